@@ -259,7 +259,7 @@ void CStageMenu::UpdateMailIndicator() {
     }
     if (m_nMailState != 2 || m_bKqEdition || !stagekit::Exists("gui_menu_mail_new")) return;
     const int32_t b = ++m_nMailBlink;
-    ZURIRURI::CWidget button = ZURIRURI::GetWidget("gui_menu_mail_new");
+    ZURIRURI::CWidget button = gui::Widget("gui_menu_mail_new");
     auto images = [&button](const char* look) {
         button.SetProperty("NormalImage", (std::string("set:menu_05 image:mail_nor_") + look).c_str());
         button.SetProperty("HoverImage", (std::string("set:menu_05 image:mail_on_") + look).c_str());
@@ -297,7 +297,7 @@ void CStageMenu::AnimateNotice() {
             m_nNoticeProgress += 12;
             if (m_nNoticeProgress <= 150) {
                 if (stagekit::Exists("gui_menu_achive"))
-                    ZURIRURI::GetWidget("gui_menu_achive")
+                    gui::Widget("gui_menu_achive")
                         .SetPosition(0.0f, float(150 - int32_t(m_nNoticeProgress)) * 0.0016666667f, false);
                 break;
             }
