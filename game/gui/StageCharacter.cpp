@@ -376,11 +376,9 @@ void CStageCharacter::OnCreate() {
         ZURIRURI::CEditboxWidget(gui::Widget("gui_character_name_input_text"))
             .SetMaxTextLen(unsigned(m_iMaxNameLength));
     if (stagekit::Exists("gui_character_msg_text"))
-        ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_character_msg_text"))
-            .SetReadOnly(true, false);
+        ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_character_msg_text")).SetReadOnly(true, false);
     if (stagekit::Exists("gui_character_del_psw"))
-        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_del_psw"))
-            .SetMaxTextLen(kDeleteCodeLength);
+        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_del_psw")).SetMaxTextLen(kDeleteCodeLength);
     m_iRequestState = REQUEST_NONE;
     m_bCreatePending = false;
     m_iNewCharacterId = 0;
@@ -551,8 +549,7 @@ void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
     for (const char* field : {"name0", "name1", "name2", "name3", "level", "birthday", "games", "wins",
                               "goals", "assistant", "rate"})
         if (stagekit::Exists(std::string("gui_character_info_") + field))
-            gui::Widget(std::string("gui_character_info_") + field)
-                .SetProperty("TextColor", "FFFFFFFF");
+            gui::Widget(std::string("gui_character_info_") + field).SetProperty("TextColor", "FFFFFFFF");
 }
 
 void CStageCharacter::SelectNextSlot() {

@@ -211,8 +211,7 @@ void CStageMenu::InitButtons() {
         for (int i = 0; i < 7; ++i)
             stagekit::SetUserData(stagekit::Named(panel.format, i), panel.commands[i]);
     stagekit::Show("gui_menu_anime_cover", false);
-    if (stagekit::Exists("gui_menu_help_select"))
-        gui::Widget("gui_menu_help_select").SetRenderGroup(0);
+    if (stagekit::Exists("gui_menu_help_select")) gui::Widget("gui_menu_help_select").SetRenderGroup(0);
     for (int i = 0; i < kInviteSlots; ++i) {
         const std::string panel = stagekit::Named("gui_menu_invite%d", i);
         if (stagekit::Exists(panel)) ZURIRURI::GetWidget(panel.c_str()).SetPosition(-0.205f, 0.0f, false);

@@ -236,8 +236,7 @@ void CStageSkill::OnEnter(int argument) {
         m_FirstRow[tab] = 0;
         m_Selection[tab] = -1;
     }
-    for (int i = 0; i < kGridCells; ++i)
-        SetUserData(Named("skill_select%d", i), uintptr_t(kFirstOwned + i));
+    for (int i = 0; i < kGridCells; ++i) SetUserData(Named("skill_select%d", i), uintptr_t(kFirstOwned + i));
     for (int i = 0; i < 3; ++i) SetUserData(Named("skill_say_sa%d", i), kSpecialSlots[i]);
     SetUserData("skill_say_ua0", kUltraSlot);
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("skill_info_text")).SetReadOnly(true);
@@ -375,8 +374,7 @@ void CStageSkill::RefreshIcons() {
         }
     }
     for (int i = 0; i < 3; ++i)
-        SetLabel(Named("skill_say_sa%d_label", i),
-                 m_nTab == 0 ? ObjectAt(kSpecialBag, kSpecialSlots[i]) : 0);
+        SetLabel(Named("skill_say_sa%d_label", i), m_nTab == 0 ? ObjectAt(kSpecialBag, kSpecialSlots[i]) : 0);
     SetLabel("skill_say_ua0_label", m_nTab == 1 ? ObjectAt(kUltraBag, kUltraSlot) : 0);
 }
 
