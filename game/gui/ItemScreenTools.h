@@ -2,9 +2,8 @@
 
 // What the item screens (backpack, action coach, common shop) share: the game's widget layer
 // (gui/GuiWidgets.h) with the item screens' own window set-ups and their signed user data (-1
-// for none); the selected character's record and the
-// fields of its block the screens read; the fields of an item object record; item icons; the
-// screens' GUI character and drag icon; and the common message box's font.
+// for none); the selected character's record and the fields of its block the screens read; the
+// fields of an item object record; item icons; the screens' GUI character and drag icon.
 //
 // Item ids are looked up whole (the item table has 100000 entries): an id is never cut to its
 // low 16 bits, so two items 65536 apart are never taken for each other.
