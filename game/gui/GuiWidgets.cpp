@@ -97,6 +97,39 @@ void SetProperty(const std::string& name, const char* property, const std::strin
     Widget(name).SetProperty(property, value.c_str());
 }
 
+void SetChecked(const std::string& name, bool checked) {
+    ZURIRURI::CCheckboxWidget(Widget(name)).SetSelected(checked);
+}
+
+bool IsChecked(const std::string& name) {
+    return ZURIRURI::CCheckboxWidget(Widget(name)).IsSelected();
+}
+
+void SetMaxLength(const std::string& name, unsigned characters) {
+    ZURIRURI::CWidget window = Widget(name);
+    const char* type = window.IsValid() ? window.GetTargetType() : nullptr;
+    if (type != nullptr && std::string(type).find("MultiLine") != std::string::npos)
+        ZURIRURI::CMultiLineEditboxWidget(window).SetMaxTextLen(characters);
+    else
+        ZURIRURI::CEditboxWidget(window).SetMaxTextLen(characters);
+}
+
+void SmallScrollbarLook(const std::string& name) {
+    ZURIRURI::CWidget bar = Widget(name);
+    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
+    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
+    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
+    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+}
+
+void BigScrollbarLook(const std::string& name) {
+    ZURIRURI::CWidget bar = Widget(name);
+    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
+    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
+    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
+    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
+}
+
 void SetUserData(const std::string& name, uintptr_t value) {
     Widget(name).SetUserData(reinterpret_cast<void*>(value));
 }

@@ -55,6 +55,15 @@ std::string ImageOf(const std::string& name);
 void SetImageAnew(const std::string& name, const std::string& image);
 void SetProperty(const std::string& name, const char* property, const std::string& value);
 
+// Check boxes.
+void SetChecked(const std::string& name, bool checked);
+bool IsChecked(const std::string& name);
+// The longest text an edit box (single- or multi-line) takes.
+void SetMaxLength(const std::string& name, unsigned characters);
+// The small and the large look of a scroll bar's thumb and track.
+void SmallScrollbarLook(const std::string& name);
+void BigScrollbarLook(const std::string& name);
+
 void SetUserData(const std::string& name, uintptr_t value);
 uintptr_t UserData(const std::string& name);
 // The user data of a handle (0 for an empty one).

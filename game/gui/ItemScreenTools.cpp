@@ -68,16 +68,9 @@ void SetReadOnly(const std::string& name) {
     ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
 }
 
-void SetSelected(const std::string& name, bool selected) {
-    ZURIRURI::CCheckboxWidget(Widget(name)).SetSelected(selected);
-}
-
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step) {
+    gui::BigScrollbarLook(name);
     ZURIRURI::CScrollbarWidget bar(Widget(name));
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
     bar.SetDocumentSize(document);
     bar.SetPageSize(page);
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);

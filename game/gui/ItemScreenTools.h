@@ -42,6 +42,7 @@ using gui::MessageFont;
 using gui::MouseButton;
 using gui::MousePosition;
 using gui::Named;
+using gui::SetChecked;
 using gui::SetImage;
 using gui::SetText;
 using gui::Show;
@@ -54,7 +55,6 @@ void SetData(const std::string& name, intptr_t value);
 intptr_t DataOf(const std::string& name);
 intptr_t DataOf(const ORVOGUI::CEventArgs& args);
 void SetReadOnly(const std::string& name);
-void SetSelected(const std::string& name, bool selected);
 // The four images of the big blue scroll bar, then its sizes and step (both step buttons).
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step);
 

@@ -23,20 +23,8 @@ CChatPanel* Chat() {
 
 }  // namespace
 
-bool IsChecked(const std::string& name) {
-    return ZURIRURI::CCheckboxWidget(Widget(name)).IsSelected();
-}
-
-void SetChecked(const std::string& name, bool checked) {
-    ZURIRURI::CCheckboxWidget(Widget(name)).SetSelected(checked);
-}
-
 void SetReadOnlyBox(const std::string& name) {
     ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
-}
-
-void SetMaxLength(const std::string& name, unsigned length) {
-    ZURIRURI::CEditboxWidget(Widget(name)).SetMaxTextLen(length);
 }
 
 std::string Image(const char* set, const std::string& image) {

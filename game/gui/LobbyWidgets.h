@@ -26,6 +26,7 @@ inline constexpr int kKeyReturn = 28, kKeyPadEnter = 156, kKeyUp = 200, kKeyDown
 using gui::Enable;
 using gui::EventUserData;
 using gui::EventWindow;
+using gui::IsChecked;
 using gui::IsEnabled;
 using gui::IsLeftClick;
 using gui::IsShown;
@@ -33,7 +34,9 @@ using gui::MouseButton;
 using gui::MousePosition;
 using gui::Named;
 using gui::Raise;
+using gui::SetChecked;
 using gui::SetImage;
+using gui::SetMaxLength;
 using gui::SetProperty;
 using gui::SetText;
 using gui::SetUserData;
@@ -42,10 +45,7 @@ using gui::Text;
 using gui::UserData;
 using gui::Widget;
 
-bool IsChecked(const std::string& name);
-void SetChecked(const std::string& name, bool checked);
 void SetReadOnlyBox(const std::string& name);
-void SetMaxLength(const std::string& name, unsigned length);
 
 // "set:<set> image:<image>".
 std::string Image(const char* set, const std::string& image);

@@ -24,36 +24,11 @@ void SetTextColor(const std::string& name, const char* argb) {
     Widget(name).SetProperty("TextColor", argb);
 }
 
-void SetMaxLength(const std::string& editbox, unsigned characters) {
-    ZURIRURI::CWidget window = Widget(editbox);
-    const std::string type = window.GetTargetType() != nullptr ? window.GetTargetType() : "";
-    if (type.find("MultiLine") != std::string::npos)
-        ZURIRURI::CMultiLineEditboxWidget(window).SetMaxTextLen(characters);
-    else
-        ZURIRURI::CEditboxWidget(window).SetMaxTextLen(characters);
-}
-
 void MakeReadOnlyBox(const std::string& box) {
     ZURIRURI::CMultiLineEditboxWidget multi(Widget(box));
     multi.SetReadOnly(true, false);
     multi.SetDynamicLineSpacing(true);
     multi.SetVScrollbarStepLine(true);
-}
-
-void SmallScrollbarLook(const std::string& scrollbar) {
-    ZURIRURI::CWidget bar = Widget(scrollbar);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
-}
-
-void BigScrollbarLook(const std::string& scrollbar) {
-    ZURIRURI::CWidget bar = Widget(scrollbar);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
 }
 
 void SetScrollbar(const std::string& scrollbar, float page, float step) {

@@ -21,6 +21,7 @@ namespace social {
 
 // ---- Windows ----
 
+using gui::BigScrollbarLook;
 using gui::Enable;
 using gui::EventUserData;
 using gui::EventWindow;
@@ -31,23 +32,21 @@ using gui::MousePosition;
 using gui::Named;
 using gui::Raise;
 using gui::SetImage;
+using gui::SetMaxLength;
 using gui::SetProperty;
 using gui::SetText;
 using gui::SetTextA;
 using gui::SetUserData;
 using gui::Show;
+using gui::SmallScrollbarLook;
 using gui::Text;
 using gui::UserData;
 using gui::Widget;
 
 // The "TextColor" property, an ARGB hex text ("FF0044AB").
 void SetTextColor(const std::string& name, const char* argb);
-void SetMaxLength(const std::string& editbox, unsigned characters);
 // A read-only multi-line box with dynamic line spacing that scrolls by lines.
 void MakeReadOnlyBox(const std::string& box);
-// The small and the large look of a scroll bar's thumb and track.
-void SmallScrollbarLook(const std::string& scrollbar);
-void BigScrollbarLook(const std::string& scrollbar);
 // A scroll bar's page and step sizes, its document size and position.
 void SetScrollbar(const std::string& scrollbar, float page, float step);
 void SetScrollbarRange(const std::string& scrollbar, float document, float position);

@@ -403,7 +403,7 @@ void CStageActionCoach::SelectTab(int32_t tab) {
                              "actioncoach_fury_text"})
         SetText(text, u"");
     ClearSlotImages();
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
     UpdateScrollbar();
     FillPage(tab);
 }
@@ -461,9 +461,9 @@ void CStageActionCoach::ClearSlotImages() {
 }
 
 void CStageActionCoach::ReselectCurrentSlot() {
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
     const int64_t slot = int64_t(m_nSelectedPosition) - int64_t(kColumns) * m_nPage;
-    if (slot >= 0 && slot < kSlots) SetSelected(Slot(int(slot)), true);
+    if (slot >= 0 && slot < kSlots) SetChecked(Slot(int(slot)), true);
 }
 
 void CStageActionCoach::FillPage(int32_t tab) {
@@ -503,7 +503,7 @@ void CStageActionCoach::FillPage(int32_t tab) {
 
 bool CStageActionCoach::OnSlotButtonDown(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
     ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     const int32_t slot = int32_t(DataOf(args));
     m_nSelectedPosition = slot + kColumns * int32_t(m_nPage);

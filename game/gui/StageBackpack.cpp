@@ -423,7 +423,7 @@ void CStageBackpack::FullRefresh() {
 
 void CStageBackpack::ResetCells() {
     for (int i = 0; i < kCells; ++i) {
-        SetSelected(Cell(i), false);
+        SetChecked(Cell(i), false);
         SetData(Cell(i), kFirstCell + kColumns * m_iFirstRow[m_iCurTab] + i);
     }
 }
@@ -437,8 +437,8 @@ void CStageBackpack::ClearCellImages() {
 
 void CStageBackpack::UpdateSelectionMarks() {
     const int32_t selected = m_iSelPos[m_iCurTab];
-    for (int i = 0; i < kCells; ++i) SetSelected(Cell(i), DataOf(Cell(i)) == selected);
-    for (int k = 0; k < kQuickSlots; ++k) SetSelected(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
+    for (int i = 0; i < kCells; ++i) SetChecked(Cell(i), DataOf(Cell(i)) == selected);
+    for (int k = 0; k < kQuickSlots; ++k) SetChecked(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
 }
 
 void CStageBackpack::UpdateQuickSlotLocks() {

@@ -369,7 +369,7 @@ void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePri
 
 void CStageItemStore::ClearCells() {
     for (int n = 0; n < kCells; ++n) {
-        SetSelected(Cell(n), false);
+        SetChecked(Cell(n), false);
         SetImage(CellLabel(n), kEmptyImage);
         SetImage(Named("itemstore_status%d", n), kEmptyImage);
         SetImage(Named("itemstore_coin%d", n), kEmptyImage);
@@ -416,7 +416,7 @@ void CStageItemStore::FillPage() {
     }
     const int32_t selected = m_SelectedPosition[m_nCurrentTab];
     if (selected != -1 && selected - kColumns * page >= 0 && selected - kColumns * page < kCells)
-        SetSelected(Cell(selected - kColumns * page), true);
+        SetChecked(Cell(selected - kColumns * page), true);
 }
 
 void CStageItemStore::UpdateScrollbar() {
@@ -474,8 +474,8 @@ void CStageItemStore::SelectTab(int32_t tab) {
 
 void CStageItemStore::SelectFirstCell() {
     if (!ValidTab()) return;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
-    SetSelected(Cell(0), true);
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
+    SetChecked(Cell(0), true);
     const int32_t item = int32_t(DataOf(CellLabel(0)));
     m_SelectedPosition[m_nCurrentTab] = kColumns * m_Page[m_nCurrentTab];
     if (item != m_SelectedItem[m_nCurrentTab]) {
@@ -504,14 +504,14 @@ bool CStageItemStore::OnTabChanged(const ORVOGUI::CEventArgs& args) {
 
 bool CStageItemStore::OnItemSelectDown(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
     ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     return true;
 }
 
 bool CStageItemStore::OnItemSelectUp(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0 || !ValidTab()) return true;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
     ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     const intptr_t n = DataOf(args);
     if (n < 0 || n >= kCells) return true;

@@ -24,6 +24,7 @@
 namespace {
 
 using gui::Named;
+using gui::SetChecked;
 
 constexpr uint32_t kPendingEquip = 0x8;
 constexpr uint32_t kPendingUnload = 0x10;
@@ -74,11 +75,6 @@ void EnableShown(const std::string& window, bool on) {
     ZURIRURI::CWidget widget = gui::Widget(window);
     widget.SetEnabled(on);
     widget.SetVisible(on);
-}
-
-void SetSelected(const std::string& window, bool on) {
-    ZURIRURI::CCheckboxWidget box = gui::Widget(window);
-    if (box.IsValid()) box.SetSelected(on);
 }
 
 CMatchMode* Mode() {
@@ -347,15 +343,15 @@ void CGameSABar::OnEnter(int argument) {
 
 void CGameSABar::Update() {
     RefreshAvailability();
-    for (int n = 0; n < kSlots; ++n) SetSelected(Named("game_sa_barcheckbox%d", n), n == m_SelectedSlot);
+    for (int n = 0; n < kSlots; ++n) SetChecked(Named("game_sa_barcheckbox%d", n), n == m_SelectedSlot);
     if (gui::Widget("game_sa_window").IsVisible()) {
         for (int n = 0; n < kSlots; ++n) {
             const std::string cell = Named("game_sa_upicon%d", n);
-            SetSelected(cell, KeyOf(cell) == m_SelectedKey);
+            SetChecked(cell, KeyOf(cell) == m_SelectedKey);
         }
         for (int i = 0; i < kCells; ++i) {
             const std::string cell = Named("game_sa_downicon%d", i);
-            SetSelected(cell, KeyOf(cell) == m_SelectedKey);
+            SetChecked(cell, KeyOf(cell) == m_SelectedKey);
         }
     }
     const CMatchMode* mode = Mode();

@@ -141,6 +141,18 @@ TEST_F(GuiWidgets, WindowStateAndUserDataGoThroughTheName) {
     EXPECT_EQ(gui::UserData(ZURIRURI::CWidget()), 0u);
 }
 
+TEST_F(GuiWidgets, EditBoxesOfBothKindsTakeTheirLongestText) {
+    // The one helper finds out which kind of edit box the window is.
+    ZURIRURI::CWidget line("Orvo/Editbox", "widgets_line");
+    ZURIRURI::CWidget lines("Orvo/MultiLineEditbox", "widgets_lines");
+    m_Root.AddChild(&line);
+    m_Root.AddChild(&lines);
+    gui::SetMaxLength("widgets_line", 31);
+    gui::SetMaxLength("widgets_lines", 200);
+    EXPECT_EQ(ZURIRURI::CEditboxWidget(gui::Widget("widgets_line")).GetMaxTextLen(), 31u);
+    EXPECT_EQ(ZURIRURI::CMultiLineEditboxWidget(gui::Widget("widgets_lines")).GetMaxTextLen(), 200u);
+}
+
 TEST(GuiWidgetNames, APatternMakesANameOfOneLength) {
     EXPECT_EQ(gui::Named("gui_club_club_list_%02d_lv", 3), "gui_club_club_list_03_lv");
     EXPECT_EQ(gui::Named("tc_attrgroup%d_%d_text", 2, 1), "tc_attrgroup2_1_text");
