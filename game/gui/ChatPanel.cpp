@@ -21,6 +21,12 @@
 
 namespace {
 
+using gui::EventUserData;
+using gui::MouseButton;
+using gui::MousePosition;
+using gui::Named;
+using gui::SetUserData;
+
 constexpr int kKeyEscape = 1, kKeyReturn = 28, kKeyPadEnter = 156, kKeyUp = 200, kKeyDown = 208;
 constexpr uint32_t kLeft = 0, kRight = 1;
 
@@ -31,28 +37,6 @@ const char* const kTabOutputs[] = {"gui_chat_output",   "gui_chat_output_n", "gu
 const char* const kOutputs[] = {"gui_chat_output",     "gui_chat_output_n", "gui_chat_output_t",
                                 "gui_chat_output_w",   "gui_chat_output_c", "gui_chat_output_co",
                                 "gui_chat_game_output"};
-
-std::string Numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-uintptr_t UserData(const ORVOGUI::CEventArgs& args) {
-    return reinterpret_cast<uintptr_t>(ZURIRURI::GetWidget(args).GetUserData());
-}
-
-uint32_t Button(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
-}
-
-ORVOGUI::CVector2 Mouse(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-}
-
-void SetUserData(const std::string& name, uintptr_t value) {
-    gui::Widget(name).SetUserData(reinterpret_cast<void*>(value));
-}
 
 CTipsPanel* Tips() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
@@ -172,20 +156,20 @@ void CChatPanel::OnCreate() {
     partners.SetCurTextCol(0xFF000000);
     partners.SetCurSelBrushImage("Default", "text_select_bg", 0xFF607FFF);
     const uintptr_t checks[] = {2, 8, 0x10, 4};
-    for (int i = 0; i < 4; ++i) SetUserData(Numbered("gui_chat_option_check%d", i + 1), checks[i]);
+    for (int i = 0; i < 4; ++i) SetUserData(Named("gui_chat_option_check%d", i + 1), checks[i]);
     for (int i = 0; i < kEmotionCells; ++i)
-        SetUserData(Numbered("gui_chat_emotion_check_%d", i + 1), (uintptr_t(40 + i) << 16) + uintptr_t(i));
+        SetUserData(Named("gui_chat_emotion_check_%d", i + 1), (uintptr_t(40 + i) << 16) + uintptr_t(i));
     const uintptr_t labs[] = {0x4AFFFF, 0x4B0002, 0x4C0008, 0x4E0010, 0x4D0004};
     const uintptr_t bigLabs[] = {0x4A0000, 0x4B0000, 0x4C0000, 0x4E0000, 0x4D0000};
     for (int i = 0; i < 5; ++i) {
-        SetUserData(Numbered("gui_chat_lab%d", i), labs[i]);
-        SetUserData(Numbered("gui_chat_biglab%d", i), bigLabs[i]);
+        SetUserData(Named("gui_chat_lab%d", i), labs[i]);
+        SetUserData(Named("gui_chat_biglab%d", i), bigLabs[i]);
     }
     const uintptr_t clubLabs[] = {0x4AFFFF, 0x4C0008, 0x4E0010, 0xD30020};
     const uintptr_t clubBigLabs[] = {0x4A0000, 0x4C0000, 0x4E0000, 0xD30000};
     for (int i = 0; i < 4; ++i) {
-        SetUserData(Numbered("gui_chat_club_lab%d", i), clubLabs[i]);
-        SetUserData(Numbered("gui_chat_club_biglab%d", i), clubBigLabs[i]);
+        SetUserData(Named("gui_chat_club_lab%d", i), clubLabs[i]);
+        SetUserData(Named("gui_chat_club_biglab%d", i), clubBigLabs[i]);
     }
     SetUserData("gui_chat_button_send", 0x480000);
     SetUserData("gui_chat_button_emotion", 0x490000);
@@ -273,7 +257,7 @@ void CChatPanel::ApplyPlacement() {
     ZURIRURI::CWidget bg0 = gui::Widget("gui_chat_list_bg0");
     bg0.SetRelativePosition(bg0.GetPosition(false).x, float(180 - used * 20) / 600.0f);
     for (int n = 1; n <= kChannelSlots; ++n) {
-        const std::string name = Numbered("gui_chat_list_%d", n);
+        const std::string name = Named("gui_chat_list_%d", n);
         const int32_t type = m_Channels[n - 1];
         gui::Show(name, type != 0);
         if (type == 0) continue;
@@ -285,7 +269,7 @@ void CChatPanel::ApplyPlacement() {
         button.SetProperty("PushedImage", (stem + "_big_on").c_str());
     }
     for (int n = 1; n <= kFunctionSlots; ++n) {
-        const std::string name = Numbered("gui_chat_function_%d", n);
+        const std::string name = Named("gui_chat_function_%d", n);
         const int32_t id = m_Functions[n - 1];
         gui::Show(name, id != 0);
         if (id == 0) continue;
@@ -474,7 +458,7 @@ void CChatPanel::StepOptionsAndTabs() {
         m_nAppliedOptionsMask = m_nOptionsMask;
         const uint32_t bits[] = {0x2, 0x8, 0x10, 0x4};
         for (int i = 0; i < 4; ++i)
-            gui::Show(Numbered("gui_chat_option_v%d", i + 1), (m_nOptionsMask & bits[i]) != 0);
+            gui::Show(Named("gui_chat_option_v%d", i + 1), (m_nOptionsMask & bits[i]) != 0);
     }
     if (m_nTabMask == m_nAppliedTabMask) return;
     m_nAppliedTabMask = m_nTabMask;
@@ -512,8 +496,8 @@ void CChatPanel::StepOptionsAndTabs() {
             break;
     }
     if (tabs) {
-        for (int i = 0; i < 5; ++i) gui::Show(Numbered("gui_chat_biglab%d", i), i == highlight);
-        for (int i = 0; i < 4; ++i) gui::Show(Numbered("gui_chat_club_biglab%d", i), i == clubHighlight);
+        for (int i = 0; i < 5; ++i) gui::Show(Named("gui_chat_biglab%d", i), i == highlight);
+        for (int i = 0; i < 4; ++i) gui::Show(Named("gui_chat_club_biglab%d", i), i == clubHighlight);
     }
     for (const char* box : kTabOutputs) {
         const bool visible = std::string(box) == output;
@@ -533,14 +517,14 @@ void CChatPanel::StepEmotions() {
         for (int i = 1; i <= kEmotionCells; ++i) {
             const bool face = (i - 1) + m_nEmotionPage * kEmotionCells <= kEmotions - 1;
             const std::string image =
-                face ? Numbered("set:face_all image:%03d_0", i) : "set:Default image:image";
-            gui::Widget(Numbered("gui_chat_emotion_text_%d", i)).SetProperty("Image", image.c_str());
+                face ? Named("set:face_all image:%03d_0", i) : "set:Default image:image";
+            gui::Widget(Named("gui_chat_emotion_text_%d", i)).SetProperty("Image", image.c_str());
         }
     }
     if (m_nHoveredEmotion != m_nAppliedHoveredEmotion) {
         m_nAppliedHoveredEmotion = m_nHoveredEmotion;
         for (int i = 1; i <= kEmotionCells; ++i)
-            gui::Show(Numbered("gui_chat_emotion_%d", i), i == m_nHoveredEmotion + 1);
+            gui::Show(Named("gui_chat_emotion_%d", i), i == m_nHoveredEmotion + 1);
     }
 }
 
@@ -599,23 +583,23 @@ bool CChatPanel::OnListOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CChatPanel::OnSelectChatMode(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bChatModeList = !m_bChatModeList;
     CloseMenus(false, true, true, true);
     return true;
 }
 
 bool CChatPanel::OnChatModeSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bChatModeList = false;
-    m_nChatMode = int32_t(UserData(args) & 0xFF);
+    m_nChatMode = int32_t(EventUserData(args) & 0xFF);
     m_bFocusInput = true;
     m_bFunctionMenu = false;
     return true;
 }
 
 bool CChatPanel::OnFriendSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bPartnerPick = true;
     m_bFocusInput = true;
     m_bFunctionMenu = false;
@@ -629,14 +613,14 @@ bool CChatPanel::OnFriendSelectClear(const ORVOGUI::CEventArgs&) {
 }
 
 bool CChatPanel::OnChatListOn(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bPartnerList = !m_bPartnerList;
     CloseMenus(true, false, true, true);
     return true;
 }
 
 bool CChatPanel::OnSendText(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bFunctionMenu = false;
     if (SubmitInput() && m_nPlacement == 2 && m_bToggleArmed)
         m_bInputOpen = m_bFocusInput = m_bToggleArmed = false;
@@ -644,7 +628,7 @@ bool CChatPanel::OnSendText(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CChatPanel::OnEmotionSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == kLeft) InsertEmotion();
+    if (MouseButton(args) == kLeft) InsertEmotion();
     return true;
 }
 
@@ -658,7 +642,7 @@ void CChatPanel::InsertEmotion() {
 }
 
 bool CChatPanel::OnEmotionEnter(const ORVOGUI::CEventArgs& args) {
-    m_nHoveredEmotion = int32_t(UserData(args) & 0xFFFF);
+    m_nHoveredEmotion = int32_t(EventUserData(args) & 0xFFFF);
     if (m_nEmotionPage * kEmotionCells + m_nHoveredEmotion > kEmotions - 1) m_nHoveredEmotion = -1;
     return OnTipsEnter(args);
 }
@@ -670,44 +654,44 @@ bool CChatPanel::OnEmotionLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CChatPanel::OnEmotionOn(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bEmotions = !m_bEmotions;
     CloseMenus(true, true, true, false);
     return true;
 }
 
 bool CChatPanel::OnEmotionPrior(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == kLeft && m_nEmotionPage > 0) --m_nEmotionPage;
+    if (MouseButton(args) == kLeft && m_nEmotionPage > 0) --m_nEmotionPage;
     return true;
 }
 
 bool CChatPanel::OnEmotionNext(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == kLeft && (m_nEmotionPage + 1) * kEmotionCells < kEmotions) ++m_nEmotionPage;
+    if (MouseButton(args) == kLeft && (m_nEmotionPage + 1) * kEmotionCells < kEmotions) ++m_nEmotionPage;
     return true;
 }
 
 bool CChatPanel::OnOptionOn(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     m_bOptions = !m_bOptions;
     CloseMenus(true, true, false, true);
     return true;
 }
 
 bool CChatPanel::OnOptionClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == kLeft) m_bOptions = false;
+    if (MouseButton(args) == kLeft) m_bOptions = false;
     return true;
 }
 
 bool CChatPanel::OnOptionChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
-    const uint32_t bit = uint32_t(UserData(args));
+    if (MouseButton(args) != kLeft) return true;
+    const uint32_t bit = uint32_t(EventUserData(args));
     m_nOptionsMask = (m_nOptionsMask & bit) != 0 ? m_nOptionsMask & ~bit : m_nOptionsMask | bit;
     return true;
 }
 
 bool CChatPanel::OnLabChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
-    m_nTabMask = uint32_t(UserData(args) & 0xFFFF);
+    if (MouseButton(args) != kLeft) return true;
+    m_nTabMask = uint32_t(EventUserData(args) & 0xFFFF);
     if (m_nTabMask == kAllTabs) {
         m_nChatMode = TYPE_NORMAL;
     } else {
@@ -719,14 +703,14 @@ bool CChatPanel::OnLabChange(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CChatPanel::OnNoList(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == kLeft) CloseMenus(true, false, true, true);
+    if (MouseButton(args) == kLeft) CloseMenus(true, false, true, true);
     return true;
 }
 
 bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kRight) return true;
+    if (MouseButton(args) != kRight) return true;
     ZURIRURI::CMultiLineEditboxWidget box = ZURIRURI::GetWidget(args);
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     unsigned index = 0;
     const unsigned line = box.GetLineIndexByPos(mouse, &index);
     if (line == unsigned(-1)) return true;
@@ -750,9 +734,9 @@ bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != kLeft) return true;
+    if (MouseButton(args) != kLeft) return true;
     CGUIState* state = GUIState();
-    switch (int32_t(UserData(args))) {
+    switch (int32_t(EventUserData(args))) {
         case 1:
             if (auto* friends =
                     state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr)
@@ -790,8 +774,8 @@ bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CChatPanel::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(UserData(args) >> 16), mouse.x, mouse.y);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
     return true;
 }
 
@@ -801,7 +785,7 @@ bool CChatPanel::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CChatPanel::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

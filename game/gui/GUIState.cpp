@@ -16,6 +16,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiAccount.h"
 #include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageBase.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+using gui::MessageFont;
+
 CGUIState* g_pGUIState = nullptr;
 
 constexpr int kF5 = 63;
@@ -39,12 +42,7 @@ constexpr int kCloudPeriod = 2000;
 constexpr float kCloudSpan = 1.5625f;
 constexpr float kFadeStep = 0.033333335f;
 constexpr float kFpsReference = 20.0f;
-constexpr int kMessageFontPosition = 6;  // the size-16 font
 constexpr float kImeScreenHeight = 600.0f;
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiMatch.h"
 #include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageClub.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-constexpr int kMessageFontPosition = 6;  // the size-16 font of every message box
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
-}
+using gui::MessageFont;
 
 CChatPanel* Chat() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;

@@ -38,7 +38,6 @@ constexpr size_t kOverdueOffset = 32;
 constexpr size_t kInUseOffset = 33;
 constexpr size_t kStartedOffset = 35;
 
-constexpr int kMessageFontPosition = 6;    // the size-16 font
 constexpr double kOleUnixEpoch = 25569.0;  // 1 January 1970 as an automation date
 constexpr int64_t kSecondsPerDay = 86400;
 constexpr float kDragHalfSize = 32.0f;
@@ -47,107 +46,34 @@ constexpr float kDragHalfSize = 32.0f;
 
 // ---- Windows ----
 
-std::string Numbered(const char* format, int n) {
-    char name[96];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-ZURIRURI::CWidget Widget(const std::string& name) {
-    return ZURIRURI::GetWidget(name.c_str());
-}
-
-bool Exists(const std::string& name) {
-    return ZURIRURI::IsExistentWidget(name.c_str());
-}
-
-void Show(const std::string& name, bool visible) {
-    Widget(name).SetVisible(visible);
-}
-
-void Enable(const std::string& name, bool enabled) {
-    Widget(name).SetEnabled(enabled);
-}
-
 void ShowEnable(const std::string& name, bool visible, bool enabled) {
     ZURIRURI::CWidget window = Widget(name);
     window.SetVisible(visible);
     window.SetEnabled(enabled);
 }
 
-bool IsVisible(const std::string& name) {
-    return Exists(name) && Widget(name).IsVisible(true);
-}
-
-void SetImage(const std::string& name, const std::string& image) {
-    Widget(name).SetProperty("Image", image.c_str());
-}
-
-std::string ImageOf(const std::string& name) {
-    if (!Exists(name)) return std::string();
-    const char* image = Widget(name).GetProperty("Image");
-    return image != nullptr ? image : "";
-}
-
 void SetData(const std::string& name, intptr_t value) {
-    Widget(name).SetUserData(reinterpret_cast<void*>(value));
+    gui::SetUserData(name, uintptr_t(value));
 }
 
 intptr_t DataOf(const std::string& name) {
-    return reinterpret_cast<intptr_t>(Widget(name).GetUserData());
+    return intptr_t(gui::UserData(name));
 }
 
-void SetTextW(const std::string& name, const std::u16string& text) {
-    Widget(name).SetTextW(reinterpret_cast<const unsigned short*>(text.c_str()), false);
-}
-
-std::u16string TextOf(const std::string& name) {
-    const unsigned short* text = Widget(name).GetTextW();
-    return text != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+intptr_t DataOf(const ORVOGUI::CEventArgs& args) {
+    return intptr_t(gui::EventUserData(args));
 }
 
 void SetReadOnly(const std::string& name) {
     ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
 }
 
-void SetSelected(const std::string& name, bool selected) {
-    ZURIRURI::CCheckboxWidget(Widget(name)).SetSelected(selected);
-}
-
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step) {
+    gui::BigScrollbarLook(name);
     ZURIRURI::CScrollbarWidget bar(Widget(name));
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
     bar.SetDocumentSize(document);
     bar.SetPageSize(page);
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
-}
-
-// ---- Event arguments ----
-
-uint32_t Button(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
-}
-
-ORVOGUI::CVector2 Mouse(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-}
-
-ZURIRURI::CWidget WidgetOf(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::GetWidget(args);
-}
-
-intptr_t DataOf(const ORVOGUI::CEventArgs& args) {
-    return reinterpret_cast<intptr_t>(WidgetOf(args).GetUserData());
-}
-
-std::string NameOf(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = WidgetOf(args);
-    if (!window.IsValid()) return std::string();
-    const char* name = window.GetName();
-    return name != nullptr ? name : "";
 }
 
 // ---- Account ----
@@ -235,10 +161,6 @@ double SecondsToOleDate(int64_t seconds) {
 
 CTipsPanel* Tips() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
 }
 
 CGUICharacter* BuildOwnCharacter(CGUICharacter* previous) {

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the item screens (backpack, action coach, common shop) share: windows by formatted
-// name, images, user data and the mouse of an event; the selected character's record and the
-// fields of its block the screens read; the fields of an item object record; item icons; the
-// screens' GUI character and drag icon; and the common message box's font.
+// What the item screens (backpack, action coach, common shop) share: the game's widget layer
+// (gui/GuiWidgets.h) with the item screens' own window set-ups and their signed user data (-1
+// for none); the selected character's record and the fields of its block the screens read; the
+// fields of an item object record; item icons; the screens' GUI character and drag icon.
 //
 // Item ids are looked up whole (the item table has 100000 entries): an id is never cut to its
 // low 16 bits, so two items 65536 apart are never taken for each other.
@@ -14,6 +14,7 @@
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIGeometry.h"
 #include "api/ZuriRURIMain.h"
+#include "gui/GuiWidgets.h"
 
 class CAccountChar;
 class CGUICharacter;
@@ -31,32 +32,31 @@ inline constexpr int kEquipSlots = 12;
 
 // ---- Windows ----
 
-std::string Numbered(const char* format, int n);
-ZURIRURI::CWidget Widget(const std::string& name);
-bool Exists(const std::string& name);
-void Show(const std::string& name, bool visible);
-void Enable(const std::string& name, bool enabled);
+using gui::Enable;
+using gui::EventName;
+using gui::EventWindow;
+using gui::Exists;
+using gui::ImageOf;
+using gui::IsShown;
+using gui::MessageFont;
+using gui::MouseButton;
+using gui::MousePosition;
+using gui::Named;
+using gui::SetChecked;
+using gui::SetImage;
+using gui::SetText;
+using gui::Show;
+using gui::Text;
+using gui::Widget;
+
 void ShowEnable(const std::string& name, bool visible, bool enabled);
-bool IsVisible(const std::string& name);
-void SetImage(const std::string& name, const std::string& image);
-std::string ImageOf(const std::string& name);
+// The user data as a signed number: the item screens keep -1 for "none" in it.
 void SetData(const std::string& name, intptr_t value);
 intptr_t DataOf(const std::string& name);
-void SetTextW(const std::string& name, const std::u16string& text);
-std::u16string TextOf(const std::string& name);
+intptr_t DataOf(const ORVOGUI::CEventArgs& args);
 void SetReadOnly(const std::string& name);
-void SetSelected(const std::string& name, bool selected);
 // The four images of the big blue scroll bar, then its sizes and step (both step buttons).
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step);
-
-// ---- Event arguments ----
-
-uint32_t Button(const ORVOGUI::CEventArgs& args);
-ORVOGUI::CVector2 Mouse(const ORVOGUI::CEventArgs& args);
-ZURIRURI::CWidget WidgetOf(const ORVOGUI::CEventArgs& args);
-intptr_t DataOf(const ORVOGUI::CEventArgs& args);
-// The window's name; empty when the event names none.
-std::string NameOf(const ORVOGUI::CEventArgs& args);
 
 // ---- Account ----
 
@@ -87,8 +87,6 @@ double SecondsToOleDate(int64_t seconds);
 // ---- Shared objects ----
 
 CTipsPanel* Tips();
-// The size-16 font of the common message box.
-const char* MessageFont();
 // The GUI character of the selected character, built over the previous one (which it takes
 // over and deletes) or, without one, with the screens' six-entry animation list.
 CGUICharacter* BuildOwnCharacter(CGUICharacter* previous);

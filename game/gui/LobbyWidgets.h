@@ -1,10 +1,10 @@
 #pragma once
 
-// Small conveniences the lobby, room-list, room and picker screens share: windows by formatted
-// name, the user data and mouse button of a handler's event, images and properties, the message
+// What the lobby, room-list, room and picker screens share: the game's widget layer
+// (gui/GuiWidgets.h) with these screens' check boxes, edit boxes and combo boxes, the message
 // box and the chat lines these screens write (system lines of the room, room lines to the
 // room's players). Windows are looked up by name at each use, as the screens' layouts may be
-// rebuilt; a name the layout lacks is an invalid handle whose calls do nothing.
+// rebuilt.
 
 #include <cstdint>
 #include <string>
@@ -23,33 +23,29 @@ inline constexpr uint32_t kRightButton = 1;
 inline constexpr int32_t kSystemSender = 1206;  // "System"
 inline constexpr int kKeyReturn = 28, kKeyPadEnter = 156, kKeyUp = 200, kKeyDown = 208;
 
-// The name with one number put in ("%d", "%02d" and the like).
-std::string Numbered(const char* format, int n);
-ZURIRURI::CWidget Window(const std::string& name);
+using gui::Enable;
+using gui::EventUserData;
+using gui::EventWindow;
+using gui::IsChecked;
+using gui::IsEnabled;
+using gui::IsLeftClick;
+using gui::IsShown;
+using gui::MouseButton;
+using gui::MousePosition;
+using gui::Named;
+using gui::Raise;
+using gui::SetChecked;
+using gui::SetImage;
+using gui::SetMaxLength;
+using gui::SetProperty;
+using gui::SetText;
+using gui::SetUserData;
+using gui::Show;
+using gui::Text;
+using gui::UserData;
+using gui::Widget;
 
-// The firing window of a handler's event, its user data and the mouse button.
-ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args);
-uintptr_t UserData(const ORVOGUI::CEventArgs& args);
-uint32_t Button(const ORVOGUI::CEventArgs& args);
-bool IsLeftClick(const ORVOGUI::CEventArgs& args);
-// The mouse position of the event, in pixels.
-void MousePosition(const ORVOGUI::CEventArgs& args, float& x, float& y);
-
-void Show(const std::string& name, bool visible);
-bool IsShown(const std::string& name);
-void Enable(const std::string& name, bool enabled);
-bool IsEnabled(const std::string& name);
-void SetText(const std::string& name, const std::u16string& text);
-std::u16string Text(const std::string& name);
-void SetProperty(const std::string& name, const char* property, const std::string& value);
-void SetImage(const std::string& name, const std::string& image);
-void SetUserData(const std::string& name, uintptr_t value);
-uintptr_t GetUserData(const std::string& name);
-void Raise(const std::string& name);
-bool IsChecked(const std::string& name);
-void SetChecked(const std::string& name, bool checked);
 void SetReadOnlyBox(const std::string& name);
-void SetMaxLength(const std::string& name, unsigned length);
 
 // "set:<set> image:<image>".
 std::string Image(const char* set, const std::string& image);

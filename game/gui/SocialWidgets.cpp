@@ -18,158 +18,42 @@
 
 namespace social {
 
-namespace {
-
-constexpr int kMessageFontPosition = 6;  // the size-16 font of every message box
-
-}  // namespace
-
 // ---- Windows ----
 
-std::string Named(const char* pattern, int n) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, n);
-    return text;
-}
-
-std::string Named(const char* pattern, int a, int b) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
-std::string Named(const char* pattern, const char* text) {
-    char out[160];
-    std::snprintf(out, sizeof out, pattern, text);
-    return out;
-}
-
-ZURIRURI::CWidget Window(const std::string& name) {
-    return ZURIRURI::GetWidget(name.c_str());
-}
-
-void Show(const std::string& name, bool visible) {
-    Window(name).SetVisible(visible);
-}
-
-bool IsShown(const std::string& name) {
-    return Window(name).IsVisible(true);
-}
-
-void Enable(const std::string& name, bool enabled) {
-    Window(name).SetEnabled(enabled);
-}
-
-void Raise(const std::string& name) {
-    Window(name).Rise();
-}
-
-void SetText(const std::string& name, const std::u16string& text) {
-    gui::SetTextW(Window(name), text);
-}
-
-void SetTextA(const std::string& name, const std::string& text) {
-    Window(name).SetText(text.c_str());
-}
-
-std::u16string GetText(const std::string& name) {
-    return gui::TextW(Window(name));
-}
-
-void SetImage(const std::string& name, const std::string& image) {
-    Window(name).SetProperty("Image", image.c_str());
-}
-
-void SetProperty(const std::string& name, const char* property, const std::string& value) {
-    Window(name).SetProperty(property, value.c_str());
-}
-
 void SetTextColor(const std::string& name, const char* argb) {
-    Window(name).SetProperty("TextColor", argb);
-}
-
-void SetUserData(const std::string& name, uint32_t value) {
-    Window(name).SetUserData(reinterpret_cast<void*>(uintptr_t(value)));
-}
-
-uint32_t GetUserData(const std::string& name) {
-    return uint32_t(reinterpret_cast<uintptr_t>(Window(name).GetUserData()));
-}
-
-void SetMaxLength(const std::string& editbox, unsigned characters) {
-    ZURIRURI::CWidget window = Window(editbox);
-    const std::string type = window.GetTargetType() != nullptr ? window.GetTargetType() : "";
-    if (type.find("MultiLine") != std::string::npos)
-        ZURIRURI::CMultiLineEditboxWidget(window).SetMaxTextLen(characters);
-    else
-        ZURIRURI::CEditboxWidget(window).SetMaxTextLen(characters);
+    Widget(name).SetProperty("TextColor", argb);
 }
 
 void MakeReadOnlyBox(const std::string& box) {
-    ZURIRURI::CMultiLineEditboxWidget multi(Window(box));
+    ZURIRURI::CMultiLineEditboxWidget multi(Widget(box));
     multi.SetReadOnly(true, false);
     multi.SetDynamicLineSpacing(true);
     multi.SetVScrollbarStepLine(true);
 }
 
-void SmallScrollbarLook(const std::string& scrollbar) {
-    ZURIRURI::CWidget bar = Window(scrollbar);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
-}
-
-void BigScrollbarLook(const std::string& scrollbar) {
-    ZURIRURI::CWidget bar = Window(scrollbar);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-}
-
 void SetScrollbar(const std::string& scrollbar, float page, float step) {
-    ZURIRURI::CScrollbarWidget bar(Window(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
     bar.SetPageSize(page);
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
 }
 
 void SetScrollbarRange(const std::string& scrollbar, float document, float position) {
-    ZURIRURI::CScrollbarWidget bar(Window(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
     bar.SetDocumentSize(document);
     bar.SetScrollPosition(position);
 }
 
 int32_t RoundScrollbar(const std::string& scrollbar) {
-    ZURIRURI::CScrollbarWidget bar(Window(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
     const int32_t whole = int32_t(bar.GetScrollPosition() + 0.5f);
     bar.SetScrollPosition(float(whole));
     return whole;
 }
 
-// ---- Event arguments ----
-
-ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::GetWidget(args);
-}
-
-uint32_t EventUserData(const ORVOGUI::CEventArgs& args) {
-    return uint32_t(reinterpret_cast<uintptr_t>(EventWindow(args).GetUserData()));
-}
-
-uint32_t EventButton(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
-}
-
-ORVOGUI::CVector2 EventMouse(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-}
-
 // ---- Texts ----
 
 void ShowMessage(const std::u16string& text) {
-    if (GUIState() != nullptr)
-        GUIState()->ShowMessage(text, SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "");
+    if (GUIState() != nullptr) GUIState()->ShowMessage(text, gui::MessageFont());
 }
 
 bool FilterMail(std::u16string& text) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the social screens (club, mailbox, friend list, player list, achievements, mail to the
-// game masters) share: windows by name, UTF-16 texts, images and colours, the event arguments
-// of their handlers, the texts of the string table (filled with values, never used as printf
+// game masters) share: the game's widget layer (gui/GuiWidgets.h) with these screens' colours,
+// edit boxes and scroll bars, the texts of the string table (filled with values, never used as printf
 // formats), item and level icons, the bounded reading of the records the server sends, dates
 // and the selected character's fields they read and write.
 
@@ -15,37 +15,38 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/AccountInfo.h"
 #include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
 
 namespace social {
 
 // ---- Windows ----
 
-// A name from a pattern with one or two numbers ("gui_club_club_list_%02d_lv").
-std::string Named(const char* pattern, int n);
-std::string Named(const char* pattern, int a, int b);
-std::string Named(const char* pattern, const char* text);
+using gui::BigScrollbarLook;
+using gui::Enable;
+using gui::EventUserData;
+using gui::EventWindow;
+using gui::IsLeftClick;
+using gui::IsShown;
+using gui::MouseButton;
+using gui::MousePosition;
+using gui::Named;
+using gui::Raise;
+using gui::SetImage;
+using gui::SetMaxLength;
+using gui::SetProperty;
+using gui::SetText;
+using gui::SetTextA;
+using gui::SetUserData;
+using gui::Show;
+using gui::SmallScrollbarLook;
+using gui::Text;
+using gui::UserData;
+using gui::Widget;
 
-ZURIRURI::CWidget Window(const std::string& name);
-void Show(const std::string& name, bool visible);
-bool IsShown(const std::string& name);
-void Enable(const std::string& name, bool enabled);
-void Raise(const std::string& name);
-void SetText(const std::string& name, const std::u16string& text);
-void SetTextA(const std::string& name, const std::string& text);
-std::u16string GetText(const std::string& name);
-// The "Image" property, and any other property by name.
-void SetImage(const std::string& name, const std::string& image);
-void SetProperty(const std::string& name, const char* property, const std::string& value);
 // The "TextColor" property, an ARGB hex text ("FF0044AB").
 void SetTextColor(const std::string& name, const char* argb);
-void SetUserData(const std::string& name, uint32_t value);
-uint32_t GetUserData(const std::string& name);
-void SetMaxLength(const std::string& editbox, unsigned characters);
 // A read-only multi-line box with dynamic line spacing that scrolls by lines.
 void MakeReadOnlyBox(const std::string& box);
-// The small and the large look of a scroll bar's thumb and track.
-void SmallScrollbarLook(const std::string& scrollbar);
-void BigScrollbarLook(const std::string& scrollbar);
 // A scroll bar's page and step sizes, its document size and position.
 void SetScrollbar(const std::string& scrollbar, float page, float step);
 void SetScrollbarRange(const std::string& scrollbar, float document, float position);
@@ -53,17 +54,6 @@ void SetScrollbarRange(const std::string& scrollbar, float document, float posit
 int32_t RoundScrollbar(const std::string& scrollbar);
 
 inline const std::string kDefaultImage = "set:Default image:image";
-
-// ---- Event arguments ----
-
-ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args);
-uint32_t EventUserData(const ORVOGUI::CEventArgs& args);
-// 0 the left button, 1 the right one, 0xFFFFFFFF for events other than the mouse's.
-uint32_t EventButton(const ORVOGUI::CEventArgs& args);
-inline bool IsLeft(const ORVOGUI::CEventArgs& args) {
-    return EventButton(args) == 0;
-}
-ORVOGUI::CVector2 EventMouse(const ORVOGUI::CEventArgs& args);
 
 // ---- Texts ----
 

@@ -45,7 +45,7 @@ void CStageAchievement::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     ShowWidgetChildren(OrvoString("gui_achievement"), true);
     Raise("gui_achievement");
-    ZURIRURI::CMultiLineEditboxWidget(Window("gui_achievement_systemmail_text")).SetReadOnly(true, false);
+    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_achievement_systemmail_text")).SetReadOnly(true, false);
     RefreshPage();
 }
 
@@ -67,7 +67,7 @@ void CStageAchievement::RefreshPage() {
 }
 
 bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ShowWidgetChildren(OrvoString("gui_achievement"), false);
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_ACHIEVEMENT, false);
@@ -77,11 +77,11 @@ bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageAchievement::OnPageUp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) --m_nPage;
+    if (IsLeftClick(args)) --m_nPage;
     return true;
 }
 
 bool CStageAchievement::OnPageDown(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ++m_nPage;
+    if (IsLeftClick(args)) ++m_nPage;
     return true;
 }

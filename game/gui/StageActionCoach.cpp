@@ -39,16 +39,16 @@ constexpr int kErrorTexts = 17;  // error ids 0 to 16 have texts 1316 to 1332
 constexpr char kScrollbar[] = "actioncoach_big_blue_scrollbar";
 
 std::string Slot(int i) {
-    return Numbered("actioncoach_select%d", i);
+    return Named("actioncoach_select%d", i);
 }
 std::string Label(int i) {
-    return Numbered("actioncoach_select_label%d", i);
+    return Named("actioncoach_select_label%d", i);
 }
 std::string Learned(int i) {
-    return Numbered("actioncoach_learned_label%d", i);
+    return Named("actioncoach_learned_label%d", i);
 }
 std::string Lock(int i) {
-    return Numbered("actioncoach_select_lock%d", i);
+    return Named("actioncoach_select_lock%d", i);
 }
 
 std::u16string Wide(const OrvoString& text) {
@@ -237,7 +237,7 @@ int CStageActionCoach::LoadMovie() {
     }
     DeleteMovie();
     if (m_nSelectedItem == -1 || GUIState() == nullptr) return -1;
-    const std::string path = Numbered("Resource/movie/%05d.mpeg", m_nSelectedItem);
+    const std::string path = Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
     m_pMovie = GUIState()->CreateMovieNode(path.c_str());
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) return -1;
     if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie);
@@ -255,7 +255,7 @@ int CStageActionCoach::LoadMovie() {
 }
 
 bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     ReleaseIcons();
     ShowWidgetChildren(OrvoString("gui_actioncoach"), false);
     OnEnter(1);
@@ -344,7 +344,7 @@ void CStageActionCoach::ResetScreen() {
     SetReadOnly("actioncoach_message_text");
     SetData("actioncoach_tap_button01", 0);
     SetData("actioncoach_tap_button02", 1);
-    SetTextW("actioncoach_info_text", GuiText(1359));
+    SetText("actioncoach_info_text", GuiText(1359));
     m_nCharacterLevel = 50;
     FillOwnedLists();
     if (const CAccountChar* own = OwnChar())
@@ -371,15 +371,15 @@ void CStageActionCoach::SelectTab(int32_t tab) {
     Enable("actioncoach_learn", false);
     for (const char* text : {"actioncoach_name_text", "actioncoach_name_text_shadow", "actioncoach_star_text",
                              "actioncoach_fury_text"})
-        SetTextW(text, u"");
+        SetText(text, u"");
     ClearSlotImages();
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
     UpdateScrollbar();
     FillPage(tab);
 }
 
 bool CStageActionCoach::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const int32_t tab = int32_t(DataOf(args));
     SelectTab(tab);
     ShowItemInfo(-1);
@@ -431,9 +431,9 @@ void CStageActionCoach::ClearSlotImages() {
 }
 
 void CStageActionCoach::ReselectCurrentSlot() {
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
     const int64_t slot = int64_t(m_nSelectedPosition) - int64_t(kColumns) * m_nPage;
-    if (slot >= 0 && slot < kSlots) SetSelected(Slot(int(slot)), true);
+    if (slot >= 0 && slot < kSlots) SetChecked(Slot(int(slot)), true);
 }
 
 void CStageActionCoach::FillPage(int32_t tab) {
@@ -472,9 +472,9 @@ void CStageActionCoach::FillPage(int32_t tab) {
 // ---- Selection and details ----
 
 bool CStageActionCoach::OnSlotButtonDown(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
-    for (int i = 0; i < kSlots; ++i) SetSelected(Slot(i), false);
-    ZURIRURI::CCheckboxWidget(WidgetOf(args)).SetSelected(true);
+    if (MouseButton(args) != 0) return true;
+    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
+    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     const int32_t slot = int32_t(DataOf(args));
     m_nSelectedPosition = slot + kColumns * int32_t(m_nPage);
     m_nSelectedItem = slot >= 0 && slot < kSlots ? int32_t(DataOf(Label(slot))) : -1;
@@ -482,14 +482,14 @@ bool CStageActionCoach::OnSlotButtonDown(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnSlotButtonUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
-    ZURIRURI::CCheckboxWidget(WidgetOf(args)).SetSelected(true);
+    if (MouseButton(args) != 0) return true;
+    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     ShowItemInfo(m_nSelectedItem);
     return true;
 }
 
 bool CStageActionCoach::OnSlotMouseEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     const intptr_t slot = DataOf(args);
@@ -500,7 +500,7 @@ bool CStageActionCoach::OnSlotMouseEnter(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnSlotMouseMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
@@ -527,11 +527,11 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
         ShowEnable("actioncoach_learn", false, false);
         for (const char* text : {"actioncoach_name_text", "actioncoach_name_text_shadow",
                                  "actioncoach_star_text", "actioncoach_fury_text"})
-            SetTextW(text, u"");
+            SetText(text, u"");
         Show("actioncoach_fury", false);
         Show("actioncoach_skill_bg0", m_nCurrentTab == 0);
         Show("actioncoach_skill_bg1", m_nCurrentTab != 0);
-        SetTextW("actioncoach_info_text", GuiText(m_nCurrentTab == 0 ? 1359 : 1360));
+        SetText("actioncoach_info_text", GuiText(m_nCurrentTab == 0 ? 1359 : 1360));
         ShowPriceIcon(-1);
         DeleteMovie();
         return;
@@ -547,15 +547,15 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
         const std::string shown = payment == 0
                                       ? std::to_string(OrvoStringConverter::ToInt(first) / kStarPointUnit)
                                       : std::string(first.c_str() != nullptr ? first.c_str() : "");
-        SetTextW("actioncoach_star_text", platform::Utf8ToUtf16(shown));
+        SetText("actioncoach_star_text", platform::Utf8ToUtf16(shown));
     }
     if (const CItemInfo* item = Item(itemId)) {
-        SetTextW("actioncoach_name_text_shadow", Wide(item->Name));
-        SetTextW("actioncoach_name_text", Wide(item->Name));
-        SetTextW("actioncoach_info_text", Wide(item->Description));
+        SetText("actioncoach_name_text_shadow", Wide(item->Name));
+        SetText("actioncoach_name_text", Wide(item->Name));
+        SetText("actioncoach_info_text", Wide(item->Description));
         char fury[32];
         std::snprintf(fury, sizeof fury, "%.0f", double(std::fabs(item->Fury)));
-        SetTextW("actioncoach_fury_text", platform::Utf8ToUtf16(fury));
+        SetText("actioncoach_fury_text", platform::Utf8ToUtf16(fury));
     }
     // An action without a price is not for sale.
     const bool learnable = entry != nullptr && !entry->learned && levelOk && priced;
@@ -606,7 +606,7 @@ void CStageActionCoach::CloseConfirmation() {
 }
 
 bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bPurchasePending || m_nSelectedItem == -1) return true;
+    if (MouseButton(args) != 0 || m_bPurchasePending || m_nSelectedItem == -1) return true;
     int32_t payment = 2;
     const OrvoString price = GetPrice(m_nSelectedItem, payment);
     // Nothing without a price can be bought: no question is asked.
@@ -620,14 +620,14 @@ bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
         text = GuiText_Format(GuiText(1310), {amount});
     else if (payment == 2)
         text = GuiText_Format(GuiText(1312), {amount});
-    SetTextW("actioncoach_message_text", GuiText_Cut(text, 256));
+    SetText("actioncoach_message_text", GuiText_Cut(text, 256));
     Show("gui_actioncoach_msg", true);
     m_bConfirmationOpen = true;
     return true;
 }
 
 bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     CloseConfirmation();
     int32_t payment = 2;
     const bool priced = m_nSelectedItem != -1 && GetPrice(m_nSelectedItem, payment).Length() > 0;
@@ -651,7 +651,7 @@ bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnConfirmationNo(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) CloseConfirmation();
+    if (MouseButton(args) == 0) CloseConfirmation();
     return true;
 }
 

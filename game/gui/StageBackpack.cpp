@@ -45,13 +45,13 @@ const CDressing kDressing[] = {
 };
 
 std::string Cell(int i) {
-    return Numbered("backpack_select%d", i);
+    return Named("backpack_select%d", i);
 }
 std::string QuickSlot(int k) {
-    return Numbered("backpack_say_item_select%d", k);
+    return Named("backpack_say_item_select%d", k);
 }
 std::string DigitImage(int digit) {
-    return Numbered("set:backpack_10 image:%d", digit);
+    return Named("set:backpack_10 image:%d", digit);
 }
 
 std::u16string Decimal(int64_t value) {
@@ -178,7 +178,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     ShowWidgetChildren(OrvoString("gui_backpack"), false);
     CGUIState* state = GUIState();
     if (state != nullptr) {
@@ -322,7 +322,7 @@ void CStageBackpack::OpenTab(int32_t tab) {
 }
 
 bool CStageBackpack::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const intptr_t tab = DataOf(args);
     if (tab >= 0 && tab < kTabs) OpenTab(int32_t(tab));
     return true;
@@ -335,8 +335,8 @@ void CStageBackpack::SelectTab(int32_t tab) {
     for (const CDressing& dressing : kDressing) Show(dressing.window, dressing.shown[tab]);
     for (int k = 0; k < kQuickSlots; ++k) {
         for (const std::string& window :
-             {QuickSlot(k), QuickSlot(k) + "_label", Numbered("backpack_say_item_number_%d_1", k),
-              Numbered("backpack_say_item_number_%d_2", k)})
+             {QuickSlot(k), QuickSlot(k) + "_label", Named("backpack_say_item_number_%d_1", k),
+              Named("backpack_say_item_number_%d_2", k)})
             Show(window, tab == 0);
     }
 }
@@ -375,7 +375,7 @@ void CStageBackpack::FullRefresh() {
 
 void CStageBackpack::ResetCells() {
     for (int i = 0; i < kCells; ++i) {
-        SetSelected(Cell(i), false);
+        SetChecked(Cell(i), false);
         SetData(Cell(i), kFirstCell + kColumns * m_iFirstRow[m_iCurTab] + i);
     }
 }
@@ -389,8 +389,8 @@ void CStageBackpack::ClearCellImages() {
 
 void CStageBackpack::UpdateSelectionMarks() {
     const int32_t selected = m_iSelPos[m_iCurTab];
-    for (int i = 0; i < kCells; ++i) SetSelected(Cell(i), DataOf(Cell(i)) == selected);
-    for (int k = 0; k < kQuickSlots; ++k) SetSelected(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
+    for (int i = 0; i < kCells; ++i) SetChecked(Cell(i), DataOf(Cell(i)) == selected);
+    for (int k = 0; k < kQuickSlots; ++k) SetChecked(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
 }
 
 void CStageBackpack::UpdateQuickSlotLocks() {
@@ -401,12 +401,12 @@ void CStageBackpack::UpdateQuickSlotLocks() {
 void CStageBackpack::SetCountDigits(int32_t position, int32_t count) {
     std::string first, second;
     if (position >= kFirstQuickSlot && position < kFirstQuickSlot + kQuickSlots) {
-        first = Numbered("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
-        second = Numbered("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
+        first = Named("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
+        second = Named("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
     } else if (position >= kFirstCell) {
         const int32_t index = position - kFirstCell - kColumns * m_iFirstRow[m_iCurTab];
-        first = Numbered("backpack_item_number_%d_1", index);
-        second = Numbered("backpack_item_number_%d_2", index);
+        first = Named("backpack_item_number_%d_1", index);
+        second = Named("backpack_item_number_%d_2", index);
     } else {
         return;
     }
@@ -422,7 +422,7 @@ void CStageBackpack::SetCellState(int32_t position, int32_t state) {
     const char* image = state == 0   ? "set:actioncoach_02 image:using"
                         : state == 2 ? "set:change_cloth_08 image:overtime"
                                      : kEmptyImage;
-    SetImage(Numbered("backpack_mod_label%d", index), image);
+    SetImage(Named("backpack_mod_label%d", index), image);
 }
 
 void CStageBackpack::ReleaseIcons() {
@@ -523,7 +523,7 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         Show("gui_backpack_ticket", false);
         for (const char* text : {"backpack_time_text", "backpack_itemname_left_text",
                                  "backpack_itemname_left_text_shadow", "backpack_itemdown_left_text0"})
-            SetTextW(text, u"");
+            SetText(text, u"");
         Show("backpack_ticket_delete", false);
         if (m_pPreview != nullptr) m_pPreview->ShowItem(nullptr);
         if (selected < 20) {
@@ -549,7 +549,7 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         usable = !inUse && !overdue;
         Show("gui_backpack_item", false);
         Show("gui_backpack_ticket", true);
-        SetTextW("backpack_ticket_time_text", TicketTimeText(*object));
+        SetText("backpack_ticket_time_text", TicketTimeText(*object));
         Show("backpack_ticket_time", true);
         Show("backpack_ticket_number", false);
         Show("backpack_ticket_mod", true);
@@ -560,16 +560,15 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         Show("gui_backpack_ticket", false);
         Show("backpack_time", false);
         Show("backpack_number", true);
-        SetTextW("backpack_time_text", Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
+        SetText("backpack_time_text", Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
     }
     if (const CItemInfo* item = Item(itemId)) {
         const std::u16string name =
             platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
-        SetTextW("backpack_itemname_left_text", name);
-        SetTextW("backpack_itemname_left_text_shadow", name);
-        SetTextW(
-            "backpack_itemdown_left_text0",
-            platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
+        SetText("backpack_itemname_left_text", name);
+        SetText("backpack_itemname_left_text_shadow", name);
+        SetText("backpack_itemdown_left_text0",
+                platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
     }
     if (selected >= 20) {
         ShowEnable("backpack_remove", false, false);
@@ -587,13 +586,13 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
 // ---- Hover and selection ----
 
 bool CStageBackpack::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
-    m_strHoverCell = NameOf(args);
+    m_strHoverCell = EventName(args);
     const int32_t position = int32_t(DataOf(args));
     const CItemObject* object = ObjectAt(position);
     CTipsPanel* tips = Tips();
     if (object == nullptr || tips == nullptr) return true;
     const int32_t style = m_iCurTab != 0 ? 0 : position < kFirstCell ? 2 : 5;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     tips->ShowItemObjectTip(object->GetObjectId(), kFirstBagKind + m_iCurTab, mouse.x, mouse.y, style);
     return true;
 }
@@ -605,13 +604,13 @@ bool CStageBackpack::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageBackpack::OnItemSelectMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
 
 bool CStageBackpack::OnItemSelectClick(const ORVOGUI::CEventArgs& args) {
-    const uint32_t button = Button(args);
+    const uint32_t button = MouseButton(args);
     if (button != 0 && button != 1) return true;
     if (m_strHoverCell.empty() || m_bDragging) {
         if (button == 0) ShowItemInfo(-1);

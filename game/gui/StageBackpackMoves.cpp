@@ -204,7 +204,7 @@ void CStageBackpack::RightClick(int32_t position) {
 }
 
 bool CStageBackpack::OnEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (m_iCurTab == 0)
         EquipSelected();
     else
@@ -248,7 +248,7 @@ void CStageBackpack::EquipToQuickSlot(int32_t, int32_t slot, uint32_t objectId) 
 }
 
 bool CStageBackpack::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const int32_t position = m_iSelPos[m_iCurTab];
     if (IsQuickSlot(position) && ObjectAt(position) != nullptr) TakeBack(position);
     return true;
@@ -284,7 +284,7 @@ void CStageBackpack::UnloadToStack(int32_t slot, int32_t stackPosition) {
 bool CStageBackpack::OnDelItem(const ORVOGUI::CEventArgs&) {
     const int32_t position = m_iSelPos[m_iCurTab];
     const std::string cell =
-        Numbered("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
+        Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
     if (position < kFirstCell || !Exists(cell)) return true;
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr || !CanSend()) return true;
@@ -298,7 +298,7 @@ bool CStageBackpack::OnDelItem(const ORVOGUI::CEventArgs&) {
 bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
     const int32_t position = m_iSelPos[m_iCurTab];
     const std::string cell =
-        Numbered("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
+        Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
     if (position < kFirstCell || !Exists(cell)) return true;
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr) return true;

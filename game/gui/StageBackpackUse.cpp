@@ -116,7 +116,7 @@ void CStageBackpack::ShowMessage(const std::u16string& text, uint32_t buttons, u
     Show("backpack_message_no", (buttons & BUTTON_NO) != 0);
     Show("backpack_message_yes", (buttons & BUTTON_YES) != 0);
     Enable("backpack_message_text", false);
-    SetTextW("backpack_message_text", GuiText_Cut(text, kTextUnits));
+    SetText("backpack_message_text", GuiText_Cut(text, kTextUnits));
     ShowWidgetByName(OrvoString("gui_backpack_msg"), true);
 }
 
@@ -133,12 +133,12 @@ void CStageBackpack::HideUseItemDialog() {
 }
 
 bool CStageBackpack::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) HideMessage();
+    if (MouseButton(args) == 0) HideMessage();
     return true;
 }
 
 bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     CGameClient* client = GAMECLIENT;
     CGUIState* state = GUIState();
     const bool use = m_iMessageKind == MESSAGE_STAR_CARD || m_iMessageKind == MESSAGE_MANNER_RESET ||
@@ -160,7 +160,7 @@ bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
 // ---- Using an item ----
 
 bool CStageBackpack::OnUseItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) UseSelected();
+    if (MouseButton(args) == 0) UseSelected();
     return true;
 }
 
@@ -229,7 +229,7 @@ void CStageBackpack::ShowUseItemDialog(const std::u16string& text, uint32_t butt
     m_iMessageKind = kind;
     Show("backpack_message_useitem_confirm", (buttons & 0x1) != 0);
     Show("backpack_message_useitem_cancel", (buttons & 0x2) != 0);
-    SetTextW("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
+    SetText("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
     FillNameList();
     ShowWidgetByName(OrvoString("gui_backpack_useitem_msg"), true);
 }
@@ -261,15 +261,15 @@ bool CStageBackpack::IsOwnCharacter(uint32_t characterId) {
 }
 
 bool CStageBackpack::OnMessageCancel(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) HideUseItemDialog();
+    if (MouseButton(args) == 0) HideUseItemDialog();
     return true;
 }
 
 bool CStageBackpack::OnMessageConfirm(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (Exists(kNameList)) {
         // A name is at most 32 characters, as the lookup carries it.
-        const std::u16string name = GuiText_Cut(TextOf(kNameList), kNameUnits + 1);
+        const std::u16string name = GuiText_Cut(itemscreen::Text(kNameList), kNameUnits + 1);
         if (name.empty()) {
             ShowMessage(Text(1343), BUTTON_OK, MESSAGE_NOTICE);
         } else {

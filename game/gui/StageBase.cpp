@@ -8,6 +8,7 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/GUICharacter.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageLayout.h"
 #include "kernel/parsexml.h"
 #include "system/GameApp.h"
@@ -208,13 +209,13 @@ void CStageBase::CopyModelNode(int part, const OrvoHierarchy& node, OrvoHierarch
 // ---- Widget helpers ----
 
 void ShowWidgetByName(const OrvoString& name, bool visible) {
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(name.c_str());
+    ZURIRURI::CWidget window = gui::Widget(name.c_str());
     window.SetVisible(visible);
 }
 
 void ShowWidgetChildren(const OrvoString& name, bool visible) {
     if (GUIState() == nullptr || !GUIState()->IsLoaded()) return;
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(name.c_str());
+    ZURIRURI::CWidget window = gui::Widget(name.c_str());
     const unsigned count = window.GetChildCount();
     for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(visible);
 }

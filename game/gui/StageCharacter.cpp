@@ -337,14 +337,12 @@ void CStageCharacter::OnCreate() {
     CStageBase::OnCreate();
     BuildCreationModels();
     if (stagekit::Exists("gui_character_name_input_text"))
-        ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget("gui_character_name_input_text"))
+        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_name_input_text"))
             .SetMaxTextLen(unsigned(m_iMaxNameLength));
     if (stagekit::Exists("gui_character_msg_text"))
-        ZURIRURI::CMultiLineEditboxWidget(ZURIRURI::GetWidget("gui_character_msg_text"))
-            .SetReadOnly(true, false);
+        ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_character_msg_text")).SetReadOnly(true, false);
     if (stagekit::Exists("gui_character_del_psw"))
-        ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget("gui_character_del_psw"))
-            .SetMaxTextLen(kDeleteCodeLength);
+        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_del_psw")).SetMaxTextLen(kDeleteCodeLength);
     m_iRequestState = REQUEST_NONE;
     m_bCreatePending = false;
     m_iNewCharacterId = 0;
@@ -515,8 +513,7 @@ void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
     for (const char* field : {"name0", "name1", "name2", "name3", "level", "birthday", "games", "wins",
                               "goals", "assistant", "rate"})
         if (stagekit::Exists(std::string("gui_character_info_") + field))
-            ZURIRURI::GetWidget((std::string("gui_character_info_") + field).c_str())
-                .SetProperty("TextColor", "FFFFFFFF");
+            gui::Widget(std::string("gui_character_info_") + field).SetProperty("TextColor", "FFFFFFFF");
 }
 
 void CStageCharacter::SelectNextSlot() {

@@ -197,13 +197,13 @@ void CStageCharacter::EnterCreationState(int state) {
             stagekit::Show("gui_character_name_confirm", false);
             stagekit::Show("gui_character_name_show", false);
             stagekit::SetText(kNameBox, name);
-            stagekit::Rise(kNameBox);
+            stagekit::Raise(kNameBox);
             break;
         case 12:
             stagekit::Show("gui_character_name_confirm", true);
             stagekit::Show("gui_character_name_show", false);
             stagekit::SetText("gui_character_name_confirm_text", name);
-            stagekit::Rise("gui_character_name_confirm_text");
+            stagekit::Raise("gui_character_name_confirm_text");
             break;
         case 13:
             for (const char* hidden : {"gui_character_bg", "gui_character_exit", "gui_character_name_input",
@@ -371,7 +371,7 @@ std::u16string CStageCharacter::MakeRandomName() const {
 }
 
 void CStageCharacter::CheckName() {
-    stagekit::Rise(kCheck);
+    stagekit::Raise(kCheck);
     const std::u16string name = stagekit::Text(kNameBox);
     if (!NameAllowed(name)) {
         ShowMessage(312);

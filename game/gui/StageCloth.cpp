@@ -242,7 +242,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
 }
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 2);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -252,7 +252,7 @@ bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnGotoShop(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     CGUIState* state = GUIState();
     if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
         menu->ChangeStage(kShopCommand);
@@ -306,26 +306,26 @@ void CStageCloth::SetUpLayout() {
     ShowWidgetChildren(OrvoString("gui_cloth"), true);
     for (int i = 0; i < kTabSlots; ++i) {
         const int32_t t = m_TabIds[i];
-        for (const char* format : kTabWindows) Show(Numbered(format, i), t >= 0);
+        for (const char* format : kTabWindows) Show(Named(format, i), t >= 0);
         if (t < 0) continue;
-        SetImage(Numbered("gui_cloth_say_%d", i), kTabImages[t].label);
-        SetImage(Numbered("gui_cloth_lab_normal_icon%d", i), kTabImages[t].normal);
-        SetImage(Numbered("gui_cloth_lab_up_icon%d", i), kTabImages[t].raised);
-        SetData(Numbered("gui_cloth_say_select%d", i), t);
-        SetData(Numbered("gui_cloth_lab_empty%d", i), intptr_t(t) | (intptr_t(t) + 16) << 16);
+        SetImage(Named("gui_cloth_say_%d", i), kTabImages[t].label);
+        SetImage(Named("gui_cloth_lab_normal_icon%d", i), kTabImages[t].normal);
+        SetImage(Named("gui_cloth_lab_up_icon%d", i), kTabImages[t].raised);
+        SetData(Named("gui_cloth_say_select%d", i), t);
+        SetData(Named("gui_cloth_lab_empty%d", i), intptr_t(t) | (intptr_t(t) + 16) << 16);
     }
-    for (int i = 0; i < kCells; ++i) SetData(Numbered("gui_cloth_select%d", i), 100 + i);
+    for (int i = 0; i < kCells; ++i) SetData(Named("gui_cloth_select%d", i), 100 + i);
     SetUpBlueScrollbar("gui_cloth_scroll_big", 3.0f, 3.0f, 1.0f);
     SetUpBlueScrollbar("gui_cloth_combine_l_coorditem_scroll_big", 3.0f, 3.0f, 1.0f);
     SetUpBlueScrollbar("gui_cloth_combine_r_itemlist_scroll_big", 5.0f, 5.0f, 1.0f);
     SetData("gui_cloth_combine_r_itemlist_boy", 0);
     SetData("gui_cloth_combine_r_itemlist_girl", 1);
-    for (int i = 0; i < kSlots; ++i) SetData(Numbered("gui_cloth_combine_l_coordslot_item_select%d", i), i);
+    for (int i = 0; i < kSlots; ++i) SetData(Named("gui_cloth_combine_l_coordslot_item_select%d", i), i);
     for (int i = 0; i < kCandidateCells; ++i)
-        SetData(Numbered("gui_cloth_combine_l_coorditem_item_select%d", i), i);
+        SetData(Named("gui_cloth_combine_l_coorditem_item_select%d", i), i);
     for (const auto& box : kTextBoxes) {
         SetReadOnly(box.name);
-        SetTextW(box.name, box.text != 0 ? GuiText(box.text) : u"");
+        SetText(box.name, box.text != 0 ? GuiText(box.text) : u"");
     }
     if (Exists("gui_cloth_fix_day_combox")) {
         ZURIRURI::CComboboxWidget combo(Widget("gui_cloth_fix_day_combox"));
@@ -393,13 +393,13 @@ int CStageCloth::OnKeyUp(ORVO_UEvent* event) {
         m_nMessage = -1;
     } else if (code == stagekit::kKeyEnter || code == stagekit::kKeyPadEnter) {
         if (m_nDrawnRepair != -1) ConfirmRepair();
-        if (IsVisible("gui_cloth_msg")) ConfirmDelete();
+        if (IsShown("gui_cloth_msg")) ConfirmDelete();
     }
     return 1;
 }
 
 bool CStageCloth::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips())
         tips->TipsEnter(int32_t((uintptr_t(DataOf(args)) >> 16) & 0xFFFF), mouse.x, mouse.y);
     return true;
@@ -411,13 +411,13 @@ bool CStageCloth::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageCloth::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }
 
 bool CStageCloth::OnMouseMoveTip(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }

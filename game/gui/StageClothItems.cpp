@@ -145,7 +145,7 @@ void CStageCloth::RefreshGrid() {
         m_nFirstCell = 0;
         m_nDrawnFirstCell = 1;
         for (int i = 0; i < kTabSlots; ++i)
-            Show(Numbered("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
+            Show(Named("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
     }
     if (m_nFirstCell == m_nDrawnFirstCell) return;
     m_nDrawnFirstCell = m_nFirstCell;
@@ -179,20 +179,20 @@ void CStageCloth::RefreshGrid() {
             else if (IsOverdue(*object))
                 cover = "set:change_cloth_08 image:item_big_disable";
         }
-        SetImage(Numbered("gui_cloth_select_label%d", i), icon);
-        SetImage(Numbered("gui_cloth_wrap%d", i), cover);
-        SetImage(Numbered("gui_cloth_rate%d", i), mark);
+        SetImage(Named("gui_cloth_select_label%d", i), icon);
+        SetImage(Named("gui_cloth_wrap%d", i), cover);
+        SetImage(Named("gui_cloth_rate%d", i), mark);
     }
 }
 
 bool CStageCloth::OnBigBlue(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CScrollbarWidget bar(WidgetOf(args));
+    ZURIRURI::CScrollbarWidget bar(EventWindow(args));
     m_nFirstCell = int32_t(bar.GetScrollPosition() + 0.5f) * kColumns;
     return true;
 }
 
 bool CStageCloth::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nCurrentTab = int32_t(DataOf(args) & 0xFFFF);
+    if (MouseButton(args) == 0) m_nCurrentTab = int32_t(DataOf(args) & 0xFFFF);
     return true;
 }
 
@@ -209,8 +209,8 @@ void CStageCloth::RefreshWorn() {
     BuildModel();
     for (int i = 0; i < kTabSlots; ++i) {
         const int32_t t = m_TabIds[i];
-        const std::string rate = Numbered("gui_cloth_say_select_rate%d", i);
-        const std::string label = Numbered("gui_cloth_say_select_label%d", i);
+        const std::string rate = Named("gui_cloth_say_select_rate%d", i);
+        const std::string label = Named("gui_cloth_say_select_label%d", i);
         bool locked = false;
         if (t < 0) {
             Show(rate, false);
@@ -233,7 +233,7 @@ void CStageCloth::RefreshWorn() {
             Show(label, true);
             SetImage(label, icon);
         }
-        Show(Numbered("gui_cloth_say_select_lock%d", i), locked);
+        Show(Named("gui_cloth_say_select_lock%d", i), locked);
     }
 }
 
@@ -273,7 +273,7 @@ void CStageCloth::ShowBonuses(const CItemObject& object) {
             if (*window != 0) SetImage(window, image);
         for (const char* window :
              {first ? "gui_cloth_lv_01" : "gui_cloth_lv_02", first ? "gui_cloth_lv_03" : ""})
-            if (*window != 0) SetTextW(window, plus);
+            if (*window != 0) SetText(window, plus);
         Show("gui_cloth_down_right_BG03", !first);
         Show("gui_cloth_down_right_BG04", first);
         first = false;
@@ -330,13 +330,13 @@ void CStageCloth::RefreshInfo() {
     if (m_nSelection == m_nDrawnSelection) return;
     m_nDrawnSelection = m_nSelection;
     for (int i = 0; i < kCells; ++i)
-        SetImage(Numbered("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
-                                                             ? "set:actioncoach_07 image:select"
-                                                             : "set:change_cloth_10 image:side");
+        SetImage(Named("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
+                                                          ? "set:actioncoach_07 image:select"
+                                                          : "set:change_cloth_10 image:side");
     for (int j = 0; j < kTabSlots; ++j)
-        SetImage(Numbered("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
-                                                                 ? "set:actioncoach_07 image:select"
-                                                                 : "set:change_cloth_10 image:side");
+        SetImage(Named("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
+                                                              ? "set:actioncoach_07 image:select"
+                                                              : "set:change_cloth_10 image:side");
     for (const char* window :
          {"gui_cloth_sx_00", "gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02",
           "gui_cloth_sx_03", "gui_cloth_lv_03", "gui_cloth_Open", "gui_cloth_Wear", "gui_cloth_Fix",
@@ -358,9 +358,9 @@ void CStageCloth::RefreshInfo() {
         status = ShowStatus(*object);
         ShowButtons(*object);
     }
-    SetTextW("gui_cloth_name_text_shadow", name);
-    SetTextW("gui_cloth_name_text", name);
-    SetTextW("gui_cloth_time_text", time);
+    SetText("gui_cloth_name_text_shadow", name);
+    SetText("gui_cloth_name_text", name);
+    SetText("gui_cloth_time_text", time);
     SetImage("gui_cloth_object_status", status);
 }
 
@@ -374,11 +374,11 @@ void CStageCloth::RefreshMessage() {
     Show("gui_cloth_message_yes", m_nMessage < 1);
     Show("gui_cloth_message_no", m_nMessage < 1);
     Show("gui_cloth_message_ok", m_nMessage > 1);
-    SetTextW("gui_cloth_message_text", m_nMessage == 0 ? GuiText(1401) : u"");
+    SetText("gui_cloth_message_text", m_nMessage == 0 ? GuiText(1401) : u"");
 }
 
 bool CStageCloth::OnDelete(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     m_nDeleteObject = object->GetObjectId();
@@ -401,12 +401,12 @@ void CStageCloth::ConfirmDelete() {
 }
 
 bool CStageCloth::OnMsgYes(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) ConfirmDelete();
+    if (MouseButton(args) == 0) ConfirmDelete();
     return true;
 }
 
 bool CStageCloth::OnMsgNo(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) {
+    if (MouseButton(args) == 0) {
         m_nMessage = -1;
         m_nDeleteObject = 0;
     }
@@ -416,10 +416,10 @@ bool CStageCloth::OnMsgNo(const ORVOGUI::CEventArgs& args) {
 // ---- Cell events ----
 
 bool CStageCloth::OnCellEnter(const ORVOGUI::CEventArgs& args) {
-    m_strUnderMouse = NameOf(args);
+    m_strUnderMouse = EventName(args);
     if (!m_bDragging) m_strDragSource = m_strUnderMouse;
     const intptr_t u = DataOf(args);
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     CTipsPanel* tips = Tips();
     if (tips == nullptr) return true;
     const int32_t tab = u < kFirstBag ? int32_t(u) : m_nShownTab;
@@ -446,7 +446,7 @@ bool CStageCloth::OnCellDown(const ORVOGUI::CEventArgs& args) {
         m_nSelection = int32_t(u);
         m_nCurrentTab = int32_t(u);
     }
-    if (Button(args) == 1) {
+    if (MouseButton(args) == 1) {
         // The current tab may have just changed: the worn slot's own bag is the tab's.
         CItemObject* object = ObjectAt(m_nCurrentTab, m_nSelection);
         const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
@@ -479,7 +479,7 @@ bool CStageCloth::OnCellDown(const ORVOGUI::CEventArgs& args) {
 // ---- Buttons ----
 
 bool CStageCloth::OnWear(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     const CItemInfo* item = Item(object->GetItemId());
@@ -492,21 +492,21 @@ bool CStageCloth::OnWear(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnRemove(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (ObjectAt(m_nShownTab, m_nSelection) != nullptr && m_nSelection >= 0 && m_nSelection < kFirstBag)
         TakeOff(m_nShownTab, FirstFreePosition(m_nShownTab));
     return true;
 }
 
 bool CStageCloth::OnReset(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     for (int32_t tab = 0; tab < kSlots; ++tab)
         if (ObjectAt(tab, tab) != nullptr) TakeOff(tab, FirstFreePosition(tab));
     return true;
 }
 
 bool CStageCloth::OnOpen(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     const CItemInfo* item = Item(object->GetItemId());
@@ -518,7 +518,7 @@ bool CStageCloth::OnOpen(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     const CAccountChar* own = OwnChar();
     if (object == nullptr || own == nullptr) return true;
@@ -548,12 +548,11 @@ int CStageCloth::OnMouseDragStart(ORVO_UEvent* event) {
         const intptr_t u = DataOf(m_strDragSource);
         const CItemObject* object = CellObject(u);
         if (object != nullptr && Item(object->GetItemId()) != nullptr) {
-            const std::string label = u >= kFirstBag
-                                          ? Numbered("gui_cloth_select_label%d", int(u) - kFirstBag)
-                                          : Numbered("gui_cloth_say_select_label%d", 0);
+            const std::string label = u >= kFirstBag ? Named("gui_cloth_select_label%d", int(u) - kFirstBag)
+                                                     : Named("gui_cloth_say_select_label%d", 0);
             std::string image = label;
             for (int i = 0; u < kFirstBag && i < kTabSlots; ++i)
-                if (m_TabIds[i] == int32_t(u)) image = Numbered("gui_cloth_say_select_label%d", i);
+                if (m_TabIds[i] == int32_t(u)) image = Named("gui_cloth_say_select_label%d", i);
             HangDragIcon(*m_pDragIcon, image);
             m_bDragging = true;
         }

@@ -58,7 +58,7 @@ std::u16string DaysItem(int32_t days) {
 // ---- Repair ----
 
 bool CStageCloth::OnFix(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (const CItemObject* object = ObjectAt(m_nShownTab, m_nSelection))
         m_nRepair = int32_t(object->GetObjectId());
     return true;
@@ -98,7 +98,7 @@ void CStageCloth::RefreshRepair() {
                 combo.SetCurItemSelTextCol(0xFFFFFFFF);
                 // Without a pair of numbers no duration is offered and nothing can be chosen.
                 m_nRepairDays = m_RepairPrices.empty() ? 0 : m_RepairPrices.begin()->first;
-                SetTextW("gui_cloth_fix_day_combox", m_RepairPrices.empty() ? u"" : DaysItem(m_nRepairDays));
+                SetText("gui_cloth_fix_day_combox", m_RepairPrices.empty() ? u"" : DaysItem(m_nRepairDays));
                 m_nDrawnRepairDays = -1;
                 for (const auto& [days, price] : m_RepairPrices) {
                     const std::u16string text = DaysItem(days);
@@ -115,11 +115,11 @@ void CStageCloth::RefreshRepair() {
     if (m_nRepairDays == m_nDrawnRepairDays) return;
     m_nDrawnRepairDays = m_nRepairDays;
     const auto price = m_RepairPrices.find(m_nRepairDays);
-    SetTextW("gui_cloth_fix_price", Number(price != m_RepairPrices.end() ? price->second : 0));
+    SetText("gui_cloth_fix_price", Number(price != m_RepairPrices.end() ? price->second : 0));
 }
 
 bool CStageCloth::OnComboBox(const ORVOGUI::CEventArgs& args) {
-    const std::string text = platform::Utf16ToUtf8(TextOf(NameOf(args)));
+    const std::string text = platform::Utf16ToUtf8(Text(EventName(args)));
     m_nRepairDays = int32_t(std::strtol(text.substr(0, text.find(' ')).c_str(), nullptr, 10));
     return true;
 }
@@ -136,12 +136,12 @@ void CStageCloth::ConfirmRepair() {
 }
 
 bool CStageCloth::OnFixConfirm(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) ConfirmRepair();
+    if (MouseButton(args) == 0) ConfirmRepair();
     return true;
 }
 
 bool CStageCloth::OnFixCancel(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nRepair = -1;
+    if (MouseButton(args) == 0) m_nRepair = -1;
     return true;
 }
 
@@ -158,7 +158,7 @@ void CStageCloth::OnGameFixItemOK(int32_t charId, int32_t paymentKind, int64_t b
 // ---- Separation ----
 
 bool CStageCloth::OnSeparate(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CItemObject* object = ObjectAt(m_nShownTab, m_nSelection);
     const bool set = object != nullptr && (object->GetKind() == 'd' || object->GetKind() == 'e');
     m_nSeparate = set && IsStarted(*object) ? int32_t(object->GetObjectId()) : -1;
@@ -200,32 +200,32 @@ void CStageCloth::RefreshSeparation() {
     bar.SetDocumentSize(float(n));
     bar.SetScrollPosition(float(m_nPartRow));
     for (int r = 1; r <= kPartRows; ++r) {
-        const std::string icon = Numbered("gui_cloth_saparate_select_labe0%d", r);
-        const std::string name = Numbered("gui_cloth_saparate_name_text0%d", r);
-        const std::string type = Numbered("gui_cloth_saparate_type_text0%d", r);
-        const std::string time = Numbered("gui_cloth_saparate_time_text0%d", r);
+        const std::string icon = Named("gui_cloth_saparate_select_labe0%d", r);
+        const std::string name = Named("gui_cloth_saparate_name_text0%d", r);
+        const std::string type = Named("gui_cloth_saparate_type_text0%d", r);
+        const std::string time = Named("gui_cloth_saparate_time_text0%d", r);
         SetImage(icon, kEmptyImage);
-        for (const std::string& box : {name, type, time}) SetTextW(box, u"");
+        for (const std::string& box : {name, type, time}) SetText(box, u"");
         const int index = m_nPartRow + r - 1;
         const int32_t id = index >= 0 && index < kSlots ? m_Parts[index] : 0;
         const CItemInfo* item = id != 0 ? Item(id) : nullptr;
         if (item == nullptr) continue;
         SetImage(icon, Icon(id));
-        SetTextW(name, platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : ""));
-        if (item->Type >= 0 && item->Type < kSlots) SetTextW(type, GuiText(2703 + item->Type));
-        SetTextW(time, Number(m_nPartDays));
+        SetText(name, platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : ""));
+        if (item->Type >= 0 && item->Type < kSlots) SetText(type, GuiText(2703 + item->Type));
+        SetText(time, Number(m_nPartDays));
     }
 }
 
 bool CStageCloth::OnSetList(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CScrollbarWidget bar(WidgetOf(args));
+    ZURIRURI::CScrollbarWidget bar(EventWindow(args));
     m_nPartRow = int32_t(bar.GetScrollPosition() + 0.5f);
     bar.SetScrollPosition(float(m_nPartRow));
     return true;
 }
 
 bool CStageCloth::OnSetSeparate(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     uint32_t positions[kSlots] = {};
     for (int tab = 0; tab < kSlots; ++tab) positions[tab] = uint32_t(FirstFreePosition(tab));
     if (m_nSeparate != -1 && GAMECLIENT != nullptr) {
@@ -237,7 +237,7 @@ bool CStageCloth::OnSetSeparate(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnSetClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nSeparate = -1;
+    if (MouseButton(args) == 0) m_nSeparate = -1;
     return true;
 }
 

@@ -134,7 +134,7 @@ void CStageCloth::RefreshChosenSet() {
     SetImage("gui_cloth_combine_l_sel_item_label", icon);
     for (const char* window : {"gui_cloth_combine_l_sel_name", "gui_cloth_combine_r_iteminfo_name",
                                "gui_cloth_combine_r_iteminfo_name_bg"})
-        SetTextW(window, name);
+        SetText(window, name);
     m_nFirstCandidate = 0;
     m_nDrawnFirstCandidate = -2;
 }
@@ -166,24 +166,24 @@ void CStageCloth::RefreshSetList() {
     for (int r = 0; r < kListRows; ++r) {
         const size_t at = size_t(m_nSetListRow + r);
         const int32_t set = at < list.size() ? list[at] : -1;
-        const std::string area = Numbered("gui_cloth_combine_r_itemlist_empty%d", r);
-        const std::string rank = Numbered("gui_cloth_combine_r_itemlist_item_rank%d", r);
-        const std::string label = Numbered("gui_cloth_combine_r_itemlist_item_label%d", r);
-        const std::string name = Numbered("gui_cloth_combine_r_itemlist_item_name_text%d", r);
-        const std::string left = Numbered("gui_cloth_combine_r_itemlist_item_l_text%d", r);
-        const std::string right = Numbered("gui_cloth_combine_r_itemlist_item_r_text%d", r);
+        const std::string area = Named("gui_cloth_combine_r_itemlist_empty%d", r);
+        const std::string rank = Named("gui_cloth_combine_r_itemlist_item_rank%d", r);
+        const std::string label = Named("gui_cloth_combine_r_itemlist_item_label%d", r);
+        const std::string name = Named("gui_cloth_combine_r_itemlist_item_name_text%d", r);
+        const std::string left = Named("gui_cloth_combine_r_itemlist_item_l_text%d", r);
+        const std::string right = Named("gui_cloth_combine_r_itemlist_item_r_text%d", r);
         Show(area, set != -1);
         Show(rank, set != -1);
         SetData(area, set);
         const CItemInfo* item = set != -1 ? Item(set) : nullptr;
         SetImage(label, set != -1 ? SetIcon(set) : kEmptyImage);
-        SetTextW(name, item != nullptr ? Wide(item->Name) : u"");
-        SetTextW(left, set != -1 ? GuiText(m_nShownList == 0 ? 1416 : 1417) : u"");
+        SetText(name, item != nullptr ? Wide(item->Name) : u"");
+        SetText(left, set != -1 ? GuiText(m_nShownList == 0 ? 1416 : 1417) : u"");
         const SetCombineInfo* record = set != -1 ? SetRecord(set) : nullptr;
         int pieces = 0;
         for (int i = 0; record != nullptr && i < kSlots; ++i) pieces += (record->ReqSlot & (1 << i)) != 0;
-        SetTextW(right,
-                 record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
+        SetText(right,
+                record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
     }
 }
 
@@ -204,12 +204,12 @@ void CStageCloth::RefreshCandidates() {
     }
     for (int j = 0; j < kCandidateCells; ++j) {
         const CItemObject* candidate = Candidate(m_nFirstCandidate + j);
-        SetImage(Numbered("gui_cloth_combine_l_coorditem_item_rank%d", j),
+        SetImage(Named("gui_cloth_combine_l_coorditem_item_rank%d", j),
                  candidate != nullptr && !candidate->m_Values.empty() ? GradeMark(BonusTotal(*candidate))
                                                                       : kEmptyImage);
-        SetImage(Numbered("gui_cloth_combine_l_coorditem_item_label%d", j),
+        SetImage(Named("gui_cloth_combine_l_coorditem_item_label%d", j),
                  candidate != nullptr ? SetIcon(candidate->GetItemId()) : kEmptyImage);
-        Show(Numbered("gui_cloth_combine_l_coorditem_item_select%d", j), candidate != nullptr);
+        Show(Named("gui_cloth_combine_l_coorditem_item_select%d", j), candidate != nullptr);
     }
 }
 
@@ -232,7 +232,7 @@ void CStageCloth::RefreshSetSlots() {
     for (int i = 0; i < kSlots; ++i) {
         std::string mark = kEmptyImage, icon = kEmptyImage;
         const int32_t slot = m_SetSlots[i];
-        Show(Numbered("gui_cloth_combine_l_coordslot_item_gray%d", i), slot == -1);
+        Show(Named("gui_cloth_combine_l_coordslot_item_gray%d", i), slot == -1);
         if (slot != -1) belongs = true;
         if (slot == 0) empty = true;
         if (slot > 0)
@@ -246,22 +246,22 @@ void CStageCloth::RefreshSetSlots() {
                         sums[bonus->second.Type] += bonus->second.Plus;
                 }
             }
-        SetImage(Numbered("gui_cloth_combine_l_coordslot_item_rank%d", i), mark);
-        SetImage(Numbered("gui_cloth_combine_l_coordslot_item_label%d", i), icon);
+        SetImage(Named("gui_cloth_combine_l_coordslot_item_rank%d", i), mark);
+        SetImage(Named("gui_cloth_combine_l_coordslot_item_label%d", i), icon);
     }
     for (const auto& [type, sum] : sums) text += u"\n" + AttributeText(type, sum);
     Enable("gui_cloth_combine_l_coordslot_compose", belongs && !empty);
-    SetTextW("gui_cloth_combine_r_iteminfo_describe", text);
+    SetText("gui_cloth_combine_r_iteminfo_describe", text);
 }
 
 void CStageCloth::RefreshSetSelection() {
     if (m_nSetSelection == m_nDrawnSetSelection) return;
     m_nDrawnSetSelection = m_nSetSelection;
     for (int i = 0; i < kSlots; ++i)
-        SetImage(Numbered("gui_cloth_combine_l_coordslot_item_select_side%d", i),
+        SetImage(Named("gui_cloth_combine_l_coordslot_item_select_side%d", i),
                  m_nSetSelection == i ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
     for (int j = 0; j < kCandidateCells; ++j)
-        SetImage(Numbered("gui_cloth_combine_l_coorditem_item_select_side%d", j),
+        SetImage(Named("gui_cloth_combine_l_coorditem_item_select_side%d", j),
                  m_nSetSelection == 100 + m_nFirstCandidate + j ? "set:actioncoach_07 image:select"
                                                                 : "set:change_cloth_10 image:side");
 }
@@ -275,50 +275,50 @@ void CStageCloth::RefreshHelp() {
 // ---- Composition handlers ----
 
 bool CStageCloth::OnCombine(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bCombineOpen = true;
+    if (MouseButton(args) == 0) m_bCombineOpen = true;
     return true;
 }
 
 bool CStageCloth::OnCombineClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bCombineOpen = false;
+    if (MouseButton(args) == 0) m_bCombineOpen = false;
     return true;
 }
 
 bool CStageCloth::OnCombineSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bSetListOpen = true;
+    if (MouseButton(args) == 0) m_bSetListOpen = true;
     return true;
 }
 
 bool CStageCloth::OnSetListClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bSetListOpen = false;
+    if (MouseButton(args) == 0) m_bSetListOpen = false;
     return true;
 }
 
 bool CStageCloth::OnSetListSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_nChosenSet = int32_t(DataOf(args));
     m_bSetListOpen = false;
     return true;
 }
 
 bool CStageCloth::OnSetSex(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nShownList = DataOf(args) != 0 ? 1 : 0;
+    if (MouseButton(args) == 0) m_nShownList = DataOf(args) != 0 ? 1 : 0;
     return true;
 }
 
 bool CStageCloth::OnSetListBigBlue(const ORVOGUI::CEventArgs& args) {
-    m_nSetListRow = int32_t(ZURIRURI::CScrollbarWidget(WidgetOf(args)).GetScrollPosition() + 0.5f);
+    m_nSetListRow = int32_t(ZURIRURI::CScrollbarWidget(EventWindow(args)).GetScrollPosition() + 0.5f);
     return true;
 }
 
 bool CStageCloth::OnSetBigBlue(const ORVOGUI::CEventArgs& args) {
     m_nFirstCandidate =
-        int32_t(ZURIRURI::CScrollbarWidget(WidgetOf(args)).GetScrollPosition() + 0.5f) * kCandidateColumns;
+        int32_t(ZURIRURI::CScrollbarWidget(EventWindow(args)).GetScrollPosition() + 0.5f) * kCandidateColumns;
     return true;
 }
 
 bool CStageCloth::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     std::stable_sort(
         m_Candidates.begin(), m_Candidates.end(),
         [](const CItemObject& a, const CItemObject& b) { return a.GetBagTab() < b.GetBagTab(); });
@@ -328,7 +328,7 @@ bool CStageCloth::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnSetValueSort(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     std::stable_sort(
         m_Candidates.begin(), m_Candidates.end(),
         [this](const CItemObject& a, const CItemObject& b) { return BonusTotal(a) > BonusTotal(b); });
@@ -340,7 +340,7 @@ bool CStageCloth::OnSetValueSort(const ORVOGUI::CEventArgs& args) {
 bool CStageCloth::OnSetSelect(const ORVOGUI::CEventArgs& args) {
     const intptr_t u = DataOf(args);
     if (u < 0 || u >= kSlots) return true;
-    if (Button(args) != 0 && m_SetSlots[u] != -1) m_SetSlots[u] = 0;
+    if (MouseButton(args) != 0 && m_SetSlots[u] != -1) m_SetSlots[u] = 0;
     if (m_SetSlots[u] != -1) m_nSetSelection = int32_t(u);
     return true;
 }
@@ -354,7 +354,7 @@ void CStageCloth::PutCandidate(int32_t n) {
 
 bool CStageCloth::OnSetItem(const ORVOGUI::CEventArgs& args) {
     const int32_t n = int32_t(DataOf(args)) + m_nFirstCandidate;
-    if (Button(args) != 0 && Candidate(n) != nullptr)
+    if (MouseButton(args) != 0 && Candidate(n) != nullptr)
         PutCandidate(n);
     else
         m_nSetSelection = 100 + n;
@@ -362,12 +362,12 @@ bool CStageCloth::OnSetItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnCombineItemSelect(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0 && m_nSetSelection >= 100) PutCandidate(m_nSetSelection - 100);
+    if (MouseButton(args) == 0 && m_nSetSelection >= 100) PutCandidate(m_nSetSelection - 100);
     return true;
 }
 
 bool CStageCloth::OnCombineReset(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     for (int32_t& slot : m_SetSlots)
         if (slot != -1) slot = 0;
     return true;
@@ -375,7 +375,7 @@ bool CStageCloth::OnCombineReset(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCloth::OnSetSelectEnter(const ORVOGUI::CEventArgs& args) {
     const intptr_t u = DataOf(args);
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     CTipsPanel* tips = Tips();
     const CAccountChar* own = OwnChar();
     if (tips == nullptr) return true;
@@ -389,7 +389,7 @@ bool CStageCloth::OnSetSelectEnter(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCloth::OnSetItemEnter(const ORVOGUI::CEventArgs& args) {
     const CItemObject* candidate = Candidate(int32_t(DataOf(args)) + m_nFirstCandidate);
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     CTipsPanel* tips = Tips();
     if (tips == nullptr) return true;
     if (candidate != nullptr)
@@ -405,17 +405,17 @@ bool CStageCloth::OnSetTipLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageCloth::OnSetHelp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bHelpOpen = true;
+    if (MouseButton(args) == 0) m_bHelpOpen = true;
     return true;
 }
 
 bool CStageCloth::OnSetHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bHelpOpen = false;
+    if (MouseButton(args) == 0) m_bHelpOpen = false;
     return true;
 }
 
 bool CStageCloth::OnSetCombine(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     uint32_t parts[kSlots] = {};
     for (int i = 0; i < kSlots; ++i) parts[i] = m_DrawnSetSlots[i] > 0 ? uint32_t(m_DrawnSetSlots[i]) : 0u;
     const CItemInfo* set = m_nChosenSet != -1 ? Item(m_nChosenSet) : nullptr;
@@ -455,7 +455,7 @@ void CStageCloth::RefreshNewSet() {
     if (item == nullptr || !item->LoadIconScheme()) return;
     m_Icons.push_back(found->second.GetItemId());
     SetImage("gui_cloth_combine_setget_item_label", IconImage(*item));
-    SetTextW("gui_cloth_combine_setget_name", Wide(item->Name));
+    SetText("gui_cloth_combine_setget_name", Wide(item->Name));
     std::u16string text = Wide(item->Name) + u"\n";
     std::map<int32_t, int32_t> sums;
     for (uint16_t id : found->second.m_Values) {
@@ -464,16 +464,16 @@ void CStageCloth::RefreshNewSet() {
     }
     for (const auto& [type, sum] : sums) text += u"\n" + AttributeText(type, sum);
     if (sums.empty()) text += u"\n" + GuiText(709);
-    SetTextW("gui_cloth_combine_setget_describe", text);
+    SetText("gui_cloth_combine_setget_describe", text);
 }
 
 bool CStageCloth::OnSetGetClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nNewSet = -1;
+    if (MouseButton(args) == 0) m_nNewSet = -1;
     return true;
 }
 
 bool CStageCloth::OnSetGift(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_nNewSet <= 0) return true;
+    if (MouseButton(args) != 0 || m_nNewSet <= 0) return true;
     CGUIState* state = GUIState();
     if (state == nullptr) return true;
     const uint32_t object = uint32_t(m_nNewSet);
@@ -484,7 +484,7 @@ bool CStageCloth::OnSetGift(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnSetWear(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_nDrawnNewSet <= 0) return true;
+    if (MouseButton(args) != 0 || m_nDrawnNewSet <= 0) return true;
     m_nWearObject = m_nDrawnNewSet;
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->m_PendingRequests |= kPendingOpen;

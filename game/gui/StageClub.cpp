@@ -301,8 +301,8 @@ void CStageClub::Leave() {
     TakeCharacter();
     const int32_t club = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, kClubIdOffset) : -1;
     if (club != -1 && GAMECLIENT != nullptr) GAMECLIENT->SendGetGuildDetail(uint32_t(club));
-    ZURIRURI::CWidget chat = Window("gui_chat_common");
-    if (chat.IsValid()) Window("gui_chatting").AddChild(&chat);
+    ZURIRURI::CWidget chat = Widget("gui_chat_common");
+    if (chat.IsValid()) Widget("gui_chatting").AddChild(&chat);
     if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     m_bActive = false;
 }
@@ -399,7 +399,7 @@ void CStageClub::ResetWidgets() {
     m_nNameMinimum = 2;
     m_nExplainMinimum = 20;
     for (const char* emblem : {"gui_club_emblem_0", "gui_club_emblem_1"})
-        Window(emblem).SetPosition(368.0f, -6.0f, true);
+        Widget(emblem).SetPosition(368.0f, -6.0f, true);
     for (int n = 1; n <= kLines; ++n) SetUserData(Named("gui_club_club_list_%02d_select", n), uint32_t(n));
     SetUserData("gui_club_club_list_level", 1);
     SetUserData("gui_club_club_list_clubname", 3);
@@ -417,14 +417,14 @@ void CStageClub::ResetWidgets() {
     const int32_t titles[] = {6100, 6105, 6104, 6101, 6102};
     for (int i = 0; i < 5; ++i) SetText(Named("gui_club_help_explain_title_%02d", i + 1), Text(titles[i]));
     SetScrollbar("gui_club_help_explain_scrollbar", 9.0f, 9.0f);
-    ZURIRURI::CScrollbarWidget(Window("gui_club_help_explain_scrollbar")).SetDocumentSize(17.0f);
+    ZURIRURI::CScrollbarWidget(Widget("gui_club_help_explain_scrollbar")).SetDocumentSize(17.0f);
     BigScrollbarLook("gui_club_help_explain_scrollbar");
     Show("gui_club_help_explain_scrollbar", true);
-    Window("gui_club_help_root").SetRenderGroup(0);
+    Widget("gui_club_help_root").SetRenderGroup(0);
     SetText("gui_club_join_club_msg_title_0", Text(6020));
     SetText("gui_club_join_club_msg_title_1", Text(6020));
     SetText("gui_club_join_club_msg_info", u"");
-    ZURIRURI::CMultiLineEditboxWidget(Window("gui_club_join_club_msg_info")).SetDynamicLineSpacing(true);
+    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_club_join_club_msg_info")).SetDynamicLineSpacing(true);
     SmallScrollbarLook("gui_club_join_club_msg_info__auto_vscrollbar__");
     SetText("gui_club_change_club_explain_title_1", Text(6106));
     SetText("gui_club_change_club_explain_title_0", Text(6106));
@@ -432,8 +432,8 @@ void CStageClub::ResetWidgets() {
     SetMaxLength("gui_club_change_club_explain_info", 200);
     SmallScrollbarLook("gui_club_change_club_explain_info__auto_vscrollbar__");
     SetText("gui_club_msg_text", u"");
-    ZURIRURI::CMultiLineEditboxWidget(Window("gui_club_msg_text")).SetReadOnly(true, false);
-    Window("gui_club_msg_root").SetRenderGroup(0);
+    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_club_msg_text")).SetReadOnly(true, false);
+    Widget("gui_club_msg_root").SetRenderGroup(0);
     if (m_bHasClub)
         ResetOwnClubView();
     else
@@ -593,7 +593,7 @@ void CStageClub::UpdateMessageBox() {
 }
 
 bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     SetWaiting(true);
     const uint32_t ownClub =
         m_pCharacter != nullptr ? ReadU32(m_pCharacter->m_Data, kClubIdOffset) : uint32_t(-1);
@@ -619,7 +619,7 @@ bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnMsgNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = kMessageClosed;
+    if (IsLeftClick(args)) m_MessageBox.requested = kMessageClosed;
     return true;
 }
 
@@ -637,23 +637,23 @@ bool CStageClub::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageClub::OnStageClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Close();
+    if (IsLeftClick(args)) Close();
     return true;
 }
 
 bool CStageClub::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || GUIState() == nullptr) return true;
+    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
     if (auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
     return true;
 }
 
 bool CStageClub::OnPageBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) --m_Page.requested;
+    if (IsLeftClick(args)) --m_Page.requested;
     return true;
 }
 
 bool CStageClub::OnPageNext(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ++m_Page.requested;
+    if (IsLeftClick(args)) ++m_Page.requested;
     return true;
 }
 
@@ -663,17 +663,17 @@ bool CStageClub::OnScrollPage(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnKindChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Kind.requested = int32_t(EventUserData(args));
+    if (IsLeftClick(args)) m_Kind.requested = int32_t(EventUserData(args));
     return true;
 }
 
 bool CStageClub::OnSexChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Sex.requested = int32_t(EventUserData(args));
+    if (IsLeftClick(args)) m_Sex.requested = int32_t(EventUserData(args));
     return true;
 }
 
 bool CStageClub::OnBackToPower(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panel.requested = PANEL_POWER_WITH_CLUB;
+    if (IsLeftClick(args)) m_Panel.requested = PANEL_POWER_WITH_CLUB;
     return true;
 }
 

@@ -53,7 +53,7 @@ bool ClubNameAllowed(std::u16string& name) {
 // ---- Joining ----
 
 bool CStageClub::OnJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panel.requested = PANEL_JOIN;
+    if (IsLeftClick(args)) m_Panel.requested = PANEL_JOIN;
     return true;
 }
 
@@ -98,18 +98,18 @@ void CStageClub::UpdateJoinMessage() {
 }
 
 bool CStageClub::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_JoinDialog.requested = 1;
+    if (IsLeftClick(args)) m_JoinDialog.requested = 1;
     return true;
 }
 
 bool CStageClub::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_JoinDialog.requested = 0;
+    if (IsLeftClick(args)) m_JoinDialog.requested = 0;
     return true;
 }
 
 bool CStageClub::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    std::u16string text = GetText("gui_club_join_club_msg_info");
+    if (!IsLeftClick(args)) return true;
+    std::u16string text = Text("gui_club_join_club_msg_info");
     const CClubRecord* record = m_ClubShown.shown != -1 ? Cached(uint32_t(m_ClubShown.shown)) : nullptr;
     if (record == nullptr || !ClubTextAllowed(text)) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(record->id, text.c_str());
@@ -119,14 +119,14 @@ bool CStageClub::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnJoinClubInfo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ShowClubInfo(m_nAppliedClub);
     m_bInfoAllowed = true;
     return true;
 }
 
 bool CStageClub::OnCancelJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_nApplication == 0) return true;
+    if (!IsLeftClick(args) || m_nApplication == 0) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildCancelRequest(m_nApplication);
     SetWaiting(true);
     return true;
@@ -218,7 +218,7 @@ bool CStageClub::OwnsFoundingCard(uint32_t* objectId) const {
 }
 
 bool CStageClub::OnCreateClub(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (OwnsFoundingCard(nullptr))
         m_Panel.requested = PANEL_FOUND_NAME;
     else
@@ -258,23 +258,22 @@ void CStageClub::ShowFoundingStep(int32_t step) {
         m_Kind = {2, 1};
         m_Page = {0, -1};
     } else if (step == 4) {
-        SetText("gui_club_create_club_info_text",
-                TextWith(6504, {GetText("gui_club_create_club_nametext"),
-                                GetText("gui_club_create_club_explaintext")}));
+        SetText("gui_club_create_club_info_text", TextWith(6504, {Text("gui_club_create_club_nametext"),
+                                                                  Text("gui_club_create_club_explaintext")}));
     }
 }
 
 bool CStageClub::OnCreatePageBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) --m_Panel.requested;
+    if (IsLeftClick(args)) --m_Panel.requested;
     return true;
 }
 
 bool CStageClub::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_Panel.shown == PANEL_FOUND_NAME) {
-        if (int32_t(GetText("gui_club_create_club_nametext").size()) < m_nNameMinimum)
+        if (int32_t(Text("gui_club_create_club_nametext").size()) < m_nNameMinimum)
             ShowMessage(6500);
-        else if (int32_t(GetText("gui_club_create_club_explaintext").size()) < m_nExplainMinimum)
+        else if (int32_t(Text("gui_club_create_club_explaintext").size()) < m_nExplainMinimum)
             ShowMessage(6501);
         else
             ++m_Panel.requested;
@@ -298,9 +297,9 @@ bool CStageClub::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    std::u16string name = GetText("gui_club_create_club_nametext");
-    std::u16string explanation = GetText("gui_club_create_club_explaintext");
+    if (!IsLeftClick(args)) return true;
+    std::u16string name = Text("gui_club_create_club_nametext");
+    std::u16string explanation = Text("gui_club_create_club_explaintext");
     if (!ClubNameAllowed(name) || !ClubTextAllowed(explanation)) return true;
     uint32_t card = 0;
     OwnsFoundingCard(&card);
@@ -429,10 +428,10 @@ void CStageClub::UpdateUniformTable() {
 }
 
 bool CStageClub::OnIconTable(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const uint32_t cell = EventUserData(args);
     if (cell < 1 || cell > uint32_t(kIconCells)) return true;
-    const uint32_t item = GetUserData(Named("gui_club_icon_table_icon_%02d", int(cell)));
+    const uint32_t item = UserData(Named("gui_club_icon_table_icon_%02d", int(cell)));
     const int sexIndex = m_Sex.shown == 2 ? 1 : 0;
     const bool slotKind = m_Kind.shown == 2 || m_Kind.shown == 3 || m_Kind.shown == 5;
     switch (m_Panel.shown) {

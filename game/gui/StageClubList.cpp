@@ -73,7 +73,7 @@ void CStageClub::UseFullClubList() {
 }
 
 bool CStageClub::OnClubListSort(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int32_t key = int32_t(EventUserData(args));
     m_nSortKey = m_nSortKey == key ? key + 1 : key;
     SortClubList();
@@ -81,12 +81,13 @@ bool CStageClub::OnClubListSort(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClubList(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
+    if (IsLeftClick(args))
+        m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
     return true;
 }
 
 bool CStageClub::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
     const int32_t at = m_Selection.requested;
     if (at < 0 || size_t(at) >= m_ShownClubs.size() || m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
@@ -97,8 +98,8 @@ bool CStageClub::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    const std::u16string text = GetText("gui_club_club_list_search");
+    if (!IsLeftClick(args)) return true;
+    const std::u16string text = Text("gui_club_club_list_search");
     m_ShownClubs.clear();
     for (const CClubListEntry& entry : m_Clubs)
         if (text.empty() || entry.Name().find(text) != std::u16string::npos) m_ShownClubs.push_back(entry);
@@ -108,7 +109,7 @@ bool CStageClub::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClubListReturn(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_ClubShown.requested = -1;
     m_bInfoAllowed = false;
     m_ClubListVisible.requested = 1;
@@ -223,12 +224,12 @@ void CStageClub::UpdateClubInfo() {
 // ---- The rights help ----
 
 bool CStageClub::OnHelp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Help.requested = 1;
+    if (IsLeftClick(args)) m_Help.requested = 1;
     return true;
 }
 
 bool CStageClub::OnHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Help.requested = 0;
+    if (IsLeftClick(args)) m_Help.requested = 0;
     return true;
 }
 
@@ -247,7 +248,7 @@ void CStageClub::UpdateHelp() {
     if (m_Help.shown == 0 || !m_HelpScroll.Changed()) return;
     m_HelpScroll.shown = m_HelpScroll.requested;
     if (IsShown("gui_club_help_explain_scrollbar"))
-        ZURIRURI::CScrollbarWidget(Window("gui_club_help_explain_scrollbar"))
+        ZURIRURI::CScrollbarWidget(Widget("gui_club_help_explain_scrollbar"))
             .SetScrollPosition(float(m_HelpScroll.shown));
     for (int e = 0; e < 9; ++e) {
         const int32_t right = m_HelpScroll.shown + e;

@@ -149,7 +149,7 @@ void CStageClub::UpdateMemberList() {
     m_MenuLine.shown = m_MenuLine.requested;
     const std::string menu = "gui_club_club_right_memberlist_function_root";
     Show(menu, m_MenuLine.shown != -1);
-    if (m_MenuLine.shown != -1) Window(menu).SetPosition(0.0f, float((m_MenuLine.shown - 1) * 29 - 1), true);
+    if (m_MenuLine.shown != -1) Widget(menu).SetPosition(0.0f, float((m_MenuLine.shown - 1) * 29 - 1), true);
     const int32_t cardClass = m_CardMember.Class();
     for (int k = 1; k <= 8; ++k) {
         const int32_t code = kFunctions[k - 1];
@@ -168,7 +168,7 @@ void CStageClub::UpdateMemberList() {
 // ---- List handlers ----
 
 bool CStageClub::OnMemberListSort(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int32_t key = int32_t(EventUserData(args));
     m_nMemberSortKey = m_nMemberSortKey == key ? key + 1 : key;
     SortMemberList();
@@ -182,17 +182,17 @@ bool CStageClub::OnMemberList(const ORVOGUI::CEventArgs& args) {
     const bool listed = at >= 0 && size_t(at) < m_Members.size();
     if (listed) m_CardMember = m_Members[size_t(at)];
     const int32_t own = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, 0) : -1;
-    m_MenuLine.requested = !IsLeft(args) && listed && int32_t(m_CardMember.Id()) != own ? n : -1;
+    m_MenuLine.requested = !IsLeftClick(args) && listed && int32_t(m_CardMember.Id()) != own ? n : -1;
     return true;
 }
 
 bool CStageClub::OnMemberListDouble(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args) && m_CardMember.Online() != 0) ShowMemberInfo(m_CardMember.Id());
+    if (IsLeftClick(args) && m_CardMember.Online() != 0) ShowMemberInfo(m_CardMember.Id());
     return true;
 }
 
 bool CStageClub::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_MenuLine.requested = -1;
     switch (int32_t(EventUserData(args))) {
         case 0:
@@ -236,9 +236,9 @@ void CStageClub::SendRankChange(int32_t newClass) {
 }
 
 bool CStageClub::OnAddMember(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendGuildAddMember(OwnRecord().id, GetText("gui_club_memberlist_add").c_str());
+        GAMECLIENT->SendGuildAddMember(OwnRecord().id, Text("gui_club_memberlist_add").c_str());
     SetWaiting(true);
     return true;
 }
@@ -349,42 +349,42 @@ void CStageClub::UpdateMemberCard() {
 // ---- Card handlers ----
 
 bool CStageClub::OnRankUp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) SendRankChange(NewClass(m_CardMember.Class(), true));
+    if (IsLeftClick(args)) SendRankChange(NewClass(m_CardMember.Class(), true));
     return true;
 }
 
 bool CStageClub::OnRankDown(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) SendRankChange(NewClass(m_CardMember.Class(), false));
+    if (IsLeftClick(args)) SendRankChange(NewClass(m_CardMember.Class(), false));
     return true;
 }
 
 bool CStageClub::OnBan(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = 0;
+    if (IsLeftClick(args)) m_MessageBox.requested = 0;
     return true;
 }
 
 bool CStageClub::OnLeader(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = 2;
+    if (IsLeftClick(args)) m_MessageBox.requested = 2;
     return true;
 }
 
 bool CStageClub::OnMemberInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panel.requested = PANEL_MEMBERS;
+    if (IsLeftClick(args)) m_Panel.requested = PANEL_MEMBERS;
     return true;
 }
 
 bool CStageClub::OnCancelDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = 4;
+    if (IsLeftClick(args)) m_MessageBox.requested = 4;
     return true;
 }
 
 bool CStageClub::OnDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = 3;
+    if (IsLeftClick(args)) m_MessageBox.requested = 3;
     return true;
 }
 
 bool CStageClub::OnQuit(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_MessageBox.requested = 1;
+    if (IsLeftClick(args)) m_MessageBox.requested = 1;
     return true;
 }
 

@@ -80,7 +80,7 @@ void CStageClub::ResetOwnClubView() {
         GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
     }
     SetScrollbar("gui_club_club_common_scrollbar", 8.0f, 8.0f);
-    ZURIRURI::CScrollbarWidget(Window("gui_club_club_common_scrollbar")).SetDocumentSize(8.0f);
+    ZURIRURI::CScrollbarWidget(Widget("gui_club_club_common_scrollbar")).SetDocumentSize(8.0f);
     for (int tab = 0; tab < 6; ++tab) SetUserData(Named("gui_club_club_right_lab%d", tab), kTabPanels[tab]);
     for (int i = 0; i < 3; ++i) SetUserData(Named("gui_club_club_right_msg_normal%d_x", i), uint32_t(i));
     for (int i = 0; i < 2; ++i) {
@@ -95,7 +95,7 @@ void CStageClub::ResetOwnClubView() {
     }
     const std::string editor = "gui_club_club_right_msg_newmsg_edit";
     SetText(editor, u"");
-    ZURIRURI::CMultiLineEditboxWidget box(Window(editor));
+    ZURIRURI::CMultiLineEditboxWidget box(Widget(editor));
     box.SetDynamicLineSpacing(true);
     box.SetVScrollbarStepLine(true);
     box.SetMaxTextLen(unsigned(kPlacardUnits));
@@ -116,7 +116,7 @@ void CStageClub::ResetOwnClubView() {
     SetText("gui_club_club_right_power_player_emblem_tital0", Text(6111));
     for (const char* text : {"gui_club_club_right_power_leaderstrong_emblem_text1",
                              "gui_club_club_right_power_leaderstrong_emblem_text0"}) {
-        ZURIRURI::CMultiLineEditboxWidget(Window(text)).SetReadOnly(true, false);
+        ZURIRURI::CMultiLineEditboxWidget(Widget(text)).SetReadOnly(true, false);
         SetText(text, Text(6112));
         SmallScrollbarLook(std::string(text) + "__auto_vscrollbar__");
     }
@@ -140,7 +140,7 @@ void CStageClub::ResetOwnClubView() {
     SetText("gui_club_club_right_cloth_leader_explain_text", Text(6135));
     SetText("gui_club_club_right_emblem_text", TextWith(6122, {int32_t(kEmblemChangeCost)}));
     SetText("gui_club_club_right_emblem_explain_text", Text(6136));
-    ZURIRURI::CCheckboxWidget(Window("gui_club_club_right_cloth_member_show_v"))
+    ZURIRURI::CCheckboxWidget(Widget("gui_club_club_right_cloth_member_show_v"))
         .SetSelected(m_pCharacter != nullptr && m_pCharacter->m_Data[kShowUniformOffset] != 0);
 }
 
@@ -155,7 +155,7 @@ void CStageClub::ShowOwnPanel(const char* root, int tab) {
 }
 
 bool CStageClub::OnPageChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const uint32_t panel = EventUserData(args);
     if (panel == kComingSoonTab) {
         ShowMessage(1101);
@@ -236,14 +236,14 @@ void CStageClub::UpdateCommonInfo() {
         SetText(window, line >= 0 && line < kLines ? m_CommonInfo[line] : std::u16string());
         if (line == 2 && Right(m_nRights, 13)) {
             Show("gui_club_club_common_info_lvup", true);
-            Window("gui_club_club_common_info_lvup")
-                .SetPosition(254.0f, Window(window).GetPosition(true).y - 2.0f, true);
+            Widget("gui_club_club_common_info_lvup")
+                .SetPosition(254.0f, Widget(window).GetPosition(true).y - 2.0f, true);
         }
     }
 }
 
 bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const CClubRecord& record = OwnRecord();
     const GuildLevelInfo* level = LevelRow(record.U16(152));
     const GuildLevelInfo empty;
@@ -281,12 +281,12 @@ bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
 // ---- The explanation ----
 
 bool CStageClub::OnClubInfoChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_ExplainEditor.requested = 1;
+    if (IsLeftClick(args)) m_ExplainEditor.requested = 1;
     return true;
 }
 
 bool CStageClub::OnExplainCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_ExplainEditor.requested = 0;
+    if (IsLeftClick(args)) m_ExplainEditor.requested = 0;
     return true;
 }
 
@@ -297,12 +297,12 @@ void CStageClub::UpdateExplainEditor() {
     if (m_ExplainEditor.shown == 0) return;
     const std::string box = "gui_club_change_club_explain_info";
     SetText(box, OwnRecord().explanation);
-    ZURIRURI::CMultiLineEditboxWidget(Window(box)).SetCaratIndex(unsigned(-1));
+    ZURIRURI::CMultiLineEditboxWidget(Widget(box)).SetCaratIndex(unsigned(-1));
 }
 
 bool CStageClub::OnExplainOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    std::u16string text = GetText("gui_club_change_club_explain_info");
+    if (!IsLeftClick(args)) return true;
+    std::u16string text = Text("gui_club_change_club_explain_info");
     if (int32_t(text.size()) < m_nExplainMinimum) {
         ShowMessage(6501);
         return true;
@@ -370,23 +370,23 @@ void CStageClub::UpdateMessageBoard() {
 }
 
 bool CStageClub::OnEditTopMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_BoardEditor.requested = 1;
+    if (IsLeftClick(args)) m_BoardEditor.requested = 1;
     return true;
 }
 
 bool CStageClub::OnNewMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_BoardEditor.requested = 2;
+    if (IsLeftClick(args)) m_BoardEditor.requested = 2;
     return true;
 }
 
 bool CStageClub::OnNewMsgCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_BoardEditor.requested = 0;
+    if (IsLeftClick(args)) m_BoardEditor.requested = 0;
     return true;
 }
 
 bool CStageClub::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    std::u16string text = GetText("gui_club_club_right_msg_newmsg_edit");
+    if (!IsLeftClick(args)) return true;
+    std::u16string text = Text("gui_club_club_right_msg_newmsg_edit");
     std::replace(text.begin(), text.end(), u'\n', u' ');
     if (!FilterMail(text)) {
         ShowMessage(2702);
@@ -399,7 +399,7 @@ bool CStageClub::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnEditNormalMsg(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const size_t at = size_t(EventUserData(args)) + size_t(uint32_t(m_Page.shown));
     if (at >= m_Notes.size()) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBbsMessage(OwnRecord().id, 2, nullptr, m_Notes[at].id);

@@ -95,7 +95,7 @@ void CStageClub::ShowClubPowerEdit() {
 }
 
 void CStageClub::SetPowerBar(const std::string& bar, uint8_t level) {
-    Window(bar).SetSize(float(level) * kBarStep, kBarHeight, true);
+    Widget(bar).SetSize(float(level) * kBarStep, kBarHeight, true);
 }
 
 void CStageClub::UpdatePersonalPower() {
@@ -139,7 +139,7 @@ void CStageClub::UpdateClubPower() {
 }
 
 bool CStageClub::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const uint32_t i = EventUserData(args);
     if (i >= 8) return true;
     if (m_Panel.shown == PANEL_POWER || m_Panel.shown == PANEL_POWER_WITH_CLUB) ++m_PersonalEdit[i];
@@ -149,7 +149,7 @@ bool CStageClub::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const uint32_t i = EventUserData(args);
     if (i >= 8) return true;
     if (m_Panel.shown == PANEL_POWER || m_Panel.shown == PANEL_POWER_WITH_CLUB) --m_PersonalEdit[i];
@@ -159,7 +159,7 @@ bool CStageClub::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i) mask |= m_PersonalEdit[i] != 0 ? 1u << i : 0u;
     const uint32_t look[2] = {ReadU32(m_PersonalEdit, 0), ReadU32(m_PersonalEdit, 4)};
@@ -169,12 +169,12 @@ bool CStageClub::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClubPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panel.requested = PANEL_CLUB_POWER;
+    if (IsLeftClick(args)) m_Panel.requested = PANEL_CLUB_POWER;
     return true;
 }
 
 bool CStageClub::OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const CClubRecord& record = OwnRecord();
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i) mask |= m_ClubEdit[i] != record.At(kPowerLevels)[i] ? 1u << i : 0u;
@@ -289,26 +289,26 @@ void CStageClub::UpdateUniformEdit() {
 }
 
 bool CStageClub::OnClothTry(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int index = m_Sex.shown == 2 ? 1 : 0;
     m_TryOn.requested = SlotKind(m_Kind.shown) ? int32_t(m_WorkingUniforms[index][m_Kind.shown]) : 0;
     return true;
 }
 
 bool CStageClub::OnClothViewOk(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_TryOn.requested = 0;
+    if (IsLeftClick(args)) m_TryOn.requested = 0;
     return true;
 }
 
 bool CStageClub::OnClothReset(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     std::memcpy(m_WorkingUniforms, m_ClubUniforms, sizeof m_WorkingUniforms);
     m_bDirty = true;
     return true;
 }
 
 bool CStageClub::OnClothBuy(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || !SlotKind(m_Kind.shown)) return true;
+    if (!IsLeftClick(args) || !SlotKind(m_Kind.shown)) return true;
     const int32_t sex = m_Sex.shown == 2 ? 2 : 1;
     const uint8_t slot = uint8_t((sex - 1) * 12 + m_Kind.shown);
     if (GAMECLIENT != nullptr)
@@ -318,7 +318,7 @@ bool CStageClub::OnClothBuy(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClothEquip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const bool selected = ZURIRURI::CCheckboxWidget(EventWindow(args)).IsSelected();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildOption(selected ? 1 : 0);
     return true;
@@ -337,7 +337,7 @@ void CStageClub::OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_
 // ---- The emblem ----
 
 bool CStageClub::OnChangeEmblem(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panel.requested = PANEL_EMBLEM;
+    if (IsLeftClick(args)) m_Panel.requested = PANEL_EMBLEM;
     return true;
 }
 
@@ -372,7 +372,7 @@ void CStageClub::UpdateEmblemPage() {
 }
 
 bool CStageClub::OnEmblemChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeInfo(OwnRecord().id, m_nWorkingEmblem, nullptr);
     SetWaiting(true);
     return true;

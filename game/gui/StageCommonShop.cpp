@@ -74,7 +74,7 @@ const char* const kTabWindows[] = {"common_shop_say_select_label%d",
                                    "common_shop_lab_empty%d"};
 
 std::string GoodsSlot(int n) {
-    return Numbered("common_shop_select%d", n);
+    return Named("common_shop_select%d", n);
 }
 
 int32_t Rounded(float value) {
@@ -209,7 +209,7 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 7);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -227,7 +227,7 @@ void CStageCommonShop::SetupPage() {
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
     for (int n = 0; n < m_nSlotCount; ++n) {
         SetData(GoodsSlot(n), n | (kGoodsSlotTip << 16));
-        SetData(Numbered("common_shop_select_label%d", n), n);
+        SetData(Named("common_shop_select_label%d", n), n);
     }
     const int kind = m_nPageKind >= 0 && m_nPageKind < kPageKinds ? m_nPageKind : 0;
     SetImage("common_shop_kuang_common_shop_temp", kFrames[kind]);
@@ -236,7 +236,7 @@ void CStageCommonShop::SetupPage() {
         m_TabIds[n] = tabs[n];
         SetUpTab(n, tabs[n]);
     }
-    for (int n = 1; n <= 5; ++n) SetData(Numbered("common_shop_shoplist_cancel0%d", n), n - 1);
+    for (int n = 1; n <= 5; ++n) SetData(Named("common_shop_shoplist_cancel0%d", n), n - 1);
     SetData("common_shop_B", 0);
     SetData("common_shop_G", 1);
     SetUpBlueScrollbar("common_shop_scroll_big", 1.0f, 3.0f, 3.0f);
@@ -248,7 +248,7 @@ void CStageCommonShop::SetupPage() {
     dayBar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
     dayBar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
     dayBar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
-    SetTextW("common_shop_shoplist_textinfo", GuiText(614));
+    SetText("common_shop_shoplist_textinfo", GuiText(614));
     SetReadOnly("common_shop_shoplist_textinfo");
     SetReadOnly("common_shop_buyall_result_text");
     Show("common_shop_info", false);
@@ -257,15 +257,14 @@ void CStageCommonShop::SetupPage() {
 
 void CStageCommonShop::SetUpTab(int position, int32_t category) {
     const bool shown = category >= 0 && category < kTabCategories;
-    for (const char* format : kTabWindows) Show(Numbered(format, position), shown);
+    for (const char* format : kTabWindows) Show(Named(format, position), shown);
     if (!shown) return;
     const CCategoryImages& images = kCategories[category];
-    SetImage(Numbered("common_shop_say_%d", position), images.tab);
-    SetData(Numbered("common_shop_say_select%d", position), category);
-    SetImage(Numbered("common_shop_lab_normal_icon%d", position), images.normal);
-    SetImage(Numbered("common_shop_lab_up_icon%d", position), images.raised);
-    SetData(Numbered("common_shop_lab_empty%d", position), intptr_t(category) | (intptr_t(category) + 16)
-                                                                                    << 16);
+    SetImage(Named("common_shop_say_%d", position), images.tab);
+    SetData(Named("common_shop_say_select%d", position), category);
+    SetImage(Named("common_shop_lab_normal_icon%d", position), images.normal);
+    SetImage(Named("common_shop_lab_up_icon%d", position), images.raised);
+    SetData(Named("common_shop_lab_empty%d", position), intptr_t(category) | (intptr_t(category) + 16) << 16);
 }
 
 // ---- Goods lists and rows ----
@@ -357,7 +356,7 @@ void CStageCommonShop::RefreshTabLabels() {
     if (m_nCurrentTab == m_nShownTab) return;
     m_nShownTab = m_nCurrentTab;
     for (int n = 0; n < kTabPositions; ++n)
-        Show(Numbered("common_shop_lab_up%d", n), m_nCurrentTab == m_TabIds[n]);
+        Show(Named("common_shop_lab_up%d", n), m_nCurrentTab == m_TabIds[n]);
 }
 
 void CStageCommonShop::RefreshSexButtons() {
@@ -386,10 +385,10 @@ void CStageCommonShop::RefreshGoodsSlots() {
     for (int n = 0; n < kTabPositions; ++n) {
         const int32_t v = m_TabIds[n];
         if (v < 0 || v >= kSlots) continue;
-        const std::string tab = Numbered("common_shop_say_select%d", n);
+        const std::string tab = Named("common_shop_say_select%d", n);
         SetImage(tab, "set:change_cloth_10 image:side");
         if (m_nSelectedItem == 0 || m_TryOn[v] != uint32_t(m_nSelectedItem)) continue;
-        if (!IsVisible(Numbered("common_shop_say_select_gray%d", n)))
+        if (!IsShown(Named("common_shop_say_select_gray%d", n)))
             SetImage(tab, "set:actioncoach_07 image:select");
         Show("common_shop_Remove", true);
     }
@@ -409,16 +408,16 @@ void CStageCommonShop::RefreshBuyAllResult() {
 // ---- Prompts ----
 
 bool CStageCommonShop::OnBuyItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_nSelectedItem == 0) return true;
+    if (MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const int32_t text = m_nListedSex == m_nCharacterSex ? 601 : m_nPageKind == 2 ? 621 : 602;
-    SetTextW("common_shop_message_text", GuiText(text));
+    SetText("common_shop_message_text", GuiText(text));
     m_nMessagePurpose = PURPOSE_BUY;
     m_bMessageWindow = true;
     return true;
 }
 
 bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_nSelectedItem == 0) return true;
+    if (MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const CItemInfo* item = Item(m_nSelectedItem);
     if (item == nullptr || !item->CanExchange) {
         if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), MessageFont());
@@ -429,29 +428,29 @@ bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
         text = m_nPageKind == 2 ? 623 : 622;
     else
         text = m_nPageKind == 2 ? 620 : 613;
-    SetTextW("common_shop_message_text", GuiText(text));
+    SetText("common_shop_message_text", GuiText(text));
     m_nMessagePurpose = PURPOSE_GIFT;
     m_bMessageWindow = true;
     return true;
 }
 
 bool CStageCommonShop::OnMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bMessageWindow = false;
+    if (MouseButton(args) == 0) m_bMessageWindow = false;
     return true;
 }
 
 bool CStageCommonShop::OnShowInfo(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bInfoWindow = !m_bInfoWindow;
+    if (MouseButton(args) == 0) m_bInfoWindow = !m_bInfoWindow;
     return true;
 }
 
 bool CStageCommonShop::OnInfoWindowClosed(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bInfoWindow = false;
+    if (MouseButton(args) == 0) m_bInfoWindow = false;
     return true;
 }
 
 bool CStageCommonShop::OnPriceChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bDayList = !m_bDayList;
+    if (MouseButton(args) == 0) m_bDayList = !m_bDayList;
     return true;
 }
 
@@ -461,14 +460,14 @@ bool CStageCommonShop::OnPriceSelectClear(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageCommonShop::OnChangePageClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nTryOnHalf = 1 - m_nTryOnHalf;
+    if (MouseButton(args) == 0) m_nTryOnHalf = 1 - m_nTryOnHalf;
     return true;
 }
 
 // ---- The buy-all list ----
 
 bool CStageCommonShop::OnBuyAllButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     for (uint32_t& row : m_BuyAll) row = 0;
     int taken = 0;
     for (uint32_t item : m_TryOn) {
@@ -484,7 +483,7 @@ bool CStageCommonShop::OnBuyAllButtonClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnBuyAllCancelButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const int64_t r = int64_t(DataOf(args)) + m_nBuyAllScroll;
     if (r < 0 || r >= kBuyAllRows) return true;
     const uint32_t item = m_BuyAll[r];
@@ -497,7 +496,7 @@ bool CStageCommonShop::OnBuyAllCancelButtonClick(const ORVOGUI::CEventArgs& args
 }
 
 bool CStageCommonShop::OnBuyAllNoButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     for (uint32_t& row : m_BuyAll) row = 0;
     m_bBuyAllList = false;
     return true;
@@ -506,7 +505,7 @@ bool CStageCommonShop::OnBuyAllNoButtonClick(const ORVOGUI::CEventArgs& args) {
 // ---- After buying ----
 
 bool CStageCommonShop::OnEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_bBuyAllResultList = false;
     m_bBuySuccess = false;
     for (uint32_t& object : m_ObjectsToEquip) {
@@ -522,7 +521,7 @@ bool CStageCommonShop::OnEquipItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnNotEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_bBuySuccess = false;
     m_bBuyAllResultList = false;
     for (uint32_t& object : m_ObjectsToEquip) object = 0;
@@ -530,17 +529,17 @@ bool CStageCommonShop::OnNotEquipItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnResultClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bBuyAllResultList = false;
+    if (MouseButton(args) == 0) m_bBuyAllResultList = false;
     return true;
 }
 
 bool CStageCommonShop::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_bBuyAllResultMessage = false;
+    if (MouseButton(args) == 0) m_bBuyAllResultMessage = false;
     return true;
 }
 
 bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_bBuyAllResultMessage = false;
     CGUIState* state = GUIState();
     if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
@@ -549,7 +548,7 @@ bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
 }
 
 void CStageCommonShop::ShowBuyAllResult(const std::u16string& text) {
-    SetTextW("common_shop_buyall_result_text", text);
+    SetText("common_shop_buyall_result_text", text);
     m_bBuyAllResultMessage = true;
 }
 

@@ -56,11 +56,11 @@ bool CStageCommonShop::OnPriceSelect(const ORVOGUI::CEventArgs& args) {
         list.SetItemTextCol(i, on ? 0xFFFFFFFF : 0xFF000000, false);
         if (on && selected < 0) selected = int(i);
     }
-    if (Button(args) != 0 || selected < 0) return true;
+    if (MouseButton(args) != 0 || selected < 0) return true;
     const unsigned short* row = list.GetItemTextW(unsigned(selected));
     const std::u16string text = row != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(row)) : u"";
     if (text.empty()) return true;
-    SetTextW("common_shop_day", text);
+    SetText("common_shop_day", text);
     m_bDayList = false;
     m_bInfoRedraw = true;
     // The number of days up to the first blank.
@@ -85,7 +85,7 @@ bool CStageCommonShop::OnNothing(const ORVOGUI::CEventArgs&) {
 // ---- Confirming ----
 
 bool CStageCommonShop::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_bMessageWindow = false;
     // A second press while the first purchase waits for its answer buys nothing more.
     if (m_bPurchasing) return true;
@@ -97,7 +97,7 @@ bool CStageCommonShop::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnBuyAllYesButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bPurchasing) return true;
+    if (MouseButton(args) != 0 || m_bPurchasing) return true;
     m_nMessagePurpose = PURPOSE_BUY_ALL;
     m_bBuyAllList = false;
     BuyAll();
@@ -271,7 +271,7 @@ void CStageCommonShop::EndChain(const CItemObject* bought, bool success) {
             mailbox->SetAttachment(bought->GetObjectId(), bought->GetBagTab());
         return;
     }
-    SetTextW("common_shop_buy_success_text", GuiText(608));
+    SetText("common_shop_buy_success_text", GuiText(608));
     m_bBuySuccess = true;
     const CItemInfo* info = bought != nullptr ? Item(bought->GetItemId()) : nullptr;
     Enable("common_shop_buy_success_wear",
@@ -307,20 +307,20 @@ void CStageCommonShop::DrawListLines(const char* prefix, bool cancel) {
     for (int i = 1; i <= kListRows; ++i) {
         const int row = m_nBuyAllScroll + i - 1;
         if (row >= kBuyAllRows) break;
-        const std::string label = Numbered((p + "_select_labe0%d").c_str(), i);
-        const std::string name = Numbered((p + "_name_text0%d").c_str(), i);
-        const std::string money = Numbered((p + "_money_text0%d").c_str(), i);
-        const std::string time = Numbered((p + "_time_text0%d").c_str(), i);
-        const std::string type = Numbered((p + "_money_type0%d").c_str(), i);
+        const std::string label = Named((p + "_select_labe0%d").c_str(), i);
+        const std::string name = Named((p + "_name_text0%d").c_str(), i);
+        const std::string money = Named((p + "_money_text0%d").c_str(), i);
+        const std::string time = Named((p + "_time_text0%d").c_str(), i);
+        const std::string type = Named((p + "_money_type0%d").c_str(), i);
         SetImage(label, kEmptyImage);
-        SetTextW(name, u"");
-        SetTextW(money, u"");
-        SetTextW(time, u"");
+        SetText(name, u"");
+        SetText(money, u"");
+        SetText(time, u"");
         SetImage(type, kEmptyImage);
-        if (cancel) Enable(Numbered("common_shop_shoplist_cancel0%d", i), false);
+        if (cancel) Enable(Named("common_shop_shoplist_cancel0%d", i), false);
         const uint32_t line = row >= 0 ? m_ListSnapshot[row] : 0u;
         if (line == 0) continue;
-        if (cancel) Enable(Numbered("common_shop_shoplist_cancel0%d", i), true);
+        if (cancel) Enable(Named("common_shop_shoplist_cancel0%d", i), true);
         const uint32_t item = line & kLineItem;
         CItemInfo* info = Item(item);
         if (info == nullptr) continue;
@@ -328,14 +328,14 @@ void CStageCommonShop::DrawListLines(const char* prefix, bool cancel) {
             m_CellIcons.push_back(int32_t(item));
             SetImage(label, IconImage(*info));
         }
-        SetTextW(name, platform::Utf8ToUtf16(info->Name.c_str() != nullptr ? info->Name.c_str() : ""));
+        SetText(name, platform::Utf8ToUtf16(info->Name.c_str() != nullptr ? info->Name.c_str() : ""));
         const CShopGoodsRecord* goods = FindLine(item);
         if (goods == nullptr) continue;
         const int32_t payment = goods->values[CShopGoodsRecord::kPayment];
         const int32_t price = goods->values[CShopGoodsRecord::kPrice];
         if (payment >= 0 && payment < 3) SetImage(type, kCellPayment[payment]);
-        SetTextW(money, Number(payment == 0 ? price / kStarPointUnit : price));
-        SetTextW(time, Number(goods->values[CShopGoodsRecord::kDays]));
+        SetText(money, Number(payment == 0 ? price / kStarPointUnit : price));
+        SetText(time, Number(goods->values[CShopGoodsRecord::kDays]));
     }
 }
 
@@ -347,8 +347,8 @@ void CStageCommonShop::ListTotals(const char* prefix, bool boughtOnly) {
         if (goods == nullptr) continue;
         totals[goods->values[CShopGoodsRecord::kPayment] & 3] += goods->values[CShopGoodsRecord::kPrice];
     }
-    SetTextW(std::string(prefix) + "_moneystar_text", Number(totals[1]));
-    SetTextW(std::string(prefix) + "_moneycoin_text", Number(totals[2]));
+    SetText(std::string(prefix) + "_moneystar_text", Number(totals[1]));
+    SetText(std::string(prefix) + "_moneycoin_text", Number(totals[2]));
 }
 
 // Scroll bar and scroll row for a list of `count` lines.
@@ -411,7 +411,7 @@ void CStageCommonShop::RefreshResultList() {
     m_nDrawnListRow = m_nBuyAllScroll;
     DrawListLines("common_shop_shopresult", false);
     for (int i = 1; i <= kListRows; ++i) {
-        const std::string mark = Numbered("common_shop_shopresult_vx0%d", i);
+        const std::string mark = Named("common_shop_shopresult_vx0%d", i);
         const int row = m_nBuyAllScroll + i - 1;
         const uint32_t line = row >= 0 && row < kBuyAllRows ? m_ListSnapshot[row] : 0u;
         Show(mark, line != 0);
@@ -419,5 +419,5 @@ void CStageCommonShop::RefreshResultList() {
             SetImage(mark, (line & kLineBought) != 0 ? "set:club_11 image:yes" : "set:club_11 image:no");
     }
     ListTotals("common_shop_shopresult", true);
-    SetTextW("common_shop_shopresult_textinfo", GuiText(bought == count ? 616 : failed == count ? 617 : 615));
+    SetText("common_shop_shopresult_textinfo", GuiText(bought == count ? 616 : failed == count ? 617 : 615));
 }

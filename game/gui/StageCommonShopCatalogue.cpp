@@ -243,7 +243,7 @@ void CStageCommonShop::SetTabState(int32_t tab) {
 }
 
 bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const int32_t tab = int32_t(DataOf(args) & 0xFFFF);
     const int32_t edition = stagekit::Edition();
     if ((edition == 3 || edition == 4) && (tab == 5 || tab == 12)) {
@@ -255,7 +255,7 @@ bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnSexChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const bool female = DataOf(args) != 0;
     if (female == (m_nListedSex == 1)) return true;
     m_nListedSex = female ? 1 : 0;
@@ -272,12 +272,12 @@ bool CStageCommonShop::OnItemSelectDown(const ORVOGUI::CEventArgs& args) {
         return true;
     }
     m_nSelectedItem = (*list)[size_t(index)].CurrentItem();
-    if (Button(args) == 1) TryOnSelected();
+    if (MouseButton(args) == 1) TryOnSelected();
     return true;
 }
 
 bool CStageCommonShop::OnColorChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const uint32_t old = uint32_t(m_nSelectedItem);
     const CShopItem* entry = CatalogueEntry(old, m_nPageKind);
     CShopGoodsRecord* line = nullptr;
@@ -311,28 +311,26 @@ void CStageCommonShop::RefreshItemCells() {
             line != nullptr ? CatalogueEntry(uint32_t(line->CurrentItem()), m_nPageKind) : nullptr;
         if (item != nullptr && item->LoadIconScheme()) {
             m_CellIcons.push_back(line->CurrentItem());
-            SetImage(Numbered("common_shop_select_label%d", i), IconImage(*item));
-            SetTextW(Numbered("common_shop_money%d_text", i), Number(ShownPrice(*line)));
-            SetTextW(Numbered("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
+            SetImage(Named("common_shop_select_label%d", i), IconImage(*item));
+            SetText(Named("common_shop_money%d_text", i), Number(ShownPrice(*line)));
+            SetText(Named("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
-            SetImage(Numbered("common_shop_newsale%d", i),
-                     mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
+            SetImage(Named("common_shop_newsale%d", i), mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
-            if (payment >= 0 && payment < 3)
-                SetImage(Numbered("common_shop_money%d", i), kCellPayment[payment]);
-            Show(Numbered("common_shop_day%d", i), true);
-            Show(Numbered("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
-            Show(Numbered("common_shop_plus%d", i), item->Bonus != 0);
+            if (payment >= 0 && payment < 3) SetImage(Named("common_shop_money%d", i), kCellPayment[payment]);
+            Show(Named("common_shop_day%d", i), true);
+            Show(Named("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
+            Show(Named("common_shop_plus%d", i), item->Bonus != 0);
             continue;
         }
-        SetTextW(Numbered("common_shop_money%d_text", i), u"");
-        SetTextW(Numbered("common_shop_time%d_text", i), u"");
-        SetImage(Numbered("common_shop_newsale%d", i), kEmptyImage);
-        SetImage(Numbered("common_shop_money%d", i), kEmptyImage);
-        Show(Numbered("common_shop_day%d", i), false);
-        Show(Numbered("common_shop_plus%d", i), false);
-        Show(Numbered("common_shop_select_label%d_rank", i), false);
-        SetImage(Numbered("common_shop_select_label%d", i), kEmptyImage);
+        SetText(Named("common_shop_money%d_text", i), u"");
+        SetText(Named("common_shop_time%d_text", i), u"");
+        SetImage(Named("common_shop_newsale%d", i), kEmptyImage);
+        SetImage(Named("common_shop_money%d", i), kEmptyImage);
+        Show(Named("common_shop_day%d", i), false);
+        Show(Named("common_shop_plus%d", i), false);
+        Show(Named("common_shop_select_label%d_rank", i), false);
+        SetImage(Named("common_shop_select_label%d", i), kEmptyImage);
     }
 }
 
@@ -346,7 +344,7 @@ void CStageCommonShop::RefreshInfoPanel() {
         Enable("common_shop_day", false);
         for (const char* name : {"common_shop_name_text", "common_shop_name_text_shadow",
                                  "common_shop_info_text", "common_shop_money_info_text", "common_shop_day"})
-            SetTextW(name, u"");
+            SetText(name, u"");
         SetImage("common_shop_money_info", kEmptyImage);
         if (m_pPreview != nullptr) m_pPreview->Clear();
         for (const char* name : {"common_shop_Try", "common_shop_Remove", "common_shop_color"})
@@ -357,17 +355,17 @@ void CStageCommonShop::RefreshInfoPanel() {
         return;
     }
     Enable("common_shop_day", true);
-    SetTextW("common_shop_name_text", Wide(item->Name));
-    SetTextW("common_shop_name_text_shadow", Wide(item->Name));
-    SetTextW("common_shop_info_text", Wide(item->Description));
+    SetText("common_shop_name_text", Wide(item->Name));
+    SetText("common_shop_name_text_shadow", Wide(item->Name));
+    SetText("common_shop_info_text", Wide(item->Description));
     const CShopGoodsRecord* line = FindLine(uint32_t(m_nSelectedItem));
     const CShopItem* entry = CatalogueEntry(uint32_t(m_nSelectedItem));
     const int32_t price = line != nullptr ? line->values[CShopGoodsRecord::kPrice] : 0;
     const int32_t payment = line != nullptr ? line->values[CShopGoodsRecord::kPayment] : 0;
     const int32_t days = line != nullptr ? line->values[CShopGoodsRecord::kDays] : 0;
-    SetTextW("common_shop_money_info_text", Number(price));
+    SetText("common_shop_money_info_text", Number(price));
     if (payment >= 0 && payment < 3) SetImage("common_shop_money_info", kInfoPayment[payment]);
-    SetTextW("common_shop_day", DaysText(days));
+    SetText("common_shop_day", DaysText(days));
     ZURIRURI::CListboxWidget durations(Widget("common_shop_day_list_text"));
     durations.SetArmEnabled(true);
     durations.RemoveAllItems();

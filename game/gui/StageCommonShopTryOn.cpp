@@ -122,10 +122,10 @@ void CStageCommonShop::RefreshTryPanel() {
         const int32_t t = m_TabIds[i];
         const uint32_t x = t >= 0 && t < kSlots ? m_TryOn[t] : 0u;
         CItemInfo* item = x != 0 ? Item(x) : nullptr;
-        const std::string label = Numbered("common_shop_say_select_label%d", i);
+        const std::string label = Named("common_shop_say_select_label%d", i);
         SetImage(label, kEmptyImage);
-        Show(Numbered("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
-        Show(Numbered("common_shop_say_select_label%d_rank", i), item != nullptr && item->SubType == 100);
+        Show(Named("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
+        Show(Named("common_shop_say_select_label%d_rank", i), item != nullptr && item->SubType == 100);
         if (item == nullptr || !item->LoadIconScheme()) continue;
         m_TryIcons.push_back(int32_t(x));
         SetImage(label, IconImage(*item));
@@ -134,17 +134,17 @@ void CStageCommonShop::RefreshTryPanel() {
 }
 
 bool CStageCommonShop::OnTryItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0 && m_nSelectedItem != 0) TryOnSelected();
+    if (MouseButton(args) == 0 && m_nSelectedItem != 0) TryOnSelected();
     return true;
 }
 
 bool CStageCommonShop::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) RemoveTriedItem();
+    if (MouseButton(args) == 0) RemoveTriedItem();
     return true;
 }
 
 bool CStageCommonShop::OnResetButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) ResetTryOnHalf();
+    if (MouseButton(args) == 0) ResetTryOnHalf();
     return true;
 }
 
@@ -152,7 +152,7 @@ bool CStageCommonShop::OnItemTryDown(const ORVOGUI::CEventArgs& args) {
     const int32_t slot = Low16(DataOf(args));
     if (slot < 0 || slot >= kSlots || m_TryOn[slot] == 0) return true;
     m_nSelectedItem = int32_t(m_TryOn[slot]);
-    if (Button(args) != 1) return true;
+    if (MouseButton(args) != 1) return true;
     RemoveTriedItem();
     OnTipsLeave(args);
     return true;
@@ -172,7 +172,7 @@ int CStageCommonShop::OnMouseDragStart(ORVO_UEvent* event) {
         ORVO_Print("Drag Start.\n");
         return 1;
     }
-    const std::string label = Numbered("common_shop_select_label%d", m_nHoveredSlot);
+    const std::string label = Named("common_shop_select_label%d", m_nHoveredSlot);
     if (!Exists(label) || ImageOf(label) == kEmptyImage) return 1;
     HangDragIcon(*m_pDragIcon, label);
     m_bDragging = true;
@@ -210,7 +210,7 @@ bool CStageCommonShop::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
     m_nHoveredSlot = Low16(DataOf(args));
     if (m_bDragging) return true;
     m_nTipTarget = m_nHoveredSlot + 100;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     return true;
@@ -224,13 +224,13 @@ bool CStageCommonShop::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 
 bool CStageCommonShop::OnItemTryEnter(const ORVOGUI::CEventArgs& args) {
     const int32_t v = Low16(DataOf(args));
-    ORVO_Print("Name:%s Data:%d\n", NameOf(args).c_str(), v);
+    ORVO_Print("Name:%s Data:%d\n", EventName(args).c_str(), v);
     if (m_bDragging) {
         m_nDropTarget = v;
         return true;
     }
     m_nTipTarget = v;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     return true;
@@ -244,7 +244,7 @@ bool CStageCommonShop::OnItemTryLeave(const ORVOGUI::CEventArgs&) {
 
 bool CStageCommonShop::OnItemMove(const ORVOGUI::CEventArgs& args) {
     if (m_nTipTarget == -1) return true;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
@@ -269,7 +269,7 @@ bool CStageCommonShop::TipSilenced(const ORVOGUI::CEventArgs& args) const {
 
 bool CStageCommonShop::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsEnter(High16(DataOf(args)), mouse.x, mouse.y);
     return true;
 }
@@ -282,7 +282,7 @@ bool CStageCommonShop::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCommonShop::OnTipsMove(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

@@ -34,7 +34,7 @@ constexpr char kSelect[] = "set:change_cloth_10 image:select";
 constexpr char kSide[] = "set:change_cloth_10 image:side";
 
 std::string Label(int n) {
-    return Numbered("emblem_select_label%d", n);
+    return Named("emblem_select_label%d", n);
 }
 
 std::u16string Wide(const OrvoString& text) {
@@ -145,7 +145,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     ReleaseModel();
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 4);
@@ -191,7 +191,7 @@ void CStageEmblem::Reset() {
 void CStageEmblem::SetupWidgets() {
     SetData("emblem_butten_01", 0);
     SetData("emblem_butten_02", 1);
-    for (int n = 0; n < kCells; ++n) SetData(Numbered("emblem_select_check%d", n), (kTipId << 16) + n);
+    for (int n = 0; n < kCells; ++n) SetData(Named("emblem_select_check%d", n), (kTipId << 16) + n);
     if (Exists(kScrollbar)) SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
     if (Exists("emblem_info_text"))
         ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
@@ -264,7 +264,7 @@ int32_t CStageEmblem::FirstFreePosition() const {
 }
 
 void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
-    for (int k = 1; k <= 3; ++k) Show(Numbered("gui_emblem_myemblem_atrribute%d", k), false);
+    for (int k = 1; k <= 3; ++k) Show(Named("gui_emblem_myemblem_atrribute%d", k), false);
     Show("gui_emblem_myemblem_nomagic", values.empty());
     int k = 0;
     for (uint16_t value : values) {
@@ -273,11 +273,11 @@ void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
                                                  : std::map<int32_t, CBonusInfo>::const_iterator();
         const bool known = SYSTEMINFO != nullptr && bonus != SYSTEMINFO->m_BonusInfoTable.end();
         const int32_t index = known ? bonus->second.Index : 0, plus = known ? bonus->second.Plus : 0;
-        SetImage(Numbered("gui_emblem_myemblem_atrribute_sx_%02d", k),
-                 Numbered("set:change_cloth_14 image:%03d", index / 10 * 10));
-        SetTextW(Numbered("gui_emblem_myemblem_atrribute_lv_%02d", k),
-                 platform::Utf8ToUtf16(std::to_string(plus)));
-        Show(Numbered("gui_emblem_myemblem_atrribute%d", k), true);
+        SetImage(Named("gui_emblem_myemblem_atrribute_sx_%02d", k),
+                 Named("set:change_cloth_14 image:%03d", index / 10 * 10));
+        SetText(Named("gui_emblem_myemblem_atrribute_lv_%02d", k),
+                platform::Utf8ToUtf16(std::to_string(plus)));
+        Show(Named("gui_emblem_myemblem_atrribute%d", k), true);
     }
     const size_t shown = std::min<size_t>(values.size(), 3);
     if (shown != 0 && Exists("gui_emblem_myemblem_atrribute"))
@@ -320,10 +320,10 @@ void CStageEmblem::UpdateGrid() {
                                                                            : std::set<uint16_t>());
         } else if (m_nShownList == 1 && n > 0) {
             bool owned = false;
-            SetImage(Numbered("emblem_select_lock%d", n), kEmptyImage);
+            SetImage(Named("emblem_select_lock%d", n), kEmptyImage);
             itemId = CellItem(n, m_nDrawnRow, &owned);
             if (itemId != 0)
-                SetImage(Numbered("emblem_select_lock%d", n),
+                SetImage(Named("emblem_select_lock%d", n),
                          owned ? "set:emblem_08 image:small_unlock" : "set:emblem_08 image:small_lock");
         } else if (m_nShownList == 0) {
             itemId = CellItem(n, m_nDrawnRow);
@@ -334,7 +334,7 @@ void CStageEmblem::UpdateGrid() {
             image = IconImage(*item);
         }
         SetImage(Label(n), image);
-        SetImage(Numbered("emblem_select%d", n), itemId != 0 && itemId == m_nShown ? kSelect : kSide);
+        SetImage(Named("emblem_select%d", n), itemId != 0 && itemId == m_nShown ? kSelect : kSide);
     }
 }
 
@@ -343,16 +343,16 @@ void CStageEmblem::UpdateInfo() {
     m_nShown = m_nSelected;
     SetImage("emblem_emblem", kEmptyImage);
     SetImage("emblem_big_lock", kEmptyImage);
-    SetTextW("emblem_name_text", GuiText(1403));
-    SetTextW("emblem_name_text_shadow", GuiText(1403));
-    SetTextW("emblem_info_text", u"");
+    SetText("emblem_name_text", GuiText(1403));
+    SetText("emblem_name_text_shadow", GuiText(1403));
+    SetText("emblem_info_text", u"");
     Show("emblem_Use", false);
     Show("emblem_Remove", false);
     for (int n = 0; n < kCells; ++n) {
         bool owned = false;
         const int32_t itemId = CellItem(n, m_nDrawnRow, &owned);
         const bool shown = itemId != 0 && itemId == m_nShown;
-        SetImage(Numbered("emblem_select%d", n), shown ? kSelect : kSide);
+        SetImage(Named("emblem_select%d", n), shown ? kSelect : kSide);
         if (!shown) continue;
         if (m_nShownList == 1) {
             SetImage("emblem_big_lock",
@@ -366,9 +366,9 @@ void CStageEmblem::UpdateInfo() {
     if (item == nullptr || !item->LoadIconScheme()) return;
     m_LoadedIcons.push_back(m_nShown);
     SetImage("emblem_emblem", IconImage(*item));
-    SetTextW("emblem_name_text", Wide(item->Name));
-    SetTextW("emblem_name_text_shadow", Wide(item->Name));
-    SetTextW("emblem_info_text", Wide(item->Description));
+    SetText("emblem_name_text", Wide(item->Name));
+    SetText("emblem_name_text_shadow", Wide(item->Name));
+    SetText("emblem_info_text", Wide(item->Description));
 }
 
 // ---- Requests ----
@@ -392,7 +392,7 @@ void CStageEmblem::Move(uint32_t objectId, int32_t position) {
 }
 
 bool CStageEmblem::OnUse(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const CAccountChar* own = OwnChar();
     if (own == nullptr || m_nSelected == 0) return true;
     for (const auto& [id, object] : own->m_Inventory) {
@@ -404,7 +404,7 @@ bool CStageEmblem::OnUse(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageEmblem::OnRemove(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) TakeOff(FirstFreePosition());
+    if (MouseButton(args) == 0) TakeOff(FirstFreePosition());
     return true;
 }
 
@@ -417,14 +417,14 @@ bool CStageEmblem::OnScroll(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageEmblem::OnLabChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) m_nRequestedList = int32_t(DataOf(args));
+    if (MouseButton(args) == 0) m_nRequestedList = int32_t(DataOf(args));
     return true;
 }
 
 bool CStageEmblem::OnEmblemSelect(const ORVOGUI::CEventArgs& args) {
     const int cell = int(DataOf(args) & 0xFFFF);
     if (cell >= 0 && cell < kCells) {
-        const uint32_t button = Button(args);
+        const uint32_t button = MouseButton(args);
         if (button == 0) {
             m_nSelected = 0;
             if (m_nShownList == 0) {
@@ -457,7 +457,7 @@ bool CStageEmblem::OnEmblemEnter(const ORVOGUI::CEventArgs& args) {
     else
         m_nDropTarget = m_nDragSource = cell;
     m_nHovered = cell;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(DataOf(args) >> 16), mouse.x, mouse.y);
     return true;
 }
@@ -470,7 +470,7 @@ bool CStageEmblem::OnEmblemLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageEmblem::OnEmblemMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

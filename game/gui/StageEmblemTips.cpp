@@ -61,11 +61,11 @@ void CStageEmblem::ShowLevel() {
             m_LoadedIcons.push_back(ids[i]);
             SetImage(iconWidgets[i], IconImage(*item));
         }
-        SetTextW(nameWidgets[i], Wide(item->Name));
+        SetText(nameWidgets[i], Wide(item->Name));
     }
     char percent[32];
     std::snprintf(percent, sizeof percent, "%3.1f%%", double(progress * 100.0f));
-    SetTextW("emblem_general_name", platform::Utf8ToUtf16(percent));
+    SetText("emblem_general_name", platform::Utf8ToUtf16(percent));
     Show("emblem_exp_on_0", progress == 0.0f);
     Show("emblem_exp_on_1", progress < 1.0f);
     Show("emblem_exp_on_2", progress < 1.0f);
@@ -74,8 +74,8 @@ void CStageEmblem::ShowLevel() {
         Widget("emblem_exp_on_1").SetPosition((543.0f - missing) / kWidth, 0.13f, false);
         Widget("emblem_exp_on_1").SetSize(missing / kWidth, 0.031666666f, false);
     }
-    SetTextW("emblem_extra_em", GuiText(13));
-    SetTextW("emblem_extra_master", GuiText(14));
+    SetText("emblem_extra_em", GuiText(13));
+    SetText("emblem_extra_master", GuiText(14));
 }
 
 void CStageEmblem::UpdateTip() {
@@ -105,17 +105,17 @@ void CStageEmblem::UpdateTip() {
         item = Item(object->GetItemId());
     }
     if (item == nullptr) return;
-    SetTextW("emblem_tips_name", Wide(item->Name));
-    SetTextW("emblem_tips_info", Wide(item->Description));
+    SetText("emblem_tips_name", Wide(item->Name));
+    SetText("emblem_tips_info", Wide(item->Description));
     const int lines = Exists("emblem_tips_info")
                           ? int(ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_tips_info")).GetLineCount())
                           : 1;
-    for (int k = 1; k <= 3; ++k) Show(Numbered("gui_emblem_tips_atrribute%d", k), false);
+    for (int k = 1; k <= 3; ++k) Show(Named("gui_emblem_tips_atrribute%d", k), false);
     Show("gui_emblem_tips_nomagic", false);
     float h = 0.0f;
     if (m_nShownList == 1) {
         Show("emblem_tips_lockorunlock", true);
-        SetTextW("emblem_tips_lockorunlock", GuiText(owned ? 16 : 15));
+        SetText("emblem_tips_lockorunlock", GuiText(owned ? 16 : 15));
         PlaceY("emblem_tips_lockorunlock", 34.0f / kHeight);
         PlaceY("emblem_tips_info", 54.0f / kHeight);
         SizeY("emblem_tips_info", float(lines) * 20.0f / kHeight);
@@ -130,12 +130,12 @@ void CStageEmblem::UpdateTip() {
             if (++k > 3) break;
             const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(value);
             const bool known = bonus != SYSTEMINFO->m_BonusInfoTable.end();
-            SetImage(Numbered("gui_emblem_tips_atrribute_sx_%02d", k),
-                     Numbered("set:change_cloth_14 image:%03d", (known ? bonus->second.Index : 0) / 10 * 10));
-            SetTextW(Numbered("gui_emblem_tips_atrribute_lv_%02d", k),
-                     platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
-            Show(Numbered("gui_emblem_tips_atrribute%d", k), true);
-            PlaceY(Numbered("gui_emblem_tips_atrribute%d", k), h / kHeight);
+            SetImage(Named("gui_emblem_tips_atrribute_sx_%02d", k),
+                     Named("set:change_cloth_14 image:%03d", (known ? bonus->second.Index : 0) / 10 * 10));
+            SetText(Named("gui_emblem_tips_atrribute_lv_%02d", k),
+                    platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
+            Show(Named("gui_emblem_tips_atrribute%d", k), true);
+            PlaceY(Named("gui_emblem_tips_atrribute%d", k), h / kHeight);
             h += 20.0f;
         }
         if (object->m_Values.empty()) {
@@ -144,8 +144,8 @@ void CStageEmblem::UpdateTip() {
             h += 20.0f;
         }
     }
-    for (int n = 3; n <= 5; ++n) SizeY(Numbered("emblem_tips_%d", n), (h - 14.0f) / kHeight);
-    for (int n = 6; n <= 8; ++n) PlaceY(Numbered("emblem_tips_%d", n), h / kHeight);
+    for (int n = 3; n <= 5; ++n) SizeY(Named("emblem_tips_%d", n), (h - 14.0f) / kHeight);
+    for (int n = 6; n <= 8; ++n) PlaceY(Named("emblem_tips_%d", n), h / kHeight);
     const float x = tips->m_Mouse.x, y = tips->m_Mouse.y;
     float left = x - 204.0f, top = y - h - 28.0f;
     if (left < 0.0f && top >= 0.0f) {

@@ -304,7 +304,7 @@ void CStageFriendList::RefreshList() {
         m_bRegisterClear = false;
     }
     Enable("gui_friendlist_register",
-           m_nPending == PENDING_NONE && !GetText("gui_friendlist_register_text").empty());
+           m_nPending == PENDING_NONE && !Text("gui_friendlist_register_text").empty());
     Enable("gui_friendlist_list_option", m_nPending == PENDING_NONE);
 }
 
@@ -375,7 +375,7 @@ void CStageFriendList::OnMSG_FriendPlayerDataUpdate(uint32_t charId, int32_t whe
 // ---- List handlers ----
 
 bool CStageFriendList::OnExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
     return true;
@@ -397,7 +397,7 @@ bool CStageFriendList::OnHideMenu(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nListMode = 1;
     m_bListRefresh = true;
     m_nSelected = uint32_t(-1);
@@ -406,7 +406,7 @@ bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnBlockTab(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nListMode = 0;
     m_bListRefresh = true;
     m_nSelected = uint32_t(-1);
@@ -415,7 +415,7 @@ bool CStageFriendList::OnBlockTab(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnPageLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     CountRelations();
     if (m_nPageStart - kRows >= 0) {
         m_nPageStart -= kRows;
@@ -425,7 +425,7 @@ bool CStageFriendList::OnPageLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnPageRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     CountRelations();
     const int32_t count = m_nListMode == 1 ? m_nFriendCount : m_nBlockCount;
     if (m_nPageStart + kRows < count) {
@@ -448,7 +448,7 @@ bool CStageFriendList::OnImeOff(const ORVOGUI::CEventArgs&) {
 
 bool CStageFriendList::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const uint32_t row = EventUserData(args);
-    const ORVOGUI::CVector2 mouse = EventMouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips())
         tips->TipsEnter(row < uint32_t(kRows) ? m_Rows[row].tip : int32_t(row >> 16), mouse.x, mouse.y);
     return true;
@@ -460,7 +460,7 @@ bool CStageFriendList::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = EventMouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

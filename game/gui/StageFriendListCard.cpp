@@ -60,21 +60,21 @@ void CStageFriendList::RefreshCard() {
 }
 
 bool CStageFriendList::OnCardClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bCardVisible = false;
+    if (IsLeftClick(args)) m_bCardVisible = false;
     return true;
 }
 
 // ---- The comment ----
 
 bool CStageFriendList::OnCommentEdit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_bCommentVisible = true;
     m_bCommentReload = true;
     return true;
 }
 
 bool CStageFriendList::OnCommentCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bCommentVisible = false;
+    if (IsLeftClick(args)) m_bCommentVisible = false;
     return true;
 }
 
@@ -90,11 +90,11 @@ void CStageFriendList::RefreshComment() {
 }
 
 bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_nPending != PENDING_NONE) return true;
+    if (!IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
     const uint32_t id = ReadU32(m_Card, 0);
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) return true;
-    std::u16string comment = GetText("gui_friendlist_comment_text");
+    std::u16string comment = Text("gui_friendlist_comment_text");
     if (comment.empty()) comment = u" ";
     if (GAMECLIENT != nullptr) {
         if (record->isFriend)
@@ -163,7 +163,7 @@ void CStageFriendList::ToggleFriendsToo(int group) {
 }
 
 bool CStageFriendList::OnOption(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_bOptionsVisible = true;
     m_bCardVisible = false;
     m_bOptionsRefresh = true;
@@ -171,7 +171,7 @@ bool CStageFriendList::OnOption(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnOptionClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bOptionsVisible = false;
+    if (IsLeftClick(args)) m_bOptionsVisible = false;
     return true;
 }
 
@@ -180,32 +180,32 @@ bool CStageFriendList::OnFriendMode(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnOption0(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Show("gui_friendlist_option_v0", !IsShown("gui_friendlist_option_v0"));
+    if (IsLeftClick(args)) Show("gui_friendlist_option_v0", !IsShown("gui_friendlist_option_v0"));
     return true;
 }
 
 bool CStageFriendList::OnOption1(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Show("gui_friendlist_option_v1", !IsShown("gui_friendlist_option_v1"));
+    if (IsLeftClick(args)) Show("gui_friendlist_option_v1", !IsShown("gui_friendlist_option_v1"));
     return true;
 }
 
 bool CStageFriendList::OnOption3(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Show("gui_friendlist_option_v3", !IsShown("gui_friendlist_option_v3"));
+    if (IsLeftClick(args)) Show("gui_friendlist_option_v3", !IsShown("gui_friendlist_option_v3"));
     return true;
 }
 
 bool CStageFriendList::OnOption2(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ToggleFriendsToo(1);
+    if (IsLeftClick(args)) ToggleFriendsToo(1);
     return true;
 }
 
 bool CStageFriendList::OnOption4(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ToggleFriendsToo(3);
+    if (IsLeftClick(args)) ToggleFriendsToo(3);
     return true;
 }
 
 bool CStageFriendList::OnOptionOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     uint32_t bits = IsShown("gui_friendlist_option_v0") ? kOptionOther : 0;
     if (IsShown("gui_friendlist_option_v2"))
         bits += kRefuseStrangerMail | kRefuseFriendMail;

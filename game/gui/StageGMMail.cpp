@@ -59,7 +59,7 @@ void CStageGMMail::OnEnter(int argument) {
 int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
     const int key = event != nullptr ? event->key.scan_code : 0;
     if (key == kEscape) Close();
-    if (key == kTab) Raise(Window(kSubject).IsActive() ? kText : kSubject);
+    if (key == kTab) Raise(Widget(kSubject).IsActive() ? kText : kSubject);
     return 0;
 }
 
@@ -71,7 +71,7 @@ void CStageGMMail::Close() {
 }
 
 void CStageGMMail::CheckSend() {
-    Enable("gui_gm_send", !GetText(kSubject).empty() && GetText(kText).size() > 1);
+    Enable("gui_gm_send", !Text(kSubject).empty() && Text(kText).size() > 1);
 }
 
 void CStageGMMail::Send() {
@@ -79,7 +79,7 @@ void CStageGMMail::Send() {
         ShowMessage(2204);
         return;
     }
-    std::u16string subject = GetText(kSubject), text = GetText(kText);
+    std::u16string subject = Text(kSubject), text = Text(kText);
     const bool subjectClean = FilterMail(subject);
     const bool textClean = FilterMail(text);
     if (!subjectClean || !textClean) {
@@ -97,12 +97,12 @@ void CStageGMMail::Send() {
 }
 
 bool CStageGMMail::OnSend(const ORVOGUI::CEventArgs& args) {
-    if (EventButton(args) != 1) Send();
+    if (MouseButton(args) != 1) Send();
     return true;
 }
 
 bool CStageGMMail::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Close();
+    if (IsLeftClick(args)) Close();
     return true;
 }
 

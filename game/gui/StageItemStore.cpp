@@ -51,10 +51,10 @@ const char* const kDetailPayment[3] = {"set:actioncoach_03 image:icon_part",
                                        "set:actioncoach_03 image:icon_coin"};
 
 std::string Cell(int n) {
-    return Numbered("itemstore_select%d", n);
+    return Named("itemstore_select%d", n);
 }
 std::string CellLabel(int n) {
-    return Numbered("itemstore_select_label%d", n);
+    return Named("itemstore_select_label%d", n);
 }
 
 const char* PaymentImage(const char* const images[3], int32_t kind) {
@@ -195,7 +195,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     ShowWidgetChildren(OrvoString(kRoot), false);
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 13);
@@ -342,13 +342,13 @@ void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePri
 
 void CStageItemStore::ClearCells() {
     for (int n = 0; n < kCells; ++n) {
-        SetSelected(Cell(n), false);
+        SetChecked(Cell(n), false);
         SetImage(CellLabel(n), kEmptyImage);
-        SetImage(Numbered("itemstore_status%d", n), kEmptyImage);
-        SetImage(Numbered("itemstore_coin%d", n), kEmptyImage);
+        SetImage(Named("itemstore_status%d", n), kEmptyImage);
+        SetImage(Named("itemstore_coin%d", n), kEmptyImage);
         SetData(CellLabel(n), -1);
-        SetTextW(Numbered("itemstore_itemname%d", n), u"");
-        SetTextW(Numbered("itemstore_money%d", n), u"");
+        SetText(Named("itemstore_itemname%d", n), u"");
+        SetText(Named("itemstore_money%d", n), u"");
     }
 }
 
@@ -378,18 +378,18 @@ void CStageItemStore::FillPage() {
                            : entry->mark == 4 ? "set:itemstore_09 image:hot"
                            : entry->mark == 5 ? "set:itemstore_09 image:sale"
                                               : kEmptyImage;
-        SetImage(Numbered("itemstore_status%d", n), mark);
-        SetImage(Numbered("itemstore_coin%d", n), PaymentImage(kCellPayment, entry->paymentKind));
+        SetImage(Named("itemstore_status%d", n), mark);
+        SetImage(Named("itemstore_coin%d", n), PaymentImage(kCellPayment, entry->paymentKind));
         std::vector<ItemStorePriceOption> options;
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
-            SetTextW(Numbered("itemstore_money%d", n),
-                     Wide(options[0].price + "/" + options[0].duration) + suffix);
-        if (item != nullptr) SetTextW(Numbered("itemstore_itemname%d", n), Wide(Plain(item->Name)));
+            SetText(Named("itemstore_money%d", n),
+                    Wide(options[0].price + "/" + options[0].duration) + suffix);
+        if (item != nullptr) SetText(Named("itemstore_itemname%d", n), Wide(Plain(item->Name)));
     }
     const int32_t selected = m_SelectedPosition[m_nCurrentTab];
     if (selected != -1 && selected - kColumns * page >= 0 && selected - kColumns * page < kCells)
-        SetSelected(Cell(selected - kColumns * page), true);
+        SetChecked(Cell(selected - kColumns * page), true);
 }
 
 void CStageItemStore::UpdateScrollbar() {
@@ -447,8 +447,8 @@ void CStageItemStore::SelectTab(int32_t tab) {
 
 void CStageItemStore::SelectFirstCell() {
     if (!ValidTab()) return;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
-    SetSelected(Cell(0), true);
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
+    SetChecked(Cell(0), true);
     const int32_t item = int32_t(DataOf(CellLabel(0)));
     m_SelectedPosition[m_nCurrentTab] = kColumns * m_Page[m_nCurrentTab];
     if (item != m_SelectedItem[m_nCurrentTab]) {
@@ -468,7 +468,7 @@ void CStageItemStore::ShowFirstFilledTab() {
 }
 
 bool CStageItemStore::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     SwitchTab(int32_t(DataOf(args)));
     return true;
 }
@@ -476,16 +476,16 @@ bool CStageItemStore::OnTabChanged(const ORVOGUI::CEventArgs& args) {
 // ---- Cells and the detail panel ----
 
 bool CStageItemStore::OnItemSelectDown(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
-    ZURIRURI::CCheckboxWidget(WidgetOf(args)).SetSelected(true);
+    if (MouseButton(args) != 0) return true;
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
+    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     return true;
 }
 
 bool CStageItemStore::OnItemSelectUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || !ValidTab()) return true;
-    for (int n = 0; n < kCells; ++n) SetSelected(Cell(n), false);
-    ZURIRURI::CCheckboxWidget(WidgetOf(args)).SetSelected(true);
+    if (MouseButton(args) != 0 || !ValidTab()) return true;
+    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
+    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
     const intptr_t n = DataOf(args);
     if (n < 0 || n >= kCells) return true;
     const int32_t item = int32_t(DataOf(CellLabel(int(n))));
@@ -506,7 +506,7 @@ bool CStageItemStore::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
     const ItemStoreEntry* entry = FindEntry(item);
     CTipsPanel* tips = Tips();
     if (entry == nullptr || tips == nullptr) return true;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     tips->ShowItemTip(item, mouse.x, mouse.y, nullptr, entry->rate, 0);
     return true;
 }
@@ -518,7 +518,7 @@ bool CStageItemStore::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageItemStore::OnItemSelectMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
@@ -531,7 +531,7 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
         for (const char* name :
              {"itemstore_coin_money_text", "itemstore_day_BG_text", kCombo, "itemstore_itemname_left_text",
               "itemstore_itemname_left_text_shadow", "itemstore_itemdown_left_text0"})
-            SetTextW(name, u"");
+            SetText(name, u"");
         SetImage("itemstore_coin", kEmptyImage);
         Enable("itemstore_buy", false);
         Enable("itemstore_present", false);
@@ -555,23 +555,23 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
         }
     }
     SetImage("itemstore_coin", PaymentImage(kDetailPayment, kind));
-    SetTextW("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
-    SetTextW(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
-    SetTextW("itemstore_itemname_left_text", Wide(Plain(item->Name)));
-    SetTextW("itemstore_itemname_left_text_shadow", Wide(Plain(item->Name)));
-    SetTextW("itemstore_itemdown_left_text0", Wide(Plain(item->Description)));
+    SetText("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
+    SetText(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
+    SetText("itemstore_itemname_left_text", Wide(Plain(item->Name)));
+    SetText("itemstore_itemname_left_text_shadow", Wide(Plain(item->Name)));
+    SetText("itemstore_itemdown_left_text0", Wide(Plain(item->Description)));
     Enable("itemstore_buy", true);
     Enable("itemstore_present", true);
     if (m_pPreview != nullptr) m_pPreview->ShowItemById(itemId);
 }
 
 bool CStageItemStore::OnComboSelectionChanged(const ORVOGUI::CEventArgs&) {
-    const std::string text = platform::Utf16ToUtf8(TextOf(kCombo));
+    const std::string text = platform::Utf16ToUtf8(Text(kCombo));
     if (text.empty()) return true;
     const std::string word = text.substr(0, text.find(' '));
     for (const ItemStorePriceOption& option : m_PriceOptions) {
         if (option.duration != word) continue;
-        SetTextW("itemstore_coin_money_text", Wide(option.price));
+        SetText("itemstore_coin_money_text", Wide(option.price));
         break;
     }
     return true;
@@ -584,7 +584,7 @@ void CStageItemStore::ShowMessageBox(const std::u16string& text, uint32_t button
     Show("itemstore_message_no", (buttons & BUTTON_NO) != 0);
     Show("itemstore_message_buy", (buttons & BUTTON_BUY) != 0);
     Enable("itemstore_message_text", false);
-    SetTextW("itemstore_message_text", GuiText_Cut(text, 256));
+    SetText("itemstore_message_text", GuiText_Cut(text, 256));
     ShowWidgetByName(OrvoString(kMessageBox), true);
 }
 
@@ -594,13 +594,13 @@ void CStageItemStore::CloseMessageBox() {
 }
 
 uint32_t CStageItemStore::ChosenDuration() const {
-    const std::string text = platform::Utf16ToUtf8(TextOf(kCombo));
+    const std::string text = platform::Utf16ToUtf8(Text(kCombo));
     const std::string word = text.substr(0, text.find(' '));
     return uint32_t(std::strtoul(word.c_str(), nullptr, 10));
 }
 
 bool CStageItemStore::OnBuyItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     m_bGift = false;
     if (m_bPurchasePending || !ValidTab() || m_SelectedItem[m_nCurrentTab] == -1) return true;
     const int32_t item = m_SelectedItem[m_nCurrentTab];
@@ -613,7 +613,7 @@ bool CStageItemStore::OnBuyItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || !ValidTab()) return true;
+    if (MouseButton(args) != 0 || !ValidTab()) return true;
     const int32_t item = m_SelectedItem[m_nCurrentTab];
     const CItemInfo* info = item != -1 ? Item(item) : nullptr;
     if (info == nullptr) return true;
@@ -630,7 +630,7 @@ bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const int32_t itemId = m_nQuestionItem;
     const uint32_t duration = m_nQuestionDuration;
     CloseMessageBox();
@@ -658,12 +658,13 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) CloseMessageBox();
+    if (MouseButton(args) == 0) CloseMessageBox();
     return true;
 }
 
 bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0 && GUIState() != nullptr) GUIState()->ShowMessage(GuiText(1101), MessageFont());
+    if (MouseButton(args) == 0 && GUIState() != nullptr)
+        GUIState()->ShowMessage(GuiText(1101), MessageFont());
     return true;
 }
 

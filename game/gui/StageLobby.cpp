@@ -180,20 +180,19 @@ void CStageLobby::OnCreate() {
         const bool valid = t >= 1 && t <= kTabs;
         for (const char* f :
              {"gui_lobby_lab%d", "gui_lobby_lab%d_cover", "gui_lobby_kq_lab%d", "gui_lobby_kq_lab%d_cover"})
-            Show(Numbered(f, i), valid);
+            Show(Named(f, i), valid);
         if (!valid) continue;
         const CTabImages& images = kTabImages[t - 1];
-        const std::string button = Numbered("gui_lobby_lab%d", i),
-                          kqButton = Numbered("gui_lobby_kq_lab%d", i);
+        const std::string button = Named("gui_lobby_lab%d", i), kqButton = Named("gui_lobby_kq_lab%d", i);
         SetUserData(button, uintptr_t(t));
         SetUserData(kqButton, uintptr_t(t));
         SetProperty(button, "NormalImage", images.normal);
         SetProperty(button, "HoverImage", images.hover);
         SetProperty(button, "PushedImage", images.hover);
-        SetImage(Numbered("gui_lobby_lab%d_cover", i), images.cover);
+        SetImage(Named("gui_lobby_lab%d_cover", i), images.cover);
         for (const char* state : {"NormalImage", "HoverImage", "PushedImage"})
             SetProperty(kqButton, state, images.kq);
-        SetImage(Numbered("gui_lobby_kq_lab%d_cover", i), images.kqCover);
+        SetImage(Named("gui_lobby_kq_lab%d_cover", i), images.kqCover);
     }
     m_nCurrentType = 0;
     for (const char* box : kScrolledBoxes) {
@@ -232,7 +231,7 @@ int CStageLobby::OnKeyUp(ORVO_UEvent* event) {
     } else if (key == kKeyUp || key == kKeyDown) {
         int32_t line = -1;
         for (int k = 0; k < kLines && line == -1; ++k)
-            if (IsShown(Numbered("gui_lobby_select%d_bg", k))) line = k;
+            if (IsShown(Named("gui_lobby_select%d_bg", k))) line = k;
         if (line != -1)
             SelectLine(key == kKeyUp ? (line > 0 ? line - 1 : 0) : (line < kLines - 1 ? line + 1 : line));
     }
@@ -303,7 +302,7 @@ void CStageLobby::RefreshList() {
     std::advance(it, std::min<size_t>(size_t(m_nFirstRow < 0 ? 0 : m_nFirstRow), list.size()));
     for (int k = 0; k < kLines; ++k) {
         if (it == list.end()) {
-            Show(Numbered("gui_lobby_list_%d", k), false);
+            Show(Named("gui_lobby_list_%d", k), false);
             if (m_nCurrentType == int32_t(kEventType) && m_nSelected == -1) {
                 SetText("gui_lobby_event_name", GuiText(1013));
                 SetText("gui_lobby_event_info", GuiText(1014));
@@ -313,19 +312,19 @@ void CStageLobby::RefreshList() {
         }
         CLobbyChannelRow& row = m_Lists[m_nCurrentType][it->first];
         const bool selected = int32_t(row.lobbyId) == m_nSelected;
-        Show(Numbered("gui_lobby_list_%d", k), true);
+        Show(Named("gui_lobby_list_%d", k), true);
         const int32_t light = LoadLight(row);
         row.displayNumber = m_nFirstRow + k + 1;
-        SetText(Numbered("gui_lobby_room%d_text", k),
+        SetText(Named("gui_lobby_room%d_text", k),
                 GuiText_Format(u"%03d    %s", {row.displayNumber, row.name}));
-        const std::string status = Numbered("gui_lobby_status%d", k);
+        const std::string status = Named("gui_lobby_status%d", k);
         Show(status, true);
-        SetImage(status, Numbered("set:lobby_02 image:light_%02d", light));
+        SetImage(status, Named("set:lobby_02 image:light_%02d", light));
         Show(status, !kq);
-        Show(Numbered("gui_lobby_kq_red%d", k), light >= 6 && kq);
-        Show(Numbered("gui_lobby_kq_green%d", k), kq);
-        Show(Numbered("gui_lobby_select%d_bg", k), selected);
-        const std::string comment = Numbered("gui_lobby_comment%d", k);
+        Show(Named("gui_lobby_kq_red%d", k), light >= 6 && kq);
+        Show(Named("gui_lobby_kq_green%d", k), kq);
+        Show(Named("gui_lobby_select%d_bg", k), selected);
+        const std::string comment = Named("gui_lobby_comment%d", k);
         if (m_nCurrentType == int32_t(kEventType)) {
             Show(comment, false);
             if (selected) {
@@ -342,13 +341,13 @@ void CStageLobby::RefreshList() {
                               : light <= 8 ? "set:lobby_03 image:mod_busy"
                                            : "set:lobby_03 image:mod_full");
         }
-        SetUserData(Numbered("gui_lobby_select%d", k), uintptr_t(row.lobbyId));
+        SetUserData(Named("gui_lobby_select%d", k), uintptr_t(row.lobbyId));
         ++it;
     }
     for (int i = 0; i < kTabs; ++i) {
-        const bool current = int32_t(GetUserData(Numbered("gui_lobby_lab%d", i))) == m_nCurrentType;
-        Show(Numbered("gui_lobby_lab%d_cover", i), current);
-        Show(Numbered("gui_lobby_kq_lab%d_cover", i), current);
+        const bool current = int32_t(UserData(Named("gui_lobby_lab%d", i))) == m_nCurrentType;
+        Show(Named("gui_lobby_lab%d_cover", i), current);
+        Show(Named("gui_lobby_kq_lab%d_cover", i), current);
     }
     UpdateInfoPanel();
     const int32_t size = int32_t(list.size());
@@ -384,7 +383,7 @@ void CStageLobby::UpdateInfoPanel() {
     SetProperty("gui_lobby_require_0", "TextColor", colour);
     Show("gui_lobby_bg_normal", !kq);
     Show("gui_lobby_bg_kq", kq);
-    for (int i = 0; i < 4; ++i) Show(Numbered("gui_lobby_kq_saybg%d", i), false);
+    for (int i = 0; i < 4; ++i) Show(Named("gui_lobby_kq_saybg%d", i), false);
     Show("gui_lobby_kq_saybg_text", false);
 }
 
@@ -432,14 +431,14 @@ bool CStageLobby::OnJoin(const ORVOGUI::CEventArgs& args) {
 
 bool CStageLobby::OnItem(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_bBusy) return true;
-    m_nSelected = int32_t(UserData(args));
+    m_nSelected = int32_t(EventUserData(args));
     RefreshList();
     return true;
 }
 
 bool CStageLobby::OnItemDoubleClick(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_bBusy) return true;
-    m_nSelected = int32_t(UserData(args));
+    m_nSelected = int32_t(EventUserData(args));
     TryJoin();
     RefreshList();
     return true;
@@ -448,7 +447,7 @@ bool CStageLobby::OnItemDoubleClick(const ORVOGUI::CEventArgs& args) {
 bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_bBusy) return true;
     // The tab's type indexes the lists: a value without a list is not taken.
-    const uintptr_t type = UserData(args);
+    const uintptr_t type = EventUserData(args);
     if (type < 1 || type >= uintptr_t(kTypes)) {
         ORVO_Print("CStageLobby: a tab without a lobby type (%u); ignored\n", unsigned(type));
         return true;
@@ -549,7 +548,7 @@ void CStageLobby::OnEnterLobbyOK() {
     state->SetStageActive(STAGE_LOBBY, false);
     state->ChangeStage(STAGE_ROOMLIST, 0);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
-    state->PlayCameraAnimation(0, Numbered("camera_player%d_list", slot).c_str(), true);
+    state->PlayCameraAnimation(0, Named("camera_player%d_list", slot).c_str(), true);
     state->PlayCameraAnimation(1, "camera_star", true);
     if (CChatPanel* chat = Chat()) {
         chat->ClearOutputs();

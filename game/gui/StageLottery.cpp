@@ -149,7 +149,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 }
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bInFlight) return true;
+    if (MouseButton(args) != 0 || m_bInFlight) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 8);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -233,7 +233,7 @@ void CStageLottery::SetupPanels() {
     FindDrawPrice(kind, amount, m_nDrawValue);
     Show("lottery_coin", kind == 2);
     Show("lottery_star", kind == 1);
-    SetTextW("lottery_left_text_01", platform::Utf8ToUtf16(amount));
+    SetText("lottery_left_text_01", platform::Utf8ToUtf16(amount));
     // A draw that would be paid with nothing is not offered.
     Enable("lottery_rotate", m_nDrawValue != 0);
     // The menu's alternative look (edition 4) has pictures of its own.
@@ -268,7 +268,7 @@ void CStageLottery::ShowPageLabels() {
 }
 
 bool CStageLottery::OnPageChange(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bInFlight || m_nDrawState != DRAW_IDLE) return true;
+    if (MouseButton(args) != 0 || m_bInFlight || m_nDrawState != DRAW_IDLE) return true;
     m_nPage = int32_t(DataOf(args) & 0xFF);
     ShowPageLabels();
     return true;
@@ -277,7 +277,7 @@ bool CStageLottery::OnPageChange(const ORVOGUI::CEventArgs& args) {
 // ---- Drawing ----
 
 bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bInFlight) return true;
+    if (MouseButton(args) != 0 || m_bInFlight) return true;
     CGameClient* client = GAMECLIENT;
     const CAccountChar* own = OwnChar();
     // No draw for nothing, and none without a character to hold the prize.
@@ -298,7 +298,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLottery::OnTakePR(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0 || m_bInFlight) return true;
+    if (MouseButton(args) != 0 || m_bInFlight) return true;
     if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(702), MessageFont());
     if (!IsTwoZeroFiveTwo()) {
         m_bFinished = true;
@@ -488,14 +488,14 @@ void CStageLottery::OnLotteryError(int32_t itemId, int32_t errorId) {
 void CStageLottery::ShowPrizeInfo() {
     const CItemInfo* item = m_nPrizeItem != 0 ? Item(m_nPrizeItem) : nullptr;
     if (item == nullptr) {
-        SetTextW("lottery_right_text_01_shadow", u"");
-        SetTextW("lottery_right_text_01", u"");
+        SetText("lottery_right_text_01_shadow", u"");
+        SetText("lottery_right_text_01", u"");
         for (const char* word : kWords) Show(word, false);
         if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
         return;
     }
-    SetTextW("lottery_right_text_01_shadow", Wide(item->Name));
-    SetTextW("lottery_right_text_01", Wide(item->Name));
+    SetText("lottery_right_text_01_shadow", Wide(item->Name));
+    SetText("lottery_right_text_01", Wide(item->Name));
     const uint32_t sum = m_nBonusCount == 0   ? 0
                          : m_nBonusCount == 1 ? uint32_t(m_BonusPlus[0])
                                               : uint32_t(m_BonusPlus[0]) + uint32_t(m_BonusPlus[1]);
@@ -506,10 +506,10 @@ void CStageLottery::ShowPrizeInfo() {
     const float y = m_nBonusCount == 1 ? 0.016666668f : 0.0f;
     if (Exists("gui_message_lottery1")) Widget("gui_message_lottery1").SetPosition(0.0f, y, false);
     for (int i = 1; i <= m_nBonusCount; ++i) {
-        SetImage(Numbered("gui_message_lottery_sx_%02d", i),
-                 Numbered("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));
-        SetTextW(Numbered("gui_message_lottery_lv_%02d", i),
-                 platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
+        SetImage(Named("gui_message_lottery_sx_%02d", i),
+                 Named("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));
+        SetText(Named("gui_message_lottery_lv_%02d", i),
+                platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
     }
     if (m_pPreview != nullptr) {
         m_pPreview->ShowItemById(m_nPrizeItem);

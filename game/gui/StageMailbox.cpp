@@ -133,7 +133,7 @@ void CStageMailbox::OnCreate() {
     for (const char* box : {"gui_mailbox_newmail_friendlist__auto_editbox__",
                             "gui_mailbox_senditem_friendlist__auto_editbox__"})
         if (CStageEventHandler* check = m_HandlerMap["Text_check"])
-            Window(box).SubscribeEvent("TextChanged", *check);
+            Widget(box).SubscribeEvent("TextChanged", *check);
     m_bWaitingForId = false;
 }
 
@@ -141,11 +141,11 @@ void CStageMailbox::InitWidgets() {
     m_nTextLimit = LanguageId() == 2052 ? 1000 : 2000;
     for (const char* box : {"gui_mailbox_readmail_text", "gui_mailbox_reciveitem_item_text",
                             "gui_mailbox_systemmail_text", "gui_mailbox_systemitem_text"})
-        ZURIRURI::CMultiLineEditboxWidget(Window(box)).SetReadOnly(true, false);
+        ZURIRURI::CMultiLineEditboxWidget(Widget(box)).SetReadOnly(true, false);
     for (const char* list : {"gui_mailbox_newmail_friendlist", "gui_mailbox_senditem_friendlist"}) {
-        ZURIRURI::CComboboxWidget combo(Window(list));
+        ZURIRURI::CComboboxWidget combo(Widget(list));
         combo.SetMaxTextLen(kNameUnits);
-        Window(std::string(list) + "__auto_button__").SetClippedByParent(false);
+        Widget(std::string(list) + "__auto_button__").SetClippedByParent(false);
     }
     HideMessage();
     BigScrollbarLook("gui_mailbox_scroll_big");
@@ -191,7 +191,7 @@ int CStageMailbox::OnKeyUp(ORVO_UEvent* event) {
                                                          : nullptr;
         const char* list =
             m_nPanel == PANEL_NEW ? "gui_mailbox_newmail_friendlist" : "gui_mailbox_senditem_friendlist";
-        if (text != nullptr) Raise(Window(text).IsActive() ? list : text);
+        if (text != nullptr) Raise(Widget(text).IsActive() ? list : text);
     }
     return 0;
 }
@@ -306,9 +306,9 @@ void CStageMailbox::DeleteMail(uint32_t id) {
 void CStageMailbox::RefreshList() {
     std::vector<CMailRecord>& list = ActiveMails();
     const std::string bar = "gui_mailbox_scroll_big";
-    ZURIRURI::CScrollbarWidget(Window(bar)).SetDocumentSize(float(list.size()));
+    ZURIRURI::CScrollbarWidget(Widget(bar)).SetDocumentSize(float(list.size()));
     Show(bar, list.size() > size_t(kRows));
-    const size_t first = size_t(ZURIRURI::CScrollbarWidget(Window(bar)).GetScrollPosition() + 0.5f);
+    const size_t first = size_t(ZURIRURI::CScrollbarWidget(Widget(bar)).GetScrollPosition() + 0.5f);
     for (int row = 0; row < kRows; ++row) {
         const size_t at = first + size_t(row);
         if (at >= list.size()) {
@@ -362,7 +362,7 @@ void CStageMailbox::Highlight(int row) {
 }
 
 bool CStageMailbox::OnClickSelect(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const std::string name = EventWindow(args).GetName();
     Highlight(std::atoi(name.c_str() + std::string("gui_mailbox_list_select").size()));
     return true;
@@ -373,7 +373,7 @@ bool CStageMailbox::OnClickSelect2(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickSelect3(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const std::string name = EventWindow(args).GetName();
     const size_t at = std::string("gui_mailbox_name").size();
     Highlight(name.size() > at ? name[at] - '0' : -1);
@@ -457,22 +457,22 @@ bool CStageMailbox::OnClickDeleteMail(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageMailbox::OnClickDeleteAll(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) AskConfirm(Text(2718));
+    if (IsLeftClick(args)) AskConfirm(Text(2718));
     return true;
 }
 
 bool CStageMailbox::OnClickMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) HideMessage();
+    if (IsLeftClick(args)) HideMessage();
     return true;
 }
 
 bool CStageMailbox::OnClickMessageOK(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) HideMessage();
+    if (IsLeftClick(args)) HideMessage();
     return true;
 }
 
 bool CStageMailbox::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nPanel == PANEL_READ || m_nPanel == PANEL_SYSTEM || m_nPanel == PANEL_GIFT ||
         m_nPanel == PANEL_SYSTEM_ITEM) {
         DeleteMail(m_nCurrentMail);
@@ -539,12 +539,12 @@ void CStageMailbox::CloseMailbox() {
 }
 
 bool CStageMailbox::OnClickStageClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) CloseMailbox();
+    if (IsLeftClick(args)) CloseMailbox();
     return true;
 }
 
 bool CStageMailbox::OnClickShowMailList(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nPanel == PANEL_SEND_ITEM || m_nPanel == PANEL_WRITE_TO) {
         CloseMailbox();
         return true;
@@ -555,12 +555,12 @@ bool CStageMailbox::OnClickShowMailList(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickMaillist(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowPanel(PANEL_LIST);
+    if (IsLeftClick(args)) ShowPanel(PANEL_LIST);
     return true;
 }
 
 bool CStageMailbox::OnClickGMaillist(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowPanel(PANEL_CLUB_LIST);
+    if (IsLeftClick(args)) ShowPanel(PANEL_CLUB_LIST);
     return true;
 }
 

@@ -211,7 +211,7 @@ void CStageMailbox::RecvItem() {
 }
 
 bool CStageMailbox::OnClickEquip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || GAMECLIENT == nullptr) return true;
+    if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
     if (m_nReceivedType == kEmblemTab) {
         GAMECLIENT->m_PendingRequests |= kPendingEquip;
         GAMECLIENT->SendEquipItem(uint16_t(kEmblemTab), m_nReceivedObject);
@@ -277,7 +277,7 @@ void CStageMailbox::OpenBackpackTab(int32_t tab) {
 }
 
 bool CStageMailbox::OnClickView(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nReceivedType >= 15 && m_nReceivedType <= 17) OpenBackpackTab(m_nReceivedType - 15);
     CloseMailbox();
     return true;

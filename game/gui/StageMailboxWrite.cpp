@@ -41,7 +41,7 @@ void SetWait(bool on) {
 // ---- Opening a record ----
 
 bool CStageMailbox::OnClickReadMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const uint32_t id = EventUserData(args);
     for (const CMailRecord& record : ActiveMails())
         if (record.id == id) {
@@ -106,7 +106,7 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
 }
 
 bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nLinkCode == kLinkClothes) MenuCommand(kMenuClothes);
     if (m_nLinkCode == kLinkAccessories) MenuCommand(kMenuAccessories);
     CloseMailbox();
@@ -114,7 +114,7 @@ bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (GUIState() != nullptr)
         if (auto* store = dynamic_cast<CTabbedStage*>(GUIState()->GetStage(STAGE_ITEM_STORE)))
             store->PresetTab(1);
@@ -126,15 +126,15 @@ bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
 // ---- Writing ----
 
 bool CStageMailbox::OnClickMailReply(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    if (m_nPanel == PANEL_READ) SetText("gui_mailbox_replymail_from", GetText("gui_mailbox_readmail_from"));
-    if (m_nPanel == PANEL_GIFT) SetText("gui_mailbox_replymail_from", GetText("gui_mailbox_reciveitem_from"));
+    if (!IsLeftClick(args)) return true;
+    if (m_nPanel == PANEL_READ) SetText("gui_mailbox_replymail_from", Text("gui_mailbox_readmail_from"));
+    if (m_nPanel == PANEL_GIFT) SetText("gui_mailbox_replymail_from", Text("gui_mailbox_reciveitem_from"));
     ShowPanel(PANEL_REPLY);
     return true;
 }
 
 bool CStageMailbox::OnClickNewMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ShowPanel(PANEL_NEW);
     FillFriendLists();
     return true;
@@ -168,7 +168,7 @@ void CStageMailbox::FillFriendLists() {
                        : m_nPanel == PANEL_SEND_ITEM                       ? "gui_mailbox_senditem_friendlist"
                                                                            : nullptr;
     if (list == nullptr) return;
-    ZURIRURI::CComboboxWidget combo(Window(list));
+    ZURIRURI::CComboboxWidget combo(Widget(list));
     combo.RemoveAllItems();
     const CStageFriendList* friends =
         GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
@@ -208,8 +208,8 @@ bool CStageMailbox::SendWindows(std::string& recipient, std::string& body, std::
 void CStageMailbox::UpdateSendButton() {
     std::string recipient, body, button;
     if (!SendWindows(recipient, body, button)) return;
-    const bool named = recipient.empty() || !GetText(recipient).empty();  // a reply goes to the sender
-    Enable(button, named && GetText(body).size() >= 2);
+    const bool named = recipient.empty() || !Text(recipient).empty();  // a reply goes to the sender
+    Enable(button, named && Text(body).size() >= 2);
 }
 
 bool CStageMailbox::OnTextCheck(const ORVOGUI::CEventArgs&) {
@@ -218,7 +218,7 @@ bool CStageMailbox::OnTextCheck(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageMailbox::OnClickSendMail(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) SendMail();
+    if (IsLeftClick(args)) SendMail();
     return true;
 }
 
@@ -226,9 +226,9 @@ void CStageMailbox::SendMail() {
     std::string recipientWindow, bodyWindow, button;
     if (!SendWindows(recipientWindow, bodyWindow, button)) return;
     if (m_nPanel != PANEL_SEND_ITEM) m_nAttachment = 0;
-    m_strOutgoing = GetText(bodyWindow);
+    m_strOutgoing = Text(bodyWindow);
     m_bHasOutgoing = true;
-    const std::u16string recipient = recipientWindow.empty() ? std::u16string() : GetText(recipientWindow);
+    const std::u16string recipient = recipientWindow.empty() ? std::u16string() : Text(recipientWindow);
     SetWait(true);
     if (!FilterMail(m_strOutgoing)) {
         ShowNotice(Text(2702));

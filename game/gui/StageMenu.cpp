@@ -169,8 +169,7 @@ void CStageMenu::InitButtons() {
         for (int i = 0; i < 7; ++i)
             stagekit::SetUserData(stagekit::Named(panel.format, i), panel.commands[i]);
     stagekit::Show("gui_menu_anime_cover", false);
-    if (stagekit::Exists("gui_menu_help_select"))
-        ZURIRURI::GetWidget("gui_menu_help_select").SetRenderGroup(0);
+    if (stagekit::Exists("gui_menu_help_select")) gui::Widget("gui_menu_help_select").SetRenderGroup(0);
     for (int i = 0; i < kInviteSlots; ++i) {
         const std::string panel = stagekit::Named("gui_menu_invite%d", i);
         if (stagekit::Exists(panel)) ZURIRURI::GetWidget(panel.c_str()).SetPosition(-0.205f, 0.0f, false);
@@ -376,8 +375,8 @@ void CStageMenu::ShowBackButton(bool show) {
     const char* owner = current != nullptr ? current->GetBackButtonName() : nullptr;
     if (owner == nullptr || !stagekit::Exists(owner) || !stagekit::Exists("gui_menu_button_back_root"))
         return;
-    ZURIRURI::CWidget back = ZURIRURI::GetWidget("gui_menu_button_back_root");
-    ZURIRURI::GetWidget(owner).AddChild(&back);
+    ZURIRURI::CWidget back = gui::Widget("gui_menu_button_back_root");
+    gui::Widget(owner).AddChild(&back);
 }
 
 // ---- Tabs and parts ----
@@ -392,7 +391,7 @@ void CStageMenu::SwitchTab(int32_t tab) {
 
 void CStageMenu::SetTabPanelX(float x) {
     if (m_nTab < 0 || m_nTab >= kTabs || !stagekit::Exists(kTabPanels[m_nTab])) return;
-    ZURIRURI::GetWidget(kTabPanels[m_nTab]).SetPosition(x, 0.0f, false);
+    gui::Widget(kTabPanels[m_nTab]).SetPosition(x, 0.0f, false);
 }
 
 void CStageMenu::AnimatePanels() {

@@ -229,7 +229,7 @@ void CStageMenu::UpdateWaitIndicator() {
     }
     stagekit::Show("gui_message_waiting", true);
     stagekit::Show("gui_message_common", false);
-    stagekit::Rise("gui_message_waiting_anime");
+    stagekit::Raise("gui_message_waiting_anime");
     if ((m & kWaitAnswer) == 0) {
         stagekit::Show("gui_message_waiting_bg", false);
         stagekit::Show("gui_message_waiting_anime", false);
@@ -259,7 +259,7 @@ void CStageMenu::UpdateMailIndicator() {
     }
     if (m_nMailState != 2 || m_bKqEdition || !stagekit::Exists("gui_menu_mail_new")) return;
     const int32_t b = ++m_nMailBlink;
-    ZURIRURI::CWidget button = ZURIRURI::GetWidget("gui_menu_mail_new");
+    ZURIRURI::CWidget button = gui::Widget("gui_menu_mail_new");
     auto images = [&button](const char* look) {
         button.SetProperty("NormalImage", (std::string("set:menu_05 image:mail_nor_") + look).c_str());
         button.SetProperty("HoverImage", (std::string("set:menu_05 image:mail_on_") + look).c_str());
@@ -290,14 +290,14 @@ void CStageMenu::AnimateNotice() {
             m_nNoticeProgress = 0;
             Mask() |= kAchievementBit;
             stagekit::Show("gui_menu_anime_cover", true);
-            stagekit::Rise("gui_menu_achive");
+            stagekit::Raise("gui_menu_achive");
             break;
         }
         case NOTICE_IN:
             m_nNoticeProgress += 12;
             if (m_nNoticeProgress <= 150) {
                 if (stagekit::Exists("gui_menu_achive"))
-                    ZURIRURI::GetWidget("gui_menu_achive")
+                    gui::Widget("gui_menu_achive")
                         .SetPosition(0.0f, float(150 - int32_t(m_nNoticeProgress)) * 0.0016666667f, false);
                 break;
             }

@@ -64,7 +64,7 @@ void CStageMessageAttribute::ShowCurrent() {
                         false);
     }
     if (stagekit::Exists(kRoot)) {
-        ZURIRURI::CWidget root = ZURIRURI::GetWidget(kRoot);
+        ZURIRURI::CWidget root = gui::Widget(kRoot);
         root.SetAlwaysOnTop(true);
         root.SetRenderGroup(0);
     }
@@ -95,7 +95,7 @@ void CStageMessageAttribute::ShowCurrent() {
     stagekit::Show(kFrame, true);
     stagekit::Show(kSecondRow, entry.rows == 2);
     if (stagekit::Exists(kFrame))
-        ZURIRURI::GetWidget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
+        gui::Widget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
     stagekit::SetImage("gui_message_atrribute_rate", Rating(levels));
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);

@@ -23,6 +23,10 @@ using namespace social;
 
 namespace {
 
+using gui::Enable;
+using gui::Exists;
+using gui::SetImageAnew;
+
 enum EMissionPage : uint16_t {
     PAGE_LIST = 0x1,
     PAGE_MISSION = 0x2,
@@ -59,28 +63,11 @@ constexpr uint32_t kQuitText = 1347, kFinishFirstText = 1364, kLobbyText = 1373;
 
 int32_t g_LastCtrlState = 0;
 
-// The screen lives in a match, while the GUI state that owns the other screens is put away:
-// its windows are there whenever the GUI is.
-bool Exists(const char* name) {
-    return ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(name);
-}
-
 void ShowChildren(const char* name, bool shown) {
     if (!Exists(name)) return;
     ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
     const unsigned count = window.GetChildCount();
     for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(shown);
-}
-
-void SetPanelImage(const std::string& name, const std::string& image) {
-    if (!Exists(name.c_str())) return;
-    ZURIRURI::CWidget window = gui::Widget(name);
-    window.SetProperty("Image", kDefaultImage.c_str());
-    window.SetProperty("Image", image.c_str());
-}
-
-void Enable(const char* name, bool enabled) {
-    if (Exists(name)) gui::Widget(name).SetEnabled(enabled);
 }
 
 int32_t LocalCharacterId() {
@@ -455,9 +442,9 @@ void CMissionPanel::StartSelected(uint16_t closes) {
 }
 
 bool CMissionPanel::OnSelectClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_SelectedCell != -1)
-        SetPanelImage(GetListCellWidget(m_SelectedCell / 5, m_SelectedCell % 5, "_select"), kDefaultImage);
+        SetImageAnew(GetListCellWidget(m_SelectedCell / 5, m_SelectedCell % 5, "_select"), kDefaultImage);
     m_SelectedCell = int32_t(EventUserData(args) & 0xFFFFu);
     if (EventWindow(args).IsValid()) {
         ZURIRURI::CWidget window = EventWindow(args);
@@ -467,7 +454,7 @@ bool CMissionPanel::OnSelectClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnSelectDbBClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     OnSelectClick(args);
     if (m_SelectedCell != -1) ShowMissionPage(true);
     return true;
@@ -482,7 +469,7 @@ bool CMissionPanel::OnSelectLeave(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonEnter(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowMissionPage(true);
+    if (IsLeftClick(args)) ShowMissionPage(true);
     return true;
 }
 
@@ -492,7 +479,7 @@ void CMissionPanel::Leave() {
 }
 
 bool CMissionPanel::OnButtonExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int edition = GameShell().GetEdition();
     if (edition != 1 && edition != 4) {
         Leave();
@@ -507,38 +494,38 @@ bool CMissionPanel::OnButtonExit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowList(true);
+    if (IsLeftClick(args)) ShowList(true);
     return true;
 }
 
 bool CMissionPanel::OnButtonStart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_SelectedCell == -1) return true;
+    if (!IsLeftClick(args) || m_SelectedCell == -1) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_FAILED);
     return true;
 }
 
 bool CMissionPanel::OnButtonGuide(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
     FillDescriptionText();
     ShowDescription(true);
     return true;
 }
 
 bool CMissionPanel::OnButtonStop(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args) && m_pHost != nullptr && m_pHost->PauseMission()) ShowMessage(kQuitText);
+    if (IsLeftClick(args) && m_pHost != nullptr && m_pHost->PauseMission()) ShowMessage(kQuitText);
     return true;
 }
 
 bool CMissionPanel::OnButtonPause(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
     ShowPause(true);
     SetCtrlState(7);
     return true;
 }
 
 bool CMissionPanel::OnButtonSkip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr || m_pHost->GetProcessState() != 3) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr || m_pHost->GetProcessState() != 3) return true;
     ShowChildren("gui_mission_result", false);
     m_VisibleMask &= uint16_t(~PAGE_RESULT);
     m_pHost->SkipCommand();
@@ -546,14 +533,14 @@ bool CMissionPanel::OnButtonSkip(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonPlayAgain(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_SelectedCell == -1) return true;
+    if (!IsLeftClick(args) || m_SelectedCell == -1) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_RESULT);
     return true;
 }
 
 bool CMissionPanel::OnButtonResume(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     SetCtrlState(6);
     ShowPause(false);
@@ -563,7 +550,7 @@ bool CMissionPanel::OnButtonResume(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonRestart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     for (const char* window : {"gui_mission_pause", "gui_mission_failed", "gui_mission_result"})
         ShowChildren(window, false);
@@ -575,14 +562,14 @@ bool CMissionPanel::OnButtonRestart(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonRetry(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->RestartMission();
     ShowFailed(false);
     return true;
 }
 
 bool CMissionPanel::OnButtonQuit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->EndMission();
     ShowFailed(false);
     ShowChildren("gui_mission_result", false);
@@ -591,7 +578,7 @@ bool CMissionPanel::OnButtonQuit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonQuitDesc(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     ShowDescription(false);
     return true;
@@ -608,12 +595,12 @@ bool CMissionPanel::OnCtrlBGLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::OnClickMessageOK(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowChildren("gui_mission_msg", false);
+    if (IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
     return true;
 }
 
 bool CMissionPanel::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pHost == nullptr) return true;
+    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     m_pHost->EndMission();
     ShowChildren("gui_mission_msg", false);
@@ -623,14 +610,14 @@ bool CMissionPanel::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnClickMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ShowChildren("gui_mission_msg", false);
     if (m_pHost != nullptr) m_pHost->ResumeMission();
     return true;
 }
 
 bool CMissionPanel::OnClickMessageConfirm(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     Leave();
     m_bListEntryCheck = true;
     m_bLobbyOfferPending = false;
@@ -638,12 +625,12 @@ bool CMissionPanel::OnClickMessageConfirm(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnClickMessageCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ShowChildren("gui_mission_msg", false);
+    if (IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
     return true;
 }
 
 bool CMissionPanel::OnButtonV(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_bSkipCheck = !m_bSkipCheck;
     if (Exists("gui_mission_control_v")) gui::Show("gui_mission_control_v", m_bSkipCheck);
     return true;
@@ -657,7 +644,7 @@ void CMissionPanel::ChooseControl(int32_t choice) {
 }
 
 bool CMissionPanel::OnButtonOneHand(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ChooseControl(0);
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_CONTROL | PAGE_FAILED);
@@ -665,7 +652,7 @@ bool CMissionPanel::OnButtonOneHand(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonTwoHand(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ChooseControl(1);
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_CONTROL | PAGE_FAILED);
@@ -695,7 +682,7 @@ bool CMissionPanel::OnTwoHandLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::TipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = EventMouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
     return true;
 }
@@ -706,7 +693,7 @@ bool CMissionPanel::TipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::TipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = EventMouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

@@ -25,6 +25,10 @@ using namespace social;
 
 namespace {
 
+using gui::Exists;
+using gui::SetImageAnew;
+using gui::SetText;
+
 constexpr int kRows = 7;
 constexpr int kColumns = 2;
 const char* const kKindWords[kRows] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
@@ -34,24 +38,8 @@ constexpr int32_t kDescriptionTexts[35] = {19001, 19008, 19001, 19001, 19001, 19
                                            19025, 19025, 19005, 19012, 19019, 19019, 19019, 19006, 19013,
                                            19013, 19013, 19013, 19007, 19014, 19014, 19014, 19014};
 
-bool Loaded(const std::string& name) {
-    // The screen's windows stand in a match, while the GUI state is put away.
-    return ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(name.c_str());
-}
-
-void Image(const std::string& name, const std::string& image) {
-    if (!Loaded(name)) return;
-    ZURIRURI::CWidget window = gui::Widget(name);
-    window.SetProperty("Image", kDefaultImage.c_str());
-    window.SetProperty("Image", image.c_str());
-}
-
-void TextOf(const std::string& name, const std::u16string& text) {
-    if (Loaded(name)) gui::SetTextW(gui::Widget(name), text);
-}
-
-void TextOf(const std::string& name, const OrvoString& text) {
-    TextOf(name, std::u16string(text.ToWString().c_str()));
+void SetText(const std::string& name, const OrvoString& text) {
+    SetText(name, std::u16string(text.ToWString().c_str()));
 }
 
 bool Edition4() {
@@ -147,24 +135,25 @@ void CMissionPanel::FillList() {
             const MissionInfo& mission = table->GetMissionByCell(row, column);
             const bool available = IsCellAvailable(row, column);
             const int32_t cell = row * 5 + column;
-            Image(GetListCellWidget(row, column, "_pai"), MissionPanel_MedalImage(mission.Medal, true));
+            SetImageAnew(GetListCellWidget(row, column, "_pai"),
+                         MissionPanel_MedalImage(mission.Medal, true));
             const std::string select = GetListCellWidget(row, column, "_select");
-            if (Loaded(select)) {
+            if (Exists(select)) {
                 ZURIRURI::CWidget window = gui::Widget(select);
                 window.SetUserData(reinterpret_cast<void*>(uintptr_t(cell) | uintptr_t(137 + cell) << 16));
                 window.SetVisible(available);
             }
-            Image(select, cell == m_SelectedCell ? "set:mission_02 image:select_s" : kDefaultImage);
-            Image(GetListCellWidget(row, column, "_icon"),
-                  MissionPanel_IconImage(kq, available, row, column));
-            Image(GetListCellWidget(row, column, "_mod"),
-                  MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
+            SetImageAnew(select, cell == m_SelectedCell ? "set:mission_02 image:select_s" : kDefaultImage);
+            SetImageAnew(GetListCellWidget(row, column, "_icon"),
+                         MissionPanel_IconImage(kq, available, row, column));
+            SetImageAnew(GetListCellWidget(row, column, "_mod"),
+                         MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
         }
     const int edition = GameShell().GetEdition();
-    if (edition == 1 || edition == 4) TextOf("gui_mission_list_finish_text", GuiText(1365));
+    if (edition == 1 || edition == 4) SetText("gui_mission_list_finish_text", GuiText(1365));
     for (int i = 0; i < 3; ++i)
-        TextOf("gui_mission_list_pai" + std::to_string(i) + "_text",
-               u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
+        SetText("gui_mission_list_pai" + std::to_string(i) + "_text",
+                u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
 }
 
 void CMissionPanel::FillMissionPage() {
@@ -173,10 +162,11 @@ void CMissionPanel::FillMissionPage() {
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMissionResult(uint32_t(mission.MISSIONID));
     const int32_t row = m_SelectedCell / 5, column = m_SelectedCell % 5;
     const bool kq = Edition4();
-    Image("gui_mission_mission_mode", MissionPanel_KindImage(kq, true, mission.m_Cleared, row, column));
-    Image("gui_mission_mission_icon", MissionPanel_IconImage(kq, true, row, 0));
-    if (Loaded("gui_mission_mission_text")) gui::Widget("gui_mission_mission_text").SetEnabled(false);
-    TextOf("gui_mission_mission_text", mission.Desc);
+    SetImageAnew("gui_mission_mission_mode",
+                 MissionPanel_KindImage(kq, true, mission.m_Cleared, row, column));
+    SetImageAnew("gui_mission_mission_icon", MissionPanel_IconImage(kq, true, row, 0));
+    if (Exists("gui_mission_mission_text")) gui::Widget("gui_mission_mission_text").SetEnabled(false);
+    SetText("gui_mission_mission_text", mission.Desc);
     const OrvoString* goals[] = {&mission.BronzeGoal, &mission.SilverGoal, &mission.GoldGoal};
     const OrvoString* rewards[] = {&mission.BronzeRewardDesc, &mission.SilverRewardDesc,
                                    &mission.GoldRewardDesc};
@@ -185,22 +175,22 @@ void CMissionPanel::FillMissionPage() {
     const int32_t values[] = {mission.BronzeRewardValue, mission.SilverRewardValue, mission.GoldRewardValue};
     for (int i = 0; i < 3; ++i) {
         SetRewardImage("gui_mission_mission_rewald" + std::to_string(i), *types[i], values[i]);
-        TextOf("gui_mission_mission_goal_text" + std::to_string(i), *goals[i]);
-        TextOf("gui_mission_mission_rewald_text" + std::to_string(i), *rewards[i]);
+        SetText("gui_mission_mission_goal_text" + std::to_string(i), *goals[i]);
+        SetText("gui_mission_mission_rewald_text" + std::to_string(i), *rewards[i]);
         const bool reached = mission.m_Cleared && mission.Medal >= 0 && mission.Medal <= 2 - i;
-        Image("gui_mission_mission_down" + std::to_string(i),
-              reached ? "set:mission_12 image:down" : kDefaultImage);
+        SetImageAnew("gui_mission_mission_down" + std::to_string(i),
+                     reached ? "set:mission_12 image:down" : kDefaultImage);
     }
-    Image("gui_mission_mission_best_pai", MissionPanel_MedalImage(mission.Medal, false));
+    SetImageAnew("gui_mission_mission_best_pai", MissionPanel_MedalImage(mission.Medal, false));
     if (mission.m_Cleared)
-        TextOf("gui_mission_mission_best_text", FormatResult(mission.m_OwnBest, -1));
+        SetText("gui_mission_mission_best_text", FormatResult(mission.m_OwnBest, -1));
     else
-        TextOf("gui_mission_mission_best_text", GuiText(1348));
+        SetText("gui_mission_mission_best_text", GuiText(1348));
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& best = m_ServerBest[m_SelectedCell];
-        Image("gui_mission_mission_serverbest_pai", MissionPanel_MedalImage(best.m_Medal, false));
-        TextOf("gui_mission_mission_serverbest_text", best.m_Result);
-        TextOf("gui_mission_mission_name_text", std::u16string(best.m_Name.c_str()));
+        SetImageAnew("gui_mission_mission_serverbest_pai", MissionPanel_MedalImage(best.m_Medal, false));
+        SetText("gui_mission_mission_serverbest_text", best.m_Result);
+        SetText("gui_mission_mission_name_text", std::u16string(best.m_Name.c_str()));
     }
 }
 
@@ -208,7 +198,7 @@ void CMissionPanel::FillDescriptionText() {
     if (m_pHost == nullptr) return;
     const MissionInfo& mission = m_pHost->GetCurrentMission();
     if (Mission_IsNull(mission) || mission.MISSIONID < 0 || mission.MISSIONID >= 35) return;
-    TextOf("gui_mission_description_text", GuiText(kDescriptionTexts[mission.MISSIONID]));
+    SetText("gui_mission_description_text", GuiText(kDescriptionTexts[mission.MISSIONID]));
 }
 
 void CMissionPanel::FillResult(const CMissionResultBlock& result) {
@@ -222,10 +212,11 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
     MissionInfo& mission = found->second;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMissionResult(uint32_t(mission.MISSIONID));
     const bool kq = Edition4();
-    Image("gui_mission_result_mode", MissionPanel_KindImage(kq, true, mission.m_Cleared, cell / 5, cell % 5));
-    Image("gui_mission_result_icon", MissionPanel_IconImage(kq, true, cell / 5, 0));
-    TextOf("gui_mission_result_text", FormatResult(result.m_Value, mission.MISSIONID));
-    Image("gui_mission_result_pai", MissionPanel_MedalImage(result.m_Medal, false));
+    SetImageAnew("gui_mission_result_mode",
+                 MissionPanel_KindImage(kq, true, mission.m_Cleared, cell / 5, cell % 5));
+    SetImageAnew("gui_mission_result_icon", MissionPanel_IconImage(kq, true, cell / 5, 0));
+    SetText("gui_mission_result_text", FormatResult(result.m_Value, mission.MISSIONID));
+    SetImageAnew("gui_mission_result_pai", MissionPanel_MedalImage(result.m_Medal, false));
     const int32_t oldMedal = mission.Medal;
     const float v = std::fabs(result.m_Value), own = std::fabs(mission.m_OwnBest);
     if (mission.TYPE == 0 || mission.TYPE == 1) {
@@ -234,15 +225,15 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
             mission.m_OwnBest = result.m_Value;
             mission.Medal = result.m_Medal;
         }
-        Image("gui_mission_result_best_pai", MissionPanel_MedalImage(mission.Medal, false));
-        TextOf("gui_mission_result_best_text", FormatResult(mission.m_OwnBest, mission.MISSIONID));
+        SetImageAnew("gui_mission_result_best_pai", MissionPanel_MedalImage(mission.Medal, false));
+        SetText("gui_mission_result_best_text", FormatResult(mission.m_OwnBest, mission.MISSIONID));
     }
     // A medal numbered lower is a better one.
     const bool better = oldMedal < 0 ? result.m_Medal >= 0 : result.m_Medal >= 0 && result.m_Medal < oldMedal;
     const bool reward = !((!result.m_bNewRecord && mission.m_Cleared) || !better);
     if (!reward) {
-        Image("gui_mission_result_rewald", kDefaultImage);
-        TextOf("gui_mission_result_rewald_text", std::u16string());
+        SetImageAnew("gui_mission_result_rewald", kDefaultImage);
+        SetText("gui_mission_result_rewald_text", std::u16string());
     } else {
         mission.m_Cleared = true;
         const OrvoString* descs[] = {&mission.GoldRewardDesc, &mission.SilverRewardDesc,
@@ -253,14 +244,15 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
                                   mission.BronzeRewardValue};
         SetRewardImage("gui_mission_result_rewald", *types[result.m_Medal], values[result.m_Medal]);
         const int32_t tier = m_pHost != nullptr ? m_pHost->GetOnlineTimeTier() : 0;
-        TextOf("gui_mission_result_rewald_text",
-               ScaleRewardNumber(*descs[result.m_Medal], tier == 1 ? 2 : tier == 2 ? 0 : 1));
+        SetText("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], tier == 1   ? 2
+                                                                                            : tier == 2 ? 0
+                                                                                                        : 1));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& entry = m_ServerBest[m_SelectedCell];
-        Image("gui_mission_result_serverbest_pai", MissionPanel_MedalImage(entry.m_Medal, false));
-        TextOf("gui_mission_result_serverbest_text", entry.m_Result);
-        TextOf("gui_mission_result_name_text", std::u16string(entry.m_Name.c_str()));
+        SetImageAnew("gui_mission_result_serverbest_pai", MissionPanel_MedalImage(entry.m_Medal, false));
+        SetText("gui_mission_result_serverbest_text", entry.m_Result);
+        SetText("gui_mission_result_name_text", std::u16string(entry.m_Name.c_str()));
     }
 }
 
@@ -273,9 +265,9 @@ void CMissionPanel::UpdateServerBest(int32_t missionId) {
     const OrvoString text = FormatResult(mission.m_ServerBest, missionId);
     for (const char* page : {"mission", "result"}) {
         const std::string prefix = std::string("gui_mission_") + page;
-        Image(prefix + "_serverbest_pai", MissionPanel_MedalImage(medal, false));
-        TextOf(prefix + "_serverbest_text", text);
-        TextOf(prefix + "_name_text", std::u16string(mission.m_ServerBestName.c_str()));
+        SetImageAnew(prefix + "_serverbest_pai", MissionPanel_MedalImage(medal, false));
+        SetText(prefix + "_serverbest_text", text);
+        SetText(prefix + "_name_text", std::u16string(mission.m_ServerBestName.c_str()));
     }
     if (missionId < 0 || missionId >= kMissionIds) return;
     m_ServerBest[missionId].m_Medal = medal;
@@ -350,7 +342,7 @@ std::string CMissionPanel::RewardImageOf(const OrvoString& type, int32_t value) 
 
 void CMissionPanel::SetRewardImage(const std::string& window, const OrvoString& type, int32_t value) {
     const std::string image = RewardImageOf(type, value);
-    if (!image.empty()) Image(window, image);
+    if (!image.empty()) SetImageAnew(window, image);
 }
 
 bool CMissionPanel::LoadRewardIcon(int32_t itemId) {

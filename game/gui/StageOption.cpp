@@ -152,7 +152,7 @@ void CStageOption::OnEnter(int) {
     m_nPage = -1;
     for (int p = 0; p < kPages; ++p) {
         stagekit::SetUserData(stagekit::Named("gui_option_main_optiontype%d_button", p), uintptr_t(p));
-        stagekit::Show(Page(p), false);
+        if (stagekit::Exists(Page(p))) stagekit::Show(Page(p), false);  // not every page has windows
     }
     for (int t = 0; t < 2; ++t) stagekit::SetUserData(ControlTypeBox(t), uintptr_t(t));
     const struct {
@@ -175,7 +175,7 @@ void CStageOption::OnEnter(int) {
         stagekit::SetUserData(kShadow, 1);
     }
     HideMessageBox();
-    stagekit::Rise(kHideLayer);
+    stagekit::Raise(kHideLayer);
     for (const char* bar : {kAntialiasing, kMusic, kEffects}) ShowAndEnable(bar, false);
 }
 

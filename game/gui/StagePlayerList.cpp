@@ -333,7 +333,7 @@ bool CStagePlayerList::MenuFriend(std::u16string& name) const {
 }
 
 bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
     if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_ROOM)
@@ -342,7 +342,7 @@ bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (m_nPageIndex > 0) {
             --m_nPageIndex;
@@ -356,7 +356,7 @@ bool CStagePlayerList::OnLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (m_nPageIndex < m_nPageCount - 1) {
             ++m_nPageIndex;
@@ -394,11 +394,11 @@ bool CStagePlayerList::OnRowLeave(const ORVOGUI::CEventArgs& args) {
 
 bool CStagePlayerList::OnRowClick(const ORVOGUI::CEventArgs& args) {
     const uint32_t key = EventUserData(args);
-    if (EventButton(args) == 1) {
+    if (MouseButton(args) == 1) {
         (m_nListMode == 0 ? m_nMenuKey : m_nFriendMenuKey) = key;
         return true;
     }
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         m_nMenuKey = key;
         if (const CEntry* entry = MenuEntry()) {
@@ -425,7 +425,7 @@ bool CStagePlayerList::OnHideMenu(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStagePlayerList::OnInfo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (const CEntry* entry = MenuEntry())
             if (GAMECLIENT != nullptr) GAMECLIENT->SendGetPlayerData(m_nMenuKey, ReadU32(entry->bytes, 4));
@@ -438,7 +438,7 @@ bool CStagePlayerList::OnInfo(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnWhisper(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     Close();
     std::u16string name;
     if (m_nListMode == 0) {
@@ -451,7 +451,7 @@ bool CStagePlayerList::OnWhisper(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnAdd(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const CEntry* entry = MenuEntry();
     if (entry != nullptr)
         if (CStageFriendList* friends = Friends()) friends->AddFriend(ReadU32(entry->bytes, 4), false);
@@ -460,14 +460,14 @@ bool CStagePlayerList::OnAdd(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnDel(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_nListMode != 1) return true;
+    if (!IsLeftClick(args) || m_nListMode != 1) return true;
     if (CStageFriendList* friends = Friends()) friends->DelFriend(m_nFriendMenuKey, false);
     m_nFriendMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_nInviteMode != 1) return true;
+    if (!IsLeftClick(args) || m_nInviteMode != 1) return true;
     if (m_nListMode == 0) {
         if (const CEntry* entry = MenuEntry()) SendInvite(ReadU32(entry->bytes, 4));
         m_nMenuKey = uint32_t(-1);
@@ -479,14 +479,14 @@ bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnFollow(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     ShowMessage(1101);
     m_nMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     std::u16string name;
     uint32_t id = 0;
     bool target = false;
@@ -511,7 +511,7 @@ bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnBlock(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     CStageFriendList* friends = Friends();
     if (friends != nullptr) {
         if (m_nListMode == 0) {
@@ -525,12 +525,12 @@ bool CStagePlayerList::OnBlock(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnCardClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bCardVisible = false;
+    if (IsLeftClick(args)) m_bCardVisible = false;
     return true;
 }
 
 bool CStagePlayerList::OnUsers(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nListMode = 0;
     m_nRequestMark = 0;
     m_bCardVisible = false;
@@ -540,7 +540,7 @@ bool CStagePlayerList::OnUsers(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnFriends(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nListMode = 1;
     m_nFriendMenuKey = m_nFriendHoverKey = uint32_t(-1);
     m_bCardVisible = false;

@@ -22,7 +22,14 @@
 
 namespace {
 
-constexpr int kMessageFontPosition = 6;
+using gui::EventUserData;
+using gui::IsLeftClick;
+using gui::MessageFont;
+using gui::Named;
+using gui::SetImage;
+using gui::SetText;
+using gui::SetUserData;
+
 constexpr int kMaxLevel = 10;  // an attribute at this level or above is at its maximum
 constexpr size_t kRecordSize = 20;
 constexpr size_t kRecordQuest = 4;
@@ -64,42 +71,6 @@ constexpr int kChartOrder[4] = {1, 2, 3, 0};
 
 const char* const kLevelImages[] = {"set:quest_16 image:d", "set:quest_16 image:c", "set:quest_16 image:b",
                                     "set:quest_16 image:a", "set:quest_16 image:s"};
-
-std::string Numbered(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::string Named(const char* format, const char* name) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, name);
-    return text;
-}
-
-void SetText(const std::string& window, const std::u16string& text) {
-    gui::SetTextW(gui::Widget(window), text);
-}
-
-void SetImage(const std::string& window, const char* image) {
-    gui::Widget(window).SetProperty("Image", image);
-}
-
-uintptr_t UserData(const ORVOGUI::CEventArgs& args) {
-    return reinterpret_cast<uintptr_t>(ZURIRURI::GetWidget(args).GetUserData());
-}
-
-bool IsLeft(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton() == 0;
-}
-
-void SetUserData(const std::string& window, uintptr_t value) {
-    gui::Widget(window).SetUserData(reinterpret_cast<void*>(value));
-}
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
-}
 
 bool IsKqEdition() {
     return GameApp() != nullptr && GameApp()->m_Edition == 4;
@@ -161,8 +132,8 @@ void CStageQuest::OnCreate() {
         SetUserData(kCategoryBoxes[category].name,
                     uintptr_t(kCategoryBoxes[category].tip) << 16 | uintptr_t(category));
     for (int i = 1; i <= 4; ++i) {
-        SetUserData(Numbered("gui_quest_0%d", i), uintptr_t(i - 1));
-        SetUserData(Numbered("gui_quest_kq_0%d", i), uintptr_t(i - 1));
+        SetUserData(Named("gui_quest_0%d", i), uintptr_t(i - 1));
+        SetUserData(Named("gui_quest_kq_0%d", i), uintptr_t(i - 1));
     }
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_description")).SetReadOnly(true);
     ZURIRURI::CWidget bar = gui::Widget("gui_description__auto_vscrollbar__");
@@ -256,8 +227,8 @@ void CStageQuest::RefreshList() {
     for (int c = 0; c <= kAllCategories; ++c)
         ZURIRURI::CCheckboxWidget(gui::Widget(kCategoryBoxes[c].name)).SetSelected(false);
     for (int c = 0; c < 4; ++c) {
-        gui::Show(Numbered("gui_quest_color_bg%d", c), c == m_nCategory);
-        gui::Show(Numbered("gui_quest_color_bg%d_bg", c), c == m_nCategory);
+        gui::Show(Named("gui_quest_color_bg%d", c), c == m_nCategory);
+        gui::Show(Named("gui_quest_color_bg%d_bg", c), c == m_nCategory);
     }
     if (m_nCategory >= 0 && m_nCategory <= kAllCategories)
         ZURIRURI::CCheckboxWidget(gui::Widget(kCategoryBoxes[m_nCategory].name)).SetSelected(true);
@@ -290,39 +261,39 @@ void CStageQuest::RefreshList() {
 void CStageQuest::FillRow(int r, CQuestInfo* quest) {
     const bool chosen = quest != nullptr && quest->QuestIndex == m_nSelectedQuest;
     for (const char* format : {"gui_questselect%d_bg0", "gui_questselect%d_bg1", "gui_questselect%d_bg2"})
-        gui::Show(Numbered(format, r), chosen);
-    ZURIRURI::CWidget button = gui::Widget(Numbered("gui_questselect%d_btn", r));
+        gui::Show(Named(format, r), chosen);
+    ZURIRURI::CWidget button = gui::Widget(Named("gui_questselect%d_btn", r));
     if (quest == nullptr) {
         button.SetVisible(false);
         for (const char* format : {"gui_quest_name%d", "gui_reward%d", "gui_cost%d_price", "gui_playtimes%d"})
-            SetText(Numbered(format, r), u"");
+            SetText(Named(format, r), u"");
         for (const char* format : {"gui_quest_new%d", "gui_difficulty%d", "gui_cost%d_icon"})
-            SetImage(Numbered(format, r), kDefaultImage);
+            SetImage(Named(format, r), kDefaultImage);
         return;
     }
     const CAccountChar& own = Character();
-    SetText(Numbered("gui_quest_name%d", r), quest->QuestName.c_str());
-    SetImage(Numbered("gui_quest_new%d", r), quest->Status == 1   ? "set:quest_08 image:img_new"
-                                             : quest->Status == 2 ? "set:quest_08 image:img_hot"
-                                                                  : kDefaultImage);
+    SetText(Named("gui_quest_name%d", r), quest->QuestName.c_str());
+    SetImage(Named("gui_quest_new%d", r), quest->Status == 1   ? "set:quest_08 image:img_new"
+                                          : quest->Status == 2 ? "set:quest_08 image:img_hot"
+                                                               : kDefaultImage);
     const bool known = quest->Level >= 1 && quest->Level <= 5;
-    SetImage(Numbered("gui_difficulty%d", r), known ? kLevelImages[quest->Level - 1] : kDefaultImage);
+    SetImage(Named("gui_difficulty%d", r), known ? kLevelImages[quest->Level - 1] : kDefaultImage);
     quest->m_CurGrade = CurrentGrade(*quest);
     const CQuestGrade& grade = quest->Grades[quest->m_CurGrade];
-    SetText(Numbered("gui_reward%d", r),
+    SetText(Named("gui_reward%d", r),
             (progress::DoubleRewardsLeft(own) > 0 ? grade.ExBonus : grade.Bonus).c_str());
     int32_t priceType = grade.PriceType, price = grade.Price;
     if (priceType >= 0 && progress::FreeQuestsLeft(own) > 0) {
         priceType = -1;
         price = -2;
     }
-    SetImage(Numbered("gui_cost%d_icon", r), priceType == 0   ? "set:quest_08 image:star"
-                                             : priceType == 1 ? "set:quest_08 image:coin"
-                                                              : kDefaultImage);
-    SetText(Numbered("gui_cost%d_price", r), price > 0     ? progress::Format("%d", price)
-                                             : price == -2 ? GuiText(5011)
-                                                           : GuiText(5000));
-    SetText(Numbered("gui_playtimes%d", r),
+    SetImage(Named("gui_cost%d_icon", r), priceType == 0   ? "set:quest_08 image:star"
+                                          : priceType == 1 ? "set:quest_08 image:coin"
+                                                           : kDefaultImage);
+    SetText(Named("gui_cost%d_price", r), price > 0     ? progress::Format("%d", price)
+                                          : price == -2 ? GuiText(5011)
+                                                        : GuiText(5000));
+    SetText(Named("gui_playtimes%d", r),
             quest->m_ProgressValue == -1 ? u"-" : progress::Format("%d", quest->m_ProgressValue));
     button.SetVisible(true);
     button.SetUserData(reinterpret_cast<void*>(uintptr_t(uint32_t(quest->QuestIndex))));
@@ -522,40 +493,40 @@ void CStageQuest::HideMessagePanel() {
 // ---- Handlers ----
 
 bool CStageQuest::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || GUIState() == nullptr) return true;
+    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
     GUIState()->SetStageActive(STAGE_QUEST, false);
     GUIState()->ApplyStageVisibility();
     return true;
 }
 
 bool CStageQuest::OnType(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ChangeCategory(int32_t(UserData(args) & 0xFFFF));
+    if (IsLeftClick(args)) ChangeCategory(int32_t(EventUserData(args) & 0xFFFF));
     return true;
 }
 
 bool CStageQuest::OnRowClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    m_nSelectedQuest = int32_t(uint32_t(UserData(args)));
+    if (!IsLeftClick(args)) return true;
+    m_nSelectedQuest = int32_t(uint32_t(EventUserData(args)));
     RefreshList();
     return true;
 }
 
 bool CStageQuest::OnRowDoubleClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     OnRowClick(args);
     CheckStart();
     return true;
 }
 
 bool CStageQuest::OnChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int32_t size = SYSTEMINFO != nullptr ? int32_t(SYSTEMINFO->m_SuperStarTable.size()) : 0;
     if (++m_nWantedStar > size) m_nWantedStar = 1;
     return true;
 }
 
 bool CStageQuest::OnStart(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) CheckStart();
+    if (IsLeftClick(args)) CheckStart();
     return true;
 }
 
@@ -570,28 +541,28 @@ bool CStageQuest::OnScroll(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageQuest::OnMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ConfirmMessage();
+    if (IsLeftClick(args)) ConfirmMessage();
     return true;
 }
 
 bool CStageQuest::OnMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) HideMessagePanel();
+    if (IsLeftClick(args)) HideMessagePanel();
     return true;
 }
 
 bool CStageQuest::OnExtraClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bExtraBackgroundWanted = false;
+    if (IsLeftClick(args)) m_bExtraBackgroundWanted = false;
     return true;
 }
 
 bool CStageQuest::OnExtraOpen(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bExtraBackgroundWanted = true;
+    if (IsLeftClick(args)) m_bExtraBackgroundWanted = true;
     return true;
 }
 
 bool CStageQuest::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 mouse = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(UserData(args) >> 16), mouse.x, mouse.y);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
     return true;
 }
 

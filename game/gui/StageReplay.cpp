@@ -20,7 +20,13 @@
 
 namespace {
 
-constexpr int kMessageFontPosition = 6;
+using gui::EventUserData;
+using gui::IsLeftClick;
+using gui::MessageFont;
+using gui::Named;
+using gui::SetText;
+using gui::SetUserData;
+
 constexpr uint32_t kChineseLanguage = 2052;
 constexpr uint32_t kShortTitle = 16, kLongTitle = 29, kDescriptionLimit = 200;
 constexpr float kOddRowOffset = -348.0f;
@@ -37,32 +43,6 @@ const char* const kSortHeaders[3][3] = {
     {"gui_replay_date", "gui_replay_date_down", "gui_replay_date_up"},
     {"gui_replay_number", "gui_replay_number_down", "gui_replay_number_up"},
     {"gui_replay_mode", "gui_replay_mode_down", "gui_replay_mode_up"}};
-
-std::string Numbered(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-void SetText(const std::string& window, const std::u16string& text) {
-    gui::SetTextW(gui::Widget(window), text);
-}
-
-void SetUserData(const std::string& window, uintptr_t value) {
-    gui::Widget(window).SetUserData(reinterpret_cast<void*>(value));
-}
-
-uintptr_t UserData(const ORVOGUI::CEventArgs& args) {
-    return reinterpret_cast<uintptr_t>(ZURIRURI::GetWidget(args).GetUserData());
-}
-
-bool IsLeft(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton() == 0;
-}
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
-}
 
 // The mode names of the list rows and of the official panel, by the header's mode index.
 int32_t RowModeText(uint32_t mode) {
@@ -274,7 +254,7 @@ void CStageReplay::InitWidgets() {
     for (int r = 0; r < kRows; ++r)
         for (const char* format : {"gui_replay_player_%d_info", "gui_replay_official_%d_info",
                                    "gui_replay_player_%d_select", "gui_replay_official_%d_select"})
-            SetUserData(Numbered(format, r), uintptr_t(r));
+            SetUserData(Named(format, r), uintptr_t(r));
     ZURIRURI::CEditboxWidget(gui::Widget("gui_replay_player_edit_name")).SetMaxTextLen(m_nTitleLimit);
     for (const char* box : {"gui_replay_player_info_text", "gui_replay_official_info_text"}) {
         ZURIRURI::CMultiLineEditboxWidget text(gui::Widget(box));
@@ -396,7 +376,7 @@ void CStageReplay::FillMyPage() {
     const CAccountChar* own = progress::SelectedCharacter();
     const std::u16string ownName = own != nullptr ? progress::CharacterName(*own) : std::u16string();
     for (int r = 0; r < kRows; ++r) {
-        const std::string row = Numbered("gui_replay_player_%d", r);
+        const std::string row = Named("gui_replay_player_%d", r);
         CReplayEntry* entry = EntryOfRow(TAB_OWN, r);
         CReplayInfoRecord& record = m_PageBuffer[size_t(r)];
         record.Clear();
@@ -435,7 +415,7 @@ void CStageReplay::FillOfficialPage() {
     if (!m_bListDirty || m_nTab != TAB_OFFICIAL) return;
     m_bListDirty = false;
     for (int r = 0; r < kRows; ++r) {
-        const std::string row = Numbered("gui_replay_official_%d", r);
+        const std::string row = Named("gui_replay_official_%d", r);
         CReplayEntry* entry = EntryOfRow(TAB_OFFICIAL, r);
         CReplayInfoRecord& record = m_PageBuffer[size_t(r)];
         record.Clear();
@@ -476,13 +456,13 @@ void CStageReplay::RefreshMyInfo() {
     const CReplayInfoRecord& record = m_PageBuffer[size_t(m_nSelectedRow)];
     SetText("gui_replay_player_info_name", record.Text(CReplayInfoRecord::TITLE));
     SetText("gui_replay_player_info_time",
-            gui::TextW(gui::Widget(Numbered("gui_replay_player_%d_time", m_nSelectedRow))));
+            gui::TextW(gui::Widget(Named("gui_replay_player_%d_time", m_nSelectedRow))));
     for (int side = 0; side < 2; ++side) {
         const char* format =
             side == 0 ? "gui_replay_player_info_l_text%d" : "gui_replay_player_info_r_text%d";
         for (int n = 1; n <= 3; ++n)
-            SetText(Numbered(format, n - 1), record.Text(CReplayInfoRecord::Player(side, n)));
-        SetText(Numbered(format, 3),
+            SetText(Named(format, n - 1), record.Text(CReplayInfoRecord::Player(side, n)));
+        SetText(Named(format, 3),
                 record.Text(side == 0 ? CReplayInfoRecord::LEFT_LEAGUE : CReplayInfoRecord::RIGHT_LEAGUE));
     }
     SetText("gui_replay_player_info_text", record.Description());
@@ -637,8 +617,8 @@ void CStageReplay::OpenInfoPanel() {
 }
 
 bool CStageReplay::OnTypeChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    m_nTab = UserData(args) == 1 ? TAB_OFFICIAL : TAB_OWN;
+    if (!IsLeftClick(args)) return true;
+    m_nTab = EventUserData(args) == 1 ? TAB_OFFICIAL : TAB_OWN;
     SortEntries(0);
     m_nSelectedRow = -1;
     m_nShownSelectedRow = -2;
@@ -647,8 +627,8 @@ bool CStageReplay::OnTypeChange(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageReplay::OnPageSort(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    int a = int(UserData(args));
+    if (!IsLeftClick(args)) return true;
+    int a = int(EventUserData(args));
     for (int32_t& sort : m_Sort) sort = SORT_NONE;
     if (a >= 1 && a <= 6)
         m_Sort[(a - 1) / 2] = a % 2;
@@ -659,47 +639,47 @@ bool CStageReplay::OnPageSort(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageReplay::OnPageUp(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nPage = std::max(1, m_nPage - 1);
     m_nSelectedRow = -1;
     return true;
 }
 
 bool CStageReplay::OnPageDown(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_nPage = std::min(m_nPageCount, m_nPage + 1);
     m_nSelectedRow = -1;
     return true;
 }
 
 bool CStageReplay::OnReplay(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) PlaySelected();
+    if (IsLeftClick(args)) PlaySelected();
     return true;
 }
 
 bool CStageReplay::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     CloseAll();
     if (GUIState() != nullptr) GUIState()->ApplyStageVisibility();
     return true;
 }
 
 bool CStageReplay::OnInfoOpen(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_Panels[PANEL_OWN_INFO].shown = false;
     m_Panels[PANEL_OWN_INFO].wanted = true;
-    m_nSelectedRow = ValidRow(UserData(args));
+    m_nSelectedRow = ValidRow(EventUserData(args));
     return true;
 }
 
 bool CStageReplay::OnInfoEdit(const ORVOGUI::CEventArgs& args) {
     const CReplayEntry* entry = EntryOfRow(TAB_OWN, m_nSelectedRow);
-    if (IsLeft(args) && entry != nullptr && !entry->m_bDamaged) m_Panels[PANEL_EDIT].wanted = true;
+    if (IsLeftClick(args) && entry != nullptr && !entry->m_bDamaged) m_Panels[PANEL_EDIT].wanted = true;
     return true;
 }
 
 bool CStageReplay::OnInfoDelete(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     DeleteSelected();
     m_Panels[PANEL_OWN_INFO].wanted = false;
     m_nSelectedRow = -1;
@@ -707,31 +687,31 @@ bool CStageReplay::OnInfoDelete(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageReplay::OnInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panels[PANEL_OWN_INFO].wanted = false;
+    if (IsLeftClick(args)) m_Panels[PANEL_OWN_INFO].wanted = false;
     return true;
 }
 
 bool CStageReplay::OnOfficialInfoOpen(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     m_Panels[PANEL_OFFICIAL_INFO].shown = false;
     m_Panels[PANEL_OFFICIAL_INFO].wanted = true;
-    m_nSelectedRow = ValidRow(UserData(args));
+    m_nSelectedRow = ValidRow(EventUserData(args));
     return true;
 }
 
 bool CStageReplay::OnOfficialInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panels[PANEL_OFFICIAL_INFO].wanted = false;
+    if (IsLeftClick(args)) m_Panels[PANEL_OFFICIAL_INFO].wanted = false;
     return true;
 }
 
 bool CStageReplay::OnMovieSelect(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) OpenInfoPanel();
-    m_nSelectedRow = ValidRow(UserData(args));
+    if (!IsLeftClick(args)) OpenInfoPanel();
+    m_nSelectedRow = ValidRow(EventUserData(args));
     return true;
 }
 
 bool CStageReplay::OnSelectEnter(const ORVOGUI::CEventArgs& args) {
-    m_nHoveredRow = UserData(args) < uintptr_t(kRows) ? int32_t(UserData(args)) : -1;
+    m_nHoveredRow = EventUserData(args) < uintptr_t(kRows) ? int32_t(EventUserData(args)) : -1;
     return true;
 }
 
@@ -741,7 +721,7 @@ bool CStageReplay::OnSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageReplay::OnEditConfirm(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || !SaveInfoEdit()) return true;
+    if (!IsLeftClick(args) || !SaveInfoEdit()) return true;
     m_Panels[PANEL_EDIT].wanted = false;
     m_bListDirty = true;
     m_Panels[PANEL_OWN_INFO].shown = !m_Panels[PANEL_OWN_INFO].wanted;
@@ -749,7 +729,7 @@ bool CStageReplay::OnEditConfirm(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageReplay::OnEditCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_Panels[PANEL_EDIT].wanted = false;
+    if (IsLeftClick(args)) m_Panels[PANEL_EDIT].wanted = false;
     return true;
 }
 
@@ -765,8 +745,8 @@ bool CStageReplay::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageReplay::OnDoubleClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    m_nSelectedRow = ValidRow(UserData(args));
+    if (!IsLeftClick(args)) return true;
+    m_nSelectedRow = ValidRow(EventUserData(args));
     PlaySelected();
     return true;
 }

@@ -179,16 +179,16 @@ void CStageRoom::OnCreate() {
     m_KeeperAnims.Append(CGUIAnimEntry(0, OrvoString("GK_noaction"), 0));
     SetMaxLength("gui_room_gi_master_pw_text", 31);
     // The captain's new password is masked as it is typed.
-    ZURIRURI::CEditboxWidget(Window("gui_room_gi_master_pw_text")).SetTextMasked(true);
+    ZURIRURI::CEditboxWidget(Widget("gui_room_gi_master_pw_text")).SetTextMasked(true);
     Show("gui_room_event", false);
     for (CGUICharacter*& model : m_pMapPreview) model = nullptr;
     m_nMapChangeState = 0;
     for (int i = 0; i < 4; ++i) {
-        SetUserData(Numbered("gui_room_coop_empty%d", i), uintptr_t(i));
-        SetReadOnlyBox(Numbered("gui_room_coop_tips_%d_text", i + 1));
-        Window(Numbered("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+        SetUserData(Named("gui_room_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(Named("gui_room_coop_tips_%d_text", i + 1));
+        Widget(Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
-    for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(Numbered("gui_room_coop_%d_text", i));
+    for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(Named("gui_room_coop_%d_text", i));
     SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
                 "set:itemstore_04 image:arrow_up_gray");
 }
@@ -517,7 +517,7 @@ bool CStageRoom::OnStart(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoom::OnKickOut(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
-    const uintptr_t slot = UserData(args);
+    const uintptr_t slot = EventUserData(args);
     const KOGRoomSlot* record = slot < uintptr_t(kSeats) ? GAMECLIENT->GetRoomSlot(uint32_t(slot)) : nullptr;
     // The kick acts on the player the panel was opened for: a slot that another player took
     // meanwhile, or that is empty, asks nothing.
@@ -533,7 +533,7 @@ bool CStageRoom::OnPasswordBox(const ORVOGUI::CEventArgs&) {
 
 bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || GUIState() == nullptr) return true;
-    const uintptr_t seat = UserData(args);
+    const uintptr_t seat = EventUserData(args);
     if (seat >= uintptr_t(kSeats) || !m_Seats[seat].occupied) return true;
     if (CStageFriendList* friends = GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST))
         friends->AddFriend(uint32_t(m_Seats[seat].avatar.CharacterId()), 0);
@@ -619,7 +619,7 @@ void CStageRoom::RefreshRoleTip() {
 // ---- Co-op tips and hints ----
 
 bool CStageRoom::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
-    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(int32_t(UserData(args)), true);
+    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(int32_t(EventUserData(args)), true);
     return true;
 }
 
@@ -629,14 +629,14 @@ bool CStageRoom::OnCoopTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 void CStageRoom::ShowCreateCoopTip(int32_t index, bool show) {
-    for (int i = 0; i < 4; ++i) Show(Numbered("gui_room_create_coop%d", i + 1), show && i == index);
+    for (int i = 0; i < 4; ++i) Show(Named("gui_room_create_coop%d", i + 1), show && i == index);
 }
 
 bool CStageRoom::ShowCoopHint(int32_t seat, bool show) {
     const int32_t chosen = show && seat >= 0 && seat < kSeats ? seat : -1;
     bool shown = false;
     for (int n = 0; n < kSeats; ++n) {
-        const std::string bubble = Numbered("gui_room_coop%d", n);
+        const std::string bubble = Named("gui_room_coop%d", n);
         if (n != chosen || !m_Seats[n].occupied) {
             Show(bubble, false);
             continue;
@@ -645,7 +645,7 @@ bool CStageRoom::ShowCoopHint(int32_t seat, bool show) {
         // Which hint shows is no matter of play: the ordinary generator, never the match's.
         const int32_t text = std::rand() % 20 + (m_RoomInfo.mode == 18 ? 2320 : 2300);
         const std::u16string hint = GuiText(text);
-        SetText(Numbered("gui_room_coop_%d_text", n), hint);
+        SetText(Named("gui_room_coop_%d_text", n), hint);
         AddChatLine(m_Seats[n].avatar.Name(), hint, CChatPanel::TYPE_NORMAL);
         shown = true;
     }

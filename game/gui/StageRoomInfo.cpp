@@ -150,8 +150,7 @@ void CStageRoom::RefreshInfoPanel(bool rebuildPreview) {
         Show(button, !Lobby_IsEventLobby());
     Show("gui_room_create_coop", m_RoomInfo.mode != 1);
     const int32_t m = m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i)
-        SetText(Numbered("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
+    for (int i = 1; i <= 3; ++i) SetText(Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
     SetText("gui_room_coop_tips_4_text", GuiText(3 * m + 2601));
 }
 
@@ -185,8 +184,7 @@ void CStageRoom::RefreshInfoPanelMode(bool keepCombos) {
         SetText(kInfoCombos[2], roommodes::NumberText(m == 17 ? 4 : m == 18 ? 2 : 3));
     }
     const int32_t m = m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i)
-        SetText(Numbered("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
+    for (int i = 1; i <= 3; ++i) SetText(Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
 }
 
 bool CStageRoom::OnModeLeft(const ORVOGUI::CEventArgs& args) {
@@ -392,7 +390,7 @@ void CStageRoom::BuildKeeperModels(bool releaseOnly) {
     for (int i = 0; i < 2; ++i) {
         m_pKeeperModels[i] = new CGUICharacter(map->GKModel, &m_KeeperAnims);
         ApplyKeeperSkin(m_pKeeperModels[i], map->GKModel, i);
-        OrvoNode* place = lobbyscene::FindNode(*this, Numbered("goalkeeper%d_node", i).c_str());
+        OrvoNode* place = lobbyscene::FindNode(*this, Named("goalkeeper%d_node", i).c_str());
         if (place != nullptr) {
             place->AddChild(m_pKeeperModels[i]);
             lobbyscene::ShowNode(place, true);

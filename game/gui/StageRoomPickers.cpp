@@ -178,7 +178,7 @@ std::string CStageRoomPicker::Prefix() const {
 }
 
 std::string CStageRoomPicker::Name(const char* suffixFormat, int n) const {
-    return Prefix() + Numbered(suffixFormat, n);
+    return Prefix() + Named(suffixFormat, n);
 }
 
 void CStageRoomPicker::Reset() {
@@ -330,7 +330,7 @@ void CStageRoomPicker::SetupWindows() {
     SetProperty(scroll, "HoverThumbImage", "set:Default image:big_blue_ball_on");
     SetProperty(scroll, "PushedThumbImage", "set:Default image:big_blue_ball_on");
     SetProperty(scroll, "ThumbTrackAreaImage", "set:Default image:big_stick");
-    ZURIRURI::CScrollbarWidget bar(Window(scroll));
+    ZURIRURI::CScrollbarWidget bar(Widget(scroll));
     bar.SetPageSize(3.0f);
     bar.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
     for (int i = 0; i < CellCount(); ++i) SetUserData(Name("_select%d", i), uintptr_t(100 + i));
@@ -352,7 +352,7 @@ void CStageRoomPicker::SetupWindows() {
         if (side[0] != nullptr) SetImage(side[0], odd ? side[1] : side[2]);
     if (m_eKind == KIND_CLOTH)
         for (const auto& side : kAccessoryImages) SetImage(side[0], odd ? side[1] : side[2]);
-    Window(p + "_root").SetRelativePosition(odd ? 0.0f : 0.32875f, 0.0f);
+    Widget(p + "_root").SetRelativePosition(odd ? 0.0f : 0.32875f, 0.0f);
     Raise(kSideImages[m_eKind][0][0]);
     Show(p + "_info", false);
     if (m_eKind == KIND_CLOTH) {
@@ -456,7 +456,7 @@ void CStageRoomPicker::RebuildGrid() {
     }
     if (rows < kVisibleRows) rows = kVisibleRows;
     m_nRows = rows;
-    ZURIRURI::CScrollbarWidget bar(Window(Prefix() + "_scroll_big"));
+    ZURIRURI::CScrollbarWidget bar(Widget(Prefix() + "_scroll_big"));
     bar.SetDocumentSize(float(rows));
     int32_t row = (m_nRequestedScroll - 100) / n;
     if (row > rows - kVisibleRows) {
@@ -510,8 +510,8 @@ void CStageRoomPicker::SetCountDigits(const std::string& tens, const std::string
     }
     int32_t c = object->GetCount();
     if (c > 99) c %= 100;
-    SetImage(units, Numbered("set:backpack_10 image:%d", c % 10));
-    SetImage(tens, c / 10 != 0 ? Numbered("set:backpack_10 image:%d", (c / 10) % 10) : DefaultImage());
+    SetImage(units, Named("set:backpack_10 image:%d", c % 10));
+    SetImage(tens, c / 10 != 0 ? Named("set:backpack_10 image:%d", (c / 10) % 10) : DefaultImage());
 }
 
 void CStageRoomPicker::RebuildSlots() {
@@ -573,13 +573,13 @@ void CStageRoomPicker::SetHighlights() {
 }
 
 std::string CStageRoomPicker::CellImage(int cell) const {
-    return Window(Name("_select_label%d", cell)).GetProperty("Image") != nullptr
-               ? Window(Name("_select_label%d", cell)).GetProperty("Image")
+    return Widget(Name("_select_label%d", cell)).GetProperty("Image") != nullptr
+               ? Widget(Name("_select_label%d", cell)).GetProperty("Image")
                : "";
 }
 
 std::string CStageRoomPicker::SlotImage(int frame) const {
-    const char* image = Window(Name("_say_select_label%d", frame)).GetProperty("Image");
+    const char* image = Widget(Name("_say_select_label%d", frame)).GetProperty("Image");
     return image != nullptr ? image : "";
 }
 
@@ -590,7 +590,7 @@ bool CStageRoomPicker::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
     const char* name = window.GetName();
     m_strTargetName = name != nullptr ? name : "";
     if (!m_bDragging) m_strSourceName = m_strTargetName;
-    const uintptr_t data = UserData(args);
+    const uintptr_t data = EventUserData(args);
     const CItemObject* object = nullptr;
     int32_t tab = m_nShownTab, kind = 1;
     if (IsCell(data)) {
@@ -600,8 +600,8 @@ bool CStageRoomPicker::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
         tab = SlotTab(data);
         object = ObjectAt(tab, SlotKey(data));
     }
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) {
         if (object != nullptr)
             tips->ShowItemObjectTip(object->GetObjectId(), tab, x, y, kind);
@@ -625,16 +625,16 @@ bool CStageRoomPicker::OnMouseLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomPicker::OnCellMouseMove(const ORVOGUI::CEventArgs& args) {
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(x, y);
     return true;
 }
 
 bool CStageRoomPicker::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(UserData(args) >> 16), x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), x, y);
     return true;
 }
 
@@ -644,8 +644,8 @@ bool CStageRoomPicker::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomPicker::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) tips->TipsMove(x, y);
     return true;
 }
@@ -662,8 +662,8 @@ void CStageRoomPicker::EndDrag() {
 
 bool CStageRoomPicker::OnGridClick(const ORVOGUI::CEventArgs& args) {
     if (CTipsPanel* tips = Tips()) tips->ClearTip();
-    const uintptr_t data = UserData(args);
-    const bool right = Button(args) == kRightButton;
+    const uintptr_t data = EventUserData(args);
+    const bool right = MouseButton(args) == kRightButton;
     if (IsCell(data)) {
         const int32_t key = CellKey(data);
         if (m_eKind == KIND_CLOTH) ClickClothCell(key, right);
@@ -676,8 +676,8 @@ bool CStageRoomPicker::OnGridClick(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomPicker::OnSlotClick(const ORVOGUI::CEventArgs& args) {
     if (CTipsPanel* tips = Tips()) tips->ClearTip();
-    const uintptr_t data = UserData(args);
-    const bool right = Button(args) == kRightButton;
+    const uintptr_t data = EventUserData(args);
+    const bool right = MouseButton(args) == kRightButton;
     if (!IsCell(data)) {
         const int32_t frame = m_eKind == KIND_ITEM ? int32_t(data) - kFirstItemSlot : int32_t(data);
         if (frame >= 0 && frame < SlotFrameCount()) {
@@ -816,7 +816,7 @@ bool CStageRoomPicker::OnClothRest(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomPicker::OnLabChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const int32_t tab = int32_t(UserData(args) & 0xFFFF);
+    const int32_t tab = int32_t(EventUserData(args) & 0xFFFF);
     // Only a tab of the picker's own is shown.
     const bool valid = m_eKind == KIND_CLOTH   ? tab < kClothTabs
                        : m_eKind == KIND_SKILL ? tab == 13 || tab == 14
@@ -830,7 +830,7 @@ bool CStageRoomPicker::OnLabChange(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomPicker::OnScrollbar(const ORVOGUI::CEventArgs&) {
-    const float position = ZURIRURI::CScrollbarWidget(Window(Prefix() + "_scroll_big")).GetScrollPosition();
+    const float position = ZURIRURI::CScrollbarWidget(Widget(Prefix() + "_scroll_big")).GetScrollPosition();
     m_nRequestedScroll = 100 + CellsPerRow() * RoundHalfUp(position);
     return true;
 }
@@ -839,7 +839,7 @@ bool CStageRoomPicker::OnScrollbar(const ORVOGUI::CEventArgs&) {
 
 int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     if (event == nullptr || event->mdrag.btn != 0 || m_bDragging || m_strSourceName.empty()) return 1;
-    const uintptr_t data = reinterpret_cast<uintptr_t>(Window(m_strSourceName).GetUserData());
+    const uintptr_t data = reinterpret_cast<uintptr_t>(Widget(m_strSourceName).GetUserData());
     const CItemObject* object = nullptr;
     if (IsCell(data))
         object = ObjectAt(m_nRequestedTab, m_nRequestedScroll + int32_t(data) - 100);
@@ -874,8 +874,8 @@ int CStageRoomPicker::OnMouseDragEnd(ORVO_UEvent* event) {
     if (event == nullptr || event->mdrag.btn != 0) return 1;
     if (m_bDragging) {
         if (!m_strTargetName.empty())
-            Drop(reinterpret_cast<uintptr_t>(Window(m_strSourceName).GetUserData()),
-                 reinterpret_cast<uintptr_t>(Window(m_strTargetName).GetUserData()));
+            Drop(reinterpret_cast<uintptr_t>(Widget(m_strSourceName).GetUserData()),
+                 reinterpret_cast<uintptr_t>(Widget(m_strTargetName).GetUserData()));
         if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
     }
     m_strSourceName = m_strTargetName;

@@ -115,11 +115,11 @@ void CStageRoom::Pick(float x, float y, uint32_t button) {
     if (button == kLeftButton) {
         const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
         const int32_t sign = own < 0 ? 0 : (own + 1) % 2;
-        if (HitsNode(lobbyscene::FindNode(*this, Numbered("room_paizi%d", sign).c_str()), ray))
+        if (HitsNode(lobbyscene::FindNode(*this, Named("room_paizi%d", sign).c_str()), ray))
             RequestTeamChange();
         for (int n = 0; n < kSeats; ++n) {
             if (!m_Seats[n].occupied) {
-                OrvoNode* marker = lobbyscene::FindNode(*this, Numbered("recruit%d_room_node", n).c_str());
+                OrvoNode* marker = lobbyscene::FindNode(*this, Named("recruit%d_room_node", n).c_str());
                 const OrvoHierarchy* part =
                     marker != nullptr ? marker->GetSubHierarchy(OrvoString("recruit")) : nullptr;
                 if (HitsNode(part, ray)) {
@@ -202,8 +202,8 @@ void CStageRoom::OpenPlayerPanel(int32_t n) {
 
 void CStageRoom::ShowPlayerIcons(const CRoomSeat& seat) {
     for (int i = 0; i < 4; ++i) {
-        SetImage(Numbered("gui_room_pi_emblem%d", i), DefaultImage());
-        SetUserData(Numbered("gui_room_pi_emblem%d", i), 0);
+        SetImage(Named("gui_room_pi_emblem%d", i), DefaultImage());
+        SetUserData(Named("gui_room_pi_emblem%d", i), 0);
     }
     const int32_t ids[4] = {seat.levelIcon, seat.emblems[0], seat.emblems[1], seat.emblems[2]};
     int k = 0;
@@ -215,8 +215,8 @@ void CStageRoom::ShowPlayerIcons(const CRoomSeat& seat) {
         const int32_t id = shown[i];
         CItemInfo* item = id != 0 ? SYSTEMINFO->GetItemInfo(id) : nullptr;
         if (item == nullptr || !item->LoadIconScheme()) continue;
-        const std::string widget = Numbered("gui_room_pi_emblem%d", first + i);
-        SetImage(widget, Numbered("set:00%d", id) + Numbered(" image:00%d", id));
+        const std::string widget = Named("gui_room_pi_emblem%d", first + i);
+        SetImage(widget, Named("set:00%d", id) + Named(" image:00%d", id));
         SetUserData(widget, uintptr_t(uint32_t(id)));
         if (i == 0) SetText("gui_room_pi_level", platform::Utf8ToUtf16(item->Name.c_str()));
     }
@@ -236,7 +236,7 @@ bool CStageRoom::OnPlayerPanelClose(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoom::OnPlayerPanelChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_RoomInfo.valid == 0) return true;
-    const uintptr_t slot = UserData(args);
+    const uintptr_t slot = EventUserData(args);
     if (slot < uintptr_t(kSeats) && GAMECLIENT != nullptr) GAMECLIENT->SendSlotChange(uint8_t(slot));
     ClosePlayerPanel();
     return true;
@@ -245,7 +245,7 @@ bool CStageRoom::OnPlayerPanelChange(const ORVOGUI::CEventArgs& args) {
 bool CStageRoom::OnPlayerPanelWhisper(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_RoomInfo.valid == 0) return true;
     ClosePlayerPanel();
-    const uintptr_t seat = UserData(args);
+    const uintptr_t seat = EventUserData(args);
     if (seat < uintptr_t(kSeats) && m_Seats[seat].occupied) WhisperTo(m_Seats[seat].avatar.Name());
     return true;
 }
@@ -274,7 +274,7 @@ void CStageRoom::ShowCardButtons(bool visible) {
 
 bool CStageRoom::OnUseCard(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const int32_t itemId = int32_t(UserData(args));
+    const int32_t itemId = int32_t(EventUserData(args));
     const int16_t position = FindCardBagPosition(itemId, kCardTab);
     CAccountChar* own = OwnCharacter();
     if (position == -1 || own == nullptr) return true;

@@ -72,7 +72,7 @@ CAIRecord ReadAIRecord(const uint8_t* record) {
 }
 
 OrvoNode* SeatNode(const CStageBase& stage, const char* format, int n) {
-    return lobbyscene::FindNode(stage, Numbered(format, n).c_str());
+    return lobbyscene::FindNode(stage, Named(format, n).c_str());
 }
 
 }  // namespace

@@ -156,22 +156,22 @@ void CStageRoomlist::OnCreate() {
     for (int i = 0; i < 5; ++i) m_IdleAnims.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_IdleAnims.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
     SetMaxLength("gui_roomlist_list_edt_ground", 4);
-    ZURIRURI::CScrollbarWidget scroll(Window("gui_roomlist_list_scroll"));
+    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
     scroll.SetPageSize(2.0f);
     scroll.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
     SetMaxLength("gui_roomlist_pw_text", 31);
-    ZURIRURI::CEditboxWidget(Window("gui_roomlist_pw_text")).SetTextMasked(true);
+    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_pw_text")).SetTextMasked(true);
     for (int i = 0; i < kRows; ++i)
-        SetUserData(Numbered("gui_roomlist_list_room%d_mapframe", i), uintptr_t(10 + i) << 16);
+        SetUserData(Named("gui_roomlist_list_room%d_mapframe", i), uintptr_t(10 + i) << 16);
     SetUserData("gui_roomlist_list_lobby_tips", uintptr_t(172) << 16);
     for (int i = 0; i < 3; ++i) {
-        SetUserData(Numbered("gui_roomlist_coop_empty%d", i), uintptr_t(i));
-        SetReadOnlyBox(Numbered("gui_roomlist_coop_tips_%d_text", i + 1));
-        Window(Numbered("gui_roomlist_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+        SetUserData(Named("gui_roomlist_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(Named("gui_roomlist_coop_tips_%d_text", i + 1));
+        Widget(Named("gui_roomlist_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
     // The create dialog's passwords are masked as the list's are.
     SetMaxLength("gui_roomlist_create_pw_text", 31);
-    ZURIRURI::CEditboxWidget(Window("gui_roomlist_create_pw_text")).SetTextMasked(true);
+    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_create_pw_text")).SetTextMasked(true);
 }
 
 // ---- Channel ----
@@ -289,12 +289,12 @@ void CStageRoomlist::EnterList() {
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
         Show("gui_roomlist_bg", true);
         SetImage("gui_roomlist_bg_kuang_roomlist_temp",
-                 Numbered("set:star_temp image:kuang%d", int(channel.type)));
+                 Named("set:star_temp image:kuang%d", int(channel.type)));
         const int32_t number = channel.displayNumber;
         const int32_t digits[3] = {number % 10, number / 10 % 10, number / 100 % 10};
         for (int i = 0; i < 3; ++i) {
-            const std::string name = Numbered("gui_roomlist__%d", 2 - i);
-            SetImage(name, Numbered("set:star_temp image:%d", digits[i]));
+            const std::string name = Named("gui_roomlist__%d", 2 - i);
+            SetImage(name, Named("set:star_temp image:%d", digits[i]));
             Show(name, false);
         }
         SetText("gui_roomlist_001_text", channel.name);
@@ -409,9 +409,9 @@ void CStageRoomlist::SetupLabels(uint32_t channelType) {
         const int32_t value = m_LabelModes[i];
         const char* word = TabWord(value);
         const bool present = value != kNoTab && word != nullptr;
-        const std::string small = Numbered("roomlist_label_s_text%d", i),
-                          large = Numbered("roomlist_label_b_text%d", i);
-        const std::string bg = Numbered("roomlist_label_s_bg%d", i);
+        const std::string small = Named("roomlist_label_s_text%d", i),
+                          large = Named("roomlist_label_b_text%d", i);
+        const std::string bg = Named("roomlist_label_s_bg%d", i);
         Show(small, present);
         Show(large, present);
         Show(bg, true);
@@ -421,7 +421,7 @@ void CStageRoomlist::SetupLabels(uint32_t channelType) {
         }
         if (i > 0)
             SetImage(bg, present ? "set:roomlist_02 image:label_s_bg1" : "set:roomlist_02 image:label_s_bg2");
-        const std::string button = Numbered("gui_roomlist_list_label%d", i);
+        const std::string button = Named("gui_roomlist_list_label%d", i);
         Show(button, present);
         SetUserData(button, uintptr_t(uint32_t(value)) + (uintptr_t(uint32_t(value) + 181) << 16));
     }
@@ -473,8 +473,8 @@ const CRoomListRow* CStageRoomlist::FindRoom(int32_t roomNumber) const {
 void CStageRoomlist::RefreshRows() {
     if (!IsLoaded()) return;
     for (int i = 0; i < kTabs; ++i)
-        Show(Numbered("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
-    ZURIRURI::CScrollbarWidget scroll(Window("gui_roomlist_list_scroll"));
+        Show(Named("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
+    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
     if (m_nPageCount <= 1) {
         scroll.SetVisible(false);
     } else {
@@ -487,7 +487,7 @@ void CStageRoomlist::RefreshRows() {
     for (int32_t& room : m_RowRooms) room = 0;
     auto it = CurrentTable().begin();
     for (int i = 0; i < kRows; ++i) {
-        const std::string row = Numbered("gui_roomlist_list_room%d", i);
+        const std::string row = Named("gui_roomlist_list_room%d", i);
         if (it == CurrentTable().end()) {
             ShowWidgetChildren(OrvoString(row.c_str()), false);
             continue;
@@ -675,7 +675,7 @@ void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
 
 bool CStageRoomlist::OnLabel(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const int32_t value = int32_t(UserData(args) & 0xFFFF);
+    const int32_t value = int32_t(EventUserData(args) & 0xFFFF);
     // A tab's value indexes the tables: one without a table (22: no tab) is not taken.
     if (value < 0 || value >= kFilters) return true;
     if (value != m_nFilter) {
@@ -686,7 +686,7 @@ bool CStageRoomlist::OnLabel(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnScroll(const ORVOGUI::CEventArgs&) {
-    const float position = ZURIRURI::CScrollbarWidget(Window("gui_roomlist_list_scroll")).GetScrollPosition();
+    const float position = ZURIRURI::CScrollbarWidget(Widget("gui_roomlist_list_scroll")).GetScrollPosition();
     const int32_t page = int32_t(position + 0.5f);
     if (page < 0 || page >= m_nPageCount || page == m_nPage) return true;
     RequestPage(m_nFilter, page);
@@ -695,7 +695,7 @@ bool CStageRoomlist::OnScroll(const ORVOGUI::CEventArgs&) {
 
 bool CStageRoomlist::OnRowClick(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const uintptr_t row = UserData(args) & 0xFFFF;
+    const uintptr_t row = EventUserData(args) & 0xFFFF;
     if (row >= uintptr_t(kRows)) return true;
     const CRoomListRow* room = FindRoom(m_RowRooms[row]);
     if (room != nullptr && room->roomNumber != m_nSelectedRoom)
@@ -819,10 +819,10 @@ bool CStageRoomlist::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
     if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
-        tips->TipsEnter(int32_t(UserData(args) >> 16), x, y);
+        tips->TipsEnter(int32_t(EventUserData(args) >> 16), x, y);
     return true;
 }
 
@@ -832,8 +832,8 @@ bool CStageRoomlist::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    float x = 0, y = 0;
-    MousePosition(args, x, y);
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
     if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
         tips->TipsMove(x, y);
     return true;
@@ -846,7 +846,7 @@ int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {
     const bool enter = key == kKeyReturn || key == kKeyPadEnter;
     if (!enter) return 1;
     if (m_nEnterArg == STATE_LIST && !m_bPracticePrompt &&
-        !Window("gui_roomlist_list_edt_ground").IsActive()) {
+        !Widget("gui_roomlist_list_edt_ground").IsActive()) {
         if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
     } else if (m_nEnterArg == STATE_PASSWORD && m_nSelectedRoom != 0 &&
                !Text("gui_roomlist_pw_text").empty()) {

@@ -113,7 +113,7 @@ int32_t CStageRoomlist::CreateMode() const {
 
 void CStageRoomlist::EnterCreate() {
     Show("gui_roomlist", false);
-    for (int i = 1; i <= 3; ++i) Show(Numbered("gui_roomlist_create_coop%d", i), false);
+    for (int i = 1; i <= 3; ++i) Show(Named("gui_roomlist_create_coop%d", i), false);
     m_nCreateModeIndex = 0;
     m_nCreateMapIndex = 0;
     m_nCreateMapList = m_LabelModes[0] == 15 ? kCoopMapList : kNormalMapList;
@@ -143,7 +143,7 @@ void CStageRoomlist::FillCreateCombos() {
         Enable(combo.name, true);
         for (const std::u16string& item : combo.items) AddComboItem(combo.name, item.c_str());
     }
-    ZURIRURI::CListboxWidget(Window("gui_roomlist_create_player__auto_droplist__"))
+    ZURIRURI::CListboxWidget(Widget("gui_roomlist_create_player__auto_droplist__"))
         .SetCurTextFormat(ZURIRURI::CListboxWidget::TF_CENTRED);
     SetText("gui_roomlist_create_name_text", GuiText(2150 + std::rand() % 5));
     Raise("gui_roomlist_create_name_text");
@@ -161,7 +161,7 @@ void CStageRoomlist::RefreshCreateMode() {
         if (m.mode == mode) shown = &m;
     const int32_t firstTip = shown != nullptr ? shown->firstTip : mode * 3 + 2501;
     for (int i = 0; i < 3; ++i)
-        SetText(Numbered("gui_roomlist_coop_tips_%d_text", i + 1), GuiText(firstTip + i));
+        SetText(Named("gui_roomlist_coop_tips_%d_text", i + 1), GuiText(firstTip + i));
     SetText("gui_roomlist_create_player", kNumbers[2]);
     SetText("gui_roomlist_create_player_friend", kNumbers[2]);
     SetText("gui_roomlist_create_player_coop", kNumbers[0]);
@@ -283,7 +283,7 @@ void CStageRoomlist::BuildMapPreview(bool releaseOnly) {
 
 void CStageRoomlist::ShowCreateCoopTip(int32_t index, bool show) {
     for (int i = 0; i < 3; ++i) {
-        const std::string panel = Numbered("gui_roomlist_create_coop%d", i + 1);
+        const std::string panel = Named("gui_roomlist_create_coop%d", i + 1);
         const bool shown = show && i == index;
         Show(panel, shown);
         if (shown) Raise(panel);
@@ -404,7 +404,7 @@ bool CStageRoomlist::OnRandomMap(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
-    ShowCreateCoopTip(int32_t(UserData(args)), true);
+    ShowCreateCoopTip(int32_t(EventUserData(args)), true);
     return true;
 }
 
@@ -447,7 +447,7 @@ void CStageRoomlist::StepEventChannel() {
         m_nEventCountdown = kEventFrames;
     }
     SetImage("gui_roomlist_event_run",
-             Numbered("set:event_01 image:run_%d", int((uint32_t(m_nEventCountdown) >> 1) % 4)));
+             Named("set:event_01 image:run_%d", int((uint32_t(m_nEventCountdown) >> 1) % 4)));
 }
 
 // ---- The practice prompt ----

@@ -29,6 +29,11 @@
 
 namespace {
 
+using gui::Exists;
+using gui::MouseButton;
+using gui::Named;
+using gui::SetUserData;
+
 constexpr int kFirstOwned = 100;
 constexpr int kColumns = 4;
 constexpr int kShownRows = 3;
@@ -45,16 +50,6 @@ constexpr int kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDire
 
 bool g_bMoviePrimed = false;
 
-std::string Numbered(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-bool Exists(const std::string& window) {
-    return ZURIRURI::IsExistentWidget(window.c_str());
-}
-
 // The window shown and enabled together, when it exists.
 void Enable(const std::string& window, bool on) {
     if (!Exists(window)) return;
@@ -63,16 +58,8 @@ void Enable(const std::string& window, bool on) {
     w.SetEnabled(on);
 }
 
-void SetUserData(const std::string& window, uintptr_t value) {
-    if (Exists(window)) gui::Widget(window).SetUserData(reinterpret_cast<void*>(value));
-}
-
 uintptr_t UserDataOf(const std::string& window) {
-    return Exists(window) ? reinterpret_cast<uintptr_t>(gui::Widget(window).GetUserData()) : uintptr_t(-1);
-}
-
-uint32_t Button(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
+    return Exists(window) ? gui::UserData(window) : uintptr_t(-1);
 }
 
 CTipsPanel* Tips() {
@@ -212,9 +199,8 @@ void CStageSkill::OnEnter(int argument) {
         m_FirstRow[tab] = 0;
         m_Selection[tab] = -1;
     }
-    for (int i = 0; i < kGridCells; ++i)
-        SetUserData(Numbered("skill_select%d", i), uintptr_t(kFirstOwned + i));
-    for (int i = 0; i < 3; ++i) SetUserData(Numbered("skill_say_sa%d", i), kSpecialSlots[i]);
+    for (int i = 0; i < kGridCells; ++i) SetUserData(Named("skill_select%d", i), uintptr_t(kFirstOwned + i));
+    for (int i = 0; i < 3; ++i) SetUserData(Named("skill_say_sa%d", i), kSpecialSlots[i]);
     SetUserData("skill_say_ua0", kUltraSlot);
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("skill_info_text")).SetReadOnly(true);
     ZURIRURI::CEditboxWidget(gui::Widget("skill_fury_text")).SetReadOnly(true);
@@ -307,7 +293,7 @@ void CStageSkill::SelectTab(int tab) {
     for (const char* window : {"skill_z", "skill_x", "skill_c", "skill_label_behind02", "gui_skill_say0"})
         gui::Show(window, special);
     for (const char* window : {"skill_label_behind01", "gui_skill_say1"}) gui::Show(window, !special);
-    for (int i = 0; i < 3; ++i) Enable(Numbered("skill_say_sa%d", i), special);
+    for (int i = 0; i < 3; ++i) Enable(Named("skill_say_sa%d", i), special);
     Enable("skill_say_ua0", !special);
     m_bPlaceholder = true;
     RefreshScrollbar();
@@ -346,13 +332,12 @@ void CStageSkill::RefreshIcons() {
         for (int c = 0; c < kColumns; ++c) {
             const int i = kColumns * r + c;
             const int32_t position = kFirstOwned + kColumns * int32_t(m_FirstRow[m_nTab] + uint32_t(r)) + c;
-            SetUserData(Numbered("skill_select%d", i), uintptr_t(position));
-            SetLabel(Numbered("skill_select%d_label", i), ObjectAt(bag, position));
+            SetUserData(Named("skill_select%d", i), uintptr_t(position));
+            SetLabel(Named("skill_select%d_label", i), ObjectAt(bag, position));
         }
     }
     for (int i = 0; i < 3; ++i)
-        SetLabel(Numbered("skill_say_sa%d_label", i),
-                 m_nTab == 0 ? ObjectAt(kSpecialBag, kSpecialSlots[i]) : 0);
+        SetLabel(Named("skill_say_sa%d_label", i), m_nTab == 0 ? ObjectAt(kSpecialBag, kSpecialSlots[i]) : 0);
     SetLabel("skill_say_ua0_label", m_nTab == 1 ? ObjectAt(kUltraBag, kUltraSlot) : 0);
 }
 
@@ -362,9 +347,9 @@ void CStageSkill::RefreshChecks() {
         if (Exists(box))
             ZURIRURI::CCheckboxWidget(gui::Widget(box)).SetSelected(int64_t(UserDataOf(box)) == selection);
     };
-    for (int i = 0; i < kGridCells; ++i) check(Numbered("skill_select%d", i));
+    for (int i = 0; i < kGridCells; ++i) check(Named("skill_select%d", i));
     if (m_nTab == 0)
-        for (int i = 0; i < 3; ++i) check(Numbered("skill_say_sa%d", i));
+        for (int i = 0; i < 3; ++i) check(Named("skill_say_sa%d", i));
     else
         check("skill_say_ua0");
     if (!Exists("skill_equip") || !Exists("skill_remove")) return;
@@ -590,12 +575,12 @@ void CStageSkill::OnGameMoveItemError() {
 // ---- Handlers ----
 
 bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) OnEnter(kStateLeaving);
+    if (MouseButton(args) == 0) OnEnter(kStateLeaving);
     return true;
 }
 
 bool CStageSkill::OnClickTab(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const std::string sender = ZURIRURI::GetWidget(args).GetName();
     if (sender == "skill_tap_button01") SelectTab(0);
     if (sender == "skill_tap_button02") SelectTab(1);
@@ -612,14 +597,14 @@ bool CStageSkill::OnClickIcon(const ORVOGUI::CEventArgs& args) {
         const bool inside = mouse.x >= at.x && mouse.x <= at.x + size.width && mouse.y >= at.y &&
                             mouse.y <= at.y + size.height;
         const int32_t position = int32_t(UserDataOf(m_strHovered));
-        if (inside && Button(args) == 0) {
+        if (inside && MouseButton(args) == 0) {
             m_Selection[m_nTab] = position;
             RefreshSkillInfo();
             const bool empty = ObjectAt(BagKind(), position) == 0;
             if (empty) DestroyMovie();
             m_bMovieWanted = !empty;
             m_bPlaceholder = empty;
-        } else if (inside && Button(args) == 1 && ObjectAt(BagKind(), position) != 0) {
+        } else if (inside && MouseButton(args) == 1 && ObjectAt(BagKind(), position) != 0) {
             m_Selection[m_nTab] = position;
             if (position < kFirstOwned)
                 RemoveSelected();
@@ -661,12 +646,12 @@ bool CStageSkill::OnMoveIcon(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageSkill::OnClickRemove(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) RemoveSelected();
+    if (MouseButton(args) == 0) RemoveSelected();
     return true;
 }
 
 bool CStageSkill::OnClickEquip(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) == 0) EquipSelected();
+    if (MouseButton(args) == 0) EquipSelected();
     return true;
 }
 

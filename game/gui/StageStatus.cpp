@@ -22,7 +22,13 @@
 
 namespace {
 
-constexpr int kMessageFontPosition = 6;
+using gui::Exists;
+using gui::IsLeftClick;
+using gui::MessageFont;
+using gui::Named;
+using gui::SetImage;
+using gui::SetText;
+
 constexpr uint32_t kChineseLanguage = 2052;
 constexpr unsigned kShortComment = 13, kLongComment = 23;
 constexpr int32_t kWaitingRoom = 4;
@@ -51,32 +57,6 @@ constexpr CLineInfo kLineInfo[CStageStatus::kLines] = {
 
 // The four body parts' windows, in the order heart, brain, leg, foot.
 const char* const kPartNames[progress::kBodyParts] = {"heart", "brain", "leg", "foot"};
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
-}
-
-bool IsLeft(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton() == 0;
-}
-
-bool Exists(const std::string& window) {
-    return ZURIRURI::IsExistentWidget(window.c_str());
-}
-
-void SetText(const std::string& window, const std::u16string& text) {
-    if (Exists(window)) gui::SetTextW(gui::Widget(window), text);
-}
-
-void SetImage(const std::string& window, const char* image) {
-    if (Exists(window)) gui::Widget(window).SetProperty("Image", image);
-}
-
-std::string Named(const char* format, const char* name) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, name);
-    return text;
-}
 
 // A share in tenths of a percent, cut: floor(count x 1000 / total) x 0.1; 0 without a total.
 float Share(int32_t count, int32_t total) {
@@ -485,17 +465,17 @@ void CStageStatus::Close() {
 // ---- Handlers ----
 
 bool CStageStatus::OnModeChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bComplex = ZURIRURI::GetWidget(args).GetUserData() != nullptr;
+    if (IsLeftClick(args)) m_bComplex = ZURIRURI::GetWidget(args).GetUserData() != nullptr;
     return true;
 }
 
 bool CStageStatus::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) Close();
+    if (IsLeftClick(args)) Close();
     return true;
 }
 
 bool CStageStatus::OnEdit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args) || m_pOwn == nullptr) return true;
+    if (!IsLeftClick(args) || m_pOwn == nullptr) return true;
     const std::u16string comment = progress::SelfComment(*m_pOwn);
     SetText("statue_self_comment_text", comment);
     if (Exists("statue_self_comment_text"))
@@ -506,19 +486,19 @@ bool CStageStatus::OnEdit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageStatus::OnChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     const int32_t count = SYSTEMINFO != nullptr ? int32_t(SYSTEMINFO->m_SuperStarTable.size()) : 0;
     m_nStar = m_nStar + 1 > count ? 1 : m_nStar + 1;
     return true;
 }
 
 bool CStageStatus::OnConfirm(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ConfirmComment();
+    if (IsLeftClick(args)) ConfirmComment();
     return true;
 }
 
 bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) m_bEditing = false;
+    if (IsLeftClick(args)) m_bEditing = false;
     return true;
 }
 
@@ -534,7 +514,7 @@ bool CStageStatus::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
+    if (!IsLeftClick(args)) return true;
     Close();
     if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
     return true;

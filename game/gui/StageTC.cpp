@@ -17,7 +17,12 @@
 
 namespace {
 
-constexpr int kMessageFontPosition = 6;
+using gui::Exists;
+using gui::IsLeftClick;
+using gui::MessageFont;
+using gui::Named;
+using gui::SetText;
+
 constexpr uintptr_t kLevelUpContext = 1;
 constexpr uint32_t kYesNo = 0x2 | 0x4;
 constexpr int kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4;
@@ -34,30 +39,6 @@ constexpr CTrainingGroup kTrainingGroups[CStageTC::kGroups] = {{{2, 10}, {"KICKP
                                                                {{4, 6}, {"DRIBBLESPEED", "RUNNINGSPEED"}},
                                                                {{5, 7}, {"KEEPING", "BALANCE"}}};
 const char* const kButtons[4] = {"tc_message_ok", "tc_message_yes", "tc_message_no", "tc_message_cancel"};
-
-std::string Numbered(const char* format, int n) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::string Numbered2(const char* format, int a, int b) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-bool Exists(const std::string& window) {
-    return ZURIRURI::IsExistentWidget(window.c_str());
-}
-
-void SetText(const std::string& window, const std::u16string& text) {
-    if (Exists(window)) gui::SetTextW(gui::Widget(window), text);
-}
-
-bool IsLeft(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton() == 0;
-}
 
 // A column's first number at a record, "%"; 0 for a record outside 1 to 50.
 std::u16string Percent(const char* column, int record) {
@@ -116,16 +97,16 @@ void CStageTC::OnEnter(int argument) {
     m_strHovered.clear();
     m_nSelectedGroup = 0;
     for (int i = 0; i < 7; ++i) {
-        const std::string box = Numbered("tc_lv_%d_text", i);
+        const std::string box = Named("tc_lv_%d_text", i);
         SetText(box, u"");
         if (Exists(box)) ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
     }
     for (int g = 0; g < kGroups; ++g) {
-        const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
+        const std::string check = Named("tc_attrgroup%d_checkbox", g);
         if (Exists(check)) gui::Widget(check).SetUserData(reinterpret_cast<void*>(uintptr_t(g)));
         m_Groups[g] = CGroupRecord();
         for (int j = 0; j < 3; ++j) {
-            const std::string box = Numbered2("tc_attrgroup%d_%d_text", g, j);
+            const std::string box = Named("tc_attrgroup%d_%d_text", g, j);
             if (Exists(box)) ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
         }
     }
@@ -180,33 +161,32 @@ void CStageTC::RefreshGroups() {
             record.canLevelUp = false;
         }
         const bool maximum = record.level >= kMaxLevel;
-        SetText(Numbered2("tc_attrgroup%d_%d_text", g, 0), progress::Format("%d", record.level));
-        SetText(Numbered2("tc_attrgroup%d_%d_text", g, 1),
+        SetText(Named("tc_attrgroup%d_%d_text", g, 0), progress::Format("%d", record.level));
+        SetText(Named("tc_attrgroup%d_%d_text", g, 1),
                 maximum ? u"" : progress::Format("%d", record.level + 1));
-        SetText(Numbered2("tc_attrgroup%d_%d_text", g, 2),
-                maximum ? u"" : progress::Format("%d", record.cost));
-        gui::Show(Numbered("tc_attrgroup%d_max", g), maximum);
-        gui::Show(Numbered("tc_attrgroup%d_icon", g), !maximum);
+        SetText(Named("tc_attrgroup%d_%d_text", g, 2), maximum ? u"" : progress::Format("%d", record.cost));
+        gui::Show(Named("tc_attrgroup%d_max", g), maximum);
+        gui::Show(Named("tc_attrgroup%d_icon", g), !maximum);
     }
 }
 
 void CStageTC::RefreshChecks() {
     const bool chosen = m_nSelectedGroup >= 0 && m_nSelectedGroup < kGroups;
     for (int g = 0; g < kGroups; ++g) {
-        const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
+        const std::string check = Named("tc_attrgroup%d_checkbox", g);
         if (Exists(check))
             ZURIRURI::CCheckboxWidget(gui::Widget(check))
                 .SetSelected(reinterpret_cast<uintptr_t>(gui::Widget(check).GetUserData()) ==
                              uintptr_t(int64_t(m_nSelectedGroup)));
         for (const char* format :
              {"tc_attrgroup%d_grouptitle", "tc_attrgroup%d_attrtitle0", "tc_attrgroup%d_attrtitle1"})
-            gui::Show(Numbered(format, g), g == m_nSelectedGroup);
+            gui::Show(Named(format, g), g == m_nSelectedGroup);
     }
     ZURIRURI::CWidget button = gui::Widget("tc_levelup");
     button.SetVisible(chosen);
     button.SetEnabled(chosen && m_Groups[m_nSelectedGroup].canLevelUp);
     if (!chosen) {
-        for (int i = 0; i < 7; ++i) SetText(Numbered("tc_lv_%d_text", i), u"");
+        for (int i = 0; i < 7; ++i) SetText(Named("tc_lv_%d_text", i), u"");
         return;
     }
     const CTrainingGroup& group = kTrainingGroups[m_nSelectedGroup];
@@ -228,8 +208,7 @@ void CStageTC::RefreshChecks() {
 void CStageTC::AskLevelUp() {
     if (m_nSelectedGroup < 0 || m_nSelectedGroup >= kGroups) return;
     const std::u16string text = GuiText(2400) + u" " + GuiText(2401 + m_nSelectedGroup) + u" ";
-    ShowMessage(text, SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "", kYesNo,
-                kLevelUpContext);
+    ShowMessage(text, MessageFont(), kYesNo, kLevelUpContext);
 }
 
 void CStageTC::ShowMessage(const std::u16string& text, const char* font, uint32_t buttons,
@@ -276,12 +255,12 @@ void CStageTC::OnItemEvent(const CItemScreenEvent& event) {
 // ---- Handlers ----
 
 bool CStageTC::OnClickDone(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) OnEnter(kStateLeaving);
+    if (IsLeftClick(args)) OnEnter(kStateLeaving);
     return true;
 }
 
 bool CStageTC::OnClickAttribute(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args) && !m_strHovered.empty() && Exists(m_strHovered))
+    if (IsLeftClick(args) && !m_strHovered.empty() && Exists(m_strHovered))
         m_nSelectedGroup = int32_t(reinterpret_cast<intptr_t>(gui::Widget(m_strHovered).GetUserData()));
     return true;
 }
@@ -297,17 +276,17 @@ bool CStageTC::OnLeaveAttribute(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageTC::OnClickLevelup(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) AskLevelUp();
+    if (IsLeftClick(args)) AskLevelUp();
     return true;
 }
 
 bool CStageTC::OnClickYes(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) ConfirmLevelUp();
+    if (IsLeftClick(args)) ConfirmLevelUp();
     return true;
 }
 
 bool CStageTC::OnClickNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeft(args)) gui::Show("tc_msg", false);
+    if (IsLeftClick(args)) gui::Show("tc_msg", false);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+using gui::SetImage;
+
 const char* const kRightGroup[] = {"game_broadcast_right_top", "game_broadcast_right_top_special",
                                    "game_broadcast_right_top_common", "game_broadcast_right_bottom",
                                    "game_broadcast_right_bottom_common"};
@@ -24,11 +26,6 @@ void PlaceX(const char* name, float x) {
 void PlaceY(const char* name, float y) {
     ZURIRURI::CWidget window = gui::Widget(name);
     if (window.IsValid()) window.SetRelativePosition(0.0f, y);
-}
-
-void SetImage(const std::string& name, const std::string& image) {
-    ZURIRURI::CWidget window = gui::Widget(name);
-    if (window.IsValid()) window.SetProperty("Image", image.c_str());
 }
 
 bool IsNoCareerMode() {

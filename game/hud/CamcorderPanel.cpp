@@ -16,6 +16,10 @@
 
 namespace {
 
+using gui::EventUserData;
+using gui::SetImage;
+using gui::SetUserData;
+
 const char* const kSpeedButtons[4] = {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x",
                                       "gui_camcorder_half_x"};
 const char* const kArrows[6] = {"gui_arrow_l_1", "gui_arrow_r_1", "gui_arrow_l_2",
@@ -29,20 +33,6 @@ const char* const kModeImages[3] = {"set:camcorder_01 image:camera_mode_v",
 const char* const kViewImages[3] = {"set:camcorder_01 image:camera_sky_view",
                                     "set:camcorder_01 image:camera_blue_goal",
                                     "set:camcorder_01 image:camera_red_goal"};
-
-void SetData(const char* window, uintptr_t value) {
-    gui::Widget(window).SetUserData(reinterpret_cast<void*>(value));
-}
-
-uintptr_t Data(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
-    return window.IsValid() ? reinterpret_cast<uintptr_t>(window.GetUserData()) : 0;
-}
-
-void SetImage(const char* window, const char* image) {
-    ZURIRURI::CWidget widget = gui::Widget(window);
-    if (widget.IsValid()) widget.SetProperty("Image", image);
-}
 
 }  // namespace
 
@@ -86,10 +76,10 @@ void CGameCamcorderPanel::Reset() {
     m_SpeedIndex = 0;
     const CMatchMode* mode = CMatchMode::Current();
     m_Length = mode != nullptr ? mode->m_Setup.m_MatchLength : 0;
-    for (int i = 0; i < 4; ++i) SetData(kSpeedButtons[i], uintptr_t(i));
-    SetData("gui_pause", 4);
-    SetData("gui_play_on", 5);
-    for (int i = 0; i < 6; ++i) SetData(kArrows[i], uintptr_t(i % 2));
+    for (int i = 0; i < 4; ++i) SetUserData(kSpeedButtons[i], uintptr_t(i));
+    SetUserData("gui_pause", 4);
+    SetUserData("gui_play_on", 5);
+    for (int i = 0; i < 6; ++i) SetUserData(kArrows[i], uintptr_t(i % 2));
     Update();
 }
 
@@ -220,7 +210,7 @@ bool CGameCamcorderPanel::OnShow(const ORVOGUI::CEventArgs& args) {
 
 bool CGameCamcorderPanel::OnSetSpeed(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    const uintptr_t value = Data(args);
+    const uintptr_t value = EventUserData(args);
     const bool wasPaused = m_bPaused;
     m_bPaused = false;
     if (value <= 3) {
@@ -236,21 +226,21 @@ bool CGameCamcorderPanel::OnSetSpeed(const ORVOGUI::CEventArgs& args) {
 
 bool CGameCamcorderPanel::OnFocusChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    m_Focus = Step(m_Focus, Data(args) != 0);
+    m_Focus = Step(m_Focus, EventUserData(args) != 0);
     ApplyFocus();
     return true;
 }
 
 bool CGameCamcorderPanel::OnModeChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    m_CameraMode = Step(m_CameraMode, Data(args) != 0);
+    m_CameraMode = Step(m_CameraMode, EventUserData(args) != 0);
     ApplyMode();
     return true;
 }
 
 bool CGameCamcorderPanel::OnCameraChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    m_View = Step(m_View, Data(args) != 0);
+    m_View = Step(m_View, EventUserData(args) != 0);
     ApplyView();
     return true;
 }
@@ -258,7 +248,7 @@ bool CGameCamcorderPanel::OnCameraChange(const ORVOGUI::CEventArgs& args) {
 bool CGameCamcorderPanel::OnExit(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
     if (CMatchMode* mode = CMatchMode::Current()) {
-        const char* font = SETTINGS != nullptr ? SETTINGS->GetFontName(6) : "";
+        const char* font = gui::MessageFont();
         mode->ShowNotice(hudtext::Text(3911).c_str(), 6, font, 1);
     }
     return true;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using gui::SetImage;
+
 bool g_GuideEvents = false;
 
 // The key-help pictures by control layout: the count, then images 1 and 2.
@@ -28,11 +30,6 @@ constexpr CLeftLabels kLeftLabels[3] = {{3, {"set:coop_02 image:bg_0", "set:coop
 
 int Chance() {
     return std::rand() % 100 + 1;
-}
-
-void SetImage(const char* window, const std::string& image) {
-    ZURIRURI::CWidget widget = gui::Widget(window);
-    if (widget.IsValid()) widget.SetProperty("Image", image.c_str());
 }
 
 void SetText(const char* window, int32_t id) {

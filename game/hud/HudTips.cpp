@@ -5,12 +5,16 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiMatch.h"
+#include "gui/GuiWidgets.h"
 #include "gui/TipsPanel.h"
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchTasks.h"
 
 namespace {
+
+using gui::EventUserData;
+using gui::MousePosition;
 
 constexpr const char* kTipsWindow = "gui_tips";
 constexpr const char* kMatchRoot = "gui_root";
@@ -19,15 +23,6 @@ bool g_bAttached = false;
 
 CTipsPanel* Tips() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
-uintptr_t UserData(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
-    return window.IsValid() ? reinterpret_cast<uintptr_t>(window.GetUserData()) : 0;
-}
-
-ORVOGUI::CVector2 Mouse(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
 }
 
 // What the tips ask of the match, read from the current mode.
@@ -98,16 +93,16 @@ bool IsAttached() {
 }
 
 bool HasTip(const ORVOGUI::CEventArgs& args) {
-    return UserData(args) > 0xFFFFu;
+    return EventUserData(args) > 0xFFFFu;
 }
 
 void Enter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(UserData(args) >> 16), mouse.x, mouse.y);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
 }
 
 void Move(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
 }
 

@@ -150,7 +150,7 @@ void CGameOptionPanel::OnEnter(int argument) {
     m_OpenPage = -1;
     for (int p = 0; p < kPages; ++p) {
         stagekit::SetUserData(stagekit::Named("game_option_main_optiontype%d_button", p), uintptr_t(p));
-        stagekit::Show(Page(p), false);
+        if (stagekit::Exists(Page(p))) stagekit::Show(Page(p), false);  // not every page has windows
     }
     for (int t = 0; t < 2; ++t) stagekit::SetUserData(ControlTypeBox(t), uintptr_t(t));
     const struct {
@@ -173,7 +173,7 @@ void CGameOptionPanel::OnEnter(int argument) {
         stagekit::SetUserData(kShadow, VALUE_SHADOW);
     }
     stagekit::Show(kBox, false);
-    stagekit::Rise(kHideLayer);
+    stagekit::Raise(kHideLayer);
     for (const char* bar : {kAntialiasing, kMusic, kEffects}) ShowAndEnable(bar, false);
     if (!InMission()) stagekit::Enable(kQuitItem, false);
 }

@@ -15,12 +15,10 @@
 
 namespace {
 
+using gui::MessageFont;
+
 const char* const kPracticeDigits[6] = {"game_practice_1_2", "game_practice_2_1", "game_practice_2_2",
                                         "game_practice_3_0", "game_practice_3_1", "game_practice_3_2"};
-
-const char* MessageFont() {
-    return SETTINGS != nullptr ? SETTINGS->GetFontName(6) : "";
-}
 
 }  // namespace
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using gui::SetImage;
+
 struct CAttributeStyle {
     const char* colour;
     const char* bar;
@@ -34,11 +36,6 @@ constexpr CAttributeStyle kStyles[4] = {
     {"blue", "set:questsucceed_07 image:foot_bar", "set:questsucceed_05 image:blue",
      "set:questsucceed_07 image:foot", "set:questsucceed_05 image:max_d"}};
 constexpr const char* kBlank = "set:Default image:image";
-
-void SetImage(const std::string& window, const std::string& image) {
-    ZURIRURI::CWidget widget = gui::Widget(window);
-    if (widget.IsValid()) widget.SetProperty("Image", image.c_str());
-}
 
 // The level code and the body part of each rewarded attribute: heart, brain, leg, foot.
 struct CAttributeCodes {

@@ -23,6 +23,9 @@
 
 namespace {
 
+using gui::Named;
+using gui::SetChecked;
+
 constexpr uint32_t kPendingEquip = 0x8;
 constexpr uint32_t kPendingUnload = 0x10;
 constexpr uint32_t kPendingMove = 0x40;
@@ -60,12 +63,6 @@ const CTipZone kTipZones[] = {
     {"game_tips_fury_3", 89},     {"game_tips_focal", 90},      {"game_tips_camera", 91},
     {"game_sa_barcheckbox3", 92}};
 
-std::string Numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 void* AsUserData(uint32_t value) {
     return reinterpret_cast<void*>(uintptr_t(value));
 }
@@ -78,11 +75,6 @@ void EnableShown(const std::string& window, bool on) {
     ZURIRURI::CWidget widget = gui::Widget(window);
     widget.SetEnabled(on);
     widget.SetVisible(on);
-}
-
-void SetSelected(const std::string& window, bool on) {
-    ZURIRURI::CCheckboxWidget box = gui::Widget(window);
-    if (box.IsValid()) box.SetSelected(on);
 }
 
 CMatchMode* Mode() {
@@ -258,7 +250,7 @@ void CGameSABar::RefreshAvailability() {
     const CSABarState state = ReadState();
     for (int n = 0; n < kSlots; ++n) {
         m_Codes[n] = SlotCode(state, ActionOf(ItemIn(ButtonKey(n), 14)));
-        gui::Widget(Numbered("game_sa_barbutton%d", n)).SetEnabled(m_Codes[n] == 0);
+        gui::Widget(Named("game_sa_barbutton%d", n)).SetEnabled(m_Codes[n] == 0);
     }
     bool full = false;
     m_Codes[kSlots] = UltimateCode(state, ActionOf(ItemIn(kUltimateKey, 13)), full);
@@ -305,17 +297,16 @@ void CGameSABar::OnEnter(int argument) {
     m_strHovered.clear();
     m_bIdle = true;
     m_SelectedSlot = 0;
-    for (int n = 0; n < 4; ++n)
-        gui::Widget(Numbered("game_sa_barbutton_bg%d", n)).SetRiseOnClick(false, false);
+    for (int n = 0; n < 4; ++n) gui::Widget(Named("game_sa_barbutton_bg%d", n)).SetRiseOnClick(false, false);
     gui::Widget("game_sa_bg").SetRiseOnClick(false, false);
     gui::Widget("gui_game_sa_root").Rise();
     for (int i = 0; i < kCells; ++i)
-        SetKey(Numbered("game_sa_downicon%d", i), int16_t(kFirstBagKey + 6 * m_ScrollRow + i));
+        SetKey(Named("game_sa_downicon%d", i), int16_t(kFirstBagKey + 6 * m_ScrollRow + i));
     for (int n = 0; n <= kSlots; ++n) {
         const int16_t key = ButtonKey(n);
-        SetKey(Numbered("game_sa_key%d", n), key);
-        if (n < kSlots) SetKey(Numbered("game_sa_upicon%d", n), key);
-        ZURIRURI::CWidget button = gui::Widget(Numbered("game_sa_barbutton%d", n));
+        SetKey(Named("game_sa_key%d", n), key);
+        if (n < kSlots) SetKey(Named("game_sa_upicon%d", n), key);
+        ZURIRURI::CWidget button = gui::Widget(Named("game_sa_barbutton%d", n));
         button.SetUserData(AsUserData(uint16_t(key)));
         button.SetRiseOnClick(false, false);
         button.SetEnabled(false);
@@ -332,7 +323,7 @@ void CGameSABar::OnEnter(int argument) {
     const CPlayer* player = LocalPlayer();
     const bool blue = player == nullptr || player->GetTeam() == 0;
     const char* other = blue ? "game_sa_red_BG0%d" : "game_sa_blue_BG0%d";
-    for (int n = 1; n <= 2; ++n) EnableShown(Numbered(other, n), false);
+    for (int n = 1; n <= 2; ++n) EnableShown(Named(other, n), false);
     CMatchMode* mode = Mode();
     const int32_t type = mode != nullptr ? mode->GetModeType() : MODE_NORMAL;
     gui::Show("game_tips_clock", type != MODE_PRACTICE && type != MODE_MISSION);
@@ -352,15 +343,15 @@ void CGameSABar::OnEnter(int argument) {
 
 void CGameSABar::Update() {
     RefreshAvailability();
-    for (int n = 0; n < kSlots; ++n) SetSelected(Numbered("game_sa_barcheckbox%d", n), n == m_SelectedSlot);
+    for (int n = 0; n < kSlots; ++n) SetChecked(Named("game_sa_barcheckbox%d", n), n == m_SelectedSlot);
     if (gui::Widget("game_sa_window").IsVisible()) {
         for (int n = 0; n < kSlots; ++n) {
-            const std::string cell = Numbered("game_sa_upicon%d", n);
-            SetSelected(cell, KeyOf(cell) == m_SelectedKey);
+            const std::string cell = Named("game_sa_upicon%d", n);
+            SetChecked(cell, KeyOf(cell) == m_SelectedKey);
         }
         for (int i = 0; i < kCells; ++i) {
-            const std::string cell = Numbered("game_sa_downicon%d", i);
-            SetSelected(cell, KeyOf(cell) == m_SelectedKey);
+            const std::string cell = Named("game_sa_downicon%d", i);
+            SetChecked(cell, KeyOf(cell) == m_SelectedKey);
         }
     }
     const CMatchMode* mode = Mode();
@@ -430,14 +421,14 @@ void CGameSABar::RefreshIcons() {
     }
     for (int i = 0; i < kCells; ++i) {
         const int16_t key = int16_t(kFirstBagKey + 6 * (m_ScrollRow + i / 6) + i % 6);
-        SetKey(Numbered("game_sa_downicon%d", i), key);
-        gui::Widget(Numbered("game_sa_downicon%d_label", i))
+        SetKey(Named("game_sa_downicon%d", i), key);
+        gui::Widget(Named("game_sa_downicon%d_label", i))
             .SetProperty("Image", IconImage(ItemIn(key, 14)).c_str());
     }
     for (int n = 0; n < kSlots; ++n) {
         const int32_t item = ItemIn(ButtonKey(n), 14);
-        gui::Widget(Numbered("game_sa_upicon%d_label", n)).SetProperty("Image", IconImage(item).c_str());
-        gui::Widget(Numbered("game_sa_barbutton%d_label", n)).SetProperty("Image", IconImage(item).c_str());
+        gui::Widget(Named("game_sa_upicon%d_label", n)).SetProperty("Image", IconImage(item).c_str());
+        gui::Widget(Named("game_sa_barbutton%d_label", n)).SetProperty("Image", IconImage(item).c_str());
     }
     gui::Widget("game_sa_barbutton3_label").SetProperty("Image", IconImage(ItemIn(kUltimateKey, 13)).c_str());
     ORVO_Print("[2DRefList Num]=%d\n", int(m_Icons.size()));
@@ -470,7 +461,7 @@ void CGameSABar::UpdateScrollRange() {
 // ---- Firing ----
 
 bool CGameSABar::IsDisabled(int n) const {
-    ZURIRURI::CWidget button = gui::Widget(Numbered("game_sa_barbutton%d", n));
+    ZURIRURI::CWidget button = gui::Widget(Named("game_sa_barbutton%d", n));
     return !button.IsValid() || button.IsDisabled(true);
 }
 
@@ -521,7 +512,7 @@ int SlotOfKey(uint8_t code) {
 
 int CGameSABar::OnKeyEvent(ORVO_UEvent* event) {
     const int slot = event != nullptr ? SlotOfKey(event->key.scan_code) : -1;
-    if (slot >= 0) gui::Widget(Numbered("game_sa_key%d", slot)).SetMandatoryStateImagery("Pushed");
+    if (slot >= 0) gui::Widget(Named("game_sa_key%d", slot)).SetMandatoryStateImagery("Pushed");
     return 1;
 }
 
@@ -538,7 +529,7 @@ int CGameSABar::OnKeyUp(ORVO_UEvent* event) {
     if (slot < 0) return 1;
     if (slot < kSlots) SelectSlot(slot);
     FireSlot(slot);
-    gui::Widget(Numbered("game_sa_key%d", slot)).SetMandatoryStateImagery("Normal");
+    gui::Widget(Named("game_sa_key%d", slot)).SetMandatoryStateImagery("Normal");
     return 1;
 }
 
@@ -548,7 +539,7 @@ int CGameSABar::OnMouseClick(ORVO_UEvent* event) {
     const uint8_t button = event->mclick.key;
     if (button == 0) {
         for (int n = 0; n <= kSlots; ++n) {
-            if (m_strHovered != Numbered("game_sa_barcheckbox%d", n)) continue;
+            if (m_strHovered != Named("game_sa_barcheckbox%d", n)) continue;
             if (n < kSlots) SelectSlot(n);
             FireSlot(n);
         }
@@ -595,7 +586,7 @@ int CGameSABar::OnJoystickKeyUp(ORVO_UEvent* event) {
         default:
             break;
     }
-    if (label >= 0) gui::Widget(Numbered("game_sa_key%d", label)).SetMandatoryStateImagery("Normal");
+    if (label >= 0) gui::Widget(Named("game_sa_key%d", label)).SetMandatoryStateImagery("Normal");
     return 1;
 }
 
@@ -915,7 +906,7 @@ bool CGameSABar::OnMouseClickBarButton(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
     FireSlot(m_SelectedSlot);
     for (int n = 0; n < kSlots; ++n)
-        if (m_strHoveredIcon == Numbered("game_sa_barcheckbox%d", n)) SelectSlot(n);
+        if (m_strHoveredIcon == Named("game_sa_barcheckbox%d", n)) SelectSlot(n);
     return true;
 }
 

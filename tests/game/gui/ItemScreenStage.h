@@ -229,7 +229,7 @@ protected:
     }
     // A window's text; a multi-line box's closing line break is not part of it.
     static std::string Text(const std::string& name) {
-        std::string text = platform::Utf16ToUtf8(itemscreen::TextOf(name));
+        std::string text = platform::Utf16ToUtf8(itemscreen::Text(name));
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }

@@ -1,0 +1,167 @@
+// The screens' widget layer on a GUI of its own: a window the layout lacks is reported once
+// through the report path and changes nothing, narrow texts are UTF-8, window names from a
+// pattern have one length.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/ZuriRURIMain.h"
+#include "api/ZuriRURIWidgets.h"
+#include "gui/GuiWidgets.h"
+#include "platform/Report.h"
+
+namespace {
+
+// The GUI's own reports (it keeps the printer it was started with for the process).
+class GuiPrinter : public ZURIRURI::CPrinter {
+public:
+    static GuiPrinter& Get() {
+        static GuiPrinter printer;
+        return printer;
+    }
+    int Execute(void* text, void*) override {
+        lines.emplace_back(static_cast<const char*>(text));
+        return 0;
+    }
+    std::vector<std::string> lines;
+};
+
+class GuiWidgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiPrinter::Get().lines.clear();
+        ZURIRURI::InitSystem(nullptr, nullptr, &GuiPrinter::Get(), false, 2, true);
+        ASSERT_TRUE(ZURIRURI::IsInitialized());
+        m_Root = ZURIRURI::CWidget("DefaultWindow", "widgets_root");
+        m_Root.SetRoot();
+        ZURIRURI::CWidget label("DefaultWindow", "widgets_label");
+        m_Root.AddChild(&label);
+        ASSERT_TRUE(gui::Exists("widgets_label"));
+    }
+    void TearDown() override { ZURIRURI::TermSystem(); }
+
+    // The reports that name a window.
+    std::vector<std::string> MissingReports(const std::string& name) const {
+        std::vector<std::string> found;
+        for (const platform::ReportCapture::Entry& entry : m_Reports.Entries())
+            if (entry.text.find("\"" + name + "\"") != std::string::npos) found.push_back(entry.text);
+        return found;
+    }
+
+    platform::ReportCapture m_Reports;
+    ZURIRURI::CWidget m_Root;
+};
+
+TEST_F(GuiWidgets, AMissingWindowIsReportedOnceAndChangesNothing) {
+    // Every helper of the layer on one missing name: the first use tells, the rest are quiet.
+    // (A name of its own on each run: the layer tells of a name once per process.)
+    static int run = 0;
+    const std::string name = "widgets_absent_once_" + std::to_string(++run);
+    gui::Show(name, true);
+    gui::Enable(name, true);
+    gui::Raise(name);
+    gui::SetText(name, u"text");
+    gui::SetTextA(name, "text");
+    gui::SetImage(name, "set:Default image:image");
+    gui::SetProperty(name, "Alpha", "0.5");
+    gui::SetUserData(name, 7);
+    EXPECT_FALSE(gui::IsShown(name));
+    EXPECT_FALSE(gui::IsEnabled(name));
+    EXPECT_EQ(gui::Text(name), u"");
+    EXPECT_EQ(gui::ImageOf(name), "");
+    EXPECT_EQ(gui::UserData(name), 0u);
+    EXPECT_FALSE(gui::Widget(name).IsValid());
+
+    const std::vector<std::string> reports = MissingReports(name);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::vector<platform::ReportCapture::Entry> entries = m_Reports.Entries();
+    for (const platform::ReportCapture::Entry& entry : entries) {
+        if (entry.text.find(name) == std::string::npos) continue;
+        EXPECT_EQ(entry.level, platform::ReportLevel::Warning);
+        EXPECT_EQ(entry.channel, platform::ReportChannel::Debug);
+    }
+    // The lookup never reaches the GUI, which would report every call on its own.
+    for (const std::string& line : GuiPrinter::Get().lines)
+        EXPECT_EQ(line.find("Exception"), std::string::npos) << line;
+    // Another missing name has a report of its own; the window that exists has none.
+    gui::Show(name + "_other", false);
+    EXPECT_EQ(MissingReports(name + "_other").size(), 1u);
+    gui::Show("widgets_label", false);
+    EXPECT_TRUE(MissingReports("widgets_label").empty());
+}
+
+TEST_F(GuiWidgets, AskingWhetherAWindowExistsIsNeverReported) {
+    EXPECT_FALSE(gui::Exists("widgets_absent_asked"));
+    EXPECT_FALSE(gui::Exists("widgets_absent_asked"));
+    EXPECT_TRUE(MissingReports("widgets_absent_asked").empty());
+    EXPECT_TRUE(m_Reports.Entries().empty());
+}
+
+TEST_F(GuiWidgets, NarrowTextsAreUtf8) {
+    struct Case {
+        const char* narrow;
+        std::u16string wide;
+    };
+    const Case cases[] = {
+        {"plain", u"plain"},
+        {"", u""},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e",
+         u"Gr\u00FC\u00DFe"},                           // two-byte sequences
+        {"\xE4\xB8\xAD\xE6\x96\x87", u"\u4E2D\u6587"},  // three-byte sequences
+        {"x\xF0\x9F\x98\x80", u"x\U0001F600"},          // a surrogate pair
+        {"a\xFF"
+         "b",
+         u"a\uFFFD"
+         "b"},                // a byte no UTF-8 text holds
+        {"\xC3", u"\uFFFD"},  // a sequence cut short
+    };
+    for (const Case& c : cases) {
+        gui::SetTextA("widgets_label", c.narrow);
+        EXPECT_EQ(gui::Text("widgets_label"), c.wide) << c.narrow;
+    }
+    gui::SetText("widgets_label", u"\u00E9t\u00E9");
+    EXPECT_EQ(gui::Text("widgets_label"), u"\u00E9t\u00E9");
+}
+
+TEST_F(GuiWidgets, WindowStateAndUserDataGoThroughTheName) {
+    gui::Show("widgets_label", false);
+    EXPECT_FALSE(gui::IsShown("widgets_label"));
+    gui::Show("widgets_label", true);
+    EXPECT_TRUE(gui::IsShown("widgets_label"));
+    gui::Enable("widgets_label", false);
+    EXPECT_FALSE(gui::IsEnabled("widgets_label"));
+    gui::Enable("widgets_label", true);
+    EXPECT_TRUE(gui::IsEnabled("widgets_label"));
+    gui::SetUserData("widgets_label", uintptr_t(0x4A0003));
+    EXPECT_EQ(gui::UserData("widgets_label"), uintptr_t(0x4A0003));
+    EXPECT_EQ(gui::UserData(gui::Widget("widgets_label")), uintptr_t(0x4A0003));
+    EXPECT_EQ(gui::UserData(ZURIRURI::CWidget()), 0u);
+}
+
+TEST_F(GuiWidgets, EditBoxesOfBothKindsTakeTheirLongestText) {
+    // The one helper finds out which kind of edit box the window is.
+    ZURIRURI::CWidget line("Orvo/Editbox", "widgets_line");
+    ZURIRURI::CWidget lines("Orvo/MultiLineEditbox", "widgets_lines");
+    m_Root.AddChild(&line);
+    m_Root.AddChild(&lines);
+    gui::SetMaxLength("widgets_line", 31);
+    gui::SetMaxLength("widgets_lines", 200);
+    EXPECT_EQ(ZURIRURI::CEditboxWidget(gui::Widget("widgets_line")).GetMaxTextLen(), 31u);
+    EXPECT_EQ(ZURIRURI::CMultiLineEditboxWidget(gui::Widget("widgets_lines")).GetMaxTextLen(), 200u);
+}
+
+TEST(GuiWidgetNames, APatternMakesANameOfOneLength) {
+    EXPECT_EQ(gui::Named("gui_club_club_list_%02d_lv", 3), "gui_club_club_list_03_lv");
+    EXPECT_EQ(gui::Named("tc_attrgroup%d_%d_text", 2, 1), "tc_attrgroup2_1_text");
+    EXPECT_EQ(gui::Named("gui_%s_games_former", "heart"), "gui_heart_games_former");
+    // A name longer than any layout's is cut to the one length, never past its buffer.
+    const std::string longPart(300, 'w');
+    const std::string cut = gui::Named("gui_%s", longPart.c_str());
+    EXPECT_EQ(cut.size(), gui::kWindowNameLength - 1);
+    EXPECT_EQ(cut.substr(0, 4), "gui_");
+}
+
+}  // namespace
