@@ -18,6 +18,7 @@
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "lockstep/FrameSync.h"
+#include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
@@ -231,6 +232,7 @@ void CLogoState::OpenCB() {
 
 void CLogoState::ExecCB() {
     const int32_t p = m_nProgress;
+    int32_t extraSteps = 0;
     switch (p) {
         case 5:
             if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[1].c_str()));
@@ -251,18 +253,35 @@ void CLogoState::ExecCB() {
             if (GuiShell() != nullptr) GuiShell()->LoadGlobalLayer();
             break;
         default:
-            if (p > 11 && (GuiShell() == nullptr || GuiShell()->LoadStep() == -1)) {
-                NextStep();
-                if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
-                CGameApp* app = GameApp();
-                if (app != nullptr && app->m_bOpeningMovie) StartOpeningMovie();
+            if (p > 11) {
+                bool done = false;
+                extraSteps = RunLoadSteps(done) - 1;
+                if (done) {
+                    NextStep();
+                    if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
+                    CGameApp* app = GameApp();
+                    if (app != nullptr && app->m_bOpeningMovie) StartOpeningMovie();
+                }
             }
             UpdateScene();
             break;
     }
-    m_nProgress = p + 1;
+    // The gauge counts every load step run.
+    m_nProgress = p + 1 + extraSteps;
     SetProgressBar(m_nProgress);
     UpdateScene();
+}
+
+// The GUI's load steps of this frame: one, then more while the frame's load budget lasts and
+// the load is not over (`done`, the load's end, stops it at once). The steps run.
+int CLogoState::RunLoadSteps(bool& done) {
+    const uint64_t start = platform::NowMicroseconds();
+    int steps = 0;
+    do {
+        ++steps;
+        done = GuiShell() == nullptr || GuiShell()->LoadStep() == -1;
+    } while (!done && platform::NowMicroseconds() - start < kLoadBudgetUs);
+    return steps;
 }
 
 void CLogoState::StartOpeningMovie() {

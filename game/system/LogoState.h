@@ -1,10 +1,12 @@
 #pragma once
 
 // The logo state: where the game finishes its start-up inside the main loop, one step per
-// frame. It loads the first data pack into the kernel and the GUI, makes the system objects,
-// shows the splash picture with its progress gauge, makes the game objects, loads the system
-// GUI scheme, lets the GUI state build its screens, plays the opening movie when the player
-// asked for it (a key release or a click skips it) and hands the main loop to the GUI state.
+// frame, except the GUI's screen building: as many of its steps as fit in a frame's load
+// budget run in one frame (most are cheap, and one a frame made the start-up last as many
+// frames as there are steps). It loads the first data pack into the kernel and the GUI, makes the system
+// objects, shows the splash picture with its progress gauge, makes the game objects, loads the system GUI
+// scheme, lets the GUI state build its screens, plays the opening movie when the player asked for it (a key
+// release or a click skips it) and hands the main loop to the GUI state.
 //
 // The splash lies on the 800 x 600 virtual screen; its picture is cropped to the window's
 // aspect. The pictures are named by ".\logo.ini" [LogoInfo] "logo0" to "logo2" (defaults
@@ -53,6 +55,9 @@ public:
     void ShutCB() override;
     void ExitCB() override;
 
+    // How long one frame may go on starting the GUI's next load step, in microseconds.
+    static constexpr uint64_t kLoadBudgetUs = 20000;
+
     // The gauge bar's position and texture rectangle at a progress value.
     void SetProgressBar(int32_t progress);
     // The picture names of ".\logo.ini" (read at InitCB).
@@ -74,6 +79,7 @@ private:
     void UpdateScene();
     void ShowGauge(bool shown);
     void StartOpeningMovie();
+    int RunLoadSteps(bool& done);
     Orvo2DRect* MakeGaugePart(const char* name, int layer, float v0, float v1);
 
     std::string m_PictureNames[3];

@@ -1281,14 +1281,29 @@ struct DrawQueue::Impl {
         draw.kernel(draw.plan, entry.triangle, rows, counts[entry.draw]);
     }
 
+    // Fills n 32-bit words with one value sixteen bytes a store: a clear fills millions of
+    // them a frame, and the compiler keeps std::fill to a store a word.
+    static void FillWords(void* to, size_t n, uint32_t value) {
+        unsigned char* out = static_cast<unsigned char*>(to);
+        const __m128i four = _mm_set1_epi32(int32_t(value));
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), four);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), four);
+        }
+        for (; i < n; ++i) std::memcpy(out + 4 * i, &value, sizeof value);
+    }
+
     static void ClearRows(const Draw& clear, span::Rows rows) {
         const span::DrawPlan& fb = clear.plan;
         const uint32_t bands = (clear.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
         for (uint32_t band = rows.index; band < bands; band += rows.count) {
             const size_t from = size_t(band << span::kBandShift) * fb.width;
             const size_t to = size_t(std::min(clear.height, (band + 1) << span::kBandShift)) * fb.width;
-            std::fill(fb.color + from, fb.color + to, clear.argb);
-            std::fill(fb.depth + from, fb.depth + to, clear.depth);
+            FillWords(fb.color + from, to - from, clear.argb);
+            uint32_t depthBits = 0;
+            std::memcpy(&depthBits, &clear.depth, sizeof depthBits);
+            FillWords(fb.depth + from, to - from, depthBits);
             std::fill(clear.stencilPlane + from, clear.stencilPlane + to, clear.stencil);
         }
     }

@@ -1,6 +1,7 @@
 #include "Common/OrvoString.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <climits>
 #include <cstdint>
@@ -10,6 +11,62 @@
 #include <memory>
 
 #include "Common/OrvoTextCodec.h"
+
+namespace OrvoStringCompare {
+namespace {
+
+template <typename C>
+__attribute__((target("avx2"), always_inline)) inline unsigned int SameWideBytes(const C* a, const C* b) {
+    const __m256i wa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a));
+    const __m256i wb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b));
+    return static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(wa, wb)));
+}
+
+template <typename C>
+__attribute__((target("avx2"), always_inline)) inline int WideUnits(const C* a, const C* b, int n) {
+    constexpr int kPerBlock = int(32 / sizeof(C));
+    int i = 0;
+    for (int left = n; left >= 2 * kPerBlock; left -= 2 * kPerBlock, i += 2 * kPerBlock) {
+        const __m256i* pa = reinterpret_cast<const __m256i*>(a + i);
+        const __m256i* pb = reinterpret_cast<const __m256i*>(b + i);
+        const __m256i low = _mm256_cmpeq_epi8(_mm256_loadu_si256(pa), _mm256_loadu_si256(pb));
+        const __m256i high = _mm256_cmpeq_epi8(_mm256_loadu_si256(pa + 1), _mm256_loadu_si256(pb + 1));
+        if (static_cast<unsigned int>(_mm256_movemask_epi8(_mm256_and_si256(low, high))) != 0xFFFFFFFFu) {
+            const unsigned int same = static_cast<unsigned int>(_mm256_movemask_epi8(low));
+            const int at = same != 0xFFFFFFFFu
+                               ? __builtin_ctz(~same)
+                               : 32 + __builtin_ctz(~static_cast<unsigned int>(_mm256_movemask_epi8(high)));
+            return SignAt(a, b, i + at / int(sizeof(C)));
+        }
+    }
+    // Less than 64 bytes are left: one more block of 32 where more than 32 are, then the block
+    // that ends at n (overlapping what was compared), whose start does not wait for the others.
+    if (n - i > kPerBlock) {
+        const unsigned int same = SameWideBytes(a + i, b + i);
+        if (same != 0xFFFFFFFFu) return SignAt(a, b, i + __builtin_ctz(~same) / int(sizeof(C)));
+    }
+    const int last = n - kPerBlock;
+    const unsigned int same = SameWideBytes(a + last, b + last);
+    return SignAt(a, b, same != 0xFFFFFFFFu ? last + __builtin_ctz(~same) / int(sizeof(C)) : n);
+}
+
+bool HasWideVectors() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+}  // namespace
+
+const bool g_bWideVectors = HasWideVectors();
+
+__attribute__((target("avx2"))) int Wide(const char* a, const char* b, int n) {
+    return WideUnits(a, b, n);
+}
+__attribute__((target("avx2"))) int Wide(const char16_t* a, const char16_t* b, int n) {
+    return WideUnits(a, b, n);
+}
+
+}  // namespace OrvoStringCompare
 
 namespace {
 

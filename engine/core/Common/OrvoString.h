@@ -35,13 +35,19 @@ inline int SignAt(const C* a, const C* b, int i) {
     return (d > 0) - (d < 0);
 }
 
-// -1, 0 or 1 as a's text sorts before, with or after b's; each has its terminator at its length.
-// The common start thirty-two bytes at a time, then sixteen, then one sixteen-byte block ending
-// at the shorter length (overlapping what was compared); the first differing unit decides, or
-// else the terminator of the shorter text.
+// The common start from 32 bytes on, with 32-byte vectors (n is at least 32 bytes of units);
+// the same answer as Narrow. Called only where the processor has them (g_bWideVectors).
+ORVO_EXPORT int Wide(const char* a, const char* b, int n);
+ORVO_EXPORT int Wide(const char16_t* a, const char16_t* b, int n);
+// Whether this processor has 32-byte integer vectors; false until the library is initialised.
+ORVO_EXPORT extern const bool g_bWideVectors;
+
+// -1, 0 or 1 as a's text sorts before, with or after b's, over their common length n; each has
+// a unit after n (its terminator, or the longer one's next unit). The common start thirty-two
+// bytes at a time, then sixteen, then one sixteen-byte block ending at n (overlapping what was
+// compared); the first differing unit decides, or else the units at n.
 template <typename C>
-inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
-    const int n = lengthA < lengthB ? lengthA : lengthB;
+inline int Narrow(const C* a, const C* b, int n) {
     constexpr int kPerBlock = int(16 / sizeof(C));
     int i = 0;
     for (; i + 2 * kPerBlock <= n; i += 2 * kPerBlock) {
@@ -67,6 +73,15 @@ inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
     }
     while (i < n && a[i] == b[i]) ++i;
     return SignAt(a, b, i);
+}
+
+// -1, 0 or 1 as a's text sorts before, with or after b's; each has its terminator at its length.
+// Texts of 32 bytes and more in common go to the wide comparison where the processor has it.
+template <typename C>
+inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
+    const int n = lengthA < lengthB ? lengthA : lengthB;
+    if (n >= int(32 / sizeof(C)) && g_bWideVectors) return Wide(a, b, n);
+    return Narrow(a, b, n);
 }
 
 }  // namespace OrvoStringCompare

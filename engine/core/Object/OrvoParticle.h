@@ -11,6 +11,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Math/OrvoColor.h"
+#include "Math/OrvoInterpolator.h"
 #include "Math/OrvoVector.h"
 
 class OrvoNode;
@@ -63,7 +64,11 @@ struct OrvoInterpolateSegment {
         // is t exactly, without the division.
         const float x = fStartTime == 0.0f && fRange == 1.0f ? t : (t - fStartTime) / fRange;
         T mixed;
-        OrvoMixValue(mixed, start, end, pfnFunction != nullptr ? pfnFunction(x) : 0.0f);
+        // The straight line, the most common curve, without a call: its value is x itself.
+        const float f = pfnFunction == &OrvoInterpolateType::LINEAR ? x
+                        : pfnFunction != nullptr                    ? pfnFunction(x)
+                                                                    : 0.0f;
+        OrvoMixValue(mixed, start, end, f);
         value = mixed;
         fLastTime = t;
         return mixed;

@@ -13,6 +13,7 @@
 #include "kernel/mailbox.h"
 #include "kernel/system.h"
 #include "kernel/window.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"
 #include "support/TempFolder.h"
@@ -20,6 +21,7 @@
 #include "system/GameStart.h"
 #include "system/GameSystem.h"
 #include "system/GameWindowHook.h"
+#include "system/GuiShell.h"
 #include "system/LogoState.h"
 
 namespace {
@@ -124,7 +126,8 @@ TEST(GameIniFiles, ReadsBySectionAndKeyWithDefaultsAndCuts) {
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo2", "logo_02.png", 40), "logo_02.png");
     EXPECT_EQ(GameIni_ReadString(folder / "missing.ini", "LoginInfo", "Delayrate", "0.7", 40), "0.7");
     // The file is named as the system names files: '\\' between folders, any letter case.
-    EXPECT_EQ(GameIni_ReadString(folder.Path() + "\\LOGO.ini", "LogoInfo", "logo0", "logo_00.png", 40), "a.png");
+    EXPECT_EQ(GameIni_ReadString(folder.Path() + "\\LOGO.ini", "LogoInfo", "logo0", "logo_00.png", 40),
+              "a.png");
 }
 
 TEST(GameWindowHook, ConsumesTheCaptionButtonsAndTheSystemMenuKeys) {
@@ -322,6 +325,60 @@ TEST_F(SystemSteps, RenderRateFollowsTheMeasuredLogicRate) {
         state->m_fRenderRate = c.render;
         system->Step();
         EXPECT_EQ(system->m_fRenderRate, c.expected) << c.logic << " " << c.render;
+    }
+}
+
+// A GUI shell whose load has `steps` steps, each taking `costUs` of the installed clock.
+class CountingShell : public CGuiShell {
+public:
+    CountingShell(int steps, uint64_t costUs, platform::FakeClock& clock)
+        : m_nSteps(steps), m_nCostUs(costUs), m_Clock(clock) {}
+    void CreateObjects() override {}
+    void LoadGlobalLayer() override {}
+    int LoadStep() override {
+        m_Clock.Advance(m_nCostUs);
+        return ++m_nDone < m_nSteps ? m_nDone : -1;
+    }
+    ORVO_CState* GetState() override { return nullptr; }
+    OrvoString GetZoneName() override { return OrvoString(); }
+    void DestroyObjects() override {}
+    int m_nDone = 0;
+
+private:
+    int m_nSteps;
+    uint64_t m_nCostUs;
+    platform::FakeClock& m_Clock;
+};
+
+// The logo state's screen building runs as many load steps a frame as its budget holds, at
+// least one, and leaves its step when the load reports its end; the gauge counts every step.
+TEST(LogoStateLoad, AFrameRunsTheLoadStepsItsBudgetHolds) {
+    const struct {
+        uint64_t costUs;
+        int firstFrameSteps;
+    } cases[] = {{0, 89}, {8000, 3}, {CLogoState::kLoadBudgetUs, 1}, {3 * CLogoState::kLoadBudgetUs, 1}};
+    for (const auto& c : cases) {
+        platform::FakeClock clock(1000);
+        platform::ScopedSystemClock useClock(clock);
+        CountingShell shell(89, c.costUs, clock);
+        SetGuiShell(&shell);
+        CLogoState state;
+        state.NextStep();
+        state.NextStep();  // to the load's step
+        state.m_nProgress = 12;
+        state.ExecCB();
+        EXPECT_EQ(shell.m_nDone, c.firstFrameSteps) << c.costUs;
+        EXPECT_EQ(state.m_nProgress, 12 + c.firstFrameSteps) << c.costUs;
+        int frames = 1;
+        while (state.CheckStep() == ORVO_STATE_RS_EXEC && frames < 200) {
+            state.ExecCB();
+            ++frames;
+        }
+        EXPECT_EQ(shell.m_nDone, 89) << c.costUs;
+        EXPECT_EQ(state.CheckStep(), ORVO_STATE_RS_SHUT) << c.costUs;
+        EXPECT_EQ(state.m_nProgress, 12 + 89) << c.costUs;
+        EXPECT_EQ(frames, (89 + c.firstFrameSteps - 1) / c.firstFrameSteps) << c.costUs;
+        SetGuiShell(nullptr);
     }
 }
 

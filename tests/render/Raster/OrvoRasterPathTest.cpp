@@ -368,3 +368,27 @@ TEST(RasterThreads, EveryIndexRunsOnceAndTheCallerIsIndexZero) {
 }
 
 }  // namespace
+
+// A queued clear, shared by the threads band by band, leaves every plane as the direct clear
+// does, at sizes whose rows and bands end at every word of a store.
+TEST(RasterQueue, AQueuedClearFillsEveryPixelAsTheDirectOne) {
+    DrawThreads threads(3, 0);
+    for (const uint32_t width : {1u, 3u, 7u, 8u, 13u, 800u}) {
+        for (const uint32_t height : {1u, 5u, 37u}) {
+            Framebuffer direct, queued;
+            Resize(direct, width, height);
+            Resize(queued, width, height);
+            Clear(queued, 0x12345678u, 0.25f, 9);
+            Clear(direct, 0xFF80C0E0u, 0.75f, 3);
+            for (DrawThreads* used : {static_cast<DrawThreads*>(nullptr), &threads}) {
+                DrawQueue queue;
+                queue.Clear(queued, 0xFF80C0E0u, 0.75f, 3, used);
+                queue.Flush();
+                EXPECT_EQ(queued.color, direct.color) << width << " x " << height;
+                EXPECT_EQ(queued.depth, direct.depth) << width << " x " << height;
+                EXPECT_EQ(queued.stencil, direct.stencil) << width << " x " << height;
+                Clear(queued, 0x12345678u, 0.25f, 9);
+            }
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -86,6 +87,40 @@ TEST(OrvoString, CompareMatchesTheTextComparisonAtEveryLengthAndPosition) {
         high[size_t(at)] = char16_t(0xFFFF);
         EXPECT_EQ(w.Compare(OrvoWString(high.c_str())), -1) << at;  // wide units compare unsigned
         EXPECT_EQ(OrvoWString(high.c_str()).Compare(w), 1) << at;
+    }
+}
+
+// Both ways of comparing, the 16-byte one every processor has and the 32-byte one that long
+// texts take where the processor has it, give the C-string comparison's answer at every common
+// length and every position of the first difference, for narrow and wide units.
+TEST(OrvoString, NarrowAndWideComparisonsAgree) {
+    for (int length = 32; length <= 140; ++length) {
+        std::string base;
+        for (int i = 0; i < length; ++i) base += char('a' + i % 23);
+        for (int at = 0; at <= length; ++at) {
+            for (const char other : {'\x02', '~', '\xE8'}) {
+                std::string changed = base.substr(0, at) + other + (at < length ? base.substr(at + 1) : "");
+                const int expected = OrvoString::Cmp(base.c_str(), changed.c_str());
+                const int n = std::min(length, int(changed.size()));
+                EXPECT_EQ(OrvoStringCompare::Narrow(base.c_str(), changed.c_str(), n), expected)
+                    << length << " " << at;
+                if (OrvoStringCompare::g_bWideVectors) {
+                    EXPECT_EQ(OrvoStringCompare::Wide(base.c_str(), changed.c_str(), n), expected)
+                        << length << " " << at;
+                }
+            }
+        }
+    }
+    std::u16string wide;
+    for (int i = 0; i < 70; ++i) wide += char16_t(0x100 + i);
+    for (int at = 0; at < 70; ++at) {
+        std::u16string high = wide;
+        high[size_t(at)] = char16_t(0xFFFF);
+        EXPECT_EQ(OrvoStringCompare::Narrow(wide.c_str(), high.c_str(), 70), -1) << at;
+        EXPECT_EQ(OrvoStringCompare::Narrow(high.c_str(), wide.c_str(), 70), 1) << at;
+        if (!OrvoStringCompare::g_bWideVectors) continue;
+        EXPECT_EQ(OrvoStringCompare::Wide(wide.c_str(), high.c_str(), 70), -1) << at;
+        EXPECT_EQ(OrvoStringCompare::Wide(high.c_str(), wide.c_str(), 70), 1) << at;
     }
 }
 
