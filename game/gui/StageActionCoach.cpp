@@ -16,6 +16,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -599,33 +600,15 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
 
 OrvoString CStageActionCoach::GetPrice(int32_t itemId, int32_t& paymentKind) const {
     paymentKind = 2;
-    const CItemInfo* item = Item(itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* prices =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
-    if (prices == nullptr) return OrvoString();
-    for (const CItemPriceEntry& entry : *prices) {
-        if (entry.PRICE.Length() == 0) continue;
-        paymentKind = entry.PAYMENT;
-        return ApplyPricePercent(itemId, entry.PRICE);
-    }
-    return OrvoString();
+    const CItemPriceEntry* entry = shopprice::FirstOwnPrice(itemId);
+    if (entry == nullptr) return OrvoString();
+    paymentKind = entry->PAYMENT;
+    return ApplyPricePercent(itemId, entry->PRICE);
 }
 
 OrvoString CStageActionCoach::ApplyPricePercent(int32_t itemId, const OrvoString& price) const {
     const CActionCoachTabEntry* entry = FindEntry(itemId);
-    if (entry == nullptr) return price;
-    const int64_t percent = entry->pricePercent;
-    std::string rebuilt;
-    for (const OrvoString& part : OrvoStringUtil::Split(price, OrvoString(";"), 0)) {
-        const OrvoStringVector pieces = OrvoStringUtil::Split(part, OrvoString("/"), 0);
-        const int64_t amount = pieces.empty() ? 0 : OrvoStringConverter::ToInt(pieces[0]);
-        if (!rebuilt.empty()) rebuilt += ";";
-        rebuilt += std::to_string(amount * percent / 100) + "/";
-        if (pieces.size() >= 2 && pieces[1].c_str() != nullptr) rebuilt += pieces[1].c_str();
-    }
-    return OrvoString(rebuilt.c_str());
+    return entry != nullptr ? OrvoString(shopprice::ScaledText(price, entry->pricePercent).c_str()) : price;
 }
 
 // ---- Learning ----

@@ -15,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageKit.h"
 #include "gui/StageRoomPickers.h"
@@ -61,20 +62,12 @@ std::u16string DaysText(int32_t days) {
     return Number(days) + u" " + GuiText(1304);
 }
 
-// Splits a price text at "/", ";" and line feeds into its numbers.
+// The numbers of a price text (its first 99 characters).
 std::vector<uint32_t> PriceTokens(const OrvoString& text) {
-    std::string copy(text.c_str() != nullptr ? text.c_str() : "");
-    if (copy.size() > kPriceTextLimit) copy.resize(kPriceTextLimit);
-    std::vector<uint32_t> tokens;
-    size_t at = 0;
-    while (at <= copy.size()) {
-        const size_t end = copy.find_first_of("/;\n", at);
-        const std::string token = copy.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!token.empty()) tokens.push_back(uint32_t(std::strtoul(token.c_str(), nullptr, 10)));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return tokens;
+    std::vector<uint32_t> numbers;
+    for (const std::string& token : shopprice::Tokens(text.c_str(), kPriceTextLimit))
+        numbers.push_back(uint32_t(std::strtoul(token.c_str(), nullptr, 10)));
+    return numbers;
 }
 
 }  // namespace
@@ -113,20 +106,15 @@ void CStageCommonShop::SetShopInfo(const KOGShopRecord& shop) {
 }
 
 void CStageCommonShop::BuildPriceTable(CShopItem& entry, uint8_t percentage) const {
-    const CItemInfo* item = Item(entry.itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* list =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
+    const CItemPriceList* list = shopprice::OwnPriceList(entry.itemId);
     if (list == nullptr) return;
     for (const CItemPriceEntry& option : *list) {
         if (option.PAYMENT < 0 || option.PAYMENT > 3) continue;
         const std::vector<uint32_t> tokens = PriceTokens(option.PRICE);
         // Strictly in pairs: a last price without its days is not an option.
         for (size_t i = 0; i + 1 < tokens.size(); i += 2) {
-            const uint32_t scaled = tokens[i] * uint32_t(percentage);
             CShopPrice price;
-            price.price = (scaled - scaled % 100) / 100;
+            price.price = uint32_t(shopprice::Scaled(int64_t(tokens[i]), percentage));
             price.payment = option.PAYMENT;
             price.days = int32_t(tokens[i + 1]);
             entry.prices[option.PAYMENT].emplace(price.days, price);

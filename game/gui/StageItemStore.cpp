@@ -15,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -319,33 +320,15 @@ const ItemStoreEntry* CStageItemStore::FindEntry(int32_t itemId) const {
 
 OrvoString CStageItemStore::GetPriceText(int32_t itemId, int32_t& paymentKind) const {
     paymentKind = kNoPrice;
-    const CItemInfo* item = Item(itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* prices =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
-    if (prices == nullptr) return OrvoString();
-    for (const CItemPriceEntry& entry : *prices) {
-        if (entry.PRICE.Length() == 0) continue;
-        paymentKind = entry.PAYMENT;
-        return ApplyPriceRate(itemId, entry.PRICE);
-    }
-    return OrvoString();
+    const CItemPriceEntry* entry = shopprice::FirstOwnPrice(itemId);
+    if (entry == nullptr) return OrvoString();
+    paymentKind = entry->PAYMENT;
+    return ApplyPriceRate(itemId, entry->PRICE);
 }
 
 OrvoString CStageItemStore::ApplyPriceRate(int32_t itemId, const OrvoString& text) const {
     const ItemStoreEntry* entry = FindEntry(itemId);
-    if (entry == nullptr) return text;
-    const int64_t rate = entry->rate;
-    std::string rebuilt;
-    for (const OrvoString& part : OrvoStringUtil::Split(text, OrvoString(";"), 0)) {
-        const OrvoStringVector fields = OrvoStringUtil::Split(part, OrvoString("/"), 0);
-        const int64_t price = fields.empty() ? 0 : OrvoStringConverter::ToInt(fields[0]);
-        if (!rebuilt.empty()) rebuilt += ";";
-        rebuilt += std::to_string(int32_t(price * rate / 100)) + "/";
-        if (fields.size() >= 2) rebuilt += Plain(fields[1]);
-    }
-    return OrvoString(rebuilt.c_str());
+    return entry != nullptr ? OrvoString(shopprice::ScaledText(text, entry->rate).c_str()) : text;
 }
 
 void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePriceOption>& out) const {
