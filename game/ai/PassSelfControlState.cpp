@@ -27,14 +27,11 @@ int32_t PassSelfControlState::Enter(CAIAgent& owner) {
 }
 
 void PassSelfControlState::Execute(CAIAgent& owner) {
-    if (!AI_InOwnSlot(owner, 0)) return;
-    if (SelfControlState::UltimateRule(owner) || SelfControlState::NearShootPointRule(owner)) return;
+    if (AI_OwnBallRuleActed(owner)) return;
     CAIControler& ai = AI();
     const AITuning& t = owner.m_Tuning;
     const CAIPoint p = owner.GetPos();
-    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
-    const CPlayer* mate =
-        keeper != nullptr ? AI_NearestOwnPlayer(CAIControler::PosOf(keeper), nullptr) : nullptr;
+    const CPlayer* mate = AI_MateNearestOpponentKeeper();
     const CAIPoint m = CAIControler::PosOf(mate);
     const bool far = mate != nullptr && AIDistSq(p, m) > t.fSelfThreatAutoPassMinDisSq;
     if (mate != nullptr && mate != owner.GetPlayer() && far) {

@@ -21,6 +21,11 @@
 // The own-team player (the own player included) nearest to a point; null for an empty team.
 // The distance found goes to `distance` (plain, not squared).
 CPlayer* AI_NearestOwnPlayer(const CAIPoint& point, float* distance);
+// The own-team player nearest to the opposing goalkeeper; null without a keeper.
+const CPlayer* AI_MateNearestOpponentKeeper();
+// The head of a style's own-ball turn: true (the turn is over) when the agent does not hold its
+// own slot 0, or when the default carrier's ultimate or near-shoot-point rule acted.
+bool AI_OwnBallRuleActed(CAIAgent& owner);
 // The agent of the ball carrier when the carrier is a computer-controlled player; null else.
 const CAIAgent* AI_CarrierAgent();
 // The smallest squared distance from the point to a team-mate (own player and empty entries

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 #include "match/MatchRandom.h"
 
@@ -29,6 +30,16 @@ CPlayer* AI_NearestOwnPlayer(const CAIPoint& point, float* distance) {
     }
     if (distance != nullptr) *distance = nearest != nullptr ? std::sqrt(best) : FLT_MAX;
     return nearest;
+}
+
+const CPlayer* AI_MateNearestOpponentKeeper() {
+    const CGoalKeeper* keeper = AI().GetOpponentGoalKeeper();
+    return keeper != nullptr ? AI_NearestOwnPlayer(CAIControler::PosOf(keeper), nullptr) : nullptr;
+}
+
+bool AI_OwnBallRuleActed(CAIAgent& owner) {
+    return !AI_InOwnSlot(owner, 0) || SelfControlState::UltimateRule(owner) ||
+           SelfControlState::NearShootPointRule(owner);
 }
 
 const CAIAgent* AI_CarrierAgent() {
