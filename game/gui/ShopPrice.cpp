@@ -8,6 +8,29 @@
 
 namespace shopprice {
 
+int64_t Shown(int64_t price, int32_t payment) {
+    return payment == 0 ? price / kStarPointUnit : price;
+}
+
+std::string ShownText(const std::string& price, int32_t payment) {
+    return payment == 0
+               ? std::to_string(OrvoStringConverter::ToInt(OrvoString(price.c_str())) / kStarPointUnit)
+               : price;
+}
+
+const char* CellPaymentImage(int32_t payment, const char* fallback) {
+    static const char* const kImages[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
+                                           "set:shop_07 image:icon_coin"};
+    return payment >= 0 && payment < 3 ? kImages[payment] : fallback;
+}
+
+const char* DetailPaymentImage(int32_t payment, const char* fallback) {
+    static const char* const kImages[3] = {"set:actioncoach_03 image:icon_part",
+                                           "set:actioncoach_03 image:icon_star",
+                                           "set:actioncoach_03 image:icon_coin"};
+    return payment >= 0 && payment < 3 ? kImages[payment] : fallback;
+}
+
 int32_t Scaled(int64_t price, int64_t percent) {
     // Prices are 32-bit and percentages a byte, so the product fits; holding both factors to 32
     // bits keeps any other input from wrapping (a result past 32 bits is held anyway).

@@ -15,6 +15,19 @@
 
 namespace shopprice {
 
+// Star points are priced in points and shown in units of 6000.
+inline constexpr int32_t kStarPointUnit = 6000;
+
+// The amount a price shows for its payment kind: star points (kind 0) in their unit, truncated;
+// the other kinds as priced. The text form keeps a price of another kind as it stands.
+int64_t Shown(int64_t price, int32_t payment);
+std::string ShownText(const std::string& price, int32_t payment);
+
+// The payment kind's icon (0 star points, 1 full stars, 2 coins) on an item cell and in an
+// item's details; `fallback` for any other kind.
+const char* CellPaymentImage(int32_t payment, const char* fallback = nullptr);
+const char* DetailPaymentImage(int32_t payment, const char* fallback = nullptr);
+
 int32_t Scaled(int64_t price, int64_t percent);
 
 // The text with every part's price scaled and its second piece kept ("1000/7;1800/30" at 50:

@@ -35,7 +35,6 @@ constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kActionType = 14;
 constexpr int32_t kUltraType = 13;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int kErrorTexts = 17;  // error ids 0 to 16 have texts 1316 to 1332
 constexpr char kScrollbar[] = "actioncoach_big_blue_scrollbar";
 
@@ -575,9 +574,8 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
     if (priced) {
         const OrvoStringVector pieces = OrvoStringUtil::Split(price, OrvoString("/"), 0);
         const OrvoString first = pieces.empty() ? OrvoString() : pieces[0];
-        const std::string shown = payment == 0
-                                      ? std::to_string(OrvoStringConverter::ToInt(first) / kStarPointUnit)
-                                      : std::string(first.c_str() != nullptr ? first.c_str() : "");
+        const std::string shown =
+            shopprice::ShownText(first.c_str() != nullptr ? first.c_str() : "", payment);
         SetTextW("actioncoach_star_text", platform::Utf8ToUtf16(shown));
     }
     if (const CItemInfo* item = Item(itemId)) {
@@ -628,7 +626,7 @@ bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
     const int32_t amount = pieces.empty() ? 0 : OrvoStringConverter::ToInt(pieces[0]);
     std::u16string text;
     if (payment == 0)
-        text = GuiText_Format(GuiText(1311), {amount / kStarPointUnit});
+        text = GuiText_Format(GuiText(1311), {int32_t(shopprice::Shown(amount, payment))});
     else if (payment == 1)
         text = GuiText_Format(GuiText(1310), {amount});
     else if (payment == 2)

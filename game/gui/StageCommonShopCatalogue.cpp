@@ -30,15 +30,9 @@ namespace {
 
 constexpr size_t kSexOffset = 100;
 constexpr size_t kPriceTextLimit = 99;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int32_t kSetSubType = 100;
 constexpr int32_t kSetTab = 12;
 
-const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
-                                     "set:shop_07 image:icon_coin"};
-const char* const kInfoPayment[3] = {"set:actioncoach_03 image:icon_part",
-                                     "set:actioncoach_03 image:icon_star",
-                                     "set:actioncoach_03 image:icon_coin"};
 const char* const kMarks[6] = {"set:shop_09 image:trial", "set:shop_09 image:unique",
                                "set:shop_09 image:set",   "set:shop_07 image:new",
                                "set:shop_07 image:hot",   "set:shop_07 image:sale"};
@@ -51,11 +45,6 @@ std::u16string Number(int64_t n) {
 
 std::u16string Wide(const OrvoString& text) {
     return platform::Utf8ToUtf16(text.c_str() != nullptr ? text.c_str() : "");
-}
-
-int32_t ShownPrice(const CShopGoodsRecord& line) {
-    const int32_t price = line.values[CShopGoodsRecord::kPrice];
-    return line.values[CShopGoodsRecord::kPayment] == 0 ? price / kStarPointUnit : price;
 }
 
 std::u16string DaysText(int32_t days) {
@@ -300,14 +289,16 @@ void CStageCommonShop::RefreshItemCells() {
         if (item != nullptr && item->LoadIconScheme()) {
             m_CellIcons.push_back(line->CurrentItem());
             SetImage(Numbered("common_shop_select_label%d", i), IconImage(*item));
-            SetTextW(Numbered("common_shop_money%d_text", i), Number(ShownPrice(*line)));
+            SetTextW(Numbered("common_shop_money%d_text", i),
+                     Number(shopprice::Shown(line->values[CShopGoodsRecord::kPrice],
+                                             line->values[CShopGoodsRecord::kPayment])));
             SetTextW(Numbered("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
             SetImage(Numbered("common_shop_newsale%d", i),
                      mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
-            if (payment >= 0 && payment < 3)
-                SetImage(Numbered("common_shop_money%d", i), kCellPayment[payment]);
+            if (const char* image = shopprice::CellPaymentImage(payment))
+                SetImage(Numbered("common_shop_money%d", i), image);
             Show(Numbered("common_shop_day%d", i), true);
             Show(Numbered("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
             Show(Numbered("common_shop_plus%d", i), item->Bonus != 0);
@@ -354,7 +345,7 @@ void CStageCommonShop::RefreshInfoPanel() {
     const int32_t payment = line != nullptr ? line->values[CShopGoodsRecord::kPayment] : 0;
     const int32_t days = line != nullptr ? line->values[CShopGoodsRecord::kDays] : 0;
     SetTextW("common_shop_money_info_text", Number(price));
-    if (payment >= 0 && payment < 3) SetImage("common_shop_money_info", kInfoPayment[payment]);
+    if (const char* image = shopprice::DetailPaymentImage(payment)) SetImage("common_shop_money_info", image);
     SetTextW("common_shop_day", DaysText(days));
     ZURIRURI::CListboxWidget durations(Widget("common_shop_day_list_text"));
     durations.SetArmEnabled(true);

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int32_t kNoPrice = 4;
 constexpr char kRoot[] = "gui_itemstore";
 constexpr char kScrollbar[] = "itemstore_big_blue_scrollbar";
@@ -45,21 +44,12 @@ const char* const kLabels[8] = {"itemstore_label_front01",  "itemstore_label_fro
                                 "itemstore_cardsay0",       "itemstore_ticketsay0"};
 // The labels each tab shows, as indices into kLabels.
 const int kTabLabels[CStageItemStore::kTabs][3] = {{0, 3, 5}, {2, 4, 7}, {1, 3, 6}};
-const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
-                                     "set:shop_07 image:icon_coin"};
-const char* const kDetailPayment[3] = {"set:actioncoach_03 image:icon_part",
-                                       "set:actioncoach_03 image:icon_star",
-                                       "set:actioncoach_03 image:icon_coin"};
 
 std::string Cell(int n) {
     return Numbered("itemstore_select%d", n);
 }
 std::string CellLabel(int n) {
     return Numbered("itemstore_select_label%d", n);
-}
-
-const char* PaymentImage(const char* const images[3], int32_t kind) {
-    return kind >= 0 && kind <= 2 ? images[kind] : kEmptyImage;
 }
 
 int32_t Rounded(float value) {
@@ -341,9 +331,7 @@ void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePri
         ItemStorePriceOption option;
         option.duration = fields.size() >= 2 ? Plain(fields[1]) : std::string();
         const std::string price = fields.empty() ? std::string() : Plain(fields[0]);
-        option.price =
-            kind == 0 ? std::to_string(OrvoStringConverter::ToInt(OrvoString(price.c_str())) / kStarPointUnit)
-                      : price;
+        option.price = shopprice::ShownText(price, kind);
         out.push_back(option);
     }
 }
@@ -389,7 +377,8 @@ void CStageItemStore::FillPage() {
                            : entry->mark == 5 ? "set:itemstore_09 image:sale"
                                               : kEmptyImage;
         SetImage(Numbered("itemstore_status%d", n), mark);
-        SetImage(Numbered("itemstore_coin%d", n), PaymentImage(kCellPayment, entry->paymentKind));
+        SetImage(Numbered("itemstore_coin%d", n),
+                 shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
         std::vector<ItemStorePriceOption> options;
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
@@ -564,7 +553,7 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
             combo.AddItemW(reinterpret_cast<const unsigned short*>(entry.c_str()));
         }
     }
-    SetImage("itemstore_coin", PaymentImage(kDetailPayment, kind));
+    SetImage("itemstore_coin", shopprice::DetailPaymentImage(kind, kEmptyImage));
     SetTextW("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
     SetTextW(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
     SetTextW("itemstore_itemname_left_text", Wide(Plain(item->Name)));

@@ -1,5 +1,6 @@
 // The shops' one price rounding and price-text handling: scaled prices truncate toward zero and
-// never wrap, rebuilt texts keep each part's days, and texts split at every delimiter.
+// never wrap, rebuilt texts keep each part's days, star points show in their unit, and texts
+// split at every delimiter.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,31 @@ TEST(ShopPrice, ScaledTextsKeepEachPartsDaysAndDropFurtherPieces) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(shopprice::ScaledText(OrvoString(c.text), c.percent), c.rebuilt) << c.text;
+}
+
+TEST(ShopPrice, StarPointsShowInTheirUnitAndEachKindHasItsIcon) {
+    const struct {
+        int64_t price;
+        int32_t payment;
+        int64_t shown;
+        const char* text;
+        const char* shownText;
+    } cases[] = {
+        {60000, 0, 10, "60000", "10"}, {65999, 0, 10, "65999", "10"}, {5999, 0, 0, "5999", "0"},
+        {300, 1, 300, "300", "300"},   {300, 2, 300, "300", "300"},   {0, 0, 0, "x", "0"},
+        {0, 2, 0, "x", "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shopprice::Shown(c.price, c.payment), c.shown) << c.price << " of kind " << c.payment;
+        EXPECT_EQ(shopprice::ShownText(c.text, c.payment), c.shownText) << c.text << " of kind " << c.payment;
+    }
+    EXPECT_STREQ(shopprice::CellPaymentImage(0), "set:shop_07 image:icon_part");
+    EXPECT_STREQ(shopprice::CellPaymentImage(2), "set:shop_07 image:icon_coin");
+    EXPECT_STREQ(shopprice::DetailPaymentImage(1), "set:actioncoach_03 image:icon_star");
+    for (int32_t kind : {-1, 3, 4}) {
+        EXPECT_EQ(shopprice::CellPaymentImage(kind), nullptr) << kind;
+        EXPECT_STREQ(shopprice::DetailPaymentImage(kind, "blank"), "blank") << kind;
+    }
 }
 
 TEST(ShopPrice, TokensSplitAtEveryDelimiterWithinTheLimit) {
