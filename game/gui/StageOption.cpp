@@ -18,25 +18,6 @@ CStageOption::CStageOption() : m_Pages(kPrefix, kCartoonOn, true, this) {
     m_Pages.Bind(m_Handlers, m_HandlerMap);
 }
 
-std::vector<std::string> CStageOption::HandlerNames() {
-    return {"OnMouseClickMainMenu",
-            "OnMouseClickConfirm",
-            "OnMouseClickCancel",
-            "OnMouseClickDefault",
-            "OnMouseClickCheckBox",
-            "OnMouseClickOptionType",
-            "OnMouseEnterOptionType",
-            "OnMouseLeaveOptionType",
-            "OnMouseClickMsgBoxYes",
-            "OnMouseClickMsgBoxNo",
-            "OnSmallBlueScrollbarPosChanged",
-            "DefaultMessage",
-            "CloseMessage",
-            "ConfirmMessage",
-            "IMEOn",
-            "IMEOff"};
-}
-
 std::vector<std::string> CStageOption::WidgetNames() {
     std::vector<std::string> names = COptionPages(kPrefix, kCartoonOn, true, nullptr).WidgetNames();
     names.insert(names.begin(), kPrefix);

@@ -24,7 +24,6 @@ public:
     CStageOption();
 
     static std::vector<std::string> WidgetNames();
-    static std::vector<std::string> HandlerNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnEnter(int argument) override;
