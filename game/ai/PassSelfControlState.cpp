@@ -62,11 +62,8 @@ PassTeammateControlState& PassTeammateControlState::Instance() {
 void PassTeammateControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 1)) return;
     CAIControler& ai = AI();
-    const CAIAgent* carrier = AI_CarrierAgent();
-    if (carrier == nullptr) {
-        AI_PressNearestOpponent(owner, ai.GetBallPos());
-        return;
-    }
+    const CAIAgent* carrier = AI_CarrierOrPress(owner);
+    if (carrier == nullptr) return;
     const int32_t set = carrier->m_StateSet;
     if (set == 0 || set == 1)
         AI_PressNearestOpponent(owner, CAIControler::PosOf(ai.GetOpponentGoalKeeper()));
@@ -82,9 +79,7 @@ PassOppTeamControlState& PassOppTeamControlState::Instance() {
 }
 
 int32_t PassOppTeamControlState::Enter(CAIAgent& owner) {
-    AI_RequestTeamState(owner, TeamDefendState::Instance());
-    AI().m_pCurrent = owner.GetPlayer();
-    return 1;
+    return AI_EnterDefenceAsCurrent(owner);
 }
 
 void PassOppTeamControlState::Execute(CAIAgent& owner) {
@@ -112,11 +107,7 @@ void PassNoBodyControlState::Execute(CAIAgent& owner) {
     const AITuning& t = owner.m_Tuning;
     const CAIPoint b = ai.GetBallPos(), p = owner.GetPos();
     const float m = AIDistSq(b, p);
-    if (m < 2.0f && owner.GetFury() > float(t.nTeammatePushMinFury) && t.bUsePush) {
-        owner.ChargeAttack(b);
-        owner.Wait(t.nTeammatePushWaitFrames);
-        return;
-    }
+    if (AI_ChargeCloseFreeBall(owner, b, m)) return;
     if (m > AI_NearestMateDistSq(b, owner.GetPlayer())) {
         if (m > 5.0f && t.bUseDash && owner.GetFury() > 500.0f)
             owner.DashTo(b);

@@ -42,6 +42,26 @@ bool AI_OwnBallRuleActed(CAIAgent& owner) {
            SelfControlState::NearShootPointRule(owner);
 }
 
+int32_t AI_EnterDefenceAsCurrent(CAIAgent& owner) {
+    AI_RequestTeamState(owner, TeamDefendState::Instance());
+    AI().m_pCurrent = owner.GetPlayer();
+    return 1;
+}
+
+const CAIAgent* AI_CarrierOrPress(CAIAgent& owner) {
+    const CAIAgent* carrier = AI_CarrierAgent();
+    if (carrier == nullptr) AI_PressNearestOpponent(owner, AI().GetBallPos());
+    return carrier;
+}
+
+bool AI_ChargeCloseFreeBall(CAIAgent& owner, const CAIPoint& ball, float distSq) {
+    const AITuning& t = owner.m_Tuning;
+    if (!(distSq < 2.0f && owner.GetFury() > float(t.nTeammatePushMinFury) && t.bUsePush)) return false;
+    owner.ChargeAttack(ball);
+    owner.Wait(t.nTeammatePushWaitFrames);
+    return true;
+}
+
 const CAIAgent* AI_CarrierAgent() {
     const CActor* holder = AI().GetBallHolder();
     return holder != nullptr && holder->GetType() == ACTORTYPE_PLAYER
