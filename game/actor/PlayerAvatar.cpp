@@ -4,17 +4,10 @@
 // match overlay. Item model groups are counted: every group SetAvatar loads is released once
 // when the player goes. A part whose item, model, node or material is missing is left out.
 
-#include <cstdio>
-
 #include "Common/OrvoRenderState.h"
 #include "Common/OrvoStringUtil.h"
-#include "Mesh/OrvoMesh.h"
-#include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoEntity.h"
-#include "Shader/OrvoPass.h"
-#include "Shader/OrvoShaderManager.h"
-#include "Shader/OrvoTechnique.h"
-#include "Shader/OrvoTextureStage.h"
+#include "actor/AvatarParts.h"
 #include "actor/FaceAnimator.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
@@ -25,188 +18,118 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-CItemInfo* ItemOf(int32_t id) {
-    return SYSTEMINFO != nullptr && id > 0 && id < kItemTableSize ? SYSTEMINFO->GetItemInfo(id) : nullptr;
-}
-
-OrvoString ModelOf(int32_t id) {
-    const CItemInfo* item = ItemOf(id);
-    return item != nullptr ? item->Model : OrvoString();
-}
-
-OrvoString Formatted(const char* format, const OrvoString& text) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, text.c_str());
-    return OrvoString(buffer);
-}
-
-// A copy of the item's model tree; null when the model is not there.
-OrvoHierarchy* ModelCopy(const CItemInfo& item) {
-    OrvoModelManager* models = OrvoModelManager::GetSingletonPtr();
-    if (models == nullptr) return nullptr;
-    OrvoModelPtr model(models->Get(item.Model, OrvoString()));
-    if (model.IsNull()) return nullptr;
-    model->Load(0xFFFFFFFFu);
-    return model->GetRoot() != nullptr ? model->GetRoot()->DuplicateHierarchies() : nullptr;
-}
-
-void Attach(OrvoHierarchy* bone, OrvoHierarchy* node) {
-    if (node == nullptr) return;
-    if (bone == nullptr) {
-        delete node;
-        return;
-    }
-    bone->AddChild(node);
-}
-
-OrvoTextureStage* StageOf(const OrvoShaderPtr& shader) {
-    if (shader.IsNull()) return nullptr;
-    OrvoTechnique* technique = shader->GetBestTechnique();
-    OrvoPass* pass = technique != nullptr ? technique->GetPass(0) : nullptr;
-    return pass != nullptr ? pass->GetTextureStage(0) : nullptr;
-}
-
-// The texture goes on the shader's first stage and the shader leaves the manager, so that the
-// next player's copies can take the same names.
-void Texture(const OrvoShaderPtr& shader, const OrvoString& texture, bool animated) {
-    OrvoTextureStage* stage = StageOf(shader);
-    if (stage == nullptr) return;
-    if (animated)
-        stage->SetAnimTextures(texture, 10, 0.0f, OrvoTexture::TYPE_2D, -1);
-    else
-        stage->SetTexture(texture, OrvoTexture::TYPE_2D, -1);
-    if (OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr()) {
-        OrvoResourcePtr held = shaders->Get(shader->GetName(), OrvoString());
-        if (!held.IsNull()) shaders->Remove(held);
-    }
-}
-
-// The private mesh of a node of the figure.
-OrvoMeshPtr CloneMeshOf(OrvoHierarchy* root, const OrvoString& name) {
-    OrvoEntity* entity = OrvoEntity::DynamicCast(root->GetSubHierarchy(name));
-    if (entity == nullptr || entity->GetMesh().IsNull()) return OrvoMeshPtr();
-    return entity->CloneMesh(OrvoString(), false);
-}
-
-OrvoShaderPtr CloneShaderOf(const OrvoMeshPtr& mesh, const OrvoString& material, const char* shader) {
-    if (mesh.IsNull()) return OrvoShaderPtr();
-    return mesh->CloneShader(material, OrvoString(shader), false, OrvoString());
-}
-
 }  // namespace
 
 const char* CPlayer::SkinTexture(const OrvoString& faceModel) {
-    static const char* const kTones[4] = {"bodyW.dds", "bodyY.dds", "bodyB.dds", "bodyD.dds"};
-    const int n = faceModel.Length();
-    const char last = n > 0 ? faceModel.c_str()[n - 1] : '0';
-    return last >= '0' && last <= '3' ? kTones[last - '0'] : kTones[0];
+    return avatar::SkinTexture(faceModel);
 }
 
 OrvoString CPlayer::ItemTexture(const OrvoString& model, int32_t textureOffset) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%05d", int(OrvoStringConverter::ToInt(model) + textureOffset));
-    return OrvoString(name);
+    return avatar::ItemTexture(model, textureOffset);
 }
 
-void CPlayer::SetAvatar(const int32_t avatar[kEquipSlots]) {
-    for (int i = 0; i < kEquipSlots; ++i) m_EquipItems[i] = avatar != nullptr ? avatar[i] : 0;
+void CPlayer::SetAvatar(const int32_t items[kEquipSlots]) {
+    for (int i = 0; i < kEquipSlots; ++i) m_EquipItems[i] = items != nullptr ? items[i] : 0;
     const int32_t* slot = m_EquipItems;
-    auto loads = [](int32_t id) {
-        CItemInfo* item = ItemOf(id);
-        return item != nullptr && item->LoadModelGroup();
-    };
     auto bone = [this](const char* name) { return GetSubHierarchy(OrvoString(name)); };
-    auto model = [](int32_t id) {
-        const CItemInfo* item = ItemOf(id);
-        return item != nullptr ? ModelCopy(*item) : nullptr;
-    };
     auto shoes = [&](int32_t id) {
-        OrvoHierarchy* copy = model(id);
+        OrvoHierarchy* copy = avatar::ModelCopy(id);
         if (copy == nullptr) return;
         OrvoHierarchy* left = copy->GetChild(0u);
         OrvoHierarchy* right = copy->GetChild(1u);
-        if (left != nullptr) Attach(bone("shoesL"), left);
-        if (right != nullptr) Attach(bone("shoesR"), right);
+        if (left != nullptr) avatar::Attach(bone("shoesL"), left);
+        if (right != nullptr) avatar::Attach(bone("shoesR"), right);
         delete copy;
     };
-    if (loads(slot[2])) Attach(bone("top"), model(slot[2]));
-    if (slot[3] != slot[2] && loads(slot[3])) Attach(bone("top"), model(slot[3]));
-    if (slot[0] != slot[2] && loads(slot[0])) Attach(bone("head"), model(slot[0]));
-    if (slot[4] != slot[3] && loads(slot[4])) shoes(slot[4]);
+    if (avatar::LoadGroup(slot[2])) avatar::Attach(bone("top"), avatar::ModelCopy(slot[2]));
+    if (slot[3] != slot[2] && avatar::LoadGroup(slot[3]))
+        avatar::Attach(bone("top"), avatar::ModelCopy(slot[3]));
+    if (slot[0] != slot[2] && avatar::LoadGroup(slot[0]))
+        avatar::Attach(bone("head"), avatar::ModelCopy(slot[0]));
+    if (slot[4] != slot[3] && avatar::LoadGroup(slot[4])) shoes(slot[4]);
     if (slot[5] != slot[2] && slot[5] != 0) {
-        loads(slot[5]);
-        Attach(bone("item"), model(slot[5]));
+        avatar::LoadGroup(slot[5]);
+        avatar::Attach(bone("item"), avatar::ModelCopy(slot[5]));
     }
-    if (slot[6] != 0 && loads(slot[6])) {
-        OrvoHierarchy* copy = model(slot[6]);
+    if (slot[6] != 0 && avatar::LoadGroup(slot[6])) {
+        OrvoHierarchy* copy = avatar::ModelCopy(slot[6]);
         if (OrvoRenderable* renderable = OrvoRenderable::DynamicCast(copy))
             renderable->SetRenderState(ORVORENDERSTATE_TOON, 0);
-        Attach(bone("head"), copy);
+        avatar::Attach(bone("head"), copy);
     }
-    if (slot[7] != 0 && loads(slot[7])) {
-        const CItemInfo* item = ItemOf(slot[7]);
-        Attach(bone("item"),
-               new CGameEffectNode(OrvoStringConverter::ToString(item->Index + item->TextureOffset), false));
+    if (slot[7] != 0 && avatar::LoadGroup(slot[7])) {
+        const CItemInfo* item = avatar::Item(slot[7]);
+        avatar::Attach(
+            bone("item"),
+            new CGameEffectNode(OrvoStringConverter::ToString(item->Index + item->TextureOffset), false));
     }
-    if (slot[8] != 0 && loads(slot[8])) Attach(bone("shouzhiR7"), model(slot[8]));
-    if (slot[9] != 0 && loads(slot[9])) Attach(bone("shangbiL"), model(slot[9]));
-    if (slot[10] != 0 && loads(slot[10])) shoes(slot[10]);
-    if (slot[11] != 0 && loads(slot[11])) Attach(bone("item"), model(slot[11]));
-    loads(slot[1]);
+    if (slot[8] != 0 && avatar::LoadGroup(slot[8]))
+        avatar::Attach(bone("shouzhiR7"), avatar::ModelCopy(slot[8]));
+    if (slot[9] != 0 && avatar::LoadGroup(slot[9]))
+        avatar::Attach(bone("shangbiL"), avatar::ModelCopy(slot[9]));
+    if (slot[10] != 0 && avatar::LoadGroup(slot[10])) shoes(slot[10]);
+    if (slot[11] != 0 && avatar::LoadGroup(slot[11]))
+        avatar::Attach(bone("item"), avatar::ModelCopy(slot[11]));
+    avatar::LoadGroup(slot[1]);
 
     // The skin.
-    const OrvoString m[11] = {ModelOf(slot[0]), ModelOf(slot[1]), ModelOf(slot[2]), ModelOf(slot[3]),
-                              ModelOf(slot[4]), OrvoString(),     ModelOf(slot[6]), OrvoString(),
-                              ModelOf(slot[8]), ModelOf(slot[9]), ModelOf(slot[10])};
-    auto texture = [](int32_t id) {
-        const CItemInfo* item = ItemOf(id);
-        return item != nullptr ? ItemTexture(item->Model, item->TextureOffset) : OrvoString();
-    };
+    const OrvoString m[11] = {avatar::Model(slot[0]), avatar::Model(slot[1]), avatar::Model(slot[2]),
+                              avatar::Model(slot[3]), avatar::Model(slot[4]), OrvoString(),
+                              avatar::Model(slot[6]), OrvoString(),           avatar::Model(slot[8]),
+                              avatar::Model(slot[9]), avatar::Model(slot[10])};
     const OrvoString tone(SkinTexture(m[1]));
-    const OrvoMeshPtr head = CloneMeshOf(this, m[0]);
-    const OrvoShaderPtr skinHead = CloneShaderOf(head, Formatted("%s/body", m[0]), "skinHead");
-    const OrvoShaderPtr skinHair = CloneShaderOf(head, Formatted("%s/hair", m[0]), "skinHair");
-    const OrvoShaderPtr newFace = CloneShaderOf(head, Formatted("%s/face", m[0]), "newFace");
+    const OrvoMeshPtr head = avatar::MeshCopy(*this, m[0]);
+    const OrvoShaderPtr skinHead = avatar::CloneShader(head, avatar::Formatted("%s/body", m[0]), "skinHead");
+    const OrvoShaderPtr skinHair = avatar::CloneShader(head, avatar::Formatted("%s/hair", m[0]), "skinHair");
+    const OrvoShaderPtr newFace = avatar::CloneShader(head, avatar::Formatted("%s/face", m[0]), "newFace");
     delete m_pFaceAnimator;
     m_pFaceAnimator = new CFaceAnimator(this, newFace);
-    const OrvoMeshPtr upper = CloneMeshOf(this, m[2]);
-    const OrvoShaderPtr skinUpper = CloneShaderOf(upper, Formatted("%s/body", m[2]), "skinUpper");
-    const OrvoShaderPtr skinCloth = CloneShaderOf(upper, Formatted("%s/upper", m[2]), "skinCloth");
-    const OrvoMeshPtr lower = CloneMeshOf(this, m[3]);
-    const OrvoShaderPtr skinLower = CloneShaderOf(lower, Formatted("%s/body", m[3]), "skinLower");
-    const OrvoShaderPtr skinTrousers = CloneShaderOf(lower, Formatted("%s/lower", m[3]), "skinTrousers");
-    const OrvoString leftShoe = Formatted("%sL", m[4]), rightShoe = Formatted("%sR", m[4]);
-    const OrvoMeshPtr left = CloneMeshOf(this, leftShoe);
-    const OrvoShaderPtr shoesL = CloneShaderOf(left, leftShoe + "/shoes", "skinShoesL");
-    const OrvoShaderPtr footL = CloneShaderOf(left, leftShoe + "/body", "skinFootL");
-    const OrvoMeshPtr right = CloneMeshOf(this, rightShoe);
-    const OrvoShaderPtr shoesR = CloneShaderOf(right, rightShoe + "/shoes", "skinShoesR");
-    const OrvoShaderPtr footR = CloneShaderOf(right, rightShoe + "/body", "skinFootR");
+    const OrvoMeshPtr upper = avatar::MeshCopy(*this, m[2]);
+    const OrvoShaderPtr skinUpper =
+        avatar::CloneShader(upper, avatar::Formatted("%s/body", m[2]), "skinUpper");
+    const OrvoShaderPtr skinCloth =
+        avatar::CloneShader(upper, avatar::Formatted("%s/upper", m[2]), "skinCloth");
+    const OrvoMeshPtr lower = avatar::MeshCopy(*this, m[3]);
+    const OrvoShaderPtr skinLower =
+        avatar::CloneShader(lower, avatar::Formatted("%s/body", m[3]), "skinLower");
+    const OrvoShaderPtr skinTrousers =
+        avatar::CloneShader(lower, avatar::Formatted("%s/lower", m[3]), "skinTrousers");
+    const OrvoString leftShoe = avatar::Formatted("%sL", m[4]), rightShoe = avatar::Formatted("%sR", m[4]);
+    const OrvoMeshPtr left = avatar::MeshCopy(*this, leftShoe);
+    const OrvoShaderPtr shoesL = avatar::CloneShader(left, leftShoe + "/shoes", "skinShoesL");
+    const OrvoShaderPtr footL = avatar::CloneShader(left, leftShoe + "/body", "skinFootL");
+    const OrvoMeshPtr right = avatar::MeshCopy(*this, rightShoe);
+    const OrvoShaderPtr shoesR = avatar::CloneShader(right, rightShoe + "/shoes", "skinShoesR");
+    const OrvoShaderPtr footR = avatar::CloneShader(right, rightShoe + "/body", "skinFootR");
     for (const OrvoShaderPtr* skin : {&skinHead, &skinUpper, &skinLower, &footL, &footR})
-        Texture(*skin, tone, false);
-    Texture(newFace, Formatted("%s.dds", m[1]), true);
-    Texture(skinHair, texture(slot[0]), false);
-    Texture(skinCloth, texture(slot[2]), false);
-    Texture(skinTrousers, texture(slot[3]), false);
-    Texture(shoesL, texture(slot[4]), false);
-    Texture(shoesR, texture(slot[4]), false);
+        avatar::SetTexture(*skin, tone, false);
+    avatar::SetTexture(newFace, avatar::Formatted("%s.dds", m[1]), true);
+    avatar::SetTexture(skinHair, avatar::ItemColour(slot[0]), false);
+    avatar::SetTexture(skinCloth, avatar::ItemColour(slot[2]), false);
+    avatar::SetTexture(skinTrousers, avatar::ItemColour(slot[3]), false);
+    avatar::SetTexture(shoesL, avatar::ItemColour(slot[4]), false);
+    avatar::SetTexture(shoesR, avatar::ItemColour(slot[4]), false);
     if (slot[6] != 0) {
-        const OrvoMeshPtr face = CloneMeshOf(this, m[6]);
-        Texture(CloneShaderOf(face, m[6] + "/ACC_FACE", "skinAccFace"), texture(slot[6]), false);
-        Texture(CloneShaderOf(face, m[6] + "/ACC_FACE_B", "skinAccFace_B"), texture(slot[6]), false);
+        const OrvoMeshPtr face = avatar::MeshCopy(*this, m[6]);
+        avatar::SetTexture(avatar::CloneShader(face, m[6] + "/ACC_FACE", "skinAccFace"),
+                           avatar::ItemColour(slot[6]), false);
+        avatar::SetTexture(avatar::CloneShader(face, m[6] + "/ACC_FACE_B", "skinAccFace_B"),
+                           avatar::ItemColour(slot[6]), false);
     }
     if (slot[8] != 0)
-        Texture(CloneShaderOf(CloneMeshOf(this, m[8]), m[8] + "/ACC_HAND", "skinAccHand"), texture(slot[8]),
-                false);
+        avatar::SetTexture(
+            avatar::CloneShader(avatar::MeshCopy(*this, m[8]), m[8] + "/ACC_HAND", "skinAccHand"),
+            avatar::ItemColour(slot[8]), false);
     if (slot[9] != 0)
-        Texture(CloneShaderOf(CloneMeshOf(this, m[9]), m[9] + "/ACC_ARM", "skinAccArm"), texture(slot[9]),
-                false);
+        avatar::SetTexture(
+            avatar::CloneShader(avatar::MeshCopy(*this, m[9]), m[9] + "/ACC_ARM", "skinAccArm"),
+            avatar::ItemColour(slot[9]), false);
     if (slot[10] != 0) {
         for (const char* suffix : {"L", "R"}) {
             const OrvoString node = m[10] + suffix;
-            Texture(CloneShaderOf(CloneMeshOf(this, node), node + "/ACC_FOOT",
-                                  suffix[0] == 'L' ? "skinAccFootL" : "skinAccFootR"),
-                    texture(slot[10]), false);
+            avatar::SetTexture(avatar::CloneShader(avatar::MeshCopy(*this, node), node + "/ACC_FOOT",
+                                                   suffix[0] == 'L' ? "skinAccFootL" : "skinAccFootR"),
+                               avatar::ItemColour(slot[10]), false);
         }
     }
 
@@ -231,13 +154,10 @@ void CPlayer::SetAvatar(const int32_t avatar[kEquipSlots]) {
 
 void CPlayer::ReleaseAvatar() {
     const int32_t* slot = m_EquipItems;
-    auto release = [](int32_t id) {
-        if (CItemInfo* item = ItemOf(id)) item->UnloadModelGroup();
-    };
-    if (slot[3] != slot[2]) release(slot[3]);
-    if (slot[0] != slot[2]) release(slot[0]);
-    if (slot[5] != slot[2]) release(slot[5]);
-    if (slot[4] != slot[3]) release(slot[4]);
+    if (slot[3] != slot[2]) avatar::ReleaseGroup(slot[3]);
+    if (slot[0] != slot[2]) avatar::ReleaseGroup(slot[0]);
+    if (slot[5] != slot[2]) avatar::ReleaseGroup(slot[5]);
+    if (slot[4] != slot[3]) avatar::ReleaseGroup(slot[4]);
     for (int i : {2, 1, 6, 7, 8, 9, 10, 11})
-        if (slot[i] != 0) release(slot[i]);
+        if (slot[i] != 0) avatar::ReleaseGroup(slot[i]);
 }

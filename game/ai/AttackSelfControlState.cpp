@@ -72,9 +72,7 @@ AttackOppTeamControlState& AttackOppTeamControlState::Instance() {
 
 int32_t AttackOppTeamControlState::Enter(CAIAgent& owner) {
     AI_ClearWait(owner);
-    AI_RequestTeamState(owner, TeamDefendState::Instance());
-    AI().m_pCurrent = owner.GetPlayer();
-    return 1;
+    return AI_EnterDefenceAsCurrent(owner);
 }
 
 void AttackOppTeamControlState::Execute(CAIAgent& owner) {

@@ -26,14 +26,11 @@ int32_t HelpSelfControlState::Enter(CAIAgent& owner) {
 }
 
 void HelpSelfControlState::Execute(CAIAgent& owner) {
-    if (!AI_InOwnSlot(owner, 0)) return;
-    if (SelfControlState::UltimateRule(owner) || SelfControlState::NearShootPointRule(owner)) return;
+    if (AI_OwnBallRuleActed(owner)) return;
     CAIControler& ai = AI();
     const AITuning& t = owner.m_Tuning;
     const CAIPoint p = owner.GetPos();
-    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
-    const CPlayer* mate =
-        keeper != nullptr ? AI_NearestOwnPlayer(CAIControler::PosOf(keeper), nullptr) : nullptr;
+    const CPlayer* mate = AI_MateNearestOpponentKeeper();
     if (mate == nullptr || mate == owner.GetPlayer()) {
         SelfControlState::NearestThing(owner, false);
         return;
@@ -57,11 +54,8 @@ HelpTeammateControlState& HelpTeammateControlState::Instance() {
 void HelpTeammateControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 1)) return;
     CAIControler& ai = AI();
-    const CAIAgent* carrier = AI_CarrierAgent();
-    if (carrier == nullptr) {
-        AI_PressNearestOpponent(owner, ai.GetBallPos());
-        return;
-    }
+    const CAIAgent* carrier = AI_CarrierOrPress(owner);
+    if (carrier == nullptr) return;
     switch (carrier->m_StateSet) {
         case 0:
             AI_PressNearestOpponent(owner, CAIControler::PosOf(ai.GetBallHolder()));
@@ -85,9 +79,7 @@ HelpOppTeamControlState& HelpOppTeamControlState::Instance() {
 }
 
 int32_t HelpOppTeamControlState::Enter(CAIAgent& owner) {
-    AI_RequestTeamState(owner, TeamDefendState::Instance());
-    AI().m_pCurrent = owner.GetPlayer();
-    return 1;
+    return AI_EnterDefenceAsCurrent(owner);
 }
 
 void HelpOppTeamControlState::Execute(CAIAgent& owner) {
@@ -114,11 +106,7 @@ void HelpNoBodyControlState::Execute(CAIAgent& owner) {
     const AITuning& t = owner.m_Tuning;
     const CAIPoint b = AI().GetBallPos();
     const float m = AIDistSq(b, owner.GetPos());
-    if (m < 2.0f && owner.GetFury() > float(t.nTeammatePushMinFury) && t.bUsePush) {
-        owner.ChargeAttack(b);
-        owner.Wait(t.nTeammatePushWaitFrames);
-        return;
-    }
+    if (AI_ChargeCloseFreeBall(owner, b, m)) return;
     const float nearestMate = AI_NearestMateDistSq(b, owner.GetPlayer());
     if (m > nearestMate && m > 5.0f && t.bUseDash && owner.GetFury() > 500.0f)
         owner.DashTo(b);

@@ -27,14 +27,11 @@ int32_t PassSelfControlState::Enter(CAIAgent& owner) {
 }
 
 void PassSelfControlState::Execute(CAIAgent& owner) {
-    if (!AI_InOwnSlot(owner, 0)) return;
-    if (SelfControlState::UltimateRule(owner) || SelfControlState::NearShootPointRule(owner)) return;
+    if (AI_OwnBallRuleActed(owner)) return;
     CAIControler& ai = AI();
     const AITuning& t = owner.m_Tuning;
     const CAIPoint p = owner.GetPos();
-    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
-    const CPlayer* mate =
-        keeper != nullptr ? AI_NearestOwnPlayer(CAIControler::PosOf(keeper), nullptr) : nullptr;
+    const CPlayer* mate = AI_MateNearestOpponentKeeper();
     const CAIPoint m = CAIControler::PosOf(mate);
     const bool far = mate != nullptr && AIDistSq(p, m) > t.fSelfThreatAutoPassMinDisSq;
     if (mate != nullptr && mate != owner.GetPlayer() && far) {
@@ -65,11 +62,8 @@ PassTeammateControlState& PassTeammateControlState::Instance() {
 void PassTeammateControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 1)) return;
     CAIControler& ai = AI();
-    const CAIAgent* carrier = AI_CarrierAgent();
-    if (carrier == nullptr) {
-        AI_PressNearestOpponent(owner, ai.GetBallPos());
-        return;
-    }
+    const CAIAgent* carrier = AI_CarrierOrPress(owner);
+    if (carrier == nullptr) return;
     const int32_t set = carrier->m_StateSet;
     if (set == 0 || set == 1)
         AI_PressNearestOpponent(owner, CAIControler::PosOf(ai.GetOpponentGoalKeeper()));
@@ -85,9 +79,7 @@ PassOppTeamControlState& PassOppTeamControlState::Instance() {
 }
 
 int32_t PassOppTeamControlState::Enter(CAIAgent& owner) {
-    AI_RequestTeamState(owner, TeamDefendState::Instance());
-    AI().m_pCurrent = owner.GetPlayer();
-    return 1;
+    return AI_EnterDefenceAsCurrent(owner);
 }
 
 void PassOppTeamControlState::Execute(CAIAgent& owner) {
@@ -115,11 +107,7 @@ void PassNoBodyControlState::Execute(CAIAgent& owner) {
     const AITuning& t = owner.m_Tuning;
     const CAIPoint b = ai.GetBallPos(), p = owner.GetPos();
     const float m = AIDistSq(b, p);
-    if (m < 2.0f && owner.GetFury() > float(t.nTeammatePushMinFury) && t.bUsePush) {
-        owner.ChargeAttack(b);
-        owner.Wait(t.nTeammatePushWaitFrames);
-        return;
-    }
+    if (AI_ChargeCloseFreeBall(owner, b, m)) return;
     if (m > AI_NearestMateDistSq(b, owner.GetPlayer())) {
         if (m > 5.0f && t.bUseDash && owner.GetFury() > 500.0f)
             owner.DashTo(b);

@@ -21,6 +21,20 @@
 // The own-team player (the own player included) nearest to a point; null for an empty team.
 // The distance found goes to `distance` (plain, not squared).
 CPlayer* AI_NearestOwnPlayer(const CAIPoint& point, float* distance);
+// The own-team player nearest to the opposing goalkeeper; null without a keeper.
+const CPlayer* AI_MateNearestOpponentKeeper();
+// The head of a style's own-ball turn: true (the turn is over) when the agent does not hold its
+// own slot 0, or when the default carrier's ultimate or near-shoot-point rule acted.
+bool AI_OwnBallRuleActed(CAIAgent& owner);
+// The entry of a style's opponent-ball state: the team asked to defend, the agent's player made
+// the controller's current one; answers 1.
+int32_t AI_EnterDefenceAsCurrent(CAIAgent& owner);
+// The carrier's agent for a style's team-mate state; without one (the carrier is not
+// computer-controlled) the agent presses the opponent nearest the ball and null is answered.
+const CAIAgent* AI_CarrierOrPress(CAIAgent& owner);
+// A style's free-ball charge: the ball closer than 2 (squared distance) with fury above the
+// team-mate push bound and the push allowed: a charge at it and the push's wait. True when it went.
+bool AI_ChargeCloseFreeBall(CAIAgent& owner, const CAIPoint& ball, float distSq);
 // The agent of the ball carrier when the carrier is a computer-controlled player; null else.
 const CAIAgent* AI_CarrierAgent();
 // The smallest squared distance from the point to a team-mate (own player and empty entries

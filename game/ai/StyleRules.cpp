@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 #include "match/MatchRandom.h"
 
@@ -29,6 +30,36 @@ CPlayer* AI_NearestOwnPlayer(const CAIPoint& point, float* distance) {
     }
     if (distance != nullptr) *distance = nearest != nullptr ? std::sqrt(best) : FLT_MAX;
     return nearest;
+}
+
+const CPlayer* AI_MateNearestOpponentKeeper() {
+    const CGoalKeeper* keeper = AI().GetOpponentGoalKeeper();
+    return keeper != nullptr ? AI_NearestOwnPlayer(CAIControler::PosOf(keeper), nullptr) : nullptr;
+}
+
+bool AI_OwnBallRuleActed(CAIAgent& owner) {
+    return !AI_InOwnSlot(owner, 0) || SelfControlState::UltimateRule(owner) ||
+           SelfControlState::NearShootPointRule(owner);
+}
+
+int32_t AI_EnterDefenceAsCurrent(CAIAgent& owner) {
+    AI_RequestTeamState(owner, TeamDefendState::Instance());
+    AI().m_pCurrent = owner.GetPlayer();
+    return 1;
+}
+
+const CAIAgent* AI_CarrierOrPress(CAIAgent& owner) {
+    const CAIAgent* carrier = AI_CarrierAgent();
+    if (carrier == nullptr) AI_PressNearestOpponent(owner, AI().GetBallPos());
+    return carrier;
+}
+
+bool AI_ChargeCloseFreeBall(CAIAgent& owner, const CAIPoint& ball, float distSq) {
+    const AITuning& t = owner.m_Tuning;
+    if (!(distSq < 2.0f && owner.GetFury() > float(t.nTeammatePushMinFury) && t.bUsePush)) return false;
+    owner.ChargeAttack(ball);
+    owner.Wait(t.nTeammatePushWaitFrames);
+    return true;
 }
 
 const CAIAgent* AI_CarrierAgent() {

@@ -18,6 +18,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
+#include "gui/ShopPrice.h"
 #include "gui/TipsPanel.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
@@ -109,24 +110,6 @@ void HintLine(int32_t hint, std::u16string& body) {
     if (hint >= 1 && hint <= 5) body += u"\n" + T(669 + hint);
 }
 
-// The pieces of a PRICE text between any of "/", ";" and line feeds, empty ones left out
-// ("500/1;900/3" is two price and amount pairs). The engine's splitter ends a piece only at the
-// first kind of delimiter it finds, which would take "1;900" for one piece.
-std::vector<std::string> PriceTokens(const char* text) {
-    std::vector<std::string> tokens;
-    std::string token;
-    for (const char* c = text;; ++c) {
-        if (*c == '\0' || *c == '/' || *c == ';' || *c == '\n') {
-            if (!token.empty()) tokens.push_back(token);
-            token.clear();
-            if (*c == '\0') break;
-        } else {
-            token.push_back(*c);
-        }
-    }
-    return tokens;
-}
-
 // The unit price lines of an item 6000 to 9999 at a price rate in percent.
 void UnitPriceLines(const CItemInfo& item, int32_t rate, std::u16string& body) {
     body += u"\n" + T(638);
@@ -135,9 +118,9 @@ void UnitPriceLines(const CItemInfo& item, int32_t rate, std::u16string& body) {
     if (buys == nullptr) return;
     for (const CItemPriceEntry& entry : *buys) {
         if (entry.PAYMENT < 0 || entry.PAYMENT > 3) continue;
-        const std::vector<std::string> tokens = PriceTokens(entry.PRICE.c_str());
+        const std::vector<std::string> tokens = shopprice::Tokens(entry.PRICE.c_str());
         for (size_t i = 0; i + 1 < tokens.size(); i += 2) {
-            const int64_t price = int64_t(std::atoi(tokens[i].c_str())) * rate / 100;
+            const int64_t price = shopprice::Scaled(std::atoi(tokens[i].c_str()), rate);
             body += u"\n" + Line(T(base + entry.PAYMENT), {price, int32_t(std::atoi(tokens[i + 1].c_str()))});
         }
     }

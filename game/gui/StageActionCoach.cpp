@@ -16,6 +16,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -34,7 +35,6 @@ constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kActionType = 14;
 constexpr int32_t kUltraType = 13;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int kErrorTexts = 17;  // error ids 0 to 16 have texts 1316 to 1332
 constexpr char kScrollbar[] = "actioncoach_big_blue_scrollbar";
 
@@ -544,9 +544,8 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
     if (priced) {
         const OrvoStringVector pieces = OrvoStringUtil::Split(price, OrvoString("/"), 0);
         const OrvoString first = pieces.empty() ? OrvoString() : pieces[0];
-        const std::string shown = payment == 0
-                                      ? std::to_string(OrvoStringConverter::ToInt(first) / kStarPointUnit)
-                                      : std::string(first.c_str() != nullptr ? first.c_str() : "");
+        const std::string shown =
+            shopprice::ShownText(first.c_str() != nullptr ? first.c_str() : "", payment);
         SetText("actioncoach_star_text", platform::Utf8ToUtf16(shown));
     }
     if (const CItemInfo* item = Item(itemId)) {
@@ -569,33 +568,15 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
 
 OrvoString CStageActionCoach::GetPrice(int32_t itemId, int32_t& paymentKind) const {
     paymentKind = 2;
-    const CItemInfo* item = Item(itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* prices =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
-    if (prices == nullptr) return OrvoString();
-    for (const CItemPriceEntry& entry : *prices) {
-        if (entry.PRICE.Length() == 0) continue;
-        paymentKind = entry.PAYMENT;
-        return ApplyPricePercent(itemId, entry.PRICE);
-    }
-    return OrvoString();
+    const CItemPriceEntry* entry = shopprice::FirstOwnPrice(itemId);
+    if (entry == nullptr) return OrvoString();
+    paymentKind = entry->PAYMENT;
+    return ApplyPricePercent(itemId, entry->PRICE);
 }
 
 OrvoString CStageActionCoach::ApplyPricePercent(int32_t itemId, const OrvoString& price) const {
     const CActionCoachTabEntry* entry = FindEntry(itemId);
-    if (entry == nullptr) return price;
-    const int64_t percent = entry->pricePercent;
-    std::string rebuilt;
-    for (const OrvoString& part : OrvoStringUtil::Split(price, OrvoString(";"), 0)) {
-        const OrvoStringVector pieces = OrvoStringUtil::Split(part, OrvoString("/"), 0);
-        const int64_t amount = pieces.empty() ? 0 : OrvoStringConverter::ToInt(pieces[0]);
-        if (!rebuilt.empty()) rebuilt += ";";
-        rebuilt += std::to_string(amount * percent / 100) + "/";
-        if (pieces.size() >= 2 && pieces[1].c_str() != nullptr) rebuilt += pieces[1].c_str();
-    }
-    return OrvoString(rebuilt.c_str());
+    return entry != nullptr ? OrvoString(shopprice::ScaledText(price, entry->pricePercent).c_str()) : price;
 }
 
 // ---- Learning ----
@@ -615,7 +596,7 @@ bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
     const int32_t amount = pieces.empty() ? 0 : OrvoStringConverter::ToInt(pieces[0]);
     std::u16string text;
     if (payment == 0)
-        text = GuiText_Format(GuiText(1311), {amount / kStarPointUnit});
+        text = GuiText_Format(GuiText(1311), {int32_t(shopprice::Shown(amount, payment))});
     else if (payment == 1)
         text = GuiText_Format(GuiText(1310), {amount});
     else if (payment == 2)

@@ -18,6 +18,7 @@
 #include "gui/StageMenu.h"
 #include "gui/StageRoomPickers.h"
 #include "gui/Stages.h"
+#include "gui/TabImages.h"
 #include "gui/TipsPanel.h"
 #include "kernel/event.h"
 #include "system/GameScreens.h"
@@ -31,36 +32,6 @@ constexpr int32_t kShopCommand = 33;
 
 const int32_t kClothTabs[CStageCloth::kTabSlots] = {0, 1, 2, 3, 4, 5};
 const int32_t kAccessoryTabs[CStageCloth::kTabSlots] = {6, 7, 8, 10, -1, -1};
-
-struct CTabImages {
-    const char* label;
-    const char* normal;
-    const char* raised;
-};
-const CTabImages kTabImages[CStageCloth::kSlots] = {
-    {"set:backpack_02 image:change_hair", "set:change_cloth_05 image:icon_n_hair",
-     "set:change_cloth_06 image:icon_b_hair"},
-    {"set:backpack_02 image:change_face", "set:change_cloth_05 image:icon_n_face",
-     "set:change_cloth_06 image:icon_b_face"},
-    {"set:backpack_02 image:change_upper", "set:change_cloth_05 image:icon_n_upper",
-     "set:change_cloth_06 image:icon_b_upper"},
-    {"set:backpack_02 image:change_lower", "set:change_cloth_05 image:icon_n_lower",
-     "set:change_cloth_06 image:icon_b_lower"},
-    {"set:backpack_02 image:change_shoes", "set:change_cloth_05 image:icon_n_shoes",
-     "set:change_cloth_06 image:icon_b_shoes"},
-    {"set:backpack_02 image:change_pr", "set:change_cloth_05 image:icon_n_pr",
-     "set:change_cloth_06 image:icon_b_pr"},
-    {"set:accessory_02 image:accessory_noface", "set:change_cloth_05 image:icon_n_glass",
-     "set:change_cloth_06 image:icon_b_glass"},
-    {"set:accessory_02 image:accessory_nobody", "set:change_cloth_05 image:icon_n_effect",
-     "set:change_cloth_06 image:icon_b_effect"},
-    {"set:accessory_02 image:accessory_nohands", "set:change_cloth_05 image:icon_n_ring",
-     "set:change_cloth_06 image:icon_b_ring"},
-    {kEmptyImage, kEmptyImage, kEmptyImage},
-    {"set:accessory_02 image:accessory_nofeet", "set:change_cloth_05 image:icon_n_foot",
-     "set:change_cloth_06 image:icon_b_foot"},
-    {kEmptyImage, kEmptyImage, kEmptyImage},
-};
 
 // The ten windows of a tab slot.
 const char* const kTabWindows[] = {"gui_cloth_say_select_label%d", "gui_cloth_say_%d",
@@ -308,11 +279,7 @@ void CStageCloth::SetUpLayout() {
         const int32_t t = m_TabIds[i];
         for (const char* format : kTabWindows) Show(Named(format, i), t >= 0);
         if (t < 0) continue;
-        SetImage(Named("gui_cloth_say_%d", i), kTabImages[t].label);
-        SetImage(Named("gui_cloth_lab_normal_icon%d", i), kTabImages[t].normal);
-        SetImage(Named("gui_cloth_lab_up_icon%d", i), kTabImages[t].raised);
-        SetData(Named("gui_cloth_say_select%d", i), t);
-        SetData(Named("gui_cloth_lab_empty%d", i), intptr_t(t) | (intptr_t(t) + 16) << 16);
+        itemtabs::SetUpTab("gui_cloth_", i, t);
     }
     for (int i = 0; i < kCells; ++i) SetData(Named("gui_cloth_select%d", i), 100 + i);
     SetUpBlueScrollbar("gui_cloth_scroll_big", 3.0f, 3.0f, 1.0f);

@@ -376,6 +376,13 @@ private:
     void UpdateUniformView();
     void ShowUniformEdit();
     void UpdateUniformEdit();
+    // The emblem and uniform editors over the icon table, shared by the founding steps and the
+    // leader's pages: the kind (and sex) buttons, the table of choices with the chosen ones marked,
+    // and the chosen items' labels.
+    void UpdateEmblemChoice(uint32_t emblem, const char* frontButton, const char* backButton,
+                            const char* const (&fronts)[2], const char* const (&backs)[2]);
+    void UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
+                             const char* const (&labels)[3]);
     void SetPowerBar(const std::string& bar, uint8_t level);
     void ShowPowerEmblem();
     // Members.

@@ -16,22 +16,6 @@ namespace {
 
 constexpr size_t kFoundingRecordSize = 164;
 
-const std::vector<int32_t>& ChoiceList(int32_t type) {
-    static const std::vector<int32_t> none;
-    if (SYSTEMINFO == nullptr) return none;
-    const auto found = SYSTEMINFO->m_CreateClubTable.find(type);
-    return found != SYSTEMINFO->m_CreateClubTable.end() ? found->second : none;
-}
-
-// The uniform list of a sex and a slot (2 upper, 3 pants, 5 PR); 8, an empty one, for others.
-int32_t UniformListType(int32_t sex, int32_t kind) {
-    const int32_t base = sex == 2 ? 3 : 0;
-    if (kind == 2) return base;
-    if (kind == 3) return base + 1;
-    if (kind == 5) return base + 2;
-    return 8;
-}
-
 // The club texts pass the mail word filter; false (nothing sent, the refusal shown) when it
 // found a forbidden word. A club name must also be a name players may take.
 bool ClubTextAllowed(std::u16string& text) {
@@ -370,61 +354,19 @@ void CStageClub::FillIconTable(const std::vector<int32_t>& items, int32_t firstR
 }
 
 void CStageClub::UpdateEmblemTable() {
-    if (m_Kind.Changed()) {
-        m_Kind.shown = m_Kind.requested;
-        m_Page = {0, -1};
-        m_bDirty = true;
-        Show("gui_club_create_club_right_emblem_front_b", m_Kind.shown == 0);
-        Show("gui_club_create_club_right_emblem_back_b", m_Kind.shown == 1);
-    }
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        FillIconTable(ChoiceList(m_Kind.shown + 6), m_Page.shown, m_nFoundingEmblem >> 16,
-                      m_nFoundingEmblem & 0xFFFF);
-    }
-    if (!m_bDirty) return;
-    const int32_t front = int32_t(m_nFoundingEmblem >> 16), back = int32_t(m_nFoundingEmblem & 0xFFFF);
-    for (const char* window : {"gui_club_create_club_right_emblem_up_icon_front",
-                               "gui_club_create_club_right_emblem_up_icon_final_front"})
-        SetImage(window, front != 0 ? ItemImage(front) : kDefaultImage);
-    for (const char* window : {"gui_club_create_club_right_emblem_up_icon_back",
-                               "gui_club_create_club_right_emblem_up_icon_final_back"})
-        SetImage(window, back != 0 ? ItemImage(back) : kDefaultImage);
+    static const char* const kFronts[2] = {"gui_club_create_club_right_emblem_up_icon_front",
+                                           "gui_club_create_club_right_emblem_up_icon_final_front"};
+    static const char* const kBacks[2] = {"gui_club_create_club_right_emblem_up_icon_back",
+                                          "gui_club_create_club_right_emblem_up_icon_final_back"};
+    UpdateEmblemChoice(m_nFoundingEmblem, "gui_club_create_club_right_emblem_front_b",
+                       "gui_club_create_club_right_emblem_back_b", kFronts, kBacks);
 }
 
 void CStageClub::UpdateUniformTable() {
-    if (m_Sex.Changed()) {
-        m_Sex.shown = m_Sex.requested;
-        m_Kind = {2, 1};
-        Show("gui_club_create_club_cloth_boy", m_Sex.shown != 1);
-        Show("gui_club_create_club_cloth_girl", m_Sex.shown != 2);
-    }
-    if (m_Kind.Changed()) {
-        m_Kind.shown = m_Kind.requested;
-        m_Page = {0, -1};
-        m_bDirty = true;
-        Show("gui_club_create_club_cloth_upper_b", m_Kind.shown == 2);
-        Show("gui_club_create_club_cloth_pants_b", m_Kind.shown == 3);
-        Show("gui_club_create_club_cloth_pr_b", m_Kind.shown == 5);
-    }
-    const int sexIndex = m_Sex.shown == 2 ? 1 : 0;
-    const bool slotKind = m_Kind.shown == 2 || m_Kind.shown == 3 || m_Kind.shown == 5;
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        const uint32_t chosen = slotKind ? m_FoundingUniforms[sexIndex][m_Kind.shown] : 0;
-        FillIconTable(ChoiceList(UniformListType(m_Sex.shown, m_Kind.shown)), m_Page.shown, chosen, chosen);
-    }
-    if (!m_bDirty) return;
-    const struct {
-        const char* window;
-        int slot;
-    } labels[] = {{"gui_club_create_club_cloth_upper_icon", 2},
-                  {"gui_club_create_club_cloth_pants_icon", 3},
-                  {"gui_club_create_club_cloth_pr_icon", 5}};
-    for (const auto& label : labels) {
-        const uint32_t item = m_FoundingUniforms[sexIndex][label.slot];
-        SetImage(label.window, item != 0 ? ItemImage(int32_t(item)) : kDefaultImage);
-    }
+    static const char* const kLabels[3] = {"gui_club_create_club_cloth_upper_icon",
+                                           "gui_club_create_club_cloth_pants_icon",
+                                           "gui_club_create_club_cloth_pr_icon"};
+    UpdateUniformChoice("gui_club_create_club_cloth_", m_FoundingUniforms, kLabels);
 }
 
 bool CStageClub::OnIconTable(const ORVOGUI::CEventArgs& args) {

@@ -256,32 +256,10 @@ void CStageClub::ShowUniformEdit() {
 }
 
 void CStageClub::UpdateUniformEdit() {
-    if (m_Sex.Changed()) {
-        m_Sex.shown = m_Sex.requested;
-        m_Kind = {2, 1};
-        Show("gui_club_club_right_cloth_leader_boy", m_Sex.shown != 1);
-        Show("gui_club_club_right_cloth_leader_girl", m_Sex.shown != 2);
-    }
-    if (m_Kind.Changed()) {
-        m_Kind.shown = m_Kind.requested;
-        m_Page = {0, -1};
-        m_bDirty = true;
-        Show("gui_club_club_right_cloth_leader_upper_b", m_Kind.shown == 2);
-        Show("gui_club_club_right_cloth_leader_pants_b", m_Kind.shown == 3);
-        Show("gui_club_club_right_cloth_leader_pr_b", m_Kind.shown == 5);
-    }
-    const int index = m_Sex.shown == 2 ? 1 : 0;
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        const uint32_t chosen = SlotKind(m_Kind.shown) ? m_WorkingUniforms[index][m_Kind.shown] : 0;
-        FillIconTable(ChoiceList(UniformListType(m_Sex.shown, m_Kind.shown)), m_Page.shown, chosen, chosen);
-    }
-    if (m_bDirty) {
-        const int slots[3] = {2, 3, 5};
-        for (int i = 0; i < 3; ++i)
-            SetImage(Named("gui_club_club_right_cloth_leader_up_label%d", i),
-                     ImageOrDefault(m_WorkingUniforms[index][slots[i]]));
-    }
+    static const char* const kLabels[3] = {"gui_club_club_right_cloth_leader_up_label0",
+                                           "gui_club_club_right_cloth_leader_up_label1",
+                                           "gui_club_club_right_cloth_leader_up_label2"};
+    UpdateUniformChoice("gui_club_club_right_cloth_leader_", m_WorkingUniforms, kLabels);
     if (m_TryOn.Changed()) {
         m_TryOn.shown = m_TryOn.requested;
         ShowTryOn(m_TryOn.shown);
@@ -349,26 +327,60 @@ void CStageClub::ShowEmblemPage() {
 }
 
 void CStageClub::UpdateEmblemPage() {
+    static const char* const kFronts[2] = {"gui_club_club_right_emblem_up_label_front",
+                                           "gui_club_club_right_emblem_up_label_final_front"};
+    static const char* const kBacks[2] = {"gui_club_club_right_emblem_up_label_back",
+                                          "gui_club_club_right_emblem_up_label_final_back"};
+    UpdateEmblemChoice(m_nWorkingEmblem, "gui_club_club_right_emblem_lab0_b",
+                       "gui_club_club_right_emblem_lab1_b", kFronts, kBacks);
+    if (m_bDirty) Enable("gui_club_club_right_emblem_change", OwnRecord().U32(144) >= kEmblemChangeCost);
+}
+
+// ---- The choice editors of the founding steps and the leader's pages ----
+
+void CStageClub::UpdateEmblemChoice(uint32_t emblem, const char* frontButton, const char* backButton,
+                                    const char* const (&fronts)[2], const char* const (&backs)[2]) {
     if (m_Kind.Changed()) {
         m_Kind.shown = m_Kind.requested;
         m_Page = {0, -1};
         m_bDirty = true;
-        Show("gui_club_club_right_emblem_lab0_b", m_Kind.shown == 0);
-        Show("gui_club_club_right_emblem_lab1_b", m_Kind.shown == 1);
+        Show(frontButton, m_Kind.shown == 0);
+        Show(backButton, m_Kind.shown == 1);
     }
     if (m_Page.Changed() || m_bDirty) {
         m_Page.shown = m_Page.requested;
-        FillIconTable(ChoiceList(6 + m_Kind.shown), m_Page.shown, m_nWorkingEmblem >> 16,
-                      m_nWorkingEmblem & 0xFFFF);
+        FillIconTable(ChoiceList(6 + m_Kind.shown), m_Page.shown, emblem >> 16, emblem & 0xFFFF);
     }
     if (!m_bDirty) return;
-    for (const char* label :
-         {"gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_final_front"})
-        SetImage(label, ImageOrDefault(m_nWorkingEmblem >> 16));
-    for (const char* label :
-         {"gui_club_club_right_emblem_up_label_back", "gui_club_club_right_emblem_up_label_final_back"})
-        SetImage(label, ImageOrDefault(m_nWorkingEmblem & 0xFFFF));
-    Enable("gui_club_club_right_emblem_change", OwnRecord().U32(144) >= kEmblemChangeCost);
+    for (const char* label : fronts) SetImage(label, ImageOrDefault(emblem >> 16));
+    for (const char* label : backs) SetImage(label, ImageOrDefault(emblem & 0xFFFF));
+}
+
+void CStageClub::UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
+                                     const char* const (&labels)[3]) {
+    if (m_Sex.Changed()) {
+        m_Sex.shown = m_Sex.requested;
+        m_Kind = {2, 1};
+        Show(prefix + "boy", m_Sex.shown != 1);
+        Show(prefix + "girl", m_Sex.shown != 2);
+    }
+    if (m_Kind.Changed()) {
+        m_Kind.shown = m_Kind.requested;
+        m_Page = {0, -1};
+        m_bDirty = true;
+        Show(prefix + "upper_b", m_Kind.shown == 2);
+        Show(prefix + "pants_b", m_Kind.shown == 3);
+        Show(prefix + "pr_b", m_Kind.shown == 5);
+    }
+    const int index = m_Sex.shown == 2 ? 1 : 0;
+    if (m_Page.Changed() || m_bDirty) {
+        m_Page.shown = m_Page.requested;
+        const uint32_t chosen = SlotKind(m_Kind.shown) ? uniforms[index][m_Kind.shown] : 0;
+        FillIconTable(ChoiceList(UniformListType(m_Sex.shown, m_Kind.shown)), m_Page.shown, chosen, chosen);
+    }
+    if (!m_bDirty) return;
+    const int slots[3] = {2, 3, 5};
+    for (int i = 0; i < 3; ++i) SetImage(labels[i], ImageOrDefault(uniforms[index][slots[i]]));
 }
 
 bool CStageClub::OnEmblemChange(const ORVOGUI::CEventArgs& args) {

@@ -16,6 +16,7 @@
 #include "gui/ItemScreenTools.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
+#include "gui/TabImages.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
@@ -26,37 +27,6 @@ namespace {
 constexpr uint32_t kPendingOpen = 0x20;
 constexpr int32_t kChargeCommand = 39;
 
-struct CCategoryImages {
-    const char* tab;
-    const char* normal;
-    const char* raised;
-};
-const CCategoryImages kCategories[CStageCommonShop::kTabCategories] = {
-    {"set:backpack_02 image:change_hair", "set:change_cloth_05 image:icon_n_hair",
-     "set:change_cloth_06 image:icon_b_hair"},
-    {"set:backpack_02 image:change_face", "set:change_cloth_05 image:icon_n_face",
-     "set:change_cloth_06 image:icon_b_face"},
-    {"set:backpack_02 image:change_upper", "set:change_cloth_05 image:icon_n_upper",
-     "set:change_cloth_06 image:icon_b_upper"},
-    {"set:backpack_02 image:change_lower", "set:change_cloth_05 image:icon_n_lower",
-     "set:change_cloth_06 image:icon_b_lower"},
-    {"set:backpack_02 image:change_shoes", "set:change_cloth_05 image:icon_n_shoes",
-     "set:change_cloth_06 image:icon_b_shoes"},
-    {"set:backpack_02 image:change_pr", "set:change_cloth_05 image:icon_n_pr",
-     "set:change_cloth_06 image:icon_b_pr"},
-    {"set:accessory_02 image:accessory_noface", "set:change_cloth_05 image:icon_n_glass",
-     "set:change_cloth_06 image:icon_b_glass"},
-    {"set:accessory_02 image:accessory_nobody", "set:change_cloth_05 image:icon_n_effect",
-     "set:change_cloth_06 image:icon_b_effect"},
-    {"set:accessory_02 image:accessory_nohands", "set:change_cloth_05 image:icon_n_ring",
-     "set:change_cloth_06 image:icon_b_ring"},
-    {"set:Default image:image", "set:Default image:image", "set:Default image:image"},
-    {"set:accessory_02 image:accessory_nofeet", "set:change_cloth_05 image:icon_n_foot",
-     "set:change_cloth_06 image:icon_b_foot"},
-    {"set:Default image:image", "set:Default image:image", "set:Default image:image"},
-    {"set:backpack_02 image:change_upper", "set:change_cloth_05 image:icon_n_set",
-     "set:change_cloth_06 image:icon_b_set"},
-};
 const int32_t kClothTabs[CStageCommonShop::kTabPositions] = {0, 1, 2, 3, 4, 5, 12};
 const int32_t kAccessoryTabs[CStageCommonShop::kTabPositions] = {6, 7, 8, 10, -1, -1, -1};
 const char* const kFrames[CStageCommonShop::kPageKinds] = {"set:kuang_temp_02 image:kuang_fashionplaza_temp",
@@ -259,12 +229,7 @@ void CStageCommonShop::SetUpTab(int position, int32_t category) {
     const bool shown = category >= 0 && category < kTabCategories;
     for (const char* format : kTabWindows) Show(Named(format, position), shown);
     if (!shown) return;
-    const CCategoryImages& images = kCategories[category];
-    SetImage(Named("common_shop_say_%d", position), images.tab);
-    SetData(Named("common_shop_say_select%d", position), category);
-    SetImage(Named("common_shop_lab_normal_icon%d", position), images.normal);
-    SetImage(Named("common_shop_lab_up_icon%d", position), images.raised);
-    SetData(Named("common_shop_lab_empty%d", position), intptr_t(category) | (intptr_t(category) + 16) << 16);
+    itemtabs::SetUpTab("common_shop_", position, category);
 }
 
 // ---- Goods lists and rows ----

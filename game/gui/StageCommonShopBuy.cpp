@@ -14,6 +14,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageMailbox.h"
 #include "gui/Stages.h"
@@ -29,11 +30,7 @@ namespace {
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr uint32_t kPendingEquip = 0x8;
 constexpr uint32_t kPendingOpen = 0x20;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int kListRows = 5;
-
-const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
-                                     "set:shop_07 image:icon_coin"};
 
 std::u16string Number(int64_t n) {
     const std::string text = std::to_string(n);
@@ -333,8 +330,8 @@ void CStageCommonShop::DrawListLines(const char* prefix, bool cancel) {
         if (goods == nullptr) continue;
         const int32_t payment = goods->values[CShopGoodsRecord::kPayment];
         const int32_t price = goods->values[CShopGoodsRecord::kPrice];
-        if (payment >= 0 && payment < 3) SetImage(type, kCellPayment[payment]);
-        SetText(money, Number(payment == 0 ? price / kStarPointUnit : price));
+        if (const char* image = shopprice::CellPaymentImage(payment)) SetImage(type, image);
+        SetText(money, Number(shopprice::Shown(price, payment)));
         SetText(time, Number(goods->values[CShopGoodsRecord::kDays]));
     }
 }

@@ -15,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageKit.h"
 #include "gui/StageRoomPickers.h"
@@ -29,15 +30,9 @@ namespace {
 
 constexpr size_t kSexOffset = 100;
 constexpr size_t kPriceTextLimit = 99;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int32_t kSetSubType = 100;
 constexpr int32_t kSetTab = 12;
 
-const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
-                                     "set:shop_07 image:icon_coin"};
-const char* const kInfoPayment[3] = {"set:actioncoach_03 image:icon_part",
-                                     "set:actioncoach_03 image:icon_star",
-                                     "set:actioncoach_03 image:icon_coin"};
 const char* const kMarks[6] = {"set:shop_09 image:trial", "set:shop_09 image:unique",
                                "set:shop_09 image:set",   "set:shop_07 image:new",
                                "set:shop_07 image:hot",   "set:shop_07 image:sale"};
@@ -52,29 +47,16 @@ std::u16string Wide(const OrvoString& text) {
     return platform::Utf8ToUtf16(text.c_str() != nullptr ? text.c_str() : "");
 }
 
-int32_t ShownPrice(const CShopGoodsRecord& line) {
-    const int32_t price = line.values[CShopGoodsRecord::kPrice];
-    return line.values[CShopGoodsRecord::kPayment] == 0 ? price / kStarPointUnit : price;
-}
-
 std::u16string DaysText(int32_t days) {
     return Number(days) + u" " + GuiText(1304);
 }
 
-// Splits a price text at "/", ";" and line feeds into its numbers.
+// The numbers of a price text (its first 99 characters).
 std::vector<uint32_t> PriceTokens(const OrvoString& text) {
-    std::string copy(text.c_str() != nullptr ? text.c_str() : "");
-    if (copy.size() > kPriceTextLimit) copy.resize(kPriceTextLimit);
-    std::vector<uint32_t> tokens;
-    size_t at = 0;
-    while (at <= copy.size()) {
-        const size_t end = copy.find_first_of("/;\n", at);
-        const std::string token = copy.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (!token.empty()) tokens.push_back(uint32_t(std::strtoul(token.c_str(), nullptr, 10)));
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return tokens;
+    std::vector<uint32_t> numbers;
+    for (const std::string& token : shopprice::Tokens(text.c_str(), kPriceTextLimit))
+        numbers.push_back(uint32_t(std::strtoul(token.c_str(), nullptr, 10)));
+    return numbers;
 }
 
 }  // namespace
@@ -113,20 +95,15 @@ void CStageCommonShop::SetShopInfo(const KOGShopRecord& shop) {
 }
 
 void CStageCommonShop::BuildPriceTable(CShopItem& entry, uint8_t percentage) const {
-    const CItemInfo* item = Item(entry.itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* list =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
+    const CItemPriceList* list = shopprice::OwnPriceList(entry.itemId);
     if (list == nullptr) return;
     for (const CItemPriceEntry& option : *list) {
         if (option.PAYMENT < 0 || option.PAYMENT > 3) continue;
         const std::vector<uint32_t> tokens = PriceTokens(option.PRICE);
         // Strictly in pairs: a last price without its days is not an option.
         for (size_t i = 0; i + 1 < tokens.size(); i += 2) {
-            const uint32_t scaled = tokens[i] * uint32_t(percentage);
             CShopPrice price;
-            price.price = (scaled - scaled % 100) / 100;
+            price.price = uint32_t(shopprice::Scaled(int64_t(tokens[i]), percentage));
             price.payment = option.PAYMENT;
             price.days = int32_t(tokens[i + 1]);
             entry.prices[option.PAYMENT].emplace(price.days, price);
@@ -312,12 +289,15 @@ void CStageCommonShop::RefreshItemCells() {
         if (item != nullptr && item->LoadIconScheme()) {
             m_CellIcons.push_back(line->CurrentItem());
             SetImage(Named("common_shop_select_label%d", i), IconImage(*item));
-            SetText(Named("common_shop_money%d_text", i), Number(ShownPrice(*line)));
+            SetText(Named("common_shop_money%d_text", i),
+                     Number(shopprice::Shown(line->values[CShopGoodsRecord::kPrice],
+                                             line->values[CShopGoodsRecord::kPayment])));
             SetText(Named("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
             SetImage(Named("common_shop_newsale%d", i), mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
-            if (payment >= 0 && payment < 3) SetImage(Named("common_shop_money%d", i), kCellPayment[payment]);
+            if (const char* image = shopprice::CellPaymentImage(payment))
+                SetImage(Named("common_shop_money%d", i), image);
             Show(Named("common_shop_day%d", i), true);
             Show(Named("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
             Show(Named("common_shop_plus%d", i), item->Bonus != 0);
@@ -364,7 +344,7 @@ void CStageCommonShop::RefreshInfoPanel() {
     const int32_t payment = line != nullptr ? line->values[CShopGoodsRecord::kPayment] : 0;
     const int32_t days = line != nullptr ? line->values[CShopGoodsRecord::kDays] : 0;
     SetText("common_shop_money_info_text", Number(price));
-    if (payment >= 0 && payment < 3) SetImage("common_shop_money_info", kInfoPayment[payment]);
+    if (const char* image = shopprice::DetailPaymentImage(payment)) SetImage("common_shop_money_info", image);
     SetText("common_shop_day", DaysText(days));
     ZURIRURI::CListboxWidget durations(Widget("common_shop_day_list_text"));
     durations.SetArmEnabled(true);

@@ -15,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/ShopPrice.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
-constexpr int32_t kStarPointUnit = 6000;
 constexpr int32_t kNoPrice = 4;
 constexpr char kRoot[] = "gui_itemstore";
 constexpr char kScrollbar[] = "itemstore_big_blue_scrollbar";
@@ -44,21 +44,12 @@ const char* const kLabels[8] = {"itemstore_label_front01",  "itemstore_label_fro
                                 "itemstore_cardsay0",       "itemstore_ticketsay0"};
 // The labels each tab shows, as indices into kLabels.
 const int kTabLabels[CStageItemStore::kTabs][3] = {{0, 3, 5}, {2, 4, 7}, {1, 3, 6}};
-const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
-                                     "set:shop_07 image:icon_coin"};
-const char* const kDetailPayment[3] = {"set:actioncoach_03 image:icon_part",
-                                       "set:actioncoach_03 image:icon_star",
-                                       "set:actioncoach_03 image:icon_coin"};
 
 std::string Cell(int n) {
     return Named("itemstore_select%d", n);
 }
 std::string CellLabel(int n) {
     return Named("itemstore_select_label%d", n);
-}
-
-const char* PaymentImage(const char* const images[3], int32_t kind) {
-    return kind >= 0 && kind <= 2 ? images[kind] : kEmptyImage;
 }
 
 int32_t Rounded(float value) {
@@ -292,33 +283,15 @@ const ItemStoreEntry* CStageItemStore::FindEntry(int32_t itemId) const {
 
 OrvoString CStageItemStore::GetPriceText(int32_t itemId, int32_t& paymentKind) const {
     paymentKind = kNoPrice;
-    const CItemInfo* item = Item(itemId);
-    const CAccountChar* own = OwnChar();
-    const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* prices =
-        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
-    if (prices == nullptr) return OrvoString();
-    for (const CItemPriceEntry& entry : *prices) {
-        if (entry.PRICE.Length() == 0) continue;
-        paymentKind = entry.PAYMENT;
-        return ApplyPriceRate(itemId, entry.PRICE);
-    }
-    return OrvoString();
+    const CItemPriceEntry* entry = shopprice::FirstOwnPrice(itemId);
+    if (entry == nullptr) return OrvoString();
+    paymentKind = entry->PAYMENT;
+    return ApplyPriceRate(itemId, entry->PRICE);
 }
 
 OrvoString CStageItemStore::ApplyPriceRate(int32_t itemId, const OrvoString& text) const {
     const ItemStoreEntry* entry = FindEntry(itemId);
-    if (entry == nullptr) return text;
-    const int64_t rate = entry->rate;
-    std::string rebuilt;
-    for (const OrvoString& part : OrvoStringUtil::Split(text, OrvoString(";"), 0)) {
-        const OrvoStringVector fields = OrvoStringUtil::Split(part, OrvoString("/"), 0);
-        const int64_t price = fields.empty() ? 0 : OrvoStringConverter::ToInt(fields[0]);
-        if (!rebuilt.empty()) rebuilt += ";";
-        rebuilt += std::to_string(int32_t(price * rate / 100)) + "/";
-        if (fields.size() >= 2) rebuilt += Plain(fields[1]);
-    }
-    return OrvoString(rebuilt.c_str());
+    return entry != nullptr ? OrvoString(shopprice::ScaledText(text, entry->rate).c_str()) : text;
 }
 
 void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePriceOption>& out) const {
@@ -331,9 +304,7 @@ void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePri
         ItemStorePriceOption option;
         option.duration = fields.size() >= 2 ? Plain(fields[1]) : std::string();
         const std::string price = fields.empty() ? std::string() : Plain(fields[0]);
-        option.price =
-            kind == 0 ? std::to_string(OrvoStringConverter::ToInt(OrvoString(price.c_str())) / kStarPointUnit)
-                      : price;
+        option.price = shopprice::ShownText(price, kind);
         out.push_back(option);
     }
 }
@@ -379,7 +350,8 @@ void CStageItemStore::FillPage() {
                            : entry->mark == 5 ? "set:itemstore_09 image:sale"
                                               : kEmptyImage;
         SetImage(Named("itemstore_status%d", n), mark);
-        SetImage(Named("itemstore_coin%d", n), PaymentImage(kCellPayment, entry->paymentKind));
+        SetImage(Named("itemstore_coin%d", n),
+                 shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
         std::vector<ItemStorePriceOption> options;
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
@@ -554,7 +526,7 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
             combo.AddItemW(reinterpret_cast<const unsigned short*>(entry.c_str()));
         }
     }
-    SetImage("itemstore_coin", PaymentImage(kDetailPayment, kind));
+    SetImage("itemstore_coin", shopprice::DetailPaymentImage(kind, kEmptyImage));
     SetText("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
     SetText(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
     SetText("itemstore_itemname_left_text", Wide(Plain(item->Name)));

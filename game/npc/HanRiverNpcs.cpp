@@ -61,18 +61,11 @@ CNpcConfig HanRiver_ReadConfig(CMapNpc& npc, const CMapNpcDesc& desc, const char
 // ---- The aunt ----
 
 CBackAunt::CBackAunt(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "Aunt");
-    m_Spot.m_Position = config.m_Position;
-    m_Spot.SetFloat(0, config.m_Rotate.y * kPi / 180.0f);
+    m_Spot = ConfiguredSpot(HanRiver_ReadConfig(*this, desc, "Aunt"));
     m_SpotIndex = -1;
     m_bHittable = true;
     m_bGrounded = true;
-    Translate(m_Spot.m_Position);
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("BackAuntActive");
-    CreateGroundProbe();
-    Rename(OrvoString("BackAunt"));
+    StandAt(m_Spot, false, "BackAuntActive", "BackAunt");
 }
 
 CBackAunt::~CBackAunt() {

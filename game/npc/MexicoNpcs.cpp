@@ -130,19 +130,11 @@ void CSandMan::ShowSandPile(bool on) {
 // ---- The dancer, the guitar player, the ball boy, the diver ----
 
 CDanceGuy::CDanceGuy(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "DanceGuy");
-    m_Goal.m_Position = config.m_Position;
-    m_Goal.SetFloat(0, config.m_Rotate.y * kPi / 180.0f);
+    m_Goal = ConfiguredSpot(HanRiver_ReadConfig(*this, desc, "DanceGuy"));
     m_LocationIndex = -1;
     m_bHittable = true;
     m_bGrounded = true;
-    Translate(m_Goal.m_Position);
-    RotateY(m_Goal.GetAngle());
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("DanceGuyEyeCatch");
-    CreateGroundProbe();
-    Rename(OrvoString("DanceGuy"));
+    StandAt(m_Goal, true, "DanceGuyEyeCatch", "DanceGuy");
 }
 
 CDanceGuy::~CDanceGuy() {

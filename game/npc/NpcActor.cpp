@@ -304,6 +304,23 @@ void CMapNpc::StepInPlay(float time) {
     UpdateActions(time);
 }
 
+CMapLocation CMapNpc::ConfiguredSpot(const CNpcConfig& config) {
+    CMapLocation spot;
+    spot.m_Position = config.m_Position;
+    spot.SetFloat(0, config.m_Rotate.y * kPi / 180.0f);
+    return spot;
+}
+
+void CMapNpc::StandAt(const CMapLocation& spot, bool turn, const char* action, const char* name) {
+    Translate(spot.m_Position);
+    if (turn) RotateY(spot.GetAngle());
+    StartClip("noaction_P", true, 1.0f);
+    SnapToGround();
+    AddAction(action);
+    CreateGroundProbe();
+    Rename(OrvoString(name));
+}
+
 void CMapNpc::UpdateGround(bool grounded) {
     if (!grounded) return;
     if (m_GroundCounter++ >= 9) {

@@ -26,6 +26,7 @@ class CBall;
 class CMapNpcManager;
 class CStageData;
 class CMapNpcInfo;
+class CNpcConfig;
 
 // The ball-reaction tables of the match's ground materials: the action an NPC type starts when the
 // ball last bounced on a surface; false when the type has no table or the surface no entry. The
@@ -137,6 +138,12 @@ public:
     void TurnToward(const OrvoVec3& point, float share = 1.0f);
     // Appends the configuration's drop entries the stage allows (each id ratio times).
     void AddDrops(const std::vector<struct CNpcDropEntry>& drops);
+    // A standing character's place from its configuration: the position, with the heading (the
+    // rotation about y, in degrees) as the location's angle.
+    static CMapLocation ConfiguredSpot(const CNpcConfig& config);
+    // Sets a standing character up at its spot (turned to the spot's angle when asked): its idle
+    // clip, on the ground, its first action, its ground probe and its node's name.
+    void StandAt(const CMapLocation& spot, bool turn, const char* action, const char* name);
 
     CMapNpcManager* m_pManager;
     bool m_bGrounded = false;

@@ -142,10 +142,7 @@ bool CDefenceMonk::IsBallOnDefenceMaterial() const {
 // ---- The sleeping monk ----
 
 CSleepMonk::CSleepMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    const CNpcConfig config = ReadConfig(*this, desc, "SleepMonk");
-    CMapLocation own;
-    own.m_Position = config.m_Position;
-    own.SetFloat(0, config.m_Rotate.y * kPi / 180.0f);
+    CMapLocation own = ConfiguredSpot(ReadConfig(*this, desc, "SleepMonk"));
     own.SetInt(1, -1);
     m_bHittable = true;
     m_bGrounded = true;
@@ -155,13 +152,7 @@ CSleepMonk::CSleepMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
         if (CSpectatorManager* spectators = CSpectatorManager::Current()) spectators->Occupy(m_LocationIndex);
     }
     m_Goal = own;
-    Translate(own.m_Position);
-    RotateY(own.GetAngle());
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("SleepMonkSleep");
-    CreateGroundProbe();
-    Rename(OrvoString("SleepMonk"));
+    StandAt(own, true, "SleepMonkSleep", "SleepMonk");
 }
 
 CSleepMonk::~CSleepMonk() {

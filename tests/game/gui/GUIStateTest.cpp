@@ -309,7 +309,9 @@ TEST_F(GuiStateTest, CameraZeroFlightsGateTheMenuAndTellTheScreensWhenTheyEnd) {
     for (int k = 0; k < CGUIState::kCameras; ++k)
         EXPECT_EQ(GUIState()->GetCamera(k)->GetRenderState(ORVORENDERSTATE_TOON), after);
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CARTOON), int32_t(after));
-    EXPECT_EQ(GUIState()->GetStageAs<CStageOption>(STAGE_OPTION)->m_nCartoon, int32_t(after));
+    EXPECT_EQ(
+        GUIState()->GetStageAs<CStageOption>(STAGE_OPTION)->m_Pages.GetValue(COptionPages::VALUE_CARTOON),
+        int32_t(after));
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ TEST_F(OptionPanel, OpensHiddenAndHoldsBackKeysAndDragsFromTheBars) {
     ExpectNoUnknownWindows();
     EXPECT_TRUE(Shown("gui_game_option"));
     EXPECT_TRUE(m_pPanel->IsMainMenuShown());
-    EXPECT_EQ(m_pPanel->GetOpenPage(), -1);
-    for (int n = 0; n < CGameOptionPanel::kPages; ++n) {
+    EXPECT_EQ(m_pPanel->m_Pages.GetOpenPage(), -1);
+    for (int n = 0; n < COptionPages::kPages; ++n) {
         EXPECT_EQ(Data(Numbered("game_option_main_optiontype%d_button", n)), uintptr_t(n));
         EXPECT_FALSE(Shown(Numbered("game_option_optiontype%d", n))) << n;
     }
@@ -78,13 +78,13 @@ TEST_F(OptionPanel, SoundPageMutesAndUnmutesToTheDefaultAndConfirmStoresIt) {
     OpenPage(2);
     EXPECT_TRUE(Shown("game_option_optiontype2"));
     EXPECT_FALSE(m_pPanel->IsMainMenuShown());
-    EXPECT_EQ(m_pPanel->GetValue(CGameOptionPanel::VALUE_BGM), 7);
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_BGM), 7);
     EXPECT_FALSE(Checked("game_option_optiontype2_bgmmute"));
     // Escape does not close the menu while a page is open.
     m_pMode->CloseOptionPanel();
     EXPECT_TRUE(Shown("gui_game_option"));
     Click("game_option_optiontype2_bgmmute");
-    EXPECT_EQ(m_pPanel->GetValue(CGameOptionPanel::VALUE_BGM), 0);
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_BGM), 0);
     EXPECT_TRUE(Checked("game_option_optiontype2_bgmmute"));
     Click("game_option_optiontype2_confirm");
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_BGM_VOLUME), 0);
@@ -107,12 +107,12 @@ TEST_F(OptionPanel, CancelDropsTheWorkingCopyAndConfirmAppliesGraphicsToTheMatch
     OpenPage(1);
     Click("game_option_optiontype1_cartoon_v");
     Click("game_option_optiontype1_shadow_v");
-    EXPECT_EQ(m_pPanel->GetValue(CGameOptionPanel::VALUE_CARTOON), 1);
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CARTOON), 1);
     Click("game_option_optiontype1_cancel");
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CARTOON), 0);
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_SHADOW), 0);
     Click("game_option_main_optiontype1_button");
-    EXPECT_EQ(m_pPanel->GetValue(CGameOptionPanel::VALUE_CARTOON), 0);  // reloaded from the options
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CARTOON), 0);  // reloaded from the options
     Click("game_option_optiontype1_cartoon_v");
     Click("game_option_optiontype1_confirm");
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CARTOON), 1);  // 1 for on in a match
@@ -120,7 +120,7 @@ TEST_F(OptionPanel, CancelDropsTheWorkingCopyAndConfirmAppliesGraphicsToTheMatch
     Click("game_option_main_optiontype1_button");
     EXPECT_TRUE(Checked("game_option_optiontype1_cartoon_v"));
     m_pMode->SetCartoonOption(0);
-    EXPECT_EQ(m_pPanel->GetValue(CGameOptionPanel::VALUE_CARTOON), 0);
+    EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CARTOON), 0);
     EXPECT_FALSE(Checked("game_option_optiontype1_cartoon_v"));
 }
 
@@ -131,26 +131,26 @@ TEST_F(OptionPanel, ValuesOutOfRangeTakeTheDefaults) {
         int32_t stored;
     };
     const Case cases[] = {
-        {CGameOptionPanel::VALUE_CONTROL, 1, 1},
-        {CGameOptionPanel::VALUE_CONTROL, 2, int32_t(SETTINGS->GetControlType())},
-        {CGameOptionPanel::VALUE_BGM, 9, 9},
-        {CGameOptionPanel::VALUE_BGM, 10, int32_t(SETTINGS->GetBGMSound())},
-        {CGameOptionPanel::VALUE_SE, -1, int32_t(SETTINGS->GetSESound())},
-        {CGameOptionPanel::VALUE_CARTOON, 2, 1},
-        {CGameOptionPanel::VALUE_SHADOW, 7, 7},
-        {CGameOptionPanel::VALUE_ANTIALIASING, 4, 4},
-        {CGameOptionPanel::VALUE_ANTIALIASING, 5, int32_t(SETTINGS->GetGraphicAntialiasing())},
+        {COptionPages::VALUE_CONTROL, 1, 1},
+        {COptionPages::VALUE_CONTROL, 2, int32_t(SETTINGS->GetControlType())},
+        {COptionPages::VALUE_BGM, 9, 9},
+        {COptionPages::VALUE_BGM, 10, int32_t(SETTINGS->GetBGMSound())},
+        {COptionPages::VALUE_SE, -1, int32_t(SETTINGS->GetSESound())},
+        {COptionPages::VALUE_CARTOON, 2, 1},
+        {COptionPages::VALUE_SHADOW, 7, 7},
+        {COptionPages::VALUE_ANTIALIASING, 4, 4},
+        {COptionPages::VALUE_ANTIALIASING, 5, int32_t(SETTINGS->GetGraphicAntialiasing())},
     };
     for (const Case& c : cases) {
-        m_pPanel->SetValue(c.index, c.value);
-        EXPECT_EQ(m_pPanel->GetValue(c.index), c.stored) << c.index << " " << c.value;
+        m_pPanel->m_Pages.SetValue(c.index, c.value);
+        EXPECT_EQ(m_pPanel->m_Pages.GetValue(c.index), c.stored) << c.index << " " << c.value;
     }
 }
 
 TEST_F(OptionPanel, ShortMessagesShowTheirDefaultsAndTheControlTypePageSelects) {
     OpenPage(6);
     EXPECT_TRUE(Shown("game_option_optiontype6"));
-    for (int k = 0; k < CGameOptionPanel::kShortMessages; ++k) {
+    for (int k = 0; k < COptionPages::kShortMessages; ++k) {
         const std::string box = Numbered("game_option_shortmsg_text%d", k);
         EXPECT_EQ(Text(box), platform::Utf16ToUtf8(stagekit::Text(3701 + k))) << k;
         EXPECT_EQ(ZURIRURI::CEditboxWidget(gui::Widget(box)).GetMaxTextLen(), 12u);

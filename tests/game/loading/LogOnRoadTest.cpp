@@ -225,10 +225,11 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     auto* option = state->GetStageAs<CStageOption>(STAGE_OPTION);
     menu->ChangeStage(STAGE_OPTION);
     ASSERT_TRUE(state->IsStageActive(STAGE_OPTION));
-    option->m_nPage = 2;
-    option->SetControlValue(OPTION_BGM_VOLUME, 3);
-    option->SetControlValue(OPTION_SE_VOLUME, 12);  // out of range: the default
-    option->ApplyPage();
+    option->m_Pages.OpenPage(2);
+    option->m_Pages.SetValue(OPTION_BGM_VOLUME, 3);
+    option->m_Pages.SetValue(OPTION_SE_VOLUME, 12);  // out of range: the default
+    option->m_Pages.FillControls();
+    option->m_Pages.Apply();
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_BGM_VOLUME), 3);
     EXPECT_LE(SYSTEMINFO->GetOption(OPTION_SE_VOLUME), 9);
 }
