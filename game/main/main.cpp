@@ -52,6 +52,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
 #include "system/GameApp.h"
+#include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
 #include "system/GameStart.h"
@@ -110,6 +111,18 @@ CCurrentClientTransport g_Transport;
 class CShellClientHooks final : public CGameClientHooks {
 public:
     bool IsGuiLoaded() override { return GUIState() != nullptr && GUIState()->IsLoaded(); }
+    // The item replies (purchases, wearing, unwrapping, repairs, the prize draw) reach the
+    // screens through the client's deferred-event queue, run once a logic frame by the kernel.
+    bool ScheduleDeferredEvents() override {
+        CDeferredEventTask* task = GAMECLIENT != nullptr ? GAMECLIENT->DeferredEvents() : nullptr;
+        if (task == nullptr) return false;
+        if (task->GetStatus() == E_TASK_INVALID) ORVO_ScheduleTaskS(E_TASK_FRAME, task, 0, 0, 1, nullptr);
+        return task->GetStatus() != E_TASK_INVALID;
+    }
+    void TerminateDeferredEvents() override {
+        CDeferredEventTask* task = GAMECLIENT != nullptr ? GAMECLIENT->DeferredEvents() : nullptr;
+        if (task != nullptr && task->GetStatus() != E_TASK_INVALID) task->Terminate(true);
+    }
     void RoomGameInit(uint32_t value) override { Gui_Screens().RoomGameInit(value); }
     void ShowMessageLocked(uint32_t text) override { Gui_Screens().ShowMessageLocked(text); }
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
