@@ -117,8 +117,9 @@ std::map<std::string, SheetEntry> SheetOf(const std::string& output, const std::
 
 }  // namespace
 
-// The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the
-// wardrobe shows it worn; one draw of the prize ball for 30 coins gives the lucky cap.
+// The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
+// shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
+// worn; one draw of the prize ball for 30 coins gives the lucky cap.
 TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     // The data `make run` serves, and its server.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -130,21 +131,25 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     m_pServer = &m_Server;
     const std::string output = Output();
     ASSERT_EQ(status, 0) << output;
-    for (const char* line : {"script: the striped shirt is bought\n", "script: the striped shirt is worn\n",
-                             "script: the draw gave a lucky cap\n", "errors reported: 0\n"})
+    for (const char* line : {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
+                             "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
+                             "errors reported: 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
 
-    // The server's side: the purchase, the shirt put on, the draw, each paid.
+    // The server's side: the purchases, the shirt put on, the gift, the draw, each paid.
     EXPECT_TRUE(demo.Logged("character 5001 bought item 15000 (object ")) << "the purchase";
     EXPECT_TRUE(demo.Logged(") for 60 coins"));
     EXPECT_TRUE(demo.Logged("(item 15000) in slot 2")) << "worn as the upper garment";
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 10000 (object ")) << "the gift's purchase";
+    EXPECT_TRUE(demo.Logged(") for 40 coins"));
+    EXPECT_TRUE(demo.Logged("(item 10000) to character 5101")) << "the gift";
     EXPECT_TRUE(demo.Logged("character 5001 drew item 60001 (object ")) << "the draw";
     EXPECT_TRUE(demo.Logged("bonuses for 30 coins"));
 
     // The screen's side: the coins the menu shows go down with each payment.
     EXPECT_EQ(MenuCoins(SheetOf(output, "shop")), "1000");
-    EXPECT_EQ(MenuCoins(SheetOf(output, "wardrobe")), "940");
-    EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "910");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "wardrobe")), "900");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "870");
     EXPECT_EQ(SheetOf(output, "prize")["lottery_right_text_01"].text, "Lucky_cap_");
 
     // The figure: its plain blue shirt in the shop, the red stripes once tried on, and worn in
