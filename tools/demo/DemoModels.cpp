@@ -330,12 +330,14 @@ const uint32_t kWhite = 0xFFF4F4F4u, kRed = 0xFFD02828u, kGold = 0xFFE8C030u, kG
                kPink = 0xFFF080B0u, kBlack = 0xFF181818u, kOrange = 0xFFF08020u;
 const GarmentLook kGarments[] = {
     // Training shirt: white, with short sleeves.
-    {10000, false,
+    {10000,
+     false,
      {{{-0.22f, 1.00f, -0.13f}, {0.22f, 1.48f, 0.13f}, kWhite},
       {{0.19f, 1.26f, -0.07f}, {0.33f, 1.47f, 0.07f}, kWhite},
       {{-0.33f, 1.26f, -0.07f}, {-0.19f, 1.47f, 0.07f}, kWhite}}},
     // Striped shirt: red and white bands, red sleeves down to the wrists.
-    {15000, false,
+    {15000,
+     false,
      {{{-0.22f, 1.00f, -0.13f}, {0.22f, 1.12f, 0.13f}, kRed},
       {{-0.22f, 1.12f, -0.13f}, {0.22f, 1.24f, 0.13f}, kWhite},
       {{-0.22f, 1.24f, -0.13f}, {0.22f, 1.36f, 0.13f}, kRed},
@@ -343,29 +345,35 @@ const GarmentLook kGarments[] = {
       {{0.19f, 0.88f, -0.07f}, {0.33f, 1.47f, 0.07f}, kRed},
       {{-0.33f, 0.88f, -0.07f}, {-0.19f, 1.47f, 0.07f}, kRed}}},
     // Shorts: green, down to the middle of the thighs.
-    {20000, false,
+    {20000,
+     false,
      {{{-0.19f, 0.80f, -0.12f}, {0.19f, 1.04f, 0.12f}, kGreen},
       {{0.01f, 0.58f, -0.08f}, {0.19f, 0.82f, 0.08f}, kGreen},
       {{-0.19f, 0.58f, -0.08f}, {-0.01f, 0.82f, 0.08f}, kGreen}}},
     // Pleated skirt: pink and wide.
     {21000, false, {{{-0.27f, 0.60f, -0.17f}, {0.27f, 1.04f, 0.17f}, kPink}}},
     // Boots: black with an orange toe.
-    {50000, true,
-     {{{0.02f, 0.0f, -0.09f}, {0.18f, 0.16f, 0.09f}, kBlack}, {{0.02f, 0.0f, 0.09f}, {0.18f, 0.08f, 0.16f}, kOrange}}},
+    {50000,
+     true,
+     {{{0.02f, 0.0f, -0.09f}, {0.18f, 0.16f, 0.09f}, kBlack},
+      {{0.02f, 0.0f, 0.09f}, {0.18f, 0.08f, 0.16f}, kOrange}}},
     // Spiky hair: yellow spikes above the head.
-    {11000, false,
+    {11000,
+     false,
      {{{-0.12f, 1.70f, -0.12f}, {0.12f, 1.76f, 0.12f}, kGold},
       {{-0.10f, 1.76f, -0.03f}, {-0.04f, 1.90f, 0.03f}, kGold},
       {{-0.03f, 1.76f, -0.03f}, {0.03f, 1.94f, 0.03f}, kGold},
       {{0.04f, 1.76f, -0.03f}, {0.10f, 1.90f, 0.03f}, kGold}}},
     // Home flag: a pole beside the right hand with a red flag.
-    {13000, false,
+    {13000,
+     false,
      {{{-0.40f, 0.70f, 0.05f}, {-0.36f, 1.95f, 0.09f}, kWhite},
       {{-0.80f, 1.60f, 0.06f}, {-0.40f, 1.92f, 0.08f}, kRed}}},
     // Sun glasses: a black bar over the eyes.
     {16000, false, {{{-0.12f, 1.58f, 0.10f}, {0.12f, 1.65f, 0.14f}, kBlack}}},
     // Keeper gloves: big green hands.
-    {18000, false,
+    {18000,
+     false,
      {{{0.19f, 0.76f, -0.08f}, {0.34f, 0.92f, 0.08f}, kGreen},
       {{-0.34f, 0.76f, -0.08f}, {-0.19f, 0.92f, 0.08f}, kGreen}}},
     // Wrist band: a red band on the left wrist.
@@ -373,14 +381,19 @@ const GarmentLook kGarments[] = {
     // Socks: long red socks.
     {60000, true, {{{0.02f, 0.10f, -0.075f}, {0.18f, 0.55f, 0.075f}, kRed}}},
     // Little wings: white wings on the back.
-    {22000, false,
+    {22000,
+     false,
      {{{0.0f, 1.10f, -0.18f}, {0.50f, 1.50f, -0.13f}, kWhite},
       {{-0.50f, 1.10f, -0.18f}, {0.0f, 1.50f, -0.13f}, kWhite}}},
     // The prize draw's prizes: a yellow cap and a golden scarf.
-    {60001, false,
-     {{{-0.13f, 1.68f, -0.13f}, {0.13f, 1.80f, 0.13f}, kGold}, {{-0.13f, 1.68f, 0.13f}, {0.13f, 1.71f, 0.26f}, kGold}}},
-    {60002, false,
-     {{{-0.16f, 1.40f, -0.14f}, {0.16f, 1.50f, 0.14f}, kGold}, {{0.02f, 1.05f, 0.12f}, {0.10f, 1.40f, 0.15f}, kGold}}},
+    {60001,
+     false,
+     {{{-0.13f, 1.68f, -0.13f}, {0.13f, 1.80f, 0.13f}, kGold},
+      {{-0.13f, 1.68f, 0.13f}, {0.13f, 1.71f, 0.26f}, kGold}}},
+    {60002,
+     false,
+     {{{-0.16f, 1.40f, -0.14f}, {0.16f, 1.50f, 0.14f}, kGold},
+      {{0.02f, 1.05f, 0.12f}, {0.10f, 1.40f, 0.15f}, kGold}}},
 };
 
 // The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.

@@ -3,10 +3,10 @@
 // characters, the room list's own character and the create dialog's map preview, the waiting
 // room's six seats (characters, name tags, the own player's ring and arrow, the captain's
 // armband, the ready, busy and recruit markers), its pitch preview and two goalkeepers, and the
-// result's seats with the award podium, and the item screens' own character and preview places. A scene's model is a tree of placed nodes that the
-// screen's document describes (type 1 nodes keep their place, type 2 nodes are GUI characters
-// made from the markers' models); the markers, the preview pieces and the keeper are small
-// models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
+// result's seats with the award podium, and the item screens' own character and preview places. A scene's
+// model is a tree of placed nodes that the screen's document describes (type 1 nodes keep their place, type 2
+// nodes are GUI characters made from the markers' models); the markers, the preview pieces and the keeper are
+// small models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
 
 #include <cmath>
 #include <functional>

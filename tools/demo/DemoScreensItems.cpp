@@ -350,12 +350,14 @@ ScreenEntry Lottery() {
     }
     b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
     b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
-    for (const char* word : {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
+    for (const char* word :
+         {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
         b.Window(word, kImageType, Box(0.66f, 0.36f, 0.3f, 0.14f), prize);
     b.Window("lottery_take", kButtonType, Box(0.3f, 0.72f, 0.4f, 0.2f), prize)
         .Caption("lottery_take", "Take it")
         .Bind("lottery_take", "MouseClick", "OnTakePR");
-    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.52f, 0.42f, 0.1f)).Caption("gui_rotate_msg_02", "Draw a prize!");
+    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.52f, 0.42f, 0.1f))
+        .Caption("gui_rotate_msg_02", "Draw a prize!");
     // Over the figure, which the scene stands at the screen's top right.
     b.Window("lottery_character", kPlainWindowType, Box(0.72f, 0.12f, 0.2f, 0.38f))
         .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
@@ -1174,12 +1176,13 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         const bool modelled = std::find(garments.begin(), garments.end(), item.index) != garments.end();
         const std::string model = modelled ? " Model=\"" + std::to_string(item.index) + "\"" : std::string();
         char line[512];
-        std::snprintf(line, sizeof line,
-                      "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\"%s BuyLevel=\"%d\" "
-                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
-                      item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
-                      model.c_str(), item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item),
-                      item.reqSex);
+        std::snprintf(
+            line, sizeof line,
+            "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\"%s BuyLevel=\"%d\" "
+            "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
+            item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
+            model.c_str(), item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item),
+            item.reqSex);
         items += line;
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
@@ -1189,7 +1192,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
             prices += line;
             if (*item.repair == '\0') continue;
             std::snprintf(line, sizeof line,
-                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"1\" PAYMENT=\"%d\" PRICE=\"%s\"/></Item>\n",
+                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"1\" PAYMENT=\"%d\" "
+                          "PRICE=\"%s\"/></Item>\n",
                           item.index, vip, item.payment, item.repair);
             prices += line;
         }
