@@ -1,9 +1,10 @@
 // The item screens played by the real game program, as a player plays them, on the data `make run`
-// serves and against the local server: the common shop's try-on, a purchase and wearing it, the
-// prize draw (scripts/a-shop.script); the wardrobe's unwrapping and wearing, a repair and a gift
-// through the mailbox (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the
-// script saw on the screens (its printed lines, the pictures it took and their window sheets) and
-// what the server did (its log).
+// serves and against the local server: the common shop's try-on, a purchase and wearing it, a
+// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script); the
+// wardrobe's unwrapping and wearing, a repair and a gift through the mailbox
+// (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
+// screens (its printed lines, the pictures it took and their window sheets) and what the server
+// did (its log).
 #include <png.h>
 
 #include <fstream>
@@ -119,7 +120,8 @@ std::map<std::string, SheetEntry> SheetOf(const std::string& output, const std::
 
 // The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
 // shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
-// worn; one draw of the prize ball for 30 coins gives the lucky cap.
+// worn; one draw of the prize ball for 30 coins gives the lucky cap; the item store sells a
+// whistle for 20 coins.
 TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     // The data `make run` serves, and its server.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -133,7 +135,7 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     ASSERT_EQ(status, 0) << output;
     for (const char* line : {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
                              "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
-                             "errors reported: 0\n"})
+                             "script: the whistle is bought\n", "errors reported: 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
 
     // The server's side: the purchases, the shirt put on, the gift, the draw, each paid.
@@ -145,11 +147,14 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     EXPECT_TRUE(demo.Logged("(item 10000) to character 5101")) << "the gift";
     EXPECT_TRUE(demo.Logged("character 5001 drew item 60001 (object ")) << "the draw";
     EXPECT_TRUE(demo.Logged("bonuses for 30 coins"));
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 7000 (object ")) << "the item store's whistle";
+    EXPECT_TRUE(demo.Logged(") for 20 coins"));
 
     // The screen's side: the coins the menu shows go down with each payment.
     EXPECT_EQ(MenuCoins(SheetOf(output, "shop")), "1000");
     EXPECT_EQ(MenuCoins(SheetOf(output, "wardrobe")), "900");
     EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "870");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "store")), "850");
     EXPECT_EQ(SheetOf(output, "prize")["lottery_right_text_01"].text, "Lucky_cap_");
 
     // The figure: its plain blue shirt in the shop, the red stripes once tried on, and worn in
