@@ -278,19 +278,19 @@ ScreenEntry ItemStore() {
             b.Bind(cell, event, handler);
     }
     b.Window("itemstore_big_blue_scrollbar", kScrollbarType, Box(0.5f, 0.16f, 0.025f, 0.47f));
-    // The detail panel.
-    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
-    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
-    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
-    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
-    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.04f))
+    // The detail panel, below the own character, which the scene stands at the top right.
+    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
+    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
+    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.58f, 0.35f, 0.14f));
+    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.74f, 0.17f, 0.05f));
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.74f, 0.17f, 0.04f))
         .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
-    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
-    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
-    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.58f, 0.12f, 0.05f))
+    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.74f, 0.03f, 0.05f));
+    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.74f, 0.12f, 0.05f));
+    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.81f, 0.12f, 0.05f))
         .Caption("itemstore_buy", "Buy")
         .Bind("itemstore_buy", "MouseClick", "OnBuyItem");
-    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.58f, 0.12f, 0.05f))
+    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.81f, 0.12f, 0.05f))
         .Caption("itemstore_present", "Gift")
         .Bind("itemstore_present", "MouseClick", "OnGiftItem");
     b.Window("itemstore_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
