@@ -71,8 +71,9 @@ const char* CStageLottery::GetLayoutFile() {
 void CStageLottery::Release() {
     delete m_pCharacter;
     m_pCharacter = nullptr;
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    // The preview and the ball hang in the GUI state's scene, which is deleted after the
+    // screens' releases, with whatever still hangs in it: they go now.
+    DestroyScene();
     if (m_nPrizeItem != 0)
         if (CItemInfo* item = Item(m_nPrizeItem)) item->UnloadIconScheme();
 }

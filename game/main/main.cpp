@@ -30,6 +30,7 @@
 #include "gui/GuiScreens.h"
 #include "gui/ScriptedPlayer.h"
 #include "gui/StageKit.h"
+#include "hud/HudBuilder.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -39,7 +40,6 @@
 #include "kernel/scheduler.h"
 #include "kernel/system.h"
 #include "kernel/window.h"
-#include "hud/HudBuilder.h"
 #include "loading/LoadingInstall.h"
 #include "lockstep/FrameSync.h"
 #include "match/MatchMode.h"
@@ -51,6 +51,7 @@
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
+#include "system/DeferredEventTask.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
@@ -110,6 +111,18 @@ CCurrentClientTransport g_Transport;
 class CShellClientHooks final : public CGameClientHooks {
 public:
     bool IsGuiLoaded() override { return GUIState() != nullptr && GUIState()->IsLoaded(); }
+    // The item replies (purchases, wearing, unwrapping, repairs, the prize draw) reach the
+    // screens through the client's deferred-event queue, run once a logic frame by the kernel.
+    bool ScheduleDeferredEvents() override {
+        CDeferredEventTask* task = GAMECLIENT != nullptr ? GAMECLIENT->DeferredEvents() : nullptr;
+        if (task == nullptr) return false;
+        if (task->GetStatus() == E_TASK_INVALID) ORVO_ScheduleTaskS(E_TASK_FRAME, task, 0, 0, 1, nullptr);
+        return task->GetStatus() != E_TASK_INVALID;
+    }
+    void TerminateDeferredEvents() override {
+        CDeferredEventTask* task = GAMECLIENT != nullptr ? GAMECLIENT->DeferredEvents() : nullptr;
+        if (task != nullptr && task->GetStatus() != E_TASK_INVALID) task->Terminate(true);
+    }
     void RoomGameInit(uint32_t value) override { Gui_Screens().RoomGameInit(value); }
     void ShowMessageLocked(uint32_t text) override { Gui_Screens().ShowMessageLocked(text); }
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {

@@ -19,6 +19,9 @@ struct DemoItem {
     int payment;        // -1: no price; 0 star points, 1 stars, 2 coins
     const char* price;  // "amount/days" pairs
     int reqSex;         // 0 either, 1 boys, 2 girls
+    // The renewal of a worn-out object: "amount/days" pairs in the payment kind above (none when
+    // empty); the wardrobe scales the amount by the object's grade.
+    const char* repair = "";
 };
 
 // Equipment kinds (the wardrobe's and the shop's tabs 0 to 11).
@@ -30,7 +33,7 @@ inline constexpr DemoItem kCatalogue[] = {
     // Clothes and accessories, one or more of every kind the wardrobe and the shop show.
     {10000, "Training shirt", "A plain shirt to train in.", kUpper, "demo_cloth_shirt", 0, 0.0f, 2, "40/0", 0},
     {15000, "Striped shirt", "Stripes of the home side.", kUpper, "demo_cloth_stripes", 0, 0.0f, 2, "60/0", 0},
-    {20000, "Shorts", "Short and light.", kLower, "demo_cloth_shorts", 0, 0.0f, 2, "30/0", 0},
+    {20000, "Shorts", "Short and light.", kLower, "demo_cloth_shorts", 0, 0.0f, 2, "30/0", 0, "20/7;50/30"},
     {21000, "Pleated skirt", "A skirt that keeps up with a sprint.", kLower, "demo_cloth_skirt", 0, 0.0f, 2, "45/0", 2},
     {50000, "Boots", "Studs for a wet pitch.", kShoes, "demo_cloth_boots", 0, 0.0f, 2, "80/0", 0},
     {11000, "Spiky hair", "Hair that stands up to the wind.", kHair, "demo_cloth_hair", 0, 0.0f, 2, "25/0", 0},

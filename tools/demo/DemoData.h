@@ -49,7 +49,7 @@ inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
 inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
 inline constexpr char kPlayerModel[] = "Resource/model/Common/player.ovm";
 // The skeleton a room match's field players (and the character screens) are built on, by the
-// name "PlayerOrigin": the demo has no look items to hang on it, so it is the whole figure.
+// name "PlayerOrigin": the whole figure, with the nodes the look items' models hang from.
 inline constexpr char kPlayerSkeletonModel[] = "Resource/model/Common/PlayerOrigin.ovm";
 inline constexpr char kBallModel[] = "Resource/model/Common/ball.ovm";
 inline constexpr char kPlayerClips[] = "Resource/animation/player.ova";
@@ -269,7 +269,13 @@ Bytes PitchMap(bool collision);
 // format (which the plug-in reads and has no writer for); empty on failure. Need the engine
 // core and a buffer manager (brought up for the call when missing).
 Bytes PlayerModel();
+Bytes PlayerSkeletonModel();
 Bytes BallModel();
+// The look items that have a model of their own (a garment worn changes the figure), the model
+// file of one (the folder its Model text names) and its bytes (empty for an item without one).
+std::vector<int> GarmentModelItems();
+std::string GarmentModelPath(int item);
+Bytes GarmentModel(int item);
 Bytes PlayerClips();
 // Clips that move only the figure's origin (by their travel along +z), for other figures.
 Bytes RootMotionClips(const ClipInfo* clips, size_t count);

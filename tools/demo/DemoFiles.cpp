@@ -102,12 +102,19 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     }
 
     files[kPlayerModel] = PlayerModel();
-    files[kPlayerSkeletonModel] = files[kPlayerModel];
+    files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
-    if (files[kPlayerModel].empty() || files[kBallModel].empty()) {
+    if (files[kPlayerModel].empty() || files[kPlayerSkeletonModel].empty() || files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";
         return false;
+    }
+    for (int item : GarmentModelItems()) {
+        Bytes& model = files[GarmentModelPath(item)] = GarmentModel(item);
+        if (model.empty()) {
+            error = "the model writer refused the garment " + std::to_string(item);
+            return false;
+        }
     }
     return true;
 }

@@ -1,4 +1,5 @@
-// The player figure, its clips and the ball. The models are node trees built here and written
+// The player figure (the match's, and the screens' with the nodes look items hang from), its
+// clips, the garments' own models and the ball. The models are node trees built here and written
 // by the model plug-in's writer; the clips are written in the animation format here, as the
 // animation plug-in only reads it.
 
@@ -309,9 +310,94 @@ std::vector<Clip> PlayerClipData() {
     return clips;
 }
 
-}  // namespace
+// The nodes of the screens' figure that the look items hang from (the hair and face accessory at
+// the head, clothes at the top, the PR and back items, the hand and arm accessories, the feet).
+const char* const kLookNodes[] = {"head", "top", "item", "shouzhiR7", "shangbiL", "shoesL", "shoesR"};
 
-Bytes PlayerModel() {
+// The look items' own models: boxes in the figure's frame (its left is +x, its front +z), each
+// garment in colours and a shape of its own, so that wearing one changes the figure's picture.
+// A pair (shoes, socks) gives its left part; the right one is its mirror.
+struct GarmentBox {
+    Vec lo, hi;
+    uint32_t colour;
+};
+struct GarmentLook {
+    int item;
+    bool pair;
+    std::vector<GarmentBox> boxes;
+};
+const uint32_t kWhite = 0xFFF4F4F4u, kRed = 0xFFD02828u, kGold = 0xFFE8C030u, kGreen = 0xFF2E9E48u,
+               kPink = 0xFFF080B0u, kBlack = 0xFF181818u, kOrange = 0xFFF08020u;
+const GarmentLook kGarments[] = {
+    // Training shirt: white, with short sleeves.
+    {10000,
+     false,
+     {{{-0.22f, 1.00f, -0.13f}, {0.22f, 1.48f, 0.13f}, kWhite},
+      {{0.19f, 1.26f, -0.07f}, {0.33f, 1.47f, 0.07f}, kWhite},
+      {{-0.33f, 1.26f, -0.07f}, {-0.19f, 1.47f, 0.07f}, kWhite}}},
+    // Striped shirt: red and white bands, red sleeves down to the wrists.
+    {15000,
+     false,
+     {{{-0.22f, 1.00f, -0.13f}, {0.22f, 1.12f, 0.13f}, kRed},
+      {{-0.22f, 1.12f, -0.13f}, {0.22f, 1.24f, 0.13f}, kWhite},
+      {{-0.22f, 1.24f, -0.13f}, {0.22f, 1.36f, 0.13f}, kRed},
+      {{-0.22f, 1.36f, -0.13f}, {0.22f, 1.48f, 0.13f}, kWhite},
+      {{0.19f, 0.88f, -0.07f}, {0.33f, 1.47f, 0.07f}, kRed},
+      {{-0.33f, 0.88f, -0.07f}, {-0.19f, 1.47f, 0.07f}, kRed}}},
+    // Shorts: green, down to the middle of the thighs.
+    {20000,
+     false,
+     {{{-0.19f, 0.80f, -0.12f}, {0.19f, 1.04f, 0.12f}, kGreen},
+      {{0.01f, 0.58f, -0.08f}, {0.19f, 0.82f, 0.08f}, kGreen},
+      {{-0.19f, 0.58f, -0.08f}, {-0.01f, 0.82f, 0.08f}, kGreen}}},
+    // Pleated skirt: pink and wide.
+    {21000, false, {{{-0.27f, 0.60f, -0.17f}, {0.27f, 1.04f, 0.17f}, kPink}}},
+    // Boots: black with an orange toe.
+    {50000,
+     true,
+     {{{0.02f, 0.0f, -0.09f}, {0.18f, 0.16f, 0.09f}, kBlack},
+      {{0.02f, 0.0f, 0.09f}, {0.18f, 0.08f, 0.16f}, kOrange}}},
+    // Spiky hair: yellow spikes above the head.
+    {11000,
+     false,
+     {{{-0.12f, 1.70f, -0.12f}, {0.12f, 1.76f, 0.12f}, kGold},
+      {{-0.10f, 1.76f, -0.03f}, {-0.04f, 1.90f, 0.03f}, kGold},
+      {{-0.03f, 1.76f, -0.03f}, {0.03f, 1.94f, 0.03f}, kGold},
+      {{0.04f, 1.76f, -0.03f}, {0.10f, 1.90f, 0.03f}, kGold}}},
+    // Home flag: a pole beside the right hand with a red flag.
+    {13000,
+     false,
+     {{{-0.40f, 0.70f, 0.05f}, {-0.36f, 1.95f, 0.09f}, kWhite},
+      {{-0.80f, 1.60f, 0.06f}, {-0.40f, 1.92f, 0.08f}, kRed}}},
+    // Sun glasses: a black bar over the eyes.
+    {16000, false, {{{-0.12f, 1.58f, 0.10f}, {0.12f, 1.65f, 0.14f}, kBlack}}},
+    // Keeper gloves: big green hands.
+    {18000,
+     false,
+     {{{0.19f, 0.76f, -0.08f}, {0.34f, 0.92f, 0.08f}, kGreen},
+      {{-0.34f, 0.76f, -0.08f}, {-0.19f, 0.92f, 0.08f}, kGreen}}},
+    // Wrist band: a red band on the left wrist.
+    {19000, false, {{{0.19f, 0.92f, -0.07f}, {0.33f, 1.00f, 0.07f}, kRed}}},
+    // Socks: long red socks.
+    {60000, true, {{{0.02f, 0.10f, -0.075f}, {0.18f, 0.55f, 0.075f}, kRed}}},
+    // Little wings: white wings on the back.
+    {22000,
+     false,
+     {{{0.0f, 1.10f, -0.18f}, {0.50f, 1.50f, -0.13f}, kWhite},
+      {{-0.50f, 1.10f, -0.18f}, {0.0f, 1.50f, -0.13f}, kWhite}}},
+    // The prize draw's prizes: a yellow cap and a golden scarf.
+    {60001,
+     false,
+     {{{-0.13f, 1.68f, -0.13f}, {0.13f, 1.80f, 0.13f}, kGold},
+      {{-0.13f, 1.68f, 0.13f}, {0.13f, 1.71f, 0.26f}, kGold}}},
+    {60002,
+     false,
+     {{{-0.16f, 1.40f, -0.14f}, {0.16f, 1.50f, 0.14f}, kGold},
+      {{0.02f, 1.05f, 0.12f}, {0.10f, 1.40f, 0.15f}, kGold}}},
+};
+
+// The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.
+Bytes FigureModel(bool lookNodes) {
     EngineScope engine;
     MeshData body;
     for (size_t b = 0; b < kBoneCount; ++b)
@@ -332,6 +418,63 @@ Bytes PlayerModel() {
         *parent << bone;
         bones.push_back(bone);
     }
+    if (lookNodes)
+        for (const char* name : kLookNodes) *skeleton << new OrvoNode(OrvoString(name));
+    return Write(root);
+}
+
+}  // namespace
+
+Bytes PlayerModel() {
+    return FigureModel(false);
+}
+
+// The screens' figure: the match figure with the nodes the look items hang from, each at the
+// skeleton's origin, so that a garment's boxes stand where the figure's own do.
+Bytes PlayerSkeletonModel() {
+    return FigureModel(true);
+}
+
+std::vector<int> GarmentModelItems() {
+    std::vector<int> items;
+    for (const GarmentLook& look : kGarments) items.push_back(look.item);
+    return items;
+}
+
+std::string GarmentModelPath(int item) {
+    const std::string name = std::to_string(item);
+    return "Resource/model/" + name + "/" + name + ".ovm";
+}
+
+// A garment's model: its root an entity named after the item (the name its Model text gives),
+// or, for a pair, a node of that name over the entities "<name>L" and "<name>R".
+Bytes GarmentModel(int item) {
+    const GarmentLook* found = nullptr;
+    for (const GarmentLook& look : kGarments)
+        if (look.item == item) found = &look;
+    if (found == nullptr) return Bytes();
+    const GarmentLook& look = *found;
+    EngineScope engine;
+    const std::string name = std::to_string(look.item);
+    auto entity = [&](const std::string& node, const GarmentBox* boxes, size_t count) {
+        MeshData mesh;
+        for (size_t i = 0; i < count; ++i) mesh.Box(boxes[i].lo, boxes[i].hi, boxes[i].colour, 0);
+        OrvoEntity* part = new OrvoEntity(OrvoString(node.c_str()));
+        part->SetMesh(MakeMesh(("cloth" + node).c_str(), mesh, false));
+        return part;
+    };
+    if (!look.pair) return Write(entity(name, look.boxes.data(), look.boxes.size()));
+    // Shoes and what is worn on the feet: a pair of parts, the left one given, the right one its
+    // mirror across the figure's middle.
+    std::vector<GarmentBox> right = look.boxes;
+    for (GarmentBox& box : right) {
+        const float lo = box.lo.x;
+        box.lo.x = -box.hi.x;
+        box.hi.x = -lo;
+    }
+    OrvoNode* root = new OrvoNode(OrvoString(name.c_str()));
+    *root << entity(name + "L", look.boxes.data(), look.boxes.size());
+    *root << entity(name + "R", right.data(), right.size());
     return Write(root);
 }
 

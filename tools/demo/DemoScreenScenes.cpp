@@ -3,10 +3,10 @@
 // characters, the room list's own character and the create dialog's map preview, the waiting
 // room's six seats (characters, name tags, the own player's ring and arrow, the captain's
 // armband, the ready, busy and recruit markers), its pitch preview and two goalkeepers, and the
-// result's seats with the award podium. A scene's model is a tree of placed nodes that the
-// screen's document describes (type 1 nodes keep their place, type 2 nodes are GUI characters
-// made from the markers' models); the markers, the preview pieces and the keeper are small
-// models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
+// result's seats with the award podium, and the item screens' own character and preview places. A scene's
+// model is a tree of placed nodes that the screen's document describes (type 1 nodes keep their place, type 2
+// nodes are GUI characters made from the markers' models); the markers, the preview pieces and the keeper are
+// small models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
 
 #include <cmath>
 #include <functional>
@@ -328,6 +328,8 @@ struct Scene {
     std::string document;  // the scene document's path in the data pack
     std::string folder;    // where the model lies (in a group the screen loads)
     std::vector<SceneNode> nodes;
+    int part = 0;  // the screen's scene part (the camera it hangs under); scenes of one document
+                   // are its parts
 };
 
 // A seat's row: blue at the left (even seats), red at the right (odd seats), the own ring under
@@ -452,13 +454,32 @@ Scene RoomlistScene() {
     return scene;
 }
 
-std::vector<Scene> Scenes() {
-    return {CharacterScene(), RoomlistScene(), RoomScene(), ResultScene()};
+// The item screens' scene (the wardrobe, the shops, the prize draw, the backpack, the coach and
+// the emblems): the own character at the right of the screen, beside the screens' panels, where
+// its clothes can be seen; in the third part, the places of the item preview and the prize ball.
+Scene ShopScene() {
+    Scene scene{"scn_shop", "Resource/gui/3d/scn_shop.xml", "Resource/gui/3d/", {}};
+    scene.nodes.push_back({"player_shop_node", "", 2.1f, 0.05f, 7.0f, 180, ""});
+    scene.nodes.push_back({"show_node", "", -2.1f, -1.6f, 7.0f, 0, ""});
+    return scene;
 }
 
-std::string SceneDocument(const Scene& scene) {
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scene>\n  <Camera type=\"0\" name=\"" +
-                      scene.name + "\">\n";
+Scene ShopShowScene() {
+    Scene scene{"scn_shop_show", "Resource/gui/3d/scn_shop.xml", "Resource/gui/3d/", {}};
+    scene.part = 2;
+    scene.nodes.push_back({"show_node", "", -2.1f, -1.6f, 7.0f, 0, ""});
+    scene.nodes.push_back({"show_shop_node", "", -2.1f, -1.6f, 7.0f, 0, ""});
+    scene.nodes.push_back({"lottery_node", "", -1.2f, -0.4f, 7.0f, 0, ""});
+    return scene;
+}
+
+std::vector<Scene> Scenes() {
+    return {CharacterScene(), RoomlistScene(), RoomScene(), ResultScene(), ShopScene(), ShopShowScene()};
+}
+
+// One scene part of a document: its camera element and nodes.
+std::string ScenePart(const Scene& scene) {
+    std::string xml = "  <Camera type=\"" + std::to_string(scene.part) + "\" name=\"" + scene.name + "\">\n";
     for (const SceneNode& node : scene.nodes) {
         const char* render = node.render ? "true" : "false";
         if (node.model.empty())
@@ -468,7 +489,7 @@ std::string SceneDocument(const Scene& scene) {
             xml += "    <Node type=\"2\" name=\"" + node.name + "\" model=\"" + node.model + "\" render=\"" +
                    render + "\" update=\"true\"/>\n";
     }
-    return xml + "  </Camera>\n</Scene>\n";
+    return xml + "  </Camera>\n";
 }
 
 // The scene's node tree: the root named like the scene, each node under its parent.
@@ -498,7 +519,10 @@ bool Put(FileSet& files, const std::string& path, Bytes bytes, std::string& erro
 }  // namespace
 
 void AddScreenSceneDocuments(std::map<std::string, std::string>& docs) {
-    for (const Scene& scene : Scenes()) docs[scene.document] = SceneDocument(scene);
+    std::map<std::string, std::string> parts;
+    for (const Scene& scene : Scenes()) parts[scene.document] += ScenePart(scene);
+    for (const auto& [document, xml] : parts)
+        docs[document] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scene>\n" + xml + "</Scene>\n";
 }
 
 bool AddScreenSceneFiles(FileSet& files, std::string& error) {

@@ -4,6 +4,7 @@
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -277,19 +278,19 @@ ScreenEntry ItemStore() {
             b.Bind(cell, event, handler);
     }
     b.Window("itemstore_big_blue_scrollbar", kScrollbarType, Box(0.5f, 0.16f, 0.025f, 0.47f));
-    // The detail panel.
-    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
-    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
-    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
-    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
-    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.04f))
+    // The detail panel, below the own character, which the scene stands at the top right.
+    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
+    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.52f, 0.35f, 0.05f));
+    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.58f, 0.35f, 0.14f));
+    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.74f, 0.17f, 0.05f));
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.74f, 0.17f, 0.04f))
         .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
-    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
-    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
-    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.58f, 0.12f, 0.05f))
+    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.74f, 0.03f, 0.05f));
+    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.74f, 0.12f, 0.05f));
+    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.81f, 0.12f, 0.05f))
         .Caption("itemstore_buy", "Buy")
         .Bind("itemstore_buy", "MouseClick", "OnBuyItem");
-    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.58f, 0.12f, 0.05f))
+    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.81f, 0.12f, 0.05f))
         .Caption("itemstore_present", "Gift")
         .Bind("itemstore_present", "MouseClick", "OnGiftItem");
     b.Window("itemstore_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
@@ -337,24 +338,28 @@ ScreenEntry Lottery() {
     b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
         .Caption("lottery_rotate", "Draw")
         .Bind("lottery_rotate", "MouseClick", "OnRotatePR");
-    // The prize panel.
+    // The prize panel, below the figure. The screen puts the first bonus line at the panel's
+    // top; the prize's name and rarity stand below the bonus lines.
     const std::string prize = "gui_rotate_msg_01";
-    b.Window(prize, kPanelType, Box(0.55f, 0.1f, 0.4f, 0.45f));
-    b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
-    b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
-    for (const char* word : {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
-        b.Window(word, kImageType, Box(0.05f, 0.2f, 0.4f, 0.1f), prize);
+    b.Window(prize, kPanelType, Box(0.55f, 0.52f, 0.42f, 0.36f));
     for (int i = 1; i <= 2; ++i) {
         const std::string panel = N("gui_message_lottery%d", i);
-        b.Window(panel, kPanelType, Box(0.05f, 0.3f + 0.15f * float(i), 0.9f, 0.14f), prize);
+        b.Window(panel, kPanelType, Box(0.05f, 0.02f + 0.16f * float(i - 1), 0.9f, 0.15f), prize);
         b.Window(N("gui_message_lottery_sx_%02d", i), kImageType, Box(0.05f, 0.1f, 0.2f, 0.8f), panel);
         b.Window(N("gui_message_lottery_lv_%02d", i), kMultiLineTextType, Box(0.3f, 0.1f, 0.6f, 0.8f), panel);
     }
-    b.Window("lottery_take", kButtonType, Box(0.3f, 0.8f, 0.4f, 0.15f), prize)
+    b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
+    b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
+    for (const char* word :
+         {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
+        b.Window(word, kImageType, Box(0.66f, 0.36f, 0.3f, 0.14f), prize);
+    b.Window("lottery_take", kButtonType, Box(0.3f, 0.72f, 0.4f, 0.2f), prize)
         .Caption("lottery_take", "Take it")
         .Bind("lottery_take", "MouseClick", "OnTakePR");
-    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.1f)).Caption("gui_rotate_msg_02", "Draw a prize!");
-    b.Window("lottery_character", kPlainWindowType, Box(0.55f, 0.58f, 0.4f, 0.3f))
+    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.52f, 0.42f, 0.1f))
+        .Caption("gui_rotate_msg_02", "Draw a prize!");
+    // Over the figure, which the scene stands at the screen's top right.
+    b.Window("lottery_character", kPlainWindowType, Box(0.72f, 0.12f, 0.2f, 0.38f))
         .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
         .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
     b.Window("lottery_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
@@ -473,7 +478,8 @@ ScreenEntry CommonShop() {
         // The cell's price, days and badges beside its icon.
         b.Window(N("common_shop_money%d", n), kImageType, Box(x + 0.13f, y + 0.02f, 0.025f, 0.035f));
         b.Window(N("common_shop_money%d_text", n), kMultiLineTextType, Box(x + 0.16f, y + 0.02f, 0.09f, 0.04f));
-        b.Window(N("common_shop_day%d", n), kImageType, Box(x + 0.13f, y + 0.07f, 0.12f, 0.04f));
+        // Below the cell's middle, which stays the cell's own for a click.
+        b.Window(N("common_shop_day%d", n), kImageType, Box(x + 0.13f, y + 0.105f, 0.12f, 0.04f));
         b.Window(N("common_shop_time%d_text", n), kMultiLineTextType, Box(0.0f, 0.0f, 0.6f, 1.0f),
                  N("common_shop_day%d", n));
         b.Window(N("common_shop_newsale%d", n), kImageType, Box(x, y, 0.04f, 0.04f));
@@ -1163,20 +1169,32 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     docs["gui/facade_items.xml"] = facade + "  </WidgetLook>\n</Facade>\n";
 
     // The catalogue and its prices.
+    // A garment with a model names it (the model's folder and file carry the item's number).
+    const std::vector<int> garments = GarmentModelItems();
     std::string items = "<ItemInfo>\n", prices = "<ItemPriceInfo>\n";
     for (const DemoItem& item : kCatalogue) {
+        const bool modelled = std::find(garments.begin(), garments.end(), item.index) != garments.end();
+        const std::string model = modelled ? " Model=\"" + std::to_string(item.index) + "\"" : std::string();
         char line[512];
-        std::snprintf(line, sizeof line,
-                      "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\" BuyLevel=\"%d\" "
-                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
-                      item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
-                      item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item), item.reqSex);
+        std::snprintf(
+            line, sizeof line,
+            "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\"%s BuyLevel=\"%d\" "
+            "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
+            item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
+            model.c_str(), item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item),
+            item.reqSex);
         items += line;
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
             std::snprintf(line, sizeof line,
                           "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" PRICE=\"%s\"/></Item>\n",
                           item.index, vip, item.payment, item.price);
+            prices += line;
+            if (*item.repair == '\0') continue;
+            std::snprintf(line, sizeof line,
+                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"1\" PAYMENT=\"%d\" "
+                          "PRICE=\"%s\"/></Item>\n",
+                          item.index, vip, item.payment, item.repair);
             prices += line;
         }
     }

@@ -44,6 +44,10 @@
 namespace orvoserver {
 
 enum PriceKind : uint8_t { kPriceStarPoints = 0, kPriceStars = 1, kPriceCoins = 2 };
+// The money of a price kind as the log names it.
+inline const char* PriceKindName(uint8_t kind) {
+    return kind == kPriceCoins ? "coins" : kind == kPriceStars ? "stars" : "star points";
+}
 
 struct ItemPrice {
     uint8_t kind = kPriceCoins;

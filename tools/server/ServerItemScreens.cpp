@@ -106,7 +106,8 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     // What was worn there takes the bag place the object leaves.
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);
-    m_log.Line("user %u: object %u put into slot %d", client.session->userId, objectId, slot);
+    m_log.Line("user %u: character %u wears object %u (item %u) in slot %d", client.session->userId,
+               characterId, objectId, object->item, slot);
     Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
 }
 
@@ -190,8 +191,8 @@ void GameServer::OnFixItem(Client& client, const Request& request) {
     object->started = 1;
     object->days = days;
     object->startDate = LocalOleDateNow();
-    m_log.Line("user %u: object %u repaired for %u days at %lld of price kind %u", session.userId, objectId,
-               unsigned(days), static_cast<long long>(cost), unsigned(kind));
+    m_log.Line("user %u: character %u: object %u repaired for %u days at %lld %s", session.userId,
+               characterId, objectId, unsigned(days), static_cast<long long>(cost), PriceKindName(kind));
     Send(client, 0x8034,
          {I(characterId), I(objectId), I(kind), I(days), I(cost), I(funds), D(object->startDate)});
 }

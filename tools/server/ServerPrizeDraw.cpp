@@ -71,8 +71,9 @@ void GameServer::OnPrizeDraw(Client& client, const Request& request) {
         if (bonus != 0) bonuses.push_back(bonus);
     std::vector<uint8_t> record = ItemObjectRecord(object);
     record[kBonusCountAt] = uint8_t(bonuses.size());
-    m_log.Line("user %u: drew item %u (object %u) with %zu bonuses for %d of price kind %u", session.userId,
-               won.item, object.objectId, bonuses.size(), price->amount, unsigned(price->kind));
+    m_log.Line("user %u: character %u drew item %u (object %u) with %zu bonuses for %d %s", session.userId,
+               characterId, won.item, object.objectId, bonuses.size(), price->amount,
+               PriceKindName(price->kind));
     Send(client, 0x8003,
          {I(characterId), I(int8_t(price->kind)), I(0), I(0), I(balance), P(record.data()),
           P(bonuses.data(), int64_t(bonuses.size()))});

@@ -292,6 +292,9 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
     }
     to->mails.push_back(mail);
     m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
+    if (mail.item.objectId != 0)
+        m_log.Line("character %u gave object %u (item %u) to character %u", session.character->info.id,
+                   mail.item.objectId, mail.item.item, recipient);
     Send(client, 0x8062, {I(recipient), I(mail.id)});
     if (Session* online = SessionOfCharacter(recipient); online && online->client)
         Send(*online->client, 0x3066, {I(recipient)});

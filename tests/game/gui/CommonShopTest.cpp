@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 #include "common/Console.h"
@@ -346,6 +347,11 @@ TEST_F(CommonShop, DraggingGoodsOntoTheTabOfTheirTypeTriesThemOn) {
     EXPECT_FALSE(quiet.Contains("Drag Start."));
 }
 
+// The turn between two yaws in degrees, whichever way round the angles were written.
+static float Turned(float from, float to) {
+    return std::remainder(to - from, 360.0f);
+}
+
 TEST_F(CommonShop, DraggingOverTheCharacterTurnsItEvenDuringAPurchase) {
     Open();
     Shop().BuildTryOnModel();
@@ -356,11 +362,11 @@ TEST_F(CommonShop, DraggingOverTheCharacterTurnsItEvenDuringAPurchase) {
     const float before = Shop().m_pTryOnModel->GetAngles().yaw;
     ORVO_UEvent move = Drag(E_BE_M_DRAG_MOVE, 0, 100, 50, 110, 50);
     Shop().OnMouseDragMove(&move);
-    EXPECT_NEAR(Shop().m_pTryOnModel->GetAngles().yaw - before, -10.0f, 0.01f)
+    EXPECT_NEAR(Turned(before, Shop().m_pTryOnModel->GetAngles().yaw), -10.0f, 0.01f)
         << "ten pixels right: ten degrees";
     Fire("common_shop_character", "MouseLeave");
     Shop().OnMouseDragMove(&move);
-    EXPECT_NEAR(Shop().m_pTryOnModel->GetAngles().yaw - before, -10.0f, 0.01f)
+    EXPECT_NEAR(Turned(before, Shop().m_pTryOnModel->GetAngles().yaw), -10.0f, 0.01f)
         << "off the character: no turn";
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,69 @@ TEST_F(DemoModelTest, TheFigureIsASkinnedMeshOverItsBonesAndTheBallOneEntity) {
     ASSERT_FALSE(entity->GetMesh().IsNull());
     EXPECT_NEAR(entity->GetMesh()->GetSphere().GetRadius(), demo::kBallRadius, 1e-4f);
     EXPECT_FALSE(m_Reports.Contains("cannot be read")) << m_Reports.Text();
+}
+
+// The screens' figure is the match figure with the nodes look items hang from; each garment's
+// model, in the folder its Model text names, is loaded as the game loads an item's model group:
+// a part for each foot of a pair, one entity otherwise, and no two of them alike.
+TEST_F(DemoModelTest, TheScreensFigureHoldsTheLookNodesAndEachGarmentItsOwnModel) {
+    const char* const lookNodes[] = {"head", "top", "item", "shouzhiR7", "shangbiL", "shoesL", "shoesR"};
+    OrvoModelPtr screens = LoadModel("PlayerOrigin");
+    OrvoModelPtr match = LoadModel("player");
+    ASSERT_FALSE(screens.IsNull());
+    ASSERT_FALSE(match.IsNull());
+    OrvoHierarchy* origin = Find(screens->GetRoot(), demo::kOriginNode);
+    ASSERT_NE(origin, nullptr);
+    for (const char* node : lookNodes) {
+        EXPECT_EQ(Find(screens->GetRoot(), node) ? Find(screens->GetRoot(), node)->GetParent() : nullptr,
+                  origin)
+            << node;
+        EXPECT_EQ(Find(match->GetRoot(), node), nullptr) << node << ": the match figure stays as it was";
+    }
+    std::vector<const OrvoBone*> bones;
+    Bones(origin, bones);
+    EXPECT_EQ(bones.size(), std::size(demo::kPlayerBones));
+
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    std::vector<std::vector<float>> shapes;
+    const std::vector<int> garments = demo::GarmentModelItems();
+    ASSERT_FALSE(garments.empty());
+    for (int item : garments) {
+        const std::string name = std::to_string(item);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(demo::GarmentModelPath(item), "Resource/model/" + name + "/" + name + ".ovm");
+        groups.CreateResourceGroup(OrvoString(name.c_str()));
+        groups.AddResourceLocation(OrvoString(("./Resource/model/" + name + "/").c_str()),
+                                   OrvoString(name.c_str()), true);
+        groups.LoadResourceGroup(OrvoString(name.c_str()), 0xFFFFFFFFu);
+        OrvoModelPtr model(OrvoModelManager::GetSingleton().Get(OrvoString(name.c_str()), OrvoString()));
+        ASSERT_FALSE(model.IsNull());
+        if (!model->IsLoaded()) model->Load(0xFFFFFFFFu);
+        ASSERT_NE(model->GetRoot(), nullptr);
+        EXPECT_STREQ(model->GetRoot()->GetName().c_str(), name.c_str());
+        std::vector<OrvoEntity*> parts;
+        if (OrvoEntity* whole = OrvoEntity::DynamicCast(model->GetRoot())) parts.push_back(whole);
+        for (const char* foot : {"L", "R"})
+            if (OrvoEntity* part = OrvoEntity::DynamicCast(Find(model->GetRoot(), (name + foot).c_str())))
+                parts.push_back(part);
+        ASSERT_TRUE(parts.size() == 1 || parts.size() == 2) << parts.size();
+        std::vector<float> shape;
+        for (OrvoEntity* part : parts) {
+            ASSERT_FALSE(part->GetMesh().IsNull());
+            const OrvoAABB& box = part->GetMesh()->GetAABB();
+            for (const OrvoVec3& corner : {box.GetMin(), box.GetMax()})
+                shape.insert(shape.end(), {corner.x, corner.y, corner.z});
+            shape.push_back(float(part->GetMesh()->GetVertexBufferBinding()->GetBuffer(0)->GetNumVertices()));
+        }
+        if (parts.size() == 2) {
+            // The right foot mirrors the left across the figure's middle.
+            EXPECT_NEAR(shape[0], -shape[10], 1e-5f);
+            EXPECT_NEAR(shape[3], -shape[7], 1e-5f);
+        }
+        EXPECT_EQ(std::count(shapes.begin(), shapes.end(), shape), 0) << "a shape of its own";
+        shapes.push_back(shape);
+    }
+    EXPECT_FALSE(m_Reports.Contains("cannot be")) << m_Reports.Text();
 }
 
 TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {

@@ -1,0 +1,200 @@
+// The item screens played by the real game program, as a player plays them, on the data `make run`
+// serves and against the local server: the common shop's try-on, a purchase and wearing it, a
+// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script); the
+// wardrobe's unwrapping and wearing, a repair and a gift through the mailbox
+// (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
+// screens (its printed lines, the pictures it took and their window sheets) and what the server
+// did (its log).
+#include <png.h>
+
+#include <fstream>
+#include <functional>
+
+#include "ScriptedPlayerSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scriptedtest::ScriptedPlayer;
+
+struct Picture {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.rgba = std::move(pixels);
+    return picture;
+}
+
+// The pixels of the figure's chest (the screens stand the own character at the top right) that
+// are of a colour.
+size_t ChestPixels(const Picture& picture, const std::function<bool(int, int, int)>& colour) {
+    size_t count = 0;
+    const uint32_t x0 = picture.width * 72 / 100, x1 = picture.width * 90 / 100;
+    const uint32_t y0 = picture.height * 14 / 100, y1 = picture.height * 34 / 100;
+    for (uint32_t y = y0; y < y1 && y < picture.height; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint8_t* p = &picture.rgba[(size_t(y) * picture.width + x) * 4];
+            if (colour(p[0], p[1], p[2])) ++count;
+        }
+    return count;
+}
+
+bool StripeRed(int r, int g, int b) {
+    return r > 170 && g < 90 && b < 90;
+}
+// The plain figure's own shirt (the sky behind it is lighter and greener).
+bool FigureBlue(int r, int g, int b) {
+    return r < 100 && g < 125 && b > 150;
+}
+
+// One window of a picture's sheet: its text and image (blanks written as '_').
+struct SheetEntry {
+    std::string text, image;
+};
+
+std::map<std::string, SheetEntry> ReadSheet(const std::string& path) {
+    std::map<std::string, SheetEntry> sheet;
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);  // the picture's size and state
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string depth, name, type, skip;
+        fields >> depth >> name >> type;
+        for (int i = 0; i < 11; ++i) fields >> skip;  // rectangle, clip, alpha, text length, own pixels
+        SheetEntry entry;
+        fields >> entry.text >> entry.image;
+        sheet[name] = entry;
+    }
+    return sheet;
+}
+
+// The coins the menu's digits show ("set:menu_01 image:<digit>" from the highest place down).
+std::string MenuCoins(const std::map<std::string, SheetEntry>& sheet) {
+    std::string coins;
+    for (int place = 8; place >= 1; --place) {
+        const auto found = sheet.find("gui_menu_money_" + std::to_string(place));
+        if (found == sheet.end()) continue;
+        const std::string& image = found->second.image;
+        const std::string prefix = "set:menu_01_image:";
+        if (image.rfind(prefix, 0) == 0 && image.size() == prefix.size() + 1) coins += image.back();
+    }
+    return coins;
+}
+
+// The picture a script took after its line "print picture <name>".
+std::string PicturePath(const std::string& output, const std::string& name) {
+    const std::string said = "script: picture " + name + "\n", taken = "script: picture ";
+    const size_t at = output.find(said);
+    if (at == std::string::npos) return std::string();
+    const size_t path = output.find(taken, at + said.size());
+    const size_t end = output.find(" with ", path);
+    if (path == std::string::npos || end == std::string::npos) return std::string();
+    return output.substr(path + taken.size(), end - path - taken.size());
+}
+
+Picture PictureOf(const std::string& output, const std::string& name) {
+    const std::string path = PicturePath(output, name);
+    EXPECT_FALSE(path.empty()) << "no picture " << name;
+    Picture picture = ReadPng(path);
+    EXPECT_GT(picture.width, 0u) << path;
+    return picture;
+}
+
+std::map<std::string, SheetEntry> SheetOf(const std::string& output, const std::string& name) {
+    return ReadSheet(PicturePath(output, name) + ".widgets");
+}
+
+}  // namespace
+
+// The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
+// shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
+// worn; one draw of the prize ball for 30 coins gives the lucky cap; the item store sells a
+// whistle for 20 coins.
+TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
+    // The data `make run` serves, and its server.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-shop.script", "player1", m_Game);
+    const int status = WaitEnd();
+    m_pServer = &m_Server;
+    const std::string output = Output();
+    ASSERT_EQ(status, 0) << output;
+    for (const char* line : {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
+                             "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
+                             "script: the whistle is bought\n", "errors reported: 0\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+
+    // The server's side: the purchases, the shirt put on, the gift, the draw, each paid.
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 15000 (object ")) << "the purchase";
+    EXPECT_TRUE(demo.Logged(") for 60 coins"));
+    EXPECT_TRUE(demo.Logged("(item 15000) in slot 2")) << "worn as the upper garment";
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 10000 (object ")) << "the gift's purchase";
+    EXPECT_TRUE(demo.Logged(") for 40 coins"));
+    EXPECT_TRUE(demo.Logged("(item 10000) to character 5101")) << "the gift";
+    EXPECT_TRUE(demo.Logged("character 5001 drew item 60001 (object ")) << "the draw";
+    EXPECT_TRUE(demo.Logged("bonuses for 30 coins"));
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 7000 (object ")) << "the item store's whistle";
+    EXPECT_TRUE(demo.Logged(") for 20 coins"));
+
+    // The screen's side: the coins the menu shows go down with each payment.
+    EXPECT_EQ(MenuCoins(SheetOf(output, "shop")), "1000");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "wardrobe")), "900");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "870");
+    EXPECT_EQ(MenuCoins(SheetOf(output, "store")), "850");
+    EXPECT_EQ(SheetOf(output, "prize")["lottery_right_text_01"].text, "Lucky_cap_");
+
+    // The figure: its plain blue shirt in the shop, the red stripes once tried on, and worn in
+    // the wardrobe and in the prize draw.
+    const Picture shop = PictureOf(output, "shop"), tryOn = PictureOf(output, "try-on");
+    const Picture wardrobe = PictureOf(output, "wardrobe"), prize = PictureOf(output, "prize");
+    EXPECT_LT(ChestPixels(shop, StripeRed), 50u);
+    EXPECT_GT(ChestPixels(shop, FigureBlue), 1500u);
+    for (const auto* picture : {&tryOn, &wardrobe, &prize}) {
+        EXPECT_GT(ChestPixels(*picture, StripeRed), 1500u);
+        EXPECT_LT(ChestPixels(*picture, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
+    }
+}
+
+// The wardrobe: the wrapped training shirt unwrapped and worn, the worn-out shorts repaired for
+// 7 days at half their 20-coin renewal, the wrapped boots given to Lee by mail.
+TEST_F(ScriptedPlayer, UnwrapsAndWearsRepairsAndGivesGarments) {
+    // The data `make run` serves, and its server.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-wardrobe.script", "player1", m_Game);
+    const int status = WaitEnd();
+    m_pServer = &m_Server;
+    const std::string output = Output();
+    ASSERT_EQ(status, 0) << output;
+    for (const char* line : {"script: the training shirt is worn\n", "script: the shorts are repaired\n",
+                             "script: the boots are Lee's\n", "errors reported: 0\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+
+    EXPECT_TRUE(demo.Logged("0x800B SendOpenPackage")) << "unwrapped first";
+    EXPECT_TRUE(demo.Logged("(item 10000) in slot 2")) << "worn as the upper garment";
+    EXPECT_TRUE(demo.Logged("repaired for 7 days at 10 coins"));
+    EXPECT_TRUE(demo.Logged("character 5001 gave object ")) << "the gift";
+    EXPECT_TRUE(demo.Logged("(item 50000) to character 5101"));
+
+    // The repair's price as the panel showed it, and the figure in its white shirt.
+    EXPECT_EQ(SheetOf(output, "repair")["gui_cloth_fix_price"].text, "10_");
+    const Picture before = PictureOf(output, "wardrobe"), worn = PictureOf(output, "worn");
+    EXPECT_GT(ChestPixels(before, FigureBlue), 1500u);
+    EXPECT_LT(ChestPixels(worn, FigureBlue), ChestPixels(before, FigureBlue) / 2);
+}
