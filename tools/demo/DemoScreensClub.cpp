@@ -22,6 +22,14 @@ void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
     l.Bind(name, "Deactivated", "IMEOff");
 }
 
+// A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
+// clicked in it take the keys (an image panel does not, and a box under one never would), with
+// the panel's look as its first child, behind the rest.
+void EditPanel(Layout& l, const std::string& name, const std::string& parent, const std::string& place) {
+    l.Add(name, kPlainWindowType, parent, place);
+    l.Add(name + "_look", kPanelType, name, Box(0, 0, 1, 1));
+}
+
 void ClubList(Layout& l) {
     const std::string root = "gui_club_club_list_root";
     l.Add(root, kPanelType, "", Box(0.02f, 0.2f, 0.55f, 0.7f));
@@ -96,7 +104,7 @@ void NoClubView(Layout& l) {
     l.Button("gui_club_join_club_cancel_button", right, "MC_CancelJoinClub");
     l.Button("gui_club_join_club_info_join", right, "MC_JoinSelectClub");
     const std::string msg = "gui_club_join_club_msg_root";
-    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    EditPanel(l, msg, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_join_club_msg_title_0", msg);
     l.Image("gui_club_join_club_msg_title_1", msg);
     MultiEdit(l, "gui_club_join_club_msg_info", msg);
@@ -118,7 +126,7 @@ void NoClubView(Layout& l) {
     l.Button("gui_club_create_club_button_next", left, "MC_CreatePageNext");
     l.Button("gui_club_create_club_button_finish", left, "MC_CreateEnd");
     const std::string rightRoot = "gui_club_create_right_root";
-    l.Add(rightRoot, kPanelType, create, Box(0.6f, 0.05f, 0.38f, 0.38f));
+    EditPanel(l, rightRoot, create, Box(0.6f, 0.05f, 0.38f, 0.38f));
     const std::string name = "gui_club_create_club_right_main";
     l.Add(name, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
     l.Edit("gui_club_create_club_nametext", name);

@@ -275,7 +275,10 @@ ScreenEntry ReplayScreen() {
     }
     ReplayInfoPanel(e, false);
     ReplayInfoPanel(e, true);
-    e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    // A plain window, which rises on a click, so that its boxes take the keys (under an image
+    // panel, which does not, they never would); its look behind them.
+    e.Window("gui_replay_player_edit", kPlainWindowType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    e.Window("gui_replay_player_edit_look", kPanelType, Box(0, 0, 1, 1));
     e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
     e.Window("gui_replay_player_edit_text", kMultiLineFieldType, Box(0.05f, 0.2f, 0.9f, 0.6f));
     for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
