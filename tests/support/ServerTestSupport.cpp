@@ -35,7 +35,8 @@ void WriteTestData(const TempFolder& folder) {
             "<account name='player2' password='" +
             hash +
             "' balance='50'>\n"
-            "  <character id='5101' name='Lee' experience='300' club='1'><item id='8518'/><mission id='0' value='310'/>"
+            "  <character id='5101' name='Lee' experience='300' club='1'><item id='8518'/>"
+            "<mission id='0' value='310'/>"
             "</character>\n"
             "</account>\n"
             "<account name='banned' password='" +

@@ -371,7 +371,7 @@ ScreenEntry Mailbox() {
     l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
     l.s.captions["OnClickStageClose"] = "Close";
     l.s.captions["OnClickMaillist"] = "Mails";
-    l.s.captions["OnClickGMaillist"] = "GM mails";
+    l.s.captions["OnClickGMaillist"] = "Club mails";  // the club entries (applications, invitations)
     l.s.captions["OnClickNewMail"] = "Write";
     l.s.captions["OnClickShowMailList"] = "Club entries";
     return l.Finish();

@@ -23,7 +23,7 @@ constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't hav
 constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
 constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
 constexpr uint32_t kErrorBadName = 17;        // "The club name is longer than the limitation, ..."
-constexpr uint32_t kErrorNoCard = 3;          // "You can have the item which is required when you create a club."
+constexpr uint32_t kErrorNoCard = 3;          // "You can have the item which is required when ..."
 
 constexpr uint16_t kRankNormal = orvoclub::kClassNormal;
 constexpr uint16_t kRankOfficer = orvoclub::kClassOfficer;
