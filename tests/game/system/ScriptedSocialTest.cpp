@@ -62,9 +62,10 @@ TEST_F(ScriptedPlayer, FoundsAClubWithTheFoundingCardAndDisbandsIt) {
     m_pServer = &m_Server;
 }
 
-// A club joined by application and the member ranked, as two players do it in turn on one
-// server: Mira applies to club 1 from the join view; then Kim, its leader, accepts from the
-// mailbox's club entries and makes her an officer in the member list.
+// A club joined by application, the member ranked and her bonus paid by the club, as two
+// players do it in turn on one server: Mira applies to club 1 from the join view; Kim, its
+// leader, accepts from the mailbox's club entries, makes her an officer in the member list and
+// raises the club's first attribute; Mira buys a bonus of it from the club's coins.
 TEST_F(ScriptedPlayer, JoinsAClubByApplicationAndTheLeaderRanksTheNewMember) {
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
     Serve(demo, m_Data, m_pServer);
@@ -81,6 +82,15 @@ TEST_F(ScriptedPlayer, JoinsAClubByApplicationAndTheLeaderRanksTheNewMember) {
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     EXPECT_TRUE(demo.Logged("character 5002 joins club 1")) << "the leader's answer took her in";
     EXPECT_TRUE(demo.Logged("character 5002 of club 1 is of class 3 now")) << "the server ranked her";
+    EXPECT_TRUE(Printed("script: the club's first attribute is raised\n")) << Output();
+    EXPECT_TRUE(demo.Logged("club 1 attributes raised for 500 coins"));
+
+    // The new member buys a bonus of the raised attribute, paid from the club's coins.
+    Spawn(m_Run, Script("a-club-bonus.script"), "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: Mira bought the bonus from the club's coins\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(demo.Logged("character 5002 bought a club bonus for 100 coins"));
     m_pServer = &m_Server;
 }
 
