@@ -2,6 +2,9 @@
 // own-club view (common information, tabs and their panels), the icon table, the help, the
 // explanation editor and the screen's message box.
 
+#include <iterator>
+#include <tuple>
+
 #include "demo/DemoLayoutBuilder.h"
 
 namespace demo {
