@@ -518,9 +518,16 @@ void CStageClub::SwitchPanel() {
     m_ClubListVisible = {0, 1};
     m_ClubShown = {-1, -2};
     m_IconTableVisible = {0, 1};
-    m_JoinDialog = {0, 1};
-    m_ExplainEditor = {0, 1};
     m_bInfoAllowed = false;
+    // The dialogs stand over the whole screen, outside either view: each view's own updates
+    // hide them only while that view is current, so a switch closes every one of them here, or
+    // the own club's note editor would lie over the founding steps.
+    for (const char* dialog : {"gui_club_club_right_msg_newmsg_root", "gui_club_change_club_explain_root",
+                               "gui_club_join_club_msg_root"})
+        Show(dialog, false);
+    m_BoardEditor = {0, 0};
+    m_ExplainEditor = {0, 0};
+    m_JoinDialog = {0, 0};
     Show("gui_club_bg_right_root", true);
     if (m_pCardModel != nullptr) m_pCardModel->EnableRender(false);
     if (m_pPreview != nullptr) m_pPreview->Clear();

@@ -158,6 +158,7 @@ public:
     void LookUpClub(int32_t club) { ShowClubInfo(club); }
     void SortClubList();
     void SortMemberList();
+    void PlaceMemberMenu(const std::string& menu, int32_t line);
     void ShowMemberInfo(uint32_t id);
     void ShowMemberAvatar(const uint32_t* items);
     void LoadPowerValues();

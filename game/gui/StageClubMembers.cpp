@@ -60,6 +60,18 @@ int32_t NewClass(int32_t current, bool up) {
 
 // ---- Set-up and panels ----
 
+// The member menu opens beside the line it is for: its top at the line's, from the line's
+// middle, kept inside the member list. (Placed at a fixed 29 pixels a line from the window's
+// corner, as screen positions are given, it stood outside the list, clipped away unseen.)
+void CStageClub::PlaceMemberMenu(const std::string& menu, int32_t line) {
+    ZURIRURI::CWidget row = Window(Named("gui_club_memberlist_%02d_select", line));
+    ZURIRURI::CWidget list = Window("gui_club_club_right_memberlist_root");
+    ZURIRURI::CWidget box = Window(menu);
+    const ORVOGUI::CVector2 at = row.GetPosition(true), listAt = list.GetPosition(true);
+    const float bottom = listAt.y + list.GetSize(true).height - box.GetSize(true).height;
+    box.SetPosition(at.x + row.GetSize(true).width * 0.5f, std::max(listAt.y, std::min(at.y, bottom)), true);
+}
+
 void CStageClub::ResetMemberWidgets() {
     for (int n = 1; n <= kLines; ++n) SetUserData(Named("gui_club_memberlist_%02d_select", n), uint32_t(n));
     SetUserData("gui_club_memberlist_level", 1);
@@ -149,7 +161,7 @@ void CStageClub::UpdateMemberList() {
     m_MenuLine.shown = m_MenuLine.requested;
     const std::string menu = "gui_club_club_right_memberlist_function_root";
     Show(menu, m_MenuLine.shown != -1);
-    if (m_MenuLine.shown != -1) Widget(menu).SetPosition(0.0f, float((m_MenuLine.shown - 1) * 29 - 1), true);
+    if (m_MenuLine.shown != -1) PlaceMemberMenu(menu, m_MenuLine.shown);
     const int32_t cardClass = m_CardMember.Class();
     for (int k = 1; k <= 8; ++k) {
         const int32_t code = kFunctions[k - 1];

@@ -30,12 +30,13 @@ void WriteTestData(const TempFolder& folder) {
             "<quest id='1' wins='2'/></character>\n"
             "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' "
             "tab='14'/>"
-            "<item id='30101' tab='13'/></character>\n"
+            "<item id='30101' tab='13'/><item id='8518'/></character>\n"
             "</account>\n"
             "<account name='player2' password='" +
             hash +
             "' balance='50'>\n"
-            "  <character id='5101' name='Lee' experience='300' club='1'><mission id='0' value='310'/>"
+            "  <character id='5101' name='Lee' experience='300' club='1'><item id='8518'/>"
+            "<mission id='0' value='310'/>"
             "</character>\n"
             "</account>\n"
             "<account name='banned' password='" +
@@ -50,6 +51,7 @@ void WriteTestData(const TempFolder& folder) {
                  "<item id='60000' name='Socks'><price kind='2' amount='10'/></item>\n"
                  "<item id='30001' name='Spin kick' tab='14'/><item id='30002' name='Scissor kick' tab='14'/>"
                  "<item id='30101' name='Thunder shot' tab='13'/>\n"
+                 "<item id='8518' name='Club Founding Card' kind='c' tab='17'/>\n"
                  "</items>\n");
     folder.Write(
         "shops.xml",

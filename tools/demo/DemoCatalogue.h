@@ -53,6 +53,7 @@ inline constexpr DemoItem kCatalogue[] = {
     {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/0", 0},
     {8504, "Megaphone", "Yell to the whole lobby.", 17, "demo_card_yell", 0, 0.0f, 2, "5/0", 0},
     {8507, "Manner praise card", "Praise another player.", 17, "demo_card_praise", 0, 0.0f, 2, "10/0", 0},
+    {8518, "Club Founding Card", "Pays for a club of your own.", 17, "demo_card_club", 0, 0.0f, -1, "", 0},
     {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/0", 0},
     {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30", 0},
     {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7", 0},

@@ -2,6 +2,9 @@
 // own-club view (common information, tabs and their panels), the icon table, the help, the
 // explanation editor and the screen's message box.
 
+#include <iterator>
+#include <tuple>
+
 #include "demo/DemoLayoutBuilder.h"
 
 namespace demo {
@@ -22,53 +25,101 @@ void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
     l.Bind(name, "Deactivated", "IMEOff");
 }
 
-void ClubList(Layout& l) {
-    const std::string root = "gui_club_club_list_root";
-    l.Add(root, kPanelType, "", Box(0.02f, 0.2f, 0.55f, 0.7f));
-    for (const char* title : {"gui_club_club_list_level", "gui_club_club_list_clubname",
-                              "gui_club_club_list_point", "gui_club_club_list_number"})
-        l.Button(title, root, "MC_ClubListSort");
-    for (int i = 1; i <= 4; ++i) {
-        l.Image(N("gui_club_club_list_tital%d", i), root);
-        l.Image(N("gui_club_club_list_tital_arrow%d", i), root);
-    }
-    for (int n = 1; n <= 8; ++n) {
-        const std::string line = N("gui_club_club_list_%02d_select", n);
-        l.Button(line, root, "MC_ClubList");
-        l.Bind(line, "MouseDoubleClick", "MDC_ClubList");
-        for (const char* part :
-             {"gui_club_club_list_%02d_lv", "gui_club_club_list_%02d_name", "gui_club_club_list_%02d_pt",
-              "gui_club_club_list_%02d_num", "gui_club_club_list_%02d_emblem_front",
-              "gui_club_club_list_%02d_emblem_back"})
-            l.Image(N(part, n), root);
-    }
-    for (int i = 0; i < 8; ++i)
-        for (int part = 0; part < 3; ++part) l.Image(N("gui_club_club_list_line_%02d_bg%d", i, part), root);
-    l.Button("gui_club_club_list_back_button", root, "MC_ClubListBack");
-    l.Image("gui_club_club_list_page_number", root);
-    l.Button("gui_club_club_list_next_button", root, "MC_ClubListNext");
-    l.Edit("gui_club_club_list_search", root);
-    l.Button("gui_club_club_list_search_button", root, "MC_ClubListSearch");
-    const std::string info = "gui_club_club_info_root";
-    l.Add(info, kPanelType, "", Box(0.02f, 0.2f, 0.55f, 0.7f));
-    for (const char* part : {"gui_club_club_info_emblem0", "gui_club_club_info_emblem1",
-                             "gui_club_club_info_name", "gui_club_club_info_name_shadow"})
-        l.Image(part, info);
-    l.Text("gui_club_club_info_explain", info);
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 2; ++j) l.Image(N("gui_club_club_info_info%d_%d", i, j), info);
-    l.Button("gui_club_club_info_return", info, "MC_ClubListReturn");
+// A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
+// clicked in it take the keys (an image panel does not, and a box under one never would), with
+// the panel's look as its first child, behind the rest.
+void EditPanel(Layout& l, const std::string& name, const std::string& parent, const std::string& place) {
+    l.Add(name, kPlainWindowType, parent, place);
+    l.Add(name + "_look", kPanelType, name, Box(0, 0, 1, 1));
 }
 
+// A small button of its own caption at a place.
+void CaptionedButton(Layout& l, const std::string& name, const std::string& parent, const char* handler,
+                     const std::string& place, const char* caption) {
+    l.Button(name, parent, handler);
+    l.s.places[name] = place;
+    l.s.captions[name] = caption;
+}
+
+void ClubList(Layout& l) {
+    // The list serves the join view and the own club's club tab alike: it stands at the right,
+    // where the own club's tabs show their panels. Columns: the emblem, the level, the name, the
+    // points and the members; a header row of titles with a sort button at the end of each, eight
+    // club lines, the pages and the search.
+    const std::string root = "gui_club_club_list_root";
+    EditPanel(l, root, "", Box(0.45f, 0.17f, 0.54f, 0.74f));
+    const float columnX[4] = {0.13f, 0.3f, 0.64f, 0.81f};
+    const float columnW[4] = {0.16f, 0.33f, 0.16f, 0.16f};
+    const char* const sorts[4] = {"gui_club_club_list_level", "gui_club_club_list_clubname",
+                                  "gui_club_club_list_point", "gui_club_club_list_number"};
+    for (int i = 1; i <= 4; ++i) {
+        const float x = columnX[i - 1], w = columnW[i - 1];
+        l.Add(N("gui_club_club_list_tital%d", i), kLabelType, root, Box(x, 0.02f, w - 0.05f, 0.06f));
+        l.Add(N("gui_club_club_list_tital_arrow%d", i), kPanelType, root,
+              Box(x + w - 0.05f, 0.02f, 0.015f, 0.06f));
+        CaptionedButton(l, sorts[i - 1], root, "MC_ClubListSort", Box(x + w - 0.035f, 0.02f, 0.03f, 0.06f),
+                        "v");
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const float y = 0.1f + 0.085f * float(n - 1);
+        for (int part = 0; part < 3; ++part)
+            l.Add(N("gui_club_club_list_line_%02d_bg", n - 1) + std::to_string(part), kPanelType, root,
+                  Box(0.01f + 0.327f * float(part), y, 0.327f, 0.08f));
+        l.Add(N("gui_club_club_list_%02d_emblem_back", n), kPanelType, root, Box(0.02f, y, 0.1f, 0.08f));
+        l.Add(N("gui_club_club_list_%02d_emblem_front", n), kPanelType, root,
+              Box(0.04f, y + 0.01f, 0.06f, 0.06f));
+        const char* const parts[4] = {"gui_club_club_list_%02d_lv", "gui_club_club_list_%02d_name",
+                                      "gui_club_club_list_%02d_pt", "gui_club_club_list_%02d_num"};
+        for (int i = 0; i < 4; ++i)
+            l.Add(N(parts[i], n), kLabelType, root, Box(columnX[i], y, columnW[i], 0.08f));
+        // Over the line, drawing nothing, the window that takes its clicks.
+        const std::string line = N("gui_club_club_list_%02d_select", n);
+        l.Add(line, kLabelType, root, Box(0.01f, y, 0.98f, 0.08f));
+        l.Bind(line, "MouseClick", "MC_ClubList");
+        l.Bind(line, "MouseDoubleClick", "MDC_ClubList");
+    }
+    CaptionedButton(l, "gui_club_club_list_back_button", root, "MC_ClubListBack",
+                    Box(0.3f, 0.8f, 0.08f, 0.07f), "<");
+    l.Add("gui_club_club_list_page_number", kLabelType, root, Box(0.39f, 0.8f, 0.12f, 0.07f));
+    CaptionedButton(l, "gui_club_club_list_next_button", root, "MC_ClubListNext",
+                    Box(0.52f, 0.8f, 0.08f, 0.07f), ">");
+    l.Edit("gui_club_club_list_search", root);
+    l.s.places["gui_club_club_list_search"] = Box(0.02f, 0.9f, 0.6f, 0.08f);
+    CaptionedButton(l, "gui_club_club_list_search_button", root, "MC_ClubListSearch",
+                    Box(0.64f, 0.9f, 0.33f, 0.08f), "Search");
+    // A club's information, in the list's place: its emblem and name, its explanation, five
+    // lines of values, and the way back to the list.
+    const std::string info = "gui_club_club_info_root";
+    l.Add(info, kPanelType, "", Box(0.45f, 0.17f, 0.54f, 0.74f));
+    l.Add("gui_club_club_info_emblem1", kPanelType, info, Box(0.03f, 0.03f, 0.12f, 0.12f));
+    l.Add("gui_club_club_info_emblem0", kPanelType, info, Box(0.05f, 0.05f, 0.08f, 0.08f));
+    l.Add("gui_club_club_info_name_shadow", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
+    l.Add("gui_club_club_info_name", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
+    l.Add("gui_club_club_info_explain", kMultiLineTextType, info, Box(0.03f, 0.18f, 0.94f, 0.3f));
+    // Each line is written twice, its shadow (the second) under the text.
+    for (int i = 0; i < 5; ++i)
+        for (int j = 1; j >= 0; --j)
+            l.Add(N("gui_club_club_info_info%d_", i) + std::to_string(j), kLabelType, info,
+                  Box(0.05f, 0.51f + 0.075f * float(i), 0.9f, 0.07f));
+    CaptionedButton(l, "gui_club_club_info_return", info, "MC_ClubListReturn", Box(0.65f, 0.9f, 0.32f, 0.08f),
+                    "Back to the list");
+}
+
+// The icon table: 18 cells in three rows of six, each a frame, the item's icon in it and over
+// them the cell's own window, which draws nothing and takes the click; the scroll bar at the right.
 void IconTable(Layout& l) {
     const std::string root = "gui_club_icon_table_root";
     l.Add(root, kPanelType, "", Box(0.6f, 0.45f, 0.38f, 0.45f));
     ScrollBar(l, "gui_club_icon_table_scrollbar", root, "SPC_IconTable");
+    l.s.places["gui_club_icon_table_scrollbar"] = Box(0.95f, 0.03f, 0.04f, 0.94f);
     for (int n = 1; n <= 18; ++n) {
-        l.Image(N("gui_club_icon_table_icon_%02d", n), root);
-        l.Image(N("gui_club_icon_table_side_%02d", n), root);
+        const float x = 0.01f + 0.155f * float((n - 1) % 6), y = 0.03f + 0.32f * float((n - 1) / 6);
+        l.Add(N("gui_club_icon_table_side_%02d", n), kPanelType, root, Box(x, y, 0.15f, 0.3f));
+        l.Add(N("gui_club_icon_table_icon_%02d", n), kPanelType, root,
+              Box(x + 0.02f, y + 0.04f, 0.11f, 0.22f));
         const std::string check = N("gui_club_icon_table_check_%02d", n);
-        l.Button(check, root, "MC_IconTable");
+        l.Add(check, kLabelType, root, Box(x, y, 0.15f, 0.3f));
+        l.Bind(check, "MouseClick", "MC_IconTable");
         l.Bind(check, "MouseEnter", "ME_IconTable");
         l.Bind(check, "MouseLeave", "ML_IconTable");
     }
@@ -88,15 +139,18 @@ void NoClubView(Layout& l) {
     l.Add("gui_club_join_club_left_root", kPlainWindowType, join, Box(0, 0, 0.58f, 1));
     l.Add("gui_club_join_club_list_root", kPlainWindowType, "gui_club_join_club_left_root");
     const std::string right = "gui_club_join_club_right_root";
-    l.Add(right, kPanelType, join, Box(0.6f, 0.1f, 0.38f, 0.5f));
-    l.Add("gui_club_join_club_info_root", kPlainWindowType, right);
-    l.Text("gui_club_join_club_help", right);
-    l.Text("gui_club_join_club_check", right);
-    l.Button("gui_club_join_club_info_button", right, "MC_JoinClubInfo");
-    l.Button("gui_club_join_club_cancel_button", right, "MC_CancelJoinClub");
-    l.Button("gui_club_join_club_info_join", right, "MC_JoinSelectClub");
+    l.Add(right, kPanelType, join, Box(0.02f, 0.1f, 0.4f, 0.5f));
+    l.Add("gui_club_join_club_info_root", kPlainWindowType, right, Box(0, 0, 1, 1));
+    l.Add("gui_club_join_club_help", kMultiLineTextType, right, Box(0.05f, 0.05f, 0.9f, 0.4f));
+    l.Add("gui_club_join_club_check", kMultiLineTextType, right, Box(0.05f, 0.48f, 0.9f, 0.25f));
+    CaptionedButton(l, "gui_club_join_club_info_button", right, "MC_JoinClubInfo",
+                    Box(0.03f, 0.8f, 0.3f, 0.15f), "My club");
+    CaptionedButton(l, "gui_club_join_club_cancel_button", right, "MC_CancelJoinClub",
+                    Box(0.35f, 0.8f, 0.3f, 0.15f), "Withdraw");
+    CaptionedButton(l, "gui_club_join_club_info_join", right, "MC_JoinSelectClub",
+                    Box(0.67f, 0.8f, 0.3f, 0.15f), "Apply");
     const std::string msg = "gui_club_join_club_msg_root";
-    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    EditPanel(l, msg, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_join_club_msg_title_0", msg);
     l.Image("gui_club_join_club_msg_title_1", msg);
     MultiEdit(l, "gui_club_join_club_msg_info", msg);
@@ -107,40 +161,68 @@ void NoClubView(Layout& l) {
     l.Add(create, kPlainWindowType, noclub, Box(0, 0, 1, 1));
     const std::string left = "gui_club_create_left_root";
     l.Add(left, kPanelType, create, Box(0.02f, 0.1f, 0.55f, 0.8f));
+    // The four steps' titles in a row, the current step's text below them (one place, one shown),
+    // the back button at the lower left and the next or finish button at the lower right.
     for (int step = 1; step <= 4; ++step) {
-        l.Image(N("gui_club_create_step%d_title_a", step), left);
-        l.Image(N("gui_club_create_step%d_title_b", step), left);
-        l.Text(N("gui_club_create_club_steptext%d", step), left);
+        const float x = 0.02f + 0.245f * float(step - 1);
+        l.Add(N("gui_club_create_step%d_title_a", step), kPanelType, left, Box(x, 0.02f, 0.11f, 0.08f));
+        l.Add(N("gui_club_create_step%d_title_b", step), kPanelType, left,
+              Box(x + 0.115f, 0.02f, 0.11f, 0.08f));
+        l.Add(N("gui_club_create_club_steptext%d", step), kMultiLineTextType, left,
+              Box(0.05f, 0.14f, 0.9f, 0.66f));
     }
-    l.Button("gui_club_create_club_button_back_01", left, "MC_CreatePageBack");
-    l.Button("gui_club_create_club_button_back", left, "MC_CreatePageBack");
-    l.Button("gui_club_create_club_button_next_01", left, "MC_CreatePageNext");
-    l.Button("gui_club_create_club_button_next", left, "MC_CreatePageNext");
-    l.Button("gui_club_create_club_button_finish", left, "MC_CreateEnd");
+    const struct {
+        const char* name;
+        const char* handler;
+        const char* caption;
+        float x;
+    } steps[] = {{"gui_club_create_club_button_back_01", "MC_CreatePageBack", "Back", 0.05f},
+                 {"gui_club_create_club_button_back", "MC_CreatePageBack", "Back", 0.05f},
+                 {"gui_club_create_club_button_next_01", "MC_CreatePageNext", "Next", 0.7f},
+                 {"gui_club_create_club_button_next", "MC_CreatePageNext", "Next", 0.7f},
+                 {"gui_club_create_club_button_finish", "MC_CreateEnd", "Found", 0.7f}};
+    for (const auto& button : steps) {
+        l.Button(button.name, left, button.handler);
+        l.s.places[button.name] = Box(button.x, 0.86f, 0.25f, 0.1f);
+        l.s.captions[button.name] = button.caption;
+    }
     const std::string rightRoot = "gui_club_create_right_root";
-    l.Add(rightRoot, kPanelType, create, Box(0.6f, 0.05f, 0.38f, 0.38f));
+    EditPanel(l, rightRoot, create, Box(0.6f, 0.05f, 0.38f, 0.38f));
     const std::string name = "gui_club_create_club_right_main";
     l.Add(name, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
     l.Edit("gui_club_create_club_nametext", name);
     MultiEdit(l, "gui_club_create_club_explaintext", name);
     l.Image("gui_club_create_club_nameinfo_text", name);
     l.Image("gui_club_create_club_explaininfo_text", name);
+    // The emblem: which half the icon table picks (the marked one), the symbol and the shape
+    // picked, and both combined between them.
     const std::string emblem = "gui_club_create_club_right_emblem";
     l.Add(emblem, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
-    l.Button("gui_club_create_club_right_emblem_front", emblem, "MC_CreateEmblemTypeChange");
-    l.Button("gui_club_create_club_right_emblem_back", emblem, "MC_CreateEmblemTypeChange");
-    for (const char* part : {"_front_b", "_back_b", "_up_icon_front", "_up_icon_back", "_up_icon_final_front",
-                             "_up_icon_final_back"})
-        l.Image(emblem + part, emblem);
+    CaptionedButton(l, emblem + "_front", emblem, "MC_CreateEmblemTypeChange",
+                    Box(0.05f, 0.05f, 0.42f, 0.16f), "Symbol");
+    CaptionedButton(l, emblem + "_back", emblem, "MC_CreateEmblemTypeChange", Box(0.53f, 0.05f, 0.42f, 0.16f),
+                    "Shape");
+    l.Add(emblem + "_front_b", kPanelType, emblem, Box(0.05f, 0.22f, 0.42f, 0.04f));
+    l.Add(emblem + "_back_b", kPanelType, emblem, Box(0.53f, 0.22f, 0.42f, 0.04f));
+    l.Add(emblem + "_up_icon_front", kPanelType, emblem, Box(0.06f, 0.4f, 0.24f, 0.4f));
+    l.Add(emblem + "_up_icon_final_back", kPanelType, emblem, Box(0.38f, 0.4f, 0.24f, 0.4f));
+    l.Add(emblem + "_up_icon_final_front", kPanelType, emblem, Box(0.42f, 0.47f, 0.16f, 0.26f));
+    l.Add(emblem + "_up_icon_back", kPanelType, emblem, Box(0.7f, 0.4f, 0.24f, 0.4f));
+    // The uniforms: the other sex's button, the three slots (the marked one picked in the icon
+    // table) and the item picked for each.
     const std::string cloth = "gui_club_create_club_right_cloth";
     l.Add(cloth, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
-    l.Button("gui_club_create_club_cloth_boy", cloth, "MC_CreateClothSexChange");
-    l.Button("gui_club_create_club_cloth_girl", cloth, "MC_CreateClothSexChange");
-    for (const char* kind : {"upper", "pants", "pr"}) {
-        const std::string base = std::string("gui_club_create_club_cloth_") + kind;
-        l.Button(base, cloth, "MC_CreateClothTypeChange");
-        l.Image(base + "_b", cloth);
-        l.Image(base + "_icon", cloth);
+    CaptionedButton(l, "gui_club_create_club_cloth_boy", cloth, "MC_CreateClothSexChange",
+                    Box(0.05f, 0.05f, 0.9f, 0.15f), "To the boys' uniform");
+    CaptionedButton(l, "gui_club_create_club_cloth_girl", cloth, "MC_CreateClothSexChange",
+                    Box(0.05f, 0.05f, 0.9f, 0.15f), "To the girls' uniform");
+    const char* const kinds[3][2] = {{"upper", "Upper"}, {"pants", "Pants"}, {"pr", "PR item"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string base = std::string("gui_club_create_club_cloth_") + kinds[i][0];
+        const float x = 0.05f + 0.31f * float(i);
+        CaptionedButton(l, base, cloth, "MC_CreateClothTypeChange", Box(x, 0.26f, 0.28f, 0.15f), kinds[i][1]);
+        l.Add(base + "_b", kPanelType, cloth, Box(x, 0.42f, 0.28f, 0.04f));
+        l.Add(base + "_icon", kPanelType, cloth, Box(x + 0.04f, 0.52f, 0.2f, 0.38f));
     }
     const std::string over = "gui_club_create_club_right_over";
     l.Add(over, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
@@ -219,58 +301,120 @@ void OwnClubView(Layout& l) {
     const std::string clubs = "gui_club_club_right_clublist_root";
     l.Add(clubs, kPlainWindowType, club, area);
     l.Button("gui_club_clublist_change", clubs, "MC_ClubInfoChange");
+    l.s.places["gui_club_clublist_change"] = Box(0.65f, 0.92f, 0.33f, 0.07f);
+    l.s.captions["gui_club_clublist_change"] = "Our explanation";
     // The members.
     const std::string members = "gui_club_club_right_memberlist_root";
     l.Add(members, kPanelType, club, area);
-    for (const char* header : {"gui_club_memberlist_level", "gui_club_memberlist_playername",
-                               "gui_club_memberlist_rank", "gui_club_memberlist_point"})
-        l.Button(header, members, "MC_MemberListSort");
+    // Five columns, as the screen titles them: emblem, level, name, class, points; a header row
+    // of titles (a sort button at the end of each but the emblem's), eight member lines, the
+    // pages and the invitation.
+    const float columnX[5] = {0.02f, 0.12f, 0.3f, 0.61f, 0.8f};
+    const float columnW[5] = {0.09f, 0.17f, 0.3f, 0.18f, 0.18f};
+    const char* const headers[5] = {nullptr, "gui_club_memberlist_level", "gui_club_memberlist_playername",
+                                    "gui_club_memberlist_rank", "gui_club_memberlist_point"};
     for (int i = 0; i < 5; ++i) {
-        l.Image(N("gui_club_memberlist_tital%d", i), members);
-        l.Image(N("gui_club_memberlist_tital%d_shadow", i), members);
-        l.Image(N("gui_club_memberlist_tital_arrow%d", i), members);
+        const float room = i == 0 ? 0.0f : 0.05f;
+        const std::string cell = Box(columnX[i], 0.02f, columnW[i] - room, 0.06f);
+        l.Add(N("gui_club_memberlist_tital%d_shadow", i), kLabelType, members, cell);
+        l.Add(N("gui_club_memberlist_tital%d", i), kLabelType, members, cell);
+        if (i == 0) {
+            l.Add("gui_club_memberlist_tital_arrow0", kPanelType, members,
+                  Box(columnX[0], 0.08f, 0.015f, 0.01f));
+            continue;
+        }
+        l.Add(N("gui_club_memberlist_tital_arrow%d", i), kPanelType, members,
+              Box(columnX[i] + columnW[i] - 0.05f, 0.02f, 0.015f, 0.06f));
+        l.Button(headers[i], members, "MC_MemberListSort");
+        l.s.places[headers[i]] = Box(columnX[i] + columnW[i] - 0.035f, 0.02f, 0.03f, 0.06f);
+        l.s.captions[headers[i]] = "v";
     }
+    // A line: its three backgrounds, its texts, and over them the line's own window, which draws
+    // nothing and takes the clicks (the left one selects, the right one opens the member menu).
     for (int n = 1; n <= 8; ++n) {
+        const float y = 0.1f + 0.085f * float(n - 1);
+        for (int part = 0; part < 3; ++part)
+            l.Add(N("gui_club_memberlist_line%d_bg", n - 1) + std::to_string(part), kPanelType, members,
+                  Box(0.01f + 0.327f * float(part), y, 0.327f, 0.08f));
+        const char* const parts[5] = {"gui_club_memberlist_%02d_emblem", "gui_club_memberlist_%02d_lv",
+                                      "gui_club_memberlist_%02d_name", "gui_club_memberlist_%02d_rank",
+                                      "gui_club_memberlist_%02d_point"};
+        for (int i = 0; i < 5; ++i)
+            l.Add(N(parts[i], n), i == 0 ? kPanelType : kLabelType, members,
+                  Box(columnX[i], y, columnW[i], 0.08f));
         const std::string line = N("gui_club_memberlist_%02d_select", n);
-        l.Button(line, members, "MC_MemberList");
+        l.Add(line, kLabelType, members, Box(0.01f, y, 0.98f, 0.08f));
+        l.Bind(line, "MouseClick", "MC_MemberList");
         l.Bind(line, "MouseDoubleClick", "MDC_MemberList");
-        for (const char* part :
-             {"gui_club_memberlist_%02d_lv", "gui_club_memberlist_%02d_name", "gui_club_memberlist_%02d_rank",
-              "gui_club_memberlist_%02d_point", "gui_club_memberlist_%02d_emblem"})
-            l.Image(N(part, n), members);
     }
-    for (int i = 0; i < 8; ++i)
-        for (int part = 0; part < 3; ++part) l.Image(N("gui_club_memberlist_line%d_bg%d", i, part), members);
     l.Button("gui_club_memberlist_back_button", members, "MC_MemberListUp");
-    l.Image("gui_club_memberlist_page_number", members);
+    l.s.places["gui_club_memberlist_back_button"] = Box(0.3f, 0.8f, 0.08f, 0.06f);
+    l.s.captions["gui_club_memberlist_back_button"] = "<";
+    l.Add("gui_club_memberlist_page_number", kLabelType, members, Box(0.39f, 0.8f, 0.12f, 0.06f));
     l.Button("gui_club_memberlist_next_button", members, "MC_MemberListDown");
+    l.s.places["gui_club_memberlist_next_button"] = Box(0.52f, 0.8f, 0.08f, 0.06f);
+    l.s.captions["gui_club_memberlist_next_button"] = ">";
     l.Edit("gui_club_memberlist_add", members);
+    l.s.places["gui_club_memberlist_add"] = Box(0.02f, 0.9f, 0.6f, 0.07f);
     l.Button("gui_club_memberlist_add_button", members, "MC_AddMember");
+    l.s.places["gui_club_memberlist_add_button"] = Box(0.64f, 0.9f, 0.33f, 0.07f);
+    l.s.captions["gui_club_memberlist_add_button"] = "Invite";
+    // The member menu, which the screen moves beside the line it opens for: each entry's text,
+    // and over it the entry's own window taking the click.
     const std::string menu = "gui_club_club_right_memberlist_function_root";
-    l.Add(menu, kPanelType, members);
+    l.Add(menu, kPanelType, members, Box(0.55f, 0.1f, 0.4f, 0.5f));
     for (int n = 1; n <= 8; ++n) {
-        l.Button(N("gui_club_memberlist_fuction_%02d", n), menu, "MC_MemberListFunction");
-        l.Image(N("gui_club_memberlist_fuction_text_%02d", n), menu);
+        const std::string entry = Box(0.03f, 0.01f + 0.123f * float(n - 1), 0.94f, 0.115f);
+        l.Add(N("gui_club_memberlist_fuction_text_%02d", n), kLabelType, menu, entry);
+        const std::string button = N("gui_club_memberlist_fuction_%02d", n);
+        l.Add(button, kLabelType, menu, entry);
+        l.Bind(button, "MouseClick", "MC_MemberListFunction");
     }
+    // A member's card: the name at the top, the member's figure at the left (the screen stands
+    // it 488 pixels in), the fields in two columns at the right, the emblems in a row below
+    // them, the buttons for another member or for oneself at the bottom, and its close button.
     const std::string card = "gui_club_club_right_memberinfo_root";
     l.Add(card, kPanelType, club, area);
-    for (const char* part :
-         {"_assist",    "_birthday",    "_bpt",    "_commet", "_emblem0", "_emblem1",  "_emblem2_0",
-          "_emblem2_1", "_emblem3",     "_friend", "_goal",   "_gpt",     "_joindate", "_level",
-          "_name",      "_name_shadow", "_rank",   "_sex",    "_total",   "_win",      "_winrate"})
-        l.Image(card.substr(0, card.size() - 5) + part, card);
+    const std::string field = "gui_club_club_right_memberinfo";
+    l.Add(field + "_name_shadow", kLabelType, card, Box(0.05f, 0.02f, 0.6f, 0.07f));
+    l.Add(field + "_name", kLabelType, card, Box(0.05f, 0.02f, 0.6f, 0.07f));
+    const char* const fields[] = {"_level",   "_rank", "_sex",    "_birthday", "_joindate", "_total", "_win",
+                                  "_winrate", "_goal", "_assist", "_bpt",      "_gpt",      "_friend"};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        l.Add(field + fields[i], kLabelType, card,
+              Box(i % 2 == 0 ? 0.4f : 0.7f, 0.11f + 0.07f * float(i / 2), 0.28f, 0.06f));
+    l.Add(field + "_commet", kLabelType, card, Box(0.4f, 0.6f, 0.58f, 0.06f));
+    const char* const emblems[] = {"_emblem0", "_emblem1", "_emblem2_0", "_emblem2_1", "_emblem3"};
+    for (size_t i = 0; i < std::size(emblems); ++i)
+        l.Add(field + emblems[i], kPanelType, card, Box(0.4f + 0.1f * float(i), 0.68f, 0.08f, 0.08f));
+    const struct {
+        const char* name;
+        const char* handler;
+        const char* caption;
+    } others[] = {{"gui_club_club_right_memberinfo_rankup", "MC_MemberInfoRankUp", "Class up"},
+                  {"gui_club_club_right_memberinfo_rankdown", "MC_MemberInfoRankDown", "Class down"},
+                  {"gui_club_club_right_memberinfo_leader", "MC_MemberInfoLeader", "Make leader"},
+                  {"gui_club_club_right_memberinfo_ban", "MC_MemberInfoBan", "Kick out"}},
+      own[] = {{"gui_club_club_right_memberinfo_canceldisband", "MC_MemberInfoCancelDisband", "Keep club"},
+               {"gui_club_club_right_memberinfo_disbandclub", "MC_MemberInfoDisband", "Disband"},
+               {"gui_club_club_right_memberinfo_quitclub", "MC_MemberInfoQuit", "Leave club"}};
     const std::string buttons = "gui_club_club_right_memberinfo_button_root";
-    l.Add(buttons, kPlainWindowType, card);
-    l.Button("gui_club_club_right_memberinfo_rankup", buttons, "MC_MemberInfoRankUp");
-    l.Button("gui_club_club_right_memberinfo_rankdown", buttons, "MC_MemberInfoRankDown");
-    l.Button("gui_club_club_right_memberinfo_leader", buttons, "MC_MemberInfoLeader");
-    l.Button("gui_club_club_right_memberinfo_ban", buttons, "MC_MemberInfoBan");
+    l.Add(buttons, kPlainWindowType, card, Box(0, 0.79f, 1, 0.09f));
+    for (size_t i = 0; i < std::size(others); ++i) {
+        l.Button(others[i].name, buttons, others[i].handler);
+        l.s.places[others[i].name] = Box(0.02f + 0.245f * float(i), 0.05f, 0.23f, 0.9f);
+        l.s.captions[others[i].name] = others[i].caption;
+    }
     const std::string self = "gui_club_club_right_memberinfo_self_root";
-    l.Add(self, kPlainWindowType, card);
-    l.Button("gui_club_club_right_memberinfo_canceldisband", self, "MC_MemberInfoCancelDisband");
-    l.Button("gui_club_club_right_memberinfo_disbandclub", self, "MC_MemberInfoDisband");
-    l.Button("gui_club_club_right_memberinfo_quitclub", self, "MC_MemberInfoQuit");
+    l.Add(self, kPlainWindowType, card, Box(0, 0.79f, 1, 0.09f));
+    for (size_t i = 0; i < std::size(own); ++i) {
+        l.Button(own[i].name, self, own[i].handler);
+        l.s.places[own[i].name] = Box(0.02f + 0.33f * float(i), 0.05f, 0.3f, 0.9f);
+        l.s.captions[own[i].name] = own[i].caption;
+    }
     l.Button("gui_club_club_right_memberinfo_close", card, "MC_MemberInfoClose");
+    l.s.places["gui_club_club_right_memberinfo_close"] = Box(0.72f, 0.9f, 0.25f, 0.08f);
+    l.s.captions["gui_club_club_right_memberinfo_close"] = "Close";
     // Power.
     const std::string power = "gui_club_club_right_power_root";
     l.Add(power, kPanelType, club, area);
@@ -396,14 +540,21 @@ ScreenEntry ClubScreen() {
     MultiEdit(l, "gui_club_change_club_explain_info", explain);
     l.Button("gui_club_change_club_explain_ok", explain, "MC_ChangeClubExplainOK");
     l.Button("gui_club_change_club_explain_cancel", explain, "MC_ChangeClubExplainCancel");
+    // The screen's message box: its text, and below it either yes and no or one OK.
     const std::string msg = "gui_club_msg_root";
-    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    l.Text("gui_club_msg_text", msg);
-    l.Add("gui_club_msg_double_button_root", kPlainWindowType, msg);
-    l.Button("gui_club_msg_yes", "gui_club_msg_double_button_root", "MC_MsgYes");
-    l.Button("gui_club_msg_no", "gui_club_msg_double_button_root", "MC_MsgNo");
-    l.Add("gui_club_msg_single_button_root", kPlainWindowType, msg);
-    l.Button("gui_club_msg_ok", "gui_club_msg_single_button_root", "MC_MsgYes");
+    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.3f));
+    l.Add("gui_club_msg_text", kMultiLineTextType, msg, Box(0.05f, 0.06f, 0.9f, 0.6f));
+    const std::string two = "gui_club_msg_double_button_root", one = "gui_club_msg_single_button_root";
+    l.Add(two, kPlainWindowType, msg, Box(0, 0.72f, 1, 0.22f));
+    l.Add(one, kPlainWindowType, msg, Box(0, 0.72f, 1, 0.22f));
+    for (const auto& [name, parent, handler, caption, x] :
+         {std::tuple{"gui_club_msg_yes", two, "MC_MsgYes", "Yes", 0.1f},
+          {"gui_club_msg_no", two, "MC_MsgNo", "No", 0.6f},
+          {"gui_club_msg_ok", one, "MC_MsgYes", "OK", 0.35f}}) {
+        l.Button(name, parent, handler);
+        l.s.places[name] = Box(x, 0.05f, 0.3f, 0.9f);
+        l.s.captions[name] = caption;
+    }
     l.Handlers({"IMEOn",
                 "IMEOff",
                 "MC_ClubListSort",

@@ -212,35 +212,42 @@ void ReplayRow(Entry& e, bool official, int r) {
     e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
 }
 
+// The information panel of a tab. The screen moves it by a row's parity: at its place for an
+// even row, 348 pixels to the left for an odd one. So the panel is a plain window of the list's
+// width whose look and windows stand in its right half: moved, they stand over the left half,
+// and both places lie in the game window.
 void ReplayInfoPanel(Entry& e, bool official) {
     const std::string panel = official ? "gui_replay_official_info" : "gui_replay_player_info";
-    e.Window(panel, kPanelType, Box(0.5f, 0.1f, 0.48f, 0.8f),
+    // A place in the panel's right half, from one in the look's own box.
+    const auto in = [](float x, float y, float w, float h) { return Box(0.5f + 0.48f * x, y, 0.48f * w, h); };
+    e.Window(panel, kPlainWindowType, Box(0, 0, 1, 1),
              official ? "gui_replay_official" : "gui_replay_player");
-    e.Window(panel + "_name", kLabelType, Box(0.05f, 0.02f, 0.9f, 0.07f));
-    e.Window(panel + "_time", kLabelType, Box(0.05f, 0.1f, 0.9f, 0.07f));
+    e.Window(panel + "_look", kPanelType, in(0, 0, 1, 1));
+    e.Window(panel + "_name", kLabelType, in(0.05f, 0.02f, 0.9f, 0.07f));
+    e.Window(panel + "_time", kLabelType, in(0.05f, 0.1f, 0.9f, 0.07f));
     if (official) {
         const char* const fields[] = {"_league", "_homeplayers", "_awayplayers", "_ground", "_mode"};
         for (int i = 0; i < 5; ++i)
-            e.Window(panel + fields[i], kLabelType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
+            e.Window(panel + fields[i], kLabelType, in(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
     } else {
         for (int i = 0; i < 4; ++i) {
             e.Window(Numbered("gui_replay_player_info_l_text%d", i), kLabelType,
-                     Box(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+                     in(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
             e.Window(Numbered("gui_replay_player_info_r_text%d", i), kLabelType,
-                     Box(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+                     in(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
         }
     }
-    e.Window(panel + "_text", kMultiLineTextType, Box(0.05f, 0.55f, 0.9f, 0.3f));
+    e.Window(panel + "_text", kMultiLineTextType, in(0.05f, 0.55f, 0.9f, 0.3f));
     for (int r = 0; r < 6; ++r)
-        e.Window(panel + "_arrow_" + char('0' + r), kPanelType, Box(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
+        e.Window(panel + "_arrow_" + char('0' + r), kPanelType, in(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
                  panel);
     if (official) {
-        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
+        e.Button("OfficialInfoClose", panel, in(0.7f, 0.88f, 0.25f, 0.1f), "Close");
         return;
     }
-    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f), "Edit");
-    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f), "Delete");
-    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
+    e.Button("InfoEdit", panel, in(0.05f, 0.88f, 0.25f, 0.1f), "Edit");
+    e.Button("InfoDelete", panel, in(0.375f, 0.88f, 0.25f, 0.1f), "Delete");
+    e.Button("InfoClose", panel, in(0.7f, 0.88f, 0.25f, 0.1f), "Close");
 }
 
 ScreenEntry ReplayScreen() {
@@ -275,7 +282,10 @@ ScreenEntry ReplayScreen() {
     }
     ReplayInfoPanel(e, false);
     ReplayInfoPanel(e, true);
-    e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    // A plain window, which rises on a click, so that its boxes take the keys (under an image
+    // panel, which does not, they never would); its look behind them.
+    e.Window("gui_replay_player_edit", kPlainWindowType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    e.Window("gui_replay_player_edit_look", kPanelType, Box(0, 0, 1, 1));
     e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
     e.Window("gui_replay_player_edit_text", kMultiLineFieldType, Box(0.05f, 0.2f, 0.9f, 0.6f));
     for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})

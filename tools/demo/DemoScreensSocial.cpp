@@ -3,6 +3,9 @@
 // it belongs to and laid out in a grid within it, and every handler each registers bound to an
 // event of the window that raises it (the others get buttons of their own).
 
+#include <iterator>
+#include <tuple>
+
 #include "demo/DemoLayoutBuilder.h"
 
 namespace demo {
@@ -90,8 +93,11 @@ ScreenEntry FriendList() {
           "_rate", "_comment", "_emblem", "_level", "_club_0", "_club_1", "_club_name", "_manner"})
         l.Image(card + suffix, card);
     l.Button("gui_friendlist_player_edit", card, "MC_comment_edit");
+    // A plain window with its look behind the box, so that the box clicked in it takes the keys
+    // (under an image panel, which does not rise on a click, it never would).
     const std::string comment = "gui_friendlist_comment_msg";
-    l.Add(comment, kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
+    l.Add(comment, kPlainWindowType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
+    l.Add(comment + "_look", kPanelType, comment, Box(0, 0, 1, 1));
     l.Edit("gui_friendlist_comment_text", comment);
     l.Button("gui_friendlist_comment_change", comment, "MC_comment_change");
     l.Button("gui_friendlist_comment_cancel", comment, "MC_comment_cancel");
@@ -327,11 +333,19 @@ ScreenEntry Mailbox() {
         l.Button(p + "_delete", p, "OnClickDeleteMail");
         if (gift) l.Button(p + "_reply", p, "OnClickMailReply");
     }
-    l.Image("gui_mailbox_guildmail_from", "gui_mailbox_guildmail");
-    l.Text("gui_mailbox_guildmail_text", "gui_mailbox_guildmail");
-    l.Image("gui_mailbox_guildmail_date", "gui_mailbox_guildmail");
-    l.Button("gui_mailbox_guildmail_accept", "gui_mailbox_guildmail", "OnClickMailAccept");
-    l.Button("gui_mailbox_guildmail_decline", "gui_mailbox_guildmail", "OnClickDeclineMail");
+    // A club entry (an application to the club, an invitation): its sender and date, its text,
+    // and the answer.
+    const std::string entry = "gui_mailbox_guildmail";
+    l.Add(entry + "_from", kLabelType, entry, Box(0.03f, 0.03f, 0.45f, 0.1f));
+    l.Add(entry + "_date", kLabelType, entry, Box(0.52f, 0.03f, 0.45f, 0.1f));
+    l.Add(entry + "_text", kMultiLineTextType, entry, Box(0.03f, 0.16f, 0.94f, 0.6f));
+    for (const auto& [name, handler, caption, x] :
+         {std::tuple{"_accept", "OnClickMailAccept", "Accept", 0.1f},
+          {"_decline", "OnClickDeclineMail", "Decline", 0.55f}}) {
+        l.Button(entry + name, entry, handler);
+        l.s.places[entry + name] = Box(x, 0.82f, 0.35f, 0.12f);
+        l.s.captions[entry + name] = caption;
+    }
     const std::string msg = "gui_mailbox_msg";
     l.Add(msg, kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
     l.Text("gui_mailbox_message_text", msg);
@@ -371,9 +385,9 @@ ScreenEntry Mailbox() {
     l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
     l.s.captions["OnClickStageClose"] = "Close";
     l.s.captions["OnClickMaillist"] = "Mails";
-    l.s.captions["OnClickGMaillist"] = "GM mails";
+    l.s.captions["OnClickGMaillist"] = "Club mails";  // the club entries (applications, invitations)
     l.s.captions["OnClickNewMail"] = "Write";
-    l.s.captions["OnClickShowMailList"] = "Club entries";
+    l.s.captions["OnClickShowMailList"] = "Back to the list";
     return l.Finish();
 }
 

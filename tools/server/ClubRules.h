@@ -90,6 +90,7 @@ inline int32_t ClubPrice(int attribute, int level) {
     return level <= 0 || level > kAttributeLevels ? 0 : 500 * level + 50 * attribute;
 }
 
+inline constexpr uint32_t kFoundingCard = 8518;  // the item that pays for a new club, one spent each
 inline constexpr int32_t kEmblemChangeCost = 2000;
 inline constexpr int32_t kUniformItemCost = 2000;
 inline constexpr int32_t kFoundingCoins = 30000;  // a new club's coins, so that its screens have something to spend

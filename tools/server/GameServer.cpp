@@ -562,6 +562,18 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x304F, &GameServer::OnNotice, Gate::Session, 0},
 };
 
+std::vector<uint16_t> GameServer::ShadowedRoutes() {
+    std::map<uint16_t, int> named;
+    for (const Route& r : kRoutes) ++named[r.id];
+    for (size_t i = 0; i < kProgressRouteCount; ++i) ++named[kProgressRoutes[i].id];
+    for (size_t i = 0; i < kSocialRouteCount; ++i) ++named[kSocialRoutes[i].id];
+    for (size_t i = 0; i < kCharacterRouteCount; ++i) ++named[kCharacterRoutes[i].id];
+    std::vector<uint16_t> shadowed;
+    for (const auto& [id, count] : named)
+        if (count > 1) shadowed.push_back(id);
+    return shadowed;
+}
+
 const GameServer::Route* GameServer::FindRoute(uint16_t id) {
     for (const Route& r : kRoutes)
         if (r.id == id) return &r;

@@ -132,6 +132,9 @@ public:
     // The rest of a round: finished password checks, the frames of running matches, what the
     // socketless connections were sent dropped, closed connections gone.
     void StepWithoutSockets();
+    // Message ids that more than one route of the tables names: the first one found serves the
+    // id and the others are never reached. None in a sound server.
+    static std::vector<uint16_t> ShadowedRoutes();
 
     struct Client;
     struct Session;

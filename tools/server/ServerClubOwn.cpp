@@ -224,10 +224,15 @@ void GameServer::OnClubDisband(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightDisband, &club);
     if (!own) return;
+    if (club->members.size() == 1) {
+        // Told it would end in a day, its leader would wait for a club that is already gone.
+        m_log.Line("user %u: club %u disbanded by its leader alone", client.session->userId, club->id);
+        DissolveClub(*club);
+        return;
+    }
     club->disbanding = true;
     m_log.Line("user %u: club %u disbanding", client.session->userId, club->id);
     SendToClub(*club, 0x80BA, CatalogueBody(0x80BA, {I(club->id), I(0)}));
-    if (club->members.size() == 1) DissolveClub(*club);
 }
 
 void GameServer::OnClubCancelDisband(Client& client, const Request& request) {

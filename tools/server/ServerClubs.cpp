@@ -23,6 +23,7 @@ constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't hav
 constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
 constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
 constexpr uint32_t kErrorBadName = 17;        // "The club name is longer than the limitation, ..."
+constexpr uint32_t kErrorNoCard = 3;          // "You can have the item which is required when ..."
 
 constexpr uint16_t kRankNormal = orvoclub::kClassNormal;
 constexpr uint16_t kRankOfficer = orvoclub::kClassOfficer;
@@ -56,6 +57,20 @@ bool AcceptableClubName(const std::u16string& name) {
     if (name.size() < 2 || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
         return false;
     return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+bool IsFoundingCard(const ItemObject& object) {
+    return object.item == orvoclub::kFoundingCard && object.count >= 1;
+}
+
+// The object id of the founding card that pays for a club: the named one when it is a card of
+// the founder's, else the founder's first; 0 when the founder holds none.
+uint32_t FoundingCard(const GameServer::CharacterState& founder, uint32_t named) {
+    for (const ItemObject& object : founder.items)
+        if (object.objectId == named && IsFoundingCard(object)) return named;
+    for (const ItemObject& object : founder.items)
+        if (IsFoundingCard(object)) return object.objectId;
+    return 0;
 }
 
 std::u16string Cut(std::u16string text, size_t units) {
@@ -193,6 +208,10 @@ void GameServer::OnClubCreate(Client& client, const Request& request) {
     if (!AcceptableClubName(name)) return SendClubError(client, kErrorBadName, "a club name it cannot take");
     for (const auto& [id, club] : m_clubs)
         if (club->name == name) return SendClubError(client, kErrorNameTaken, "the name is taken");
+    // A founding card of the founder's pays for the club: the one the request names, or, when
+    // that is none (the client sends 0 once its card is used up), the first the founder holds.
+    const uint32_t card = FoundingCard(*own, request.U32(2));
+    if (card == 0) return SendClubError(client, kErrorNoCard, "no founding card of the founder's");
     auto club = std::make_unique<Club>();
     club->id = m_nextClubId++;
     club->name = name;
@@ -205,7 +224,9 @@ void GameServer::OnClubCreate(Client& client, const Request& request) {
     const double now = OleNow();
     club->members.push_back({own->info.id, kRankLeader, now});
     own->info.club = int32_t(club->id);
-    m_log.Line("user %u: founded club %u", session.userId, club->id);
+    UseObject(*own, card);
+    m_log.Line("user %u: founded club %u \"%s\", paid with founding card object %u", session.userId, club->id,
+               Narrow(name).c_str(), card);
     uint8_t nameField[68] = {};
     KOGPutFixedText(nameField, name.c_str(), 32);
     const std::vector<uint8_t> body = CatalogueBody(

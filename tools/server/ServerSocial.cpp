@@ -156,6 +156,8 @@ void GameServer::AddRelation(Session& session, uint32_t target, bool friendList)
     if (other == own) return refuse(kOneself);
     if (own->relations.count(target)) return refuse(kAlreadyListed);
     own->relations[target] = Relation{friendList, {}};
+    m_log.Line("user %u: character %u %s character %u", session.userId, own->info.id,
+               friendList ? "befriends" : "blocks", target);
     if (!friendList) {
         Send(*session.client, okId, {I(target), P(otherName.c_str()), I(0)});
         return;
@@ -174,6 +176,8 @@ void GameServer::DeleteRelation(Session& session, uint32_t target, bool friendLi
         return;
     }
     own->relations.erase(it);
+    m_log.Line("user %u: character %u removes %s %u", session.userId, own->info.id,
+               friendList ? "friend" : "blocked", target);
     CharacterState* other = FindCharacter(target);
     const std::u16string name = other ? Wide(other->info.name) : std::u16string();
     Send(*session.client, friendList ? 0x3035 : 0x3039, {I(target), P(name.c_str())});

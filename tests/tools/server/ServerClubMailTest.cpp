@@ -225,10 +225,11 @@ TEST_F(ServerClubMail, AnItemTravelsWithAMailAndArrivesOnTheFirstReading) {
     lee->Request(0x3016, {V(5101)});
     ASSERT_TRUE(LeeGot(0x3023));
     EXPECT_EQ(lee->Find(0x803E, 1), nullptr);
+    // Lee's objects: his founding card of the data, then the one the mail brought.
     const Bytes& owned = lee->Find(0x3023)->body;
-    EXPECT_EQ(KOGGet32(&owned[8]), 1u);
-    ASSERT_GE(owned.size(), 16u + 144);
-    EXPECT_EQ(KOGGet32(&owned[16]), object);
+    EXPECT_EQ(KOGGet32(&owned[8]), 2u);
+    ASSERT_GE(owned.size(), 16u + 2 * 144);
+    EXPECT_EQ(KOGGet32(&owned[16 + 144]), object);
 }
 
 }  // namespace

@@ -206,12 +206,12 @@ TEST_F(ServerClubOwn, LeadershipKickInvitationAndTheEndOfTheClub) {
     lee->Request(0x809E, {V(leeUser), V(kClub)});
     EXPECT_EQ(LeeError(1), 26u);
 
-    // Kim leaves; the leader alone disbands, and the club ends at once.
+    // Kim leaves; the leader alone disbands, and the club ends at once, with no word of a day's
+    // wait before it.
     kim.SendGuildExit(kClub);
     LeeGot(0x80B8, 1);
     lee->Request(0x809D, {V(leeUser), V(kClub)});
-    EXPECT_EQ(LeeGot(0x80BA, 1).args[1].i, 0);
-    EXPECT_EQ(LeeGot(0x80BA, 2).args[1].i, 1);
+    EXPECT_EQ(LeeGot(0x80BA, 1).args[1].i, 1);
     lee->Request(0x80AE, {V(leeUser)});
     EXPECT_EQ(LeeGot(0x80CC).args[0].i, 0);  // no club left
     lee->Request(0x80A3, {V(leeUser), V(kClub), V(0), V(3), V(12), T(u"hi?")});

@@ -159,6 +159,12 @@ protected:
     ServerRequestDriver m_Driver;
 };
 
+// Every request the server serves has one handler: a second route of an id (as the character
+// look-up by name once had) would never be reached.
+TEST(ServerRoutes, NoMessageIdIsRoutedTwice) {
+    EXPECT_EQ(orvoserver::GameServer::ShadowedRoutes(), std::vector<uint16_t>());
+}
+
 TEST_F(ServerRequestDriverTest, ARoomsMatchIsPlayedFromItsCreationToItsEnd) {
     const auto lines = Play(MatchInput(), "match");
     for (const char* piece : {"user 65537: entered lobby 1", "user 65537: created room 1 'Cup' in lobby 1",
