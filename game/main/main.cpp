@@ -52,6 +52,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
 #include "system/GameApp.h"
+#include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
 #include "system/GameStart.h"
@@ -166,6 +167,20 @@ public:
     void GetFileVersion(int32_t version[4]) override {
         for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
     }
+    // The client's queued replies reach the screens once a frame, from the end of the logo
+    // state on: without the task, no screen hears of a purchase, an equip or a level-up.
+    bool ScheduleDeferredEvents() override {
+        if (GAMECLIENT == nullptr || GAMECLIENT->DeferredEvents() == nullptr || m_nDeferredTask != 0) return false;
+        m_nDeferredTask = ORVO_ScheduleTaskS(E_TASK_FRAME, GAMECLIENT->DeferredEvents(), 0, 0, 1, nullptr);
+        return m_nDeferredTask != 0;
+    }
+    void TerminateDeferredEvents() override {
+        if (m_nDeferredTask != 0) ORVO_TerminateTask(m_nDeferredTask, true);
+        m_nDeferredTask = 0;
+    }
+
+private:
+    unsigned m_nDeferredTask = 0;
 };
 CShellClientHooks g_ClientHooks;
 

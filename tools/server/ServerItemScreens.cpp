@@ -107,6 +107,9 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);
     m_log.Line("user %u: object %u put into slot %d", client.session->userId, objectId, slot);
+    if (IsMoveTab(object->tab))
+        m_log.Line("user %u: character %u put move %u into slot %d", client.session->userId, characterId,
+                   object->item, slot);
     Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
 }
 

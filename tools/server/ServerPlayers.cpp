@@ -122,6 +122,8 @@ void GameServer::OnTrainAttribute(Client& client, const Request& request) {
     if (c->stars < cost) return refuse(kTrainNoStars);
     c->stars = uint16_t(c->stars - cost);
     ++level;
+    m_log.Line("user %u: character %u trains attribute %u to level %u for %u stars", session.userId, id,
+               attribute, unsigned(level), unsigned(cost));
     Send(client, 0x8031, {I(id), I(attribute), I(cost)});
 }
 

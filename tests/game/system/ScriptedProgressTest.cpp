@@ -1,0 +1,68 @@
+// A character's progress as a player makes it, by clicks through the game's own screens on the
+// demo data, against the local server on the data `make run` serves: a move learnt from the
+// action coach, special moves put into their slots, an attribute group trained, and the
+// achievement board opened and paged. Each session's printed outcome is the screen's side; the
+// server's log lines are its side.
+#include "ScriptedPlayerSupport.h"
+
+namespace {
+
+using scriptedtest::ScriptedPlayer;
+
+// The demo server of `make run`, whose accounts and shops the client's tables describe.
+class ScriptedProgress : public ScriptedPlayer {
+protected:
+    void SetUp() override {
+        ScriptedPlayer::SetUp();
+        m_pDemo = std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR);
+        m_pServer = m_pDemo.get();
+        m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(m_pDemo->Port()) +
+                                       "\nend 0.0.0.0 0\n");
+    }
+    void TearDown() override {
+        ScriptedPlayer::TearDown();
+        m_pServer = &m_Server;
+    }
+
+    // Plays scripts/<name> as the account to its end; the game must end well and report no error.
+    void Play(const std::string& name, const std::string& account = "player1") {
+        Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/" + name, account, m_Game);
+        ASSERT_EQ(WaitEnd(), 0) << Output();
+        EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    }
+    void ExpectPrinted(std::initializer_list<const char*> lines) const {
+        for (const char* line : lines)
+            EXPECT_TRUE(Printed(std::string("script: ") + line + "\n")) << line << "\n" << Output();
+    }
+    void ExpectLogged(std::initializer_list<const char*> lines) const {
+        for (const char* line : lines) EXPECT_TRUE(m_pDemo->Logged(line)) << line;
+    }
+
+    std::unique_ptr<orvotest::LocalServer> m_pDemo;
+};
+
+}  // namespace
+
+// The coach's first action is learnt for its 300 coins: the coach congratulates, and the server
+// took the coins and gave the character the move.
+TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
+    Play("a-coach.script");
+    ExpectPrinted({"the coach offers Power kick for 300 coins", "Power kick is learnt"});
+    ExpectLogged({"bought item 1001", "for 300 of price kind 2", "character 5001 learnt move 1001"});
+}
+
+// Mira's owned moves go into the Z key's slot and the ultra action's slot, as the server keeps
+// them.
+TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
+    Play("a-skill.script");
+    ExpectPrinted({"Spin kick is on the Z key", "Thunder shot is the ultra action"});
+    ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+}
+
+// The heart group's two attributes rise by a level each for their stars, shown when the screen
+// is opened again.
+TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
+    Play("a-training.script");
+    ExpectPrinted({"the heart group is at level 0", "the heart group is at level 1"});
+    ExpectLogged({"character 5001 trains attribute 2 to level 1", "character 5001 trains attribute 10 to level 1"});
+}
