@@ -133,6 +133,8 @@ std::vector<ScreenEntry> ProgressScreens();
 // The mission mode's screen (DemoMissions.cpp).
 ScreenEntry MissionScreen();
 std::map<uint32_t, std::string> ProgressTexts();
+// The attribute level table ("Export/Levelup_C.xml"): what each level gives and costs.
+std::string LevelUpDocument();
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
 // "item") (DemoScreensLobby.cpp).

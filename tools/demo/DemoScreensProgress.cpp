@@ -346,10 +346,10 @@ ScreenEntry SkillScreen() {
     e.Window("skill_skill_bg0", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
     e.Window("skill_skill_bg1", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
     e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.041f, 0.39f, 0.44f, 0.05f));
-    e.Window("skill_name_text", kPlainWindowType, Box(0.04f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_name_text", kLabelType, Box(0.04f, 0.39f, 0.44f, 0.05f));
     e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
     e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
-    e.Window("skill_fury_text", kEditboxType, Box(0.15f, 0.72f, 0.12f, 0.05f));
+    e.Window("skill_fury_text", kLabelType, Box(0.15f, 0.72f, 0.25f, 0.05f));
     e.Window("skill_equip", kButtonType, Box(0.52f, 0.68f, 0.14f, 0.06f))
         .Caption("skill_equip", "Equip")
         .Bind("skill_equip", "MouseClick", "OnMouseClickEquip");
@@ -649,6 +649,25 @@ std::map<uint32_t, std::string> ProgressTexts() {
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
     };
+}
+
+std::string LevelUpDocument() {
+    // Level record r (1 to 50): each attribute gives 2r percent and costs r full stars to leave
+    // level r, so a group of two attributes at level L costs 2L stars (the local server charges
+    // the same); each body part needs 100r points in level r - 1.
+    const char* const attributes[] = {"KICKPOWER",    "PASSPOWER",    "STARPOINTUP", "KICKPREISION",
+                                      "DRIBBLESPEED", "RUNNINGSPEED", "KEEPING",     "BALANCE",
+                                      "INITFURY",     "FURYINC",      "AZONEACT",    "AZONEEFF"};
+    std::string xml = "<Levelup>\n";
+    for (int r = 1; r <= 50; ++r) {
+        xml += "  <Level level=\"" + std::to_string(r) + "\"";
+        for (const char* attribute : attributes)
+            xml += std::string(" ") + attribute + "=\"" + std::to_string(2 * r) + ";" + std::to_string(r) + "\"";
+        for (const char* part : {"heart", "brain", "leg", "foot"})
+            xml += std::string(" ") + part + "=\"" + std::to_string(100 * r) + "\"";
+        xml += "/>\n";
+    }
+    return xml + "</Levelup>\n";
 }
 
 std::vector<ScreenEntry> ProgressScreens() {

@@ -59,10 +59,14 @@ TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
     ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
 }
 
-// The heart group's two attributes rise by a level each for their stars, shown when the screen
-// is opened again.
+// The heart group's two attributes rise by a level each, first for nothing, then for a star
+// each, shown when the screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
-    ExpectPrinted({"the heart group is at level 0", "the heart group is at level 1"});
-    ExpectLogged({"character 5001 trains attribute 2 to level 1", "character 5001 trains attribute 10 to level 1"});
+    ExpectPrinted({"the heart group is at level 0, free to leave", "the heart group is at level 1, 2 stars to leave",
+                   "the heart group is at level 2"});
+    ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
+                  "character 5001 trains attribute 10 to level 1 for 0 stars",
+                  "character 5001 trains attribute 2 to level 2 for 1 stars",
+                  "character 5001 trains attribute 10 to level 2 for 1 stars"});
 }
