@@ -3,6 +3,7 @@
 // handlers expect, in a readable arrangement of its own.
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "demo/DemoScreens.h"
@@ -648,7 +649,50 @@ std::map<uint32_t, std::string> ProgressTexts() {
         {5009, "You don't have enough full stars."},
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
+        {40001, "Get %d goals."},
+        {45002, "Do not despond. Try Again!"},
     };
+}
+
+void AddQuestDocuments(std::map<std::string, std::string>& docs) {
+    // The quests of the local server's table (tools/server/data/quests.xml): the same numbers,
+    // names and coin fees, the reward its experience. Each is a short match on the demo pitch
+    // against a computer keeper; its one objective is to see the match through.
+    const struct {
+        int index;
+        const char* name;
+        const char* request;
+        int type;  // the attribute rewarded: 0 heart, 1 brain, 2 leg, 3 foot
+        int grade;
+        int fee;
+        int reward;
+    } quests[] = {{1, "First touches", "Play a short match through.", 0, 1, 10, 20},
+                  {2, "Long passes", "Play a short match through.", 1, 2, 20, 40},
+                  {3, "Keeper's day", "Play a short match through.", 3, 3, 40, 80}};
+    const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
+    std::string xml = "<QuestListInfo>\n";
+    for (const auto& q : quests) {
+        const std::string reward = std::to_string(q.reward), twice = std::to_string(2 * q.reward);
+        xml += "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
+               "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
+               std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
+               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"\" Map=\"1\" GKLv=\"1\""
+               " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"through\" GameTime=\"20\""
+               " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
+               " Lmax=\"50\" Fmax=\"50\">\n"
+               "    <Settings><Node Grade=\"0\" Bonus=\"" + words[q.type] + " +" + reward + "\" ExBonus=\"" +
+               words[q.type] + " +" + twice + "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) +
+               "\" Times=\"0\" BonusType=\"" + std::to_string(q.type) + "\" BonusValue=\"" + reward +
+               "\" BonusEx=\"" + twice + "\"/></Settings>\n"
+               "    <AI><Node name=\"Robo Keeper\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\""
+               " AIEmblem=\"1\" Team=\"1\" Position=\"2\"/></AI>\n"
+               "  </QuestList>\n";
+    }
+    docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
+    // Objective 1 counts the own goals: at least none, so the match played through wins.
+    docs["Resource/xml/Quest/Objectives.xml"] =
+        "<ObjectivesInfo>\n  <Quest Index=\"through\"><Node Type=\"1\" Formula=\"1\" value=\"0\"/></Quest>\n"
+        "</ObjectivesInfo>\n";
 }
 
 std::string LevelUpDocument() {
