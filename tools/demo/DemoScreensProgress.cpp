@@ -676,7 +676,7 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         xml += "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
                "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
                std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
-               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"\" Map=\"1\" GKLv=\"1\""
+               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
                " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"through\" GameTime=\"20\""
                " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
                " Lmax=\"50\" Fmax=\"50\">\n"
@@ -689,6 +689,9 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
                "  </QuestList>\n";
     }
     docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
+    // The commands a quest's player may use: profile "open" (of type 0) allows every one.
+    docs["Resource/xml/Quest/Player_Function.xml"] =
+        "<Player_FunctionInfo>\n  <Player_Function Index=\"open\" Type=\"0\"/>\n</Player_FunctionInfo>\n";
     // Objective 1 counts the own goals: at least none, so the match played through wins.
     docs["Resource/xml/Quest/Objectives.xml"] =
         "<ObjectivesInfo>\n  <Quest Index=\"through\"><Node Type=\"1\" Formula=\"1\" value=\"0\"/></Quest>\n"

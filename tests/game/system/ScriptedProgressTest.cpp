@@ -1,7 +1,7 @@
 // A character's progress as a player makes it, by clicks through the game's own screens on the
 // demo data, against the local server on the data `make run` serves: a move learnt from the
-// action coach, special moves put into their slots, an attribute group trained, and the
-// achievement board opened and paged. Each session's printed outcome is the screen's side; the
+// action coach, special moves put into their slots, an attribute group trained, and a quest
+// picked and played to its result. Each session's printed outcome is the screen's side; the
 // server's log lines are its side.
 #include "ScriptedPlayerSupport.h"
 
@@ -69,4 +69,16 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
                   "character 5001 trains attribute 10 to level 1 for 0 stars",
                   "character 5001 trains attribute 2 to level 2 for 1 stars",
                   "character 5001 trains attribute 10 to level 2 for 1 stars"});
+}
+
+// A quest picked on the quest screen, started with the character's free quest and double
+// reward, its match played to the whistle, its result panel read and the quest screen's
+// counters spent; the server took the start, the win and the doubled experience.
+TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
+    Play("a-quest.script");
+    ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
+                   "the quest is won: Heart +40, doubled, for free",
+                   "back on the quest screen with no free quest and no double reward left"});
+    ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins", "0x807C SendQuestClear",
+                  "character 5001 wins quest 1", "character 5001 gains 40 experience from quest 1"});
 }
