@@ -82,3 +82,29 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins", "0x807C SendQuestClear",
                   "character 5001 wins quest 1", "character 5001 gains 40 experience from quest 1"});
 }
+
+// After a room match the menu's notice opens the achievement board, which pages through the
+// demo's two achievements; the second player is a game of its own on the companion script, in
+// the room the first one made.
+TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
+    m_CompanionRun.MakeFolder("run/orvo");
+    platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
+    ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
+    platform::SetNamedObjectFolder(m_Run / "run/orvo");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-achievements.script", "player1", m_Game);
+    bool companion = false;
+    ASSERT_EQ(WaitEnd([&] {
+                  if (!companion && m_pDemo->Logged("created room")) {
+                      Spawn(m_CompanionRun, std::string(ORVO_SCRIPTS_DIR) + "/companion.script", "player2",
+                            m_Companion);
+                      companion = true;
+                  }
+              }),
+              0)
+        << Output() << "\n--- the second player ---\n"
+        << m_CompanionRun.Read("game.out");
+    EXPECT_TRUE(Printed("errors reported: 0; match ")) << Output();
+    ExpectPrinted({"page 1 of 2: the Regular's badge", "page 2 of 2: the Striker's badge", "back on page 1",
+                   "the board is closed"});
+    ExpectLogged({"room 1: match 1 starts with 2 players", "room 1: match 1 ended", "left room 1"});
+}
