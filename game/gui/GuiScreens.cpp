@@ -374,6 +374,12 @@ int32_t CGuiScreens::GetMailNotifierCounter() {
     return mailbox != nullptr ? mailbox->GetNotifierCountdown() : 0;
 }
 
+uint32_t CGuiScreens::GetQuestId() {
+    // The quest match plays the quest the quest screen held selected when it started it.
+    const CStageQuest* quest = Stage<CStageQuest>(STAGE_QUEST);
+    return quest != nullptr && quest->GetSelectedQuest() > 0 ? uint32_t(quest->GetSelectedQuest()) : 0;
+}
+
 void CGuiScreens::StartMailNotifier() {
     if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
 }

@@ -78,6 +78,8 @@ public:
     bool IsMailboxWaitingForName() override;
     int32_t GetMailNotifierCounter() override;
     void StartMailNotifier() override;
+    // The quest being played (0 without one): a paid fee of another is not this match's.
+    uint32_t GetQuestId() override;
     CPlayerListCalls* PlayerList() override;
     CFriendListCalls* FriendList() override;
     CClubCalls* Club() override;

@@ -124,7 +124,7 @@ void COptionPages::Reset() {
         stagekit::SetUserData(Name("_optiontype1_shadow_v"), VALUE_SHADOW);
     }
     HideMessageBox();
-    stagekit::Rise(Name("_hidelayer"));
+    stagekit::Raise(Name("_hidelayer"));
     for (const std::string& bar : {antialiasing, music, effects}) ShowAndEnable(bar, false);
 }
 

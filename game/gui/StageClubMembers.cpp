@@ -64,9 +64,9 @@ int32_t NewClass(int32_t current, bool up) {
 // middle, kept inside the member list. (Placed at a fixed 29 pixels a line from the window's
 // corner, as screen positions are given, it stood outside the list, clipped away unseen.)
 void CStageClub::PlaceMemberMenu(const std::string& menu, int32_t line) {
-    ZURIRURI::CWidget row = Window(Named("gui_club_memberlist_%02d_select", line));
-    ZURIRURI::CWidget list = Window("gui_club_club_right_memberlist_root");
-    ZURIRURI::CWidget box = Window(menu);
+    ZURIRURI::CWidget row = Widget(Named("gui_club_memberlist_%02d_select", line));
+    ZURIRURI::CWidget list = Widget("gui_club_club_right_memberlist_root");
+    ZURIRURI::CWidget box = Widget(menu);
     const ORVOGUI::CVector2 at = row.GetPosition(true), listAt = list.GetPosition(true);
     const float bottom = listAt.y + list.GetSize(true).height - box.GetSize(true).height;
     box.SetPosition(at.x + row.GetSize(true).width * 0.5f, std::max(listAt.y, std::min(at.y, bottom)), true);

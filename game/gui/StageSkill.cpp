@@ -162,6 +162,13 @@ void CStageSkill::OnCreate() {
         m_pFrame->SetRenderPriority(kFramePriority);
         if (Get2DView() != nullptr) Get2DView()->AddChild(m_pFrame);
     }
+    // Each cell's picture lies over its cell: the pointer goes through it, so that the cell
+    // itself hears the pointer come in, and a click selects the move under it.
+    std::vector<std::string> pictures = {"skill_say_ua0_label"};
+    for (int i = 0; i < kGridCells; ++i) pictures.push_back(Numbered("skill_select%d_label", i));
+    for (int i = 0; i < 3; ++i) pictures.push_back(Numbered("skill_say_sa%d_label", i));
+    for (const std::string& picture : pictures)
+        if (Exists(picture)) gui::Widget(picture).SetEnabled(false);
     m_bMovieWanted = false;
     m_bPlaceholder = true;
     m_nTab = 0;

@@ -5,6 +5,8 @@
 #include "Object/OrvoScene.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/StageQuest.h"
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"
@@ -90,6 +92,10 @@ void CSingleRoom::CreateRoom() {
             client->CreateRoom(u"Mission", u"", 1, uint16_t(FirstMap(3)), kMissionModeIndex);
             break;
         case MODE_QUEST_ROOM: {
+            // The quest is the one the quest screen holds selected as it leaves the GUI.
+            if (const CStageQuest* screen =
+                    GUIState() != nullptr ? GUIState()->GetStageAs<CStageQuest>(STAGE_QUEST) : nullptr)
+                m_nQuest = screen->GetSelectedQuest();
             const CQuestInfo* quest = SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(m_nQuest) : nullptr;
             const uint16_t map = quest != nullptr ? uint16_t(quest->Map) : 0;
             const uint16_t kind = quest != nullptr ? uint16_t(quest->GameMode) : 0;

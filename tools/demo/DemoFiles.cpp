@@ -1,9 +1,11 @@
 // Gathers every file of the demo data and writes them into a folder.
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
 #include "demo/DemoMatch.h"
 #include "demo/DemoScenes.h"
@@ -16,6 +18,13 @@ namespace {
 
 Bytes FromText(const std::string& text) {
     return Bytes(text.begin(), text.end());
+}
+
+// The demonstration movie of a special move, by its item number.
+std::string MoveMovie(int item) {
+    char path[40];
+    std::snprintf(path, sizeof path, "Resource/movie/%05d.mpeg", item);
+    return path;
 }
 
 bool ReadFile(const std::string& path, Bytes& out) {
@@ -81,6 +90,12 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         error = std::string(kOpeningMovie) + ": the MPEG-1 encoder failed";
         return false;
     }
+    // The coach and the skill screen show a demonstration movie of each special move, named
+    // after its item, and open "01000" first to ready the decoder: a movie they cannot open
+    // ends the game, so every move of the catalogue has one (the opening movie stands in).
+    files[MoveMovie(1000)] = files[kOpeningMovie];
+    for (const DemoItem& item : kCatalogue)
+        if (item.type == 13 || item.type == 14) files[MoveMovie(item.index)] = files[kOpeningMovie];
 
     if (!ReadFile(options.fontFile, files[kFontCopy]) || files[kFontCopy].empty()) {
         error = options.fontFile + ": cannot read the font (is fonts-dejavu-core installed?)";

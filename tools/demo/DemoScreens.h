@@ -133,6 +133,10 @@ std::vector<ScreenEntry> ProgressScreens();
 // The mission mode's screen (DemoMissions.cpp).
 ScreenEntry MissionScreen();
 std::map<uint32_t, std::string> ProgressTexts();
+// The attribute level table ("Export/Levelup_C.xml"): what each level gives and costs.
+std::string LevelUpDocument();
+// The quest list and the quests' objectives, for the quests the local server takes part in.
+void AddQuestDocuments(std::map<std::string, std::string>& docs);
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
 // "item") (DemoScreensLobby.cpp).

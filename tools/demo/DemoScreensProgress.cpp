@@ -3,6 +3,7 @@
 // handlers expect, in a readable arrangement of its own.
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "demo/DemoScreens.h"
@@ -356,10 +357,10 @@ ScreenEntry SkillScreen() {
     e.Window("skill_skill_bg0", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
     e.Window("skill_skill_bg1", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
     e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.041f, 0.39f, 0.44f, 0.05f));
-    e.Window("skill_name_text", kPlainWindowType, Box(0.04f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_name_text", kLabelType, Box(0.04f, 0.39f, 0.44f, 0.05f));
     e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
     e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
-    e.Window("skill_fury_text", kEditboxType, Box(0.15f, 0.72f, 0.12f, 0.05f));
+    e.Window("skill_fury_text", kLabelType, Box(0.15f, 0.72f, 0.25f, 0.05f));
     e.Window("skill_equip", kButtonType, Box(0.52f, 0.68f, 0.14f, 0.06f))
         .Caption("skill_equip", "Equip")
         .Bind("skill_equip", "MouseClick", "OnMouseClickEquip");
@@ -658,7 +659,72 @@ std::map<uint32_t, std::string> ProgressTexts() {
         {5009, "You don't have enough full stars."},
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
+        {40001, "Get %d goals."},
+        {45002, "Do not despond. Try Again!"},
     };
+}
+
+void AddQuestDocuments(std::map<std::string, std::string>& docs) {
+    // The quests of the local server's table (tools/server/data/quests.xml): the same numbers,
+    // names and coin fees, the reward its experience. Each is a short match on the demo pitch
+    // against a computer keeper; its one objective is to see the match through.
+    const struct {
+        int index;
+        const char* name;
+        const char* request;
+        int type;  // the attribute rewarded: 0 heart, 1 brain, 2 leg, 3 foot
+        int grade;
+        int fee;
+        int reward;
+    } quests[] = {{1, "First touches", "Play a short match through.", 0, 1, 10, 20},
+                  {2, "Long passes", "Play a short match through.", 1, 2, 20, 40},
+                  {3, "Keeper's day", "Play a short match through.", 3, 3, 40, 80}};
+    const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
+    std::string xml = "<QuestListInfo>\n";
+    for (const auto& q : quests) {
+        const std::string reward = std::to_string(q.reward), twice = std::to_string(2 * q.reward);
+        xml += "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
+               "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
+               std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
+               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
+               " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"through\" GameTime=\"20\""
+               " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
+               " Lmax=\"50\" Fmax=\"50\">\n"
+               "    <Settings><Node Grade=\"0\" Bonus=\"" + words[q.type] + " +" + reward + "\" ExBonus=\"" +
+               words[q.type] + " +" + twice + "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) +
+               "\" Times=\"0\" BonusType=\"" + std::to_string(q.type) + "\" BonusValue=\"" + reward +
+               "\" BonusEx=\"" + twice + "\"/></Settings>\n"
+               "    <AI><Node name=\"Robo Keeper\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\""
+               " AIEmblem=\"1\" Team=\"1\" Position=\"2\"/></AI>\n"
+               "  </QuestList>\n";
+    }
+    docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
+    // The commands a quest's player may use: profile "open" (of type 0) allows every one.
+    docs["Resource/xml/Quest/Player_Function.xml"] =
+        "<Player_FunctionInfo>\n  <Player_Function Index=\"open\" Type=\"0\"/>\n</Player_FunctionInfo>\n";
+    // Objective 1 counts the own goals: at least none, so the match played through wins.
+    docs["Resource/xml/Quest/Objectives.xml"] =
+        "<ObjectivesInfo>\n  <Quest Index=\"through\"><Node Type=\"1\" Formula=\"1\" value=\"0\"/></Quest>\n"
+        "</ObjectivesInfo>\n";
+}
+
+std::string LevelUpDocument() {
+    // Level record r (1 to 50): each attribute gives 2r percent and costs r full stars to leave
+    // level r, so a group of two attributes at level L costs 2L stars (the local server charges
+    // the same); each body part needs 100r points in level r - 1.
+    const char* const attributes[] = {"KICKPOWER",    "PASSPOWER",    "STARPOINTUP", "KICKPREISION",
+                                      "DRIBBLESPEED", "RUNNINGSPEED", "KEEPING",     "BALANCE",
+                                      "INITFURY",     "FURYINC",      "AZONEACT",    "AZONEEFF"};
+    std::string xml = "<Levelup>\n";
+    for (int r = 1; r <= 50; ++r) {
+        xml += "  <Level level=\"" + std::to_string(r) + "\"";
+        for (const char* attribute : attributes)
+            xml += std::string(" ") + attribute + "=\"" + std::to_string(2 * r) + ";" + std::to_string(r) + "\"";
+        for (const char* part : {"heart", "brain", "leg", "foot"})
+            xml += std::string(" ") + part + "=\"" + std::to_string(100 * r) + "\"";
+        xml += "/>\n";
+    }
+    return xml + "</Levelup>\n";
 }
 
 std::vector<ScreenEntry> ProgressScreens() {

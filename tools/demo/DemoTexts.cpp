@@ -513,6 +513,8 @@ std::map<std::string, std::string> PackDocuments() {
     docs[std::string(kLanguageFolder) + "/Export/AchieveTips.xml"] =
         "<AchieveTips>\n  <Data id=\"11\" type=\"7\" min=\"1\" max=\"49\" Value=\"50\"/>\n"
         "  <Data id=\"12\" type=\"0\" min=\"1\" max=\"99\" Value=\"100\"/>\n</AchieveTips>\n";
+    docs[std::string(kLanguageFolder) + "/Export/Levelup_C.xml"] = LevelUpDocument();
+    AddQuestDocuments(docs);
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);

@@ -108,6 +108,9 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     object->position = int16_t(slot);
     m_log.Line("user %u: character %u wears object %u (item %u) in slot %d", client.session->userId,
                characterId, objectId, object->item, slot);
+    if (IsMoveTab(object->tab))
+        m_log.Line("user %u: character %u put move %u into slot %d", client.session->userId, characterId,
+                   object->item, slot);
     Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
 }
 

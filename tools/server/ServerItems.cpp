@@ -217,6 +217,8 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
     const std::vector<uint8_t> record = ItemObjectRecord(object);
     m_log.Line("user %u: character %u bought item %u (object %u) for %d %s", session.userId, characterId,
                item, object.objectId, price.amount, PriceKindName(price.kind));
+    if (IsMoveTab(object.tab))
+        m_log.Line("user %u: character %u learnt move %u", session.userId, characterId, item);
     // The third value is the new amount of the money paid with.
     Send(client, 0x8003,
          {I(characterId), I(int8_t(kind)), I(0), I(entry), I(balance), P(record.data()), P(nullptr, 0)});

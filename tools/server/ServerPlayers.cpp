@@ -117,11 +117,13 @@ void GameServer::OnTrainAttribute(Client& client, const Request& request) {
     if (!c || attribute < 1 || attribute > kAttributeCodes) return refuse(kTrainNoCharacter);
     uint8_t& level = c->attributes[attribute - 1];
     if (level >= kHighestLevel) return refuse(kTrainAtMost);
-    // Each level costs one star more than the one before.
-    const uint16_t cost = uint16_t(level + 1);
+    // Leaving level L costs L stars, as the game's level table says: the first level is free.
+    const uint16_t cost = uint16_t(level);
     if (c->stars < cost) return refuse(kTrainNoStars);
     c->stars = uint16_t(c->stars - cost);
     ++level;
+    m_log.Line("user %u: character %u trains attribute %u to level %u for %u stars", session.userId, id,
+               attribute, unsigned(level), unsigned(cost));
     Send(client, 0x8031, {I(id), I(attribute), I(cost)});
 }
 

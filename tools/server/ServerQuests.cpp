@@ -169,6 +169,8 @@ void GameServer::EndQuest(Client& client, const Request& request, bool won) {
             gained *= 2;
         }
         ++c->questWins[questId];
+        m_log.Line("user %u: character %u gains %u experience from quest %u", session.userId, c->info.id, gained,
+                   questId);
         c->info.experience = uint32_t(std::min<uint64_t>(uint64_t(c->info.experience) + gained, INT32_MAX));
         Send(client, 0x807D, {I(c->info.id), I(gained), I(c->info.experience)});
     }

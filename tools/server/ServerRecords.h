@@ -31,6 +31,11 @@ struct ItemObject {
     uint8_t started = 0;     // its time runs
 };
 
+// The bag tabs of special moves: 13 the ultra actions, 14 the special actions.
+inline bool IsMoveTab(uint8_t tab) {
+    return tab == 13 || tab == 14;
+}
+
 // Account value, the three character numbers (-1 for an empty slot), balance, last slot.
 std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance);
 // What of a character changes while the server runs, beside its CharacterInfo.

@@ -126,6 +126,9 @@ public:
     // it entry 0; 2..6 and 14..18 move entries 20..24).
     void AddStat(int32_t type, int32_t value);
     void Abandon();
+    // Whether the quest's objectives hold for the match's statistics.
+    bool ObjectivesMet() const;
+    void ReportEnd();
     // The match of a quest from its record (SYSTEMINFO's quest table): mode code 0x5000 with
     // the record's mode number, length, map and start values; alone (fewer than two humans)
     // the human takes the quest's attribute record; every computer player of the quest joins

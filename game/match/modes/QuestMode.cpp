@@ -87,8 +87,33 @@ void QuestMode::Abandon() {
     EndMatch(END_RESULT);
 }
 
+bool QuestMode::ObjectivesMet() const {
+    const CQuestObjectivesInfo* record = SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
+    if (record == nullptr) return false;
+    CQuestObjectivesInfo statistics;
+    for (int i = 0; i < kQuestObjectiveSlots && i < kStats; ++i) statistics.value[i] = m_Stats[i];
+    uint8_t met[kQuestObjectiveSlots] = {};
+    return SYSTEMINFO->CheckQuestObjectives(m_QuestId, statistics, met);
+}
+
+// The server hears how the quest ended: cleared when its objectives hold, failed when they do
+// not, quit when the player gave up.
+void QuestMode::ReportEnd() {
+    m_bObjectivesMet = !m_bGivenUp && ObjectivesMet();
+    CGameClient* client = GAMECLIENT;
+    if (client == nullptr || SYSTEMINFO == nullptr || m_QuestId <= 0) return;
+    const uint32_t character = uint32_t(SYSTEMINFO->GetLocalCharacterId()), quest = uint32_t(m_QuestId);
+    if (m_bGivenUp)
+        client->SendQuestQuit(character, quest, 0);
+    else if (m_bObjectivesMet && CMatchMode::Current() == this)
+        client->SendQuestResult(character, quest, 0);
+    else
+        client->SendQuestFail(character, quest, 0);
+}
+
 void QuestMode::EndMatch(int32_t kind) {
     CMatchMode::EndMatch(kind);
+    if (m_EndReason == END_RESULT) ReportEnd();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendMatchReady();
     if (m_EndReason == END_RESULT) ShowResultEffect();
 }
@@ -300,5 +325,8 @@ bool QuestMode::SetupQuest(int32_t questId) {
     for (int32_t& stat : m_Stats) stat = 0;
     AddStat(1, quest->Blue);
     AddStat(13, quest->Red);
+    // The server takes the quest's fee (or a free quest) as its match is set up.
+    if (GAMECLIENT != nullptr)
+        GAMECLIENT->SendQuestStart(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(questId));
     return true;
 }

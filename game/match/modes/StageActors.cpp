@@ -10,6 +10,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchCamera.h"
 #include "match/MatchGui.h"
+#include "match/modes/GameMode.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
@@ -25,6 +26,11 @@ CMatchWorld::CMatchWorld(CMatchMode& mode, CStageActors& actors)
 
 int32_t CMatchWorld::GetModeType() const {
     return m_Mode.m_ModeType;
+}
+
+int32_t CMatchWorld::GetQuestId() const {
+    const auto* quest = dynamic_cast<const QuestMode*>(&m_Mode);
+    return quest != nullptr ? quest->m_QuestId : -1;
 }
 
 bool CMatchWorld::IsLive() const {

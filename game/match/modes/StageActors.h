@@ -35,6 +35,8 @@ public:
     CMatchWorld(CMatchMode& mode, CStageActors& actors);
 
     int32_t GetModeType() const override;
+    // The quest the match plays (-1 outside a quest): the commands its profile allows.
+    int32_t GetQuestId() const override;
     bool IsLive() const override;
     int32_t GetMatchPhase() const override;
     bool IsGoalPending() const override;

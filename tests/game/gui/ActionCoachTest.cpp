@@ -302,8 +302,9 @@ TEST_F(ActionCoach, EscapeOpensTheOptionsOnlyAfterTheCameraAndWithoutAPurchase) 
 
 TEST_F(ActionCoach, DoneReturnsToTheRoomListAndTheFirstMovieWaitsOneUpdate) {
     CStageActionCoach::FirstMovieDone() = false;
-    Define(1001, kActionType, "Kick");
-    Offer({{1001, 100}});
+    // An action of no demonstration movie (the demo data has one for each of its own).
+    Define(1999, kActionType, "Kick");
+    Offer({{1999, 100}});
     Open();
     Select(0);
     EXPECT_TRUE(Coach().m_bMovieRequested);

@@ -133,12 +133,12 @@ TEST_F(ProgressServer, TrainingRaisesBothAttributesOfTheGroupAndSpendsTheStars) 
     ASSERT_TRUE(screen.GetGroup(0).canLevelUp);
     Fire("tc_levelup", "MouseClick");
     Fire("tc_message_yes", "MouseClick");
-    // The server takes a star for each first level.
+    // Leaving level 0 costs nothing, as the level table says.
     ASSERT_TRUE(Until([&] { return progress::CodeLevel(Selected(), 10) == 1; }));
     EXPECT_EQ(progress::CodeLevel(Selected(), 2), 1);
     EXPECT_EQ(progress::CodeLevel(Selected(), 1), 0);
     EXPECT_EQ(progress::CodeLevel(Selected(), 3), 0);
-    EXPECT_EQ(Selected().GetStars(), 0);
+    EXPECT_EQ(Selected().GetStars(), 2);
     EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitSecond, 0u);
 }
 

@@ -67,6 +67,7 @@ TEST_F(QuestScreen, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
 }
 
 TEST_F(QuestScreen, AnEmptyTableShowsSixEmptyRowsTheWelcomeAndNoStart) {
+    SYSTEMINFO->m_QuestTable.clear();
     Open();
     EXPECT_TRUE(RowNames().empty());
     for (int r = 0; r < CStageQuest::kRows; ++r) {
@@ -176,6 +177,7 @@ TEST_F(QuestScreen, RowsShowTheCurrentGradesRewardPriceAndWins) {
 
 TEST_F(QuestScreen, TheCharacterPanelShowsLevelsExperienceAndCharts) {
     SYSTEMINFO->m_LevelUpTable.Body[progress::PART_HEART][3] = 200;
+    SYSTEMINFO->m_LevelUpTable.Body[progress::PART_LEG][0] = 0;
     SetLevel(2, 3);   // heart
     SetLevel(1, 10);  // brain at its maximum
     Block_WriteI32(Own().m_Data, 908, 50);

@@ -229,7 +229,9 @@ TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
     EXPECT_EQ(Last("OnGameChangeFriendMode"), "OnGameChangeFriendMode(5001,36)");
     EXPECT_EQ(Count("OnGameChangeFriendMode"), 1u);
 
-    // Kim has two stars: level 1 costs one, level 2 two more.
+    // Kim has two stars: leaving level 0 is free, level 1 costs one, level 2 two more.
+    ASSERT_TRUE(Answer("OnGameLevelUpOK", [&] { client.SendTrainAttribute(5001, 2); }));
+    EXPECT_EQ(Last("OnGameLevelUpOK"), "OnGameLevelUpOK(5001,2,0)");
     ASSERT_TRUE(Answer("OnGameLevelUpOK", [&] { client.SendTrainAttribute(5001, 2); }));
     EXPECT_EQ(Last("OnGameLevelUpOK"), "OnGameLevelUpOK(5001,2,1)");
     ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, 2); }));
@@ -240,7 +242,7 @@ TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
     }
     ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
     const Bytes block = Kept("OnMSG_CharacterData");
-    EXPECT_EQ(block.at(895 + 1), 1) << "code 2 is the second level byte";
+    EXPECT_EQ(block.at(895 + 1), 2) << "code 2 is the second level byte";
     EXPECT_EQ(block.at(895 + 2), 0);
     EXPECT_EQ(platform::LoadU16LE(&block.at(110)), 1) << "one star left";
     EXPECT_EQ(U32(block, 948), 0x24u) << "the friend options";

@@ -1,0 +1,110 @@
+// A character's progress as a player makes it, by clicks through the game's own screens on the
+// demo data, against the local server on the data `make run` serves: a move learnt from the
+// action coach, special moves put into their slots, an attribute group trained, and a quest
+// picked and played to its result. Each session's printed outcome is the screen's side; the
+// server's log lines are its side.
+#include "ScriptedPlayerSupport.h"
+
+namespace {
+
+using scriptedtest::ScriptedPlayer;
+
+// The demo server of `make run`, whose accounts and shops the client's tables describe.
+class ScriptedProgress : public ScriptedPlayer {
+protected:
+    void SetUp() override {
+        ScriptedPlayer::SetUp();
+        m_pDemo = std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR);
+        m_pServer = m_pDemo.get();
+        m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(m_pDemo->Port()) +
+                                       "\nend 0.0.0.0 0\n");
+    }
+    void TearDown() override {
+        ScriptedPlayer::TearDown();
+        m_pServer = &m_Server;
+    }
+
+    // Plays scripts/<name> as the account to its end; the game must end well and report no error.
+    void Play(const std::string& name, const std::string& account = "player1") {
+        Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/" + name, account, m_Game);
+        ASSERT_EQ(WaitEnd(), 0) << Output();
+        EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    }
+    void ExpectPrinted(std::initializer_list<const char*> lines) const {
+        for (const char* line : lines)
+            EXPECT_TRUE(Printed(std::string("script: ") + line + "\n")) << line << "\n" << Output();
+    }
+    void ExpectLogged(std::initializer_list<const char*> lines) const {
+        for (const char* line : lines) EXPECT_TRUE(m_pDemo->Logged(line)) << line;
+    }
+
+    std::unique_ptr<orvotest::LocalServer> m_pDemo;
+};
+
+}  // namespace
+
+// The coach's first action is learnt for its 300 coins: the coach congratulates, and the server
+// took the coins and gave the character the move.
+TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
+    Play("a-coach.script");
+    ExpectPrinted({"the coach offers Power kick for 300 coins", "Power kick is learnt"});
+    ExpectLogged({"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
+}
+
+// Mira's owned moves go into the Z key's slot and the ultra action's slot, as the server keeps
+// them.
+TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
+    Play("a-skill.script");
+    ExpectPrinted({"Spin kick is on the Z key", "Thunder shot is the ultra action"});
+    ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+}
+
+// The heart group's two attributes rise by a level each, first for nothing, then for a star
+// each, shown when the screen is opened again.
+TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
+    Play("a-training.script");
+    ExpectPrinted({"the heart group is at level 0, free to leave", "the heart group is at level 1, 2 stars to leave",
+                   "the heart group is at level 2"});
+    ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
+                  "character 5001 trains attribute 10 to level 1 for 0 stars",
+                  "character 5001 trains attribute 2 to level 2 for 1 stars",
+                  "character 5001 trains attribute 10 to level 2 for 1 stars"});
+}
+
+// A quest picked on the quest screen, started with the character's free quest and double
+// reward, its match played to the whistle, its result panel read and the quest screen's
+// counters spent; the server took the start, the win and the doubled experience.
+TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
+    Play("a-quest.script");
+    ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
+                   "the quest is won: Heart +40, doubled, for free",
+                   "back on the quest screen with no free quest and no double reward left"});
+    ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins", "0x807C SendQuestClear",
+                  "character 5001 wins quest 1", "character 5001 gains 40 experience from quest 1"});
+}
+
+// After a room match the menu's notice opens the achievement board, which pages through the
+// demo's two achievements; the second player is a game of its own on the companion script, in
+// the room the first one made.
+TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
+    m_CompanionRun.MakeFolder("run/orvo");
+    platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
+    ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
+    platform::SetNamedObjectFolder(m_Run / "run/orvo");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-achievements.script", "player1", m_Game);
+    bool companion = false;
+    ASSERT_EQ(WaitEnd([&] {
+                  if (!companion && m_pDemo->Logged("created room")) {
+                      Spawn(m_CompanionRun, std::string(ORVO_SCRIPTS_DIR) + "/companion.script", "player2",
+                            m_Companion);
+                      companion = true;
+                  }
+              }),
+              0)
+        << Output() << "\n--- the second player ---\n"
+        << m_CompanionRun.Read("game.out");
+    EXPECT_TRUE(Printed("errors reported: 0; match ")) << Output();
+    ExpectPrinted({"page 1 of 2: the Regular's badge", "page 2 of 2: the Striker's badge", "back on page 1",
+                   "the board is closed"});
+    ExpectLogged({"room 1: match 1 starts with 2 players", "room 1: match 1 ended", "left room 1"});
+}
