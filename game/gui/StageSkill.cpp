@@ -165,8 +165,8 @@ void CStageSkill::OnCreate() {
     // Each cell's picture lies over its cell: the pointer goes through it, so that the cell
     // itself hears the pointer come in, and a click selects the move under it.
     std::vector<std::string> pictures = {"skill_say_ua0_label"};
-    for (int i = 0; i < kGridCells; ++i) pictures.push_back(Numbered("skill_select%d_label", i));
-    for (int i = 0; i < 3; ++i) pictures.push_back(Numbered("skill_say_sa%d_label", i));
+    for (int i = 0; i < kGridCells; ++i) pictures.push_back(Named("skill_select%d_label", i));
+    for (int i = 0; i < 3; ++i) pictures.push_back(Named("skill_say_sa%d_label", i));
     for (const std::string& picture : pictures)
         if (Exists(picture)) gui::Widget(picture).SetEnabled(false);
     m_bMovieWanted = false;
