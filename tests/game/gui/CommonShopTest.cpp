@@ -8,11 +8,11 @@
 
 #include <tuple>
 
-#include "common/Console.h"
 #include "game/gui/ItemScreenStage.h"
 #include "gui/GUICharacter.h"
 #include "gui/StageCommonShop.h"
 #include "gui/TipsPanel.h"
+#include "kernel/Console.h"
 #include "net/KOGClient.h"
 #include "support/ReportCapture.h"
 
