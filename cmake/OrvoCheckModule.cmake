@@ -3,7 +3,8 @@ cmake_policy(SET CMP0057 NEW)
 # root must name the module itself or one it depends on (directly or through others). A quoted
 # include is looked for beside the including file first, so one found there names the folder it
 # lies in; one that climbs with ".." could reach any folder, another library's included, and is
-# refused.
+# refused. A bare file name that is a header of the root folder names the root's own module
+# ("."), when the root declares one: that module is no less a module than the folders beside it.
 # Inputs: LIST (the module's generated description), KNOWN_FILE (the root's module folders),
 # STAMP (written when the check passes).
 include(${LIST})
@@ -32,6 +33,9 @@ foreach(file ${FILES})
         set(target ${folder})
       endif()
     endforeach()
+    if(target STREQUAL "" AND "." IN_LIST known AND NOT path MATCHES "/" AND EXISTS "${ROOT_DIR}/${path}")
+      set(target ".")
+    endif()
     if(target STREQUAL "" OR target IN_LIST ALLOWED)
       continue()
     endif()

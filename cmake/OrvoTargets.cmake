@@ -28,14 +28,17 @@
 # that the engine's own layout keeps apart but whose classes refer to each other both ways (a
 # mesh queues into the current scene, whose entities draw meshes): they are one module, and
 # other modules may name any of its folders in DEPENDS. Reach for it only when moving a shared
-# declaration down cannot break the cycle. TEST_ENVIRONMENT replaces the headless SDL drivers
+# declaration down cannot break the cycle; where the layout is ours to choose, its other folders
+# lie below the module's own (kernel/directinput, kernel/OrvoGLExt), so that the folders show the
+# module. TEST_ENVIRONMENT replaces the headless SDL drivers
 # the module's test program runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
 #
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
 # step checks every quoted include of a module against them (a module that includes a header of
 # a module it does not depend on fails the build; so does one that climbs out of its folder with
-# "..", and a header found beside the including file counts as the folder it lies in). Other
+# "..", a header found beside the including file counts as the folder it lies in, and a header
+# of the root folder, included by its bare name, counts as the root's own module "."). Other
 # deliverables are reached through the libraries a deliverable links: a library below another
 # (engine/xdb below the kernel and the GUI) or a bridge above two (engine/guiwin) is a root of
 # its own, so a header of a library that is not linked is not found at all.

@@ -20,7 +20,7 @@ orvo_test_program(GameSystem_system_tests
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)
-orvo_test_program(GameSystem_match_modes_tests SHARDS 2)
+orvo_test_program(GameSystem_modes_tests SHARDS 2)
 orvo_test_program(GameSystem_npc_tests SHARDS 2)
 orvo_test_program(GameSystem_ai_tests SHARDS 2)
 orvo_test_program(orvo_demo_tests SHARDS 2)

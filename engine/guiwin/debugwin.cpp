@@ -7,8 +7,8 @@
 
 #include "api/ZuriRURIMain.h"
 #include "api/ZuriRURIWidgets.h"
-#include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
+#include "kernel/Console.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/RuntimeCode.h"
 

@@ -1,9 +1,9 @@
 #include "guiwin/kernelguiwin.h"
 
 #include "api/ZuriRURIMain.h"
-#include "common/Console.h"
 #include "guiwin/debugwin.h"
 #include "guiwin/imewin.h"
+#include "kernel/Console.h"
 
 bool CKernelGuiWindows::Open(const SKernelGuiWindowsDesc& desc) {
     if (!ZURIRURI::GetRootWidget().IsValid()) return false;

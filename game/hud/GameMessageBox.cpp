@@ -7,7 +7,7 @@
 #include "kernel/event.h"
 #include "kernel/window.h"
 #include "match/MatchMode.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 #include "sound/OrvoSound.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"

@@ -10,7 +10,7 @@
 #include "hud/HudText.h"
 #include "kernel/event.h"
 #include "match/MatchMode.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 #include "system/GameClient.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gui/ProgressAccount.h"
 #include "hud/HudText.h"
 #include "loading/LoadingState.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 
 namespace {
 

@@ -27,7 +27,6 @@
 
 #include "Common/OrvoString.h"
 #include "Math/OrvoVector.h"
-#include "common/ListnPool.h"
 #include "kernel/serialize.h"
 #include "kernel/state.h"
 #include "match/MatchMaterials.h"
@@ -35,6 +34,7 @@
 #include "match/MatchSetup.h"
 #include "match/TrackedNode.h"
 #include "system/GameClient.h"
+#include "system/ListnPool.h"
 #include "system/NetCommand.h"
 
 class CClockTask;

@@ -1,6 +1,6 @@
 // The common stage loader of every mode's build (step -1) and the base's BuildStage; the
 // release of what a stage build made. The modes' own step machines and the actors they create
-// are in match/modes/.
+// are in modes/.
 
 #include <cmath>
 #include <cstring>

@@ -8,10 +8,10 @@
 #include <exception>
 
 #include "Engine/OrvoRenderManager.h"
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderSystem.h"
 #include "api/ZuriRURIMain.h"
 #include "kernel/FrameController.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
 #include "platform/MessagePump.h"

@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "Object/OrvoScene.h"
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "guiwin/debugwin.h"
 #include "guiwin/imewin.h"
 #include "kernel/FrameController.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/event.h"
 #include "kernel/input.h"
 #include "kernel/mailbox.h"

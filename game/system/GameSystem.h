@@ -17,12 +17,12 @@
 #include <cstdint>
 
 #include "api/ZuriRURICommon.h"
-#include "common/ListnPool.h"
 #include "kernel/handler.h"
 #include "kernel/inputtypes.h"
 #include "kernel/object.h"
 #include "kernel/serialize.h"
 #include "kernel/state.h"
+#include "system/ListnPool.h"
 
 class CMatchNetwork;
 class OrvoScene;

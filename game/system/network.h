@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "common/ListnPool.h"
 #include "net/KOGClient.h"
+#include "system/ListnPool.h"
 
 class CGameClient;
 class CFrameSync;

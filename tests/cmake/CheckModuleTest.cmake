@@ -1,6 +1,7 @@
-# The include check of the build (cmake/OrvoCheckModule.cmake) run on a small root of three
-# modules: a at the bottom, b on a, and b/inner, which b does not depend on. Each case is one
-# include in one file; the check must pass or fail as the case says.
+# The include check of the build (cmake/OrvoCheckModule.cmake) run on a small root of four
+# modules: a at the bottom, b on a, b/inner, which b does not depend on, and the root folder's
+# own module (".") on b. Each case is one include in one file; the check must pass or fail as
+# the case says.
 # Run as: cmake -DCHECK_SCRIPT=<OrvoCheckModule.cmake> -DWORK_DIR=<empty folder> -P this file
 cmake_minimum_required(VERSION 3.25)
 set(root ${WORK_DIR}/root)
@@ -10,7 +11,8 @@ file(WRITE ${root}/a/A.h "")
 file(WRITE ${root}/b/B.h "")
 file(WRITE ${root}/b/inner/I.h "")
 file(WRITE ${root}/other/X.h "")
-file(WRITE ${WORK_DIR}/known "a;b;b/inner")
+file(WRITE ${root}/R.h "")
+file(WRITE ${WORK_DIR}/known "a;b;b/inner;.")
 
 set(failures "")
 # module, allowed folders, file (below the root), include, PASS or the text the refusal holds.
@@ -45,6 +47,13 @@ check_case(b "b;a" b/b.cpp "../../outside/Y.h" "climbs out of its folder")
 # Found beside the including file: b/inner, which b does not depend on.
 check_case(b "b;a" b/b.cpp "inner/I.h" "reaches module b/inner, which b does not depend on")
 check_case(b "b;a" b/b.cpp "b/inner/I.h" "reaches module b/inner, which b does not depend on")
+# A header of the root folder is the root module's, above b; a bare name the root does not hold
+# is another library's.
+check_case(b "b;a" b/b.cpp "R.h" "reaches module \\., which b does not depend on")
+check_case(a "a" a/a.cpp "R.h" "reaches module \\., which a does not depend on")
+check_case(. ".;b;a" r.cpp "R.h" PASS)
+check_case(. ".;b;a" r.cpp "b/B.h" PASS)
+check_case(b "b;a" b/b.cpp "Elsewhere.h" PASS)
 
 if(failures)
   message(FATAL_ERROR "the include check let through or refused the wrong includes:\n${failures}")

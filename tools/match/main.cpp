@@ -35,7 +35,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
-#include "match/modes/HeadlessMatch.h"
+#include "modes/HeadlessMatch.h"
 #include "platform/Path.h"
 
 // The build's demo data, relative to this program's folder.

@@ -1,7 +1,7 @@
 #pragma once
 
-// What every part of the kernel leans on: the "none" handle, the kernel message box, the
-// accurate timer, the critical-section lock, the single-instance base and the functor base.
+// What every part of the kernel leans on: the "none" handle, the accurate timer, the
+// critical-section lock, the single-instance base and the functor base.
 // Broken invariants end the process through ORVO_KERNEL_FATAL (common/ORVO_KernelReport.h).
 
 #include <cstdint>
@@ -13,12 +13,6 @@
 
 // No event, no unit, no node: the answer of every handle query that finds nothing.
 #define ORVO_INVALID_INDEX_VALUE 0xFFFFFFFFu
-
-// Formats into 1024 characters (longer texts are cut), echoes the text and a line feed to the
-// kernel console, then shows it in the box "ORVO MESSAGE" with a warning icon. After the
-// kernel was shut down the box is shown twice, as it was owned by the game window and then by
-// the runtime-code window. Returns the box's answer.
-ORVO_KERNEL_EXPORT int KernelMessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The kernel's millisecond, microsecond and nanosecond clock. It counts ticks of the platform's
 // monotonic clock (a microsecond counter, always of high resolution here), so a test's fake

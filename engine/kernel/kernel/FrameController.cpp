@@ -2,7 +2,8 @@
 
 #include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
-#include "common/Console.h"
+#include "kernel/Console.h"
+#include "kernel/MessageBox.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "common/Console.h"
 #include "common/LinkList.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/FrmCondBrkPt.h"
+#include "kernel/MessageBox.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/PyEmbedded.h"
 #include "kernel/print.h"

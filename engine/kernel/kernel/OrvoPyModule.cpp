@@ -16,10 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "common/Console.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/FrameController.h"
 #include "kernel/FrmCondBrkPt.h"
+#include "kernel/MessageBox.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/PyEmbedded.h"
 #include "kernel/PyObjPickle.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/RuntimeCode.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/PyEmbedded.h"
 #include "kernel/PyScriptHost.h"
 #include "platform/Module.h"

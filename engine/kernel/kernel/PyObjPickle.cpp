@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstring>
 
-#include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
+#include "kernel/Console.h"
 #include "kernel/PyObjPickle.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "kernel/FrmCondBrkPt.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/PyEmbedded.h"

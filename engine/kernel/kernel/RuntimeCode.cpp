@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
+#include "kernel/Console.h"
 #include "kernel/FrameController.h"
 #include "kernel/FrmCondBrkPt.h"
 #include "kernel/PyCodeBuf.h"

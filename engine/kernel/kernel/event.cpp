@@ -1,8 +1,8 @@
 #include "kernel/event.h"
 
-#include "common/Console.h"
 #include "common/PoolList.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/mailbox.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "common/Utility.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/MessageBox.h"
 #include "kernel/system.h"
 #include "platform/Clock.h"
 #include "sound/OrvoSound.h"

@@ -22,8 +22,8 @@
 
 #include <cstdint>
 
-#include "common/Console.h"
 #include "common/LinkList.h"
+#include "kernel/Console.h"
 #include "kernel/handler.h"
 
 enum ORVO_EPumpSysMsgResult {

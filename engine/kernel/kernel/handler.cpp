@@ -1,6 +1,7 @@
 #include "kernel/handler.h"
 
 #include "common/Utility.h"
+#include "kernel/MessageBox.h"
 #include "kernel/framework.h"
 
 namespace {

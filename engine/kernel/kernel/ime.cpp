@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/event.h"
 #include "kernel/window.h"

@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "kernel/InputParts.h"
 #include "kernel/input.h"
 #include "kernel/window.h"

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/Console.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/MessageBox.h"
 
 namespace {
 

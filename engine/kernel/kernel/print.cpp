@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/Utility.h"
+#include "kernel/MessageBox.h"
 #include "kernel/logfile.h"
 #include "platform/Report.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 
 ORVO_KERNEL_EXPORT void ORVO_Print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 ORVO_KERNEL_EXPORT void ORVO_Print(uint32_t level, const char* format, ...)

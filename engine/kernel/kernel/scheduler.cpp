@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
+#include "kernel/MessageBox.h"
 #include "kernel/PyEmbedded.h"
 
 namespace {

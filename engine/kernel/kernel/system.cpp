@@ -1,10 +1,10 @@
 #include "kernel/system.h"
 
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "common/LinkList.h"
 #include "common/Utility.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/PyScriptHost.h"
 #include "kernel/event.h"
 #include "kernel/framework.h"

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 
 // Game-window creation arguments (window styles as platform/WindowMessage.h numbers them).
 class ORVO_KERNEL_EXPORT ORVO_CCrWinArg {

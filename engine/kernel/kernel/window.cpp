@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderWindow.h"
-#include "common/Console.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
 #include "kernel/system.h"

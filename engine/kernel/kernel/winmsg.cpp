@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/Console.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/event.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"

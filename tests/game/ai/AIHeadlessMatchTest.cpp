@@ -6,7 +6,7 @@
 
 #include "ai/AIControler.h"
 #include "ai/AIMatchAI.h"
-#include "game/match/modes/ModesTestSupport.h"
+#include "game/modes/ModesTestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ai/ControlStateTable.h"
 #include "ai/StyleControlStates.h"
 #include "game/actor/ActorTestSupport.h"
-#include "game/match/modes/ModesTestSupport.h"
+#include "game/modes/ModesTestSupport.h"
 #include "match/MatchRandom.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <tuple>
 
-#include "common/Console.h"
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUICharacter.h"
 #include "gui/StageCommonShop.h"
 #include "gui/TipsPanel.h"
+#include "kernel/Console.h"
 #include "net/KOGClient.h"
 #include "support/ReportCapture.h"
 

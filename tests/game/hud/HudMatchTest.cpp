@@ -12,7 +12,7 @@
 #include "Render/OrvoRenderSystem.h"
 #include "data/GameSettings.h"
 #include "game/hud/HudFixture.h"
-#include "game/match/modes/ModesTestSupport.h"
+#include "game/modes/ModesTestSupport.h"
 #include "hud/HudBuilder.h"
 #include "hud/HudGauges.h"
 #include "match/MatchMode.h"

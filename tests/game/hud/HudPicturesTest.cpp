@@ -18,7 +18,7 @@
 #include "data/GameSettings.h"
 #include "demo/DemoMatch.h"
 #include "game/hud/HudFixture.h"
-#include "game/match/modes/ModesTestSupport.h"
+#include "game/modes/ModesTestSupport.h"
 #include "hud/HudBuilder.h"
 #include "hud/HudGauges.h"
 #include "hud/HudNodes.h"

@@ -25,7 +25,7 @@
 #include "hud/QuestResultPanel.h"
 #include "hud/TutorialPanel.h"
 #include "kernel/event.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 
 namespace {
 

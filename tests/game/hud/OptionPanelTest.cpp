@@ -13,7 +13,7 @@
 #include "hud/OptionPanel.h"
 #include "hud/SABar.h"
 #include "kernel/event.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 
 namespace {
 

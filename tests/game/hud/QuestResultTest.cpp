@@ -8,11 +8,11 @@
 
 #include "game/gui/ProgressStage.h"
 #include "gui/ProgressAccount.h"
-#include "hud/HudText.h"
-#include "platform/TextCodec.h"
 #include "hud/HudBuilder.h"
+#include "hud/HudText.h"
 #include "hud/QuestResultPanel.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
+#include "platform/TextCodec.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "hud/HudBuilder.h"
 #include "hud/SABar.h"
 #include "kernel/event.h"
-#include "match/modes/GameMode.h"
+#include "modes/GameMode.h"
 
 namespace {
 

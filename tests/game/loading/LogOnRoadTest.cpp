@@ -29,7 +29,7 @@
 #include "loading/MatchSetup.h"
 #include "loading/SingleRoom.h"
 #include "lockstep/FrameSync.h"
-#include "match/modes/MissionMode.h"
+#include "modes/MissionMode.h"
 #include "platform/Clock.h"
 #include "support/LockstepPeers.h"
 #include "support/ServerTestSupport.h"

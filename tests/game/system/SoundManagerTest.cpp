@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/Console.h"
 #include "common/Utility.h"
+#include "kernel/Console.h"
 #include "kernel/directinput/ClickManager.h"
 #include "platform/InputDevice.h"
 #include "platform/Window.h"

@@ -31,19 +31,6 @@ TEST_F(Utility, AccurateTimerCountsWholeUnitsOfThePlatformClock) {
     EXPECT_EQ(ns, 2500000u);
 }
 
-TEST_F(Utility, MessageBoxEchoesToTheConsoleAndShowsTwiceAfterShutDown) {
-    StartKernel();
-    m_reports.Clear();
-    KernelMessageBox("ORVO: %s [%d]", "boxed", 7);
-    EXPECT_TRUE(m_reports.Contains("ORVO: boxed [7]\n"));
-    platform::ReportCapture capture;
-    ORVO_TerminateSystem();
-    KernelMessageBox("after");
-    ASSERT_EQ(capture.Boxes().size(), 2u);
-    EXPECT_EQ(capture.Boxes()[0].caption, "ORVO MESSAGE");
-    EXPECT_EQ(capture.Boxes()[1].text, "after");
-}
-
 TEST_F(Utility, MemoryFileReadsSeeksAndTells) {
     const char block[] = "0123456789";
     ORVO_SMemFile* file = OpenMemFile(block, 10);

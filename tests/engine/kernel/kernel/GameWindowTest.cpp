@@ -1,9 +1,9 @@
 // The start-up and shut-down around the game window, the window procedure with the host's hook,
 // the window operations and modes, and the engine started on the window.
 
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderWindow.h"
 #include "engine/kernel/kernel/WindowFixture.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/winmsg.h"
 #include "platform/MessagePump.h"

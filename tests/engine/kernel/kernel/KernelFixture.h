@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/Console.h"
+#include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/framework.h"
 #include "kernel/object.h"

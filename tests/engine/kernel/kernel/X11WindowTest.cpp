@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderWindow.h"
 #include "engine/kernel/kernel/WindowFixture.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "platform/MessagePump.h"
 
 extern char** environ;

@@ -1,0 +1,119 @@
+#include "kernel/Console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "kernel/logfile.h"
+#include "platform/Report.h"
+
+namespace {
+
+const char* const kConsoleTitle = "ORVO < ver.0.5.1.0103 > OUTPUT";
+
+}  // namespace
+
+CConsole& CConsole::Instance() {
+    static CConsole console;
+    return console;
+}
+
+void CConsole::ResetToLoadState() {
+    m_bCreated = false;
+    m_bOpen = false;
+    m_bPrintEnabled = true;
+    m_eShowAttribute = E_CSA_ALL_INFO;
+    m_bLogForward = true;
+    m_eLogFontType = E_LFT_NORMAL;
+    m_nPermitMin = 0;
+    m_nPermitMax = 0xFFFFFFFFu;
+    m_pOutputSink = nullptr;
+}
+
+bool CConsole::Open() {
+    if (m_bOpen) return false;
+    m_bOpen = true;
+    return true;
+}
+
+void CConsole::Close() {
+    m_bOpen = false;
+}
+
+const char* CConsole::GetTitle() const {
+    return kConsoleTitle;
+}
+
+void CConsole::SetShowAttribute(ORVO_EConsoleShowAttr attribute) {
+    m_eShowAttribute = attribute;
+    m_bPrintEnabled = attribute != E_CSA_PYTHON_INFO;
+}
+
+void CConsole::SetWindowPos(int, int, int, int) {}
+
+bool CConsole::Accepts(bool levelled, uint32_t level) const {
+    if (!m_bCreated) platform::ShowMessageBox("Hint", "Console is abnormal.", platform::MessageIcon::Warning);
+    if (!m_bOpen || !m_bPrintEnabled) return false;
+    if (levelled) return level >= m_nPermitMin && level <= m_nPermitMax;
+    return !(m_nPermitMin != 0 && m_nPermitMax < 0xFFFFFFFFu);
+}
+
+bool CConsole::Write(const char* text) {
+    platform::WriteDebugOutput(text);
+    if (m_pOutputSink != nullptr) m_pOutputSink(text);
+    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+    if (m_bLogForward && log.IsOpen()) {
+        switch (m_eLogFontType) {
+            case E_LFT_MAIN_CATEGORY:
+                log.LogMainCategoryX("%s", text);
+                break;
+            case E_LFT_KEYWORD:
+                log.LogKeywordX("%s", text);
+                break;
+            case E_LFT_ERROR:
+                log.LogErrorX("%s", text);
+                break;
+            case E_LFT_GOOD:
+                log.LogGoodX("%s", text);
+                break;
+            case E_LFT_STRONG:
+                log.LogStrongX("%s", text);
+                break;
+            default:
+                log.LogX("%s", text);
+                break;
+        }
+    }
+    return true;
+}
+
+bool CConsole::PrintText(const char* text) {
+    if (!Accepts(false, 0)) return false;
+    return Write(text != nullptr ? text : "");
+}
+
+bool CConsole::PrintLevelText(uint32_t level, const char* text) {
+    if (!Accepts(true, level)) return false;
+    return Write(text != nullptr ? text : "");
+}
+
+bool CConsole::Print(const char* format, ...) {
+    if (!Accepts(false, 0) || format == nullptr) return false;
+    char text[ORVO_PRINT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length < 0) return false;
+    return Write(text);
+}
+
+bool CConsole::PrintLevel(uint32_t level, const char* format, ...) {
+    if (!Accepts(true, level) || format == nullptr) return false;
+    char text[ORVO_PRINT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length < 0) return false;
+    return Write(text);
+}

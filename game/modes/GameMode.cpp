@@ -1,0 +1,274 @@
+#include "modes/GameMode.h"
+
+#include <cstring>
+
+#include "actor/Player.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "gui/ScriptedPlayer.h"
+#include "kernel/scheduler.h"
+#include "loading/LoadingState.h"
+#include "match/MatchAI.h"
+#include "match/MatchTasks.h"
+#include "match/ReplayPlayback.h"
+#include "modes/ModeLoading.h"
+#include "net/KOGClient.h"
+#include "npc/NpcActor.h"
+#include "system/GameClient.h"
+#include "system/GameEffectNode.h"
+#include "system/ReplayRecorder.h"
+#include "system/SoundManager.h"
+
+GameMode* g_pGameMode = nullptr;
+
+namespace {
+
+bool IsReplay() {
+    return SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+}
+
+int32_t Fps() {
+    const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
+    return fps != 0 ? int32_t(fps) : 60;
+}
+
+int32_t FadeTime() {
+    return int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
+}
+
+int32_t ReadInt32(const uint8_t* bytes) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= uint32_t(bytes[i]) << (8 * i);
+    return int32_t(value);
+}
+
+// Steps 1 to 9; step 8 loads the interface and both GUI groups.
+const char* const kGameGroups[] = {"Map",       "Player", "Ball",      "NPC", "GoalKeeper",
+                                   "Indicator", "Effect", "Interface", "Item"};
+
+}  // namespace
+
+GameMode::GameMode() : GameMode(MODE_NORMAL, "GameMode") {
+    g_pGameMode = this;
+}
+
+GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
+    SetModeObject(modeType, this);
+    m_ModeName = OrvoString(name);
+    ModeLoading_Install();
+    Npc_InstallGameHooks();
+}
+
+GameMode::~GameMode() {
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
+    m_pAnimTask = nullptr;
+    ReleaseStage();
+    if (g_pGameMode == this) g_pGameMode = nullptr;
+    if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
+    ModeLoading_Uninstall();
+}
+
+const char* const* GameMode::ResourceGroups() const {
+    return kGameGroups;
+}
+
+int32_t GameMode::BuildStage() {
+    const int32_t step = m_BuildStep++;
+    if (step == -1) {
+        PrepareBuild();
+        LoadStageCommon();
+        AfterCommonLoad();
+    } else if (step == 0) {
+        LoadGui();
+    } else if (step >= 1 && step <= 9) {
+        const char* group = ResourceGroups()[step - 1];
+        if (group != nullptr) LoadResourceGroup(group, 0xFFFFFFFFu);
+    } else if (step == 10) {
+        BeforeStage();
+        if (StageBuild_CreateStage(*this, m_BuildOptions)) m_BuildStep = -1;
+    }
+    return m_BuildStep;
+}
+
+void GameMode::ExecCB() {
+    CMatchMode::ExecCB();
+    UpdateTeamMarkers();
+}
+
+bool GameMode::MakeGuiRoot() {
+    if (!ZURIRURI::IsInitialized()) return false;
+    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
+        m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
+    return ZURIRURI::IsExistentWidget("gui_root");
+}
+
+void GameMode::AttachGuiRoot() {
+    if (!m_GuiRoot.IsValid() || !ZURIRURI::IsInitialized()) return;
+    ZURIRURI::CWidget root = ZURIRURI::GetRootWidget();
+    if (root.IsValid()) root.AddChild(&m_GuiRoot);
+}
+
+void GameMode::DestroyGuiRoot() {
+    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) m_GuiRoot.Destroy();
+    m_GuiRoot = ZURIRURI::CWidget();
+}
+
+void GameMode::ReleaseStage() {
+    // The panels' windows go first, under the root.
+    CMatchMode::ReleaseStage();
+    DestroyGuiRoot();
+}
+
+void GameMode::StartPlay() {
+    AttachGuiRoot();
+    if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
+    m_pAnimTask =
+        new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
+    ShowTeamEffect();
+    LinkScene();
+}
+
+void GameMode::OnCameraAnimationEnd() {
+    StartFirstHalf();
+}
+
+void GameMode::StartFirstHalf() {
+    StartWaitTask("eff_321_start");
+}
+
+void GameMode::OnCountdownEnd() {
+    CMatchMode::OnCountdownEnd();
+}
+
+void GameMode::EndMatch(int32_t kind) {
+    CMatchMode::EndMatch(kind);
+    if (m_pMainTask != nullptr) m_pMainTask->Stop(false);
+    m_pMainTask = nullptr;
+    if (IsReplay()) {
+        SetEndReason(END_RESULT);
+        m_EndPhaseLength = FadeTime() + 3;
+        m_bResultFade = true;
+        ShowResultEffect();
+    } else if (GAMECLIENT != nullptr) {
+        GAMECLIENT->SendMatchReady();
+    }
+}
+
+void GameMode::OnMatchResult(const uint8_t* record) {
+    MatchAI().Reset();
+    if (record == nullptr) return;
+    std::memcpy(m_Setup.m_ResultRecord, record, kMatchResultSize);
+    m_bResultReceived = true;
+    const bool valid = record[0] != 0;
+    // Only a record the server flagged valid is kept for a replay; a replay never carries the
+    // bytes of a record that said nothing.
+    if (REPLAYRECORDER != nullptr) {
+        if (valid)
+            std::memcpy(REPLAYRECORDER->m_Setup.m_Block.data(), record, kMatchResultSize);
+        else
+            REPLAYRECORDER->m_Setup.m_Block.fill(0);
+    }
+    if (valid && (m_EndReason == END_NONE || m_EndReason == END_PLAYER_LEFT)) {
+        CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
+        if (actors != nullptr) {
+            for (const auto& [slot, player] : actors->m_Players) {
+                const int32_t entry = player->m_nEntryId;
+                if (entry < 0 || entry >= kResultEntries) continue;
+                player->m_nMatchResult = int8_t(record[kResultOutcomeOffset + entry]);
+                const auto found = m_Setup.m_Players.find(slot);
+                if (found == m_Setup.m_Players.end()) continue;
+                CMatchEntry& setup = found->second;
+                ++setup.m_Games;
+                if (player->m_nMatchResult == 0) ++setup.m_Wins;
+                setup.m_StatSums[0] += player->m_Stats.m_Counts[CPlayer::STAT_GOALS];
+                setup.m_StatSums[1] += player->m_Stats.m_Counts[CPlayer::STAT_KIND1];
+                setup.m_Points += ReadInt32(record + kResultPointsOffset + 4 * entry);
+            }
+        }
+        if (m_EndReason == END_NONE) {
+            SetEndReason(END_RESULT);
+            m_EndPhaseLength = FadeTime() + 3;
+            // The match has ended with a result: the end phase fades to it, and first asks
+            // whether to save the replay of a match played (not of one played back).
+            m_bResultFade = true;
+            m_bReplayOffer = !IsReplay() && REPLAYRECORDER != nullptr;
+            ShowResultEffect();
+        }
+    } else if (!valid && m_EndReason != END_PLAYER_LEFT) {
+        SetEndReason(END_SILENT);
+    }
+    m_Setup.m_ResultValues[0] = m_Teams[0].m_Score;
+    m_Setup.m_ResultValues[1] = m_Teams[1].m_Score;
+    if (valid && !IsReplay())
+        ScriptedPlayer_NoteMatchResult(int32_t(record[2] | record[3] << 8),
+                                       int32_t(record[4] | record[5] << 8));
+}
+
+void GameMode::ExitCB() {
+    CMatchMode::ExitCB();
+    const bool noResultScreen = (::GetGameModeCode(uint32_t(m_Setup.m_ModeCodeIndex)) & 0xFu) == 5;
+    if (noResultScreen || (m_EndReason != END_RESULT && !HasValidResult()) || IsReplay()) {
+        m_NextKind = 2;
+        m_NextSubKind = 0;
+    } else {
+        m_NextKind = 3;
+        m_NextSubKind = m_EndReason == END_RESULT && m_Setup.m_PlayerCount > 2 ? 1 : 2;
+    }
+    // On to the loading state, which shows the result or goes back to the screens.
+    CLoadingState* loading = LoadingState();
+    if (loading == nullptr) return;
+    loading->m_nLoadingKind = m_NextKind;
+    if (m_NextKind == CLoadingState::KIND_RESULT) loading->m_nScriptVariant = m_NextSubKind;
+    loading->BuildScreen(true);
+    loading->ResetStep();
+    ORVO_ScheduleTaskS(E_TASK_FRAME, loading, 0, 0, 1, nullptr);
+}
+
+void GameMode::HandleHotKeys() {
+    if (IsReplay()) return;
+    CommonHotKeys();
+}
+
+void GameMode::CommonHotKeys() {
+    CheckScreenshotKeys();
+    const CMatchKeySource& keys = KeySource();
+    if (keys.Trigger(67) == 2 && SYSTEMINFO != nullptr) {
+        // The first press swaps between pad and mouse control; the next restores the option
+        // it replaced.
+        const int32_t current = SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE);
+        const int32_t next = m_SavedControl >= 0 ? m_SavedControl : (current == 2 ? 0 : 2);
+        m_SavedControl = current;
+        // Pad control lives only in memory: the options file keeps mouse or keyboard.
+        SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = next;
+    }
+    if (keys.Trigger(66) == 2) ToggleShadows(-1);
+    if (keys.Trigger(63) == 2) ToggleCartoonOption();
+    if (keys.Trigger(1) == 1) {
+        const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+        if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
+            CloseOptionPanel();
+        else
+            OpenOptionPanel();
+    }
+}
+
+void GameMode::ShowResultEffect() {
+    if (IsReplay()) return;
+    CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
+    const CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
+    if (self == nullptr || self->m_nMatchResult < 0 || self->m_nMatchResult > 2) return;
+    static const char* const kEffects[] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
+    static const char* const kMusic[] = {"Win", "Lose", "Draw"};
+    const int32_t outcome = self->m_nMatchResult;
+    m_strResultEffect = OrvoString(kEffects[outcome]);
+    if (CSoundManager* sounds = SoundManager()) {
+        sounds->OpenBgm(kMusic[outcome]);
+        sounds->PlayBgm(false);
+    }
+    if (m_p2DLayer != nullptr) {
+        CGameEffectNode* effect = new CGameEffectNode(m_strResultEffect, false);
+        m_p2DLayer->AddChild(effect);
+    }
+    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+}

@@ -1,0 +1,196 @@
+// Step 10 of a mode's stage build: the computer players' attributes, the cameras, the stage
+// scene, the field players, the ball, the goalkeepers, the first view and the main task, in
+// this order, each actor registered with the AI controller as the mode asks.
+
+#include <cstdio>
+
+#include "Object/OrvoScene.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "actor/Player.h"
+#include "data/GameDataReport.h"
+#include "data/SystemInfo.h"
+#include "match/MatchAI.h"
+#include "match/MatchCamera.h"
+#include "match/MatchMode.h"
+#include "match/MatchTasks.h"
+#include "match/StageData.h"
+#include "match/StageScene.h"
+#include "modes/StageActors.h"
+#include "system/InputMap.h"
+
+static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's worn items");
+
+namespace {
+
+// The attributes of a computer player without a record of its own, all flags set.
+const float kDefaultAttributes[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f, 0.8f, 50.0f,
+                                                    1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
+
+void SetDefaults(CMatchEntry& entry) {
+    StageBuild_SetDefaultAttributes(entry);
+}
+
+// Completes a computer entry from the AI attribute table; false when its record is missing.
+bool CompleteComputer(CMatchEntry& entry) {
+    if (entry.m_AIAttributeIndex < 0 || SYSTEMINFO == nullptr) return true;
+    char key[16];
+    std::snprintf(key, sizeof key, "%d", entry.m_AIAttributeIndex);
+    const CQuestAttributeInfo* record = SYSTEMINFO->FindAIAttribute(key);
+    if (record == nullptr) {
+        GameData_Report("No ai attr index:%d", entry.m_AIAttributeIndex);
+        return false;
+    }
+    if (record->Type != 1) {
+        SetDefaults(entry);
+        return true;
+    }
+    for (int i = 0; i < kMatchAttributes && i < kQuestAttributeSlots; ++i) {
+        entry.m_Attributes[i] = record->Values[i];
+        entry.m_AttributeFlags[i] = uint8_t(record->Levels[i]);
+    }
+    return true;
+}
+
+// A camera into an empty slot, under the match scene, which owns it.
+void PutCamera(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
+    if (mode.m_Cameras[slot] != nullptr) {
+        delete camera;
+        return;
+    }
+    mode.m_Cameras[slot] = camera;
+    camera->EnableUpdate(false);
+    camera->EnableRender(false);
+    mode.m_pScene->AddChild(camera);
+}
+
+// The match's cameras in their order: the intro camera of a short start, the side, tracking,
+// top and ball-holder views, the follow camera, the goal ceremony, the stage view, the drift of
+// the edge scrolling, and the stage's five fixed cameras.
+void CreateCameras(CMatchMode& mode, bool intro) {
+    if (mode.m_pScene == nullptr) return;
+    if (intro) PutCamera(mode, 12, new CAnimatedCamera());
+    PutCamera(mode, 0, new CSideCamera());
+    PutCamera(mode, 1, new CTrackingCamera());
+    PutCamera(mode, 2, new CTopCamera());
+    PutCamera(mode, 3, new CBallHolderCamera());
+    PutCamera(mode, 6, new CFollowCamera());
+    PutCamera(mode, 4, new CCeremonyCamera());
+    PutCamera(mode, 5, new CStageViewCamera());
+    PutCamera(mode, 7, new CDriftCamera());
+    for (int32_t i = 0; i < 5; ++i) PutCamera(mode, 13 + i, new CStageFixedCamera(i));
+}
+
+CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options,
+                     int32_t index) {
+    CPlayerSetup setup;
+    setup.m_pParent = mode.m_pWorldRoot;
+    setup.m_Slot = entry.m_Slot;
+    setup.m_EntryId = entry.m_EntryId;
+    setup.m_Team = entry.m_Team;
+    const CStageData* stage = mode.m_pStageData;
+    if (stage != nullptr && entry.m_Slot >= 0 && entry.m_Slot < stage->m_PlayerList.Num())
+        setup.m_pStartPoint = &stage->m_PlayerList[entry.m_Slot];
+    setup.m_Character.m_Id = entry.m_CharacterId;
+    setup.m_Character.m_strName = entry.m_strName;
+    for (int i = 0; i < kPlayerAttributes && i < kMatchAttributes; ++i) {
+        setup.m_Character.m_Attributes[i] = entry.m_Attributes[i];
+        setup.m_Character.m_FlagsA[i] = entry.m_AttributeFlags[i];
+    }
+    setup.m_bAI = entry.m_bComputer;
+    setup.m_strModel = options.m_strPlayerModel;
+    setup.m_CreationIndex = index;
+    return setup;
+}
+
+}  // namespace
+
+void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        entry.m_Attributes[i] = kDefaultAttributes[i];
+        entry.m_AttributeFlags[i] = 1;
+    }
+}
+
+bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
+    CStageData* stage = mode.m_pStageData;
+    if (stage == nullptr || mode.m_pWorldRoot == nullptr) return false;
+    // 1. Computer players, in a playback too: its entries come from the same room set-up as
+    // the match's did, which names only their attribute records, and a computer player with
+    // other attributes would play another match.
+    for (auto& [slot, entry] : mode.m_Setup.m_Players) {
+        (void)slot;
+        if (!entry.m_bComputer) continue;
+        if (!options.m_bAIAttributes)
+            SetDefaults(entry);
+        else if (!CompleteComputer(entry))
+            return false;
+    }
+    // 2. The teams take their places of the first half.
+    CStageParticipants participants;
+    for (const auto& [slot, entry] : mode.m_Setup.m_Players)
+        participants[slot] = CStageParticipant{entry.m_Team, entry.m_Slot, (entry.m_Slot / 2) % 3};
+    stage->BuildPlayerList(participants);
+    stage->SetHalf(OrvoString("First"));
+    // 3. The cameras.
+    CreateCameras(mode, options.m_bIntroCamera && mode.m_Setup.m_bShortStart);
+    // 4. The stage scene under "World".
+    delete mode.m_pStageScene;
+    mode.m_pStageScene = new CStageScene(stage->m_SceneTemplate, stage->m_CollisionMap, *stage);
+    mode.m_pWorldRoot->AddChild(mode.m_pStageScene);
+    // 5. The second zone load of the normal game.
+    if (options.m_bSecondZoneLoad) MatchAI().LoadMapConfig("AICofnig.xml", 1);
+    // 6. The players, by slot.
+    delete mode.m_pStageActors;
+    CStageActors* actors = new CStageActors(mode);
+    mode.m_pStageActors = actors;
+    CItemActorList* items = new CItemActorList(OrvoString("ItemActorRoot"));
+    mode.m_pWorldRoot->AddChild(items->GetNode());
+    actors->SetItemList(items);
+    actors->SetNpcStage(new CNpcStage(mode.m_pWorldRoot));
+    int32_t counts[2] = {0, 0};
+    int32_t index = 0;
+    for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
+        (void)slot;
+        CPlayer* player = new CPlayer(SetupOf(mode, entry, options, index++));
+        player->SetAvatar(entry.m_Look);
+        if (entry.m_bComputer && options.m_bAITeams)
+            player->SetAgent(MatchAI().CreateAgent(*player, entry.m_AILevel));
+        if (options.m_bAITeams) MatchAI().AddPlayer(player, entry.m_Team == 1 ? 1 : 0);
+        if (options.m_bStartItemBoxes) player->DropStartItemBox();
+        actors->AddPlayer(player);
+        ++counts[entry.m_Team == 1 ? 1 : 0];
+    }
+    // 7. The team-size class.
+    mode.m_TeamSizeClass = CMatchMode::TeamSizeClass(counts[0], counts[1]);
+    // 9. The ball.
+    CBall* ball = new CBall(mode.m_pWorldRoot, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"),
+                            stage->m_BallStart);
+    actors->SetBall(ball);
+    MatchAI().SetBall(ball);
+    // 10. The goalkeepers.
+    for (int i = 0; i < stage->m_KeeperLocations.Num() && i < stage->m_KeeperConfigs.Num(); ++i) {
+        CGoalKeeper* keeper =
+            new CGoalKeeper(mode.m_pWorldRoot, &stage->m_KeeperLocations[i], stage->m_KeeperConfigs[i],
+                            OrvoString("play_shadow"), OrvoString("Origin"));
+        actors->AddKeeper(keeper);
+        if (options.m_bAITeams) MatchAI().AddGoalKeeper(keeper);
+    }
+    // 15. The main task.
+    CMatchTiming timing;
+    timing.m_MatchLength = mode.m_MatchLength;
+    timing.m_HalfLength = mode.m_HalfLength;
+    timing.m_RedZoneLength = mode.m_RedZoneLength;
+    // 13. The key and pad map, whose basis the first view sets, then the first view: the intro
+    // of a short start, else the side view ("World" goes under it).
+    delete mode.m_pInputMap;
+    mode.m_pInputMap = new CInputMap(0);
+    mode.m_pInputMap->m_Half = 0;
+    // Practice starts short but has no intro camera: it starts with the side view, not without one.
+    mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
+    // 14. The spectators, the crowd, the map's characters and its tasks.
+    actors->BuildNpcStage(*stage);
+    mode.m_pMainTask =
+        new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
+    return true;
+}

@@ -1,0 +1,68 @@
+# The include check of the build (cmake/OrvoCheckModule.cmake) on the build's own modules: each
+# case gives one module, as the build describes it, a file with one include, and whether the
+# check passes it or with what it refuses it. A lower module that includes a higher one, the
+# kernel's and the game's common folders included, fails the build.
+# Run as: cmake -DCHECK_SCRIPT=<OrvoCheckModule.cmake> -DCHECKS_DIR=<build>/module-checks
+#               -DWORK_DIR=<empty folder> -P this file
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+
+set(failures "")
+# The module's object library (its description is <name>.cmake), the include, PASS or the text
+# the refusal holds.
+function(check_case objects include expect)
+  set(description ${CHECKS_DIR}/${objects}.cmake)
+  if(NOT EXISTS ${description})
+    set(failures "${failures}no module description ${description}\n" PARENT_SCOPE)
+    return()
+  endif()
+  include(${description})
+  set(source ${WORK_DIR}/Breach.cpp)
+  set(list_file ${WORK_DIR}/list.cmake)
+  file(WRITE ${source} "#include \"${include}\"\n")
+  file(WRITE ${list_file}
+    "set(MODULE \"${MODULE}\")\nset(ROOT \"${ROOT}\")\nset(ROOT_DIR \"${ROOT_DIR}\")\n"
+    "set(FILES \"${source}\")\nset(ALLOWED \"${ALLOWED}\")\n")
+  file(REMOVE ${WORK_DIR}/stamp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${CHECKS_DIR}/${ROOT}.modules
+                          -DSTAMP=${WORK_DIR}/stamp -P ${CHECK_SCRIPT}
+                  RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_VARIABLE output)
+  if(expect STREQUAL "PASS")
+    if(NOT result EQUAL 0 OR NOT EXISTS ${WORK_DIR}/stamp)
+      set(failures "${failures}${ROOT}/${MODULE} including ${include} was refused:\n${output}\n" PARENT_SCOPE)
+    endif()
+  elseif(result EQUAL 0 OR NOT output MATCHES "${expect}")
+    set(failures "${failures}${ROOT}/${MODULE} including ${include} was not refused with '${expect}':\n${output}\n"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The kernel: its base below the framework, the framework below its UI.
+check_case(orvo_kernel_common_objects "kernel/system.h" "reaches module kernel, which common does not depend on")
+check_case(orvo_kernel_common_objects "kernel/Console.h" "reaches module kernel, which common does not depend on")
+check_case(orvo_kernel_common_objects "kernel/OrvoGLExt/OrvoGLBridge.h"
+           "reaches module kernel/OrvoGLExt, which common does not depend on")
+check_case(orvo_kernel_common_objects "common/LinkList.h" PASS)
+check_case(orvo_kernel_kernel_objects "common/Utility.h" PASS)
+check_case(orvo_kernel_kernel_objects "kernel/OrvoGLExt/OrvoGLBridge.h" PASS)
+check_case(orvo_kernel_kernel_objects "ui/uibase.h" "reaches module ui, which kernel does not depend on")
+
+# The game: its helpers below the client core, the core (with the match stage) below the actors,
+# the modes near the top, the root's advertising system above the core.
+check_case(GameSystem_common_objects "system/GameClient.h" "reaches module system, which common does not depend on")
+check_case(GameSystem_common_objects "system/ListnPool.h" "reaches module system, which common does not depend on")
+check_case(GameSystem_system_objects "common/CountedBuffer.h" PASS)
+check_case(GameSystem_system_objects "match/MatchMode.h" PASS)
+check_case(GameSystem_system_objects "modes/GameMode.h" "reaches module modes, which system does not depend on")
+check_case(GameSystem_system_objects "actor/Actor.h" "reaches module actor, which system does not depend on")
+check_case(GameSystem_system_objects "AdvertisementSystem.h" "reaches module \\., which system does not depend on")
+check_case(GameSystem_modes_objects "match/MatchMode.h" PASS)
+check_case(GameSystem_modes_objects "actor/Actor.h" PASS)
+check_case(GameSystem_modes_objects "hud/HudBuilder.h" "reaches module hud, which modes does not depend on")
+check_case(GameSystem_hud_objects "modes/GameMode.h" PASS)
+
+if(failures)
+  message(FATAL_ERROR "the include check let through or refused the wrong includes:\n${failures}")
+endif()
+message(STATUS "the include check held the build's layers")
