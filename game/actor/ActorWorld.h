@@ -128,6 +128,8 @@ public:
     virtual float GetStartItemDistance() const;
     // The stage's collision map with the layers of the mask selected; empty without one.
     virtual OrvoSharedPtr<OrvoPhyMap> GetCollisionMap(uint32_t layers) const;
+    // The scene node of the stage's object of that name (a gate, a board); null without one.
+    virtual OrvoNode* FindStageObject(const OrvoString& /*name*/) const { return nullptr; }
     // Which body discs players test against the map: 0 both, 1 upper, 2 lower.
     virtual int32_t GetBodyTest() const { return 0; }
     // The mode's 2D root (name labels, bubbles, icons) and world effect root.

@@ -12,6 +12,7 @@
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
+#include "match/SceneObjects.h"
 #include "match/StageScene.h"
 #include "modes/GameMode.h"
 #include "modes/MatchLookups.h"
@@ -193,6 +194,10 @@ CStageData* CMatchWorld::GetStageData() const {
 OrvoSharedPtr<OrvoPhyMap> CMatchWorld::GetCollisionMap(uint32_t layers) const {
     if (m_Mode.m_pStageScene == nullptr) return OrvoSharedPtr<OrvoPhyMap>();
     return m_Mode.m_pStageScene->GetCollisionMap(layers);
+}
+
+OrvoNode* CMatchWorld::FindStageObject(const OrvoString& name) const {
+    return m_Mode.m_pStageScene != nullptr ? m_Mode.m_pStageScene->FindObject(name) : nullptr;
 }
 
 OrvoNode* CMatchWorld::Get2DRoot() const {

@@ -72,6 +72,7 @@ public:
     void PlayMaterialSound(const OrvoString& name, const OrvoVec3& at, int32_t kind) override;
     CStageData* GetStageData() const override;
     OrvoSharedPtr<OrvoPhyMap> GetCollisionMap(uint32_t layers) const override;
+    OrvoNode* FindStageObject(const OrvoString& name) const override;
     OrvoNode* Get2DRoot() const override;
     OrvoNode* GetEffectRoot() const override;
     // The players' statistics and events reach the in-match GUI's builder.

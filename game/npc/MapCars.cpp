@@ -29,9 +29,17 @@ CMapCar::CMapCar(int32_t kind, CMapNpcManager* manager)
       m_pManager(manager) {
     const CCarKind& car = kCarKinds[kind & 3];
     Rename(OrvoString("Car"));
-    StartClip(car.m_pModel, true, 0.0f);
+    // The drive clip at full weight from its first frame: it is all that moves the car (a
+    // fade-in from nothing would leave it standing).
+    m_strClipName = car.m_pModel;
+    m_pAnimController = CreateAnimation(OrvoString(car.m_pModel));
+    if (m_pAnimController != nullptr) m_pAnimController->Weight(1.0f).Loop(true).Play(0.0f);
     m_LocalBox = OrvoAABB(OrvoVec3(-car.m_fWidth / 2.0f, 0.0f, -car.m_fLength / 2.0f),
                           OrvoVec3(car.m_fWidth / 2.0f, car.m_fHeight, car.m_fLength / 2.0f));
+    // One node update at time 0, past the actor's own (which waits for a match frame): it
+    // installs the model, links the origin the drive clip moves and poses the clip's first
+    // frame, so the car stands whole before its first frame.
+    OrvoModelNode::Update(0.0f, false, true);
 }
 
 bool CMapCar::InPlay() const {

@@ -5,6 +5,11 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShader.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoTechnique.h"
+#include "Shader/OrvoTextureStage.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "match/MatchRandom.h"
@@ -250,8 +255,24 @@ void ChiefStayStep(CNpcAction& a, float) {
         a.Next("MexicoChiefEyeCatch");
     }
 }
+// The goal board's picture lives in the goal shader, which every goal object shares: "goal1.jpg"
+// shows a goal, "goal0.jpg" none. A stage without the shader shows nothing new.
+void ShowGoalBoard(const char* texture) {
+    OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
+    if (shaders == nullptr) return;
+    const OrvoShaderPtr shader(shaders->Get(OrvoString("goal/goal"), OrvoString()));
+    if (shader.IsNull()) return;
+    OrvoTechnique* technique = shader->GetBestTechnique();
+    OrvoPass* pass = technique != nullptr && technique->GetNumPasses() > 0 ? technique->GetPass(0) : nullptr;
+    if (pass == nullptr || pass->GetNumTextureStages() == 0) return;
+    if (OrvoTextureStage* stage = pass->GetTextureStage(0))
+        stage->SetTexture(OrvoString(texture), OrvoTexture::TYPE_2D, -1);
+}
+
 void BoardEntry(CNpcAction& a) {
     a.m_fValue = 0.0f;
+    // The picture changes as the chief starts showing the board.
+    ShowGoalBoard(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "goal1.jpg" : "goal0.jpg");
     a.Play(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "s_02_chief_goal" : "s_02_chief_nogoal", true);
 }
 void BoardStep(CNpcAction& a, float dt) {

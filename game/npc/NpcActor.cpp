@@ -344,6 +344,9 @@ void CMapNpc::CreateGroundProbe() {
 
 void CMapNpc::UpdateGroundProbe() {
     if (!m_bHasProbe) return;
+    // The displacement still pending moves the node first, so the probe starts where the
+    // character is going to stand, not where it stood.
+    WTranslate(m_Impulse);
     m_WorldCopy = GetWorldMatrix();
     m_WorldCopy[3].y += 0.5f;
 }

@@ -37,6 +37,11 @@ CNpcConfig ReadConfig(CMapNpc& npc, const CMapNpcDesc& desc, const char* root) {
 
 // ---- The chief monk ----
 
+namespace {
+// The temple gate: the stage object and its clip share the name.
+const char kGateName[] = "bg03_shaolinsi_door";
+}  // namespace
+
 CChiefMonk::CChiefMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
     m_bHittable = true;
     m_bHitArmed = false;
@@ -49,6 +54,13 @@ CChiefMonk::CChiefMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
     m_InitialMatrix = GetMatrix();
     Disappear(true);
     AddChild(new CGameEffectNode(OrvoString("eff_cloud"), false));
+    const CActorWorld* world = World();
+    if (OrvoNode* gate = world != nullptr ? world->FindStageObject(OrvoString(kGateName)) : nullptr)
+        m_pGateAnimation = gate->CreateAnimation(OrvoString(kGateName));
+}
+
+void CChiefMonk::MoveGate(float speed) {
+    if (m_pGateAnimation != nullptr) m_pGateAnimation->Loop(false).Speed(speed).Play(0.0f);
 }
 
 NPC_NAME(CChiefMonk, "ChiefMonk")
@@ -63,6 +75,7 @@ void CChiefMonk::Appear(const OrvoVec3&, float, CActor* target, int32_t itemId) 
     m_pTarget = target;
     m_ItemId = itemId;
     SetMatrix(m_InitialMatrix);
+    MoveGate(1.0f);
     if (CNpcAction* fly = dynamic_cast<CNpcAction*>(AddAction("ChiefMonkFly"))) fly->m_pVictim = target;
     Show();
     MatchSound_Play3D("ACA_OpenGate",
@@ -72,6 +85,7 @@ void CChiefMonk::Appear(const OrvoVec3&, float, CActor* target, int32_t itemId) 
 void CChiefMonk::OnBallEvent(int32_t value) {
     const CBall* ball = Npc_Ball();
     if (value != 1 || m_pTarget == nullptr || ball == nullptr || ball->m_pLastToucher != m_pTarget) return;
+    MoveGate(-1.0f);
     ResetActions();
     m_pTarget = nullptr;
     SetMatrix(m_InitialMatrix);

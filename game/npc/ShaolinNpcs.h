@@ -31,6 +31,12 @@ public:
     void OnBallEvent(int32_t value) override;
 
     OrvoMat4A16 m_InitialMatrix;
+    // The temple gate's clip on the stage's gate object; null on a stage without the gate.
+    OrvoAnimationController* m_pGateAnimation = nullptr;
+
+private:
+    // Plays the gate's clip from its start: forwards opens, backwards closes.
+    void MoveGate(float speed);
 };
 
 class CDefenceMonk : public CMapNpc {

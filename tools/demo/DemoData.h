@@ -279,6 +279,10 @@ Bytes GarmentModel(int item);
 Bytes PlayerClips();
 // Clips that move only the figure's origin (by their travel along +z), for other figures.
 Bytes RootMotionClips(const ClipInfo* clips, size_t count);
+// A road car of the given size (metres, its length along +z, standing on y = 0): the root named
+// after the model, its node "Origin" (which the car's drive clip moves) holding the body; empty
+// on failure.
+Bytes CarModel(const char* name, float length, float width, float height);
 
 // The game's own files: the splash pictures (kSplashPictures, 1024 x 1024; the title in the top
 // left 800 x 600, the progress gauge's parts below it in the third), "logo.ini" naming them, and

@@ -3,6 +3,7 @@
 // by the model plug-in's writer; the clips are written in the animation format here, as the
 // animation plug-in only reads it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -521,6 +522,29 @@ Bytes CornerFlagModel() {
     flag.Box({0.03f, 1.15f, -0.01f}, {0.43f, 1.45f, 0.01f}, 0xFFD02828u, 0);
     OrvoEntity* root = new OrvoEntity(OrvoString("corner_flag"));
     root->SetMesh(MakeMesh("corner_flag", flag, false));
+    return Write(root);
+}
+
+Bytes CarModel(const char* name, float length, float width, float height) {
+    EngineScope engine;
+    const float x = width / 2.0f, z = length / 2.0f, wheel = std::min(0.4f, height / 4.0f);
+    MeshData car;
+    // The body on its wheels, a cabin of dark glass over its back two thirds, the lamps in front.
+    car.Box({-x, wheel, -z}, {x, height * 0.55f, z}, 0xFFC83C2Du, 0);
+    car.Box({-x * 0.9f, height * 0.55f, -z * 0.95f}, {x * 0.9f, height, z * 0.35f}, 0xFF30404Cu, 0);
+    car.Box({-x * 0.8f, height * 0.35f, z}, {-x * 0.4f, height * 0.45f, z + 0.02f}, 0xFFF8F0B0u, 0);
+    car.Box({x * 0.4f, height * 0.35f, z}, {x * 0.8f, height * 0.45f, z + 0.02f}, 0xFFF8F0B0u, 0);
+    for (const float side : {-1.0f, 1.0f})
+        for (const float end : {-1.0f, 1.0f}) {
+            const float cx = side * (x - 0.15f), cz = end * (z - 0.7f);
+            car.Box({cx - 0.15f, 0.0f, cz - wheel}, {cx + 0.15f, 2.0f * wheel, cz + wheel}, 0xFF181818u, 0);
+        }
+    OrvoNode* root = new OrvoNode(OrvoString(name));
+    OrvoNode* origin = new OrvoNode(OrvoString(kOriginNode));
+    OrvoEntity* body = new OrvoEntity(OrvoString((std::string(name) + "_body").c_str()));
+    body->SetMesh(MakeMesh(name, car, false));
+    *origin << body;
+    *root << origin;
     return Write(root);
 }
 

@@ -69,6 +69,11 @@ const ClipInfo kNpcClipList[] = {
     {"s_02_guitarman_guitar", 90.0f, 0.0f, CLIP_KICK, true},
     {"s_02_scubaboy_throwball", 50.0f, 0.0f, CLIP_KICK, true},
     {"s_02_playballman_playball", 60.0f, 0.0f, CLIP_IDLE, true},
+    // The cars' drive clips: about 36 km/h, the bus slower.
+    {"bg01_iveco", 60.0f, 10.0f, CLIP_RUN, true},
+    {"bg01_che", 60.0f, 11.0f, CLIP_RUN, true},
+    {"bg01_bus", 60.0f, 8.0f, CLIP_RUN, true},
+    {"bg01_santana", 60.0f, 12.0f, CLIP_RUN, true},
 };
 const size_t kNpcClipCount = sizeof kNpcClipList / sizeof kNpcClipList[0];
 
@@ -207,9 +212,18 @@ std::map<std::string, std::string> NpcDocuments() {
 bool AddNpcFiles(FileSet& files, std::string& error) {
     files[kNpcModel] = PlayerModel();
     files[kNpcClips] = RootMotionClips(kNpcClipList, kNpcClipCount);
-    if (files[kNpcModel].empty() || files[kNpcClips].empty()) {
-        error = "the model writer refused the NPC figure or its clips";
+    files[kCoachModel] = PlayerModel();
+    if (files[kNpcModel].empty() || files[kNpcClips].empty() || files[kCoachModel].empty()) {
+        error = "the model writer refused the NPC figure, the coach or their clips";
         return false;
+    }
+    for (const CarModelInfo& car : kCarModels) {
+        Bytes& model = files[CarModelPath(car)];
+        model = CarModel(car.name, car.length, car.width, car.height);
+        if (model.empty()) {
+            error = std::string("the model writer refused the car ") + car.name;
+            return false;
+        }
     }
     // As files for the readers of files, and in the pack for the game, which reads the pack.
     for (const auto& [path, xml] : NpcDocuments()) files[path] = Text(xml);

@@ -17,6 +17,21 @@ inline constexpr char kNpcModel[] = "Resource/model/Common/npc.ovm";
 inline constexpr char kNpcModelName[] = "npc.ovm";
 inline constexpr char kNpcClips[] = "Resource/animation/npc.ova";
 inline constexpr char kNpcClipsName[] = "npc.ova";
+// The mission coach's figure (looked up by its name without extension, as the missions give it).
+inline constexpr char kCoachModel[] = "Resource/model/Common/Ntr01.ovm";
+// The road cars' models, one per car kind, each named as its drive clip; the clips are among the
+// characters' clips.
+struct CarModelInfo {
+    const char* name;
+    float length, width, height;
+};
+inline constexpr CarModelInfo kCarModels[] = {{"bg01_iveco", 3.7f, 2.6f, 2.1f},
+                                              {"bg01_che", 3.7f, 2.1f, 1.8f},
+                                              {"bg01_bus", 5.2f, 2.4f, 2.4f},
+                                              {"bg01_santana", 4.0f, 2.1f, 1.8f}};
+inline std::string CarModelPath(const CarModelInfo& car) {
+    return std::string("Resource/model/Common/") + car.name + ".ovm";
+}
 
 // A map kind's NPC entries: the type name, the group and the configuration file ("" for none).
 struct NpcEntry {

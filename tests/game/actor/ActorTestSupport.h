@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
         return m_Map;
     }
     int32_t GetBodyTest() const override { return m_BodyTest; }
+    OrvoNode* FindStageObject(const OrvoString& name) const override {
+        const auto found = m_StageObjects.find(name);
+        return found != m_StageObjects.end() ? found->second : nullptr;
+    }
     OrvoNode* Get2DRoot() const override { return m_p2DRoot; }
     OrvoNode* GetEffectRoot() const override { return m_pEffectRoot; }
     bool GetCameraYaw(float& degrees) const override {
@@ -126,6 +131,7 @@ public:
         int32_t m_Id;
     };
 
+    std::map<OrvoString, OrvoNode*> m_StageObjects;
     int32_t m_ModeType = 1;
     bool m_bLive = true;
     int32_t m_Phase = ACTOR_PHASE_PLAYING;

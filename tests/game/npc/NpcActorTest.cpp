@@ -117,6 +117,39 @@ TEST_F(NpcActorTest, AHitWaitsForTheBallToLeave) {
     }
 }
 
+// The ground probe moves the node by the displacement still pending before it copies the
+// node's place: the copy (half a metre up) and the probe's segment start where the character
+// goes, straight down to y = -10.
+TEST_F(NpcActorTest, GroundProbeTakesThePendingMove) {
+    CMapNpc* npc = MakeNpc("Ballman", 2.0f, -3.0f);
+    ASSERT_NE(npc, nullptr);
+    const OrvoVec3 before = npc->NodePosition();
+    const struct {
+        OrvoVec3 pending;
+    } cases[] = {{OrvoVec3(0.0f, 0.0f, 0.0f)}, {OrvoVec3(1.5f, 0.25f, -2.0f)}, {OrvoVec3(-0.5f, 0.0f, 4.0f)}};
+    OrvoVec3 expected = before;
+    for (const auto& c : cases) {
+        npc->m_Impulse = c.pending;
+        npc->CreateGroundProbe();
+        expected += c.pending;
+        const OrvoVec3 at = npc->NodePosition();
+        EXPECT_NEAR(at.x, expected.x, 1e-4f);
+        EXPECT_NEAR(at.y, expected.y, 1e-4f);
+        EXPECT_NEAR(at.z, expected.z, 1e-4f);
+        EXPECT_NEAR(npc->m_WorldCopy[3].y, expected.y + 0.5f, 1e-4f);
+        EXPECT_NEAR(npc->m_ProbeStart.x, expected.x, 1e-4f);
+        EXPECT_NEAR(npc->m_ProbeStart.z, expected.z, 1e-4f);
+        EXPECT_NEAR(npc->m_ProbeStart.y, expected.y + 0.5f, 1e-4f);
+        EXPECT_EQ(npc->m_ProbeEnd.y, -10.0f);
+        EXPECT_NEAR(npc->m_ProbeEnd.x, expected.x, 1e-4f);
+    }
+    // Without a probe the node stays.
+    npc->m_bHasProbe = false;
+    npc->m_Impulse = OrvoVec3(3.0f, 0.0f, 3.0f);
+    npc->UpdateGroundProbe();
+    EXPECT_NEAR(npc->NodePosition().x, expected.x, 1e-4f);
+}
+
 TEST_F(NpcActorTest, FactoriesMakeWhatTheyName) {
     const char* kinds[] = {"BigMama", "Coach",   "Ballman",  "BackAunt", "BicycleRider",
                            "Couple",  "SlipBoy", "TourShip", "Passers"};

@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "Animation/OrvoAnimation.h"
 #include "actor/Action.h"
 #include "actor/ActorOverlays.h"
 #include "actor/Player.h"
+#include "demo/DemoNpcs.h"
 #include "game/npc/NpcTestSupport.h"
 #include "match/MatchRandom.h"
 #include "npc/HanRiverNpcs.h"
 #include "npc/MapCars.h"
 #include "npc/MexicoNpcs.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShader.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoTechnique.h"
+#include "Shader/OrvoTextureStage.h"
 #include "npc/Passers.h"
 #include "npc/ShaolinNpcs.h"
 #include "npc/TrainingNpcs.h"
@@ -277,6 +284,45 @@ TEST_F(NpcMapsTest, ShaolinMonksAnswerTheBall) {
     EXPECT_EQ(dynamic_cast<CShaolinGang*>(Npc("ShaolinGang"))->m_Reaction, 1);
 }
 
+// The temple gate opens (its clip forwards from the start, once) when the chief is summoned and
+// closes (backwards) when he leaves; a stage without the gate object has no gate clip.
+TEST_F(NpcMapsTest, TempleGateOpensAndClosesWithTheChief) {
+    OrvoNode* gate = new OrvoNode(OrvoString("bg03_shaolinsi_door"));
+    m_pRoot->AddChild(gate);
+    m_BallWorld.m_StageObjects[OrvoString("bg03_shaolinsi_door")] = gate;
+    const std::vector<CMapNpcInfo> infos = Entries(&demo::kShaolinNpcs[0], 1);
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    m_BallWorld.m_StageObjects.clear();
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    ASSERT_EQ(m_pNpcs->GetCount(), 2);
+    CChiefMonk* chief = dynamic_cast<CChiefMonk*>(m_pNpcs->Get(0));
+    CChiefMonk* gateless = dynamic_cast<CChiefMonk*>(m_pNpcs->Get(1));
+    ASSERT_TRUE(chief != nullptr && gateless != nullptr);
+    EXPECT_EQ(gateless->m_pGateAnimation, nullptr);
+    OrvoAnimationController* clip = chief->m_pGateAnimation;
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(gate->GetAnimation(OrvoString("bg03_shaolinsi_door")), clip);
+
+    CPlayer* user = AddBallPlayer(1, 0, 0.0f, -12.0f, 0.0f);
+    chief->Appear(OrvoVec3(0, 0, 0), 0.0f, user, 7001);
+    EXPECT_EQ(clip->GetSpeed(), 1.0f);
+    EXPECT_FALSE(clip->IsLoop());
+    EXPECT_FALSE(clip->IsStop());
+    EXPECT_EQ(clip->GetTime(), 0.0f);
+    clip->SetTime(30.0f);
+    m_pBall->m_pLastToucher = user;
+    chief->OnBallEvent(1);
+    EXPECT_EQ(chief->m_pTarget, nullptr);
+    EXPECT_EQ(clip->GetSpeed(), -1.0f);
+    EXPECT_FALSE(clip->IsLoop());
+    EXPECT_EQ(clip->GetTime(), 0.0f);
+    // The gateless chief comes and goes all the same.
+    gateless->Appear(OrvoVec3(0, 0, 0), 0.0f, user, 7001);
+    EXPECT_EQ(gateless->m_pTarget, user);
+    gateless->OnBallEvent(1);
+    EXPECT_EQ(gateless->m_pTarget, nullptr);
+}
+
 TEST_F(NpcMapsTest, SandManFellsTheFirstPlayerOnHim) {
     CPlayer* pushed = AddBallPlayer(1, 0, 4.6f, -4.0f, 0.0f);
     CPlayer* first = AddBallPlayer(2, 0, 3.4f, -4.0f, 0.0f);
@@ -343,6 +389,78 @@ TEST_F(NpcMapsTest, CarTasksSpawnOnTheirClock) {
     Match_SeedStandIn(5);
     for (int i = 0; i < 3; ++i) Match_Random();
     EXPECT_EQ(Match_RandomState(), after);
+}
+
+// Every car kind stands whole once made (its model in place, the drive clip's origin linked,
+// before any frame) and drives by its clip: the SH road's first car, set along -z, covers the
+// clip's travel per second of play.
+TEST_F(NpcMapsTest, CarsStandWholeAndDriveByTheirClip) {
+    for (int32_t kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kCarKinds[kind].m_pModel);
+        const demo::CarModelInfo& model = demo::kCarModels[kind];
+        ASSERT_STREQ(model.name, kCarKinds[kind].m_pModel);
+        CSHCar0* car = new CSHCar0(kind, m_pNpcs);
+        m_pNpcs->Add(car);
+        EXPECT_FALSE(car->GetModel().IsNull());
+        EXPECT_TRUE(car->IsModelInstalled());
+        EXPECT_NE(car->GetOriginNode(), nullptr);
+        EXPECT_EQ(car->GetName(), OrvoString("Car"));
+        EXPECT_EQ(car->m_strClipName, OrvoString(model.name));
+        float travel = 0.0f;
+        for (size_t c = 0; c < demo::kNpcClipCount; ++c)
+            if (OrvoString(demo::kNpcClipList[c].name) == OrvoString(model.name))
+                travel = demo::kNpcClipList[c].rootTravel;
+        ASSERT_GT(travel, 0.0f);
+        Frame(61);
+        EXPECT_NEAR(car->m_Position.x, -41.76f, 0.01f);
+        EXPECT_NEAR(car->m_Position.z, 10.0f - travel, 0.3f);
+        car->m_bAlive = false;
+        m_pNpcs->RemoveDead();
+        EXPECT_EQ(m_pNpcs->GetCount(), 0);
+    }
+}
+
+// The chief's board shows its picture through the shared goal shader: a goal state puts
+// "goal1.jpg" on the shader's first stage, a no-goal state "goal0.jpg", and without the shader
+// the board action still runs.
+TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
+    OrvoShaderManager& shaders = OrvoShaderManager::GetSingleton();
+    OrvoShaderPtr goal(shaders.Create(OrvoString("goal/goal"), OrvoString("General"), nullptr, nullptr));
+    ASSERT_FALSE(goal.IsNull());
+    ASSERT_NE(goal->CreateTechnique()->CreatePass()->CreateTextureStage(), nullptr);
+    const std::vector<CMapNpcInfo> infos = Entries(&demo::kMexicoNpcs[0], 1);
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    CMapNpc* chief = Npc("MexicoChief");
+    ASSERT_NE(chief, nullptr);
+    const struct {
+        int32_t board;
+        const char* action;
+        const char* picture;
+    } cases[] = {{1, "MexicoChiefGoal", "goal1.jpg"}, {0, "MexicoChiefNoGoal", "goal0.jpg"},
+                 {1, "MexicoChiefGoal", "goal1.jpg"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        m_pNpcs->m_BoardState = c.board;
+        bool shown = false;
+        for (int i = 0; i < 10 && !shown; ++i) {
+            Frame();
+            shown = chief->GetAction(0) != nullptr && std::string(chief->GetAction(0)->GetName()) == c.action;
+        }
+        ASSERT_TRUE(shown);
+        OrvoTechnique* best = goal->GetBestTechnique();
+        ASSERT_TRUE(best != nullptr && best->GetNumPasses() > 0 && best->GetPass(0)->GetNumTextureStages() > 0);
+        EXPECT_EQ(best->GetPass(0)->GetTextureStage(0)->GetTextureName(), OrvoString(c.picture));
+        // Back to the stay once the board has been shown for three seconds.
+        m_pNpcs->m_BoardState = -1;
+        Frame(200);
+        ASSERT_NE(chief->GetAction(0), nullptr);
+        EXPECT_STREQ(chief->GetAction(0)->GetName(), "MexicoChiefStay");
+    }
+    shaders.Remove(shaders.Get(OrvoString("goal/goal"), OrvoString()));
+    goal.SetNull();
+    m_pNpcs->m_BoardState = 1;
+    Frame(10);
+    EXPECT_STREQ(chief->GetAction(0)->GetName(), "MexicoChiefGoal");
 }
 
 }  // namespace
