@@ -449,7 +449,7 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
         ASSERT_TRUE(shown);
         OrvoTechnique* best = goal->GetBestTechnique();
         ASSERT_TRUE(best != nullptr && best->GetNumPasses() > 0 && best->GetPass(0)->GetNumTextureStages() > 0);
-        EXPECT_EQ(best->GetPass(0)->GetTextureStage(0)->GetTextureName(), OrvoString(c.picture));
+        EXPECT_EQ(best->GetPass(0)->GetTextureStage(0)->GetFrameName(0), OrvoString(c.picture));
         // Back to the stay once the board has been shown for three seconds.
         m_pNpcs->m_BoardState = -1;
         Frame(200);
