@@ -38,9 +38,9 @@ std::string MapEntry(int id, const std::string& name, const std::string& folder)
 }
 
 // The maps with characters and the mission map stand on the pitch. The normal rooms' list (0),
-// from which a match that leaves its map open draws, offers the pitch and every map with
-// characters; the missions (3) are played on the mission map; the other lists (random 1,
-// practice 2, co-op 4) offer the pitch.
+// from which a match that leaves its map open draws, and the random list (1) offer the pitch and
+// every map with characters; the missions (3) are played on the mission map; the other lists
+// (practice 2, co-op 4) offer the pitch.
 std::string MapTable() {
     std::string xml = "<Maps>\n  <List>\n";
     xml += MapEntry(kStageMapId, "pitch", kStageFolder);
@@ -51,7 +51,7 @@ std::string MapTable() {
         xml += "    <Type Id=\"" + std::to_string(type) + "\">";
         const int only = type == 3 ? kMissionMapId : kStageMapId;
         xml += "<Map Id=\"" + std::to_string(only) + "\"/>";
-        if (type == 0)
+        if (type == 0 || type == 1)
             for (const NpcMap& map : kNpcMaps) xml += "<Map Id=\"" + std::to_string(map.id) + "\"/>";
         xml += "</Type>\n";
     }

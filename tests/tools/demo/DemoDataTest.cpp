@@ -23,6 +23,7 @@
 #include "data/GameSettings.h"
 #include "data/GameTextFormat.h"
 #include "demo/DemoData.h"
+#include "demo/DemoNpcs.h"
 #include "engine/core/Buffer/TestBufferBackEnd.h"
 #include "kernel/parsexml.h"
 #include "ovt/OrvoMapIO.h"
@@ -185,6 +186,44 @@ TEST_F(DemoDataTest, TheSettingsLoadFromTheDataPackWithoutComplaint) {
     for (const auto& [name, value] : demo::DemoSettings())
         EXPECT_STREQ(SETTINGS->GetParameter(name.c_str()).c_str(), value.c_str()) << name;
     EXPECT_FALSE(reports.Contains("no setting is named")) << reports.Text();
+}
+
+// A room that leaves its map open draws from the normal list, and the random list offers the same:
+// the pitch and every map with characters, each a map of the table.
+TEST_F(DemoDataTest, OpenMapsAreDrawnFromThePitchAndEveryMapWithCharacters) {
+    UsePack();
+    ORVO_CXmlElemList document, sections, types;
+    ASSERT_TRUE(document.ParseFile((std::string("./") + demo::kMapTable).c_str()));
+    std::vector<int> listed;
+    {
+        ORVO_CXmlElemList maps;
+        ASSERT_TRUE(document.GetChildElemList("Maps", "List", sections));
+        ASSERT_TRUE(sections.GetChildElemList(0u, "Map", maps));
+        for (unsigned i = 0; i < maps.GetElemNum(); ++i) {
+            ORVO_CXmlElem map;
+            ASSERT_TRUE(maps.GetElem(i, map));
+            listed.push_back(std::atoi(map["Id"] ? map["Id"] : "-1"));
+        }
+    }
+    std::vector<int> wanted = {demo::kStageMapId};
+    for (const demo::NpcMap& map : demo::kNpcMaps) wanted.push_back(map.id);
+    ASSERT_TRUE(document.GetChildElemList("Maps", "Configuration", sections));
+    ASSERT_TRUE(sections.GetChildElemList(0u, "Type", types));
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        ORVO_CXmlElem entry;
+        ORVO_CXmlElemList maps;
+        ASSERT_TRUE(types.GetElem(unsigned(type), entry));
+        ASSERT_TRUE(types.GetChildElemList(unsigned(type), "Map", maps));
+        std::vector<int> offered;
+        for (unsigned i = 0; i < maps.GetElemNum(); ++i) {
+            ORVO_CXmlElem map;
+            ASSERT_TRUE(maps.GetElem(i, map));
+            offered.push_back(std::atoi(map["Id"] ? map["Id"] : "-1"));
+        }
+        EXPECT_EQ(offered, wanted);
+        for (const int id : offered) EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+    }
 }
 
 TEST_F(DemoDataTest, MusicAndCursorListsNameFilesThatExist) {

@@ -22,6 +22,7 @@
 #include "Object/OrvoSkeleton.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoData.h"
+#include "demo/DemoNpcs.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
 #include "support/ReportCapture.h"
@@ -123,6 +124,32 @@ TEST_F(DemoModelTest, TheFigureIsASkinnedMeshOverItsBonesAndTheBallOneEntity) {
     ASSERT_NE(entity, nullptr);
     ASSERT_FALSE(entity->GetMesh().IsNull());
     EXPECT_NEAR(entity->GetMesh()->GetSphere().GetRadius(), demo::kBallRadius, 1e-4f);
+    EXPECT_FALSE(m_Reports.Contains("cannot be read")) << m_Reports.Text();
+}
+
+// Each road car and the mission coach are found by the bare names the game gives them: a car's
+// body hangs under the origin node its drive clip moves and fills the car's size, wheels on the
+// ground; the coach is a figure over its skeleton.
+TEST_F(DemoModelTest, CarsAndTheCoachLoadByTheirBareNames) {
+    for (const demo::CarModelInfo& car : demo::kCarModels) {
+        SCOPED_TRACE(car.name);
+        OrvoModelPtr model = LoadModel(car.name);
+        ASSERT_FALSE(model.IsNull());
+        OrvoHierarchy* origin = Find(model->GetRoot(), demo::kOriginNode);
+        ASSERT_NE(origin, nullptr);
+        ASSERT_EQ(origin->GetChildNum(), 1u);
+        OrvoEntity* body = OrvoEntity::DynamicCast(origin->GetChild(0u));
+        ASSERT_TRUE(body != nullptr && !body->GetMesh().IsNull());
+        const OrvoAABB box = body->GetMesh()->GetAABB();
+        EXPECT_NEAR(box.GetMin().y, 0.0f, 1e-5f);
+        EXPECT_NEAR(box.GetMax().y, car.height, 1e-5f);
+        EXPECT_NEAR(box.GetMax().x - box.GetMin().x, car.width, 1e-5f);
+        EXPECT_NEAR(box.GetMax().z, car.length / 2.0f + 0.02f, 1e-5f);  // the lamps stand out
+        EXPECT_NEAR(box.GetMin().z, -car.length / 2.0f, 1e-5f);
+    }
+    OrvoModelPtr coach = LoadModel("Ntr01");
+    ASSERT_FALSE(coach.IsNull());
+    EXPECT_NE(OrvoSkeleton::DynamicCast(Find(coach->GetRoot(), demo::kOriginNode)), nullptr);
     EXPECT_FALSE(m_Reports.Contains("cannot be read")) << m_Reports.Text();
 }
 
