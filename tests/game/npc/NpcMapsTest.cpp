@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Animation/OrvoAnimation.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShader.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoTechnique.h"
+#include "Shader/OrvoTextureStage.h"
 #include "actor/Action.h"
 #include "actor/ActorOverlays.h"
 #include "actor/Player.h"
@@ -14,11 +19,6 @@
 #include "npc/HanRiverNpcs.h"
 #include "npc/MapCars.h"
 #include "npc/MexicoNpcs.h"
-#include "Shader/OrvoPass.h"
-#include "Shader/OrvoShader.h"
-#include "Shader/OrvoShaderManager.h"
-#include "Shader/OrvoTechnique.h"
-#include "Shader/OrvoTextureStage.h"
 #include "npc/Passers.h"
 #include "npc/ShaolinNpcs.h"
 #include "npc/TrainingNpcs.h"
@@ -436,7 +436,8 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
         int32_t board;
         const char* action;
         const char* picture;
-    } cases[] = {{1, "MexicoChiefGoal", "goal1.jpg"}, {0, "MexicoChiefNoGoal", "goal0.jpg"},
+    } cases[] = {{1, "MexicoChiefGoal", "goal1.jpg"},
+                 {0, "MexicoChiefNoGoal", "goal0.jpg"},
                  {1, "MexicoChiefGoal", "goal1.jpg"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
@@ -448,7 +449,8 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
         }
         ASSERT_TRUE(shown);
         OrvoTechnique* best = goal->GetBestTechnique();
-        ASSERT_TRUE(best != nullptr && best->GetNumPasses() > 0 && best->GetPass(0)->GetNumTextureStages() > 0);
+        ASSERT_TRUE(best != nullptr && best->GetNumPasses() > 0 &&
+                    best->GetPass(0)->GetNumTextureStages() > 0);
         EXPECT_EQ(best->GetPass(0)->GetTextureStage(0)->GetFrameName(0), OrvoString(c.picture));
         // Back to the stay once the board has been shown for three seconds.
         m_pNpcs->m_BoardState = -1;

@@ -222,7 +222,8 @@ TEST_F(DemoDataTest, OpenMapsAreDrawnFromThePitchAndEveryMapWithCharacters) {
             offered.push_back(std::atoi(map["Id"] ? map["Id"] : "-1"));
         }
         EXPECT_EQ(offered, wanted);
-        for (const int id : offered) EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+        for (const int id : offered)
+            EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
     }
 }
 
