@@ -324,8 +324,9 @@ private:
     // following any of them or of the characters first.
     void DeleteItemActors();
     void ForgetFollowedActor();
-    // The goal-over script flag of every player and keeper of the stage.
-    void SetPlayersGoalOver(bool on);
+    // The goal-over script flag of every player (with `computerOnly`, every computer-controlled
+    // one) and keeper of the stage.
+    void SetPlayersGoalOver(bool on, bool computerOnly);
     // Every player's guide or process script, in slot order.
     void StartPlayerScripts(bool guide);
     void StopPlayerScripts();

@@ -156,7 +156,7 @@ TEST_F(MissionProcess, AProcessSetUpTakesTheItemActorsAway) {
 }
 
 // While the frames stall (a peer is late) a running process's time limit and time display wait
-// and the characters' goal-over flag is cleared; when the frames go on, so does the time. A
+// and the goal-over flag of the coach, the keepers and the computer's players is cleared; when the frames go on, so does the time. A
 // stall outside play leaves the count-down alone.
 TEST_F(MissionProcess, StalledFramesHoldTheProcessTime) {
     ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
@@ -166,13 +166,18 @@ TEST_F(MissionProcess, StalledFramesHoldTheProcessTime) {
     m_pMode->OnFramesResumed();
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     ASSERT_TRUE(m_pMode->m_MissionTask.Active());
-    Keeper(1)->m_bGoalOverNotice = true;
-    Cast().GetCoach()->m_bGoalOverNotice = true;
+    ASSERT_EQ(Actors()->m_Players.size(), 2u);
+    CPlayer* local = Actors()->m_Players.at(0);
+    CPlayer* computer = Actors()->m_Players.at(1);
+    for (CActor* actor : std::vector<CActor*>{Keeper(1), Cast().GetCoach(), local, computer})
+        actor->m_bGoalOverNotice = true;
     m_pMode->OnFramesStalled();
     EXPECT_FALSE(m_pMode->m_MissionTask.Active());
     EXPECT_TRUE(m_pMode->m_TimeCount.m_bPaused);
     EXPECT_FALSE(Keeper(1)->m_bGoalOverNotice);
     EXPECT_FALSE(Cast().GetCoach()->m_bGoalOverNotice);
+    EXPECT_FALSE(computer->m_bGoalOverNotice);
+    EXPECT_TRUE(local->m_bGoalOverNotice);  // only the computer's players are told
     const int32_t left = m_pMode->m_MissionTask.m_Frames;
     for (int i = 0; i < 30; ++i) m_pMode->StepMission();
     EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left);
