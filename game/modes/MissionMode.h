@@ -94,7 +94,8 @@ public:
     void OpenOptionPanel() override;
     void CloseOptionPanel() override;
     // The common pause of play (the frames stall), then in a running process the time limit
-    // and the time display wait and the characters' goal-over flag is cleared; the resume lets
+    // and the time display wait and the goal-over flag of the coach, the mission characters,
+    // the keepers and the computer's players is cleared; the resume lets
     // the two go on again (nothing else resumes what the pause stopped).
     void OnFramesStalled() override;
     void OnFramesResumed() override;

@@ -156,8 +156,8 @@ TEST_F(MissionProcess, AProcessSetUpTakesTheItemActorsAway) {
 }
 
 // While the frames stall (a peer is late) a running process's time limit and time display wait
-// and the goal-over flag of the coach, the keepers and the computer's players is cleared; when the frames go on, so does the time. A
-// stall outside play leaves the count-down alone.
+// and the goal-over flag of the coach, the keepers and the computer's players is cleared; when
+// the frames go on, so does the time. A stall outside play leaves the count-down alone.
 TEST_F(MissionProcess, StalledFramesHoldTheProcessTime) {
     ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));

@@ -30,8 +30,10 @@ TEST(DemoMissions, EachMissionHasItsOwnIdAndTheServerKnowsItAsTheGameDoes) {
          at = infoXml.find("<MissionInfo MISSIONID=", at + 1))
         ++records;
     MissionTable table;
-    ASSERT_TRUE(table.LoadMissionInfoFile((dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
-    ASSERT_TRUE(table.LoadMissionLinkFile((dir.Path() + "/Resource/1033/map/mission/MissionLink.xml").c_str()));
+    ASSERT_TRUE(
+        table.LoadMissionInfoFile((dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
+    ASSERT_TRUE(
+        table.LoadMissionLinkFile((dir.Path() + "/Resource/1033/map/mission/MissionLink.xml").c_str()));
     EXPECT_EQ(table.m_Missions.size(), records);
     std::set<std::string> names;
     for (const auto& [id, mission] : table.m_Missions) names.insert(mission.Name.c_str());
