@@ -162,6 +162,9 @@ private:
 
 // The images of the list and the pages (the edition-4 look when edition4 is set).
 const char* MissionPanel_MedalImage(int32_t medal, bool large);
+// What the result page divides the reward's number by at an online-time tier: 1 at tier 0, 2 at
+// tier 1 and 0 (nothing given) at tier 2.
+int32_t MissionPanel_RewardDivisor(int32_t onlineTier);
 std::string MissionPanel_IconImage(bool edition4, bool available, int32_t row, int32_t column);
 std::string MissionPanel_KindImage(bool edition4, bool available, bool completed, int32_t row,
                                    int32_t column);

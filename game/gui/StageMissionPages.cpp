@@ -48,6 +48,10 @@ bool Edition4() {
 
 }  // namespace
 
+int32_t MissionPanel_RewardDivisor(int32_t onlineTier) {
+    return onlineTier == 1 ? 2 : onlineTier == 2 ? 0 : 1;
+}
+
 const char* MissionPanel_MedalImage(int32_t medal, bool large) {
     static const char* const kLarge[] = {"set:mission_01 image:pai_g_b", "set:mission_01 image:pai_s_b",
                                          "set:mission_01 image:pai_b_b"};
@@ -244,9 +248,8 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
                                   mission.BronzeRewardValue};
         SetRewardImage("gui_mission_result_rewald", *types[result.m_Medal], values[result.m_Medal]);
         const int32_t tier = m_pHost != nullptr ? m_pHost->GetOnlineTimeTier() : 0;
-        SetText("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], tier == 1   ? 2
-                                                                                            : tier == 2 ? 0
-                                                                                                        : 1));
+        SetText("gui_mission_result_rewald_text",
+                ScaleRewardNumber(*descs[result.m_Medal], MissionPanel_RewardDivisor(tier)));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& entry = m_ServerBest[m_SelectedCell];

@@ -239,14 +239,15 @@ void CLoadingState::StepGuiLoad() {
     m_nProgress = kProgressWaiting;
 }
 
+int32_t LoadingState_OnlineTier(int32_t onlineFrames, int32_t fps) {
+    if (onlineFrames < 0 || fps <= 0) return 0;
+    const int32_t seconds = onlineFrames / fps;
+    return seconds > kTierTwoSeconds ? 2 : seconds > kTierOneSeconds ? 1 : 0;
+}
+
 void CLoadingState::ComputeOnlineTier() {
     const int32_t frames = GAMECLIENT != nullptr ? GAMECLIENT->m_OnlineTime : -1;
-    if (frames == -1) {
-        m_nOnlineTimeTier = 0;
-        return;
-    }
-    const int32_t seconds = frames / int32_t(FrameRate());
-    m_nOnlineTimeTier = seconds > kTierTwoSeconds ? 2 : seconds > kTierOneSeconds ? 1 : 0;
+    m_nOnlineTimeTier = LoadingState_OnlineTier(frames, int32_t(FrameRate()));
 }
 
 void CLoadingState::StartMatch() {

@@ -152,3 +152,8 @@ private:
 
 // The one loading state; null while none exists.
 CLoadingState* LoadingState();
+
+// The online-time tier of a player online for `onlineFrames` logic frames at `fps` (-1: the time
+// is not known): 0 up to three hours, 1 above three hours, 2 above five. The mission result's
+// reward is halved at tier 1 and nothing at tier 2.
+int32_t LoadingState_OnlineTier(int32_t onlineFrames, int32_t fps);

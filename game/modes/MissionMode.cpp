@@ -215,7 +215,7 @@ bool MissionMode::OnGoal(int32_t team) {
 void MissionMode::ResumeAfterGoal() {
     // The characters' scripts hear that the goal is over.
     if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(true);
-    SetPlayersGoalOver(true);
+    SetPlayersGoalOver(true, false);
     CMatchMode::ResumeAfterGoal();
     const MissionProcessInfo* process = GetCurrentProcess();
     if (process == nullptr) return;
@@ -964,7 +964,8 @@ void MissionMode::OnFramesStalled() {
     m_MissionTask.m_bPaused = true;
     m_TimeCount.m_bPaused = true;
     if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(false);
-    SetPlayersGoalOver(false);
+    // The local player's own script keeps what it heard.
+    SetPlayersGoalOver(false, true);
 }
 
 void MissionMode::OnFramesResumed() {

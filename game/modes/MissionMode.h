@@ -94,7 +94,8 @@ public:
     void OpenOptionPanel() override;
     void CloseOptionPanel() override;
     // The common pause of play (the frames stall), then in a running process the time limit
-    // and the time display wait and the characters' goal-over flag is cleared; the resume lets
+    // and the time display wait and the goal-over flag of the coach, the mission characters,
+    // the keepers and the computer's players is cleared; the resume lets
     // the two go on again (nothing else resumes what the pause stopped).
     void OnFramesStalled() override;
     void OnFramesResumed() override;
@@ -324,8 +325,9 @@ private:
     // following any of them or of the characters first.
     void DeleteItemActors();
     void ForgetFollowedActor();
-    // The goal-over script flag of every player and keeper of the stage.
-    void SetPlayersGoalOver(bool on);
+    // The goal-over script flag of every player (with `computerOnly`, every computer-controlled
+    // one) and keeper of the stage.
+    void SetPlayersGoalOver(bool on, bool computerOnly);
     // Every player's guide or process script, in slot order.
     void StartPlayerScripts(bool guide);
     void StopPlayerScripts();

@@ -75,10 +75,11 @@ void PutDown(CPlayer& player) {
 
 }  // namespace
 
-void MissionMode::SetPlayersGoalOver(bool on) {
+void MissionMode::SetPlayersGoalOver(bool on, bool computerOnly) {
     CStageActors* actors = Actors(m_pStageActors);
     if (actors == nullptr) return;
-    for (const auto& entry : actors->m_Players) entry.second->m_bGoalOverNotice = on;
+    for (const auto& entry : actors->m_Players)
+        if (!computerOnly || entry.second->m_bAI) entry.second->m_bGoalOverNotice = on;
     for (CActor* keeper : actors->m_Keepers) keeper->m_bGoalOverNotice = on;
 }
 

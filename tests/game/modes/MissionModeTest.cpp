@@ -12,6 +12,7 @@
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
 #include "gui/StageMission.h"
+#include "loading/LoadingState.h"
 #include "match/SceneObjects.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
@@ -453,6 +454,32 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     while (calls < 20 && m_pMode->BuildStage() != -1) ++calls;
     EXPECT_NE(m_pMode->GetPanel(), nullptr);
     EXPECT_NE(m_pMode->GetMissionTable(), nullptr);
+}
+
+// The result page's reward follows how long the player has been online, as the loading state
+// puts it when the match is loaded: whole up to three hours, halved above, nothing above five.
+TEST_F(MissionPlay, TheRewardOnTheResultPageFollowsTheOnlineTime) {
+    const int32_t fps = 60;
+    const struct {
+        int32_t onlineFrames;
+        int32_t tier;
+        const char* reward;
+    } cases[] = {{-1, 0, "300 coins"},
+                 {10800 * fps, 0, "300 coins"},
+                 {10801 * fps, 1, "150 coins"},
+                 {18000 * fps, 1, "150 coins"},
+                 {18001 * fps, 2, "0 coins"}};
+    EXPECT_EQ(m_pMode->GetOnlineTimeTier(), 0);  // no loading state
+    CLoadingState loading;
+    const MissionInfo& mission = m_pMode->GetMissionTable()->m_Missions.at(kRunMission);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onlineFrames);
+        loading.m_nOnlineTimeTier = LoadingState_OnlineTier(c.onlineFrames, fps);
+        EXPECT_EQ(m_pMode->GetOnlineTimeTier(), c.tier);
+        const int32_t divisor = MissionPanel_RewardDivisor(m_pMode->GetOnlineTimeTier());
+        EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(mission.GoldRewardDesc, divisor).c_str(), c.reward);
+    }
+    EXPECT_EQ(LoadingState_OnlineTier(100000 * fps, 0), 0);  // no frame rate: no tier
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
 #include "actor/Player.h"
 #include "ai/AIMatchAI.h"
 #include "data/GameSettings.h"
@@ -106,6 +107,84 @@ protected:
     std::unique_ptr<MissionMode> m_pMode;
     std::vector<uint64_t> m_Hashes;
 };
+
+// The guide looks at the actor the script names for it (the coach), play at the one named for
+// play (the local player), and after a goal the camera goes back to the play's actor.
+TEST_F(MissionProcess, TheCameraFollowsTheActorsTheScriptNames) {
+    CMissionNpc* coach = Cast().GetCoach();
+    ASSERT_NE(coach, nullptr);
+    ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_GUIDE));
+    ASSERT_NE(m_pMode->GetCurrentCamera(), nullptr);
+    CMatchActor* followed = m_pMode->GetCurrentCamera()->GetFollowTarget();
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(followed, Actors()->FollowLinkOf(coach));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(m_pMode->m_CameraTargetName, OrvoWString(u"REALPLAYER"));
+    // Something else takes the camera during play; the goal's reset gives it back.
+    Actors()->m_World.SetCameraTarget(coach, false);
+    EXPECT_NE(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    m_pMode->ResumeAfterGoal();
+    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    // A name no actor has leaves the camera where it is.
+    EXPECT_FALSE(m_pMode->FollowActorNamed(OrvoWString(u"Nobody")));
+    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+}
+
+// Thrown items and boxes left on the pitch by one process do not survive into the next one, and
+// a camera that followed one of them lets go of it first.
+TEST_F(MissionProcess, AProcessSetUpTakesTheItemActorsAway) {
+    ASSERT_NE(Actors()->m_pItems, nullptr);
+    ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    ASSERT_EQ(m_pMode->m_CurrentProcess, 0);
+    CPlayer* local = Actors()->m_Players.at(0);
+    for (int32_t id : {6001, 6002}) {
+        auto* box = new CItemPhysicsActor(OrvoString("eff_box"), 100000, id, 0.0f, 0.0f, 0.0f, true, local);
+        box->SetMatrix(local->GetWorldMatrix());
+        Actors()->m_pItems->Add(box);
+    }
+    ASSERT_EQ(Actors()->m_pItems->GetCount(), 2);
+    Actors()->m_World.SetCameraTarget(Actors()->m_pItems->Get(0), false);
+    Cast().ReportBallEvent(Cast().Find(7));
+    ASSERT_TRUE(RunUntil([&] { return m_pMode->m_CurrentProcess == 1; }));
+    EXPECT_EQ(Actors()->m_pItems->GetCount(), 0);
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(Actors()->m_pItems->GetCount(), 0);
+}
+
+// While the frames stall (a peer is late) a running process's time limit and time display wait
+// and the goal-over flag of the coach, the keepers and the computer's players is cleared; when
+// the frames go on, so does the time. A stall outside play leaves the count-down alone.
+TEST_F(MissionProcess, StalledFramesHoldTheProcessTime) {
+    ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
+    m_pMode->OnFramesStalled();
+    EXPECT_FALSE(m_pMode->m_WaitTask.m_bPaused);
+    m_pMode->OnFramesResumed();
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    ASSERT_TRUE(m_pMode->m_MissionTask.Active());
+    ASSERT_EQ(Actors()->m_Players.size(), 2u);
+    CPlayer* local = Actors()->m_Players.at(0);
+    CPlayer* computer = Actors()->m_Players.at(1);
+    for (CActor* actor : std::vector<CActor*>{Keeper(1), Cast().GetCoach(), local, computer})
+        actor->m_bGoalOverNotice = true;
+    m_pMode->OnFramesStalled();
+    EXPECT_FALSE(m_pMode->m_MissionTask.Active());
+    EXPECT_TRUE(m_pMode->m_TimeCount.m_bPaused);
+    EXPECT_FALSE(Keeper(1)->m_bGoalOverNotice);
+    EXPECT_FALSE(Cast().GetCoach()->m_bGoalOverNotice);
+    EXPECT_FALSE(computer->m_bGoalOverNotice);
+    EXPECT_TRUE(local->m_bGoalOverNotice);  // only the computer's players are told
+    const int32_t left = m_pMode->m_MissionTask.m_Frames;
+    for (int i = 0; i < 30; ++i) m_pMode->StepMission();
+    EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left);
+    m_pMode->OnFramesResumed();
+    for (int i = 0; i < 30; ++i) m_pMode->StepMission();
+    EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left - 30);
+}
 
 TEST_F(MissionProcess, AProcessMakesItsCharactersComputerPlayersAndKeepersAndTheHubTakesThemAway) {
     EXPECT_EQ(CurrentCamera(), kMissionHubCamera);
