@@ -26,7 +26,7 @@ class CBall;
 class CMapNpcManager;
 class CStageData;
 class CMapNpcInfo;
-class CNpcConfig;
+struct CNpcConfig;
 
 // The ball-reaction tables of the match's ground materials: the action an NPC type starts when the
 // ball last bounced on a surface; false when the type has no table or the surface no entry. The
