@@ -271,6 +271,9 @@ void ShowGoalBoard(const char* texture) {
 
 void BoardEntry(CNpcAction& a) {
     a.m_fValue = 0.0f;
+    // Shown once: back in the stay the chief waits for the next goal check.
+    if (CMexicoChief* chief = a.Npc<CMexicoChief>())
+        if (chief->m_pManager != nullptr) chief->m_pManager->m_BoardState = -1;
     // The picture changes as the chief starts showing the board.
     ShowGoalBoard(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "goal1.jpg" : "goal0.jpg");
     a.Play(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "s_02_chief_goal" : "s_02_chief_nogoal", true);

@@ -455,6 +455,8 @@ bool CMapNpcManager::CallNpc(const char* name, const OrvoVec3& position, float h
 }
 
 void CMapNpcManager::BroadcastBallEvent(int32_t value) {
+    // A goal (1) or a ball over the bar (0) is what the Mexico chief's board shows next.
+    if (value == 1 || value == 0) m_BoardState = value;
     for (int32_t i = 0; i < GetCount(); ++i) {
         if (CNpcActor* npc = dynamic_cast<CNpcActor*>(Get(i))) npc->OnBallEvent(value);
     }

@@ -192,6 +192,8 @@ public:
     int32_t GetTaskCount() const { return int32_t(m_Tasks.size()); }
     CMapTask* GetTask(int32_t i) const { return m_Tasks[size_t(i)]; }
 
+    // The last goal check's outcome that the Mexico chief has not shown on his board yet: 1 a
+    // goal, 0 a ball over the bar, -1 nothing to show. Ball events set it; showing it clears it.
     int32_t m_BoardState = -1;
     OrvoString m_strBallSurface;
     // The passers-by of this match: every one's bit, and the bits of those not walking.

@@ -59,8 +59,12 @@ CChiefMonk::CChiefMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
         m_pGateAnimation = gate->CreateAnimation(OrvoString(kGateName));
 }
 
+// Opening plays the door's clip from its start; closing plays it backwards from where the door
+// stands (from the start it would stop at once, and the open door would jump shut).
 void CChiefMonk::MoveGate(float speed) {
-    if (m_pGateAnimation != nullptr) m_pGateAnimation->Loop(false).Speed(speed).Play(0.0f);
+    if (m_pGateAnimation == nullptr) return;
+    const float from = speed < 0.0f ? m_pGateAnimation->GetTime() : 0.0f;
+    m_pGateAnimation->Loop(false).Speed(speed).Play(from);
 }
 
 NPC_NAME(CChiefMonk, "ChiefMonk")

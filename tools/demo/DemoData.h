@@ -61,6 +61,15 @@ inline constexpr char kLoginRegisterButtons[] = "login_images/register_button.bm
 
 // The collision layers of the pitch, one tree each, in layer order.
 inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
+// The Han River map's pitch: the pitch with a road beside its +x end, whose collision tree is the
+// fourth layer (mask 8), the one the Han River cars keep to. The road runs along z, past both
+// places the cars start from, on a causeway above the walls (the cars find it from where they
+// start: their ground probe reaches 10 m above and below them).
+inline constexpr char kRoadLayer[] = "road";
+inline constexpr char kHanRiverMap[] = "Resource/map/hanriver/hanriver.ovt";
+inline constexpr char kHanRiverCollision[] = "Resource/map/hanriver/hanriver.ovc";
+inline constexpr float kRoadX = 33.5f, kRoadHalfWidth = 4.0f, kRoadZ0 = -175.0f, kRoadZ1 = 75.0f,
+                       kRoadHeight = 4.5f;
 // The pitch: x from -kPitchHalfLength to +kPitchHalfLength, z likewise by width, y up.
 inline constexpr float kPitchHalfLength = 20.0f;
 inline constexpr float kPitchHalfWidth = 12.0f;
@@ -175,7 +184,22 @@ inline constexpr StageNode kStageLayoutNodes[] = {
     {"obj_ball_1", -3.0f, 0.0f, -4.0f},  {"obj_flag_0", -19.5f, 0.0f, -11.5f},
     {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
     {"obj_flag_3", 19.5f, 0.0f, 11.5f},  {"eff_centre", 0.0f, 0.0f, 0.0f},
+    // The Shaolin temple's gate behind the far wall, where the chief monk waits, its door hung
+    // at the opening's left.
+    {"obj_gate", 0.0f, 0.0f, -15.5f},    {"obj_gate_door", -2.0f, 0.0f, -15.5f},
 };
+inline constexpr float kGateDoorWidth = 4.0f, kGateDoorHeight = 3.6f;
+inline constexpr float kGoalBoardWidth = 1.2f, kGoalBoardBottom = 2.0f, kGoalBoardHeight = 0.6f;
+// The stage objects of the maps with a scene of their own (DemoStage.cpp): the gate object and
+// its clip share the name the chief monk looks for. The Mexico chief's board lies with the
+// characters' models, its script and pictures beside it.
+inline constexpr char kGateObjectName[] = "bg03_shaolinsi_door";
+inline constexpr char kGateFrameModel[] = "Resource/map/shaolin/shaolin_gate.ovm";
+inline constexpr char kGateDoorModel[] = "Resource/map/shaolin/shaolin_door.ovm";
+inline constexpr char kGoalBoardModel[] = "Resource/model/Common/Nme_goal.ovm";
+inline constexpr char kGoalBoardShaders[] = "Resource/model/Common/Nme_goal.ovs";
+inline constexpr const char* kGoalBoardPictures[2] = {"Resource/model/Common/goal0.jpg",
+                                                      "Resource/model/Common/goal1.jpg"};
 // The XML documents of the stage, by their path in the data pack.
 std::map<std::string, std::string> StageDocuments();
 // The script of the pitch's training balls ("obj_ball_0" and "obj_ball_1").
@@ -210,6 +234,8 @@ Picture DrawCursor();
 Picture DrawLogo();
 // A PNG of the picture through libpng; empty on failure.
 Bytes EncodePng(const Picture& picture);
+// A picture as a JPEG file (its alpha dropped); empty on failure.
+Bytes EncodeJpeg(const Picture& picture);
 
 // The login window: its background, exactly the window's size, and its button strips, images
 // of equal size side by side. The minimize and close buttons share one strip (minimize:
@@ -263,7 +289,7 @@ Bytes OpeningMovie();
 
 // The pitch as a map file (".ovt" for drawing, ".ovc" with one collision tree per layer);
 // empty when the writer refuses. Needs the engine core and a buffer manager.
-Bytes PitchMap(bool collision);
+Bytes PitchMap(bool collision, bool road = false);
 
 // The figure and the ball through the model plug-in's writer, the clips in the animation
 // format (which the plug-in reads and has no writer for); empty on failure. Need the engine
@@ -277,8 +303,27 @@ std::vector<int> GarmentModelItems();
 std::string GarmentModelPath(int item);
 Bytes GarmentModel(int item);
 Bytes PlayerClips();
-// Clips that move only the figure's origin (by their travel along +z), for other figures.
-Bytes RootMotionClips(const ClipInfo* clips, size_t count);
+// Clips that move only the figure's origin (by their travel along +z), for other figures, and
+// clips that turn one node of their own name about its upright (a scene object's clip: the node
+// is the object, which keeps its place in the layout).
+struct NodeMoveClip {
+    const char* name;
+    float frames;
+    // The node's place, and how far it turns about its upright over the clip (degrees).
+    float place[3];
+    float turn;
+};
+Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* moves = nullptr,
+                      size_t moveCount = 0);
+// The Shaolin temple's gate: its frame (two pillars and a roof), still, and its door, whose
+// clip swings it open about its hinge (the door's origin, at its left edge; the door reaches
+// along +x). Both stand on y = 0, their faces across z. The Mexico chief's goal board: a picture
+// panel on a pole he holds at his right, facing his front (+z), whose panel has texture
+// coordinates and the shader "goal/goal" of the model's own script (a model "Nme_goal.ovm" reads
+// "Nme_goal.ovs" beside it).
+Bytes GateFrameModel();
+Bytes GateDoorModel();
+Bytes GoalBoardModel();
 // A road car of the given size (metres, its length along +z, standing on y = 0): the root named
 // after the model, its node "Origin" (which the car's drive clip moves) holding the body; empty
 // on failure.

@@ -104,7 +104,10 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
 
     files[kPitchMap] = PitchMap(false);
     files[kPitchCollision] = PitchMap(true);
-    if (files[kPitchMap].empty() || files[kPitchCollision].empty()) {
+    files[kHanRiverMap] = PitchMap(false, true);
+    files[kHanRiverCollision] = PitchMap(true, true);
+    if (files[kPitchMap].empty() || files[kPitchCollision].empty() || files[kHanRiverMap].empty() ||
+        files[kHanRiverCollision].empty()) {
         error = "the map writer refused the pitch";
         return false;
     }

@@ -1,11 +1,16 @@
-// Pictures drawn in code and saved through libpng, and sounds synthesised in code and saved as
+// Pictures drawn in code and saved through libpng (or libjpeg where a file must be a JPEG), and sounds synthesised in code and saved as
 // WAV and, through libvorbis, as Ogg Vorbis. Nothing here reads the clock or an unseeded
 // generator, so the files are the same every time.
 
 #include <png.h>
+// libjpeg's header needs the standard I/O declarations first.
+#include <cstdio>
+#include <jpeglib.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -531,6 +536,59 @@ std::map<std::string, std::vector<int16_t>> SoundEffects() {
     };
     for (auto& [path, samples] : tunes) effects[path] = std::move(samples);
     return effects;
+}
+
+namespace {
+
+// libjpeg reports a fault through its error handler, which must not return: it ends the
+// encoding by a jump back into EncodeJpeg.
+struct JpegError {
+    jpeg_error_mgr manager;
+    jmp_buf back;
+};
+void JpegFailed(j_common_ptr info) {
+    longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
+}
+
+}  // namespace
+
+Bytes EncodeJpeg(const Picture& picture) {
+    if (picture.width == 0 || picture.height == 0 ||
+        picture.rgba.size() != size_t(picture.width) * picture.height * 4)
+        return {};
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = &JpegFailed;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    std::vector<uint8_t> row(size_t(picture.width) * 3);
+    if (setjmp(error.back)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &length);
+    info.image_width = picture.width;
+    info.image_height = picture.height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const uint8_t* source = &picture.rgba[size_t(info.next_scanline) * picture.width * 4];
+        for (uint32_t x = 0; x < picture.width; ++x)
+            for (int c = 0; c < 3; ++c) row[size_t(x) * 3 + size_t(c)] = source[size_t(x) * 4 + size_t(c)];
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + length);
+    std::free(buffer);
+    return out;
 }
 
 }  // namespace demo

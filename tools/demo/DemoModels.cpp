@@ -65,7 +65,7 @@ float Dot(Vec a, Vec b) {
 
 // Vertices of one mesh, each element in a stream of its own; blend data only when skinned.
 struct MeshData {
-    std::vector<float> positions, normals, weights;
+    std::vector<float> positions, normals, weights, uvs;
     std::vector<uint32_t> colours;
     std::vector<uint8_t> bones;
     std::vector<uint16_t> indices;
@@ -86,6 +86,17 @@ struct MeshData {
             hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
         }
         for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(uint16_t(base + i));
+    }
+    // A quad with a picture on it: a to d take the picture's corners from its top left clockwise.
+    // Quad turns b and d round when they wind away from n; the picture's corners follow them.
+    void PictureQuad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour) {
+        const bool turned = Dot(Cross(Sub(b, a), Sub(c, a)), n) < 0;
+        uvs.resize(positions.size() / 3 * 2);
+        Quad(a, b, c, d, n, colour, 0);
+        if (turned)
+            uvs.insert(uvs.end(), {0, 0, 0, 1, 1, 1, 1, 0});
+        else
+            uvs.insert(uvs.end(), {0, 0, 1, 0, 1, 1, 0, 1});
     }
     // A box of six faces, every vertex bound to one bone.
     void Box(Vec lo, Vec hi, uint32_t colour, uint8_t bone) {
@@ -126,6 +137,8 @@ OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned) {
     }
     AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, data.normals, vertices);
     AddStream(*mesh, stream++, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, data.colours, vertices);
+    if (!data.uvs.empty() && data.uvs.size() == size_t(vertices) * 2)
+        AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, data.uvs, vertices);
 
     const OrvoAABB box(OrvoVec3(data.lo.x, data.lo.y, data.lo.z), OrvoVec3(data.hi.x, data.hi.y, data.hi.z));
     const Vec centre{(data.lo.x + data.hi.x) / 2, (data.lo.y + data.hi.y) / 2, (data.lo.z + data.hi.z) / 2};
@@ -552,12 +565,77 @@ Bytes PlayerClips() {
     return EncodeOva(PlayerClipData());
 }
 
-Bytes RootMotionClips(const ClipInfo* clips, size_t count) {
+Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* moves, size_t moveCount) {
     std::vector<Clip> data;
     for (size_t c = 0; c < count; ++c)
         data.push_back({clips[c].name,
                         {{kOriginNode, kTranslate, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
+    for (size_t m = 0; m < moveCount; ++m) {
+        const NodeMoveClip& move = moves[m];
+        const float* p = move.place;
+        KeyGroup turn{move.name, kRotateQuat, {}};
+        for (float t = 0;; t = std::min(t + 5, move.frames)) {
+            const float half = move.turn * kPi / 180.0f * (t / move.frames) / 2.0f;
+            turn.keys.push_back({t, 0, std::sin(half), 0, std::cos(half)});
+            if (t == move.frames) break;
+        }
+        data.push_back({move.name, {{move.name, kTranslate, {{0, p[0], p[1], p[2]}, {move.frames, p[0], p[1], p[2]}}}, turn}});
+    }
     return EncodeOva(data);
+}
+
+Bytes GateFrameModel() {
+    EngineScope engine;
+    // Red lacquered pillars either side of the door's opening, a dark tiled roof over them.
+    const float half = kGateDoorWidth / 2.0f, top = kGateDoorHeight + 0.6f;
+    MeshData frame;
+    for (const float side : {-1.0f, 1.0f})
+        frame.Box({side * half + (side < 0 ? -0.6f : 0.0f), 0.0f, -0.4f},
+                  {side * half + (side < 0 ? 0.0f : 0.6f), top, 0.4f}, 0xFFB02420u, 0);
+    frame.Box({-half - 1.2f, top, -0.8f}, {half + 1.2f, top + 0.5f, 0.8f}, 0xFF3A3A44u, 0);
+    frame.Box({-half - 0.8f, top + 0.5f, -0.5f}, {half + 0.8f, top + 0.9f, 0.5f}, 0xFF2C2C34u, 0);
+    OrvoEntity* root = new OrvoEntity(OrvoString("shaolin_gate"));
+    root->SetMesh(MakeMesh("shaolin_gate", frame, false));
+    return Write(root);
+}
+
+Bytes GateDoorModel() {
+    EngineScope engine;
+    // One leaf of dark wood with golden studs, closed in the opening; its hinge at the origin.
+    const float half = kGateDoorWidth / 2.0f;
+    MeshData door;
+    door.Box({0.0f, 0.0f, -0.15f}, {kGateDoorWidth, kGateDoorHeight, 0.15f}, 0xFF6A3A1Cu, 0);
+    for (int row = 1; row <= 3; ++row)
+        for (const float x : {half * 0.3f, half * 0.75f, half * 1.25f, half * 1.7f}) {
+            const float y = kGateDoorHeight * float(row) / 4.0f;
+            door.Box({x - 0.08f, y - 0.08f, 0.15f}, {x + 0.08f, y + 0.08f, 0.2f}, 0xFFE8C030u, 0);
+        }
+    OrvoEntity* root = new OrvoEntity(OrvoString("shaolin_door"));
+    root->SetMesh(MakeMesh("shaolin_door", door, false));
+    return Write(root);
+}
+
+Bytes GoalBoardModel() {
+    EngineScope engine;
+    // The panel over the chief's right shoulder, its picture facing his front, in the goal
+    // shader; the pole from his hand up to it and the panel's back, plain.
+    const float half = kGoalBoardWidth / 2.0f, x = 0.55f, low = kGoalBoardBottom, high = low + kGoalBoardHeight;
+    MeshData panel;
+    panel.PictureQuad({x - half, high, 0.04f}, {x + half, high, 0.04f}, {x + half, low, 0.04f}, {x - half, low, 0.04f},
+                      {0, 0, 1}, 0xFFFFFFFFu);
+    MeshData stand;
+    stand.Box({x - 0.025f, 0.9f, -0.025f}, {x + 0.025f, low, 0.025f}, 0xFF8A6A40u, 0);
+    stand.Box({x - half - 0.04f, low - 0.04f, -0.02f}, {x + half + 0.04f, high + 0.04f, 0.03f}, 0xFF202024u, 0);
+    OrvoNode* root = new OrvoNode(OrvoString("Nme_goal"));
+    OrvoEntity* picture = new OrvoEntity(OrvoString("Nme_goal_board"));
+    OrvoMeshPtr mesh = MakeMesh("Nme_goal_board", panel, false);
+    if (mesh->GetNumSubmeshes() > 0) mesh->GetSubmesh(0)->SetShader(OrvoString("goal/goal"));
+    picture->SetMesh(mesh);
+    OrvoEntity* pole = new OrvoEntity(OrvoString("Nme_goal_pole"));
+    pole->SetMesh(MakeMesh("Nme_goal_pole", stand, false));
+    *root << picture;
+    *root << pole;
+    return Write(root);
 }
 
 }  // namespace demo

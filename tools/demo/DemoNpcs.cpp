@@ -2,6 +2,8 @@
 
 #include "demo/DemoNpcs.h"
 
+#include "demo/DemoPaint.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -180,6 +182,26 @@ std::string MapSpectators(const char* map) {
     return xml + "  </Spectators>\n</NPCs>\n";
 }
 
+// The goal board's two pictures: "NO GOAL" on the board's dark face (goal0), "GOAL!" on green
+// (goal1), which the chief shows after a goal.
+Picture GoalBoardPicture(bool goal) {
+    using namespace paint;
+    Picture p = Blank(256, 128);
+    const Rgba face = goal ? Rgba{30, 150, 60, 255} : Rgba{28, 28, 36, 255};
+    Box(p, 0, 0, 256, 128, face, Mix(face, kBlack, 0.4f), Rgba{230, 190, 40, 255}, 6);
+    CentredText(p, 128, 64, goal ? 8 : 5, goal ? "GOAL!" : "NO GOAL", goal ? kWhite : Rgba{200, 200, 210, 255});
+    return p;
+}
+
+// The goal shader: its picture, unlit, drawn from both sides.
+std::string GoalBoardShaders() {
+    const std::string picture =
+        std::string(kGoalBoardPictures[0]).substr(std::string(kGoalBoardPictures[0]).rfind('/') + 1);
+    return "shader goal/goal\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n"
+           "\t\t\tcull none\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
+           picture + " 2d none\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
+}
+
 }  // namespace
 
 namespace {
@@ -211,7 +233,10 @@ std::map<std::string, std::string> NpcDocuments() {
 
 bool AddNpcFiles(FileSet& files, std::string& error) {
     files[kNpcModel] = PlayerModel();
-    files[kNpcClips] = RootMotionClips(kNpcClipList, kNpcClipCount);
+    // The temple gate's clip opens its door by a turn of 100 degrees about its hinge, in a
+    // second; the chief plays it backwards to close it.
+    const NodeMoveClip gate = {kGateObjectName, 60.0f, {-2.0f, 0.0f, -15.5f}, -100.0f};
+    files[kNpcClips] = RootMotionClips(kNpcClipList, kNpcClipCount, &gate, 1);
     files[kCoachModel] = PlayerModel();
     if (files[kNpcModel].empty() || files[kNpcClips].empty() || files[kCoachModel].empty()) {
         error = "the model writer refused the NPC figure, the coach or their clips";
@@ -222,6 +247,22 @@ bool AddNpcFiles(FileSet& files, std::string& error) {
         model = CarModel(car.name, car.length, car.width, car.height);
         if (model.empty()) {
             error = std::string("the model writer refused the car ") + car.name;
+            return false;
+        }
+    }
+    files[kGateFrameModel] = GateFrameModel();
+    files[kGateDoorModel] = GateDoorModel();
+    files[kGoalBoardModel] = GoalBoardModel();
+    if (files[kGateFrameModel].empty() || files[kGateDoorModel].empty() || files[kGoalBoardModel].empty()) {
+        error = "the model writer refused the temple gate or the goal board";
+        return false;
+    }
+    const std::string shaders = GoalBoardShaders();
+    files[kGoalBoardShaders] = Bytes(shaders.begin(), shaders.end());
+    for (int goal = 0; goal < 2; ++goal) {
+        files[kGoalBoardPictures[goal]] = EncodeJpeg(GoalBoardPicture(goal == 1));
+        if (files[kGoalBoardPictures[goal]].empty()) {
+            error = std::string(kGoalBoardPictures[goal]) + ": the JPEG encoder failed";
             return false;
         }
     }

@@ -1,5 +1,6 @@
 // The pitch: a drawing map (ground and walls) and a collision map whose trees are the layers
-// the match queries (ground, walls, goal), written by the map plug-in's writer.
+// the match queries (ground, walls, goal), written by the map plug-in's writer. The Han River
+// map's pitch has a road beside it as well: drawn, and a fourth collision layer the cars keep to.
 
 #include <cstring>
 #include <utility>
@@ -92,7 +93,7 @@ CABTNode* Inner(CABTNode* left, CABTNode* right, const float (&lo)[3], const flo
 }
 
 const uint32_t kGrassLight = 0xFF3C9A46u, kGrassDark = 0xFF2E8238u, kWallColour = 0xFF8A8A90u,
-               kGoalColour = 0xFFF0F0F0u;
+               kGoalColour = 0xFFF0F0F0u, kRoadColour = 0xFF4A4A50u, kRoadLineColour = 0xFFF0E060u;
 const float L = kPitchHalfLength, W = kPitchHalfWidth;
 
 // The ground in two halves, one leaf each, and the floor of each goal behind its end line, on
@@ -179,6 +180,31 @@ CABTNode* GoalMouths() {
                  {L, H + kGoalBarStrip, G});
 }
 
+// The road along the pitch's +x end, the length of the cars' run and somewhat more: a causeway
+// above the height of the walls, so that its cars are seen from the pitch, one leaf. The
+// collision tree is its deck alone; the drawing has the deck's sides and its pillars too.
+CABTNode* Road(bool collision) {
+    Surface s;
+    const float x0 = kRoadX - kRoadHalfWidth, x1 = kRoadX + kRoadHalfWidth, y = kRoadHeight;
+    s.Quad({{x0, y, kRoadZ0}, {x0, y, kRoadZ1}, {x1, y, kRoadZ1}, {x1, y, kRoadZ0}}, kRoadColour);
+    if (!collision) {
+        // The centre line, a hand's breadth above the asphalt so it draws over it.
+        s.Quad({{kRoadX - 0.1f, y + 0.01f, kRoadZ0}, {kRoadX - 0.1f, y + 0.01f, kRoadZ1},
+                {kRoadX + 0.1f, y + 0.01f, kRoadZ1}, {kRoadX + 0.1f, y + 0.01f, kRoadZ0}},
+               kRoadLineColour);
+        s.Wall(x0, kRoadZ1, x0, kRoadZ0, y - 0.6f, y + 0.4f, kWallColour);
+        s.Wall(x1, kRoadZ0, x1, kRoadZ1, y - 0.6f, y + 0.4f, kWallColour);
+        for (float z = kRoadZ0 + 10.0f; z < kRoadZ1; z += 20.0f) {
+            const float a = kRoadX - 0.6f, b = kRoadX + 0.6f;
+            s.Wall(a, z - 0.6f, a, z + 0.6f, 0, y - 0.6f, kWallColour);
+            s.Wall(b, z + 0.6f, b, z - 0.6f, 0, y - 0.6f, kWallColour);
+            s.Wall(a, z + 0.6f, b, z + 0.6f, 0, y - 0.6f, kWallColour);
+            s.Wall(b, z - 0.6f, a, z - 0.6f, 0, y - 0.6f, kWallColour);
+        }
+    }
+    return Leaf(s, "road", {x0, 0, kRoadZ0}, {x1, y + 0.4f, kRoadZ1});
+}
+
 void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
     CMapTree tree;
     tree.SetName(name);
@@ -200,21 +226,30 @@ Bytes WriteMap(CMap& map) {
 
 }  // namespace
 
-Bytes PitchMap(bool collision) {
+Bytes PitchMap(bool collision, bool road) {
     EngineScope engine;
+    const char* name = road ? "hanriver" : "pitch";
     if (collision) {
         CMapForCD map;
-        map.SetMapName("pitch");
+        map.SetMapName(name);
         Give(map, kPitchLayers[0], Ground(), true);
         const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
         Give(map, kPitchLayers[1], Inner(Walls(), Nets(), lo, hi), true);
         Give(map, kPitchLayers[2], GoalMouths(), true);
+        if (road) Give(map, kRoadLayer, Road(true), true);
         return WriteMap(map);
     }
     CMapForRendering map;
-    map.SetMapName("pitch");
+    map.SetMapName(name);
     const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
-    Give(map, "pitch", Inner(Ground(), Inner(Walls(), Goals(), lo, hi), lo, hi), false);
+    CABTNode* pitch = Inner(Ground(), Inner(Walls(), Goals(), lo, hi), lo, hi);
+    if (road) {
+        const float all[3] = {-L - kGoalDepth, 0, kRoadZ0},
+                    top[3] = {kRoadX + kRoadHalfWidth, kRoadHeight + 0.4f, kRoadZ1};
+        pitch = Inner(pitch, Road(false), all, top);
+    }
+    // The tree keeps the pitch's name on every map: the scene's shadow layer names it.
+    Give(map, "pitch", pitch, false);
     return WriteMap(map);
 }
 

@@ -3,7 +3,9 @@
 // script. The pitch runs along x (ends at -20 and 20, where the goals stand), z across it.
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
@@ -121,10 +123,17 @@ const struct MatchItem {
     {6000, 1, {{50000, 5, "", 0, 0}, {0, 5, "4_0.2", 0, 0}}},  // a hot ball, its holder faster
     {6017, 1, {{0, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},          // the user pulls the others
 };
+// Items that only some maps' boxes hold (no ratio in the common list): the monk bell, whose use
+// calls the chief monk to the user (the call is the item's own, its effects none).
+const MatchItem kMapItems[] = {
+    {7001, 0, {{-1, 0, "", 0, 0}, {-1, 0, "", 0, 0}}},
+};
 
 std::string ActionItemTable() {
     std::string xml = "<ActionItemSettingInfo>\n";
-    for (const MatchItem& item : kMatchItems) {
+    std::vector<MatchItem> items(std::begin(kMatchItems), std::end(kMatchItems));
+    items.insert(items.end(), std::begin(kMapItems), std::end(kMapItems));
+    for (const MatchItem& item : items) {
         xml += "  <Item Index=\"" + std::to_string(item.id) +
                "\" GoalReset=\"1\" HalftimeReset=\"1\" SecondReset=\"1\"";
         for (int n = 0; n < 3; ++n) {
@@ -157,8 +166,19 @@ std::string MapNpcs(const NpcMap* map) {
     return xml + "  </MapTask>\n";
 }
 
+// The maps whose stage has things of its own (the road, the temple gate) have a
+// scene description of their own; the others stand on the pitch's.
+bool OwnScene(const NpcMap* map) {
+    if (map == nullptr) return false;
+    const std::string name = map->name;
+    return name == "hanriver" || name == "shaolin";
+}
+std::string SceneFile(const NpcMap* map) {
+    return OwnScene(map) ? NpcMapFolder(*map) + "xml/scene.xml" : std::string(kStageSceneFile);
+}
+
 std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
-    std::string xml = std::string("<MAP Info=\"") + kStageSceneFile +
+    std::string xml = std::string("<MAP Info=\"") + SceneFile(map) +
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
                       "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
     xml += "  <Ball Position=\"0 0.11 0\"/>\n";
@@ -167,6 +187,9 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     for (const auto& item : kMatchItems)
         xml += "    <Item Ratio=\"" + std::to_string(item.ratio) + "\" ID=\"" + std::to_string(item.id) +
                "\"/>\n";
+    // On the Shaolin temple's map the boxes also hold the monk bell, which calls the chief monk
+    // out of the temple's gate.
+    if (map != nullptr && std::string(map->name) == "shaolin") xml += "    <Item Ratio=\"3\" ID=\"7001\"/>\n";
     xml += "  </ItemDropList>\n";
     xml +=
         "  <GoalGate>\n    <Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" "
@@ -215,14 +238,25 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     return xml + "</MAP>\n";
 }
 
-std::string SceneDescription() {
+// A scene object of a model template, placed at a node of the layout.
+std::string ObjectNode(const char* hierarchy, const char* name, const char* model, int id, const char* box) {
+    return std::string("    <Node Hierarchy=\"") + hierarchy + "\" Parent=\"\" Model=\"" + model + "\" ID=\"" +
+           std::to_string(id) + "\" Name=\"" + name + "\" Projection=\"yes\" Transparent=\"no\" " + box +
+           " ResType=\"RES_MODEL\"/>\n";
+}
+
+// The pitch's scene; the Han River's draws and collides with the road beside the pitch, the
+// Shaolin temple's has the gate behind the far wall (its door the object the chief monk opens).
+std::string SceneDescription(const NpcMap* map = nullptr) {
+    const std::string name = map != nullptr ? map->name : "";
+    const bool road = name == "hanriver", gate = name == "shaolin";
     std::string xml = "<ROOT>\n";
-    xml +=
-        "  <MAP Name=\"pitch\" Template=\"pitch_layout.ovm\" Atari=\"pitch.ovc\" Effect=\"\" "
-        "AtariLevel=\"0\"/>\n";
-    xml +=
-        "  <MAIN Hierarchy=\"main\" Name=\"pitch_main\" Model=\"pitch.ovt\">\n"
-        "    <Model Layer=\"pitch\" Projection=\"yes\"/>\n  </MAIN>\n";
+    xml += std::string("  <MAP Name=\"pitch\" Template=\"pitch_layout.ovm\" Atari=\"") +
+           (road ? "hanriver.ovc" : "pitch.ovc") + "\" Effect=\"\" AtariLevel=\"0\"/>\n";
+    xml += std::string("  <MAIN Hierarchy=\"main\" Name=\"pitch_main\" Model=\"") +
+           (road ? "hanriver.ovt" : "pitch.ovt") +
+           "\">\n"
+           "    <Model Layer=\"pitch\" Projection=\"yes\"/>\n  </MAIN>\n";
     xml += "  <TREE>\n";
     for (int i = 0; i < 2; ++i)
         xml += "    <Node Hierarchy=\"obj_ball_" + std::to_string(i) +
@@ -238,12 +272,21 @@ std::string SceneDescription() {
     xml +=
         "    <Node Hierarchy=\"eff_centre\" Parent=\"\" Model=\"\" ID=\"10\" Name=\"CentreSpot\" "
         "BoxMin=\"-1 0 -1\" BoxMax=\"1 0.1 1\" ResType=\"RES_EFFECT\"/>\n";
+    if (gate) {
+        xml += ObjectNode("obj_gate", "ShaolinGate", "shaolin_gate", 20, "BoxMin=\"-3.2 0 -0.8\" BoxMax=\"3.2 5.1 0.8\"");
+        xml += ObjectNode("obj_gate_door", kGateObjectName, "shaolin_door", 21,
+                          "BoxMin=\"0 0 -0.2\" BoxMax=\"4 3.6 0.2\"");
+    }
     xml += "  </TREE>\n";
     xml +=
         "  <OBJECT>\n    <Resource Name=\"training_ball\" Model=\"ball.ovm\" Animation=\"\" "
         "Projection=\"yes\"/>\n"
-        "    <Resource Name=\"corner_flag\" Model=\"corner_flag.ovm\" Animation=\"\" Projection=\"yes\"/>\n"
-        "  </OBJECT>\n";
+        "    <Resource Name=\"corner_flag\" Model=\"corner_flag.ovm\" Animation=\"\" Projection=\"yes\"/>\n";
+    if (gate)
+        xml +=
+            "    <Resource Name=\"shaolin_gate\" Model=\"shaolin_gate.ovm\" Animation=\"\" Projection=\"yes\"/>\n"
+            "    <Resource Name=\"shaolin_door\" Model=\"shaolin_door.ovm\" Animation=\"\" Projection=\"yes\"/>\n";
+    xml += "  </OBJECT>\n";
     xml += "  <EFFECT/>\n";
     xml +=
         "  <AreaList>\n    <Area id=\"0\" min=\"-20 0 -8\" max=\"-14 3 8\" home=\"1\" away=\"0\"/>\n"
@@ -396,6 +439,7 @@ std::map<std::string, std::string> StageDocuments() {
         const std::string folder = NpcMapFolder(npcMap);
         const std::string description = MapDescription(&npcMap);
         docs[folder + "xml/map.xml"] = description;
+        if (OwnScene(&npcMap)) docs[SceneFile(&npcMap)] = SceneDescription(&npcMap);
         for (int level = 2; level <= 5; ++level)
             docs[folder + "xml/map_" + std::to_string(level) + ".xml"] = description;
     }

@@ -346,7 +346,13 @@ std::string LanguageTable() {
         // The loading screen's state of each seat: still loading, or done and waiting.
         {3800, "Loading"},
         {3801, "Waiting"},
+        // The maps' display names (9000 + map id), for the room screens' map choice.
         {9001, "Demo Pitch"},
+        {9002, "Han River"},
+        {9003, "Shaolin Temple"},
+        {9004, "Mexico Beach"},
+        {9005, "Training Ground"},
+        {9006, "Mission Ground"},
         // The achievements' texts (AchieveTips.xml).
         {30010, "Play %d more matches to earn the Regular's badge."},
         {30011, "Score %d more goals to earn the Striker's badge."},

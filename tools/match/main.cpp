@@ -14,12 +14,16 @@
 // characters, their spectators and crowds). --stats prints each match's statistics (goals per
 // half, saves, completed passes, possession changes, own goals) and their sums over the
 // matches. --characters prints what the map's characters do: a line
-// "character <frame> <name> <action>" each time one starts another main action.
+// "character <frame> <name> <action>" each time one starts another main action; a car gets
+// "character <frame> Car appears at <x> <z>" and "... gone at <x> <z> after <metres> m"; and what
+// the stage shows of them, "stage <frame> goal board <picture>" when the goal board's picture
+// changes and "stage <frame> gate <opening|open|closing|closed>" as the temple gate's door turns.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,11 @@
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShader.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoTechnique.h"
+#include "Shader/OrvoTextureStage.h"
 #include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
@@ -36,6 +45,7 @@
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
+#include "npc/MapCars.h"
 #include "platform/Path.h"
 
 // The build's demo data, relative to this program's folder.
@@ -111,19 +121,102 @@ bool Parse(int argc, char** argv, CArguments& out) {
            !out.m_Maps.empty();
 }
 
-// The main action of each map character, printed when it changes.
-void PrintCharacterActions(int32_t frame, std::vector<std::string>& last) {
+// What the map characters did so far in a match: each one's main action, the characters
+// without actions that are about (where each came in, how far it went), the board's picture and
+// the gate's state.
+struct CCharacterWatch {
+    std::vector<std::string> m_Actions;
+    struct CRunner {
+        const CActor* m_pActor;
+        std::string m_strName;
+        float m_fLast[2];
+        float m_fDistance;
+    };
+    std::vector<CRunner> m_Runners;
+    std::string m_strBoard;
+    std::string m_strGate = "closed";
+};
+
+// The picture on the first texture stage of the goal shader ("" when there is none).
+std::string GoalBoardPicture() {
+    OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
+    const OrvoShaderPtr shader =
+        shaders != nullptr ? OrvoShaderPtr(shaders->Get(OrvoString("goal/goal"), OrvoString())) : OrvoShaderPtr();
+    if (shader.IsNull()) return "";
+    OrvoTechnique* technique = shader->GetBestTechnique();
+    OrvoPass* pass = technique != nullptr && technique->GetNumPasses() > 0 ? technique->GetPass(0) : nullptr;
+    OrvoTextureStage* stage = pass != nullptr && pass->GetNumTextureStages() > 0 ? pass->GetTextureStage(0) : nullptr;
+    return stage != nullptr ? stage->GetTextureName().c_str() : "";
+}
+
+void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
     const CActorWorld* world = ActorWorld();
     const CActorList* list = world != nullptr ? world->GetNpcList() : nullptr;
     if (list == nullptr) return;
-    last.resize(size_t(list->GetCount()));
+    std::vector<CCharacterWatch::CRunner> runners;
+    auto gone = [frame](const CCharacterWatch::CRunner& runner) {
+        std::printf("character %d %s gone at %.1f %.1f after %.0f m\n", frame, runner.m_strName.c_str(),
+                    double(runner.m_fLast[0]), double(runner.m_fLast[1]), double(runner.m_fDistance));
+    };
     for (int32_t i = 0; i < list->GetCount(); ++i) {
         const CActor* actor = list->Get(i);
-        const CAction* action = actor != nullptr ? actor->GetAction(0) : nullptr;
-        const std::string name = action != nullptr ? action->GetName() : "-";
-        if (name == last[size_t(i)]) continue;
-        last[size_t(i)] = name;
+        if (actor == nullptr) continue;
+        const CAction* action = actor->GetAction(0);
+        if (dynamic_cast<const CMapCar*>(actor) != nullptr) {
+            // Where its node stands (a new one has not been updated yet, but is placed).
+            const OrvoMat4A16 place = const_cast<CActor*>(actor)->GetWorldMatrix();
+            const float x = place[3].x, z = place[3].z;
+            const char* name = actor->GetActorName().IsEmpty() ? actor->GetName().c_str() : actor->GetActorName().c_str();
+            const CCharacterWatch::CRunner* seen = nullptr;
+            for (const CCharacterWatch::CRunner& runner : watch.m_Runners)
+                if (runner.m_pActor == actor) seen = &runner;
+            // A jump of metres in a frame is another character made where one went.
+            const float step = seen != nullptr ? std::hypot(x - seen->m_fLast[0], z - seen->m_fLast[1]) : 0.0f;
+            if (seen != nullptr && step > 5.0f) {
+                gone(*seen);
+                seen = nullptr;
+            }
+            if (seen == nullptr) {
+                std::printf("character %d %s appears at %.1f %.1f\n", frame, name, double(x), double(z));
+                runners.push_back({actor, name, {x, z}, 0.0f});
+            } else {
+                runners.push_back({actor, seen->m_strName, {x, z}, seen->m_fDistance + step});
+            }
+            continue;
+        }
+        if (action == nullptr) continue;
+        if (watch.m_Actions.size() <= size_t(i)) watch.m_Actions.resize(size_t(i) + 1);
+        const std::string name = action->GetName();
+        if (name == watch.m_Actions[size_t(i)]) continue;
+        watch.m_Actions[size_t(i)] = name;
         std::printf("character %d %s %s\n", frame, actor->GetActorName().c_str(), name.c_str());
+    }
+    for (const CCharacterWatch::CRunner& seen : watch.m_Runners) {
+        bool still = false;
+        for (const CCharacterWatch::CRunner& now : runners) still = still || now.m_pActor == seen.m_pActor;
+        if (!still) gone(seen);
+    }
+    watch.m_Runners = runners;
+    const std::string board = GoalBoardPicture();
+    if (board != watch.m_strBoard) {
+        watch.m_strBoard = board;
+        std::printf("stage %d goal board %s\n", frame, board.c_str());
+    }
+    if (OrvoNode* door = world->FindStageObject(OrvoString("bg03_shaolinsi_door"))) {
+        // The door's turn from the frame its object stands in: 0 closed, about 100 degrees open.
+        const OrvoMat4A16 m = door->GetMatrix();
+        const float turn = std::fabs(std::atan2(m[2].x, m[2].z)) * 180.0f / 3.14159265f;
+        std::string state;
+        if (turn < 1.0f)
+            state = "closed";
+        else if (turn > 99.0f)
+            state = "open";
+        else
+            state = watch.m_strGate == "closed" || watch.m_strGate == "opening" ? "opening" : "closing";
+        if (state != watch.m_strGate) {
+            watch.m_strGate = state;
+            std::printf("stage %d gate %s\n", frame, state.c_str());
+        }
     }
 }
 
@@ -173,10 +266,10 @@ int main(int argc, char** argv) {
         options.m_MapId = arguments.m_Maps[size_t(i) % arguments.m_Maps.size()];
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
-        std::vector<std::string> actions;
+        CCharacterWatch watch;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
-            if (arguments.m_bCharacters) PrintCharacterActions(frame, actions);
+            if (arguments.m_bCharacters) PrintCharacters(frame, watch);
             if (printFrames) std::printf("===FRAME HASH===, %d, %016" PRIx64 "\n", frame, hash);
             if (MatchHash_PositionsEvery() > 0 && frame % MatchHash_PositionsEvery() == 0)
                 std::printf("===FRAME POSITIONS===, %d,%s\n", frame, MatchHash_Describe().c_str());

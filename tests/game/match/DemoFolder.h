@@ -30,6 +30,11 @@ inline void WriteDemoFolder(const std::string& folder,
     for (const char* library :
          {ORVO_OVS_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
         fs::create_symlink(library, plugins / fs::path(library).filename());
+#ifdef ORVO_CXIMAGE_PLUGIN_PATH
+    // The JPEG and PNG pictures of the stage's models (the goal board's), for the tests that look
+    // at what the models show.
+    fs::create_symlink(ORVO_CXIMAGE_PLUGIN_PATH, plugins / fs::path(ORVO_CXIMAGE_PLUGIN_PATH).filename());
+#endif
     setenv("ORVO_RENDER", "headless", 1);
 }
 

@@ -285,7 +285,8 @@ TEST_F(NpcMapsTest, ShaolinMonksAnswerTheBall) {
 }
 
 // The temple gate opens (its clip forwards from the start, once) when the chief is summoned and
-// closes (backwards) when he leaves; a stage without the gate object has no gate clip.
+// closes (backwards from where it stands) when he leaves; a stage without the gate object has no
+// gate clip.
 TEST_F(NpcMapsTest, TempleGateOpensAndClosesWithTheChief) {
     OrvoNode* gate = new OrvoNode(OrvoString("bg03_shaolinsi_door"));
     m_pRoot->AddChild(gate);
@@ -313,8 +314,13 @@ TEST_F(NpcMapsTest, TempleGateOpensAndClosesWithTheChief) {
     m_pBall->m_pLastToucher = user;
     chief->OnBallEvent(1);
     EXPECT_EQ(chief->m_pTarget, nullptr);
+    // It swings shut from where it stood, and stays shut.
     EXPECT_EQ(clip->GetSpeed(), -1.0f);
     EXPECT_FALSE(clip->IsLoop());
+    EXPECT_FALSE(clip->IsStop());
+    EXPECT_EQ(clip->GetTime(), 30.0f);
+    for (int i = 0; i < 60 && !clip->IsStop(); ++i) clip->Update(1.0f / 60.0f);
+    EXPECT_TRUE(clip->IsStop());
     EXPECT_EQ(clip->GetTime(), 0.0f);
     // The gateless chief comes and goes all the same.
     gateless->Appear(OrvoVec3(0, 0, 0), 0.0f, user, 7001);
@@ -424,10 +430,14 @@ TEST_F(NpcMapsTest, CarsStandWholeAndDriveByTheirClip) {
 // "goal1.jpg" on the shader's first stage, a no-goal state "goal0.jpg", and without the shader
 // the board action still runs.
 TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
+    // The demo's board model brings the shader with its script, showing "goal0.jpg" to begin with.
     OrvoShaderManager& shaders = OrvoShaderManager::GetSingleton();
-    OrvoShaderPtr goal(shaders.Create(OrvoString("goal/goal"), OrvoString("General"), nullptr, nullptr));
+    OrvoShaderPtr goal(shaders.Get(OrvoString("goal/goal"), OrvoString()));
     ASSERT_FALSE(goal.IsNull());
-    ASSERT_NE(goal->CreateTechnique()->CreatePass()->CreateTextureStage(), nullptr);
+    goal->Load(0xFFFFFFFFu);
+    ASSERT_TRUE(goal->GetBestTechnique() != nullptr && goal->GetBestTechnique()->GetNumPasses() > 0 &&
+                goal->GetBestTechnique()->GetPass(0)->GetNumTextureStages() > 0);
+    EXPECT_EQ(goal->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetFrameName(0), OrvoString("goal0.jpg"));
     const std::vector<CMapNpcInfo> infos = Entries(&demo::kMexicoNpcs[0], 1);
     m_pNpcs->CreateNpcs(infos.data(), 1);
     CMapNpc* chief = Npc("MexicoChief");
@@ -456,6 +466,22 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
         m_pNpcs->m_BoardState = -1;
         Frame(200);
         ASSERT_NE(chief->GetAction(0), nullptr);
+        EXPECT_STREQ(chief->GetAction(0)->GetName(), "MexicoChiefStay");
+    }
+    // What the goal checks broadcast is shown once each: a goal, then a ball over the bar; any
+    // other event leaves the chief standing.
+    const struct {
+        int32_t event;
+        const char* action;
+    } events[] = {{1, "MexicoChiefGoal"}, {0, "MexicoChiefNoGoal"}, {-1, "MexicoChiefStay"}};
+    for (const auto& e : events) {
+        SCOPED_TRACE(e.event);
+        m_pNpcs->BroadcastBallEvent(e.event);
+        Frame(2);
+        ASSERT_NE(chief->GetAction(0), nullptr);
+        EXPECT_STREQ(chief->GetAction(0)->GetName(), e.action);
+        EXPECT_EQ(m_pNpcs->m_BoardState, -1);
+        Frame(200);
         EXPECT_STREQ(chief->GetAction(0)->GetName(), "MexicoChiefStay");
     }
     shaders.Remove(shaders.Get(OrvoString("goal/goal"), OrvoString()));

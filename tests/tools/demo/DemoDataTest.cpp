@@ -463,4 +463,35 @@ TEST_F(PitchTest, EachCollisionLayerAnswersWhereItStands) {
     delete read;
 }
 
+// The Han River map's pitch is the pitch with its road: the road a fourth layer, which a car's
+// ground probe from either of the cars' starts meets once and the other layers do not hold, and
+// which ends where the cars' run ends.
+TEST_F(PitchTest, TheHanRiverRoadIsAFourthLayerUnderBothCarStarts) {
+    KVRN_ORVO_MAP_RUNTIME::CMap* read = Read(demo::kHanRiverCollision);
+    ASSERT_NE(read, nullptr);
+    auto* collision = dynamic_cast<KVRN_ORVO_MAP_RUNTIME::CMapForCD*>(read);
+    ASSERT_NE(collision, nullptr);
+    KVRN_ORVO_MAP_RUNTIME::CMapForCD& map = *collision;
+    ASSERT_EQ(map.GetTreeCount(), 4);
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(map.GetTree(i)->GetName(), demo::kPitchLayers[i]);
+    EXPECT_STREQ(map.GetTree(3)->GetName(), demo::kRoadLayer);
+    const uint32_t road = 8;
+    const struct {
+        float x, y, z;
+        int hits;
+    } probes[] = {{32, 1.2f, 65, 1}, {35, 7.2f, -165, 1}, {32, 1.2f, 0, 1}, {32, 1.2f, demo::kRoadZ0 - 1, 0},
+                  {0, 0, 0, 0}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.z));
+        EXPECT_EQ(Hits(map, road, OrvoVec3(p.x, p.y + 10, p.z), OrvoVec3(p.x, p.y - 10, p.z)), p.hits);
+    }
+    EXPECT_EQ(Hits(map, 1 | 2 | 4, OrvoVec3(32, 11.2f, 65), OrvoVec3(32, -8.8f, 65)), 0);
+    delete read;
+    KVRN_ORVO_MAP_RUNTIME::CMap* drawing = Read(demo::kHanRiverMap);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->GetKind(), KVRN_ORVO_MAP_RUNTIME::MAP_KIND_RENDERING);
+    EXPECT_EQ(drawing->GetTreeCount(), 1);
+    delete drawing;
+}
+
 }  // namespace
