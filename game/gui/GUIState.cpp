@@ -307,6 +307,10 @@ void CGUIState::InitCB() {
         ORVO_Print("GUI: the screen overlay is shown\n");
     }
     m_pInputHook->Register();
+    // The global layer goes under the root before any screen enters, so that a screen raising
+    // itself on entry (the quest screen over the room list's chat) lies over it from the first
+    // frame, as it does whenever it is entered later.
+    if (GlobalGUI() != nullptr && m_bHasRootWindow) GlobalGUI()->AttachWindow(m_RootWindow);
     if (m_bFirstLoad) {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NONE;
         m_bReturnToCharacterSelection = false;
@@ -342,7 +346,6 @@ void CGUIState::InitCB() {
         SoundManager()->OpenBgm("GUI");
         SoundManager()->PlayBgm(true);
     }
-    if (GlobalGUI() != nullptr && m_bHasRootWindow) GlobalGUI()->AttachWindow(m_RootWindow);
 }
 
 void CGUIState::ExecCB() {
