@@ -334,6 +334,10 @@ void CGUIState::InitCB() {
             SYSTEMINFO->m_IsReplay = false;
             if (GameApp() != nullptr) GameApp()->LoadConfigTable();
         }
+        if (!m_strEntryMessage.empty()) {
+            ShowMessageA(m_strEntryMessage.c_str(), nullptr);
+            m_strEntryMessage.clear();
+        }
     }
     if (GameSystem() != nullptr) {
         GameSystem()->OpenDebugWindows();
