@@ -307,6 +307,10 @@ void CGUIState::InitCB() {
         ORVO_Print("GUI: the screen overlay is shown\n");
     }
     m_pInputHook->Register();
+    // The global layer goes under the root before any screen enters, so that a screen raising
+    // itself on entry (the quest screen over the room list's chat) lies over it from the first
+    // frame, as it does whenever it is entered later.
+    if (GlobalGUI() != nullptr && m_bHasRootWindow) GlobalGUI()->AttachWindow(m_RootWindow);
     if (m_bFirstLoad) {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NONE;
         m_bReturnToCharacterSelection = false;
@@ -330,6 +334,10 @@ void CGUIState::InitCB() {
             SYSTEMINFO->m_IsReplay = false;
             if (GameApp() != nullptr) GameApp()->LoadConfigTable();
         }
+        if (!m_strEntryMessage.empty()) {
+            ShowMessageA(m_strEntryMessage.c_str(), nullptr);
+            m_strEntryMessage.clear();
+        }
     }
     if (GameSystem() != nullptr) {
         GameSystem()->OpenDebugWindows();
@@ -342,7 +350,6 @@ void CGUIState::InitCB() {
         SoundManager()->OpenBgm("GUI");
         SoundManager()->PlayBgm(true);
     }
-    if (GlobalGUI() != nullptr && m_bHasRootWindow) GlobalGUI()->AttachWindow(m_RootWindow);
 }
 
 void CGUIState::ExecCB() {

@@ -117,6 +117,8 @@ public:
     void EndWait() { m_nOverlayMask &= ~kWaitAnswer; }
     void ShowMessageA(const char* text, const char* font);
     void ShowMessage(const std::u16string& text, const char* font);
+    // A message box the GUI opens when it is entered next (a match that could not be loaded).
+    void ShowMessageOnEntry(const std::string& text) { m_strEntryMessage = text; }
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     void ShowMessageLockedA(const char* text, const char* font);
     void ShowMessageLocked(const std::u16string& text, const char* font);
@@ -250,6 +252,7 @@ private:
     std::map<int, CNoticeBoardLink> m_NoticeLinks;
     Orvo2DRect* m_pNoticeBoard = nullptr;
     ExitHandler m_ExitHandler;
+    std::string m_strEntryMessage;
 };
 
 // The one GUI state; null while none exists.

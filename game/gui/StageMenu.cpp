@@ -206,6 +206,13 @@ void CStageMenu::OnEnter(int) {
     }
     InitStarGauge();
     UpdateParts();
+    // The displays are drawn at once: a GUI entered again after a match shows frames before its
+    // screens' first update, and those must not show the digits blank.
+    if (GUIState() != nullptr && GUIState()->IsLoaded()) {
+        UpdateCoins();
+        UpdateFullStars();
+        UpdateEmptyStars();
+    }
 }
 
 void CStageMenu::Update() {

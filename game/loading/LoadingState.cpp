@@ -25,6 +25,7 @@
 #include "loading/LoadingPanel.h"
 #include "loading/MatchSetup.h"
 #include "loading/ResultPanel.h"
+#include "loading/SingleRoom.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
 #include "system/GameApp.h"
@@ -43,6 +44,8 @@ constexpr float kFadeStep = 0.033333335f;
 constexpr int32_t kTierOneSeconds = 10800;
 constexpr int32_t kTierTwoSeconds = 18000;
 constexpr int kTextWaiting = 3801;
+// What the player is told on the screens when a match's stage cannot be built.
+constexpr char kBuildFailedText[] = "The match cannot be played: the data of its map is missing or broken.";
 
 const std::vector<int32_t> kLongScript = {0,  27, 1,  2,  4,  5,  6,  7,  8,  9,  11, 10, 12, 13,
                                           14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28, 29};
@@ -183,8 +186,11 @@ void CLoadingState::ExecCB() {
 
 void CLoadingState::StepMatchBuild() {
     if (m_nProgress >= 0) {
-        m_nProgress = LoadingModes().BuildStage(NextModeType());
-        if (m_nProgress >= 0) {
+        const int32_t mode = NextModeType();
+        m_nProgress = LoadingModes().BuildStage(mode);
+        if (m_nProgress >= 0 && LoadingModes().BuildFailed(mode)) {
+            GiveUpBuild(mode);
+        } else if (m_nProgress >= 0) {
             SetGauge(float(m_nProgress) / float(kMatchBuildSteps));
         } else {
             m_nProgress = kProgressDone;
@@ -218,6 +224,31 @@ void CLoadingState::StepMatchBuild() {
         NextStep();
         if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     }
+}
+
+void CLoadingState::GiveUpBuild(int32_t mode) {
+    ORVO_Print("Loading: the stage of mode %d cannot be built; the match is given up\n", mode);
+    LoadingModes().ReleaseStage(mode);
+    if (GUIState() != nullptr) GUIState()->ShowMessageOnEntry(kBuildFailedText);
+    const bool single =
+        m_nLoadingKind == KIND_PRACTICE || m_nLoadingKind == KIND_MISSION || m_nLoadingKind == KIND_QUEST;
+    if (single && SingleRoom() != nullptr) {
+        // The single-player room takes its room down and brings this state back to the screens.
+        m_bReturnToRoom = true;
+        NextStep();
+        NextStep();
+        return;
+    }
+    // Without a room to leave through (and for a room match or a replay) the screens load here,
+    // under the same screen; the peers of a room match see this player leave the room rather
+    // than wait for its report.
+    if (m_nLoadingKind == KIND_MATCH && GAMECLIENT != nullptr) GAMECLIENT->ExitRoom();
+    m_nLoadingKind = m_nLoadingKind == KIND_PRACTICE  ? KIND_PRACTICE_BACK
+                     : m_nLoadingKind == KIND_MISSION ? KIND_MISSION_BACK
+                     : m_nLoadingKind == KIND_QUEST   ? KIND_QUEST_BACK
+                                                      : KIND_BACK;
+    m_nProgress = 0;
+    SetGauge(0.0f);
 }
 
 bool CLoadingState::EndFlagRaised() const {
@@ -354,7 +385,12 @@ void CLoadingState::ExitCB() {
     ReleaseScreen();
     delete m_pPanel;
     m_pPanel = nullptr;
-    HandOver();
+    if (m_bReturnToRoom) {
+        m_bReturnToRoom = false;
+        ReturnToRoom();
+    } else {
+        HandOver();
+    }
     SwitchAdZone(m_nLoadingKind);
 }
 
@@ -370,6 +406,14 @@ void CLoadingState::HandOver() {
     if (next == nullptr) return;
     next->ResetStep();
     ORVO_ScheduleTaskS(E_TASK_FRAME, next, 0, 0, 1, nullptr);
+}
+
+void CLoadingState::ReturnToRoom() {
+    CSingleRoom* room = SingleRoom();
+    if (room == nullptr) return;
+    room->RequestLeave();
+    room->ResetStep();
+    ORVO_ScheduleTaskS(E_TASK_FRAME, room, 0, 0, 1, nullptr);
 }
 
 void CLoadingState::SwitchAdZone(int32_t kind) {

@@ -5,7 +5,11 @@
 //   1 online match, 4 practice, 6 mission, 10 quest: the mode builds its stage step by step
 //     (CLoadingModeHooks::BuildStage) under a gauge of 11 steps; then the player reports
 //     "loaded" to the room (room data 9 with the seconds on line) and waits for the server's
-//     start (StartMatch) or an end of the room;
+//     start (StartMatch) or an end of the room. A stage that cannot be built is given up: the
+//     mode's stage is released, the screens are told to show the player why when they are
+//     back, and the passage turns back: a practice, mission or quest through the single-player
+//     room, which takes its room down and brings this state back with the way back; a room
+//     match (whose room is left) or a replay by loading the screens at once, as kind 2;
 //   8 replay: the mode's stage is built and the replay starts at once;
 //   2, 5, 7, 11 back to the GUI: the GUI state's load runs step by step under a gauge of 100;
 //   3 back to the GUI through the result screen: a script of steps whose waits load the GUI in
@@ -119,6 +123,8 @@ private:
     void BuildPlayers();
     void SetGauge(float fraction);
     void StepMatchBuild();
+    void GiveUpBuild(int32_t mode);
+    void ReturnToRoom();
     void StepGuiLoad();
     void RunScript();
     // Drives the GUI's load while its step lies in [first, last]; then waits the seconds after
@@ -131,6 +137,8 @@ private:
     void AddLocation(const std::string& folder);
 
     bool m_bActive = false;
+    // A given-up build of a single-player match leaves through the single-player room.
+    bool m_bReturnToRoom = false;
     OrvoScene* m_pScene = nullptr;
     Orvo2DView* m_p2DView = nullptr;
     Orvo2DRect* m_pCover = nullptr;

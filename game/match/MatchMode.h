@@ -385,6 +385,8 @@ public:
     OrvoString m_ModeName;
     CMatchMaterials m_Materials;
     int32_t m_BuildStep = -1;
+    // The last build stopped at a stage that cannot be completed; cleared when a build begins.
+    bool m_bBuildFailed = false;
     int32_t m_HalfTimeBreak = 0;
     int32_t m_ExtraValue = 0;
     int32_t m_TeamSizeClass = 0;

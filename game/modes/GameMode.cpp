@@ -75,6 +75,7 @@ const char* const* GameMode::ResourceGroups() const {
 int32_t GameMode::BuildStage() {
     const int32_t step = m_BuildStep++;
     if (step == -1) {
+        m_bBuildFailed = false;
         PrepareBuild();
         LoadStageCommon();
         AfterCommonLoad();
@@ -85,7 +86,10 @@ int32_t GameMode::BuildStage() {
         if (group != nullptr) LoadResourceGroup(group, 0xFFFFFFFFu);
     } else if (step == 10) {
         BeforeStage();
-        if (StageBuild_CreateStage(*this, m_BuildOptions)) m_BuildStep = -1;
+        if (StageBuild_CreateStage(*this, m_BuildOptions))
+            m_BuildStep = -1;
+        else
+            m_bBuildFailed = true;
     }
     return m_BuildStep;
 }

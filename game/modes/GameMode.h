@@ -7,8 +7,9 @@
 //
 // Each builds its stage as a step machine (BuildStage, polled by the loading state until it
 // gives -1): step -1 the common loader, 0 the GUI, 1 to 9 one resource group each, 10 the
-// stage with its actors (StageBuild_CreateStage). A step 10 that cannot complete (a missing AI
-// attribute record) leaves the stage incomplete: later calls only count on.
+// stage with its actors (StageBuild_CreateStage). A step 10 that cannot complete (a map without
+// a readable description, a missing AI attribute record) leaves the stage incomplete and sets
+// m_bBuildFailed, which the loading state reads to give the build up; later calls only count on.
 
 #include <cstdint>
 

@@ -144,6 +144,15 @@ int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
     return mode->BuildStage();
 }
 
+bool CModeLoadingHooks::BuildFailed(int32_t modeType) {
+    const CMatchMode* mode = CMatchMode::ForType(modeType);
+    return mode != nullptr && mode->m_bBuildFailed;
+}
+
+void CModeLoadingHooks::ReleaseStage(int32_t modeType) {
+    if (CMatchMode* mode = CMatchMode::ForType(modeType)) mode->ReleaseStage();
+}
+
 void CModeLoadingHooks::SetUpQuest(int32_t quest) {
     if (g_pQuestMode != nullptr) g_pQuestMode->SetupQuest(quest);
 }

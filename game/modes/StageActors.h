@@ -211,6 +211,7 @@ struct CStageBuildOptions {
 void StageBuild_SetDefaultAttributes(CMatchEntry& entry);
 
 // Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
-// the players, the ball, the keepers, the first view, the main task. False: a computer
+// the players, the ball, the keepers, the first view, the main task. False: the map gave no
+// scene to build (its map or scene description is missing or cannot be read) or a computer
 // player's attribute record is missing ("No ai attr index:%d"); the stage stays incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);

@@ -115,6 +115,15 @@ void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
     CStageData* stage = mode.m_pStageData;
     if (stage == nullptr || mode.m_pWorldRoot == nullptr) return false;
+    // A map whose description (or the scene description it names) cannot be read leaves a
+    // stage without a pitch, goals or places: no match can be played on it.
+    if (stage->m_SceneTemplate.IsEmpty()) {
+        GameData_Report(
+            "Stage: map %d gives no scene to build (its map or scene description is missing or "
+            "broken); the stage is not built",
+            stage->m_MapId);
+        return false;
+    }
     // 1. Computer players, in a playback too: its entries come from the same room set-up as
     // the match's did, which names only their attribute records, and a computer player with
     // other attributes would play another match.

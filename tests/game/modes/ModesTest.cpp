@@ -36,6 +36,7 @@
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
+#include "xdbwriter/XdbWriter.h"
 
 namespace {
 
@@ -137,6 +138,53 @@ TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStage
     EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(mode.m_pStageActors, nullptr);
     EXPECT_TRUE(m_Reports.Contains("No ai attr index:987654")) << m_Reports.Text();
+}
+
+// The demo data with the pitch's map descriptions broken: documents of another kind in their
+// place (the pack holds only documents that parse).
+class BrokenMapStage : public ModeStage {
+protected:
+    void AlterFiles(demo::FileSet& files) override {
+        xdbwriter::XdbWriter pack;
+        const std::string descriptions = std::string(demo::kStageFolder) + "xml/map";
+        int broken = 0;
+        for (auto [path, xml] : demo::PackDocuments()) {
+            if (path.rfind(descriptions, 0) == 0) {
+                xml = "<?xml version=\"1.0\"?>\n<Broken/>\n";
+                ++broken;
+            }
+            ASSERT_TRUE(pack.AddDocument(path, xml)) << path;
+        }
+        ASSERT_GT(broken, 0);
+        files[demo::kDataPack] = pack.Build(xdbwriter::Payload::Deflated);
+    }
+};
+
+// A map whose description cannot be read gives no stage to play on: the build stops at the
+// stage, says why and says it failed, as it does for a map the table does not hold; the mode
+// builds the next stage anew once it is released.
+TEST_F(BrokenMapStage, AMapWhoseDescriptionIsBrokenOrMissingIsNotBuiltAndTheBuildSaysSo) {
+    for (int32_t map : {1, 999}) {
+        SCOPED_TRACE(map);
+        for (int32_t type : {MODE_QUEST, MODE_NORMAL}) {
+            SYSTEMINFO->m_ModeType = type;
+            std::unique_ptr<GameMode> mode(type == MODE_QUEST ? new QuestMode() : new GameMode());
+            mode->m_Setup.m_MapId = map;
+            mode->m_Setup.m_MatchLength = 3600;
+            mode->m_Setup.m_Players[0].m_Slot = 0;
+            for (int call = 0; call < 14 && mode->BuildStage() != -1; ++call) {
+            }
+            EXPECT_TRUE(mode->m_bBuildFailed);
+            EXPECT_NE(mode->m_BuildStep, -1);
+            EXPECT_EQ(mode->m_pStageActors, nullptr);
+            EXPECT_TRUE(m_Reports.Contains("Stage: map " + std::to_string(map) + " gives no scene to build"))
+                << m_Reports.Text();
+            mode->ReleaseStage();
+            EXPECT_EQ(mode->m_BuildStep, -1);
+            mode->BuildStage();
+            EXPECT_FALSE(mode->m_bBuildFailed) << "a new build starts clean";
+        }
+    }
 }
 
 // The stage's cameras by slot: kinds 0 to 3 in slots 0 to 3, the ceremony, the stage view, the

@@ -1,13 +1,42 @@
 // A character's progress as a player makes it, by clicks through the game's own screens on the
 // demo data, against the local server on the data `make run` serves: a move learnt from the
 // action coach, special moves put into their slots, an attribute group trained, and a quest
-// picked and played to its result. Each session's printed outcome is the screen's side; the
-// server's log lines are its side.
+// picked and played to its result and back. Each session's printed outcome is the screen's
+// side; the server's log lines are its side.
 #include "ScriptedPlayerSupport.h"
+#include "WidgetSheetCheck.h"
 
 namespace {
 
 using scriptedtest::ScriptedPlayer;
+using sheettest::CSheetLine;
+
+// The number a row of digit pictures shows ("gui_menu_money_%d", units in window 1), read from
+// the images its windows show on a picture's sheet; -1 when no digit is shown.
+long long DigitsShown(const std::vector<CSheetLine>& sheet, const std::string& row) {
+    std::map<int, int> digits;
+    const std::string prefix = row + "_", image = "set:menu_01_image:";
+    for (const CSheetLine& line : sheet) {
+        if (line.name.rfind(prefix, 0) != 0 || line.image.rfind(image, 0) != 0) continue;
+        const std::string place = line.name.substr(prefix.size()), digit = line.image.substr(image.size());
+        if (place.empty() || place.find_first_not_of("0123456789") != std::string::npos || digit.size() != 1)
+            continue;
+        digits[std::stoi(place)] = digit[0] - '0';
+    }
+    if (digits.empty()) return -1;
+    long long value = 0;
+    for (auto at = digits.rbegin(); at != digits.rend(); ++at) value = value * 10 + at->second;
+    return value;
+}
+
+// The chat panel's windows that draw pixels of their own on the picture.
+std::string ChatDrawn(const std::vector<CSheetLine>& sheet) {
+    std::string drawn;
+    for (const CSheetLine& line : sheet)
+        if (line.root == sheettest::kGlobal && line.name.rfind("gui_chat", 0) == 0 && line.own > 0)
+            drawn += line.name + " ";
+    return drawn;
+}
 
 // The demo server of `make run`, whose accounts and shops the client's tables describe.
 class ScriptedProgress : public ScriptedPlayer {
@@ -41,6 +70,52 @@ protected:
     std::unique_ptr<orvotest::LocalServer> m_pDemo;
 };
 
+// The screens after the quest's match look as they did before it, from their first frame back:
+// the menu over them shows the account's coins and stars (the free quest took no coins, its
+// reward is experience), the quest screen lies over the room list's chat, and no picture shows
+// another screen's windows. The first frame back once showed the chat over the quest screen and
+// the coins and stars blank.
+void ExpectTheScreensBackAsBefore(const std::string& output) {
+    const std::vector<std::string> pictures = sheettest::PicturesTaken(output);
+    ASSERT_EQ(pictures.size(), 6u) << output;
+    const struct {
+        size_t picture;
+        const char* what;
+        sheettest::CScreen screen;
+    } shown[] = {
+        {0,
+         "the quest list before the match",
+         {"", "gui_quest", {sheettest::kRoomlist, sheettest::kMenu, sheettest::kGlobal}, {}}},
+        {3,
+         "the quest screen's first frame back",
+         {"", "gui_quest", {sheettest::kRoomlist, sheettest::kMenu, sheettest::kGlobal}, {}}},
+        {4,
+         "the quest screen a moment later",
+         {"", "gui_quest", {sheettest::kRoomlist, sheettest::kMenu, sheettest::kGlobal}, {}}},
+        {5, "the room list", {"", sheettest::kRoomlist, {sheettest::kMenu, sheettest::kGlobal}, {}}},
+    };
+    uint32_t width = 0, height = 0;
+    const std::vector<CSheetLine> before = sheettest::ReadSheet(pictures[0] + ".widgets", width, height);
+    const sheettest::CLayouts layouts;
+    for (const auto& picture : shown) {
+        SCOPED_TRACE(picture.what);
+        const std::vector<CSheetLine> sheet =
+            sheettest::ReadSheet(pictures[picture.picture] + ".widgets", width, height);
+        ASSERT_FALSE(sheet.empty());
+        EXPECT_EQ(DigitsShown(sheet, "gui_menu_money"), 1000);
+        EXPECT_EQ(DigitsShown(sheet, "gui_menu_star"), 3);
+        EXPECT_EQ(DigitsShown(sheet, "gui_menu_empty"), DigitsShown(before, "gui_menu_empty"));
+        if (picture.picture != 5) {
+            EXPECT_EQ(ChatDrawn(sheet), "") << "the chat lies under the quest screen";
+        }
+        // The first frame back catches the menu's tab row as it slides in; the full check waits
+        // for it.
+        if (picture.picture != 3) {
+            EXPECT_EQ(sheettest::Faults(picture.screen, sheet, width, height, layouts), "");
+        }
+    }
+}
+
 }  // namespace
 
 // The coach's first action is learnt for its 300 coins: the coach congratulates, and the server
@@ -48,7 +123,8 @@ protected:
 TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
     Play("a-coach.script");
     ExpectPrinted({"the coach offers Power kick for 300 coins", "Power kick is learnt"});
-    ExpectLogged({"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
+    ExpectLogged(
+        {"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
 }
 
 // Mira's owned moves go into the Z key's slot and the ultra action's slot, as the server keeps
@@ -56,15 +132,16 @@ TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
 TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
     Play("a-skill.script");
     ExpectPrinted({"Spin kick is on the Z key", "Thunder shot is the ultra action"});
-    ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+    ExpectLogged(
+        {"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
 }
 
 // The heart group's two attributes rise by a level each, first for nothing, then for a star
 // each, shown when the screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
-    ExpectPrinted({"the heart group is at level 0, free to leave", "the heart group is at level 1, 2 stars to leave",
-                   "the heart group is at level 2"});
+    ExpectPrinted({"the heart group is at level 0, free to leave",
+                   "the heart group is at level 1, 2 stars to leave", "the heart group is at level 2"});
     ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
                   "character 5001 trains attribute 10 to level 1 for 0 stars",
                   "character 5001 trains attribute 2 to level 2 for 1 stars",
@@ -73,14 +150,18 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
 
 // A quest picked on the quest screen, started with the character's free quest and double
 // reward, its match played to the whistle, its result panel read and the quest screen's
-// counters spent; the server took the start, the win and the doubled experience.
+// counters spent, then back to the room list; the server took the start, the win and the
+// doubled experience, and the screens back look as before.
 TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     Play("a-quest.script");
     ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
                    "the quest is won: Heart +40, doubled, for free",
-                   "back on the quest screen with no free quest and no double reward left"});
-    ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins", "0x807C SendQuestClear",
-                  "character 5001 wins quest 1", "character 5001 gains 40 experience from quest 1"});
+                   "back on the quest screen with no free quest and no double reward left",
+                   "back on the room list"});
+    ExpectTheScreensBackAsBefore(Output());
+    ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins",
+                  "0x807C SendQuestClear", "character 5001 wins quest 1",
+                  "character 5001 gains 40 experience from quest 1"});
 }
 
 // After a room match the menu's notice opens the achievement board, which pages through the
