@@ -1155,7 +1155,10 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"}) facade += state(name, "image");
     facade += "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
               "    <ImagerySection name=\"selected\">" +
-              image("<Image imageSet=\"DemoSkin\" image=\"Selection\"/>", nullptr) +
+              // A light tint: the icon below a chosen cell stays in sight.
+              image("<Image imageSet=\"DemoSkin\" image=\"Selection\"/>",
+                    "<Colors topLeft=\"60FFFFFF\" topRight=\"60FFFFFF\" bottomLeft=\"60FFFFFF\" "
+                    "bottomRight=\"60FFFFFF\"/>") +
               "</ImagerySection>\n    <ImagerySection name=\"locked\">" +
               image("<Image imageSet=\"DemoSkin\" image=\"ButtonDisabled\"/>",
                     "<Colors topLeft=\"80FFFFFF\" topRight=\"80FFFFFF\" bottomLeft=\"80FFFFFF\" "
