@@ -489,11 +489,11 @@ void OwnClubView(Layout& l) {
     // All at the right: the screen stands the uniform's figure in the left part (488 pixels in).
     const std::string prefix = "gui_club_club_right_cloth_member";
     for (const auto& [part, place] :
-         {std::pair{"_text0", Box(0.45f, 0.02f, 0.53f, 0.07f)}, {"_text1", Box(0.45f, 0.09f, 0.53f, 0.07f)},
-          {"_cloth_label0", Box(0.45f, 0.2f, 0.16f, 0.2f)}, {"_cloth_label1", Box(0.63f, 0.2f, 0.16f, 0.2f)},
-          {"_cloth_label2", Box(0.81f, 0.2f, 0.16f, 0.2f)}, {"_show_text", Box(0.45f, 0.45f, 0.4f, 0.07f)},
-          {"_show_v", Box(0.88f, 0.45f, 0.07f, 0.07f)}, {"_boy", Box(0.45f, 0.6f, 0.5f, 0.08f)},
-          {"_girl", Box(0.45f, 0.6f, 0.5f, 0.08f)}, {"_changecloth", Box(0.45f, 0.72f, 0.5f, 0.08f)}})
+         {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)}, {"_text1", Box(0.52f, 0.09f, 0.46f, 0.07f)},
+          {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)}, {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
+          {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)}, {"_show_text", Box(0.52f, 0.45f, 0.36f, 0.07f)},
+          {"_show_v", Box(0.9f, 0.45f, 0.07f, 0.07f)}, {"_boy", Box(0.52f, 0.6f, 0.46f, 0.08f)},
+          {"_girl", Box(0.52f, 0.6f, 0.46f, 0.08f)}, {"_changecloth", Box(0.52f, 0.72f, 0.46f, 0.08f)}})
         l.s.places[prefix + part] = place;
     l.s.captions[prefix + "_boy"] = "Boys' uniform";
     l.s.captions[prefix + "_girl"] = "Girls' uniform";
