@@ -464,13 +464,33 @@ void OwnClubView(Layout& l) {
     l.Add(emblem, kPanelType, club, area);
     l.Button("gui_club_club_right_emblem_lab0", emblem, "MC_EmblemTypeChange");
     l.Button("gui_club_club_right_emblem_lab1", emblem, "MC_EmblemTypeChange");
-    // The symbol and the shape, alone and combined, are pictures.
+    // The symbol and the shape, alone and combined (the symbol over the shape), are pictures.
     for (const char* part : {"_lab0_b", "_lab1_b", "_up_label_front", "_up_label_back",
-                             "_up_label_final_front", "_up_label_final_back", "_text", "_explain_text"})
+                             "_up_label_final_back", "_up_label_final_front", "_text", "_explain_text"})
         l.Add(emblem.substr(0, emblem.size() - 5) + part,
               std::strstr(part, "_up_label") != nullptr ? kImageWindowType : kPanelType, emblem);
     l.Button("gui_club_club_right_emblem_change", emblem, "MC_EmblemChange");
     l.Button("gui_club_club_right_emblem_back", emblem, "MC_EmblemBack");
+    // The page's top and left, beside the icon table (which the screen shows at the lower right):
+    // the two halves' buttons with their marks, the symbol, the shape and both combined, the
+    // price and its explanation, then change and back.
+    const std::string page = "gui_club_club_right_emblem";
+    for (const auto& [part, place, caption] :
+         {std::tuple{"_lab0", Box(0.02f, 0.02f, 0.3f, 0.07f), "Symbol"},
+          {"_lab1", Box(0.34f, 0.02f, 0.3f, 0.07f), "Shape"},
+          {"_lab0_b", Box(0.02f, 0.09f, 0.3f, 0.015f), ""},
+          {"_lab1_b", Box(0.34f, 0.09f, 0.3f, 0.015f), ""},
+          {"_up_label_front", Box(0.02f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_back", Box(0.18f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_final_back", Box(0.36f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_final_front", Box(0.385f, 0.145f, 0.09f, 0.08f), ""},
+          {"_text", Box(0.53f, 0.12f, 0.45f, 0.06f), ""},
+          {"_explain_text", Box(0.53f, 0.185f, 0.45f, 0.06f), ""},
+          {"_change", Box(0.02f, 0.3f, 0.24f, 0.07f), "Change"},
+          {"_back", Box(0.02f, 0.39f, 0.24f, 0.07f), "Back"}}) {
+        l.s.places[page + part] = place;
+        if (*caption != '\0') l.s.captions[page + part] = caption;
+    }
     // The uniforms.
     const std::string cloth = "gui_club_club_right_cloth_root";
     l.Add(cloth, kPanelType, club, area);
@@ -513,6 +533,29 @@ void OwnClubView(Layout& l) {
     l.Button("gui_club_club_right_cloth_leader_try", edit, "MC_ClothTry");
     l.Button("gui_club_club_right_cloth_leader_buy", edit, "MC_ClothBuy");
     l.Button("gui_club_club_right_cloth_leader_reset", edit, "MC_ClothReset");
+    // The sex and the three kinds in a row, the picked pieces below their kinds, the explanation
+    // at the left and the commands under it, beside the icon table at the lower right.
+    const std::string editing = "gui_club_club_right_cloth_leader";
+    for (const auto& [part, place, caption] :
+         {std::tuple{"_boy", Box(0.02f, 0.02f, 0.46f, 0.12f), "Boys"},
+          {"_girl", Box(0.02f, 0.02f, 0.46f, 0.12f), "Girls"},
+          {"_upper", Box(0.5f, 0.02f, 0.155f, 0.12f), "Upper"},
+          {"_pants", Box(0.665f, 0.02f, 0.155f, 0.12f), "Pants"},
+          {"_pr", Box(0.83f, 0.02f, 0.155f, 0.12f), "PR"},
+          {"_upper_b", Box(0.5f, 0.15f, 0.155f, 0.02f), ""},
+          {"_pants_b", Box(0.665f, 0.15f, 0.155f, 0.02f), ""},
+          {"_pr_b", Box(0.83f, 0.15f, 0.155f, 0.02f), ""},
+          {"_up_label0", Box(0.52f, 0.2f, 0.11f, 0.26f), ""},
+          {"_up_label1", Box(0.685f, 0.2f, 0.11f, 0.26f), ""},
+          {"_up_label2", Box(0.85f, 0.2f, 0.11f, 0.26f), ""},
+          {"_explain_text", Box(0.02f, 0.2f, 0.46f, 0.2f), ""},
+          {"_back", Box(0.02f, 0.52f, 0.24f, 0.1f), "Back"},
+          {"_try", Box(0.02f, 0.64f, 0.24f, 0.1f), "Try on"},
+          {"_buy", Box(0.02f, 0.76f, 0.24f, 0.1f), "Buy"},
+          {"_reset", Box(0.02f, 0.88f, 0.24f, 0.1f), "Reset"}}) {
+        l.s.places[editing + part] = place;
+        if (*caption != '\0') l.s.captions[editing + part] = caption;
+    }
     const std::string view = "gui_club_club_right_cloth_leader_view_msg_root";
     l.Add(view, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_club_right_cloth_leader_view_msg_title_0", view);
