@@ -76,10 +76,11 @@ TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
 }
 
 // The heart group's two attributes rise by a level each, first for nothing, then for a star
-// each, shown when the screen is opened again.
+// each, shown as the answers come and when the screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
-    ExpectPrinted({"the heart group is at level 0, free to leave", "the heart group is at level 1, 2 stars to leave",
+    ExpectPrinted({"the heart group is at level 0, free to leave", "the pane shows level 1 and its 2 stars at once",
+                   "the heart group is at level 1, 2 stars to leave",
                    "the heart group is at level 2"});
     ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
                   "character 5001 trains attribute 10 to level 1 for 0 stars",
