@@ -67,7 +67,8 @@ void ClubList(Layout& l) {
         for (int part = 0; part < 3; ++part)
             l.Add(N("gui_club_club_list_line_%02d_bg", n - 1) + std::to_string(part), kPanelType, root,
                   Box(0.01f + 0.327f * float(part), y, 0.327f, 0.08f));
-        l.Add(N("gui_club_club_list_%02d_emblem_back", n), kImageWindowType, root, Box(0.02f, y, 0.1f, 0.08f));
+        l.Add(N("gui_club_club_list_%02d_emblem_back", n), kImageWindowType, root,
+              Box(0.02f, y, 0.1f, 0.08f));
         l.Add(N("gui_club_club_list_%02d_emblem_front", n), kImageWindowType, root,
               Box(0.04f, y + 0.01f, 0.06f, 0.06f));
         const char* const parts[4] = {"gui_club_club_list_%02d_lv", "gui_club_club_list_%02d_name",
@@ -438,8 +439,8 @@ void OwnClubView(Layout& l) {
         l.Image(N("gui_club_club_right_power_exp%d_text", i), row);
     }
     // The emblem's two layers are pictures.
-    for (const char* part : {"gui_club_club_right_power_player_emblem_label1",
-                             "gui_club_club_right_power_player_emblem_label2"})
+    for (const char* part :
+         {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2"})
         l.Add(part, kImageWindowType, player);
     for (const char* part :
          {"gui_club_club_right_power_player_emblem_tital0", "gui_club_club_right_power_player_emblem_tital1",
@@ -508,12 +509,16 @@ void OwnClubView(Layout& l) {
     l.Button("gui_club_club_right_cloth_member_changecloth", member, "MC_ClubPageChange");
     // All at the right: the screen stands the uniform's figure in the left part (488 pixels in).
     const std::string prefix = "gui_club_club_right_cloth_member";
-    for (const auto& [part, place] :
-         {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)}, {"_text1", Box(0.52f, 0.09f, 0.46f, 0.07f)},
-          {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)}, {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
-          {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)}, {"_show_text", Box(0.52f, 0.45f, 0.36f, 0.07f)},
-          {"_show_v", Box(0.9f, 0.45f, 0.07f, 0.07f)}, {"_boy", Box(0.52f, 0.6f, 0.46f, 0.08f)},
-          {"_girl", Box(0.52f, 0.6f, 0.46f, 0.08f)}, {"_changecloth", Box(0.52f, 0.72f, 0.46f, 0.08f)}})
+    for (const auto& [part, place] : {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)},
+                                      {"_text1", Box(0.52f, 0.09f, 0.46f, 0.07f)},
+                                      {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)},
+                                      {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
+                                      {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)},
+                                      {"_show_text", Box(0.52f, 0.45f, 0.36f, 0.07f)},
+                                      {"_show_v", Box(0.9f, 0.45f, 0.07f, 0.07f)},
+                                      {"_boy", Box(0.52f, 0.6f, 0.46f, 0.08f)},
+                                      {"_girl", Box(0.52f, 0.6f, 0.46f, 0.08f)},
+                                      {"_changecloth", Box(0.52f, 0.72f, 0.46f, 0.08f)}})
         l.s.places[prefix + part] = place;
     l.s.captions[prefix + "_boy"] = "Boys' uniform";
     l.s.captions[prefix + "_girl"] = "Girls' uniform";
@@ -527,7 +532,8 @@ void OwnClubView(Layout& l) {
         l.Button(base, edit, "MC_ClothTypeChange");
         l.Image(base + "_b", edit);
     }
-    for (int i = 0; i < 3; ++i) l.Add(N("gui_club_club_right_cloth_leader_up_label%d", i), kImageWindowType, edit);
+    for (int i = 0; i < 3; ++i)
+        l.Add(N("gui_club_club_right_cloth_leader_up_label%d", i), kImageWindowType, edit);
     l.Image("gui_club_club_right_cloth_leader_explain_text", edit);
     l.Button("gui_club_club_right_cloth_leader_back", edit, "MC_ClubPageChange");
     l.Button("gui_club_club_right_cloth_leader_try", edit, "MC_ClothTry");
@@ -536,23 +542,22 @@ void OwnClubView(Layout& l) {
     // The sex and the three kinds in a row, the picked pieces below their kinds, the explanation
     // at the left and the commands under it, beside the icon table at the lower right.
     const std::string editing = "gui_club_club_right_cloth_leader";
-    for (const auto& [part, place, caption] :
-         {std::tuple{"_boy", Box(0.02f, 0.02f, 0.46f, 0.12f), "Boys"},
-          {"_girl", Box(0.02f, 0.02f, 0.46f, 0.12f), "Girls"},
-          {"_upper", Box(0.5f, 0.02f, 0.155f, 0.12f), "Upper"},
-          {"_pants", Box(0.665f, 0.02f, 0.155f, 0.12f), "Pants"},
-          {"_pr", Box(0.83f, 0.02f, 0.155f, 0.12f), "PR"},
-          {"_upper_b", Box(0.5f, 0.15f, 0.155f, 0.02f), ""},
-          {"_pants_b", Box(0.665f, 0.15f, 0.155f, 0.02f), ""},
-          {"_pr_b", Box(0.83f, 0.15f, 0.155f, 0.02f), ""},
-          {"_up_label0", Box(0.52f, 0.2f, 0.11f, 0.26f), ""},
-          {"_up_label1", Box(0.685f, 0.2f, 0.11f, 0.26f), ""},
-          {"_up_label2", Box(0.85f, 0.2f, 0.11f, 0.26f), ""},
-          {"_explain_text", Box(0.02f, 0.2f, 0.46f, 0.2f), ""},
-          {"_back", Box(0.02f, 0.52f, 0.24f, 0.1f), "Back"},
-          {"_try", Box(0.02f, 0.64f, 0.24f, 0.1f), "Try on"},
-          {"_buy", Box(0.02f, 0.76f, 0.24f, 0.1f), "Buy"},
-          {"_reset", Box(0.02f, 0.88f, 0.24f, 0.1f), "Reset"}}) {
+    for (const auto& [part, place, caption] : {std::tuple{"_boy", Box(0.02f, 0.02f, 0.46f, 0.12f), "Boys"},
+                                               {"_girl", Box(0.02f, 0.02f, 0.46f, 0.12f), "Girls"},
+                                               {"_upper", Box(0.5f, 0.02f, 0.155f, 0.12f), "Upper"},
+                                               {"_pants", Box(0.665f, 0.02f, 0.155f, 0.12f), "Pants"},
+                                               {"_pr", Box(0.83f, 0.02f, 0.155f, 0.12f), "PR"},
+                                               {"_upper_b", Box(0.5f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_pants_b", Box(0.665f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_pr_b", Box(0.83f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_up_label0", Box(0.52f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_up_label1", Box(0.685f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_up_label2", Box(0.85f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_explain_text", Box(0.02f, 0.2f, 0.46f, 0.2f), ""},
+                                               {"_back", Box(0.02f, 0.52f, 0.24f, 0.1f), "Back"},
+                                               {"_try", Box(0.02f, 0.64f, 0.24f, 0.1f), "Try on"},
+                                               {"_buy", Box(0.02f, 0.76f, 0.24f, 0.1f), "Buy"},
+                                               {"_reset", Box(0.02f, 0.88f, 0.24f, 0.1f), "Reset"}}) {
         l.s.places[editing + part] = place;
         if (*caption != '\0') l.s.captions[editing + part] = caption;
     }

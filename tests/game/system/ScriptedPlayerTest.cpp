@@ -300,9 +300,9 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
                                         scriptedpictures::Near(120, 180, 180)),
               0.4);
     const auto red = [](int r, int g, int b) { return r > 170 && g < 90 && b < 90; };
-    for (const char* piece : {"gui_club_club_right_cloth_member_cloth_label0",
-                              "gui_club_club_right_cloth_member_cloth_label1",
-                              "gui_club_club_right_cloth_member_cloth_label2"})
+    for (const char* piece :
+         {"gui_club_club_right_cloth_member_cloth_label0", "gui_club_club_right_cloth_member_cloth_label1",
+          "gui_club_club_right_cloth_member_cloth_label2"})
         EXPECT_LT(scriptedpictures::ShareIn(picture, sheet[piece], red), 0.001) << piece;
 }
 

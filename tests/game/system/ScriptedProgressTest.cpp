@@ -70,18 +70,19 @@ TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
     const std::string output = Output();
     auto sheet = scriptedpictures::SheetOf(output, "z-key");
     EXPECT_EQ(sheet["skill_say_sa0_label"].image, "set:30001_image:30001");
-    EXPECT_GT(scriptedpictures::ShareIn(scriptedpictures::PictureOf(output, "z-key"), sheet["skill_say_sa0_label"],
-                                        scriptedpictures::Near(217, 191, 233, 20)),
-              0.4);
+    EXPECT_GT(
+        scriptedpictures::ShareIn(scriptedpictures::PictureOf(output, "z-key"), sheet["skill_say_sa0_label"],
+                                  scriptedpictures::Near(217, 191, 233, 20)),
+        0.4);
 }
 
 // The heart group's two attributes rise by a level each, first for nothing, then for a star
 // each, shown as the answers come and when the screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
-    ExpectPrinted({"the heart group is at level 0, free to leave", "the pane shows level 1 and its 2 stars at once",
-                   "the heart group is at level 1, 2 stars to leave",
-                   "the heart group is at level 2"});
+    ExpectPrinted({"the heart group is at level 0, free to leave",
+                   "the pane shows level 1 and its 2 stars at once",
+                   "the heart group is at level 1, 2 stars to leave", "the heart group is at level 2"});
     ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
                   "character 5001 trains attribute 10 to level 1 for 0 stars",
                   "character 5001 trains attribute 2 to level 2 for 1 stars",
