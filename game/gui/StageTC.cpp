@@ -137,9 +137,15 @@ void CStageTC::Release() {
 void CStageTC::SetShown(bool shown, bool active) {
     CStageBase::SetShown(shown, active);
     if (m_nEnterArg != kStateShown && m_nEnterArg != kStateDirect) return;
-    // The checks show the records as the previous refresh left them.
-    RefreshChecks();
+    Refresh();
+}
+
+// The records first, so that the check boxes, the level-up button and the detail pane show the
+// levels and costs the list shows, not those of the refresh before (the reset ones right after
+// entry, or the level before a training).
+void CStageTC::Refresh() {
     RefreshGroups();
+    RefreshChecks();
 }
 
 // ---- Groups ----
@@ -250,6 +256,8 @@ void CStageTC::OnItemEvent(const CItemScreenEvent& event) {
     CAccountChar* own = progress::SelectedCharacter();
     if (own != nullptr && code >= 1 && code <= 12) own->LevelUp(int(code - 1), uint16_t(event.fields[2]));
     ORVO_Print("LevelUp OK!\n");
+    // The trained level and its new cost show at once, not only when the screen is opened again.
+    if (m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect) Refresh();
 }
 
 // ---- Handlers ----

@@ -41,6 +41,7 @@ public:
     void BuildPlayerModel() override;
     void OnItemEvent(const CItemScreenEvent& event) override;
 
+    void Refresh();
     void RefreshGroups();
     void RefreshChecks();
     void AskLevelUp();

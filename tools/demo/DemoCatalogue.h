@@ -13,11 +13,16 @@ struct DemoItem {
     const char* name;
     const char* description;
     int type;  // the bag tab: 0 to 11 an equipment kind (the slot it is worn in), then the item tabs
+    // The icon's picture. Moves, emblems and the quick-slot items have five-digit numbers: the
+    // skill screen, the match's bars and the players' cards read the icon as a number and name
+    // the picture by it again ("set:01001 image:01001").
     const char* icon;
     int buyLevel;
     float fury;
     int payment;        // -1: no price; 0 star points, 1 stars, 2 coins
-    const char* price;  // "amount/days" pairs
+    // "amount/duration" pairs: the days a garment or ticket lasts, the units of an item or card
+    // (moves last for ever: 0).
+    const char* price;
     int reqSex;         // 0 either, 1 boys, 2 girls
     // The renewal of a worn-out object: "amount/days" pairs in the payment kind above (none when
     // empty); the wardrobe scales the amount by the object's grade.
@@ -31,30 +36,30 @@ inline constexpr int kLastEquipmentKind = kABack;
 
 inline constexpr DemoItem kCatalogue[] = {
     // Clothes and accessories, one or more of every kind the wardrobe and the shop show.
-    {10000, "Training shirt", "A plain shirt to train in.", kUpper, "demo_cloth_shirt", 0, 0.0f, 2, "40/0", 0},
-    {15000, "Striped shirt", "Stripes of the home side.", kUpper, "demo_cloth_stripes", 0, 0.0f, 2, "60/0", 0},
-    {20000, "Shorts", "Short and light.", kLower, "demo_cloth_shorts", 0, 0.0f, 2, "30/0", 0, "20/7;50/30"},
-    {21000, "Pleated skirt", "A skirt that keeps up with a sprint.", kLower, "demo_cloth_skirt", 0, 0.0f, 2, "45/0", 2},
-    {50000, "Boots", "Studs for a wet pitch.", kShoes, "demo_cloth_boots", 0, 0.0f, 2, "80/0", 0},
-    {11000, "Spiky hair", "Hair that stands up to the wind.", kHair, "demo_cloth_hair", 0, 0.0f, 2, "25/0", 0},
-    {12000, "Grin", "A face that laughs at the keeper.", kFace, "demo_cloth_face", 0, 0.0f, 2, "25/0", 0},
-    {13000, "Home flag", "Waved after a goal.", kPR, "demo_cloth_flag", 0, 0.0f, 2, "35/0", 0},
-    {16000, "Sun glasses", "For the afternoon kick-off.", kAFace, "demo_cloth_glasses", 0, 0.0f, 2, "20/0", 0},
-    {17000, "Captain band", "Worn by the one who leads.", kABody, "demo_cloth_band", 0, 0.0f, 2, "20/0", 0},
-    {18000, "Keeper gloves", "Gloves that hold on.", kAHand, "demo_cloth_gloves", 0, 0.0f, 2, "20/0", 0},
-    {19000, "Wrist band", "Keeps the sweat away.", kAArm, "demo_cloth_wrist", 0, 0.0f, 2, "15/0", 0},
-    {60000, "Socks", "Long socks over the shin pads.", kAFoot, "demo_cloth_socks", 0, 0.0f, 2, "10/0", 0},
-    {22000, "Little wings", "Wings on the back of the shirt.", kABack, "demo_cloth_wings", 0, 0.0f, 2, "50/0", 0},
+    {10000, "Training shirt", "A plain shirt to train in.", kUpper, "demo_cloth_shirt", 0, 0.0f, 2, "40/30", 0},
+    {15000, "Striped shirt", "Stripes of the home side.", kUpper, "demo_cloth_stripes", 0, 0.0f, 2, "60/30", 0},
+    {20000, "Shorts", "Short and light.", kLower, "demo_cloth_shorts", 0, 0.0f, 2, "30/30", 0, "20/7;50/30"},
+    {21000, "Pleated skirt", "A skirt that keeps up with a sprint.", kLower, "demo_cloth_skirt", 0, 0.0f, 2, "45/30", 2},
+    {50000, "Boots", "Studs for a wet pitch.", kShoes, "demo_cloth_boots", 0, 0.0f, 2, "80/30", 0},
+    {11000, "Spiky hair", "Hair that stands up to the wind.", kHair, "demo_cloth_hair", 0, 0.0f, 2, "25/30", 0},
+    {12000, "Grin", "A face that laughs at the keeper.", kFace, "demo_cloth_face", 0, 0.0f, 2, "25/30", 0},
+    {13000, "Home flag", "Waved after a goal.", kPR, "demo_cloth_flag", 0, 0.0f, 2, "35/30", 0},
+    {16000, "Sun glasses", "For the afternoon kick-off.", kAFace, "demo_cloth_glasses", 0, 0.0f, 2, "20/30", 0},
+    {17000, "Captain band", "Worn by the one who leads.", kABody, "demo_cloth_band", 0, 0.0f, 2, "20/30", 0},
+    {18000, "Keeper gloves", "Gloves that hold on.", kAHand, "demo_cloth_gloves", 0, 0.0f, 2, "20/30", 0},
+    {19000, "Wrist band", "Keeps the sweat away.", kAArm, "demo_cloth_wrist", 0, 0.0f, 2, "15/30", 0},
+    {60000, "Socks", "Long socks over the shin pads.", kAFoot, "demo_cloth_socks", 0, 0.0f, 2, "10/30", 0},
+    {22000, "Little wings", "Wings on the back of the shirt.", kABack, "demo_cloth_wings", 0, 0.0f, 2, "50/30", 0},
     // Items, tickets and cards.
-    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "demo_whistle", 0, 0.0f, 2, "20/0", 0},
-    {7001, "Monk bell", "Calls the chief monk.", 15, "demo_bell", 0, 0.0f, 2, "30/0", 0},
-    {8500, "Star point card", "6000 star points at once.", 17, "demo_card_star", 0, 0.0f, 2, "50/0", 0},
-    {8501, "Empty star card", "One empty star more.", 17, "demo_card_empty", 0, 0.0f, 2, "10/0", 0},
-    {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/0", 0},
-    {8504, "Megaphone", "Yell to the whole lobby.", 17, "demo_card_yell", 0, 0.0f, 2, "5/0", 0},
-    {8507, "Manner praise card", "Praise another player.", 17, "demo_card_praise", 0, 0.0f, 2, "10/0", 0},
+    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "07000", 0, 0.0f, 2, "20/1", 0},
+    {7001, "Monk bell", "Calls the chief monk.", 15, "07001", 0, 0.0f, 2, "30/1", 0},
+    {8500, "Star point card", "6000 star points at once.", 17, "demo_card_star", 0, 0.0f, 2, "50/1", 0},
+    {8501, "Empty star card", "One empty star more.", 17, "demo_card_empty", 0, 0.0f, 2, "10/1", 0},
+    {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/1", 0},
+    {8504, "Megaphone", "Yell to the whole lobby.", 17, "demo_card_yell", 0, 0.0f, 2, "5/1", 0},
+    {8507, "Manner praise card", "Praise another player.", 17, "demo_card_praise", 0, 0.0f, 2, "10/1", 0},
     {8518, "Club Founding Card", "Pays for a club of your own.", 17, "demo_card_club", 0, 0.0f, -1, "", 0},
-    {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/0", 0},
+    {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/1", 0},
     {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30", 0},
     {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7", 0},
     // The prize draw and its prizes.
@@ -62,17 +67,17 @@ inline constexpr DemoItem kCatalogue[] = {
     {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, "", 0},
     {60002, "Golden scarf", "A scarf from the prize ball.", 5, "demo_prize_scarf", 0, 0.0f, -1, "", 0},
     // Emblems, also the club emblems' fronts (5xx) and backs (52x).
-    {501, "Rookie emblem", "Worn by those who start.", 12, "demo_emblem_rookie", 0, 0.0f, -1, "", 0},
-    {502, "Striker emblem", "For a hundred goals.", 12, "demo_emblem_striker", 0, 0.0f, -1, "", 0},
-    {521, "Round shield", "The round back of a club emblem.", 12, "demo_emblem_round", 0, 0.0f, -1, "", 0},
-    {522, "Star shield", "The star back of a club emblem.", 12, "demo_emblem_star", 0, 0.0f, -1, "", 0},
+    {501, "Rookie emblem", "Worn by those who start.", 12, "00501", 0, 0.0f, -1, "", 0},
+    {502, "Striker emblem", "For a hundred goals.", 12, "00502", 0, 0.0f, -1, "", 0},
+    {521, "Round shield", "The round back of a club emblem.", 12, "00521", 0, 0.0f, -1, "", 0},
+    {522, "Star shield", "The star back of a club emblem.", 12, "00522", 0, 0.0f, -1, "", 0},
     // Special moves: the action coach's, and the second character's own.
-    {1001, "Power kick", "A kick that flies straight and hard.", 14, "demo_action_kick", 1, -20.0f, 2, "300/0", 0},
-    {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "demo_action_flick", 5, -30.0f, 0, "60000/0", 0},
-    {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0", 0},
-    {30001, "Spin kick", "A kick out of a full turn.", 14, "demo_action_spin", 1, -20.0f, -1, "", 0},
-    {30002, "Scissor kick", "Over the head, both feet off the ground.", 14, "demo_action_scissor", 1, -25.0f, -1, "", 0},
-    {30101, "Thunder shot", "The ultra shot of thunder.", 13, "demo_action_thunder", 1, -100.0f, -1, "", 0},
+    {1001, "Power kick", "A kick that flies straight and hard.", 14, "01001", 1, -20.0f, 2, "300/0", 0},
+    {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "01002", 5, -30.0f, 0, "60000/0", 0},
+    {1101, "Fire shot", "The ultra shot of fire.", 13, "01101", 1, -100.0f, 1, "2/0", 0},
+    {30001, "Spin kick", "A kick out of a full turn.", 14, "30001", 1, -20.0f, -1, "", 0},
+    {30002, "Scissor kick", "Over the head, both feet off the ground.", 14, "30002", 1, -25.0f, -1, "", 0},
+    {30101, "Thunder shot", "The ultra shot of thunder.", 13, "30101", 1, -100.0f, -1, "", 0},
 };
 inline constexpr size_t kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 

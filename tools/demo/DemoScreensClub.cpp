@@ -2,8 +2,10 @@
 // own-club view (common information, tabs and their panels), the icon table, the help, the
 // explanation editor and the screen's message box.
 
+#include <cstring>
 #include <iterator>
 #include <tuple>
+#include <utility>
 
 #include "demo/DemoLayoutBuilder.h"
 
@@ -65,8 +67,9 @@ void ClubList(Layout& l) {
         for (int part = 0; part < 3; ++part)
             l.Add(N("gui_club_club_list_line_%02d_bg", n - 1) + std::to_string(part), kPanelType, root,
                   Box(0.01f + 0.327f * float(part), y, 0.327f, 0.08f));
-        l.Add(N("gui_club_club_list_%02d_emblem_back", n), kPanelType, root, Box(0.02f, y, 0.1f, 0.08f));
-        l.Add(N("gui_club_club_list_%02d_emblem_front", n), kPanelType, root,
+        l.Add(N("gui_club_club_list_%02d_emblem_back", n), kImageWindowType, root,
+              Box(0.02f, y, 0.1f, 0.08f));
+        l.Add(N("gui_club_club_list_%02d_emblem_front", n), kImageWindowType, root,
               Box(0.04f, y + 0.01f, 0.06f, 0.06f));
         const char* const parts[4] = {"gui_club_club_list_%02d_lv", "gui_club_club_list_%02d_name",
                                       "gui_club_club_list_%02d_pt", "gui_club_club_list_%02d_num"};
@@ -91,8 +94,8 @@ void ClubList(Layout& l) {
     // lines of values, and the way back to the list.
     const std::string info = "gui_club_club_info_root";
     l.Add(info, kPanelType, "", Box(0.45f, 0.17f, 0.54f, 0.74f));
-    l.Add("gui_club_club_info_emblem1", kPanelType, info, Box(0.03f, 0.03f, 0.12f, 0.12f));
-    l.Add("gui_club_club_info_emblem0", kPanelType, info, Box(0.05f, 0.05f, 0.08f, 0.08f));
+    l.Add("gui_club_club_info_emblem1", kImageWindowType, info, Box(0.03f, 0.03f, 0.12f, 0.12f));
+    l.Add("gui_club_club_info_emblem0", kImageWindowType, info, Box(0.05f, 0.05f, 0.08f, 0.08f));
     l.Add("gui_club_club_info_name_shadow", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
     l.Add("gui_club_club_info_name", kLabelType, info, Box(0.2f, 0.05f, 0.75f, 0.08f));
     l.Add("gui_club_club_info_explain", kMultiLineTextType, info, Box(0.03f, 0.18f, 0.94f, 0.3f));
@@ -115,7 +118,7 @@ void IconTable(Layout& l) {
     for (int n = 1; n <= 18; ++n) {
         const float x = 0.01f + 0.155f * float((n - 1) % 6), y = 0.03f + 0.32f * float((n - 1) / 6);
         l.Add(N("gui_club_icon_table_side_%02d", n), kPanelType, root, Box(x, y, 0.15f, 0.3f));
-        l.Add(N("gui_club_icon_table_icon_%02d", n), kPanelType, root,
+        l.Add(N("gui_club_icon_table_icon_%02d", n), kImageWindowType, root,
               Box(x + 0.02f, y + 0.04f, 0.11f, 0.22f));
         const std::string check = N("gui_club_icon_table_check_%02d", n);
         l.Add(check, kLabelType, root, Box(x, y, 0.15f, 0.3f));
@@ -204,10 +207,10 @@ void NoClubView(Layout& l) {
                     "Shape");
     l.Add(emblem + "_front_b", kPanelType, emblem, Box(0.05f, 0.22f, 0.42f, 0.04f));
     l.Add(emblem + "_back_b", kPanelType, emblem, Box(0.53f, 0.22f, 0.42f, 0.04f));
-    l.Add(emblem + "_up_icon_front", kPanelType, emblem, Box(0.06f, 0.4f, 0.24f, 0.4f));
-    l.Add(emblem + "_up_icon_final_back", kPanelType, emblem, Box(0.38f, 0.4f, 0.24f, 0.4f));
-    l.Add(emblem + "_up_icon_final_front", kPanelType, emblem, Box(0.42f, 0.47f, 0.16f, 0.26f));
-    l.Add(emblem + "_up_icon_back", kPanelType, emblem, Box(0.7f, 0.4f, 0.24f, 0.4f));
+    l.Add(emblem + "_up_icon_front", kImageWindowType, emblem, Box(0.06f, 0.4f, 0.24f, 0.4f));
+    l.Add(emblem + "_up_icon_final_back", kImageWindowType, emblem, Box(0.38f, 0.4f, 0.24f, 0.4f));
+    l.Add(emblem + "_up_icon_final_front", kImageWindowType, emblem, Box(0.42f, 0.47f, 0.16f, 0.26f));
+    l.Add(emblem + "_up_icon_back", kImageWindowType, emblem, Box(0.7f, 0.4f, 0.24f, 0.4f));
     // The uniforms: the other sex's button, the three slots (the marked one picked in the icon
     // table) and the item picked for each.
     const std::string cloth = "gui_club_create_club_right_cloth";
@@ -222,7 +225,7 @@ void NoClubView(Layout& l) {
         const float x = 0.05f + 0.31f * float(i);
         CaptionedButton(l, base, cloth, "MC_CreateClothTypeChange", Box(x, 0.26f, 0.28f, 0.15f), kinds[i][1]);
         l.Add(base + "_b", kPanelType, cloth, Box(x, 0.42f, 0.28f, 0.04f));
-        l.Add(base + "_icon", kPanelType, cloth, Box(x + 0.04f, 0.52f, 0.2f, 0.38f));
+        l.Add(base + "_icon", kImageWindowType, cloth, Box(x + 0.04f, 0.52f, 0.2f, 0.38f));
     }
     const std::string over = "gui_club_create_club_right_over";
     l.Add(over, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
@@ -386,7 +389,7 @@ void OwnClubView(Layout& l) {
     l.Add(field + "_commet", kLabelType, card, Box(0.4f, 0.6f, 0.58f, 0.06f));
     const char* const emblems[] = {"_emblem0", "_emblem1", "_emblem2_0", "_emblem2_1", "_emblem3"};
     for (size_t i = 0; i < std::size(emblems); ++i)
-        l.Add(field + emblems[i], kPanelType, card, Box(0.4f + 0.1f * float(i), 0.68f, 0.08f, 0.08f));
+        l.Add(field + emblems[i], kImageWindowType, card, Box(0.4f + 0.1f * float(i), 0.68f, 0.08f, 0.08f));
     const struct {
         const char* name;
         const char* handler;
@@ -435,9 +438,12 @@ void OwnClubView(Layout& l) {
         l.Image(N("gui_club_club_right_power_exp%d_lv", i), row);
         l.Image(N("gui_club_club_right_power_exp%d_text", i), row);
     }
+    // The emblem's two layers are pictures.
     for (const char* part :
-         {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2",
-          "gui_club_club_right_power_player_emblem_tital0", "gui_club_club_right_power_player_emblem_tital1",
+         {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2"})
+        l.Add(part, kImageWindowType, player);
+    for (const char* part :
+         {"gui_club_club_right_power_player_emblem_tital0", "gui_club_club_right_power_player_emblem_tital1",
           "gui_coop_club_right_power_player_text_time0", "gui_coop_club_right_power_player_text_time1",
           "gui_coop_club_right_power_player_text_price0", "gui_coop_club_right_power_player_text_price1"})
         l.Image(part, player);
@@ -459,24 +465,64 @@ void OwnClubView(Layout& l) {
     l.Add(emblem, kPanelType, club, area);
     l.Button("gui_club_club_right_emblem_lab0", emblem, "MC_EmblemTypeChange");
     l.Button("gui_club_club_right_emblem_lab1", emblem, "MC_EmblemTypeChange");
+    // The symbol and the shape, alone and combined (the symbol over the shape), are pictures.
     for (const char* part : {"_lab0_b", "_lab1_b", "_up_label_front", "_up_label_back",
-                             "_up_label_final_front", "_up_label_final_back", "_text", "_explain_text"})
-        l.Image(emblem.substr(0, emblem.size() - 5) + part, emblem);
+                             "_up_label_final_back", "_up_label_final_front", "_text", "_explain_text"})
+        l.Add(emblem.substr(0, emblem.size() - 5) + part,
+              std::strstr(part, "_up_label") != nullptr ? kImageWindowType : kPanelType, emblem);
     l.Button("gui_club_club_right_emblem_change", emblem, "MC_EmblemChange");
     l.Button("gui_club_club_right_emblem_back", emblem, "MC_EmblemBack");
+    // The page's top and left, beside the icon table (which the screen shows at the lower right):
+    // the two halves' buttons with their marks, the symbol, the shape and both combined, the
+    // price and its explanation, then change and back.
+    const std::string page = "gui_club_club_right_emblem";
+    for (const auto& [part, place, caption] :
+         {std::tuple{"_lab0", Box(0.02f, 0.02f, 0.3f, 0.07f), "Symbol"},
+          {"_lab1", Box(0.34f, 0.02f, 0.3f, 0.07f), "Shape"},
+          {"_lab0_b", Box(0.02f, 0.09f, 0.3f, 0.015f), ""},
+          {"_lab1_b", Box(0.34f, 0.09f, 0.3f, 0.015f), ""},
+          {"_up_label_front", Box(0.02f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_back", Box(0.18f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_final_back", Box(0.36f, 0.12f, 0.14f, 0.13f), ""},
+          {"_up_label_final_front", Box(0.385f, 0.145f, 0.09f, 0.08f), ""},
+          {"_text", Box(0.53f, 0.12f, 0.45f, 0.06f), ""},
+          {"_explain_text", Box(0.53f, 0.185f, 0.45f, 0.06f), ""},
+          {"_change", Box(0.02f, 0.3f, 0.24f, 0.07f), "Change"},
+          {"_back", Box(0.02f, 0.39f, 0.24f, 0.07f), "Back"}}) {
+        l.s.places[page + part] = place;
+        if (*caption != '\0') l.s.captions[page + part] = caption;
+    }
     // The uniforms.
     const std::string cloth = "gui_club_club_right_cloth_root";
     l.Add(cloth, kPanelType, club, area);
     const std::string member = "gui_club_club_right_cloth_member_root";
     l.Add(member, kPlainWindowType, cloth, Box(0, 0, 1, 1));
+    // The three uniform pieces are pictures.
     for (const char* part :
          {"_text0", "_text1", "_show_text", "_cloth_label0", "_cloth_label1", "_cloth_label2"})
-        l.Image(member.substr(0, member.size() - 5) + part, member);
+        l.Add(member.substr(0, member.size() - 5) + part,
+              std::strstr(part, "_cloth_label") != nullptr ? kImageWindowType : kPanelType, member);
     l.Add("gui_club_club_right_cloth_member_show_v", kCheckbox, member);
     l.Bind("gui_club_club_right_cloth_member_show_v", "MouseClick", "MC_ClothEquip");
     l.Button("gui_club_club_right_cloth_member_boy", member, "MC_ClothSexChange");
     l.Button("gui_club_club_right_cloth_member_girl", member, "MC_ClothSexChange");
     l.Button("gui_club_club_right_cloth_member_changecloth", member, "MC_ClubPageChange");
+    // All at the right: the screen stands the uniform's figure in the left part (488 pixels in).
+    const std::string prefix = "gui_club_club_right_cloth_member";
+    for (const auto& [part, place] : {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)},
+                                      {"_text1", Box(0.52f, 0.09f, 0.46f, 0.07f)},
+                                      {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)},
+                                      {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
+                                      {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)},
+                                      {"_show_text", Box(0.52f, 0.45f, 0.36f, 0.07f)},
+                                      {"_show_v", Box(0.9f, 0.45f, 0.07f, 0.07f)},
+                                      {"_boy", Box(0.52f, 0.6f, 0.46f, 0.08f)},
+                                      {"_girl", Box(0.52f, 0.6f, 0.46f, 0.08f)},
+                                      {"_changecloth", Box(0.52f, 0.72f, 0.46f, 0.08f)}})
+        l.s.places[prefix + part] = place;
+    l.s.captions[prefix + "_boy"] = "Boys' uniform";
+    l.s.captions[prefix + "_girl"] = "Girls' uniform";
+    l.s.captions[prefix + "_changecloth"] = "Change the uniform";
     const std::string edit = "gui_club_club_right_cloth_leader_root";
     l.Add(edit, kPlainWindowType, cloth, Box(0, 0, 1, 0.55f));
     l.Button("gui_club_club_right_cloth_leader_boy", edit, "MC_ClothSexChange");
@@ -486,12 +532,35 @@ void OwnClubView(Layout& l) {
         l.Button(base, edit, "MC_ClothTypeChange");
         l.Image(base + "_b", edit);
     }
-    for (int i = 0; i < 3; ++i) l.Image(N("gui_club_club_right_cloth_leader_up_label%d", i), edit);
+    for (int i = 0; i < 3; ++i)
+        l.Add(N("gui_club_club_right_cloth_leader_up_label%d", i), kImageWindowType, edit);
     l.Image("gui_club_club_right_cloth_leader_explain_text", edit);
     l.Button("gui_club_club_right_cloth_leader_back", edit, "MC_ClubPageChange");
     l.Button("gui_club_club_right_cloth_leader_try", edit, "MC_ClothTry");
     l.Button("gui_club_club_right_cloth_leader_buy", edit, "MC_ClothBuy");
     l.Button("gui_club_club_right_cloth_leader_reset", edit, "MC_ClothReset");
+    // The sex and the three kinds in a row, the picked pieces below their kinds, the explanation
+    // at the left and the commands under it, beside the icon table at the lower right.
+    const std::string editing = "gui_club_club_right_cloth_leader";
+    for (const auto& [part, place, caption] : {std::tuple{"_boy", Box(0.02f, 0.02f, 0.46f, 0.12f), "Boys"},
+                                               {"_girl", Box(0.02f, 0.02f, 0.46f, 0.12f), "Girls"},
+                                               {"_upper", Box(0.5f, 0.02f, 0.155f, 0.12f), "Upper"},
+                                               {"_pants", Box(0.665f, 0.02f, 0.155f, 0.12f), "Pants"},
+                                               {"_pr", Box(0.83f, 0.02f, 0.155f, 0.12f), "PR"},
+                                               {"_upper_b", Box(0.5f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_pants_b", Box(0.665f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_pr_b", Box(0.83f, 0.15f, 0.155f, 0.02f), ""},
+                                               {"_up_label0", Box(0.52f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_up_label1", Box(0.685f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_up_label2", Box(0.85f, 0.2f, 0.11f, 0.26f), ""},
+                                               {"_explain_text", Box(0.02f, 0.2f, 0.46f, 0.2f), ""},
+                                               {"_back", Box(0.02f, 0.52f, 0.24f, 0.1f), "Back"},
+                                               {"_try", Box(0.02f, 0.64f, 0.24f, 0.1f), "Try on"},
+                                               {"_buy", Box(0.02f, 0.76f, 0.24f, 0.1f), "Buy"},
+                                               {"_reset", Box(0.02f, 0.88f, 0.24f, 0.1f), "Reset"}}) {
+        l.s.places[editing + part] = place;
+        if (*caption != '\0') l.s.captions[editing + part] = caption;
+    }
     const std::string view = "gui_club_club_right_cloth_leader_view_msg_root";
     l.Add(view, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_club_right_cloth_leader_view_msg_title_0", view);
@@ -541,8 +610,10 @@ ScreenEntry ClubScreen() {
     l.Button("gui_club_change_club_explain_ok", explain, "MC_ChangeClubExplainOK");
     l.Button("gui_club_change_club_explain_cancel", explain, "MC_ChangeClubExplainCancel");
     // The screen's message box: its text, and below it either yes and no or one OK.
+    // It stands at the left, clear of the member card's and the uniform's figure, which the
+    // screen draws above every window 488 pixels in.
     const std::string msg = "gui_club_msg_root";
-    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.3f));
+    l.Add(msg, kPanelType, "", Box(0.02f, 0.3f, 0.4f, 0.3f));
     l.Add("gui_club_msg_text", kMultiLineTextType, msg, Box(0.05f, 0.06f, 0.9f, 0.6f));
     const std::string two = "gui_club_msg_double_button_root", one = "gui_club_msg_single_button_root";
     l.Add(two, kPlainWindowType, msg, Box(0, 0.72f, 1, 0.22f));

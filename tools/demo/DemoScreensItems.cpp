@@ -1153,14 +1153,18 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
                          "    <ImagerySection name=\"image\">" +
                          image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
     for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"}) facade += state(name, "image");
-    facade += "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
-              "    <ImagerySection name=\"selected\">" +
-              image("<Image imageSet=\"DemoSkin\" image=\"Selection\"/>", nullptr) +
-              "</ImagerySection>\n    <ImagerySection name=\"locked\">" +
-              image("<Image imageSet=\"DemoSkin\" image=\"ButtonDisabled\"/>",
-                    "<Colors topLeft=\"80FFFFFF\" topRight=\"80FFFFFF\" bottomLeft=\"80FFFFFF\" "
-                    "bottomRight=\"80FFFFFF\"/>") +
-              "</ImagerySection>\n";
+    facade +=
+        "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
+        "    <ImagerySection name=\"selected\">" +
+        // A light tint: the icon below a chosen cell stays in sight.
+        image("<Image imageSet=\"DemoSkin\" image=\"Selection\"/>",
+              "<Colors topLeft=\"60FFFFFF\" topRight=\"60FFFFFF\" bottomLeft=\"60FFFFFF\" "
+              "bottomRight=\"60FFFFFF\"/>") +
+        "</ImagerySection>\n    <ImagerySection name=\"locked\">" +
+        image("<Image imageSet=\"DemoSkin\" image=\"ButtonDisabled\"/>",
+              "<Colors topLeft=\"80FFFFFF\" topRight=\"80FFFFFF\" bottomLeft=\"80FFFFFF\" "
+              "bottomRight=\"80FFFFFF\"/>") +
+        "</ImagerySection>\n";
     for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff"}) facade += state(name, nullptr);
     facade += state("Disabled", "locked");
     for (const char* name : {"SelectedNormal", "SelectedHover", "SelectedPushed", "SelectedPushedOff"})

@@ -315,10 +315,11 @@ ScreenEntry ReplayScreen() {
 
 // ---- Skills ----
 
-// An icon cell: a check box with its picture, bound to the icon handlers.
+// An icon cell: a check box with its picture (a window that draws the move's icon), bound to the
+// icon handlers.
 void IconCell(Entry& e, const std::string& box, const std::string& place) {
     e.Window(box, kCheckboxType, place, "gui_skill");
-    e.Window(box + "_label", kPanelType, Box(0.05f, 0.05f, 0.9f, 0.9f));
+    e.Window(box + "_label", kImageWindowType, Box(0.05f, 0.05f, 0.9f, 0.9f));
     e.Bind(box, "MouseClick", "OnMouseClickIcon")
         .Bind(box, "MouseEnter", "OnMouseEnterIcon")
         .Bind(box, "MouseLeave", "OnMouseLeaveIcon")

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "server/ClubRules.h"
 #include "server/GameServerState.h"
@@ -37,6 +38,12 @@ constexpr size_t kMaxApplications = 64;
 constexpr size_t kMemberRecordSize = 160;
 constexpr size_t kListRecordSize = 188;
 constexpr size_t kUniformBytes = 96;
+// The demo clubs' emblem: items of the client's catalogue, the rookie symbol on the round shield.
+constexpr uint32_t kDemoEmblemFront = 501, kDemoEmblemBack = 521;
+// Their uniform (slot: 2 upper garment, 3 pants, 5 PR item; the girls' slots 12 on): the striped
+// shirt, shorts or the pleated skirt, the home flag.
+constexpr std::pair<int, uint32_t> kDemoUniform[] = {{2, 15000},  {3, 20000},  {5, 13000},
+                                                     {14, 15000}, {15, 21000}, {17, 13000}};
 
 double OleNow() {
     return double(std::time(nullptr)) / 86400.0 + 25569.0;
@@ -146,7 +153,8 @@ void GameServer::SeedClubs() {
             club->id = uint32_t(number);
             club->name = u"Club " + Wide(std::to_string(number));
             club->founder = id;
-            club->emblem = 0x00010001u;
+            club->emblem = (kDemoEmblemFront << 16) | kDemoEmblemBack;
+            for (const auto& [slot, item] : kDemoUniform) KOGPut32(&club->uniforms[size_t(slot) * 4], item);
             club->limit = orvoclub::kLevels[0].memberLimit;
             club->funds = orvoclub::kFoundingCoins;
         }

@@ -72,13 +72,13 @@ TEST_F(ActionCoach, TheOfferIsSplitByTypeInGoodsOrderAndWholeItemIdsPickTheItem)
 
 TEST_F(ActionCoach, ThePageShowsIconsLearnedMarksAndLocksAndItsBarBeyondThreeRows) {
     for (int i = 0; i < 12; ++i) Define(1100 + i, kActionType, "Action").BuyLevel = i == 2 ? 60 : 1;
-    Define(1100, kActionType, "Action").Icon = "demo_action_kick";
+    Define(1100, kActionType, "Action").Icon = "01001";
     std::vector<std::pair<uint32_t, uint8_t>> goods;
     for (int i = 0; i < 8; ++i) goods.push_back({uint32_t(1100 + i), 100});
     Offer(goods);
     Give(30, 1101, kActionType, 100);
     Open();
-    EXPECT_EQ(Image("actioncoach_select_label0"), "set:demo_action_kick image:demo_action_kick");
+    EXPECT_EQ(Image("actioncoach_select_label0"), "set:01001 image:01001");
     EXPECT_EQ(itemscreen::DataOf("actioncoach_select_label1"), 1101);
     EXPECT_EQ(itemscreen::DataOf("actioncoach_select_label8"), -1) << "an empty slot";
     EXPECT_EQ(Image("actioncoach_learned_label1"), "set:actioncoach_02 image:gray") << "owned";
@@ -325,7 +325,7 @@ TEST_F(ActionCoach, DoneReturnsToTheRoomListAndTheFirstMovieWaitsOneUpdate) {
 
 // The page on screen: a learned action's slot is darkened by the grey mark over its icon.
 TEST_F(ActionCoach, ALearnedActionIsDrawnDarkerThanOneStillToLearn) {
-    for (int id : {1001, 1002}) Define(id, kActionType, "Kick").Icon = "demo_action_kick";
+    for (int id : {1001, 1002}) Define(id, kActionType, "Kick").Icon = "01001";
     Offer({{1001, 100}, {1002, 100}});
     Give(30, 1002, kActionType, 100);
     Open();

@@ -122,9 +122,9 @@ TEST_F(Emblem, DragsWearMoveAndTakeOffByWhereTheyEnd) {
     Give(1, 501, kEmblems, 12);
     Give(2, 502, kEmblems, 100);
     Give(3, 503, kEmblems, 102);
-    Define(501, kEmblems, "Emblem").Icon = "demo_action_kick";
-    Define(502, kEmblems, "Emblem").Icon = "demo_action_kick";
-    Define(503, kEmblems, "Emblem").Icon = "demo_action_kick";
+    Define(501, kEmblems, "Emblem").Icon = "01001";
+    Define(502, kEmblems, "Emblem").Icon = "01001";
+    Define(503, kEmblems, "Emblem").Icon = "01001";
     Open();
     auto drag = [this](int from, int to) {
         Fire(Cell(from), "MouseEnter");
@@ -251,14 +251,14 @@ TEST_F(Emblem, TheTipShowsWhenTheDelayRunsOutWithTheEmblemsBonusesAndStaysOnScre
 }
 
 TEST_F(Emblem, TheWornEmblemsIconIsDrawnInItsCell) {
-    Define(501, kEmblems, "Emblem").Icon = "demo_emblem_rookie";
+    Define(501, kEmblems, "Emblem").Icon = "00501";
     Give(1, 501, kEmblems, 12);
     Open();
     for (int i = 0; i < 3; ++i) Frame();
     Save("emblem_grid.png");
     // Cell 0's icon covers (44, 93) to (92, 147) of the 800 x 600 frame; cell 1 below it is empty.
     EXPECT_NE(Pixel(68, 120), Pixel(68, 180));
-    EXPECT_EQ(Image("emblem_select_label0"), "set:demo_emblem_rookie image:demo_emblem_rookie");
+    EXPECT_EQ(Image("emblem_select_label0"), "set:00501 image:00501");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(TrainingScreen, TheCostIsTheSumOfBothRecordsAndTheStarsDecide) {
     for (const auto& c : cases) {
         Own().SetStars(c.stars);
         Open();
-        Refresh();  // the button follows the records of the refresh before
+        Refresh();  // a second refresh changes nothing
         EXPECT_EQ(Screen().GetGroup(0).level, 3) << c.stars;
         EXPECT_EQ(Screen().GetGroup(0).cost, 150) << c.stars;
         EXPECT_EQ(Screen().GetGroup(0).canLevelUp, c.can) << c.stars;
@@ -129,6 +129,34 @@ TEST_F(TrainingScreen, TheDetailPaneFollowsTheLevelOfTheSelectedGroup) {
         EXPECT_TRUE(Shown("tc_attrgroup1_grouptitle"));
         EXPECT_FALSE(Shown("tc_attrgroup0_grouptitle"));
     }
+}
+
+// The pane and the button follow the records the list shows: right on opening (not the reset
+// records of the entry) and right after the two answers of a training (not the level before).
+TEST_F(TrainingScreen, ThePaneShowsTheListedLevelOnOpeningAndAfterATraining) {
+    SetRecord("KICKPOWER", 1, 10, 1);
+    SetRecord("FURYINC", 1, 20, 1);
+    SetRecord("KICKPOWER", 2, 11, 3);
+    SetRecord("FURYINC", 2, 21, 4);
+    SetRecord("KICKPOWER", 3, 12, 5);
+    SetRecord("FURYINC", 3, 22, 5);
+    SetLevel(2, 1);
+    SetLevel(10, 1);
+    Own().SetStars(2);
+    Open();
+    EXPECT_EQ(GroupText(0, 2), "2");
+    EXPECT_EQ(Pane(), (std::vector<std::string>{"1", "2", "2", "10%", "11%", "20%", "21%"}));
+    EXPECT_TRUE(Enabled("tc_levelup")) << "two stars pay for level 1";
+    for (int64_t code : {2, 10}) {
+        CItemScreenEvent event;
+        event.type = 20;
+        event.fields = {0, code, 1};
+        Screen().OnItemEvent(event);
+    }
+    EXPECT_EQ(GroupText(0, 0), "2");
+    EXPECT_EQ(GroupText(0, 2), "7");
+    EXPECT_EQ(Pane(), (std::vector<std::string>{"2", "3", "7", "11%", "12%", "21%", "22%"}));
+    EXPECT_FALSE(Enabled("tc_levelup")) << "no stars are left for level 2";
 }
 
 TEST_F(TrainingScreen, GroupsWhoseLevelsDifferCannotBeRaisedAndKeepTheirLastRecord) {

@@ -5,36 +5,16 @@
 // (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
 // screens (its printed lines, the pictures it took and their window sheets) and what the server
 // did (its log).
-#include <png.h>
-
-#include <fstream>
 #include <functional>
 
+#include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using scriptedtest::ScriptedPlayer;
-
-struct Picture {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
-    picture.width = image.width;
-    picture.height = image.height;
-    picture.rgba = std::move(pixels);
-    return picture;
-}
+using namespace scriptedpictures;
 
 // The pixels of the figure's chest (the screens stand the own character at the top right) that
 // are of a colour.
@@ -58,28 +38,6 @@ bool FigureBlue(int r, int g, int b) {
     return r < 100 && g < 125 && b > 150;
 }
 
-// One window of a picture's sheet: its text and image (blanks written as '_').
-struct SheetEntry {
-    std::string text, image;
-};
-
-std::map<std::string, SheetEntry> ReadSheet(const std::string& path) {
-    std::map<std::string, SheetEntry> sheet;
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);  // the picture's size and state
-    while (std::getline(file, line)) {
-        std::istringstream fields(line);
-        std::string depth, name, type, skip;
-        fields >> depth >> name >> type;
-        for (int i = 0; i < 11; ++i) fields >> skip;  // rectangle, clip, alpha, text length, own pixels
-        SheetEntry entry;
-        fields >> entry.text >> entry.image;
-        sheet[name] = entry;
-    }
-    return sheet;
-}
-
 // The coins the menu's digits show ("set:menu_01 image:<digit>" from the highest place down).
 std::string MenuCoins(const std::map<std::string, SheetEntry>& sheet) {
     std::string coins;
@@ -91,29 +49,6 @@ std::string MenuCoins(const std::map<std::string, SheetEntry>& sheet) {
         if (image.rfind(prefix, 0) == 0 && image.size() == prefix.size() + 1) coins += image.back();
     }
     return coins;
-}
-
-// The picture a script took after its line "print picture <name>".
-std::string PicturePath(const std::string& output, const std::string& name) {
-    const std::string said = "script: picture " + name + "\n", taken = "script: picture ";
-    const size_t at = output.find(said);
-    if (at == std::string::npos) return std::string();
-    const size_t path = output.find(taken, at + said.size());
-    const size_t end = output.find(" with ", path);
-    if (path == std::string::npos || end == std::string::npos) return std::string();
-    return output.substr(path + taken.size(), end - path - taken.size());
-}
-
-Picture PictureOf(const std::string& output, const std::string& name) {
-    const std::string path = PicturePath(output, name);
-    EXPECT_FALSE(path.empty()) << "no picture " << name;
-    Picture picture = ReadPng(path);
-    EXPECT_GT(picture.width, 0u) << path;
-    return picture;
-}
-
-std::map<std::string, SheetEntry> SheetOf(const std::string& output, const std::string& name) {
-    return ReadSheet(PicturePath(output, name) + ".widgets");
 }
 
 }  // namespace
@@ -156,6 +91,13 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "870");
     EXPECT_EQ(MenuCoins(SheetOf(output, "store")), "850");
     EXPECT_EQ(SheetOf(output, "prize")["lottery_right_text_01"].text, "Lucky_cap_");
+    // The offers' durations: the shirt for 30 days (in its cell and its details), the whistle
+    // by the unit.
+    auto shopSheet = SheetOf(output, "shop"), storeSheet = SheetOf(output, "store");
+    EXPECT_EQ(shopSheet["common_shop_time0_text"].text, "30_");
+    EXPECT_EQ(shopSheet["common_shop_day"].text, "30__days_");
+    EXPECT_EQ(storeSheet["itemstore_money0"].text, "20/1_units");
+    EXPECT_EQ(storeSheet["itemstore_day_combox"].text, "1_units");
 
     // The figure: its plain blue shirt in the shop, the red stripes once tried on, and worn in
     // the wardrobe and in the prize draw.

@@ -3,6 +3,7 @@
 // that goes from the log-on through the character screen, the lobby, the main menu and the room
 // list back to the character screen and out through its quit question. A program that does not
 // end in time is killed and the test fails.
+#include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
 
 namespace {
@@ -290,6 +291,19 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
     for (const char* line : {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
                              "character 5001 bought a club bonus for 100 coins"})
         EXPECT_TRUE(m_Server.Logged(line)) << line;
+    // The uniform's tab: the striped shirt's teal icon, and no part of the figure (its red
+    // stripes and flag) over the three pieces.
+    const std::string output = Output();
+    const scriptedpictures::Picture picture = scriptedpictures::PictureOf(output, "uniform");
+    auto sheet = scriptedpictures::SheetOf(output, "uniform");
+    EXPECT_GT(scriptedpictures::ShareIn(picture, sheet["gui_club_club_right_cloth_member_cloth_label0"],
+                                        scriptedpictures::Near(120, 180, 180)),
+              0.4);
+    const auto red = [](int r, int g, int b) { return r > 170 && g < 90 && b < 90; };
+    for (const char* piece :
+         {"gui_club_club_right_cloth_member_cloth_label0", "gui_club_club_right_cloth_member_cloth_label1",
+          "gui_club_club_right_cloth_member_cloth_label2"})
+        EXPECT_LT(scriptedpictures::ShareIn(picture, sheet[piece], red), 0.001) << piece;
 }
 
 // The friend list by clicks: Lee added by name, the server's answer in the list.

@@ -3,6 +3,7 @@
 // action coach, special moves put into their slots, an attribute group trained, and a quest
 // picked and played to its result and back. Each session's printed outcome is the screen's
 // side; the server's log lines are its side.
+#include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
 #include "WidgetSheetCheck.h"
 
@@ -123,8 +124,15 @@ void ExpectTheScreensBackAsBefore(const std::string& output) {
 TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
     Play("a-coach.script");
     ExpectPrinted({"the coach offers Power kick for 300 coins", "Power kick is learnt"});
-    ExpectLogged(
-        {"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
+    ExpectLogged({"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
+    // The chosen cell shows the action's green icon through its mark.
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "coach");
+    EXPECT_EQ(sheet["actioncoach_select_label0"].image, "set:01001_image:01001");
+    const auto green = [](int r, int g, int b) { return g > b + 20 && g > r + 10; };
+    EXPECT_GT(scriptedpictures::ShareIn(scriptedpictures::PictureOf(output, "coach"),
+                                        sheet["actioncoach_select_label0"], green),
+              0.4);
 }
 
 // Mira's owned moves go into the Z key's slot and the ultra action's slot, as the server keeps
@@ -132,15 +140,23 @@ TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
 TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
     Play("a-skill.script");
     ExpectPrinted({"Spin kick is on the Z key", "Thunder shot is the ultra action"});
-    ExpectLogged(
-        {"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+    ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+    // The Z key's slot draws the spin kick's lilac icon.
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "z-key");
+    EXPECT_EQ(sheet["skill_say_sa0_label"].image, "set:30001_image:30001");
+    EXPECT_GT(
+        scriptedpictures::ShareIn(scriptedpictures::PictureOf(output, "z-key"), sheet["skill_say_sa0_label"],
+                                  scriptedpictures::Near(217, 191, 233, 20)),
+        0.4);
 }
 
 // The heart group's two attributes rise by a level each, first for nothing, then for a star
-// each, shown when the screen is opened again.
+// each, shown as the answers come and when the screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
     ExpectPrinted({"the heart group is at level 0, free to leave",
+                   "the pane shows level 1 and its 2 stars at once",
                    "the heart group is at level 1, 2 stars to leave", "the heart group is at level 2"});
     ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
                   "character 5001 trains attribute 10 to level 1 for 0 stars",

@@ -2,6 +2,7 @@
 // under scripts/ through the screens by clicks, against the local server of the demo data that
 // `make run` serves, kept in this process. Each checks what the script saw on the screens (its
 // printed lines) and the other side: the server's log and state, or the files on disk.
+#include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
 #include "system/ReplayFile.h"
 
@@ -60,6 +61,21 @@ TEST_F(ScriptedPlayer, FoundsAClubWithTheFoundingCardAndDisbandsIt) {
                              "club 2 disbanded by its leader alone", "club 2 dissolved"})
         EXPECT_TRUE(demo.Logged(line)) << line;
     m_pServer = &m_Server;
+    // Mira's card with the question to disband: her level emblem and the club's symbol drawn,
+    // and the message box clear of her figure's blue shirt.
+    const std::string output = Output();
+    const scriptedpictures::Picture picture = scriptedpictures::PictureOf(output, "disband");
+    auto sheet = scriptedpictures::SheetOf(output, "disband");
+    EXPECT_GT(scriptedpictures::ShareIn(picture, sheet["gui_club_club_right_memberinfo_emblem0"],
+                                        scriptedpictures::Near(160, 140, 200)),
+              0.4);
+    EXPECT_GT(scriptedpictures::ShareIn(picture, sheet["gui_club_club_right_memberinfo_emblem2_0"],
+                                        scriptedpictures::Near(237, 171, 153)),
+              0.4);
+    const auto blue = scriptedpictures::Near(45, 95, 200, 4);  // her plain shirt
+    EXPECT_GT(scriptedpictures::ShareIn(picture, sheet["gui_club_club_right_memberinfo_root"], blue), 0.01)
+        << "the figure stands on the card";
+    EXPECT_LT(scriptedpictures::ShareIn(picture, sheet["gui_club_msg_root"], blue), 0.001);
 }
 
 // A club joined by application, the member ranked and her bonus paid by the club, as two

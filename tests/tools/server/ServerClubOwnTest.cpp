@@ -158,13 +158,14 @@ TEST_F(ServerClubOwn, ClassesRightsCoinsAndTheBoard) {
     EXPECT_EQ(KOGGet16(extra + 0), 2u);                 // members
     EXPECT_EQ(KOGGet16(extra + 4), orvoclub::kLevels[1].memberLimit);
 
-    // A new emblem costs its price; an explanation of the leader's words costs nothing.
-    kim.SendGuildChangeInfo(kClub, 0x01F50209u, nullptr);
+    // A new emblem (the striker on the star, in place of the rookie on the round shield) costs its
+    // price; an explanation of the leader's words costs nothing.
+    kim.SendGuildChangeInfo(kClub, 0x01F6020Au, nullptr);
     const int32_t afterEmblem = afterLevel - orvoclub::kEmblemChangeCost;
     const KOGFieldValues emblem = LeeGot(0x80C5);
-    EXPECT_EQ(emblem.args[1].i, 0x01F50209);
+    EXPECT_EQ(emblem.args[1].i, 0x01F6020A);
     EXPECT_EQ(emblem.args[2].i, afterEmblem);
-    kim.SendGuildChangeInfo(kClub, 0x01F50209u, u"We train every evening at eight.");
+    kim.SendGuildChangeInfo(kClub, 0x01F6020Au, u"We train every evening at eight.");
     EXPECT_EQ(LeeGot(0x80C5, 1).args[2].i, afterEmblem);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "demo/DemoCatalogue.h"
 #include "server/PasswordHash.h"
@@ -173,6 +174,14 @@ TEST(ServerData, TheClientsCatalogueDescribesEveryItemAlike) {
         }
         EXPECT_EQ(known->payment, int(item.prices[0].kind));
         EXPECT_EQ(std::atoi(known->price), item.prices[0].amount);
+        // The duration the shops offer: what a garment or ticket bought lasts, one unit of an item.
+        const char* duration = std::strchr(known->price, '/');
+        ASSERT_NE(duration, nullptr);
+        if (item.kind == 'c') {
+            EXPECT_EQ(std::atoi(duration + 1), 1);
+        } else if (id != demo::kPrizeDrawTicket) {
+            EXPECT_EQ(std::atoi(duration + 1), int(item.days));
+        }
     }
     for (const orvoserver::ShopInfo& shop : data.shops)
         for (const orvoserver::ShopGoods& goods : shop.goods) {
