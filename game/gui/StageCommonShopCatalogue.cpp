@@ -343,9 +343,7 @@ void CStageCommonShop::RefreshInfoPanel() {
     const int32_t price = line != nullptr ? line->values[CShopGoodsRecord::kPrice] : 0;
     const int32_t payment = line != nullptr ? line->values[CShopGoodsRecord::kPayment] : 0;
     const int32_t days = line != nullptr ? line->values[CShopGoodsRecord::kDays] : 0;
-    // In the unit of its cell (a star-point price counted in 6000s), so that the two
-    // numbers beside the same payment icon agree.
-    SetText("common_shop_money_info_text", Number(shopprice::Shown(price, payment)));
+    SetText("common_shop_money_info_text", Number(price));
     if (const char* image = shopprice::DetailPaymentImage(payment)) SetImage("common_shop_money_info", image);
     SetText("common_shop_day", DaysText(days));
     ZURIRURI::CListboxWidget durations(Widget("common_shop_day_list_text"));

@@ -470,19 +470,6 @@ TEST_F(CommonShopCatalogue, GoodsGroupIntoColourFamiliesOrderedByMarkWithScaledP
     EXPECT_EQ(Shop().m_Goods[0][2][0].size(), 3u);
 }
 
-// A price in star points reads in the details as in its cell: 18000 star points show 3 in
-// both, beside the same star-point icon; other kinds show as they are.
-TEST_F(CommonShopCatalogue, TheDetailsShowAPriceAsItsCellDoes) {
-    Price(Define(5020, 2, "Star shirt"), 0, "18000/7");
-    Price(Define(5030, 2, "Coin shirt"), 2, "18000/7");
-    Shop().SetShopInfo(Record(1, {{5020, 100, 0}, {5030, 100, 0}}));
-    for (const auto& [item, shown] : {std::pair{5020, "3"}, {5030, "18000"}}) {
-        Shop().m_nSelectedItem = item;
-        Shop().RefreshInfoPanel();
-        EXPECT_EQ(Text("common_shop_money_info_text"), shown) << item;
-    }
-}
-
 TEST_F(CommonShopCatalogue, AListIsBoughtOneRequestAtATimeAndTheResultCountsWhatWasBought) {
     for (int32_t id : {7000, 7010, 7020}) {
         const int32_t slot = 2 + (id - 7000) / 10;
