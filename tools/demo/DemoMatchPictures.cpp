@@ -477,6 +477,13 @@ std::map<std::string, std::string> PanelImageSets(const std::vector<PanelImage>&
 // (The clock's, the fury's and the camera's tips are the program's own texts.)
 std::map<uint32_t, std::string> MatchPanelTexts() {
     return {
+        // The match end's notices: a peer gone, kicked or quit, and the replay offer (its
+        // count-down follows the text).
+        {3300, "Game over after"},
+        {3301, "seconds because other player disconnected!"},
+        {3302, "You are kicked out and you will go back waiting room!"},
+        {3303, "You quit the room."},
+        {3910, "Do you want to save the replay? "},
         {3911, "Do you want to quit replay mode?  "},
         {20083, "Use the first item you hold: Ctrl."},
         {20084, "Kick power: hold the kick to charge it."},

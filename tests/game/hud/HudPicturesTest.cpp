@@ -40,11 +40,7 @@ std::vector<size_t> Changed(const Frame& a, const Frame& b) {
 class HudPictures : public modestest::ModesEngineTest {
 protected:
     void SetUp() override {
-        // The image plug-in beside the others the engine finds in the data's plug-in folder.
-        const std::filesystem::path plugins = std::filesystem::path(m_Dir.Path()) / "Plugins";
-        std::filesystem::create_directories(plugins);
-        std::filesystem::create_symlink(ORVO_CXIMAGE_PLUGIN_PATH,
-                                        plugins / std::filesystem::path(ORVO_CXIMAGE_PLUGIN_PATH).filename());
+        // The demo folder brings the image plug-in beside the others (ORVO_CXIMAGE_PLUGIN_PATH).
         ModesEngineTest::SetUp();
         if (HasFatalFailure()) return;
         m_pSystem = OrvoRenderManager::GetSingleton().GetRenderSystem();
