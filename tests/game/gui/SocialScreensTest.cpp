@@ -8,6 +8,8 @@
 #include <string>
 
 #include "OrvoGUIEvent.h"
+#include "OrvoGUIInputEvent.h"
+#include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "data/BlockField.h"
@@ -150,6 +152,38 @@ TEST_F(SocialScreens, TheOwnClubsMembersThatCameBeforeTheScreenWasOpenedAreListe
     EXPECT_EQ(Shown("gui_club_memberlist_01_name"), "Kim");
     EXPECT_EQ(Shown("gui_club_memberlist_02_name"), "Lee");
     EXPECT_EQ(Shown("gui_club_memberlist_page_number"), "1/1");
+}
+
+// The member list's invitation box takes the name a leader types after clicking into it: a
+// click there raises every window above the box, so the box holds the keys.
+TEST_F(SocialScreens, TheInvitationBoxTakesTheNameTypedAfterAClickIntoIt) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    Block_WriteI32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, social::kClubIdOffset, 7);
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_club_right_lab1");
+    for (int i = 0; i < 3; ++i) Frame();
+    ZURIRURI::CWidget box = gui::Widget("gui_club_memberlist_add");
+    ASSERT_TRUE(box.IsVisible(true));
+    const ORVOGUI::CVector2 at = box.GetPosition(true);
+    const ORVOGUI::CSize size = box.GetSize(true);
+    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
+    ORVOGUI::UEvent event{};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2), 0, 0};
+    gui.InjectEvent(&event);
+    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
+        event = {};
+        event.mbtn = {kind, 0, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2)};
+        gui.InjectEvent(&event);
+    }
+    for (const char16_t letter : std::u16string(u"Mira")) {
+        event = {};
+        event.key.type = ORVOGUI::E_BE_K_CHAR;
+        event.key.unicode = letter;
+        gui.InjectEvent(&event);
+    }
+    Frame();
+    EXPECT_EQ(Shown("gui_club_memberlist_add"), "Mira");
 }
 
 // A presence status is read only when the server's length says it holds the whole block; a
