@@ -139,7 +139,8 @@ TEST_F(SocialScreens, TheOwnClubsMembersThatCameBeforeTheScreenWasOpenedAreListe
         uint8_t* record = records + m * CMemberRecord::kSize;
         Block_WriteU32(record, 0, uint32_t(5001 + 100 * m));
         Block_WriteU32(record, 4, 7);
-        for (size_t i = 0; i < names[m].size(); ++i) Block_WriteU16(record, 12 + 2 * i, uint16_t(names[m][i]));
+        for (size_t i = 0; i < names[m].size(); ++i)
+            Block_WriteU16(record, 12 + 2 * i, uint16_t(names[m][i]));
         record[153] = m == 0 ? 1 : 0;  // Kim on line, listed first
     }
     club.OnGuildMemberList(7, 2, records);
@@ -169,7 +170,8 @@ TEST_F(SocialScreens, TheInvitationBoxTakesTheNameTypedAfterAClickIntoIt) {
     const ORVOGUI::CSize size = box.GetSize(true);
     ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
     ORVOGUI::UEvent event{};
-    event.mmove = {ORVOGUI::E_BE_M_MOVE, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2), 0, 0};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2), 0,
+                   0};
     gui.InjectEvent(&event);
     for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
         event = {};
