@@ -133,6 +133,8 @@ void NoClubView(Layout& l) {
     l.Text("gui_club_noclub_tital_text", main);
     l.Button("gui_club_noclub_create", main, "MC_CreateClub");
     l.Button("gui_club_noclub_join", main, "MC_JoinClub");
+    l.s.captions["gui_club_noclub_create"] = "Found a club";
+    l.s.captions["gui_club_noclub_join"] = "Apply to club";
     // Joining.
     const std::string join = "gui_club_join_club_root";
     l.Add(join, kPlainWindowType, noclub, Box(0, 0, 1, 1));
