@@ -230,6 +230,13 @@ TEST_F(ServerClubMail, AnInvitationWaitsAmongTheInvitedsClubEntriesUntilAnswered
     ASSERT_NE(entry, "");
     const uint32_t second = uint32_t(std::stoul(entry.substr(entry.find('(') + 1)));
     EXPECT_NE(second, first);
+    // Another character may not answer it.
+    Play(5001);
+    const size_t refusals = kim.Count("OnGuildError");
+    kim.SendGuildInviteAccept(1, second);
+    ASSERT_TRUE(Pump([&] { return kim.Count("OnGuildError") > refusals; }));
+    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(14)");
+    Play(5002);
     kim.SendGuildInviteAccept(1, second);
     ASSERT_TRUE(Pump([&] { return kim.Last("OnGuildJoinOK") && lee->Find(0x80B6); }));
     EXPECT_EQ(KOGGet32(&lee->Find(0x80B6)->body[4]), 5002u);
