@@ -198,6 +198,11 @@ void CStageClub::TakeCharacter() {
     m_pCharacter = OwnCharacter();
 }
 
+bool CStageClub::IsOwnClub(uint32_t club) {
+    TakeCharacter();
+    return m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club;
+}
+
 void CStageClub::SetWaiting(bool on) {
     if (GUIState() == nullptr) return;
     if (on)

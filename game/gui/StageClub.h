@@ -331,6 +331,9 @@ public:
 private:
     // Frame.
     void TakeCharacter();
+    // Whether a club is the character's in play: the answers for the own club arrive from the
+    // log-on on, before the screen was ever shown.
+    bool IsOwnClub(uint32_t club);
     void Activate();
     void Leave();
     void Close();

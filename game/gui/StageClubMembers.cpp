@@ -404,7 +404,7 @@ bool CStageClub::OnQuit(const ORVOGUI::CEventArgs& args) {
 
 void CStageClub::OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t* records) {
     if (!m_bLoggedOn) return;
-    if (m_pCharacter == nullptr || ReadU32(m_pCharacter->m_Data, kClubIdOffset) != club) return;
+    if (!IsOwnClub(club)) return;
     m_Members.clear();
     for (uint32_t i = 0; records != nullptr && i < count && i < kMaxMembers; ++i) {
         CMemberRecord record;
@@ -415,7 +415,7 @@ void CStageClub::OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t*
 
 void CStageClub::OnGuildMemberUpdate(uint32_t club, uint32_t charId, uint32_t kind) {
     if (!m_bLoggedOn) return;
-    if (m_pCharacter == nullptr || ReadU32(m_pCharacter->m_Data, kClubIdOffset) != club) return;
+    if (!IsOwnClub(club)) return;
     for (CMemberRecord& member : m_Members)
         if (member.Id() == charId) {
             if (kind == 0 || kind == 1) member.bytes[153] = kind == 0 ? 1 : 0;

@@ -409,7 +409,7 @@ bool CStageClub::OnEditNormalMsg(const ORVOGUI::CEventArgs& args) {
 void CStageClub::OnGuildBbsMsg(uint32_t club, double date, const char16_t* author, uint32_t message,
                                uint32_t kind, uint32_t operation, const char16_t* text) {
     if (!m_bLoggedOn) return;
-    if (m_pCharacter == nullptr || ReadU32(m_pCharacter->m_Data, kClubIdOffset) != club) return;
+    if (!IsOwnClub(club)) return;
     auto byId = [message](const CBbsMsg& note) { return note.id == message; };
     if (operation == 1 || operation == 2) {
         const auto found = std::find_if(m_Notes.begin(), m_Notes.end(), byId);

@@ -199,7 +199,7 @@ void CStageClub::OnBonusOk(uint32_t club, int32_t coins, const uint8_t* levels) 
 void CStageClub::OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry, const uint8_t* levels) {
     if (!m_bLoggedOn) return;
     SetWaiting(false);
-    if (m_pCharacter == nullptr || ReadU32(m_pCharacter->m_Data, kClubIdOffset) != club) return;
+    if (!IsOwnClub(club)) return;
     WriteU32(m_pCharacter->m_Data, kClubValueOffset, value);
     WriteF64(m_pCharacter->m_Data, kBonusExpiryOffset, expiry);
     if (levels != nullptr) std::memcpy(m_pCharacter->m_Data + kPowerLevelsOffset, levels, 8);

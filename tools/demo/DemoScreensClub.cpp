@@ -136,6 +136,8 @@ void NoClubView(Layout& l) {
     l.Text("gui_club_noclub_tital_text", main);
     l.Button("gui_club_noclub_create", main, "MC_CreateClub");
     l.Button("gui_club_noclub_join", main, "MC_JoinClub");
+    l.s.captions["gui_club_noclub_create"] = "Found a club";
+    l.s.captions["gui_club_noclub_join"] = "Apply to club";
     // Joining.
     const std::string join = "gui_club_join_club_root";
     l.Add(join, kPlainWindowType, noclub, Box(0, 0, 1, 1));
@@ -306,9 +308,9 @@ void OwnClubView(Layout& l) {
     l.Button("gui_club_clublist_change", clubs, "MC_ClubInfoChange");
     l.s.places["gui_club_clublist_change"] = Box(0.65f, 0.92f, 0.33f, 0.07f);
     l.s.captions["gui_club_clublist_change"] = "Our explanation";
-    // The members.
+    // The members, with the invitation's edit box among them: a panel that lets it take the keys.
     const std::string members = "gui_club_club_right_memberlist_root";
-    l.Add(members, kPanelType, club, area);
+    EditPanel(l, members, club, area);
     // Five columns, as the screen titles them: emblem, level, name, class, points; a header row
     // of titles (a sort button at the end of each but the emblem's), eight member lines, the
     // pages and the invitation.

@@ -257,8 +257,11 @@ ScreenEntry Mailbox() {
     Layout l("mailbox");
     const std::string list = "gui_mailbox_list";
     l.Add(list, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
+    // The heading of the list shown: the mails, or the club entries.
     l.Add("gui_mailbox_mlist", kPanelType, list, Box(0, 0, 0.2f, 0.06f));
+    l.s.captions["gui_mailbox_mlist"] = "Mails";
     l.Add("gui_mailbox_glist", kPanelType, list, Box(0.22f, 0, 0.2f, 0.06f));
+    l.s.captions["gui_mailbox_glist"] = "Club mails";
     for (int n = 0; n < 10; ++n) {
         const float y = 0.08f + 0.075f * float(n);
         const std::string select = N("gui_mailbox_list_select%d", n);
@@ -275,12 +278,14 @@ ScreenEntry Mailbox() {
         const std::string read = N("gui_mailbox_list_read%d", n);
         l.Add(read, kButtonType, list, Box(0.77f, y, 0.12f, 0.07f));
         l.Bind(read, "MouseClick", "OnClickReadMail");
+        l.s.captions[read] = "Read";
     }
     l.Add("gui_mailbox_scroll_big", "Orvo/FacVScrollbarBigBlue", list, Box(0.92f, 0.08f, 0.05f, 0.75f));
     l.Bind("gui_mailbox_scroll_big", "ScrollPosChanged", "OnMouseDragBigScrollBar");
     l.Add("gui_mailbox_page_text", kPanelType, list, Box(0.5f, 0.86f, 0.2f, 0.06f));
     l.Add("gui_mailbox_del", kButtonType, list, Box(0.75f, 0.86f, 0.2f, 0.06f));
     l.Bind("gui_mailbox_del", "MouseClick", "OnClickDeleteAll");
+    l.s.captions["gui_mailbox_del"] = "Delete all";
     const std::string mail = "gui_mailbox_mail";
     l.Add(mail, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
     auto panel = [&](const std::string& name) { l.Add(name, kPanelType, mail, Box(0, 0, 1, 0.88f)); };

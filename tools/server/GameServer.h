@@ -48,6 +48,7 @@ namespace orvoserver {
 struct Mail;
 struct Club;
 struct ClubMember;
+struct ClubApplication;
 enum class Role;
 
 struct ServerOptions {
@@ -327,6 +328,7 @@ private:
     // classes, the board, the uniform, the attributes and bonuses, the information, the level.
     void OnClubInvite(Client&, const Request&);
     void OnClubInviteAnswer(Client&, const Request&);
+    void SendInvitationEntry(Client& client, const Club& club, const ClubApplication& invitation);
     void OnClubKick(Client&, const Request&);
     void OnClubNewLeader(Client&, const Request&);
     void OnClubDisband(Client&, const Request&);

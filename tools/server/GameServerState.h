@@ -85,7 +85,8 @@ struct ClubMember {
 // the club's officers know it by.
 struct ClubApplication {
     uint32_t id = 0;
-    uint32_t character = 0;
+    uint32_t character = 0;  // the applicant, or the invited character
+    uint32_t inviter = 0;    // who sent an invitation (0 for an application)
     std::u16string text;
     double date = 0;
 };

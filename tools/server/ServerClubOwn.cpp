@@ -130,7 +130,8 @@ void GameServer::DissolveClub(Club& club) {
     m_clubs.erase(id);
 }
 
-// An invitation by name: the invited character, in no club, finds it among its club entries.
+// An invitation by name: the invited character, in no club, finds it among its club entries,
+// at once when it plays, else the next time it asks for them.
 void GameServer::OnClubInvite(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightInvite, &club);
@@ -146,19 +147,26 @@ void GameServer::OnClubInvite(Client& client, const Request& request) {
     ClubApplication invitation;
     invitation.id = m_nextMailId++;
     invitation.character = invited->info.id;
+    invitation.inviter = own->character;
     invitation.text = club->name;
     invitation.date = OleNow();
     club->invitations.push_back(invitation);
-    m_log.Line("user %u: club %u invites character %u", client.session->userId, club->id, invited->info.id);
+    m_log.Line("user %u: character %u invited to club %u by character %u", client.session->userId,
+               invited->info.id, club->id, own->character);
     Send(client, 0x80B3, {I(0)});
     if (Session* s = SessionOfCharacter(invited->info.id); s && s->client) {
-        const CharacterState* inviter = client.session->character;
-        const std::u16string name = Wide(inviter->info.name);
-        Send(*s->client, 0x80C8,
-             {I(invitation.id), I(club->id), I(inviter->info.id), P(name.c_str()), P(u"4"), D(invitation.date),
-              P(invitation.text.c_str()), I(int64_t(invitation.text.size()))});
+        SendInvitationEntry(*s->client, *club, invitation);
         Send(*s->client, 0x80C9, {I(0)});
     }
+}
+
+// An invitation as a club entry of kind 4: the club, who sent it and the club's name as its text.
+void GameServer::SendInvitationEntry(Client& client, const Club& club, const ClubApplication& invitation) {
+    const CharacterState* inviter = FindCharacter(invitation.inviter);
+    const std::u16string name = inviter ? Wide(inviter->info.name) : std::u16string();
+    Send(client, 0x80C8,
+         {I(invitation.id), I(club.id), I(invitation.inviter), P(name.c_str()), P(u"4"), D(invitation.date),
+          P(invitation.text.c_str()), I(int64_t(invitation.text.size()))});
 }
 
 // The invited character's answer from its mailbox: accepted, it joins; refused, the
@@ -177,11 +185,15 @@ void GameServer::OnClubInviteAnswer(Client& client, const Request& request) {
     if (answer != kInviteAccept && answer != kInviteRefuse)
         return SendClubError(client, kErrorIllegal, "an answer that is neither yes nor no");
     club->invitations.erase(it);
-    if (answer == kInviteRefuse) return;
+    if (answer == kInviteRefuse) {
+        m_log.Line("user %u: character %u refuses the invitation of club %u", client.session->userId,
+                   own->info.id, club->id);
+        return;
+    }
     if (own->info.club != -1) return SendClubError(client, kErrorInClub, "already in a club");
     if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
-    m_log.Line("user %u: character %u accepts the invitation of club %u", client.session->userId, own->info.id,
-               club->id);
+    m_log.Line("user %u: character %u joins club %u, accepting its invitation", client.session->userId,
+               own->info.id, club->id);
     AddClubMember(*club, *own);
 }
 

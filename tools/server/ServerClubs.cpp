@@ -307,7 +307,7 @@ void GameServer::OnClubCommandList(Client& client, const Request&) {
     };
     for (const auto& [id, club] : m_clubs)
         for (const ClubApplication& a : club->invitations)
-            if (a.character == own->info.id) send(*club, a, u"4");
+            if (a.character == own->info.id) SendInvitationEntry(client, *club, a);
     for (const auto& [id, club] : m_clubs)
         for (const ClubApplication& a : club->applications) {
             if (a.character == own->info.id)

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "OrvoGUIEvent.h"
+#include "OrvoGUIInputEvent.h"
+#include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "data/BlockField.h"
@@ -123,6 +125,67 @@ TEST_F(SocialScreens, AClubNameIsShownAsItCameInTheApplicationState) {
     Frame();
     EXPECT_NE(Shown("gui_club_join_club_check").find("[100%s %n%d]"), std::string::npos)
         << Shown("gui_club_join_club_check");
+}
+
+// The own club's member list comes as the character starts playing, before the club screen was
+// ever opened: the screen keeps it, and its member list shows those members once opened.
+TEST_F(SocialScreens, TheOwnClubsMembersThatCameBeforeTheScreenWasOpenedAreListed) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    Block_WriteI32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, social::kClubIdOffset, 7);
+    uint8_t records[2 * CMemberRecord::kSize] = {};
+    const std::u16string names[] = {u"Kim", u"Lee"};
+    for (size_t m = 0; m < 2; ++m) {
+        uint8_t* record = records + m * CMemberRecord::kSize;
+        Block_WriteU32(record, 0, uint32_t(5001 + 100 * m));
+        Block_WriteU32(record, 4, 7);
+        for (size_t i = 0; i < names[m].size(); ++i)
+            Block_WriteU16(record, 12 + 2 * i, uint16_t(names[m][i]));
+        record[153] = m == 0 ? 1 : 0;  // Kim on line, listed first
+    }
+    club.OnGuildMemberList(7, 2, records);
+    club.OnGuildMemberList(8, 1, records);  // another club's list is no concern of this screen
+    ASSERT_EQ(club.m_Members.size(), 2u);
+
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_club_right_lab1");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(Shown("gui_club_memberlist_01_name"), "Kim");
+    EXPECT_EQ(Shown("gui_club_memberlist_02_name"), "Lee");
+    EXPECT_EQ(Shown("gui_club_memberlist_page_number"), "1/1");
+}
+
+// The member list's invitation box takes the name a leader types after clicking into it: a
+// click there raises every window above the box, so the box holds the keys.
+TEST_F(SocialScreens, TheInvitationBoxTakesTheNameTypedAfterAClickIntoIt) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    Block_WriteI32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, social::kClubIdOffset, 7);
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_club_right_lab1");
+    for (int i = 0; i < 3; ++i) Frame();
+    ZURIRURI::CWidget box = gui::Widget("gui_club_memberlist_add");
+    ASSERT_TRUE(box.IsVisible(true));
+    const ORVOGUI::CVector2 at = box.GetPosition(true);
+    const ORVOGUI::CSize size = box.GetSize(true);
+    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
+    ORVOGUI::UEvent event{};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2), 0,
+                   0};
+    gui.InjectEvent(&event);
+    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
+        event = {};
+        event.mbtn = {kind, 0, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2)};
+        gui.InjectEvent(&event);
+    }
+    for (const char16_t letter : std::u16string(u"Mira")) {
+        event = {};
+        event.key.type = ORVOGUI::E_BE_K_CHAR;
+        event.key.unicode = letter;
+        gui.InjectEvent(&event);
+    }
+    Frame();
+    EXPECT_EQ(Shown("gui_club_memberlist_add"), "Mira");
 }
 
 // A presence status is read only when the server's length says it holds the whole block; a

@@ -166,6 +166,87 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     EXPECT_EQ(members[160 + 153], 1);  // on line
 }
 
+// An invitation by name: only a member with the right sends one, to a character that exists and
+// is in no club; it waits among the invited character's club entries (kind 4) naming the club
+// and its inviter, and is answered there: refused, it goes and the character stays clubless;
+// accepted, the character joins and the members on line hear of it.
+TEST_F(ServerClubMail, AnInvitationWaitsAmongTheInvitedsClubEntriesUntilAnswered) {
+    lee->Request(0x8097, {V(leeUser), V(1), T(u"Mira")});
+    ASSERT_TRUE(LeeGot(0x80D7));
+    EXPECT_EQ(LeeFields(0x80D7).args[0].i, 20) << "a normal member may not invite";
+
+    // Kim, club 1's leader, invites: nobody of the name, a member of a club, then Mira.
+    Play(5001);
+    const struct {
+        const char16_t* name;
+        const char* answer;
+    } invitations[] = {
+        {u"Nobody", "OnGuildError(13)"},  // "This character is not existing."
+        {u"Lee", "OnGuildError(5)"},      // "This player is a formal member of another club."
+        {u"Mira", "OnGuildInviteMailOK(0)"},
+        {u"Mira", "OnGuildError(10)"},  // "Your club already sent a invitation to this player."
+    };
+    auto isAnswer = [](const KOGRecordedCall& c) {
+        return c.name == "OnGuildError" || c.name == "OnGuildInviteMailOK";
+    };
+    for (size_t i = 0; i < std::size(invitations); ++i) {
+        const auto before = std::ptrdiff_t(kim.calls.size());
+        kim.SendGuildAddMember(1, invitations[i].name);
+        ASSERT_TRUE(Pump([&] { return std::any_of(kim.calls.begin() + before, kim.calls.end(), isAnswer); }))
+            << i;
+        EXPECT_EQ(std::find_if(kim.calls.begin() + before, kim.calls.end(), isAnswer)->Text(),
+                  invitations[i].answer)
+            << i;
+    }
+    EXPECT_TRUE(server.Logged("character 5002 invited to club 1 by character 5001"));
+
+    // Mira's club entries hold it: the club's id, the inviter's id and name, the club's name.
+    auto invitation = [&] {
+        const size_t before = kim.Count("OnGuildCommandListEnd");
+        const size_t listed = kim.Count("OnGuildCommandList");
+        kim.SendGetGuildCommandList();
+        EXPECT_TRUE(Pump([&] { return kim.Count("OnGuildCommandListEnd") > before; }));
+        return kim.Count("OnGuildCommandList") > listed ? KimText("OnGuildCommandList") : std::string();
+    };
+    Play(5002);
+    std::string entry = invitation();
+    ASSERT_NE(entry, "");
+    const uint32_t first = uint32_t(std::stoul(entry.substr(entry.find('(') + 1)));
+    EXPECT_EQ(entry.substr(0, entry.find(",'4',")),
+              "OnGuildCommandList(" + std::to_string(first) + ",1,5001,'Kim'");
+    EXPECT_NE(entry.find("'Club 1'"), std::string::npos) << entry;
+
+    // Refused: it goes, and Mira is in no club.
+    kim.SendGuildInviteRefuse(1, first);
+    ASSERT_TRUE(Pump([&] { return server.Logged("character 5002 refuses the invitation of club 1"); }));
+    EXPECT_EQ(invitation(), "") << "the refused invitation is no club entry any more";
+
+    // Invited again and accepted: she joins, and Lee hears of it.
+    Play(5001);
+    kim.SendGuildAddMember(1, u"Mira");
+    ASSERT_TRUE(Pump([&] { return kim.Count("OnGuildInviteMailOK") == 2; }));
+    Play(5002);
+    entry = invitation();
+    ASSERT_NE(entry, "");
+    const uint32_t second = uint32_t(std::stoul(entry.substr(entry.find('(') + 1)));
+    EXPECT_NE(second, first);
+    // Another character may not answer it.
+    Play(5001);
+    const size_t refusals = kim.Count("OnGuildError");
+    kim.SendGuildInviteAccept(1, second);
+    ASSERT_TRUE(Pump([&] { return kim.Count("OnGuildError") > refusals; }));
+    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(14)");
+    Play(5002);
+    kim.SendGuildInviteAccept(1, second);
+    ASSERT_TRUE(Pump([&] { return kim.Last("OnGuildJoinOK") && lee->Find(0x80B6); }));
+    EXPECT_EQ(KOGGet32(&lee->Find(0x80B6)->body[4]), 5002u);
+    EXPECT_TRUE(server.Logged("character 5002 joins club 1"));
+    const size_t errors = kim.Count("OnGuildError");
+    kim.SendGuildInviteAccept(1, second);
+    ASSERT_TRUE(Pump([&] { return kim.Count("OnGuildError") > errors; }));
+    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(14)") << "an answered invitation is gone";
+}
+
 // Club members on line hear when another member comes on line and when it goes.
 TEST_F(ServerClubMail, MembersHearOfEachOthersPresence) {
     Play(5001);
