@@ -192,17 +192,17 @@ CABTNode* Road(bool collision) {
         s.Quad({{kRoadX - 0.1f, y + 0.01f, kRoadZ0}, {kRoadX - 0.1f, y + 0.01f, kRoadZ1},
                 {kRoadX + 0.1f, y + 0.01f, kRoadZ1}, {kRoadX + 0.1f, y + 0.01f, kRoadZ0}},
                kRoadLineColour);
-        s.Wall(x0, kRoadZ1, x0, kRoadZ0, y - 0.6f, y + 0.4f, kWallColour);
-        s.Wall(x1, kRoadZ0, x1, kRoadZ1, y - 0.6f, y + 0.4f, kWallColour);
+        s.Wall(x0, kRoadZ1, x0, kRoadZ0, y - 0.3f, y, kWallColour);
+        s.Wall(x1, kRoadZ0, x1, kRoadZ1, y - 0.3f, y, kWallColour);
         for (float z = kRoadZ0 + 10.0f; z < kRoadZ1; z += 20.0f) {
             const float a = kRoadX - 0.6f, b = kRoadX + 0.6f;
-            s.Wall(a, z - 0.6f, a, z + 0.6f, 0, y - 0.6f, kWallColour);
-            s.Wall(b, z + 0.6f, b, z - 0.6f, 0, y - 0.6f, kWallColour);
-            s.Wall(a, z + 0.6f, b, z + 0.6f, 0, y - 0.6f, kWallColour);
-            s.Wall(b, z - 0.6f, a, z - 0.6f, 0, y - 0.6f, kWallColour);
+            s.Wall(a, z - 0.6f, a, z + 0.6f, 0, y - 0.3f, kWallColour);
+            s.Wall(b, z + 0.6f, b, z - 0.6f, 0, y - 0.3f, kWallColour);
+            s.Wall(a, z + 0.6f, b, z + 0.6f, 0, y - 0.3f, kWallColour);
+            s.Wall(b, z - 0.6f, a, z - 0.6f, 0, y - 0.3f, kWallColour);
         }
     }
-    return Leaf(s, "road", {x0, 0, kRoadZ0}, {x1, y + 0.4f, kRoadZ1});
+    return Leaf(s, "road", {x0, 0, kRoadZ0}, {x1, y + 0.01f, kRoadZ1});
 }
 
 void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
@@ -245,7 +245,7 @@ Bytes PitchMap(bool collision, bool road) {
     CABTNode* pitch = Inner(Ground(), Inner(Walls(), Goals(), lo, hi), lo, hi);
     if (road) {
         const float all[3] = {-L - kGoalDepth, 0, kRoadZ0},
-                    top[3] = {kRoadX + kRoadHalfWidth, kRoadHeight + 0.4f, kRoadZ1};
+                    top[3] = {kRoadX + kRoadHalfWidth, kRoadHeight + 0.01f, kRoadZ1};
         pitch = Inner(pitch, Road(false), all, top);
     }
     // The tree keeps the pitch's name on every map: the scene's shadow layer names it.
