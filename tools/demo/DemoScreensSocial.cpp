@@ -425,7 +425,7 @@ ScreenEntry Achievement() {
 ScreenEntry GMMail() {
     Layout l("gmmail");
     const std::string letter = "gui_gmmail_letter";
-    l.Add(letter, kPanelType, "", UnderMenu(150, 90, 500, 420));
+    EditPanel(l, letter, "", UnderMenu(150, 90, 500, 420));
     l.Add("gui_gmmail_title", kLabelType, letter, Box(0.04f, 0.02f, 0.92f, 0.08f));
     l.s.captions["gui_gmmail_title"] = "A mail to the game masters";
     l.Add("gui_gmmail_subject_word", kLabelType, letter, Box(0.04f, 0.12f, 0.2f, 0.07f));
