@@ -27,14 +27,6 @@ void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
     l.Bind(name, "Deactivated", "IMEOff");
 }
 
-// A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
-// clicked in it take the keys (an image panel does not, and a box under one never would), with
-// the panel's look as its first child, behind the rest.
-void EditPanel(Layout& l, const std::string& name, const std::string& parent, const std::string& place) {
-    l.Add(name, kPlainWindowType, parent, place);
-    l.Add(name + "_look", kPanelType, name, Box(0, 0, 1, 1));
-}
-
 // A small button of its own caption at a place.
 void CaptionedButton(Layout& l, const std::string& name, const std::string& parent, const char* handler,
                      const std::string& place, const char* caption) {
@@ -296,7 +288,7 @@ void OwnClubView(Layout& l) {
     l.s.places["gui_club_club_right_msg_edit"] = Box(0.36f, 0.88f, 0.3f, 0.09f);
     l.s.captions["gui_club_club_right_msg_edit"] = "New note";
     const std::string editor = "gui_club_club_right_msg_newmsg_root";
-    l.Add(editor, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    EditPanel(l, editor, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_club_right_msg_newmsg_title_0", editor);
     l.Image("gui_club_club_right_msg_newmsg_title_1", editor);
     MultiEdit(l, "gui_club_club_right_msg_newmsg_edit", editor);
@@ -605,7 +597,7 @@ ScreenEntry ClubScreen() {
     }
     l.Button("gui_club_help_close", help, "MC_HelpClose");
     const std::string explain = "gui_club_change_club_explain_root";
-    l.Add(explain, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    EditPanel(l, explain, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_change_club_explain_title_0", explain);
     l.Image("gui_club_change_club_explain_title_1", explain);
     MultiEdit(l, "gui_club_change_club_explain_info", explain);

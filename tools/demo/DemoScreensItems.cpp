@@ -164,7 +164,10 @@ ScreenEntry Backpack() {
     // The box offers no buying or giving here.
     b.NoButton({"OnMessageBuy", "OnMessageGift"});
     const std::string dialog = "gui_backpack_useitem_msg";
-    b.Window(dialog, kPanelType, Box(0.3f, 0.3f, 0.4f, 0.32f));
+    // A plain window that rises on a click, so that the name box in it takes the keys, with the
+    // dialog's look behind the rest.
+    b.Window(dialog, kPlainWindowType, Box(0.3f, 0.3f, 0.4f, 0.32f));
+    b.Window(dialog + "_look", kPanelType, Box(0, 0, 1, 1), dialog);
     b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
     b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.45f, 0.9f, 0.1f), dialog);
     b.Window("backpack_message_useitem_confirm", kButtonType, Box(0.1f, 0.78f, 0.35f, 0.16f), dialog)

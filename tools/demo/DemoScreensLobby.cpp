@@ -43,6 +43,12 @@ public:
         if (!caption.empty()) m_Entry.captions[name] = caption;
         return *this;
     }
+    // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
+    // clicked in it take the keys, with the panel's look as its first child, behind the rest.
+    EntryBuilder& EditPanel(const std::string& name, const std::string& place, const std::string& parent = "") {
+        return Window(name, kPlainWindowType, place, parent)
+            .Window(name + "_look", kPanelType, Box(0, 0, 1, 1), name);
+    }
     // An image window with its own picture.
     EntryBuilder& Picture(const std::string& name, const std::string& place, const std::string& parent,
                           const std::string& image) {
@@ -186,7 +192,7 @@ ScreenEntry RoomlistScreen() {
         .HandlerPlace("MC_Mission", Box(0.67f, 0.76f, 0.29f, 0.16f), "Missions", "gui_roomlist_bg_panel")
         .Window("gui_roomlist_event", kPanelType, Under(640, 66, 152, 216))
         .Window("gui_roomlist_event_run", kPanelType, Under(640, 66, 152, 216))
-        .Window("gui_roomlist_list", kPanelType, Under(8, 292, 784, 302))
+        .EditPanel("gui_roomlist_list", Under(8, 292, 784, 302))
         .Window("gui_roomlist_list_label", kPlainWindowType, Box(0.01f, 0.02f, 0.98f, 0.1f));
     for (int i = 0; i < 6; ++i) {
         const float x = 0.15f * float(i);
@@ -259,7 +265,7 @@ ScreenEntry RoomlistScreen() {
                 "gui_roomlist_list");
     tips("gui_roomlist_list_lobby_tips");
     // The password entry.
-    s.Window("gui_roomlist_pw", kPanelType, Under(250, 300, 300, 140))
+    s.EditPanel("gui_roomlist_pw", Under(250, 300, 300, 140))
         .Window("gui_roomlist_pw_word", kLabelType, Box(0.05f, 0.04f, 0.9f, 0.2f), "gui_roomlist_pw",
                 "The room's password:")
         .Window("gui_roomlist_pw_text", kEditboxType, Box(0.1f, 0.3f, 0.8f, 0.2f), "gui_roomlist_pw")
@@ -281,7 +287,7 @@ ScreenEntry RoomlistScreen() {
     // The create dialog, over the whole list view: the map and its choice at the left, the mode,
     // the room's name, the number of players and the password at the right, each beside its word.
     const std::string create = "gui_roomlist_create";
-    s.Window(create, kPanelType, Under(16, 66, 768, 524))
+    s.EditPanel(create, Under(16, 66, 768, 524))
         .Window("gui_roomlist_create_title", kLabelType, Box(0.02f, 0.02f, 0.96f, 0.06f), create,
                 "A new room")
         .Picture("gui_roomlist_create_map", Box(0.03f, 0.1f, 0.42f, 0.45f), create, kPitchPreviewImage)
@@ -459,7 +465,7 @@ ScreenEntry RoomScreen() {
     // The information panel.
     const std::string gi = "gui_room_gi";
     // The room's number, name and password each after its word.
-    s.Window(gi, kPanelType, Under(120, 288, 560, 244))
+    s.EditPanel(gi, Under(120, 288, 560, 244))
         .Window("gui_room_gi_number_word", kLabelType, Box(0.05f, 0.03f, 0.18f, 0.06f), gi, "Room")
         .Window("gui_room_gi_number_text", kLabelType, Box(0.24f, 0.03f, 0.2f, 0.06f), gi)
         .Window("gui_room_gi_name_word", kLabelType, Box(0.05f, 0.1f, 0.18f, 0.08f), gi, "Name")

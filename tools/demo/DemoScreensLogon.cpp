@@ -116,7 +116,7 @@ ScreenEntry Character() {
     }
     // The name: typed and checked, then confirmed below, then the character to create.
     const std::string name = "gui_character_name";
-    l.Add(name, kPanelType, root, Box(0.28f, 0.28f, 0.44f, 0.42f));
+    EditPanel(l, name, root, Box(0.28f, 0.28f, 0.44f, 0.42f));
     l.Add("gui_character_name_input", kPlainWindowType, name, Box(0, 0, 1, 0.55f));
     label("gui_character_name_input_word", "gui_character_name_input", Box(0.05f, 0.04f, 0.9f, 0.2f),
           "Name your character:");
@@ -150,7 +150,7 @@ ScreenEntry Character() {
     l.HandlerButton("MC_delete_yes", msg, Box(0.05f, 0.65f, 0.42f, 0.25f), "Yes");
     l.HandlerButton("MC_delete_no", msg, Box(0.53f, 0.65f, 0.42f, 0.25f), "No");
     const std::string del = "gui_character_del";
-    l.Add(del, kPanelType, root, Box(0.28f, 0.3f, 0.44f, 0.38f));
+    EditPanel(l, del, root, Box(0.28f, 0.3f, 0.44f, 0.38f));
     label("gui_character_del_word", del, Box(0.05f, 0.04f, 0.9f, 0.14f), "To delete the character, type");
     l.Add("gui_character_del_text", kEditboxType, del, Box(0.3f, 0.2f, 0.4f, 0.15f));
     label("gui_character_del_word2", del, Box(0.05f, 0.37f, 0.9f, 0.12f), "into the box below:");
@@ -447,9 +447,13 @@ ScreenEntry Option() {
     } pages[] = {{0, "Controls"}, {1, "Graphics"}, {2, "Sound"}, {6, "Short messages"}};
     for (const auto& page : pages) {
         const std::string name = Named("gui_option_optiontype%d", page.page);
-        l.Add(name, kPanelType, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
-        label(name + "_title", name, Box(0.05f, 0.02f, 0.9f, 0.07f), page.title);
+        // The short messages' page holds edit boxes.
         const bool messages = page.page == 6;
+        if (messages)
+            EditPanel(l, name, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
+        else
+            l.Add(name, kPanelType, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
+        label(name + "_title", name, Box(0.05f, 0.02f, 0.9f, 0.07f), page.title);
         button(name + "_default", name, Box(0.05f, 0.88f, 0.27f, 0.08f),
                messages ? "DefaultMessage" : "OnMouseClickDefault", "Defaults");
         button(name + "_confirm", name, Box(0.4f, 0.88f, 0.27f, 0.08f),

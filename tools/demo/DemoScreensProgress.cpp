@@ -48,6 +48,11 @@ public:
         if (!parent.empty()) m_Screen.parents[name] = parent;
         return *this;
     }
+    // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
+    // clicked in it take the keys, with the panel's look as its first child, behind the rest.
+    Entry& EditPanel(const std::string& name, const std::string& place) {
+        return Window(name, kPlainWindowType, place).Window(name + "_look", kPanelType, Box(0, 0, 1, 1), name);
+    }
     Entry& Caption(const std::string& name, const std::string& text) {
         m_Screen.captions[name] = text;
         return *this;
@@ -586,7 +591,7 @@ ScreenEntry StatusScreen() {
     e.Window("gui_button_edit", kButtonType, UnderMenu(512, 420, 70, 26))
         .Caption("gui_button_edit", "Edit")
         .Bind("gui_button_edit", "MouseClick", "Edit");
-    e.Window("gui_statue_self_comment_msg", kPanelType, UnderMenu(200, 250, 400, 150));
+    e.EditPanel("gui_statue_self_comment_msg", UnderMenu(200, 250, 400, 150));
     label("statue_self_comment_word", Box(0.05f, 0.06f, 0.9f, 0.2f), "gui_statue_self_comment_msg",
           "Your comment:");
     e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.3f, 0.9f, 0.22f),

@@ -288,7 +288,14 @@ ScreenEntry Mailbox() {
     l.s.captions["gui_mailbox_del"] = "Delete all";
     const std::string mail = "gui_mailbox_mail";
     l.Add(mail, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
-    auto panel = [&](const std::string& name) { l.Add(name, kPanelType, mail, Box(0, 0, 1, 0.88f)); };
+    // The panels a mail is written in hold edit boxes.
+    auto panel = [&](const std::string& name) {
+        const std::string written = " gui_mailbox_newmail gui_mailbox_replymail gui_mailbox_senditem ";
+        if (written.find(" " + name + " ") != std::string::npos)
+            EditPanel(l, name, mail, Box(0, 0, 1, 0.88f));
+        else
+            l.Add(name, kPanelType, mail, Box(0, 0, 1, 0.88f));
+    };
     for (const char* name : {"gui_mailbox_newmail", "gui_mailbox_readmail", "gui_mailbox_replymail",
                              "gui_mailbox_systemmail", "gui_mailbox_senditem", "gui_mailbox_reciveitem",
                              "gui_mailbox_systemitem", "gui_mailbox_guildmail"})
@@ -425,7 +432,7 @@ ScreenEntry Achievement() {
 ScreenEntry GMMail() {
     Layout l("gmmail");
     const std::string letter = "gui_gmmail_letter";
-    l.Add(letter, kPanelType, "", UnderMenu(150, 90, 500, 420));
+    EditPanel(l, letter, "", UnderMenu(150, 90, 500, 420));
     l.Add("gui_gmmail_title", kLabelType, letter, Box(0.04f, 0.02f, 0.92f, 0.08f));
     l.s.captions["gui_gmmail_title"] = "A mail to the game masters";
     l.Add("gui_gmmail_subject_word", kLabelType, letter, Box(0.04f, 0.12f, 0.2f, 0.07f));

@@ -1,0 +1,108 @@
+// Every edit box of the screens takes the keys a player types after clicking into it: the click,
+// through the GUI's mouse path, raises every window above the box, so none of them stays an
+// inactive image panel that swallows the focus.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OrvoGUIInputEvent.h"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
+#include "game/gui/GuiStage.h"
+#include "gui/GuiWidgets.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+class EditBoxFocus : public guitest::GuiStage {
+protected:
+    // Shows the box and every window above it alone among their siblings, so that the click at
+    // the box's middle lands on it whatever else its screen would show around it.
+    static void ShowAlone(ORVOGUI::CWindow* box) {
+        for (ORVOGUI::CWindow* window = box; window->GetParent() != nullptr; window = window->GetParent()) {
+            ORVOGUI::CWindow* parent = window->GetParent();
+            for (std::size_t i = 0; i < parent->GetChildCount(); ++i)
+                parent->GetChildAtIdx(i)->SetVisible(parent->GetChildAtIdx(i) == window);
+        }
+    }
+    static void Inject(const ORVOGUI::UEvent& event) { ORVOGUI::CSystem::GetSingleton().InjectEvent(&event); }
+};
+
+// The boxes a player types into, on every screen: names, passwords, searches, messages.
+const char* const kBoxes[] = {
+    "gui_character_name_input_text",
+    "gui_character_del_psw",
+    "gui_roomlist_list_edt_ground",
+    "gui_roomlist_pw_text",
+    "gui_roomlist_create_name_text",
+    "gui_roomlist_create_pw_text",
+    "gui_room_gi_master_name_text",
+    "gui_room_gi_master_pw_text",
+    "gui_club_club_list_search",
+    "gui_club_join_club_msg_info",
+    "gui_club_create_club_nametext",
+    "gui_club_create_club_explaintext",
+    "gui_club_club_right_msg_newmsg_edit",
+    "gui_club_memberlist_add",
+    "gui_club_change_club_explain_info",
+    "gui_friendlist_register_text",
+    "gui_friendlist_comment_text",
+    "gui_mailbox_newmail_friendlist__auto_editbox__",
+    "gui_mailbox_newmail_text",
+    "gui_mailbox_replymail_text",
+    "gui_mailbox_senditem_friendlist__auto_editbox__",
+    "backpack_message_useitem_friendlist__auto_editbox__",
+    "gui_gm_subject_input_text",
+    "gui_gm_content_input_text",
+    "gui_replay_player_edit_name",
+    "gui_replay_player_edit_text",
+    "statue_self_comment_text",
+    "gui_option_shortmsg_text0",
+    "gui_chat_input",
+    "gui_chat_friend_name",
+};
+
+TEST_F(EditBoxFocus, EveryBoxTakesWhatIsTypedAfterAClickIntoIt) {
+    ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
+    for (const char* name : kBoxes) {
+        SCOPED_TRACE(name);
+        ORVOGUI::CWindow* box = windows.GetWindow(ORVOGUI::StringFromUTF8(name));
+        ASSERT_NE(box, nullptr);
+        ShowAlone(box);
+        gui::Widget(name).SetText("");
+        Draw();
+        const ORVOGUI::CRect rect = box->GetPixelRect();
+        const int32_t x = int32_t((rect.left + rect.right) / 2), y = int32_t((rect.top + rect.bottom) / 2);
+        ORVOGUI::UEvent event{};
+        event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
+        Inject(event);
+        ASSERT_EQ(gui.GetWindowContainingMouse(), box) << "the click would land elsewhere";
+        for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
+            event = {};
+            event.mbtn = {kind, 0, x, y};
+            Inject(event);
+        }
+        for (const char16_t letter : std::u16string(u"Mo47")) {
+            event = {};
+            event.key.type = ORVOGUI::E_BE_K_CHAR;
+            event.key.unicode = letter;
+            Inject(event);
+        }
+        Draw();
+        // The windows that kept the focus from the box, for the failure's message.
+        std::string inactive;
+        for (ORVOGUI::CWindow* w = box; w != nullptr; w = w->GetParent())
+            if (!w->IsActive())
+                inactive += std::string(" ") + ORVOGUI::StringToUTF8(w->GetName()) + " (" +
+                            ORVOGUI::StringToUTF8(w->GetType()) + ")";
+        std::string typed = platform::Utf16ToUtf8(gui::TextW(gui::Widget(name)));
+        // A multi-line box keeps a closing line end of its own.
+        if (!typed.empty() && typed.back() == '\n') typed.pop_back();
+        EXPECT_EQ(typed, "Mo47") << "inactive:" << inactive;
+    }
+}
+
+}  // namespace
