@@ -446,8 +446,14 @@ ScreenEntry OptionMenu() {
     l.Add("game_option_main", kPanelType, "", Box(0.35f, 0.2f, 0.3f, 0.6f));
     for (int n = 0; n < 7; ++n)
         l.Button(N("game_option_main_optiontype%d_button", n), "game_option_main", "OnMouseClickMainMenu");
-    for (int n = 0; n < 7; ++n)
-        l.Add(N("game_option_optiontype%d", n), kPanelType, "", Box(0.3f, 0.2f, 0.4f, 0.6f));
+    // The short messages' page holds edit boxes: a plain window that rises on a click, with its
+    // look as a first child, so that a click into a box gives it the keys.
+    for (int n = 0; n < 7; ++n) {
+        if (n == 6)
+            EditPanel(l, N("game_option_optiontype%d", n), "", Box(0.3f, 0.2f, 0.4f, 0.6f));
+        else
+            l.Add(N("game_option_optiontype%d", n), kPanelType, "", Box(0.3f, 0.2f, 0.4f, 0.6f));
+    }
     for (int n = 0; n < 2; ++n) {
         l.Button(N("game_option_optiontype0_type%d", n), "game_option_optiontype0", "OnMouseClickOptionType");
         l.Image(N("game_option_optiontype0_type%d_bg", n), "game_option_optiontype0");

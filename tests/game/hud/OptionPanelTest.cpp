@@ -14,6 +14,10 @@
 #include "hud/SABar.h"
 #include "kernel/event.h"
 #include "modes/GameMode.h"
+#include "OrvoGUIInputEvent.h"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
 
 namespace {
 
@@ -163,6 +167,37 @@ TEST_F(OptionPanel, ShortMessagesShowTheirDefaultsAndTheControlTypePageSelects) 
     EXPECT_FALSE(Shown("game_option_optiontype0_type0_bg"));
     Click("game_option_optiontype0_confirm");
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 1);
+}
+
+// A short message is typed into its box after a click into it, through the GUI's mouse path (the
+// page lies over the box and must not keep the keys from it).
+TEST_F(OptionPanel, AShortMessageTakesWhatIsTypedAfterAClickIntoIt) {
+    OpenPage(6);
+    ORVOGUI::CWindow* box =
+        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("game_option_shortmsg_text0"));
+    ASSERT_NE(box, nullptr);
+    gui::Widget("game_option_shortmsg_text0").SetText("");
+    Draw();
+    const ORVOGUI::CRect rect = box->GetPixelRect();
+    const int32_t x = int32_t((rect.left + rect.right) / 2), y = int32_t((rect.top + rect.bottom) / 2);
+    ORVOGUI::CSystem& system = ORVOGUI::CSystem::GetSingleton();
+    ORVOGUI::UEvent event{};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
+    system.InjectEvent(&event);
+    ASSERT_EQ(system.GetWindowContainingMouse(), box);
+    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
+        event = {};
+        event.mbtn = {kind, 0, x, y};
+        system.InjectEvent(&event);
+    }
+    for (const char16_t letter : std::u16string(u"Hi7")) {
+        event = {};
+        event.key.type = ORVOGUI::E_BE_K_CHAR;
+        event.key.unicode = letter;
+        system.InjectEvent(&event);
+    }
+    Draw();
+    EXPECT_EQ(Text("game_option_shortmsg_text0"), "Hi7");
 }
 
 }  // namespace
