@@ -215,6 +215,21 @@ void CScubaBoy::AttachOverlays() {
     CMapNpc::AttachOverlays();
 }
 
+OrvoTextureStage* MexicoChief_BoardStage() {
+    OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
+    if (shaders == nullptr) return nullptr;
+    const OrvoShaderPtr shader(shaders->Get(OrvoString("goal/goal"), OrvoString()));
+    if (shader.IsNull()) return nullptr;
+    OrvoTechnique* technique = shader->GetBestTechnique();
+    OrvoPass* pass = technique != nullptr && technique->GetNumPasses() > 0 ? technique->GetPass(0) : nullptr;
+    return pass != nullptr && pass->GetNumTextureStages() > 0 ? pass->GetTextureStage(0) : nullptr;
+}
+
+std::string MexicoChief_BoardPicture() {
+    const OrvoTextureStage* stage = MexicoChief_BoardStage();
+    return stage != nullptr ? stage->GetTextureName().c_str() : "";
+}
+
 // ---- The actions ----
 
 namespace {
@@ -258,14 +273,7 @@ void ChiefStayStep(CNpcAction& a, float) {
 // The goal board's picture lives in the goal shader, which every goal object shares: "goal1.jpg"
 // shows a goal, "goal0.jpg" none. A stage without the shader shows nothing new.
 void ShowGoalBoard(const char* texture) {
-    OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
-    if (shaders == nullptr) return;
-    const OrvoShaderPtr shader(shaders->Get(OrvoString("goal/goal"), OrvoString()));
-    if (shader.IsNull()) return;
-    OrvoTechnique* technique = shader->GetBestTechnique();
-    OrvoPass* pass = technique != nullptr && technique->GetNumPasses() > 0 ? technique->GetPass(0) : nullptr;
-    if (pass == nullptr || pass->GetNumTextureStages() == 0) return;
-    if (OrvoTextureStage* stage = pass->GetTextureStage(0))
+    if (OrvoTextureStage* stage = MexicoChief_BoardStage())
         stage->SetTexture(OrvoString(texture), OrvoTexture::TYPE_2D, -1);
 }
 

@@ -14,7 +14,16 @@
 //
 // Main thread only.
 
+#include <string>
+
 #include "npc/ShaolinNpcs.h"
+
+class OrvoTextureStage;
+
+// The first texture stage of the goal shader "goal/goal", which the chief's board shows, and the
+// picture on it; null and "" when the stage has no such shader.
+OrvoTextureStage* MexicoChief_BoardStage();
+std::string MexicoChief_BoardPicture();
 
 class CMexicoChief : public CMapNpc {
 public:

@@ -59,6 +59,14 @@ CChiefMonk::CChiefMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
         m_pGateAnimation = gate->CreateAnimation(OrvoString(kGateName));
 }
 
+float ChiefMonk_GateTurn() {
+    const CActorWorld* world = ActorWorld();
+    OrvoNode* door = world != nullptr ? world->FindStageObject(OrvoString(kGateName)) : nullptr;
+    if (door == nullptr) return -1.0f;
+    const OrvoMat4A16 m = door->GetMatrix();
+    return std::fabs(std::atan2(m[2].x, m[2].z)) * 180.0f / 3.14159265f;
+}
+
 // Opening plays the door's clip from its start; closing plays it backwards from where the door
 // stands (from the start it would stop at once, and the open door would jump shut).
 void CChiefMonk::MoveGate(float speed) {

@@ -21,6 +21,10 @@
 #include "match/MapLocation.h"
 #include "npc/HanRiverNpcs.h"
 
+// How far the temple gate's door of the current match's stage stands turned from its place, in
+// degrees (0 shut, about 100 open); -1 when the stage has no gate.
+float ChiefMonk_GateTurn();
+
 class CChiefMonk : public CMapNpc {
 public:
     explicit CChiefMonk(const CMapNpcDesc& desc);

@@ -31,11 +31,6 @@
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
-#include "Shader/OrvoPass.h"
-#include "Shader/OrvoShader.h"
-#include "Shader/OrvoShaderManager.h"
-#include "Shader/OrvoTechnique.h"
-#include "Shader/OrvoTextureStage.h"
 #include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
@@ -46,6 +41,7 @@
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
 #include "npc/MapCars.h"
+#include "npc/MexicoNpcs.h"
 #include "platform/Path.h"
 
 // The build's demo data, relative to this program's folder.
@@ -137,18 +133,6 @@ struct CCharacterWatch {
     std::string m_strGate = "closed";
 };
 
-// The picture on the first texture stage of the goal shader ("" when there is none).
-std::string GoalBoardPicture() {
-    OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
-    const OrvoShaderPtr shader =
-        shaders != nullptr ? OrvoShaderPtr(shaders->Get(OrvoString("goal/goal"), OrvoString())) : OrvoShaderPtr();
-    if (shader.IsNull()) return "";
-    OrvoTechnique* technique = shader->GetBestTechnique();
-    OrvoPass* pass = technique != nullptr && technique->GetNumPasses() > 0 ? technique->GetPass(0) : nullptr;
-    OrvoTextureStage* stage = pass != nullptr && pass->GetNumTextureStages() > 0 ? pass->GetTextureStage(0) : nullptr;
-    return stage != nullptr ? stage->GetTextureName().c_str() : "";
-}
-
 void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
     const CActorWorld* world = ActorWorld();
     const CActorList* list = world != nullptr ? world->GetNpcList() : nullptr;
@@ -197,15 +181,12 @@ void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
         if (!still) gone(seen);
     }
     watch.m_Runners = runners;
-    const std::string board = GoalBoardPicture();
+    const std::string board = MexicoChief_BoardPicture();
     if (board != watch.m_strBoard) {
         watch.m_strBoard = board;
         std::printf("stage %d goal board %s\n", frame, board.c_str());
     }
-    if (OrvoNode* door = world->FindStageObject(OrvoString("bg03_shaolinsi_door"))) {
-        // The door's turn from the frame its object stands in: 0 closed, about 100 degrees open.
-        const OrvoMat4A16 m = door->GetMatrix();
-        const float turn = std::fabs(std::atan2(m[2].x, m[2].z)) * 180.0f / 3.14159265f;
+    if (const float turn = ChiefMonk_GateTurn(); turn >= 0.0f) {
         std::string state;
         if (turn < 1.0f)
             state = "closed";

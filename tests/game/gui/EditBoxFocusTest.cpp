@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "OrvoGUIInputEvent.h"
-#include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
+#include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
 #include "platform/TextCodec.h"
@@ -27,7 +26,6 @@ protected:
                 parent->GetChildAtIdx(i)->SetVisible(parent->GetChildAtIdx(i) == window);
         }
     }
-    static void Inject(const ORVOGUI::UEvent& event) { ORVOGUI::CSystem::GetSingleton().InjectEvent(&event); }
 };
 
 // The boxes a player types into, on every screen: names, passwords, searches, messages.
@@ -66,7 +64,6 @@ const char* const kBoxes[] = {
 
 TEST_F(EditBoxFocus, EveryBoxTakesWhatIsTypedAfterAClickIntoIt) {
     ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
     for (const char* name : kBoxes) {
         SCOPED_TRACE(name);
         ORVOGUI::CWindow* box = windows.GetWindow(ORVOGUI::StringFromUTF8(name));
@@ -74,23 +71,8 @@ TEST_F(EditBoxFocus, EveryBoxTakesWhatIsTypedAfterAClickIntoIt) {
         ShowAlone(box);
         gui::Widget(name).SetText("");
         Draw();
-        const ORVOGUI::CRect rect = box->GetPixelRect();
-        const int32_t x = int32_t((rect.left + rect.right) / 2), y = int32_t((rect.top + rect.bottom) / 2);
-        ORVOGUI::UEvent event{};
-        event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
-        Inject(event);
-        ASSERT_EQ(gui.GetWindowContainingMouse(), box) << "the click would land elsewhere";
-        for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
-            event = {};
-            event.mbtn = {kind, 0, x, y};
-            Inject(event);
-        }
-        for (const char16_t letter : std::u16string(u"Mo47")) {
-            event = {};
-            event.key.type = ORVOGUI::E_BE_K_CHAR;
-            event.key.unicode = letter;
-            Inject(event);
-        }
+        ASSERT_TRUE(guitest::ClickInto(*box)) << "the click would land elsewhere";
+        guitest::TypeText(u"Mo47");
         Draw();
         // The windows that kept the focus from the box, for the failure's message.
         std::string inactive;

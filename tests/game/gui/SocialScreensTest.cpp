@@ -14,6 +14,7 @@
 #include "OrvoGUIWindowManager.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
+#include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
 #include "gui/SocialWidgets.h"
@@ -164,26 +165,12 @@ TEST_F(SocialScreens, TheInvitationBoxTakesTheNameTypedAfterAClickIntoIt) {
     Open(STAGE_CLUB, 2);
     Click("gui_club_club_right_lab1");
     for (int i = 0; i < 3; ++i) Frame();
-    ZURIRURI::CWidget box = gui::Widget("gui_club_memberlist_add");
-    ASSERT_TRUE(box.IsVisible(true));
-    const ORVOGUI::CVector2 at = box.GetPosition(true);
-    const ORVOGUI::CSize size = box.GetSize(true);
-    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
-    ORVOGUI::UEvent event{};
-    event.mmove = {ORVOGUI::E_BE_M_MOVE, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2), 0,
-                   0};
-    gui.InjectEvent(&event);
-    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
-        event = {};
-        event.mbtn = {kind, 0, int32_t(at.x + size.width / 2), int32_t(at.y + size.height / 2)};
-        gui.InjectEvent(&event);
-    }
-    for (const char16_t letter : std::u16string(u"Mira")) {
-        event = {};
-        event.key.type = ORVOGUI::E_BE_K_CHAR;
-        event.key.unicode = letter;
-        gui.InjectEvent(&event);
-    }
+    ASSERT_TRUE(gui::Widget("gui_club_memberlist_add").IsVisible(true));
+    ORVOGUI::CWindow* box =
+        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("gui_club_memberlist_add"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(guitest::ClickInto(*box));
+    guitest::TypeText(u"Mira");
     Frame();
     EXPECT_EQ(Shown("gui_club_memberlist_add"), "Mira");
 }

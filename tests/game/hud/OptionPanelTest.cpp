@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/gui/GuiInput.h"
 #include "game/gui/ProgressStage.h"
 #include "gui/StageKit.h"
 #include "hud/HudBuilder.h"
@@ -14,9 +15,6 @@
 #include "hud/SABar.h"
 #include "kernel/event.h"
 #include "modes/GameMode.h"
-#include "OrvoGUIInputEvent.h"
-#include "OrvoGUISystem.h"
-#include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 
 namespace {
@@ -178,24 +176,8 @@ TEST_F(OptionPanel, AShortMessageTakesWhatIsTypedAfterAClickIntoIt) {
     ASSERT_NE(box, nullptr);
     gui::Widget("game_option_shortmsg_text0").SetText("");
     Draw();
-    const ORVOGUI::CRect rect = box->GetPixelRect();
-    const int32_t x = int32_t((rect.left + rect.right) / 2), y = int32_t((rect.top + rect.bottom) / 2);
-    ORVOGUI::CSystem& system = ORVOGUI::CSystem::GetSingleton();
-    ORVOGUI::UEvent event{};
-    event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
-    system.InjectEvent(&event);
-    ASSERT_EQ(system.GetWindowContainingMouse(), box);
-    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
-        event = {};
-        event.mbtn = {kind, 0, x, y};
-        system.InjectEvent(&event);
-    }
-    for (const char16_t letter : std::u16string(u"Hi7")) {
-        event = {};
-        event.key.type = ORVOGUI::E_BE_K_CHAR;
-        event.key.unicode = letter;
-        system.InjectEvent(&event);
-    }
+    ASSERT_TRUE(guitest::ClickInto(*box));
+    guitest::TypeText(u"Hi7");
     Draw();
     EXPECT_EQ(Text("game_option_shortmsg_text0"), "Hi7");
 }

@@ -11,11 +11,6 @@
 #include <map>
 #include <string>
 
-#include "Shader/OrvoPass.h"
-#include "Shader/OrvoShader.h"
-#include "Shader/OrvoShaderManager.h"
-#include "Shader/OrvoTechnique.h"
-#include "Shader/OrvoTextureStage.h"
 #include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
@@ -24,6 +19,7 @@
 #include "game/modes/ModesTestSupport.h"
 #include "match/MatchAI.h"
 #include "npc/MapCars.h"
+#include "npc/MexicoNpcs.h"
 
 namespace {
 
@@ -101,7 +97,6 @@ TEST_F(MapCharacters, HanRiverCarsDriveTheirRoadToItsEnd) {
 }
 
 TEST_F(MapCharacters, TheMonkBellOpensTheTempleGateAndItClosesAgain) {
-    // The door's turn about its hinge, in degrees, frame by frame.
     bool summoned = false, opened = false, closedAgain = false;
     for (uint32_t seed = 1; seed <= 4 && !closedAgain; ++seed) {
         float widest = 0.0f;
@@ -110,10 +105,8 @@ TEST_F(MapCharacters, TheMonkBellOpensTheTempleGateAndItClosesAgain) {
             const CActor* chief = Character("ChiefMonk");
             const CAction* action = chief != nullptr ? chief->GetAction(0) : nullptr;
             summoned = summoned || (action != nullptr && std::string(action->GetName()) == "ChiefMonkFly");
-            OrvoNode* door = ActorWorld()->FindStageObject(OrvoString(demo::kGateObjectName));
-            ASSERT_NE(door, nullptr);
-            const OrvoMat4A16 m = door->GetMatrix();
-            const float turn = std::fabs(std::atan2(m[2].x, m[2].z)) * 180.0f / 3.14159265f;
+            const float turn = ChiefMonk_GateTurn();
+            ASSERT_GE(turn, 0.0f) << "the stage has the gate";
             widest = std::max(widest, turn);
             if (turn > 99.0f) open = opened = true;
             if (open && turn < 1.0f) closedAgain = true;
@@ -129,14 +122,7 @@ TEST_F(MapCharacters, TheMonkBellOpensTheTempleGateAndItClosesAgain) {
 }
 
 TEST_F(MapCharacters, AGoalPutsTheGoalPictureOnTheMexicoChiefsBoard) {
-    auto picture = []() -> std::string {
-        OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Get(OrvoString("goal/goal"), OrvoString()));
-        if (shader.IsNull()) return "";
-        OrvoTechnique* best = shader->GetBestTechnique();
-        OrvoPass* pass = best != nullptr && best->GetNumPasses() > 0 ? best->GetPass(0) : nullptr;
-        OrvoTextureStage* stage = pass != nullptr && pass->GetNumTextureStages() > 0 ? pass->GetTextureStage(0) : nullptr;
-        return stage != nullptr ? stage->GetTextureName().c_str() : "";
-    };
+    const auto picture = MexicoChief_BoardPicture;
     bool shown = false;
     for (uint32_t seed = 1; seed <= 4 && !shown; ++seed) {
         int32_t goalFrame = -1;
