@@ -216,7 +216,9 @@ TEST_F(LaunchProgram, EveryEndOfLaunchGivesTheStatusOfTheReadmeTable) {
         Installation install(silent.Port());
         platform::SetNamedObjectFolder(install.m_user / "run/orvo");
         platform::NamedObject older;
-        if (c.moment != Moment::Updating) ASSERT_TRUE(older.Create("vant_launch"));
+        if (c.moment != Moment::Updating) {
+            ASSERT_TRUE(older.Create("vant_launch"));
+        }
         const int connections = silent.Connections();
         const int pid = install.Start({c.moment == Moment::WaitingForAnOlderLauncher ? "#token" : "token"});
         ASSERT_GT(pid, 0);
