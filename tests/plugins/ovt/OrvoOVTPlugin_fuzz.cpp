@@ -75,7 +75,8 @@ void Model(const std::string& folder) {
         OrvoDataStreamPtr stream(new OrvoFileStream(OrvoString(out.c_str()), OrvoFileStream::MODE_WRITE));
         models.Export(model, stream, OrvoString());
     }
-    models.Remove(model);
+    model.SetNull();
+    models.RemoveAll();
 }
 
 void Collision() {
@@ -99,7 +100,8 @@ void Collision() {
             map->TestCollide(sphere.Get());
         }
     }
-    physics.Remove(resource);
+    resource.SetNull();
+    physics.RemoveAll();
 }
 
 }  // namespace
