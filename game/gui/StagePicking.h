@@ -3,12 +3,15 @@
 // What the character screen needs of its scene: nodes below a node by name, shown and stepped
 // together, and the picking ray of GUI camera 0 through a point of the 800 x 600 reference
 // screen (the GUI's pixel factor applied), met with the box of a mesh node's mesh moved by a
-// node's world matrix. A missing node or mesh is never hit.
+// node's world matrix. A named node that is no mesh (a model placed by name) is hit where one of
+// the meshes below it is, each where the scene puts it. A missing node or mesh is never hit.
 
 #include <string>
 
+#include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
 
+class OrvoEntity;
 class OrvoHierarchy;
 
 namespace stagekit {
@@ -24,6 +27,8 @@ public:
     bool Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const;
 
 private:
+    bool HitsMesh(OrvoEntity& entity, const OrvoMat4A16& world) const;
+
     bool m_bValid = false;
     OrvoVec3 m_Start, m_Direction;
 };
