@@ -5,6 +5,7 @@
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoNode.h"
 #include "api/ZuriRURIMain.h"
+#include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 
 namespace stagekit {
@@ -59,6 +60,22 @@ bool CPickRay::HitsMesh(OrvoEntity& entity, const OrvoMat4A16& world) const {
     box.FromTransformedAABB(entity.GetMesh()->GetAABB(), world);
     float scale = 0.0f;
     return box.RayIntersection(m_Start, m_Direction, scale);
+}
+
+bool HitsCharacterParts(const CPickRay& ray, OrvoHierarchy* character, const uint32_t items[12]) {
+    if (character == nullptr) return false;
+    static const int kPickedParts[] = {0, 2, 3, 5};
+    bool attached = false;
+    for (int part : kPickedParts) {
+        if (part == 5 && items[part] == 0) continue;
+        const CItemInfo* item = SYSTEMINFO != nullptr && items[part] != 0
+                                    ? SYSTEMINFO->GetItemInfo(int32_t(items[part]))
+                                    : nullptr;
+        OrvoHierarchy* node = item != nullptr ? Below(character, item->Model.c_str()) : nullptr;
+        attached = attached || node != nullptr;
+        if (ray.Hits(node, node)) return true;
+    }
+    return !attached && ray.Hits(character, character);
 }
 
 }  // namespace stagekit

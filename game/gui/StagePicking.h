@@ -6,6 +6,7 @@
 // node's world matrix. A named node that is no mesh (a model placed by name) is hit where one of
 // the meshes below it is, each where the scene puts it. A missing node or mesh is never hit.
 
+#include <cstdint>
 #include <string>
 
 #include "Math/OrvoMat4.h"
@@ -19,6 +20,14 @@ namespace stagekit {
 OrvoHierarchy* Below(OrvoHierarchy* node, const std::string& name);
 // Render and update on or off; nothing for a missing node or one that is no scene node.
 void Render(OrvoHierarchy* node, bool on);
+
+class CPickRay;
+
+// Whether the ray meets a character by the parts a click can hit (the nodes named by the Model
+// texts of its hair, upper, lower and, when worn, "pr" items among its twelve part items); a
+// character none of whose parts is attached (no such item, or a figure without the garment's
+// node) is hit on its whole figure.
+bool HitsCharacterParts(const CPickRay& ray, OrvoHierarchy* character, const uint32_t items[12]);
 
 class CPickRay {
 public:

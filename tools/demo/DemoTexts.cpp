@@ -526,6 +526,7 @@ std::map<std::string, std::string> PackDocuments() {
     AddItemScreenDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
+    AddCharacterScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
     AddScreenSceneDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
