@@ -29,10 +29,13 @@ const std::vector<CScreen>& Screens() {
     static const std::vector<CScreen> screens = {
         {"logon", "gui_login", {kGlobal}, {"gui_login_msg"}},
         {"character", "gui_character", {kGlobal}, {"gui_character_del", "gui_character_msg"}},
+        {"character-chooser", "gui_character", {kGlobal}, {"gui_character_create", "gui_character_info"}},
+        {"character-slots", "gui_character", {kGlobal}, {"gui_character_new", "gui_character_tips"}},
         {"character-delete", "gui_character", {kGlobal}, {}},
         {"message", kMessage, {"gui_character", kGlobal}, {"gui_character_del"}},
         {"lobby", "gui_lobby", {"gui_character", kGlobal}, {}},
         {"roomlist", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_create"}},
+        {"tip", kRoomlist, {kMenu, kGlobal}, {}},
         {"menu-data", kRoomlist, {kMenu, kGlobal}, {"gui_menu_button_main"}},
         {"status", "gui_status", {kRoomlist, kMenu, kGlobal}, {}},
         {"friendlist", "gui_friendlist", {kRoomlist, kMenu, kGlobal}, {}},
