@@ -169,10 +169,13 @@ void CTipsPanel::LayOutTextTip(const std::u16string& text) {
     gui::SetTextW(box, text);
     const float h0 = gui::LinesHeight(box) + 0.5f;
     box.SetSize(w0 + 20.0f, h0, true);
+    // The box is as high as its lines: a tip never scrolls.
+    const std::string bar = "gui_tips_text__auto_vscrollbar__";
+    if (ZURIRURI::IsExistentWidget(bar.c_str())) gui::Widget(bar).SetVisible(false);
     const float w = float(int(w0)), h = float(int(h0));
     gui::Widget("gui_tips_root").SetPosition(0.0f, 0.0f, true);
-    // The box holds its nine pieces: none reaches past it to be clipped away.
-    gui::Widget("gui_tips_root").SetSize(w + 2.0f * kPiece, h + 2.0f * kPiece, true);
+    // The box holds its nine pieces and its text: none reaches past it to be clipped away.
+    gui::Widget("gui_tips_root").SetSize(kPiece + w0 + 20.0f, h0 + 2.0f * kPiece, true);
     box.SetPosition(kPiece, kPiece, true);
     const float xs[3] = {0.0f, kPiece, kPiece + w}, ws[3] = {kPiece, w, kPiece};
     const float ys[3] = {0.0f, kPiece, kPiece + h}, hs[3] = {kPiece, h, kPiece};

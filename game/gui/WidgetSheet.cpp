@@ -147,7 +147,8 @@ bool CWidgetSheet::Measure() {
         widget.m_strImage = Word(window.image);
         widget.m_bOnTop = window.onTop;
         const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
-        if (!clipped && Clickable(widget.m_strType)) MeasureHits(widget);
+        // A disabled button takes no click while it is so: there is nothing to measure.
+        if (!clipped && Clickable(widget.m_strType) && !window.widget.IsDisabled()) MeasureHits(widget);
         if (!clipped && widget.m_strType != "DefaultWindow") {
             const float alpha = window.widget.GetAlpha();
             window.widget.SetAlpha(0.0f);

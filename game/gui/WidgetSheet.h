@@ -19,7 +19,7 @@
 // window's "Image" property, each with its blanks written as '_' ("-" when empty or
 // absent); <on top> is 1 for a window kept above its siblings, else 0. A window with nothing to draw of its
 // own (a plain window, which has no look, or one its parents clip away) is not redrawn: its own count is 0.
-// For a window a player clicks (a button's or a check box's look), <hit> is the share in percent of points
+// For a window a player clicks (an enabled button's or check box's look), <hit> is the share in percent of points
 // spread over what its parents leave of it where a click lands on it or on a window inside it, and <cover>
 // the window that takes most of the others ("-" for none); other windows have -1 and "-".
 

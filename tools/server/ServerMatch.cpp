@@ -157,6 +157,10 @@ void GameServer::FinishMatch(Room& room) {
     WriteResult(room, end.data() + result);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
     m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
+    for (const auto& [entry, player] : room.match.counts)
+        m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
+                   unsigned(room.number), room.match.number, unsigned(entry), unsigned(player.counts[0]),
+                   unsigned(player.counts[1]), unsigned(player.counts[3]), unsigned(player.counts[4]));
     room.match = MatchState{};
     room.status = 0;
     for (Seat& seat : room.seats) seat.ready = 0;

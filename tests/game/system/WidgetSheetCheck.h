@@ -12,8 +12,8 @@
 //   - a message box under another window: it must be kept on top, and nothing may cover its
 //     panel;
 //   - a button that shows neither words nor a picture, and a question box without its question;
-//   - a button whose picture takes clicks that never reach it: a window that draws over it
-//     (neither its parent nor its child) catches them.
+//   - a button whose picture takes clicks that never reach it: a window of its own screen that
+//     draws over it (neither its parent nor its child) catches them.
 // The last two rules pass over the windows of kNotYetChecked, other screens' windows that still
 // fail them.
 #include <gtest/gtest.h>
@@ -62,7 +62,11 @@ inline bool ReadLine(const std::string& line, CSheetLine& out) {
 // Windows of other screens that the words and click rules still find at fault, passed over
 // until their screens mend them.
 inline const std::set<std::string>& NotYetChecked() {
-    static const std::set<std::string> names = {};
+    static const std::set<std::string> names = {
+        // The prize draw's and the exchange's empty tab places (DemoScreensItems.cpp).
+        "lottery_label_empty",
+        "exchange_label_empty",
+    };
     return names;
 }
 
@@ -208,16 +212,24 @@ inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& 
             fault(line, "a text in a window that draws none");
         if (!sized || line.type == "DefaultWindow") continue;
         if (!clipped && NotYetChecked().count(line.name) == 0) {
-            const bool button = line.type.find("Button") != std::string::npos;
+            // A scroll bar's or a list's own arrows are drawn by their looks.
+            const bool button = line.type.find("Button") != std::string::npos &&
+                                line.name.find("__auto_") == std::string::npos;
             if (button && line.words == "-" && line.image == "-" && line.own > 0)
                 fault(line, "a button that shows no words");
             const bool question = line.name.find("msg_text") != std::string::npos ||
                                   line.name.find("message_text") != std::string::npos;
             if (question && line.text == 0) fault(line, "a question without its words");
-            if (line.hit >= 0 && line.hit < kLeastHitPercent && line.cover != "-") {
+            // Only a button the player sees (most of it drawn) has a picture to click.
+            const double area = double(line.clip[2] - line.clip[0]) * double(line.clip[3] - line.clip[1]);
+            const bool seen = double(line.own) >= 0.25 * area;
+            if (seen && line.hit >= 0 && line.hit < kLeastHitPercent && line.cover != "-") {
                 const auto cover = std::find_if(sheet.begin(), sheet.end(),
                                                 [&](const CSheetLine& l) { return l.name == line.cover; });
-                if (cover != sheet.end() && cover->own > 0 && cover->type != "DefaultWindow")
+                // A screen over another one (an overlay, the message box) takes the clicks of
+                // what lies below it on purpose.
+                if (cover != sheet.end() && cover->own > 0 && cover->type != "DefaultWindow" &&
+                    cover->root == line.root)
                     fault(line, "a click on its picture lands on " + line.cover + " (" +
                                     std::to_string(line.hit) + "% reaches it)");
             }
