@@ -141,9 +141,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         ASSERT_NE(said, std::string::npos);
         int blue = -1, red = -1;
         std::sscanf(Output().c_str() + said, "script: match result %d:%d", &blue, &red);
-        const std::string picture = PicturePath(Output(), "result");
+        const std::string picture = scriptedpictures::PicturePath(Output(), "result");
         ASSERT_FALSE(picture.empty()) << Output();
-        auto sheet = ReadSheet(picture + ".widgets");
+        auto sheet = scriptedpictures::ReadSheet(picture + ".widgets");
         EXPECT_EQ(sheet["gui_result_result_blue_goal"].text, std::to_string(blue));
         EXPECT_EQ(sheet["gui_result_result_red_goal"].text, std::to_string(red));
         const std::string counted = "match 1 entry 0: goals " + sheet["gui_result_rank_goal"].text +
