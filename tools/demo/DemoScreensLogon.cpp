@@ -204,7 +204,8 @@ ScreenEntry Menu() {
     auto digits = [&](const std::string& group, const char* format, int count, const char* word,
                       const std::string& place) {
         l.Add(group, kPlainWindowType, root, place);
-        const float share = count > 4 ? 0.36f : 0.52f, digit = (1.0f - share) / float(count);
+        // The word takes what it needs to stand whole; the digits share the rest.
+        const float share = count > 4 ? 0.45f : 0.52f, digit = (1.0f - share) / float(count);
         label(group + "_word", group, Box(0, 0, share, 1), word);
         for (int d = 1; d <= count; ++d)
             l.Add(Named(format, d), kImageWindowType, group,
@@ -222,10 +223,10 @@ ScreenEntry Menu() {
     // The empty stars: their word and digits at the right end of a group over the whole row of
     // displays, which holds the tip zones over each display (transparent, they take the pointer).
     l.Add("gui_menu_empty", kPlainWindowType, root, Box(0.005f, rowA, 0.395f, rowH));
-    label("gui_menu_empty_word", "gui_menu_empty", Box(0.722f, 0, 0.145f, 1), "Empty");
+    label("gui_menu_empty_word", "gui_menu_empty", Box(0.712f, 0, 0.175f, 1), "Empty");
     for (int d = 1; d <= 4; ++d)
         l.Add(Named("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
-              Box(0.867f + 0.033f * float(4 - d), 0.15f, 0.033f, 0.7f));
+              Box(0.887f + 0.028f * float(4 - d), 0.15f, 0.028f, 0.7f));
     const struct {
         const char* name;
         float x, w;
