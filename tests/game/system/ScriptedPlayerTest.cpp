@@ -128,7 +128,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(Printed(
-        "script: ended at line 69; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
+        "script: ended at line 70; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
