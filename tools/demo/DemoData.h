@@ -90,8 +90,7 @@ inline constexpr unsigned int kVerticesPerBox = 24;
 // the origin travels along +z over one playing (evenly: the track has a key at each end), and
 // the motion of the bones. "breathing", "running" and those after them are the clips the match
 // actors play, the "GK_" clips and the reactions after them the goalkeepers'.
-// The screens' figures rest (idle), cheer (arms up, a bob) and hang their heads.
-enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK, CLIP_CHEER };
+enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
 struct ClipInfo {
     const char* name;
     float frames;
@@ -153,40 +152,7 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"GK_halftime_01", 30.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_halftime_02", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_halftime_03", 60.0f, 0.0f, CLIP_IDLE, true},
-                                               {"GK_halftime_04", 30.0f, 0.0f, CLIP_IDLE, true},
-                                               // The screens' figures: the character screen's
-                                               // rest and jump and the chooser's turns, the
-                                               // rooms' and the result's rest cycles, the
-                                               // result's looks, outcomes and awards.
-                                               {"jump_01", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w001_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w002_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w003_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w004_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w005_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"w006_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m001_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m002_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m003_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m004_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m005_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"m006_sp", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"rest_w", 60.0f, 0.0f, CLIP_IDLE},
-                                               {"rest_w02", 70.0f, 0.0f, CLIP_IDLE},
-                                               {"rest_w03", 80.0f, 0.0f, CLIP_IDLE},
-                                               {"waiting", 90.0f, 0.0f, CLIP_IDLE},
-                                               {"uphead_L", 20.0f, 0.0f, CLIP_IDLE},
-                                               {"uphead_R", 20.0f, 0.0f, CLIP_IDLE},
-                                               {"upheading_L", 60.0f, 0.0f, CLIP_IDLE},
-                                               {"upheading_R", 60.0f, 0.0f, CLIP_IDLE},
-                                               {"downhead_L", 20.0f, 0.0f, CLIP_IDLE},
-                                               {"downhead_R", 20.0f, 0.0f, CLIP_IDLE},
-                                               {"win3", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"loss2", 80.0f, 0.0f, CLIP_IDLE},
-                                               {"best_offense", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"best_defend", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"best_zhugong", 40.0f, 0.0f, CLIP_CHEER},
-                                               {"best_mvp", 40.0f, 0.0f, CLIP_CHEER}};
+                                               {"GK_halftime_04", 30.0f, 0.0f, CLIP_IDLE, true}};
 inline constexpr float kBallRadius = 0.11f;
 
 // The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map

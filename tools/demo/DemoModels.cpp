@@ -219,11 +219,6 @@ float BoneAngle(size_t clip, size_t bone, float t) {
             const float lean[] = {0, 0.15f, -0.1f, 0, 0, 0, 0};
             return lean[bone] + amount[bone] * swing;
         }
-        case CLIP_CHEER: {  // both arms thrown up and down again, the head nodding with them
-            const float lift = 0.5f - 0.5f * std::cos(phase);
-            const float amount[] = {0, -0.05f, 0.15f, -2.4f, -2.4f, 0.1f, 0.1f};
-            return amount[bone] * lift;
-        }
         default: {  // a kick: the right leg draws back, swings through and comes home
             float leg;
             if (t <= 12)
