@@ -441,10 +441,14 @@ private:
         return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
     }
 
-    // The focusing click, and the text typed at once behind it.
+    // The focusing click, and the text typed at once behind it; "@<window>" types what that
+    // window shows, as a player copies a code off the screen.
     EOutcome Type(const CScriptStep& step, std::string& why) {
         if (WaitFor(ClickWaits(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
-        return StartClick(step, false, {Text(0, step.m_strText)}, why);
+        std::string text = step.m_strText;
+        if (text.size() > 1 && text[0] == '@' && ZURIRURI::IsExistentWidget(text.c_str() + 1))
+            text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(text.substr(1))));
+        return StartClick(step, false, {Text(0, text)}, why);
     }
 
     EOutcome Press(const CScriptStep& step, std::string& why) {
