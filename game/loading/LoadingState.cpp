@@ -231,8 +231,8 @@ void CLoadingState::GiveUpBuild(int32_t mode) {
     // The reason is asked while the stage is there.
     const std::string reason = LoadingModes().BuildFailure(mode);
     LoadingModes().ReleaseStage(mode);
-    const std::string text =
-        reason.empty() ? std::string(kBuildFailedText) : std::string(kBuildFailedText) + " (" + reason + ")";
+    std::string text = kBuildFailedText;
+    if (!reason.empty()) text.insert(text.size() - 1, " (" + reason + ")");
     if (GUIState() != nullptr) GUIState()->ShowMessageOnEntry(text.c_str());
     const bool single =
         m_nLoadingKind == KIND_PRACTICE || m_nLoadingKind == KIND_MISSION || m_nLoadingKind == KIND_QUEST;
