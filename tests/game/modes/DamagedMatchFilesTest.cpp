@@ -252,6 +252,9 @@ TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNot
     ASSERT_NO_FATAL_FAILURE(Play(result));
     for (const std::string& part : c.reports)
         EXPECT_TRUE(m_Reports.Contains(part)) << part << "\n" << m_Reports.Text();
+    // The files' own reports say it all: no engine check fails on the way (a resource group or
+    // a folder that the damaged map does not name).
+    EXPECT_FALSE(m_Reports.Contains("<<ASSERT>>")) << m_Reports.Text();
     if (!c.played) {
         // Nothing is played on it, and the reason is there to tell the player.
         EXPECT_FALSE(result.m_bBuilt);
