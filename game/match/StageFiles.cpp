@@ -26,8 +26,13 @@ const OrvoString kHalf("Half");
 OrvoString Text(CDataRow& row, const char* name) {
     return row.String(name);
 }
+// An integer that is not one (a text that does not begin with a number) is reported and taken
+// as 0, the value of a missing one.
 int32_t Integer(CDataRow& row, const char* name) {
-    return OrvoStringConverter::ToInt(row.String(name));
+    const OrvoString text = row.String(name);
+    if (text.IsEmpty() || Data_IsNumber(text.c_str())) return OrvoStringConverter::ToInt(text);
+    row.Report("%s \"%s\" is not a number; 0 is taken", name, text.c_str());
+    return 0;
 }
 
 // Nothing of a stage lies or counts farther out than this: a position, a distance, a setting or

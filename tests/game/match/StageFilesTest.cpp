@@ -410,6 +410,11 @@ TEST(StageFiles, DamagedValuesAndMissingSectionsAreReportedWithTheirLine) {
          "stage/xml/map.xml:1: MAP: DiffuseColor \"abc\" is not a colour of four numbers from 0 to 255; "
          "white is taken",
          [](const CStageData& s) { return s.m_DiffuseColor.r == 1.0f && s.m_AmbientColor.b == 1.0f; }},
+        {"a team that is no number",
+         "<Players>\n<Location Team=\"away\" ID=\"a\"/>\n<Location Team=\"1\" ID=\"b\"/>\n</Players>\n" +
+             keeper,
+         "", "stage/xml/map.xml:3: Location: Team \"away\" is not a number; 0 is taken",
+         [](const CStageData& s) { return s.m_HomePlayers.Num() == 1 && s.m_AwayPlayers.Num() == 1; }},
         {"no players", keeper, "", "stage/xml/map.xml:1: MAP: has no Players; no player has a start place",
          [](const CStageData& s) { return s.m_HomePlayers.Num() == 0; }},
         {"no player of a team", "<Players>\n<Location Team=\"0\" ID=\"a\"/>\n</Players>\n" + keeper, "",
