@@ -269,6 +269,8 @@ void CMatchMode::LoadMatchResourceGroups() {
         if (!groups->IsExistsResourceGroup(OrvoString(group))) groups->CreateResourceGroup(OrvoString(group));
     const std::string lang = GameShell().GetLanguageFolder();
     auto add = [&](const char* group, const std::string& location) {
+        // A folder a damaged map leaves unnamed is not added; its reader has said why.
+        if (location.empty()) return;
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(group), true);
     };
     add("Effect", lang + "/effect/com");
@@ -309,6 +311,9 @@ void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
     OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
     if (groups == nullptr) return;
     const OrvoString group(name != nullptr ? name : "");
+    // A group the stage did not make (a map without goalkeepers makes no keepers' group; its
+    // reader has said why) is not there to load.
+    if (!groups->IsExistsResourceGroup(group)) return;
     groups->LoadResourceGroup(group, argument);
     // The figures' clips: the data's resource list declares them in a group of their own
     // ("Animation"), which nothing else loads. The players and the characters play their clips

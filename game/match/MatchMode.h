@@ -387,6 +387,9 @@ public:
     int32_t m_BuildStep = -1;
     // The last build stopped at a stage that cannot be completed; cleared when a build begins.
     bool m_bBuildFailed = false;
+    // Why the stage cannot be played, as the player is told (empty when its check passed, or
+    // when the build stopped for a reason of its own).
+    std::string m_strBuildFailure;
     int32_t m_HalfTimeBreak = 0;
     int32_t m_ExtraValue = 0;
     int32_t m_TeamSizeClass = 0;

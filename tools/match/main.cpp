@@ -18,8 +18,10 @@
 // "character <frame> Car appears at <x> <z>" and "... gone at <x> <z> after <metres> m"; and what
 // the stage shows of them, "stage <frame> goal board <picture>" when the goal board's picture
 // changes and "stage <frame> gate <opening|open|closing|closed>" as the temple gate's door turns.
-// The exit status is 0 when every match was built, ended with a result and (with --replay)
-// its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
+// A match whose stage cannot be built (a map, pitch or model that cannot be read) is not played:
+// "orvo_match: match <n> is not played: <reason>" on standard error. The exit status is 0 when
+// every match was built, ended with a result and (with --replay) its playback gave the same
+// hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
 
 #include <cinttypes>
@@ -264,6 +266,10 @@ int main(int argc, char** argv) {
             result.m_Scores[0], result.m_Scores[1], result.m_EndReason, double(result.m_fPlayerRange),
             double(result.m_fBallRange), result.m_RunHash, result.m_LastHash);
         good = good && played;
+        if (!result.m_bBuilt)
+            std::fprintf(stderr, "orvo_match: match %d is not played: %s\n", i + 1,
+                         result.m_strBuildFailure.empty() ? "its stage cannot be built"
+                                                          : result.m_strBuildFailure.c_str());
         if (arguments.m_bStats) {
             const CHeadlessStatistics& s = result.m_Statistics;
             print(("match " + std::to_string(i + 1) + " statistics").c_str(), s);
