@@ -18,31 +18,31 @@ EphemeralUdpPort::~EphemeralUdpPort() = default;
 void WriteTestData(const TempFolder& folder) {
     // Few iterations keep the tests quick; the stored form is the same.
     const std::string hash = orvoserver::HashPassword("orvo", 1000);
-    folder.Write(
-        "accounts.xml",
-        "<accounts>\n"
-        "<account name='player1' password='" +
-            hash +
-            "' value='1' balance='100'>\n"
-            "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
-            "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
-            "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
-            "<quest id='1' wins='2'/></character>\n"
-            "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' "
-            "tab='14'/>"
-            "<item id='30101' tab='13'/><item id='8518'/></character>\n"
-            "</account>\n"
-            "<account name='player2' password='" +
-            hash +
-            "' balance='50'>\n"
-            "  <character id='5101' name='Lee' experience='300' club='1'><item id='8518'/>"
-            "<mission id='0' value='310'/>"
-            "</character>\n"
-            "</account>\n"
-            "<account name='banned' password='" +
-            hash +
-            "' banned='1'/>\n"
-            "</accounts>\n");
+    folder.Write("accounts.xml",
+                 "<accounts>\n"
+                 "<account name='player1' password='" +
+                     hash +
+                     "' value='1' balance='100'>\n"
+                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
+                     "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
+                     "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
+                     "<quest id='1' wins='2'/></character>\n"
+                     "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' "
+                     "tab='14'/>"
+                     "<item id='30101' tab='13'/><item id='8518'/></character>\n"
+                     "</account>\n"
+                     "<account name='player2' password='" +
+                     hash +
+                     "' balance='50'>\n"
+                     "  <character id='5101' name='Lee' experience='300' club='1' games='30' wins='11' "
+                     "goals='4' assists='9'><item id='8518'/>"
+                     "<mission id='0' value='310'/>"
+                     "</character>\n"
+                     "</account>\n"
+                     "<account name='banned' password='" +
+                     hash +
+                     "' banned='1'/>\n"
+                     "</accounts>\n");
     folder.Write("items.xml",
                  "<items>\n"
                  "<item id='10000' name='Shirt' kind='a'><price kind='2' amount='40'/><price kind='1' "
