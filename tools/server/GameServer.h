@@ -208,6 +208,7 @@ private:
     // The character block and the avatar of a character as it is now.
     std::vector<uint8_t> CharacterRecord(CharacterState& character);
     std::vector<uint8_t> AvatarRecord(CharacterState& character);
+    void SendCharacterData(Client& client, CharacterState& character);
     // The item list of a character (records with their bonus ids) as the log-on brings it.
     void SendItemList(Client& client, const CharacterState& character);
     void OnCharacterItems(Client&, const Request&);

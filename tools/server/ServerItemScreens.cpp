@@ -124,6 +124,8 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     };
     if (!object) return refuse(kObjectMissing);
     if (!IsBagPosition(object->position) || !IsSlotOf(object->tab, slot)) return refuse(kWrongPosition);
+    // A garment is worn once unwrapped (its time then runs) and while its time lasts.
+    if (object->tab < kEquipSlots && (!object->started || object->expired)) return refuse(kWrongPosition);
     // What was worn there takes the bag place the object leaves.
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);

@@ -74,10 +74,14 @@ void GameServer::OnCharacterData(Client& client, const Request& request) {
         Send(client, 0x3022, {I(id), I(0), P(nullptr), I(0)});
         return;
     }
-    const std::vector<uint8_t> block = CharacterRecord(*c);
-    Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
+    SendCharacterData(client, *c);
+}
+
+void GameServer::SendCharacterData(Client& client, CharacterState& c) {
+    const std::vector<uint8_t> block = CharacterRecord(c);
+    Send(client, 0x3022, {I(c.info.id), I(0), P(block.data()), I(1)});
     // The manner the screens show travels in a message of its own.
-    Send(client, 0x8026, {I(id), I(c->info.manner)});
+    Send(client, 0x8026, {I(c.info.id), I(c.info.manner)});
 }
 
 void GameServer::SendItemList(Client& client, const CharacterState& c) {

@@ -266,7 +266,10 @@ void GameServer::WinQuest(Session& session, CharacterState& c) {
     c.runningQuest = 0;
     c.questPlay = CharacterState::QuestPlay::None;
     c.questWinWaiting = false;
-    if (session.client) SendQuestRecord(*session.client, c);
+    if (!session.client) return;
+    SendQuestRecord(*session.client, c);
+    // The trained part's numbers and levels reach the screens at once.
+    SendCharacterData(*session.client, c);
 }
 
 void GameServer::QuestMatchStarted(Room& room) {

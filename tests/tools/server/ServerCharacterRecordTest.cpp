@@ -45,6 +45,11 @@ void WriteRecordData(const orvotest::TempFolder& folder) {
         "</items>\n");
     folder.Write("shops.xml", "<shops><shop id='1' name='Kit'><goods item='15000'/></shop></shops>\n");
     folder.Write("quests.xml", "<quests/>");
+    // Leaving level 0 of a body part takes 100, level 1 200, level 2 300.
+    folder.Write("server.xml",
+                 "<server><training level='0' heart='100' brain='100' leg='100' foot='100'/>"
+                 "<training level='1' heart='200' brain='200' leg='200' foot='200'/>"
+                 "<training level='2' heart='300' brain='300' leg='300' foot='300'/></server>");
     folder.Write("missions.xml", "<missions/>");
 }
 
@@ -191,8 +196,9 @@ TEST_F(ServerCharacterRecord, TheBlockCarriesEveryFieldOfTheCharacter) {
 }
 
 // What Kim does in one session is in her block at the next log-on, the server still running:
-// the shirt unwrapped and worn, a ticket in use, a heart card's training, a trained attribute,
-// her new comment; her player card shows what she wears.
+// the shirt unwrapped and worn, a ticket in use, a heart card's 500 of training (two levels of
+// the heart's attributes, 200 towards the third), a trained attribute, her new comment; her
+// player card shows what she wears.
 TEST_F(ServerCharacterRecord, WhatTheCharacterDidComesBackAtTheNextLogOn) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     const uint32_t shirt = client->Object(15000), ticket = client->Object(9007), card = client->Object(8520);
@@ -207,7 +213,9 @@ TEST_F(ServerCharacterRecord, WhatTheCharacterDidComesBackAtTheNextLogOn) {
     const Bytes& b = client->block;
     EXPECT_EQ(U32(b, 268 + 4 * 2), shirt) << "the shirt worn in the upper garment's slot";
     EXPECT_EQ(U16(b, 958), 9007) << "the ticket in use";
-    EXPECT_EQ(U32(b, 908), 500u) << "the heart card's training";
+    EXPECT_EQ(U32(b, 908), 200u) << "the heart card's training";
+    EXPECT_EQ(b.at(895 + 1), 2) << "the heart's first attribute, code 2";
+    EXPECT_EQ(b.at(895 + 9), 2) << "the heart's second attribute, code 10";
     EXPECT_EQ(b.at(895 + 4), 1) << "attribute code 5 trained";
     EXPECT_EQ(Text(b, 320, 64), "Both feet now");
     EXPECT_EQ(client->objects.count(8520), 0u) << "the card is used up";

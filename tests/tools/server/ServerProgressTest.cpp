@@ -366,12 +366,13 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     client.SendQuestClear(5001, 1, 0);
     ASSERT_TRUE(Pump([&] { return server.Logged("the win waits for its match's end"); }));
-    const size_t records = Count("OnGameGetQuestRecord");
+    const size_t records = Count("OnGameGetQuestRecord"), blocks = Count("OnMSG_CharacterData");
     ASSERT_NO_FATAL_FAILURE(EndMatch());
-    ASSERT_TRUE(Pump([&] { return Count("OnGameGetQuestRecord") > records; }));
+    // The quest record and the character's block follow the win unasked.
+    ASSERT_TRUE(Pump(
+        [&] { return Count("OnGameGetQuestRecord") > records && Count("OnMSG_CharacterData") > blocks; }));
     EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,0,0,1,ptr)");
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
-    ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
     EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 40u) << "the heart's training";
     EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 216), 120u) << "the experience is not the quest's";
 

@@ -87,6 +87,8 @@ TEST_F(ServerRoomItems, EquipmentChangesAndTheirErrors) {
         std::string expected;
     };
     const Case cases[] = {
+        {"on, still wrapped", [&] { client.SendEquipItem(0, shirt); }, "OnGameEquipError",
+         "OnGameEquipError(5001,0," + s + ",4)"},
         {"opened", [&] { client.SendOpenPackage(shirt); }, "OnGameOpenPackageOK",
          "OnGameOpenPackageOK(5001," + s + ")"},
         {"opened again", [&] { client.SendOpenPackage(shirt); }, "OnGameOpenPackageError",
