@@ -221,6 +221,9 @@ bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value);
 // Whether a value is one the mission can give: a number (no real that is none), from its least
 // to its most.
 bool MissionValue_Possible(const MissionInfo& mission, int32_t value);
+// Whether a time (a mission of real values where less is better: hundredths of a second) is no
+// longer than the match has run, `hundredths` so far; values of other missions always are.
+bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths);
 // The highest grade a value reaches (0 the highest), -1 for none.
 int MissionValue_Grade(const MissionInfo& mission, int32_t value);
 

@@ -37,6 +37,10 @@ bool MissionValue_Possible(const MissionInfo& mission, int32_t value) {
     return std::isfinite(v) && v >= mission.least && v <= mission.most;
 }
 
+bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths) {
+    return !(mission.realValues && mission.lowerIsBetter) || double(RealOf(value)) <= double(hundredths);
+}
+
 int MissionValue_Grade(const MissionInfo& mission, int32_t value) {
     for (int g = 0; g < 3; ++g)
         if (MissionValue_Reaches(mission, g, value)) return g;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
@@ -113,6 +114,10 @@ void GameServer::OnMissionEnd(Client& client, const Request& request) {
         return RefuseMissionEnd(client, *c, mission, "no mission match of the character's runs");
     if (!MissionValue_Possible(info, value))
         return RefuseMissionEnd(client, *c, mission, "a value it cannot give");
+    // A time is no longer than the match has run (a second's grace for the messages' way).
+    const uint64_t ran = (platform::SystemClock().NowMicroseconds() - room->match.startedAt) / 10000 + 100;
+    if (!MissionValue_WithinTime(info, value, ran))
+        return RefuseMissionEnd(client, *c, mission, "a time longer than its match has run");
     const auto before = c->missionBest.find(mission);
     const int formerGrade = before != c->missionBest.end() ? MissionValue_Grade(info, before->second) : -1;
     auto [it, fresh] = c->missionBest.emplace(mission, value);

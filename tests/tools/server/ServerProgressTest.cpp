@@ -339,6 +339,12 @@ TEST_F(ServerProgress, AMissionResultIsOnlyOneTheMissionCanGiveWhileItsMatchRuns
     client.SendRoomMap(mapAndMode);
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     for (int32_t value : {2147483647, 501, -1}) refused(value);
+    // A time of 80 seconds in a match that has run for less.
+    float time = 8000.0f;
+    int32_t bits = 0;
+    std::memcpy(&bits, &time, sizeof bits);
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendMissionEnd(5001, 7, uint32_t(bits), 0); }));
+    EXPECT_TRUE(server.Logged("the result of mission 7 is refused: a time longer than its match has run"));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     refused(330);  // the match is over
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));
