@@ -347,13 +347,19 @@ ItemObject& GameServer::GiveItem(CharacterState& c, uint32_t item) {
 
 // Using an item: a ticket starts and stays in the bag; any other object spends one of its count
 // (a yelling card per yell; the last one goes), and the money cards change the character's money
-// as the backpack shows it. False (nothing changed) for a ticket already in use or run out.
+// as the backpack shows it. False (nothing changed) for a ticket already in use, run out or of a kind
+// already in use.
 bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
     auto it = std::find_if(character.items.begin(), character.items.end(),
                            [&](const ItemObject& o) { return o.objectId == objectId; });
     if (it == character.items.end()) return false;
     if (it->tab == kTicketTab) {
-        if (it->inUse || it->expired) return false;
+        // Two tickets of one kind never work together.
+        const uint32_t item = it->item;
+        const bool twin =
+            std::any_of(character.items.begin(), character.items.end(),
+                        [&](const ItemObject& o) { return o.item == item && IsActiveTicket(o); });
+        if (it->inUse || it->expired || twin) return false;
         it->inUse = 1;
         it->started = 1;
         it->startDate = LocalOleDateNow();

@@ -33,7 +33,7 @@ void WriteRecordData(const orvotest::TempFolder& folder) {
             "freeQuests='1' doubleRewards='2' club='1' role='2' privilege='1' "
             "outfit='11000 12000 0 0 0 0 0 0 0 0 0 0'>"
             "<item id='15000'/><item id='501' position='12'/><item id='60001' bonus='11 21'/>"
-            "<item id='9007'/><item id='8520'/></character>\n"
+            "<item id='9007'/><item id='9007'/><item id='8520'/></character>\n"
             "</account></accounts>\n");
     folder.Write(
         "items.xml",
@@ -58,7 +58,8 @@ class RecordClient final : public KOGRecordingClient {
 public:
     RecordClient() : KOGRecordingClient(nullptr) {}
     Bytes block, card;
-    std::map<uint32_t, KOGItemObjectRecord> objects;  // by item
+    std::map<uint32_t, KOGItemObjectRecord> objects;  // by item (the last of each)
+    std::multimap<uint32_t, uint32_t> all;            // item -> object id
 
     void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override {
         if (data) block.assign(data, data + orvoserver::kCharacterBlockSize);
@@ -69,7 +70,10 @@ public:
         KOGRecordingClient::OnGameOnlinePlayerData(flag, value, record);
     }
     void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override {
-        if (object) objects[platform::LoadU32LE(&object->bytes[4])] = *object;
+        if (object) {
+            objects[platform::LoadU32LE(&object->bytes[4])] = *object;
+            all.insert({platform::LoadU32LE(&object->bytes[4]), platform::LoadU32LE(&object->bytes[0])});
+        }
         KOGRecordingClient::OnGameAddCharItemObject(charId, object);
     }
     uint32_t Object(uint32_t item) const {
@@ -201,10 +205,17 @@ TEST_F(ServerCharacterRecord, TheBlockCarriesEveryFieldOfTheCharacter) {
 // player card shows what she wears.
 TEST_F(ServerCharacterRecord, WhatTheCharacterDidComesBackAtTheNextLogOn) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
-    const uint32_t shirt = client->Object(15000), ticket = client->Object(9007), card = client->Object(8520);
+    const uint32_t shirt = client->Object(15000), card = client->Object(8520);
+    const uint32_t ticket = client->all.lower_bound(9007)->second,
+                   twin = std::prev(client->all.upper_bound(9007))->second;
+    ASSERT_NE(ticket, twin);
     ASSERT_TRUE(Answer("OnGameOpenPackageOK", [&] { client->SendOpenPackage(shirt); }));
     ASSERT_TRUE(Answer("OnGameEquipOK", [&] { client->SendEquipItem(2, shirt); }));
     ASSERT_TRUE(Answer("OnGameUseItemOK", [&] { client->SendUseItem(ticket); }));
+    // A second ticket of the kind does not work beside the first.
+    ASSERT_TRUE(Answer("OnGameUseItemError", [&] { client->SendUseItem(twin); }));
+    EXPECT_EQ(client->Last("OnGameUseItemError")->Text(),
+              "OnGameUseItemError(5001," + std::to_string(twin) + ",12)");
     ASSERT_TRUE(Answer("OnGameUseItemOK", [&] { client->SendUseItem(card); }));
     ASSERT_TRUE(Answer("OnGameLevelUpOK", [&] { client->SendTrainAttribute(5001, 5); }));
     client->SendChangeSelfComment(5001, u"Both feet now");
@@ -213,6 +224,7 @@ TEST_F(ServerCharacterRecord, WhatTheCharacterDidComesBackAtTheNextLogOn) {
     const Bytes& b = client->block;
     EXPECT_EQ(U32(b, 268 + 4 * 2), shirt) << "the shirt worn in the upper garment's slot";
     EXPECT_EQ(U16(b, 958), 9007) << "the ticket in use";
+    EXPECT_EQ(U16(b, 960), 0) << "once";
     EXPECT_EQ(U32(b, 908), 200u) << "the heart card's training";
     EXPECT_EQ(b.at(895 + 1), 2) << "the heart's first attribute, code 2";
     EXPECT_EQ(b.at(895 + 9), 2) << "the heart's second attribute, code 10";
