@@ -236,8 +236,10 @@ void GameServer::EndQuest(Client& client, const Request& request, bool won) {
     if (won && c->questPlay == Play::Ended) return WinQuest(session, *c);
     c->runningQuest = 0;
     if (won) {
-        m_log.Line("user %u: the win of quest %u is refused: character %u played no quest match for it",
-                   session.userId, questId, c->info.id);
+        m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId, questId,
+                   c->info.id,
+                   c->questPlay == Play::Left ? "left its quest match before the end"
+                                              : "played no quest match for it");
         Send(client, 0x80DD, {I(kCommonUnknown)});
     } else if (c->questPlay == Play::None) {
         // Its match never began: the quest did not take place, and its fee comes back.
@@ -293,8 +295,8 @@ void GameServer::QuestMatchOver(Room& room, int slot, bool ended) {
     CharacterState& c = *s->character;
     if (c.questPlay != CharacterState::QuestPlay::Running || c.questMatch != room.match.number) return;
     if (!ended) {
-        // The player left the match before its end: it brings no win.
-        c.questPlay = CharacterState::QuestPlay::None;
+        // The player left the match before its end: it brings no win, and its fee is spent.
+        c.questPlay = CharacterState::QuestPlay::Left;
         c.questWinWaiting = false;
         return;
     }

@@ -424,8 +424,16 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
-    // Then ten coins a start, no match at all.
-    for (int i = 0; i < 10; ++i) {
+    // A quest match left before its end brings no win (and its ten coins stay spent).
+    const uint16_t quest[2] = {1, 11};
+    client.SendRoomMap(quest);
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(Answer("OnMSG_Room_ExitOK", [&] { client.ExitRoom(); }));
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
+    EXPECT_TRUE(server.Logged("left its quest match before the end"));
+    // Then ten coins a start, no match at all, until the coins run out.
+    for (int i = 0; i < 9; ++i) {
         ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
         EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
         ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
