@@ -13,7 +13,9 @@
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
 // checked against the session it came on: its own user id must be the session's, and a player
-// acts only on its own characters, rooms and mail.
+// acts only on its own characters, rooms and mail. What a request costs or earns the server
+// computes from its own tables and from what it saw happen (a repair's price, a quest match's
+// start and end, a mission match that runs), never from a price or a result the client names.
 //
 // Before log-on a connection is held on a short leash: small packages only, a bounded number of
 // such connections (in all and from one address), closed when it falls silent or takes too long.
