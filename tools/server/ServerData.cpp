@@ -28,7 +28,6 @@ constexpr size_t kMaxTextBytes = 1000;
 constexpr size_t kMaxRecords = 1000;  // missions, quests and events of a file, results of a character
 constexpr size_t kMaxBonuses = 255;   // the value count byte of an item object record
 constexpr size_t kMaxTrainingLevels = 50;
-constexpr uint16_t kPrizeDrawShopId = 4;  // its goods' first and second values are bonus ids
 
 // Reports the first fault of a file with the line of the element it was found at.
 class Reader {
@@ -597,27 +596,6 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
                                  std::to_string(owned.item) + ", which items.xml does not list";
                     return false;
                 }
-    // Bonus ids name bonuses of the item list: an owned object's and a prize's.
-    auto unknownBonus = [&](uint16_t id) { return id != 0 && !data.bonusPlus.count(id); };
-    for (const AccountInfo& account : data.accounts)
-        for (const CharacterInfo& character : account.characters)
-            for (const OwnedItem& owned : character.items)
-                for (uint16_t id : owned.bonuses)
-                    if (unknownBonus(id)) {
-                        if (error)
-                            *error = "accounts.xml: character " + std::to_string(character.id) +
-                                     " owns an object with bonus " + std::to_string(id) +
-                                     ", which items.xml does not list";
-                        return false;
-                    }
-    for (const ShopInfo& shop : data.shops)
-        for (const ShopGoods& goods : shop.goods)
-            if (shop.id == kPrizeDrawShopId && (unknownBonus(goods.first) || unknownBonus(goods.second))) {
-                if (error)
-                    *error = "shops.xml: a prize of item " + std::to_string(goods.item) +
-                             " names a bonus that items.xml does not list";
-                return false;
-            }
     // A mission pays only items the item list knows.
     for (const auto& [id, mission] : data.missions)
         for (const MissionReward& reward : mission.rewards)

@@ -180,14 +180,6 @@ TEST(ServerData, TheFolderMustHoldWhatItNames) {
         << error;
 
     orvotest::WriteTestData(folder);
-    folder.Write("shops.xml",
-                 "<shops><shop id='4' name='Draw'><goods item='10000' first='9'/></shop></shops>");
-    EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
-    EXPECT_NE(error.find("a prize of item 10000 names a bonus that items.xml does not list"),
-              std::string::npos)
-        << error;
-
-    orvotest::WriteTestData(folder);
     folder.Write("events.xml", "<events><lobby id='9'/></events>");
     EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
     EXPECT_NE(error.find("lobby 9 is not a lobby of the first channel"), std::string::npos) << error;
