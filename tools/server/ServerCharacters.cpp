@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
@@ -84,6 +85,12 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     character.name = Narrow(name);
     const uint32_t sex = ReadU32(record + kSexOffset);
     character.sex = sex == 2 ? 2 : 1;
+    // A new character is born the day it is made.
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    char birthday[16] = "";
+    if (gmtime_r(&now, &day) != nullptr) std::strftime(birthday, sizeof birthday, "%Y-%m-%d", &day);
+    character.birthday = birthday;
     // The twelve parts are the look the character is made with, its outfit where it wears
     // nothing; they give it no objects. A part the shops sell, or one of another slot, is no
     // look to be had for nothing and is left out.
