@@ -138,12 +138,14 @@ void GameServer::StartLockstep(Room& room) {
     AppendFields(start, KOGLists::kControlStart,
                  {I(KOGLists::kKindStart), I(match.seed), I(match.peerToPeer ? 1 : 0)});
     ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
+    QuestMatchStarted(room);
 }
 
 void GameServer::MatchEnded(Room& room, int slot) {
     MatchState& match = room.match;
     if (match.phase == MatchState::Idle || !match.playing[slot]) return;
     match.ended[slot] = true;
+    if (match.phase == MatchState::Running) QuestMatchOver(room, slot, true);
     if (AllOf(room, match.ended)) FinishMatch(room);
 }
 
@@ -171,6 +173,7 @@ void GameServer::FinishMatch(Room& room) {
 void GameServer::DropFromMatch(Room& room, int slot) {
     MatchState& match = room.match;
     if (!match.playing[slot]) return;
+    QuestMatchOver(room, slot, false);
     match.playing[slot] = false;
     match.loaded[slot] = match.ended[slot] = false;
     match.frames[slot].clear();

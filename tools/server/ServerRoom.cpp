@@ -97,8 +97,8 @@ void GameServer::SendSeats(Room& room, const Session* except) {
         if (s && s != except) SendControl(*s, record);
 }
 
-static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot, const KOGLayout& layout) {
-    std::vector<uint8_t> avatar = s.character ? AvatarBlock(s.character->info) : std::vector<uint8_t>();
+static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot, const KOGLayout& layout,
+                                         const std::vector<uint8_t>& avatar) {
     std::vector<uint8_t> out;
     const uint32_t characterId = s.character ? s.character->info.id : 0;
     if (&layout == &KOGLists::kRoomPlayer)
@@ -121,7 +121,10 @@ void GameServer::SendRoomPlayers(Session& session, Room& room) {
     AppendFields(list, KOGLists::kRoomPlayerHead, {I(room.number), I(room.master), I(room.Count())});
     for (int slot = 0; slot < 6; ++slot)
         if (room.members[slot]) {
-            const std::vector<uint8_t> r = PlayerRecord(*room.members[slot], slot, KOGLists::kRoomPlayer);
+            Session& member = *room.members[slot];
+            const std::vector<uint8_t> avatar =
+                member.character ? AvatarRecord(*member.character) : std::vector<uint8_t>();
+            const std::vector<uint8_t> r = PlayerRecord(member, slot, KOGLists::kRoomPlayer, avatar);
             list.insert(list.end(), r.begin(), r.end());
         }
     SendBody(*session.client, 0x201C, list);
@@ -153,7 +156,9 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     Send(*session.client, 0x201F, {I(room.number)});
     // The joiner learns the room when it asks for it (room data types 14 and 15); the others
     // learn of the joiner now. The seat table follows the player, never precedes it.
-    SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer), &session);
+    const std::vector<uint8_t> avatar =
+        session.character ? AvatarRecord(*session.character) : std::vector<uint8_t>();
+    SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer, avatar), &session);
     SendSeats(room, &session);
     AnnounceRoom(room, false);
     IntroducePeers(session, room);

@@ -1,6 +1,7 @@
 // The item screens played by the real game program, as a player plays them, on the data `make run`
 // serves and against the local server: the common shop's try-on, a purchase and wearing it, a
-// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script); the
+// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script), and at the
+// next log-on the shirt still worn (scripts/a-shop-again.script); the
 // wardrobe's unwrapping and wearing, a repair and a gift through the mailbox
 // (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
 // screens (its printed lines, the pictures it took and their window sheets) and what the server
@@ -56,7 +57,7 @@ std::string MenuCoins(const std::map<std::string, SheetEntry>& sheet) {
 // The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
 // shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
 // worn; one draw of the prize ball for 30 coins gives the lucky cap; the item store sells a
-// whistle for 20 coins.
+// whistle for 20 coins. At the next log-on the shirt is still worn.
 TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     // The data `make run` serves, and its server.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -109,6 +110,21 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
         EXPECT_GT(ChestPixels(*picture, StripeRed), 1500u);
         EXPECT_LT(ChestPixels(*picture, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
     }
+
+    // A new log-on, the server still running (scripts/a-shop-again.script): the striped shirt
+    // is in the worn slot and on the figure, and the coins stay spent.
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-shop-again.script", "player1", m_Game);
+    m_pServer = &demo;
+    const int again = WaitEnd();
+    m_pServer = &m_Server;
+    const std::string next = Output();
+    ASSERT_EQ(again, 0) << next;
+    EXPECT_NE(next.find("script: the striped shirt is still worn\n"), std::string::npos) << next;
+    EXPECT_NE(next.find("errors reported: 0\n"), std::string::npos) << next;
+    const Picture worn = PictureOf(next, "worn-again");
+    EXPECT_GT(ChestPixels(worn, StripeRed), 1500u);
+    EXPECT_LT(ChestPixels(worn, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
+    EXPECT_EQ(MenuCoins(SheetOf(next, "worn-again")), "850");
 }
 
 // The wardrobe: the wrapped training shirt unwrapped and worn, the worn-out shorts repaired for

@@ -73,7 +73,7 @@ protected:
 
 // The screens after the quest's match look as they did before it, from their first frame back:
 // the menu over them shows the account's coins and stars (the free quest took no coins, its
-// reward is experience), the quest screen lies over the room list's chat, and no picture shows
+// reward is training), the quest screen lies over the room list's chat, and no picture shows
 // another screen's windows. The first frame back once showed the chat over the quest screen and
 // the coins and stars blank.
 void ExpectTheScreensBackAsBefore(const std::string& output) {
@@ -167,7 +167,7 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
 // A quest picked on the quest screen, started with the character's free quest and double
 // reward, its match played to the whistle, its result panel read and the quest screen's
 // counters spent, then back to the room list; the server took the start, the win and the
-// doubled experience, and the screens back look as before.
+// doubled training of the heart, and the screens back look as before.
 TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     Play("a-quest.script");
     ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
@@ -177,7 +177,7 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     ExpectTheScreensBackAsBefore(Output());
     ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins",
                   "0x807C SendQuestClear", "character 5001 wins quest 1",
-                  "character 5001 gains 40 experience from quest 1"});
+                  "character 5001 wins quest 1: 40 training of body part 0"});
 }
 
 // After a room match the menu's notice opens the achievement board, which pages through the
