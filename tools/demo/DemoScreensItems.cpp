@@ -15,6 +15,7 @@
 
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
+#include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -323,20 +324,25 @@ ScreenEntry ItemStore() {
 ScreenEntry Lottery() {
     Builder b("lottery");
     b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
-    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
-    b.Window("lottery_label_02", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
-    b.Window("lottery_label_03", kImageType, Box(0.18f, 0.08f, 0.12f, 0.05f));
+    // The two pages' buttons, the shown page's label under its button.
     b.Window("lottery_label_empty", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Caption("lottery_label_empty", "Prize draw")
         .Bind("lottery_label_empty", "MouseClick", "OnPageChange");
     b.Window("exchange_label_empty", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Caption("exchange_label_empty", "Exchange")
         .Bind("exchange_label_empty", "MouseClick", "OnPageChange");
+    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.132f, 0.12f, 0.022f));
+    b.Window("lottery_label_02", kImageType, Box(0.18f, 0.132f, 0.12f, 0.022f));
     b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
+    b.Window("lottery_label_03", kImageType, Box(0.34f, 0.09f, 0.15f, 0.03f));
     b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
     b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
     for (int i = 0; i < 3; ++i)
         b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
     b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
+    b.s.images["lottery_star"] = "set:shop_07 image:icon_star";
     b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
     b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
         .Caption("lottery_rotate", "Draw")
@@ -353,9 +359,14 @@ ScreenEntry Lottery() {
     }
     b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
     b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
-    for (const char* word :
-         {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
-        b.Window(word, kImageType, Box(0.66f, 0.36f, 0.3f, 0.14f), prize);
+    const char* const rarities[4][2] = {{"lottery_words_normal", "set:demo_lottery image:normal"},
+                                        {"lottery_words_rare", "set:demo_lottery image:rare"},
+                                        {"lottery_words_v_rare", "set:demo_lottery image:very_rare"},
+                                        {"lottery_words_e_rare", "set:demo_lottery image:extra_rare"}};
+    for (const auto& [word, image] : rarities) {
+        b.Window(word, kImageType, Box(0.66f, 0.39f, 0.3f, 0.08f), prize);
+        b.s.images[word] = image;
+    }
     b.Window("lottery_take", kButtonType, Box(0.3f, 0.72f, 0.4f, 0.2f), prize)
         .Caption("lottery_take", "Take it")
         .Bind("lottery_take", "MouseClick", "OnTakePR");
@@ -451,23 +462,32 @@ ScreenEntry Emblem() {
 ScreenEntry CommonShop() {
     Builder b("common_shop");
     b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
+    // The seven tabs along the top: each its background, small icons, word and the mark of the
+    // tab shown, with its button over the whole of them (the last, so it takes the pointer).
     for (int n = 0; n < 7; ++n) {
         const float x = 0.04f + 0.08f * float(n);
         b.Window(N("common_shop_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.075f, 0.08f));
-        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
-        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.04f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.05f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.005f, 0.11f, 0.065f, 0.03f));
         b.Window(N("common_shop_lab_up%d", n), kImageType, Box(x, 0.145f, 0.075f, 0.006f));
-        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.055f, 0.03f));
-        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
-        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, 0.07f, 0.02f, 0.02f));
-        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.s.images[N("common_shop_lab_up%d", n)] = "set:demo_items image:tab_raised";
+        const std::string empty = N("common_shop_lab_empty%d", n);
+        b.Window(empty, kImageType, Box(x, 0.07f, 0.075f, 0.081f));
+        b.Bind(empty, "MouseEnter", "TipsEnter")
+            .Bind(empty, "MouseLeave", "TipsLeave")
+            .Bind(empty, "MouseMove", "TipsMove");
+    }
+    // The try-on slots, one a tab, in a row below the goods: what the figure wears of each.
+    for (int n = 0; n < 7; ++n) {
+        const float x = 0.25f + 0.05f * float(n), y = 0.735f;
+        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
+        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, y, 0.015f, 0.02f));
+        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
         const std::string tab = N("common_shop_say_select%d", n);
-        b.Window(tab, kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.Window(tab, kImageType, Box(x, y, 0.045f, 0.06f));
         b.Bind(tab, "MouseEnter", "OnItemTryEnter").Bind(tab, "MouseLeave", "OnItemTryLeave");
         b.Bind(tab, "MouseMove", "OnItemTryMove");
-        const std::string empty = N("common_shop_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.155f, 0.075f, 0.015f));
-        b.Bind(empty, "MouseEnter", "TipsEnter").Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
     }
     for (int n = 0; n < 6; ++n) {
         const float x = 0.05f + 0.28f * float(n % 2), y = 0.19f + 0.18f * float(n / 2);
@@ -651,12 +671,14 @@ ScreenEntry Wardrobe() {
     for (int n = 0; n < 6; ++n) {
         const float x = 0.04f + 0.09f * float(n);
         b.Window(N("gui_cloth_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.085f, 0.08f));
-        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
-        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.045f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.06f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.11f, 0.065f, 0.03f));
         b.Window(N("gui_cloth_lab_up%d", n), kImageType, Box(x, 0.145f, 0.085f, 0.006f));
-        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.065f, 0.03f));
+        b.s.images[N("gui_cloth_lab_up%d", n)] = "set:demo_items image:tab_raised";
+        // The tab's button over the whole of its picture.
         const std::string empty = N("gui_cloth_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.155f, 0.085f, 0.015f));
+        b.Window(empty, kImageType, Box(x, 0.07f, 0.085f, 0.081f));
         b.Bind(empty, "MouseClick", "MC_OnTabChanged").Bind(empty, "MouseEnter", "TipsEnter");
         b.Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
         // The worn item of the tab: icon, mark, lock and frame, the slot window over them.
@@ -903,6 +925,73 @@ constexpr Area kStateAreas[] = {
     {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
 };
 
+// The mail list's icons, the item marks and covers, and the lists' row looks.
+constexpr Area kMarkAreas[] = {
+    {"mail_new", 0, 196, 16, 16},
+    {"mail_read", 16, 196, 16, 16},
+    {"gift_new", 32, 196, 16, 16},
+    {"gift_read", 48, 196, 16, 16},
+    {"accept", 64, 196, 16, 16},
+    {"invite", 80, 196, 16, 16},
+    {"yes", 96, 196, 16, 16},
+    {"no", 112, 196, 16, 16},
+    {"rare", 128, 196, 16, 16},
+    {"very", 144, 196, 16, 16},
+    {"extra", 160, 196, 16, 16},
+    {"wrap", 176, 196, 16, 16},
+    {"disabled", 192, 196, 16, 16},
+    {"wornout", 208, 196, 16, 16},
+    {"plain", 224, 196, 16, 16},
+    {"clock", 240, 196, 16, 16},
+    {"count", 176, 224, 16, 16},
+    {"row_chosen", 192, 224, 16, 16},
+    {"row_clear", 208, 224, 16, 16},
+    {"my_row", 224, 224, 16, 16},
+    {"my_row_on", 240, 224, 16, 16},
+    {"official_row", 176, 240, 16, 16},
+    {"official_row_on", 192, 240, 16, 16},
+    {"wrapped", 208, 240, 16, 16},
+    {"set_mark", 224, 240, 16, 16},
+};
+
+// The words the item screens' tabs, labels and badges show, each in an area of its own of the
+// marks picture: a tab's label (48 x 12), the shop's badges (40 x 12).
+struct Word {
+    const char* name;
+    const char* text;
+    int x, y, w, h;
+};
+constexpr Word kWords[] = {
+    {"word_hair", "HAIR", 0, 160, 48, 12},
+    {"word_face", "FACE", 48, 160, 48, 12},
+    {"word_upper", "UPPER", 96, 160, 48, 12},
+    {"word_lower", "LOWER", 144, 160, 48, 12},
+    {"word_shoes", "SHOES", 192, 160, 48, 12},
+    {"word_pr", "PR", 0, 172, 48, 12},
+    {"word_glasses", "GLASSES", 48, 172, 48, 12},
+    {"word_body", "BODY", 96, 172, 48, 12},
+    {"word_hands", "HANDS", 144, 172, 48, 12},
+    {"word_feet", "FEET", 192, 172, 48, 12},
+    {"word_set", "SET", 0, 184, 48, 12},
+    {"word_draw", "DRAW", 48, 184, 48, 12},
+    {"word_exchange", "EXCHANGE", 96, 184, 48, 12},
+    {"word_lucky", "LUCKY", 144, 184, 48, 12},
+    {"badge_new", "NEW", 0, 212, 40, 12},
+    {"badge_hot", "HOT", 40, 212, 40, 12},
+    {"badge_sale", "SALE", 80, 212, 40, 12},
+    {"badge_trial", "TRIAL", 120, 212, 40, 12},
+    {"badge_unique", "UNIQUE", 160, 212, 40, 12},
+    {"badge_set", "SET", 200, 212, 40, 12},
+    {"rarity_normal", "COMMON", 0, 256, 64, 12},
+    {"rarity_rare", "RARE", 64, 256, 64, 12},
+    {"rarity_very", "VERY RARE", 128, 256, 64, 12},
+    {"rarity_extra", "EXTRA RARE", 192, 256, 64, 12},
+};
+// The tabs' small icons (two letters on a key, 16 x 16), normal in the row at 240 and raised in
+// the row at 224, by tab: hair, face, upper, lower, shoes, PR, glasses, body, hands, feet, set.
+constexpr const char* kTabIconLetters[11] = {"HA", "FA", "UP", "LO", "SH", "PR",
+                                             "GL", "BO", "HN", "FT", "ST"};
+
 // A ring around a centre, of radius r and thickness t.
 void Ring(Picture& p, int cx, int cy, int r, int t, Rgba c) {
     for (int y = cy - r; y <= cy + r; ++y)
@@ -977,10 +1066,80 @@ void DrawOptions(Picture& p, int x0, int y0) {
     Ring(p, x0 + 64 + 8, y0 + 8, 6, 1, {170, 120, 20, 255});
 }
 
+// The mail list's icons, the item marks, covers and row looks, the words and the tabs' icons.
+void DrawScreenMarks(Picture& p) {
+    namespace paint = demo::paint;
+    const paint::Rgba white = {255, 255, 255, 255}, dark = {30, 30, 40, 255};
+    auto envelope = [&](int x, Rgba paper, Rgba edge) {
+        Fill(p, x + 1, 200, 14, 10, paper);
+        Frame(p, x + 1, 200, 14, 10, 1, edge);
+        for (int i = 0; i < 7; ++i) {  // the flap
+            Fill(p, x + 1 + i, 201 + i * 2 / 3, 1, 1, edge);
+            Fill(p, x + 14 - i, 201 + i * 2 / 3, 1, 1, edge);
+        }
+    };
+    envelope(0, {250, 230, 120, 255}, {150, 100, 20, 255});
+    envelope(16, {200, 200, 205, 255}, {110, 110, 120, 255});
+    auto parcel = [&](int x, Rgba box, Rgba ribbon) {
+        Fill(p, x + 2, 201, 12, 11, box);
+        Fill(p, x + 7, 201, 2, 11, ribbon);
+        Fill(p, x + 2, 205, 12, 2, ribbon);
+        Fill(p, x + 5, 198, 6, 3, ribbon);
+    };
+    parcel(32, {230, 90, 80, 255}, {250, 220, 80, 255});
+    parcel(48, {170, 150, 150, 255}, {210, 200, 170, 255});
+    auto tick = [&](int x, Rgba c) {
+        for (int i = 0; i < 4; ++i) Fill(p, x + 3 + i, 205 + i, 2, 2, c);
+        for (int i = 0; i < 7; ++i) Fill(p, x + 6 + i, 208 - i, 2, 2, c);
+    };
+    tick(64, {60, 190, 80, 255});
+    Fill(p, 83, 199, 2, 12, {80, 110, 210, 255});  // a flag: an invitation
+    Fill(p, 85, 199, 9, 6, {80, 140, 240, 255});
+    tick(96, {40, 200, 70, 255});
+    Crossed(p, 112, 196, {230, 50, 50, 255});
+    const Rgba grades[3] = {{70, 200, 110, 255}, {70, 130, 240, 255}, {190, 80, 230, 255}};
+    for (int g = 0; g < 3; ++g) {
+        const int x = 128 + 16 * g;
+        Ring(p, x + 8, 204, 6, 6, grades[g]);
+        Ring(p, x + 8, 204, 6, 1, {255, 255, 255, 255});
+    }
+    Fill(p, 176, 196, 16, 16, {250, 200, 80, 110});  // wrapped: a ribbon over the icon
+    Fill(p, 183, 196, 2, 16, {220, 60, 60, 200});
+    Fill(p, 176, 203, 16, 2, {220, 60, 60, 200});
+    Fill(p, 192, 196, 16, 16, {60, 60, 60, 150});   // not for this character
+    Fill(p, 208, 196, 16, 16, {120, 40, 30, 120});  // worn out
+    Crossed(p, 208, 196, {230, 60, 40, 255});
+    Ring(p, 232, 204, 3, 3, {170, 170, 180, 255});  // plain: no grade
+    Ring(p, 248, 204, 7, 2, {240, 240, 240, 255});  // clock
+    Fill(p, 247, 199, 2, 6, {240, 240, 240, 255});
+    Fill(p, 247, 204, 5, 2, {240, 240, 240, 255});
+    // Rows: a count, a chosen row, a clear one, own and official rows normal and under the pointer.
+    paint::CentredText(p, 184, 232, 1, "x", white);
+    Fill(p, 192, 224, 16, 16, {90, 160, 250, 120});
+    Fill(p, 224, 224, 16, 16, {40, 70, 60, 255});
+    Fill(p, 240, 224, 16, 16, {60, 110, 90, 255});
+    Fill(p, 176, 240, 16, 16, {50, 50, 90, 255});
+    Fill(p, 192, 240, 16, 16, {80, 80, 140, 255});
+    parcel(208, {230, 170, 60, 255}, {200, 60, 50, 255});
+    Fill(p, 224, 240, 16, 16, {200, 150, 40, 255});
+    paint::CentredText(p, 232, 248, 1, "S", dark);
+    for (const Word& word : kWords) {
+        if (word.w == 40) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {200, 60, 60, 255});   // a badge
+        if (word.w == 64) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {150, 90, 200, 255});  // a rarity
+        paint::CentredText(p, word.x + word.w / 2, word.y + word.h / 2, 1, word.text, white);
+    }
+    for (int t = 0; t < 11; ++t) {
+        Fill(p, 16 * t + 1, 241, 14, 14, {150, 150, 160, 255});
+        paint::CentredText(p, 16 * t + 8, 248, 1, kTabIconLetters[t], dark);
+        Fill(p, 16 * t + 1, 225, 14, 14, {250, 200, 60, 255});
+        paint::CentredText(p, 16 * t + 8, 232, 1, kTabIconLetters[t], dark);
+    }
+}
+
 Picture DrawMarks() {
     Picture p;
     p.width = 256;
-    p.height = 160;
+    p.height = 512;
     p.rgba.assign(size_t(p.width) * p.height * 4, 0);
     for (int d = 0; d < 10; ++d) Digit(p, 12 * d, 0, d, {255, 230, 60, 255});
     Fill(p, 2, 18, 12, 12, {60, 200, 90, 255});         // using
@@ -1000,6 +1159,7 @@ Picture DrawMarks() {
     DrawBadge(p, 96, 32);
     DrawPitch(p, 0, 64);
     DrawOptions(p, 160, 64);
+    DrawScreenMarks(p);
     return p;
 }
 
@@ -1025,7 +1185,16 @@ std::string ImageSet(const std::string& name, const std::vector<Region>& areas) 
 Region Named(const std::string& name, const char* as) {
     for (const Area& area : kStateAreas)
         if (std::string(area.name) == as) return {name, area.x, area.y, area.w, area.h};
+    for (const Area& area : kMarkAreas)
+        if (std::string(area.name) == as) return {name, area.x, area.y, area.w, area.h};
+    for (const Word& word : kWords)
+        if (std::string(word.name) == as) return {name, word.x, word.y, word.w, word.h};
     return {name, 0, 0, 1, 1};
+}
+
+// A tab's icon (0 hair ... 10 set), normal or raised.
+Region TabIcon(const std::string& name, int tab, bool raised) {
+    return {name, 16 * tab, raised ? 224 : 240, 16, 16};
 }
 
 // The image sets the item screens name, by set: each image an area of the marks picture.
@@ -1038,29 +1207,84 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["actioncoach_02"] = {Named("using", "using"), Named("mod_using", "mod_using"),
                               Named("mod_overdue", "mod_overdue"), Named("mod_notuse", "mod_notuse"),
                               Named("gray", "gray")};
-    sets["change_cloth_08"] = {Named("overtime", "overtime")};
-    sets["shop_09"] = {Named("select", "select")};
+    // The wardrobe's marks: a grade by the bonuses, the state of an object, its covers.
+    sets["change_cloth_08"] = {Named("overtime", "overtime"),
+                               Named("extra", "extra"),
+                               Named("rare", "rare"),
+                               Named("normal", "plain"),
+                               Named("wornout", "wornout"),
+                               Named("wrapped", "wrapped"),
+                               Named("item_big_disable", "disabled")};
+    sets["change_cloth_10"] = {Named("side", "side"), Named("select", "select"), Named("rare", "rare"),
+                               Named("very", "very"), Named("extra", "extra"),   Named("wrap", "wrap")};
+    sets["change_cloth_11"] = {Named("set", "set_mark"), Named("very", "very")};
+    sets["change_cloth_13"] = {Named("set", "set_mark")};
+    sets["shop_09"] = {Named("select", "select"), Named("trial", "badge_trial"),
+                       Named("unique", "badge_unique"), Named("set", "badge_set")};
     sets["actioncoach_07"] = {Named("select", "select")};
-    sets["change_cloth_10"] = {Named("side", "side")};
-    for (const char* tab : {"change_hair", "change_face", "change_upper", "change_lower", "change_shoes", "change_pr"})
-        sets["backpack_02"].push_back(Named(tab, "tab"));
-    for (const char* tab : {"accessory_noface", "accessory_nobody", "accessory_nohands", "accessory_nofeet"})
-        sets["accessory_02"].push_back(Named(tab, "tab"));
-    for (const char* icon : {"hair", "face", "upper", "lower", "shoes", "pr", "glass", "effect", "ring", "foot", "set"}) {
-        sets["change_cloth_05"].push_back(Named("icon_n_" + std::string(icon), "normal"));
-        sets["change_cloth_06"].push_back(Named("icon_b_" + std::string(icon), "raised"));
+    // The tabs: a label with the tab's word, a small icon with its letters, normal and raised.
+    const char* const kTabWords[11] = {"word_hair",  "word_face", "word_upper",   "word_lower",
+                                       "word_shoes", "word_pr",   "word_glasses", "word_body",
+                                       "word_hands", "word_feet", "word_set"};
+    const char* const kLabels[6] = {"change_hair",  "change_face",  "change_upper",
+                                    "change_lower", "change_shoes", "change_pr"};
+    for (int t = 0; t < 6; ++t) sets["backpack_02"].push_back(Named(kLabels[t], kTabWords[t]));
+    const char* const kAccessories[4] = {"accessory_noface", "accessory_nobody", "accessory_nohands",
+                                         "accessory_nofeet"};
+    for (int t = 0; t < 4; ++t) sets["accessory_02"].push_back(Named(kAccessories[t], kTabWords[6 + t]));
+    const char* const kIcons[11] = {"hair",  "face",   "upper", "lower", "shoes", "pr",
+                                    "glass", "effect", "ring",  "foot",  "set"};
+    for (int t = 0; t < 11; ++t) {
+        sets["change_cloth_05"].push_back(TabIcon("icon_n_" + std::string(kIcons[t]), t, false));
+        sets["change_cloth_06"].push_back(TabIcon("icon_b_" + std::string(kIcons[t]), t, true));
     }
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
-    for (const char* set : {"shop_07", "actioncoach_03"})
-        sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
-    sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
-                          Named("lottery_label_03", "tab")};
     sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
                          Named("big_unlock", "select")};
-    sets["lottery_09"] = {Named("lottery_say_bg01", "normal")};
+    sets["lottery_09"] = {Named("lottery_say_bg01", "my_row")};
+    sets["lottery_01"] = {Named("lottery_say_bg01", "my_row")};
+    // The shown tab's mark on the item screens' tabs.
+    sets["demo_items"] = {Named("tab_raised", "raised")};
+    // The words of a prize's rarity, which the prize draw's layout shows.
+    sets["demo_lottery"] = {Named("normal", "rarity_normal"), Named("rare", "rarity_rare"),
+                            Named("very_rare", "rarity_very"), Named("extra_rare", "rarity_extra")};
+    // The prize draw's page labels, in both looks of the menu.
+    for (const char* set : {"lottery_04", "lottery_08"})
+        sets[set] = {Named("lottery_label_01", "word_draw"), Named("lottery_label_01temp", "word_draw"),
+                     Named("lottery_label_02", "word_exchange"), Named("lottery_label_03", "word_lucky")};
+    // The shops' badges of new, popular and cheaper goods.
+    sets["shop_07"] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock"),
+                       Named("new", "badge_new"),  Named("hot", "badge_hot"),  Named("sale", "badge_sale")};
+    sets["actioncoach_03"] = {Named("icon_part", "gray"), Named("icon_star", "side"),
+                              Named("icon_coin", "lock"), Named("icon_number", "count"),
+                              Named("icon_time", "clock")};
+    // A bought line and a refused one of the shop's results.
+    sets["club_11"] = {Named("yes", "yes"), Named("no", "no")};
+    // The mailbox: a mail's and a gift's icon, unread (04) and read (08), a club entry's, the
+    // rows chosen and not, the read buttons.
+    sets["mailbox_04"] = {Named("list_icon_message", "mail_new"), Named("list_icon_gift", "gift_new"),
+                          Named("list_select01", "row_chosen"),   Named("list_select02", "row_chosen"),
+                          Named("list_unselect01", "row_clear"),  Named("list_unselect02", "row_clear"),
+                          Named("read_normal", "mail_read"),      Named("read_on", "mail_read"),
+                          Named("read_down", "mail_read")};
+    sets["mailbox_08"] = {Named("list_icon_message", "mail_read"), Named("list_icon_gift", "gift_read"),
+                          Named("list_icon_accept", "accept"), Named("list_icon_invite", "invite")};
+    sets["mailbox_10"] = {Named("get_normal", "mail_new"), Named("get_on", "mail_new"),
+                          Named("get_down", "mail_new")};
+    // The replay browser's rows: own and official, normal and under the pointer, both halves.
+    sets["replay_01"] = {Named("movie_my_normal_r", "my_row"), Named("movie_my_on_r", "my_row_on")};
+    sets["replay_02"] = {Named("movie_official_normal_r", "official_row"),
+                         Named("movie_official_on_r", "official_row_on")};
+    sets["replay_03"] = {Named("movie_my_normal_l", "my_row")};
+    sets["replay_04"] = {Named("movie_my_on_l", "my_row_on")};
+    sets["replay_05"] = {Named("movie_official_normal_l", "official_row")};
+    sets["replay_06"] = {Named("movie_official_on_l", "official_row_on")};
     for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
-    sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
-    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
+    sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame"),
+                             Named("kuang_lottery_temp", "frame")};
+    sets["kuang_temp"] = {Named("kuang_cloth_temp", "frame")};
+    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame"),
+                         Named("kuang_dresser_temp", "frame")};
     // The room list's lobby badge (one for every kind of lobby) and its tabs' backgrounds: a
     // tab in use, an empty place.
     for (int kind = 0; kind < 6; ++kind) sets["star_temp"].push_back(Named(N("kuang%d", kind), "badge"));
@@ -1206,6 +1430,14 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         }
     }
     items += LevelEmblemItems();
+    // The bonuses an object can carry, by id (the prize draw's prizes carry 11, and 21 with 22:
+    // the local server's shop 4): the icon number, the attribute it raises and by how much.
+    docs[std::string(kLanguageFolder) + "/Export/Bonus.xml"] =
+        "<BonusInfo>\n"
+        "  <Bonus Index=\"11\" Type=\"2\" Plus=\"1\" Description=\"Kick Power +1\"/>\n"
+        "  <Bonus Index=\"21\" Type=\"6\" Plus=\"2\" Description=\"Running Speed +2\"/>\n"
+        "  <Bonus Index=\"22\" Type=\"4\" Plus=\"1\" Description=\"Dribble Speed +1\"/>\n"
+        "</BonusInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
 }
