@@ -511,6 +511,11 @@ ScreenEntry CommonShop() {
     }
     for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_lab_empty%d", n), "MouseClick", "OnTabChanged");
     for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_say_select%d", n), "MouseButtonDown", "OnItemTryDown");
+    // Over the figure (turned by a drag on it), below the info panel's windows, which lie over
+    // its feet and take their clicks.
+    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
+        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
+        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
     // The info panel of the selected item.
     b.Window("common_shop_name_text_shadow", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
     b.Window("common_shop_name_text", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
@@ -536,10 +541,8 @@ ScreenEntry CommonShop() {
         .Bind("common_shop_scroll_big", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
     b.Window("common_shop_B", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_B", "Boys");
     b.Window("common_shop_G", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_G", "Girls");
-    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f)).Caption("common_shop_Remove", "Remove");
-    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
-        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
-        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
+    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f))
+        .Caption("common_shop_Remove", "Remove");
     b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("common_shop_Back", "Back")
         .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
@@ -598,21 +601,26 @@ ScreenEntry CommonShop() {
         b.Window(name, kButtonType, Box(x, 0.86f, 0.28f, 0.1f), results)
             .Caption(name, std::string(name).substr(23))
             .Bind(name, "MouseClick", handler);
-    // The rows of both lists and their totals.
+    // The rows of both lists and their totals, each total beside its money's icon.
     for (const char* panel : {"common_shop_shoplist", "common_shop_shopresult"}) {
         const std::string p(panel);
         for (int n = 1; n <= 5; ++n) {
             const float y = 0.15f + 0.13f * float(n - 1);
             b.Window(N((p + "_select_labe0%d").c_str(), n), kImageType, Box(0.03f, y, 0.08f, 0.1f), p);
-            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.25f, 0.1f), p);
-            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.38f, y, 0.04f, 0.06f), p);
-            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.43f, y, 0.1f, 0.1f), p);
-            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.54f, y, 0.1f, 0.1f), p);
+            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.31f, 0.1f), p);
+            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.44f, y + 0.02f, 0.03f, 0.06f),
+                     p);
+            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.48f, y, 0.1f, 0.1f), p);
+            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.58f, y, 0.1f, 0.1f), p);
             if (p == "common_shop_shopresult")
                 b.Window(N("common_shop_shopresult_vx0%d", n), kImageType, Box(0.7f, y, 0.06f, 0.08f), p);
         }
-        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.12f, 0.8f, 0.2f, 0.05f), p);
-        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.2f, 0.05f), p);
+        b.Window(p + "_star_icon", kImageType, Box(0.12f, 0.8f, 0.03f, 0.05f), p);
+        b.s.images[p + "_star_icon"] = "set:shop_07 image:icon_star";
+        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.16f, 0.8f, 0.16f, 0.05f), p);
+        b.Window(p + "_coin_icon", kImageType, Box(0.36f, 0.8f, 0.03f, 0.05f), p);
+        b.s.images[p + "_coin_icon"] = "set:shop_07 image:icon_coin";
+        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.16f, 0.05f), p);
     }
     const std::string resultMessage = "gui_common_shop_buyall_result_msg";
     b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
