@@ -110,9 +110,9 @@ ScreenEntry Backpack() {
     for (int t = 0; t < 3; ++t) b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"gui_backpack_say0", "Right click: quick slot"},
-                                    {"gui_backpack_say1", "Cards: use them here"},
-                                    {"gui_backpack_say2", "Tickets: time-limited"}};
+    const char* const says[3][2] = {{"gui_backpack_say0", "R-click: slot"},
+                                    {"gui_backpack_say1", "Use them here"},
+                                    {"gui_backpack_say2", "For a time"}};
     for (const auto& say : says) b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
     for (int i = 0; i < 15; ++i) {
         const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
@@ -125,19 +125,21 @@ ScreenEntry Backpack() {
         Cell(b, N("backpack_say_item_select%d", k), N("backpack_say_item_number_%d", k), "",
              0.05f + 0.085f * float(k), 0.54f, 0.08f, 0.105f);
     // The information panel.
-    b.Window("gui_backpack_item", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_item", "Item");
-    b.Window("gui_backpack_ticket", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_ticket", "Ticket");
-    b.Window("backpack_time", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
-    b.Window("backpack_number", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
-    b.Window("backpack_time_text", kMultiLineTextType, Box(0.64f, 0.23f, 0.31f, 0.05f));
-    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
-    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
-    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.35f, 0.35f, 0.19f));
-    b.Window("backpack_ticket_time", kImageType, Box(0.6f, 0.55f, 0.03f, 0.05f));
-    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.64f, 0.55f, 0.14f, 0.05f));
-    b.Window("backpack_ticket_number", kImageType, Box(0.79f, 0.55f, 0.03f, 0.05f));
-    b.Window("backpack_ticket_mod", kImageType, Box(0.83f, 0.55f, 0.12f, 0.05f));
-    b.Window("backpack_ticket_delete", kButtonType, Box(0.6f, 0.61f, 0.12f, 0.05f))
+    b.Window("gui_backpack_item", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
+        .Caption("gui_backpack_item", "Item");
+    b.Window("gui_backpack_ticket", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
+        .Caption("gui_backpack_ticket", "Ticket");
+    b.Window("backpack_time", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
+    b.Window("backpack_number", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
+    b.Window("backpack_time_text", kMultiLineTextType, Box(0.59f, 0.555f, 0.3f, 0.05f));
+    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
+    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
+    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.55f, 0.66f, 0.42f, 0.1f));
+    b.Window("backpack_ticket_time", kImageType, Box(0.55f, 0.77f, 0.03f, 0.045f));
+    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.59f, 0.765f, 0.12f, 0.05f));
+    b.Window("backpack_ticket_number", kImageType, Box(0.72f, 0.77f, 0.03f, 0.045f));
+    b.Window("backpack_ticket_mod", kImageType, Box(0.76f, 0.77f, 0.08f, 0.045f));
+    b.Window("backpack_ticket_delete", kButtonType, Box(0.85f, 0.765f, 0.12f, 0.05f))
         .Caption("backpack_ticket_delete", "Delete")
         .Bind("backpack_ticket_delete", "MouseClick", "OnDelItem");
     const char* const buttons[4][3] = {{"backpack_equip", "Equip", "OnEquipItem"},
@@ -145,7 +147,7 @@ ScreenEntry Backpack() {
                                        {"backpack_use", "Use", "OnUseItem"},
                                        {"backpack_present", "Gift", "OnGiftItem"}};
     for (int i = 0; i < 4; ++i)
-        b.Window(buttons[i][0], kButtonType, Box(0.6f + 0.0925f * float(i), 0.68f, 0.09f, 0.05f))
+        b.Window(buttons[i][0], kButtonType, Box(0.55f + 0.0925f * float(i), 0.83f, 0.09f, 0.05f))
             .Caption(buttons[i][0], buttons[i][1])
             .Bind(buttons[i][0], "MouseClick", buttons[i][2]);
     b.Window("backpack_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
@@ -214,23 +216,24 @@ ScreenEntry ActionCoach() {
     }
     b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
     b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
-    // The details of the selected action; the hints lie under them.
-    // The information panel's two backgrounds (one per tab); its texts lie over them.
-    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
-    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
-    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
-    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
-    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.55f, 0.16f, 0.4f, 0.18f));
-    b.Window("actioncoach_part", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_star", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_coin", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.6f, 0.36f, 0.14f, 0.05f));
-    b.Window("actioncoach_fury", kImageType, Box(0.76f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.81f, 0.36f, 0.14f, 0.05f));
-    b.Window("actioncoach_learn", kButtonType, Box(0.55f, 0.43f, 0.15f, 0.06f))
+    // The details of the selected action below the figure: the information panel's two
+    // backgrounds (one per tab), its texts over them, the price and the fury it takes.
+    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
+    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
+    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
+    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
+    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.54f, 0.565f, 0.42f, 0.12f));
+    b.Window("actioncoach_part", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_star", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_coin", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.58f, 0.69f, 0.14f, 0.05f));
+    b.Window("actioncoach_fury", kImageType, Box(0.74f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.78f, 0.69f, 0.14f, 0.05f));
+    b.Window("actioncoach_learn", kButtonType, Box(0.53f, 0.78f, 0.15f, 0.06f))
         .Caption("actioncoach_learn", "Learn")
         .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
-    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.55f, 0.52f, 0.4f, 0.3f));
+    // The move's demonstration, beside the figure (which the scene stands at the top right).
+    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.53f, 0.1f, 0.2f, 0.2f));
     b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
     b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f), "Done");
     const std::string box = "gui_actioncoach_msg";
@@ -260,18 +263,19 @@ ScreenEntry ItemStore() {
         b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("itemstore_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("itemstore_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"itemstore_itemsay0", "Items for the match"},
-                                    {"itemstore_ticketsay0", "Tickets: time-limited"},
-                                    {"itemstore_cardsay0", "Cards: use them in the backpack"}};
+    const char* const says[3][2] = {{"itemstore_itemsay0", "For matches"},
+                                    {"itemstore_ticketsay0", "For a time"},
+                                    {"itemstore_cardsay0", "For the bag"}};
     for (const auto& say : says)
-        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.13f, 0.05f)).Caption(say[0], say[1]);
+        b.Window(say[0], kPanelType, Box(0.385f, 0.08f, 0.135f, 0.05f)).Caption(say[0], say[1]);
     for (int n = 0; n < 6; ++n) {
+        // The goods' name across the top of its cell, its icon and price below.
         const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
-        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
-        b.Window(N("itemstore_status%d", n), kImageType, Box(x, y, 0.025f, 0.035f));
-        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x + 0.075f, y, 0.13f, 0.05f));
-        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.06f, 0.025f, 0.035f));
-        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
+        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.06f, 0.095f));
+        b.Window(N("itemstore_status%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.02f, 0.03f));
+        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x, y, 0.21f, 0.04f));
+        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.08f, 0.025f, 0.035f));
+        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.075f, 0.1f, 0.045f));
         const std::string cell = N("itemstore_select%d", n);
         b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
         for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
@@ -751,11 +755,12 @@ ScreenEntry Wardrobe() {
     const std::string message = "gui_cloth_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("gui_cloth_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    for (const auto& [name, handler, x] :
-         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", 0.1f}, {"gui_cloth_message_no", "MC_OnMsgNo", 0.55f},
-          {"gui_cloth_message_ok", "MC_OnMsgNo", 0.32f}})
+    for (const auto& [name, handler, caption, x] :
+         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", "Yes", 0.1f},
+          {"gui_cloth_message_no", "MC_OnMsgNo", "No", 0.55f},
+          {"gui_cloth_message_ok", "MC_OnMsgNo", "OK", 0.32f}})
         b.Window(name, kButtonType, Box(x, 0.68f, 0.35f, 0.22f), message)
-            .Caption(name, std::string(name).substr(18))
+            .Caption(name, caption)
             .Bind(name, "MouseClick", handler);
     // The repair.
     const std::string fix = "gui_cloth_fix";
