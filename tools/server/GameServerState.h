@@ -106,13 +106,14 @@ struct Club {
     uint32_t emblem = 0;
     int32_t points = 0, funds = 0;
     uint16_t level = 1, limit = 20;
-    std::array<uint8_t, 96> uniforms{};  // 24 item ids (12 boys', 12 girls'), little-endian as the client sends them
+    std::array<uint8_t, 96>
+        uniforms{};  // 24 item ids (12 boys', 12 girls'), little-endian as the client sends them
     std::vector<ClubMember> members;
     std::vector<ClubApplication> applications;
     std::vector<ClubApplication> invitations;  // invitations of characters waiting for their answer
     std::array<uint8_t, 8> attributes{};       // the club's attribute levels
     bool disbanding = false;
-    std::vector<ClubBoardMessage> board;       // notes and the latest placard, oldest first
+    std::vector<ClubBoardMessage> board;  // notes and the latest placard, oldest first
 };
 
 struct GameServer::AccountState {
@@ -188,6 +189,14 @@ struct MatchState {
     std::array<bool, 6> ended{};
     // Goals by side as the players' statistics events report them.
     std::array<uint16_t, 2> goals{};
+    // Each player's counts as its statistics events report them, by entry (a human's room slot,
+    // a computer player's id), in the result record's order: goals, assists, special moves,
+    // passes, steals, pushes and items; with the entry's side.
+    struct PlayerCounts {
+        int side = 0;
+        std::array<uint16_t, 7> counts{};
+    };
+    std::map<uint32_t, PlayerCounts> counts;
     // Frames received from each player and not relayed yet: a frame is its marker and the
     // records that follow it.
     std::array<std::deque<std::vector<uint8_t>>, 6> frames;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
@@ -85,6 +86,12 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     character.name = Narrow(name);
     const uint32_t sex = ReadU32(record + kSexOffset);
     character.sex = sex == 2 ? 2 : 1;
+    // A new character is born the day it is made.
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    char birthday[16] = "";
+    if (gmtime_r(&now, &day) != nullptr) std::strftime(birthday, sizeof birthday, "%Y-%m-%d", &day);
+    character.birthday = birthday;
     auto state = std::make_unique<CharacterState>();
     state->info = character;
     state->account = &account;

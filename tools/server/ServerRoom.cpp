@@ -440,9 +440,19 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             const uint32_t entry = U32At(data);
             const bool own = U32At(data + 4) == 0;
             const uint16_t kind = uint16_t(data[10] | data[11] << 8);
-            if (kind != 0 || !IsStatReporter(room, entry, session.slot)) return;
+            if (!IsStatReporter(room, entry, session.slot)) return;
             const int side = StatSide(room, entry);
             if (side < 0) return;
+            // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball
+            // won, a push, a special move and an item picked up.
+            static const int kCountOf[10] = {0, 1, 3, 4, 5, -1, 2, -1, -1, 6};
+            const int counted = kind < 10 ? kCountOf[kind] : -1;
+            if (counted >= 0 && !(kind == 0 && own)) {
+                MatchState::PlayerCounts& player = room.match.counts[entry];
+                player.side = side;
+                if (player.counts[size_t(counted)] < UINT16_MAX) ++player.counts[size_t(counted)];
+            }
+            if (kind != 0) return;
             uint16_t& goals = room.match.goals[size_t(own ? 1 - side : side)];
             if (goals < UINT16_MAX) ++goals;
             return;

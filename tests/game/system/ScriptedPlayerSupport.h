@@ -2,8 +2,11 @@
 
 // The game program played by a script, as CI plays it: its own process on a copy of the build's
 // demo data, headless, the log-on answered by a local server in the test's process, a script file
-// for the scripted player. A program that does not end in time is killed and the test fails.
-// Every scripted session's test uses this fixture, whichever file it stands in.
+// for the scripted player. The script's own limits count frames, so a loaded machine slows a
+// session without failing it; the fixture gives up on a game only when it shows no sign of life
+// for a long while (no frame counted in its heartbeat file, no line of output): such a game is
+// killed and the test fails. Every scripted session's test uses this fixture, whichever file it
+// stands in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,20 +74,32 @@ protected:
         // every 60th frame where the ball and the players stand.
         env["ORVO_FRAME_HASH"] = "1";
         env["ORVO_FRAME_POSITIONS"] = "60";
+        env["ORVO_SCRIPT_HEARTBEAT"] = run / "heartbeat";
         gametest::LeaveLeaksToTheInProcessTests(env);
         pid = gametest::SpawnProgram({ORVO_GAME_PROGRAM, "-window"}, env, run / "game.out");
         ASSERT_GT(pid, 0);
+        m_mapRunOf[pid] = run.Path();
     }
 
+    // The seconds a game may show no sign of life before it is taken as hung.
+    static constexpr int kHangSeconds = 180;
+
     // The exit status once the game has ended, with the server and the launcher's handshake
-    // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
+    // answered meanwhile; -1 when it showed no sign of life for kHangSeconds (it is killed by
+    // TearDown).
     int WaitEnd(const std::function<void()>& meanwhile = nullptr) {
-        return WaitEndOf(m_Game, 420, meanwhile);
+        return WaitEndOf(m_Game, kHangSeconds, meanwhile);
     }
+    // The same for any game the fixture started, given up on after `seconds` without a sign of
+    // life: a frame counted or a line written. However slow the machine, a game that goes on
+    // is waited for; its script's frame limits end one that goes nowhere.
     int WaitEndOf(pid_t& pid, int seconds, const std::function<void()>& meanwhile = nullptr) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const std::string run = m_mapRunOf.count(pid) != 0 ? m_mapRunOf[pid] : m_Run.Path();
+        std::string sign = SignOfLife(run);
+        auto lastSign = std::chrono::steady_clock::now();
         int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
+        for (int polls = 0; std::chrono::steady_clock::now() - lastSign < std::chrono::seconds(seconds);
+             ++polls) {
             if (meanwhile) meanwhile();
             if (Ended(pid, status)) return status;
             m_pServer->Step();
@@ -91,8 +107,26 @@ protected:
             if (m_Companion > 0) m_CompanionLauncher.Wait(0);
             if (m_Playback > 0) m_PlaybackLauncher.Wait(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (polls % 250 != 0) continue;  // about twice a second
+            const std::string now = SignOfLife(run);
+            if (now != sign) {
+                sign = now;
+                lastSign = std::chrono::steady_clock::now();
+            }
         }
         return -1;
+    }
+    // What changes while a game of that run folder lives: its frame count and its output's size.
+    static std::string SignOfLife(const std::string& run) {
+        std::error_code error;
+        const auto size = fs::file_size(fs::path(run) / "game.out", error);
+        std::string sign = error ? "-" : std::to_string(size);
+        if (std::FILE* file = std::fopen((fs::path(run) / "heartbeat").c_str(), "r")) {
+            char frames[32] = {};
+            if (std::fgets(frames, sizeof frames, file) != nullptr) sign += std::string(" ") + frames;
+            std::fclose(file);
+        }
+        return sign;
     }
     // Whether the game has ended, with its exit status; its pid is then forgotten.
     static bool Ended(pid_t& pid, int& status) {
@@ -187,6 +221,8 @@ protected:
     orvotest::TempFolder m_PlaybackRun;
     platform::NamedSemaphore m_PlaybackLauncher;
     pid_t m_Playback = -1;
+    // The run folder of each game started, by its process id.
+    std::map<pid_t, std::string> m_mapRunOf;
 };
 
 }  // namespace scriptedtest

@@ -3,6 +3,7 @@
 // that goes from the log-on through the character screen, the lobby, the main menu and the room
 // list back to the character screen and out through its quit question. A program that does not
 // end in time is killed and the test fails.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -130,12 +131,33 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(Printed(
-        "script: ended at line 102; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
+        "script: ended at line 103; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
+    // The result board tells the match: both sides' scores as the server sent them, and the own
+    // player's goals, assists and passes as the server counted them for its entry (slot 0).
+    {
+        const size_t said = Output().find("script: match result ");
+        ASSERT_NE(said, std::string::npos);
+        int blue = -1, red = -1;
+        std::sscanf(Output().c_str() + said, "script: match result %d:%d", &blue, &red);
+        const std::string picture = scriptedpictures::PicturePath(Output(), "result");
+        ASSERT_FALSE(picture.empty()) << Output();
+        auto sheet = scriptedpictures::ReadSheet(picture + ".widgets");
+        EXPECT_EQ(sheet["gui_result_result_blue_goal"].text, std::to_string(blue));
+        EXPECT_EQ(sheet["gui_result_result_red_goal"].text, std::to_string(red));
+        const std::string counted = "match 1 entry 0: goals " + sheet["gui_result_rank_goal"].text +
+                                    " assists " + sheet["gui_result_rank_assist"].text + " passes " +
+                                    sheet["gui_result_rank_pass"].text + " ";
+        EXPECT_TRUE(demo.Logged(counted) ||
+                    (sheet["gui_result_rank_goal"].text == "0" &&
+                     sheet["gui_result_rank_assist"].text == "0" &&
+                     sheet["gui_result_rank_pass"].text == "0" && !demo.Logged("match 1 entry 0:")))
+            << counted;
+    }
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     // The second player ended in its order soon after it was asked to, its script long done.
     ASSERT_TRUE(companionSignalled);
@@ -306,8 +328,9 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
     ASSERT_EQ(WaitEnd(), 0) << Output();
     EXPECT_TRUE(Printed("script: the club session is done\n")) << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
-    for (const char* line : {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
-                             "character 5001 bought a club bonus for 100 coins"})
+    for (const char* line :
+         {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
+          "character 5001 bought a club bonus for 100 coins"})
         EXPECT_TRUE(m_Server.Logged(line)) << line;
     // The uniform's tab: the striped shirt's teal icon, and no part of the figure (its red
     // stripes and flag) over the three pieces.
