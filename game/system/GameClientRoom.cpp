@@ -8,11 +8,13 @@
 // as a format.
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
+#include "system/ReplayRecorder.h"
 
 namespace {
 
@@ -181,6 +183,9 @@ void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
 }
 
 void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
+    // A replay of the room's match carries the room's title.
+    if (info != nullptr && REPLAYRECORDER != nullptr)
+        REPLAYRECORDER->SetRoomTitle(info->name, std::size(info->name));
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnRoomInfo(info);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomDataInfo(info);
 }

@@ -480,9 +480,16 @@ std::map<std::string, std::string> PackDocuments() {
     const struct {
         const char* name;
         int x, y, w, h;
-    } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},    {"small_stick", 96, 68, 16, 32},
-                        {"smallx_stick", 96, 68, 16, 32},       {"small_blue_ball_normal", 80, 68, 16, 16},
-                        {"small_blue_ball_on", 80, 68, 16, 16}, {"image", 100, 104, 4, 4}};
+    } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},
+                        {"small_stick", 96, 68, 16, 32},
+                        {"smallx_stick", 96, 68, 16, 32},
+                        {"small_blue_ball_normal", 80, 68, 16, 16},
+                        {"small_blue_ball_on", 80, 68, 16, 16},
+                        {"image", 100, 104, 4, 4},
+                        // the wide scroll bars of the item screens' grids
+                        {"big_stick", 96, 68, 16, 32},
+                        {"big_blue_ball_normal", 80, 68, 16, 16},
+                        {"big_blue_ball_on", 80, 68, 16, 16}};
     for (const auto& area : defaultAreas) {
         char line[200];
         std::snprintf(line, sizeof line,

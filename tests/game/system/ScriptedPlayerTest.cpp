@@ -4,9 +4,12 @@
 // list back to the character screen and out through its quit question. A program that does not
 // end in time is killed and the test fails.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
+#include "gui/ReplayEntry.h"
 
 namespace {
 
@@ -128,7 +131,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(Printed(
-        "script: ended at line 70; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
+        "script: ended at line 103; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
@@ -194,6 +197,20 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
         if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
     ASSERT_EQ(replays.size(), 1u);
+    // It names its maker, its two people, its ground and, renamed in the browser, its new title.
+    EXPECT_TRUE(Printed("script: the replay is renamed\n")) << Output();
+    {
+        std::ifstream in(replays[0], std::ios::binary);
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        CReplayHeaderFields header;
+        CReplayInfoRecord info;
+        ASSERT_TRUE(ReplayEntry_ReadBytes(bytes.data(), bytes.size(), header, info));
+        EXPECT_EQ(header.players, 2u) << "the two people, not their computer players";
+        EXPECT_EQ(info.Text(CReplayInfoRecord::MAKER), u"Kim");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::Player(0, 1)), u"Kim");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::Player(1, 1)), u"Lee");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::TITLE), u"Final of the co-op");
+    }
 
     // A game that has played no match in this session plays the replay with the players its
     // file holds, and so plays the match again.
