@@ -161,6 +161,13 @@ public:
     virtual void EndMatchQuit() { EndMatch(END_QUIT); }
     virtual void EndMatchPlayerLeft() { EndMatch(END_PLAYER_LEFT); }
     virtual void OnDisconnected(int32_t kind);
+    // The server's experience update of a character: the points it gained and its new total,
+    // which the account's record of that character takes.
+    virtual void OnExpPointUpdate(uint32_t character, uint32_t gained, uint32_t total);
+    // What the network client tells the match modes through the screens' calls: the end of the
+    // match of a mode type (kicked out, a player left), the experience update for the current
+    // mode and the quest mode's pending request. False for a call meant for another receiver.
+    static bool TakeScreenCall(const CScreenCall& call);
     virtual int32_t OnMouseDragStart(ORVO_UEvent* event);
     virtual int32_t OnMouseDragMove(ORVO_UEvent* event);
     virtual int32_t OnMouseDragEnd(ORVO_UEvent* event);
