@@ -41,8 +41,8 @@ void CInputBuffers::ClearTriggers() {
 // ---- CInputMap ----
 
 CInputMap::CInputMap(int32_t viewKind, const CInputBuffers* buffers)
-    : m_Forward{16.0f, 0.0f, 0.0f},
-      m_Side{0.0f, 0.0f, 16.0f},
+    : m_Forward{0.0f, 0.0f, 16.0f},
+      m_Side{-16.0f, 0.0f, 0.0f},
       m_ViewKind(viewKind),
       m_Half(0),
       m_Yaw(0.0f),

@@ -59,7 +59,7 @@ TEST(InputMap, AHeldKeyIsPressedInItsFirstFrameOnly) {
 // The basis is the view of the camera in use, whatever its kind: the first vector toward the
 // screen's right, the second up the screen (away from the camera, which looks along
 // (sin yaw, 0, cos yaw)), and the yaw kept for the edge-scroll camera. A new map has the view of
-// yaw 0.
+// a camera looking along -x.
 TEST(InputMap, TheBasisIsTheScreensRightAndUpOfTheCameraInUse) {
     const struct {
         int32_t view;
@@ -82,8 +82,8 @@ TEST(InputMap, TheBasisIsTheScreensRightAndUpOfTheCameraInUse) {
         EXPECT_NEAR(map.m_Side[2] * map.m_Forward[0] - map.m_Side[0] * map.m_Forward[2], 256.0f, 1e-2);
     }
     const CInputMap fresh(0, nullptr);
-    EXPECT_FLOAT_EQ(fresh.m_Forward[0], 16.0f);
-    EXPECT_FLOAT_EQ(fresh.m_Side[2], 16.0f);
+    EXPECT_FLOAT_EQ(fresh.m_Forward[2], 16.0f);
+    EXPECT_FLOAT_EQ(fresh.m_Side[0], -16.0f);
 }
 
 struct Mode final : ORVO_COnBasicEvent {
