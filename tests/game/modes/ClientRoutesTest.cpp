@@ -17,6 +17,7 @@
 #include "loading/LoadingInstall.h"
 #include "match/MatchMode.h"
 #include "match/MatchPanel.h"
+#include "match/MissionScreen.h"
 #include "modes/GameMode.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
@@ -28,12 +29,15 @@ using modestest::ModesEngineTest;
 
 constexpr uint32_t kOwnCharacter = 501;
 
-// What the program's shell answers the client about the match modes.
+// What the program's shell answers the client about the match modes (and, for a mission's
+// replies, a mission that plays).
 struct ModeHooks final : CGameClientHooks {
     bool IsModeActive(int32_t type) override {
+        if (type == MODE_MISSION && missionPlays) return true;
         CMatchMode* mode = CMatchMode::ForType(type);
         return mode != nullptr && mode->IsActive();
     }
+    bool missionPlays = false;
 };
 
 // The texts of the demo data's language module, as the application gives them.
@@ -227,6 +231,35 @@ TEST_F(ClientRoutes, TheQuestFeesAnswerSendsTheQuestModesPendingRequest) {
     EXPECT_FALSE(m_pClient->m_CharacterDataReceived);
     paid();
     EXPECT_EQ(sent(0x3015).size(), 1u) << "nothing is pending any more";
+}
+
+// The server's mission replies while a mission plays reach the mission screen's receiver, each
+// block measured by its records.
+TEST_F(ClientRoutes, TheMissionRepliesReachTheMissionScreen) {
+    struct Sink final : CMissionReplySink {
+        void OnMissionRecords(uint32_t count, const uint8_t*, size_t size) override {
+            calls.push_back("records " + std::to_string(count) + " " + std::to_string(size));
+        }
+        void OnMissionTopRecord(int32_t mission, uint32_t count, const uint8_t*, size_t size) override {
+            calls.push_back("top " + std::to_string(mission) + " " + std::to_string(count) + " " +
+                            std::to_string(size));
+        }
+        std::vector<std::string> calls;
+    } sink;
+    MissionScreen_SetReplySink(&sink);
+    m_Hooks.missionPlays = true;
+    std::vector<uint8_t> results(12 + 2 * 20, 0);
+    KOGPut16(&results[8], 2);
+    ASSERT_EQ(KOGFeed(0x8069, results), KOGDispatchResult::Handled);
+    std::vector<uint8_t> top(12 + 76, 0);
+    KOGPut32(&top[4], 7);
+    KOGPut16(&top[8], 1);
+    ASSERT_EQ(KOGFeed(0x806A, top), KOGDispatchResult::Handled);
+    m_Hooks.missionPlays = false;
+    ASSERT_EQ(KOGFeed(0x806A, top), KOGDispatchResult::Handled);
+    MissionScreen_SetReplySink(nullptr);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"records 2 40", "top 7 1 76"}))
+        << "none once no mission plays";
 }
 
 }  // namespace
