@@ -490,6 +490,16 @@ private:
         return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
     }
 
+    // The match plays its half: the half's phase, and its count-down over, so that the own
+    // player's commands are taken.
+    static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
+        const CMatchMode* mode = CMatchMode::Current();
+        const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
+        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving)
+            return EOutcome::Done;
+        return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
+    }
+
     // The picture, and beside it the sheet of the windows it shows, measured before the picture
     // is taken so that the screenshot's own notice is on neither.
     static void Screenshot() {
@@ -514,6 +524,8 @@ private:
                 return WaitWindow(step, why);
             case EScriptOp::WaitText:
                 return WaitText(step, why);
+            case EScriptOp::WaitPlay:
+                return WaitPlay(step, why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:

@@ -467,7 +467,8 @@ ScreenEntry Option() {
         button(name + "_cancel", name, Box(0.7f, 0.88f, 0.25f, 0.08f),
                messages ? "CloseMessage" : "OnMouseClickCancel", messages ? "Close" : "Cancel");
     }
-    // Controls: the two control types, each a box with its highlight and its word.
+    // Controls: the two control types (0 the mouse, 1 the keys), each a box with its highlight and
+    // its word.
     for (int t = 0; t < 2; ++t) {
         const std::string type = Named("gui_option_optiontype%d_type%d", 0, t);
         const float y = 0.15f + 0.12f * float(t);
@@ -479,7 +480,7 @@ ScreenEntry Option() {
                    : event[5] == 'E' ? "OnMouseEnterOptionType"
                                      : "OnMouseLeaveOptionType");
         label(type + "_word", "gui_option_optiontype0", Box(0.18f, y, 0.7f, 0.07f),
-              t == 0 ? "Keyboard: arrows and letters" : "Keyboard and mouse");
+              t == 0 ? "Mouse: click where to run" : "Keyboard: arrows and letters");
     }
     // Graphics: the smoothing level, the cartoon look and the shadows.
     label("gui_option_optiontype1_scrollbar_word", "gui_option_optiontype1", Box(0.05f, 0.15f, 0.35f, 0.07f),

@@ -23,13 +23,20 @@
 // every match was built, ended with a result and (with --replay) its playback gave the same
 // hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
+//
+// The data folder is only read: the matches play on a copy of it in a folder of the run's own
+// (below TMPDIR, else /tmp), which takes what a match writes (the options file, the replays)
+// and goes when the program ends.
 
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
@@ -203,6 +210,48 @@ void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
     }
 }
 
+// The run's own folder, with the copy of the data folder the matches play on (links followed,
+// as the plug-ins are links into the build); removed with everything in it when it goes.
+class CRunFolder {
+public:
+    CRunFolder() = default;
+    CRunFolder(const CRunFolder&) = delete;
+    CRunFolder& operator=(const CRunFolder&) = delete;
+    ~CRunFolder() {
+        std::error_code error;
+        if (!m_strFolder.empty()) std::filesystem::remove_all(m_strFolder, error);
+    }
+    // False, with why, when the folder cannot be made or the data not copied into it.
+    bool Make(const std::string& data, std::string& why) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (!fs::is_directory(data, error)) {
+            why = "no data folder " + data;
+            return false;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/orvo-match.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            why = "cannot make a folder of its own like " + pattern + ": " + std::strerror(errno);
+            return false;
+        }
+        m_strFolder = pattern;
+        m_strData = m_strFolder + "/data";
+        fs::copy(data, m_strData, fs::copy_options::recursive, error);
+        if (error) {
+            why = "cannot copy " + data + " into " + m_strData + ": " + error.message();
+            return false;
+        }
+        return true;
+    }
+    const std::string& DataFolder() const { return m_strData; }
+
+private:
+    std::string m_strFolder;
+    std::string m_strData;
+};
+
 const char* PhaseText(const std::vector<int32_t>& phases) {
     static std::string text;
     text.clear();
@@ -221,7 +270,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
-    CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
+    CRunFolder run;
+    std::string why;
+    if (!run.Make(arguments.m_strFolder, why)) {
+        std::fprintf(stderr, "orvo_match: %s\n", why.c_str());
+        return 1;
+    }
+    CHeadlessEngine engine(run.DataFolder(), "data00.dll");
     if (!engine.IsReady()) {
         std::fprintf(stderr, "orvo_match: %s\n", engine.GetError().c_str());
         return 1;

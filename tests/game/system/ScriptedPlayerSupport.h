@@ -63,8 +63,9 @@ protected:
     }
 
     // A game of its own run folder (its handshake, settings and output "game.out" there) on the
-    // script file.
-    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid) {
+    // script file; `extra` adds to or replaces the environment it is given.
+    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid,
+               const gametest::Environment& extra = {}) {
         gametest::Environment env = gametest::InheritedEnvironment("ORVO_");
         gametest::SetGameEnvironment(env, m_Data.Path(), run, account);
         env["ORVO_SCRIPT"] = script;
@@ -75,6 +76,7 @@ protected:
         env["ORVO_FRAME_HASH"] = "1";
         env["ORVO_FRAME_POSITIONS"] = "60";
         env["ORVO_SCRIPT_HEARTBEAT"] = run / "heartbeat";
+        for (const auto& [name, value] : extra) env[name] = value;
         gametest::LeaveLeaksToTheInProcessTests(env);
         pid = gametest::SpawnProgram({ORVO_GAME_PROGRAM, "-window"}, env, run / "game.out");
         ASSERT_GT(pid, 0);
@@ -204,6 +206,83 @@ protected:
             }
         }
         return spread;
+    }
+
+    // What a direction key did to the own player: the key's runs as the script announced them
+    // ("script: key <name>" before the key goes down, the next "script: key ..." or "script: keys
+    // done" once the player has stopped), each measured from the last "===FRAME POSITIONS===" line
+    // before each of the two: the player's way on the ground, and the angle in degrees between it and the way
+    // the key points on the screen, whose right and up on the ground the line's view gives.
+    struct KeyRun {
+        std::string key;
+        int half = 0;
+        float dx = 0, dz = 0;
+        float angle = 180;
+    };
+    static std::vector<KeyRun> KeyRuns(const std::string& output) {
+        struct Sample {
+            int phase = 0;
+            std::map<std::string, std::pair<float, float>> at;
+            std::string self;
+            float right[2] = {}, up[2] = {};
+        };
+        auto read = [](const std::string& line) {
+            Sample s;
+            std::istringstream items(line.substr(line.find(',', 24) + 1));
+            for (std::string item; std::getline(items, item, ';');) {
+                std::istringstream words(item);
+                std::string name;
+                words >> name;
+                float x = 0, y = 0, z = 0;
+                if (name == "phase") {
+                    words >> s.phase;
+                } else if (name == "view") {
+                    std::string r, u;
+                    words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
+                } else if (name.size() > 1 && name[0] == 'p' && (words >> x >> y >> z)) {
+                    s.at[name] = {x, z};
+                }
+            }
+            return s;
+        };
+        std::vector<KeyRun> runs;
+        Sample last, start;
+        bool sampled = false, inRun = false;
+        std::string key;
+        auto finish = [&](const Sample& end) {
+            if (!inRun || start.at.count(start.self) == 0 || end.at.count(start.self) == 0) return;
+            inRun = false;
+            KeyRun run;
+            run.key = key;
+            run.half = start.phase == 1 ? 1 : start.phase == 3 ? 2 : 0;
+            run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
+            run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
+            const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
+            const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
+            const float wx = sx * start.right[0] + sy * start.up[0];
+            const float wz = sx * start.right[1] + sy * start.up[1];
+            const float cosine =
+                (run.dx * wx + run.dz * wz) / (std::hypot(run.dx, run.dz) * std::hypot(wx, wz));
+            run.angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 57.29578f;
+            runs.push_back(run);
+        };
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("===FRAME POSITIONS===, ", 0) == 0) {
+                last = read(line);
+                sampled = true;
+            } else if (line.rfind("script: key", 0) == 0) {
+                // The player has stood since the sample before the line: a run ends and the next
+                // one starts there.
+                finish(last);
+                if (line.rfind("script: key ", 0) == 0 && sampled) {
+                    key = line.substr(12);
+                    start = last;
+                    inRun = true;
+                }
+            }
+        }
+        return runs;
     }
 
     orvotest::TempFolder m_Data;

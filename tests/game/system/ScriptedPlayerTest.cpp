@@ -113,7 +113,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     auto signalledAt = std::chrono::steady_clock::now(), companionEndedAt = signalledAt;
     ASSERT_EQ(WaitEnd([&] {
                   if (!companionSpawned && demo.Logged("created room")) {
-                      Spawn(m_CompanionRun, companion, "player2", m_Companion);
+                      // Where the second player's own player stands, every tenth frame.
+                      Spawn(m_CompanionRun, companion, "player2", m_Companion,
+                            {{"ORVO_FRAME_POSITIONS", "10"}});
                       companionSpawned = true;
                   }
                   if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n")) {
@@ -187,6 +189,20 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& [name, distance] : spread) moved += name != "ball" && distance > 3.0f ? 1 : 0;
     EXPECT_GE(moved, 2) << "players that ran 3 or more from their start";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    // The second player plays under the keyboard scheme of its option screen: each arrow key
+    // runs its player the way the key points on its screen, in both halves, the view turning
+    // with the change of ends.
+    const auto runs = KeyRuns(guestOutput);
+    ASSERT_EQ(runs.size(), 8u) << guestOutput;
+    for (const KeyRun& run : runs) {
+        std::printf("key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way\n",
+                    run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle));
+        EXPECT_EQ(run.half, &run < &runs[4] ? 1 : 2) << run.key;
+        EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
+        EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
+    }
+    EXPECT_LT(runs[0].dx * runs[4].dx + runs[0].dz * runs[4].dz, 0.0f)
+        << "Up runs the other way on the pitch";
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
