@@ -245,13 +245,9 @@ void SetUp(GameMode& mode, const CHeadlessOptions& options) {
         entry.m_strName = OrvoWString(name.c_str());
         entry.m_bComputer = true;
         entry.m_AILevel = 1;
-        // The attributes travel with the setup, so a playback builds the same players.
-        const float attributes[kMatchAttributes] = {20.0f, 50.0f, 60.0f, 50.0f, 0.8f, 50.0f,
-                                                    1.0f,  50.0f, 1.2f,  1.0f,  3.0f, 0.0f};
-        for (int i = 0; i < kMatchAttributes; ++i) {
-            entry.m_Attributes[i] = attributes[i];
-            entry.m_AttributeFlags[i] = 1;
-        }
+        // A room's computer players without a record of their own; the attributes travel with
+        // the setup, so a playback builds the same players.
+        StageBuild_SetDefaultAttributes(entry);
     }
     setup.m_PlayerCount = kPlayers;
     mode.m_BuildOptions.m_strPlayerModel = OrvoString(options.m_strPlayerModel.c_str());

@@ -9,6 +9,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "data/GameDataReport.h"
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchCamera.h"
@@ -23,7 +24,11 @@ static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's
 
 namespace {
 
-// The attributes of a computer player without a record of its own, all flags set.
+constexpr int kFuryRateAttribute = 10;
+constexpr int kStartFuryAttribute = 11;
+
+// The attributes of a computer player without a record of its own, all flags set (the two of
+// fury come from the settings).
 const float kDefaultAttributes[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f, 0.8f, 50.0f,
                                                     1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
 
@@ -109,6 +114,14 @@ void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
     for (int i = 0; i < kMatchAttributes; ++i) {
         entry.m_Attributes[i] = kDefaultAttributes[i];
         entry.m_AttributeFlags[i] = 1;
+    }
+    // The fury a player gains each second and starts the match with are the settings' own.
+    // Without a start the fury-bound choices of the computer players (a dash to the shoot
+    // point, a push, the overhead kick and the ultimate) would stay closed for the first half
+    // minute, minutes for the ultimate, of every match.
+    if (SETTINGS != nullptr) {
+        entry.m_Attributes[kFuryRateAttribute] = SETTINGS->GetFuryIncrease();
+        entry.m_Attributes[kStartFuryAttribute] = SETTINGS->GetFuryInit();
     }
 }
 

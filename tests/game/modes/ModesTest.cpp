@@ -17,6 +17,7 @@
 #include "ai/AIMatchAI.h"
 #include "common/LinkList.h"
 #include "data/BlockField.h"
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
 #include "kernel/scheduler.h"
@@ -121,6 +122,36 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         EXPECT_FALSE(AI_IsMatchAIInstalled());
     }
     REPLAYPLAYBACK = engines;
+}
+
+// A computer player whose attribute record gives no values of its own (the demo's record 1)
+// plays with the default attributes, and with the fury the settings give a player: its rate and
+// what it starts the match with, so its dash, push, overhead kick and ultimate open as the fury
+// they cost allows from the kick-off on.
+TEST_F(ModeStage, AComputerPlayerWithoutAttributesOfItsOwnStartsWithTheSettingsFury) {
+    ASSERT_NE(SETTINGS, nullptr);
+    ASSERT_GT(SETTINGS->GetFuryInit(), 0.0f);
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    m_pMode.reset(new GameMode());
+    m_pMode->m_Setup.m_MapId = 1;
+    m_pMode->m_Setup.m_PlayMapId = 1;
+    m_pMode->m_Setup.m_MatchLength = 3600;
+    CMatchEntry& computer = m_pMode->m_Setup.m_Players[0];
+    computer.m_Slot = 0;
+    computer.m_bComputer = true;
+    computer.m_AIAttributeIndex = 1;
+    m_pMode->m_Setup.m_PlayerCount = 1;
+    m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+    for (int call = 0; call < 20 && m_pMode->BuildStage() != -1; ++call) {
+    }
+    ASSERT_NE(m_pMode->m_pStageActors, nullptr);
+    const CPlayer* player = Player(0);
+    EXPECT_FLOAT_EQ(player->m_fFury, SETTINGS->GetFuryInit());
+    EXPECT_FLOAT_EQ(player->GetAttribute(10), SETTINGS->GetFuryIncrease());
+    EXPECT_FLOAT_EQ(player->GetAttribute(11), SETTINGS->GetFuryInit());
+    // The rest are the fixed defaults, the percent ones as fractions.
+    EXPECT_FLOAT_EQ(player->GetAttribute(4), 0.8f);
+    EXPECT_FLOAT_EQ(player->GetAttribute(5), 0.5f);
 }
 
 TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStageIncomplete) {
