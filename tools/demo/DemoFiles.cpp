@@ -120,10 +120,12 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     }
 
     files[kPlayerModel] = PlayerModel();
+    files[kKeeperModel] = KeeperModel();
     files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
-    if (files[kPlayerModel].empty() || files[kPlayerSkeletonModel].empty() || files[kBallModel].empty()) {
+    if (files[kPlayerModel].empty() || files[kKeeperModel].empty() || files[kPlayerSkeletonModel].empty() ||
+        files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";
         return false;
     }

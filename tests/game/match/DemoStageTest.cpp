@@ -104,7 +104,7 @@ TEST_F(DemoStage, ThePitchsDescriptionFilesFillTheStageInEveryMode) {
         ASSERT_EQ(stage.m_Goals.Num(), 2);
         EXPECT_EQ(stage.m_KeeperLocations.Num(), 2);
         EXPECT_STREQ(stage.m_KeeperConfigs[1].m_Name.c_str(), "Away Keeper");
-        EXPECT_STREQ(stage.m_KeeperConfigs[0].m_Model.c_str(), "player.ovm");
+        EXPECT_STREQ(stage.m_KeeperConfigs[0].m_Model.c_str(), "keeper.ovm");
         EXPECT_EQ(stage.m_HomePlayers.Num(), 9);
         EXPECT_EQ(stage.m_AwayPlayers.Num(), 9);
         EXPECT_EQ(stage.m_SceneMain.m_Nodes.Num(), 7);
