@@ -50,6 +50,8 @@ inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
 inline constexpr char kPlayerModel[] = "Resource/model/Common/player.ovm";
 // The match goalkeeper's figure (the keeper file names it).
 inline constexpr char kKeeperModel[] = "Resource/model/Common/keeper.ovm";
+// The crate an item box puts on the pitch (its thrown items' model, "eff_box").
+inline constexpr char kItemCrateModel[] = "Resource/model/Common/eff_box.ovm";
 // The skeleton a room match's field players (and the character screens) are built on, by the
 // name "PlayerOrigin": the whole figure, with the nodes the look items' models hang from.
 inline constexpr char kPlayerSkeletonModel[] = "Resource/model/Common/PlayerOrigin.ovm";
@@ -306,6 +308,7 @@ Bytes PitchMap(bool collision, bool road = false);
 // core and a buffer manager (brought up for the call when missing).
 Bytes PlayerModel();
 Bytes KeeperModel();
+Bytes ItemCrateModel();
 Bytes PlayerSkeletonModel();
 Bytes BallModel();
 // The look items that have a model of their own (a garment worn changes the figure), the model

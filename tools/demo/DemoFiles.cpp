@@ -114,8 +114,10 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
 
     files[kStageLayoutModel] = StageLayoutModel();
     files[kStageFlagModel] = CornerFlagModel();
-    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty()) {
-        error = "the model writer refused the stage's layout or its corner flag";
+    files[kItemCrateModel] = ItemCrateModel();
+    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty() ||
+        files[kItemCrateModel].empty()) {
+        error = "the model writer refused the stage's layout, its corner flag or the item crate";
         return false;
     }
 

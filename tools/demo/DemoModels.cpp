@@ -564,6 +564,18 @@ Bytes CornerFlagModel() {
     return Write(root);
 }
 
+// The box an item box puts on the pitch: a golden crate, banded in red, that a player runs over
+// to take the item in it.
+Bytes ItemCrateModel() {
+    EngineScope engine;
+    MeshData crate;
+    crate.Box({-0.2f, 0.0f, -0.2f}, {0.2f, 0.4f, 0.2f}, 0xFFE8B830u, 0);
+    crate.Box({-0.21f, 0.17f, -0.21f}, {0.21f, 0.23f, 0.21f}, 0xFFC02020u, 0);
+    OrvoEntity* root = new OrvoEntity(OrvoString("eff_box"));
+    root->SetMesh(MakeMesh("eff_box", crate, false));
+    return Write(root);
+}
+
 Bytes CarModel(const char* name, float length, float width, float height) {
     EngineScope engine;
     const float x = width / 2.0f, z = length / 2.0f, wheel = std::min(0.4f, height / 4.0f);

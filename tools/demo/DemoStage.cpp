@@ -152,6 +152,26 @@ std::string ActionItemTable() {
     return xml + "</ActionItemSettingInfo>\n";
 }
 
+// The places of the item boxes, one pair per transport group (x, z), across from each other.
+const float kItemBoxPlaces[2][2][2] = {{{-7.0f, 5.0f}, {7.0f, -5.0f}}, {{-7.0f, -5.0f}, {7.0f, 5.0f}}};
+// An item box waits this long (frames, 10 s) after its item was taken before it puts out the next.
+constexpr int kItemBoxPeriod = 600;
+
+// The item box rule of a map: the Shaolin temple's boxes also hold the monk bell.
+std::string ItemBoxRule(const NpcMap* map) {
+    return map != nullptr && std::string(map->name) == "shaolin" ? "shaolin" : "common";
+}
+
+// A rule's file: the box's period and its items by their weights.
+std::string ItemBoxFile(bool monkBell) {
+    std::string xml = "<Transport Freq=\"" + std::to_string(kItemBoxPeriod) + "\">\n";
+    for (const auto& item : kMatchItems)
+        xml +=
+            "  <ITEM ID=\"" + std::to_string(item.id) + "\" Ratio=\"" + std::to_string(item.ratio) + "\"/>\n";
+    if (monkBell) xml += "  <ITEM ID=\"7001\" Ratio=\"3\"/>\n";
+    return xml + "</Transport>\n";
+}
+
 std::string MapNpcs(const NpcMap* map) {
     if (map == nullptr) return "  <MapNPC/>\n  <MapTask/>\n";
     std::string xml = "  <MapNPC>\n";
@@ -237,9 +257,19 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";
     xml += "  <Filter value=\"10003\"/>\n";
     xml += MapNpcs(map);
-    xml +=
-        "  <Transports ModeType=\"1\">\n    <Define>\n      <Transport Position=\"0 0 8\" Rule=\"1\"/>\n"
-        "    </Define>\n  </Transports>\n";
+    // Two item boxes a match, in the play between the halfway line and the goal areas: one
+    // pair of places or the other, drawn at the start. Every room's game type has them but the
+    // one without items (3).
+    const std::string rule = ItemBoxRule(map);
+    xml += "  <Transports ModeType=\"012456789\">\n";
+    for (const auto& group : kItemBoxPlaces) {
+        xml += "    <Define>\n";
+        for (const auto& place : group)
+            xml += "      <Transport Position=\"" + Vector(place[0], 0, place[1]) + "\" Rule=\"" + rule +
+                   "\"/>\n";
+        xml += "    </Define>\n";
+    }
+    xml += "  </Transports>\n";
     xml += "  <BGM File=\"pitch\"/>\n";
     return xml + "</MAP>\n";
 }
@@ -457,6 +487,8 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();
     docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
+    docs["Resource/xml/ItemBox/common.xml"] = ItemBoxFile(false);
+    docs["Resource/xml/ItemBox/shaolin.xml"] = ItemBoxFile(true);
     docs["Resource/xml/Export/ActionItemSettingInfo.xml"] = ActionItemTable();
     return docs;
 }

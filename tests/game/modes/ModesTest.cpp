@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "Object/OrvoEntity.h"
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
+#include "actor/ItemBox.h"
 #include "actor/Player.h"
 #include "ai/AIMatchAI.h"
 #include "common/LinkList.h"
@@ -45,6 +48,13 @@ using modestest::ModesEngineTest;
 
 class ModeStage : public ModesEngineTest {
 protected:
+    // The meshes a node and those below it draw.
+    static int Meshes(const OrvoHierarchy* node) {
+        const OrvoEntity* entity = OrvoEntity::DynamicCast(const_cast<OrvoHierarchy*>(node));
+        int count = entity != nullptr && !entity->GetMesh().IsNull() ? 1 : 0;
+        for (unsigned i = 0; i < node->GetChildNum(); ++i) count += Meshes(node->GetChild(i));
+        return count;
+    }
     // A normal game's stage of the given teams (slot -> team), built as the loading screen
     // builds it.
     // A null figure keeps the mode's own, the one a room match builds its players on.
@@ -216,6 +226,106 @@ TEST_F(BrokenMapStage, AMapWhoseDescriptionIsBrokenOrMissingIsNotBuiltAndTheBuil
             EXPECT_FALSE(mode->m_bBuildFailed) << "a new build starts clean";
         }
     }
+}
+
+// The item boxes of a built stage: the boxes of one of the map's transport groups, each at its
+// place with its rule's items (the common rule: the seven match items by their weights) and
+// period, members of the item list, which keeps them over a kick-off.
+TEST_F(ModeStage, TheMapsTransportsStandTheItemBoxesOfOneGroup) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        std::vector<const CItemBox*> boxes;
+        const CActorList& items = *Actors().m_pItems;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            if (const CItemBox* box = dynamic_cast<const CItemBox*>(items.Get(i))) boxes.push_back(box);
+        ASSERT_EQ(boxes.size(), 2u);
+        // Across from each other: (-7, 5) and (7, -5), or (-7, -5) and (7, 5).
+        EXPECT_NEAR(std::fabs(boxes[0]->m_vPosition.x), 7.0f, 1e-4f);
+        EXPECT_NEAR(std::fabs(boxes[0]->m_vPosition.z), 5.0f, 1e-4f);
+        EXPECT_NEAR(boxes[1]->m_vPosition.x, -boxes[0]->m_vPosition.x, 1e-4f);
+        EXPECT_NEAR(boxes[1]->m_vPosition.z, -boxes[0]->m_vPosition.z, 1e-4f);
+        for (const CItemBox* box : boxes) {
+            EXPECT_EQ(box->m_Period, 600);
+            EXPECT_EQ(box->GetDropItemCount(), 9);
+            EXPECT_EQ(box->GetType(), ACTORTYPE_ITEM_BOX);
+        }
+        m_pMode->ResetForKickOff();
+        int32_t kept = 0;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            kept += dynamic_cast<const CItemBox*>(items.Get(i)) ? 1 : 0;
+        EXPECT_EQ(kept, 2);
+        // The match is live: each box puts out an item of its table, a crate a player sees.
+        m_pMode->m_bLive = true;
+        m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        int32_t crates = 0;
+        for (int32_t i = 0; i < items.GetCount(); ++i) {
+            CItemPhysicsActor* item = dynamic_cast<CItemPhysicsActor*>(items.Get(i));
+            if (item == nullptr || dynamic_cast<const CItemBox*>(item->m_pSpawner) == nullptr) continue;
+            ++crates;
+            EXPECT_NE(std::find(boxes[0]->m_DropItems.begin(), boxes[0]->m_DropItems.end(), item->m_ItemId),
+                      boxes[0]->m_DropItems.end());
+            ASSERT_FALSE(item->GetModel().IsNull());
+            item->ModelInstall();
+            EXPECT_GT(Meshes(item), 0);
+        }
+        EXPECT_EQ(crates, 2);
+        for (const CItemBox* box : boxes) EXPECT_EQ(box->m_SpawnedCount, 1);
+        m_pMode.reset();
+    }
+    EXPECT_FALSE(m_Reports.Contains("names the rule")) << m_Reports.Text();
+}
+
+// The demo data with the pitch's transports naming a rule that is no file name (one that would
+// lead out of the rules' folder) in the first group and applying to no game type in the other.
+class TransportStage : public ModeStage {
+protected:
+    void AlterFiles(demo::FileSet& files) override {
+        xdbwriter::XdbWriter pack;
+        const std::string descriptions = std::string(demo::kStageFolder) + "xml/map";
+        for (auto [path, xml] : demo::PackDocuments()) {
+            if (path.rfind(descriptions, 0) == 0) {
+                Replace(xml, "Rule=\"common\"", "Rule=\"../../ItemBox/common\"");
+                if (m_bNoGameType) Replace(xml, "ModeType=\"012456789\"", "ModeType=\"3\"");
+            }
+            ASSERT_TRUE(pack.AddDocument(path, xml)) << path;
+        }
+        files[demo::kDataPack] = pack.Build(xdbwriter::Payload::Deflated);
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    int32_t Boxes() {
+        int32_t count = 0;
+        const CActorList& items = *Actors().m_pItems;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            count += dynamic_cast<const CItemBox*>(items.Get(i)) ? 1 : 0;
+        return count;
+    }
+    bool m_bNoGameType = false;
+};
+
+TEST_F(TransportStage, ATransportWhoseRuleIsNoFileNameStandsNoBoxAndSaysSo) {
+    Build({0, 1});
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_TRUE(m_Reports.Contains("names the rule \"../../ItemBox/common\", which is no file name"))
+        << m_Reports.Text();
+}
+
+class TransportsOfNoGameType : public TransportStage {
+protected:
+    void SetUp() override {
+        m_bNoGameType = true;
+        TransportStage::SetUp();
+    }
+};
+
+// Transports that apply to no game type of the room give no group: no box, no draw, no report.
+TEST_F(TransportsOfNoGameType, TransportsForOtherGameTypesStandNoBox) {
+    Build({0, 1});
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_FALSE(m_Reports.Contains("names the rule")) << m_Reports.Text();
 }
 
 // The stage's cameras by slot: kinds 0 to 3 in slots 0 to 3, the ceremony, the stage view, the
