@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "match/ReplayPlayback.h"
 #include "modes/GameMode.h"
 #include "modes/MatchLookups.h"
+#include "modes/ModeLoading.h"
 #include "modes/ModeObjects.h"
 #include "modes/StageActors.h"
 #include "net/KOGClient.h"
@@ -962,6 +964,39 @@ TEST_F(ModeStage, TheQuestsItemRecordGivesTheLocalPlayerItsUltimate) {
 }  // namespace
 
 namespace {
+
+// A room's match lasts the settings' two periods (the demo's 5 minutes each), the three fades
+// and the break; the tests' own setting gives shorter periods, and one that is no number of
+// seconds from 1 to 3600 is reported and left.
+TEST_F(ModeStage, ARoomsMatchLastsTheSettingsPeriodsOrThoseTheTestsSettingGives) {
+    ASSERT_NE(SETTINGS, nullptr);
+    ASSERT_EQ(SETTINGS->GetPeriodTime(), 300u);
+    const int32_t fps = int32_t(SETTINGS->GetFps());
+    const int32_t rest = int32_t(3 * SETTINGS->GetFadeTime() + SETTINGS->GetHalfTime());
+    const char* const before = std::getenv(kPeriodTimeVariable);
+    const std::string saved = before != nullptr ? before : "";
+    const struct {
+        const char* value;  // null: not set
+        int32_t period;
+        bool reported;
+    } cases[] = {{nullptr, 300, false}, {"", 300, false},    {"20", 20, false},  {"3600", 3600, false},
+                 {"0", 300, true},      {"3601", 300, true}, {"abc", 300, true}, {"20s", 300, true},
+                 {"-5", 300, true},     {" 20", 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+        if (c.value != nullptr)
+            setenv(kPeriodTimeVariable, c.value, 1);
+        else
+            unsetenv(kPeriodTimeVariable);
+        m_Reports.Clear();
+        EXPECT_EQ(ModeLoading_RoomMatchLength(), (2 * c.period + rest) * fps);
+        EXPECT_EQ(m_Reports.Contains(kPeriodTimeVariable), c.reported) << m_Reports.Text();
+    }
+    if (before != nullptr)
+        setenv(kPeriodTimeVariable, saved.c_str(), 1);
+    else
+        unsetenv(kPeriodTimeVariable);
+}
 
 TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
