@@ -20,7 +20,8 @@ orvo_test_program(GameSystem_system_tests
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)
-orvo_test_program(GameSystem_modes_tests SHARDS 2)
+# The statistics of whole room matches on every demo map (minutes under the sanitizers).
+orvo_test_program(GameSystem_modes_tests SHARDS 2 SLOW MatchStatistics.EveryDemoMapPlaysAMatch*)
 orvo_test_program(GameSystem_npc_tests SHARDS 2)
 orvo_test_program(GameSystem_ai_tests SHARDS 2)
 orvo_test_program(orvo_demo_tests SHARDS 2)

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr float kIdleResetSeconds = 30.0f;
+// A free ball this far below the ground has left the stage (pushed through a wall or a net,
+// with no ground beyond): it would fall for ever.
+constexpr float kBelowTheStage = -3.0f;
 constexpr float kArrowDistance = 5.0f;
 int32_t g_ShadowProbeCount = 0;
 
@@ -211,17 +214,7 @@ void CBall::StepPlay(float dt) {
             m_fIdleTime = 0.0f;
         else if (world->GetMatchPhase() != ACTOR_PHASE_HALF_TIME)
             m_fIdleTime += dt;
-        if (m_fIdleTime > kIdleResetSeconds && world->GetModeType() != MODE_MISSION) {
-            ResetState(nullptr);
-            if (OrvoNode* root = world->GetScreenEffectRoot()) {
-                CGameEffectNode* reset = new CGameEffectNode(OrvoString("eff_reset"), true);
-                reset->SetStrength(80.0f);
-                const float w = SETTINGS != nullptr ? float(SETTINGS->m_ScreenWidth) : 0.0f;
-                const float h = SETTINGS != nullptr ? float(SETTINGS->m_ScreenHeight) : 0.0f;
-                reset->Translate(w * 0.5f, -h * 0.5f, 0.0f);
-                root->AddChild(reset);
-            }
-        }
+        if (m_fIdleTime > kIdleResetSeconds && world->GetModeType() != MODE_MISSION) ResetOnSpot();
     }
     if (m_pHolder == nullptr) {
         const int32_t steps = int32_t(dt * 60.0f + 0.5f);
@@ -233,12 +226,27 @@ void CBall::StepPlay(float dt) {
             StepFlight(1.0f / 60.0f);
             CheckGoal();
         }
+        // The match goes on with the ball back on its spot, as after a ball left lying.
+        if (m_PhysicsPosition.y < kBelowTheStage && world->GetModeType() != MODE_MISSION) ResetOnSpot();
     } else if (m_pHolder->GetType() == ACTORTYPE_PLAYER && !IsOnBallNodeOf(m_pHolder)) {
         FollowHolder();
         CheckGoal();
     }
     StepAssist();
     StepTrail();
+}
+
+void CBall::ResetOnSpot() {
+    ResetState(nullptr);
+    CActorWorld* world = World();
+    OrvoNode* root = world != nullptr ? world->GetScreenEffectRoot() : nullptr;
+    if (root == nullptr) return;
+    CGameEffectNode* reset = new CGameEffectNode(OrvoString("eff_reset"), true);
+    reset->SetStrength(80.0f);
+    const float w = SETTINGS != nullptr ? float(SETTINGS->m_ScreenWidth) : 0.0f;
+    const float h = SETTINGS != nullptr ? float(SETTINGS->m_ScreenHeight) : 0.0f;
+    reset->Translate(w * 0.5f, -h * 0.5f, 0.0f);
+    root->AddChild(reset);
 }
 
 void CBall::StepAssist() {

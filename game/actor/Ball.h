@@ -11,8 +11,9 @@
 // map, the actors registered as colliders, the ability and item barriers and the map again
 // (BallCollision.cpp), one flight step under drag, gravity and spin with homing
 // (BallFlight.cpp), and the goal check (BallGoal.cpp). A ball dribbled at the feet follows its
-// holder's ball anchor and is checked for goals every frame. Taking the ball and the keepers'
-// adaptation to the player who has it are BallOwnership.cpp.
+// holder's ball anchor and is checked for goals every frame. A free ball left lying 30 s, or
+// fallen 3 below the ground (out of the stage), goes back onto its spot. Taking the ball and
+// the keepers' adaptation to the player who has it are BallOwnership.cpp.
 //
 //   velocity: units per 1/60 s step; acceleration: units per step squared; spin and
 //   orientation: degrees (the spin per step)
@@ -267,6 +268,8 @@ private:
 
     // The idle reset, the free ball's sub-steps or the dribble, the assist count and the trail.
     void StepPlay(float dt);
+    // Free and back on its spot, with the reset's effect on the screen.
+    void ResetOnSpot();
     void StepAssist();
     void StepTrail();
     // The node at the physics position, turned by the orientation.

@@ -120,10 +120,13 @@ void CItemBox::SpawnItem() {
     OnEvent(8, id);
     ShowEffect("eff_item_show");
     list->Add(item);
+    ++m_SpawnedCount;
     m_pStep = nullptr;
 }
 
 void CItemBox::OnSpawnedRemoved(CActor* actor) {
+    const CItemActor* item = dynamic_cast<const CItemActor*>(actor);
+    if (item != nullptr && item->m_EndState == 1) ++m_TakenCount;
     m_Countdown = m_Period;
     m_pStep = &CItemBox::Countdown;
     CActor::OnSpawnedRemoved(actor);

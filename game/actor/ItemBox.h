@@ -43,6 +43,10 @@ public:
     int32_t m_Period = 0;
     OrvoNode* m_pParent = nullptr;
     int32_t m_Countdown = 100;
+    // Items this box put on the pitch, and those of them a player took (the statistics of a
+    // match; no decision reads them, so they stay out of the frame hash).
+    int32_t m_SpawnedCount = 0;
+    int32_t m_TakenCount = 0;
 
 private:
     // The effect on show replaced by the named one at the box (under the box's own holder node,

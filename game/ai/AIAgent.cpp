@@ -210,31 +210,37 @@ float CAIAgent::GetFury() const {
 // ---- The commands ----
 
 void CAIAgent::Shoot(const CAIPoint& target) {
+    Count(COMMAND_SHOOT);
     m_pPlayer->KickOrAttack(At(target, 0.5f), 1);
 }
 
 void CAIAgent::KickToPoint(const CAIPoint& target) {
+    Count(COMMAND_KICK_TO_POINT);
     if (m_Tuning.bUseAutoPass) m_pPlayer->KickTo(At(target, 0.8f), 0);
 }
 
 void CAIAgent::PassToPlayer(const CPlayer* mate) {
     if (mate == nullptr) return;
+    Count(COMMAND_PASS_TO_PLAYER);
     const float slot = float(mate->GetSlot());
     m_pPlayer->KickTo(OrvoVec3(slot, slot, slot), 1);
 }
 
 void CAIAgent::DashTo(const CAIPoint& target) {
     if (!m_Tuning.bUseDash) return;
+    Count(COMMAND_DASH);
     m_pPlayer->RunTo(At(target, 0.0f), 0);
     m_pPlayer->UseSA(kDashAbility);
 }
 
 void CAIAgent::OverHeadKick(const CAIPoint& target) {
+    Count(COMMAND_OVERHEAD_KICK);
     m_pPlayer->TurnTo(At(target, 0.5f), 0);
     m_pPlayer->UseSA(kOverheadAbility);
 }
 
 void CAIAgent::UseUltimate(const CAIPoint& target) {
+    Count(COMMAND_ULTIMATE);
     m_pPlayer->TurnTo(At(target, 0.5f), 0);
     m_pPlayer->PlayerUseUA(At(target, 0.5f), 0);
 }
@@ -250,6 +256,7 @@ void CAIAgent::MoveTo(const CAIPoint& target) {
 }
 
 void CAIAgent::ShootWithNoise(const CAIPoint& target) {
+    Count(COMMAND_SHOOT_WITH_NOISE);
     CAIPoint t = target;
     if (Match_Random() % m_Tuning.nSelfShootProbability == 0) t = AIJitter(t, 5.0f);
     if (Match_Random() % m_Tuning.nUseKiciProbability == 0) {
@@ -263,13 +270,16 @@ void CAIAgent::ShootWithNoise(const CAIPoint& target) {
 
 void CAIAgent::ChargeAttack(const CAIPoint& at) {
     if (!m_Tuning.bUsePush) return;
+    Count(COMMAND_CHARGE_ATTACK);
     m_pPlayer->m_fCharge = float(Match_Random() % 21 + 10);
     if (CAction* main = m_pPlayer->GetAction(0)) main->ActionQuitNext("Attack");
     MatchSound_Play3D("SAA_Dash", At(at, 0.0f));
 }
 
 void CAIAgent::UseFirstItem() {
-    if (HasItem()) m_pPlayer->UseItem(GetFirstItemId());
+    if (!HasItem()) return;
+    Count(COMMAND_USE_ITEM);
+    m_pPlayer->UseItem(GetFirstItemId());
 }
 
 uint64_t CAIAgent::HashState(uint64_t hash) const {

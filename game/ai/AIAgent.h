@@ -75,6 +75,22 @@ public:
 
     uint64_t HashState(uint64_t hash) const;
 
+    // How often each command was given (what a match's statistics count of the AI's
+    // repertoire; nothing of play reads them, so they are no part of the frame hash).
+    enum ECommand : int32_t {
+        COMMAND_SHOOT,
+        COMMAND_KICK_TO_POINT,
+        COMMAND_PASS_TO_PLAYER,
+        COMMAND_DASH,
+        COMMAND_OVERHEAD_KICK,
+        COMMAND_ULTIMATE,
+        COMMAND_SHOOT_WITH_NOISE,
+        COMMAND_CHARGE_ATTACK,
+        COMMAND_USE_ITEM,
+        COMMAND_KINDS
+    };
+    int32_t GetCommandCount(ECommand command) const { return m_CommandCounts[command]; }
+
     int32_t m_WaitCounter = 0;
     int32_t m_WaitLength = 0;
     bool m_bWaiting = false;
@@ -90,7 +106,10 @@ public:
     ControlState* m_pState = nullptr;
 
 private:
+    int32_t m_CommandCounts[COMMAND_KINDS] = {};
+
     void ApplyMatchKind();
+    void Count(ECommand command) { ++m_CommandCounts[command]; }
     // The first held item is used or kept by the fury rule.
     void ItemRule();
 };

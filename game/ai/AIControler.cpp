@@ -199,7 +199,7 @@ void CAIControler::BuildRegions() {
             region.m_fCentreX = (region.m_fLeft + region.m_fRight) / 2.0f;
             region.m_fCentreZ = (region.m_fTop + region.m_fBottom) / 2.0f;
             region.m_Id = c * 10 + r;
-            region.m_bHalf = region.m_fLeft <= 0.0f;
+            region.m_bHalf = BuiltHalf(region);
             m_Regions[region.m_Id] = region;
         }
 }
@@ -293,6 +293,10 @@ void CAIControler::Update() {
 
 void CAIControler::FlipRegionHalves() {
     for (auto& entry : m_Regions) entry.second.m_bHalf = !entry.second.m_bHalf;
+}
+
+void CAIControler::SetRegionHalves(bool secondHalf) {
+    for (auto& entry : m_Regions) entry.second.m_bHalf = BuiltHalf(entry.second) != secondHalf;
 }
 
 uint64_t CAIControler::HashState(uint64_t hash) const {

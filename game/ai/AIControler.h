@@ -113,8 +113,13 @@ public:
     void SetBall(CBall* ball) { m_pBall = ball; }
     // The home machine's step, then the away machine's.
     void Update();
-    // At the end of each half's countdown.
+    // Every region's half flag inverted.
     void FlipRegionHalves();
+    // The half flags for the ends the teams play to: as built (the columns from x = -18 to
+    // x = 2 carry the flag) in the first half, inverted in the second. The team-0 half of the
+    // support and free-ball spots is then the one it attacks, as the forward orientation of
+    // the shoot zone and the attack columns has it.
+    void SetRegionHalves(bool secondHalf);
     uint64_t HashState(uint64_t hash) const override;
 
     // ---- The pitch queries (AIQueries.cpp); "current player" is m_pCurrent ----
@@ -171,6 +176,7 @@ public:
 private:
     CAIControler();
     void BuildRegions();
+    static bool BuiltHalf(const CAIRegion& region) { return region.m_fLeft <= 0.0f; }
     // The scan of opponents for a region centre seen from a point: the sum of their line scores.
     int32_t LineScore(const CAIPoint& from, const CAIPoint& centre) const;
 };

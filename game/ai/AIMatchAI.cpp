@@ -1,5 +1,6 @@
 #include "ai/AIMatchAI.h"
 
+#include "actor/ActorWorld.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "ai/AIAgent.h"
@@ -48,8 +49,12 @@ void CAIMatchAI::SetBall(CActor* ball) {
     AI().SetBall(CBall::Of(ball));
 }
 
+// Told at the end of each half's countdown. The flags follow the ends the teams play to: a
+// toggle there would turn them already for the first half, and the computer players would run
+// their support and free-ball spots into the half they defend all match.
 void CAIMatchAI::FlipRegionHalves() {
-    AI().FlipRegionHalves();
+    const CActorWorld* world = ActorWorld();
+    AI().SetRegionHalves(world != nullptr && world->GetMatchPhase() == ACTOR_PHASE_SECOND_HALF);
 }
 
 CPlayerAgent* CAIMatchAI::CreateAgent(CPlayer& player, int32_t level) {

@@ -1,5 +1,6 @@
 // The passing style (set 2): the carrier passes or kicks the ball to the team-mate nearest the
-// opposing keeper and runs to its shoot point when it is that player in the attacking column;
+// opposing keeper (straight to its point over a free line, a pass that follows it over a
+// blocked one) and runs to its shoot point when it is that player in the attacking column;
 // team-mates press by the carrier's style; against an opponent's ball the nearest player
 // presses the ball and everyone watches the mark target; a free ball is charged when very
 // close, else chased or left for a spread run.
@@ -34,7 +35,11 @@ void PassSelfControlState::Execute(CAIAgent& owner) {
     const CPlayer* mate = AI_MateNearestOpponentKeeper();
     const CAIPoint m = CAIControler::PosOf(mate);
     const bool far = mate != nullptr && AIDistSq(p, m) > t.fSelfThreatAutoPassMinDisSq;
-    if (mate != nullptr && mate != owner.GetPlayer() && far) {
+    // Over a free line the ball goes straight to where the mate stands (below); the pass that
+    // follows its receiver is for a line an opponent blocks. Were the pass taken first, the
+    // kick to the mate's point would never be played: its every condition is the pass's too.
+    const bool straight = mate != nullptr && t.bUseAutoPass && ai.IsPassLineFree(mate) && far;
+    if (mate != nullptr && mate != owner.GetPlayer() && far && !straight) {
         owner.PassToPlayer(mate);
         owner.Wait(t.nSelfThreatAutoPassWaitFrames);
         return;
@@ -44,7 +49,7 @@ void PassSelfControlState::Execute(CAIAgent& owner) {
         owner.Wait(15);
         return;
     }
-    if (mate != nullptr && t.bUseAutoPass && ai.IsPassLineFree(mate) && far) {
+    if (straight) {
         owner.KickToPoint(m);
         owner.Wait(t.nSelfThreatAutoPassWaitFrames);
         return;

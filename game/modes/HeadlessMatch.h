@@ -96,6 +96,8 @@ struct CHeadlessOptions {
 // entered is the side whose keeper guards it, so a goal credited to the owner or an own goal
 // whose scorer does not own that goal shows as a miscount.
 struct CHeadlessStatistics {
+    // The matches counted: 1 for one match's, the number summed for a sum.
+    int32_t m_Matches = 0;
     // Goals in the first half, during half time, in the second half and after the end.
     int32_t m_Goals[4] = {};
     // Goals whose last toucher was of the team that owns the goal the ball went into, and goals
@@ -122,7 +124,41 @@ struct CHeadlessStatistics {
     int32_t m_HalfTimeRest = 0;
     // Each keeper's home changed to the other end between the halves.
     bool m_bKeepersSwapped = false;
+
+    // Balls a field player kicked (not passed) whose flight from where it left the foot runs
+    // into the goal it attacks, between the posts.
+    int32_t m_Shots = 0;
+    // The keepers' reactions as they began: on their feet (catch, punch, miss) and diving
+    // (catch, punch, miss).
+    enum EKeeperReaction : int32_t {
+        KEEPER_CATCH,
+        KEEPER_PUNCH,
+        KEEPER_MISS,
+        KEEPER_DIVE_CATCH,
+        KEEPER_DIVE_PUNCH,
+        KEEPER_DIVE_MISS,
+        KEEPER_REACTIONS
+    };
+    int32_t m_KeeperReactions[KEEPER_REACTIONS] = {};
+    // Passes as the ball left a field player's foot (a pass or a kick to a mate or a point), and
+    // those whose next taker was a team-mate of the passer.
+    int32_t m_PassesTried = 0;
+    int32_t m_PassesCompleted = 0;
+    // The item boxes the stage built, the items they put out and the items of theirs a player
+    // took.
+    int32_t m_ItemBoxes = 0;
+    int32_t m_BoxItemsSpawned = 0;
+    int32_t m_BoxItemsTaken = 0;
+    // The computer players' commands, summed over the agents, in the agent's order of
+    // commands (CAIAgent::ECommand): shoot, kick to a point, pass to a player, dash, overhead
+    // kick, ultimate, shot with noise, charge attack, item use.
+    static constexpr int32_t kAICommandKinds = 9;
+    int32_t m_AICommands[kAICommandKinds] = {};
 };
+
+// The statistics of a match, and their sum over matches, as orvo_match prints them.
+std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& statistics);
+void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& statistics);
 
 struct CHeadlessResult {
     bool m_bBuilt = false;

@@ -1,6 +1,7 @@
 #include "modes/ModeLoading.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/BlockField.h"
@@ -111,9 +112,23 @@ void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetu
     }
 }
 
+uint32_t ModeLoading_PeriodSeconds() {
+    const uint32_t period = SETTINGS != nullptr ? SETTINGS->GetPeriodTime() : 0u;
+    const char* own = std::getenv(kPeriodTimeVariable);
+    if (own == nullptr || own[0] == '\0') return period;
+    char* end = nullptr;
+    const unsigned long seconds = std::strtoul(own, &end, 10);
+    if (*end != '\0' || own[0] < '0' || own[0] > '9' || seconds < 1 || seconds > kPeriodTimeLimit) {
+        GameData_Report("Match: %s \"%s\" is no number of seconds from 1 to %u; a period lasts %u",
+                        kPeriodTimeVariable, own, unsigned(kPeriodTimeLimit), unsigned(period));
+        return period;
+    }
+    return uint32_t(seconds);
+}
+
 int32_t ModeLoading_RoomMatchLength() {
     if (SETTINGS == nullptr) return 0;
-    return int32_t((SETTINGS->GetPeriodTime() * SETTINGS->GetPeriodNumber() + 3u * SETTINGS->GetFadeTime() +
+    return int32_t((ModeLoading_PeriodSeconds() * SETTINGS->GetPeriodNumber() + 3u * SETTINGS->GetFadeTime() +
                     SETTINGS->GetHalfTime()) *
                    SETTINGS->GetFps());
 }

@@ -5,6 +5,8 @@
 // set-up of a quest match. Every mode object installs them when it is made; they go when the
 // last mode object goes.
 
+#include <cstdint>
+
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
 #include "match/MatchSetup.h"
@@ -33,6 +35,13 @@ void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetu
 // A room's match in frames: the settings' periods, three fades and the half-time break; 0
 // without settings.
 int32_t ModeLoading_RoomMatchLength();
+// The seconds of a room match's period: the settings' "periodTime", or the number the
+// environment variable ORVO_PERIOD_TIME gives (1 to 3600; tests and the scripted road play
+// short matches by it; every peer of a match must be given the same). A value that is no such
+// number is reported and the settings' length stays.
+inline constexpr char kPeriodTimeVariable[] = "ORVO_PERIOD_TIME";
+inline constexpr uint32_t kPeriodTimeLimit = 3600;
+uint32_t ModeLoading_PeriodSeconds();
 // The single-player room after a practice or quest match: told its result (3 or 4; 0 tells
 // nothing), reset to its first step and scheduled next. Nothing without a room.
 void ModeLoading_ReturnToRoom(int32_t result);

@@ -206,12 +206,17 @@ struct CStageBuildOptions {
     bool m_bIntroCamera = true;
 };
 
+// The folder of the item boxes' rules: a map's transport of rule R stands a box whose items and
+// period the file "<folder>R.xml" gives (root "Transport" with its "Freq" and its "ITEM"s).
+inline constexpr char kItemBoxFolder[] = "Resource/xml/ItemBox/";
+
 // The attributes of an entry that brings none of its own (a computer player without a record,
 // a seat whose character record carries none), every flag set.
 void StageBuild_SetDefaultAttributes(CMatchEntry& entry);
 
 // Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
-// the players, the ball, the keepers, the first view, the main task. False: the map gave no
-// scene to build (its map or scene description is missing or cannot be read) or a computer
-// player's attribute record is missing ("No ai attr index:%d"); the stage stays incomplete.
+// the players, the ball, the keepers, the first view, the main task, the item boxes. False: the
+// map gave no scene to build (its map or scene description is missing or cannot be read) or a
+// computer player's attribute record is missing ("No ai attr index:%d"); the stage stays
+// incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);

@@ -1,18 +1,24 @@
 // Step 10 of a mode's stage build: the computer players' attributes, the cameras, the stage
-// scene, the field players, the ball, the goalkeepers, the first view and the main task, in
-// this order, each actor registered with the AI controller as the mode asks.
+// scene, the field players, the ball, the goalkeepers, the first view, the main task and the
+// item boxes of the map's transports, in this order, each actor registered with the AI
+// controller as the mode asks.
 
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemBox.h"
 #include "actor/Player.h"
 #include "data/GameDataReport.h"
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
+#include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
@@ -24,7 +30,11 @@ static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's
 
 namespace {
 
-// The attributes of a computer player without a record of its own, all flags set.
+constexpr int kFuryRateAttribute = 10;
+constexpr int kStartFuryAttribute = 11;
+
+// The attributes of a computer player without a record of its own, all flags set (the two of
+// fury come from the settings).
 const float kDefaultAttributes[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f, 0.8f, 50.0f,
                                                     1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
 
@@ -104,12 +114,56 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
     return setup;
 }
 
+// The file of an item box's rule: the items it holds and how long it waits between them.
+std::string ItemBoxFile(const OrvoString& rule) {
+    return std::string(kItemBoxFolder) + rule.c_str() + ".xml";
+}
+
+// A rule names a file of the item box folder: letters, digits, '_' and '-', nothing that could
+// lead out of the folder.
+bool IsItemBoxRule(const OrvoString& rule) {
+    const char* text = rule.c_str();
+    if (text == nullptr || *text == '\0') return false;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_' && *c != '-') return false;
+    return true;
+}
+
+// 16. The item boxes of one transport group, drawn by the shared generator (no draw without a
+// group), each at its transport's place with its rule's items; they live in the item list.
+void CreateItemBoxes(CMatchMode& mode, CStageActors& actors, const CStageData& stage) {
+    CActorList* items = actors.m_pItems.get();
+    if (stage.m_TransportGroups <= 0 || items == nullptr) return;
+    const int32_t group = int32_t(uint32_t(Match_Random()) % uint32_t(stage.m_TransportGroups));
+    for (int i = 0; i < stage.m_Transports.Num(); ++i) {
+        const CTransportInfo& transport = stage.m_Transports[i];
+        if (transport.m_Group != group) continue;
+        if (!IsItemBoxRule(transport.m_Rule)) {
+            GameData_Report(
+                "Stage: map %d: the transport at \"%s\" names the rule \"%s\", which is no file "
+                "name; no box stands there",
+                stage.m_MapId, transport.m_Position.c_str(), transport.m_Rule.c_str());
+            continue;
+        }
+        items->Add(new CItemBox(mode.m_pWorldRoot, OrvoString("Transport"), transport.m_Position,
+                                ItemBoxFile(transport.m_Rule).c_str(), 0));
+    }
+}
+
 }  // namespace
 
 void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
     for (int i = 0; i < kMatchAttributes; ++i) {
         entry.m_Attributes[i] = kDefaultAttributes[i];
         entry.m_AttributeFlags[i] = 1;
+    }
+    // The fury a player gains each second and starts the match with are the settings' own.
+    // Without a start the fury-bound choices of the computer players (a dash to the shoot
+    // point, a push, the overhead kick and the ultimate) would stay closed for the first half
+    // minute, minutes for the ultimate, of every match.
+    if (SETTINGS != nullptr) {
+        entry.m_Attributes[kFuryRateAttribute] = SETTINGS->GetFuryIncrease();
+        entry.m_Attributes[kStartFuryAttribute] = SETTINGS->GetFuryInit();
     }
 }
 
@@ -204,5 +258,6 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     actors->BuildNpcStage(*stage);
     mode.m_pMainTask =
         new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
+    CreateItemBoxes(mode, *actors, *stage);
     return true;
 }

@@ -2,9 +2,10 @@
 // ball before they shoot, and the tuning every computer player starts with. A shoot point is
 // drawn from the bottom-right corner across the zone's width and depth toward the top-left, so
 // the corners are given that way round: the points fall 10 to 14 from the centre line in front
-// of the goal, within its width. The tuning is the agents' own defaults but for the wait after
-// a shot, which outlasts the demo figure's kick (a shot asked for again before the kick leaves
-// the foot starts the kick over).
+// of the goal, within its width. The tuning is the agents' own defaults but for the waits after
+// a shot and after a pass, which outlast the demo figure's kick and pass (one asked for again
+// before the ball leaves the foot starts it over, and a pass started over goes out without its
+// power).
 
 #include <string>
 #include <vector>
@@ -35,14 +36,14 @@ const struct {
     {"nSelfShootProbability", "20"},
     {"nSelfShootingWaitFrames", "45"},
     {"fSelfAutoPassMinDisSq", "9.0"},
-    {"nSelfAutoPassWaitFrames", "5"},
+    {"nSelfAutoPassWaitFrames", "14"},
     {"nSelfKickBallClosestGKWaitFrames", "10"},
     {"nSelfKickBallClosestShootPointWaitFrames", "5"},
     {"nSelfAutoPassThreat", "20"},
     {"nSelfAutoPassProbability", "8"},
     {"nSelfDashProbability", "2"},
     {"fSelfThreatAutoPassMinDisSq", "9.0"},
-    {"nSelfThreatAutoPassWaitFrames", "5"},
+    {"nSelfThreatAutoPassWaitFrames", "14"},
     {"nSelfUseDashMinFury", "100"},
     {"nSelfUseDashWaitFrames", "10"},
     {"fSelfFrontAngle", "0.0"},

@@ -78,6 +78,11 @@ inline constexpr DemoItem kCatalogue[] = {
     {30001, "Spin kick", "A kick out of a full turn.", 14, "30001", 1, -20.0f, -1, "", 0},
     {30002, "Scissor kick", "Over the head, both feet off the ground.", 14, "30002", 1, -25.0f, -1, "", 0},
     {30101, "Thunder shot", "The ultra shot of thunder.", 13, "30101", 1, -100.0f, -1, "", 0},
+    // The computer players' own repertoire: the dash, the overhead kick and the ultimate they
+    // use (the ultimate spends the whole gauge).
+    {1000, "Dash", "A second at a sprinter's pace.", 14, "01000", 1, -15.0f, -1, "", 0},
+    {2003, "Overhead kick", "Over the head, down at the goal.", 14, "02003", 1, -100.0f, -1, "", 0},
+    {5000, "Hawk kick", "The ultimate kick, straight as a hawk.", 13, "05000", 1, -1000.0f, -1, "", 0},
 };
 inline constexpr size_t kCatalogueSize = sizeof kCatalogue / sizeof kCatalogue[0];
 

@@ -48,6 +48,10 @@ inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
 inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
 inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
 inline constexpr char kPlayerModel[] = "Resource/model/Common/player.ovm";
+// The match goalkeeper's figure (the keeper file names it).
+inline constexpr char kKeeperModel[] = "Resource/model/Common/keeper.ovm";
+// The crate an item box puts on the pitch (its thrown items' model, "eff_box").
+inline constexpr char kItemCrateModel[] = "Resource/model/Common/eff_box.ovm";
 // The skeleton a room match's field players (and the character screens) are built on, by the
 // name "PlayerOrigin": the whole figure, with the nodes the look items' models hang from.
 inline constexpr char kPlayerSkeletonModel[] = "Resource/model/Common/PlayerOrigin.ovm";
@@ -99,6 +103,9 @@ struct ClipInfo {
     // A clip that only needs its length and travel (the goalkeeper's, whose actions wait for
     // their clips' ends and moments) moves no bone.
     bool still = false;
+    // How far the origin travels to the figure's right (+x) over one playing: the keeper's
+    // shuffles and dives along its line.
+    float rootSide = 0.0f;
 };
 inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP_IDLE},
                                                {"player_run", 40.0f, 3.0f, CLIP_RUN},
@@ -112,24 +119,29 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"rightpass", 24.0f, 0.0f, CLIP_KICK},
                                                // The items', abilities' and ultimates' own,
                                                // long enough for their moments (the super
-                                               // kick's at 78, the tornado's shot at 135, the
-                                               // word of the roar at 50 ticks), and a dance.
+                                               // kick's at 78, the overhead's at 104, the
+                                               // tornado's shot at 135, the word of the roar
+                                               // at 50 ticks), and a dance.
                                                {"magnet", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"wall", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"lionroaring", 90.0f, 0.0f, CLIP_KICK, true},
                                                {"look_here", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"look_here_fail", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"superkick", 100.0f, 0.0f, CLIP_KICK, true},
+                                               {"over_kick", 120.0f, 0.0f, CLIP_KICK, true},
                                                {"tomado_kick", 160.0f, 0.0f, CLIP_KICK, true},
                                                {"rush_05003", 40.0f, 3.0f, CLIP_RUN, true},
                                                {"dance_m", 30.0f, 0.0f, CLIP_IDLE, true},
                                                // The goalkeeper's: its idles and run, its moves
-                                               // along the line and its reactions.
+                                               // along the line and its reactions (the
+                                               // shuffles and dives to the side; a shuffle is
+                                               // short, as the keeper watches the ball only
+                                               // between them).
                                                {"GK_noaction", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_catchball", 60.0f, 0.0f, CLIP_IDLE, true},
                                                {"GK_running", 40.0f, 2.4f, CLIP_RUN, true},
-                                               {"GK_shortmoveL", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"GK_shortmoveR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_shortmoveL", 6.0f, 0.0f, CLIP_KICK, true, -0.25f},
+                                               {"GK_shortmoveR", 6.0f, 0.0f, CLIP_KICK, true, 0.25f},
                                                {"GK_midcatch", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"GK_lowcatch", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"J_jumpcatch", 30.0f, 0.0f, CLIP_KICK, true},
@@ -137,12 +149,12 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"L_punching", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"J_punching", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"SJ_jumpcatch", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_jumpcatchL", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_jumpcatchR", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_lowcatchL", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_lowcatchR", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_punchingL", 30.0f, 0.0f, CLIP_KICK, true},
-                                               {"SJ_punchingR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_jumpcatchL", 30.0f, 0.0f, CLIP_KICK, true, -1.4f},
+                                               {"SJ_jumpcatchR", 30.0f, 0.0f, CLIP_KICK, true, 1.4f},
+                                               {"SJ_lowcatchL", 30.0f, 0.0f, CLIP_KICK, true, -1.4f},
+                                               {"SJ_lowcatchR", 30.0f, 0.0f, CLIP_KICK, true, 1.4f},
+                                               {"SJ_punchingL", 30.0f, 0.0f, CLIP_KICK, true, -1.4f},
+                                               {"SJ_punchingR", 30.0f, 0.0f, CLIP_KICK, true, 1.4f},
                                                {"GK_throwball", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"GK_kickball", 30.0f, 0.0f, CLIP_KICK, true},
                                                {"Losing", 60.0f, 0.0f, CLIP_IDLE, true},
@@ -295,6 +307,8 @@ Bytes PitchMap(bool collision, bool road = false);
 // format (which the plug-in reads and has no writer for); empty on failure. Need the engine
 // core and a buffer manager (brought up for the call when missing).
 Bytes PlayerModel();
+Bytes KeeperModel();
+Bytes ItemCrateModel();
 Bytes PlayerSkeletonModel();
 Bytes BallModel();
 // The look items that have a model of their own (a garment worn changes the figure), the model

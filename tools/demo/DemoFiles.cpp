@@ -114,16 +114,20 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
 
     files[kStageLayoutModel] = StageLayoutModel();
     files[kStageFlagModel] = CornerFlagModel();
-    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty()) {
-        error = "the model writer refused the stage's layout or its corner flag";
+    files[kItemCrateModel] = ItemCrateModel();
+    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty() ||
+        files[kItemCrateModel].empty()) {
+        error = "the model writer refused the stage's layout, its corner flag or the item crate";
         return false;
     }
 
     files[kPlayerModel] = PlayerModel();
+    files[kKeeperModel] = KeeperModel();
     files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
-    if (files[kPlayerModel].empty() || files[kPlayerSkeletonModel].empty() || files[kBallModel].empty()) {
+    if (files[kPlayerModel].empty() || files[kKeeperModel].empty() || files[kPlayerSkeletonModel].empty() ||
+        files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";
         return false;
     }

@@ -298,15 +298,15 @@ Bytes EncodeOva(const std::vector<Clip>& clips) {
     return out;
 }
 
-// Every clip moves the origin (by its travel) and each bone: its bind place held, and its turn
-// about x sampled every five frames as a rotation quaternion; a still clip moves the origin only.
+// Every clip moves the origin (by its travel ahead and to the side) and each bone: its bind place held, and
+// its turn about x sampled every five frames as a rotation quaternion; a still clip moves the origin only.
 std::vector<Clip> PlayerClipData() {
     std::vector<Clip> clips;
     for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
         const ClipInfo& info = kPlayerClipList[c];
         Clip clip{info.name, {}};
         clip.groups.push_back(
-            {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, 0, 0, info.rootTravel}}});
+            {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, info.rootSide, 0, info.rootTravel}}});
         for (size_t b = 0; b < kBoneCount && !info.still; ++b) {
             const Vec o = kBones[b].offset;
             clip.groups.push_back(
@@ -410,8 +410,22 @@ const GarmentLook kGarments[] = {
       {{0.02f, 1.05f, 0.12f}, {0.10f, 1.40f, 0.15f}, kGold}}},
 };
 
+// The points a goalkeeper punches and catches with, on the bones they move with: its hands
+// at the ends of the arms, its head, its body, its feet, and where a caught ball is held.
+const struct {
+    const char* name;
+    size_t bone;
+    Vec at;  // from the bone
+} kKeeperNodes[] = {{"shouzhangR", 4, {-0.02f, -0.56f, 0}},
+                    {"shouzhangL", 3, {0.02f, -0.56f, 0}},
+                    {"head", 2, {0, 0.08f, 0}},
+                    {"shengti", 1, {0, 0.14f, 0}},
+                    {"jiaozhangR", 6, {0, -0.83f, 0.05f}},
+                    {"jiaozhangL", 5, {0, -0.83f, 0.05f}},
+                    {"ball", 1, {0, 0.05f, 0.25f}}};
+
 // The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.
-Bytes FigureModel(bool lookNodes) {
+Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
     EngineScope engine;
     MeshData body;
     for (size_t b = 0; b < kBoneCount; ++b)
@@ -434,6 +448,12 @@ Bytes FigureModel(bool lookNodes) {
     }
     if (lookNodes)
         for (const char* name : kLookNodes) *skeleton << new OrvoNode(OrvoString(name));
+    if (keeperNodes)
+        for (const auto& node : kKeeperNodes) {
+            OrvoNode* point = new OrvoNode(OrvoString(node.name));
+            point->SetMatrix(Translation(node.at));
+            *bones[node.bone] << point;
+        }
     return Write(root);
 }
 
@@ -441,6 +461,12 @@ Bytes FigureModel(bool lookNodes) {
 
 Bytes PlayerModel() {
     return FigureModel(false);
+}
+
+// The goalkeeper: the match figure with its hands, head, body and feet to punch with and the
+// node it holds the ball at.
+Bytes KeeperModel() {
+    return FigureModel(false, true);
 }
 
 // The screens' figure: the match figure with the nodes the look items hang from, each at the
@@ -535,6 +561,18 @@ Bytes CornerFlagModel() {
     flag.Box({0.03f, 1.15f, -0.01f}, {0.43f, 1.45f, 0.01f}, 0xFFD02828u, 0);
     OrvoEntity* root = new OrvoEntity(OrvoString("corner_flag"));
     root->SetMesh(MakeMesh("corner_flag", flag, false));
+    return Write(root);
+}
+
+// The box an item box puts on the pitch: a golden crate, banded in red, that a player runs over
+// to take the item in it.
+Bytes ItemCrateModel() {
+    EngineScope engine;
+    MeshData crate;
+    crate.Box({-0.2f, 0.0f, -0.2f}, {0.2f, 0.4f, 0.2f}, 0xFFE8B830u, 0);
+    crate.Box({-0.21f, 0.17f, -0.21f}, {0.21f, 0.23f, 0.21f}, 0xFFC02020u, 0);
+    OrvoEntity* root = new OrvoEntity(OrvoString("eff_box"));
+    root->SetMesh(MakeMesh("eff_box", crate, false));
     return Write(root);
 }
 

@@ -152,6 +152,26 @@ std::string ActionItemTable() {
     return xml + "</ActionItemSettingInfo>\n";
 }
 
+// The places of the item boxes, one pair per transport group (x, z), across from each other.
+const float kItemBoxPlaces[2][2][2] = {{{-7.0f, 5.0f}, {7.0f, -5.0f}}, {{-7.0f, -5.0f}, {7.0f, 5.0f}}};
+// An item box waits this long (frames, 10 s) after its item was taken before it puts out the next.
+constexpr int kItemBoxPeriod = 600;
+
+// The item box rule of a map: the Shaolin temple's boxes also hold the monk bell.
+std::string ItemBoxRule(const NpcMap* map) {
+    return map != nullptr && std::string(map->name) == "shaolin" ? "shaolin" : "common";
+}
+
+// A rule's file: the box's period and its items by their weights.
+std::string ItemBoxFile(bool monkBell) {
+    std::string xml = "<Transport Freq=\"" + std::to_string(kItemBoxPeriod) + "\">\n";
+    for (const auto& item : kMatchItems)
+        xml +=
+            "  <ITEM ID=\"" + std::to_string(item.id) + "\" Ratio=\"" + std::to_string(item.ratio) + "\"/>\n";
+    if (monkBell) xml += "  <ITEM ID=\"7001\" Ratio=\"3\"/>\n";
+    return xml + "</Transport>\n";
+}
+
 std::string MapNpcs(const NpcMap* map) {
     if (map == nullptr) return "  <MapNPC/>\n  <MapTask/>\n";
     std::string xml = "  <MapNPC>\n";
@@ -209,10 +229,16 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
                "\" Effect=\"eff_attack_arrow\" Rotate=\"0 " + Number(arrow.yaw) +
                " 0\" Translate=\"0 0.05 0\"/>\n";
     xml += "  </AttackArrow>\n";
+    // The keepers' dive boxes: the goal's mouth behind the keeper's feet (it stands 1 out, at
+    // x = -19 or 19), as high as the goal and as wide. A shot that comes within the keeper's
+    // reach on its way meets it standing (a catch, a punch or a miss); one that passes wide of
+    // it runs into the box and draws a dive.
     xml +=
         "  <GoalBox>\n"
-        "    <Home><First Min=\"-20 0 -3\" Max=\"-17 2 3\"/><Second Min=\"17 0 -3\" Max=\"20 2 3\"/></Home>\n"
-        "    <Away><First Min=\"17 0 -3\" Max=\"20 2 3\"/><Second Min=\"-20 0 -3\" Max=\"-17 2 3\"/></Away>\n"
+        "    <Home><First Min=\"-20 0 -3\" Max=\"-19.3 2 3\"/>"
+        "<Second Min=\"19.3 0 -3\" Max=\"20 2 3\"/></Home>\n"
+        "    <Away><First Min=\"19.3 0 -3\" Max=\"20 2 3\"/>"
+        "<Second Min=\"-20 0 -3\" Max=\"-19.3 2 3\"/></Away>\n"
         "  </GoalBox>\n";
     xml +=
         "  <GoalKeeper HActiveLength=\"3\" VActiveLength=\"2\" AffectRadius=\"4\" ThrowMaxPower=\"20\" "
@@ -233,9 +259,19 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";
     xml += "  <Filter value=\"10003\"/>\n";
     xml += MapNpcs(map);
-    xml +=
-        "  <Transports ModeType=\"1\">\n    <Define>\n      <Transport Position=\"0 0 8\" Rule=\"1\"/>\n"
-        "    </Define>\n  </Transports>\n";
+    // Two item boxes a match, in the play between the halfway line and the goal areas: one
+    // pair of places or the other, drawn at the start. Every room's game type has them but the
+    // one without items (3).
+    const std::string rule = ItemBoxRule(map);
+    xml += "  <Transports ModeType=\"012456789\">\n";
+    for (const auto& group : kItemBoxPlaces) {
+        xml += "    <Define>\n";
+        for (const auto& place : group)
+            xml += "      <Transport Position=\"" + Vector(place[0], 0, place[1]) + "\" Rule=\"" + rule +
+                   "\"/>\n";
+        xml += "    </Define>\n";
+    }
+    xml += "  </Transports>\n";
     xml += "  <BGM File=\"pitch\"/>\n";
     return xml + "</MAP>\n";
 }
@@ -337,7 +373,7 @@ std::string StageSetting() {
         {"PlayerSpeedupRateHigh", "0.0467"},
         {"KickPowerMax", "50"},
         {"KickPowerMin", "15"},
-        {"PassPowerLimit", "25"},
+        {"PassPowerLimit", "60"},
         {"SuddenKickRate", "1"},
         {"LoopKickRate", "1"},
         {"kickYAngleA", "7"},
@@ -395,7 +431,7 @@ namespace {
 // chance of a miss, so shots still score.
 std::string KeeperFile() {
     std::string xml =
-        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\">\n"
+        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"keeper.ovm\">\n"
         "  <General Level=\"1\" AttrModifyIndex=\"1\" DefaultAnimSpeed=\"1\" MoveSpeed=\"1.2\" "
         "CatchRadius=\"1.3\" CatchHeight=\"2.2\" HoldTime=\"60\" ThrowTime=\"15\" KickTime=\"15\" "
         "HandPunchRadius=\"0.5\" HeadPunchRadius=\"0.4\" BodyPunchRadius=\"0.6\" FootPunchRadius=\"0.4\"/>\n";
@@ -408,16 +444,16 @@ std::string KeeperFile() {
         return out + "  </" + element + ">\n";
     };
     // Height zones: 0 middle (up to 1.2 above the feet), 1 low (up to 0.5), 2 high.
-    const int middle[10] = {90, 85, 80, 72, 64, 56, 48, 40, 34, 28};
-    const int low[10] = {88, 82, 76, 68, 60, 52, 44, 36, 30, 24};
-    const int high[10] = {70, 64, 58, 50, 44, 38, 32, 26, 22, 18};
-    const int punches[10] = {5, 8, 10, 14, 18, 22, 26, 28, 30, 30};
+    const int middle[10] = {95, 92, 88, 84, 78, 72, 66, 60, 54, 48};
+    const int low[10] = {94, 90, 86, 80, 74, 68, 62, 56, 50, 44};
+    const int high[10] = {80, 75, 70, 64, 58, 52, 46, 40, 35, 30};
+    const int punches[10] = {3, 5, 7, 10, 14, 18, 20, 22, 24, 26};
     xml += row("CatchAction", 1.2f, middle, punches);
     xml += row("CatchAction", 0.5f, low, punches);
     xml += row("CatchAction", 2.2f, high, punches);
     // Dives: 0 straight up, 1 high left, 2 high right, 3 low left, 4 low right (low up to 0.6).
     const int dive[10] = {60, 56, 52, 46, 40, 34, 28, 24, 20, 16};
-    const int divePunches[10] = {15, 16, 18, 20, 22, 24, 26, 26, 26, 26};
+    const int divePunches[10] = {20, 22, 24, 26, 28, 30, 32, 32, 32, 32};
     for (int kind = 0; kind < 5; ++kind)
         xml += row("JumpCatchAction", kind >= 3 ? 0.6f : 1.5f, dive, divePunches);
     return xml + "</GoalKeeper>\n";
@@ -453,6 +489,8 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();
     docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
+    docs["Resource/xml/ItemBox/common.xml"] = ItemBoxFile(false);
+    docs["Resource/xml/ItemBox/shaolin.xml"] = ItemBoxFile(true);
     docs["Resource/xml/Export/ActionItemSettingInfo.xml"] = ActionItemTable();
     return docs;
 }

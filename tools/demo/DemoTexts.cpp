@@ -418,7 +418,7 @@ std::string FilterTable() {
 const std::map<std::string, std::string>& DemoSettings() {
     static const std::map<std::string, std::string> values = {
         {"version", "Orvo Demo"}, {"fps", "60"},      {"periodNumber", "2"},
-        {"periodTime", "20"},    {"halfTime", "10"}, {"fadeTime", "3"},
+        {"periodTime", "300"},    {"halfTime", "10"}, {"fadeTime", "3"},
     };
     return values;
 }

@@ -12,8 +12,9 @@
 // (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
 // characters, their spectators and crowds). --stats prints each match's statistics (goals per
-// half, saves, completed passes, possession changes, own goals) and their sums over the
-// matches. --characters prints what the map's characters do: a line
+// half, shots, the keepers' reactions, passes tried and completed, possession changes, own goals,
+// the item boxes' items, the computer players' commands) and their sums over the matches.
+// --characters prints what the map's characters do: a line
 // "character <frame> <name> <action>" each time one starts another main action; a car gets
 // "character <frame> Car appears at <x> <z>" and "... gone at <x> <z> after <metres> m"; and what
 // the stage shows of them, "stage <frame> goal board <picture>" when the goal board's picture
@@ -289,13 +290,7 @@ int main(int argc, char** argv) {
     bool good = true;
     CHeadlessStatistics sum;
     auto print = [](const char* what, const CHeadlessStatistics& s) {
-        std::printf(
-            "%s: goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits %d, "
-            "saves %d, passes %d, possession changes %d, items taken %d and used %d, half-time moves %d of "
-            "%d, keepers swapped %s\n",
-            what, s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
-            s.m_WrongCredits, s.m_Saves, s.m_Passes, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
-            s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
+        std::printf("%s: %s\n", what, HeadlessMatch_DescribeStatistics(s).c_str());
     };
     for (int32_t i = 0; i < arguments.m_Matches; ++i) {
         CHeadlessOptions options;
@@ -328,19 +323,7 @@ int main(int argc, char** argv) {
         if (arguments.m_bStats) {
             const CHeadlessStatistics& s = result.m_Statistics;
             print(("match " + std::to_string(i + 1) + " statistics").c_str(), s);
-            for (int k = 0; k < 4; ++k) sum.m_Goals[k] += s.m_Goals[k];
-            sum.m_OwnGoals += s.m_OwnGoals;
-            sum.m_CreditedOwnGoals += s.m_CreditedOwnGoals;
-            sum.m_WrongCredits += s.m_WrongCredits;
-            sum.m_Saves += s.m_Saves;
-            sum.m_Passes += s.m_Passes;
-            sum.m_PossessionChanges += s.m_PossessionChanges;
-            sum.m_ItemsTaken += s.m_ItemsTaken;
-            sum.m_ItemsUsed += s.m_ItemsUsed;
-            sum.m_HalfTimeMoves += s.m_HalfTimeMoves;
-            sum.m_HalfTimeRest += s.m_HalfTimeRest;
-            sum.m_bKeepersSwapped =
-                i == 0 ? s.m_bKeepersSwapped : sum.m_bKeepersSwapped && s.m_bKeepersSwapped;
+            HeadlessMatch_AddStatistics(sum, s);
         }
         if (!arguments.m_bReplay || !played) continue;
         std::vector<uint64_t> replayed;

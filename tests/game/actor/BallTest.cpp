@@ -291,6 +291,29 @@ TEST_F(BallTest, AnIdleBallGoesBackToTheSpotAfterThirtySecondsButNotDuringHalfTi
     m_BallWorld.m_pNpcs = nullptr;
 }
 
+// A ball pushed out of the stage (beyond the back of a goal, where no ground is) falls: once 3
+// below the ground it is back on its spot, free and still, and the match goes on; a ball that
+// only bounces off the ground stays where it is.
+TEST_F(BallTest, ABallFallenOutOfTheStageGoesBackToItsSpot) {
+    Place(OrvoVec3(6.0f, 0.2f, 3.0f), OrvoVec3(0.0f, -0.05f, 0.0f), true);
+    BallStep(30);
+    EXPECT_NEAR(m_pBall->m_PhysicsPosition.x, 6.0f, 1e-4f);
+    EXPECT_GT(m_pBall->m_PhysicsPosition.y, -0.5f);
+    // Beyond the pitch's end, off every surface.
+    Place(OrvoVec3(30.0f, 0.2f, 0.0f), OrvoVec3(0.0f, 0.0f, 0.0f), true);
+    float lowest = 1.0f;
+    for (int step = 0; step < 300 && m_pBall->m_PhysicsPosition.x != 0.0f; ++step) {
+        BallStep(1);
+        lowest = std::min(lowest, m_pBall->m_PhysicsPosition.y);
+    }
+    EXPECT_NEAR(m_pBall->m_PhysicsPosition.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(m_pBall->m_PhysicsPosition.z, 0.0f, 1e-5f);
+    EXPECT_GT(m_pBall->m_PhysicsPosition.y, 0.0f);
+    EXPECT_GE(lowest, -3.5f);
+    EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+    EXPECT_FLOAT_EQ(m_pBall->m_Velocity.y, 0.0f);
+}
+
 TEST_F(BallTest, ABallGoesWithItsTrailAndTheTrailWithoutItsBall) {
     m_pBall->SetTrailEffect(OrvoString("eff_super_shot"), OrvoString("trail"));
     ASSERT_NE(m_pBall->m_pTrailEffect, nullptr);

@@ -282,10 +282,12 @@ const ActionCase kCases[] = {
     // The answer to a sign from +x: the turn toward it, then the pass.
     {"SignPass", 0, BALL_AT_FEET, "1 0 0", [](const Scene& s) { s.p.m_fCharge = 18.0f; }, 40,
      [](const Scene& s) { ExpectKicked(s, kPi / 2.0f); }},
-    {"OverHead", 0, BALL_AT_FEET, "", Nothing, 3,
+    // The demo figure's "over_kick" kicks at clip time 104: the ball leaves along the facing
+    // and the player is still in the clip.
+    {"OverHead", 0, BALL_AT_FEET, "", Nothing, 108,
      [](const Scene& s) {
-         ExpectIdle(s);
-         EXPECT_STREQ(s.Slot(s.p, 1), "Cool");
+         ExpectKicked(s, 0.0f);
+         EXPECT_STREQ(s.Main(s.p), "OverHead");
      }},
     // Beside the main action: the kick along the facing while every other player's ball
     // control waits.

@@ -97,6 +97,42 @@ TEST_F(AIControlerTest, TheGridHas180RegionsWhoseHalvesFlipAtEachCountdown) {
     EXPECT_EQ(AI().GetRegionAt(19.0f, 0.5f), -1);
 }
 
+// At each half's countdown the match sets the halves for the ends the teams play to: the first
+// half keeps the grid as built (team 0's support spots, the unflagged regions, lie in the half
+// it attacks, ahead of x = 2), the second half turns them; telling it twice changes nothing.
+TEST_F(AIControlerTest, EachHalfsCountdownSetsTheHalvesForTheEndsTheTeamsPlayTo) {
+    AI_InstallMatchAI();
+    CMatchAI& seam = MatchAI();
+    const int32_t own = AI().GetRegionAt(-5.0f, 0.5f), attacked = AI().GetRegionAt(5.0f, 0.5f);
+    const struct {
+        int32_t phase;
+        bool ownFlag;
+    } halves[] = {{ACTOR_PHASE_PLAYING, true},      {ACTOR_PHASE_PLAYING, true},
+                  {ACTOR_PHASE_SECOND_HALF, false}, {ACTOR_PHASE_SECOND_HALF, false},
+                  {ACTOR_PHASE_PLAYING, true}};
+    for (const auto& half : halves) {
+        m_World.m_Phase = half.phase;
+        seam.FlipRegionHalves();
+        EXPECT_EQ(AI().GetRegion(own)->m_bHalf, half.ownFlag) << half.phase;
+        EXPECT_EQ(AI().GetRegion(attacked)->m_bHalf, !half.ownFlag) << half.phase;
+    }
+    // A team-0 supporter's spot in the first half: ahead, in the half it attacks.
+    m_World.m_Phase = ACTOR_PHASE_PLAYING;
+    seam.FlipRegionHalves();
+    CPlayer* carrier = AddAIPlayer(0, 0, -4.0f, 0.0f);
+    CPlayer* mate = AddAIPlayer(1, 0, -8.0f, 3.0f);
+    AddAIPlayer(2, 1, 6.0f, -6.0f);
+    m_pBall->m_pHolder = carrier;
+    AI().m_pCurrent = carrier;
+    AI_AgentOf(carrier)->m_ShootPoint = CAIPoint{12.0f, 0.0f};
+    AI().m_pCurrent = mate;
+    CAIPoint spot{-99.0f, -99.0f};
+    ASSERT_TRUE(AI().CalcBestSupportSpot(spot));
+    EXPECT_GT(spot.x, 2.0f);
+    m_pBall->m_pHolder = nullptr;
+    SetMatchAI(nullptr);
+}
+
 TEST_F(AIControlerTest, TheZonesOfOneMapAreReadAndABadPairReadsAsZero) {
     ASSERT_TRUE(AI().LoadMapConfig("AIConfig.xml", 2));
     EXPECT_EQ(AI().m_ShootZoneLT.x, 10.0f);

@@ -3,10 +3,12 @@
 // decisions of the attacking, helping and passing styles, and whole headless matches played in
 // each style whose frame hashes repeat in a second run.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "ai/AIAgent.h"
 #include "ai/AIControler.h"
 #include "ai/AIMatchAI.h"
@@ -223,6 +225,52 @@ TEST_F(StyleControlStatesTest, TeamMatesPressByTheCarriersStyle) {
     EXPECT_EQ(agent->m_pState, &HelpTeammateControlState::Instance());
     EXPECT_EQ(agent->m_WaitLength, 15);
     EXPECT_NEAR(mate->m_vRunTarget[0], 3.5f, 0.01f);
+    m_pBall->m_pHolder = nullptr;
+}
+
+// The passing style's carrier and the team-mate nearest the opposing keeper: over a free line the ball goes straight to the mate's point (a kick
+// to a point), over a line an opponent blocks it goes as a pass that follows the mate (a kick
+// to the player).
+TEST_F(StyleControlStatesTest, ThePassingCarrierKicksToTheMatesPointOverAFreeLineAndPassesOverABlockedOne) {
+    CPlayer* carrier = AddAIPlayer(0, 0, -6.0f, 0.0f, 2);
+    CPlayer* mate = AddAIPlayer(1, 0, 3.0f, 1.0f, 2);
+    CPlayer* opponent = AddAIPlayer(2, 1, -8.0f, -8.0f, 2);
+    const std::string file = m_Dir.Write("keeper.xml", std::string("<GoalKeeper><General Level=\"1\"/></GoalKeeper>"));
+    CMapLocation location;
+    location.m_Position = OrvoVec3(19.0f, 0.0f, 0.0f);
+    location.SetInt(1, 1);
+    CKeeperConfig description;
+    description.m_Model = "player.ovm";
+    description.m_FilePath = file.c_str();
+    std::unique_ptr<CGoalKeeper> keeper(
+        new CGoalKeeper(m_pRoot, &location, description, OrvoString("play_shadow"), OrvoString("Origin")));
+    AI().AddGoalKeeper(keeper.get());
+    Step();
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked" : "free");
+        // An opponent on the line, or well off it.
+        opponent->m_Position = blocked ? OrvoVec3(-1.5f, 0.0f, 0.5f) : OrvoVec3(-8.0f, 0.0f, -8.0f);
+        m_pBall->m_pHolder = carrier;
+        carrier->m_BallState = 1;
+        carrier->m_fFury = 0.0f;
+        carrier->m_vRunTarget[0] = carrier->m_vRunTarget[1] = -99.0f;
+        CAIAgent* agent = AI_AgentOf(carrier);
+        AI().m_pCurrent = carrier;
+        agent->ChangeState(0);
+        agent->m_ShootPoint = CAIPoint{12.0f, 0.0f};
+        const int32_t kicks = agent->GetCommandCount(CAIAgent::COMMAND_KICK_TO_POINT);
+        const int32_t passes = agent->GetCommandCount(CAIAgent::COMMAND_PASS_TO_PLAYER);
+        agent->m_bEnabled = true;
+        agent->m_bWaiting = false;
+        agent->Update();
+        agent->m_bEnabled = false;
+        EXPECT_EQ(agent->GetCommandCount(CAIAgent::COMMAND_KICK_TO_POINT), kicks + (blocked ? 0 : 1));
+        EXPECT_EQ(agent->GetCommandCount(CAIAgent::COMMAND_PASS_TO_PLAYER), passes + (blocked ? 1 : 0));
+        EXPECT_EQ(agent->m_WaitLength, agent->m_Tuning.nSelfThreatAutoPassWaitFrames);
+        // Either way the kick turns the carrier toward the mate's spot.
+        EXPECT_NEAR(carrier->m_vRunTarget[0], mate->m_Position.x, 0.01f);
+        EXPECT_NEAR(carrier->m_vRunTarget[1], mate->m_Position.z, 0.01f);
+    }
     m_pBall->m_pHolder = nullptr;
 }
 

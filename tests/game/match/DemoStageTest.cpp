@@ -104,7 +104,14 @@ TEST_F(DemoStage, ThePitchsDescriptionFilesFillTheStageInEveryMode) {
         ASSERT_EQ(stage.m_Goals.Num(), 2);
         EXPECT_EQ(stage.m_KeeperLocations.Num(), 2);
         EXPECT_STREQ(stage.m_KeeperConfigs[1].m_Name.c_str(), "Away Keeper");
-        EXPECT_STREQ(stage.m_KeeperConfigs[0].m_Model.c_str(), "player.ovm");
+        EXPECT_STREQ(stage.m_KeeperConfigs[0].m_Model.c_str(), "keeper.ovm");
+        // Two transport groups of two item boxes each, of the common rule.
+        EXPECT_EQ(stage.m_TransportGroups, 2);
+        ASSERT_EQ(stage.m_Transports.Num(), 4);
+        for (int i = 0; i < stage.m_Transports.Num(); ++i) {
+            EXPECT_EQ(stage.m_Transports[i].m_Group, i / 2);
+            EXPECT_STREQ(stage.m_Transports[i].m_Rule.c_str(), "common");
+        }
         EXPECT_EQ(stage.m_HomePlayers.Num(), 9);
         EXPECT_EQ(stage.m_AwayPlayers.Num(), 9);
         EXPECT_EQ(stage.m_SceneMain.m_Nodes.Num(), 7);

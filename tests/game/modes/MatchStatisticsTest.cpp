@@ -1,17 +1,22 @@
-// Seeded headless matches of six computer players on every demo map, played as a room match is
-// (both halves with the half-time break), and counted frame by frame: nothing scores or moves
-// in the half-time rest, the keepers change ends, shots are saved, passes are completed, items
-// are taken and used, goals fall within what the AI's tuning gives, and an own goal is counted only where the
-// ball went into its scorer's own goal. The same matches played again in another order give the same hashes:
-// a match does not depend on what the process played before it.
+// Seeded headless matches of six computer players on every demo map at the length a room
+// match has (the settings' two periods with the fades and the half-time break), counted frame
+// by frame: nothing scores or moves in the half-time rest, the keepers change ends, goals go to
+// the side that scored; the play reaches the goals in both halves at the rate the keepers'
+// tables give, the keepers save on their feet and diving, the passes reach their mates, the
+// item boxes put out items the players take, and the AI's whole repertoire is played (the
+// passing style's kick to a point in a match of its own). The matches repeat their hashes when
+// played again in another order and in their replay.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
+#include "data/GameSettings.h"
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
 #include "game/modes/ModesTestSupport.h"
@@ -23,20 +28,40 @@ namespace {
 
 using modestest::ModesEngineTest;
 
+// Under the address sanitizer a match costs ten times as much: one seed a map, no second run.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kSeedsPerMap = 1;
+constexpr bool kPlayAgain = false;
+#else
+constexpr uint32_t kSeedsPerMap = 2;
+constexpr bool kPlayAgain = true;
+#endif
+
 struct Match {
     int32_t map;
     uint32_t seed;
+    int32_t style;
 };
 
-// A match of a minute and a half: 9 seconds of the first half go to the intro and the
-// count-down, 3 of the second to its count-down and 29 to the break, which leaves about 50
-// seconds of play.
-CHeadlessResult Play(const Match& match) {
+// A room match's length in seconds, as the settings give it.
+int32_t RoomSeconds() {
+    return int32_t(SETTINGS->GetPeriodTime() * SETTINGS->GetPeriodNumber() + 3 * SETTINGS->GetFadeTime() +
+                   SETTINGS->GetHalfTime());
+}
+
+CHeadlessResult Play(const Match& match, int32_t seconds, const std::string& replay = "",
+                     bool playback = false, std::vector<uint64_t>* hashes = nullptr) {
+    CAIMatchAI::SetAgentStateSet(match.style);
     CHeadlessOptions options;
-    options.m_Seconds = 90;
+    options.m_Seconds = seconds;
     options.m_MapId = match.map;
     options.m_Seed = match.seed;
-    return HeadlessMatch_Play(options);
+    options.m_strReplayFile = replay;
+    options.m_bPlayback = playback;
+    if (hashes != nullptr) options.m_OnFrame = [hashes](int32_t, uint64_t hash) { hashes->push_back(hash); };
+    const CHeadlessResult result = HeadlessMatch_Play(options);
+    CAIMatchAI::SetAgentStateSet(CAIAgent::kDefaultSet);
+    return result;
 }
 
 std::vector<int32_t> DemoMaps() {
@@ -53,71 +78,121 @@ protected:
     }
     // The process's other tests play with the built-in controller.
     void TearDown() override {
+        CAIMatchAI::SetAgentStateSet(CAIAgent::kDefaultSet);
         SetMatchAI(nullptr);
         ModesEngineTest::TearDown();
     }
 };
 
-TEST_F(MatchStatistics, SeededMatchesOnEveryDemoMapPlayByTheRules) {
+// What every match must show, whatever its draws.
+void ExpectPlayedByTheRules(const CHeadlessResult& result) {
+    ASSERT_TRUE(result.m_bBuilt);
+    ASSERT_TRUE(result.m_bFinished);
+    ASSERT_EQ(result.m_EndReason, END_RESULT);
+    const CHeadlessStatistics& s = result.m_Statistics;
+    // Half time is no play: no goal, and from the moment the players stand at their starts
+    // behind the cover until the second half nothing moves across the pitch.
+    EXPECT_EQ(s.m_Goals[1], 0);
+    EXPECT_GT(s.m_HalfTimeRest, 0);
+    EXPECT_EQ(s.m_HalfTimeMoves, 0);
+    // Nothing counts after the whistle.
+    EXPECT_EQ(s.m_Goals[3], 0);
+    EXPECT_TRUE(s.m_bKeepersSwapped);
+    // Goals go to the side that scored: never to the team owning the goal the ball went into,
+    // and an own goal is counted exactly when the ball went into its scorer's goal.
+    EXPECT_EQ(s.m_WrongCredits, 0);
+    EXPECT_EQ(s.m_CreditedOwnGoals, s.m_OwnGoals);
+    EXPECT_EQ(s.m_Goals[0] + s.m_Goals[2], result.m_Scores[0] + result.m_Scores[1]);
+    // The map's two item boxes stand from the start, put out items and see them taken.
+    EXPECT_EQ(s.m_ItemBoxes, 2);
+    EXPECT_GE(s.m_BoxItemsSpawned, 2);
+    EXPECT_GE(s.m_BoxItemsTaken, 1);
+    EXPECT_LE(s.m_BoxItemsTaken, s.m_BoxItemsSpawned);
+}
+
+TEST_F(MatchStatistics, EveryDemoMapPlaysAMatchThatReachesTheGoalsAndShowsTheWholeGame) {
+    const int32_t seconds = RoomSeconds();
+    ASSERT_GE(seconds, 5 * 60) << "a room match lasts minutes";
     std::vector<Match> matches;
     for (int32_t map : DemoMaps())
-        for (uint32_t i = 0; i < 3; ++i) matches.push_back({map, 7000u + 10u * uint32_t(map) + i});
-    ASSERT_EQ(matches.size(), 15u);
-    int32_t goals = 0, saves = 0, passes = 0, possession = 0, items = 0;
+        for (uint32_t i = 0; i < kSeedsPerMap; ++i)
+            matches.push_back({map, 7000u + 10u * uint32_t(map) + i, CAIAgent::kDefaultSet});
+    ASSERT_EQ(matches.size(), 5u * kSeedsPerMap);
+    CHeadlessStatistics sum;
     std::vector<uint64_t> runs;
     for (const Match& match : matches) {
         SCOPED_TRACE("map " + std::to_string(match.map) + " seed " + std::to_string(match.seed));
-        const CHeadlessResult result = Play(match);
-        ASSERT_TRUE(result.m_bBuilt);
-        ASSERT_TRUE(result.m_bFinished);
-        ASSERT_EQ(result.m_EndReason, END_RESULT);
-        const CHeadlessStatistics& s = result.m_Statistics;
-        // Half time is no play: no goal, and from the moment the players stand at their starts
-        // behind the cover until the second half nothing moves across the pitch.
-        EXPECT_EQ(s.m_Goals[1], 0);
-        EXPECT_GT(s.m_HalfTimeRest, 0);
-        EXPECT_EQ(s.m_HalfTimeMoves, 0);
-        // Nothing counts after the whistle.
-        EXPECT_EQ(s.m_Goals[3], 0);
-        EXPECT_TRUE(s.m_bKeepersSwapped);
-        // Goals go to the side that scored: never to the team owning the goal the ball went
-        // into, and an own goal is counted exactly when the ball went into its scorer's goal.
-        EXPECT_EQ(s.m_WrongCredits, 0);
-        EXPECT_EQ(s.m_CreditedOwnGoals, s.m_OwnGoals);
-        EXPECT_EQ(s.m_Goals[0] + s.m_Goals[2], result.m_Scores[0] + result.m_Scores[1]);
-        // On the pitch without characters (who throw items of their own) the items come from
-        // the players' start boxes alone, one each: a box taken is gone.
-        if (match.map == demo::kStageMapId) {
-            EXPECT_LE(s.m_ItemsTaken, result.m_Players);
-        }
-        items += s.m_ItemsUsed;
-        goals += s.m_Goals[0] + s.m_Goals[2];
-        saves += s.m_Saves;
-        passes += s.m_Passes;
-        possession += s.m_PossessionChanges;
+        const CHeadlessResult result = Play(match, seconds);
+        ExpectPlayedByTheRules(result);
+        HeadlessMatch_AddStatistics(sum, result.m_Statistics);
         runs.push_back(result.m_RunHash);
+        std::printf("map %d seed %u: %s\n", match.map, match.seed,
+                    HeadlessMatch_DescribeStatistics(result.m_Statistics).c_str());
     }
-    EXPECT_GE(saves, 1);
-    EXPECT_GE(passes, 1);
-    EXPECT_GE(items, 1);
-    EXPECT_GE(possession, int32_t(matches.size()));
-    // Goals per match. The agents shoot only from their shoot points, 6 to 10 in front of the
-    // goal, after carrying the ball past the defence of three; a shot from there reaches the
-    // keeper at speed class 5 to 8, where the demo keeper stops two in three (catch and punch
-    // chances of 58 to 70 in a hundred, less when an item unsettled it). With about two shots
-    // in a match's 50 seconds of play that is nearly one goal a match: fewer than one in five
-    // or more than three over fifteen matches would mean the AI or the keepers play otherwise
-    // than their tuning says.
-    const double perMatch = double(goals) / double(matches.size());
-    EXPECT_GE(perMatch, 0.2);
-    EXPECT_LE(perMatch, 3.0);
+    const double count = double(matches.size());
+    const int32_t* r = sum.m_KeeperReactions;
+    const int32_t standing = r[CHeadlessStatistics::KEEPER_CATCH] + r[CHeadlessStatistics::KEEPER_PUNCH] +
+                             r[CHeadlessStatistics::KEEPER_MISS];
+    const int32_t dives = r[CHeadlessStatistics::KEEPER_DIVE_CATCH] +
+                          r[CHeadlessStatistics::KEEPER_DIVE_PUNCH] +
+                          r[CHeadlessStatistics::KEEPER_DIVE_MISS];
+    // The keepers meet the shots on their feet (every reach of their tables: a catch, a punch,
+    // a miss) and dive for those that pass wide of them.
+    EXPECT_GE(r[CHeadlessStatistics::KEEPER_CATCH], 1);
+    EXPECT_GE(r[CHeadlessStatistics::KEEPER_PUNCH], 1);
+    EXPECT_GE(r[CHeadlessStatistics::KEEPER_MISS], 1);
+    EXPECT_GE(dives, 1);
+    // On their feet the demo keepers' tables, at the speed classes of the shots that reach them
+    // (4 to 7: the ball at a fifth to a third of the fastest kick), let 8 to 20 in a hundred
+    // past; the catches of balls a dribbler brings near them (the slowest classes, a miss in 20
+    // or fewer) come on top. So between 4 and 30 in a hundred of their reactions are misses.
+    ASSERT_GT(standing, 0);
+    const double missShare = double(r[CHeadlessStatistics::KEEPER_MISS]) / double(standing);
+    EXPECT_GE(missShare, 0.04);
+    EXPECT_LE(missShare, 0.30);
+    // Goals in both halves, near what those chances give: the shots of a match (about four a
+    // minute of play) less the keepers' saves leave each side a goal every minute or two. Fewer
+    // than 4 or more than 25 a match would mean the AI or the keepers play otherwise.
+    EXPECT_GT(sum.m_Goals[0], 0);
+    EXPECT_GT(sum.m_Goals[2], 0);
+    const double goals = double(sum.m_Goals[0] + sum.m_Goals[2]) / count;
+    EXPECT_GE(goals, 4.0);
+    EXPECT_LE(goals, 25.0);
+    EXPECT_GT(double(sum.m_Shots) / count, 10.0);
+    // A computer player passes only over a line no opponent stands within 2 of, with the power
+    // its length needs: most passes reach a team-mate, unless an opponent closes on the ball
+    // while it rolls. At least 60 in a hundred.
+    ASSERT_GT(sum.m_PassesTried, 0);
+    EXPECT_GE(double(sum.m_PassesCompleted) / double(sum.m_PassesTried), 0.60);
+    // The repertoire: the keeper-nearest shot or the clearance, the overhead kick near the shoot
+    // point with the fury for it, and the ultimate with a full gauge.
+    const int32_t* c = sum.m_AICommands;
+    EXPECT_GE(c[CAIAgent::COMMAND_SHOOT], 1);
+    EXPECT_GE(c[CAIAgent::COMMAND_OVERHEAD_KICK], 1);
+    EXPECT_GE(c[CAIAgent::COMMAND_ULTIMATE], 1);
+    // The passing style kicks to the mate's point over a free line.
+    {
+        SCOPED_TRACE("the passing style");
+        const CHeadlessResult passing = Play({demo::kStageMapId, 7100u, 2}, seconds);
+        ExpectPlayedByTheRules(passing);
+        EXPECT_GE(passing.m_Statistics.m_AICommands[CAIAgent::COMMAND_KICK_TO_POINT], 1);
+        std::printf("passing style: %s\n", HeadlessMatch_DescribeStatistics(passing.m_Statistics).c_str());
+    }
+    if (!kPlayAgain) return;
     // The first match of each map again, the maps in the other order: each gives its run's
     // hashes again after other matches than it followed the first time.
     for (size_t i = matches.size(); i-- > 0;) {
-        if (i % 3 != 0) continue;
+        if (i % kSeedsPerMap != 0) continue;
         SCOPED_TRACE("again: map " + std::to_string(matches[i].map));
-        EXPECT_EQ(Play(matches[i]).m_RunHash, runs[i]);
+        EXPECT_EQ(Play(matches[i], seconds).m_RunHash, runs[i]);
     }
+    // And in its replay, frame by frame.
+    std::vector<uint64_t> recorded, replayed;
+    const std::string file = Path("statistics.rzk");
+    Play(matches[0], seconds, file, false, &recorded);
+    ASSERT_TRUE(Play(matches[0], seconds, file, true, &replayed).m_bBuilt);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(replayed[i], recorded[i]) << "frame " << i;
 }
 
 // A map whose zones the AI file does not hold plays with none, not with the zones of the map
@@ -146,10 +221,10 @@ protected:
 };
 
 TEST_F(MatchWithoutZones, PlaysTheSameAfterAMapWithZones) {
-    const Match bare{2, 9001}, zoned{1, 9002};
-    const uint64_t first = Play(bare).m_RunHash;
-    Play(zoned);
-    EXPECT_EQ(Play(bare).m_RunHash, first);
+    const Match bare{2, 9001, CAIAgent::kDefaultSet}, zoned{1, 9002, CAIAgent::kDefaultSet};
+    const uint64_t first = Play(bare, 90).m_RunHash;
+    Play(zoned, 90);
+    EXPECT_EQ(Play(bare, 90).m_RunHash, first);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,12 +12,16 @@
 #include <vector>
 
 #include "Object/OrvoEntity.h"
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
+#include "actor/ItemActors.h"
+#include "actor/ItemBox.h"
 #include "actor/Player.h"
 #include "ai/AIMatchAI.h"
 #include "common/LinkList.h"
 #include "data/BlockField.h"
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
 #include "kernel/scheduler.h"
@@ -30,6 +35,7 @@
 #include "match/ReplayPlayback.h"
 #include "modes/GameMode.h"
 #include "modes/MatchLookups.h"
+#include "modes/ModeLoading.h"
 #include "modes/ModeObjects.h"
 #include "modes/StageActors.h"
 #include "net/KOGClient.h"
@@ -44,6 +50,13 @@ using modestest::ModesEngineTest;
 
 class ModeStage : public ModesEngineTest {
 protected:
+    // The meshes a node and those below it draw.
+    static int Meshes(const OrvoHierarchy* node) {
+        const OrvoEntity* entity = OrvoEntity::DynamicCast(const_cast<OrvoHierarchy*>(node));
+        int count = entity != nullptr && !entity->GetMesh().IsNull() ? 1 : 0;
+        for (unsigned i = 0; i < node->GetChildNum(); ++i) count += Meshes(node->GetChild(i));
+        return count;
+    }
     // A normal game's stage of the given teams (slot -> team), built as the loading screen
     // builds it.
     // A null figure keeps the mode's own, the one a room match builds its players on.
@@ -123,6 +136,36 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
     REPLAYPLAYBACK = engines;
 }
 
+// A computer player whose attribute record gives no values of its own (the demo's record 1)
+// plays with the default attributes, and with the fury the settings give a player: its rate and
+// what it starts the match with, so its dash, push, overhead kick and ultimate open as the fury
+// they cost allows from the kick-off on.
+TEST_F(ModeStage, AComputerPlayerWithoutAttributesOfItsOwnStartsWithTheSettingsFury) {
+    ASSERT_NE(SETTINGS, nullptr);
+    ASSERT_GT(SETTINGS->GetFuryInit(), 0.0f);
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    m_pMode.reset(new GameMode());
+    m_pMode->m_Setup.m_MapId = 1;
+    m_pMode->m_Setup.m_PlayMapId = 1;
+    m_pMode->m_Setup.m_MatchLength = 3600;
+    CMatchEntry& computer = m_pMode->m_Setup.m_Players[0];
+    computer.m_Slot = 0;
+    computer.m_bComputer = true;
+    computer.m_AIAttributeIndex = 1;
+    m_pMode->m_Setup.m_PlayerCount = 1;
+    m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+    for (int call = 0; call < 20 && m_pMode->BuildStage() != -1; ++call) {
+    }
+    ASSERT_NE(m_pMode->m_pStageActors, nullptr);
+    const CPlayer* player = Player(0);
+    EXPECT_FLOAT_EQ(player->m_fFury, SETTINGS->GetFuryInit());
+    EXPECT_FLOAT_EQ(player->GetAttribute(10), SETTINGS->GetFuryIncrease());
+    EXPECT_FLOAT_EQ(player->GetAttribute(11), SETTINGS->GetFuryInit());
+    // The rest are the fixed defaults, the percent ones as fractions.
+    EXPECT_FLOAT_EQ(player->GetAttribute(4), 0.8f);
+    EXPECT_FLOAT_EQ(player->GetAttribute(5), 0.5f);
+}
+
 TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStageIncomplete) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
     GameMode mode;
@@ -185,6 +228,106 @@ TEST_F(BrokenMapStage, AMapWhoseDescriptionIsBrokenOrMissingIsNotBuiltAndTheBuil
             EXPECT_FALSE(mode->m_bBuildFailed) << "a new build starts clean";
         }
     }
+}
+
+// The item boxes of a built stage: the boxes of one of the map's transport groups, each at its
+// place with its rule's items (the common rule: the seven match items by their weights) and
+// period, members of the item list, which keeps them over a kick-off.
+TEST_F(ModeStage, TheMapsTransportsStandTheItemBoxesOfOneGroup) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        std::vector<const CItemBox*> boxes;
+        const CActorList& items = *Actors().m_pItems;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            if (const CItemBox* box = dynamic_cast<const CItemBox*>(items.Get(i))) boxes.push_back(box);
+        ASSERT_EQ(boxes.size(), 2u);
+        // Across from each other: (-7, 5) and (7, -5), or (-7, -5) and (7, 5).
+        EXPECT_NEAR(std::fabs(boxes[0]->m_vPosition.x), 7.0f, 1e-4f);
+        EXPECT_NEAR(std::fabs(boxes[0]->m_vPosition.z), 5.0f, 1e-4f);
+        EXPECT_NEAR(boxes[1]->m_vPosition.x, -boxes[0]->m_vPosition.x, 1e-4f);
+        EXPECT_NEAR(boxes[1]->m_vPosition.z, -boxes[0]->m_vPosition.z, 1e-4f);
+        for (const CItemBox* box : boxes) {
+            EXPECT_EQ(box->m_Period, 600);
+            EXPECT_EQ(box->GetDropItemCount(), 9);
+            EXPECT_EQ(box->GetType(), ACTORTYPE_ITEM_BOX);
+        }
+        m_pMode->ResetForKickOff();
+        int32_t kept = 0;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            kept += dynamic_cast<const CItemBox*>(items.Get(i)) ? 1 : 0;
+        EXPECT_EQ(kept, 2);
+        // The match is live: each box puts out an item of its table, a crate a player sees.
+        m_pMode->m_bLive = true;
+        m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        int32_t crates = 0;
+        for (int32_t i = 0; i < items.GetCount(); ++i) {
+            CItemPhysicsActor* item = dynamic_cast<CItemPhysicsActor*>(items.Get(i));
+            if (item == nullptr || dynamic_cast<const CItemBox*>(item->m_pSpawner) == nullptr) continue;
+            ++crates;
+            EXPECT_NE(std::find(boxes[0]->m_DropItems.begin(), boxes[0]->m_DropItems.end(), item->m_ItemId),
+                      boxes[0]->m_DropItems.end());
+            ASSERT_FALSE(item->GetModel().IsNull());
+            item->ModelInstall();
+            EXPECT_GT(Meshes(item), 0);
+        }
+        EXPECT_EQ(crates, 2);
+        for (const CItemBox* box : boxes) EXPECT_EQ(box->m_SpawnedCount, 1);
+        m_pMode.reset();
+    }
+    EXPECT_FALSE(m_Reports.Contains("names the rule")) << m_Reports.Text();
+}
+
+// The demo data with the pitch's transports naming a rule that is no file name (one that would
+// lead out of the rules' folder) in the first group and applying to no game type in the other.
+class TransportStage : public ModeStage {
+protected:
+    void AlterFiles(demo::FileSet& files) override {
+        xdbwriter::XdbWriter pack;
+        const std::string descriptions = std::string(demo::kStageFolder) + "xml/map";
+        for (auto [path, xml] : demo::PackDocuments()) {
+            if (path.rfind(descriptions, 0) == 0) {
+                Replace(xml, "Rule=\"common\"", "Rule=\"../../ItemBox/common\"");
+                if (m_bNoGameType) Replace(xml, "ModeType=\"012456789\"", "ModeType=\"3\"");
+            }
+            ASSERT_TRUE(pack.AddDocument(path, xml)) << path;
+        }
+        files[demo::kDataPack] = pack.Build(xdbwriter::Payload::Deflated);
+    }
+    static void Replace(std::string& text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    }
+    int32_t Boxes() {
+        int32_t count = 0;
+        const CActorList& items = *Actors().m_pItems;
+        for (int32_t i = 0; i < items.GetCount(); ++i)
+            count += dynamic_cast<const CItemBox*>(items.Get(i)) ? 1 : 0;
+        return count;
+    }
+    bool m_bNoGameType = false;
+};
+
+TEST_F(TransportStage, ATransportWhoseRuleIsNoFileNameStandsNoBoxAndSaysSo) {
+    Build({0, 1});
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_TRUE(m_Reports.Contains("names the rule \"../../ItemBox/common\", which is no file name"))
+        << m_Reports.Text();
+}
+
+class TransportsOfNoGameType : public TransportStage {
+protected:
+    void SetUp() override {
+        m_bNoGameType = true;
+        TransportStage::SetUp();
+    }
+};
+
+// Transports that apply to no game type of the room give no group: no box, no draw, no report.
+TEST_F(TransportsOfNoGameType, TransportsForOtherGameTypesStandNoBox) {
+    Build({0, 1});
+    EXPECT_EQ(Boxes(), 0);
+    EXPECT_FALSE(m_Reports.Contains("names the rule")) << m_Reports.Text();
 }
 
 // The stage's cameras by slot: kinds 0 to 3 in slots 0 to 3, the ceremony, the stage view, the
@@ -821,6 +964,39 @@ TEST_F(ModeStage, TheQuestsItemRecordGivesTheLocalPlayerItsUltimate) {
 }  // namespace
 
 namespace {
+
+// A room's match lasts the settings' two periods (the demo's 5 minutes each), the three fades
+// and the break; the tests' own setting gives shorter periods, and one that is no number of
+// seconds from 1 to 3600 is reported and left.
+TEST_F(ModeStage, ARoomsMatchLastsTheSettingsPeriodsOrThoseTheTestsSettingGives) {
+    ASSERT_NE(SETTINGS, nullptr);
+    ASSERT_EQ(SETTINGS->GetPeriodTime(), 300u);
+    const int32_t fps = int32_t(SETTINGS->GetFps());
+    const int32_t rest = int32_t(3 * SETTINGS->GetFadeTime() + SETTINGS->GetHalfTime());
+    const char* const before = std::getenv(kPeriodTimeVariable);
+    const std::string saved = before != nullptr ? before : "";
+    const struct {
+        const char* value;  // null: not set
+        int32_t period;
+        bool reported;
+    } cases[] = {{nullptr, 300, false}, {"", 300, false},    {"20", 20, false},  {"3600", 3600, false},
+                 {"0", 300, true},      {"3601", 300, true}, {"abc", 300, true}, {"20s", 300, true},
+                 {"-5", 300, true},     {" 20", 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(unset)");
+        if (c.value != nullptr)
+            setenv(kPeriodTimeVariable, c.value, 1);
+        else
+            unsetenv(kPeriodTimeVariable);
+        m_Reports.Clear();
+        EXPECT_EQ(ModeLoading_RoomMatchLength(), (2 * c.period + rest) * fps);
+        EXPECT_EQ(m_Reports.Contains(kPeriodTimeVariable), c.reported) << m_Reports.Text();
+    }
+    if (before != nullptr)
+        setenv(kPeriodTimeVariable, saved.c_str(), 1);
+    else
+        unsetenv(kPeriodTimeVariable);
+}
 
 TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;

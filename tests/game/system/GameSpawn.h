@@ -33,7 +33,8 @@ inline Environment InheritedEnvironment(const std::string& dropped) {
     return env;
 }
 
-// The settings every game of the tests runs with.
+// The settings every game of the tests runs with; its room matches are short ones, of 20 s
+// periods (the demo's room plays 5-minute ones).
 inline void SetGameEnvironment(Environment& env, const std::string& data, const orvotest::TempFolder& run,
                                const std::string& account) {
     const Environment own = {{"SDL_VIDEODRIVER", "dummy"},     {"SDL_AUDIODRIVER", "dummy"},
@@ -41,7 +42,8 @@ inline void SetGameEnvironment(Environment& env, const std::string& data, const 
                              {"XDG_RUNTIME_DIR", run / "run"}, {"XDG_CONFIG_HOME", run / "config"},
                              {"XDG_DATA_HOME", run / "data"},  {"HOME", run.Path()},
                              {"ORVO_LOGIN_VIEW", "script"},    {"ORVO_LOGIN_ACCOUNT", account},
-                             {"ORVO_LOGIN_PASSWORD", "orvo"},  {"ORVO_LOGIN_WINDOWED", "1"}};
+                             {"ORVO_LOGIN_PASSWORD", "orvo"},  {"ORVO_LOGIN_WINDOWED", "1"},
+                             {"ORVO_PERIOD_TIME", "20"}};
     for (const auto& [key, value] : own) env[key] = value;
 }
 

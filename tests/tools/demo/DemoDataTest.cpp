@@ -181,7 +181,7 @@ TEST_F(DemoDataTest, TheSettingsLoadFromTheDataPackWithoutComplaint) {
     GameData_CreateSystemObjects();
     ASSERT_NE(SETTINGS, nullptr);
     EXPECT_STREQ(SETTINGS->GetVersion().c_str(), "Orvo Demo");
-    EXPECT_EQ(SETTINGS->GetPeriodTime(), 20u);
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 300u);
     EXPECT_EQ(SETTINGS->GetHalfTime(), 10u);
     for (const auto& [name, value] : demo::DemoSettings())
         EXPECT_STREQ(SETTINGS->GetParameter(name.c_str()).c_str(), value.c_str()) << name;

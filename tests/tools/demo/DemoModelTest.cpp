@@ -216,7 +216,41 @@ TEST_F(DemoModelTest, TheScreensFigureHoldsTheLookNodesAndEachGarmentItsOwnModel
     EXPECT_FALSE(m_Reports.Contains("cannot be")) << m_Reports.Text();
 }
 
-TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {
+// The goalkeeper's figure: the match figure with the points it punches with on the bones that
+// carry them (hands at the ends of the arms, head, body, feet) and the node it holds a caught
+// ball at, in front of its chest.
+TEST_F(DemoModelTest, TheKeeperFigureHasItsPunchingPointsOnItsBonesAndAPlaceForTheBall) {
+    OrvoModelPtr keeper = LoadModel("keeper.ovm");
+    ASSERT_FALSE(keeper.IsNull());
+    OrvoModelNode node(keeper);
+    node.ModelInstall();
+    ASSERT_TRUE(node.IsModelInstalled());
+    node.Update(0.0f, false, true);
+    const struct {
+        const char* name;
+        const char* bone;
+        float x, y;  // where it stands in the bind pose
+    } points[] = {{"shouzhangR", "ArmR", -0.26f, 0.86f}, {"shouzhangL", "ArmL", 0.26f, 0.86f},
+                  {"head", "Head", 0.0f, 1.60f},         {"shengti", "Spine", 0.0f, 1.24f},
+                  {"jiaozhangR", "LegR", -0.10f, 0.05f}, {"jiaozhangL", "LegL", 0.10f, 0.05f},
+                  {"ball", "Spine", 0.0f, 1.15f}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.name);
+        OrvoNode* found = OrvoNode::DynamicCast(Find(&node, point.name));
+        ASSERT_NE(found, nullptr);
+        ASSERT_NE(found->GetParent(), nullptr);
+        EXPECT_STREQ(found->GetParent()->GetName().c_str(), point.bone);
+        const OrvoMat4A16 world = found->GetWorldMatrix();
+        EXPECT_NEAR(world[3].x, point.x, 1e-4f);
+        EXPECT_NEAR(world[3].y, point.y, 1e-4f);
+    }
+    // The field players' figure has none of them.
+    OrvoModelPtr player = LoadModel("player.ovm");
+    ASSERT_FALSE(player.IsNull());
+    for (const auto& point : points) EXPECT_EQ(Find(player->GetRoot(), point.name), nullptr) << point.name;
+}
+
+TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunsShufflesAndDivesMoveTheOrigin) {
     OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Load(
         OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
     ASSERT_FALSE(source.IsNull());
@@ -247,8 +281,9 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {
         OrvoVec4 start, end;
         keys->GetInterpolatedKey(0.0f, start);
         keys->GetInterpolatedKey(info.frames, end);
-        const float dx = end.x - start.x, dz = end.z - start.z;
-        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), info.rootTravel, 1e-5f);
+        // Ahead by the travel, to the side by the side travel (the keeper's shuffles and dives).
+        EXPECT_NEAR(end.z - start.z, info.rootTravel, 1e-5f);
+        EXPECT_NEAR(end.x - start.x, info.rootSide, 1e-5f);
         EXPECT_FLOAT_EQ(end.y, start.y);  // the feet stay on the ground
     }
 }
