@@ -9,6 +9,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoMatch.h"
 #include "demo/DemoScenes.h"
+#include "demo/DemoScreenClips.h"
 #include "demo/DemoScreens.h"
 #include "xdbwriter/XdbWriter.h"
 
@@ -123,6 +124,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
+    files[kScreenClips] = ScreenClips();
     if (files[kPlayerModel].empty() || files[kPlayerSkeletonModel].empty() || files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";
         return false;
