@@ -246,6 +246,9 @@ void CStageCharacter::OnEnter(int state) {
         case 3:
             ShowWidgetChildren(OrvoString(kRoot), false);
             Render(SceneNode("make_character_node"), false);
+            // Behind the lobby and the room list only the characters stay; the slot view's
+            // arrows come back with it.
+            ShowSelectionMarkers(-1);
             break;
         case 4:
             if (GUIState() != nullptr) GUIState()->AttachPreview(Get2DView());
@@ -259,6 +262,7 @@ void CStageCharacter::OnEnter(int state) {
             // area no longer stands before the slots.
             Render(SceneNode("make_character_node"), false);
             UpdateSlots(-1);
+            ShowSelectionMarkers(Selected());
             break;
         case 6:
         case 7:

@@ -78,6 +78,11 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
         !AddScreenSceneFiles(files, error))
         return false;
+    Bytes& lobbyMarks = files[std::string("Resource/gui/") + kLobbyMarksFile] = EncodePng(DrawLobbyMarks());
+    if (lobbyMarks.empty()) {
+        error = std::string(kLobbyMarksFile) + ": the PNG encoder failed";
+        return false;
+    }
 
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);
     files[kGuiMusic] = EncodeOgg(GuiMusic());
