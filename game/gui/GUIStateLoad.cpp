@@ -199,6 +199,11 @@ void CGUIState::LoadGUIResources() {
     for (const std::string& location : {std::string("./Resource/gui/"), language, std::string(kBoardFolder)})
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(kGroup), true);
     groups->LoadResourceGroup(OrvoString(kGroup), ~0u);
+    // The figures' clips (the characters' breathing and the screens' rest, cheer and result
+    // clips) are in the data's clip group, which a match loads too and keeps: the screens'
+    // figures play them from the first screen on, before any match.
+    const OrvoString clips("Animation");
+    if (groups->IsExistsResourceGroup(clips)) groups->LoadResourceGroup(clips, ~0u);
 }
 
 void CGUIState::LoadBaseObjects() {

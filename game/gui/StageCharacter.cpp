@@ -246,6 +246,9 @@ void CStageCharacter::OnEnter(int state) {
         case 3:
             ShowWidgetChildren(OrvoString(kRoot), false);
             Render(SceneNode("make_character_node"), false);
+            // Behind the lobby and the room list only the characters stay; the slot view's
+            // arrows come back with it.
+            ShowSelectionMarkers(-1);
             break;
         case 4:
             if (GUIState() != nullptr) GUIState()->AttachPreview(Get2DView());
@@ -259,6 +262,7 @@ void CStageCharacter::OnEnter(int state) {
             // area no longer stands before the slots.
             Render(SceneNode("make_character_node"), false);
             UpdateSlots(-1);
+            ShowSelectionMarkers(Selected());
             break;
         case 6:
         case 7:
@@ -350,7 +354,13 @@ void CStageCharacter::OnCreate() {
 }
 
 void CStageCharacter::Update() {
+    m_bBoxWasOpen = BoxOpen();
     UpdateProfileTips();
+}
+
+bool CStageCharacter::BoxOpen() const {
+    return stagekit::IsShown(kMessage) || stagekit::IsShown(kDelete) ||
+           (GUIState() != nullptr && GUIState()->IsStageShown(STAGE_MESSAGE));
 }
 
 void CStageCharacter::ResumeCB() {
@@ -559,8 +569,9 @@ int CStageCharacter::OnMouseMove(ORVO_UEvent* event) {
 
 int CStageCharacter::OnMouseClick(ORVO_UEvent* event) {
     if (event == nullptr || event->mclick.key != 0) return 1;
-    if (Selected() < 0 || stagekit::IsShown(kMessage) || stagekit::IsShown(kDelete) || IsBusy()) return 1;
-    if (GUIState() != nullptr && GUIState()->IsStageShown(STAGE_MESSAGE)) return 1;
+    // A click whose button closed a box (its OK, Yes or No) is the box's: the box was open when
+    // the frame began, though the button's handler closed it before the click reached the scene.
+    if (Selected() < 0 || m_bBoxWasOpen || BoxOpen() || IsBusy()) return 1;
     ORVO_Print("---select %d", Selected());
     const float x = float(event->mclick.up_x), y = float(event->mclick.up_y);
     if (m_nEnterArg == 4) ClickSlotView(x, y);

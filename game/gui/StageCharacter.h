@@ -180,8 +180,12 @@ public:
     // clears it when it hands over.
     int32_t m_iSelectCharacterOKIndex = -1;
     bool m_bKqEdition = false;
+    // Whether the question, the delete dialog or the common message box was open at the last
+    // update.
+    bool m_bBoxWasOpen = false;
 
 private:
+    bool BoxOpen() const;
     // Handlers bound by name.
     bool OnBackClick(const ORVOGUI::CEventArgs& args);
     bool OnDeleteClick(const ORVOGUI::CEventArgs& args);

@@ -261,6 +261,8 @@ public:
     const std::vector<int32_t>& GetPendingAIIds() const { return m_PendingAIIds; }
     const std::map<int32_t, CPeerLatency>& GetPeerLatency() const { return m_PeerLatency; }
     CGUICharacter* GetKeeperModel(int i) const { return m_pKeeperModels[i]; }
+    const CGUIAnimList& GetSeatAnimations() const { return m_SeatAnims; }
+    const CGUIAnimList& GetKeeperAnimations() const { return m_KeeperAnims; }
     CGUICharacter* GetMapPreviewModel(int i) const { return m_pMapPreview[i]; }
     int32_t GetCoopHintShowFrames() const { return m_nCoopHintShowFrames; }
     int32_t GetCoopHintWaitFrames() const { return m_nCoopHintWaitFrames; }

@@ -128,6 +128,7 @@ public:
     int32_t GetMapAnimState() const { return m_nMapAnimState; }
     int32_t GetEventCountdown() const { return m_nEventCountdown; }
     bool IsPracticePromptShown() const { return m_bPracticePrompt; }
+    const CGUIAnimList& GetIdleAnimations() const { return m_IdleAnims; }
 
 private:
     // List handlers.

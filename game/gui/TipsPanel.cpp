@@ -3,6 +3,7 @@
 #include "gui/TipsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/ZuriRURIInspect.h"
 #include "data/GameSettings.h"
@@ -167,20 +168,21 @@ void CTipsPanel::LayOutTextTip(const std::u16string& text) {
         start = end + 1;
     }
     const float w0 = widest + 0.5f;
+    // The box and the pieces are placed in pixels of the root as it is when they are placed, and
+    // keep their share of it: the root takes its size first, wide enough for the box and the
+    // pieces, so that nothing of the box (its scroll bar neither) reaches past it.
+    ZURIRURI::CWidget root = gui::Widget("gui_tips_root");
+    root.SetPosition(0.0f, 0.0f, true);
+    const float width = std::ceil(std::max(kPiece + w0 + 20.0f, 2.0f * kPiece + float(int(w0))));
+    root.SetSize(width, root.GetSize(true).height, true);
     ZURIRURI::CMultiLineEditboxWidget box = gui::Widget("gui_tips_text");
     box.SetSize(1.0f, 1.0f, false);
     gui::SetTextW(box, text);
     const float h0 = gui::LinesHeight(box) + 0.5f;
+    root.SetSize(width, std::ceil(h0 + 2.0f * kPiece), true);
     box.SetSize(w0 + 20.0f, h0, true);
-    const float w = float(int(w0)), h = float(int(h0));
-    gui::Widget("gui_tips_root").SetPosition(0.0f, 0.0f, true);
     box.SetPosition(kPiece, kPiece, true);
-    // The box holds its nine pieces and its text where it lies on screen: nothing of it reaches
-    // past it to be clipped away.
-    ZURIRURI::SPixelRect placed;
-    const float right =
-        ZURIRURI::GetWidgetPixelRect("gui_tips_text", placed, false) ? placed.right : kPiece + w0 + 20.0f;
-    gui::Widget("gui_tips_root").SetSize(std::max(right, 2.0f * kPiece + w), h0 + 2.0f * kPiece, true);
+    const float w = float(int(w0)), h = float(int(h0));
     const float xs[3] = {0.0f, kPiece, kPiece + w}, ws[3] = {kPiece, w, kPiece};
     const float ys[3] = {0.0f, kPiece, kPiece + h}, hs[3] = {kPiece, h, kPiece};
     for (int n = 0; n < 9; ++n) {
@@ -197,7 +199,6 @@ void CTipsPanel::LayOutTextTip(const std::u16string& text) {
     } else if (top < 0.0f) {
         top = m_Mouse.y;
     }
-    ZURIRURI::CWidget root = gui::Widget("gui_tips_root");
     root.SetPosition(left, top, true);
     root.SetRenderGroup(1);
 }

@@ -317,6 +317,9 @@ std::vector<int> GarmentModelItems();
 std::string GarmentModelPath(int item);
 Bytes GarmentModel(int item);
 Bytes PlayerClips();
+// Where a bone of kPlayerBones stands relative to its parent in the bind pose (for clips of the
+// figure made elsewhere).
+void PlayerBoneOffset(size_t bone, float offset[3]);
 // Clips that move only the figure's origin (by their travel along +z), for other figures, and
 // clips that turn one node of their own name about its upright (a scene object's clip: the node
 // is the object, which keeps its place in the layout).

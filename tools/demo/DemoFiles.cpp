@@ -9,6 +9,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoMatch.h"
 #include "demo/DemoScenes.h"
+#include "demo/DemoScreenClips.h"
 #include "demo/DemoScreens.h"
 #include "xdbwriter/XdbWriter.h"
 
@@ -77,6 +78,11 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
         !AddScreenSceneFiles(files, error))
         return false;
+    Bytes& lobbyMarks = files[std::string("Resource/gui/") + kLobbyMarksFile] = EncodePng(DrawLobbyMarks());
+    if (lobbyMarks.empty()) {
+        error = std::string(kLobbyMarksFile) + ": the PNG encoder failed";
+        return false;
+    }
 
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);
     files[kGuiMusic] = EncodeOgg(GuiMusic());
@@ -126,6 +132,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kPlayerSkeletonModel] = PlayerSkeletonModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
+    files[kScreenClips] = ScreenClips();
     if (files[kPlayerModel].empty() || files[kKeeperModel].empty() || files[kPlayerSkeletonModel].empty() ||
         files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";

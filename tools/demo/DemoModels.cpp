@@ -603,6 +603,13 @@ Bytes PlayerClips() {
     return EncodeOva(PlayerClipData());
 }
 
+void PlayerBoneOffset(size_t bone, float offset[3]) {
+    const Vec at = bone < kBoneCount ? kBones[bone].offset : Vec{0, 0, 0};
+    offset[0] = at.x;
+    offset[1] = at.y;
+    offset[2] = at.z;
+}
+
 Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* moves, size_t moveCount) {
     std::vector<Clip> data;
     for (size_t c = 0; c < count; ++c)

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "demo/DemoData.h"
+
 namespace demo {
 
 // The language folder the game reads its screens from, below the data folder.
@@ -144,6 +146,11 @@ ScreenEntry LobbyScreen();
 ScreenEntry RoomlistScreen();
 ScreenEntry RoomScreen();
 ScreenEntry RoomPickerScreen(const char* kind);
+// The lobby's image sets (in the system scheme) over its marks picture, which it draws: the
+// load lights of its Status column, the lobby kinds' badges and the marks of a chosen lobby.
+inline constexpr char kLobbyMarksFile[] = "demo_lobby.png";
+void AddLobbyScreenDocuments(std::map<std::string, std::string>& docs);
+Picture DrawLobbyMarks();
 
 // The item screens' entries: the backpack, the action coach and the common shop.
 std::vector<ScreenEntry> ItemScreenEntries();

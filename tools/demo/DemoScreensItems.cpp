@@ -1460,6 +1460,10 @@ bool AddItemScreenFiles(FileSet& files, std::string& error) {
     for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
     files[std::string("Resource/gui/") + kResultMarksFile] = files[kMarksImage];
     files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawIcon(100));
+    // The player tags name a level emblem's picture by the emblem's id.
+    for (int level = 1; level <= 50; ++level)
+        files["Resource/gui/" + N("%05d", LevelEmblemId(level)) + "i.png"] =
+            files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"];
     for (const auto& [path, bytes] : files) {
         if (!bytes.empty() || path.compare(0, 13, "Resource/gui/") != 0) continue;
         error = path + ": the PNG encoder failed";

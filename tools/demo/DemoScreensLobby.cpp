@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -320,9 +324,6 @@ ScreenEntry RoomlistScreen() {
         .Bind("gui_roomlist_create_name_text", "Deactivated", "IMEOff")
         .Window("gui_roomlist_create_player_word", kLabelType, Box(0.5f, 0.43f, 0.14f, 0.06f), create,
                 "Players")
-        .Window("gui_roomlist_create_player", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
-        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
-        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
         .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.49f, 0.52f, 0.16f, 0.06f), create, "Password")
         .Bind("gui_roomlist_create_pw", "MouseClick", "MC_create_pw")
         .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
@@ -343,6 +344,10 @@ ScreenEntry RoomlistScreen() {
             .Window(Numbered("gui_roomlist_coop_tips_%d_text", i), kMultiLineTextType,
                     Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
     }
+    // The player numbers' lists after the windows below them, so that an open list drops over them.
+    for (const char* list : {"gui_roomlist_create_player", "gui_roomlist_create_player_friend",
+                             "gui_roomlist_create_player_coop"})
+        s.Window(list, kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create);
     s.Button("gui_roomlist_create_create", "MC_create_room", Box(0.5f, 0.88f, 0.22f, 0.08f), "Create",
              "gui_roomlist_create")
         .Button("gui_roomlist_create_back", "MC_create_back", Box(0.74f, 0.88f, 0.22f, 0.08f), "Back",
@@ -437,9 +442,7 @@ ScreenEntry RoomScreen() {
     for (int i = 0; i < 6; ++i)
         s.Window(roleTips[i], i == 0 ? kImageWindowType : kLabelType,
                  Box(0.05f, 0.02f + 0.16f * float(i), 0.9f, 0.14f), "gui_room_role");
-    s.Window("gui_room_player_num_tital", kLabelType, Under(568, 62, 90, 24), root, "Players")
-        .Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 22))
-        .Bind("gui_room_player_num_combox", "ListSelectionAccepted", "LSA_change_num");
+    s.Window("gui_room_player_num_tital", kLabelType, Under(568, 62, 90, 24), root, "Players");
     // Co-op tips and hint bubbles.
     s.Window("gui_room_create_coop", kPlainWindowType, Under(568, 90, 224, 24));
     for (int i = 0; i < 4; ++i) {
@@ -462,6 +465,9 @@ ScreenEntry RoomScreen() {
             .Window(Numbered("gui_room_coop_%d_text", n), kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.9f),
                     bubble);
     }
+    // The player number's list after the tips below it, so that the open list drops over them.
+    s.Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 22))
+        .Bind("gui_room_player_num_combox", "ListSelectionAccepted", "LSA_change_num");
     // The information panel.
     const std::string gi = "gui_room_gi";
     // The room's number, name and password each after its word.
@@ -641,6 +647,99 @@ ScreenEntry RoomPickerScreen(const char* kind) {
         if (item) s.NoButton({"LabChange"});
     }
     return s.Done();
+}
+
+// ---- The lobby's marks ----
+
+namespace {
+
+// The marks picture: the load lights 1 to 10 side by side in its first row (a bar filled by the
+// load, green to 6, yellow to 8, red beyond, as the lobby's busy and full marks tell it), the
+// badges of the lobby kinds in the second, and the chosen lobby's marks in the third: double
+// stars and points, a free lobby, a busy one and a full one. The tabs' pictures, which the
+// tabs draw with their own look, take a clear place.
+constexpr int kLight = 16, kBadge = 32, kMark = 16, kBadgesTop = 16, kMarksTop = 48;
+constexpr paint::Rgba kFree = {60, 200, 80, 255}, kBusy = {240, 200, 40, 255}, kFull = {220, 50, 40, 255};
+
+paint::Rgba LoadColour(int light) {
+    return light <= 6 ? kFree : light <= 8 ? kBusy : kFull;
+}
+
+struct LobbyImage {
+    const char* set;
+    std::string name;
+    int x, y, w, h;
+};
+
+std::vector<LobbyImage> LobbyImages() {
+    std::vector<LobbyImage> images;
+    for (int light = 1; light <= 10; ++light)
+        images.push_back(
+            {"lobby_02", Numbered("light_%02d", light), kLight * (light - 1), 0, kLight, kLight});
+    const char* const sets[5] = {"lobby_02", "lobby_02", "lobby_04", "lobby_04", "lobby_05"};
+    for (int kind = 0; kind < 5; ++kind)
+        images.push_back({sets[kind], Numbered("title_%d", kind), kBadge * kind, kBadgesTop, kBadge, kBadge});
+    const char* const marks[4] = {"mod_double", "mod_good", "mod_busy", "mod_full"};
+    for (int m = 0; m < 4; ++m) images.push_back({"lobby_03", marks[m], kMark * m, kMarksTop, kMark, kMark});
+    const int clear = 4 * kMark;
+    for (int tab = 0; tab < 6; ++tab) {
+        images.push_back({"lobby_04", Numbered("%d_normal", tab), clear, kMarksTop, kMark, kMark});
+        images.push_back({"lobby_04", Numbered("%d_on", tab), clear, kMarksTop, kMark, kMark});
+        images.push_back({"lobby_05", Numbered("%d", tab), clear, kMarksTop, kMark, kMark});
+    }
+    return images;
+}
+
+}  // namespace
+
+Picture DrawLobbyMarks() {
+    using namespace paint;
+    Picture p = Blank(160, 64);
+    for (int light = 1; light <= 10; ++light) {
+        const int x = kLight * (light - 1);
+        Fill(p, x + 1, 4, kLight - 2, 8, {30, 36, 44, 255});
+        Fill(p, x + 2, 5, (kLight - 4) * light / 10, 6, LoadColour(light));
+        Frame(p, x + 1, 4, kLight - 2, 8, 1, {200, 210, 220, 255});
+    }
+    const Rgba badges[5] = {{90, 150, 230, 255},
+                            {80, 190, 110, 255},
+                            {230, 170, 60, 255},
+                            {200, 90, 200, 255},
+                            {230, 80, 70, 255}};
+    for (int kind = 0; kind < 5; ++kind) {
+        const float cx = float(kBadge * kind) + kBadge / 2.0f, cy = kBadgesTop + kBadge / 2.0f;
+        Disc(p, cx, cy, 14.5f, {240, 240, 240, 255});
+        Disc(p, cx, cy, 12.5f, badges[kind]);
+        CentredText(p, int(cx), int(cy), 2, Numbered("%d", kind).c_str(), kWhite);
+    }
+    CentredText(p, kMark / 2, kMarksTop + kMark / 2, 1, "X2", kBusy);
+    const Rgba states[3] = {kFree, kBusy, kFull};
+    for (int m = 1; m < 4; ++m)
+        Disc(p, float(kMark * m) + kMark / 2.0f, kMarksTop + kMark / 2.0f, 6.0f, states[m - 1]);
+    return p;
+}
+
+void AddLobbyScreenDocuments(std::map<std::string, std::string>& docs) {
+    std::map<std::string, std::string> sets;
+    for (const LobbyImage& image : LobbyImages()) {
+        std::string& xml = sets[image.set];
+        if (xml.empty())
+            xml = std::string("<ImageSet Name=\"") + image.set + "\" Imagefile=\"" + kLobbyMarksFile +
+                  "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+                      image.name.c_str(), image.x, image.y, image.w, image.h);
+        xml += line;
+    }
+    std::string scheme;
+    for (const auto& [set, xml] : sets) {
+        docs["gui/imageset_" + set + ".xml"] = xml + "</ImageSet>\n";
+        scheme += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
+    }
+    std::string& system = docs[kSchemeDocument];
+    const size_t end = system.rfind("</GUIScheme>");
+    if (end != std::string::npos) system.insert(end, scheme);
 }
 
 }  // namespace demo

@@ -510,12 +510,12 @@ ScreenEntry Option() {
     for (const char* bar : {"gui_option_optiontype1_scrollbar", "gui_option_optiontype2_scrollbar0",
                             "gui_option_optiontype2_scrollbar1"})
         l.Bind(bar, "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
-    // The short messages, each a numbered line.
-    for (int k = 0; k < 10; ++k) {
+    // The nine short messages, each a numbered line.
+    for (int k = 0; k < 9; ++k) {
         const std::string text = Named("gui_option_shortmsg_text%d", k);
-        const float y = 0.1f + 0.075f * float(k);
-        label(text + "_word", "gui_option_optiontype6", Box(0.04f, y, 0.08f, 0.065f),
-              Named("%d", (k + 1) % 10).c_str());
+        const float y = 0.1f + 0.08f * float(k);
+        label(Named("gui_option_shortmsg_number%d", k), "gui_option_optiontype6",
+              Box(0.04f, y, 0.08f, 0.065f), Named("%d", k + 1).c_str());
         l.Edit(text, "gui_option_optiontype6");
         l.s.places[text] = Box(0.13f, y, 0.83f, 0.065f);
     }

@@ -228,10 +228,95 @@ std::string MultiLineLook(const char* name, bool field) {
         "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
         "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
         "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
-    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_vscrollbar__\">") + vertical +
-           "<Property name=\"VerticalScrollbar\" value=\"True\"/></Child>\n";
-    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_hscrollbar__\">") +
-           horizontal + "</Child>\n";
+    // The bars' own types, which take their looks as they are made (before they make their parts).
+    xml +=
+        std::string("    <Child type=\"Orvo/FacVScrollbarSmallBlue\" nameSuffix=\"__auto_vscrollbar__\">") +
+        vertical + "</Child>\n";
+    xml +=
+        std::string("    <Child type=\"Orvo/FacHScrollbarSmallBlue\" nameSuffix=\"__auto_hscrollbar__\">") +
+        horizontal + "</Child>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+// A scroll bar: a step button at each end, as long as the bar is thick, the thumb between them,
+// free to slide along the bar, and the track it slides on, drawn with the picture the screens
+// name ("ThumbTrackAreaImage") down the middle of the room between the buttons. The screens'
+// thumb pictures are kept as properties the thumb's own look does not use.
+std::string ScrollbarLook(const char* name, bool vertical) {
+    const char* const thick = vertical ? "Width" : "Height";
+    const char* const length = vertical ? "Height" : "Width";
+    auto unified = [](float scale, const char* type) {
+        char text[96];
+        std::snprintf(text, sizeof text, "<UnifiedDim scale=\"%g\" type=\"%s\"/>", double(scale), type);
+        return std::string(text);
+    };
+    // The length less n thicknesses.
+    auto less = [&](float n) {
+        return std::string("<UnifiedDim scale=\"1\" type=\"") + length + "\"><DimOperator op=\"Subtract\"/>" +
+               unified(n, thick) + "</UnifiedDim>";
+    };
+    // An area given across the bar (place, size) and along it (place, size).
+    auto area = [&](const std::string& acrossAt, const std::string& across, const std::string& alongAt,
+                    const std::string& along) {
+        const std::string& left = vertical ? acrossAt : alongAt;
+        const std::string& top = vertical ? alongAt : acrossAt;
+        const std::string& width = vertical ? across : along;
+        const std::string& height = vertical ? along : across;
+        return "<Area><Dim type=\"LeftEdge\">" + left + "</Dim><Dim type=\"TopEdge\">" + top +
+               "</Dim><Dim type=\"Width\">" + width + "</Dim><Dim type=\"Height\">" + height +
+               "</Dim></Area>";
+    };
+    const std::string zero = "<AbsoluteDim value=\"0\"/>", one = unified(1, thick);
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n" +
+                      "    <PropertyDefinition name=\"ThumbTrackAreaImage\" "
+                      "initialValue=\"set:Default image:small_stick\" redrawOnWrite=\"true\"/>\n";
+    for (const char* thumb : {"NormalThumbImage", "HoverThumbImage", "PushedThumbImage"})
+        xml += std::string("    <PropertyDefinition name=\"") + thumb + "\" initialValue=\"\"/>\n";
+    xml += std::string("    <Property name=\"VerticalScrollbar\" value=\"") + (vertical ? "True" : "False") +
+           "\"/>\n    <NamedArea name=\"ThumbTrackArea\">" + area(zero, one, one, less(2)) + "</NamedArea>\n";
+    xml += "    <Child type=\"Orvo/Button\" nameSuffix=\"__auto_decbtn__\">" + area(zero, one, zero, one) +
+           "</Child>\n";
+    xml += "    <Child type=\"Orvo/Button\" nameSuffix=\"__auto_incbtn__\">" + area(zero, one, less(1), one) +
+           "</Child>\n";
+    xml += "    <Child type=\"Orvo/Thumb\" nameSuffix=\"__auto_thumb__\">" + area(zero, one, one, one) +
+           "<Property name=\"" + (vertical ? "VertFree" : "HorzFree") + "\" value=\"True\"/></Child>\n";
+    xml += "    <ImagerySection name=\"track\">\n      <ImageryComponent>" +
+           area(unified(0.3f, thick), unified(0.4f, thick), one, less(2)) +
+           "<ImageProperty name=\"ThumbTrackAreaImage\"/><VertFormat type=\"Stretched\"/>"
+           "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Enabled", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"track\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+// The drop list of a combo box: its rows on the panel's picture, so that what it drops over
+// does not show through, and its scroll bars along its right and bottom edges.
+std::string DropListLook() {
+    const char vertical[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
+    const char horizontal[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
+    std::string xml =
+        std::string("  <WidgetLook name=\"Orvo/DropList\">\n    <ImagerySection name=\"field\">\n") +
+        "      <ImageryComponent>" + kWholeArea +
+        "<Image imageSet=\"DemoSkin\" image=\"Panel\"/><VertFormat type=\"Stretched\"/>"
+        "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Enabled", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
+    xml +=
+        std::string("    <Child type=\"Orvo/FacVScrollbarSmallBlue\" nameSuffix=\"__auto_vscrollbar__\">") +
+        vertical + "</Child>\n";
+    xml +=
+        std::string("    <Child type=\"Orvo/FacHScrollbarSmallBlue\" nameSuffix=\"__auto_hscrollbar__\">") +
+        horizontal + "</Child>\n";
     return xml + "  </WidgetLook>\n";
 }
 
@@ -247,15 +332,17 @@ std::string DemoFacade() {
                                                          {"Disabled", "ScrollThumb"}});
     return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
            ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() + checkbox +
-           thumb + MultiLineLook("Orvo/MultiLineText", false) + MultiLineLook("Orvo/MultiLineField", true) +
-           "</Facade>\n";
+           thumb + ScrollbarLook("Orvo/VScrollbar", true) + ScrollbarLook("Orvo/HScrollbar", false) +
+           DropListLook() + MultiLineLook("Orvo/MultiLineText", false) +
+           MultiLineLook("Orvo/MultiLineField", true) + "</Facade>\n";
 }
 
 // The mappings of the window types whose looks this skin gives beyond the button, panel, label
-// and edit box: the check box, the multi-line texts, and the parts the drop list and the scroll
-// bars make of themselves (their buttons, thumb and field), which take the looks of their kind.
-// The drop list, its list and the scroll bar keep no look: without one they lay their parts out
-// themselves.
+// and edit box: the check box, the multi-line texts, the layouts' scroll bars, and the parts the
+// drop list and the scroll bars make of themselves (their buttons, thumb and field), which take
+// the looks of their kind. The combo box and the lists keep no look: without one they lay their
+// parts out themselves (the drop list's and a multi-line text's scroll bars take theirs from
+// their look).
 std::string Mappings() {
     const char* const mappings[][3] = {
         {"Orvo/FacCheckbox", "Orvo/Checkbox", "Orvo/Checkbox"},
@@ -266,6 +353,10 @@ std::string Mappings() {
         {"Orvo/FacMultiLineEditbox", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
         {"Orvo/FacMultiLineEditboxH", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
         {"Orvo/FacMultiLineEditbox2", "Orvo/MultiLineEditbox", "Orvo/MultiLineField"},
+        {"Orvo/FacVScrollbarBigBlue", "Orvo/Scrollbar", "Orvo/VScrollbar"},
+        {"Orvo/FacVScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/VScrollbar"},
+        {"Orvo/FacHScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/HScrollbar"},
+        {"Orvo/ComboDropList", "Orvo/ComboDropList", "Orvo/DropList"},
     };
     std::string xml;
     for (const auto& mapping : mappings)
@@ -473,7 +564,8 @@ std::map<std::string, std::string> PackDocuments() {
     }
     docs["gui/imageset_demo.xml"] = images + "</ImageSet>\n";
     // The image set every screen names "Default", over the same skin: the selection brush of
-    // lists, the scroll bars' parts and the empty image (a clear area: it draws nothing).
+    // lists, the scroll bars' parts (their tracks the grey of a disabled button, seen on light
+    // and dark fields alike) and the empty image (a clear area: it draws nothing).
     std::string defaults =
         "<ImageSet Name=\"Default\" Imagefile=\"demo_skin.png\" ResourceGroup=\"GUI\" "
         "NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
@@ -481,13 +573,13 @@ std::map<std::string, std::string> PackDocuments() {
         const char* name;
         int x, y, w, h;
     } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},
-                        {"small_stick", 96, 68, 16, 32},
-                        {"smallx_stick", 96, 68, 16, 32},
+                        {"small_stick", 64, 24, 64, 24},
+                        {"smallx_stick", 64, 24, 64, 24},
+                        {"big_stick", 64, 24, 64, 24},
                         {"small_blue_ball_normal", 80, 68, 16, 16},
                         {"small_blue_ball_on", 80, 68, 16, 16},
                         {"image", 100, 104, 4, 4},
                         // the wide scroll bars of the item screens' grids
-                        {"big_stick", 96, 68, 16, 32},
                         {"big_blue_ball_normal", 80, 68, 16, 16},
                         {"big_blue_ball_on", 80, 68, 16, 16}};
     for (const auto& area : defaultAreas) {
@@ -511,10 +603,7 @@ std::map<std::string, std::string> PackDocuments() {
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
         "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacVScrollbarBigBlue\" Target=\"Orvo/Scrollbar\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacVScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n" +
+        "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n" +
         Mappings() +
         "  <FacadeMapping WindowType=\"Orvo/FacButton2Img\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Button\"/>\n"
@@ -553,6 +642,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    AddLobbyScreenDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
     AddCharacterScreenDocuments(docs);

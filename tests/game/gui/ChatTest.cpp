@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "api/ZuriRURIInspect.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
@@ -157,6 +158,37 @@ TEST_F(Chat, AVeryLongLineKeepsEachBoxWithinItsLinesAtOneTrimABox) {
         const std::string kept = Box(box);
         EXPECT_NE(kept.find("END\n"), std::string::npos) << box;
     }
+}
+
+// A box with more lines than it shows has a whole scroll bar along its right edge: a step
+// button at each end of the bar, the thumb between them on the track, at its end while the
+// last line shows.
+TEST_F(Chat, AFullBoxShowsItsScrollBarWhole) {
+    CChatPanel& chat = Panel();
+    chat.ClearOutputs();
+    for (int i = 0; i < 40; ++i)
+        chat.AddMessage(0, u"Kim", u"line " + platform::Utf8ToUtf16(std::to_string(i)), 0, Type::TYPE_NORMAL,
+                        0);
+    Frame();
+    const std::string bar = "gui_chat_output__auto_vscrollbar__";
+    ASSERT_TRUE(ZURIRURI::GetWidget(bar.c_str()).IsVisible(true));
+    ZURIRURI::SPixelRect box, whole, decrease, increase, thumb;
+    ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect("gui_chat_output", box, false));
+    ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect(bar.c_str(), whole, false));
+    ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect((bar + "__auto_decbtn__").c_str(), decrease, false));
+    ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect((bar + "__auto_incbtn__").c_str(), increase, false));
+    ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect((bar + "__auto_thumb__").c_str(), thumb, false));
+    EXPECT_NEAR(whole.right, box.right, 1.0f);
+    EXPECT_GT(whole.bottom - whole.top, 3.0f * (whole.right - whole.left));
+    for (const ZURIRURI::SPixelRect* part : {&decrease, &increase, &thumb}) {
+        EXPECT_NEAR(part->left, whole.left, 1.0f);
+        EXPECT_NEAR(part->right, whole.right, 1.0f);
+        EXPECT_GT(part->bottom - part->top, 4.0f);
+    }
+    EXPECT_NEAR(decrease.top, whole.top, 1.0f);
+    EXPECT_NEAR(increase.bottom, whole.bottom, 1.0f);
+    EXPECT_GE(thumb.top, decrease.bottom - 1.0f);
+    EXPECT_NEAR(thumb.bottom, increase.top, 1.0f) << "the last line shows";
 }
 
 TEST_F(Chat, YellsShowTwoAtATimeAndTheWaitingOnesAreBounded) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "api/ZuriRURIInspect.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiText.h"
@@ -99,6 +100,37 @@ TEST_F(Tips, SomeTipsHideTheBoxAndAnEmptyTipShowsIt) {
     SYSTEMINFO->m_Account.m_SelectedChar = -1;
     ASSERT_TRUE(Panel().BuildTipText(0, text));
     EXPECT_LT(text.size(), CTipsPanel::kTextUnits);
+}
+
+// The text box keeps the size and place its layout gives it, whatever tip showed before: a
+// short one after a long one, a long one after a short one, two lines after one. It holds all
+// its lines (no scroll bar) and lies wholly within the tip's root, which draws nothing beyond
+// its pieces.
+TEST_F(Tips, TheTextBoxHoldsItsLinesWithinTheTipAfterAnyOtherTip) {
+    CTipsPanel& tips = Panel();
+    const int32_t order[] = {79, 3, 79, 0, 95, 3};  // long, short, long, a number, empty, short
+    for (int32_t tip : order) {
+        SCOPED_TRACE(tip);
+        std::u16string text;
+        if (!tips.BuildTipText(tip, text)) continue;
+        tips.TipsEnter(tip, 400.0f, 300.0f);
+        ASSERT_EQ(UntilShown(), CTipsPanel::kDelay);
+        ZURIRURI::SPixelRect root, box, centre;
+        ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect("gui_tips_root", root, false));
+        ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect("gui_tips_text", box, false));
+        ASSERT_TRUE(ZURIRURI::GetWidgetPixelRect("gui_tips_bg_5", centre, false));
+        // At (6, 6), as wide as its widest line and 20 more, as high as its lines.
+        EXPECT_NEAR(box.left - root.left, 6.0f, 0.5f);
+        EXPECT_NEAR(box.top - root.top, 6.0f, 0.5f);
+        EXPECT_NEAR(box.right - box.left, (centre.right - centre.left) + 20.0f, 1.0f);
+        EXPECT_NEAR(box.bottom - box.top, centre.bottom - centre.top, 1.0f);
+        EXPECT_GE(box.left, root.left);
+        EXPECT_LE(box.right, root.right);
+        EXPECT_LE(box.bottom, root.bottom);
+        EXPECT_FALSE(Shown("gui_tips_text__auto_vscrollbar__"));
+        tips.TipsLeave();
+        GlobalGUI()->Update();
+    }
 }
 
 TEST_F(Tips, TheItemBoxSitsBesideTheMouseAndHidesTheTextTip) {

@@ -53,11 +53,14 @@ const std::vector<CScreen>& Screens() {
         {"gmmail", "gui_gmmail", {"gui_itemstore", kMenu, kGlobal}, {}},
         {"options", "gui_option", {"gui_itemstore", kMenu, kGlobal}, {"gui_option_optiontype2"}},
         {"options-sound", "gui_option", {"gui_itemstore", kMenu, kGlobal}, {"gui_option_main"}},
+        {"options-graphics", "gui_option", {"gui_itemstore", kMenu, kGlobal}, {"gui_option_main"}},
+        {"options-messages", "gui_option", {"gui_itemstore", kMenu, kGlobal}, {"gui_option_main"}},
         {"mailbox", "gui_mailbox", {"gui_itemstore", kMenu, kGlobal}, {}},
         {"help", "gui_itemstore", {kMenu, kGlobal}, {}},
         {"playerlist", "gui_playerlist", {kRoomlist, kMenu, kGlobal}, {}},
         {"quest", "gui_quest", {kRoomlist, kMenu, kGlobal}, {}},
         {"create", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_list"}},
+        {"create-players", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_list"}},
         {"room", "gui_room", {kMenu, kGlobal}, {"gui_menu_button", kRoomlist}},
         {"room-cloth", "gui_room_cloth", {"gui_room", kMenu, kGlobal}, {"gui_menu_button"}},
         {"room-skill", "gui_room_skill", {"gui_room", kMenu, kGlobal}, {"gui_menu_button"}},
@@ -138,6 +141,12 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
                     size_t(std::count(faults.begin(), faults.end(), '\n')));
     }
     EXPECT_EQ(pictures.size(), Screens().size()) << "every picture is checked";
+    // The short messages' page shows its nine messages, no more.
+    uint32_t width = 0, height = 0;
+    size_t messages = 0;
+    for (const CSheetLine& line : ReadSheet(pictures["options-messages"] + ".widgets", width, height))
+        messages += line.name.rfind("gui_option_shortmsg_text", 0) == 0;
+    EXPECT_EQ(messages, 9u);
 }
 
 // The picture check itself, on sheets made up for it: it finds each fault it is there for.
@@ -169,6 +178,13 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
     const std::string underCover =
         "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0 0 gui_lobby";
     EXPECT_EQ(Faults(screen, sheet({lobby, underCover}), 800, 600, layouts), "");
+    // An open drop list takes the clicks beside it (one closes it) on purpose.
+    const std::string dropped =
+        "2 gui_lobby_num__auto_droplist__ Orvo/ComboDropList 10 40 50 90 10 40 50 90 1 0 900 - - 0";
+    const std::string belowList =
+        "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0 0 "
+        "gui_lobby_num__auto_droplist__";
+    EXPECT_EQ(Faults(screen, sheet({lobby, dropped, belowList}), 800, 600, layouts), "");
     // Its picture under another window's: a click lands on what draws over it.
     const std::string label = "2 gui_lobby_cap Orvo/FacImage 10 10 50 30 10 10 50 30 1 0 600 - - 0";
     const std::string stolen =

@@ -227,9 +227,12 @@ inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& 
                 const auto cover = std::find_if(sheet.begin(), sheet.end(),
                                                 [&](const CSheetLine& l) { return l.name == line.cover; });
                 // A screen over another one (an overlay, the message box) takes the clicks of
-                // what lies below it on purpose.
+                // what lies below it on purpose, and so does an open drop list (a click beside it
+                // closes it).
+                const bool dropped = line.cover.size() > 17 &&
+                                     line.cover.compare(line.cover.size() - 17, 17, "__auto_droplist__") == 0;
                 if (cover != sheet.end() && cover->own > 0 && cover->type != "DefaultWindow" &&
-                    cover->root == line.root)
+                    cover->root == line.root && !dropped)
                     fault(line, "a click on its picture lands on " + line.cover + " (" +
                                     std::to_string(line.hit) + "% reaches it)");
             }
