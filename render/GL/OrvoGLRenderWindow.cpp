@@ -17,7 +17,7 @@ OrvoGLRenderWindow::OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoStr
                                        unsigned int height, bool fullScreen, OrvoWindowHandle handle,
                                        const OrvoNameValuePairList* params)
     : OrvoHeadlessRenderWindow(system, name, width, height, fullScreen, handle, params), m_pGLSystem(system) {
-    m_pSDLWindow = m_hWnd ? m_hWnd->GetSDLWindow() : nullptr;
+    m_pSDLWindow = m_hWnd ? m_hWnd->GetOpenGLWindow() : nullptr;
     if (m_pSDLWindow) return;
     // No window of the host to draw into: one of our own, the size of the render target.
     const int w = int(std::clamp(m_nWidth, 1u, kMaxSide)), h = int(std::clamp(m_nHeight, 1u, kMaxSide));
