@@ -71,6 +71,16 @@ const SNames& Names() {
     static const SNames names;
     return names;
 }
+
+// The window events by name.
+const CMap<CString, int>& Indexes() {
+    static const CMap<CString, int>* indexes = [] {
+        auto* map = new CMap<CString, int>;
+        for (int i = 0; i < Count; ++i) map->emplace(Names().names[i], i);
+        return map;
+    }();
+    return *indexes;
+}
 }  // namespace
 
 const CString& Name(EWindowEvent event) {
@@ -89,11 +99,15 @@ CWindow* CWindow::ms_pCaptureWindow = nullptr;
 CWindow::CWindow(const CString& type, const CString& name)
     : m_MaxSize(CUDim(1.0f, 0.0f), CUDim(1.0f, 0.0f)), m_strType(type), m_strName(name) {
     m_pOwnerWindow = this;
-    for (int i = 0; i < Count; ++i) {
-        AddEvent(Name(EWindowEvent(i)));
-        m_pWindowEvents[i] = FindEvent(Name(EWindowEvent(i)));
-    }
     AddProperty(&WindowProperties::UnifiedMinSize());
+}
+
+// The window events are declared: every window holds them, their records made on first
+// subscription.
+CEvent** CWindow::DeclaredEventSlot(const CString& name) {
+    const CMap<CString, int>& indexes = Indexes();
+    const auto found = indexes.find(name);
+    return found == indexes.end() ? nullptr : &m_pWindowEvents[found->second];
 }
 
 namespace {
@@ -118,7 +132,8 @@ CWindow::~CWindow() {
 void CWindow::FireWindowEvent(EWindowEvent event, CEventArgs& args) {
     // Most events of most windows have no subscriber anywhere (a redraw fires two per window):
     // those end here, without looking the event up by name.
-    if (m_pWindowEvents[event]->GetConnectionCount() == 0 && CGlobalEventSet::GetSingleton().HasNoEvents())
+    const CEvent* own = m_pWindowEvents[event];
+    if ((own == nullptr || own->GetConnectionCount() == 0) && CGlobalEventSet::GetSingleton().HasNoEvents())
         return;
     CBusyWindow busy(this);
     FireEvent(Name(event), args, Namespace());

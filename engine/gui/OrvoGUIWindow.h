@@ -291,6 +291,7 @@ public:
     bool ApplyBasePointAlignment();
 
 protected:
+    CEvent** DeclaredEventSlot(const CString& name) override;
     // Sets the window's and the system's redraw flags.
     void Redraw();
     // Sets only the system's.
@@ -373,7 +374,8 @@ private:
     float m_fZAfterChildren = 0.0f;
     bool m_bSelectionDrawing = false;
     std::uint32_t m_nBusy = 0;
-    // The window's own events, by their number (the set's map holds them for its life).
+    // The window's own events, by their number: null until first subscribed to (the set's map
+    // then holds the record for the window's life).
     CEvent* m_pWindowEvents[WindowEvents::Count] = {};
 
     static CWindow* ms_pCaptureWindow;

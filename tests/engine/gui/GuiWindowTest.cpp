@@ -222,3 +222,39 @@ TEST_F(WindowTest, SheetDefaults) {
     EXPECT_EQ(sheet->GetPixelSize(), CSize(800, 600));
     EXPECT_FALSE(sheet->IsHit(CVector2(10, 10)));
 }
+
+// The 44 window events are there for every window, subscribed to and fired as events a window
+// adds itself, while a window nobody subscribes to holds no event record at all.
+TEST_F(WindowTest, EveryWindowEventIsThereThoughOnlySubscribedOnesKeepARecord) {
+    CWindow* window = Make("W", sheet, 0, 0, 10, 10);
+    EXPECT_TRUE(window->HasNoEvents());
+    const char* const events[] = {
+        "Updated",      "ParentSized",        "Sized",           "Moved", "Shown", "ZChanged", "MouseClick",
+        "CharacterKey", "DragDropItemEnters", "MouseTripleClick"};
+    for (const char* name : events) EXPECT_TRUE(window->IsEventPresent(StringFromUTF8(name))) << name;
+    EXPECT_FALSE(window->IsEventPresent(StringFromUTF8("mouseclick")));
+    EXPECT_THROW(window->AddEvent(StringFromUTF8("Sized")), CAlreadyExistsException);
+    EXPECT_THROW(
+        window->SubscribeEvent("Nothing", new CSimpleFuncBinder([](const CEventArgs&) { return true; })),
+        CUnknownObjectException);
+    CWindowEventArgs unheard(window);
+    window->FireEvent(StringFromUTF8("Moved"), unheard, StringFromUTF8("Window"));
+    EXPECT_FALSE(unheard.m_bHandled);
+    EXPECT_TRUE(window->HasNoEvents());
+    CWindowEventArgs unknown(window);
+    EXPECT_THROW(window->FireEvent(StringFromUTF8("Nothing"), unknown, StringFromUTF8("Window")),
+                 CUnknownObjectException);
+
+    EventLog log;
+    log.Watch(window, "Moved");
+    log.Watch(window, "Sized");
+    EXPECT_FALSE(window->HasNoEvents());
+    window->SetArea(CURect(CUVector2(CUDim(0, 5), CUDim(0, 5)), CUVector2(CUDim(0, 25), CUDim(0, 25))));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"W:Moved", "W:Sized"}));
+    // A subscription without a group comes after the ones before it on the same event.
+    CWindowEventArgs moved(window);
+    window->SubscribeEvent("Moved", new CSimpleFuncBinder([](const CEventArgs&) { return true; }));
+    window->FireEvent(StringFromUTF8("Moved"), moved, StringFromUTF8("Window"));
+    EXPECT_TRUE(moved.m_bHandled);
+    EXPECT_EQ(log.entries.back(), "W:Moved");
+}
