@@ -142,9 +142,11 @@ CEventSet::~CEventSet() {
     for (auto& entry : m_Events) delete entry.second;
 }
 
-CEvent** CEventSet::DeclaredEventSlot(const CString&) {
-    return nullptr;
+int CEventSet::DeclaredEvent(const CString&) const {
+    return -1;
 }
+
+void CEventSet::DeclaredEventMade(int) {}
 
 void CEventSet::AddEvent(const CString& name) {
     if (IsEventPresent(name))
@@ -160,7 +162,7 @@ void CEventSet::AddEvent(const CString& name) {
 }
 
 bool CEventSet::IsEventPresent(const CString& name) const {
-    return m_Events.count(name) != 0 || const_cast<CEventSet*>(this)->DeclaredEventSlot(name) != nullptr;
+    return m_Events.count(name) != 0 || DeclaredEvent(name) >= 0;
 }
 
 CEvent* CEventSet::FindEvent(const CString& name) const {
@@ -178,8 +180,8 @@ namespace {
 
 CEvent* CEventSet::EventToSubscribe(const CString& name) {
     if (CEvent* event = FindEvent(name)) return event;
-    CEvent** slot = DeclaredEventSlot(name);
-    if (slot == nullptr) ThrowNoEvent(name);
+    const int declared = DeclaredEvent(name);
+    if (declared < 0) ThrowNoEvent(name);
     CEvent* event = NewObject<CEvent>(name);
     try {
         m_Events.emplace(name, event);
@@ -187,7 +189,7 @@ CEvent* CEventSet::EventToSubscribe(const CString& name) {
         delete event;
         throw;
     }
-    *slot = event;
+    DeclaredEventMade(declared);
     return event;
 }
 
@@ -232,7 +234,7 @@ void CEventSet::FireOwnEvent(const CString& name, CEventArgs& args, const CStrin
     CEvent* event = FindEvent(name);
     if (event == nullptr) {
         // A declared event nobody has subscribed to has no subscriber to call.
-        if (DeclaredEventSlot(name) != nullptr) return;
+        if (DeclaredEvent(name) >= 0) return;
         ThrowNoEvent(name);
     }
     if (m_pOwnerWindow != nullptr)

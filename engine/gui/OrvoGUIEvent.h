@@ -266,9 +266,10 @@ protected:
     // Fires this set's own subscribers (after the global set); the unknown-exception message
     // names the owning window, or the namespace for sets that are not windows.
     void FireOwnEvent(const CString& name, CEventArgs& args, const CString& eventNamespace);
-    // The slot of a declared event of this name, where its record is kept once made (null until
-    // then); null when the set declares no event of that name.
-    virtual CEvent** DeclaredEventSlot(const CString& name);
+    // The number of the declared event of this name; -1 when the set declares none so named.
+    virtual int DeclaredEvent(const CString& name) const;
+    // The record of a declared event has been made (on its first subscription).
+    virtual void DeclaredEventMade(int number);
     // Set by windows, for the unknown-exception message.
     CWindow* m_pOwnerWindow = nullptr;
 

@@ -104,10 +104,14 @@ CWindow::CWindow(const CString& type, const CString& name)
 
 // The window events are declared: every window holds them, their records made on first
 // subscription.
-CEvent** CWindow::DeclaredEventSlot(const CString& name) {
+int CWindow::DeclaredEvent(const CString& name) const {
     const CMap<CString, int>& indexes = Indexes();
     const auto found = indexes.find(name);
-    return found == indexes.end() ? nullptr : &m_pWindowEvents[found->second];
+    return found == indexes.end() ? -1 : found->second;
+}
+
+void CWindow::DeclaredEventMade(int number) {
+    m_nEventRecords |= std::uint64_t(1) << number;
 }
 
 namespace {
@@ -132,9 +136,7 @@ CWindow::~CWindow() {
 void CWindow::FireWindowEvent(EWindowEvent event, CEventArgs& args) {
     // Most events of most windows have no subscriber anywhere (a redraw fires two per window):
     // those end here, without looking the event up by name.
-    const CEvent* own = m_pWindowEvents[event];
-    if ((own == nullptr || own->GetConnectionCount() == 0) && CGlobalEventSet::GetSingleton().HasNoEvents())
-        return;
+    if ((m_nEventRecords >> event & 1) == 0 && CGlobalEventSet::GetSingleton().HasNoEvents()) return;
     CBusyWindow busy(this);
     FireEvent(Name(event), args, Namespace());
 }

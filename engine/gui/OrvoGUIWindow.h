@@ -75,6 +75,7 @@ enum EWindowEvent {
     CharacterKey,
     Count
 };
+static_assert(Count <= 64, "a window marks its events' records in 64 bits");
 ORVOGUI_EXPORT const CString& Name(EWindowEvent event);
 ORVOGUI_EXPORT const CString& Namespace();
 }  // namespace WindowEvents
@@ -291,7 +292,8 @@ public:
     bool ApplyBasePointAlignment();
 
 protected:
-    CEvent** DeclaredEventSlot(const CString& name) override;
+    int DeclaredEvent(const CString& name) const override;
+    void DeclaredEventMade(int number) override;
     // Sets the window's and the system's redraw flags.
     void Redraw();
     // Sets only the system's.
@@ -374,9 +376,8 @@ private:
     float m_fZAfterChildren = 0.0f;
     bool m_bSelectionDrawing = false;
     std::uint32_t m_nBusy = 0;
-    // The window's own events, by their number: null until first subscribed to (the set's map
-    // then holds the record for the window's life).
-    CEvent* m_pWindowEvents[WindowEvents::Count] = {};
+    // Bit n: the record of window event n has been made (the set's map holds it from then on).
+    std::uint64_t m_nEventRecords = 0;
 
     static CWindow* ms_pCaptureWindow;
 };
