@@ -486,6 +486,19 @@ public:
     void EndFrame();
     // The framebuffer was written by other means: the next frame is drawn whole.
     void Forget();
+    // Surveys, for a back end that draws elsewhere (on the graphics card) what the queue is told
+    // of: a survey is a frame whose draws are compared as a frame's are but never drawn, and
+    // EndSurvey says where the frame differs from the last survey's, so that the back end draws
+    // only there (and the back end must then draw the frame so). Forget or a direct draw has the
+    // next survey answer Whole. SurveyWanted is false while frames that kept changing almost
+    // everywhere rest from comparison (the frame is then drawn whole, without a survey).
+    struct Change {
+        enum Kind { Whole, Partial, Same } kind = Whole;
+        Rect rect;  // the pixels to draw again, for Partial
+    };
+    bool SurveyWanted();
+    void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
+    Change EndSurvey();
     // How the frames so far were drawn, for tests and benchmarks.
     struct FrameCounts {
         uint64_t whole = 0;    // every pixel drawn again

@@ -1355,6 +1355,7 @@ struct DrawQueue::Impl {
     // the framebuffer still shows the last one as its entries drew it; whether this frame's are
     // kept (the frame is compared) and whether part of it was drawn already.
     bool inFrame = false;
+    bool surveying = false;
     bool comparing = false;
     bool flushedInFrame = false;
     bool tainted = false;
@@ -1542,6 +1543,22 @@ struct DrawQueue::Impl {
             q.DrawEntry(i, span::Rows{index, q.workers}, q.counters[index]);
     }
 
+    // The areas the waiting entries cover inside the clip rectangle, which decide whether the
+    // threads share the drawing.
+    void ClippedAreas() {
+        triangleArea = clearArea = 0;
+        for (size_t i = 0; i < entries; ++i) {
+            const Entry& entry = EntryAt(i);
+            const bool clear = !DrawAt(entry.draw).kernel;
+            const int64_t minX = clear ? clip.minX : std::max(entry.triangle.minX, clip.minX);
+            const int64_t minY = clear ? clip.minY : std::max(entry.triangle.minY, clip.minY);
+            const int64_t maxX = clear ? clip.maxX : std::min(entry.triangle.maxX, clip.maxX);
+            const int64_t maxY = clear ? clip.maxY : std::min(entry.triangle.maxY, clip.maxY);
+            if (minX < maxX && minY < maxY)
+                (clear ? clearArea : triangleArea) += (maxX - minX) * (maxY - minY);
+        }
+    }
+
     // Forgets every waiting entry (drawn, or not needed).
     void DropAll() {
         entries = 0;
@@ -1551,8 +1568,8 @@ struct DrawQueue::Impl {
 
     void Publish() {
         if (!streaming) {
-            // A compared frame is drawn once it is known where it differs.
-            if (comparing && !flushedInFrame) return;
+            // A compared frame is drawn once it is known where it differs; a survey never.
+            if ((comparing && !flushedInFrame) || surveying) return;
             if (!threads || threads->Count() < 2 || triangleArea < int64_t(threads->MinimumPixels() / 8))
                 return;
             streaming = true;
@@ -1671,9 +1688,61 @@ void DrawQueue::BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t 
     q.changedShare = 0.0;
     q.drawnAs = Impl::kWhole;
     q.current.clear();
+    q.surveying = false;
     q.comparing = q.restFrames == 0;
     if (q.restFrames > 0) --q.restFrames;
     Clear(fb, argb, depth, stencil, threads);
+}
+
+bool DrawQueue::SurveyWanted() {
+    Impl& q = *m_pImpl;
+    if (q.restFrames == 0) return true;
+    --q.restFrames;
+    q.previousValid = false;
+    return false;
+}
+
+void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil) {
+    Impl& q = *m_pImpl;
+    if (q.inFrame) EndFrame();
+    SetTarget(fb, nullptr);
+    Flush();
+    q.inFrame = true;
+    q.surveying = true;
+    q.tainted = false;
+    q.flushedInFrame = false;
+    q.changedShare = 0.0;
+    q.drawnAs = Impl::kWhole;
+    q.current.clear();
+    q.comparing = true;
+    Clear(fb, argb, depth, stencil, nullptr);
+}
+
+DrawQueue::Change DrawQueue::EndSurvey() {
+    Impl& q = *m_pImpl;
+    Change change;
+    if (!q.inFrame || !q.surveying) return change;
+    Impl::Clip changed;
+    if (!q.tainted && q.Differences(changed)) {
+        const double area = double(q.target->width) * double(q.target->height);
+        const double pixels =
+            changed.on ? double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY) : 0.0;
+        q.changedShare = area > 0 ? pixels / area : 1.0;
+        if (!changed.on) {
+            change.kind = Change::Same;
+            q.drawnAs = Impl::kSame;
+        } else if (q.changedShare < kWholeShare) {
+            change.kind = Change::Partial;
+            change.rect = Rect{uint32_t(changed.minX), uint32_t(changed.minY), uint32_t(changed.maxX),
+                               uint32_t(changed.maxY)};
+            q.drawnAs = Impl::kPartial;
+            q.frameCounts.pixels += uint64_t(pixels);
+        }
+    }
+    q.DropAll();
+    EndFrame();
+    q.surveying = false;
+    return change;
 }
 
 void DrawQueue::EndFrame() {
@@ -1720,6 +1789,11 @@ const DrawQueue::FrameCounts& DrawQueue::GetFrameCounts() const {
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
     if (q.entries == 0) return;
+    // A survey draws nothing.
+    if (q.surveying) {
+        q.DropAll();
+        return;
+    }
     // The first flush of a compared frame draws only where the frame differs from the last one
     // (a frame that streams to the workers is never compared).
     if (q.inFrame && q.comparing && !q.flushedInFrame && !q.tainted && !q.streaming) {
@@ -1740,7 +1814,7 @@ void DrawQueue::Flush() {
                 q.clip = changed;
                 q.drawnAs = Impl::kPartial;
                 q.frameCounts.pixels += uint64_t(pixels);
-                q.triangleArea = q.clearArea = int64_t(pixels);
+                q.ClippedAreas();
             }
         }
     }
