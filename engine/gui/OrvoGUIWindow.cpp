@@ -112,6 +112,11 @@ int CWindow::DeclaredEvent(const CString& name) const {
 
 void CWindow::DeclaredEventMade(int number) {
     m_nEventRecords |= std::uint64_t(1) << number;
+    if (number == ZChanged && m_pParent != nullptr) ++m_pParent->m_nZChangedRecords;
+}
+
+bool CWindow::HasZChangedRecord() const {
+    return (m_nEventRecords >> ZChanged & 1) != 0;
 }
 
 namespace {
@@ -261,6 +266,7 @@ void CWindow::AddChild_impl(CWindow* child) {
     InsertInDrawList(child, true);
     m_Children.push_back(child);
     child->m_pParent = this;
+    if (child->HasZChangedRecord()) ++m_nZChangedRecords;
     CountFreeBelow(child->FreeInSubtree());
     CWindowEventArgs args(this);
     child->OnParentSized(args);
@@ -271,6 +277,7 @@ void CWindow::RemoveChild_impl(CWindow* child) {
     for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
         if (*it == child) {
             m_Children.erase(it);
+            if (child->HasZChangedRecord()) --m_nZChangedRecords;
             CountFreeBelow(-child->FreeInSubtree());
             break;
         }
@@ -284,6 +291,13 @@ void CWindow::OnZChange_impl() {
         return;
     }
     CWindow* parent = m_pParent;
+    // What each sibling's ZChanged does when nobody listens to it, here or globally, is the
+    // system's redraw: done once, the walk over the siblings (a copy of the list, a call each)
+    // is not made, so adding n windows to one parent costs n steps, not n squared.
+    if (parent->m_nZChangedRecords == 0 && CGlobalEventSet::GetSingleton().HasNoEvents()) {
+        SystemRedraw();
+        return;
+    }
     for (CWindow* sibling : Snapshot(parent->m_Children)) {
         if (sibling->m_pParent != parent) continue;
         CWindowEventArgs args(sibling);

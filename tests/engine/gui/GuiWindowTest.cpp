@@ -258,3 +258,49 @@ TEST_F(WindowTest, EveryWindowEventIsThereThoughOnlySubscribedOnesKeepARecord) {
     EXPECT_TRUE(moved.m_bHandled);
     EXPECT_EQ(log.entries.back(), "W:Moved");
 }
+
+// A z change of a window is heard by every sibling that listens to ZChanged, whether it listened
+// before it joined its parent or after, and by the global set's subscribers; with nobody
+// listening it still asks the system for a redraw.
+TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
+    CWindow* parent = Make("P", sheet, 0, 0, 100, 100);
+    CWindow* early = windows->CreateWindow("DefaultWindow", "Early");
+    EventLog log;
+    log.Watch(early, "ZChanged");
+    parent->AddChildWindow(early);  // early hears its own addition
+    CWindow* quiet = Make("Quiet", parent, 0, 0, 10, 10);
+    CWindow* late = Make("Late", parent, 0, 0, 10, 10);
+    log.Watch(late, "ZChanged");
+    Make("New", parent, 0, 0, 10, 10);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Early:ZChanged", "Early:ZChanged", "Early:ZChanged",
+                                                     "Early:ZChanged", "Late:ZChanged"}));
+    log.entries.clear();
+    parent->RemoveChildWindow(late);  // late alone hears its own removal
+    quiet->MoveToFront();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Late:ZChanged", "Early:ZChanged"}));
+    // Without any listener among the siblings the system still redraws.
+    log.entries.clear();
+    CWindow* lone = Make("Lone", sheet, 0, 0, 10, 10);
+    CWindow* child = Make("Child", lone, 0, 0, 5, 5);
+    system->Render();
+    ASSERT_FALSE(system->IsRedrawRequested());
+    child->MoveToFront();
+    Make("Other", lone, 0, 0, 5, 5);
+    EXPECT_TRUE(system->IsRedrawRequested());
+    // A global subscriber hears every sibling.
+    int heard = 0;
+    static int* s_pHeard = nullptr;
+    s_pHeard = &heard;
+    CConnection global = CGlobalEventSet::GetSingleton().SubscribeEvent(
+        StringFromUTF8("Window/ZChanged"), new CSimpleFuncBinder([](const CEventArgs&) {
+            ++*s_pHeard;
+            return false;
+        }));
+    Make("Third", lone, 0, 0, 5, 5);
+    EXPECT_EQ(heard, 3);
+    global->Disconnect();
+    // The listeners go before the log they write into.
+    windows->DestroyWindow(parent);
+    windows->DestroyWindow(late);
+    system->Render();
+}
