@@ -16,7 +16,7 @@
 orvo_test_program(GameSystem_gui_tests EACH_CASE)
 orvo_test_program(GameSystem_hud_tests SHARDS 2)
 orvo_test_program(GameSystem_system_tests
-  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.*
+  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.*
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)

@@ -117,7 +117,38 @@ void MessagePump::Reset() {
     m_bAppActive = true;
 }
 
-void MessagePump::Translate(const SDL_Event& event) {
+namespace {
+
+// The field of an event that names its SDL window; null for events of no window.
+uint32_t* WindowIdOf(SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return &event.key.windowID;
+        case SDL_TEXTINPUT:
+            return &event.text.windowID;
+        case SDL_TEXTEDITING:
+            return &event.edit.windowID;
+        case SDL_MOUSEMOTION:
+            return &event.motion.windowID;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return &event.button.windowID;
+        case SDL_MOUSEWHEEL:
+            return &event.wheel.windowID;
+        case SDL_WINDOWEVENT:
+            return &event.window.windowID;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void MessagePump::Translate(const SDL_Event& source) {
+    // Messages name a window by the id it was made with, whichever SDL window it has now.
+    SDL_Event event = source;
+    if (uint32_t* id = WindowIdOf(event)) *id = Window::StableId(*id);
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:

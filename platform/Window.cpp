@@ -33,6 +33,10 @@ bool StartVideo() {
     // Joysticks keep reporting while the window is in the background, as polled devices do.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    // A window's surface is shown by the window system's own means (shared memory on X11). SDL
+    // would otherwise show it through a 2D renderer on OpenGL, which loads the OpenGL driver
+    // and starts its threads in a program that draws nothing with OpenGL.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(kSubsystems) == 0) return true;
     const std::string reason = SDL_GetError();
     // No display: windows without a screen, so that a program still runs.
@@ -103,16 +107,13 @@ Window* Window::Create(std::string_view title, uint32_t style, uint32_t exStyle,
     if (exStyle & style::ExTopmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     const int w = width > 0 ? width : 1;
     const int h = height > 0 ? height : 1;
-    // A hardware render back end draws into this window, so it is made for OpenGL where the
-    // driver has it; a driver without OpenGL still gets a plain window.
-    window->m_pWindow = SDL_CreateWindow(text.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
-    if (window->m_pWindow == nullptr) window->m_pWindow = SDL_CreateWindow(text.c_str(), x, y, w, h, flags);
+    window->m_pWindow = SDL_CreateWindow(text.c_str(), x, y, w, h, flags);
     if (window->m_pWindow == nullptr) {
         WriteDebugOutput(std::string("platform: cannot create a window: ") + SDL_GetError() + "\n");
         delete window;
         return nullptr;
     }
-    window->m_nId = SDL_GetWindowID(window->m_pWindow);
+    window->m_nId = window->m_nSDLId = SDL_GetWindowID(window->m_pWindow);
     window->m_nStyle = style;
     window->m_nExStyle = exStyle;
     window->m_pProcedure = procedure;
@@ -124,14 +125,51 @@ Window* Window::Create(std::string_view title, uint32_t style, uint32_t exStyle,
 
 Window::~Window() {
     if (m_pWindow == nullptr) return;
-    LiveWindows().erase(m_nId);
+    Unlist();
     SDL_DestroyWindow(m_pWindow);
     m_pWindow = nullptr;
+}
+
+void Window::Unlist() {
+    LiveWindows().erase(m_nId);
+    LiveWindows().erase(m_nSDLId);
 }
 
 Window* Window::FromId(uint32_t id) {
     auto found = LiveWindows().find(id);
     return found == LiveWindows().end() ? nullptr : found->second;
+}
+
+uint32_t Window::StableId(uint32_t id) {
+    const Window* window = FromId(id);
+    return window != nullptr ? window->m_nId : id;
+}
+
+bool Window::UseOpenGL() {
+    if (m_pWindow == nullptr) return false;
+    const Uint32 flags = SDL_GetWindowFlags(m_pWindow);
+    if (flags & SDL_WINDOW_OPENGL) return true;
+    constexpr Uint32 kKept = SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP |
+                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED;
+    const Uint32 made = (flags & kKept) | ((flags & SDL_WINDOW_SHOWN) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_pWindow, &x, &y);
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    SDL_Window* window =
+        SDL_CreateWindow(SDL_GetWindowTitle(m_pWindow), x, y, w, h, made | SDL_WINDOW_OPENGL);
+    if (window == nullptr) {
+        WriteDebugOutput(std::string("platform: the window cannot be made for OpenGL: ") + SDL_GetError() +
+                         "\n");
+        return false;
+    }
+    const bool focused = SDL_GetKeyboardFocus() == m_pWindow;
+    if (m_nSDLId != m_nId) LiveWindows().erase(m_nSDLId);
+    SDL_DestroyWindow(m_pWindow);
+    m_pWindow = window;
+    m_nSDLId = SDL_GetWindowID(window);
+    LiveWindows()[m_nSDLId] = this;
+    if (focused) SDL_RaiseWindow(window);
+    return true;
 }
 
 intptr_t Window::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -144,7 +182,7 @@ void Window::Destroy() {
     if (m_pWindow == nullptr) return;
     Send(wm::Destroy);
     if (m_pWindow == nullptr) return;
-    LiveWindows().erase(m_nId);
+    Unlist();
     SDL_DestroyWindow(m_pWindow);
     m_pWindow = nullptr;
 }

@@ -49,8 +49,8 @@ void SetMouseButtonsSwapped(bool swapped);
 class Window {
 public:
     // A hidden window; its procedure receives wm::Create before this returns (the creation
-    // parameter as lParam). Null when SDL cannot make the window. The window is made for OpenGL
-    // drawing where the video driver offers OpenGL.
+    // parameter as lParam). Null when SDL cannot make the window. The window is a plain one:
+    // OpenGL and its driver are loaded only for a window that is drawn with OpenGL (UseOpenGL).
     static Window* Create(std::string_view title, uint32_t style, uint32_t exStyle, int x, int y, int width,
                           int height, WindowProcedure procedure, void* createParam);
     // Closes the SDL window without sending anything.
@@ -58,11 +58,19 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The live window of an id; null for an unknown or destroyed one.
+    // The live window of an id (its own, or that of an SDL window it had before UseOpenGL);
+    // null for an unknown or destroyed one.
     static Window* FromId(uint32_t id);
+    // The id messages name a window by: the window's own for any id it has had, else `id`.
+    static uint32_t StableId(uint32_t id);
 
+    // The id the window was made with, which stays when its SDL window is made again.
     uint32_t GetId() const { return m_nId; }
     SDL_Window* GetSDLWindow() const { return m_pWindow; }
+    // Makes the window one that OpenGL can draw into. SDL gives a window OpenGL only as it makes
+    // it, so a plain window is made again (same title, place, size, frame and visibility; a new
+    // SDL window, the same id here); false, the window unchanged, when that cannot be done.
+    bool UseOpenGL();
     void SetUserData(void* data) { m_pUserData = data; }
     void* GetUserData() const { return m_pUserData; }
 
@@ -108,8 +116,12 @@ private:
     Window() = default;
     void ApplyFrame();
 
+    // Takes the window out of the table of live windows, under every id it has had.
+    void Unlist();
+
     SDL_Window* m_pWindow = nullptr;
     uint32_t m_nId = 0;
+    uint32_t m_nSDLId = 0;  // the SDL window's own id, when it was made again
     uint32_t m_nStyle = 0;
     uint32_t m_nExStyle = 0;
     WindowProcedure m_pProcedure = nullptr;

@@ -142,8 +142,14 @@ CEventSet::~CEventSet() {
     for (auto& entry : m_Events) delete entry.second;
 }
 
+int CEventSet::DeclaredEvent(const CString&) const {
+    return -1;
+}
+
+void CEventSet::DeclaredEventMade(int) {}
+
 void CEventSet::AddEvent(const CString& name) {
-    if (m_Events.count(name) != 0)
+    if (IsEventPresent(name))
         throw CAlreadyExistsException(
             MakeMessage("An event named '", name, "' already exists in the EventSet."));
     CEvent* event = NewObject<CEvent>(name);
@@ -156,7 +162,7 @@ void CEventSet::AddEvent(const CString& name) {
 }
 
 bool CEventSet::IsEventPresent(const CString& name) const {
-    return m_Events.count(name) != 0;
+    return m_Events.count(name) != 0 || DeclaredEvent(name) >= 0;
 }
 
 CEvent* CEventSet::FindEvent(const CString& name) const {
@@ -172,19 +178,31 @@ namespace {
 
 }  // namespace
 
+CEvent* CEventSet::EventToSubscribe(const CString& name) {
+    if (CEvent* event = FindEvent(name)) return event;
+    const int declared = DeclaredEvent(name);
+    if (declared < 0) ThrowNoEvent(name);
+    CEvent* event = NewObject<CEvent>(name);
+    try {
+        m_Events.emplace(name, event);
+    } catch (...) {
+        delete event;
+        throw;
+    }
+    DeclaredEventMade(declared);
+    return event;
+}
+
 // Subscribing takes the subscriber over: one that cannot be subscribed is released, not lost.
 CConnection CEventSet::SubscribeEvent(const CString& name, std::int32_t group,
                                       CSubscriberInterface* subscriber) {
     const CRefPtr<CSubscriberInterface> held(subscriber);
-    CEvent* event = FindEvent(name);
-    if (event == nullptr) ThrowNoEvent(name);
-    return event->Subscribe(subscriber, group);
+    return EventToSubscribe(name)->Subscribe(subscriber, group);
 }
 
 CConnection CEventSet::SubscribeEvent(const CString& name, CSubscriberInterface* subscriber) {
     const CRefPtr<CSubscriberInterface> held(subscriber);
-    CEvent* event = FindEvent(name);
-    if (event == nullptr) ThrowNoEvent(name);
+    CEvent* event = EventToSubscribe(name);
     return event->Subscribe(subscriber, std::int32_t(event->GetConnectionCount()));
 }
 
@@ -214,7 +232,11 @@ void FireGuarded(CEvent& event, CEventArgs& args, const CString& ownerName, cons
 
 void CEventSet::FireOwnEvent(const CString& name, CEventArgs& args, const CString& eventNamespace) {
     CEvent* event = FindEvent(name);
-    if (event == nullptr) ThrowNoEvent(name);
+    if (event == nullptr) {
+        // A declared event nobody has subscribed to has no subscriber to call.
+        if (DeclaredEvent(name) >= 0) return;
+        ThrowNoEvent(name);
+    }
     if (m_pOwnerWindow != nullptr)
         FireGuarded(*event, args, m_pOwnerWindow->GetName(), m_pOwnerWindow->GetReportedType());
     else

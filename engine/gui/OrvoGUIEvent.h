@@ -7,6 +7,11 @@
 // "<namespace>/<name>". A subscriber may subscribe, unsubscribe or fire from inside its call:
 // a firing walks a snapshot of the connections and skips those disconnected meanwhile, so
 // subscriptions made during a firing take part only from the next one.
+//
+// A kind of set may declare events that all its sets hold from the start (the window events):
+// they are present, subscribed to and fired as added ones are, but the record of one is made
+// only when something first subscribes to it, so that a screen's thousands of windows do not
+// each keep dozens of records nobody listens to.
 
 #include <cstdint>
 #include <utility>
@@ -261,10 +266,18 @@ protected:
     // Fires this set's own subscribers (after the global set); the unknown-exception message
     // names the owning window, or the namespace for sets that are not windows.
     void FireOwnEvent(const CString& name, CEventArgs& args, const CString& eventNamespace);
+    // The number of the declared event of this name; -1 when the set declares none so named.
+    virtual int DeclaredEvent(const CString& name) const;
+    // The record of a declared event has been made (on its first subscription).
+    virtual void DeclaredEventMade(int number);
     // Set by windows, for the unknown-exception message.
     CWindow* m_pOwnerWindow = nullptr;
 
     CMap<CString, CEvent*> m_Events;
+
+private:
+    // The record of an event for a subscription: an added one, or a declared one made now.
+    CEvent* EventToSubscribe(const CString& name);
 };
 
 // Receives every event fired anywhere, under "<namespace>/<name>"; its events come into being

@@ -48,6 +48,12 @@ void CPropertySet::AdoptProperty(CProperty* property) {
     m_Owned.push_back(property);
 }
 
+void CPropertySet::ShareProperty(CProperty* property, CReferenced* holder) {
+    const CRefPtr<CReferenced> held(holder);
+    AddProperty(property);
+    m_Shared.push_back(held);
+}
+
 bool CPropertySet::IsPropertyPresent(const CString& name) const {
     return m_Properties.count(name) != 0;
 }

@@ -2,12 +2,14 @@
 
 // Named, text-valued settings. A property reads its value from and writes it into a receiver
 // as text; a property set maps names to properties. Each property class has one static
-// instance serving every receiver of its class, which sets do not own; properties made for one
-// receiver (those a look defines) are adopted by its set and go with it.
+// instance serving every receiver of its class, which sets do not own; a property made for one
+// receiver is adopted by its set and goes with it, and one that several receivers share (those
+// a look defines) is held by each set that has it, so that it stays while any of them does.
 
 #include <cstdint>
 
 #include "OrvoGUIColor.h"
+#include "OrvoGUIEvent.h"
 #include "OrvoGUIGeometry.h"
 #include "OrvoGUIString.h"
 
@@ -52,6 +54,9 @@ public:
     // As AddProperty, and the set owns the property from then on (it is deleted with the set;
     // at once when the name is taken).
     void AdoptProperty(CProperty* property);
+    // As AddProperty, and the set holds a reference to `holder` (the property, or what keeps it)
+    // from then on.
+    void ShareProperty(CProperty* property, CReferenced* holder);
     bool IsPropertyPresent(const CString& name) const;
     CString GetProperty(const CString& name) const;
     void SetProperty(const CString& name, const CString& value);
@@ -64,6 +69,7 @@ private:
 
     CMap<CString, CProperty*> m_Properties;
     CVector<CProperty*> m_Owned;
+    CVector<CRefPtr<CReferenced>> m_Shared;
 };
 
 // Text forms of property values.

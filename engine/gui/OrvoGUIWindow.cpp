@@ -71,6 +71,16 @@ const SNames& Names() {
     static const SNames names;
     return names;
 }
+
+// The window events by name.
+const CMap<CString, int>& Indexes() {
+    static const CMap<CString, int>* indexes = [] {
+        auto* map = new CMap<CString, int>;
+        for (int i = 0; i < Count; ++i) map->emplace(Names().names[i], i);
+        return map;
+    }();
+    return *indexes;
+}
 }  // namespace
 
 const CString& Name(EWindowEvent event) {
@@ -89,11 +99,24 @@ CWindow* CWindow::ms_pCaptureWindow = nullptr;
 CWindow::CWindow(const CString& type, const CString& name)
     : m_MaxSize(CUDim(1.0f, 0.0f), CUDim(1.0f, 0.0f)), m_strType(type), m_strName(name) {
     m_pOwnerWindow = this;
-    for (int i = 0; i < Count; ++i) {
-        AddEvent(Name(EWindowEvent(i)));
-        m_pWindowEvents[i] = FindEvent(Name(EWindowEvent(i)));
-    }
     AddProperty(&WindowProperties::UnifiedMinSize());
+}
+
+// The window events are declared: every window holds them, their records made on first
+// subscription.
+int CWindow::DeclaredEvent(const CString& name) const {
+    const CMap<CString, int>& indexes = Indexes();
+    const auto found = indexes.find(name);
+    return found == indexes.end() ? -1 : found->second;
+}
+
+void CWindow::DeclaredEventMade(int number) {
+    m_nEventRecords |= std::uint64_t(1) << number;
+    if (number == ZChanged && m_pParent != nullptr) ++m_pParent->m_nZChangedRecords;
+}
+
+bool CWindow::HasZChangedRecord() const {
+    return (m_nEventRecords >> ZChanged & 1) != 0;
 }
 
 namespace {
@@ -118,8 +141,7 @@ CWindow::~CWindow() {
 void CWindow::FireWindowEvent(EWindowEvent event, CEventArgs& args) {
     // Most events of most windows have no subscriber anywhere (a redraw fires two per window):
     // those end here, without looking the event up by name.
-    if (m_pWindowEvents[event]->GetConnectionCount() == 0 && CGlobalEventSet::GetSingleton().HasNoEvents())
-        return;
+    if ((m_nEventRecords >> event & 1) == 0 && CGlobalEventSet::GetSingleton().HasNoEvents()) return;
     CBusyWindow busy(this);
     FireEvent(Name(event), args, Namespace());
 }
@@ -244,6 +266,7 @@ void CWindow::AddChild_impl(CWindow* child) {
     InsertInDrawList(child, true);
     m_Children.push_back(child);
     child->m_pParent = this;
+    if (child->HasZChangedRecord()) ++m_nZChangedRecords;
     CountFreeBelow(child->FreeInSubtree());
     CWindowEventArgs args(this);
     child->OnParentSized(args);
@@ -254,6 +277,7 @@ void CWindow::RemoveChild_impl(CWindow* child) {
     for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
         if (*it == child) {
             m_Children.erase(it);
+            if (child->HasZChangedRecord()) --m_nZChangedRecords;
             CountFreeBelow(-child->FreeInSubtree());
             break;
         }
@@ -267,6 +291,13 @@ void CWindow::OnZChange_impl() {
         return;
     }
     CWindow* parent = m_pParent;
+    // What each sibling's ZChanged does when nobody listens to it, here or globally, is the
+    // system's redraw: done once, the walk over the siblings (a copy of the list, a call each)
+    // is not made, so adding n windows to one parent costs n steps, not n squared.
+    if (parent->m_nZChangedRecords == 0 && CGlobalEventSet::GetSingleton().HasNoEvents()) {
+        SystemRedraw();
+        return;
+    }
     for (CWindow* sibling : Snapshot(parent->m_Children)) {
         if (sibling->m_pParent != parent) continue;
         CWindowEventArgs args(sibling);

@@ -75,6 +75,7 @@ enum EWindowEvent {
     CharacterKey,
     Count
 };
+static_assert(Count <= 64, "a window marks its events' records in 64 bits");
 ORVOGUI_EXPORT const CString& Name(EWindowEvent event);
 ORVOGUI_EXPORT const CString& Namespace();
 }  // namespace WindowEvents
@@ -104,6 +105,10 @@ public:
     virtual std::uint32_t CleanupChildren();
     virtual void AddChild_impl(CWindow* child);
     virtual void RemoveChild_impl(CWindow* child);
+    // Fires OnZChanged on the parent's children (this one alone without a parent); where no
+    // sibling's ZChanged has a subscriber and the global set has none, it only signals the
+    // system's redraw, which is all their firings would do. A widget that acts on z changes
+    // subscribes to ZChanged.
     virtual void OnZChange_impl();
     virtual void OnUpdated(CWindowEventArgs& e);
     virtual void OnSized(CWindowEventArgs& e);
@@ -291,6 +296,8 @@ public:
     bool ApplyBasePointAlignment();
 
 protected:
+    int DeclaredEvent(const CString& name) const override;
+    void DeclaredEventMade(int number) override;
     // Sets the window's and the system's redraw flags.
     void Redraw();
     // Sets only the system's.
@@ -308,6 +315,7 @@ private:
     friend class CBusyWindow;
 
     CWindow* FindVisibleChildAt(const CVector2& position) const;
+    bool HasZChangedRecord() const;
     // Adds to the count of windows not clipped by their parents below this one and its ancestors.
     void CountFreeBelow(std::int32_t change);
     // Those below this window, and this one when it is not clipped.
@@ -373,8 +381,10 @@ private:
     float m_fZAfterChildren = 0.0f;
     bool m_bSelectionDrawing = false;
     std::uint32_t m_nBusy = 0;
-    // The window's own events, by their number (the set's map holds them for its life).
-    CEvent* m_pWindowEvents[WindowEvents::Count] = {};
+    // Bit n: the record of window event n has been made (the set's map holds it from then on).
+    std::uint64_t m_nEventRecords = 0;
+    // Children that have a record of ZChanged: the ones a z change of their siblings is told to.
+    std::int32_t m_nZChangedRecords = 0;
 
     static CWindow* ms_pCaptureWindow;
 };

@@ -34,8 +34,9 @@
 #include "kernel/directinput/ClickManager.h"
 #include "kernel/framework.h"
 #include "kernel/scheduler.h"
-#include "system/LogoState.h"
 #include "platform/StringTable.h"
+#include "system/LogoState.h"
+#include "system/ScreenshotWriter.h"
 
 class CGameShellServices;
 class OrvoNode;
@@ -103,8 +104,11 @@ public:
     // (documents/<text 43>; edition 4: ScreenShot beside the program), and a scene node as
     // "rzk_NNN.ovm" in Screenshot beside the program. Numbers run from 000 to 999 and skip the
     // files already there; whichever of the two runs first chooses the group's folder. The
-    // picture's path is answered; empty when none was written.
+    // picture's pixels are copied at once and written by a thread of its own: the path it is
+    // being written to is answered (empty when no picture can be taken), and the file is there
+    // once WaitForScreenshots returns (and when the application object is gone).
     std::string SaveScreenshot();
+    void WaitForScreenshots();
     void SaveModelSnapshot(OrvoNode* node);
     // Shows the screenshot confirmation instead of the overlay's big notice.
     void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
@@ -176,6 +180,7 @@ private:
     std::unique_ptr<ShellServices> m_pShellServices;
     CGameShellServices* m_pPreviousServices = nullptr;
     int m_nNextPicture = 0;
+    std::unique_ptr<CScreenshotWriter> m_pScreenshotWriter;
     void (*m_pScreenshotNotice)() = nullptr;
     bool (*m_pHideScreenshotNotice)() = nullptr;
     AdvertUpdate m_pAdvertUpdate = nullptr;

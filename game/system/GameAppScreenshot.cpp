@@ -1,9 +1,8 @@
-// The application object's screenshots: the game window's picture as a PNG file, and a scene
-// node with everything below it as a model file, both numbered 000 to 999 through the resource
-// group "Screenshot". Numbering continues past the files already in the folder, so a picture or
-// a model of an earlier run is never overwritten.
-
-#include <png.h>
+// The application object's screenshots: the game window's picture as a PNG file (encoded and
+// written by the screenshot writer's thread), and a scene node with everything below it as a
+// model file, both numbered 000 to 999 through the resource group "Screenshot". Numbering
+// continues past the files already in the folder, so a picture or a model of an earlier run is
+// never overwritten.
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +28,9 @@ namespace {
 constexpr char kGroup[] = "Screenshot";
 constexpr int kMaxNumber = 1000;
 
-// Writes a 32-bit texture (blue, green, red, and alpha or unused, byte by byte) as a PNG file.
-bool WritePng(const OrvoTexturePtr& texture, const std::string& path) {
+// The pixels of a 32-bit texture (blue, green, red, and alpha or unused, byte by byte), for the
+// writer; false when the texture holds none it can write.
+bool CopyPixels(const OrvoTexturePtr& texture, std::vector<uint8_t>& pixels, bool& opaque) {
     const ORVOPIXELFMT format = texture->GetPixelFormat();
     if (format != ORVOPF_X8R8G8B8 && format != ORVOPF_A8R8G8B8) {
         platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
@@ -39,28 +39,14 @@ bool WritePng(const OrvoTexturePtr& texture, const std::string& path) {
     }
     OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
     if (buffer.IsNull()) return false;
-    const void* pixels = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY);
-    bool written = false;
-    if (pixels != nullptr &&
-        buffer->GetSizeInBytes() >= size_t(texture->GetWidth()) * texture->GetHeight() * 4) {
-        png_image image = {};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = texture->GetWidth();
-        image.height = texture->GetHeight();
-        image.format = PNG_FORMAT_BGRA;
-        // The unused byte of an X8R8G8B8 picture is not alpha: the picture is written opaque.
-        std::vector<uint8_t> rows(
-            static_cast<const uint8_t*>(pixels),
-            static_cast<const uint8_t*>(pixels) + size_t(image.width) * image.height * 4);
-        for (size_t i = 3; i < rows.size(); i += 4) rows[i] = format == ORVOPF_X8R8G8B8 ? 0xFF : rows[i];
-        written = png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
-        if (!written) {
-            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
-                              "Screenshot: '%s' not written: %s\n", path.c_str(), image.message);
-        }
-    }
+    const void* data = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY);
+    const size_t bytes = size_t(texture->GetWidth()) * texture->GetHeight() * 4;
+    const bool copied = data != nullptr && buffer->GetSizeInBytes() >= bytes;
+    if (copied) pixels.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
     buffer->Unlock();
-    return written;
+    // The unused byte of an X8R8G8B8 picture is not alpha: the picture is written opaque.
+    opaque = format == ORVOPF_X8R8G8B8;
+    return copied;
 }
 
 std::string PictureFolder(CGameApp& app) {
@@ -130,9 +116,20 @@ std::string CGameApp::SaveScreenshot() {
     if (window == nullptr) return "";
     OrvoTexturePtr picture = window->CopyToTexture();
     if (picture.IsNull()) return "";
-    const bool written = WritePng(picture, path);
+    std::vector<uint8_t> pixels;
+    bool opaque = false;
+    const bool copied = CopyPixels(picture, pixels, opaque);
+    const uint32_t width = picture->GetWidth(), height = picture->GetHeight();
     if (OrvoResourceManager* owner = picture->GetManager()) owner->Remove(owner->Get(picture->GetHandle()));
-    return written ? path : "";
+    if (!copied) return "";
+    // Encoding a picture takes far longer than a frame: the writer's thread does it.
+    if (!m_pScreenshotWriter) m_pScreenshotWriter = std::make_unique<CScreenshotWriter>();
+    m_pScreenshotWriter->Write(std::move(pixels), width, height, opaque, path);
+    return path;
+}
+
+void CGameApp::WaitForScreenshots() {
+    if (m_pScreenshotWriter) m_pScreenshotWriter->Wait();
 }
 
 void CGameApp::SaveModelSnapshot(OrvoNode* node) {

@@ -147,7 +147,7 @@ const OrvoRaster::TextureView* OrvoHeadlessImage::GetView() {
         const Surface* s = surface(0, l);
         stale = s->changed || s->decoded.empty();
     }
-    if (!stale) return &m_View;
+    if (!stale) return stamped();
     OrvoHeadlessPendingDraws::FlushAll();
     if (m_bGenerated) {
         bool generate = false;
@@ -164,5 +164,15 @@ const OrvoRaster::TextureView* OrvoHeadlessImage::GetView() {
         m_vecLevels[l] = OrvoRaster::TextureLevel{LevelWidth(l), LevelHeight(l), s->decoded.data()};
     }
     m_View = OrvoRaster::TextureView{m_vecLevels.data(), m_nLevels};
+    m_nStampedGeneration = 0;
+    return stamped();
+}
+
+const OrvoRaster::TextureView* OrvoHeadlessImage::stamped() {
+    // Every change of the surfaces counts a generation: the view's texels are new then.
+    if (m_nStampedGeneration != m_nGeneration) {
+        m_View.stamp = OrvoRaster::NewTextureStamp();
+        m_nStampedGeneration = m_nGeneration;
+    }
     return &m_View;
 }

@@ -67,6 +67,8 @@ private:
         bool changed = true;
     };
     Surface* surface(uint32_t face, uint32_t level);
+    // The view with the stamp of its content.
+    const OrvoRaster::TextureView* stamped();
     const Surface* surface(uint32_t face, uint32_t level) const;
 
     uint32_t m_nFormat = 0, m_nWidth = 0, m_nHeight = 0, m_nDepth = 1, m_nFaces = 0, m_nLevels = 0;
@@ -76,6 +78,7 @@ private:
     bool m_bGenerated = false;
     bool m_bWritten = false;
     uint64_t m_nGeneration = 1;
+    uint64_t m_nStampedGeneration = 0;
 };
 
 // Images are shared between a texture and the pixel buffers it hands out, so a buffer kept

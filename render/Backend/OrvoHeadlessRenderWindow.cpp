@@ -40,6 +40,8 @@ const OrvoRaster::Framebuffer& OrvoHeadlessRenderWindow::GetFramebuffer() const 
 
 OrvoRaster::Framebuffer& OrvoHeadlessRenderWindow::GetFramebuffer() {
     FlushDraws();
+    // What is written through it is not the queue's.
+    m_Queue.Forget();
     return m_Framebuffer;
 }
 
@@ -62,12 +64,15 @@ void OrvoHeadlessRenderWindow::PrepareFramebuffer() {
 void OrvoHeadlessRenderWindow::Render() {
     PrepareFramebuffer();
     const OrvoColor& c = m_BackgroundColor;
-    // The clear waits with the scene's draws, and is shared by the same threads.
-    GetDrawQueue().Clear(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0,
-                         m_pSystem->GetDrawOptions().threads);
+    // The clear waits with the scene's draws, and is shared by the same threads; the frame is
+    // drawn where it differs from the last one.
+    GetDrawQueue().BeginFrame(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0,
+                              m_pSystem->GetDrawOptions().threads);
     renderScene();
+    m_Queue.EndFrame();
     ++m_nFrames;
-    const OrvoRaster::Framebuffer& image = GetFramebuffer();
+    const OrvoRaster::Framebuffer& image =
+        static_cast<const OrvoHeadlessRenderWindow&>(*this).GetFramebuffer();
     if (m_Presenter) m_Presenter(image);
     if (m_hWnd && !image.color.empty()) m_hWnd->PresentImage(image.color.data(), image.width, image.height);
 }

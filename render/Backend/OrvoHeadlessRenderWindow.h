@@ -4,7 +4,9 @@
 // (GetWidth, GetHeight: what views project onto; for an engine-made windowed window that is its
 // outer size). Each render clears it to the background colour, draws the scene and presents the
 // image to the native window (OrvoNativeWindow::PresentImage: a window on screen, such as the
-// kernel's game window, shows it scaled into its client area) and to the presenter, if set.
+// kernel's game window, shows it scaled into its client area) and to the presenter, if set. A
+// render is one frame of the rasteriser's queue: only where it differs from the last one is
+// drawn again (OrvoRaster::DrawQueue::BeginFrame).
 
 #include <functional>
 #include <string>
@@ -30,7 +32,8 @@ public:
     void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
 
     // The memory framebuffer the rasteriser draws into, with every waiting draw drawn; its size
-    // follows the target's size from the next render.
+    // follows the target's size from the next render. What is written through the writable one
+    // has the next render draw the whole frame.
     const OrvoRaster::Framebuffer& GetFramebuffer() const;
     OrvoRaster::Framebuffer& GetFramebuffer();
     // The image drawn so far, read back: the memory framebuffer here; a back end that draws
@@ -41,6 +44,7 @@ public:
     // triangles wait in until something reads the window (or the scene ends).
     OrvoRaster::Framebuffer& GetDrawingFramebuffer() { return m_Framebuffer; }
     OrvoRaster::DrawQueue& GetDrawQueue();
+    const OrvoRaster::DrawQueue& GetDrawQueue() const { return m_Queue; }
     // Draws what waits in the queue.
     void FlushDraws() const;
     uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(ReadBack(), x, y); }

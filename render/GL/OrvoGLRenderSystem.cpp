@@ -732,18 +732,27 @@ void OrvoGLRenderSystem::applyFixedState() {
                         StencilOperation(st.stencilPass));
         }
     }
-    if (all || f.scissor != st.scissorTest) {
-        f.scissor = st.scissorTest;
-        if (st.scissorTest)
+    // A frame drawn only where it changed keeps every draw to that rectangle.
+    const bool scissor = st.scissorTest || m_bFrameRect;
+    if (all || f.scissor != scissor) {
+        f.scissor = scissor;
+        if (scissor)
             glEnable(GL_SCISSOR_TEST);
         else
             glDisable(GL_SCISSOR_TEST);
     }
-    if (st.scissorTest) {
+    if (scissor) {
         // The rectangle counts rows from the top, OpenGL from the bottom.
         const uint32_t w = m_nViewportWidth, h = m_nViewportHeight;
-        const uint32_t l = std::min(st.scissor.left, w), t = std::min(st.scissor.top, h);
-        const uint32_t r = std::min(st.scissor.right, w), b = std::min(st.scissor.bottom, h);
+        OrvoRaster::Rect kept = st.scissorTest ? st.scissor : OrvoRaster::Rect{0, 0, w, h};
+        if (m_bFrameRect) {
+            kept.left = std::max(kept.left, m_FrameRect.left);
+            kept.top = std::max(kept.top, m_FrameRect.top);
+            kept.right = std::min(kept.right, m_FrameRect.right);
+            kept.bottom = std::min(kept.bottom, m_FrameRect.bottom);
+        }
+        const uint32_t l = std::min(kept.left, w), t = std::min(kept.top, h);
+        const uint32_t r = std::min(kept.right, w), b = std::min(kept.bottom, h);
         GLint box[4] = {0, 0, 0, 0};
         if (l < r && t < b) {
             box[0] = GLint(l);
@@ -968,14 +977,23 @@ bool OrvoGLRenderSystem::drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGL
     return true;
 }
 
+void OrvoGLRenderSystem::SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::Rect* rect) {
+    m_pFrameWindow = window;
+    m_bFrameRect = rect != nullptr;
+    if (rect) m_FrameRect = *rect;
+    // The scissor follows on the next draw.
+    m_pFixed->valid = false;
+}
+
 void OrvoGLRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primitive) {
-    if (m_bSoftware) {
+    if (m_bSoftware || m_bSurveying) {
         OrvoHeadlessRenderSystem::RenderPrimitive(primitive);
         return;
     }
     traceLine("RenderPrimitive(" + std::to_string(primitive ? int(primitive->eType) : -1) + ")");
     OrvoGLRenderWindow* target = static_cast<OrvoGLRenderWindow*>(GetDrawTarget());
     if (!primitive || !target) return;
+    if (target != m_pFrameWindow) target->ForgetFrames();
     // The lit draws add the highlights their material asks for, as the headless back end's do.
     state().specularEnable = state().lighting;
     if (!drawOnCard(*primitive, *target)) {

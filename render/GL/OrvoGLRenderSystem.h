@@ -54,6 +54,14 @@ public:
     // fixed states to be set again on the next draw (a clear or a copy changed them).
     void BindDrawFramebuffer(unsigned int framebuffer, unsigned int width, unsigned int height);
     void InvalidateState();
+    // For windows that draw a frame only where it changed: while surveying, draws go to the
+    // rasteriser's queue of their window, which compares them and draws nothing; while a
+    // window draws its frame, that window, and the rectangle (rows from the top) every draw and
+    // clear keeps to, when it is not the whole frame. A draw into a window outside its frame
+    // has its next frame drawn whole.
+    void SetSurveying(bool surveying) { m_bSurveying = surveying; }
+    void SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::Rect* rect);
+    const OrvoRaster::Rect* GetFrameRect() const { return m_bFrameRect ? &m_FrameRect : nullptr; }
 
 protected:
     OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
@@ -80,6 +88,10 @@ private:
     OrvoGLProgramCache m_Programs;
     OrvoGLTextureCache m_Textures;
     bool m_bSoftware = false;
+    bool m_bSurveying = false;
+    OrvoGLRenderWindow* m_pFrameWindow = nullptr;
+    bool m_bFrameRect = false;
+    OrvoRaster::Rect m_FrameRect;
     std::string m_strFallback;
     Stats m_GLStats;
 

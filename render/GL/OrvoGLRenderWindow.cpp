@@ -17,7 +17,7 @@ OrvoGLRenderWindow::OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoStr
                                        unsigned int height, bool fullScreen, OrvoWindowHandle handle,
                                        const OrvoNameValuePairList* params)
     : OrvoHeadlessRenderWindow(system, name, width, height, fullScreen, handle, params), m_pGLSystem(system) {
-    m_pSDLWindow = m_hWnd ? m_hWnd->GetSDLWindow() : nullptr;
+    m_pSDLWindow = m_hWnd ? m_hWnd->GetOpenGLWindow() : nullptr;
     if (m_pSDLWindow) return;
     // No window of the host to draw into: one of our own, the size of the render target.
     const int w = int(std::clamp(m_nWidth, 1u, kMaxSide)), h = int(std::clamp(m_nHeight, 1u, kMaxSide));
@@ -78,7 +78,9 @@ bool OrvoGLRenderWindow::BindForDrawing() {
         }
         m_nFramebufferWidth = w;
         m_nFramebufferHeight = h;
-        // A new framebuffer holds nothing yet: the background, as a new headless window does.
+        // A new framebuffer holds nothing yet: the background, as a new headless window does,
+        // and not the last frame.
+        m_Queue.Forget();
         Clear();
     }
     m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
@@ -88,7 +90,14 @@ bool OrvoGLRenderWindow::BindForDrawing() {
 
 void OrvoGLRenderWindow::Clear() {
     const OrvoColor& c = m_BackgroundColor;
-    glDisable(GL_SCISSOR_TEST);
+    if (const OrvoRaster::Rect* kept = m_pGLSystem->GetFrameRect()) {
+        // Rows count from the top here, from the bottom in OpenGL.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(kept->left), GLint(m_nFramebufferHeight - kept->bottom),
+                  GLsizei(kept->right - kept->left), GLsizei(kept->bottom - kept->top));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -109,8 +118,14 @@ void OrvoGLRenderWindow::Render() {
         if (m_pGLSystem->IsSoftware()) OrvoHeadlessRenderWindow::Render();
         return;
     }
-    Clear();
-    renderScene();
+    const OrvoRaster::DrawQueue::Change change = survey();
+    if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
+        m_pGLSystem->SetFrame(this,
+                              change.kind == OrvoRaster::DrawQueue::Change::Partial ? &change.rect : nullptr);
+        Clear();
+        renderScene();
+        m_pGLSystem->SetFrame(nullptr, nullptr);
+    }
     ++m_nFrames;
     if (m_pGLSystem->IsSoftware()) {
         // The card gave up during the scene; the rest of it is in memory.
@@ -122,6 +137,17 @@ void OrvoGLRenderWindow::Render() {
     }
     if (m_Presenter) m_Presenter(ReadBack());
     Present();
+}
+
+OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
+    if (!m_Queue.SurveyWanted() || !GetScene()) return OrvoRaster::DrawQueue::Change();
+    PrepareFramebuffer();
+    const OrvoColor& c = m_BackgroundColor;
+    m_Queue.BeginSurvey(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0);
+    m_pGLSystem->SetSurveying(true);
+    renderScene();
+    m_pGLSystem->SetSurveying(false);
+    return m_Queue.EndSurvey();
 }
 
 void OrvoGLRenderWindow::Present() {

@@ -7,6 +7,12 @@
 // object, rows top to bottom as the memory framebuffers hold them; copies (CopyToTexture) and
 // saved images are made from the read-back, so they hold what the card drew. When its render
 // system has fallen back to the rasteriser, the window works as the headless one does.
+//
+// A frame is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
+// nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
+// differs: every draw and the clear keep to that rectangle, the framebuffer object keeps the rest
+// of the last frame; an unchanged frame is only presented again. Whatever else draws into the
+// framebuffer object has the next frame drawn whole.
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
@@ -25,8 +31,11 @@ public:
     // Makes the window's framebuffer object the draw target, sized to the render target; false
     // when it cannot be made. What is drawn after makes the last read-back stale.
     bool BindForDrawing();
-    // Clears colour, depth and stencil (whatever the write masks) to the background colour.
+    // Clears colour, depth and stencil (whatever the write masks) to the background colour, in
+    // the frame's rectangle while it draws a frame only where it changed.
     void Clear();
+    // The framebuffer object was drawn into outside a frame: the next frame is drawn whole.
+    void ForgetFrames() { m_Queue.Forget(); }
     // Copies the image into the SDL window and shows it.
     void Present();
     // Reads the image into the memory framebuffer, for the rasteriser to draw on.
@@ -40,6 +49,8 @@ public:
 
 private:
     void releaseFramebuffer();
+    // Where the frame about to be drawn differs from the last one.
+    OrvoRaster::DrawQueue::Change survey();
 
     OrvoGLRenderSystem* m_pGLSystem;
     SDL_Window* m_pSDLWindow = nullptr;

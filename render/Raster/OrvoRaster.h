@@ -154,7 +154,12 @@ struct TextureLevel {
 struct TextureView {
     const TextureLevel* levels = nullptr;
     uint32_t levelCount = 0;
+    // Differs whenever the texels differ (a number no other content of any texture had); 0 when
+    // not known, which no frame takes as unchanged.
+    uint64_t stamp = 0;
 };
+// A new stamp for a texture's content.
+uint64_t NewTextureStamp();
 
 struct Sampler {
     uint32_t address = kAddressWrap;
@@ -468,6 +473,41 @@ public:
     // the draws after it are).
     void Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads);
 
+    // Frames. A window draws a frame as a clear of its whole framebuffer followed by its draws.
+    // Between BeginFrame and EndFrame the queue keeps what each waiting draw does (a hash of its
+    // states and triangle, and the pixels it may touch), so that the next frame draws only where
+    // it differs from the last one and keeps the rest of the framebuffer: the picture is the
+    // same, bit for bit, as the frame drawn whole. Whatever else writes into the framebuffer (a
+    // draw that does not wait in the queue, a draw outside a frame, another target in the
+    // frame, Forget) has the next frame drawn whole again. Frames that keep changing almost
+    // everywhere (a moving camera) are drawn whole without being compared for a while.
+    void BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads);
+    // Draws what the frame still needs.
+    void EndFrame();
+    // The framebuffer was written by other means: the next frame is drawn whole.
+    void Forget();
+    // Surveys, for a back end that draws elsewhere (on the graphics card) what the queue is told
+    // of: a survey is a frame whose draws are compared as a frame's are but never drawn, and
+    // EndSurvey says where the frame differs from the last survey's, so that the back end draws
+    // only there (and the back end must then draw the frame so). Forget or a direct draw has the
+    // next survey answer Whole. SurveyWanted is false while frames that kept changing almost
+    // everywhere rest from comparison (the frame is then drawn whole, without a survey).
+    struct Change {
+        enum Kind { Whole, Partial, Same } kind = Whole;
+        Rect rect;  // the pixels to draw again, for Partial
+    };
+    bool SurveyWanted();
+    void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
+    Change EndSurvey();
+    // How the frames so far were drawn, for tests and benchmarks.
+    struct FrameCounts {
+        uint64_t whole = 0;    // every pixel drawn again
+        uint64_t partial = 0;  // only where they differed from the last frame
+        uint64_t same = 0;     // nothing drawn: the same as the last frame
+        uint64_t pixels = 0;   // the pixels of the partial frames' changed rectangles
+    };
+    const FrameCounts& GetFrameCounts() const;
+
     // For DrawPrimitive.
     void SetTarget(Framebuffer& fb, DrawThreads* threads);
     void AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats);
@@ -475,6 +515,8 @@ public:
     bool AddTriangle(const span::Triangle& triangle);
     // The draw's triangles are all added: the queue's threads may start on them.
     void EndDraw();
+    // A draw into the target is made at once, not through the queue (after a Flush).
+    void NoteDirectDraw();
 
 private:
     struct Impl;

@@ -153,6 +153,20 @@ inline void StoreI(uint32_t* p, I x) {
 inline I Gather(const uint32_t* base, I index) {
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};
 }
+// The same, from one load of eight entries and a shuffle where every lane's index lies among
+// the eight from the first lane's on and those lie inside the table of `size` entries (texels
+// of a span that maps about one to one, or magnified, onto a texture row), else gathered: the
+// same values either way.
+inline I GatherNear(const uint32_t* base, I index, uint32_t size) {
+    const int32_t first = _mm256_cvtsi256_si32(index.v);
+    const __m256i offset = _mm256_sub_epi32(index.v, _mm256_set1_epi32(first));
+    const __m256i inside = _mm256_andnot_si256(_mm256_cmpgt_epi32(_mm256_setzero_si256(), offset),
+                                               _mm256_cmpgt_epi32(_mm256_set1_epi32(kLanes), offset));
+    if (_mm256_movemask_epi8(inside) == -1 && first >= 0 && uint32_t(first) + kLanes <= size)
+        return {_mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + first)), offset)};
+    return Gather(base, index);
+}
 
 }  // namespace avx2
 }  // namespace OrvoRaster

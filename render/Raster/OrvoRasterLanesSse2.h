@@ -167,6 +167,11 @@ inline I Gather(const uint32_t* base, I index) {
     return {_mm_set_epi32(int32_t(base[at[3]]), int32_t(base[at[2]]), int32_t(base[at[1]]),
                           int32_t(base[at[0]]))};
 }
+// The AVX2 lanes load neighbouring texels at once; four lanes of SSE2 have no shuffle by lane
+// index and gather them.
+inline I GatherNear(const uint32_t* base, I index, uint32_t) {
+    return Gather(base, index);
+}
 
 }  // namespace sse2
 }  // namespace OrvoRaster

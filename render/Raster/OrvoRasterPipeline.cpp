@@ -1135,10 +1135,12 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
     ctx.queue->SetTarget(fb, options ? options->threads : nullptr);
     ctx.planQueued = false;
     const bool fills = type == kTriangleList || type == kTriangleStrip || type == kTriangleFan;
-    if (ctx.kernel && fills && state.fill == kFillSolid)
+    if (ctx.kernel && fills && state.fill == kFillSolid) {
         MakePlan(ctx);
-    else
+    } else {
         ctx.queue->Flush();  // what is drawn at once comes after what waits
+        ctx.queue->NoteDirectDraw();
+    }
 
     const size_t count = indices ? indexCount : vertexCount;
     // Out-of-range indices are skipped rather than read past the vertices.
@@ -1215,8 +1217,95 @@ constexpr size_t kPublishEvery = 64;
 // and its clears cover the minimum, by the drawing thread alone otherwise.
 // How long a worker that has caught up watches for more before it sleeps.
 constexpr auto kWatch = std::chrono::microseconds(40);
+// A frame that differs from the last one over at least this share of the framebuffer (by the
+// area of the rectangle of its differences) is drawn whole; after this many such frames in a
+// row the next ones are drawn whole without being compared, for this many frames.
+constexpr double kWholeShare = 0.9;
+constexpr int kBusyFrames = 2;
+constexpr int kRestFrames = 16;
+
+static_assert(sizeof(span::Triangle) == 16 * 8 + 27 * 12 + 4, "a triangle holds no padding bytes");
+
+// Hashes of what a waiting draw does: each step mixes 64 bits in (a multiply and a shift, so
+// that order and every bit count).
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Add(uint64_t v) {
+        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    void Add(const void* p) { Add(uint64_t(reinterpret_cast<std::uintptr_t>(p))); }
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(uint64_t(bits));
+    }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const StageOperation& op) {
+        Add(uint64_t(op.op) | uint64_t(op.arg1) << 16 | uint64_t(op.arg2) << 32);
+        Add(op.manual1);
+        Add(op.manual2);
+        Add(op.manualAlpha1);
+        Add(op.manualAlpha2);
+        Add(op.factor);
+    }
+    // The words of plain data without padding.
+    void AddWords(const void* data, size_t bytes) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, sizeof word);
+            Add(word);
+        }
+        for (; i < bytes; ++i) Add(uint64_t(p[i]));
+    }
+};
+
+// A texture whose content is not known never hashes the same twice.
+std::atomic<uint64_t> g_nextStamp{1};
+
+uint64_t HashPlan(const span::DrawPlan& plan, span::Kernel kernel) {
+    Hasher h;
+    h.Add(reinterpret_cast<const void*>(kernel));
+    h.Add(plan.color);
+    h.Add(plan.depth);
+    h.Add(uint64_t(plan.width) | uint64_t(plan.stageCount) << 32);
+    for (int s = 0; s < plan.stageCount; ++s) {
+        const span::StagePlan& stage = plan.stages[s];
+        h.Add(uint64_t(stage.combines) | uint64_t(stage.sampled) << 1 | uint64_t(stage.lod) << 2 |
+              uint64_t(stage.mips) << 3);
+        h.Add(stage.texW);
+        h.Add(stage.texH);
+        h.Add(stage.texture == nullptr    ? 0
+              : stage.texture->stamp != 0 ? stage.texture->stamp
+                                          : g_nextStamp.fetch_add(1));
+        h.Add(uint64_t(stage.sampler.address) | uint64_t(stage.sampler.magFilter) << 16 |
+              uint64_t(stage.sampler.minFilter) << 32 | uint64_t(stage.sampler.mipFilter) << 48);
+        h.Add(stage.color);
+        h.Add(stage.alpha);
+    }
+    h.Add(uint64_t(plan.specular) | uint64_t(plan.addSpecular) << 1 | uint64_t(plan.fog) << 2 |
+          uint64_t(plan.depthTest) << 3 | uint64_t(plan.depthWrite) << 4 | uint64_t(plan.plainBlend) << 5 |
+          uint64_t(plan.fullMask) << 6);
+    h.Add(plan.fogColor);
+    h.Add(uint64_t(plan.depthFunc) | uint64_t(plan.alphaFunc) << 32);
+    h.Add(uint64_t(plan.alphaRef) | uint64_t(plan.writeMask) << 32);
+    h.Add(uint64_t(plan.srcBlend) | uint64_t(plan.dstBlend) << 21 | uint64_t(plan.blendOp) << 42);
+    h.Add(plan.blendConstant);
+    return h.h;
+}
 
 }  // namespace
+
+uint64_t NewTextureStamp() {
+    return g_nextStamp.fetch_add(1);
+}
 
 struct DrawQueue::Impl {
     // A draw, or a clear when it has no kernel.
@@ -1233,6 +1322,16 @@ struct DrawQueue::Impl {
     struct Entry {
         span::Triangle triangle;
         size_t draw;
+    };
+    // What one entry of a frame did: its hash and the pixels it may touch.
+    struct Seen {
+        uint64_t hash;
+        int64_t minX, minY, maxX, maxY;
+    };
+    // The rectangle that is drawn of every entry (the whole framebuffer unless clipped).
+    struct Clip {
+        bool on = false;
+        int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
     };
 
     std::unique_ptr<Entry[]> blocks[kMaxBlocks];
@@ -1251,6 +1350,25 @@ struct DrawQueue::Impl {
     std::mutex mutex;
     std::condition_variable more;
     std::vector<span::Counters> counters[kMaxWorkers + 1];  // per thread, per draw
+
+    // Frames (BeginFrame, EndFrame): what the entries of this frame and of the last did; whether
+    // the framebuffer still shows the last one as its entries drew it; whether this frame's are
+    // kept (the frame is compared) and whether part of it was drawn already.
+    bool inFrame = false;
+    bool surveying = false;
+    bool comparing = false;
+    bool flushedInFrame = false;
+    bool tainted = false;
+    std::vector<uint64_t> drawHashes;
+    std::vector<Seen> current, previous;
+    bool previousValid = false;
+    const uint32_t* previousColor = nullptr;
+    uint32_t previousWidth = 0, previousHeight = 0;
+    int busyFrames = 0, restFrames = 0;
+    double changedShare = 0.0;
+    enum DrawnAs { kWhole, kPartial, kSame } drawnAs = kWhole;
+    Clip clip;
+    FrameCounts frameCounts;
 
     Entry& EntryAt(size_t i) const { return blocks[i / kBlockEntries][i % kBlockEntries]; }
     Draw& DrawAt(size_t i) const { return drawBlocks[i / kBlockDraws][i % kBlockDraws]; }
@@ -1274,11 +1392,33 @@ struct DrawQueue::Impl {
         const Entry& entry = EntryAt(i);
         const Draw& draw = DrawAt(entry.draw);
         if (!draw.kernel) {
-            ClearRows(draw, rows);
+            ClearRows(draw, rows, clip);
             return;
         }
         if (counts.size() <= entry.draw) counts.resize(entry.draw + 1);
-        draw.kernel(draw.plan, entry.triangle, rows, counts[entry.draw]);
+        if (!clip.on) {
+            draw.kernel(draw.plan, entry.triangle, rows, counts[entry.draw]);
+            return;
+        }
+        span::Triangle t = entry.triangle;
+        if (!ClipTriangle(t, clip)) return;
+        draw.kernel(draw.plan, t, rows, counts[entry.draw]);
+    }
+
+    // The part of a triangle inside the rectangle: its box cut, its edge values moved to the
+    // box's new corner; every pixel inside gets what it got from the whole triangle (the kernels
+    // work each pixel out from its own position). False when nothing is left.
+    static bool ClipTriangle(span::Triangle& t, const Clip& c) {
+        const int64_t minX = std::max(t.minX, c.minX), minY = std::max(t.minY, c.minY);
+        const int64_t maxX = std::min(t.maxX, c.maxX), maxY = std::min(t.maxY, c.maxY);
+        if (minX >= maxX || minY >= maxY) return false;
+        for (int e = 0; e < 3; ++e)
+            t.rowStart[e] += (minX - t.minX) * t.stepX[e] + (minY - t.minY) * t.stepY[e];
+        t.minX = minX;
+        t.minY = minY;
+        t.maxX = maxX;
+        t.maxY = maxY;
+        return true;
     }
 
     // Fills n 32-bit words with one value sixteen bytes a store: a clear fills millions of
@@ -1294,18 +1434,65 @@ struct DrawQueue::Impl {
         for (; i < n; ++i) std::memcpy(out + 4 * i, &value, sizeof value);
     }
 
-    static void ClearRows(const Draw& clear, span::Rows rows) {
+    static void ClearRows(const Draw& clear, span::Rows rows, const Clip& clip) {
         const span::DrawPlan& fb = clear.plan;
         const uint32_t bands = (clear.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
+        uint32_t depthBits = 0;
+        std::memcpy(&depthBits, &clear.depth, sizeof depthBits);
         for (uint32_t band = rows.index; band < bands; band += rows.count) {
-            const size_t from = size_t(band << span::kBandShift) * fb.width;
-            const size_t to = size_t(std::min(clear.height, (band + 1) << span::kBandShift)) * fb.width;
-            FillWords(fb.color + from, to - from, clear.argb);
-            uint32_t depthBits = 0;
-            std::memcpy(&depthBits, &clear.depth, sizeof depthBits);
-            FillWords(fb.depth + from, to - from, depthBits);
-            std::fill(clear.stencilPlane + from, clear.stencilPlane + to, clear.stencil);
+            const uint32_t top = band << span::kBandShift;
+            const uint32_t bottom = std::min(clear.height, (band + 1) << span::kBandShift);
+            if (!clip.on) {
+                const size_t from = size_t(top) * fb.width, to = size_t(bottom) * fb.width;
+                FillWords(fb.color + from, to - from, clear.argb);
+                FillWords(fb.depth + from, to - from, depthBits);
+                std::fill(clear.stencilPlane + from, clear.stencilPlane + to, clear.stencil);
+                continue;
+            }
+            const int64_t y0 = std::max<int64_t>(top, clip.minY), y1 = std::min<int64_t>(bottom, clip.maxY);
+            const int64_t x0 = std::max<int64_t>(0, clip.minX), x1 = std::min<int64_t>(fb.width, clip.maxX);
+            if (x0 >= x1) continue;
+            for (int64_t y = y0; y < y1; ++y) {
+                const size_t from = size_t(y) * fb.width + size_t(x0), n = size_t(x1 - x0);
+                FillWords(fb.color + from, n, clear.argb);
+                FillWords(fb.depth + from, n, depthBits);
+                std::fill(clear.stencilPlane + from, clear.stencilPlane + from + n, clear.stencil);
+            }
         }
+    }
+
+    // The frame is no longer one whose picture the queue knows entry by entry.
+    void Taint() {
+        tainted = true;
+        previousValid = false;
+    }
+    // The rectangle where this frame's entries so far differ from the last frame's (the last
+    // frame whole), from the entries before the first difference and after the last one, which
+    // both frames share; false when the frames cannot be compared.
+    bool Differences(Clip& out) const {
+        if (!previousValid || !target || target->color.data() != previousColor ||
+            target->width != previousWidth || target->height != previousHeight)
+            return false;
+        size_t head = 0;
+        const size_t n = current.size(), m = previous.size();
+        while (head < n && head < m && current[head].hash == previous[head].hash) ++head;
+        size_t tail = 0;
+        while (tail < n - head && tail < m - head &&
+               current[n - 1 - tail].hash == previous[m - 1 - tail].hash)
+            ++tail;
+        out = Clip();
+        auto add = [&out](const Seen& seen) {
+            if (!out.on) {
+                out.on = true;
+                out.minX = seen.minX, out.minY = seen.minY, out.maxX = seen.maxX, out.maxY = seen.maxY;
+                return;
+            }
+            out.minX = std::min(out.minX, seen.minX), out.minY = std::min(out.minY, seen.minY);
+            out.maxX = std::max(out.maxX, seen.maxX), out.maxY = std::max(out.maxY, seen.maxY);
+        };
+        for (size_t i = head; i < n - tail; ++i) add(current[i]);
+        for (size_t i = head; i < m - tail; ++i) add(previous[i]);
+        return true;
     }
 
     // A worker: draws published entries until the stream is closed and everything is drawn.
@@ -1356,8 +1543,33 @@ struct DrawQueue::Impl {
             q.DrawEntry(i, span::Rows{index, q.workers}, q.counters[index]);
     }
 
+    // The areas the waiting entries cover inside the clip rectangle, which decide whether the
+    // threads share the drawing.
+    void ClippedAreas() {
+        triangleArea = clearArea = 0;
+        for (size_t i = 0; i < entries; ++i) {
+            const Entry& entry = EntryAt(i);
+            const bool clear = !DrawAt(entry.draw).kernel;
+            const int64_t minX = clear ? clip.minX : std::max(entry.triangle.minX, clip.minX);
+            const int64_t minY = clear ? clip.minY : std::max(entry.triangle.minY, clip.minY);
+            const int64_t maxX = clear ? clip.maxX : std::min(entry.triangle.maxX, clip.maxX);
+            const int64_t maxY = clear ? clip.maxY : std::min(entry.triangle.maxY, clip.maxY);
+            if (minX < maxX && minY < maxY)
+                (clear ? clearArea : triangleArea) += (maxX - minX) * (maxY - minY);
+        }
+    }
+
+    // Forgets every waiting entry (drawn, or not needed).
+    void DropAll() {
+        entries = 0;
+        draws = 0;
+        triangleArea = clearArea = 0;
+    }
+
     void Publish() {
         if (!streaming) {
+            // A compared frame is drawn once it is known where it differs; a survey never.
+            if ((comparing && !flushedInFrame) || surveying) return;
             if (!threads || threads->Count() < 2 || triangleArea < int64_t(threads->MinimumPixels() / 8))
                 return;
             streaming = true;
@@ -1390,7 +1602,11 @@ bool DrawQueue::Empty() const {
 
 void DrawQueue::SetTarget(Framebuffer& fb, DrawThreads* threads) {
     Impl& q = *m_pImpl;
-    if (q.target != &fb || (q.streaming && q.threads != threads)) Flush();
+    if (q.target != &fb || (q.streaming && q.threads != threads)) {
+        // The frame's entries are of one framebuffer.
+        if (q.target != &fb && q.target != nullptr && q.inFrame) q.Taint();
+        Flush();
+    }
     q.target = &fb;
     q.threads = threads;
 }
@@ -1398,10 +1614,15 @@ void DrawQueue::SetTarget(Framebuffer& fb, DrawThreads* threads) {
 void DrawQueue::AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats) {
     Impl& q = *m_pImpl;
     if (q.Full()) Flush();
+    if (!q.inFrame) q.previousValid = false;
     Impl::Draw& draw = q.NewDraw();
     draw.plan = plan;
     draw.kernel = kernel;
     draw.stats = stats;
+    if (q.comparing) {
+        if (q.drawHashes.size() < q.draws) q.drawHashes.resize(q.draws);
+        q.drawHashes[q.draws - 1] = HashPlan(plan, kernel);
+    }
 }
 
 bool DrawQueue::AddTriangle(const span::Triangle& t) {
@@ -1409,6 +1630,12 @@ bool DrawQueue::AddTriangle(const span::Triangle& t) {
     Impl::Entry& entry = q.NewEntry();
     entry.triangle = t;
     entry.draw = q.draws - 1;
+    if (q.comparing) {
+        Hasher h;
+        h.Add(q.drawHashes[entry.draw]);
+        h.AddWords(&t, sizeof t);
+        q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY});
+    }
     q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
     if (q.entries % kPublishEvery == 0) q.Publish();
     if (!q.Full()) return true;
@@ -1437,12 +1664,161 @@ void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stenc
     clear.height = fb.height;
     q.NewEntry().draw = q.draws - 1;
     q.clearArea += int64_t(fb.width) * fb.height;
+    if (!q.inFrame) q.previousValid = false;
+    if (q.comparing) {
+        Hasher h;
+        h.Add(fb.color.data());
+        h.Add(uint64_t(argb) | uint64_t(stencil) << 32);
+        h.Add(depth);
+        h.Add(uint64_t(fb.width) | uint64_t(fb.height) << 32);
+        q.current.push_back(Impl::Seen{h.h, 0, 0, int64_t(fb.width), int64_t(fb.height)});
+    }
     q.Publish();
+}
+
+void DrawQueue::BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil,
+                           DrawThreads* threads) {
+    Impl& q = *m_pImpl;
+    if (q.inFrame) EndFrame();
+    SetTarget(fb, threads);
+    Flush();
+    q.inFrame = true;
+    q.tainted = false;
+    q.flushedInFrame = false;
+    q.changedShare = 0.0;
+    q.drawnAs = Impl::kWhole;
+    q.current.clear();
+    q.surveying = false;
+    q.comparing = q.restFrames == 0;
+    if (q.restFrames > 0) --q.restFrames;
+    Clear(fb, argb, depth, stencil, threads);
+}
+
+bool DrawQueue::SurveyWanted() {
+    Impl& q = *m_pImpl;
+    if (q.restFrames == 0) return true;
+    --q.restFrames;
+    q.previousValid = false;
+    return false;
+}
+
+void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil) {
+    Impl& q = *m_pImpl;
+    if (q.inFrame) EndFrame();
+    SetTarget(fb, nullptr);
+    Flush();
+    q.inFrame = true;
+    q.surveying = true;
+    q.tainted = false;
+    q.flushedInFrame = false;
+    q.changedShare = 0.0;
+    q.drawnAs = Impl::kWhole;
+    q.current.clear();
+    q.comparing = true;
+    Clear(fb, argb, depth, stencil, nullptr);
+}
+
+DrawQueue::Change DrawQueue::EndSurvey() {
+    Impl& q = *m_pImpl;
+    Change change;
+    if (!q.inFrame || !q.surveying) return change;
+    Impl::Clip changed;
+    if (!q.tainted && q.Differences(changed)) {
+        const double area = double(q.target->width) * double(q.target->height);
+        const double pixels =
+            changed.on ? double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY) : 0.0;
+        q.changedShare = area > 0 ? pixels / area : 1.0;
+        if (!changed.on) {
+            change.kind = Change::Same;
+            q.drawnAs = Impl::kSame;
+        } else if (q.changedShare < kWholeShare) {
+            change.kind = Change::Partial;
+            change.rect = Rect{uint32_t(changed.minX), uint32_t(changed.minY), uint32_t(changed.maxX),
+                               uint32_t(changed.maxY)};
+            q.drawnAs = Impl::kPartial;
+            q.frameCounts.pixels += uint64_t(pixels);
+        }
+    }
+    q.DropAll();
+    EndFrame();
+    q.surveying = false;
+    return change;
+}
+
+void DrawQueue::EndFrame() {
+    Impl& q = *m_pImpl;
+    if (!q.inFrame) return;
+    Flush();
+    q.inFrame = false;
+    ++(q.drawnAs == Impl::kSame      ? q.frameCounts.same
+       : q.drawnAs == Impl::kPartial ? q.frameCounts.partial
+                                     : q.frameCounts.whole);
+    if (!q.comparing || q.tainted || !q.target) {
+        q.previousValid = false;
+    } else {
+        q.previous.swap(q.current);
+        q.previousValid = true;
+        q.previousColor = q.target->color.data();
+        q.previousWidth = q.target->width;
+        q.previousHeight = q.target->height;
+        // Frames that keep changing almost everywhere are not compared for a while.
+        q.busyFrames = q.changedShare >= kWholeShare ? q.busyFrames + 1 : 0;
+        if (q.busyFrames >= kBusyFrames) {
+            q.busyFrames = 0;
+            q.restFrames = kRestFrames;
+        }
+    }
+    q.comparing = false;
+    q.current.clear();
+}
+
+void DrawQueue::Forget() {
+    Impl& q = *m_pImpl;
+    q.previousValid = false;
+    if (q.inFrame) q.tainted = true;
+}
+
+void DrawQueue::NoteDirectDraw() {
+    Forget();
+}
+
+const DrawQueue::FrameCounts& DrawQueue::GetFrameCounts() const {
+    return m_pImpl->frameCounts;
 }
 
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
     if (q.entries == 0) return;
+    // A survey draws nothing.
+    if (q.surveying) {
+        q.DropAll();
+        return;
+    }
+    // The first flush of a compared frame draws only where the frame differs from the last one
+    // (a frame that streams to the workers is never compared).
+    if (q.inFrame && q.comparing && !q.flushedInFrame && !q.tainted && !q.streaming) {
+        Impl::Clip changed;
+        const double area = double(q.target->width) * double(q.target->height);
+        if (!q.Differences(changed)) {
+            q.changedShare = 0.0;
+        } else if (!changed.on) {
+            q.changedShare = 0.0;
+            q.drawnAs = Impl::kSame;
+            q.DropAll();
+            q.flushedInFrame = true;
+            return;
+        } else {
+            const double pixels = double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY);
+            q.changedShare = area > 0 ? pixels / area : 1.0;
+            if (q.changedShare < kWholeShare) {
+                q.clip = changed;
+                q.drawnAs = Impl::kPartial;
+                q.frameCounts.pixels += uint64_t(pixels);
+                q.ClippedAreas();
+            }
+        }
+    }
+    if (q.inFrame) q.flushedInFrame = true;
     // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
     // shared flush, or the drawing thread's (0).
     unsigned int from = 0, to = 1;
@@ -1474,9 +1850,8 @@ void DrawQueue::Flush() {
         }
         counts.clear();
     }
-    q.entries = 0;
-    q.draws = 0;
-    q.triangleArea = q.clearArea = 0;
+    q.DropAll();
+    q.clip = Impl::Clip();
 }
 
 }  // namespace OrvoRaster

@@ -104,7 +104,8 @@ inline I Address(I i, uint32_t size, uint32_t mode) {
 }
 
 inline C4 Texels(const TextureLevel& level, I x, I y) {
-    return Unpack(Gather(level.texels, MulLo(y, SetI(static_cast<int32_t>(level.width))) + x));
+    return Unpack(GatherNear(level.texels, MulLo(y, SetI(static_cast<int32_t>(level.width))) + x,
+                             level.width * level.height));
 }
 
 inline C4 SamplePoint(const TextureLevel& level, uint32_t mode, F u, F v) {

@@ -11,6 +11,7 @@
 
 #include "platform/GraphicsInfo.h"
 #include "platform/PixelWindow.h"
+#include "support/XvfbServer.h"
 
 namespace {
 
@@ -111,46 +112,6 @@ TEST(PixelWindowTest, OpenGlIsReadFromTheDisplay) {
     EXPECT_GE(gl->major * 10 + gl->minor, 33) << gl->version;
 }
 
-// An X server of our own (Xvfb) on a display number it picks, ended with the test.
-class XvfbServer {
-public:
-    XvfbServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        m_nPid = ::fork();
-        if (m_nPid == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten",
-                     "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // Bounded: the server writes its display number once it accepts clients.
-        std::string number;
-        for (int i = 0; i < 100 && number.find('\n') == std::string::npos; ++i) {
-            pollfd p = {fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 100) != 1) continue;
-            char buffer[16];
-            const ssize_t got = ::read(fds[0], buffer, sizeof(buffer));
-            if (got <= 0) break;
-            number.append(buffer, size_t(got));
-        }
-        ::close(fds[0]);
-        if (number.find('\n') != std::string::npos) m_strDisplay = ":" + number.substr(0, number.find('\n'));
-    }
-    ~XvfbServer() {
-        if (m_nPid <= 0) return;
-        ::kill(m_nPid, SIGTERM);
-        ::waitpid(m_nPid, nullptr, 0);
-    }
-    const std::string& Display() const { return m_strDisplay; }
-
-private:
-    pid_t m_nPid = -1;
-    std::string m_strDisplay;
-};
-
 // Presses and releases keys on an X display through the XTest extension, as a user would.
 class FakeKeyboard {
 public:
@@ -191,7 +152,7 @@ private:
 
 // A key held before the program starts is seen, as the launcher's F7 and F8 need.
 TEST(PixelWindowTest, KeysHeldOnTheDisplayAreSeen) {
-    XvfbServer server;
+    orvotest::XvfbServer server;
     if (server.Display().empty()) GTEST_SKIP() << "no Xvfb here (Debian package xvfb)";
     FakeKeyboard keyboard(server.Display());
     if (!keyboard.IsReady()) GTEST_SKIP() << "no XTest here (libxtst6)";

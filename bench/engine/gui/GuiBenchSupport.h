@@ -203,6 +203,17 @@ public:
     CEngineGui(const CEngineGui&) = delete;
     CEngineGui& operator=(const CEngineGui&) = delete;
 
+    // The frame drawn into the window by the back end, every pixel finished; `whole` draws all
+    // of it again, else only where it changed since the last frame.
+    void DrawFrame(bool whole) {
+        if (whole) m_pWindow->GetDrawQueue().Forget();
+        m_pWindow->Render();
+        m_pWindow->FlushDraws();
+    }
+    const OrvoRaster::DrawQueue::FrameCounts& FrameCounts() const {
+        return m_pWindow->GetDrawQueue().GetFrameCounts();
+    }
+
     COrvoGLRenderer* renderer = nullptr;
     CSystem* system = nullptr;
 

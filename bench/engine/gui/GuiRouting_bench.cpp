@@ -3,8 +3,10 @@
 // every window rebuilding and replaying its render cache.
 //
 // The window under the pointer is found from the top down, into a child's subtree only where
-// the point lies inside it; its baseline in the same run is the walk that looks into every
-// visible window's subtree (BM_HitTestEveryWindow against BM_HitTestTopDown, the same points).
+// the point lies inside it; its baseline in the same run is the walk it replaced, as it was
+// (CWindow::GetChildAtPosition before the subtrees were passed over: into every visible child's
+// subtree first, then the child itself), over the same points (BM_HitTestPreviousWalk against
+// BM_HitTestTopDown). Both find the same windows.
 
 #include "OrvoGUIWindowFactory.h"
 #include "engine/gui/GuiBenchSupport.h"
@@ -102,14 +104,14 @@ void BM_RouteMouseMove(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteMouseMove);
 
-// The walk that looks into every visible subtree before testing a child itself: what the hit
-// test did before it looked only where the point can be.
-CWindow* EveryWindowAt(const CWindow& parent, const CVector2& position) {
-    const CVector<CWindow*>& list = parent.GetDrawList();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+// The hit test's previous implementation, statement for statement (the member function's body,
+// its draw list read through the accessor).
+CWindow* PreviousGetChildAtPosition(const CWindow& parent, const CVector2& position) {
+    const CVector<CWindow*>& drawList = parent.GetDrawList();
+    for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         CWindow* child = *it;
         if (!child->IsVisible()) continue;
-        if (CWindow* deeper = EveryWindowAt(*child, position)) return deeper;
+        if (CWindow* deeper = PreviousGetChildAtPosition(*child, position)) return deeper;
         if (child->IsHit(position)) return child;
     }
     return nullptr;
@@ -123,16 +125,23 @@ void BM_HitTestTopDown(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTestTopDown);
 
-void BM_HitTestEveryWindow(benchmark::State& state) {
+void BM_HitTestPreviousWalk(benchmark::State& state) {
     Screen screen;
+    // The same answers, or the comparison would mean nothing.
+    for (int step = 0; step < 1000; ++step)
+        if (PreviousGetChildAtPosition(*screen.sheet, PointOfStep(step)) !=
+            screen.sheet->GetChildAtPosition(PointOfStep(step))) {
+            state.SkipWithError("the walks find different windows");
+            return;
+        }
     int step = 0;
     for (auto _ : state) {
         const CVector2 point = PointOfStep(step++);
-        benchmark::DoNotOptimize(EveryWindowAt(*screen.sheet, point));
+        benchmark::DoNotOptimize(PreviousGetChildAtPosition(*screen.sheet, point));
     }
     state.counters["windows"] = screen.windowCount;
 }
-BENCHMARK(BM_HitTestEveryWindow);
+BENCHMARK(BM_HitTestPreviousWalk);
 
 void BM_LayoutAndCacheScreen(benchmark::State& state) {
     Screen screen;

@@ -1,7 +1,12 @@
-// Destroying a screen of windows, as the game's end and a GUI reload destroy every screen: a
-// sheet of 500 and one of 4000 plain windows in one run, the smaller the baseline of the larger.
-// The time per window ("per_window") stays the same as the screen grows: a window that goes
-// searches the others only when it once held the capture.
+// Building and destroying a screen of windows, as the GUI's load builds every screen and the
+// game's end and a GUI reload destroy them: a sheet of 500 and one of 4000 plain windows in one
+// run, the smaller the baseline of the larger. The time per window ("per_window") stays the same
+// as the screen grows: a window that goes searches the others only when it once held the
+// capture, and one that joins its parent tells its siblings of the z change only where one of
+// them listens (BM_AddChildren/listened: one sibling listens, so every addition is told to all
+// the siblings there are, which grows with them).
+
+#include <vector>
 
 #include "engine/gui/GuiBenchSupport.h"
 
@@ -30,5 +35,48 @@ void BM_DestroyScreen(benchmark::State& state) {
     delete system;
 }
 BENCHMARK(BM_DestroyScreen)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+class CCountZ : public CEventFunctor {
+public:
+    bool operator()(const CEventArgs&) override {
+        ++heard;
+        return false;
+    }
+    long heard = 0;
+};
+
+void BM_AddChildren(benchmark::State& state) {
+    CNullRenderer* renderer = new CNullRenderer();
+    CSystem* system = new CSystem(renderer);
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    const int count = int(state.range(0));
+    const bool listened = state.range(1) != 0;
+    CCountZ counter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWindow* sheet = windows.CreateWindow("DefaultWindow", "screen");
+        std::vector<CWindow*> children;
+        for (int i = 0; i < count; ++i) children.push_back(windows.CreateWindow("DefaultWindow", ""));
+        if (listened) children[0]->SubscribeEvent("ZChanged", new CFunctorBinder(&counter));
+        state.ResumeTiming();
+        for (CWindow* child : children) sheet->AddChildWindow(child);
+        state.PauseTiming();
+        windows.DestroyWindow(sheet);
+        windows.CleanDeadPool();
+        state.ResumeTiming();
+    }
+    state.counters["per_window"] =
+        benchmark::Counter(double(state.iterations()) * double(count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["heard"] = double(counter.heard);
+    delete system;
+}
+BENCHMARK(BM_AddChildren)
+    ->ArgNames({"windows", "listened"})
+    ->Args({500, 0})
+    ->Args({4000, 0})
+    ->Args({500, 1})
+    ->Args({4000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -86,6 +86,9 @@ public:
     // card (OpenGL) draws into it and presents there, instead of making a window of its own. The
     // window stays its owner's; it must have been made with SDL_WINDOW_OPENGL to be drawn into.
     virtual SDL_Window* GetSDLWindow() const { return nullptr; }
+    // The SDL window made ready for OpenGL, for the back end that draws with it: an owner whose
+    // windows are plain until then makes this one again for OpenGL (its SDL window changes).
+    virtual SDL_Window* GetOpenGLWindow() { return GetSDLWindow(); }
 };
 
 // Makes the windows the engine creates itself, and carries their messages.

@@ -220,7 +220,8 @@ private:
 // A window found from a name suffix: the window itself for an empty suffix.
 ORVOGUI_EXPORT const CWindow& FacTargetWindow(const CWindow& window, const CString& suffix);
 
-class ORVOGUI_EXPORT CPropertyDefinitionBase : public CProperty {
+// A look's definitions are shared by the look (and its copies) and every window that took it.
+class ORVOGUI_EXPORT CPropertyDefinitionBase : public CProperty, public CReferenced {
 public:
     CPropertyDefinitionBase(const CString& name, const CString& help, const CString& initial, bool redraw,
                             bool layout)

@@ -35,16 +35,11 @@ SWidgetLookRecords::SWidgetLookRecords(const SWidgetLookRecords& other)
       m_Sections(other.m_Sections),
       m_States(other.m_States),
       m_Areas(other.m_Areas),
-      m_Properties(other.m_Properties) {
-    for (const CPropertyDefinition* d : other.m_Definitions)
-        m_Definitions.push_back(new CPropertyDefinition(*d));
-    for (const CPropertyLinkDefinition* l : other.m_Links) m_Links.push_back(new CPropertyLinkDefinition(*l));
-}
+      m_Properties(other.m_Properties),
+      m_Definitions(other.m_Definitions),
+      m_Links(other.m_Links) {}
 
-SWidgetLookRecords::~SWidgetLookRecords() {
-    for (CPropertyDefinition* d : m_Definitions) delete d;
-    for (CPropertyLinkDefinition* l : m_Links) delete l;
-}
+SWidgetLookRecords::~SWidgetLookRecords() = default;
 
 namespace {
 
@@ -94,12 +89,12 @@ void AddPropertyInitialiser(CWidgetLookFeel& look, const CFacPropertyInitialiser
 
 void AddPropertyDefinition(CWidgetLookFeel& look, const CString& name, const CString& initial, bool redraw,
                            bool layout) {
-    look.Records().m_Definitions.push_back(new CPropertyDefinition(name, initial, redraw, layout));
+    look.Records().m_Definitions.emplace_back(new CPropertyDefinition(name, initial, redraw, layout));
 }
 
 void AddPropertyLinkDefinition(CWidgetLookFeel& look, const CString& name, const CString& suffix,
                                const CString& target, const CString& initial, bool redraw, bool layout) {
-    look.Records().m_Links.push_back(
+    look.Records().m_Links.emplace_back(
         new CPropertyLinkDefinition(name, suffix, target, initial, redraw, layout));
 }
 
@@ -167,25 +162,38 @@ public:
     CLookNesting& operator=(const CLookNesting&) = delete;
 };
 
+// A definition that does not notify its writes while it lives, whatever leaves the scope: other
+// windows share the definition.
+class CQuietDefinition {
+public:
+    explicit CQuietDefinition(const CPropertyDefinitionBase& definition) : m_Definition(definition) {
+        m_Definition.SetNotify(false);
+    }
+    ~CQuietDefinition() { m_Definition.SetNotify(true); }
+    CQuietDefinition(const CQuietDefinition&) = delete;
+    CQuietDefinition& operator=(const CQuietDefinition&) = delete;
+
+private:
+    const CPropertyDefinitionBase& m_Definition;
+};
+
 }  // namespace
 
 void CWidgetLookFeel::InitialiseWidget(CWindow& window) const {
     const CLookNesting nesting(m_strName, window);
     const SWidgetLookRecords& records = *m_pRecords;
     for (const CWidgetComponent& child : records.m_Children) child.Create(window);
-    // The window keeps copies of the look's definitions: the look may be replaced or erased
-    // while the window lives.
-    for (const CPropertyDefinition* definition : records.m_Definitions) {
-        CPropertyDefinition* own = new CPropertyDefinition(*definition);
-        window.AdoptProperty(own);
-        own->SetNotify(false);
-        window.SetProperty(own->GetName(), own->GetDefault(&window));
-        own->SetNotify(true);
-    }
-    for (const CPropertyDefinition* definition : records.m_Definitions)
+    // The window holds the look's definitions: they stay while it does, though the look may be
+    // replaced or erased meanwhile.
+    for (const CRefPtr<CPropertyDefinition>& definition : records.m_Definitions) {
+        window.ShareProperty(definition.Get(), definition.Get());
+        const CQuietDefinition quiet(*definition);
         window.SetProperty(definition->GetName(), definition->GetDefault(&window));
-    for (const CPropertyLinkDefinition* link : records.m_Links) {
-        window.AdoptProperty(new CPropertyLinkDefinition(*link));
+    }
+    for (const CRefPtr<CPropertyDefinition>& definition : records.m_Definitions)
+        window.SetProperty(definition->GetName(), definition->GetDefault(&window));
+    for (const CRefPtr<CPropertyLinkDefinition>& link : records.m_Links) {
+        window.ShareProperty(link.Get(), link.Get());
         window.SetProperty(link->GetName(), link->GetDefault(&window));
     }
     for (const CFacPropertyInitialiser& initialiser : records.m_Properties) initialiser.Apply(window);

@@ -110,7 +110,8 @@ using CFacStateImagery = CStateImagery;
 using CFacNamedArea = CNamedArea;
 using CFacChild = CWidgetComponent;
 
-// Owns its property definitions; windows that take the look get copies of their own.
+// Holds its property definitions, which copies of the records and the windows that take the look
+// share: a window keeps those it has after the look is replaced or erased.
 struct ORVOGUI_EXPORT SWidgetLookRecords {
     ORVO_HEAP_OPERATORS
     SWidgetLookRecords() = default;
@@ -123,8 +124,8 @@ struct ORVOGUI_EXPORT SWidgetLookRecords {
     CMap<CString, CStateImagery> m_States;
     CMap<CString, CNamedArea> m_Areas;
     CVector<CFacPropertyInitialiser> m_Properties;
-    CVector<CPropertyDefinition*> m_Definitions;
-    CVector<CPropertyLinkDefinition*> m_Links;
+    CVector<CRefPtr<CPropertyDefinition>> m_Definitions;
+    CVector<CRefPtr<CPropertyLinkDefinition>> m_Links;
 };
 
 // The look's record operations, named as the look's own.

@@ -6,7 +6,10 @@ namespace {
 
 CLinkNodePool* g_pNodePool = nullptr;
 CLinkNode* g_pNodeArray = nullptr;
+void* g_pNodeBlock = nullptr;
 unsigned g_nNodeArrayCount = 0;
+
+constexpr size_t kCacheLine = 64;
 
 }  // namespace
 
@@ -133,7 +136,6 @@ bool CLinkNodePool::Register(CLinkNode* nodes, unsigned count) {
     m_nFreeFront = 0;
     for (unsigned i = 0; i < count; ++i) {
         nodes[i].m_nIndex = static_cast<int32_t>(i);
-        nodes[i].m_bOwnerTracked = true;
         nodes[i].m_pListOwner = nullptr;
         m_pFreeRing[i] = i;
         m_freeList.Enroll(&nodes[i]);
@@ -159,7 +161,13 @@ void KernelCreateLinkNodePool(unsigned count) {
     }
     CLinkNodePool* pool = new CLinkNodePool;
     if (pool == nullptr) ORVO_KERNEL_FATAL();
-    g_pNodeArray = KernelNewArray<CLinkNode>(count);
+    // The nodes start on a cache line, so each fills one.
+    g_pNodeBlock = OrvoMem_AllocSize(sizeof(CLinkNode) * count + kCacheLine - 1);
+    if (g_pNodeBlock == nullptr) ORVO_KERNEL_FATAL();
+    const uintptr_t start =
+        (reinterpret_cast<uintptr_t>(g_pNodeBlock) + kCacheLine - 1) & ~uintptr_t(kCacheLine - 1);
+    g_pNodeArray = reinterpret_cast<CLinkNode*>(start);
+    for (unsigned i = 0; i < count; ++i) new (g_pNodeArray + i) CLinkNode();
     g_nNodeArrayCount = count;
     pool->Register(g_pNodeArray, count);
     g_pNodePool = pool;
@@ -168,7 +176,9 @@ void KernelCreateLinkNodePool(unsigned count) {
 void KernelDestroyLinkNodePool() {
     delete g_pNodePool;
     g_pNodePool = nullptr;
-    KernelDeleteArray(g_pNodeArray, g_nNodeArrayCount);
+    for (unsigned i = 0; i < g_nNodeArrayCount; ++i) g_pNodeArray[i].~CLinkNode();
+    OrvoMem_Free(g_pNodeBlock);
+    g_pNodeBlock = nullptr;
     g_pNodeArray = nullptr;
     g_nNodeArrayCount = 0;
 }

@@ -26,23 +26,29 @@
 
 class CLinkList;
 
+// One cache line: the pool's nodes are handed out in turn from a ring of 102,400, each long after
+// it was last touched, so a node that fills one line (the pool's array starts on a line) is
+// fetched at once. A node of the pool has its index; it knows which of the pool's lists holds it
+// (intrusive nodes elsewhere have none, -1).
 struct ORVO_KERNEL_EXPORT CLinkNode {
     int32_t m_nIndex = -1;
+    int32_t m_nTag = -1;
     CLinkNode* m_pPoolPrev = nullptr;
     CLinkNode* m_pPoolNext = nullptr;
-    bool m_bOwnerTracked = false;
     CLinkList* m_pPoolOwner = nullptr;
-    int32_t m_nTag = -1;
     void* m_pValue = nullptr;
     CLinkNode* m_pPrev = nullptr;
     CLinkNode* m_pNext = nullptr;
     CLinkList* m_pListOwner = nullptr;
 
+    bool IsOwnerTracked() const { return m_nIndex >= 0; }
     unsigned GetHandle() const { return static_cast<unsigned>(m_nIndex); }
     void* GetValue() const { return m_pValue; }
     CLinkNode* GetNext() const { return m_pNext; }
     CLinkNode* GetPrev() const { return m_pPrev; }
 };
+
+static_assert(sizeof(CLinkNode) == 64, "a list node fills one cache line");
 
 class CLinkNodePool;
 
@@ -168,7 +174,7 @@ inline bool CLinkList::IsMember(const CLinkNode* node) const {
     if (node == nullptr) ORVO_KERNEL_FATAL();
     if (m_bNodeMode) return m_nCount != 0 && node->m_pListOwner == this;
     if (m_nNodeCount == 0) return false;
-    if (node->m_bOwnerTracked) return node->m_pPoolOwner == this;
+    if (node->IsOwnerTracked()) return node->m_pPoolOwner == this;
     return IsUntrackedMember(node);
 }
 
@@ -338,10 +344,7 @@ inline CLinkNode* CLinkNodePool::AllocNode(CLinkList* owner) {
     if (free > kFetchAhead) {
         unsigned ahead = m_nFreeFront + kFetchAhead - 1;
         if (ahead >= m_nCount) ahead -= m_nCount;
-        // A node may straddle two cache lines.
-        const char* bytes = reinterpret_cast<const char*>(&m_pNodes[m_pFreeRing[ahead]]);
-        __builtin_prefetch(bytes, 1);
-        __builtin_prefetch(bytes + sizeof(CLinkNode) - 1, 1);
+        __builtin_prefetch(&m_pNodes[m_pFreeRing[ahead]], 1);
     }
     m_freeList.Withdraw(node);
     m_usedList.Enroll(node);

@@ -52,6 +52,10 @@ public:
         m_pWindow->PresentImage(pixels, width, height);
     }
     SDL_Window* GetSDLWindow() const override { return m_pWindow->GetSDLWindow(); }
+    SDL_Window* GetOpenGLWindow() override {
+        m_pWindow->UseOpenGL();
+        return m_pWindow->GetSDLWindow();
+    }
 
 private:
     platform::Window* m_pWindow;

@@ -222,3 +222,85 @@ TEST_F(WindowTest, SheetDefaults) {
     EXPECT_EQ(sheet->GetPixelSize(), CSize(800, 600));
     EXPECT_FALSE(sheet->IsHit(CVector2(10, 10)));
 }
+
+// The 44 window events are there for every window, subscribed to and fired as events a window
+// adds itself, while a window nobody subscribes to holds no event record at all.
+TEST_F(WindowTest, EveryWindowEventIsThereThoughOnlySubscribedOnesKeepARecord) {
+    CWindow* window = Make("W", sheet, 0, 0, 10, 10);
+    EXPECT_TRUE(window->HasNoEvents());
+    const char* const events[] = {
+        "Updated",      "ParentSized",        "Sized",           "Moved", "Shown", "ZChanged", "MouseClick",
+        "CharacterKey", "DragDropItemEnters", "MouseTripleClick"};
+    for (const char* name : events) EXPECT_TRUE(window->IsEventPresent(StringFromUTF8(name))) << name;
+    EXPECT_FALSE(window->IsEventPresent(StringFromUTF8("mouseclick")));
+    EXPECT_THROW(window->AddEvent(StringFromUTF8("Sized")), CAlreadyExistsException);
+    EXPECT_THROW(
+        window->SubscribeEvent("Nothing", new CSimpleFuncBinder([](const CEventArgs&) { return true; })),
+        CUnknownObjectException);
+    CWindowEventArgs unheard(window);
+    window->FireEvent(StringFromUTF8("Moved"), unheard, StringFromUTF8("Window"));
+    EXPECT_FALSE(unheard.m_bHandled);
+    EXPECT_TRUE(window->HasNoEvents());
+    CWindowEventArgs unknown(window);
+    EXPECT_THROW(window->FireEvent(StringFromUTF8("Nothing"), unknown, StringFromUTF8("Window")),
+                 CUnknownObjectException);
+
+    EventLog log;
+    log.Watch(window, "Moved");
+    log.Watch(window, "Sized");
+    EXPECT_FALSE(window->HasNoEvents());
+    window->SetArea(CURect(CUVector2(CUDim(0, 5), CUDim(0, 5)), CUVector2(CUDim(0, 25), CUDim(0, 25))));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"W:Moved", "W:Sized"}));
+    // A subscription without a group comes after the ones before it on the same event.
+    CWindowEventArgs moved(window);
+    window->SubscribeEvent("Moved", new CSimpleFuncBinder([](const CEventArgs&) { return true; }));
+    window->FireEvent(StringFromUTF8("Moved"), moved, StringFromUTF8("Window"));
+    EXPECT_TRUE(moved.m_bHandled);
+    EXPECT_EQ(log.entries.back(), "W:Moved");
+}
+
+// A z change of a window is heard by every sibling that listens to ZChanged, whether it listened
+// before it joined its parent or after, and by the global set's subscribers; with nobody
+// listening it still asks the system for a redraw.
+TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
+    CWindow* parent = Make("P", sheet, 0, 0, 100, 100);
+    CWindow* early = windows->CreateWindow("DefaultWindow", "Early");
+    EventLog log;
+    log.Watch(early, "ZChanged");
+    parent->AddChildWindow(early);  // early hears its own addition
+    CWindow* quiet = Make("Quiet", parent, 0, 0, 10, 10);
+    CWindow* late = Make("Late", parent, 0, 0, 10, 10);
+    log.Watch(late, "ZChanged");
+    Make("New", parent, 0, 0, 10, 10);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Early:ZChanged", "Early:ZChanged", "Early:ZChanged",
+                                                     "Early:ZChanged", "Late:ZChanged"}));
+    log.entries.clear();
+    parent->RemoveChildWindow(late);  // late alone hears its own removal
+    quiet->MoveToFront();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Late:ZChanged", "Early:ZChanged"}));
+    // Without any listener among the siblings the system still redraws.
+    log.entries.clear();
+    CWindow* lone = Make("Lone", sheet, 0, 0, 10, 10);
+    CWindow* child = Make("Child", lone, 0, 0, 5, 5);
+    system->Render();
+    ASSERT_FALSE(system->IsRedrawRequested());
+    child->MoveToFront();
+    Make("Other", lone, 0, 0, 5, 5);
+    EXPECT_TRUE(system->IsRedrawRequested());
+    // A global subscriber hears every sibling.
+    int heard = 0;
+    static int* s_pHeard = nullptr;
+    s_pHeard = &heard;
+    CConnection global = CGlobalEventSet::GetSingleton().SubscribeEvent(
+        StringFromUTF8("Window/ZChanged"), new CSimpleFuncBinder([](const CEventArgs&) {
+            ++*s_pHeard;
+            return false;
+        }));
+    Make("Third", lone, 0, 0, 5, 5);
+    EXPECT_EQ(heard, 3);
+    global->Disconnect();
+    // The listeners go before the log they write into.
+    windows->DestroyWindow(parent);
+    windows->DestroyWindow(late);
+    system->Render();
+}

@@ -51,6 +51,7 @@ public:
 
     bool Ready() const { return m_bReady; }
     bool Running() const { return m_Pid > 0; }
+    pid_t Pid() const { return m_Pid; }
     const orvotest::TempFolder& Run() const { return m_Run; }
 
     // Starts the game on the script with the account's scripted log-on; extra settings go into

@@ -14,6 +14,9 @@
 #include "game/system/GameAppTestSupport.h"
 #include "ovm/OrvoOVMSerializer.h"
 #include "platform/Path.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "system/ScreenshotWriter.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
     m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
     m_pApp->SaveScreenshot();
     m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(m_Folder.Folder().Read("Documents/SHOT/SHOT_000.png"), "from an earlier run");
     for (const char* name : {"Documents/SHOT/SHOT_001.png", "Documents/SHOT/SHOT_002.png"}) {
@@ -119,6 +123,7 @@ TEST_F(Screenshots, APictureTakenWhileTheLastOnesNoticeShowsLeavesTheNoticeOut) 
     const std::string first = m_pApp->SaveScreenshot();
     m_pWindow->Render();  // a frame with the notice
     const std::string second = m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
     EXPECT_TRUE(s_bShown) << "the second picture has its notice";
     for (const std::string& path : {first, second}) {
         const Picture picture = ReadPng(path);
@@ -136,6 +141,7 @@ TEST_F(Screenshots, EditionFourWritesBesideTheProgramWithoutNotice) {
     s_pNotices = &notices;
     m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
     m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
     EXPECT_EQ(notices, 0);
     EXPECT_TRUE(ReadPng(m_Folder.Folder() / "ScreenShot/SHOT_000.png").read);
 }
@@ -192,6 +198,7 @@ TEST_F(ModelSnapshots, SnapshotsAreNumberedModelFilesOfTheWholeSubtree) {
 
     // The pictures of the run go where the first snapshot placed the group.
     m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
     EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Screenshot/SHOT_000.png").read);
 }
 
@@ -202,6 +209,43 @@ TEST_F(ModelSnapshots, AfterAPictureSnapshotsGoToThePicturesFolder) {
     EXPECT_NE(Model("Documents/SHOT/rzk_000.ovm"), "");
     m_pApp->SaveModelSnapshot(nullptr);
     EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/rzk_001.ovm")) << "no node, no file";
+}
+
+// The writer's pictures are the pixels handed over, written in order by its own thread: opaque
+// ones with their fourth byte set, the others with their alpha; one that cannot be written is
+// reported and the rest are still written; what waits when the writer goes is written first.
+TEST(ScreenshotWriter, WritesEveryPictureAsHandedOverAndReportsOneThatCannotBe) {
+    orvotest::TempFolder folder;
+    orvotest::ReportCapture reports;
+    auto pixels = [](uint8_t blue, uint8_t alpha) {
+        std::vector<uint8_t> bytes(8 * 6 * 4);
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            bytes[i] = blue, bytes[i + 1] = 20, bytes[i + 2] = 30, bytes[i + 3] = alpha;
+        }
+        return bytes;
+    };
+    {
+        CScreenshotWriter writer;
+        writer.Write(pixels(200, 0), 8, 6, true, folder / "opaque.png");
+        writer.Write(pixels(100, 128), 8, 6, false, folder / "no-such-folder/lost.png");
+        writer.Write(pixels(50, 128), 8, 6, false, folder / "alpha.png");
+        writer.Wait();
+        EXPECT_EQ(writer.Pending(), 0u);
+        const Picture opaque = ReadPng(folder / "opaque.png");
+        ASSERT_TRUE(opaque.read);
+        EXPECT_EQ(opaque.width, 8u);
+        EXPECT_EQ(opaque.rgb[2], 200);  // blue, written opaque: not darkened by an alpha of 0
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, (folder / "alpha.png").c_str()));
+        EXPECT_NE(image.format & PNG_FORMAT_FLAG_ALPHA, 0u) << "its own alpha is kept";
+        png_image_free(&image);
+        EXPECT_NE(reports.Text().find("lost.png"), std::string::npos) << reports.Text();
+        for (int i = 0; i < 5; ++i)
+            writer.Write(pixels(uint8_t(i), 0), 8, 6, true, folder / ("late" + std::to_string(i) + ".png"));
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(ReadPng(folder / ("late" + std::to_string(i) + ".png")).read) << i;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Buffer/OrvoPixelBuffer.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoScene.h"
+#include "platform/Report.h"
 #include "render/GL/GLScene.h"
 
 namespace gl_test {
@@ -234,6 +237,75 @@ OrvoRaster::Framebuffer CardCopy(const Scene& scene, bool& software) {
     }
     OrvoWindowSystem::SetCurrent(nullptr);
     return image;
+}
+
+// What a scene of the tests draws: a textured, blended backdrop, a triangle across it and a small
+// quad over both, straight through the render system as the window's scene renders.
+class DrawnScene : public OrvoRenderable {
+public:
+    explicit DrawnScene(OrvoGLRenderSystem* rs) : m_Context(rs), m_pSystem(rs) {
+        m_pTexture = m_Context.Texture(ORVOPF_A8R8G8B8, 16, 16, render_scenes::Pattern(16, 16), true);
+    }
+    float shift = 0.0f;
+
+protected:
+    bool isVisible() const override { return true; }
+    void Render() override {
+        m_Context.Stage(0, m_pTexture, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
+                        ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOFTTYPE_LINEAR);
+        m_pSystem->DisableTextureStagesFrom(1);
+        m_pSystem->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
+        m_pSystem->SetDepthTestEnabled(false);
+        m_pSystem->SetDepthWriteEnabled(false);
+        m_pSystem->RenderPrimitive(&m_Context.Quad(-1, -1, 1, 1, 0.5f, 0xC0FFFFFFu).primitive);
+        m_pSystem->RenderPrimitive(&m_Context.Quad(-0.9f, -0.7f, 0.8f, 0.9f, 0.4f, 0x80FF8040u).primitive);
+        m_pSystem->DisableTextureStagesFrom(0);
+        m_pSystem->RenderPrimitive(
+            &m_Context.Quad(-0.3f + shift, -0.2f, -0.05f + shift, 0.1f, 0.3f, 0xE000FF00u).primitive);
+    }
+
+private:
+    render_scenes::Context m_Context;
+    OrvoGLRenderSystem* m_pSystem;
+    OrvoTexture* m_pTexture = nullptr;
+};
+
+// A frame is drawn on the card only where it differs from the last one (nothing at all when it
+// does not): its picture is the one the frame drawn whole into a new window has, bit for bit;
+// a draw into the window outside its frames has the next one drawn whole.
+TEST_F(GLRenderWindow, AFrameDrawnWhereItChangedHoldsThePictureOfTheWholeFrame) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    OrvoRenderManager manager(rs);    // scenes draw with the current render system
+    OrvoScene scene;
+    DrawnScene* drawn = new DrawnScene(rs);
+    scene << drawn;
+    window->SetScene(&scene);
+    auto* fresh = static_cast<OrvoGLRenderWindow*>(
+        rs->CreateRenderWindow("fresh", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
+    fresh->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
+    window->SetPrimary(true);  // draws outside a window's frame go to it
+    const OrvoRaster::DrawQueue::FrameCounts& counts = window->GetDrawQueue().GetFrameCounts();
+    rs->RenderWindow("test");
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.same, 1u) << "the same frame again is not drawn";
+    const OrvoRaster::Framebuffer same = window->ReadBack();
+    drawn->shift = 0.25f;
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.partial, 1u);
+    const OrvoRaster::Framebuffer partial = window->ReadBack();
+    fresh->SetScene(&scene);
+    rs->RenderWindow("fresh");
+    fresh->SetScene(nullptr);
+    EXPECT_TRUE(partial.color == fresh->ReadBack().color);
+    EXPECT_FALSE(partial.color == same.color) << "the quad moved";
+    // A draw outside the window's frames.
+    rs->RenderPrimitive(&render_scenes::Context(rs).Quad(-1, -1, 0, 0, 0.1f, 0xFFFF0000u).primitive);
+    const uint64_t whole = counts.whole;
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.whole, whole + 1);
+    EXPECT_TRUE(window->ReadBack().color == partial.color);
+    window->SetScene(nullptr);
+    rs->DestroyRenderWindow("fresh");
 }
 
 const Scene* FindScene(const std::string& name) {

@@ -258,18 +258,25 @@ TEST_F(FacadeTest, LooksThatNestThemselvesOrTooDeepAreRefused) {
 }
 
 // A window keeps the property definitions its look gave it even when the look is replaced or
-// erased: it never reads the look's freed records.
+// erased: it never reads the look's freed records. Windows that share a look's definitions keep
+// values of their own.
 TEST_F(FacadeTest, PropertiesOfAGoneLookStayWithTheWindow) {
     CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
     AddPropertyDefinition(looks.AddWidgetLook(S("Test/Props")), S("Shade"), S("0.5"), false, false);
     CWindow* w = Create<CWindow>("DefaultWindow", "Props", 0, 0, 10, 10);
     w->SetLookNFeel(CString(), S("Test/Props"));
+    CWindow* other = Create<CWindow>("DefaultWindow", "OtherProps", 0, 0, 10, 10);
+    other->SetLookNFeel(CString(), S("Test/Props"));
     looks.AddWidgetLook(S("Test/Props"));  // replaced by an empty look
     w->SetProperty(S("Shade"), S("0.25"));
     EXPECT_EQ(U8(w->GetProperty(S("Shade"))), "0.25");
+    EXPECT_EQ(U8(other->GetProperty(S("Shade"))), "0.5");
     looks.EraseWidgetLook(S("Test/Props"));
     EXPECT_EQ(U8(w->GetProperty(S("Shade"))), "0.25");
     EXPECT_TRUE(w->IsPropertyPresent(S("Shade")));
+    windows->DestroyWindow(other);
+    system->Render();
+    EXPECT_EQ(U8(w->GetProperty(S("Shade"))), "0.25");
 }
 
 TEST_F(FacadeTest, LinkedPropertiesForwardToTheChild) {

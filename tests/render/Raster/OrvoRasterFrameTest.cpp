@@ -1,0 +1,268 @@
+// Frames of the rasteriser's queue: a frame drawn after another through the same queue is drawn
+// only where the two differ, and its picture (colour and depth) is the one the frame drawn whole
+// into a fresh framebuffer has, bit for bit. A table of changes from one frame to the next says
+// how each is drawn (not at all, in part, whole); whatever else writes the framebuffer between
+// frames has the next one drawn whole.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Raster/OrvoRaster.h"
+#include "render/Raster/RasterTestUtil.h"
+
+namespace {
+
+using namespace raster_test;
+
+constexpr uint32_t kWidth = 96, kHeight = 64;
+
+// A texture of its own content, stamped as the back end's textures are.
+struct Picture {
+    std::vector<uint32_t> texels;
+    TextureLevel level;
+    TextureView view;
+    explicit Picture(uint32_t seed) : texels(16 * 16) {
+        for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0x80000000u | uint32_t(i * 2654435761u + seed);
+        level = TextureLevel{16, 16, texels.data()};
+        view = TextureView{&level, 1, NewTextureStamp()};
+    }
+    // New texels: a new stamp.
+    void Change() {
+        for (uint32_t& t : texels) t ^= 0x00FF00FFu;
+        view.stamp = NewTextureStamp();
+    }
+};
+
+// One quad of a frame, in normalised device coordinates, blended over what is below; or only
+// its upper left half, whose long edge runs across the quad.
+struct Layer {
+    float x0, y0, x1, y1, z;
+    Color color;
+    const Picture* picture;
+    bool half = false;
+};
+
+struct Frame {
+    uint32_t background = 0xFF203040u;
+    std::vector<Layer> layers;
+};
+
+RenderState LayerState(const Layer& layer) {
+    RenderState st;
+    st.cull = kCullNone;
+    st.srcBlend = kBlendSrcAlpha;
+    st.dstBlend = kBlendInvSrcAlpha;
+    if (layer.picture != nullptr) {
+        TextureStage& stage = st.stages[0];
+        stage.enabled = true;
+        stage.texture = &layer.picture->view;
+        stage.color = StageOperation{kTexOpModulate, kArgTexture, kArgDiffuse};
+        stage.alpha = StageOperation{kTexOpModulate, kArgTexture, kArgDiffuse};
+        stage.sampler = Sampler{kAddressWrap, kFilterLinear, kFilterLinear, kFilterNone};
+    }
+    return st;
+}
+
+// Draws the frame through the queue: a clear, then its layers.
+void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
+    queue.BeginFrame(fb, frame.background, 1.0f, 0, threads);
+    for (const Layer& layer : frame.layers) {
+        const RenderState st = LayerState(layer);
+        std::vector<Vertex> quad = Quad(layer.x0, layer.y0, layer.x1, layer.y1, layer.z, layer.color);
+        if (layer.half) quad.resize(3);
+        std::vector<ClipVertex> clip(quad.size());
+        ProcessVertices(st, quad.data(), quad.size(), clip.data());
+        DrawOptions options;
+        options.threads = threads;
+        options.queue = &queue;
+        DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+    }
+    queue.EndFrame();
+}
+
+// What drew the last frame.
+enum class Drawn { Same, Partial, Whole };
+
+Drawn LastFrame(const DrawQueue::FrameCounts& before, const DrawQueue::FrameCounts& after) {
+    if (after.same > before.same) return Drawn::Same;
+    if (after.partial > before.partial) return Drawn::Partial;
+    return Drawn::Whole;
+}
+
+struct Pictures {
+    Picture a{1}, b{2}, c{3};
+};
+
+Frame Screen(const Pictures& p) {
+    Frame frame;
+    frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {1, 1, 1, 1}, &p.a},
+                    {-0.8f, -0.6f, -0.2f, 0.2f, 0.4f, {1, 0.8f, 0.6f, 0.9f}, &p.b},
+                    {-0.1f, 0.1f, 0.5f, 0.8f, 0.3f, {0.3f, 0.9f, 1, 0.7f}, nullptr},
+                    {-0.9f, -0.9f, 0.9f, 0.9f, 0.25f, {0.2f, 1, 0.4f, 0.6f}, &p.a, true},
+                    {0.3f, -0.9f, 0.9f, -0.3f, 0.2f, {1, 1, 1, 0.5f}, &p.c},
+                    {0.2f, -0.2f, 0.45f, 0.05f, 0.1f, {1, 0, 0, 1}, nullptr}};
+    return frame;
+}
+
+struct Change {
+    const char* name;
+    std::function<void(Frame&, Pictures&)> apply;
+    Drawn drawn;
+};
+
+const std::vector<Change>& Changes() {
+    static const std::vector<Change> changes = {
+        {"nothing", [](Frame&, Pictures&) {}, Drawn::Same},
+        {"a small quad moves", [](Frame& f, Pictures&) { f.layers[5].x0 += 0.05f, f.layers[5].x1 += 0.05f; },
+         Drawn::Partial},
+        {"a quad's colour", [](Frame& f, Pictures&) { f.layers[1].color.g = 0.3f; }, Drawn::Partial},
+        {"a texture's texels", [](Frame&, Pictures& p) { p.c.Change(); }, Drawn::Partial},
+        {"a texture of unknown content", [](Frame&, Pictures& p) { p.b.view.stamp = 0; }, Drawn::Partial},
+        {"two blended quads swap", [](Frame& f, Pictures&) { std::swap(f.layers[1], f.layers[2]); },
+         Drawn::Partial},
+        {"a quad added on top",
+         [](Frame& f, Pictures&) {
+             f.layers.push_back({0, 0, 0.2f, 0.2f, 0.05f, {0, 1, 0, 1}, nullptr});
+         },
+         Drawn::Partial},
+        {"a quad taken away", [](Frame& f, Pictures&) { f.layers.erase(f.layers.begin() + 4); },
+         Drawn::Partial},
+        {"the background", [](Frame& f, Pictures&) { f.background = 0xFF000000u; }, Drawn::Whole},
+        {"the quad below everything moves", [](Frame& f, Pictures&) { f.layers[0].y0 += 0.1f; },
+         Drawn::Whole},
+    };
+    return changes;
+}
+
+class RasterFrames : public ::testing::TestWithParam<std::tuple<size_t, bool>> {};
+
+TEST_P(RasterFrames, AFrameIsDrawnWhereItChangedIntoThePictureOfTheWholeFrame) {
+    const Change& change = Changes()[std::get<0>(GetParam())];
+    DrawThreads threads(3, 0);
+    DrawThreads* used = std::get<1>(GetParam()) ? &threads : nullptr;
+    Pictures pictures;
+    Frame frame = Screen(pictures);
+    Framebuffer kept;
+    Resize(kept, kWidth, kHeight);
+    DrawQueue queue;
+    DrawFrame(kept, queue, frame, used);
+    DrawFrame(kept, queue, frame, used);  // the same again: the next one compares with a whole one
+    change.apply(frame, pictures);
+    const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+    DrawFrame(kept, queue, frame, used);
+    EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), change.drawn) << change.name;
+
+    Framebuffer whole;
+    Resize(whole, kWidth, kHeight);
+    Clear(whole, 0x12345678u, 0.3f, 7);
+    DrawQueue fresh;
+    DrawFrame(whole, fresh, frame, used);
+    EXPECT_EQ(fresh.GetFrameCounts().whole, 1u);
+    EXPECT_TRUE(kept.color == whole.color) << change.name;
+    EXPECT_TRUE(kept.depth == whole.depth) << change.name;
+}
+
+std::string ChangeName(const ::testing::TestParamInfo<std::tuple<size_t, bool>>& info) {
+    std::string name = Changes()[std::get<0>(info.param)].name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name + (std::get<1>(info.param) ? "_threads" : "_alone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, RasterFrames,
+                         ::testing::Combine(::testing::Range<size_t>(0, Changes().size()), ::testing::Bool()),
+                         ChangeName);
+
+// What writes the framebuffer outside the queue's frames has the next frame drawn whole, and
+// then the picture is the whole frame's.
+TEST(RasterFrames, WhatWritesTheFramebufferOtherwiseHasTheNextFrameDrawnWhole) {
+    const std::vector<std::pair<const char*, std::function<void(Framebuffer&, DrawQueue&)>>> writers = {
+        {"a draw that does not wait",
+         [](Framebuffer& fb, DrawQueue& queue) {
+             RenderState st;
+             st.cull = kCullNone;
+             st.stencilTest = true;  // the per-pixel path, drawn at once
+             const std::vector<Vertex> quad = Quad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, {0, 0, 1, 1});
+             std::vector<ClipVertex> clip(quad.size());
+             ProcessVertices(st, quad.data(), quad.size(), clip.data());
+             DrawOptions options;
+             options.queue = &queue;
+             DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+         }},
+        {"a queued draw outside a frame",
+         [](Framebuffer& fb, DrawQueue& queue) {
+             RenderState st;
+             st.cull = kCullNone;
+             const std::vector<Vertex> quad = Quad(-0.5f, -0.5f, 0.5f, 0.5f, 0.0f, {0, 1, 0, 1});
+             std::vector<ClipVertex> clip(quad.size());
+             ProcessVertices(st, quad.data(), quad.size(), clip.data());
+             DrawOptions options;
+             options.queue = &queue;
+             DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+             queue.Flush();
+         }},
+        {"a queued clear outside a frame",
+         [](Framebuffer& fb, DrawQueue& queue) {
+             queue.Clear(fb, 0xFFFFFFFFu, 1.0f, 0, nullptr);
+             queue.Flush();
+         }},
+        {"a write the queue is told of",
+         [](Framebuffer& fb, DrawQueue& queue) {
+             fb.color[7] = 0xFFABCDEFu;
+             queue.Forget();
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        Pictures pictures;
+        const Frame frame = Screen(pictures);
+        Framebuffer kept;
+        Resize(kept, kWidth, kHeight);
+        DrawQueue queue;
+        DrawFrame(kept, queue, frame, nullptr);
+        DrawFrame(kept, queue, frame, nullptr);
+        write(kept, queue);
+        const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+        DrawFrame(kept, queue, frame, nullptr);
+        EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Whole) << name;
+        Framebuffer whole;
+        Resize(whole, kWidth, kHeight);
+        DrawQueue fresh;
+        DrawFrame(whole, fresh, frame, nullptr);
+        EXPECT_TRUE(kept.color == whole.color) << name;
+        // And the frame after it is compared again.
+        const DrawQueue::FrameCounts next = queue.GetFrameCounts();
+        DrawFrame(kept, queue, frame, nullptr);
+        EXPECT_EQ(LastFrame(next, queue.GetFrameCounts()), Drawn::Same) << name;
+    }
+}
+
+// Frames that keep changing almost everywhere are drawn whole without being compared for a
+// while, and compared again after it.
+TEST(RasterFrames, FramesThatChangeEverywhereAreDrawnWholeForAWhile) {
+    Pictures pictures;
+    Frame frame = Screen(pictures);
+    Framebuffer kept;
+    Resize(kept, kWidth, kHeight);
+    DrawQueue queue;
+    for (int i = 0; i < 8; ++i) {
+        frame.background ^= 0x00010101u;
+        DrawFrame(kept, queue, frame, nullptr);
+    }
+    EXPECT_EQ(queue.GetFrameCounts().whole, 8u);
+    int same = 0;
+    for (int i = 0; i < 40 && same == 0; ++i) {
+        DrawFrame(kept, queue, frame, nullptr);
+        same = int(queue.GetFrameCounts().same);
+    }
+    EXPECT_EQ(same, 1);
+    Framebuffer whole;
+    Resize(whole, kWidth, kHeight);
+    DrawQueue fresh;
+    DrawFrame(whole, fresh, frame, nullptr);
+    EXPECT_TRUE(kept.color == whole.color);
+}
+
+}  // namespace
