@@ -41,9 +41,10 @@ constexpr size_t kActiveTicketOffset = 958;
 
 const char kNameList[] = "backpack_message_useitem_friendlist";
 
-// The four trainable attributes by row: the level byte, the byte that rises with it, the
-// level table (of SYSTEMINFO's body tables: heart, brain, leg, foot), the name text and the
-// first card.
+// The four trainable attributes by row: the attribute code of the level, the code that rises
+// with it, the body part (its level table of SYSTEMINFO and its experience counter in the
+// block, both in the order heart, brain, leg, foot), the name text and the first card. Code k
+// is the level byte at 895 + k - 1, as every screen and the server read it.
 struct CAttributeRow {
     int levelEntry;
     int linkedEntry;
@@ -366,9 +367,9 @@ bool CStageBackpack::AddAttributeExp(int row, uint32_t amount, int32_t& level) {
     CAccountChar* own = OwnChar();
     if (own == nullptr || row < 0 || row > 3 || SYSTEMINFO == nullptr) return false;
     const CAttributeRow& attribute = kAttributeRows[row];
-    uint8_t& levelByte = own->m_Data[kAttributeOffset + size_t(attribute.levelEntry)];
-    uint8_t& linkedByte = own->m_Data[kAttributeOffset + size_t(attribute.linkedEntry)];
-    const size_t expAt = kAttributeExpOffset + 4 * size_t(row);
+    uint8_t& levelByte = own->m_Data[kAttributeOffset + size_t(attribute.levelEntry) - 1];
+    uint8_t& linkedByte = own->m_Data[kAttributeOffset + size_t(attribute.linkedEntry) - 1];
+    const size_t expAt = kAttributeExpOffset + 4 * size_t(attribute.table);
     const int32_t* table = SYSTEMINFO->m_LevelUpTable.Body[attribute.table];
     auto threshold = [table](int32_t l) {
         return uint32_t(table[l < kLevelUpLevelCount ? l : kLevelUpLevelCount - 1]);
@@ -504,7 +505,8 @@ bool CStageBackpack::UseAttributeCard(int32_t position, int32_t itemId, int32_t 
     const std::u16string name = Text(attribute.nameText);
     text = 0;
     if (before) {
-        if (own->m_Data[kAttributeOffset + size_t(attribute.levelEntry)] < kMaxAttributeLevel) return true;
+        if (own->m_Data[kAttributeOffset + size_t(attribute.levelEntry) - 1] < kMaxAttributeLevel)
+            return true;
         text = 1368;
         ShowMessage(Filled(1368, {name}), BUTTON_OK, MESSAGE_NOTICE);
         return false;

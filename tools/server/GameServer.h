@@ -145,6 +145,7 @@ public:
     struct CharacterState;
     struct Room;
     struct Request;
+    struct MatchPay;
 
 private:
     using Handler = void (GameServer::*)(Client&, const Request&);
@@ -293,6 +294,12 @@ private:
     void RelayFrames(Room& room);
     void StepSilentMatch(Room& room);
     void DropFromMatch(Room& room, int slot);
+    // A finished room match in the records of each human who played it to its end (what it paid
+    // each, by room slot), and a match a player left in that player's record.
+    void CountMatch(const Room& room, std::array<MatchPay, 6>& pays);
+    void TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult);
+    void CountLeftMatch(Room& room, int slot);
+    uint16_t LevelOf(uint32_t experience) const;
 
     // Chat, friends, mail, notices.
     void OnChatLobby(Client&, const Request&);

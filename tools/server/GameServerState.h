@@ -212,6 +212,18 @@ struct MatchState {
     std::array<std::deque<std::vector<uint8_t>>, 6> frames;
 };
 
+// What a finished room match brought a human player: its outcome (0 a win, 1 a loss, 2 a draw),
+// the experience and star points it gained, its grade (0 S to 4 D) and the level it rose to (0
+// when it rose none).
+struct GameServer::MatchPay {
+    bool counted = false;
+    uint8_t outcome = 2;
+    uint32_t experience = 0;
+    int32_t starPoints = 0;
+    uint8_t grade = 4;
+    uint16_t levelUp = 0;
+};
+
 struct GameServer::Room {
     uint16_t lobby = 0;
     uint16_t number = 0;
@@ -284,6 +296,16 @@ inline bool IsMissionRoom(const GameServer::Room& room) {
 }
 inline bool IsQuestRoom(const GameServer::Room& room) {
     return room.roomMode >= 11 && room.roomMode <= 14;
+}
+// The practice's room (mode 5) plays no match of record.
+inline bool IsPracticeRoom(const GameServer::Room& room) {
+    return room.roomMode == 5;
+}
+// Whether the room's matches count in the players' records: the matches of rooms players make
+// and join, not those of the single-player rooms (practice, missions, quests), which the
+// server judges by their own rules.
+inline bool CountsInRecords(const GameServer::Room& room) {
+    return !IsPracticeRoom(room) && !IsMissionRoom(room) && !IsQuestRoom(room);
 }
 
 }  // namespace orvoserver

@@ -232,9 +232,12 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         return false;
     if (uint64_t(c.wins) + c.losses + c.draws > c.games)
         return r.Fail(n, "'wins', 'losses' and 'draws' are more than 'games'");
-    std::vector<uint32_t> outfit;
-    if (!r.Numbers(n, "outfit", 0, 99999, kEquipSlots, outfit)) return false;
+    std::vector<uint32_t> outfit, grades;
+    if (!r.Numbers(n, "outfit", 0, 99999, kEquipSlots, outfit) ||
+        !r.Numbers(n, "grades", 0, INT32_MAX, c.grades.size(), grades))
+        return false;
     std::copy(outfit.begin(), outfit.end(), c.outfit.begin());
+    std::copy(grades.begin(), grades.end(), c.grades.begin());
     Reader::Text(n, "birthday", c.birthday);
     if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");
     return ReadItemsOfCharacter(r, n, c) && ReadProgressOfCharacter(r, n, c);
@@ -376,6 +379,33 @@ bool ReadChannels(Reader& r, const xmlNode* root, ServerData& data) {
     });
 }
 
+// Experience and star points of a match are kept small: the result record carries the
+// experience gained as a 16-bit number.
+constexpr int64_t kMaxMatchPay = 10000;
+
+bool ReadMatchRewards(Reader& r, const xmlNode* n, MatchRewards& m) {
+    static const char* const kOutcomes[3] = {"win", "loss", "draw"};
+    for (size_t o = 0; o < 3; ++o)
+        if (!r.Number(n, kOutcomes[o], 0, kMaxMatchPay, m.experience[o], false) ||
+            !r.Number(n, (std::string(kOutcomes[o]) + "StarPoints").c_str(), 0, kMaxMatchPay, m.starPoints[o],
+                      false))
+            return false;
+    if (!r.Number(n, "goal", 0, 1000, m.goalExperience, false) ||
+        !r.Number(n, "assist", 0, 1000, m.assistExperience, false))
+        return false;
+    // A grade not given is never reached; one given asks for no more than those above it.
+    static const char* const kGrades[4] = {"gradeS", "gradeA", "gradeB", "gradeC"};
+    uint32_t above = UINT32_MAX;
+    for (size_t g = 0; g < 4; ++g) {
+        if (!r.Number(n, kGrades[g], 0, INT32_MAX, m.grades[g], false)) return false;
+        if (m.grades[g] == UINT32_MAX) continue;
+        if (m.grades[g] > above)
+            return r.Fail(n, std::string("'") + kGrades[g] + "' asks for more than a grade above it");
+        above = m.grades[g];
+    }
+    return true;
+}
+
 bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
     if (!Reader::Is(root, "server")) return r.Fail(root, "the root element is not <server>");
     if (!r.Number(root, "clientVersion", 0, 65535, data.clientVersion, false) ||
@@ -404,6 +434,12 @@ bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
              if (data.levels.size() == 1000) return r.Fail(n, "at most 1000 levels");
              data.levels.push_back(points);
              return true;
+         });
+    data.matchRewards = MatchRewards{};
+    size_t matches = 0;
+    ok = ok && ForChildren(root, "match", [&](const xmlNode* n) {
+             if (++matches > 1) return r.Fail(n, "at most one <match>");
+             return ReadMatchRewards(r, n, data.matchRewards);
          });
     return ok && ForChildren(root, "notice", [&](const xmlNode* n) {
                std::string text;

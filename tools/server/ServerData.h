@@ -7,7 +7,8 @@
 //                  balance="500" lastSlot="0" [banned="1"]><character id="5001" name="..."
 //                  sex="1" birthday="2001-04-01" starPoints="0" stars="3" emptyStars="2"
 //                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [losses="0"]
-//                  [draws="0"] [goals="0"] [assists="0"] [disconnects="0"] [manner="0"]
+//                  [draws="0"] [goals="0"] [assists="0"] [disconnects="0"] [grades="0 0 0 0 0"]
+//                  [manner="0"]
 //                  [friendMode="0"] [freeQuests="0"] [doubleRewards="0"] [role="1"]
 //                  [privilege="1"] [outfit="11000 12000 ..."]><item id="10000"
 //                  [count="1"] [tab="0"] [position="100"] [bonus="11 22"]/>...
@@ -15,7 +16,8 @@
 //                  mode)... <quest id="1" wins="2"/>...</character>... (at most 3)</account>...
 //                  </accounts> (item positions below 100 are worn slots, and 17 to 19 of tab 15
 //                  quick slots; an outfit is the item each equipment slot shows where nothing is
-//                  worn, 0 for none; role 1 attacker, 2 helper, 3 defender)
+//                  worn, 0 for none; grades the matches graded S, A, B, C and D; role 1 attacker,
+//                  2 helper, 3 defender)
 //   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
 //                  kind="2" amount="40"/>... <repair kind="2" amount="20" days="7"/>...</item>...
 //                  <bonus id="11" plus="1"/>...</items>  (price kinds: 0 star points, 1 stars, 2
@@ -30,8 +32,14 @@
 //                  text="1"/>...</channel>...</channels>
 //   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
 //                  <training level="0" heart="100" brain="100" leg="100" foot="100"/>...
-//                  <notice text="..."/>...</server>  (training: the experience a body part
-//                  needs to leave each level, from level 0 up)
+//                  <match win="30" draw="20" loss="10" goal="5" assist="3" winStarPoints="300"
+//                  drawStarPoints="200" lossStarPoints="100" gradeS="60" gradeA="45" gradeB="30"
+//                  gradeC="15"/> <notice text="..."/>...</server>  (training: the experience a
+//                  body part needs to leave each level, from level 0 up; match: what a room match
+//                  pays each human who played it to its end, experience by its outcome and for
+//                  each goal and assist, star points by its outcome, and the least experience
+//                  the match brought for each grade, below C a D; what is not given pays nothing
+//                  and no grade is reached)
 //   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" part="0" reward="20"/>...
 //                  </quests>  (a quest's fee, in coins, is paid when it starts; a win of the
 //                  quest match brings the reward, twice with a double reward, to the training
@@ -153,6 +161,7 @@ struct CharacterInfo {
     std::string comment;  // the self comment its player card shows
     // The match record its player card and status show.
     uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0, disconnects = 0;
+    std::array<uint32_t, 5> grades{};  // the matches graded S, A, B, C and D
     int32_t manner = 0;
     uint8_t role = 0;       // 0 none, 1 attacker, 2 helper, 3 defender
     uint8_t privilege = 0;  // may join a lobby that is full
@@ -239,6 +248,17 @@ struct LobbyEvent {
     std::string room, info, rule, joinRule;
 };
 
+// What a room match pays each human who played it from its start to its end, by the outcome of
+// the result record (0 a win, 1 a loss, 2 a draw).
+struct MatchRewards {
+    std::array<uint32_t, 3> experience{};
+    std::array<uint32_t, 3> starPoints{};
+    uint32_t goalExperience = 0, assistExperience = 0;
+    // The least experience a match brought for grades S, A, B and C (none reached by default);
+    // below them a D.
+    std::array<uint32_t, 4> grades{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+};
+
 struct ServerData {
     std::vector<AccountInfo> accounts;
     std::map<uint32_t, ItemInfo> items;
@@ -248,6 +268,7 @@ struct ServerData {
     std::vector<ShopInfo> shops;
     std::vector<ChannelInfo> channels;
     std::vector<uint32_t> levels;  // experience thresholds of the levels
+    MatchRewards matchRewards;
     std::vector<std::string> notices;
     std::map<uint32_t, QuestInfo> quests;
     std::map<uint32_t, MissionInfo> missions;

@@ -16,6 +16,8 @@
 // or through the peer-data relay) and the server only starts and ends the match.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "net/KOGListLayouts.h"
 #include "platform/Clock.h"
@@ -41,23 +43,46 @@ bool AllOf(const GameServer::Room& room, const std::array<bool, 6>& flags) {
     return true;
 }
 
-// The result record of a finished match: valid, the two sides' goals, and for every room slot
-// that played its user id and its outcome (0 a win, 1 a loss, 2 a draw) by its seat's side.
-void WriteResult(const GameServer::Room& room, uint8_t* record) {
+// The outcome code of a side: 0 a win, 1 a loss, 2 a draw, by the goals the server counted.
+uint8_t OutcomeOf(const MatchState& match, int side) {
+    const int own = match.goals[size_t(side)], other = match.goals[size_t(1 - side)];
+    return uint8_t(own > other ? 0 : own < other ? 1 : 2);
+}
+
+void Put16(uint8_t* at, int64_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+}
+
+void Put32(uint8_t* at, int64_t value) {
+    for (int b = 0; b < 4; ++b) at[b] = uint8_t(value >> (8 * b));
+}
+
+// The result record of a finished match: valid when the match ran, the two sides' goals, and
+// for every room slot that played its user id and its outcome by its seat's side, with what the
+// match paid it: star points (also as the board's first base component), experience, the level
+// it rose to and its grade. No player holds an award: the server ranks nobody.
+void WriteResult(const GameServer::Room& room, const std::array<GameServer::MatchPay, 6>& pays,
+                 uint8_t* record) {
     const MatchState& match = room.match;
-    record[0] = 1;
-    for (int side = 0; side < 2; ++side) {
-        record[2 + 2 * side] = uint8_t(match.goals[size_t(side)]);
-        record[3 + 2 * side] = uint8_t(match.goals[size_t(side)] >> 8);
-    }
+    record[0] = match.phase == MatchState::Running ? 1 : 0;
+    for (int side = 0; side < 2; ++side) Put16(record + 2 + 2 * side, match.goals[size_t(side)]);
     for (int seat = 0; seat < 6; ++seat) {
         const int slot = room.seats[seat].slot;
         if (slot < 0 || !match.playing[size_t(slot)] || !room.members[size_t(slot)]) continue;
-        const uint32_t user = room.members[size_t(slot)]->userId;
-        for (int b = 0; b < 4; ++b) record[16 + 4 * slot + b] = uint8_t(user >> (8 * b));
-        const int own = match.goals[size_t(seat % 2)], other = match.goals[size_t(1 - seat % 2)];
-        record[338 + slot] = uint8_t(own > other ? 0 : own < other ? 1 : 2);
+        Put32(record + 16 + 4 * slot, room.members[size_t(slot)]->userId);
+        record[338 + slot] = OutcomeOf(match, seat % 2);
     }
+    for (size_t slot = 0; slot < pays.size(); ++slot) {
+        const GameServer::MatchPay& pay = pays[slot];
+        if (!pay.counted) continue;
+        Put32(record + 64 + 4 * slot, pay.starPoints);
+        Put32(record + 196 + 4 * slot, pay.starPoints);
+        Put16(record + 244 + 2 * slot, pay.experience);
+        Put16(record + 256 + 2 * slot, pay.levelUp);
+        record[268 + slot] = pay.grade;
+    }
+    for (size_t award = 0; award < 8; ++award) Put16(record + 322 + 2 * award, -1);
     // Each player's counts: a human's at its slot, a computer player's (its id beside them) at
     // the entries after the humans'.
     int humans = 0;
@@ -69,16 +94,17 @@ void WriteResult(const GameServer::Room& room, uint8_t* record) {
             while (next < 6 && match.playing[size_t(next)]) ++next;
             if (next >= 6) continue;
             index = next++;
-            for (int b = 0; b < 4; ++b) record[16 + 4 * index + b] = uint8_t(entry >> (8 * b));
-            const int own = match.goals[size_t(player.side)], other = match.goals[size_t(1 - player.side)];
-            record[338 + index] = uint8_t(own > other ? 0 : own < other ? 1 : 2);
+            Put32(record + 16 + 4 * index, entry);
+            record[338 + index] = OutcomeOf(match, player.side);
         }
         static const size_t kOffsets[7] = {40, 52, 88, 100, 112, 124, 136};
-        for (size_t k = 0; k < 7; ++k) {
-            record[kOffsets[k] + 2 * size_t(index)] = uint8_t(player.counts[k]);
-            record[kOffsets[k] + 2 * size_t(index) + 1] = uint8_t(player.counts[k] >> 8);
-        }
+        for (size_t k = 0; k < 7; ++k) Put16(record + kOffsets[k] + 2 * size_t(index), player.counts[k]);
     }
+}
+
+// A count of the records, which are signed 32-bit numbers.
+void AddTo(uint32_t& count, uint64_t amount) {
+    count = uint32_t(std::min<uint64_t>(uint64_t(count) + amount, INT32_MAX));
 }
 
 }  // namespace
@@ -152,12 +178,18 @@ void GameServer::MatchEnded(Room& room, int slot) {
 void GameServer::FinishMatch(Room& room) {
     // Frames that came before the last player's end still reach everyone.
     if (room.match.phase == MatchState::Running) RelayFrames(room);
+    std::array<MatchPay, 6> pays{};
+    CountMatch(room, pays);
     std::vector<uint8_t> end;
     AppendFields(end, KOGLists::kControlEnd, {I(KOGLists::kKindEnd), I(0)});
     const size_t result = end.size();
     end.resize(result + kMatchResultSize, 0);
-    WriteResult(room, end.data() + result);
+    WriteResult(room, pays, end.data() + result);
+    // The running match learns the experience and star points it paid before its result, which
+    // its result screen reads them beside; the whole record follows.
+    TellMatchPay(room, pays, true);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
+    TellMatchPay(room, pays, false);
     m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
     for (const auto& [entry, player] : room.match.counts)
         m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
@@ -174,6 +206,7 @@ void GameServer::DropFromMatch(Room& room, int slot) {
     MatchState& match = room.match;
     if (!match.playing[slot]) return;
     QuestMatchOver(room, slot, false);
+    CountLeftMatch(room, slot);
     match.playing[slot] = false;
     match.loaded[slot] = match.ended[slot] = false;
     match.frames[slot].clear();
@@ -269,6 +302,86 @@ void GameServer::StepSilentMatch(Room& room) {
         ForPlayers(room, [&](int, Session& s) { SendControl(s, package); });
         match.framesRelayed += n;
     }
+}
+
+uint16_t GameServer::LevelOf(uint32_t experience) const {
+    // As the game reads its level from the thresholds it is sent.
+    if (experience < 1) return 1;
+    uint16_t level = 0;
+    for (uint32_t threshold : m_data.levels) {
+        if (threshold > experience) break;
+        ++level;
+    }
+    return level;
+}
+
+void GameServer::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
+    const MatchState& match = room.match;
+    if (match.phase != MatchState::Running || !CountsInRecords(room)) return;
+    const MatchRewards& rewards = m_data.matchRewards;
+    for (int seat = 0; seat < 6; ++seat) {
+        const int slot = room.seats[seat].slot;
+        if (slot < 0 || !match.playing[size_t(slot)] || !room.members[size_t(slot)]) continue;
+        CharacterState* c = room.members[size_t(slot)]->character;
+        if (!c) continue;
+        MatchPay& pay = pays[size_t(slot)];
+        pay.counted = true;
+        pay.outcome = OutcomeOf(match, seat % 2);
+        const auto counts = match.counts.find(uint32_t(slot));
+        const uint32_t goals = counts != match.counts.end() ? counts->second.counts[0] : 0;
+        const uint32_t assists = counts != match.counts.end() ? counts->second.counts[1] : 0;
+        const uint64_t earned = uint64_t(rewards.experience[pay.outcome]) +
+                                uint64_t(goals) * rewards.goalExperience +
+                                uint64_t(assists) * rewards.assistExperience;
+        // The record carries the experience gained as a 16-bit number.
+        const uint32_t before = c->info.experience;
+        AddTo(c->info.experience, std::min<uint64_t>(earned, INT16_MAX));
+        pay.experience = c->info.experience - before;
+        pay.grade = 4;
+        for (uint8_t g = 0; g < 4 && pay.grade == 4; ++g)
+            if (pay.experience >= rewards.grades[g]) pay.grade = g;
+        const uint16_t level = LevelOf(c->info.experience);
+        pay.levelUp = level > LevelOf(before) ? level : 0;
+        pay.starPoints = int32_t(rewards.starPoints[pay.outcome]);
+        AddStarPoints(*c, pay.starPoints);
+        AddTo(c->info.games, 1);
+        AddTo(pay.outcome == 0 ? c->info.wins : pay.outcome == 1 ? c->info.losses : c->info.draws, 1);
+        AddTo(c->info.goals, goals);
+        AddTo(c->info.assists, assists);
+        AddTo(c->info.grades[pay.grade], 1);
+        static const char* const kOutcomes[3] = {"won", "lost", "drawn"};
+        m_log.Line(
+            "room %u: match %u %s by character %u: games %u, goals %u, assists %u, experience %u (+%u), "
+            "star points +%d, grade %c",
+            unsigned(room.number), match.number, kOutcomes[pay.outcome], c->info.id, c->info.games,
+            c->info.goals, c->info.assists, c->info.experience, pay.experience, pay.starPoints,
+            "SABCD"[pay.grade]);
+    }
+}
+
+void GameServer::TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult) {
+    for (size_t slot = 0; slot < pays.size(); ++slot) {
+        Session* s = room.members[slot];
+        if (!pays[slot].counted || !s || !s->client || !s->character) continue;
+        CharacterState& c = *s->character;
+        if (!beforeResult) {
+            SendCharacterData(*s->client, c);
+            SendBalance(*s);
+            continue;
+        }
+        if (pays[slot].starPoints != 0) Send(*s->client, 0x8061, {I(c.info.id), I(pays[slot].starPoints)});
+        Send(*s->client, 0x807D, {I(c.info.id), I(pays[slot].experience), I(c.info.experience)});
+    }
+}
+
+void GameServer::CountLeftMatch(Room& room, int slot) {
+    Session* s = room.members[size_t(slot)];
+    if (room.match.phase == MatchState::Idle || !CountsInRecords(room) || !s || !s->character) return;
+    CharacterState& c = *s->character;
+    AddTo(c.info.disconnects, 1);
+    m_log.Line("room %u: match %u left by character %u: disconnections %u", unsigned(room.number),
+               room.match.number, c.info.id, c.info.disconnects);
+    if (s->client && !s->client->closing) SendCharacterData(*s->client, c);
 }
 
 }  // namespace orvoserver

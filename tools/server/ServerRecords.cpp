@@ -27,7 +27,16 @@ constexpr KOGField kAvatarFields[] = {
 constexpr size_t kItemInUseOffset = 33;
 
 // The career statistics by their place in the character block (from offset 116, 4 bytes each).
-enum : size_t { kGames = 0, kWins = 1, kLosses = 2, kDraws = 3, kDisconnects = 4, kGoals = 7, kAssists = 8 };
+enum : size_t {
+    kGames = 0,
+    kWins = 1,
+    kLosses = 2,
+    kDraws = 3,
+    kDisconnects = 4,
+    kGoals = 7,
+    kAssists = 8,
+    kGradeS = 13,  // then A, B, C and D
+};
 
 template <class T, size_t N>
 std::vector<uint8_t> LittleEndian(const std::array<T, N>& values) {
@@ -47,6 +56,7 @@ std::array<int32_t, kStatistics> Statistics(const CharacterInfo& c) {
     s[kDisconnects] = int32_t(c.disconnects);
     s[kGoals] = int32_t(c.goals);
     s[kAssists] = int32_t(c.assists);
+    for (size_t g = 0; g < c.grades.size(); ++g) s[kGradeS + g] = int32_t(c.grades[g]);
     return s;
 }
 

@@ -77,7 +77,7 @@ TEST_F(BackpackUse, EachCardAsksRefusesOrGoesByTheCharactersValues) {
         SCOPED_TRACE(c.name);
         SetMoney(c.points, c.empty, c.full);
         Own().m_Manner = c.manner;
-        Own().m_Data[895 + 2] = c.level;
+        Own().m_Data[895 + 1] = c.level;
         Hold(c.item);
         Click("backpack_use");
         EXPECT_EQ(SentOf(kUse).size(), c.outcome == SEND ? 1u : 0u);
@@ -132,23 +132,24 @@ TEST_F(BackpackUse, AfterTheServersSuccessTheCardChangesTheCharacter) {
 }
 
 TEST_F(BackpackUse, AttributeCardsRaiseLevelsByTheTablesThresholds) {
-    // Heart (level byte 2, linked byte 10, experience at 912) at level 3 with 400 of 1000.
+    // Heart (attribute codes 2 and 10, the level bytes at 896 and 904, its experience at 908, as
+    // the record, the status screen and the server keep them) at level 3 with 400 of 1000.
     int32_t* heart = SYSTEMINFO->m_LevelUpTable.Body[0];
     heart[3] = 1000;
     heart[4] = 2000;
     heart[5] = 4000;
     heart[6] = 8000;
-    Own().m_Data[895 + 2] = 3;
-    Own().m_Data[895 + 10] = 20;
-    Block_WriteU32(Own().m_Data, 912, 400);
+    Own().m_Data[895 + 1] = 3;
+    Own().m_Data[895 + 9] = 20;
+    Block_WriteU32(Own().m_Data, 908, 400);
     Define(8523, kCards, "Heart card");
     Hold(8523);  // 10000 experience
     Click("backpack_use");
     ASSERT_EQ(SentOf(kUse), (Values{{10}})) << "an attribute card goes at once";
     UseOK(10);
-    EXPECT_EQ(Own().m_Data[895 + 2], 6);
-    EXPECT_EQ(Own().m_Data[895 + 10], 23) << "the linked byte rises with each level";
-    EXPECT_EQ(Block_ReadU32(Own().m_Data, 912), 3400u);
+    EXPECT_EQ(Own().m_Data[895 + 1], 6);
+    EXPECT_EQ(Own().m_Data[895 + 9], 23) << "the linked byte rises with each level";
+    EXPECT_EQ(Block_ReadU32(Own().m_Data, 908), 3400u);
     EXPECT_EQ(Text("backpack_message_text"), "Congratulations! Your heart attribute upgraded to Lv 6.");
 
     // Below the next threshold only the experience grows.
@@ -156,17 +157,53 @@ TEST_F(BackpackUse, AttributeCardsRaiseLevelsByTheTablesThresholds) {
     Hold(8520, 1, 11);  // 500
     Click("backpack_use");
     UseOK(11);
-    EXPECT_EQ(Own().m_Data[895 + 2], 6);
-    EXPECT_EQ(Block_ReadU32(Own().m_Data, 912), 3900u);
+    EXPECT_EQ(Own().m_Data[895 + 1], 6);
+    EXPECT_EQ(Block_ReadU32(Own().m_Data, 908), 3900u);
     EXPECT_EQ(Text("backpack_message_text"), "Your heart attribute increased 500 experience.");
 
     // At the top level every card of the attribute is refused.
     m_pClient->m_PendingRequests = 0;
-    Own().m_Data[895 + 2] = 10;
+    Own().m_Data[895 + 1] = 10;
     Hold(8520, 1, 12);
     Click("backpack_use");
     EXPECT_TRUE(SentOf(kUse).empty());
     EXPECT_EQ(Text("backpack_message_text"), "You heart attribute already reached the maximum.");
+}
+
+// Each part's card adds to that part's counter and raises that part's two level bytes, where
+// the record keeps them (heart, brain, leg, foot from 908), and touches no other part's.
+TEST_F(BackpackUse, EachPartsCardTrainsThatPartWhereTheRecordKeepsIt) {
+    const struct {
+        const char* part;
+        int32_t card;  // 500 experience
+        int table;
+        size_t level, linked;  // attribute codes
+        size_t counter;
+    } parts[] = {
+        {"heart", 8520, 0, 2, 10, 908},
+        {"brain", 8530, 1, 1, 3, 912},
+        {"leg", 8540, 2, 4, 6, 916},
+        {"foot", 8550, 3, 7, 5, 920},
+    };
+    uint32_t object = 20;
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.part);
+        Define(p.card, kCards, "Card");
+        for (int t = 0; t < 4; ++t)
+            for (int l = 0; l < kLevelUpLevelCount; ++l) SYSTEMINFO->m_LevelUpTable.Body[t][l] = 1000;
+        for (size_t b = 0; b < 13; ++b) Own().m_Data[895 + b] = 0;
+        for (size_t c = 908; c < 924; c += 4) Block_WriteU32(Own().m_Data, c, 0);
+        SYSTEMINFO->m_LevelUpTable.Body[p.table][0] = 400;  // the card's 500 pass the first level
+        m_pClient->m_PendingRequests = 0;
+        Hold(p.card, 1, ++object);
+        Click("backpack_use");
+        UseOK(object);
+        for (size_t c = 908; c < 924; c += 4)
+            EXPECT_EQ(Block_ReadU32(Own().m_Data, c), c == p.counter ? 100u : 0u) << "the counter at " << c;
+        for (size_t code = 1; code <= 13; ++code)
+            EXPECT_EQ(Own().m_Data[895 + code - 1], code == p.level || code == p.linked ? 1 : 0)
+                << "the level of code " << code;
+    }
 }
 
 TEST_F(BackpackUse, TicketsStartOnceAndANewBonusTicketAsksBeforeReplacingTheOld) {

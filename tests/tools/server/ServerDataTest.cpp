@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,6 +144,14 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         {"events.xml", "<events><lobby id='1' room='abcdefghijklmnopqrstuvwxyzabcdefghijkl'/></events>",
          "longer than 36 characters"},
         {"events.xml", "<events><lobby id='1' limit='9'/></events>", "'limit' is out of range"},
+        {"server.xml", "<server><match win='10001'/></server>", "'win' is out of range"},
+        {"server.xml", "<server><match goal='x'/></server>", "'goal' is not a number"},
+        {"server.xml", "<server><match gradeS='10' gradeB='20'/></server>",
+         "'gradeB' asks for more than a grade above it"},
+        {"server.xml", "<server><match/><match/></server>", "at most one <match>"},
+        {"accounts.xml",
+         "<accounts>" + account + "<character id='1' name='x' grades='1 2 3 4 5 6'/></account></accounts>",
+         "'grades' holds more than 5 numbers"},
         {"other.xml", "<other/>", "not a file of the data folder"},
     };
     for (const Case& c : cases) {
@@ -152,6 +162,29 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+// What a match pays: by outcome (0 a win, 1 a loss, 2 a draw), per goal and assist, and the
+// grades' least experience; what is not given pays nothing and reaches no grade.
+TEST(ServerData, TheMatchRuleIsReadAsWritten) {
+    ServerData data;
+    std::string error;
+    ASSERT_TRUE(
+        ReadServerDataFile("server.xml",
+                           "<server><match win='30' loss='10' draw='20' goal='5' assist='3' "
+                           "winStarPoints='300' drawStarPoints='200' gradeS='60' gradeB='30'/></server>",
+                           data, &error))
+        << error;
+    const orvoserver::MatchRewards& m = data.matchRewards;
+    EXPECT_EQ(m.experience, (std::array<uint32_t, 3>{30, 10, 20}));
+    EXPECT_EQ(m.starPoints, (std::array<uint32_t, 3>{300, 0, 200}));
+    EXPECT_EQ(m.goalExperience, 5u);
+    EXPECT_EQ(m.assistExperience, 3u);
+    EXPECT_EQ(m.grades, (std::array<uint32_t, 4>{60, UINT32_MAX, 30, UINT32_MAX}));
+    ServerData none;
+    ASSERT_TRUE(ReadServerDataFile("server.xml", "<server/>", none, &error)) << error;
+    EXPECT_EQ(none.matchRewards.experience, (std::array<uint32_t, 3>{}));
+    EXPECT_EQ(none.matchRewards.grades[0], UINT32_MAX);
 }
 
 TEST(ServerData, TheFolderMustHoldWhatItNames) {

@@ -1,0 +1,399 @@
+// A room match's end in the players' records. Each human who played the match from its start
+// to its end counts the game, its outcome by the goals the server counted, its goals and
+// assists, and what the data's rule pays: experience (which can cross a level), star points and
+// a grade. A computer player counts nothing; a player who leaves counts a disconnection and
+// nothing more; a match that never ran counts nothing. Each player hears of it as the game reads
+// it: the experience and star points before the result record, the whole character record and
+// the balance after it; and the new numbers are there at the next log-on, on the player card
+// and on the club's member card.
+
+#include <gtest/gtest.h>
+
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "server/PasswordHash.h"
+#include "server/ServerRecords.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvotest::Bytes;
+using orvotest::RawLink;
+using orvotest::T;
+using orvotest::V;
+
+constexpr uint16_t kCoopMode = 16;       // Kim and Lee on one side, a computer player on the other
+constexpr uint32_t kComputer = 100 + 2;  // the computer player of the mode's place 2
+constexpr uint32_t kKim = 5001, kLee = 5101;
+
+// The test data with a level at 150 (Kim's 120 is level 2, 150 makes 3) and the match rule.
+void WriteMatchData(const orvotest::TempFolder& folder) {
+    orvotest::WriteTestData(folder);
+    folder.Write("server.xml",
+                 "<server><level points='0'/><level points='100'/><level points='150'/>"
+                 "<level points='250'/><match win='30' draw='20' loss='10' goal='5' assist='3' "
+                 "winStarPoints='300' drawStarPoints='200' lossStarPoints='100' gradeS='60' "
+                 "gradeA='45' gradeB='30' gradeC='15'/></server>\n");
+}
+
+// The project's client, keeping the result record and its character block.
+class MatchClient final : public KOGRecordingClient {
+public:
+    MatchClient() : KOGRecordingClient(nullptr) {}
+    void OnGameEnd(const uint8_t* data) override {
+        result.assign(data, data + orvoserver::kMatchResultSize);
+        KOGRecordingClient::OnGameEnd(data);
+    }
+    void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override {
+        if (data) block.assign(data, data + orvoserver::kCharacterBlockSize);
+        KOGRecordingClient::OnMSG_CharacterData(charId, value, data, flag);
+    }
+    void OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override {
+        if (record) card.assign(record, record + orvoserver::kAvatarSize);
+        KOGRecordingClient::OnGameOnlinePlayerData(flag, value, record);
+    }
+    void OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t* records) override {
+        if (records) members.assign(records, records + size_t(count) * kMemberRecordSize);
+        KOGRecordingClient::OnGuildMemberList(club, count, records);
+    }
+    // The position of the first call of that name after `from`; calls.size() for none.
+    size_t Index(const std::string& name, size_t from) const {
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i].name == name) return i;
+        return calls.size();
+    }
+    static constexpr size_t kMemberRecordSize = 160;
+    Bytes result, block, card, members;
+};
+
+Bytes StatRecord(uint32_t entry, uint32_t value, uint16_t kind) {
+    Bytes r(12, 0);
+    platform::StoreU32LE(&r[0], entry);
+    platform::StoreU32LE(&r[4], value);
+    platform::StoreU16LE(&r[8], 0x2345);
+    platform::StoreU16LE(&r[10], kind);
+    return r;
+}
+
+Bytes RoomRecord(uint8_t type, const Bytes& data) {
+    Bytes r = {type, uint8_t(data.size() + 2)};
+    r.insert(r.end(), data.begin(), data.end());
+    return r;
+}
+
+uint32_t U32(const Bytes& b, size_t at) {
+    return platform::LoadU32LE(&b.at(at + 3) - 3);
+}
+int16_t S16(const Bytes& b, size_t at) {
+    return int16_t(platform::LoadU16LE(&b.at(at + 1) - 1));
+}
+
+// The character block's record of matches.
+struct Record {
+    uint32_t games, wins, losses, draws, disconnects, goals, assists, experience, starPoints;
+    std::array<uint32_t, 5> grades;
+};
+Record RecordOf(const Bytes& block) {
+    Record r{};
+    if (block.size() != orvoserver::kCharacterBlockSize) return r;
+    r = {U32(block, 116), U32(block, 120), U32(block, 124), U32(block, 128), U32(block, 132),
+         U32(block, 144), U32(block, 148), U32(block, 216), U32(block, 104), {}};
+    for (size_t g = 0; g < 5; ++g) r.grades[g] = U32(block, 168 + 4 * g);
+    return r;
+}
+std::string Describe(const Record& r) {
+    std::string text = "games " + std::to_string(r.games) + " wins " + std::to_string(r.wins) + " losses " +
+                       std::to_string(r.losses) + " draws " + std::to_string(r.draws) + " disconnects " +
+                       std::to_string(r.disconnects) + " goals " + std::to_string(r.goals) + " assists " +
+                       std::to_string(r.assists) + " experience " + std::to_string(r.experience) +
+                       " star points " + std::to_string(r.starPoints) + " grades";
+    for (uint32_t g : r.grades) text += " " + std::to_string(g);
+    return text;
+}
+
+struct ServerMatchRecord : ::testing::Test {
+    platform::ReportSilencer silencer;  // first made, last gone
+    orvotest::TempFolder folder;
+    std::unique_ptr<orvotest::LocalServer> server;
+    std::unique_ptr<MatchClient> client;
+    std::unique_ptr<RawLink> lee;
+    uint32_t leeUser = 0;
+
+    void SetUp() override {
+        WriteMatchData(folder);
+        server = std::make_unique<orvotest::LocalServer>(folder.Path());
+    }
+    bool Pump(const std::function<bool()>& done, RawLink* other = nullptr) {
+        return orvotest::Until(
+            [&] {
+                server->Step();
+                if (client) client->UpdateFrame();
+                if (other) other->Poll();
+                if (lee) lee->Poll();
+            },
+            done);
+    }
+    bool Called(const char* name) const { return client->Last(name) != nullptr; }
+    void LeeSends(const Bytes& records) {
+        lee->Request(0x300C,
+                     {V(leeUser), T(records.data(), int64_t(records.size())), V(int64_t(records.size()))});
+    }
+    // The block of the last character record Lee's link was sent.
+    Bytes LeesBlock() const {
+        const orvotest::Message* last = nullptr;
+        for (const orvotest::Message& m : lee->received)
+            if (m.id == 0x3022) last = &m;
+        if (!last || last->body.size() < 16 + orvoserver::kCharacterBlockSize) return {};
+        return Bytes(last->body.begin() + 16, last->body.begin() + 16 + orvoserver::kCharacterBlockSize);
+    }
+    size_t Received(uint16_t id) const {
+        size_t n = 0;
+        for (const orvotest::Message& m : lee->received) n += m.id == id;
+        return n;
+    }
+
+    void LogOnKim() {
+        client = std::make_unique<MatchClient>();
+        client->SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
+        client->Login(u"player1", u"orvo", nullptr, 0);
+        ASSERT_TRUE(Pump([&] { return Called("OnMSG_Login_OK"); })) << client->Names();
+        client->SendSelectCharacter(kKim);
+        client->SendGetCharacterData(kKim);
+        ASSERT_TRUE(Pump([&] { return Called("OnMSG_CharacterData"); }));
+    }
+
+    // Kim of player1 masters a co-op room (slot 0, seat 0); Lee of player2 joins on a raw link
+    // (slot 1, seat 2): one side, the computer player the other. Both load and the match runs,
+    // or (`run` false) only Kim loads and the match never starts.
+    void StartMatch(bool run = true) {
+        ASSERT_NO_FATAL_FAILURE(LogOnKim());
+        client->SendEnterLobby(1);
+        ASSERT_TRUE(Pump([&] { return Called("OnMSG_Lobby_EnterOK"); }));
+        client->CreateRoom(u"Record", nullptr, 2, 3, 0);
+        ASSERT_TRUE(Pump([&] { return Called("OnGameRoomSelfJoinOK"); }));
+        const uint16_t mapAndMode[2] = {1, kCoopMode};
+        client->SendRoomMap(mapAndMode);
+
+        RawLink login(server->Port());
+        auto wait = [&](RawLink& link, uint16_t id) {
+            return Pump([&] { return link.Find(id) != nullptr; }, &link);
+        };
+        ASSERT_TRUE(wait(login, 0x2000));
+        login.Request(0x3000, {V(9950), V(0)});
+        ASSERT_TRUE(wait(login, 0x2003));
+        const Bytes& address = login.Find(0x2003)->body;
+        leeUser = platform::LoadU32LE(&address[20]);
+        lee = std::make_unique<RawLink>(platform::LoadU16LE(&address[16]));
+        ASSERT_TRUE(wait(*lee, 0x2004));
+        lee->Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(leeUser)});
+        ASSERT_TRUE(wait(*lee, 0x200A));
+        lee->Request(0x3020, {V(leeUser), V(kLee)});
+        lee->Request(0x3003, {V(1)});
+        ASSERT_TRUE(wait(*lee, 0x200E));
+        lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"")});
+        ASSERT_TRUE(wait(*lee, 0x202B));
+
+        LeeSends(RoomRecord(12, {}));
+        ASSERT_TRUE(Pump([&] { return client->IsSeatReady(2); })) << client->Names();
+        client->SendReady();
+        ASSERT_TRUE(Pump([&] { return Called("OnGameInit"); }));
+        client->SendLoadingState(0, 1);
+        if (!run) return;
+        LeeSends(RoomRecord(9, Bytes(8, 0)));
+        ASSERT_TRUE(Pump([&] { return Called("OnGameStart"); }));
+    }
+};
+
+struct Event {
+    bool byKim;  // else Lee's game sends it
+    uint8_t type;
+    uint32_t entry;
+    uint32_t value;  // for a goal, 0 when it went into the scorer's own net
+    uint16_t kind;   // 0 a goal, 1 an assist
+};
+
+// What the match paid a player, in its result entry.
+struct Paid {
+    int16_t experience, levelUp;
+    int32_t starPoints;
+    uint8_t grade;  // 0 S to 4 D
+};
+
+TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule) {
+    // Before: Kim games 12, wins 7, goals 20, assists 5, experience 120 (level 2); Lee games 30,
+    // wins 11, goals 4, assists 9, experience 300 (level 4, the highest).
+    const struct Case {
+        const char* name;
+        std::vector<Event> events;
+        bool leeLeaves, runs;
+        Record kim, lee;
+        Paid kimPaid, leePaid;
+    } cases[] = {
+        {"a win: Kim's two goals, Lee's assist",
+         {{true, 22, 0, 1, 0}, {true, 22, 0, 1, 0}, {false, 22, 1, 1, 1}},
+         false,
+         true,
+         {13, 8, 0, 0, 0, 22, 5, 160, 300, {0, 0, 1, 0, 0}},
+         {31, 12, 0, 0, 0, 4, 10, 333, 300, {0, 0, 1, 0, 0}},
+         {40, 3, 300, 2},
+         {33, 0, 300, 2}},
+        {"a loss: the computer player's goal is nobody's record",
+         {{true, 23, kComputer, 1, 0}, {true, 23, kComputer, 1, 1}},
+         false,
+         true,
+         {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}},
+         {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}},
+         {10, 0, 100, 4},
+         {10, 0, 100, 4}},
+        {"a draw: Lee's own goal and Kim's goal",
+         {{false, 22, 1, 0, 0}, {true, 22, 0, 1, 0}},
+         false,
+         true,
+         {13, 7, 0, 1, 0, 21, 5, 145, 200, {0, 0, 0, 1, 0}},
+         {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}},
+         {25, 0, 200, 3},
+         {20, 0, 200, 3}},
+        {"Lee leaves: a disconnection for him, the match for Kim",
+         {{true, 22, 0, 1, 0}, {false, 22, 1, 1, 1}},
+         true,
+         true,
+         {13, 8, 0, 0, 0, 21, 5, 155, 300, {0, 0, 1, 0, 0}},
+         {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {35, 3, 300, 2},
+         {0, 0, 0, 4}},
+        {"a match that never ran counts nothing",
+         {},
+         false,
+         false,
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
+         {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
+         {0, 0, 0, 0},
+         {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        lee.reset();
+        client.reset();
+        SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartMatch(c.runs));
+        Bytes leeRecords;
+        for (const Event& e : c.events) {
+            const Bytes record = StatRecord(e.entry, e.value, e.kind);
+            if (!e.byKim) {
+                const Bytes r = RoomRecord(e.type, record);
+                leeRecords.insert(leeRecords.end(), r.begin(), r.end());
+            } else if (e.type == 23) {
+                client->SendPlayerStatEventFlagged(record.data());
+            } else {
+                client->SendPlayerStatEvent(record.data());
+            }
+        }
+        if (!leeRecords.empty()) LeeSends(leeRecords);
+        const size_t from = client->calls.size(), leesRecords = Received(0x3022);
+        if (c.leeLeaves) {
+            // Lee's game sends its events, then he walks out of the running match.
+            lee->Request(0x300A, {V(leeUser)});
+            ASSERT_TRUE(Pump([&] { return Received(0x3022) > leesRecords; }));
+            client->SendMatchReady();
+        } else {
+            client->SendMatchReady();
+            LeeSends(RoomRecord(10, {}));
+        }
+        ASSERT_TRUE(Pump([&] { return Called("OnGameEnd"); }));
+        if (c.runs) {
+            ASSERT_TRUE(
+                Pump([&] { return client->Index("OnGameSelfBalance", from) < client->calls.size(); }));
+            ASSERT_TRUE(Pump([&] { return Received(0x3022) > leesRecords; }));
+        }
+
+        const Bytes& result = client->result;
+        ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
+        EXPECT_EQ(result[0], c.runs ? 1 : 0) << "a result only of a match that ran";
+        // Kim's record as the server sent it after the result; Lee's as his link got it.
+        EXPECT_EQ(Describe(RecordOf(client->block)), Describe(c.kim)) << "Kim";
+        if (c.runs) {
+            EXPECT_EQ(Describe(RecordOf(LeesBlock())), Describe(c.lee)) << "Lee";
+        }
+        // What the result record says each one gained: Kim at slot 0, Lee at slot 1.
+        const Paid paid[2] = {c.kimPaid, c.leePaid};
+        for (size_t slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(slot == 0 ? "Kim's entry" : "Lee's entry");
+            EXPECT_EQ(S16(result, 244 + 2 * slot), paid[slot].experience);
+            EXPECT_EQ(S16(result, 256 + 2 * slot), paid[slot].levelUp);
+            EXPECT_EQ(int32_t(U32(result, 64 + 4 * slot)), paid[slot].starPoints);
+            EXPECT_EQ(int32_t(U32(result, 196 + 4 * slot)), paid[slot].starPoints) << "the star board's base";
+            if (c.runs && !(slot == 1 && c.leeLeaves)) {
+                EXPECT_EQ(result[268 + slot], paid[slot].grade);
+            }
+        }
+        for (size_t award = 0; award < 8; ++award)
+            EXPECT_EQ(S16(result, 322 + 2 * award), -1) << "nobody holds award " << award;
+
+        // The messages: the experience and star points before the result, the record and the
+        // balance after it; none for a match that did not count.
+        const size_t end = client->Index("OnGameEnd", from);
+        const size_t experience = client->Index("OnGameExpPointUpdate", from);
+        const size_t stars = client->Index("OnGameStarPointUpdate", from);
+        const size_t record = client->Index("OnMSG_CharacterData", from);
+        const size_t balance = client->Index("OnGameSelfBalance", from);
+        if (!c.runs) {
+            EXPECT_EQ(experience, client->calls.size());
+            EXPECT_EQ(record, client->calls.size());
+            EXPECT_EQ(Received(0x807D), 0u);
+            continue;
+        }
+        ASSERT_LT(experience, end);
+        EXPECT_EQ(client->calls[experience].Text(), "OnGameExpPointUpdate(5001," +
+                                                        std::to_string(paid[0].experience) + "," +
+                                                        std::to_string(c.kim.experience) + ")");
+        ASSERT_LT(stars, end);
+        EXPECT_EQ(client->calls[stars].Text(),
+                  "OnGameStarPointUpdate(5001," + std::to_string(paid[0].starPoints) + ")");
+        EXPECT_GT(record, end);
+        EXPECT_GT(balance, end);
+        EXPECT_EQ(Received(0x807D), c.leeLeaves ? 0u : 1u) << "Lee hears of his experience when he played";
+    }
+}
+
+// The numbers a match added are the character's: at the next log-on, on its player card and on
+// the member card of its club.
+TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    client->SendPlayerStatEvent(StatRecord(0, 1, 0).data());
+    client->SendMatchReady();
+    LeeSends(RoomRecord(10, {}));
+    ASSERT_TRUE(Pump([&] { return Called("OnGameSelfBalance"); }));
+
+    client.reset();
+    ASSERT_TRUE(Pump([&] { return server->Server().SessionCount() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(LogOnKim());
+    const Record kim = RecordOf(client->block);
+    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 300, {0, 0, 1, 0, 0}}));
+
+    const size_t cards = client->calls.size();
+    client->SendGetOnlinePlayerData(kKim);
+    ASSERT_TRUE(Pump([&] { return client->Index("OnGameOnlinePlayerData", cards) < client->calls.size(); }));
+    ASSERT_EQ(client->card.size(), orvoserver::kAvatarSize);
+    EXPECT_EQ(U32(client->card, 332), 13u) << "games";
+    EXPECT_EQ(U32(client->card, 336), 8u) << "wins";
+    EXPECT_EQ(U32(client->card, 340), 155u) << "experience";
+    EXPECT_EQ(U32(client->card, 344), 21u) << "goals";
+
+    // Club 1's member list: Kim's card there.
+    client->SendGetGuildMemberList(1);
+    ASSERT_TRUE(Pump([&] { return client->Last("OnGuildMemberList") != nullptr; })) << client->Names();
+    bool found = false;
+    for (size_t at = 0; at + MatchClient::kMemberRecordSize <= client->members.size();
+         at += MatchClient::kMemberRecordSize) {
+        if (U32(client->members, at) != kKim) continue;
+        found = true;
+        EXPECT_EQ(U32(client->members, at + 96), 13u) << "games";
+        EXPECT_EQ(U32(client->members, at + 100), 8u) << "wins";
+        EXPECT_EQ(U32(client->members, at + 116), 21u) << "goals";
+        EXPECT_EQ(U32(client->members, at + 144), 155u) << "experience";
+    }
+    EXPECT_TRUE(found) << "Kim is a member of club 1";
+}
+
+}  // namespace
