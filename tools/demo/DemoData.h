@@ -61,15 +61,16 @@ inline constexpr char kLoginRegisterButtons[] = "login_images/register_button.bm
 
 // The collision layers of the pitch, one tree each, in layer order.
 inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
-// The Han River map's pitch: the pitch with a road beside its +x end, whose collision tree is the
-// fourth layer (mask 8), the one the Han River cars keep to. The road runs along z, past both
-// places the cars start from, on a causeway just above the walls, so that its cars are seen over
-// them (the cars find it from where they start: their ground probe reaches 10 m above and below).
+// The Han River map's pitch: the pitch whose +x end opens, beside its goal, into a run-off up to
+// kRunOffEndX, walled round, which a road crosses; the road's collision tree is the fourth layer
+// (mask 8), the one the Han River cars keep to. The road runs along z, past both places the cars
+// start from and across the run-off, just above the ground, so that a car meets whoever stands
+// on it (the cars find it from where they start: their ground probe reaches 10 m above and below).
 inline constexpr char kRoadLayer[] = "road";
 inline constexpr char kHanRiverMap[] = "Resource/map/hanriver/hanriver.ovt";
 inline constexpr char kHanRiverCollision[] = "Resource/map/hanriver/hanriver.ovc";
 inline constexpr float kRoadX = 33.5f, kRoadHalfWidth = 4.0f, kRoadZ0 = -175.0f, kRoadZ1 = 75.0f,
-                       kRoadHeight = 3.2f;
+                       kRoadHeight = 0.02f, kRunOffEndX = 40.0f;
 // The pitch: x from -kPitchHalfLength to +kPitchHalfLength, z likewise by width, y up.
 inline constexpr float kPitchHalfLength = 20.0f;
 inline constexpr float kPitchHalfWidth = 12.0f;
