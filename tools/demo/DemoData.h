@@ -383,7 +383,11 @@ void AddResultScreenDocuments(std::map<std::string, std::string>& docs);
 // The mission screen's documents (with its scheme and image sets) and its pictures
 // (DemoMissions.cpp).
 std::map<std::string, std::string> MissionDocuments();
+// The language table's texts of the missions: the guide page of each.
+std::map<uint32_t, std::string> MissionTexts();
 bool AddMissionFiles(FileSet& files, std::string& error);
+// The mission clock's digit sheet, in the mission map's folder (a resource location of its stage).
+inline constexpr char kMissionClockDigits[] = "Resource/map/mission/combo_0_9.png";
 bool AddItemScreenFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.

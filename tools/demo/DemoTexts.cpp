@@ -356,10 +356,19 @@ std::string LanguageTable() {
         // The achievements' texts (AchieveTips.xml).
         {30010, "Play %d more matches to earn the Regular's badge."},
         {30011, "Score %d more goals to earn the Striker's badge."},
+        // The mission screen's questions and notes.
+        {1347, "Do you want to quit this mission and go back to Mission Selection?"},
+        {1348, "Not Complete"},
+        {1364,
+         "Please finish first 6 basic mission, then you can go back to lobby and play with other players."},
+        {1365,
+         "Please finish first 6 basic mission, then you can go back to lobby and play with other players."},
+        {1373, "Do you want to go back to lobby and play with other players."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : MissionTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 

@@ -206,6 +206,27 @@ TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt
     m_pMode->SetKeySource(nullptr);
 }
 
+// The clock shows the time left of the processes from the guide on, counts down while a
+// process plays, stands still while the options pause it and goes with the time count.
+TEST_F(MissionPlay, TheClockShowsTheTimeLeftWhileTheProcessesRun) {
+    EscapeReleased escape;
+    m_pMode->SetKeySource(&escape);
+    EXPECT_FALSE(m_pMode->m_Clock.IsShown());
+    ASSERT_TRUE(m_pMode->StartMission(kTargetsMission));  // 30 seconds, counted to the end
+    ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:30.00") << "the whole time before it runs";
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    Frames(90);
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:28.50");
+    m_pMode->HandleHotKeys();
+    Frames(60);
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:28.50") << "paused with the options";
+    m_pMode->CloseOptionPanel();
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+    EXPECT_FALSE(m_pMode->m_Clock.IsShown()) << "the time is up";
+    m_pMode->SetKeySource(nullptr);
+}
+
 // Plain panels in the mode's first four entries for as long as it lives.
 struct InstalledPanels {
     explicit InstalledPanels(MissionMode& mode) : m_Mode(mode) {

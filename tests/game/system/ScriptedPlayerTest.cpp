@@ -262,9 +262,10 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
 
 }  // namespace
 
-// The mission mode from the menu: the mission list, a mission played to its whistle, its result
-// page with the bronze medal's reward, and on the server's side the mission's end with the
-// character's result.
+// The mission mode from the menu: the mission list, a mission played to its whistle with its
+// clock counting down, its result page with the bronze medal's reward, and on the server's side
+// the mission's end with the character's result; then the advanced mission below it, opened by
+// that result, its guide, its stop question and its time running out.
 TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     // The data `make run` serves: its first character has done the basic missions, which opens
     // the advanced one.
@@ -274,10 +275,30 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
                  "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-mission.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: the mission's result is up\n")) << Output();
+    for (const char* line :
+         {"script: the second advanced mission waits for the first\n", "script: the mission's result is up\n",
+          "script: the second advanced mission is open\n",
+          "script: the second advanced mission is played to its time\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     EXPECT_TRUE(demo.Logged("0x8067 SendMatchObjectList")) << "the mission list was asked for";
     EXPECT_TRUE(demo.Logged("character 5001 ends mission 1 with")) << "the server took the mission's result";
+    EXPECT_FALSE(demo.Logged("character 5001 ends mission 6 with")) << "a failed mission sends no result";
+    // The warm-up's clock: the time left in yellow digits at the top, from 300 pixels in, over
+    // none of the control bar.
+    const std::string output = Output();
+    const scriptedpictures::Picture clock = scriptedpictures::PictureOf(output, "clock");
+    scriptedpictures::SheetEntry digits;
+    digits.left = 300, digits.top = 20, digits.right = 576, digits.bottom = 60;
+    EXPECT_GT(scriptedpictures::ShareIn(clock, digits, scriptedpictures::Near(250, 215, 60, 40)), 0.04);
+    auto sheet = scriptedpictures::SheetOf(output, "clock");
+    for (const char* button : {"gui_mission_ctrl_pause", "gui_mission_ctrl_stop", "gui_mission_ctrl_guide"})
+        EXPECT_LT(sheet[button].right, 300.0f) << button;
+    // The stop button's question, in words, with its two answers.
+    sheet = scriptedpictures::SheetOf(output, "stop");
+    EXPECT_NE(sheet["gui_mission_message_text"].text.find("quit_this_mission"), std::string::npos)
+        << sheet["gui_mission_message_text"].text;
+    EXPECT_EQ(sheet.count("gui_mission_message_yes") + sheet.count("gui_mission_message_no"), 2u);
     m_pServer = &m_Server;
 }
 
