@@ -364,6 +364,16 @@ std::string LanguageTable() {
         {1365,
          "Please finish first 6 basic mission, then you can go back to lobby and play with other players."},
         {1373, "Do you want to go back to lobby and play with other players."},
+        // A quest's progress words and the questions of its give-up button.
+        {45000, "Done"},
+        {45001, "Failed"},
+        {45003,
+         "You will lose half of the coins spending if you quit halfway, do you really want to quit this "
+         "quest?"},
+        {45004,
+         "You will lose full stars spending if you quit halfway, do you really want to quit this quest?"},
+        {45005, "Do you really want to quit this quest?"},
+        {45006, "Do you really want to quit this quest?"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
