@@ -185,6 +185,13 @@ std::vector<uint8_t> GameServer::ClubMemberRecord(const Club& club, const ClubMe
     Put32(r, 4, club.id);
     Put32(r, 8, member.rank);
     PutName(r, 12, c ? Wide(c->info.name) : std::u16string());
+    // The match record the member card shows.
+    if (c) {
+        Put32(r, 96, c->info.games);
+        Put32(r, 100, c->info.wins);
+        Put32(r, 116, c->info.goals);
+        Put32(r, 120, c->info.assists);
+    }
     KOGPut64(&r[136], platform::DoubleBits(member.joined));
     Put32(r, 144, c ? c->info.experience : 0);
     r[153] = SessionOfCharacter(member.character) ? 1 : 0;

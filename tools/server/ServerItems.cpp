@@ -51,6 +51,8 @@ void GameServer::OnCharacterData(Client& client, const Request& request) {
     progress.bonusLevels = c->bonusLevels.data();
     const std::vector<uint8_t> block = CharacterBlock(c->info, progress);
     Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
+    // The manner is no field of the record: the client keeps the value of this update.
+    Send(client, 0x8026, {I(id), I(c->info.manner)});
 }
 
 void GameServer::OnCharacterItems(Client& client, const Request& request) {
