@@ -389,6 +389,10 @@ bool AddMissionFiles(FileSet& files, std::string& error);
 // The mission clock's digit sheet, in the mission map's folder (a resource location of its stage).
 inline constexpr char kMissionClockDigits[] = "Resource/map/mission/combo_0_9.png";
 bool AddItemScreenFiles(FileSet& files, std::string& error);
+// The social and progress screens' marks: their image sets, added to the system scheme, and
+// their sheet (DemoSocialMarks.cpp).
+void AddSocialMarkDocuments(std::map<std::string, std::string>& docs);
+bool AddSocialMarkFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);

@@ -75,7 +75,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
-        !AddScreenSceneFiles(files, error))
+        !AddScreenSceneFiles(files, error) || !AddSocialMarkFiles(files, error))
         return false;
 
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);

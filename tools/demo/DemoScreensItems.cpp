@@ -1053,6 +1053,13 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
     for (const char* set : {"shop_07", "actioncoach_03"})
         sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
+    // The manner marks of the status and room screens, from red to gold.
+    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "overtime"},
+                                       {"manner_bad", "mod_overdue"},
+                                       {"manner_normal", "normal"},
+                                       {"manner_good", "using"},
+                                       {"manner_great", "raised"}})
+        sets["actioncoach_03"].push_back(Named(manner, mark));
     sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
                           Named("lottery_label_03", "tab")};
     sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),

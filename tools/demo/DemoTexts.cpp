@@ -543,6 +543,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    AddSocialMarkDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
