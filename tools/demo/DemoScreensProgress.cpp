@@ -113,11 +113,11 @@ ScreenEntry QuestScreen() {
         e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(list + 0.05f, y + 0.01f, 0.2f, 0.045f));
         e.Window(Numbered("gui_difficulty%d", r), kImageWindowType,
                  Box(list + 0.26f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(list + 0.3f, y + 0.01f, 0.1f, 0.045f));
+        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(list + 0.3f, y + 0.01f, 0.11f, 0.045f));
         e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType,
-                 Box(list + 0.41f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(list + 0.44f, y + 0.01f, 0.05f, 0.045f));
-        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(list + 0.49f, y + 0.01f, 0.04f, 0.045f));
+                 Box(list + 0.415f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(list + 0.447f, y + 0.01f, 0.055f, 0.045f));
+        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(list + 0.505f, y + 0.01f, 0.035f, 0.045f));
         const std::string button = Numbered("gui_questselect%d_btn", r);
         e.Window(button, kLabelType, Box(list, y, 0.54f, 0.065f))
             .Bind(button, "MouseClick", "MC_btn")
