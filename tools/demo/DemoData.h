@@ -392,6 +392,8 @@ bool AddItemScreenFiles(FileSet& files, std::string& error);
 // The social and progress screens' marks: their image sets, added to the system scheme, and
 // their sheet (DemoSocialMarks.cpp).
 void AddSocialMarkDocuments(std::map<std::string, std::string>& docs);
+// The language table's texts of the club screen that tell the local server's rules.
+std::map<uint32_t, std::string> ClubTexts();
 bool AddSocialMarkFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.

@@ -5,12 +5,46 @@
 
 #include <iterator>
 #include <tuple>
+#include <vector>
 
 #include "demo/DemoLayoutBuilder.h"
 
 namespace demo {
 
 namespace {
+
+// A list row's pieces: its two highlight halves, its level emblem, its marks (the relation, the
+// sex, where the player is) and its name, in a row from the left; the marks are pictures.
+void RowPieces(Layout& l, const std::string& item, int n, const char* prefix, bool relationship) {
+    const std::string p = std::string("gui_") + prefix + "_list_";
+    l.Add(p + N("bgl%d", n), kPanelType, item, Box(0, 0, 0.5f, 1));
+    l.Add(p + N("bgr%d", n), kPanelType, item, Box(0.5f, 0, 0.5f, 1));
+    l.Add(p + N("emblem%d", n), kImageWindowType, item, Box(0.01f, 0.1f, 0.085f, 0.8f));
+    if (relationship)
+        l.Add(p + N("relationship%d", n), kImageWindowType, item, Box(0.1f, 0.15f, 0.075f, 0.7f));
+    l.Add(p + N("sex%d", n), kImageWindowType, item, Box(0.18f, 0.15f, 0.075f, 0.7f));
+    l.Add(p + N("name%d", n), kLabelType, item, Box(0.27f, 0, 0.55f, 1));
+    l.Add(p + N("location%d", n), kImageWindowType, item, Box(0.9f, 0.15f, 0.075f, 0.7f));
+}
+
+// A row's menu over the whole row: its entries side by side, in `slots` places (two entries the
+// screen never shows together share one).
+struct MenuEntry {
+    std::string name;
+    const char* handler;
+    const char* caption;
+    int slot;
+};
+void RowMenu(Layout& l, const std::string& menu, const std::string& item, int slots,
+             const std::vector<MenuEntry>& entries) {
+    l.Add(menu, kPlainWindowType, item, Box(0, 0, 1, 1));
+    const float w = 1.0f / float(slots);
+    for (const MenuEntry& entry : entries) {
+        l.Button(entry.name, menu, entry.handler);
+        l.s.places[entry.name] = Box(w * float(entry.slot) + 0.002f, 0.08f, w - 0.004f, 0.84f);
+        l.s.captions[entry.name] = entry.caption;
+    }
+}
 
 // ---- The friend list ----
 
@@ -25,11 +59,7 @@ ScreenEntry FriendList() {
     for (int n = 0; n < 8; ++n) {
         const std::string item = N("gui_friendlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.06f, 0.13f + 0.085f * float(n), 0.48f, 0.08f));
-        for (const char* part :
-             {"gui_friendlist_list_bgl%d", "gui_friendlist_list_bgr%d", "gui_friendlist_list_emblem%d",
-              "gui_friendlist_list_sex%d", "gui_friendlist_list_location%d"})
-            l.Image(N(part, n), item);
-        l.Add(N("gui_friendlist_list_name%d", n), kLabelType, item);
+        RowPieces(l, item, n, "friendlist", false);
         // The row's button, transparent over the row, takes the pointer; its menu over it.
         const std::string button = N("gui_friendlist_list_btn%d", n);
         l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
@@ -39,29 +69,21 @@ ScreenEntry FriendList() {
         l.Bind(button, "MouseEnter", "TipsEnter");
         l.Bind(button, "MouseLeave", "TipsLeave");
         l.Bind(button, "MouseMove", "TipsMove");
-        const std::string menu = N("gui_friendlist_list_menu%d", n);
-        l.Add(menu, kPlainWindowType, item);
-        const char* const menuItems[][3] = {
-            {"info", "MC_info", "Info"},   {"whisper", "MC_whisper", "Whisper"},
-            {"join", "MC_join", "Join"},   {"invite", "MC_invite", "Invite"},
-            {"memo", "MC_memo", "Memo"},   {"delete", "MC_delete", "Delete"},
-            {"black", "MC_block", "Block"}};
-        for (int m = 0; m < 7; ++m) {
-            const std::string name =
-                std::string("gui_friendlist_list_menu_") + menuItems[m][0] + std::to_string(n);
-            l.Button(name, menu, menuItems[m][1]);
-            l.s.captions[name] = menuItems[m][2];
-        }
-        const std::string block = N("gui_friendlist_list_block%d", n);
-        l.Add(block, kPlainWindowType, item);
-        const char* const blockItems[][3] = {{"info", "MC_info", "Info"},
-                                             {"release", "MC_release", "Release"},
-                                             {"friend", "MC_friend", "Befriend"}};
-        for (const auto& item : blockItems) {
-            const std::string name = std::string("gui_friendlist_list_block_") + item[0] + std::to_string(n);
-            l.Button(name, block, item[1]);
-            l.s.captions[name] = item[2];
-        }
+        // The menus open over their row: join in the lobby screens, invite in the waiting room.
+        const std::string menu = "gui_friendlist_list_menu_", block = "gui_friendlist_list_block_",
+                          k = N("%d", n);
+        RowMenu(l, N("gui_friendlist_list_menu%d", n), item, 6,
+                {{menu + "info" + k, "MC_info", "Info", 0},
+                 {menu + "whisper" + k, "MC_whisper", "Whisper", 1},
+                 {menu + "join" + k, "MC_join", "Join", 2},
+                 {menu + "invite" + k, "MC_invite", "Invite", 2},
+                 {menu + "memo" + k, "MC_memo", "Memo", 3},
+                 {menu + "delete" + k, "MC_delete", "Delete", 4},
+                 {menu + "black" + k, "MC_block", "Block", 5}});
+        RowMenu(l, N("gui_friendlist_list_block%d", n), item, 3,
+                {{block + "info" + k, "MC_info", "Info", 0},
+                 {block + "release" + k, "MC_release", "Release", 1},
+                 {block + "friend" + k, "MC_friend", "Befriend", 2}});
     }
     const std::string bottom = "gui_friendlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.83f, 0.5f, 0.1f));
@@ -189,35 +211,24 @@ ScreenEntry PlayerList() {
     for (int n = 0; n < 10; ++n) {
         const std::string item = N("gui_playerlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.05f, 0.1f + 0.072f * float(n), 0.5f, 0.068f));
-        for (const char* part :
-             {"gui_playerlist_list_bgl%d", "gui_playerlist_list_bgr%d", "gui_playerlist_list_emblem%d",
-              "gui_playerlist_list_relationship%d", "gui_playerlist_list_name%d", "gui_playerlist_list_sex%d",
-              "gui_playerlist_list_location%d"})
-            l.Image(N(part, n), item);
+        RowPieces(l, item, n, "playerlist", true);
         const std::string button = N("gui_playerlist_list_btn%d", n);
         l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
         l.Bind(button, "MouseClick", "MC_btn");
         l.Bind(button, "MouseEnter", "ME_btn");
         l.Bind(button, "MouseLeave", "ML_btn");
-        const std::string menu = N("gui_playerlist_list_menu%d", n);
-        l.Add(menu, kPlainWindowType, item);
-        const struct {
-            const char* pattern;
-            const char* handler;
-        } items[] = {{"gui_playerlist_list_menu_invite%d", "MBU_invite"},
-                     {"gui_playerlist_list_menu_follow%d", "MBU_follow"},
-                     {"gui_playerlist_list_menu_add%d", "MBU_add"},
-                     {"gui_playerlist_list_menu_del%d", "MBU_del"},
-                     {"gui_playerlist_list_menu_info%d", "MBU_info"},
-                     {"gui_playerlist_list_menu_whisper%d", "MBU_whisper"},
-                     {"gui_playerlist_list_menu_mail%d", "MBU_mail"},
-                     {"gui_playerlist_list_menu_block%d", "MBU_block"}};
-        for (const auto& menuItem : items) {
-            l.Button(N(menuItem.pattern, n), menu, menuItem.handler);
-            std::string word = menuItem.handler + 4;
-            word[0] = char(word[0] - 'a' + 'A');
-            l.s.captions[N(menuItem.pattern, n)] = word;
-        }
+        // The menu over its row: invite in the waiting room, else follow; add for a stranger,
+        // remove for a friend.
+        const std::string menu = "gui_playerlist_list_menu_", k = N("%d", n);
+        RowMenu(l, N("gui_playerlist_list_menu%d", n), item, 6,
+                {{menu + "invite" + k, "MBU_invite", "Invite", 0},
+                 {menu + "follow" + k, "MBU_follow", "Follow", 0},
+                 {menu + "add" + k, "MBU_add", "Befriend", 1},
+                 {menu + "del" + k, "MBU_del", "Unfriend", 1},
+                 {menu + "info" + k, "MBU_info", "Info", 2},
+                 {menu + "whisper" + k, "MBU_whisper", "Whisper", 3},
+                 {menu + "mail" + k, "MBU_mail", "Mail", 4},
+                 {menu + "block" + k, "MBU_block", "Block", 5}});
     }
     const std::string bottom = "gui_playerlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.84f, 0.5f, 0.08f));

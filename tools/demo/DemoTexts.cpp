@@ -379,6 +379,7 @@ std::string LanguageTable() {
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MissionTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : ClubTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 

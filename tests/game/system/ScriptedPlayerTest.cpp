@@ -309,8 +309,13 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
     ASSERT_EQ(WaitEnd(), 0) << Output();
     EXPECT_TRUE(Printed("script: the club session is done\n")) << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
-    for (const char* line : {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
-                             "character 5001 bought a club bonus for 100 coins"})
+    for (const char* line :
+         {"script: the note is on the board\n", "script: the placard is up\n",
+          "script: the note is deleted\n", "script: Kim's card shows 12 games and 7 wins\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
+    for (const char* line :
+         {"club 1 board note", "club 1 board placard", "club 1 reaches level 2",
+          "club 1 attributes raised for 500 coins", "character 5001 bought a club bonus for 100 coins"})
         EXPECT_TRUE(m_Server.Logged(line)) << line;
     // The uniform's tab: the striped shirt's teal icon, and no part of the figure (its red
     // stripes and flag) over the three pieces.
@@ -325,13 +330,62 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
          {"gui_club_club_right_cloth_member_cloth_label0", "gui_club_club_right_cloth_member_cloth_label1",
           "gui_club_club_right_cloth_member_cloth_label2"})
         EXPECT_LT(scriptedpictures::ShareIn(picture, sheet[piece], red), 0.001) << piece;
+    // The placard's editor: its title and both answers in words.
+    sheet = scriptedpictures::SheetOf(output, "placard editor");
+    EXPECT_EQ(sheet["gui_club_club_right_msg_newmsg_ok"].text, "Post");
+    EXPECT_EQ(sheet["gui_club_club_right_msg_newmsg_cancel"].text, "Cancel");
+    EXPECT_NE(sheet["gui_club_club_right_msg_newmsg_title_1"].text.find("club_placard"), std::string::npos);
+    // The title's leaves, drawn in their green.
+    const scriptedpictures::Picture editor = scriptedpictures::PictureOf(output, "placard editor");
+    EXPECT_GT(scriptedpictures::ShareIn(editor, sheet["gui_club_bg_yezi_l"],
+                                        scriptedpictures::Near(70, 170, 80, 30)),
+              0.1);
+    // The title's emblem, drawn whole beside the club's name, under the main menu's band.
+    for (const char* layer : {"gui_club_emblem_0", "gui_club_emblem_1"}) {
+        ASSERT_EQ(sheet.count(layer), 1u) << layer;
+        EXPECT_GE(sheet[layer].top, 60.0f) << layer;
+        EXPECT_GT(sheet[layer].bottom - sheet[layer].top, 20.0f) << layer;
+    }
 }
 
 // The friend list by clicks: Lee added by name, the server's answer in the list.
 TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: Lee is a friend\n")) << Output();
+    for (const char* line : {"script: the status shows Club 1 and 12 games\n", "script: Lee is a friend\n",
+                             "script: the menu is closed\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+    // The status: the club by name and the manner's mark (Kim's 40 is a normal one).
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "status");
+    EXPECT_EQ(sheet["gui_status_club_name"].text, "Club_1");
+    EXPECT_NE(sheet["gui_manner"].image.find("image:manner_normal"), std::string::npos)
+        << sheet["gui_manner"].image;
+    const scriptedpictures::Picture status = scriptedpictures::PictureOf(output, "status");
+    EXPECT_GT(scriptedpictures::ShareIn(status, sheet["gui_manner"],
+                                        [](int r, int g, int b) {
+                                            return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r > 90 &&
+                                                   r < 200;
+                                        }),
+              0.3)
+        << "the manner's grey mark is drawn";
+    // The row's menu lies over the row, its entries side by side, each large enough to read and
+    // hit.
+    sheet = scriptedpictures::SheetOf(output, "friend menu");
+    const scriptedpictures::SheetEntry row = sheet["gui_friendlist_list_item0"];
+    std::vector<scriptedpictures::SheetEntry> entries;
+    for (const char* entry : {"info", "whisper", "join", "memo", "delete", "black"}) {
+        const std::string name = std::string("gui_friendlist_list_menu_") + entry + "0";
+        ASSERT_EQ(sheet.count(name), 1u) << name;
+        const scriptedpictures::SheetEntry& e = sheet[name];
+        EXPECT_GE(e.right - e.left, 50.0f) << name;
+        EXPECT_GE(e.bottom - e.top, 20.0f) << name;
+        EXPECT_GE(e.top, row.top) << name;
+        EXPECT_LE(e.bottom, row.bottom) << name;
+        for (const scriptedpictures::SheetEntry& before : entries)
+            EXPECT_TRUE(e.left >= before.right || e.right <= before.left) << name << " overlaps another";
+        entries.push_back(e);
+    }
 }
