@@ -254,7 +254,8 @@ bool CQuestObjectivePanel::OnQuit(const ORVOGUI::CEventArgs& args) {
     const QuestMode* quest = dynamic_cast<const QuestMode*>(CMatchMode::Current());
     const CQuestInfo* info =
         quest != nullptr && SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(quest->m_QuestId) : nullptr;
-    const int32_t question = info != nullptr ? QuitQuestion(*info, quest->m_bFreeQuest) : 0;
+    // A quest the table does not hold costs nothing to give up.
+    const int32_t question = info != nullptr ? QuitQuestion(*info, quest->m_bFreeQuest) : 45006;
     if (question != 0)
         CMatchMode::Current()->ShowNotice(hudtext::Text(question).c_str(), 7, MessageFont(), 1);
     return true;
