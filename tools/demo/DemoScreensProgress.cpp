@@ -572,12 +572,12 @@ ScreenEntry StatusScreen() {
                                     {"sabcd_c", "Grade C"},
                                     {"sabcd_d", "Grade D"}};
     for (int i = 0; i < 14; ++i) {
-        const float x = i < 7 ? 0.02f : 0.51f, y = 0.03f + 0.135f * float(i % 7);
-        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.22f, 0.11f), "gui_status_advance",
+        const float x = i < 7 ? 0.01f : 0.505f, y = 0.03f + 0.135f * float(i % 7);
+        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.245f, 0.11f), "gui_status_advance",
               stats[i][1]);
-        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.22f, y, 0.1f, 0.11f),
+        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.245f, y, 0.075f, 0.11f),
               "gui_status_advance");
-        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.15f, 0.11f),
+        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.165f, 0.11f),
               "gui_status_advance");
     }
     // The grade bars and their labels, which the screen sizes and places in the screen's units.
@@ -721,6 +721,14 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
     // The commands a quest's player may use: profile "open" (of type 0) allows every one.
     docs["Resource/xml/Quest/Player_Function.xml"] =
         "<Player_FunctionInfo>\n  <Player_Function Index=\"open\" Type=\"0\"/>\n</Player_FunctionInfo>\n";
+    // The star players the status and quest screens compare the character's chart with: their
+    // heart, brain, leg and foot.
+    docs[std::string(kLanguageFolder) + "/Export/SuperStar.xml"] =
+        "<SuperStar>\n"
+        "  <SuperStarData name=\"Sander\" heart=\"8\" brain=\"5\" leg=\"7\" foot=\"6\"/>\n"
+        "  <SuperStarData name=\"Lara\" heart=\"5\" brain=\"8\" leg=\"6\" foot=\"7\"/>\n"
+        "  <SuperStarData name=\"Oliver\" heart=\"6\" brain=\"6\" leg=\"9\" foot=\"4\"/>\n"
+        "</SuperStar>\n";
     // The objectives by statistic: 13 the opponent's goals (formula 2: fewer than the value),
     // 1 the own goals (formula 1: at least the value).
     docs["Resource/xml/Quest/Objectives.xml"] =

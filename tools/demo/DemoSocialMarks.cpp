@@ -2,11 +2,12 @@
 // name them in the system scheme: the club screen's title decorations (leaves and crests, grey
 // without a club), its list lines, the founding steps' titles and the attribute bars; the friend
 // and player lists' tabs, sexes and whereabouts; the quest list's cost, new and hot marks and
-// its difficulty letters.
+// its difficulty letters; and the attribute charts' fills of the status and quest screens.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "demo/DemoData.h"
@@ -242,11 +243,23 @@ bool AddSocialMarkFiles(FileSet& files, std::string& error) {
     const std::vector<PlacedMark> placed = Place(marks, height);
     Picture sheet = Blank(kSheetWidth, uint32_t(height));
     for (const PlacedMark& at : placed) at.mark->draw(sheet, at.x, at.y);
-    const std::string path = std::string("Resource/gui/") + kSheet;
-    files[path] = EncodePng(sheet);
-    if (!files[path].empty()) return true;
-    error = path + ": the PNG encoder failed";
-    return false;
+    // The status and quest screens' attribute charts: the character's in blue, the star
+    // player's in gold (the screens draw the star's half see-through over it).
+    Picture self = Blank(32, 32), star = Blank(32, 32);
+    Fill(self, 0, 0, 32, 32, Rgba{70, 130, 230, 210});
+    Fill(star, 0, 0, 32, 32, Rgba{250, 205, 60, 255});
+    const std::pair<std::string, const Picture*> pictures[] = {
+        {std::string("Resource/gui/") + kSheet, &sheet},
+        {"Resource/gui/status_self.png", &self},
+        {"Resource/gui/status_star.png", &star}};
+    for (const auto& [path, picture] : pictures) {
+        files[path] = EncodePng(*picture);
+        if (files[path].empty()) {
+            error = path + ": the PNG encoder failed";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace demo
