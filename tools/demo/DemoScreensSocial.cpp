@@ -46,6 +46,56 @@ void RowMenu(Layout& l, const std::string& menu, const std::string& item, int sl
     }
 }
 
+// The friend list's option page, one row per option: its band, its check box with the tick
+// over it, and the button with the option's words that ticks it. Options 1 and 3 each grey out
+// (band, box and words) while the option below them, which includes them, is ticked.
+void OptionPage(Layout& l, const std::string& page) {
+    const auto picture = [&l, &page](const std::string& name, const std::string& place, const char* image) {
+        l.Add(name, kImageWindowType, page, place);
+        l.s.images[name] = std::string("set:demo_social image:") + image;
+    };
+    const auto words = [&l, &page](const std::string& name, float y, const char* caption) {
+        l.Add(name, kLabelType, page, Box(0.05f, y, 0.9f, 0.07f));
+        l.s.captions[name] = caption;
+    };
+    words("gui_friendlist_option_title", 0.02f, "Who may reach you");
+    words("gui_friendlist_option_mail_word", 0.23f, "Mail");
+    words("gui_friendlist_option_invite_word", 0.55f, "Room invitations");
+    const struct {
+        float y;
+        const char* caption;
+    } rows[] = {{0.11f, "Hide where I am"},
+                {0.31f, "Refuse strangers' mail"},
+                {0.42f, "Refuse all mail"},
+                {0.63f, "Refuse strangers' invitations"},
+                {0.74f, "Refuse all invitations"}};
+    const auto box = [](float y) { return Box(0.05f, y + 0.012f, 0.08f, 0.058f); };
+    const auto button = [](float y) { return Box(0.16f, y, 0.8f, 0.085f); };
+    for (int g : {1, 3}) {
+        const float y = rows[g].y;
+        for (const auto& [pattern, image] : {std::pair{"gui_friendlist_bar_normal_%d", "option_bar"},
+                                             {"gui_friendlist_bar_disable_%d", "option_bar_off"}})
+            picture(N(pattern, g), Box(0.03f, y - 0.01f, 0.94f, 0.105f), image);
+        for (const auto& [pattern, image] : {std::pair{"gui_friendlist_option_v%d_empty_black", "option_box"},
+                                             {"gui_friendlist_option_v%d_empty_gray", "option_box_off"}})
+            picture(N(pattern, g), box(y), image);
+        // The words under the button, and in its place while it is greyed.
+        l.Add(N("gui_friendlist_black_%d", g), kLabelType, page, button(y));
+        l.Add(N("gui_friendlist_gray_%d", g), kLabelType, page, button(y));
+        l.s.captions[N("gui_friendlist_black_%d", g)] = rows[g].caption;
+        l.s.captions[N("gui_friendlist_gray_%d", g)] = "Strangers refused as well";
+    }
+    for (int v : {0, 2, 4}) picture(N("gui_friendlist_option_v%d_box", v), box(rows[v].y), "option_box");
+    for (int v = 0; v <= 4; ++v) picture(N("gui_friendlist_option_v%d", v), box(rows[v].y), "option_tick");
+    for (int v = 0; v <= 4; ++v) {
+        const bool own = v == 1 || v == 3;  // options 1 and 3 have buttons the screen shows and hides
+        const std::string name = own ? N("gui_friendlist_option_btn%d", v) : N("MC_option_btn%d", v);
+        if (own) l.Button(name, page, v == 1 ? "MC_option_btn1" : "MC_option_btn3");
+        l.s.places[name] = button(rows[v].y);
+        l.s.captions[name] = rows[v].caption;
+    }
+}
+
 // ---- The friend list ----
 
 ScreenEntry FriendList() {
@@ -125,14 +175,7 @@ ScreenEntry FriendList() {
     l.Button("gui_friendlist_comment_cancel", comment, "MC_comment_cancel");
     const std::string option = "gui_friendlist_option";
     l.Add(option, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
-    for (int v = 0; v <= 4; ++v) l.Image(N("gui_friendlist_option_v%d", v), option);
-    for (int g : {1, 3}) {
-        l.Button(N("gui_friendlist_option_btn%d", g), option, g == 1 ? "MC_option_btn1" : "MC_option_btn3");
-        for (const char* pattern : {"gui_friendlist_option_v%d_empty_black", "gui_friendlist_bar_normal_%d",
-                                    "gui_friendlist_black_%d", "gui_friendlist_option_v%d_empty_gray",
-                                    "gui_friendlist_bar_disable_%d", "gui_friendlist_gray_%d"})
-            l.Image(N(pattern, g), option);
-    }
+    OptionPage(l, option);
     l.Handlers({"MBU_exit",
                 "ME_btn",
                 "ML_btn",
@@ -181,6 +224,8 @@ ScreenEntry FriendList() {
                 {"MC_option_btn2", option},
                 {"MC_option_btn4", option}});
     l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
+    l.s.places["MBU_option_close"] = Box(0.55f, 0.89f, 0.35f, 0.08f);
+    l.s.places["MC_option_ok"] = Box(0.1f, 0.89f, 0.35f, 0.08f);
     l.s.places["MC_friendlist"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
     l.s.places["MC_blocklist"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
     l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
@@ -194,10 +239,7 @@ ScreenEntry FriendList() {
                                            {"MBU_msg_yes", "Yes"},
                                            {"MBU_msg_no", "No"},
                                            {"MBU_option_close", "Close"},
-                                           {"MC_option_ok", "OK"},
-                                           {"MC_option_btn0", "Anyone"},
-                                           {"MC_option_btn2", "Friends"},
-                                           {"MC_option_btn4", "Nobody"}})
+                                           {"MC_option_ok", "OK"}})
         l.s.captions[handler] = caption;
     return l.Finish();
 }

@@ -138,6 +138,24 @@ std::vector<Mark> Marks() {
         add("demo_social", bar.name, 16, 8, [bar](Picture& p, int x, int y) {
             Box(p, x, y, 16, 8, bar.colour, Mix(bar.colour, kBlack, 0.3f), kBlack);
         });
+    // The friend list's option page: a check box and its tick, and the band behind an option,
+    // each also greyed for an option the one below it includes.
+    add("demo_social", "option_box", 16, 16, [](Picture& p, int x, int y) {
+        Box(p, x, y, 16, 16, kWhite, Rgba{215, 220, 225, 255}, kBlack, 2);
+    });
+    add("demo_social", "option_box_off", 16, 16, [](Picture& p, int x, int y) {
+        Box(p, x, y, 16, 16, Rgba{150, 150, 155, 255}, Rgba{120, 120, 125, 255}, Rgba{90, 90, 95, 255}, 2);
+    });
+    add("demo_social", "option_tick", 16, 16, [](Picture& p, int x, int y) {
+        Line(p, float(x + 3), float(y + 8), float(x + 7), float(y + 13), 3.0f, kLeaf);
+        Line(p, float(x + 7), float(y + 13), float(x + 14), float(y + 2), 3.0f, kLeaf);
+    });
+    add("demo_social", "option_bar", 16, 16, [](Picture& p, int x, int y) {
+        Box(p, x, y, 16, 16, Rgba{60, 90, 120, 200}, Rgba{40, 65, 90, 200}, kBlack);
+    });
+    add("demo_social", "option_bar_off", 16, 16, [](Picture& p, int x, int y) {
+        Box(p, x, y, 16, 16, Rgba{70, 70, 75, 200}, Rgba{55, 55, 60, 200}, kBlack);
+    });
     // The friend and player lists: a friend's sex, where he is, and the tab marks.
     add("playerlist_07", "boy", 16, 16, [](Picture& p, int x, int y) { Figure(p, x, y, kBlue); });
     add("playerlist_07", "girl", 16, 16, [](Picture& p, int x, int y) { Figure(p, x, y, kPink); });

@@ -353,10 +353,11 @@ TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
     for (const char* line : {"script: the status shows Club 1 and 12 games\n", "script: Lee is a friend\n",
-                             "script: the menu is closed\n"})
+                             "script: the menu is closed\n", "script: the privacy options are kept\n"})
         EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+    EXPECT_TRUE(m_Server.Logged("0x8050 SendChangeFriendMode")) << "the options were sent";
     // The status: the club by name and the manner's mark (Kim's 40 is a normal one).
     const std::string output = Output();
     auto sheet = scriptedpictures::SheetOf(output, "status");
@@ -388,4 +389,23 @@ TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
             EXPECT_TRUE(e.left >= before.right || e.right <= before.left) << name << " overlaps another";
         entries.push_back(e);
     }
+    // The privacy page read back: the strangers' mail option greyed (its words without a
+    // button), every option's button and the page's own with words, one below the other.
+    sheet = scriptedpictures::SheetOf(output, "privacy");
+    EXPECT_EQ(sheet.count("gui_friendlist_option_btn1"), 0u);
+    EXPECT_FALSE(sheet["gui_friendlist_gray_1"].text.empty());
+    const scriptedpictures::SheetEntry page = sheet["gui_friendlist_option"];
+    float below = page.top;
+    for (const char* button :
+         {"gui_friendlist_mc_option_btn0", "gui_friendlist_mc_option_btn2", "gui_friendlist_option_btn3",
+          "gui_friendlist_mc_option_btn4", "gui_friendlist_mc_option_ok"}) {
+        ASSERT_EQ(sheet.count(button), 1u) << button;
+        const scriptedpictures::SheetEntry& e = sheet[button];
+        EXPECT_FALSE(e.text.empty()) << button;
+        EXPECT_GE(e.top, below) << button << " overlaps the one above";
+        EXPECT_LE(e.bottom, page.bottom) << button;
+        EXPECT_GE(e.bottom - e.top, 20.0f) << button;
+        below = e.bottom;
+    }
+    EXPECT_FALSE(sheet["gui_friendlist_mbu_option_close"].text.empty());
 }
