@@ -3,6 +3,8 @@
 // it belongs to and laid out in a grid within it, and every handler each registers bound to an
 // event of the window that raises it (the others get buttons of their own).
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <tuple>
 #include <vector>
@@ -28,7 +30,7 @@ void RowPieces(Layout& l, const std::string& item, int n, const char* prefix, bo
 }
 
 // A row's menu over the whole row: its entries side by side, in `slots` places (two entries the
-// screen never shows together share one).
+// screen never shows together share one), each place as wide as its longest word needs.
 struct MenuEntry {
     std::string name;
     const char* handler;
@@ -38,10 +40,18 @@ struct MenuEntry {
 void RowMenu(Layout& l, const std::string& menu, const std::string& item, int slots,
              const std::vector<MenuEntry>& entries) {
     l.Add(menu, kPlainWindowType, item, Box(0, 0, 1, 1));
-    const float w = 1.0f / float(slots);
+    std::vector<float> widths(size_t(slots), 5.0f);  // a margin of five letters
+    for (const MenuEntry& entry : entries)
+        widths[size_t(entry.slot)] =
+            std::max(widths[size_t(entry.slot)], 5.0f + float(std::strlen(entry.caption)));
+    float total = 0;
+    for (float w : widths) total += w;
     for (const MenuEntry& entry : entries) {
+        float x = 0;
+        for (int s = 0; s < entry.slot; ++s) x += widths[size_t(s)] / total;
+        const float w = widths[size_t(entry.slot)] / total;
         l.Button(entry.name, menu, entry.handler);
-        l.s.places[entry.name] = Box(w * float(entry.slot) + 0.002f, 0.08f, w - 0.004f, 0.84f);
+        l.s.places[entry.name] = Box(x + 0.002f, 0.08f, w - 0.004f, 0.84f);
         l.s.captions[entry.name] = entry.caption;
     }
 }
@@ -94,6 +104,37 @@ void OptionPage(Layout& l, const std::string& page) {
         l.s.places[name] = button(rows[v].y);
         l.s.captions[name] = rows[v].caption;
     }
+}
+
+// A player's card (the friend list's and the player list's): the name and his own words at the
+// top, his figure at the left (the screen's scene stands it there), his fields one a line at
+// the right, each after its word, and his level's and club's emblems below the figure; the
+// card's close button at its foot.
+void PlayerCard(Layout& l, const std::string& card, bool relation) {
+    l.Add(card + "_name", kLabelType, card, Box(0.04f, 0.02f, 0.92f, 0.07f));
+    l.Add(card + "_selfcomment", kLabelType, card, Box(0.04f, 0.09f, 0.92f, 0.06f));
+    std::vector<std::pair<const char*, const char*>> fields = {
+        {"_level", "Level"},   {"_sex", "Sex"},        {"_birthday", "Birthday"},
+        {"_all", "Games"},     {"_win", "Wins"},       {"_rate", "Win rate"},
+        {"_goal", "Goals"},    {"_assist", "Assists"}, {"_disconnect", "Left early"},
+        {"_manner", "Manner"}, {"_club_name", "Club"}};
+    if (relation) fields.push_back({"_relationship", "Friend"});
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const float y = 0.17f + 0.05f * float(i);
+        const std::string name = card + fields[i].first;
+        l.Add(name + "_word", kLabelType, card, Box(0.42f, y, 0.25f, 0.048f));
+        l.s.captions[name + "_word"] = fields[i].second;
+        const bool picture = name.find("_sex") != std::string::npos ||
+                             name.find("_manner") != std::string::npos ||
+                             name.find("_relationship") != std::string::npos;
+        l.Add(name, picture ? kImageWindowType : kLabelType, card,
+              picture ? Box(0.68f, y, 0.06f, 0.048f) : Box(0.68f, y, 0.3f, 0.048f));
+    }
+    // The level's emblem, then the club's: its back layer under its front.
+    l.Add(card + "_emblem", kImageWindowType, card, Box(0.05f, 0.64f, 0.1f, 0.08f));
+    l.Add(card + "_club_1", kImageWindowType, card, Box(0.18f, 0.64f, 0.1f, 0.08f));
+    l.Add(card + "_club_0", kImageWindowType, card, Box(0.18f, 0.64f, 0.1f, 0.08f));
+    l.s.places["MBU_info_close"] = Box(0.35f, 0.88f, 0.3f, 0.08f);
 }
 
 // ---- The friend list ----
@@ -160,11 +201,13 @@ ScreenEntry FriendList() {
     l.Text("gui_friendlist_msg_text", "gui_friendlist_msg");
     const std::string card = "gui_friendlist_player";
     l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
-    for (const char* suffix :
-         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
-          "_rate", "_comment", "_emblem", "_level", "_club_0", "_club_1", "_club_name", "_manner"})
-        l.Image(card + suffix, card);
+    PlayerCard(l, card, false);
+    // The own memo about the friend, under the card's fields, with its button.
+    l.Add(card + "_comment_word", kLabelType, card, Box(0.04f, 0.76f, 0.2f, 0.06f));
+    l.s.captions[card + "_comment_word"] = "Memo";
+    l.Add(card + "_comment", kLabelType, card, Box(0.24f, 0.76f, 0.5f, 0.06f));
     l.Button("gui_friendlist_player_edit", card, "MC_comment_edit");
+    l.s.places["gui_friendlist_player_edit"] = Box(0.76f, 0.76f, 0.2f, 0.06f);
     // A plain window with its look behind the box, so that the box clicked in it takes the keys
     // (under an image panel, which does not rise on a click, it never would).
     const std::string comment = "gui_friendlist_comment_msg";
@@ -282,11 +325,8 @@ ScreenEntry PlayerList() {
     l.s.captions["gui_playerlist_list_arrow_l"] = "<";
     l.s.captions["gui_playerlist_list_arrow_r"] = ">";
     const std::string card = "gui_playerlist_player";
-    l.Add(card, kPanelType, "", Box(0.58f, 0.1f, 0.38f, 0.75f));
-    for (const char* suffix :
-         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
-          "_rate", "_emblem", "_level", "_relationship", "_manner", "_club_0", "_club_1", "_club_name"})
-        l.Image(card + suffix, card);
+    l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
+    PlayerCard(l, card, true);
     l.Handlers({"MBU_exit", "MBU_left", "MBU_right", "ME_btn", "MC_btn", "ML_btn", "MBU_hidebtn", "MBU_info",
                 "MBU_whisper", "MBU_add", "MBU_del", "MBU_invite", "MBU_follow", "MBU_mail", "MBU_block",
                 "MBU_info_close", "MBU_user", "MBU_friend"},

@@ -343,6 +343,15 @@ std::string LanguageTable() {
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
         {1206, "System"},
+        // A player's counts on the cards: games, win rate (none without games), goals, assists,
+        // matches left early, wins.
+        {2106, "%d"},
+        {2107, "%5.2f%%"},
+        {2108, "0%%"},
+        {2109, "%d"},
+        {2110, "%d"},
+        {2111, "%d"},
+        {2113, "%d"},
         // The loading screen's state of each seat: still loading, or done and waiting.
         {3800, "Loading"},
         {3801, "Waiting"},
