@@ -289,6 +289,12 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
       target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       add_dependencies(orvo_fuzzers ${fname})
+      # `ctest -L fuzz` (the fuzz test preset) runs each target for ORVO_FUZZ_SECONDS on a copy
+      # of its seeds, as CI does.
+      add_test(NAME ${fname} COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${fname}>
+        -DSEEDS=${CMAKE_SOURCE_DIR}/tests/data/fuzz/${fname} -DWORK=${CMAKE_BINARY_DIR}/fuzz/work/${fname}
+        -DSUPPRESSIONS=${CMAKE_SOURCE_DIR}/.ci/lsan.supp -P ${CMAKE_SOURCE_DIR}/cmake/OrvoRunFuzzer.cmake)
+      set_tests_properties(${fname} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()
   endif()
 endfunction()
@@ -313,10 +319,20 @@ function(orvo_test_program program)
   set_property(GLOBAL PROPERTY ORVO_TEST_SLOW_${program} ${ARG_SLOW})
 endfunction()
 
-# A whole program's time limit (a shard's, a case's): generous, since the sanitizer builds run
-# the same tests several times slower.
-set(ORVO_TEST_PROGRAM_TIMEOUT 900)
-set(ORVO_TEST_CASE_TIMEOUT 300)
+# A whole program's time limit (a shard's, a case's), a guard against a hang, never a measure:
+# generous enough for a machine loaded twice over, and three times that in the sanitizer and
+# fuzz builds, which run the same tests several times slower. (The scripted sessions end
+# themselves on frame limits, and their fixture gives up on a game that shows no sign of life.)
+set(ORVO_TEST_TIME_SCALE 1)
+if(ORVO_SANITIZE OR ORVO_TSAN OR ORVO_FUZZ)
+  set(ORVO_TEST_TIME_SCALE 3)
+endif()
+math(EXPR ORVO_TEST_PROGRAM_TIMEOUT "1200 * ${ORVO_TEST_TIME_SCALE}")
+math(EXPR ORVO_TEST_CASE_TIMEOUT "600 * ${ORVO_TEST_TIME_SCALE}")
+# The long ones: whole matches between real game programs, many games side by side, the tour of
+# the screens with its pictures.
+math(EXPR ORVO_TEST_LONG_TIMEOUT "1800 * ${ORVO_TEST_TIME_SCALE}")
+math(EXPR ORVO_TEST_DISCOVERY_TIMEOUT "60 * ${ORVO_TEST_TIME_SCALE}")
 
 function(_orvo_test_entries name environment)
   get_property(shards GLOBAL PROPERTY ORVO_TEST_SHARDS_${name})
@@ -349,7 +365,7 @@ function(_orvo_test_entries name environment)
       list(APPEND apart ${patterns})
     endif()
     string(REPLACE ";" ":" filter "${patterns}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${ORVO_TEST_DISCOVERY_TIMEOUT} TEST_FILTER ${filter}
       TEST_LIST ${name}_${key}_CASES PROPERTIES TIMEOUT ${ORVO_TEST_CASE_TIMEOUT} LABELS ${label})
     # The environment goes on once the cases are discovered: passed with the discovery's own
     # properties, a list of variables is written out word by word and only its first reaches
@@ -362,7 +378,7 @@ function(_orvo_test_entries name environment)
       # so that a parallel run does not end waiting for them (CTest takes the costs it measured
       # instead once it has run the tests).
       "  if(test MATCHES \"PlaysAMatch|InEveryState|ScreenTour\\\\.\")\n"
-      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900 COST 1000)\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${ORVO_TEST_LONG_TIMEOUT} COST 1000)\n"
       "  endif()\n"
       "endforeach()\n")
   endforeach()
@@ -409,6 +425,13 @@ function(_orvo_module_benchmarks deliverable root_rel folder bench_link)
     target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} ${bench_link} orvo_bench_main)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    # `ctest -L bench` (the bench test preset) runs each benchmark once, briefly: that it runs,
+    # not what it measures.
+    if(ORVO_TESTS)
+      add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.01)
+      set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 600
+        ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ORVO_UDP_PORT=0")
+    endif()
   endforeach()
 endfunction()
 

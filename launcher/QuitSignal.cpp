@@ -1,5 +1,7 @@
 #include "launcher/QuitSignal.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -9,6 +11,7 @@ const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::atomic<int> g_nRequest{0};
 std::atomic<int> g_nListening{0};
+std::atomic<int> g_nEndStatus{1};
 
 static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free atomics");
 
@@ -17,14 +20,14 @@ extern "C" void OnQuitSignal(int signal) {
         g_nRequest.store(signal);
         return;
     }
-    // Nobody to end the program cleanly: the default action, as if there were no handler.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // Nobody to end the program cleanly, and nothing half done: it ends here.
+    ::_exit(g_nEndStatus.load());
 }
 
 }  // namespace
 
-void CQuitSignal::Install() {
+void CQuitSignal::Install(int endStatus) {
+    g_nEndStatus.store(endStatus);
     for (int signal : kSignals) std::signal(signal, OnQuitSignal);
 }
 
@@ -34,13 +37,6 @@ int CQuitSignal::GetRequest() {
 
 void CQuitSignal::Clear() {
     g_nRequest.store(0);
-}
-
-void CQuitSignal::EndByRequest() {
-    const int signal = g_nRequest.load();
-    if (signal == 0) return;
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
 }
 
 CQuitSignal::CListening::CListening() {

@@ -1,17 +1,16 @@
 #include "launcher/UpdateConfig.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "platform/ConfinedFolder.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 
@@ -20,48 +19,45 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-// Set by the SAX hooks below when a document declares a document type or an entity.
-struct RefusalMark {
-    xmlSAXHandler m_Sax;
-    bool m_bRefused = false;
-};
-
-RefusalMark* MarkOf(void* context) {
-    return static_cast<RefusalMark*>(static_cast<xmlParserCtxt*>(context)->_private);
+// Whether the prolog of a document in an 8-bit encoding (after a byte order mark, blanks,
+// processing instructions and comments) goes on with a document type declaration.
+bool DeclaresDocumentType(const std::string& document) {
+    size_t at = document.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (;;) {
+        at = document.find_first_not_of(" \t\r\n", at);
+        if (at == std::string::npos) return false;
+        if (document.compare(at, 2, "<?") == 0) {
+            at = document.find("?>", at + 2);
+        } else if (document.compare(at, 4, "<!--") == 0) {
+            at = document.find("-->", at + 4);
+        } else {
+            return document.compare(at, 9, "<!DOCTYPE") == 0;
+        }
+        if (at == std::string::npos) return false;
+    }
 }
 
-void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-    MarkOf(context)->m_bRefused = true;
-    xmlStopParser(static_cast<xmlParserCtxt*>(context));
-}
-
-void RefuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
-    MarkOf(context)->m_bRefused = true;
-    xmlStopParser(static_cast<xmlParserCtxt*>(context));
-}
-
-// Parses a document that may come from a server. A document type declaration is refused the
-// moment the parser meets it, before any declaration inside it is read: entities are never
-// expanded (a few hundred bytes of nested entities can stand for gigabytes of attribute text),
-// and nothing outside the document is loaded.
+// Parses a document that may come from a server, through the one guarded reader: nothing
+// outside the document is loaded, and its bounds on size, depth and attributes are held in
+// time linear in the document. A document type declaration is refused as well: none of the
+// launcher's documents has one, and entities are never expanded into a value read here.
 DocPtr ParseDocument(const std::string& document, std::string* refusal = nullptr) {
-    if (document.size() > size_t(INT_MAX)) return DocPtr();
-    xmlParserCtxt* context = xmlNewParserCtxt();
-    if (context == nullptr) return DocPtr();
-    RefusalMark mark;
-    mark.m_Sax = *context->sax;
-    mark.m_Sax.internalSubset = &RefuseDoctype;
-    mark.m_Sax.externalSubset = &RefuseDoctype;
-    mark.m_Sax.entityDecl = &RefuseEntity;
-    xmlSAXHandler* own = context->sax;
-    context->sax = &mark.m_Sax;
-    context->_private = &mark;
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    DocPtr doc(xmlCtxtReadMemory(context, document.data(), int(document.size()), nullptr, nullptr, options));
-    context->sax = own;
-    xmlFreeParserCtxt(context);
-    if (mark.m_bRefused) {
-        if (refusal != nullptr) *refusal = "a document with a document type or entity declarations";
+    static const char* const kDeclarations = "a document with a document type or entity declarations";
+    // Refused before its declarations are read, where the prolog shows it.
+    if (DeclaresDocumentType(document)) {
+        if (refusal != nullptr) *refusal = kDeclarations;
+        return DocPtr();
+    }
+    OrvoXmlDocument reader;
+    const OrvoXmlResult result = reader.ParseMemory(document.data(), document.size());
+    if (result != OrvoXmlResult::Parsed) {
+        if (refusal != nullptr && result != OrvoXmlResult::Malformed && result != OrvoXmlResult::NoInput)
+            *refusal = std::string("a document that ") + OrvoXmlResultText(result);
+        return DocPtr();
+    }
+    DocPtr doc(reader.Release());
+    if (doc->intSubset != nullptr || doc->extSubset != nullptr) {
+        if (refusal != nullptr) *refusal = kDeclarations;
         return DocPtr();
     }
     return doc;

@@ -2,9 +2,10 @@
 
 // The launcher's small XML documents: the configuration "launch.conf" (local and the server's
 // copy), the server's file list, the list of discarded files and the news board's index. Read
-// with libxml2 without network access; a document with a document type declaration (and so
-// any entity declaration) is refused, since every one of them may come from a server. Names
-// are compared exactly.
+// through the one guarded XML reader (nothing external, bounded in size, depth and attributes,
+// in linear time); a document with a document type declaration (and so any entity declaration)
+// is refused as well, since every one of them may come from a server. Names are compared
+// exactly.
 
 #include <cstdint>
 #include <string>

@@ -94,6 +94,12 @@ stop_companion() {
   if [ -n "$companion_pid" ]; then
     kill -KILL -- "-$companion_pid" 2>/dev/null || kill -KILL "$companion_pid" 2>/dev/null || true
     wait "$companion_pid" 2>/dev/null || true
+    # Its game is in its process group: the copy goes once the whole group has.
+    for _ in $(seq 100); do
+      kill -0 -- "-$companion_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    companion_pid=""
   fi
   rm -rf "$run/companion/data"
 }
@@ -133,7 +139,23 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
     fi
   fi
   if [ -n "${ORVO_COMPANION_SCRIPT:-}" ]; then start_companion; fi
-  ORVO_GAME_FOLDER="$run/data" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
+  # A quit signal (Ctrl+C, SIGTERM, SIGHUP) is passed on to the game through its starter, and
+  # the run waits for the game to end in its order before anything of the run goes: the game
+  # still writes into its folder as it ends. (Started in the background so that the signal is
+  # seen at once, with the terminal as its input all the same.)
+  game_pid=""
+  pass_on() {
+    if [ -n "$game_pid" ]; then kill -s "$1" "$game_pid" 2>/dev/null || true; fi
+  }
+  for signal in TERM INT HUP; do trap "pass_on $signal" "$signal"; done
+  ORVO_GAME_FOLDER="$run/data" "$build/bin/orvo_gamestart" "$build/bin/Game" -window <&0 &
+  game_pid=$!
+  while :; do
+    if wait "$game_pid"; then status=0; else status=$?; fi
+    # A signal ends the wait early (with 128 + its number) while the game is still ending.
+    kill -0 "$game_pid" 2>/dev/null || break
+  done
+  game_pid=""
 else
   if [ -n "$server_pid" ]; then
     (without_password "$build/bin/orvo_bringup" "$run/data" --log-on player1 orvo) || status=$?

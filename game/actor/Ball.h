@@ -147,6 +147,12 @@ public:
     void Stop();
     // Homing ends, then as Stop but gravity stays.
     void CancelFlight();
+    // The whistle of the half-time break: the ball's flight ends where it is (it drops to the
+    // ground) and it is out of play, so nobody takes it, until the kick-off's reset.
+    void StopForBreak() {
+        CancelFlight();
+        m_bOutOfPlay = true;
+    }
     // Back under the node it was built under, at the spawn point (with an actor: 0.6 ahead of
     // it, on the ground), free, in play.
     void ResetState(CActor* actor);

@@ -32,13 +32,24 @@ constexpr float kPushDistance = 1.8f;
 constexpr float kColumnHeight = 1.2f;
 
 int32_t Percent(CDataRow& row, const char* name) {
+    if (row.Has(name) && !Data_IsNumber(row.Text(name)))
+        row.Report("%s \"%s\" is not a number; 0 is taken", name, row.Text(name));
     const int32_t value = row.Integer(name);
     return value < 0 || value > 100 ? 100 : value;
 }
 
+// A number of the configuration: missing, it is 0; one that is not a number or lies below
+// `lowest` is reported and the keeper takes `safe` (a speed of 0 would hold its clips still).
+float Number(CDataRow& row, const char* name, float safe = 0.0f, double lowest = 0.0) {
+    if (!row.Has(name)) return 0.0f;
+    float value = safe;
+    row.ReadNumber(name, lowest, 100000.0, value);
+    return value;
+}
+
 // The cells of one "CatchAction" or "JumpCatchAction" element.
 void ReadReactions(CDataRow& element, float& length, CKeeperReaction (&cells)[kKeeperSpeedClasses]) {
-    length = element.Real("Length");
+    length = Number(element, "Length");
     CDataRows actions;
     element.Children("Action", actions);
     CDataRow action;
@@ -128,25 +139,27 @@ void CGoalKeeper::LoadConfig(const char* path) {
     if (path == nullptr || path[0] == '\0') return;
     CDataRows document;
     CDataRow root;
-    if (!document.ParseDocument(path, "GoalKeeper") || !document.Read(0, root)) return;
+    if (!document.ParseDocument(path, "GoalKeeper", true, "the keeper's reach and chances are 0") ||
+        !document.Read(0, root))
+        return;
     CDataRows generals;
     CDataRow general;
     root.Children("General", generals);
     if (generals.Read(0, general)) {
-        m_Level = general.Integer("Level");
-        m_AntiAIKey = general.Integer("AttrModifyIndex");
-        m_fAnimSpeed = general.Real("DefaultAnimSpeed");
+        m_Level = int32_t(Number(general, "Level", 0.0f, -100000.0));
+        m_AntiAIKey = int32_t(Number(general, "AttrModifyIndex", 0.0f, -100000.0));
+        m_fAnimSpeed = Number(general, "DefaultAnimSpeed", 1.0f, 0.01);
         static const char* const kNames[kKeeperAttributes] = {
             "MoveSpeed",       "CatchRadius",     "CatchHeight",    "HandPunchRadius",
             "HeadPunchRadius", "BodyPunchRadius", "FootPunchRadius"};
         for (int i = 0; i < kKeeperAttributes; ++i) {
-            const float value = general.Real(kNames[i]);
+            const float value = i == 0 ? Number(general, kNames[i], 1.0f, 0.01) : Number(general, kNames[i]);
             m_Attributes[i].m_fValue = value;
             m_Attributes[i].m_fBase = value;
         }
-        m_fHoldTime = general.Real("HoldTime");
-        m_fThrowTime = general.Real("ThrowTime");
-        m_fKickTime = general.Real("KickTime");
+        m_fHoldTime = Number(general, "HoldTime");
+        m_fThrowTime = Number(general, "ThrowTime");
+        m_fKickTime = Number(general, "KickTime");
     }
     CDataRows catches, dives;
     CDataRow element;

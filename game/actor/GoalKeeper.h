@@ -83,6 +83,9 @@ public:
     int Update(float time, bool originOnly, bool descend) override;
     void SnapToGround() override;
     void ResetForKickOff() override;
+    // The whistle of the half-time break: the keeper leaves whatever it does for its half-time
+    // idle ("Half"), where it stays until the kick-off's reset.
+    void StopForBreak() { StartAction("Half"); }
     void AddTimedEffect(const CTimedEffect& effect) override;
     void RemoveTimedEffectAt(int32_t index, CTimedEffect* out) override;
     void RemoveTimedEffectById(int32_t id, CTimedEffect* out) override;

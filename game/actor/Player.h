@@ -252,6 +252,9 @@ public:
 
     // ---- Player services ----
     bool ApplyHalf(const OrvoString& half);
+    // The whistle of the half-time break: the player stands where it is, idle, with no command,
+    // ability or item left to run, until the kick-off's reset behind the break's cover.
+    void StopForBreak();
     float GetAttribute(int32_t i) const { return m_Attributes[i].fValue; }
     void SetAttributeBase(int32_t i, float base);
     // The agent of a computer-controlled player (the player owns it).

@@ -245,6 +245,16 @@ void CPlayer::PreUpdate() {
 
 // ---- Kick-off ----
 
+void CPlayer::StopForBreak() {
+    m_fCharge = 0.0f;
+    m_vRunTarget[0] = m_vRunTarget[1] = 0.0f;
+    m_fSpeed = 0.0f;
+    if (CAction* main = GetAction(0)) main->ActionQuitNext("Breathing");
+    m_ControlList.clear();
+    m_SAControlList.clear();
+    m_ItemControlList.clear();
+}
+
 void CPlayer::ResetForKickOff() {
     Identity();
     Translate(m_vSpawnPos);

@@ -1,8 +1,10 @@
 #include "actor/ScriptRunner.h"
 
+#include <cmath>
+
 #include "Common/OrvoStringUtil.h"
 #include "Math/OrvoVector.h"
-#include "kernel/parsexml.h"
+#include "data/DataTableReader.h"
 
 namespace {
 
@@ -78,9 +80,36 @@ const CWordEntry* FindWord(const OrvoWString& word) {
     return nullptr;
 }
 
-const char* AttributeOr(ORVO_CXmlElem& element, const char* name, const char* fallback) {
-    const char* value = element[name];
-    return value != nullptr && value[0] != '\0' ? value : fallback;
+OrvoString AttributeOr(CDataRow& row, const char* name, const char* fallback) {
+    const char* value = row.Text(name);
+    return OrvoString(value != nullptr && value[0] != '\0' ? value : fallback);
+}
+
+// The numbers a parameter form needs (0 for the forms that take none).
+int NumbersOf(EParameterForm form) {
+    return form == FORM_VEC3 ? 3 : form == FORM_VEC4 ? 4 : form == FORM_INT ? 1 : 0;
+}
+
+// Reports what a line's executor would not understand, and gives the speed to keep: a speed
+// that is not a number (or an absurd one) becomes "0", which leaves the animation speed alone.
+OrvoString CheckLine(CDataRow& row, const OrvoString& command, const OrvoString& parameter,
+                     const OrvoString& speed) {
+    const CWordEntry* entry = FindWord(command.ToWString());
+    if (entry == nullptr) {
+        row.Report("command \"%s\" is no word of the script language; the line does nothing",
+                   command.c_str());
+    } else if (const int numbers = NumbersOf(entry->m_Form); numbers > 0) {
+        const bool usable = numbers == 1
+                                ? Data_IsNumber(parameter.c_str())
+                                : Data_IsNumberList(parameter.c_str(), numbers) && parameter.Cmp(" ") != 0;
+        if (!usable)
+            row.Report("%s takes %d number%s, not \"%s\"; 0 is taken", command.c_str(), numbers,
+                       numbers == 1 ? "" : "s", parameter.c_str());
+    }
+    const float value = OrvoStringConverter::ToFloat(speed);
+    if (Data_IsNumber(speed.c_str()) && std::fabs(value) <= 100.0f) return speed;
+    row.Report("speed \"%s\" is not a number from -100 to 100; 0 is taken", speed.c_str());
+    return OrvoString("0");
 }
 
 }  // namespace
@@ -108,29 +137,34 @@ void CScriptRunner::Load(const char* file) {
     m_Labels.clear();
     m_Constants.clear();
     m_Variables.clear();
-    ORVO_CXmlElemList root, lines;
-    if (file == nullptr || !root.ParseFile(file)) return;
-    if (root.GetChildElemList("scripts", "script", lines)) {
-        for (unsigned i = 0; i < lines.GetElemNum(); ++i) {
-            ORVO_CXmlElem element;
-            if (!lines.GetElem(i, element)) continue;
-            OrvoString command(AttributeOr(element, "command", ""));
-            OrvoString parameter(AttributeOr(element, "parameter", " "));
-            OrvoString speed(AttributeOr(element, "speed", "0"));
-            if (command.Cmp("LABEL") == 0 && parameter.Cmp(" ") != 0) {
-                const OrvoWString label = parameter.ToWString();
-                if (m_Labels.find(label) == m_Labels.end()) m_Labels[label] = int32_t(m_Lines.size());
-            }
-            OrvoString line = command;
-            line += ":";
-            line += parameter;
-            line += ":";
-            line += speed;
-            m_Lines.push_back(line.ToWString());
-        }
-    }
     m_CurrentLine = -1;
     m_Interrupted = 0;
+    CDataRows document, lines;
+    CDataRow root, row;
+    // A script that cannot be read (or is none: actors are given scripts that may not exist)
+    // leaves its actor without one; a runner left running would hold a mission's guide for ever.
+    if (file == nullptr || !document.ParseDocument(file, "scripts", false, "the actor has no script") ||
+        !document.Read(0, root)) {
+        m_State = STATE_STOPPED;
+        return;
+    }
+    root.Children("script", lines);
+    for (unsigned i = 0; i < lines.Count(); ++i) {
+        if (!lines.Read(i, row)) continue;
+        const OrvoString command = AttributeOr(row, "command", "");
+        const OrvoString parameter = AttributeOr(row, "parameter", " ");
+        const OrvoString speed = CheckLine(row, command, parameter, AttributeOr(row, "speed", "0"));
+        if (command.Cmp("LABEL") == 0 && parameter.Cmp(" ") != 0) {
+            const OrvoWString label = parameter.ToWString();
+            if (m_Labels.find(label) == m_Labels.end()) m_Labels[label] = int32_t(m_Lines.size());
+        }
+        OrvoString line = command;
+        line += ":";
+        line += parameter;
+        line += ":";
+        line += speed;
+        m_Lines.push_back(line.ToWString());
+    }
     m_State = STATE_RUNNING;
 }
 
@@ -160,6 +194,9 @@ const CScriptCommand& CScriptRunner::NextCommand() {
     }
     m_CurrentLine = line;
     if (line < 0 || line >= int32_t(m_Lines.size())) {
+        // Past its last line a script without END is over as if it had one: a runner that went
+        // on running would hold whatever waits for the script (a mission's guide) for ever.
+        m_State = STATE_STOPPED;
         m_Command.m_Code = SCRIPT_END;
         m_Command.Clear();
         m_Command.m_fSpeed = 1.0f;

@@ -9,7 +9,11 @@
 //
 // Scripts are outside data: a line is kept as command ":" parameter ":" speed, texts are cut to
 // 255 characters, a parameter holding ":" loses what follows, and a line whose word is none of
-// the language's becomes a line that does nothing (code 7, as a LABEL does at run time).
+// the language's becomes a line that does nothing (code 7, as a LABEL does at run time). Such a
+// line, a parameter that is not the numbers its word takes and a speed that is no number are
+// reported with the file and line as the script loads. A file that cannot be read (or whose root
+// is not "scripts") leaves the runner stopped and without lines, and a script that runs past its
+// last line without END stops there as END would stop it.
 //   runner states: 0 running, 1 paused, 2 stopped
 //
 // Main thread only.
@@ -109,7 +113,7 @@ public:
 
     CScriptRunner();
 
-    // Parses the file (a file that does not parse leaves no lines and the state as it was);
+    // Parses the file (a file that does not parse leaves no lines and the runner stopped);
     // afterwards the runner runs from the first line.
     void Load(const char* file);
     // No lines, no labels, before the first line, stopped; constants and variables stay.

@@ -110,7 +110,8 @@ bool CAIAgent::LoadConfig(int32_t id) {
     CDataRow root;
     CDataRows entries;
     CDataRow entry;
-    if (document.ParseDocument(kConfigPath, "AIConfig") && document.Read(0, root)) {
+    if (document.ParseDocument(kConfigPath, "AIConfig", true, "the AI plays with its built-in tuning") &&
+        document.Read(0, root)) {
         root.Children("AIPlayer", entries);
         for (unsigned i = 0; i < entries.Count() && !found; ++i) {
             if (!entries.Read(i, entry) || entry.Decimal("Id") != id) continue;
@@ -119,6 +120,11 @@ bool CAIAgent::LoadConfig(int32_t id) {
 #undef ORVO_AI_TUNING_READ
             found = true;
         }
+        // A level without an entry of its own plays with the default one; a file without that
+        // leaves the AI its built-in tuning.
+        if (!found && id == kDefaultTuning)
+            root.Report("has no AIPlayer of Id %d, the default tuning; the AI plays with its built-in one",
+                        int(id));
     }
     // The moduli and ranges of the draws: an entry that leaves them out (or gives them below
     // their bounds) would divide by zero in every peer's decision; they are held at their least.

@@ -261,6 +261,7 @@ bool CAIControler::LoadMapConfig(const char* file, int32_t mapId) {
         }
         return true;
     }
+    root.Report("has no MapInfo of Id %d; the AI has no zones on this map", int(mapId));
     return false;
 }
 

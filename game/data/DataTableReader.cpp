@@ -1,5 +1,6 @@
 #include "data/DataTableReader.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,32 @@ int32_t Data_DecimalValue(const char* text) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return int32_t(value);
+}
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+bool Data_IsNumber(const char* text) {
+    if (text == nullptr) return false;
+    while (IsBlank(*text)) ++text;
+    if (*text == '+' || *text == '-') ++text;
+    if (*text == '.') ++text;
+    return *text >= '0' && *text <= '9';
+}
+
+bool Data_IsNumberList(const char* text, int count) {
+    if (text == nullptr) return false;
+    for (int n = 0;; ++n) {
+        while (IsBlank(*text)) ++text;
+        if (*text == '\0') return true;
+        if (n == count || !Data_IsNumber(text)) return false;
+        while (*text != '\0' && !IsBlank(*text)) ++text;
+    }
 }
 
 int32_t Data_IntegerValue(const char* text) {
@@ -104,6 +131,37 @@ void CDataRow::Report(const char* format, ...) const {
     GameData_Report("%s: %s", Place().c_str(), text);
 }
 
+bool CDataRow::ReadNumber(const char* name, double lowest, double highest, float& value) {
+    const char* text = Text(name);
+    if (text == nullptr || text[0] == '\0') return false;
+    const float read = Data_RealValue(text);
+    if (!Data_IsNumber(text) || !std::isfinite(read)) {
+        Report("%s \"%s\" is not a usable number; %g is taken", name, text, double(value));
+        return false;
+    }
+    if (read < lowest || read > highest) {
+        Report("%s \"%s\" lies outside %g to %g; %g is taken", name, text, lowest, highest, double(value));
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool CDataRow::ReadPoint(const char* name, double limit, OrvoVec3& value) {
+    const char* text = Text(name);
+    if (text == nullptr || text[0] == '\0') return false;
+    const OrvoVec3 read = OrvoStringConverter::ToVec3(OrvoString(text));
+    bool usable = Data_IsNumberList(text, 3);
+    for (int i = 0; i < 3; ++i) usable = usable && std::isfinite(read[i]) && std::fabs(read[i]) <= limit;
+    if (!usable) {
+        Report("%s \"%s\" is not a usable point; (%g, %g, %g) is taken", name, text, double(value.x),
+               double(value.y), double(value.z));
+        return false;
+    }
+    value = read;
+    return true;
+}
+
 bool CDataRow::InRange(const char* what, int64_t value, int64_t lowest, int64_t highest) const {
     if (value >= lowest && value <= highest) return true;
     Report("%s %lld lies outside %lld to %lld; skipped", what, static_cast<long long>(value),
@@ -121,14 +179,22 @@ bool CDataRows::Read(unsigned index, CDataRow& row) const {
     return true;
 }
 
-bool CDataRows::ParseDocument(const std::string& path, const char* root) {
+bool CDataRows::ParseDocument(const std::string& path, const char* root, bool required,
+                              const char* consequence) {
     m_strPath = path;
     m_strTag = root;
     m_strParent.clear();
-    if (!m_List.ParseFile(path.c_str())) return false;
+    if (!m_List.ParseFile(path.c_str())) {
+        if (required)
+            GameData_Report("%s: cannot be read (%s); %s", path.c_str(),
+                            ORVO_IsLoadXmlFromPack() ? "no such document in the data packs"
+                                                     : "missing, or not well-formed XML",
+                            consequence);
+        return false;
+    }
     ORVO_CXmlElem element;
     if (m_List.GetElem(root, element)) return true;
-    GameData_Report("%s: the root element is not %s; the file is not read", path.c_str(), root);
+    GameData_Report("%s: the root element is not %s; %s", path.c_str(), root, consequence);
     return false;
 }
 

@@ -33,6 +33,7 @@
 
 #include "Common/OrvoArray.h"
 #include "Common/OrvoString.h"
+#include "Math/OrvoVector.h"
 #include "kernel/parsexml.h"
 
 // The shared conversion buffer of wide texts holds 1024 units, its terminator included.
@@ -40,6 +41,13 @@ inline constexpr int kDataWideTextLimit = 1023;
 
 // The C library's decimal conversion of a text as a 32-bit value (null gives 0).
 int32_t Data_DecimalValue(const char* text);
+// Whether a text begins with a number: after blanks, an optional sign and digits (or a point and
+// a digit). What follows the number is ignored, as the conversions ignore it: "12abc" is one,
+// "abc", "nan", "inf" and "" are not.
+bool Data_IsNumber(const char* text);
+// Whether a text is a list of at most `count` such numbers separated by blanks, tabs or line
+// breaks (an empty text is a list of none).
+bool Data_IsNumberList(const char* text, int count);
 // The engine's integer conversion (null gives 0).
 int32_t Data_IntegerValue(const char* text);
 float Data_RealValue(const char* text);
@@ -69,6 +77,16 @@ public:
     // child). `out` must be a fresh run.
     void Children(const char* tag, CDataRows& out) const;
     void SectionChildren(const char* section, const char* tag, CDataRows& out) const;
+
+    // Checked numbers. An absent or empty attribute gives false and leaves `value` as it is (the
+    // caller's value for a missing one); so does a text that is not a number, or whose value is
+    // not finite or lies outside lowest..highest, which is also reported with what is taken
+    // instead (`value`): <name> "<text>" is not a usable number; <value> is taken
+    //          or   <name> "<text>" lies outside <lowest> to <highest>; <value> is taken
+    bool ReadNumber(const char* name, double lowest, double highest, float& value);
+    // The same for a vector of three numbers (missing ones 0), each within -limit..limit: "is
+    // not a usable point".
+    bool ReadPoint(const char* name, double limit, OrvoVec3& value);
 
     // Reports a problem of this entry, after its place ("file:line: tag: ").
     void Report(const char* format, ...) const __attribute__((format(printf, 2, 3)));
@@ -100,9 +118,11 @@ public:
     // Element i into row; false when there is none.
     bool Read(unsigned index, CDataRow& row) const;
     // A whole document as the run of its root element, for files whose root carries values of
-    // its own. False when the file is missing or does not parse (the element API logs why) and
+    // its own. False when the file is missing or does not parse (the element API logs why; a
+    // `required` file is also reported here, with `consequence`, as the packs log nothing) and
     // when its root is not named `root` (reported); the run is then not to be read.
-    bool ParseDocument(const std::string& path, const char* root);
+    bool ParseDocument(const std::string& path, const char* root, bool required = false,
+                       const char* consequence = "the file is not read");
 
 private:
     friend class CDataRow;

@@ -2,9 +2,20 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "platform/Report.h"
+
+namespace {
+
+int g_OnceDepth = 0;
+std::set<std::string>& GivenLines() {
+    static std::set<std::string> lines;
+    return lines;
+}
+
+}  // namespace
 
 void GameData_Report(const char* format, ...) {
     char text[1024];
@@ -15,5 +26,14 @@ void GameData_Report(const char* format, ...) {
     std::string line = "GameData: ";
     line += text;
     if (line.back() != '\n') line += '\n';
+    if (g_OnceDepth > 0 && !GivenLines().insert(line).second) return;
     platform::WriteDebugOutput(line);
+}
+
+CGameDataReportOnce::CGameDataReportOnce() {
+    ++g_OnceDepth;
+}
+
+CGameDataReportOnce::~CGameDataReportOnce() {
+    if (--g_OnceDepth == 0) GivenLines().clear();
 }

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Common/OrvoStringUtil.h"
 #include "Math/OrvoMath.h"
+#include "data/DataTableReader.h"
 #include "data/GameDataReport.h"
 #include "data/GameShellServices.h"
 #include "data/GameTextFormat.h"
-#include "kernel/parsexml.h"
 
 CGameSettings* SETTINGS = nullptr;
 
@@ -60,6 +61,65 @@ private:
     CSettingCommand<SettingValue_##kind, &CGameSettings::member, SETTING_##kind> s_Command_##member;
 ORVO_GAME_SETTINGS(ORVO_SETTING_COMMAND)
 #undef ORVO_SETTING_COMMAND
+
+struct CSettingRule {
+    const char* name;
+    ESettingKind kind;
+    // The values play can go on with; a file's value beyond them keeps the default.
+    double lowest = -1e30;
+    double highest = 1e30;
+};
+
+// The parameters by name with their kinds, and the bounds of those a wrong value of which would
+// stop the ball or the players (or every time in frames).
+std::vector<CSettingRule> SettingRules() {
+    std::vector<CSettingRule> rules;
+#define ORVO_SETTING_RULE(member, getter, name, code, kind, def) rules.push_back({name, SETTING_##kind});
+    ORVO_GAME_SETTINGS(ORVO_SETTING_RULE)
+#undef ORVO_SETTING_RULE
+    // clang-format off
+    const CSettingRule bounds[] = {
+        {"gravity", SETTING_REAL, 0.1 / 3600.0, 1e30},
+        {"fps", SETTING_UNSIGNED, 1.0, 1000.0},
+        {"ballWeight", SETTING_REAL, 0.01, 1e30},
+        {"airFriction", SETTING_REAL, 0.0, 0.99},
+        {"KickPowerMax", SETTING_REAL, 0.01, 1e30},
+        {"PlayerLowSpeed", SETTING_REAL, 0.01, 100.0},
+        {"PlayerHighSpeed", SETTING_REAL, 0.01, 100.0},
+    };
+    // clang-format on
+    for (CSettingRule& rule : rules)
+        for (const CSettingRule& bound : bounds)
+            if (std::strcmp(rule.name, bound.name) == 0) rule = bound;
+    return rules;
+}
+
+const CSettingRule* RuleOf(const char* name) {
+    static const std::vector<CSettingRule> rules = SettingRules();
+    for (const CSettingRule& rule : rules)
+        if (std::strcmp(rule.name, name) == 0) return &rule;
+    return nullptr;
+}
+
+// Whether an item's value can be taken; a number that is none, or lies beyond its parameter's
+// bounds, is reported and the parameter keeps the value it has.
+bool Acceptable(CDataRow& item, const CSettingRule& rule, const char* value) {
+    if (rule.kind == SETTING_TEXT || rule.kind == SETTING_BOOL || value[0] == '\0') return true;
+    const double number = rule.kind == SETTING_UNSIGNED
+                              ? double(OrvoStringConverter::ToUInt(OrvoString(value)))
+                              : double(Data_RealValue(value));
+    const OrvoString kept = SETTINGS->GetParameter(OrvoString(rule.name));
+    if (!Data_IsNumber(value) || !std::isfinite(number)) {
+        item.Report("%s \"%s\" is not a usable number; %s stays", rule.name, value, kept.c_str());
+        return false;
+    }
+    if (number < rule.lowest || number > rule.highest) {
+        item.Report("%s \"%s\" lies outside %g to %g; %s stays", rule.name, value, rule.lowest, rule.highest,
+                    kept.c_str());
+        return false;
+    }
+    return true;
+}
 
 template <typename T>
 T DefaultOf(T value, ESettingKind) {
@@ -119,21 +179,21 @@ void CGameSettings::RegisterParameters() {
 }
 
 void CGameSettings::LoadSettingXml() {
-    ORVO_CXmlElemList document;
-    if (!document.ParseFile(kSettingsFile)) return;
-    ORVO_CXmlElemList items;
-    document.GetChildElemList("Setting", "Item", items);
-    ORVO_CXmlElem item;
-    for (unsigned i = 0; i < items.GetElemNum(); ++i) {
-        if (!items.GetElem(i, item)) continue;
-        const char* name = item["name"];
-        const OrvoString nameText(name != nullptr ? name : "");
-        const char* value = item["value"];
-        const OrvoString valueText(value != nullptr ? value : "");
-        if (!SETTINGS->SetParameter(nameText, valueText)) {
-            GameData_Report("%s: no setting is named \"%s\"; Item %u skipped", kSettingsFile,
-                            nameText.c_str(), i);
+    CDataFile document(kSettingsFile);
+    if (!document.Parse()) return;
+    CDataRows items;
+    document.Rows("Setting", "Item", items);
+    CDataRow item;
+    for (unsigned i = 0; i < items.Count(); ++i) {
+        if (!items.Read(i, item)) continue;
+        // Both texts are copied: an element's attribute text lasts until its next read.
+        const OrvoString name = item.String("name"), value = item.String("value");
+        const CSettingRule* rule = RuleOf(name.c_str());
+        if (rule == nullptr) {
+            item.Report("no setting is named \"%s\"; skipped", name.c_str());
+            continue;
         }
+        if (Acceptable(item, *rule, value.c_str())) SETTINGS->SetParameter(name, value);
     }
 }
 

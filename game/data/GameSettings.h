@@ -8,7 +8,11 @@
 // (kSettingsFile) of the current data source (a data pack or the folder) sets parameters by
 // name through the engine parameter dictionary "setting". After that, the game reads the values
 // through the accessors; the stage loader and the shell write some members directly, so the
-// members are public. Nothing here bounds a value: consumers that need bounds apply them.
+// members are public. A value of the file that is not a number for a numeric parameter (a text
+// that does not begin with one, "nan", "inf"), or one outside the few bounds play needs (a
+// gravity, ball weight, kick power or running speed above 0, an air friction below 1, a frame
+// rate of 1 to 1000), is reported with the file's line and the parameter keeps its default;
+// other values are not bounded here: consumers that need bounds apply them.
 //
 // Conversions of a value text, by the parameter's kind:
 //   UNSIGNED  "0x" and hexadecimal digits, else a signed decimal number from the leading

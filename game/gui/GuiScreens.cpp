@@ -109,7 +109,14 @@ void CGuiScreens::Call(const CScreenCall& call) {
         if (ScreenOverlay() != nullptr) ScreenOverlay()->OnScreenCall(call);
         return;
     }
-    if (MissionScreen_TakeScreenCall(call)) return;
+    if (MissionScreen_TakeScreenCall(call) || CMatchMode::TakeScreenCall(call)) return;
+    // The room is a screen of its own kind; the connection test's answer is its one call.
+    if (call.screen == SCREEN_ROOM && call.operation == SCREENOP_SetPeersReady) {
+        if (CStageRoom* room =
+                GUIState() != nullptr ? GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr)
+            room->SetPeersReady();
+        return;
+    }
     const int32_t stage = StageOf(call.screen);
     CEmptyStage* screen =
         GUIState() != nullptr && stage >= 0 ? GUIState()->GetStageAs<CEmptyStage>(EStageId(stage)) : nullptr;

@@ -43,6 +43,7 @@ constexpr CCommand kWaits[] = {
     {"hidden", EScriptOp::WaitHidden, CCommand::WINDOW},
     {"enabled", EScriptOp::WaitEnabled, CCommand::WINDOW},
     {"text", EScriptOp::WaitText, CCommand::WINDOW_TEXT},
+    {"play", EScriptOp::WaitPlay, CCommand::NUMBER},
 };
 
 bool IsBlank(char c) {
@@ -143,6 +144,11 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
         case CCommand::NUMBER: {
             const std::string value = NextWord(line, at);
             const bool stage = command->op == EScriptOp::WaitStage;
+            if (command->op == EScriptOp::WaitPlay) {
+                if (!ReadNumber(value, 1, 2, step.m_nNumber))
+                    return Refuse(number, "a half, 1 or 2, is missing");
+                break;
+            }
             if (!ReadNumber(value, stage ? 0 : 1, stage ? 29 : kMaxFrames, step.m_nNumber))
                 return Refuse(number, stage ? "a stage id from 0 to 29 is missing"
                                             : "a number from 1 to 1000000 is missing");
@@ -229,6 +235,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait enabled " + step.m_strWindow;
         case EScriptOp::WaitText:
             return "wait text " + step.m_strWindow;
+        case EScriptOp::WaitPlay:
+            return "wait play " + std::to_string(step.m_nNumber);
         case EScriptOp::Click:
         case EScriptOp::DoubleClick: {
             std::string text = (step.m_eOp == EScriptOp::Click ? "click " : "doubleclick ") + step.m_strWindow;

@@ -51,6 +51,7 @@ enum class EScriptOp {
     WaitHidden,
     WaitEnabled,
     WaitText,
+    WaitPlay,
     Click,
     DoubleClick,
     Key,

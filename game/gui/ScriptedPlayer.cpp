@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,11 @@
 namespace {
 
 constexpr char kScriptVariable[] = "ORVO_SCRIPT";
+// A file the player keeps the count of its frames in, for a caller that tells a slow game from a
+// hung one.
+constexpr char kHeartbeatVariable[] = "ORVO_SCRIPT_HEARTBEAT";
+// The frames between two writes of the count.
+constexpr int32_t kHeartbeatFrames = 10;
 constexpr char kMessageRoot[] = "gui_message";
 constexpr char kMessageText[] = "gui_message_text";
 constexpr char kMessageCommon[] = "gui_message_common";
@@ -178,6 +184,7 @@ public:
 
     unsigned Execute(unsigned, unsigned, void*) override {
         if (m_bEnded) return 0;
+        Beat();
         NoteMessageBox();
         bool more = true;
         while (more && !m_bEnded) more = Advance();
@@ -200,6 +207,36 @@ public:
         if (m_bEnded) return;
         platform::Printf("script: match result %d:%d\n", int(blue), int(red));
         m_strMatches += "; match " + std::to_string(blue) + ":" + std::to_string(red);
+    }
+
+    // One tick of the log-on's wait, a frame of the script's: the steps that need no screen run,
+    // and the wait or action the script stands at counts it against its limit. False once the
+    // limit is passed: the script has failed (reported) and the program is to end.
+    bool LogOnTick() {
+        if (m_bEnded) return !m_bFailed;
+        Beat();
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        while (m_nNext < steps.size() && !m_bEnded) {
+            const CScriptStep& step = steps[m_nNext];
+            if (step.m_eOp != EScriptOp::Limit && step.m_eOp != EScriptOp::Print) break;
+            std::string why;
+            Run(step, why);
+            platform::Printf("script: line %d: %s\n", int(step.m_nLine),
+                             CPlayerScript::Describe(step).c_str());
+            ++m_nNext;
+        }
+        if (m_nNext >= steps.size() || steps[m_nNext].m_eOp == EScriptOp::Frames) return true;
+        if (++m_nWaited > m_nLimit) {
+            Fail(steps[m_nNext], "the log-on has not ended after " + std::to_string(m_nLimit) + " frames",
+                 false);
+            return false;
+        }
+        return true;
+    }
+
+    void OpenHeartbeat() {
+        const char* path = std::getenv(kHeartbeatVariable);
+        if (path != nullptr && *path != 0) m_pHeartbeat = std::fopen(path, "w");
     }
 
     void OnProgramEnd() {
@@ -404,10 +441,14 @@ private:
         return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
     }
 
-    // The focusing click, and the text typed at once behind it.
+    // The focusing click, and the text typed at once behind it; "@<window>" types what that
+    // window shows, as a player copies a code off the screen.
     EOutcome Type(const CScriptStep& step, std::string& why) {
         if (WaitFor(ClickWaits(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
-        return StartClick(step, false, {Text(0, step.m_strText)}, why);
+        std::string text = step.m_strText;
+        if (text.size() > 1 && text[0] == '@' && ZURIRURI::IsExistentWidget(text.c_str() + 1))
+            text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(text.substr(1))));
+        return StartClick(step, false, {Text(0, text)}, why);
     }
 
     EOutcome Press(const CScriptStep& step, std::string& why) {
@@ -449,6 +490,16 @@ private:
         return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
     }
 
+    // The match plays its half: the half's phase, and its count-down over, so that the own
+    // player's commands are taken.
+    static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
+        const CMatchMode* mode = CMatchMode::Current();
+        const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
+        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving)
+            return EOutcome::Done;
+        return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
+    }
+
     // The picture, and beside it the sheet of the windows it shows, measured before the picture
     // is taken so that the screenshot's own notice is on neither.
     static void Screenshot() {
@@ -473,6 +524,8 @@ private:
                 return WaitWindow(step, why);
             case EScriptOp::WaitText:
                 return WaitText(step, why);
+            case EScriptOp::WaitPlay:
+                return WaitPlay(step, why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:
@@ -531,6 +584,15 @@ private:
                          m_strStages.c_str(), m_Errors.Errors(), m_strMatches.c_str());
     }
 
+    // Counts a frame, and every few frames writes the count over the heartbeat file's last.
+    void Beat() {
+        ++m_nFrames;
+        if (m_pHeartbeat == nullptr || m_nFrames % kHeartbeatFrames != 0) return;
+        std::rewind(m_pHeartbeat);
+        std::fprintf(m_pHeartbeat, "%-20lld\n", static_cast<long long>(m_nFrames));
+        std::fflush(m_pHeartbeat);
+    }
+
     // Frames a window must keep its place on the screen before it is clicked.
     static constexpr int32_t kSteadyFrames = 3;
     std::string m_strSteadyWindow;
@@ -543,6 +605,8 @@ private:
     int32_t m_nLimit = CPlayerScript::kDefaultLimit;
     bool m_bEnded = false;
     bool m_bBoxOpen = false;
+    int64_t m_nFrames = 0;
+    std::FILE* m_pHeartbeat = nullptr;
     std::string m_strStages;
     // "; match <blue>:<red>" for every match result the server sent.
     std::string m_strMatches;
@@ -569,6 +633,7 @@ bool ScriptedPlayer_Load() {
     }
     g_pPlayer = player;
     g_pPlayer->m_Errors.Install();
+    g_pPlayer->OpenHeartbeat();
     platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());
     return true;
 }
@@ -580,6 +645,10 @@ bool ScriptedPlayer_IsLoaded() {
 void ScriptedPlayer_Start() {
     if (g_pPlayer == nullptr) return;
     ORVO_ScheduleTaskS(E_TASK_FRAME, g_pPlayer, 0, 0, 1, nullptr);
+}
+
+bool ScriptedPlayer_LogOnTick() {
+    return g_pPlayer == nullptr || g_pPlayer->LogOnTick();
 }
 
 void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red) {

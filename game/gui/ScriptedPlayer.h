@@ -13,7 +13,11 @@
 // frames than the limit, a window that is not there to be clicked, or a program that ends
 // before its script fails the script: the reason is reported as an error, the program ends,
 // and its exit status is kScriptFailedStatus. A script that ends without "quit" leaves the
-// player at the screen it reached.
+// player at the screen it reached. Limits count frames, never seconds, so that a slow machine
+// slows a script without failing it; the log-on's wait, before the kernel makes frames, counts
+// its ticks as frames of the script's first wait. With ORVO_SCRIPT_HEARTBEAT naming a file, the
+// count of frames run so far is kept in it (rewritten every few frames), so that whoever waits
+// for the program can tell a slow one from a hung one.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +32,10 @@ bool ScriptedPlayer_Load();
 bool ScriptedPlayer_IsLoaded();
 // Schedules the script on the kernel's frames (nothing without one); after the kernel is up.
 void ScriptedPlayer_Start();
+// One tick of the log-on's wait (before the kernel runs): false once the script's limit is
+// passed there, which fails the script (reported); the caller then ends the program with
+// kScriptFailedStatus. True without a script.
+bool ScriptedPlayer_LogOnTick();
 // A match's result as the server sent it (the blue and the red side's goals): printed as
 // "script: match result <blue>:<red>" and added to the end line as "; match <blue>:<red>".
 void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red);

@@ -61,9 +61,6 @@ constexpr uint32_t kFaceSelected = 4;
 constexpr int32_t kClipBreathing = 0;
 constexpr int32_t kClipJump = 1;
 
-// The parts of a character that a click can hit: hair, upper, lower and (when worn) "pr".
-constexpr int kPickedParts[] = {0, 2, 3, 5};
-
 constexpr int kTextSelectDb = 307;
 constexpr int kTextSelectUsing = 309;
 constexpr int kEventLobby = 6;
@@ -258,6 +255,9 @@ void CStageCharacter::OnEnter(int state) {
             ShowWidgetChildren(OrvoString("gui_character_main"), false);
             stagekit::Show(kMessage, false);
             stagekit::Show("gui_character_exit", true);
+            // Back in the slot view from creation (whichever way the flight went), the creation
+            // area no longer stands before the slots.
+            Render(SceneNode("make_character_node"), false);
             UpdateSlots(-1);
             break;
         case 6:
@@ -594,18 +594,13 @@ bool CStageCharacter::ClickSlotView(float x, float y) {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->ExpandEquipTokens(objects, items);
         for (int i = 0; i < kBaseParts; ++i)
             if (items[i] == 0) items[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
-        for (int part : kPickedParts) {
-            const CItemInfo* item = Item(items[part]);
-            if (part == 5 && items[part] == 0) continue;
-            OrvoHierarchy* node = item != nullptr ? Below(m_pSlotModels[n], item->Model.c_str()) : nullptr;
-            if (!ray.Hits(node, node)) continue;
-            if (stagekit::IsEnabled(kPlay)) {
-                if (d == 0) PlayCharacter();
-                if (d == 1 || d == -2) SelectNextSlot();
-                if (d == 2 || d == -1) SelectPreviousSlot();
-            }
-            return true;
+        if (!stagekit::HitsCharacterParts(ray, m_pSlotModels[n], items)) continue;
+        if (stagekit::IsEnabled(kPlay)) {
+            if (d == 0) PlayCharacter();
+            if (d == 1 || d == -2) SelectNextSlot();
+            if (d == 2 || d == -1) SelectPreviousSlot();
         }
+        return true;
     }
     return false;
 }

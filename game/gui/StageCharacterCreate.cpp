@@ -45,7 +45,6 @@ constexpr int kRandomNameTries = 1000;
 constexpr uint32_t kDefaultFace = 7;
 constexpr int kClipChosen = 3;
 constexpr int kClipIdle = 20;
-constexpr int kPickedParts[] = {0, 2, 3, 5};
 
 const int32_t kSelectedFaces[CStageCharacter::kDefaultCharacters] = {7, 4, 4, 7, 4, 7, 5, 0, 7, 5, 7, 4};
 const int32_t kIdleFaces[CStageCharacter::kDefaultCharacters] = {0, 7, 7, 0, 7, 0, 7, 7, 0, 7, 0, 7};
@@ -293,23 +292,16 @@ bool CStageCharacter::ClickChooser(float x, float y) {
     bool hit = false;
     for (int k = first; k <= last && k < kDefaultCharacters; ++k) {
         const CNewCharacterRecord& record = m_DefaultCharacters[k];
-        for (int part : kPickedParts) {
-            if (part == 5 && record.parts[part] == 0) continue;
-            const CItemInfo* item =
-                SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(int32_t(record.parts[part])) : nullptr;
-            OrvoHierarchy* node = item != nullptr ? Below(m_pDefaultModels[k], item->Model.c_str()) : nullptr;
-            if (!ray.Hits(node, node)) continue;
-            hit = true;
-            if (k == m_iMakeIndex - 1) {
-                m_iMakeIndex = k;
-                MakeMovePrevious();
-            } else if (k == m_iMakeIndex) {
-                ChooseDefaultCharacter();
-            } else if (k == m_iMakeIndex + 1) {
-                m_iMakeIndex = k;
-                MakeMoveNext();
-            }
-            break;
+        if (!stagekit::HitsCharacterParts(ray, m_pDefaultModels[k], record.parts)) continue;
+        hit = true;
+        if (k == m_iMakeIndex - 1) {
+            m_iMakeIndex = k;
+            MakeMovePrevious();
+        } else if (k == m_iMakeIndex) {
+            ChooseDefaultCharacter();
+        } else if (k == m_iMakeIndex + 1) {
+            m_iMakeIndex = k;
+            MakeMoveNext();
         }
     }
     return hit;

@@ -242,10 +242,19 @@ void CStageLottery::SetupPanels() {
     const bool alternative = menu != nullptr && menu->m_bKqEdition;
     SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
                                                        : "set:star_temp image:kuang_pr_temp");
-    const std::string labels = alternative ? "set:lottery_04 image:" : "set:lottery_08 image:";
-    SetImage("lottery_label_01", labels + "lottery_label_01temp");
-    SetImage("lottery_label_02", labels + "lottery_label_02");
-    SetImage("lottery_label_03", labels + "lottery_label_03");
+    // The page labels in the two looks: the alternative's (04), the standard one's (08).
+    const struct {
+        const char* label;
+        const char* looks[2];
+    } kLabels[] = {
+        {"lottery_label_01",
+         {"set:lottery_04 image:lottery_label_01temp", "set:lottery_08 image:lottery_label_01temp"}},
+        {"lottery_label_02",
+         {"set:lottery_04 image:lottery_label_02", "set:lottery_08 image:lottery_label_02"}},
+        {"lottery_label_03",
+         {"set:lottery_04 image:lottery_label_03", "set:lottery_08 image:lottery_label_03"}},
+    };
+    for (const auto& label : kLabels) SetImage(label.label, label.looks[alternative ? 0 : 1]);
     SetImage("lottery_say0_0",
              alternative ? "set:lottery_01 image:lottery_say_bg01" : "set:lottery_09 image:lottery_say_bg01");
 }

@@ -60,6 +60,33 @@ constexpr unsigned kNoticePeriod = 1000;
 constexpr int kNewMessageSound = 14;  // "SYS_NewMessage" in the system group
 constexpr int32_t kStatusValue = 2;   // the GUI state's mail notice: an unread mail is listed
 
+// The read button of a row, normal, under the pointer and pushed: a read record, an unread one.
+const char* const kReadLooks[3] = {"set:mailbox_04 image:read_normal", "set:mailbox_04 image:read_on",
+                                   "set:mailbox_04 image:read_down"};
+const char* const kUnreadLooks[3] = {"set:mailbox_10 image:get_normal", "set:mailbox_10 image:get_on",
+                                     "set:mailbox_10 image:get_down"};
+
+// A row's icon by its record's type, read or not; null for a type without one (it keeps what it
+// showed).
+const char* RowIcon(const CMailRecord& record) {
+    switch (record.type) {
+        case CStageMailbox::TYPE_SYSTEM:
+        case CStageMailbox::TYPE_PLAYER:
+            return record.read ? "set:mailbox_08 image:list_icon_message"
+                               : "set:mailbox_04 image:list_icon_message";
+        case CStageMailbox::TYPE_GIFT:
+        case CStageMailbox::TYPE_SYSTEM_ITEM:
+            return record.read ? "set:mailbox_08 image:list_icon_gift"
+                               : "set:mailbox_04 image:list_icon_gift";
+        case CStageMailbox::TYPE_JOIN_REQUEST:
+            return "set:mailbox_08 image:list_icon_accept";
+        case CStageMailbox::TYPE_INVITATION:
+            return "set:mailbox_08 image:list_icon_invite";
+        default:
+            return nullptr;
+    }
+}
+
 const char* const kSubPanels[] = {"gui_mailbox_newmail",    "gui_mailbox_readmail", "gui_mailbox_replymail",
                                   "gui_mailbox_systemmail", "gui_mailbox_senditem", "gui_mailbox_reciveitem",
                                   "gui_mailbox_systemitem", "gui_mailbox_guildmail"};
@@ -325,24 +352,16 @@ void CStageMailbox::RefreshList() {
         SetTextColor(name, system ? "FFFCAC00" : "FF000000");
         SetText(name, system ? Text(2725) : record.senderName);
         const std::string read = Named("gui_mailbox_list_read%d", row);
-        const char* set = record.read ? "set:mailbox_04 image:read_" : "set:mailbox_10 image:get_";
-        SetProperty(read, "NormalImage", std::string(set) + "normal");
-        SetProperty(read, "HoverImage", std::string(set) + "on");
-        SetProperty(read, "PushedImage", std::string(set) + "down");
-        const std::string icon = Named("gui_mailbox_list_mail%d", row);
-        const char* look = record.read ? "set:mailbox_08 image:" : "set:mailbox_04 image:";
-        if (record.type == TYPE_SYSTEM || record.type == TYPE_PLAYER)
-            SetImage(icon, std::string(look) + "list_icon_message");
-        else if (record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM)
-            SetImage(icon, std::string(look) + "list_icon_gift");
-        else if (record.type == TYPE_JOIN_REQUEST)
-            SetImage(icon, "set:mailbox_08 image:list_icon_accept");
-        else if (record.type == TYPE_INVITATION)
-            SetImage(icon, "set:mailbox_08 image:list_icon_invite");
+        const char* const* looks = record.read ? kReadLooks : kUnreadLooks;
+        SetProperty(read, "NormalImage", looks[0]);
+        SetProperty(read, "HoverImage", looks[1]);
+        SetProperty(read, "PushedImage", looks[2]);
+        if (const char* icon = RowIcon(record)) SetImage(Named("gui_mailbox_list_mail%d", row), icon);
     }
+    // "Total" counts what the list shows; the menu's notice tells of the unread mails.
+    SetText("gui_mailbox_page_text", TextWith(2700, {int32_t(list.size())}));
     int32_t unread = 0;
     for (const CMailRecord& record : m_Mails) unread += record.read ? 0 : 1;
-    SetText("gui_mailbox_page_text", TextWith(2700, {unread}));
     if (GUIState() != nullptr) GUIState()->m_nMailIndicator = unread > 0 ? kStatusValue : 0;
     Enable("gui_mailbox_del", !list.empty());
 }

@@ -3,12 +3,16 @@
 // What the character screen needs of its scene: nodes below a node by name, shown and stepped
 // together, and the picking ray of GUI camera 0 through a point of the 800 x 600 reference
 // screen (the GUI's pixel factor applied), met with the box of a mesh node's mesh moved by a
-// node's world matrix. A missing node or mesh is never hit.
+// node's world matrix. A named node that is no mesh (a model placed by name) is hit where one of
+// the meshes below it is, each where the scene puts it. A missing node or mesh is never hit.
 
+#include <cstdint>
 #include <string>
 
+#include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
 
+class OrvoEntity;
 class OrvoHierarchy;
 
 namespace stagekit {
@@ -17,6 +21,14 @@ OrvoHierarchy* Below(OrvoHierarchy* node, const std::string& name);
 // Render and update on or off; nothing for a missing node or one that is no scene node.
 void Render(OrvoHierarchy* node, bool on);
 
+class CPickRay;
+
+// Whether the ray meets a character by the parts a click can hit (the nodes named by the Model
+// texts of its hair, upper, lower and, when worn, "pr" items among its twelve part items); a
+// character none of whose parts is attached (no such item, or a figure without the garment's
+// node) is hit on its whole figure.
+bool HitsCharacterParts(const CPickRay& ray, OrvoHierarchy* character, const uint32_t items[12]);
+
 class CPickRay {
 public:
     CPickRay(float x, float y);
@@ -24,6 +36,8 @@ public:
     bool Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const;
 
 private:
+    bool HitsMesh(OrvoEntity& entity, const OrvoMat4A16& world) const;
+
     bool m_bValid = false;
     OrvoVec3 m_Start, m_Direction;
 };

@@ -179,6 +179,10 @@ public:
     bool ArePeersReachable() const;
     // Whether every other human player's latency has been sampled after its grace.
     bool ArePeersMeasured() const;
+    // The client's connection test of the match being started has answered: every peer was
+    // probed, or there is no peer-to-peer link to test. Cleared at each game init.
+    void SetPeersReady() { m_bPeersReady = true; }
+    bool ArePeersReady() const { return m_bPeersReady; }
 
     // ---- Server events (StageRoomEvents.cpp) ----
     void OnPlayerJoined(int32_t slot);
@@ -351,6 +355,7 @@ private:
     int32_t m_nAutoReadyCountdown = kAutoReadyFrames;
     int32_t m_nPlayerNumLock = -1;
     bool m_bPeerCheckFailed = false;
+    bool m_bPeersReady = false;
     std::map<int32_t, CPeerLatency> m_PeerLatency;
     bool m_bAutoReadySaved = false;
     bool m_bAutoReadyBefore = false;

@@ -398,6 +398,8 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
         if (!seat.ai) ++setup.humans;
     }
     m_bPeerCheckFailed = false;
+    // The test below may answer at once (no peer-to-peer link): the flag is cleared before it.
+    m_bPeersReady = false;
     // Every start measures the peers afresh, each after its grace.
     for (CRoomSeat& seat : m_Seats) seat.pingGrace = kPingGrace;
     if (GAMECLIENT != nullptr) GAMECLIENT->BeginPeerConnect();

@@ -47,6 +47,7 @@ constexpr uint32_t kPendingEquip = 0x8, kPendingUnload = 0x10, kPendingMove = 0x
 constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
 constexpr int kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4;
+constexpr int32_t kRoomListFromShop = 16;  // the room list entered back from a shop screen
 
 bool g_bMoviePrimed = false;
 
@@ -582,7 +583,11 @@ void CStageSkill::OnGameMoveItemError() {
 // ---- Handlers ----
 
 bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) OnEnter(kStateLeaving);
+    if (MouseButton(args) != 0) return true;
+    OnEnter(kStateLeaving);
+    // Done leads back to the room list the screen was entered from (as the training screen's
+    // does); the camera's move back only closes this screen.
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, kRoomListFromShop);
     return true;
 }
 

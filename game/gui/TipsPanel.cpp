@@ -2,6 +2,9 @@
 
 #include "gui/TipsPanel.h"
 
+#include <algorithm>
+
+#include "api/ZuriRURIInspect.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/ChatPanel.h"
@@ -172,6 +175,12 @@ void CTipsPanel::LayOutTextTip(const std::u16string& text) {
     const float w = float(int(w0)), h = float(int(h0));
     gui::Widget("gui_tips_root").SetPosition(0.0f, 0.0f, true);
     box.SetPosition(kPiece, kPiece, true);
+    // The box holds its nine pieces and its text where it lies on screen: nothing of it reaches
+    // past it to be clipped away.
+    ZURIRURI::SPixelRect placed;
+    const float right =
+        ZURIRURI::GetWidgetPixelRect("gui_tips_text", placed, false) ? placed.right : kPiece + w0 + 20.0f;
+    gui::Widget("gui_tips_root").SetSize(std::max(right, 2.0f * kPiece + w), h0 + 2.0f * kPiece, true);
     const float xs[3] = {0.0f, kPiece, kPiece + w}, ws[3] = {kPiece, w, kPiece};
     const float ys[3] = {0.0f, kPiece, kPiece + h}, hs[3] = {kPiece, h, kPiece};
     for (int n = 0; n < 9; ++n) {

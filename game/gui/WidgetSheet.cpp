@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Buffer/OrvoPixelBuffer.h"
 #include "Engine/OrvoRenderManager.h"
@@ -88,6 +89,38 @@ std::string Word(const std::string& text) {
     return word;
 }
 
+// Whether a player clicks the window: the looks of buttons and check boxes.
+bool Clickable(const std::string& type) {
+    return type.find("Button") != std::string::npos || type.find("Checkbox") != std::string::npos;
+}
+
+// Where clicks on a window land: the share of a grid of points over its clipped rectangle that
+// reach it (or a window inside it), and the other window most of the rest lands on.
+void MeasureHits(CSheetWidget& widget) {
+    constexpr int kSteps = 5;
+    const float* clip = widget.m_Clip;
+    int hits = 0, count = 0;
+    std::map<std::string, int> covers;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const float x = clip[0] + (clip[2] - clip[0]) * (float(i) + 0.5f) / kSteps;
+            const float y = clip[1] + (clip[3] - clip[1]) * (float(j) + 0.5f) / kSteps;
+            const std::string at = ZURIRURI::GetWidgetNameAt(x, y);
+            ++count;
+            if (at == widget.m_strName || ZURIRURI::IsWidgetWithin(at.c_str(), widget.m_strName.c_str()))
+                ++hits;
+            else
+                ++covers[at.empty() ? "-" : at];
+        }
+    widget.m_nHitPercent = count > 0 ? hits * 100 / count : 100;
+    int most = 0;
+    for (const auto& [name, n] : covers)
+        if (n > most) {
+            most = n;
+            widget.m_strCover = Word(name);
+        }
+}
+
 }  // namespace
 
 bool CWidgetSheet::Measure() {
@@ -114,6 +147,8 @@ bool CWidgetSheet::Measure() {
         widget.m_strImage = Word(window.image);
         widget.m_bOnTop = window.onTop;
         const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
+        // A disabled button takes no click while it is so: there is nothing to measure.
+        if (!clipped && Clickable(widget.m_strType) && !window.widget.IsDisabled()) MeasureHits(widget);
         if (!clipped && widget.m_strType != "DefaultWindow") {
             const float alpha = window.widget.GetAlpha();
             window.widget.SetAlpha(0.0f);
@@ -138,7 +173,8 @@ std::string CWidgetSheet::Text() const {
                       widget.m_Clip[0], widget.m_Clip[1], widget.m_Clip[2], widget.m_Clip[3], widget.m_fAlpha,
                       widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
         text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers +
-                " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1\n" : " 0\n");
+                " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1 " : " 0 ") +
+                std::to_string(widget.m_nHitPercent) + " " + widget.m_strCover + "\n";
     }
     return text;
 }

@@ -282,8 +282,8 @@ size_t CGameBroadcastPanel::AddGoalNotice(int32_t goals, int32_t assists, int32_
     notice.m_CareerGoals = goals;
     notice.m_CareerAssists = assists;
     if (const CMatchMode* mode = CMatchMode::Current()) {
+        // Computer players score and pass too: the banner names them as it names humans.
         for (const auto& [slot, entry] : mode->m_Setup.m_Players) {
-            if (entry.m_bComputer) continue;
             const std::u16string name(entry.m_strName.c_str());
             if (slot == scorer) notice.m_strScorer = name;
             if (slot == assister) notice.m_strAssister = name;
@@ -301,7 +301,7 @@ void CGameBroadcastPanel::AddAssistToLastNotice(int32_t assists, int32_t assiste
     notice.m_CareerAssists = assists;
     if (const CMatchMode* mode = CMatchMode::Current()) {
         const auto found = mode->m_Setup.m_Players.find(assister);
-        if (found != mode->m_Setup.m_Players.end() && !found->second.m_bComputer)
+        if (found != mode->m_Setup.m_Players.end())
             notice.m_strAssister = std::u16string(found->second.m_strName.c_str());
     }
 }

@@ -228,8 +228,12 @@ void CLoadingState::StepMatchBuild() {
 
 void CLoadingState::GiveUpBuild(int32_t mode) {
     ORVO_Print("Loading: the stage of mode %d cannot be built; the match is given up\n", mode);
+    // The reason is asked while the stage is there.
+    const std::string reason = LoadingModes().BuildFailure(mode);
     LoadingModes().ReleaseStage(mode);
-    if (GUIState() != nullptr) GUIState()->ShowMessageOnEntry(kBuildFailedText);
+    std::string text = kBuildFailedText;
+    if (!reason.empty()) text.insert(text.size() - 1, " (" + reason + ")");
+    if (GUIState() != nullptr) GUIState()->ShowMessageOnEntry(text.c_str());
     const bool single =
         m_nLoadingKind == KIND_PRACTICE || m_nLoadingKind == KIND_MISSION || m_nLoadingKind == KIND_QUEST;
     if (single && SingleRoom() != nullptr) {

@@ -8,8 +8,9 @@
 // for 90 frames. Behind them stand the players' characters with their name tags before a
 // preview of the map; a star gauge counts the player's star points up award by award.
 //
-// Every number comes from the normal game mode's result record and player table
-// (MatchSetup(1)), the current character and the bonus star-point row of the room mode. A
+// Every number comes from the normal game mode's result record (the copy the mode kept of the
+// server's, else the passage's), its players (the room's humans and computer players of
+// MatchSetup(1), by slot), the current character and the bonus star-point row of the room mode. A
 // player's result index is its player id (a computer player's the record's entry with its id);
 // an index outside 0 to 5, or a slot outside 0 to 5, selects nobody. The screen takes no input.
 //
@@ -24,6 +25,8 @@
 #include "data/SocialTables.h"
 #include "gui/GUIAnimList.h"
 #include "gui/StageBase.h"
+#include "loading/MatchPlayerInfo.h"
+#include "loading/MatchResultRecord.h"
 
 class CAccountChar;
 class CGUICharacter;
@@ -66,6 +69,10 @@ public:
     CResultPanel();
     ~CResultPanel() override;
 
+    // The match's players, humans and computer players, by slot; and the result record the
+    // screen shows.
+    static CMatchPlayerTable MatchPlayers();
+    static CMatchResultRecord MatchRecord();
 
     void OnEnter(int argument) override;
     void OnCreate() override;

@@ -66,7 +66,7 @@ OrvoEffectNode* CResultPanel::AddEffect(const char* effect, const char* node) {
 // ---- Characters and tags ----
 
 void CResultPanel::BuildCharacters() {
-    for (const auto& [key, player] : MatchSetup(1).m_Players) {
+    for (const auto& [key, player] : MatchPlayers()) {
         // A key from outside that names no slot has no place in the scene.
         if (key < 0 || key >= kSlots) continue;
         const int k = key;

@@ -17,6 +17,7 @@
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 #include "loading/ResultPanel.h"
+#include "match/MatchMode.h"
 #include "system/GameClient.h"
 #include "system/GameEffectNode.h"
 #include "system/SoundManager.h"
@@ -77,15 +78,31 @@ int32_t OnlineTier() {
 
 // ---- Filling the pages ----
 
+CMatchPlayerTable CResultPanel::MatchPlayers() {
+    const CMatchModeSetup& setup = MatchSetup(MODE_NORMAL);
+    CMatchPlayerTable players = setup.m_Players;
+    // A seat a human holds keeps its human.
+    for (const auto& [key, player] : setup.m_Computers) players.insert({key, player});
+    return players;
+}
+
+CMatchResultRecord CResultPanel::MatchRecord() {
+    CMatchResultRecord record = MatchSetup(MODE_NORMAL).m_Result;
+    const CMatchMode* mode = CMatchMode::ForType(MODE_NORMAL);
+    if (mode != nullptr && mode->HasValidResult())
+        CMatchResultRecord::Unpack(mode->m_Setup.m_ResultRecord, sizeof mode->m_Setup.m_ResultRecord, record);
+    return record;
+}
+
 void CResultPanel::FillResult() {
-    const CMatchModeSetup& setup = MatchSetup(1);
-    const CMatchResultRecord& record = setup.m_Result;
+    const CMatchPlayerTable table = MatchPlayers();
+    const CMatchResultRecord record = MatchRecord();
     m_pCharacterRecord = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     const int32_t ownId = m_pCharacterRecord != nullptr ? m_pCharacterRecord->GetCharacterNumber() : -1;
     for (auto& flags : m_bBest) std::fill(std::begin(flags), std::end(flags), false);
     for (bool& present : m_bPresent) present = false;
     for (CSlotValues& values : m_Slot) values = CSlotValues();
-    const int32_t players = int32_t(setup.m_Players.size());
+    const int32_t players = int32_t(table.size());
     m_nTeamSize = players <= 2 ? 0 : players <= 4 ? 1 : 2;
     for (const char* award : {"a", "d", "h", "p"})
         for (const char* place : {"_1st", "_2nd"})
@@ -96,10 +113,10 @@ void CResultPanel::FillResult() {
     m_bStarBoard = m_bStatusBoard = false;
     m_bExpRolling = false;
     int32_t humans = 0;
-    for (const auto& [key, player] : setup.m_Players) humans += player.m_Computer == 0 ? 1 : 0;
+    for (const auto& [key, player] : table) humans += player.m_Computer == 0 ? 1 : 0;
     std::fill(std::begin(m_nSmallFigures), std::end(m_nSmallFigures), int16_t(0));
 
-    for (const auto& [key, player] : setup.m_Players) {
+    for (const auto& [key, player] : table) {
         const int32_t slot = player.m_Slot;
         // A slot or result index from outside that selects no player is left out.
         if (slot < 0 || slot >= kSlots) continue;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -263,7 +264,16 @@ int32_t LoginConnect(const char16_t* account, const char16_t* password, const ch
     return 0;
 }
 
+// A script whose limit the log-on's wait passes has failed: the program ends at once, as a quit
+// signal ends it during the log-on.
+void CountLogOnTick() {
+    if (ScriptedPlayer_LogOnTick()) return;
+    std::fflush(nullptr);
+    _exit(kScriptFailedStatus);
+}
+
 int32_t LoginPoll(uintptr_t) {
+    CountLogOnTick();
     CGameClient* client = GAMECLIENT;
     if (client == nullptr) return 0;
     if (!client->m_LoginFailureReported) client->UpdateFrame();
@@ -272,6 +282,7 @@ int32_t LoginPoll(uintptr_t) {
 }
 
 int32_t LoginIdle(uintptr_t) {
+    CountLogOnTick();
     return 0;
 }
 

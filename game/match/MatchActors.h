@@ -87,6 +87,9 @@ public:
     virtual uint8_t UseItem(int32_t itemId) = 0;
     virtual float GetCharge() const = 0;
     virtual void TakeActionRecord(const CPlayerActionRecord& record) = 0;
+    // The side (0 or 1) the player plays toward in the current half, which the cameras view the
+    // pitch by: the other team's index in the first half, its own in the second.
+    virtual int32_t GetPitchSide() const { return GetTeam(); }
 };
 
 class CMatchKeeper : public CMatchActor {

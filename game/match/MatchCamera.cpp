@@ -199,11 +199,12 @@ int32_t CMatchCamera::GetTargetType() const {
 
 namespace {
 
-// +90 degrees when the local player plays on side 1, else -90.
+// +90 degrees when the local player plays on side 1 in this half, else -90: the camera looks
+// along the pitch the way the own team attacks, and turns with it at half time.
 float SideYaw() {
     CMatchMode* mode = Mode();
     const CMatchPlayer* player = mode != nullptr ? mode->GetLocalPlayer() : nullptr;
-    return player != nullptr && player->GetTeam() == 1 ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
+    return player != nullptr && player->GetPitchSide() == 1 ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
 }
 
 float TrackingYaw(CMatchCamera& camera) {

@@ -150,5 +150,15 @@ int32_t MatchHash_PositionsEvery() {
 std::string MatchHash_Describe() {
     std::string out;
     for (const CMatchHashSource* source : g_Sources) source->DescribeState(out);
+    // The local player's view, which decides nothing of play: where its screen's right and up
+    // lie on the ground.
+    OrvoVec3 right, up;
+    if (const CMatchMode* mode = CMatchMode::Current();
+        mode != nullptr && mode->GetScreenAxesOnGround(right, up)) {
+        char view[128];
+        std::snprintf(view, sizeof view, " view p%d right %.3f %.3f up %.3f %.3f;", mode->m_LocalSlot,
+                      double(right.x), double(right.z), double(up.x), double(up.z));
+        out += view;
+    }
     return out;
 }

@@ -47,21 +47,21 @@ public:
     }
 };
 
-// A direction's vector: left and right along the input map's first basis vector, down and up
-// along its second.
+// A direction's vector: left and right along the input map's first basis vector (the screen's
+// right), down and up along its second (up the screen).
 OrvoVec3 DirectionVector(const CInputMap* map, int32_t code) {
     if (map == nullptr) return OrvoVec3(0.0f, 0.0f, 0.0f);
-    const float* side = map->m_Side;
-    const float* forward = map->m_Forward;
+    const float* right = map->m_Forward;
+    const float* up = map->m_Side;
     switch (code) {
         case KEY_LEFT:
-            return OrvoVec3(-side[0], -side[1], -side[2]);
+            return OrvoVec3(-right[0], -right[1], -right[2]);
         case KEY_RIGHT:
-            return OrvoVec3(side[0], side[1], side[2]);
+            return OrvoVec3(right[0], right[1], right[2]);
         case KEY_DOWN:
-            return OrvoVec3(-forward[0], -forward[1], -forward[2]);
+            return OrvoVec3(-up[0], -up[1], -up[2]);
         default:
-            return OrvoVec3(forward[0], forward[1], forward[2]);
+            return OrvoVec3(up[0], up[1], up[2]);
     }
 }
 
@@ -114,6 +114,8 @@ CKeyboardRunState& MatchMode_KeyboardState() {
 
 void CMatchMode::ReadLocalInput(const int32_t cursor[2]) {
     m_CommandCount = 0;
+    // The directions follow the view the player has now, also while the camera turns.
+    FollowCameraView();
     ReadPassInput();
     const int32_t scheme = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) : 0;
     if (scheme == 1)

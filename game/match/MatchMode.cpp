@@ -11,6 +11,7 @@
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "api/ZuriRURIMain.h"
+#include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
@@ -19,6 +20,7 @@
 #include "kernel/ime.h"
 #include "kernel/input.h"
 #include "kernel/parsexml.h"
+#include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "kernel/window.h"
 #include "match/ChatBubble.h"
@@ -269,6 +271,8 @@ void CMatchMode::LoadMatchResourceGroups() {
         if (!groups->IsExistsResourceGroup(OrvoString(group))) groups->CreateResourceGroup(OrvoString(group));
     const std::string lang = GameShell().GetLanguageFolder();
     auto add = [&](const char* group, const std::string& location) {
+        // A folder a damaged map leaves unnamed is not added; its reader has said why.
+        if (location.empty()) return;
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(group), true);
     };
     add("Effect", lang + "/effect/com");
@@ -309,6 +313,9 @@ void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
     OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
     if (groups == nullptr) return;
     const OrvoString group(name != nullptr ? name : "");
+    // A group the stage did not make (a map without goalkeepers makes no keepers' group; its
+    // reader has said why) is not there to load.
+    if (!groups->IsExistsResourceGroup(group)) return;
     groups->LoadResourceGroup(group, argument);
     // The figures' clips: the data's resource list declares them in a group of their own
     // ("Animation"), which nothing else loads. The players and the characters play their clips
@@ -823,6 +830,57 @@ void CMatchMode::SendPendingRequest() {
     GAMECLIENT->m_CharacterDataReceived = false;
     const int32_t character = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
     GAMECLIENT->SendGetCharacterData(uint32_t(character));
+}
+
+void CMatchMode::OnExpPointUpdate(uint32_t character, uint32_t gained, uint32_t total) {
+    constexpr size_t kExperienceOffset = 216;
+    if (SYSTEMINFO == nullptr || int32_t(character) == -1) return;
+    CAccountInfo& account = SYSTEMINFO->m_Account;
+    for (int slot = 0; slot < kAccountCharCount; ++slot) {
+        if (account.GetCharacterNumber(slot) != int32_t(character)) continue;
+        Block_WriteU32(account.m_Chars[slot].m_Data, kExperienceOffset, total);
+        ORVO_Print("Experience of %u: +%u, now %u\n", character, gained, total);
+    }
+}
+
+namespace {
+
+// The mode a call names by its first value, when it runs a match.
+CMatchMode* ActiveModeOf(const CScreenCall& call) {
+    if (call.values.empty() || call.values[0].kind != CScreenValue::NUMBER) return nullptr;
+    CMatchMode* mode = CMatchMode::ForType(int32_t(call.values[0].number));
+    return mode != nullptr && mode->IsActive() ? mode : nullptr;
+}
+
+uint32_t NumberAt(const CScreenCall& call, size_t n) {
+    return n < call.values.size() && call.values[n].kind == CScreenValue::NUMBER
+               ? uint32_t(call.values[n].number)
+               : 0;
+}
+
+}  // namespace
+
+bool CMatchMode::TakeScreenCall(const CScreenCall& call) {
+    if (call.screen != SCREEN_MODE) return false;
+    switch (call.operation) {
+        case SCREENOP_EndMatchKicked:
+            if (CMatchMode* mode = ActiveModeOf(call)) mode->EndMatchKicked();
+            return true;
+        case SCREENOP_EndMatchPlayerLeft:
+            if (CMatchMode* mode = ActiveModeOf(call)) mode->EndMatchPlayerLeft();
+            return true;
+        case SCREENOP_OnExpPointUpdate:
+            if (CMatchMode* mode = Current(); mode != nullptr && mode->IsActive() && call.values.size() == 3)
+                mode->OnExpPointUpdate(NumberAt(call, 0), NumberAt(call, 1), NumberAt(call, 2));
+            return true;
+        case SCREENOP_SendPendingRequest:
+            // The quest's fee is paid: the request waits for no running match.
+            if (!call.values.empty() && call.values[0].kind == CScreenValue::NUMBER)
+                if (CMatchMode* mode = ForType(int32_t(call.values[0].number))) mode->SendPendingRequest();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void CMatchMode::SetReplaySpeed(float rate) {

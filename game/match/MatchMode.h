@@ -161,6 +161,13 @@ public:
     virtual void EndMatchQuit() { EndMatch(END_QUIT); }
     virtual void EndMatchPlayerLeft() { EndMatch(END_PLAYER_LEFT); }
     virtual void OnDisconnected(int32_t kind);
+    // The server's experience update of a character: the points it gained and its new total,
+    // which the account's record of that character takes.
+    virtual void OnExpPointUpdate(uint32_t character, uint32_t gained, uint32_t total);
+    // What the network client tells the match modes through the screens' calls: the end of the
+    // match of a mode type (kicked out, a player left), the experience update for the current
+    // mode and the quest mode's pending request. False for a call meant for another receiver.
+    static bool TakeScreenCall(const CScreenCall& call);
     virtual int32_t OnMouseDragStart(ORVO_UEvent* event);
     virtual int32_t OnMouseDragMove(ORVO_UEvent* event);
     virtual int32_t OnMouseDragEnd(ORVO_UEvent* event);
@@ -190,6 +197,10 @@ public:
     // ---- Match view ----
     virtual bool PickFromScreen(const int32_t point[2], OrvoVec3& out);
     virtual bool PickPitchPoint(const float point[2], OrvoVec3& out);
+    // Where the screen's right and its up lie on the ground (y = 0), through the current camera:
+    // the ground's way from the screen's centre to a point a tenth of the screen to its right and
+    // to one a tenth above it. False without a camera or when the view does not meet the ground.
+    bool GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const;
     virtual int32_t OnMouseMove(ORVO_UEvent* event);
     virtual int32_t SetFollowFlag(bool value, int32_t slot);
     virtual int32_t GetEdgeRegion(int32_t x, int32_t y) const;
@@ -344,6 +355,8 @@ public:
     void SetReplaySpeed(float rate);
     void StartHalfTimeFade(int32_t frames, const char* name, bool endFade);
     void SetCameraTracking(int32_t kind);
+    // The input map's basis from the view of the current camera as it stands (it may be turning).
+    void FollowCameraView();
     void SwitchToSavedCamera(int32_t value);
     void PlayCameraAnimation(const char* name, bool forward);
     // The mode's index of known object names.
@@ -387,6 +400,9 @@ public:
     int32_t m_BuildStep = -1;
     // The last build stopped at a stage that cannot be completed; cleared when a build begins.
     bool m_bBuildFailed = false;
+    // Why the stage cannot be played, as the player is told (empty when its check passed, or
+    // when the build stopped for a reason of its own).
+    std::string m_strBuildFailure;
     int32_t m_HalfTimeBreak = 0;
     int32_t m_ExtraValue = 0;
     int32_t m_TeamSizeClass = 0;

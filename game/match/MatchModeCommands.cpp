@@ -20,26 +20,28 @@
 
 namespace {
 
+// The pad's directions by the stick's inputs they are bound to (Up 128 ... DownRight 135).
 enum EPadCode : uint32_t {
     PAD_KICK = 8195,
-    PAD_BACK = 8205,
-    PAD_FORWARD = 8206,
-    PAD_RIGHT = 8208,
-    PAD_LEFT = 8209,
-    PAD_RIGHT_BACK = 8210,
-    PAD_LEFT_BACK = 8211,
-    PAD_RIGHT_FORWARD = 8212,
-    PAD_LEFT_FORWARD = 8213,
+    PAD_LEFT = 8205,
+    PAD_RIGHT = 8206,
+    PAD_UP = 8208,
+    PAD_DOWN = 8209,
+    PAD_UP_LEFT = 8210,
+    PAD_DOWN_LEFT = 8211,
+    PAD_UP_RIGHT = 8212,
+    PAD_DOWN_RIGHT = 8213,
 };
 
-// Each direction's offset in multiples of the input map's forward (F) and side (S) vectors.
+// Each direction's offset in multiples of the input map's first vector F (the screen's right)
+// and its second S (up the screen), in the order the directions are read.
 const struct {
     uint32_t code;
     float forward;
     float side;
 } kDirections[] = {
-    {PAD_BACK, -1, 0},       {PAD_RIGHT, 0, 1},       {PAD_LEFT, 0, -1},         {PAD_FORWARD, 1, 0},
-    {PAD_RIGHT_BACK, -1, 1}, {PAD_LEFT_BACK, -1, -1}, {PAD_RIGHT_FORWARD, 1, 1}, {PAD_LEFT_FORWARD, 1, -1},
+    {PAD_LEFT, -1, 0},    {PAD_UP, 0, 1},          {PAD_DOWN, 0, -1},    {PAD_RIGHT, 1, 0},
+    {PAD_UP_LEFT, -1, 1}, {PAD_DOWN_LEFT, -1, -1}, {PAD_UP_RIGHT, 1, 1}, {PAD_DOWN_RIGHT, 1, -1},
 };
 
 CPadControlState g_Pad;
@@ -173,7 +175,7 @@ void CMatchMode::HandlePadControl(const int32_t cursor[2]) {
         AddOffset(v, map, direction.forward, direction.side);
         QueueCommand(2, v.ToFloatPtr(), 0);
         pad.m_bMoving = false;
-        if (direction.code == PAD_LEFT_FORWARD) endedByLast = true;
+        if (direction.code == PAD_DOWN_RIGHT) endedByLast = true;
     }
     if (!endedByLast && pad.m_bMoving) {
         bool anyHeld = false;

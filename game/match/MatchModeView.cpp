@@ -33,6 +33,22 @@ bool CMatchMode::PickFromScreen(const int32_t point[2], OrvoVec3& out) {
     return PickPitchPoint(p, out);
 }
 
+bool CMatchMode::GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const {
+    if (m_pCurrentCamera == nullptr) return false;
+    auto ground = [this](float x, float y, OrvoVec3& at) {
+        OrvoVec3 o(0.0f, 0.0f, 0.0f), d(0.0f, 0.0f, 0.0f);
+        if (!m_pCurrentCamera->CaptureRay(OrvoVec2(x, y), o, d) || d.y >= 0.0f) return false;
+        const float t = -o.y / d.y;
+        at = OrvoVec3(o.x + t * d.x, 0.0f, o.z + t * d.z);
+        return true;
+    };
+    OrvoVec3 centre, r, u;
+    if (!ground(0.5f, 0.5f, centre) || !ground(0.6f, 0.5f, r) || !ground(0.5f, 0.6f, u)) return false;
+    right = r - centre;
+    up = u - centre;
+    return true;
+}
+
 bool CMatchMode::PickPitchPoint(const float point[2], OrvoVec3& out) {
     if (m_pCurrentCamera == nullptr) return false;
     const OrvoVec2 normalised(point[0] / ScreenWidth(), 1.0f - point[1] / ScreenHeight());
@@ -110,6 +126,8 @@ int32_t CMatchMode::OnMouseMove(ORVO_UEvent* event) {
     if (m_CurrentCameraSlot < 0 || m_CurrentCameraSlot >= kMatchCameraSlots) m_CurrentCameraSlot = 7;
     const int32_t slot = m_CurrentCameraSlot;
     if (slot != 0 && slot != 1 && slot != 7) return 1;
+    // From the player's view the edges scroll as that view shows them.
+    ComputeEdgeScroll();
     CDriftCamera* drift = dynamic_cast<CDriftCamera*>(m_Cameras[7]);
     const int32_t r = GetEdgeRegion(event->mmove.x, event->mmove.y);
     if (r != 8) {
@@ -185,8 +203,12 @@ void CMatchMode::OnScreenPoint(const int32_t point[2]) {
 void CMatchMode::SetCameraTracking(int32_t kind) {
     if (m_pInputMap == nullptr) return;
     m_pInputMap->m_ViewKind = kind;
-    const CMatchPlayer* player = GetLocalPlayer();
-    m_pInputMap->UpdateBasis(player != nullptr ? player->GetTeam() : 0);
+    FollowCameraView();
+}
+
+void CMatchMode::FollowCameraView() {
+    if (m_pInputMap != nullptr && m_pCurrentCamera != nullptr)
+        m_pInputMap->UpdateBasis(m_pCurrentCamera->m_fYaw);
 }
 
 void CMatchMode::SwitchToSavedCamera(int32_t value) {

@@ -271,6 +271,7 @@ void CMatchMode::LinkScene() {
         if (REPLAYRECORDER != nullptr) REPLAYRECORDER->StoreSeed(1, int32_t(Match_RandomState()));
         m_Setup.m_MapId = m_Setup.m_PlayMapId;
     }
+    if (m_pScene != nullptr && m_pStageData != nullptr) StageScene_Light(*m_pScene, *m_pStageData);
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
     if (m_pScene != nullptr) m_pScene->Update(1.0f / float(SettingsFps()), false, true);

@@ -164,9 +164,8 @@ int32_t CStageData::GetFormationSlots(int32_t code) {
     return code;
 }
 
-void CStageData::BuildPlayerList(const CStageParticipants& participants) {
-    m_PlayerList.Clear();
-    for (int i = 0; i < kPlayerListSlots; ++i) m_PlayerList.Append(CMapLocation());
+std::map<int32_t, int32_t> CStageData::PlaceIndexes(const CStageParticipants& participants) {
+    std::map<int32_t, int32_t> places;
     int32_t codes[2] = {0, 0};
     for (const auto& [key, participant] : participants) {
         (void)key;
@@ -179,16 +178,43 @@ void CStageData::BuildPlayerList(const CStageParticipants& participants) {
         if (m == 0) continue;
         const int i = LowestBit(m);
         masks[team] &= ~(1u << i);
+        places[key] = i;
+    }
+    return places;
+}
+
+void CStageData::BuildPlayerList(const CStageParticipants& participants) {
+    m_PlayerList.Clear();
+    for (int i = 0; i < kPlayerListSlots; ++i) m_PlayerList.Append(CMapLocation());
+    for (const auto& [key, i] : PlaceIndexes(participants)) {
+        const CStageParticipant& participant = participants.at(key);
         if (participant.m_Slot < 0 || participant.m_Slot >= kPlayerListSlots) {
             GameData_Report("Stage: participant %d names player-list slot %d outside 0 to 5; not placed", key,
                             participant.m_Slot);
             continue;
         }
-        const CPlayerLocationTable& table = team == 0 ? m_HomePlayers : m_AwayPlayers;
+        const CPlayerLocationTable& table = participant.m_Team == 0 ? m_HomePlayers : m_AwayPlayers;
         // A place beyond the team's listed locations keeps the default location.
         m_PlayerList[participant.m_Slot] = i < table.Num() ? table.At(i).m_Value : CMapLocation();
         ORVO_Print("m_playerList.Append(loc),%d,%d\n", i, participant.m_Team);
     }
+}
+
+std::string CStageData::Unplayable(const CStageParticipants& participants) const {
+    const std::string map = MapFileName().c_str();
+    if (m_SceneTemplate.IsEmpty())
+        return map + " (or the scene description it names) gives no scene to build";
+    for (const auto& [key, i] : PlaceIndexes(participants)) {
+        const int32_t team = participants.at(key).m_Team == 0 ? 0 : 1;
+        const int32_t places = (team == 0 ? m_HomePlayers : m_AwayPlayers).Num();
+        if (i < places) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, " gives the %s team %d start places, too few for its players",
+                      team == 0 ? "home" : "away", places);
+        return map + text;
+    }
+    if (m_KeeperLocations.Num() == 0 || m_KeeperConfigs.Num() == 0) return map + " places no goalkeeper";
+    return std::string();
 }
 
 void CStageData::AppendAllPlayerLocations() {

@@ -231,6 +231,10 @@ public:
     void SetHalf(const OrvoString& half);
     void BuildPlayerList(const CStageParticipants& participants);
     void AppendAllPlayerLocations();
+    // Why no match can be played on the stage with these participants (the map file gives no
+    // scene to build, too few start places of a team for its players, no goalkeeper); empty
+    // when one can. The map's readers have reported each problem where they met it.
+    std::string Unplayable(const CStageParticipants& participants) const;
     static int32_t GetFormationSlots(int32_t code);
     bool IsItemExcluded(int32_t itemId) const;
     bool IsItemNameExcluded(const char* text) const;
@@ -296,6 +300,9 @@ public:
 
 private:
     void LoadKeepers(class CDataRow& section);
+    // The place in its team's location table each participant takes, by participant key
+    // (participants whose role has no place left take none).
+    static std::map<int32_t, int32_t> PlaceIndexes(const CStageParticipants& participants);
 };
 
 // The low four bits of a room's 16-bit game-mode code (the code at the index in the client's

@@ -26,8 +26,13 @@ const OrvoString kHalf("Half");
 OrvoString Text(CDataRow& row, const char* name) {
     return row.String(name);
 }
+// An integer that is not one (a text that does not begin with a number) is reported and taken
+// as 0, the value of a missing one.
 int32_t Integer(CDataRow& row, const char* name) {
-    return OrvoStringConverter::ToInt(row.String(name));
+    const OrvoString text = row.String(name);
+    if (text.IsEmpty() || Data_IsNumber(text.c_str())) return OrvoStringConverter::ToInt(text);
+    row.Report("%s \"%s\" is not a number; 0 is taken", name, text.c_str());
+    return 0;
 }
 
 // Nothing of a stage lies or counts farther out than this: a position, a distance, a setting or
@@ -41,16 +46,14 @@ bool Usable(float value) {
 }
 
 float Number(CDataRow& row, const char* name) {
-    const float value = OrvoStringConverter::ToFloat(row.String(name));
-    if (Usable(value)) return value;
-    row.Report("%s \"%s\" is not a usable number; 0 is taken", name, row.String(name).c_str());
-    return 0.0f;
+    float value = 0.0f;
+    row.ReadNumber(name, -kStageValueLimit, kStageValueLimit, value);
+    return value;
 }
 OrvoVec3 Vector(CDataRow& row, const char* name) {
-    const OrvoVec3 value = OrvoStringConverter::ToVec3(row.String(name));
-    if (Usable(value.x) && Usable(value.y) && Usable(value.z)) return value;
-    row.Report("%s \"%s\" is not a usable point; (0, 0, 0) is taken", name, row.String(name).c_str());
-    return OrvoVec3(0.0f, 0.0f, 0.0f);
+    OrvoVec3 value(0.0f, 0.0f, 0.0f);
+    row.ReadPoint(name, kStageValueLimit, value);
+    return value;
 }
 bool Boolean(CDataRow& row, const char* name) {
     return OrvoStringConverter::ToBool(row.String(name));
@@ -58,9 +61,15 @@ bool Boolean(CDataRow& row, const char* name) {
 float Angle(CDataRow& row, const char* name) {
     return Number(row, name) * OrvoMath::M_DEG2RAD;
 }
+// A colour that is not four numbers from 0 to 255 is reported and the stage keeps its white.
 OrvoVec4 Colour(CDataRow& row, const char* name) {
-    const OrvoVec4 v = OrvoStringConverter::ToVec4(row.String(name));
-    return OrvoVec4(v.x / 255.0f, v.y / 255.0f, v.z / 255.0f, v.w / 255.0f);
+    const OrvoString text = row.String(name);
+    const OrvoVec4 v = OrvoStringConverter::ToVec4(text);
+    bool usable = Data_IsNumberList(text.c_str(), 4);
+    for (int i = 0; i < 4; ++i) usable = usable && v[i] >= 0.0f && v[i] <= 255.0f;
+    if (usable) return OrvoVec4(v.x / 255.0f, v.y / 255.0f, v.z / 255.0f, v.w / 255.0f);
+    row.Report("%s \"%s\" is not a colour of four numbers from 0 to 255; white is taken", name, text.c_str());
+    return OrvoVec4(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // Truncated toward zero; a value beyond the 32-bit range takes its nearest end and NaN gives 0
@@ -211,7 +220,10 @@ void ReadSpectators(CStageData& stage, const CDataRow& root) {
 void ReadPlayers(CStageData& stage, const CDataRow& root) {
     CDataRows sections, locations;
     CDataRow section, row;
-    if (!Section(root, "Players", sections, section)) return;
+    if (!Section(root, "Players", sections, section)) {
+        root.Report("has no Players; no player has a start place");
+        return;
+    }
     section.Children("Location", locations);
     for (unsigned i = 0; i < locations.Count(); ++i) {
         if (!locations.Read(i, row)) continue;
@@ -226,6 +238,9 @@ void ReadPlayers(CStageData& stage, const CDataRow& root) {
         CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
         table.FindOrAdd(Text(row, "ID")) = location;
     }
+    for (int team = 0; team < 2; ++team)
+        if ((team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers).Num() == 0)
+            section.Report("has no Location of team %d; its players have no start place", team);
 }
 
 OrvoString FirstValue(const CDataRow& root, const char* tag, const char* attribute) {
@@ -403,7 +418,7 @@ void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
 typedef float CGameSettings::*SettingMember;
 
 const CStageSettingKey kSettingKeys[kStageSettingCount] = {
-    {"Gravity", "gravity"},
+    {"Gravity", "gravity", 0.1, 100000.0},
     {"CameraDistance", "cameraDistance"},
     {"CameraDistanceMax", "cameraDistanceMax"},
     {"CameraDistanceMin", "cameraDistanceMin"},
@@ -425,19 +440,19 @@ const CStageSettingKey kSettingKeys[kStageSettingCount] = {
     {"BallSpeedCamera", "BallSpeedCamera"},
     {"NearDistance", "NearDistance"},
     {"FarDistance", "FarDistance"},
-    {"PlayerLowSpeed", "PlayerLowSpeed"},
+    {"PlayerLowSpeed", "PlayerLowSpeed", 0.01, 100.0},
     {"PlayerSpeedupRate", "PlayerSpeedupRate"},
-    {"PlayerHighSpeed", "PlayerHighSpeed"},
+    {"PlayerHighSpeed", "PlayerHighSpeed", 0.01, 100.0},
     {"PlayerSpeedupRateHigh", "PlayerSpeedupRateHigh"},
-    {"KickPowerMax", "KickPowerMax"},
+    {"KickPowerMax", "KickPowerMax", 0.01, 100000.0},
     {"KickPowerMin", "KickPowerMin"},
     {"PassPowerLimit", "PassPowerLimit"},
     {"SuddenKickRate", "SuddenKickRate"},
     {"LoopKickRate", "LoopKickRate"},
     {"kickYAngleA", "kickYAngleA"},
     {"kickYAngleB", "kickYAngleB"},
-    {"BallWeight", "ballWeight"},
-    {"AirFriction", "airFriction"},
+    {"BallWeight", "ballWeight", 0.01, 100000.0},
+    {"AirFriction", "airFriction", 0.0, 0.99},
     {"Resistence", "resistence"},
     {"MResistence", "mResistence"},
     {"RResistence", "rResistence"},
@@ -543,7 +558,9 @@ void CStageData::LoadKeepers(CDataRow& section) {
     keeper.m_FilePath = KeeperFileName(keeperFile);
     CDataRows keeperRoot;
     CDataRow keeperRow;
-    if (keeperRoot.ParseDocument(keeper.m_FilePath.c_str(), "GoalKeeper") && keeperRoot.Read(0, keeperRow)) {
+    if (keeperRoot.ParseDocument(keeper.m_FilePath.c_str(), "GoalKeeper", true,
+                                 "the goalkeepers have no model") &&
+        keeperRoot.Read(0, keeperRow)) {
         keeper.m_Directory = Text(keeperRow, "Directory");
         keeper.m_Model = Text(keeperRow, "Model");
         m_KeeperDirectory = keeper.m_Directory;
@@ -562,6 +579,7 @@ void CStageData::LoadKeepers(CDataRow& section) {
         m_KeeperConfigs.Append(config);
         m_KeeperLocations.Append(location);
     }
+    if (m_KeeperLocations.Num() == 0) section.Report("has no Location; the stage has no goalkeeper");
 }
 
 void CStageData::LoadMap() {
@@ -571,7 +589,8 @@ void CStageData::LoadMap() {
     const OrvoString path = MapFileName();
     CDataRows document;
     CDataRow root;
-    if (document.ParseDocument(path.c_str(), "MAP") && document.Read(0, root)) {
+    if (document.ParseDocument(path.c_str(), "MAP", true, "the map has no stage to play on") &&
+        document.Read(0, root)) {
         const OrvoString scene = Text(root, "Info");
         if (scene.IsEmpty())
             root.Report("names no scene description (Info)");
@@ -593,7 +612,10 @@ void CStageData::LoadMap() {
         ReadArrows(*this, root);
         ReadGoalBoxes(*this, root);
         CDataRows keepers;
-        if (Section(root, "GoalKeeper", keepers, section)) LoadKeepers(section);
+        if (Section(root, "GoalKeeper", keepers, section))
+            LoadKeepers(section);
+        else
+            root.Report("has no GoalKeeper; the stage has no goalkeeper");
         ReadSpectators(*this, root);
         ReadPlayers(*this, root);
         m_GoalCeremony = FirstValue(root, "GoalCeremony", "value");
@@ -613,7 +635,9 @@ void CStageData::LoadMap() {
 void CStageData::LoadScene(const char* path) {
     CDataRows document;
     CDataRow root;
-    if (!document.ParseDocument(path ? path : "", "ROOT") || !document.Read(0, root)) return;
+    if (!document.ParseDocument(path ? path : "", "ROOT", true, "the map has no scene") ||
+        !document.Read(0, root))
+        return;
     CDataRows run;
     CDataRow section;
     if (Section(root, "MAP", run, section)) {
@@ -652,7 +676,8 @@ void CStageData::LoadSetting(const char* path) {
     CDataRow root;
     if (path == nullptr || path[0] == '\0') {
         GameData_Report("Stage: map %d names no stage setting file; the settings stay as they are", m_MapId);
-    } else if (document.ParseDocument(path, "Setting") && document.Read(0, root)) {
+    } else if (document.ParseDocument(path, "Setting", true, "the settings stay as they are") &&
+               document.Read(0, root)) {
         for (int key = 0; key < kStageSettingCount; ++key) {
             CDataRows run;
             CDataRow row;
@@ -661,10 +686,16 @@ void CStageData::LoadSetting(const char* path) {
                             kSettingKeys[key].parameter);
                 continue;
             }
+            const CStageSettingKey& bounds = kSettingKeys[key];
             float value = OrvoStringConverter::ToFloat(row.String("value"));
-            if (!Usable(value)) {
+            if (!Data_IsNumber(row.Text("value")) || !Usable(value)) {
                 row.Report("value \"%s\" is not a usable number; %s stays as it is",
-                           row.String("value").c_str(), kSettingKeys[key].parameter);
+                           row.String("value").c_str(), bounds.parameter);
+                continue;
+            }
+            if (value < bounds.lowest || value > bounds.highest) {
+                row.Report("value \"%s\" lies outside %g to %g; %s stays as it is",
+                           row.String("value").c_str(), bounds.lowest, bounds.highest, bounds.parameter);
                 continue;
             }
             if (key == kGravityKey) value *= 0.00027777778f;

@@ -49,15 +49,20 @@
 // children are the 38 keys of StageData_SettingKeys by tag, each with "value" (a number; the
 // first child of a tag counts). "Gravity" is multiplied by 1/3600, "CameraTopDuration" truncated
 // toward zero. The values are kept in the stage data and written into SETTINGS, where they stay.
-// A key that is missing (or a file that does not parse) keeps the value SETTINGS has, with a
-// report.
+// A key that is missing, a value that is not a number or lies beyond the key's bounds (or a file
+// that does not parse) keeps the value SETTINGS has, with a report.
 
 #include <cstdint>
 
-// The setting keys in their order, with the SETTINGS parameter each one replaces.
+// The setting keys in their order, with the SETTINGS parameter each one replaces and the
+// values a stage can play with (in the file's units): beyond them (a gravity, ball weight, kick
+// power or running speed of 0 or below would leave the ball or the players where they are, an
+// air friction of 1 stops the ball at once) the value is reported and SETTINGS keeps its own.
 struct CStageSettingKey {
     const char* key;
     const char* parameter;
+    double lowest = -100000.0;
+    double highest = 100000.0;
 };
 const CStageSettingKey* StageData_SettingKeys();
 

@@ -2,9 +2,12 @@
 
 #include "Common/OrvoRenderState.h"
 #include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoLight.h"
 #include "Object/OrvoModelNode.h"
+#include "Object/OrvoScene.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "data/GameDataReport.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "match/SceneObjects.h"
@@ -148,6 +151,21 @@ uint64_t CStageScene::HashState(uint64_t hash) const {
             hash = MatchHash_Matrix(hash, object->GetWorldMatrix());
     }
     return hash;
+}
+
+void StageScene_Light(OrvoScene& scene, const CStageData& stage) {
+    OrvoLight* light = nullptr;
+    for (unsigned i = 0; i < scene.GetChildNum() && light == nullptr; ++i)
+        light = OrvoLight::DynamicCast(scene.GetChild(i));
+    if (light == nullptr) return;
+    light->SetDiffuseColor(stage.m_DiffuseColor);
+    light->Identity();
+    light->WRotateY(stage.m_LightAngles[1]);
+    light->WRotateX(stage.m_LightAngles[0]);
+    light->Reset();
+    scene.SetAmbientLight(stage.m_AmbientColor);
+    const float* clear = stage.m_BackgroundColor;
+    ORVO_SetBackgroundColor("test", clear[0], clear[1], clear[2], clear[3]);
 }
 
 void ShowSubHierarchy(OrvoNode* node, const OrvoString& name, bool own, bool children) {

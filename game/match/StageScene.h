@@ -22,6 +22,7 @@ class CSceneEffectTemplate;
 class CSceneModelTemplate;
 class CSceneObject;
 class CStageData;
+class OrvoScene;
 
 class CStageScene : public OrvoNode {
 public:
@@ -52,6 +53,12 @@ private:
     std::map<OrvoString, CSceneEffectTemplate*> m_EffectTemplates;
     OrvoNode* m_pResourceRoot = nullptr;
 };
+
+// The stage's light on the match scene it is linked into: the scene's light takes the stage's
+// diffuse colour and turns from its rest (shining along +z) about Y by the second of the light
+// angles and then about X by the first; the scene takes the stage's ambient colour and the render
+// window "test" its background colour. Nothing without a light in the scene.
+void StageScene_Light(OrvoScene& scene, const CStageData& stage);
 
 // Shows or hides a part of a stage: the sub-node of that name below the node gets the own flag
 // for its update and rendering, each of its direct children the children flag.

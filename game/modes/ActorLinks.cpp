@@ -77,6 +77,10 @@ template class CActorLink<CMatchActor>;
 
 CPlayerLink::CPlayerLink(CPlayer* player) : CActorLink<CMatchPlayer>(player), m_pPlayer(player) {}
 
+int32_t CPlayerLink::GetPitchSide() const {
+    return m_pPlayer->m_nPitchSide;
+}
+
 void CPlayerLink::AddControl(const CNetCommand& command) {
     m_pPlayer->AddControl(command);
 }

@@ -46,6 +46,7 @@ public:
     uint8_t UseItem(int32_t itemId) override;
     float GetCharge() const override;
     void TakeActionRecord(const CPlayerActionRecord& record) override;
+    int32_t GetPitchSide() const override;
     CPlayer* GetPlayer() const { return m_pPlayer; }
 
 private:

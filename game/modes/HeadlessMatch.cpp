@@ -65,11 +65,13 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
         m_strError = "no engine is up";
         return;
     }
-    if (!ORVO_LoadXdbPack(dataPack, true)) {
+    // Without a pack the documents are read from the folder, as files (their reports then name
+    // their lines).
+    if (dataPack != nullptr && !ORVO_LoadXdbPack(dataPack, true)) {
         m_strError = std::string("cannot load ") + dataPack;
         return;
     }
-    ORVO_SetLoadXmlFromPack(true);
+    ORVO_SetLoadXmlFromPack(dataPack != nullptr);
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
     // The player figure, from the game's own model group, which the game's data
@@ -470,7 +472,10 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         if (mode->BuildStage() == -1) break;
     }
     result.m_bBuilt = mode->m_pStageActors != nullptr && mode->m_BuildStep == -1;
-    if (!result.m_bBuilt) return result;
+    if (!result.m_bBuilt) {
+        result.m_strBuildFailure = mode->m_strBuildFailure;
+        return result;
+    }
     CStageActors* actors = static_cast<CStageActors*>(mode->m_pStageActors);
     result.m_Players = int32_t(actors->m_Players.size());
     result.m_Keepers = int32_t(actors->m_Keepers.size());

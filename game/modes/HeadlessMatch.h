@@ -33,7 +33,8 @@ class OrvoRenderManager;
 // The engine and the game's objects on a data folder, for as long as it lives. The folder holds
 // "Resources.xml", the plug-ins, the data pack and the settings module; it becomes the working
 // folder. Without an application object the engine reads the numeric configuration table from
-// the settings module itself.
+// the settings module itself. With a null data pack the XML documents are read from the
+// folder's files instead (whose reports name their lines).
 class CHeadlessEngine {
 public:
     // `ownEngine` false: the engine is up already (the kernel's, started on the folder's resource
@@ -125,6 +126,8 @@ struct CHeadlessStatistics {
 
 struct CHeadlessResult {
     bool m_bBuilt = false;
+    // Why the stage was not built, when the mode says (CMatchMode::m_strBuildFailure).
+    std::string m_strBuildFailure;
     int32_t m_BuildCalls = 0;
     bool m_bFinished = false;
     int32_t m_Frames = 0;

@@ -149,6 +149,11 @@ bool CModeLoadingHooks::BuildFailed(int32_t modeType) {
     return mode != nullptr && mode->m_bBuildFailed;
 }
 
+std::string CModeLoadingHooks::BuildFailure(int32_t modeType) {
+    const CMatchMode* mode = CMatchMode::ForType(modeType);
+    return mode != nullptr && mode->m_bBuildFailed ? mode->m_strBuildFailure : std::string();
+}
+
 void CModeLoadingHooks::ReleaseStage(int32_t modeType) {
     if (CMatchMode* mode = CMatchMode::ForType(modeType)) mode->ReleaseStage();
 }

@@ -15,6 +15,7 @@ class CModeLoadingHooks : public CLoadingModeHooks {
 public:
     int32_t BuildStage(int32_t modeType) override;
     bool BuildFailed(int32_t modeType) override;
+    std::string BuildFailure(int32_t modeType) override;
     void ReleaseStage(int32_t modeType) override;
     void SetUpQuest(int32_t quest) override;
 };

@@ -487,7 +487,14 @@ void CStageActors::TakeBallFromHolder() {
 
 void CStageActors::ApplyHalf(const OrvoString& half) {
     for (const auto& entry : m_Players) entry.second->ApplyHalf(half);
-    if (half == "Half") return;
+    if (half == "Half") {
+        // The break's whistle: play stops where it stands until the reset behind the cover.
+        for (const auto& entry : m_Players) entry.second->StopForBreak();
+        for (CActor* keeper : m_Keepers)
+            if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->StopForBreak();
+        if (m_pBall != nullptr) m_pBall->StopForBreak();
+        return;
+    }
     for (CActor* keeper : m_Keepers)
         if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->SetHalf(half);
 }

@@ -17,6 +17,7 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "modes/StageActors.h"
+#include "modes/StageCheck.h"
 #include "system/InputMap.h"
 
 static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's worn items");
@@ -124,6 +125,8 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
             stage->m_MapId);
         return false;
     }
+    const CStageCheck check(mode, options);
+    if (!check.Passed()) return false;
     // 1. Computer players, in a playback too: its entries come from the same room set-up as
     // the match's did, which names only their attribute records, and a computer player with
     // other attributes would play another match.

@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -391,11 +392,15 @@ private:
     void TellRoom(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
     void TellSocial(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
     // A notice of the game masters, the system or the server: the overlay's line (texts of
-    // more than two characters, without line breaks) and the chat panel's line of a kind.
+    // more than two characters, without line breaks) and the chat panel's line of a kind (none
+    // for a kind below 0).
     void ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,
                     const char16_t* name, uint32_t length);
     void AddChatLine(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length,
                      int32_t kind, uint32_t tag);
+    // The server's fixed notices come round again and again on the ticker; the chat tells each
+    // one once.
+    std::set<std::u16string> m_NoticesInChat;
     // Takes the once-per-process latch of the connection-loss reports; false when it was taken.
     static bool TakeConnectionLossLatch();
 

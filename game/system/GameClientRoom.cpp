@@ -8,11 +8,13 @@
 // as a format.
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
+#include "system/ReplayRecorder.h"
 
 namespace {
 
@@ -181,6 +183,9 @@ void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
 }
 
 void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
+    // A replay of the room's match carries the room's title.
+    if (info != nullptr && REPLAYRECORDER != nullptr)
+        REPLAYRECORDER->SetRoomTitle(info->name, std::size(info->name));
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnRoomInfo(info);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomDataInfo(info);
 }
@@ -334,7 +339,7 @@ void CGameClient::ShowNotice(const char16_t* text, int32_t priority, int32_t cha
             if (*c != u'\r' && *c != u'\n') line.push_back(*c);
         TellRoom(SCREEN_OVERLAY, SCREENOP_PushNotice, ScreenValues(line.c_str(), priority, 0));
     }
-    AddChatLine(sender, name, text, length, chatKind, 0);
+    if (chatKind >= 0) AddChatLine(sender, name, text, length, chatKind, 0);
 }
 
 void CGameClient::OnMSG_Chat_Msg(int32_t sender, const char16_t* name, const char16_t* text, uint32_t second,
@@ -377,7 +382,10 @@ void CGameClient::OnMSG_Notice(uint32_t count, uint32_t, const char16_t* text, u
     if (!m_pRoomScreens->HasOverlay()) return;
     m_pRoomScreens->SetNoticeCount(int32_t(count));
     if (TextLength(text) > 2) {
-        ShowNotice(text, 1, 7, 0, u"", length);
+        if (m_NoticesInChat.insert(text).second)
+            ShowNotice(text, 1, 7, 0, u"", length);
+        else
+            ShowNotice(text, 1, -1, 0, u"", length);
         return;
     }
     int32_t index = m_pRoomScreens->GetNoticeIndex() + 1;

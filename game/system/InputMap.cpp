@@ -161,31 +161,19 @@ uint8_t CInputMap::GetState(uint32_t code) const {
     return state;
 }
 
-void CInputMap::UpdateBasis(int32_t team) {
-    float a;
-    if (m_ViewKind == 0 || m_ViewKind == 11) {
-        if (m_Half == 0 || m_Half == 1) {
-            // The teams swap ends at half-time.
-            const bool facingDown = (team == 0) == (m_Half == 0);
-            a = facingDown ? OrvoMath::PI : 0.0f;
-            m_Yaw = facingDown ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
-        } else {
-            a = 0.0f;
-        }
-    } else if (m_ViewKind == 1) {
-        a = OrvoMath::HALF_PI;
-        m_Yaw = 0.0f;
-    } else {
-        return;
-    }
-    const float s = OrvoMath::Sin(a);
-    const float c = OrvoMath::Cos(a);
-    m_Forward[0] = 16.0f * s;
+void CInputMap::UpdateBasis(float viewYaw) {
+    // Seen through a camera looking along f = (sin y, 0, cos y), the screen's up on the ground is f
+    // and its right is up x f = (cos y, 0, -sin y): the basis of the angle a = y + pi/2,
+    // (16 sin a, 0, 16 cos a) and (-16 cos a, 0, 16 sin a).
+    const float s = OrvoMath::Sin(viewYaw);
+    const float c = OrvoMath::Cos(viewYaw);
+    m_Yaw = viewYaw;
+    m_Forward[0] = 16.0f * c;
     m_Forward[1] = 0.0f;
-    m_Forward[2] = 16.0f * c;
-    m_Side[0] = -16.0f * c;
+    m_Forward[2] = -16.0f * s;
+    m_Side[0] = 16.0f * s;
     m_Side[1] = 0.0f;
-    m_Side[2] = 16.0f * s;
+    m_Side[2] = 16.0f * c;
 }
 
 // ---- CMatchInputHandler ----

@@ -5,8 +5,9 @@
 // CInputMap binds logical input codes to physical inputs (keys, mouse buttons, pad inputs) and
 // answers, per logic frame, whether a logical input went down, went up or is held, from the
 // per-frame input buffers the game system hands the kernel (or buffers of the caller's). It also keeps the
-// two horizontal direction vectors (length 16) from which the modes build movement, so that "forward" follows
-// the camera and the half of the match.
+// two horizontal direction vectors (length 16) from which the modes build movement and scrolling, taken
+// from the camera the player looks through, so that every direction runs the way it points on the
+// screen: the first toward the screen's right, the second away from the camera, up the screen.
 //
 // CMatchInputHandler hands raw input events to the current match mode.
 
@@ -51,11 +52,15 @@ public:
     bool IsPressed(uint32_t code) const;
     bool IsDown(uint32_t code) const;
     uint8_t GetState(uint32_t code) const;
-    // The local player's team (0 or 1) decides the basis for camera kinds 0 and 11.
-    void UpdateBasis(int32_t team);
+    // The basis of a camera of this yaw (radians about y; the camera looks along (sin, 0, cos) of
+    // it, whatever it is pitched): m_Forward to the screen's right, m_Side up the screen, m_Yaw the
+    // yaw.
+    void UpdateBasis(float viewYaw);
 
+    // The screen's right and its up on the ground (length 16).
     float m_Forward[3];
     float m_Side[3];
+    // The kind of the camera in use and the half (0 first, 1 second), as the mode last set them.
     int32_t m_ViewKind;
     std::map<uint32_t, std::list<CBinding>> m_Bindings;
     int32_t m_Half;

@@ -155,7 +155,13 @@ bool OrvoMovieTextureCore::Load(const OrvoString& path) {
     RouteLibraryLog();
     std::unique_lock<std::mutex> guard(m_Lock);
     auto decoder = std::make_unique<Decoder>();
-    if (avformat_open_input(&decoder->format, path.c_str(), nullptr, nullptr) < 0) {
+    // A clip is a file of the installation: a playlist or concatenation format inside it may
+    // name further files, but never a network address.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&decoder->format, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         const OrvoString message = OrvoString("Can't open resource named '") + path + "'";
         return Fail(__LINE__, message.c_str());
     }

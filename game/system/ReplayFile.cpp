@@ -225,7 +225,9 @@ std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CRe
     put(0, CReplayContents::kNameUnits, ownName.data(), ownName.size());
     size_t k = 0;
     for (const auto& [slot, record] : setup.m_Players) {
+        (void)slot;
         if (k >= 6) break;
+        if (record[CReplayMatchSetup::kPlayerComputerOffset] != 0) continue;
         char16_t name[CReplayContents::kNameUnits] = {};
         const size_t room = (CReplayMatchSetup::kPlayerRecordSize - CReplayMatchSetup::kPlayerNameOffset) / 2;
         for (size_t i = 0; i < CReplayContents::kNameUnits && i < room; ++i)
@@ -234,7 +236,9 @@ std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CRe
         put(62 + 62 * k, CReplayContents::kNameUnits, name, CReplayContents::kNameUnits);
         ++k;
     }
-    put(CReplayContents::kRoomNameOffset, 495, roomTitle.data(), roomTitle.size());
+    const size_t titleUnits = (CReplayContents::kMapIdOffset - CReplayContents::kRoomNameOffset) / 2;
+    put(CReplayContents::kRoomNameOffset, titleUnits, roomTitle.data(), roomTitle.size());
+    platform::StoreU32LE(names.data() + CReplayContents::kMapIdOffset, uint32_t(setup.m_MapId));
     return names;
 }
 

@@ -11,8 +11,10 @@
 //   38     4   section count (4)
 //   42     16  compressed size of sections 0-3
 //   58     ... the four sections, each a zlib stream
-// Section 0 names (1424 bytes: own character name, the six players' names, 62 bytes each, and
-// the room title, 990 bytes; UTF-16, zero-padded); section 1 the match setup (below); section 2
+// Section 0 names (1424 bytes: own character name, the names of the human players in slot order,
+// 62 bytes each, and the room title, UTF-16, zero-padded; the map id in its last four bytes,
+// which the title never reaches, so that a list of replays can name the ground); section 1 the
+// match setup (below); section 2
 // the commands (control records of 33 bytes, item and special-ability records of 14, each
 // starting with its kind 0, 1 or 2 and its frame); section 3 the configuration table as
 // (int32 id, float value) pairs. All numbers little-endian.
@@ -93,6 +95,7 @@ struct CReplayContents {
     static constexpr uint32_t kNamesSize = 1424;
     static constexpr uint32_t kNameUnits = 31;
     static constexpr uint32_t kRoomNameOffset = 434;
+    static constexpr uint32_t kMapIdOffset = 1420;
 
     std::string m_Version = "1.5.3.0";
     CReplayDateTime m_Saved;
@@ -117,8 +120,9 @@ bool ReplayFile_Read(const uint8_t* data, size_t size, CReplayContents& out, std
 // The data pack a version names: -1 for "1.5.3.0", else the number after its last dot; false
 // when the text is not a version.
 bool ReplayFile_DataPackOfVersion(const std::string& version, int32_t* pack);
-// Section 0 from a setup: the own name, then the human players' names from their records in
-// slot order, then the room title (up to 495 units).
+// Section 0 from a setup: the own name, then the names of the human players (computers are
+// left out) from their records in slot order, then the room title (up to 492 units) and the
+// setup's map id.
 std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CReplayMatchSetup& setup,
                                                                        const std::u16string& ownName,
                                                                        const std::u16string& roomTitle);

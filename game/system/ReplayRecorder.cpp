@@ -8,6 +8,7 @@
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/parsexml.h"
+#include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "platform/Report.h"
@@ -35,6 +36,18 @@ std::string FileNamePart(const std::string& text) {
 
 bool IsReplaying() {
     return SYSTEMINFO && SYSTEMINFO->m_IsReplay;
+}
+
+// The name of a character record (UTF-16 from its fifth byte, up to its first 0).
+std::u16string CharacterName(const CAccountChar& character) {
+    constexpr size_t kNameOffset = 4, kNameUnits = 32;
+    std::u16string name;
+    for (size_t i = 0; i < kNameUnits; ++i) {
+        const char16_t unit = char16_t(platform::LoadU16LE(character.m_Data + kNameOffset + 2 * i));
+        if (unit == 0) break;
+        name.push_back(unit);
+    }
+    return name;
 }
 
 }  // namespace
@@ -157,6 +170,17 @@ std::string CReplayRecorder::MapNameForFile() const {
     return text.empty() ? std::string(found->second.Name.c_str()) : text;
 }
 
+void CReplayRecorder::SetRoomTitle(const char16_t* title, size_t units) {
+    m_RoomTitle.clear();
+    for (size_t i = 0; title != nullptr && i < units && title[i] != 0; ++i) m_RoomTitle.push_back(title[i]);
+}
+
+std::u16string CReplayRecorder::Maker() const {
+    if (!m_OwnName.empty() || SYSTEMINFO == nullptr) return m_OwnName;
+    const CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
+    return own != nullptr ? CharacterName(*own) : std::u16string();
+}
+
 int32_t CReplayRecorder::HumanPlayers() const {
     // The kept records hold the computers as well; the team size counts the people.
     int32_t humans = 0;
@@ -182,11 +206,15 @@ bool CReplayRecorder::SaveReplay(const char16_t* fileName) {
     c.m_Saved = m_LocalTime();
     const std::string path =
         fileName && fileName[0] ? platform::Utf16ToUtf8(fileName) : GeneratedFileName(c.m_Saved);
-    c.m_HumanPlayers = std::max<int32_t>(1, int32_t(m_Setup.m_Players.size()));
+    // The header counts the people of the match: the kept records hold its computers too.
+    c.m_HumanPlayers = std::max<int32_t>(1, HumanPlayers());
     c.m_GameModeIndex = m_Setup.m_GameModeIndex;
-    m_Names = ReplayFile_BuildNames(m_Setup, m_OwnName, m_RoomTitle);
+    m_Names = ReplayFile_BuildNames(m_Setup, Maker(), m_RoomTitle);
     c.m_Names = m_Names;
     c.m_Setup = m_Setup;
+    if (c.m_Setup.m_RoomTitle[0] == 0)
+        for (size_t i = 0; i + 1 < c.m_Setup.m_RoomTitle.size() && i < m_RoomTitle.size(); ++i)
+            c.m_Setup.m_RoomTitle[i] = m_RoomTitle[i];
     c.m_Setup.m_Seeds[0] = m_Seeds[0];
     c.m_Setup.m_Seeds[1] = m_Seeds[1];
     c.m_Control = m_ControlCommands;

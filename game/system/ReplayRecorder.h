@@ -61,6 +61,10 @@ public:
     bool LoadReplay(const std::string& path);
     bool LoadReplayBytes(const uint8_t* data, size_t size);
 
+    // The title of the room the player is in, as its information gives it: at most `units`
+    // units, up to the first 0. A replay saved later carries it as its title.
+    void SetRoomTitle(const char16_t* title, size_t units);
+
     // The generated file name at a time: "./Replay/" "%04d%02d%02d_%02dh%02dm%02ds_%s_%s_%s.rzk"
     // with the map's name, the team size and the mode text.
     std::string GeneratedFileName(const CReplayDateTime& time) const;
@@ -80,7 +84,10 @@ public:
 
     // What the normal game mode keeps of its match and reads back for playback.
     CReplayMatchSetup m_Setup;
+    // The maker a saved replay names; empty: the selected character of the account.
     std::u16string m_OwnName;
+    // The title a saved replay carries (the room's, SetRoomTitle); the setup's own title, when
+    // it has none, takes its first units.
     std::u16string m_RoomTitle;
     std::string m_MapName;
     // The application's numeric configuration table (null: the recorder's own).
@@ -94,6 +101,7 @@ private:
     // The name part of the map: m_MapName when set, else the map table's name of the match's map.
     std::string MapNameForFile() const;
     int32_t HumanPlayers() const;
+    std::u16string Maker() const;
     int32_t m_LoadedDataPack;
 };
 

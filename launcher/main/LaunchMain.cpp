@@ -51,7 +51,7 @@ void ReadSetting(const platform::SettingsStore& machine, const std::string& name
 
 int main(int argc, char** argv) {
     // Before anything can start the display's library, which would put its own handler in.
-    CQuitSignal::Install();
+    CQuitSignal::Install(LAUNCH_UPDATE_FAILED);
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
@@ -99,9 +99,7 @@ int main(int argc, char** argv) {
     const char* verbose = std::getenv("ORVO_LAUNCH_VERBOSE");
     env.m_bVerbose = verbose != nullptr && *verbose != '\0' && std::string(verbose) != "0";
     CLauncher launcher(std::move(env));
-    const int status = launcher.Main(commandLine);
-    // The update ended cleanly on a signal: the process ends as the signal asked.
-    view.reset();
-    CQuitSignal::EndByRequest();
-    return status;
+    // An update a signal ended has ended cleanly by now, and says so in its status (the
+    // status table of the README): the signal is not raised again.
+    return launcher.Main(commandLine);
 }

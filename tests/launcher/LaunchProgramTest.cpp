@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "LauncherTestSupport.h"
+#include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/Process.h"
 
@@ -59,6 +60,12 @@ public:
 
     // Runs `launch` with the arguments, without a display, and waits (bounded) for its end.
     int Run(const std::vector<std::string>& arguments) {
+        const int pid = Start(arguments);
+        return pid < 0 ? -1 : Wait(pid);
+    }
+    // Starts `launch` with the arguments, without a display: its process id, -1 when it could
+    // not be started.
+    int Start(const std::vector<std::string>& arguments) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -88,15 +95,29 @@ public:
         pid_t pid = -1;
         const int spawned = ::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
+        return spawned == 0 ? int(pid) : -1;
+    }
+    // The exit status of a launcher Start started (128 + n for one signal n ended).
+    static int Wait(int pid) {
         int status = -1;
         // A safety net, not a measurement: a launcher that hangs is ended and fails the test.
-        if (!platform::WaitForProcess(int(pid), 60000, &status)) {
-            platform::SignalProcess(int(pid), SIGKILL);
-            platform::WaitForProcess(int(pid), 10000, &status);
+        if (!platform::WaitForProcess(pid, 60000, &status)) {
+            platform::SignalProcess(pid, SIGKILL);
+            platform::WaitForProcess(pid, 10000, &status);
             return -2;
         }
         return status;
+    }
+    // The process id of the launcher's copy ("launch_") while it runs, -1 when none does.
+    int CopyPid() const {
+        const std::string copy = m_dir / "launch_";
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::string command = ReadFile(entry.path() / "cmdline");
+            if (command.compare(0, copy.size() + 1, copy + '\0') == 0) return std::stoi(name);
+        }
+        return -1;
     }
     std::string Errors() const { return m_user.Read("err.txt"); }
     std::string Output() const { return m_user.Read("out.txt"); }
@@ -164,6 +185,64 @@ TEST_F(LaunchProgram, WithoutADisplayTheExitStatusIsTheOutcomeOfTheUpdate) {
         EXPECT_EQ(install.m_dir.Read("data/new.txt"), c.status == 0 || c.status == 2 ? "new" : "");
         // The packs' entries are not named on the console unless asked.
         EXPECT_EQ(install.Output().find("Add file"), std::string::npos);
+    }
+}
+
+// The rest of the README's status table, as the caller of `launch` meets it: a signal ends the
+// update, and with it `launch`, with status 1 however it comes (SIGTERM, Ctrl+C's SIGINT and
+// SIGHUP, sent to the waiting launcher while its copy updates, or between two steps, while it
+// waits for an older launcher to end); another launcher running refuses the start with 3; a
+// copy ended by a signal it cannot take gives 128 + that signal. Nothing is started.
+TEST_F(LaunchProgram, EveryEndOfLaunchGivesTheStatusOfTheReadmeTable) {
+    launcher_test::SilentServer silent;  // accepts the copy's request and says nothing
+    enum class Moment { Updating, WaitingForAnOlderLauncher, AnotherLauncherRuns };
+    struct Case {
+        const char* label;
+        Moment moment;
+        int signal;  // sent to `launch`, or to its copy with SIGKILL
+        int status;
+    };
+    const Case cases[] = {
+        {"SIGTERM during the update", Moment::Updating, SIGTERM, 1},
+        {"Ctrl+C during the update", Moment::Updating, SIGINT, 1},
+        {"SIGHUP during the update", Moment::Updating, SIGHUP, 1},
+        {"the copy killed during the update", Moment::Updating, SIGKILL, 128 + SIGKILL},
+        {"SIGTERM between steps", Moment::WaitingForAnOlderLauncher, SIGTERM, 1},
+        {"Ctrl+C between steps", Moment::WaitingForAnOlderLauncher, SIGINT, 1},
+        {"another launcher runs", Moment::AnotherLauncherRuns, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Installation install(silent.Port());
+        platform::SetNamedObjectFolder(install.m_user / "run/orvo");
+        platform::NamedObject older;
+        if (c.moment != Moment::Updating) {
+            ASSERT_TRUE(older.Create("vant_launch"));
+        }
+        const int connections = silent.Connections();
+        const int pid = install.Start({c.moment == Moment::WaitingForAnOlderLauncher ? "#token" : "token"});
+        ASSERT_GT(pid, 0);
+        if (c.moment == Moment::Updating) {
+            // The copy's request reaches the server: the update is under way.
+            for (int i = 0; i < 3000 && silent.Connections() == connections; ++i)
+                platform::SleepMilliseconds(10);
+            ASSERT_GT(silent.Connections(), connections) << install.Errors();
+        } else if (c.moment == Moment::WaitingForAnOlderLauncher) {
+            platform::SleepMilliseconds(300);  // it polls for the older launcher's end
+        }
+        if (c.signal == SIGKILL) {
+            const int copy = install.CopyPid();
+            ASSERT_GT(copy, 0);
+            platform::SignalProcess(copy, SIGKILL);
+        } else if (c.signal != 0) {
+            platform::SignalProcess(pid, c.signal);
+        }
+        EXPECT_EQ(Installation::Wait(pid), c.status) << install.Errors();
+        older.Close();
+        platform::SetNamedObjectFolder("");
+        EXPECT_EQ(install.Started(), "");
+        // The copy has ended with the launcher that waited for it.
+        EXPECT_EQ(install.CopyPid(), -1);
     }
 }
 

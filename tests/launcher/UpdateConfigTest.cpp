@@ -229,6 +229,7 @@ TEST(UpdateConfigTest, DocumentsWithDeclarationsAreRefusedByEveryReader) {
         "<!DOCTYPE Root [" + laughs + "]>",
         "<!DOCTYPE Root SYSTEM 'root.dtd'>",
         "<!DOCTYPE Root>",
+        "\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- news -->\n<!DOCTYPE Root [<!ENTITY v '7'>]>",
     };
     for (const std::string& prologue : prologues) {
         SCOPED_TRACE(prologue);
@@ -269,6 +270,51 @@ TEST(UpdateConfigTest, DocumentsWithDeclarationsAreRefusedByEveryReader) {
     EXPECT_TRUE(FindServerHost(
         "<UpdateConfiguration><Server Path='/'/><Server Host='h'/></UpdateConfiguration>", "", host));
     EXPECT_EQ(host, "h");
+}
+
+// The documents come from a server, which may pack one element with hundreds of thousands of
+// attributes: every reader refuses it (through the guarded reader's bound, without reading the
+// attributes one against another), while an element at the bound is still read.
+TEST(UpdateConfigTest, AnElementWithTooManyAttributesIsRefusedByEveryReader) {
+    const std::string md5 = Md5Hex("x");
+    auto attributes = [](size_t count) {
+        std::string text;
+        text.reserve(count * 12);
+        for (size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='1'";
+        return text;
+    };
+    const std::string many = attributes(300000);
+    CUpdateConfig config;
+    std::string error;
+    EXPECT_FALSE(ParseConfiguration(
+        "<UpdateConfiguration><Server Host='h' Path='/'" + many + "/></UpdateConfiguration>", "", config,
+        error));
+    EXPECT_NE(error.find("more attributes"), std::string::npos) << error;
+    EXPECT_TRUE(config.m_vecServers.empty());
+    CFileList list;
+    error.clear();
+    EXPECT_FALSE(ParseFileList(
+        "<List Version='1'" + many + "><File Path='a' Md5='" + md5 + "' Size='1'/></List>", list, error));
+    EXPECT_NE(error.find("more attributes"), std::string::npos) << error;
+    CBoardIndex index;
+    EXPECT_FALSE(ParseBoardIndex("<Board ver='1'><Data context='a'" + many + "/></Board>", index));
+    std::string host;
+    EXPECT_FALSE(FindServerHost("<UpdateConfiguration><Server Host='h'" + many + "/></UpdateConfiguration>",
+                                "", host));
+    TempFolder root;
+    root.Write("keep.txt", "k");
+    root.Write("discarded.xml", "<D><File Path='keep.txt'" + many + "/></D>");
+    DeleteDiscardedFiles(root.Path());
+    EXPECT_TRUE(root.Exists("keep.txt"));
+
+    // At the bound (the element's own attributes counted) the document is read as usual.
+    CUpdateConfig bound;
+    ASSERT_TRUE(ParseConfiguration(
+        "<UpdateConfiguration><Server Host='h' Path='/'" + attributes(4094) + "/></UpdateConfiguration>", "",
+        bound, error))
+        << error;
+    ASSERT_EQ(bound.m_vecServers.size(), 1u);
+    EXPECT_EQ(bound.m_vecServers[0].m_strHost, "h");
 }
 
 TEST(UpdateConfigTest, BoardFilesAreReadAsParagraphs) {

@@ -18,31 +18,31 @@ EphemeralUdpPort::~EphemeralUdpPort() = default;
 void WriteTestData(const TempFolder& folder) {
     // Few iterations keep the tests quick; the stored form is the same.
     const std::string hash = orvoserver::HashPassword("orvo", 1000);
-    folder.Write(
-        "accounts.xml",
-        "<accounts>\n"
-        "<account name='player1' password='" +
-            hash +
-            "' value='1' balance='100'>\n"
-            "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
-            "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
-            "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
-            "<quest id='1' wins='2'/></character>\n"
-            "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' "
-            "tab='14'/>"
-            "<item id='30101' tab='13'/><item id='8518'/></character>\n"
-            "</account>\n"
-            "<account name='player2' password='" +
-            hash +
-            "' balance='50'>\n"
-            "  <character id='5101' name='Lee' experience='300' club='1'><item id='8518'/>"
-            "<mission id='0' value='310'/>"
-            "</character>\n"
-            "</account>\n"
-            "<account name='banned' password='" +
-            hash +
-            "' banned='1'/>\n"
-            "</accounts>\n");
+    folder.Write("accounts.xml",
+                 "<accounts>\n"
+                 "<account name='player1' password='" +
+                     hash +
+                     "' value='1' balance='100'>\n"
+                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
+                     "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
+                     "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
+                     "<quest id='1' wins='2'/></character>\n"
+                     "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' "
+                     "tab='14'/>"
+                     "<item id='30101' tab='13'/><item id='8518'/></character>\n"
+                     "</account>\n"
+                     "<account name='player2' password='" +
+                     hash +
+                     "' balance='50'>\n"
+                     "  <character id='5101' name='Lee' experience='300' club='1' games='30' wins='11' "
+                     "goals='4' assists='9'><item id='8518'/>"
+                     "<mission id='0' value='310'/>"
+                     "</character>\n"
+                     "</account>\n"
+                     "<account name='banned' password='" +
+                     hash +
+                     "' banned='1'/>\n"
+                     "</accounts>\n");
     folder.Write("items.xml",
                  "<items>\n"
                  "<item id='10000' name='Shirt' kind='a'><price kind='2' amount='40'/><price kind='1' "
@@ -61,10 +61,12 @@ void WriteTestData(const TempFolder& folder) {
                  "<channels><channel name='Local'><lobby id='1' name='Beginners' limit='20' text='11'/>"
                  "<lobby id='2' name='Experts' text='12'/></channel></channels>\n");
     folder.Write("quests.xml",
-                 "<quests><quest id='1' name='First touches' fee='10' experience='20'/>"
-                 "<quest id='2' name='Long passes' fee='500' experience='40'/></quests>\n");
+                 "<quests><quest id='1' name='First touches' fee='10' part='0' reward='20'/>"
+                 "<quest id='2' name='Long passes' fee='500' part='1' reward='40'/></quests>\n");
     folder.Write("missions.xml",
-                 "<missions><mission id='0' grade2='100' grade1='200' grade0='300'/>"
+                 "<missions><mission id='0' grade2='100' grade1='200' grade0='300' least='0' most='500' "
+                 "reward0='coin 30' reward1='star point 6000' reward2='item 60000'/>"
+                 "<mission id='7' real='1' lowerIsBetter='1' grade0='1500' least='100' most='9000'/>"
                  "<mission id='5' grade2='3'/></missions>\n");
     folder.Write("events.xml",
                  "<events><lobby id='1' starRate='1.5' mode='4097' limit='4' map='7' room='Cup' "

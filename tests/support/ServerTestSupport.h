@@ -21,9 +21,11 @@
 namespace orvotest {
 
 // The data folder of the tests: accounts "player1" (characters 5001 "Kim", 5002 "Mira") and
-// "player2" (5101 "Lee"), password "orvo", Mira and Lee each with a club founding card; "banned" (password "orvo", banned); shops 1 and 2;
-// lobbies 1 and 2 (lobby 1 an event lobby, both with a bonus rate); two notices; quests 1 (fee
-// 10) and 2 (fee 500); missions 0 and 5, where Kim has 240 and Lee 310 in mission 0.
+// "player2" (5101 "Lee"), password "orvo", Mira and Lee each with a club founding card; "banned" (password
+// "orvo", banned); shops 1 and 2; lobbies 1 and 2 (lobby 1 an event lobby, both with a bonus rate); two
+// notices; quests 1 (fee 10, heart 20) and 2 (fee 500); missions 0 (0 to 500, paying 30 coins for gold, 6000
+// star points for silver and socks for bronze), 5 and 7 (a time in hundredths, 1 to 90 seconds), where
+// Kim has 240 and Lee 310 in mission 0.
 void WriteTestData(const TempFolder& folder);
 orvoserver::ServerData LoadTestData(const TempFolder& folder);
 

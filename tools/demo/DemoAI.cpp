@@ -104,6 +104,7 @@ std::string AIConfigDocument() {
     // Every map of the demo stands on the same pitch, so each has the same zones.
     std::vector<int> maps{kStageMapId};
     for (const NpcMap& map : kNpcMaps) maps.push_back(map.id);
+    maps.push_back(kMissionMapId);
     std::string xml = "<AIConfig>\n";
     for (int id : maps)
         xml += "  <MapInfo Id=\"" + std::to_string(id) + "\" ShootZoneLT=\"14," + std::to_string(goal) +

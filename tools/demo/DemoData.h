@@ -378,6 +378,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
 void AddClubTableDocuments(std::map<std::string, std::string>& docs);
 // The result screen's scheme and its image sets over the item screens' marks picture.
 void AddResultScreenDocuments(std::map<std::string, std::string>& docs);
+// The character screen's default characters and their profiles (DemoScreensLogon.cpp).
+void AddCharacterScreenDocuments(std::map<std::string, std::string>& docs);
 // The missions' documents by their path in the data pack: the mission table and its links in the
 // language folder, and each mission's process, completion and script documents.
 // The mission screen's documents (with its scheme and image sets) and its pictures

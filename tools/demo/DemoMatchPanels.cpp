@@ -444,8 +444,12 @@ ScreenEntry OptionMenu() {
     Layout l("game_option");
     l.Add("game_option_hidelayer", kPictureType, "", Box(0.0f, 0.0f, 1.0f, 1.0f));
     l.Add("game_option_main", kPanelType, "", Box(0.35f, 0.2f, 0.3f, 0.6f));
-    for (int n = 0; n < 7; ++n)
+    // The main menu's commands in one column, each as wide as its words need.
+    for (int n = 0; n < 7; ++n) {
         l.Button(N("game_option_main_optiontype%d_button", n), "game_option_main", "OnMouseClickMainMenu");
+        l.s.places[N("game_option_main_optiontype%d_button", n)] =
+            Box(0.08f, 0.04f + 0.135f * float(n), 0.84f, 0.11f);
+    }
     // The short messages' page holds edit boxes: a plain window that rises on a click, with its
     // look as a first child, so that a click into a box gives it the keys.
     for (int n = 0; n < 7; ++n) {
@@ -474,7 +478,10 @@ ScreenEntry OptionMenu() {
         l.Add(box, kCheckboxType, "game_option_optiontype2");
         l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
     }
-    for (int n = 0; n < 9; ++n) l.Edit(N("game_option_shortmsg_text%d", n), "game_option_optiontype6");
+    for (int n = 0; n < 9; ++n) {
+        l.Edit(N("game_option_shortmsg_text%d", n), "game_option_optiontype6");
+        l.s.places[N("game_option_shortmsg_text%d", n)] = Box(0.05f, 0.03f + 0.088f * float(n), 0.9f, 0.075f);
+    }
     for (int page : {0, 1, 2}) {
         l.Button(N("game_option_optiontype%d_confirm", page), N("game_option_optiontype%d", page),
                  "OnMouseClickConfirm");
@@ -486,6 +493,13 @@ ScreenEntry OptionMenu() {
     l.Button("game_option_optiontype6_default", "game_option_optiontype6", "DefaultMessage");
     l.Button("game_option_optiontype6_close", "game_option_optiontype6", "CloseMessage");
     l.Button("game_option_optiontype6_confirm", "game_option_optiontype6", "ConfirmMessage");
+    // Each page's answers in a row along its bottom, where their words fit.
+    for (int page : {0, 1, 2, 6}) {
+        const char* const answers[3] = {"_confirm", page == 6 ? "_close" : "_cancel", "_default"};
+        for (int a = 0; a < 3; ++a)
+            l.s.places[N("game_option_optiontype%d", page) + answers[a]] =
+                Box(0.04f + 0.32f * float(a), 0.85f, 0.28f, 0.11f);
+    }
     l.Add("game_option_msgbox_hidelayer", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.3f));
     l.Text("game_option_msgbox_text", "game_option_msgbox_hidelayer");
     l.Button("game_option_msgbox_ok", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxNo");

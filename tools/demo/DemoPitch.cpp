@@ -3,6 +3,8 @@
 // map's pitch opens at its +x end into a run-off that a road crosses: drawn, and a fourth
 // collision layer the cars keep to.
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -22,10 +24,12 @@ namespace {
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
 // Triangles in one mesh: positions in stream 0 (as map files keep every element alone in its
-// stream), colours in stream 1.
+// stream), colours in stream 1 and, in what is drawn, normals in stream 2 (the collision maps
+// keep positions and colours only).
 struct Surface {
     std::vector<float> xyz;
     std::vector<uint32_t> colours;
+    std::vector<float> normals;
     std::vector<uint16_t> indices;
 
     // A quad from four corners given in winding order.
@@ -41,6 +45,57 @@ struct Surface {
     // A wall standing on the segment from (x0, z0) to (x1, z1), from y0 to y1.
     void Wall(float x0, float z0, float x1, float z1, float y0, float y1, uint32_t colour) {
         Quad({{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}, colour);
+    }
+
+    // What is drawn is lit: a quad whose front faces along the normal n (its corners turned
+    // round when they wind the other way), and every vertex carrying n.
+    void Face(float (&corners)[4][3], const float (&n)[3], uint32_t colour) {
+        float u[3], v[3];
+        for (int k = 0; k < 3; ++k)
+            u[k] = corners[1][k] - corners[0][k], v[k] = corners[2][k] - corners[0][k];
+        const float cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                u[0] * v[1] - u[1] * v[0]};
+        if (cross[0] * n[0] + cross[1] * n[1] + cross[2] * n[2] < 0)
+            for (int k = 0; k < 3; ++k) std::swap(corners[1][k], corners[3][k]);
+        Quad(corners, colour);
+        for (int i = 0; i < 4; ++i) normals.insert(normals.end(), n, n + 3);
+    }
+    // A flat piece of the ground (or of a marking a little above it), x0..x1 by z0..z1.
+    void Flat(float x0, float z0, float x1, float z1, float y, uint32_t colour) {
+        float corners[4][3] = {{x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}};
+        Face(corners, {0, 1, 0}, colour);
+    }
+    // A lit wall facing along n.
+    void LitWall(float x0, float z0, float x1, float z1, float y0, float y1, const float (&n)[3],
+                 uint32_t colour) {
+        float corners[4][3] = {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z1}, {x1, y0, z1}};
+        Face(corners, n, colour);
+    }
+    // A box, each face looking out.
+    void Box(const float (&lo)[3], const float (&hi)[3], uint32_t colour) {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side = 0; side < 2; ++side) {
+                const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+                const float at = side == 0 ? lo[axis] : hi[axis];
+                float corners[4][3];
+                const float ua[4] = {lo[a], hi[a], hi[a], lo[a]}, ub[4] = {lo[b], lo[b], hi[b], hi[b]};
+                for (int i = 0; i < 4; ++i) {
+                    corners[i][axis] = at;
+                    corners[i][a] = ua[i];
+                    corners[i][b] = ub[i];
+                }
+                float n[3] = {0, 0, 0};
+                n[axis] = side == 0 ? -1.0f : 1.0f;
+                Face(corners, n, colour);
+            }
+    }
+    // A strip of a net seen from both sides: a thin quad facing each way.
+    void NetStrip(float (&corners)[4][3], const float (&n)[3], uint32_t colour) {
+        float back[4][3];
+        std::memcpy(back, corners, sizeof back);
+        Face(corners, n, colour);
+        const float m[3] = {-n[0], -n[1], -n[2]};
+        Face(back, m, colour);
     }
 };
 
@@ -60,6 +115,13 @@ OrvoMeshPtr MakeMesh(const Surface& surface, const char* shader) {
         manager.CreateVertexBuffer(4, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
     colours->Write(0, vertices * 4, surface.colours.data(), true);
     binding->Bind(1, colours);
+    if (surface.normals.size() == surface.xyz.size()) {
+        declaration->AddElement(2, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, 0);
+        OrvoVertexBufferPtr normals =
+            manager.CreateVertexBuffer(12, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        normals->Write(0, vertices * 12, surface.normals.data(), true);
+        binding->Bind(2, normals);
+    }
     mesh->SetVertexDeclaration(declaration);
     mesh->SetVertexBufferBinding(binding);
 
@@ -113,6 +175,180 @@ CABTNode* Ground() {
     return Inner(pitch, goals, {-B, 0, -W}, {B, 0, W});
 }
 
+// ---- What is drawn ----
+// The collision maps above stay as they are; what the player sees of the same pitch is lit (it
+// carries normals), mown in stripes across its length, marked (the lines, the centre circle, the
+// goal and penalty areas, the spots and the corner arcs), and its goals stand as posts, a bar
+// and a net over the floor and the net the ball meets.
+
+const uint32_t kLineColour = 0xFFF4F4F4u, kBoardColour = 0xFFD8DEE6u, kBoardStripe = 0xFF2D5FC8u,
+               kPostColour = 0xFFFAFAFAu, kNetColour = 0xFFE0E4E8u;
+const float kUp[3] = {0, 1, 0};
+// Markings lie this far above the grass, so that they draw over it; half a line's width.
+const float kMarkHeight = 0.01f, kHalfLine = 0.06f;
+// The marked areas in front of each goal (the penalty area is the camera's goal area).
+const float kPenaltyDepth = 6.0f, kPenaltyHalfWidth = 8.0f, kGoalAreaDepth = 2.0f, kGoalAreaHalfWidth = 4.5f,
+            kPenaltySpot = 4.0f, kCentreRadius = 3.5f, kCornerRadius = 0.8f;
+const float kPi = 3.14159265f;
+
+// The grass in stripes of five metres across the pitch, one leaf for each half, and the floor of
+// each goal.
+CABTNode* DrawnGround() {
+    Surface left, right, floors;
+    const float B = L + kGoalDepth, G = kGoalHalfWidth;
+    for (int stripe = 0; stripe < 8; ++stripe) {
+        const float x0 = -L + 5.0f * float(stripe);
+        (stripe < 4 ? left : right).Flat(x0, -W, x0 + 5.0f, W, 0, stripe % 2 == 0 ? kGrassLight : kGrassDark);
+    }
+    floors.Flat(-B, -G, -L, G, 0, kGrassDark);
+    floors.Flat(L, -G, B, G, 0, kGrassDark);
+    CABTNode* pitch = Inner(Leaf(left, "pitch_grass", {-L, 0, -W}, {0, 0, W}),
+                            Leaf(right, "pitch_grass", {0, 0, -W}, {L, 0, W}), {-L, 0, -W}, {L, 0, W});
+    return Inner(pitch, Leaf(floors, "pitch_grass", {-B, 0, -G}, {B, 0, G}), {-B, 0, -W}, {B, 0, W});
+}
+
+// A line from (x0, z0) to (x1, z1) along x or z, a line's width wide.
+void Line(Surface& s, float x0, float z0, float x1, float z1) {
+    s.Flat(std::min(x0, x1) - kHalfLine, std::min(z0, z1) - kHalfLine, std::max(x0, x1) + kHalfLine,
+           std::max(z0, z1) + kHalfLine, kMarkHeight, kLineColour);
+}
+
+// An arc of a line's width round (x, z) from angle a0 to a1 (radians, from +x towards +z), in
+// short straight pieces.
+void Arc(Surface& s, float x, float z, float radius, float a0, float a1, int pieces) {
+    const float inner = radius - kHalfLine, outer = radius + kHalfLine;
+    for (int i = 0; i < pieces; ++i) {
+        const float b0 = a0 + (a1 - a0) * float(i) / float(pieces),
+                    b1 = a0 + (a1 - a0) * float(i + 1) / float(pieces);
+        float corners[4][3] = {{x + inner * std::cos(b0), kMarkHeight, z + inner * std::sin(b0)},
+                               {x + outer * std::cos(b0), kMarkHeight, z + outer * std::sin(b0)},
+                               {x + outer * std::cos(b1), kMarkHeight, z + outer * std::sin(b1)},
+                               {x + inner * std::cos(b1), kMarkHeight, z + inner * std::sin(b1)}};
+        s.Face(corners, kUp, kLineColour);
+    }
+}
+
+// A spot: a small disc of pieces round (x, z).
+void Spot(Surface& s, float x, float z) {
+    const float r = 0.15f;
+    for (int i = 0; i < 8; ++i) {
+        const float b0 = 2 * kPi * float(i) / 8, b1 = 2 * kPi * float(i + 1) / 8;
+        float corners[4][3] = {{x, kMarkHeight, z},
+                               {x + r * std::cos(b0), kMarkHeight, z + r * std::sin(b0)},
+                               {x + r * std::cos(b1), kMarkHeight, z + r * std::sin(b1)},
+                               {x, kMarkHeight, z}};
+        s.Face(corners, kUp, kLineColour);
+    }
+}
+
+// The pitch's markings: its edge, the halfway line with the centre circle and spot, and at each
+// end the penalty and goal areas, the penalty spot and the corner arcs.
+CABTNode* Markings() {
+    Surface s;
+    const float l = L - kHalfLine, w = W - kHalfLine;
+    Line(s, -l, -w, l, -w);
+    Line(s, -l, w, l, w);
+    Line(s, -l, -w, -l, w);
+    Line(s, l, -w, l, w);
+    Line(s, 0, -w, 0, w);
+    Arc(s, 0, 0, kCentreRadius, 0, 2 * kPi, 48);
+    Spot(s, 0, 0);
+    for (const float end : {-1.0f, 1.0f}) {
+        const float line = end * l;
+        for (const auto& area : {std::pair<float, float>{kPenaltyDepth, kPenaltyHalfWidth},
+                                 std::pair<float, float>{kGoalAreaDepth, kGoalAreaHalfWidth}}) {
+            const float front = line - end * area.first;
+            Line(s, line, -area.second, front, -area.second);
+            Line(s, line, area.second, front, area.second);
+            Line(s, front, -area.second, front, area.second);
+        }
+        Spot(s, end * (L - kPenaltySpot), 0);
+        // The corner arcs turn into the pitch from each corner.
+        const float toward = end < 0 ? 0.0f : kPi;
+        Arc(s, end * l, -w, kCornerRadius, toward == 0 ? 0 : kPi / 2, toward == 0 ? kPi / 2 : kPi, 6);
+        Arc(s, end * l, w, kCornerRadius, toward == 0 ? -kPi / 2 : kPi, toward == 0 ? 0 : 3 * kPi / 2, 6);
+    }
+    return Leaf(s, "pitch_lines", {-L, 0, -W}, {L, kMarkHeight, W});
+}
+
+// The boards round the pitch, lit from inside: a blue band along their foot, as boards carry.
+// With an open end the +x end line has no boards beside the goal (the Han River's run-off).
+CABTNode* DrawnWalls(bool openEnd = false) {
+    Surface s;
+    const float H = kWallHeight, G = kGoalHalfWidth, band = 0.6f;
+    const struct {
+        float x0, z0, x1, z1;
+        float n[3];
+    } walls[] = {{-L, W, L, W, {0, 0, -1}}, {L, -W, -L, -W, {0, 0, 1}}, {-L, -W, -L, -G, {1, 0, 0}},
+                 {-L, G, -L, W, {1, 0, 0}}, {L, W, L, G, {-1, 0, 0}},   {L, -G, L, -W, {-1, 0, 0}}};
+    for (const auto& wall : walls) {
+        if (openEnd && wall.x0 == L && wall.x1 == L) continue;
+        s.LitWall(wall.x0, wall.z0, wall.x1, wall.z1, 0, band, wall.n, kBoardStripe);
+        s.LitWall(wall.x0, wall.z0, wall.x1, wall.z1, band, H, wall.n, kBoardColour);
+    }
+    return Leaf(s, "pitch_wall", {-L, 0, -W}, {L, H, W});
+}
+
+// Each goal: two posts on the goal line and the bar across them, white, and a net of thin strips
+// over the back, the sides and the roof, seen through.
+CABTNode* DrawnGoals() {
+    CABTNode* leaves[2];
+    const float G = kGoalHalfWidth, H = kGoalHeight, D = kGoalDepth, post = 0.12f, strip = 0.015f,
+                mesh = 0.25f;
+    for (int side = 0; side < 2; ++side) {
+        const float e = side == 0 ? -1.0f : 1.0f;
+        const float line = e * L, back = e * (L + D);
+        const float x0 = std::min(line, line + e * post), x1 = std::max(line, line + e * post);
+        Surface s;
+        s.Box({x0, 0, G}, {x1, H + post, G + post}, kPostColour);
+        s.Box({x0, 0, -G - post}, {x1, H + post, -G}, kPostColour);
+        s.Box({x0, H, -G}, {x1, H + post, G}, kPostColour);
+        const float bx0 = std::min(line, back), bx1 = std::max(line, back);
+        const float in[3] = {-e, 0, 0};
+        // The back: strips up and across.
+        for (float z = -G; z <= G + 0.001f; z += mesh) {
+            float c[4][3] = {
+                {back, 0, z - strip}, {back, H, z - strip}, {back, H, z + strip}, {back, 0, z + strip}};
+            s.NetStrip(c, in, kNetColour);
+        }
+        for (float y = mesh; y < H; y += mesh) {
+            float c[4][3] = {
+                {back, y - strip, -G}, {back, y + strip, -G}, {back, y + strip, G}, {back, y - strip, G}};
+            s.NetStrip(c, in, kNetColour);
+        }
+        // The sides and the roof: strips along the depth and across it.
+        for (const float z : {-G, G}) {
+            const float n[3] = {0, 0, z < 0 ? 1.0f : -1.0f};
+            for (float y = mesh; y < H; y += mesh) {
+                float c[4][3] = {
+                    {bx0, y - strip, z}, {bx0, y + strip, z}, {bx1, y + strip, z}, {bx1, y - strip, z}};
+                s.NetStrip(c, n, kNetColour);
+            }
+            for (float d = mesh; d < D; d += mesh) {
+                const float x = line + e * d;
+                float c[4][3] = {{x - strip, 0, z}, {x - strip, H, z}, {x + strip, H, z}, {x + strip, 0, z}};
+                s.NetStrip(c, n, kNetColour);
+            }
+        }
+        const float down[3] = {0, -1, 0};
+        for (float z = -G + mesh; z < G; z += mesh) {
+            float c[4][3] = {
+                {bx0, H, z - strip}, {bx0, H, z + strip}, {bx1, H, z + strip}, {bx1, H, z - strip}};
+            s.NetStrip(c, down, kNetColour);
+        }
+        for (float d = mesh; d <= D + 0.001f; d += mesh) {
+            const float x = line + e * d;
+            float c[4][3] = {{x - strip, H, -G}, {x - strip, H, G}, {x + strip, H, G}, {x + strip, H, -G}};
+            s.NetStrip(c, down, kNetColour);
+        }
+        const float lo[3] = {std::min(x0, bx0), 0, -G - post},
+                    hi[3] = {std::max(x1, bx1), H + post, G + post};
+        leaves[side] = Leaf(s, "pitch_goal", lo, hi);
+    }
+    return Inner(leaves[0], leaves[1], {-L - kGoalDepth, 0, -kGoalHalfWidth - 0.12f},
+                 {L + kGoalDepth, kGoalHeight + 0.12f, kGoalHalfWidth + 0.12f});
+}
+
 // The four walls round the pitch, facing inwards; the end walls leave the goal mouths open.
 // With `openEnd` the +x end has no wall beside its goal: the pitch goes on into the run-off.
 CABTNode* Walls(bool openEnd = false) {
@@ -127,24 +363,6 @@ CABTNode* Walls(bool openEnd = false) {
         s.Wall(L, -G, L, -W, 0, H, kWallColour);
     }
     return Leaf(s, "pitch_wall", {-L, 0, -W}, {L, H, W});
-}
-
-// The goals behind each end line: back, sides and roof, one leaf each.
-CABTNode* Goals() {
-    CABTNode* leaves[2];
-    for (int side = 0; side < 2; ++side) {
-        const float line = side == 0 ? -L : L, back = side == 0 ? -L - kGoalDepth : L + kGoalDepth;
-        const float G = kGoalHalfWidth, H = kGoalHeight;
-        Surface s;
-        s.Wall(back, -G, back, G, 0, H, kGoalColour);
-        s.Wall(line, -G, back, -G, 0, H, kGoalColour);
-        s.Wall(back, G, line, G, 0, H, kGoalColour);
-        s.Quad({{line, H, -G}, {line, H, G}, {back, H, G}, {back, H, -G}}, kGoalColour);
-        const float lo[3] = {side == 0 ? back : line, 0, -G}, hi[3] = {side == 0 ? line : back, H, G};
-        leaves[side] = Leaf(s, "pitch_goal", lo, hi);
-    }
-    return Inner(leaves[0], leaves[1], {-L - kGoalDepth, 0, -kGoalHalfWidth},
-                 {L + kGoalDepth, kGoalHeight, kGoalHalfWidth});
 }
 
 // What the ball meets at each goal: the net (back, sides and roof, facing into the goal) as
@@ -202,8 +420,9 @@ CABTNode* Road(bool collision) {
 }
 
 // The Han River's run-off beyond the +x end line, up to kRunOffEndX: its ground round the goal,
-// the walls that take the pitch's side walls on and close it, and the goal's outer skin, so that
-// a ball behind the goal bounces off it rather than into it.
+// the walls that take the pitch's side walls on and close it, and, in the collision map, the
+// goal's outer skin, so that a ball behind the goal bounces off it rather than into it (the
+// drawn goal's net shows it).
 CABTNode* RunOffGround() {
     Surface s;
     const float B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
@@ -213,12 +432,13 @@ CABTNode* RunOffGround() {
     return Leaf(s, "pitch_grass", {L, 0, -W}, {E, 0, W});
 }
 
-CABTNode* RunOffWalls() {
+CABTNode* RunOffWalls(bool goalSkin) {
     Surface s;
     const float H = kWallHeight, B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
     s.Wall(L, W, E, W, 0, H, kWallColour);
     s.Wall(E, -W, L, -W, 0, H, kWallColour);
     s.Wall(E, W, E, -W, 0, H, kWallColour);
+    if (!goalSkin) return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
     s.Wall(B, -G, B, G, 0, kGoalHeight, kGoalColour);
     s.Wall(L, -G, B, -G, 0, kGoalHeight, kGoalColour);
     s.Wall(B, G, L, G, 0, kGoalHeight, kGoalColour);
@@ -258,7 +478,7 @@ Bytes PitchMap(bool collision, bool road) {
         const float end[3] = {road ? kRunOffEndX : L + kGoalDepth, kWallHeight, W};
         Give(map, kPitchLayers[0], road ? Inner(Ground(), RunOffGround(), lo, end) : Ground(), true);
         CABTNode* walls = Inner(Walls(road), Nets(), lo, hi);
-        Give(map, kPitchLayers[1], road ? Inner(walls, RunOffWalls(), lo, end) : walls, true);
+        Give(map, kPitchLayers[1], road ? Inner(walls, RunOffWalls(true), lo, end) : walls, true);
         Give(map, kPitchLayers[2], GoalMouths(), true);
         if (road) Give(map, kRoadLayer, Road(true), true);
         return WriteMap(map);
@@ -266,10 +486,11 @@ Bytes PitchMap(bool collision, bool road) {
     CMapForRendering map;
     map.SetMapName(name);
     const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
-    CABTNode* pitch = Inner(Ground(), Inner(Walls(road), Goals(), lo, hi), lo, hi);
+    CABTNode* ground = Inner(DrawnGround(), Markings(), lo, hi);
+    CABTNode* pitch = Inner(ground, Inner(DrawnWalls(road), DrawnGoals(), lo, hi), lo, hi);
     if (road) {
         const float end[3] = {kRunOffEndX, kWallHeight, W};
-        pitch = Inner(pitch, Inner(RunOffGround(), RunOffWalls(), {L, 0, -W}, end), lo, end);
+        pitch = Inner(pitch, Inner(RunOffGround(), RunOffWalls(false), {L, 0, -W}, end), lo, end);
         const float all[3] = {-L - kGoalDepth, 0, kRoadZ0}, top[3] = {kRunOffEndX, kWallHeight, kRoadZ1};
         pitch = Inner(pitch, Road(false), all, top);
     }

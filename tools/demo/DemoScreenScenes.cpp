@@ -321,6 +321,7 @@ struct SceneNode {
     float x, y, z, yaw;
     std::string model;  // a type 2 node: the marker's model
     bool render = true;
+    float scale = 1.0f;  // of what stands at the node (a character takes the node's matrix)
 };
 
 struct Scene {
@@ -401,8 +402,9 @@ Scene ResultScene() {
 Scene CharacterScene() {
     Scene scene{
         "scn_character", std::string(kLanguageFolder) + "/gui/3d/scn_character.xml", "Resource/gui/3d/", {}};
-    // The slots stand left of the screen's information panel.
-    const float xs[3] = {-3.0f, -1.6f, -0.2f};
+    // The slots stand left of the screen's information panel, the first at the right: the left
+    // arrow and the Left key move on to the next slot, which stands to the left.
+    const float xs[3] = {-0.15f, -1.45f, -2.75f};
     for (int n = 0; n < 3; ++n) {
         const std::string k = std::to_string(n);
         const float x = xs[n], z = 8.0f;
@@ -416,7 +418,7 @@ Scene CharacterScene() {
         for (const char* side : {"l", "r"}) {
             const std::string node = "arrow" + k + "_select_" + side + "_node";
             scene.nodes.push_back(
-                {node, "arrow" + k + "_select_node", side[0] == 'l' ? -0.7f : 0.7f, -1.0f, -0.3f, 0, ""});
+                {node, "arrow" + k + "_select_node", side[0] == 'l' ? -0.5f : 0.5f, -1.0f, -0.3f, 0, ""});
             scene.nodes.push_back(
                 {std::string("arrow_select_") + side, node, 0, 0, 0, 0, std::string("scene_arrow_") + side});
             scene.nodes.push_back({std::string("arrow_select_") + side + "_on", node, 0, 0, 0, 0,
@@ -424,17 +426,26 @@ Scene CharacterScene() {
         }
     }
     // The creation area in front of the slots (a GUI character of its backdrop, which hides the
-    // slots behind it), the twelve defaults in two rows; shown while a character is made.
+    // slots behind it); shown while a character is made. The twelve defaults stand small on two
+    // steps, right of the chosen one's profile, each where a click reaches it; the arrows at the
+    // ends of the front row.
     scene.nodes.push_back({"make_character_node", "", 0.0f, kFloor, 6.0f, 0, "scene_backdrop", false});
     for (int k = 0; k < 12; ++k) {
         const int column = k % 6, row = k / 6;
-        scene.nodes.push_back({"default_player" + std::to_string(k) + "_node", "make_character_node",
-                               -2.25f + 0.9f * float(column), 0.0f, 0.9f * float(row), 180, ""});
+        SceneNode place{"default_player" + std::to_string(k) + "_node",
+                        "make_character_node",
+                        -0.25f + 0.55f * float(column),
+                        1.0f + 1.2f * float(row),
+                        0.6f * float(row),
+                        180,
+                        ""};
+        place.scale = 0.55f;
+        scene.nodes.push_back(place);
     }
     for (const char* side : {"l", "r"}) {
         const std::string node = std::string("arrow_make_") + side + "_node";
         scene.nodes.push_back(
-            {node, "make_character_node", side[0] == 'l' ? -2.9f : 2.9f, 1.0f, -0.2f, 0, ""});
+            {node, "make_character_node", side[0] == 'l' ? -0.55f : 2.7f, 1.9f, -0.2f, 0, ""});
         for (const char* look : {"", "_gray", "_on"})
             scene.nodes.push_back({std::string("arrow_make_") + side + look, node, 0, 0, 0, 0,
                                    std::string("scene_arrow_") + side + look, look[0] == '\0'});
@@ -514,7 +525,11 @@ Bytes SceneModel(const Scene& scene) {
     std::map<std::string, OrvoNode*> made;
     for (const SceneNode& node : scene.nodes) {
         OrvoNode* made_node = new OrvoNode(OrvoString(node.name.c_str()));
-        made_node->SetMatrix(Place(node.x, node.y, node.z, node.yaw));
+        OrvoMat4 place = Place(node.x, node.y, node.z, node.yaw);
+        for (int row = 0; row < 3; ++row)
+            place[row] = OrvoVec4(place[row].x * node.scale, place[row].y * node.scale,
+                                  place[row].z * node.scale, place[row].w);
+        made_node->SetMatrix(place);
         const auto parent = made.find(node.parent);
         *(parent != made.end() ? parent->second : root) << made_node;
         made[node.name] = made_node;

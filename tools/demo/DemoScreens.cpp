@@ -141,7 +141,8 @@ ScreenEntry ChatPanel() {
     window("gui_chat_out", kPlainWindowType, Box(0, 0, 1, 1), "gui_chat_common");
     for (const char* box : {"gui_chat_output", "gui_chat_output_n", "gui_chat_output_t", "gui_chat_output_w",
                             "gui_chat_output_c", "gui_chat_output_co"}) {
-        window(box, kMultiLineTextType, Px(left, top + 22, width, 142), "gui_chat_out");
+        // On a light field, where the lines' colours (black, blues, greens, reds) all read.
+        window(box, kMultiLineFieldType, Px(left, top + 22, width, 142), "gui_chat_out");
         bind(box, "MouseClick", "ShowFunctionList");
         bind(box, "MouseButtonDown", "ListOff");
     }

@@ -15,6 +15,7 @@
 
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
+#include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -109,9 +110,9 @@ ScreenEntry Backpack() {
     for (int t = 0; t < 3; ++t) b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"gui_backpack_say0", "Right click: quick slot"},
-                                    {"gui_backpack_say1", "Cards: use them here"},
-                                    {"gui_backpack_say2", "Tickets: time-limited"}};
+    const char* const says[3][2] = {{"gui_backpack_say0", "R-click: slot"},
+                                    {"gui_backpack_say1", "Use them here"},
+                                    {"gui_backpack_say2", "For a time"}};
     for (const auto& say : says) b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
     for (int i = 0; i < 15; ++i) {
         const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
@@ -124,19 +125,21 @@ ScreenEntry Backpack() {
         Cell(b, N("backpack_say_item_select%d", k), N("backpack_say_item_number_%d", k), "",
              0.05f + 0.085f * float(k), 0.54f, 0.08f, 0.105f);
     // The information panel.
-    b.Window("gui_backpack_item", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_item", "Item");
-    b.Window("gui_backpack_ticket", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_ticket", "Ticket");
-    b.Window("backpack_time", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
-    b.Window("backpack_number", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
-    b.Window("backpack_time_text", kMultiLineTextType, Box(0.64f, 0.23f, 0.31f, 0.05f));
-    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
-    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
-    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.35f, 0.35f, 0.19f));
-    b.Window("backpack_ticket_time", kImageType, Box(0.6f, 0.55f, 0.03f, 0.05f));
-    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.64f, 0.55f, 0.14f, 0.05f));
-    b.Window("backpack_ticket_number", kImageType, Box(0.79f, 0.55f, 0.03f, 0.05f));
-    b.Window("backpack_ticket_mod", kImageType, Box(0.83f, 0.55f, 0.12f, 0.05f));
-    b.Window("backpack_ticket_delete", kButtonType, Box(0.6f, 0.61f, 0.12f, 0.05f))
+    b.Window("gui_backpack_item", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
+        .Caption("gui_backpack_item", "Item");
+    b.Window("gui_backpack_ticket", kPanelType, Box(0.55f, 0.5f, 0.42f, 0.05f))
+        .Caption("gui_backpack_ticket", "Ticket");
+    b.Window("backpack_time", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
+    b.Window("backpack_number", kImageType, Box(0.55f, 0.56f, 0.03f, 0.045f));
+    b.Window("backpack_time_text", kMultiLineTextType, Box(0.59f, 0.555f, 0.3f, 0.05f));
+    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
+    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.55f, 0.61f, 0.42f, 0.05f));
+    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.55f, 0.66f, 0.42f, 0.1f));
+    b.Window("backpack_ticket_time", kImageType, Box(0.55f, 0.77f, 0.03f, 0.045f));
+    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.59f, 0.765f, 0.12f, 0.05f));
+    b.Window("backpack_ticket_number", kImageType, Box(0.72f, 0.77f, 0.03f, 0.045f));
+    b.Window("backpack_ticket_mod", kImageType, Box(0.76f, 0.77f, 0.08f, 0.045f));
+    b.Window("backpack_ticket_delete", kButtonType, Box(0.85f, 0.765f, 0.12f, 0.05f))
         .Caption("backpack_ticket_delete", "Delete")
         .Bind("backpack_ticket_delete", "MouseClick", "OnDelItem");
     const char* const buttons[4][3] = {{"backpack_equip", "Equip", "OnEquipItem"},
@@ -144,7 +147,7 @@ ScreenEntry Backpack() {
                                        {"backpack_use", "Use", "OnUseItem"},
                                        {"backpack_present", "Gift", "OnGiftItem"}};
     for (int i = 0; i < 4; ++i)
-        b.Window(buttons[i][0], kButtonType, Box(0.6f + 0.0925f * float(i), 0.68f, 0.09f, 0.05f))
+        b.Window(buttons[i][0], kButtonType, Box(0.55f + 0.0925f * float(i), 0.83f, 0.09f, 0.05f))
             .Caption(buttons[i][0], buttons[i][1])
             .Bind(buttons[i][0], "MouseClick", buttons[i][2]);
     b.Window("backpack_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
@@ -213,23 +216,24 @@ ScreenEntry ActionCoach() {
     }
     b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
     b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
-    // The details of the selected action; the hints lie under them.
-    // The information panel's two backgrounds (one per tab); its texts lie over them.
-    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
-    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
-    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
-    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
-    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.55f, 0.16f, 0.4f, 0.18f));
-    b.Window("actioncoach_part", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_star", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_coin", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.6f, 0.36f, 0.14f, 0.05f));
-    b.Window("actioncoach_fury", kImageType, Box(0.76f, 0.36f, 0.04f, 0.05f));
-    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.81f, 0.36f, 0.14f, 0.05f));
-    b.Window("actioncoach_learn", kButtonType, Box(0.55f, 0.43f, 0.15f, 0.06f))
+    // The details of the selected action below the figure: the information panel's two
+    // backgrounds (one per tab), its texts over them, the price and the fury it takes.
+    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
+    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.53f, 0.51f, 0.44f, 0.24f));
+    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
+    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.54f, 0.515f, 0.42f, 0.05f));
+    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.54f, 0.565f, 0.42f, 0.12f));
+    b.Window("actioncoach_part", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_star", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_coin", kImageType, Box(0.54f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.58f, 0.69f, 0.14f, 0.05f));
+    b.Window("actioncoach_fury", kImageType, Box(0.74f, 0.695f, 0.03f, 0.045f));
+    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.78f, 0.69f, 0.14f, 0.05f));
+    b.Window("actioncoach_learn", kButtonType, Box(0.53f, 0.78f, 0.15f, 0.06f))
         .Caption("actioncoach_learn", "Learn")
         .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
-    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.55f, 0.52f, 0.4f, 0.3f));
+    // The move's demonstration, beside the figure (which the scene stands at the top right).
+    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.53f, 0.1f, 0.2f, 0.2f));
     b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
     b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f), "Done");
     const std::string box = "gui_actioncoach_msg";
@@ -259,18 +263,19 @@ ScreenEntry ItemStore() {
         b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("itemstore_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("itemstore_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
-    const char* const says[3][2] = {{"itemstore_itemsay0", "Items for the match"},
-                                    {"itemstore_ticketsay0", "Tickets: time-limited"},
-                                    {"itemstore_cardsay0", "Cards: use them in the backpack"}};
+    const char* const says[3][2] = {{"itemstore_itemsay0", "For matches"},
+                                    {"itemstore_ticketsay0", "For a time"},
+                                    {"itemstore_cardsay0", "For the bag"}};
     for (const auto& say : says)
-        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.13f, 0.05f)).Caption(say[0], say[1]);
+        b.Window(say[0], kPanelType, Box(0.385f, 0.08f, 0.135f, 0.05f)).Caption(say[0], say[1]);
     for (int n = 0; n < 6; ++n) {
+        // The goods' name across the top of its cell, its icon and price below.
         const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
-        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
-        b.Window(N("itemstore_status%d", n), kImageType, Box(x, y, 0.025f, 0.035f));
-        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x + 0.075f, y, 0.13f, 0.05f));
-        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.06f, 0.025f, 0.035f));
-        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
+        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.06f, 0.095f));
+        b.Window(N("itemstore_status%d", n), kImageType, Box(x + 0.005f, y + 0.045f, 0.02f, 0.03f));
+        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x, y, 0.21f, 0.04f));
+        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.08f, 0.025f, 0.035f));
+        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.075f, 0.1f, 0.045f));
         const std::string cell = N("itemstore_select%d", n);
         b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
         for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
@@ -323,20 +328,25 @@ ScreenEntry ItemStore() {
 ScreenEntry Lottery() {
     Builder b("lottery");
     b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
-    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
-    b.Window("lottery_label_02", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
-    b.Window("lottery_label_03", kImageType, Box(0.18f, 0.08f, 0.12f, 0.05f));
+    // The two pages' buttons, the shown page's label under its button.
     b.Window("lottery_label_empty", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Caption("lottery_label_empty", "Prize draw")
         .Bind("lottery_label_empty", "MouseClick", "OnPageChange");
     b.Window("exchange_label_empty", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Caption("exchange_label_empty", "Exchange")
         .Bind("exchange_label_empty", "MouseClick", "OnPageChange");
+    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.132f, 0.12f, 0.022f));
+    b.Window("lottery_label_02", kImageType, Box(0.18f, 0.132f, 0.12f, 0.022f));
     b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
+    b.Window("lottery_label_03", kImageType, Box(0.34f, 0.09f, 0.15f, 0.03f));
     b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
     b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
     for (int i = 0; i < 3; ++i)
         b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
     b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
+    b.s.images["lottery_star"] = "set:shop_07 image:icon_star";
     b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
     b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
         .Caption("lottery_rotate", "Draw")
@@ -353,9 +363,14 @@ ScreenEntry Lottery() {
     }
     b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
     b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.36f, 0.6f, 0.14f), prize);
-    for (const char* word :
-         {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
-        b.Window(word, kImageType, Box(0.66f, 0.36f, 0.3f, 0.14f), prize);
+    const char* const rarities[4][2] = {{"lottery_words_normal", "set:demo_lottery image:normal"},
+                                        {"lottery_words_rare", "set:demo_lottery image:rare"},
+                                        {"lottery_words_v_rare", "set:demo_lottery image:very_rare"},
+                                        {"lottery_words_e_rare", "set:demo_lottery image:extra_rare"}};
+    for (const auto& [word, image] : rarities) {
+        b.Window(word, kImageType, Box(0.66f, 0.39f, 0.3f, 0.08f), prize);
+        b.s.images[word] = image;
+    }
     b.Window("lottery_take", kButtonType, Box(0.3f, 0.72f, 0.4f, 0.2f), prize)
         .Caption("lottery_take", "Take it")
         .Bind("lottery_take", "MouseClick", "OnTakePR");
@@ -451,23 +466,32 @@ ScreenEntry Emblem() {
 ScreenEntry CommonShop() {
     Builder b("common_shop");
     b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
+    // The seven tabs along the top: each its background, small icons, word and the mark of the
+    // tab shown, with its button over the whole of them (the last, so it takes the pointer).
     for (int n = 0; n < 7; ++n) {
         const float x = 0.04f + 0.08f * float(n);
         b.Window(N("common_shop_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.075f, 0.08f));
-        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
-        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.04f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.05f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.005f, 0.11f, 0.065f, 0.03f));
         b.Window(N("common_shop_lab_up%d", n), kImageType, Box(x, 0.145f, 0.075f, 0.006f));
-        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.055f, 0.03f));
-        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
-        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, 0.07f, 0.02f, 0.02f));
-        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.s.images[N("common_shop_lab_up%d", n)] = "set:demo_items image:tab_raised";
+        const std::string empty = N("common_shop_lab_empty%d", n);
+        b.Window(empty, kImageType, Box(x, 0.07f, 0.075f, 0.081f));
+        b.Bind(empty, "MouseEnter", "TipsEnter")
+            .Bind(empty, "MouseLeave", "TipsLeave")
+            .Bind(empty, "MouseMove", "TipsMove");
+    }
+    // The try-on slots, one a tab, in a row below the goods: what the figure wears of each.
+    for (int n = 0; n < 7; ++n) {
+        const float x = 0.25f + 0.05f * float(n), y = 0.735f;
+        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
+        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, y, 0.015f, 0.02f));
+        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
         const std::string tab = N("common_shop_say_select%d", n);
-        b.Window(tab, kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.Window(tab, kImageType, Box(x, y, 0.045f, 0.06f));
         b.Bind(tab, "MouseEnter", "OnItemTryEnter").Bind(tab, "MouseLeave", "OnItemTryLeave");
         b.Bind(tab, "MouseMove", "OnItemTryMove");
-        const std::string empty = N("common_shop_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.155f, 0.075f, 0.015f));
-        b.Bind(empty, "MouseEnter", "TipsEnter").Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
     }
     for (int n = 0; n < 6; ++n) {
         const float x = 0.05f + 0.28f * float(n % 2), y = 0.19f + 0.18f * float(n / 2);
@@ -491,6 +515,11 @@ ScreenEntry CommonShop() {
     }
     for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_lab_empty%d", n), "MouseClick", "OnTabChanged");
     for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_say_select%d", n), "MouseButtonDown", "OnItemTryDown");
+    // Over the figure (turned by a drag on it), below the info panel's windows, which lie over
+    // its feet and take their clicks.
+    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
+        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
+        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
     // The info panel of the selected item.
     b.Window("common_shop_name_text_shadow", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
     b.Window("common_shop_name_text", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
@@ -516,10 +545,8 @@ ScreenEntry CommonShop() {
         .Bind("common_shop_scroll_big", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
     b.Window("common_shop_B", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_B", "Boys");
     b.Window("common_shop_G", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_G", "Girls");
-    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f)).Caption("common_shop_Remove", "Remove");
-    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
-        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
-        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
+    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f))
+        .Caption("common_shop_Remove", "Remove");
     b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("common_shop_Back", "Back")
         .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
@@ -578,21 +605,26 @@ ScreenEntry CommonShop() {
         b.Window(name, kButtonType, Box(x, 0.86f, 0.28f, 0.1f), results)
             .Caption(name, std::string(name).substr(23))
             .Bind(name, "MouseClick", handler);
-    // The rows of both lists and their totals.
+    // The rows of both lists and their totals, each total beside its money's icon.
     for (const char* panel : {"common_shop_shoplist", "common_shop_shopresult"}) {
         const std::string p(panel);
         for (int n = 1; n <= 5; ++n) {
             const float y = 0.15f + 0.13f * float(n - 1);
             b.Window(N((p + "_select_labe0%d").c_str(), n), kImageType, Box(0.03f, y, 0.08f, 0.1f), p);
-            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.25f, 0.1f), p);
-            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.38f, y, 0.04f, 0.06f), p);
-            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.43f, y, 0.1f, 0.1f), p);
-            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.54f, y, 0.1f, 0.1f), p);
+            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.31f, 0.1f), p);
+            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.44f, y + 0.02f, 0.03f, 0.06f),
+                     p);
+            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.48f, y, 0.1f, 0.1f), p);
+            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.58f, y, 0.1f, 0.1f), p);
             if (p == "common_shop_shopresult")
                 b.Window(N("common_shop_shopresult_vx0%d", n), kImageType, Box(0.7f, y, 0.06f, 0.08f), p);
         }
-        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.12f, 0.8f, 0.2f, 0.05f), p);
-        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.2f, 0.05f), p);
+        b.Window(p + "_star_icon", kImageType, Box(0.12f, 0.8f, 0.03f, 0.05f), p);
+        b.s.images[p + "_star_icon"] = "set:shop_07 image:icon_star";
+        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.16f, 0.8f, 0.16f, 0.05f), p);
+        b.Window(p + "_coin_icon", kImageType, Box(0.36f, 0.8f, 0.03f, 0.05f), p);
+        b.s.images[p + "_coin_icon"] = "set:shop_07 image:icon_coin";
+        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.16f, 0.05f), p);
     }
     const std::string resultMessage = "gui_common_shop_buyall_result_msg";
     b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
@@ -651,12 +683,14 @@ ScreenEntry Wardrobe() {
     for (int n = 0; n < 6; ++n) {
         const float x = 0.04f + 0.09f * float(n);
         b.Window(N("gui_cloth_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.085f, 0.08f));
-        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
-        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.045f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.06f, 0.076f, 0.02f, 0.027f));
+        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.11f, 0.065f, 0.03f));
         b.Window(N("gui_cloth_lab_up%d", n), kImageType, Box(x, 0.145f, 0.085f, 0.006f));
-        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.065f, 0.03f));
+        b.s.images[N("gui_cloth_lab_up%d", n)] = "set:demo_items image:tab_raised";
+        // The tab's button over the whole of its picture.
         const std::string empty = N("gui_cloth_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.155f, 0.085f, 0.015f));
+        b.Window(empty, kImageType, Box(x, 0.07f, 0.085f, 0.081f));
         b.Bind(empty, "MouseClick", "MC_OnTabChanged").Bind(empty, "MouseEnter", "TipsEnter");
         b.Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
         // The worn item of the tab: icon, mark, lock and frame, the slot window over them.
@@ -721,11 +755,12 @@ ScreenEntry Wardrobe() {
     const std::string message = "gui_cloth_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("gui_cloth_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    for (const auto& [name, handler, x] :
-         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", 0.1f}, {"gui_cloth_message_no", "MC_OnMsgNo", 0.55f},
-          {"gui_cloth_message_ok", "MC_OnMsgNo", 0.32f}})
+    for (const auto& [name, handler, caption, x] :
+         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", "Yes", 0.1f},
+          {"gui_cloth_message_no", "MC_OnMsgNo", "No", 0.55f},
+          {"gui_cloth_message_ok", "MC_OnMsgNo", "OK", 0.32f}})
         b.Window(name, kButtonType, Box(x, 0.68f, 0.35f, 0.22f), message)
-            .Caption(name, std::string(name).substr(18))
+            .Caption(name, caption)
             .Bind(name, "MouseClick", handler);
     // The repair.
     const std::string fix = "gui_cloth_fix";
@@ -903,6 +938,73 @@ constexpr Area kStateAreas[] = {
     {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
 };
 
+// The mail list's icons, the item marks and covers, and the lists' row looks.
+constexpr Area kMarkAreas[] = {
+    {"mail_new", 0, 196, 16, 16},
+    {"mail_read", 16, 196, 16, 16},
+    {"gift_new", 32, 196, 16, 16},
+    {"gift_read", 48, 196, 16, 16},
+    {"accept", 64, 196, 16, 16},
+    {"invite", 80, 196, 16, 16},
+    {"yes", 96, 196, 16, 16},
+    {"no", 112, 196, 16, 16},
+    {"rare", 128, 196, 16, 16},
+    {"very", 144, 196, 16, 16},
+    {"extra", 160, 196, 16, 16},
+    {"wrap", 176, 196, 16, 16},
+    {"disabled", 192, 196, 16, 16},
+    {"wornout", 208, 196, 16, 16},
+    {"plain", 224, 196, 16, 16},
+    {"clock", 240, 196, 16, 16},
+    {"count", 176, 224, 16, 16},
+    {"row_chosen", 192, 224, 16, 16},
+    {"row_clear", 208, 224, 16, 16},
+    {"my_row", 224, 224, 16, 16},
+    {"my_row_on", 240, 224, 16, 16},
+    {"official_row", 176, 240, 16, 16},
+    {"official_row_on", 192, 240, 16, 16},
+    {"wrapped", 208, 240, 16, 16},
+    {"set_mark", 224, 240, 16, 16},
+};
+
+// The words the item screens' tabs, labels and badges show, each in an area of its own of the
+// marks picture: a tab's label (48 x 12), the shop's badges (40 x 12).
+struct Word {
+    const char* name;
+    const char* text;
+    int x, y, w, h;
+};
+constexpr Word kWords[] = {
+    {"word_hair", "HAIR", 0, 160, 48, 12},
+    {"word_face", "FACE", 48, 160, 48, 12},
+    {"word_upper", "UPPER", 96, 160, 48, 12},
+    {"word_lower", "LOWER", 144, 160, 48, 12},
+    {"word_shoes", "SHOES", 192, 160, 48, 12},
+    {"word_pr", "PR", 0, 172, 48, 12},
+    {"word_glasses", "GLASSES", 48, 172, 48, 12},
+    {"word_body", "BODY", 96, 172, 48, 12},
+    {"word_hands", "HANDS", 144, 172, 48, 12},
+    {"word_feet", "FEET", 192, 172, 48, 12},
+    {"word_set", "SET", 0, 184, 48, 12},
+    {"word_draw", "DRAW", 48, 184, 48, 12},
+    {"word_exchange", "EXCHANGE", 96, 184, 48, 12},
+    {"word_lucky", "LUCKY", 144, 184, 48, 12},
+    {"badge_new", "NEW", 0, 212, 40, 12},
+    {"badge_hot", "HOT", 40, 212, 40, 12},
+    {"badge_sale", "SALE", 80, 212, 40, 12},
+    {"badge_trial", "TRIAL", 120, 212, 40, 12},
+    {"badge_unique", "UNIQUE", 160, 212, 40, 12},
+    {"badge_set", "SET", 200, 212, 40, 12},
+    {"rarity_normal", "COMMON", 0, 256, 64, 12},
+    {"rarity_rare", "RARE", 64, 256, 64, 12},
+    {"rarity_very", "VERY RARE", 128, 256, 64, 12},
+    {"rarity_extra", "EXTRA RARE", 192, 256, 64, 12},
+};
+// The tabs' small icons (two letters on a key, 16 x 16), normal in the row at 240 and raised in
+// the row at 224, by tab: hair, face, upper, lower, shoes, PR, glasses, body, hands, feet, set.
+constexpr const char* kTabIconLetters[11] = {"HA", "FA", "UP", "LO", "SH", "PR",
+                                             "GL", "BO", "HN", "FT", "ST"};
+
 // A ring around a centre, of radius r and thickness t.
 void Ring(Picture& p, int cx, int cy, int r, int t, Rgba c) {
     for (int y = cy - r; y <= cy + r; ++y)
@@ -977,10 +1079,80 @@ void DrawOptions(Picture& p, int x0, int y0) {
     Ring(p, x0 + 64 + 8, y0 + 8, 6, 1, {170, 120, 20, 255});
 }
 
+// The mail list's icons, the item marks, covers and row looks, the words and the tabs' icons.
+void DrawScreenMarks(Picture& p) {
+    namespace paint = demo::paint;
+    const paint::Rgba white = {255, 255, 255, 255}, dark = {30, 30, 40, 255};
+    auto envelope = [&](int x, Rgba paper, Rgba edge) {
+        Fill(p, x + 1, 200, 14, 10, paper);
+        Frame(p, x + 1, 200, 14, 10, 1, edge);
+        for (int i = 0; i < 7; ++i) {  // the flap
+            Fill(p, x + 1 + i, 201 + i * 2 / 3, 1, 1, edge);
+            Fill(p, x + 14 - i, 201 + i * 2 / 3, 1, 1, edge);
+        }
+    };
+    envelope(0, {250, 230, 120, 255}, {150, 100, 20, 255});
+    envelope(16, {200, 200, 205, 255}, {110, 110, 120, 255});
+    auto parcel = [&](int x, Rgba box, Rgba ribbon) {
+        Fill(p, x + 2, 201, 12, 11, box);
+        Fill(p, x + 7, 201, 2, 11, ribbon);
+        Fill(p, x + 2, 205, 12, 2, ribbon);
+        Fill(p, x + 5, 198, 6, 3, ribbon);
+    };
+    parcel(32, {230, 90, 80, 255}, {250, 220, 80, 255});
+    parcel(48, {170, 150, 150, 255}, {210, 200, 170, 255});
+    auto tick = [&](int x, Rgba c) {
+        for (int i = 0; i < 4; ++i) Fill(p, x + 3 + i, 205 + i, 2, 2, c);
+        for (int i = 0; i < 7; ++i) Fill(p, x + 6 + i, 208 - i, 2, 2, c);
+    };
+    tick(64, {60, 190, 80, 255});
+    Fill(p, 83, 199, 2, 12, {80, 110, 210, 255});  // a flag: an invitation
+    Fill(p, 85, 199, 9, 6, {80, 140, 240, 255});
+    tick(96, {40, 200, 70, 255});
+    Crossed(p, 112, 196, {230, 50, 50, 255});
+    const Rgba grades[3] = {{70, 200, 110, 255}, {70, 130, 240, 255}, {190, 80, 230, 255}};
+    for (int g = 0; g < 3; ++g) {
+        const int x = 128 + 16 * g;
+        Ring(p, x + 8, 204, 6, 6, grades[g]);
+        Ring(p, x + 8, 204, 6, 1, {255, 255, 255, 255});
+    }
+    Fill(p, 176, 196, 16, 16, {250, 200, 80, 110});  // wrapped: a ribbon over the icon
+    Fill(p, 183, 196, 2, 16, {220, 60, 60, 200});
+    Fill(p, 176, 203, 16, 2, {220, 60, 60, 200});
+    Fill(p, 192, 196, 16, 16, {60, 60, 60, 150});   // not for this character
+    Fill(p, 208, 196, 16, 16, {120, 40, 30, 120});  // worn out
+    Crossed(p, 208, 196, {230, 60, 40, 255});
+    Ring(p, 232, 204, 3, 3, {170, 170, 180, 255});  // plain: no grade
+    Ring(p, 248, 204, 7, 2, {240, 240, 240, 255});  // clock
+    Fill(p, 247, 199, 2, 6, {240, 240, 240, 255});
+    Fill(p, 247, 204, 5, 2, {240, 240, 240, 255});
+    // Rows: a count, a chosen row, a clear one, own and official rows normal and under the pointer.
+    paint::CentredText(p, 184, 232, 1, "x", white);
+    Fill(p, 192, 224, 16, 16, {90, 160, 250, 120});
+    Fill(p, 224, 224, 16, 16, {40, 70, 60, 255});
+    Fill(p, 240, 224, 16, 16, {60, 110, 90, 255});
+    Fill(p, 176, 240, 16, 16, {50, 50, 90, 255});
+    Fill(p, 192, 240, 16, 16, {80, 80, 140, 255});
+    parcel(208, {230, 170, 60, 255}, {200, 60, 50, 255});
+    Fill(p, 224, 240, 16, 16, {200, 150, 40, 255});
+    paint::CentredText(p, 232, 248, 1, "S", dark);
+    for (const Word& word : kWords) {
+        if (word.w == 40) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {200, 60, 60, 255});   // a badge
+        if (word.w == 64) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {150, 90, 200, 255});  // a rarity
+        paint::CentredText(p, word.x + word.w / 2, word.y + word.h / 2, 1, word.text, white);
+    }
+    for (int t = 0; t < 11; ++t) {
+        Fill(p, 16 * t + 1, 241, 14, 14, {150, 150, 160, 255});
+        paint::CentredText(p, 16 * t + 8, 248, 1, kTabIconLetters[t], dark);
+        Fill(p, 16 * t + 1, 225, 14, 14, {250, 200, 60, 255});
+        paint::CentredText(p, 16 * t + 8, 232, 1, kTabIconLetters[t], dark);
+    }
+}
+
 Picture DrawMarks() {
     Picture p;
     p.width = 256;
-    p.height = 160;
+    p.height = 512;
     p.rgba.assign(size_t(p.width) * p.height * 4, 0);
     for (int d = 0; d < 10; ++d) Digit(p, 12 * d, 0, d, {255, 230, 60, 255});
     Fill(p, 2, 18, 12, 12, {60, 200, 90, 255});         // using
@@ -1000,6 +1172,7 @@ Picture DrawMarks() {
     DrawBadge(p, 96, 32);
     DrawPitch(p, 0, 64);
     DrawOptions(p, 160, 64);
+    DrawScreenMarks(p);
     return p;
 }
 
@@ -1025,7 +1198,16 @@ std::string ImageSet(const std::string& name, const std::vector<Region>& areas) 
 Region Named(const std::string& name, const char* as) {
     for (const Area& area : kStateAreas)
         if (std::string(area.name) == as) return {name, area.x, area.y, area.w, area.h};
+    for (const Area& area : kMarkAreas)
+        if (std::string(area.name) == as) return {name, area.x, area.y, area.w, area.h};
+    for (const Word& word : kWords)
+        if (std::string(word.name) == as) return {name, word.x, word.y, word.w, word.h};
     return {name, 0, 0, 1, 1};
+}
+
+// A tab's icon (0 hair ... 10 set), normal or raised.
+Region TabIcon(const std::string& name, int tab, bool raised) {
+    return {name, 16 * tab, raised ? 224 : 240, 16, 16};
 }
 
 // The image sets the item screens name, by set: each image an area of the marks picture.
@@ -1038,36 +1220,91 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["actioncoach_02"] = {Named("using", "using"), Named("mod_using", "mod_using"),
                               Named("mod_overdue", "mod_overdue"), Named("mod_notuse", "mod_notuse"),
                               Named("gray", "gray")};
-    sets["change_cloth_08"] = {Named("overtime", "overtime")};
-    sets["shop_09"] = {Named("select", "select")};
+    // The wardrobe's marks: a grade by the bonuses, the state of an object, its covers.
+    sets["change_cloth_08"] = {Named("overtime", "overtime"),
+                               Named("extra", "extra"),
+                               Named("rare", "rare"),
+                               Named("normal", "plain"),
+                               Named("wornout", "wornout"),
+                               Named("wrapped", "wrapped"),
+                               Named("item_big_disable", "disabled")};
+    sets["change_cloth_10"] = {Named("side", "side"), Named("select", "select"), Named("rare", "rare"),
+                               Named("very", "very"), Named("extra", "extra"),   Named("wrap", "wrap")};
+    sets["change_cloth_11"] = {Named("set", "set_mark"), Named("very", "very")};
+    sets["change_cloth_13"] = {Named("set", "set_mark")};
+    sets["shop_09"] = {Named("select", "select"), Named("trial", "badge_trial"),
+                       Named("unique", "badge_unique"), Named("set", "badge_set")};
     sets["actioncoach_07"] = {Named("select", "select")};
-    sets["change_cloth_10"] = {Named("side", "side")};
-    for (const char* tab : {"change_hair", "change_face", "change_upper", "change_lower", "change_shoes", "change_pr"})
-        sets["backpack_02"].push_back(Named(tab, "tab"));
-    for (const char* tab : {"accessory_noface", "accessory_nobody", "accessory_nohands", "accessory_nofeet"})
-        sets["accessory_02"].push_back(Named(tab, "tab"));
-    for (const char* icon : {"hair", "face", "upper", "lower", "shoes", "pr", "glass", "effect", "ring", "foot", "set"}) {
-        sets["change_cloth_05"].push_back(Named("icon_n_" + std::string(icon), "normal"));
-        sets["change_cloth_06"].push_back(Named("icon_b_" + std::string(icon), "raised"));
+    // The tabs: a label with the tab's word, a small icon with its letters, normal and raised.
+    const char* const kTabWords[11] = {"word_hair",  "word_face", "word_upper",   "word_lower",
+                                       "word_shoes", "word_pr",   "word_glasses", "word_body",
+                                       "word_hands", "word_feet", "word_set"};
+    const char* const kLabels[6] = {"change_hair",  "change_face",  "change_upper",
+                                    "change_lower", "change_shoes", "change_pr"};
+    for (int t = 0; t < 6; ++t) sets["backpack_02"].push_back(Named(kLabels[t], kTabWords[t]));
+    const char* const kAccessories[4] = {"accessory_noface", "accessory_nobody", "accessory_nohands",
+                                         "accessory_nofeet"};
+    for (int t = 0; t < 4; ++t) sets["accessory_02"].push_back(Named(kAccessories[t], kTabWords[6 + t]));
+    const char* const kIcons[11] = {"hair",  "face",   "upper", "lower", "shoes", "pr",
+                                    "glass", "effect", "ring",  "foot",  "set"};
+    for (int t = 0; t < 11; ++t) {
+        sets["change_cloth_05"].push_back(TabIcon("icon_n_" + std::string(kIcons[t]), t, false));
+        sets["change_cloth_06"].push_back(TabIcon("icon_b_" + std::string(kIcons[t]), t, true));
     }
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
-    for (const char* set : {"shop_07", "actioncoach_03"})
-        sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
-    // The manner marks of the status and room screens, from red to gold.
+    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
+                         Named("big_unlock", "select")};
+    sets["lottery_09"] = {Named("lottery_say_bg01", "my_row")};
+    sets["lottery_01"] = {Named("lottery_say_bg01", "my_row")};
+    // The shown tab's mark on the item screens' tabs.
+    sets["demo_items"] = {Named("tab_raised", "raised")};
+    // The words of a prize's rarity, which the prize draw's layout shows.
+    sets["demo_lottery"] = {Named("normal", "rarity_normal"), Named("rare", "rarity_rare"),
+                            Named("very_rare", "rarity_very"), Named("extra_rare", "rarity_extra")};
+    // The prize draw's page labels, in both looks of the menu.
+    for (const char* set : {"lottery_04", "lottery_08"})
+        sets[set] = {Named("lottery_label_01", "word_draw"), Named("lottery_label_01temp", "word_draw"),
+                     Named("lottery_label_02", "word_exchange"), Named("lottery_label_03", "word_lucky")};
+    // The shops' badges of new, popular and cheaper goods.
+    sets["shop_07"] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock"),
+                       Named("new", "badge_new"),  Named("hot", "badge_hot"),  Named("sale", "badge_sale")};
+    sets["actioncoach_03"] = {Named("icon_part", "gray"), Named("icon_star", "side"),
+                              Named("icon_coin", "lock"), Named("icon_number", "count"),
+                              Named("icon_time", "clock")};
+    // The manner marks of the status and room screens and the player cards, from red to gold.
     for (const auto& [manner, mark] : {std::pair{"manner_verybad", "overtime"},
                                        {"manner_bad", "mod_overdue"},
                                        {"manner_normal", "normal"},
                                        {"manner_good", "using"},
                                        {"manner_great", "raised"}})
         sets["actioncoach_03"].push_back(Named(manner, mark));
-    sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
-                          Named("lottery_label_03", "tab")};
-    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
-                         Named("big_unlock", "select")};
-    sets["lottery_09"] = {Named("lottery_say_bg01", "normal")};
+    // A bought line and a refused one of the shop's results.
+    sets["club_11"] = {Named("yes", "yes"), Named("no", "no")};
+    // The mailbox: a mail's and a gift's icon, unread (04) and read (08), a club entry's, the
+    // rows chosen and not, the read buttons.
+    sets["mailbox_04"] = {Named("list_icon_message", "mail_new"), Named("list_icon_gift", "gift_new"),
+                          Named("list_select01", "row_chosen"),   Named("list_select02", "row_chosen"),
+                          Named("list_unselect01", "row_clear"),  Named("list_unselect02", "row_clear"),
+                          Named("read_normal", "mail_read"),      Named("read_on", "mail_read"),
+                          Named("read_down", "mail_read")};
+    sets["mailbox_08"] = {Named("list_icon_message", "mail_read"), Named("list_icon_gift", "gift_read"),
+                          Named("list_icon_accept", "accept"), Named("list_icon_invite", "invite")};
+    sets["mailbox_10"] = {Named("get_normal", "mail_new"), Named("get_on", "mail_new"),
+                          Named("get_down", "mail_new")};
+    // The replay browser's rows: own and official, normal and under the pointer, both halves.
+    sets["replay_01"] = {Named("movie_my_normal_r", "my_row"), Named("movie_my_on_r", "my_row_on")};
+    sets["replay_02"] = {Named("movie_official_normal_r", "official_row"),
+                         Named("movie_official_on_r", "official_row_on")};
+    sets["replay_03"] = {Named("movie_my_normal_l", "my_row")};
+    sets["replay_04"] = {Named("movie_my_on_l", "my_row_on")};
+    sets["replay_05"] = {Named("movie_official_normal_l", "official_row")};
+    sets["replay_06"] = {Named("movie_official_on_l", "official_row_on")};
     for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
-    sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
-    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
+    sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame"),
+                             Named("kuang_lottery_temp", "frame")};
+    sets["kuang_temp"] = {Named("kuang_cloth_temp", "frame")};
+    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame"),
+                         Named("kuang_dresser_temp", "frame")};
     // The room list's lobby badge (one for every kind of lobby) and its tabs' backgrounds: a
     // tab in use, an empty place.
     for (int kind = 0; kind < 6; ++kind) sets["star_temp"].push_back(Named(N("kuang%d", kind), "badge"));
@@ -1213,6 +1450,14 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         }
     }
     items += LevelEmblemItems();
+    // The bonuses an object can carry, by id (the prize draw's prizes carry 11, and 21 with 22:
+    // the local server's shop 4): the icon number, the attribute it raises and by how much.
+    docs[std::string(kLanguageFolder) + "/Export/Bonus.xml"] =
+        "<BonusInfo>\n"
+        "  <Bonus Index=\"11\" Type=\"2\" Plus=\"1\" Description=\"Kick Power +1\"/>\n"
+        "  <Bonus Index=\"21\" Type=\"6\" Plus=\"2\" Description=\"Running Speed +2\"/>\n"
+        "  <Bonus Index=\"22\" Type=\"4\" Plus=\"1\" Description=\"Dribble Speed +1\"/>\n"
+        "</BonusInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
 }

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <string>
 #include <tuple>
 
+#include "demo/DemoData.h"
 #include "demo/DemoLayoutBuilder.h"
 #include "demo/DemoScreens.h"
 
@@ -49,9 +52,11 @@ ScreenEntry Character() {
     l.Add("gui_character_main", kPlainWindowType, root, Box(0, 0, 1, 1));
     l.Add("gui_character_exit", kPlainWindowType, root, Box(0.02f, 0.9f, 0.15f, 0.07f));
     l.HandlerButton("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1), "Exit");
-    // The profile of the selected character.
+    // The profile of the selected character, or the make button of an empty slot: both part of
+    // the slot view, so that creation and the screens over the slots hide them with it.
+    const std::string main = "gui_character_main";
     const std::string info = "gui_character_info";
-    l.Add(info, kPanelType, root, Box(0.6f, 0.08f, 0.38f, 0.8f));
+    l.Add(info, kPanelType, main, Box(0.6f, 0.08f, 0.38f, 0.8f));
     for (int i = 0; i < 4; ++i) {
         l.Add(Named("gui_character_name_emblem%d", i), kImageWindowType, info,
               Box(0.04f + 0.1f * float(i), 0.03f, 0.09f, 0.07f));
@@ -73,7 +78,7 @@ ScreenEntry Character() {
     button("gui_character_info_play", info, Box(0.05f, 0.86f, 0.42f, 0.1f), "MBU_play", "Play");
     button("gui_character_info_delete", info, Box(0.53f, 0.86f, 0.42f, 0.1f), "MBU_delete", "Delete");
     // An empty slot.
-    l.Add("gui_character_create", kPanelType, root, Box(0.6f, 0.36f, 0.38f, 0.24f));
+    l.Add("gui_character_create", kPanelType, main, Box(0.6f, 0.36f, 0.38f, 0.24f));
     l.Add("gui_character_create_bg0", kPlainWindowType, "gui_character_create", Box(0, 0, 1, 1));
     label("gui_character_create_bg1", "gui_character_create", Box(0.05f, 0.08f, 0.9f, 0.3f), "A free place");
     l.HandlerButton("MBU_make", "gui_character_create", Box(0.15f, 0.5f, 0.7f, 0.35f), "Make a character");
@@ -107,9 +112,9 @@ ScreenEntry Character() {
     const char* const roles[] = {"attacker", "helper", "defender"};
     for (int i = 0; i < 3; ++i) {
         l.Add(std::string("gui_character_tips_kq_icon") + roles[i], kImageWindowType, kq,
-              Box(0.04f + 0.31f * float(i), 0.7f, 0.08f, 0.08f));
+              Box(0.04f, 0.66f + 0.1f * float(i), 0.08f, 0.08f));
         label(std::string("gui_character_tips_kq_") + roles[i], kq,
-              Box(0.13f + 0.31f * float(i), 0.7f, 0.22f, 0.08f),
+              Box(0.14f, 0.66f + 0.1f * float(i), 0.5f, 0.08f),
               i == 0   ? "Attacker"
               : i == 1 ? "Helper"
                        : "Defender");
@@ -199,7 +204,8 @@ ScreenEntry Menu() {
     auto digits = [&](const std::string& group, const char* format, int count, const char* word,
                       const std::string& place) {
         l.Add(group, kPlainWindowType, root, place);
-        const float share = count > 4 ? 0.36f : 0.52f, digit = (1.0f - share) / float(count);
+        // The word takes what it needs to stand whole; the digits share the rest.
+        const float share = count > 4 ? 0.45f : 0.52f, digit = (1.0f - share) / float(count);
         label(group + "_word", group, Box(0, 0, share, 1), word);
         for (int d = 1; d <= count; ++d)
             l.Add(Named(format, d), kImageWindowType, group,
@@ -217,10 +223,10 @@ ScreenEntry Menu() {
     // The empty stars: their word and digits at the right end of a group over the whole row of
     // displays, which holds the tip zones over each display (transparent, they take the pointer).
     l.Add("gui_menu_empty", kPlainWindowType, root, Box(0.005f, rowA, 0.395f, rowH));
-    label("gui_menu_empty_word", "gui_menu_empty", Box(0.722f, 0, 0.145f, 1), "Empty");
+    label("gui_menu_empty_word", "gui_menu_empty", Box(0.712f, 0, 0.175f, 1), "Empty");
     for (int d = 1; d <= 4; ++d)
         l.Add(Named("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
-              Box(0.867f + 0.033f * float(4 - d), 0.15f, 0.033f, 0.7f));
+              Box(0.887f + 0.028f * float(4 - d), 0.15f, 0.028f, 0.7f));
     const struct {
         const char* name;
         float x, w;
@@ -461,7 +467,8 @@ ScreenEntry Option() {
         button(name + "_cancel", name, Box(0.7f, 0.88f, 0.25f, 0.08f),
                messages ? "CloseMessage" : "OnMouseClickCancel", messages ? "Close" : "Cancel");
     }
-    // Controls: the two control types, each a box with its highlight and its word.
+    // Controls: the two control types (0 the mouse, 1 the keys), each a box with its highlight and
+    // its word.
     for (int t = 0; t < 2; ++t) {
         const std::string type = Named("gui_option_optiontype%d_type%d", 0, t);
         const float y = 0.15f + 0.12f * float(t);
@@ -473,7 +480,7 @@ ScreenEntry Option() {
                    : event[5] == 'E' ? "OnMouseEnterOptionType"
                                      : "OnMouseLeaveOptionType");
         label(type + "_word", "gui_option_optiontype0", Box(0.18f, y, 0.7f, 0.07f),
-              t == 0 ? "Keyboard: arrows and letters" : "Keyboard and mouse");
+              t == 0 ? "Mouse: click where to run" : "Keyboard: arrows and letters");
     }
     // Graphics: the smoothing level, the cartoon look and the shadows.
     label("gui_option_optiontype1_scrollbar_word", "gui_option_optiontype1", Box(0.05f, 0.15f, 0.35f, 0.07f),
@@ -572,6 +579,126 @@ ScreenEntry LoadingPanel() {
 
 std::vector<ScreenEntry> LogonScreenEntries() {
     return {Character(), Menu(), Option(), AttributeBox(), LoadingPanel(), ResultScreen()};
+}
+
+// The twelve default characters of the creation chooser, girls and boys in turn, each in a look
+// of the demo's garments, and their profiles (the character table, Index k + 1 for default
+// character k). Some bring two gift items.
+void AddCharacterScreenDocuments(std::map<std::string, std::string>& docs) {
+    struct Default {
+        int sex, hair, upper, lower, pr, accessory[6];
+        const char* gift;
+        const char* name;
+        const char* hobby;
+        const char* dream;
+        const char* food;
+    };
+    static const Default kDefaults[12] = {
+        {2,
+         11000,
+         15000,
+         21000,
+         0,
+         {0, 0, 0, 0, 0, 0},
+         "7000 8504",
+         "Ana",
+         "Juggling",
+         "A cup final",
+         "Mango"},
+        {1, 11000, 10000, 20000, 0, {0, 0, 0, 0, 0, 0}, "", "Ben", "Running", "The derby", "Rice"},
+        {2, 0, 10000, 21000, 13000, {16000, 0, 0, 0, 0, 0}, "", "Cleo", "Drawing", "A golden boot", "Pears"},
+        {1,
+         0,
+         15000,
+         20000,
+         13000,
+         {0, 0, 18000, 0, 0, 0},
+         "7001 8504",
+         "Dan",
+         "Chess",
+         "Keeping a clean sheet",
+         "Soup"},
+        {2,
+         11000,
+         10000,
+         21000,
+         0,
+         {0, 17000, 0, 0, 0, 0},
+         "",
+         "Eve",
+         "Singing",
+         "Captain of the side",
+         "Figs"},
+        {1, 11000, 15000, 20000, 0, {0, 0, 0, 19000, 0, 0}, "", "Finn", "Fishing", "A hat trick", "Bread"},
+        {2, 0, 15000, 21000, 0, {0, 0, 0, 0, 60000, 0}, "", "Gia", "Dancing", "The world tour", "Olives"},
+        {1,
+         11000,
+         10000,
+         20000,
+         13000,
+         {16000, 0, 0, 0, 0, 0},
+         "",
+         "Hugo",
+         "Cycling",
+         "Scoring from halfway",
+         "Beans"},
+        {2,
+         11000,
+         15000,
+         21000,
+         0,
+         {0, 0, 0, 0, 0, 22000},
+         "",
+         "Ida",
+         "Kites",
+         "Flying past the keeper",
+         "Cherries"},
+        {1, 0, 10000, 20000, 0, {0, 17000, 0, 0, 60000, 0}, "", "Jon", "Cooking", "A home crowd", "Noodles"},
+        {2,
+         11000,
+         10000,
+         21000,
+         13000,
+         {0, 0, 18000, 0, 0, 0},
+         "",
+         "Kaya",
+         "Reading",
+         "The longest pass",
+         "Plums"},
+        {1,
+         11000,
+         15000,
+         20000,
+         0,
+         {0, 0, 0, 19000, 0, 22000},
+         "",
+         "Leo",
+         "Climbing",
+         "A league title",
+         "Apples"},
+    };
+    static const char* const kAccessories[6] = {"accessory_face", "accessory_body", "accessory_hand",
+                                                "accessory_arm",  "accessory_foot", "accessory_back"};
+    std::string characters = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DefaultCharacter>\n";
+    std::string profiles = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CharInfo>\n";
+    for (int k = 0; k < 12; ++k) {
+        const Default& d = kDefaults[k];
+        characters += "  <Character sex=\"" + std::to_string(d.sex) + "\" hair=\"" + std::to_string(d.hair) +
+                      "\" face=\"12000\" upper=\"" + std::to_string(d.upper) + "\" lower=\"" +
+                      std::to_string(d.lower) + "\" shoes=\"50000\" pr=\"" + std::to_string(d.pr) + "\"";
+        for (int a = 0; a < 6; ++a)
+            characters += std::string(" ") + kAccessories[a] + "=\"" + std::to_string(d.accessory[a]) + "\"";
+        characters += std::string(" gift=\"") + d.gift + "\"/>\n";
+        profiles += "  <Char Index=\"" + std::to_string(k + 1) + "\" Name=\"" + d.name + "\" Sex=\"" +
+                    (d.sex == 2 ? "Girl" : "Boy") + "\" Hobby=\"" + d.hobby + "\" Dream=\"" + d.dream +
+                    "\" Favorite=\"" + d.food + "\" Discribe=\"" + d.name + " plays " +
+                    (k % 3 == 0   ? "up front"
+                     : k % 3 == 1 ? "in the middle"
+                                  : "at the back") +
+                    ".\" Bonus=\"" + std::to_string(k % 3 + 1) + "\"/>\n";
+    }
+    docs["Resource/xml/DefaultCharacter.xml"] = characters + "</DefaultCharacter>\n";
+    docs[std::string(kLanguageFolder) + "/Export/Char.xml"] = profiles + "</CharInfo>\n";
 }
 
 }  // namespace demo

@@ -346,6 +346,29 @@ ScreenEntry PlayerList() {
 
 // ---- The mailbox ----
 
+// A word before a field of the mailbox's panels ("To", "From").
+void FieldWord(Layout& l, const std::string& name, const std::string& parent, const char* caption) {
+    l.Add(name, kLabelType, parent, Box(0.03f, 0.04f, 0.1f, 0.08f));
+    l.s.captions[name] = caption;
+}
+
+// A button of a mail panel, in the row along its bottom (place 0 at the right, 1 left of it...).
+void PanelButton(Layout& l, const std::string& name, const std::string& parent, const char* handler,
+                 const char* caption, int place) {
+    l.Button(name, parent, handler);
+    l.s.places[name] = Box(0.75f - 0.24f * float(place), 0.85f, 0.22f, 0.11f);
+    l.s.captions[name] = caption;
+}
+
+// The item of a mail panel: its icon, kind, name and how long it lasts (or how many there are).
+void MailItem(Layout& l, const std::string& prefix, const std::string& parent, float y) {
+    l.Add(prefix + "_lable", kImageWindowType, parent, Box(0.03f, y, 0.1f, 0.2f));
+    l.Add(prefix + "_type", kLabelType, parent, Box(0.15f, y, 0.3f, 0.08f));
+    l.Add(prefix + "_name", kLabelType, parent, Box(0.15f, y + 0.1f, 0.45f, 0.08f));
+    l.Add(prefix + "_day_icon", kImageWindowType, parent, Box(0.62f, y + 0.01f, 0.04f, 0.07f));
+    l.Add(prefix + "_day", kLabelType, parent, Box(0.67f, y, 0.3f, 0.08f));
+}
+
 ScreenEntry Mailbox() {
     Layout l("mailbox");
     const std::string list = "gui_mailbox_list";
@@ -357,25 +380,27 @@ ScreenEntry Mailbox() {
     l.s.captions["gui_mailbox_glist"] = "Club mails";
     for (int n = 0; n < 10; ++n) {
         const float y = 0.08f + 0.075f * float(n);
+        // The row's two halves show whether it is chosen; its icon and sender lie over them,
+        // its button to open it at its end.
         const std::string select = N("gui_mailbox_list_select%d", n);
-        l.Add(select, kButtonType, list, Box(0.0f, y, 0.45f, 0.07f));
+        l.Add(select, kImageWindowType, list, Box(0.0f, y, 0.45f, 0.07f));
         l.Bind(select, "MouseClick", "OnClickSelect");
         const std::string pair = select + "_2";
-        l.Add(pair, kButtonType, list, Box(0.45f, y, 0.3f, 0.07f));
+        l.Add(pair, kImageWindowType, list, Box(0.45f, y, 0.3f, 0.07f));
         l.Bind(pair, "MouseClick", "OnClickSelect2");
         const std::string icon = N("gui_mailbox_list_mail%d", n);
-        l.Add(icon, kPanelType, list, Box(0.01f, y, 0.05f, 0.07f));
+        l.Add(icon, kImageWindowType, list, Box(0.01f, y + 0.01f, 0.035f, 0.05f));
         const std::string name = N("gui_mailbox_name%d_text", n);
-        l.Add(name, kPanelType, list, Box(0.07f, y, 0.35f, 0.07f));
+        l.Add(name, kLabelType, list, Box(0.06f, y, 0.36f, 0.07f));
         l.Bind(name, "MouseClick", "OnClickSelect3");
         const std::string read = N("gui_mailbox_list_read%d", n);
         l.Add(read, kButtonType, list, Box(0.77f, y, 0.12f, 0.07f));
         l.Bind(read, "MouseClick", "OnClickReadMail");
-        l.s.captions[read] = "Read";
+        l.s.captions[read] = "Open";
     }
     l.Add("gui_mailbox_scroll_big", "Orvo/FacVScrollbarBigBlue", list, Box(0.92f, 0.08f, 0.05f, 0.75f));
     l.Bind("gui_mailbox_scroll_big", "ScrollPosChanged", "OnMouseDragBigScrollBar");
-    l.Add("gui_mailbox_page_text", kPanelType, list, Box(0.5f, 0.86f, 0.2f, 0.06f));
+    l.Add("gui_mailbox_page_text", kLabelType, list, Box(0.5f, 0.86f, 0.2f, 0.06f));
     l.Add("gui_mailbox_del", kButtonType, list, Box(0.75f, 0.86f, 0.2f, 0.06f));
     l.Bind("gui_mailbox_del", "MouseClick", "OnClickDeleteAll");
     l.s.captions["gui_mailbox_del"] = "Delete all";
@@ -393,50 +418,77 @@ ScreenEntry Mailbox() {
                              "gui_mailbox_systemmail", "gui_mailbox_senditem", "gui_mailbox_reciveitem",
                              "gui_mailbox_systemitem", "gui_mailbox_guildmail"})
         panel(name);
-    auto combo = [&](const std::string& name, const std::string& parent) {
-        l.Add(name, "Orvo/FacCombobox", parent);
+    // A recipient's box with its list of friends, beside the word "To".
+    auto recipient = [&](const std::string& name, const std::string& parent) {
+        FieldWord(l, parent + "_to", parent, "To");
+        l.Add(name, "Orvo/FacCombobox", parent, Box(0.14f, 0.04f, 0.4f, 0.08f));
         l.Bind(name, "Activated", "IMEOn");
         l.Bind(name, "Deactivated", "IMEOff");
     };
-    auto textEdit = [&](const std::string& name, const std::string& parent) {
-        l.Add(name, kMultiLineFieldType, parent);
+    auto textEdit = [&](const std::string& name, const std::string& parent, float y, float h) {
+        l.Add(name, kMultiLineFieldType, parent, Box(0.03f, y, 0.94f, h));
         l.Bind(name, "TextChanged", "Text_check");
         l.Bind(name, "Activated", "IMEOn");
         l.Bind(name, "Deactivated", "IMEOff");
     };
-    combo("gui_mailbox_newmail_friendlist", "gui_mailbox_newmail");
-    textEdit("gui_mailbox_newmail_text", "gui_mailbox_newmail");
-    l.Button("gui_mailbox_newmail_send", "gui_mailbox_newmail", "OnClickSendMail");
-    l.Image("gui_mailbox_readmail_from", "gui_mailbox_readmail");
-    l.Text("gui_mailbox_readmail_text", "gui_mailbox_readmail");
-    l.Image("gui_mailbox_readmail_date", "gui_mailbox_readmail");
-    l.Button("gui_mailbox_readmail_reply", "gui_mailbox_readmail", "OnClickMailReply");
-    l.Button("gui_mailbox_readmail_delete", "gui_mailbox_readmail", "OnClickDeleteMail");
-    l.Image("gui_mailbox_replymail_from", "gui_mailbox_replymail");
-    textEdit("gui_mailbox_replymail_text", "gui_mailbox_replymail");
-    l.Button("gui_mailbox_replymail_send", "gui_mailbox_replymail", "OnClickSendMail");
-    l.Text("gui_mailbox_systemmail_text", "gui_mailbox_systemmail");
-    l.Image("gui_mailbox_systemmail_date", "gui_mailbox_systemmail");
-    l.Button("gui_mailbox_systemmail_item_fix", "gui_mailbox_systemmail", "OnClickFix");
-    l.Button("gui_mailbox_systemmail_item_shop", "gui_mailbox_systemmail", "OnClickShop");
-    l.Button("gui_mailbox_systemmail_delete", "gui_mailbox_systemmail", "OnClickDeleteMail");
-    combo("gui_mailbox_senditem_friendlist", "gui_mailbox_senditem");
-    textEdit("gui_mailbox_senditem_item_text", "gui_mailbox_senditem");
-    l.Button("gui_mailbox_senditem_item_send", "gui_mailbox_senditem", "OnClickSendMail");
-    for (const char* part : {"_type", "_name", "_day", "_day_icon", "_lable"})
-        l.Image(std::string("gui_mailbox_senditem_item") + part, "gui_mailbox_senditem");
+    // A mail read: who sent it, when, and what it says.
+    auto sender = [&](const std::string& parent, const std::string& from) {
+        FieldWord(l, parent + "_from_word", parent, "From");
+        l.Add(from, kLabelType, parent, Box(0.14f, 0.04f, 0.4f, 0.08f));
+    };
+    auto dated = [&](const std::string& parent) {
+        l.Add(parent + "_date", kLabelType, parent, Box(0.58f, 0.04f, 0.39f, 0.08f));
+    };
+    auto text = [&](const std::string& name, const std::string& parent, float y, float h) {
+        l.Add(name, kMultiLineTextType, parent, Box(0.03f, y, 0.94f, h));
+    };
+    const std::string newmail = "gui_mailbox_newmail";
+    recipient("gui_mailbox_newmail_friendlist", newmail);
+    textEdit("gui_mailbox_newmail_text", newmail, 0.16f, 0.64f);
+    PanelButton(l, "gui_mailbox_newmail_send", newmail, "OnClickSendMail", "Send", 0);
+    const std::string readmail = "gui_mailbox_readmail";
+    sender(readmail, "gui_mailbox_readmail_from");
+    dated(readmail);
+    text("gui_mailbox_readmail_text", readmail, 0.16f, 0.64f);
+    PanelButton(l, "gui_mailbox_readmail_delete", readmail, "OnClickDeleteMail", "Delete", 0);
+    PanelButton(l, "gui_mailbox_readmail_reply", readmail, "OnClickMailReply", "Reply", 1);
+    const std::string reply = "gui_mailbox_replymail";
+    FieldWord(l, reply + "_to", reply, "To");
+    l.Add("gui_mailbox_replymail_from", kLabelType, reply, Box(0.14f, 0.04f, 0.4f, 0.08f));
+    textEdit("gui_mailbox_replymail_text", reply, 0.16f, 0.64f);
+    PanelButton(l, "gui_mailbox_replymail_send", reply, "OnClickSendMail", "Send", 0);
+    const std::string system = "gui_mailbox_systemmail";
+    l.Add(system + "_from_word", kLabelType, system, Box(0.03f, 0.04f, 0.5f, 0.08f));
+    l.s.captions[system + "_from_word"] = "From the game";
+    dated(system);
+    text("gui_mailbox_systemmail_text", system, 0.16f, 0.64f);
+    PanelButton(l, "gui_mailbox_systemmail_delete", system, "OnClickDeleteMail", "Delete", 0);
+    // A system mail's link: to the wardrobe (to repair) or to the item store.
+    PanelButton(l, "gui_mailbox_systemmail_item_fix", system, "OnClickFix", "Wardrobe", 1);
+    PanelButton(l, "gui_mailbox_systemmail_item_shop", system, "OnClickShop", "Item store", 1);
+    const std::string send = "gui_mailbox_senditem";
+    recipient("gui_mailbox_senditem_friendlist", send);
+    MailItem(l, "gui_mailbox_senditem_item", send, 0.15f);
+    textEdit("gui_mailbox_senditem_item_text", send, 0.4f, 0.4f);
+    PanelButton(l, "gui_mailbox_senditem_item_send", send, "OnClickSendMail", "Send", 0);
+    // A gift and an item from the game: the item with its buttons, to wear it at once or to see
+    // it where it is kept.
     for (const char* panelName : {"gui_mailbox_reciveitem", "gui_mailbox_systemitem"}) {
         const std::string p = panelName;
         const bool gift = p == "gui_mailbox_reciveitem";
-        if (gift) l.Image(p + "_from", p);
-        l.Text(p + (gift ? "_item_text" : "_text"), p);
-        l.Image(p + "_date", p);
-        for (const char* part : {"_item_type", "_item_name", "_item_lable", "_item_day", "_item_day_icon"})
-            l.Image(p + part, p);
-        l.Button(p + "_item_equip", p, "OnClickEquip");
-        l.Button(p + "_item_view", p, "OnClickView");
-        l.Button(p + "_delete", p, "OnClickDeleteMail");
-        if (gift) l.Button(p + "_reply", p, "OnClickMailReply");
+        if (gift) {
+            sender(p, p + "_from");
+        } else {
+            l.Add(p + "_from_word", kLabelType, p, Box(0.03f, 0.04f, 0.5f, 0.08f));
+            l.s.captions[p + "_from_word"] = "From the game";
+        }
+        dated(p);
+        MailItem(l, p + "_item", p, 0.15f);
+        text(p + (gift ? "_item_text" : "_text"), p, 0.4f, 0.4f);
+        PanelButton(l, p + "_delete", p, "OnClickDeleteMail", "Delete", 0);
+        PanelButton(l, p + "_item_view", p, "OnClickView", "See it", 1);
+        PanelButton(l, p + "_item_equip", p, "OnClickEquip", "Wear it", 2);
+        if (gift) PanelButton(l, p + "_reply", p, "OnClickMailReply", "Reply", 3);
     }
     // A club entry (an application to the club, an invitation): its sender and date, its text,
     // and the answer.
@@ -451,12 +503,18 @@ ScreenEntry Mailbox() {
         l.s.places[entry + name] = Box(x, 0.82f, 0.35f, 0.12f);
         l.s.captions[entry + name] = caption;
     }
+    // The mailbox's own message box: a notice with OK, or a question with Yes and No.
     const std::string msg = "gui_mailbox_msg";
     l.Add(msg, kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
-    l.Text("gui_mailbox_message_text", msg);
-    l.Button("gui_mailbox_message_ok", msg, "OnClickMessageOK");
-    l.Button("gui_mailbox_message_yes", msg, "OnClickMessageYes");
-    l.Button("gui_mailbox_message_no", msg, "OnClickMessageNo");
+    l.Add("gui_mailbox_message_text", kMultiLineTextType, msg, Box(0.05f, 0.08f, 0.9f, 0.5f));
+    for (const auto& [name, handler, caption, x] :
+         {std::tuple{"gui_mailbox_message_ok", "OnClickMessageOK", "OK", 0.35f},
+          {"gui_mailbox_message_yes", "OnClickMessageYes", "Yes", 0.1f},
+          {"gui_mailbox_message_no", "OnClickMessageNo", "No", 0.6f}}) {
+        l.Button(name, msg, handler);
+        l.s.places[name] = Box(x, 0.66f, 0.3f, 0.24f);
+        l.s.captions[name] = caption;
+    }
     l.Handlers({"OnClickStageClose",
                 "OnClickShowMailList",
                 "OnClickMaillist",
@@ -487,7 +545,7 @@ ScreenEntry Mailbox() {
     l.s.places["OnClickMaillist"] = Box(0.05f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickGMaillist"] = Box(0.22f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickNewMail"] = Box(0.4f, 0.02f, 0.15f, 0.06f);
-    l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
+    l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.18f, 0.06f);
     l.s.captions["OnClickStageClose"] = "Close";
     l.s.captions["OnClickMaillist"] = "Mails";
     l.s.captions["OnClickGMaillist"] = "Club mails";  // the club entries (applications, invitations)

@@ -177,10 +177,12 @@ std::string SceneFile(const NpcMap* map) {
     return OwnScene(map) ? NpcMapFolder(*map) + "xml/scene.xml" : std::string(kStageSceneFile);
 }
 
+// The light stands 50 degrees above the pitch, a third of a turn round from its length (a turn
+// about x by a positive angle tips the light's axis down onto the grass).
 std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     std::string xml = std::string("<MAP Info=\"") + SceneFile(map) +
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
-                      "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
+                      "AmbientLight=\"110 110 120 255\" LightDirection=\"50 30 0\">\n";
     xml += "  <Ball Position=\"0 0.11 0\"/>\n";
     // The start boxes hold the match's action items (ActionItemTable), freezing and ink most often.
     xml += "  <ItemDropList Distance=\"1.5\">\n";

@@ -362,6 +362,28 @@ std::string LanguageTable() {
         {9004, "Mexico Beach"},
         {9005, "Training Ground"},
         {9006, "Mission Ground"},
+        // The tips the screens' buttons carry (the tip id above 20000).
+        {20000, "Current star point:%d (%3.1f%%)"},
+        {20001, "Empty stars: 30000 star points fill one"},
+        {20002, "Coins: what the shops take"},
+        {20003, "Your item box"},
+        {20028, "Clothes to wear in this room"},
+        {20029, "Special moves for this match"},
+        {20030, "Items to take into the match"},
+        {20031, "Cards to use"},
+        {20032, "Tickets"},
+        {20033, "Your other things"},
+        {20070, "Your mailbox"},
+        {20071, "Your mailbox: new mail!"},
+        {20072, "Send the line you typed"},
+        {20073, "Emotions to put in a line"},
+        {20074, "Every line"},
+        {20075, "The lines of the channel"},
+        {20076, "Whispers"},
+        {20077, "Your team's lines"},
+        {20078, "Your club's lines"},
+        {20079, "Options: picture, sound and controls"},
+        {20080, "Write to the game masters"},
         // The achievements' texts (AchieveTips.xml).
         {30010, "Play %d more matches to earn the Regular's badge."},
         {30011, "Score %d more goals to earn the Striker's badge."},
@@ -487,9 +509,16 @@ std::map<std::string, std::string> PackDocuments() {
     const struct {
         const char* name;
         int x, y, w, h;
-    } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},    {"small_stick", 96, 68, 16, 32},
-                        {"smallx_stick", 96, 68, 16, 32},       {"small_blue_ball_normal", 80, 68, 16, 16},
-                        {"small_blue_ball_on", 80, 68, 16, 16}, {"image", 100, 104, 4, 4}};
+    } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},
+                        {"small_stick", 96, 68, 16, 32},
+                        {"smallx_stick", 96, 68, 16, 32},
+                        {"small_blue_ball_normal", 80, 68, 16, 16},
+                        {"small_blue_ball_on", 80, 68, 16, 16},
+                        {"image", 100, 104, 4, 4},
+                        // the wide scroll bars of the item screens' grids
+                        {"big_stick", 96, 68, 16, 32},
+                        {"big_blue_ball_normal", 80, 68, 16, 16},
+                        {"big_blue_ball_on", 80, 68, 16, 16}};
     for (const auto& area : defaultAreas) {
         char line[200];
         std::snprintf(line, sizeof line,
@@ -556,6 +585,7 @@ std::map<std::string, std::string> PackDocuments() {
     AddSocialMarkDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
+    AddCharacterScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
     AddScreenSceneDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;

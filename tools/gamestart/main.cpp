@@ -6,10 +6,14 @@
 // A password given for a scripted log-on (ORVO_LOGIN_PASSWORD) reaches the game through a pipe
 // (ORVO_LOGIN_PASSWORD_FD), never through the environment: a process's environment stays
 // readable to every program of its user for its whole run. A descriptor the starter is given
-// instead (ORVO_LOGIN_PASSWORD_FD, as `make run` does) goes on to the game as it is.
+// instead (ORVO_LOGIN_PASSWORD_FD, as `make run` does) goes on to the game as it is. A quit
+// signal (SIGTERM, SIGINT, SIGHUP) the starter gets is passed on to the game, which ends in
+// its order; the starter still returns the game's exit code once it has ended.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +49,22 @@ int HandOverPassword() {
     return fds[0];
 }
 
+volatile sig_atomic_t g_nGame = 0;
+
+extern "C" void PassOnQuitSignal(int signal) {
+    if (g_nGame > 0) kill(pid_t(g_nGame), signal);
+}
+
+// From the game's start on, whoever ends the starter ends the game in its order instead.
+void PassOnQuitSignals(int game) {
+    g_nGame = game;
+    struct sigaction action = {};
+    action.sa_handler = PassOnQuitSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +86,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvo_gamestart: cannot start %s (error %d)\n", argv[1], error);
         return 1;
     }
+    PassOnQuitSignals(pid);
     // The answer comes once the game has passed its checks; a game that ends before (a failed
     // check, a closed log-on) is waited for below all the same.
     int status = 0;
@@ -77,6 +98,10 @@ int main(int argc, char** argv) {
         }
         ended = waitpid(pid, &status, WNOHANG) == pid;
     }
-    if (!ended && waitpid(pid, &status, 0) != pid) return 1;
+    while (!ended) {
+        const pid_t got = waitpid(pid, &status, 0);
+        if (got == pid) break;
+        if (got < 0 && errno != EINTR) return 1;
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

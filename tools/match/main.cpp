@@ -18,16 +18,25 @@
 // "character <frame> Car appears at <x> <z>" and "... gone at <x> <z> after <metres> m"; and what
 // the stage shows of them, "stage <frame> goal board <picture>" when the goal board's picture
 // changes and "stage <frame> gate <opening|open|closing|closed>" as the temple gate's door turns.
-// The exit status is 0 when every match was built, ended with a result and (with --replay)
-// its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
+// A match whose stage cannot be built (a map, pitch or model that cannot be read) is not played:
+// "orvo_match: match <n> is not played: <reason>" on standard error. The exit status is 0 when
+// every match was built, ended with a result and (with --replay) its playback gave the same
+// hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
+//
+// The data folder is only read: the matches play on a copy of it in a folder of the run's own
+// (below TMPDIR, else /tmp), which takes what a match writes (the options file, the replays)
+// and goes when the program ends.
 
+#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
@@ -201,6 +210,48 @@ void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
     }
 }
 
+// The run's own folder, with the copy of the data folder the matches play on (links followed,
+// as the plug-ins are links into the build); removed with everything in it when it goes.
+class CRunFolder {
+public:
+    CRunFolder() = default;
+    CRunFolder(const CRunFolder&) = delete;
+    CRunFolder& operator=(const CRunFolder&) = delete;
+    ~CRunFolder() {
+        std::error_code error;
+        if (!m_strFolder.empty()) std::filesystem::remove_all(m_strFolder, error);
+    }
+    // False, with why, when the folder cannot be made or the data not copied into it.
+    bool Make(const std::string& data, std::string& why) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        if (!fs::is_directory(data, error)) {
+            why = "no data folder " + data;
+            return false;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/orvo-match.XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            why = "cannot make a folder of its own like " + pattern + ": " + std::strerror(errno);
+            return false;
+        }
+        m_strFolder = pattern;
+        m_strData = m_strFolder + "/data";
+        fs::copy(data, m_strData, fs::copy_options::recursive, error);
+        if (error) {
+            why = "cannot copy " + data + " into " + m_strData + ": " + error.message();
+            return false;
+        }
+        return true;
+    }
+    const std::string& DataFolder() const { return m_strData; }
+
+private:
+    std::string m_strFolder;
+    std::string m_strData;
+};
+
 const char* PhaseText(const std::vector<int32_t>& phases) {
     static std::string text;
     text.clear();
@@ -219,7 +270,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
-    CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
+    CRunFolder run;
+    std::string why;
+    if (!run.Make(arguments.m_strFolder, why)) {
+        std::fprintf(stderr, "orvo_match: %s\n", why.c_str());
+        return 1;
+    }
+    CHeadlessEngine engine(run.DataFolder(), "data00.dll");
     if (!engine.IsReady()) {
         std::fprintf(stderr, "orvo_match: %s\n", engine.GetError().c_str());
         return 1;
@@ -264,6 +321,10 @@ int main(int argc, char** argv) {
             result.m_Scores[0], result.m_Scores[1], result.m_EndReason, double(result.m_fPlayerRange),
             double(result.m_fBallRange), result.m_RunHash, result.m_LastHash);
         good = good && played;
+        if (!result.m_bBuilt)
+            std::fprintf(stderr, "orvo_match: match %d is not played: %s\n", i + 1,
+                         result.m_strBuildFailure.empty() ? "its stage cannot be built"
+                                                          : result.m_strBuildFailure.c_str());
         if (arguments.m_bStats) {
             const CHeadlessStatistics& s = result.m_Statistics;
             print(("match " + std::to_string(i + 1) + " statistics").c_str(), s);

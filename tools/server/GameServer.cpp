@@ -133,6 +133,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
                 object.position = owned.position;
                 object.started = owned.started;
                 object.expired = owned.expired;
+                object.bonuses = owned.bonuses;
                 if (object.position < 0) {
                     int16_t free = 100;
                     for (const ItemObject& o : character->items)

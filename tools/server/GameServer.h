@@ -13,7 +13,9 @@
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
 // checked against the session it came on: its own user id must be the session's, and a player
-// acts only on its own characters, rooms and mail.
+// acts only on its own characters, rooms and mail. What a request costs or earns the server
+// computes from its own tables and from what it saw happen (a repair's price, a quest match's
+// start and end, a mission match that runs), never from a price or a result the client names.
 //
 // Before log-on a connection is held on a short leash: small packages only, a bounded number of
 // such connections (in all and from one address), closed when it falls silent or takes too long.
@@ -205,6 +207,12 @@ private:
     // Account, characters, items.
     void OnAccountData(Client&, const Request&);
     void OnCharacterData(Client&, const Request&);
+    // The character block and the avatar of a character as it is now.
+    std::vector<uint8_t> CharacterRecord(CharacterState& character);
+    std::vector<uint8_t> AvatarRecord(CharacterState& character);
+    void SendCharacterData(Client& client, CharacterState& character);
+    // The item list of a character (records with their bonus ids) as the log-on brings it.
+    void SendItemList(Client& client, const CharacterState& character);
     void OnCharacterItems(Client&, const Request&);
     void OnShopInfo(Client&, const Request&);
     void OnSelectCharacter(Client&, const Request&);
@@ -227,6 +235,7 @@ private:
     // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
     void OnEquipItem(Client&, const Request&);
     void OnFixItem(Client&, const Request&);
+    float RepairFactor(const ItemObject& object, uint8_t kind) const;
     void OnOpenPackage(Client&, const Request&);
     void OnUnloadItem(Client&, const Request&);
     void OnMoveItem(Client&, const Request&);
@@ -235,6 +244,8 @@ private:
     void OnUseItemToChar(Client&, const Request&);
     void OnCharIdByName(Client&, const Request&);
     bool UseObject(CharacterState& character, uint32_t objectId);
+    // A new object of the item in the first free bag place of its tab.
+    ItemObject& GiveItem(CharacterState& character, uint32_t item);
     static ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
     static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
 
@@ -387,6 +398,16 @@ private:
     void OnQuestFail(Client&, const Request&);
     void OnQuestQuit(Client&, const Request&);
     void EndQuest(Client& client, const Request& request, bool won);
+    void WinQuest(Session& session, CharacterState& character);
+    // A quest room's match seen by the server: its lockstep started, or the match ended for (or
+    // was left by) the player of a slot.
+    void QuestMatchStarted(Room& room);
+    void QuestMatchOver(Room& room, int slot, bool ended);
+    void RefuseMissionEnd(Client& client, CharacterState& character, uint32_t mission, const char* why);
+    void PayMissionReward(Session& session, CharacterState& character, const MissionReward& reward);
+    // Training experience of a body part (0 heart, 1 brain, 2 leg, 3 foot): each level it
+    // completes raises the part's two attributes by one, up to the highest level.
+    void Train(CharacterState& character, int part, uint32_t amount);
     void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
     void SendQuestRecord(Client& client, CharacterState& character);
     void OnLobbyStarRate(Client&, const Request&);

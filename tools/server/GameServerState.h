@@ -106,13 +106,14 @@ struct Club {
     uint32_t emblem = 0;
     int32_t points = 0, funds = 0;
     uint16_t level = 1, limit = 20;
-    std::array<uint8_t, 96> uniforms{};  // 24 item ids (12 boys', 12 girls'), little-endian as the client sends them
+    std::array<uint8_t, 96>
+        uniforms{};  // 24 item ids (12 boys', 12 girls'), little-endian as the client sends them
     std::vector<ClubMember> members;
     std::vector<ClubApplication> applications;
     std::vector<ClubApplication> invitations;  // invitations of characters waiting for their answer
     std::array<uint8_t, 8> attributes{};       // the club's attribute levels
     bool disbanding = false;
-    std::vector<ClubBoardMessage> board;       // notes and the latest placard, oldest first
+    std::vector<ClubBoardMessage> board;  // notes and the latest placard, oldest first
 };
 
 struct GameServer::AccountState {
@@ -131,11 +132,21 @@ struct GameServer::CharacterState {
     std::map<uint32_t, Relation> relations;  // by character id
     std::vector<Mail> mails;
     std::array<uint8_t, 13> attributes{};     // the trained level of each attribute
+    std::array<int32_t, kBodyParts> training{};  // experience towards the next level of each body part
     std::map<uint32_t, int32_t> missionBest;  // by mission id
     std::map<uint32_t, uint32_t> questWins;   // by quest id
     int16_t freeQuests = 0;                   // quests that start without their fee
     int16_t doubleRewards = 0;                // quest wins that bring twice their experience
     uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
+    int32_t questFee = 0;                     // the coins its start took; -1 a free quest
+    // The running quest's match, a match of a quest room the server started for the character:
+    // none yet, running (the number of that match), ended for the character, or left before its
+    // end. A win is only a win of an ended quest match; one that comes while its match runs
+    // waits for its end.
+    enum class QuestPlay : uint8_t { None, Running, Ended, Left };
+    QuestPlay questPlay = QuestPlay::None;
+    uint32_t questMatch = 0;
+    bool questWinWaiting = false;
     // The club's bonus bought by the character and its wish to wear the club's uniform.
     std::array<uint8_t, 8> bonusLevels{};
     double bonusExpiry = 0;  // OLE date; 0 none
@@ -188,6 +199,14 @@ struct MatchState {
     std::array<bool, 6> ended{};
     // Goals by side as the players' statistics events report them.
     std::array<uint16_t, 2> goals{};
+    // Each player's counts as its statistics events report them, by entry (a human's room slot,
+    // a computer player's id), in the result record's order: goals, assists, special moves,
+    // passes, steals, pushes and items; with the entry's side.
+    struct PlayerCounts {
+        int side = 0;
+        std::array<uint16_t, 7> counts{};
+    };
+    std::map<uint32_t, PlayerCounts> counts;
     // Frames received from each player and not relayed yet: a frame is its marker and the
     // records that follow it.
     std::array<std::deque<std::vector<uint8_t>>, 6> frames;
@@ -216,6 +235,10 @@ struct GameServer::Room {
         return n;
     }
 };
+
+// A change of a character's star points: each full star's worth fills one of its empty stars;
+// the points never fall below 0.
+void AddStarPoints(GameServer::CharacterState& character, int32_t change);
 
 // Values for a layout, one per field.
 inline KOGValue I(int64_t i) {
@@ -253,5 +276,14 @@ std::string Narrow(const std::u16string& text);
 // The room list's filters: 0 every room, 15 the co-op rooms, any other value rooms of that mode
 // (the room pages and quick start).
 bool RoomPassesFilter(const GameServer::Room& room, uint16_t filter);
+
+// The single-player rooms whose matches the server judges, by their room mode (an index of the
+// game's mode table): 7 the mission mode's hub, 11 to 14 the quests' matches.
+inline bool IsMissionRoom(const GameServer::Room& room) {
+    return room.roomMode == 7;
+}
+inline bool IsQuestRoom(const GameServer::Room& room) {
+    return room.roomMode >= 11 && room.roomMode <= 14;
+}
 
 }  // namespace orvoserver

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
@@ -17,7 +18,6 @@ constexpr uint32_t kRecordOffset = 12;
 constexpr size_t kNameBytes = 64;
 constexpr size_t kSexOffset = 64;
 constexpr size_t kPartsOffset = 68;
-constexpr int kParts = 12;
 constexpr size_t kMaxCharacters = 3;
 constexpr size_t kMaxNameUnits = 16;
 
@@ -85,22 +85,28 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     character.name = Narrow(name);
     const uint32_t sex = ReadU32(record + kSexOffset);
     character.sex = sex == 2 ? 2 : 1;
+    // A new character is born the day it is made.
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    char birthday[16] = "";
+    if (gmtime_r(&now, &day) != nullptr) std::strftime(birthday, sizeof birthday, "%Y-%m-%d", &day);
+    character.birthday = birthday;
+    // The twelve parts are the look the character is made with, its outfit where it wears
+    // nothing; they give it no objects. A part the shops sell, or one of another slot, is no
+    // look to be had for nothing and is left out.
+    for (int i = 0; i < kEquipSlots; ++i) {
+        const uint32_t item = ReadU32(record + kPartsOffset + 4 * size_t(i));
+        const auto known = m_data.items.find(item);
+        const bool free =
+            known == m_data.items.end() || (known->second.prices.empty() && known->second.tab == i);
+        character.outfit[size_t(i)] = free ? item : 0;
+        if (!free)
+            m_log.Line("user %u: the new character's part %u in slot %d is left out", session.userId, item,
+                       i);
+    }
     auto state = std::make_unique<CharacterState>();
     state->info = character;
     state->account = &account;
-    for (int i = 0; i < kParts; ++i) {
-        const uint32_t item = ReadU32(record + kPartsOffset + 4 * size_t(i));
-        if (item == 0) continue;
-        ItemObject object;
-        object.objectId = m_nextObjectId++;
-        object.item = item;
-        object.count = 1;
-        object.tab = uint8_t(i);
-        const auto known = m_data.items.find(item);
-        object.kind = known != m_data.items.end() ? known->second.kind : 'a';
-        object.position = 100;
-        state->items.push_back(object);
-    }
     info->characters.push_back(character);
     account.characters.push_back(state.get());
     m_characters[id] = std::move(state);

@@ -181,20 +181,20 @@ void GameServer::SendToClub(const Club& club, uint16_t id, const std::vector<uin
 std::vector<uint8_t> GameServer::ClubMemberRecord(const Club& club, const ClubMember& member) {
     std::vector<uint8_t> r(kMemberRecordSize, 0);
     const CharacterState* c = FindCharacter(member.character);
+    const bool online = SessionOfCharacter(member.character) != nullptr;
     Put32(r, 0, member.character);
     Put32(r, 4, club.id);
     Put32(r, 8, member.rank);
     PutName(r, 12, c ? Wide(c->info.name) : std::u16string());
-    // The match record the member card shows.
-    if (c) {
-        Put32(r, 96, c->info.games);
-        Put32(r, 100, c->info.wins);
-        Put32(r, 116, c->info.goals);
-        Put32(r, 120, c->info.assists);
-    }
+    // The member card's match record.
+    Put32(r, 96, c ? c->info.games : 0);
+    Put32(r, 100, c ? c->info.wins : 0);
+    Put32(r, 116, c ? c->info.goals : 0);
+    Put32(r, 120, c ? c->info.assists : 0);
     KOGPut64(&r[136], platform::DoubleBits(member.joined));
     Put32(r, 144, c ? c->info.experience : 0);
-    r[153] = SessionOfCharacter(member.character) ? 1 : 0;
+    Put16(r, 148, online ? 1 : 0);
+    r[153] = online ? 1 : 0;
     return r;
 }
 

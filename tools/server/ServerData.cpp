@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -25,6 +26,8 @@ constexpr size_t kMaxNameUnits = 31;       // a 64-byte name field with its term
 constexpr size_t kMaxEventRoomUnits = 36;  // the 74-byte room name of an event's room data
 constexpr size_t kMaxTextBytes = 1000;
 constexpr size_t kMaxRecords = 1000;  // missions, quests and events of a file, results of a character
+constexpr size_t kMaxBonuses = 255;   // the value count byte of an item object record
+constexpr size_t kMaxTrainingLevels = 50;
 
 // Reports the first fault of a file with the line of the element it was found at.
 class Reader {
@@ -76,6 +79,31 @@ public:
         if (negative) n = -n;
         if (n < low || n > high) return Fail(node, std::string("'") + name + "' is out of range: " + text);
         value = static_cast<T>(n);
+        return true;
+    }
+
+    // Whole numbers in [low, high] separated by blanks, at most `most` of them; may be missing.
+    template <class T>
+    bool Numbers(const xmlNode* node, const char* name, int64_t low, int64_t high, size_t most,
+                 std::vector<T>& values) {
+        std::string text;
+        if (!Text(node, name, text)) return true;
+        std::istringstream words(text);
+        std::string word;
+        values.clear();
+        while (words >> word) {
+            int64_t n = 0;
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+            if (ec != std::errc() || end != word.data() + word.size())
+                return Fail(node,
+                            std::string("'") + name + "' holds something that is not a number: " + word);
+            if (n < low || n > high)
+                return Fail(node, std::string("'") + name + "' holds a number out of range: " + word);
+            if (values.size() == most)
+                return Fail(
+                    node, std::string("'") + name + "' holds more than " + std::to_string(most) + " numbers");
+            values.push_back(static_cast<T>(n));
+        }
         return true;
     }
 
@@ -135,7 +163,9 @@ bool ReadItemsOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& charact
             !r.Number(n, "count", 1, 65535, item.count, false) ||
             !r.Number(n, "tab", 0, 19, item.tab, false) ||
             !r.Number(n, "position", 0, 32767, item.position, false) ||
-            !r.Number(n, "started", 0, 1, item.started, false) || !r.Number(n, "expired", 0, 1, item.expired, false))
+            !r.Number(n, "started", 0, 1, item.started, false) ||
+            !r.Number(n, "expired", 0, 1, item.expired, false) ||
+            !r.Numbers(n, "bonus", 1, 65535, kMaxBonuses, item.bonuses))
             return false;
         character.items.push_back(item);
         return true;
@@ -188,6 +218,8 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         !r.Number(n, "member", 0, 1, c.member, false) || !r.Name(n, "comment", c.comment, false) ||
         !r.Number(n, "games", 0, INT32_MAX, c.games, false) ||
         !r.Number(n, "wins", 0, INT32_MAX, c.wins, false) ||
+        !r.Number(n, "losses", 0, INT32_MAX, c.losses, false) ||
+        !r.Number(n, "draws", 0, INT32_MAX, c.draws, false) ||
         !r.Number(n, "goals", 0, INT32_MAX, c.goals, false) ||
         !r.Number(n, "assists", 0, INT32_MAX, c.assists, false) ||
         !r.Number(n, "disconnects", 0, INT32_MAX, c.disconnects, false) ||
@@ -195,9 +227,14 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         !r.Number(n, "friendMode", 0, UINT32_MAX, c.friendMode, false) ||
         !r.Number(n, "freeQuests", 0, 999, c.freeQuests, false) ||
         !r.Number(n, "doubleRewards", 0, 999, c.doubleRewards, false) ||
-        !r.Number(n, "club", -1, INT32_MAX, c.club, false))
+        !r.Number(n, "club", -1, INT32_MAX, c.club, false) || !r.Number(n, "role", 0, 3, c.role, false) ||
+        !r.Number(n, "privilege", 0, 1, c.privilege, false))
         return false;
-    if (c.wins > c.games) return r.Fail(n, "'wins' is more than 'games'");
+    if (uint64_t(c.wins) + c.losses + c.draws > c.games)
+        return r.Fail(n, "'wins', 'losses' and 'draws' are more than 'games'");
+    std::vector<uint32_t> outfit;
+    if (!r.Numbers(n, "outfit", 0, 99999, kEquipSlots, outfit)) return false;
+    std::copy(outfit.begin(), outfit.end(), c.outfit.begin());
     Reader::Text(n, "birthday", c.birthday);
     if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");
     return ReadItemsOfCharacter(r, n, c) && ReadProgressOfCharacter(r, n, c);
@@ -240,8 +277,20 @@ bool ReadAccounts(Reader& r, const xmlNode* root, ServerData& data) {
     });
 }
 
+bool ReadBonuses(Reader& r, const xmlNode* root, ServerData& data) {
+    return ForChildren(root, "bonus", [&](const xmlNode* n) {
+        uint16_t id = 0;
+        int32_t plus = 0;
+        if (!r.Number(n, "id", 1, 65535, id, true) || !r.Number(n, "plus", 0, 100, plus, true)) return false;
+        if (!data.bonusPlus.emplace(id, plus).second)
+            return r.Fail(n, "a second bonus with id " + std::to_string(id));
+        return true;
+    });
+}
+
 bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
     if (!Reader::Is(root, "items")) return r.Fail(root, "the root element is not <items>");
+    if (!ReadBonuses(r, root, data)) return false;
     return ForChildren(root, "item", [&](const xmlNode* n) {
         ItemInfo item;
         std::string kind;
@@ -334,14 +383,28 @@ bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
         return false;
     data.levels.clear();
     data.notices.clear();
-    bool ok = ForChildren(root, "level", [&](const xmlNode* n) {
-        uint32_t points = 0;
-        if (!r.Number(n, "points", 0, INT32_MAX, points, true)) return false;
-        if (!data.levels.empty() && points <= data.levels.back()) return r.Fail(n, "levels must rise");
-        if (data.levels.size() == 1000) return r.Fail(n, "at most 1000 levels");
-        data.levels.push_back(points);
+    data.training.clear();
+    bool ok = ForChildren(root, "training", [&](const xmlNode* n) {
+        size_t level = 0;
+        std::array<uint32_t, 4> need{};
+        if (!r.Number(n, "level", 0, kMaxTrainingLevels - 1, level, true) ||
+            !r.Number(n, "heart", 1, INT32_MAX, need[0], true) ||
+            !r.Number(n, "brain", 1, INT32_MAX, need[1], true) ||
+            !r.Number(n, "leg", 1, INT32_MAX, need[2], true) ||
+            !r.Number(n, "foot", 1, INT32_MAX, need[3], true))
+            return false;
+        if (level != data.training.size()) return r.Fail(n, "training levels must follow each other from 0");
+        data.training.push_back(need);
         return true;
     });
+    ok = ok && ForChildren(root, "level", [&](const xmlNode* n) {
+             uint32_t points = 0;
+             if (!r.Number(n, "points", 0, INT32_MAX, points, true)) return false;
+             if (!data.levels.empty() && points <= data.levels.back()) return r.Fail(n, "levels must rise");
+             if (data.levels.size() == 1000) return r.Fail(n, "at most 1000 levels");
+             data.levels.push_back(points);
+             return true;
+         });
     return ok && ForChildren(root, "notice", [&](const xmlNode* n) {
                std::string text;
                if (!Reader::Text(n, "text", text) || !platform::IsValidUtf8(text) || text.size() > 1000)
@@ -357,13 +420,42 @@ bool ReadQuests(Reader& r, const xmlNode* root, ServerData& data) {
         QuestInfo quest;
         if (!r.Number(n, "id", 1, INT32_MAX, quest.id, true) || !r.Name(n, "name", quest.name, false) ||
             !r.Number(n, "fee", 0, INT32_MAX, quest.fee, false) ||
-            !r.Number(n, "experience", 0, 1000000, quest.experience, false))
+            !r.Number(n, "part", 0, 3, quest.part, false) ||
+            !r.Number(n, "reward", 0, 1000000, quest.reward, false))
             return false;
         if (data.quests.size() == kMaxRecords) return r.Fail(n, "at most 1000 quests");
         if (!data.quests.emplace(quest.id, quest).second)
             return r.Fail(n, "a second quest with id " + std::to_string(quest.id));
         return true;
     });
+}
+
+// A grade's reward: "coin 300", "star point 200", "full star 2" or "item 7000", the words the
+// game's mission table names the kinds with.
+bool ReadReward(Reader& r, const xmlNode* n, const char* name, MissionReward& reward) {
+    std::string text;
+    if (!Reader::Text(n, name, text)) return true;
+    static const struct {
+        const char* word;
+        MissionReward::Kind kind;
+        uint32_t most;
+    } kKinds[] = {{"coin ", MissionReward::Coins, 1000000},
+                  {"star point ", MissionReward::StarPoints, 30000},
+                  {"full star ", MissionReward::FullStars, 999},
+                  {"item ", MissionReward::Item, 99999}};
+    for (const auto& k : kKinds) {
+        const size_t length = std::strlen(k.word);
+        if (text.compare(0, length, k.word) != 0) continue;
+        uint32_t amount = 0;
+        const auto [end, ec] = std::from_chars(text.data() + length, text.data() + text.size(), amount);
+        if (ec != std::errc() || end != text.data() + text.size() || amount == 0 || amount > k.most)
+            return r.Fail(n, std::string("'") + name + "' has no amount in range: " + text);
+        reward.kind = k.kind;
+        reward.amount = amount;
+        return true;
+    }
+    return r.Fail(n,
+                  std::string("'") + name + "' is not a coin, star point, full star or item reward: " + text);
 }
 
 bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
@@ -381,7 +473,11 @@ bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
             const bool read = mission.realValues ? r.Real(n, grade.c_str(), -1e9f, 1e9f, mission.realGrades[g])
                                                  : r.Number(n, grade.c_str(), INT32_MIN, INT32_MAX, mission.grades[g], false);
             if (!read) return false;
+            if (!ReadReward(r, n, ("reward" + std::to_string(g)).c_str(), mission.rewards[g])) return false;
         }
+        if (!r.Real(n, "least", -1e9f, 1e9f, mission.least) || !r.Real(n, "most", -1e9f, 1e9f, mission.most))
+            return false;
+        if (mission.least > mission.most) return r.Fail(n, "'least' is more than 'most'");
         if (data.missions.size() == kMaxRecords) return r.Fail(n, "at most 1000 missions");
         if (!data.missions.emplace(mission.id, mission).second)
             return r.Fail(n, "a second mission with id " + std::to_string(mission.id));
@@ -500,6 +596,15 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
                                  std::to_string(owned.item) + ", which items.xml does not list";
                     return false;
                 }
+    // A mission pays only items the item list knows.
+    for (const auto& [id, mission] : data.missions)
+        for (const MissionReward& reward : mission.rewards)
+            if (reward.kind == MissionReward::Item && !data.items.count(reward.amount)) {
+                if (error)
+                    *error = "missions.xml: mission " + std::to_string(id) + " pays item " +
+                             std::to_string(reward.amount) + ", which items.xml does not list";
+                return false;
+            }
     // A character's progress names only missions and quests the server knows.
     for (const AccountInfo& account : data.accounts)
         for (const CharacterInfo& character : account.characters) {

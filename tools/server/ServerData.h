@@ -6,16 +6,22 @@
 //   accounts.xml   <accounts><account name="..." password="pbkdf2-sha256$..." value="1"
 //                  balance="500" lastSlot="0" [banned="1"]><character id="5001" name="..."
 //                  sex="1" birthday="2001-04-01" starPoints="0" stars="3" emptyStars="2"
-//                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [goals="0"]
-//                  [assists="0"] [disconnects="0"] [manner="0"] [friendMode="0"] [freeQuests="0"]
-//                  [doubleRewards="0"]><item id="10000"
-//                  [count="1"] [tab="0"] [position="100"]/>... <mission id="0" value="120"/>
-//                  (or real="1.5" for a mission of the mission mode)...
-//                  <quest id="1" wins="2"/>...</character>... (at most 3)</account>...</accounts>
-//                  (item positions below 100 are worn slots, and 17 to 19 of tab 15 quick slots)
+//                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [losses="0"]
+//                  [draws="0"] [goals="0"] [assists="0"] [disconnects="0"] [manner="0"]
+//                  [friendMode="0"] [freeQuests="0"] [doubleRewards="0"] [role="1"]
+//                  [privilege="1"] [outfit="11000 12000 ..."]><item id="10000"
+//                  [count="1"] [tab="0"] [position="100"] [bonus="11 22"]/>...
+//                  <mission id="0" value="120"/> (or real="1.5" for a mission of the mission
+//                  mode)... <quest id="1" wins="2"/>...</character>... (at most 3)</account>...
+//                  </accounts> (item positions below 100 are worn slots, and 17 to 19 of tab 15
+//                  quick slots; an outfit is the item each equipment slot shows where nothing is
+//                  worn, 0 for none; role 1 attacker, 2 helper, 3 defender)
 //   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
-//                  kind="2" amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1
-//                  stars, 2 coins; the n-th price is price entry n; days: a ticket's duration)
+//                  kind="2" amount="40"/>... <repair kind="2" amount="20" days="7"/>...</item>...
+//                  <bonus id="11" plus="1"/>...</items>  (price kinds: 0 star points, 1 stars, 2
+//                  coins; the n-th price is price entry n; days: a ticket's duration; a repair is
+//                  what renewing a worn-out object costs before its grade's factor, which the
+//                  pluses of its bonuses give)
 //   shops.xml      <shops><shop id="1" name="..." [second="..."] [third="..."]><goods item="10000"
 //                  [first="1"] [second="0"]/>...</shop>...</shops>
 //                  (shop 4 is the prize draw: its goods are the prizes in turn, first and second
@@ -23,11 +29,19 @@
 //   channels.xml   <channels><channel name="..."><lobby id="1" name="..." limit="200"
 //                  text="1"/>...</channel>...</channels>
 //   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
-//                  <notice text="..."/>...</server>
-//   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" experience="20"/>...</quests>
-//                  (a quest's fee, in coins, is paid when it starts; a win brings the experience)
+//                  <training level="0" heart="100" brain="100" leg="100" foot="100"/>...
+//                  <notice text="..."/>...</server>  (training: the experience a body part
+//                  needs to leave each level, from level 0 up)
+//   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" part="0" reward="20"/>...
+//                  </quests>  (a quest's fee, in coins, is paid when it starts; a win of the
+//                  quest match brings the reward, twice with a double reward, to the training
+//                  of its body part: 0 heart, 1 brain, 2 leg, 3 foot)
 //   missions.xml   (optional) <missions><mission id="0" name="..." grade2="100" grade1="200"
-//                  grade0="300"/>...</missions>  (the best value a grade needs; 0 the highest)
+//                  grade0="300" [least="0"] [most="500"] [reward0="coin 300"]
+//                  [reward1="star point 200"] [reward2="item 7000"]/>...</missions>  (the best
+//                  value a grade needs, 0 the highest; the least and the most a result of the
+//                  mission can be; what a grade pays the first time it is reached: coins, star
+//                  points, full stars or an item)
 //   events.xml     (optional) <events><lobby id="1" starRate="1.5" [mode="4097" limit="6" map="7"
 //                  room="..."] [info="..."] [rule="..."] [joinRule="..."]/>...</events>  (the
 //                  lobbies' bonus rates and, for event lobbies, their rooms and texts)
@@ -36,6 +50,7 @@
 // declarations (a file that has one is refused). Every number is checked against its range;
 // passwords must be in their hashed form (PasswordHash.h): a password in clear is refused.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -105,6 +120,7 @@ struct OwnedItem {
     int16_t position = -1;       // -1: the first free backpack position; below 100 a worn or quick slot
     uint8_t started = 0;         // unwrapped: its time runs
     uint8_t expired = 0;         // its time has run out
+    std::vector<uint16_t> bonuses;  // ids of the bonus table
 };
 
 // A character's best value in a mission: a whole number, or for a mission of the game's
@@ -114,6 +130,9 @@ struct MissionResult {
     int32_t value = 0;
     bool real = false;
 };
+
+// Equipment slots 0 to 11, one per equipment kind: a garment is worn in the slot of its tab.
+inline constexpr int kEquipSlots = 12;
 
 // How often a character has won a quest.
 struct QuestWins {
@@ -132,9 +151,13 @@ struct CharacterInfo {
     uint32_t experience = 0;
     uint8_t member = 0;
     std::string comment;  // the self comment its player card shows
-    // The match record its player card shows.
-    uint32_t games = 0, wins = 0, goals = 0, assists = 0, disconnects = 0;
+    // The match record its player card and status show.
+    uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0, disconnects = 0;
     int32_t manner = 0;
+    uint8_t role = 0;       // 0 none, 1 attacker, 2 helper, 3 defender
+    uint8_t privilege = 0;  // may join a lobby that is full
+    // The item worn in each equipment slot where no object is: the look it was made with.
+    std::array<uint32_t, kEquipSlots> outfit{};
     uint32_t friendMode = 0;    // the friend list's option bits
     int16_t freeQuests = 0;     // quests that start without their fee
     int16_t doubleRewards = 0;  // quest wins that bring twice their experience
@@ -158,7 +181,15 @@ struct QuestInfo {
     uint32_t id = 0;
     std::string name;
     int32_t fee = 0;  // coins
-    uint32_t experience = 0;
+    uint8_t part = 0;     // the body part a win trains: 0 heart, 1 brain, 2 leg, 3 foot
+    uint32_t reward = 0;  // the training experience of a win
+};
+
+// What reaching a mission's grade pays.
+struct MissionReward {
+    enum Kind : uint8_t { None, Coins, StarPoints, FullStars, Item };
+    Kind kind = None;
+    uint32_t amount = 0;  // coins, points or stars; the item id of an item
 };
 
 struct MissionInfo {
@@ -176,6 +207,10 @@ struct MissionInfo {
     bool realValues = false;
     bool lowerIsBetter = false;
     float realGrades[3] = {0.0f, 0.0f, 0.0f};
+    // The least and the most a result can be (as the values are read); a result outside is
+    // none the mission can give.
+    float least = -1e9f, most = 1e9f;
+    MissionReward rewards[3];  // by grade, 0 the highest
 };
 
 // How the server compares the values of a mission (ServerMissions.cpp): whether `candidate`
@@ -183,6 +218,14 @@ struct MissionInfo {
 // threshold is never reached).
 bool MissionValue_Better(const MissionInfo& mission, int32_t candidate, int32_t best);
 bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value);
+// Whether a value is one the mission can give: a number (no real that is none), from its least
+// to its most.
+bool MissionValue_Possible(const MissionInfo& mission, int32_t value);
+// Whether a time (a mission of real values where less is better: hundredths of a second) is no
+// longer than the match has run, `hundredths` so far; values of other missions always are.
+bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths);
+// The highest grade a value reaches (0 the highest), -1 for none.
+int MissionValue_Grade(const MissionInfo& mission, int32_t value);
 
 // What a lobby tells of its event: the bonus rate of its matches and, for an event lobby, the
 // rooms its room list makes and its texts.
@@ -199,6 +242,9 @@ struct LobbyEvent {
 struct ServerData {
     std::vector<AccountInfo> accounts;
     std::map<uint32_t, ItemInfo> items;
+    std::map<uint16_t, int32_t> bonusPlus;  // the plus of each bonus id
+    // The training experience each body part needs to leave a level, from level 0 up.
+    std::vector<std::array<uint32_t, 4>> training;
     std::vector<ShopInfo> shops;
     std::vector<ChannelInfo> channels;
     std::vector<uint32_t> levels;  // experience thresholds of the levels

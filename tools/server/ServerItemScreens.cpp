@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <set>
 
 #include "server/GameServerState.h"
 
@@ -32,10 +33,14 @@ constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
 constexpr int16_t kFirstBagPosition = 100;
 constexpr uint16_t kFullStack = 99;
 constexpr uint8_t kQuickSlotTab = 15;
-constexpr uint8_t kTicketTab = 16;
 constexpr int16_t kFirstQuickSlot = 17, kLastQuickSlot = 19;
 
-// Card effects on the character's money, by item id.
+// The repair price factor by grade row ((1 + the pluses of the object's bonuses) / 2, the last
+// row for totals beyond it) and payment kind (0 star points, 1 full stars, 2 coins, 3 none).
+constexpr float kRepairFactors[4][4] = {
+    {1.0f, 1.0f, 0.5f, 0.0f}, {1.0f, 2.0f, 1.0f, 0.0f}, {1.0f, 6.0f, 3.0f, 0.0f}, {1.0f, 20.0f, 10.0f, 0.0f}};
+
+// Card effects on the character, by item id: its money, its manner, its training.
 constexpr int32_t kStarPointCard = 8500;
 constexpr int32_t kStarPointsPerCard = 6000;
 constexpr int32_t kStarPointsPerStar = 30000;
@@ -46,6 +51,12 @@ struct CardAmount {
 constexpr CardAmount kEmptyStarCards[] = {{8501, 1},  {8502, 3},  {8508, 10},
                                           {8509, 20}, {8510, 50}, {8511, 99}};
 constexpr CardAmount kFullStarCards[] = {{8515, 1}, {8516, 5}, {8517, 10}};
+constexpr uint32_t kMannerResetCard = 8503, kMannerDownCard = 8506, kMannerUpCard = 8507;
+constexpr int32_t kDefaultManner = 50, kMannerDown = -5, kMannerUp = 1, kMannerBound = 1000;
+// The training cards: four of each body part (heart, brain, leg, foot) from its first id, giving
+// these amounts in the order of their ids.
+constexpr uint32_t kFirstTrainingCard[kBodyParts] = {8520, 8530, 8540, 8550};
+constexpr uint32_t kTrainingAmounts[] = {500, 1000, 5000, 10000};
 
 uint16_t AmountOf(const CardAmount* cards, size_t n, uint32_t item) {
     for (size_t i = 0; i < n; ++i)
@@ -61,17 +72,27 @@ double LocalOleDateNow() {
     return 25569.0 + double(timegm(&local)) / 86400.0;
 }
 
+// The body part a training card trains, -1 for another item.
+int TrainingPartOf(uint32_t item) {
+    for (int part = 0; part < kBodyParts; ++part)
+        if (item >= kFirstTrainingCard[part] && item < kFirstTrainingCard[part] + std::size(kTrainingAmounts))
+            return part;
+    return -1;
+}
+
 bool IsBagPosition(int32_t position) {
     return position >= kFirstBagPosition && position <= INT16_MAX;
 }
 
 // A slot an object of its tab may be worn or put in: the quick slots for tab 15, slot 13 for
-// tab 13, slots 14 to 16 for tab 14, the twelve equipment slots for the others.
+// tab 13, slots 14 to 16 for tab 14, and for a garment or an emblem the slot of its tab (the
+// wardrobe, the shops and the emblem screen put it there; another slot would dress the figure
+// in a place the item does not fill).
 bool IsSlotOf(uint8_t tab, int32_t slot) {
     if (tab == kQuickSlotTab) return slot >= kFirstQuickSlot && slot <= kLastQuickSlot;
     if (tab == 13) return slot == 13;
     if (tab == 14) return slot >= 14 && slot <= 16;
-    return slot >= 0 && slot < 12;
+    return IsWornSlot(tab, slot);
 }
 
 }  // namespace
@@ -103,6 +124,8 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     };
     if (!object) return refuse(kObjectMissing);
     if (!IsBagPosition(object->position) || !IsSlotOf(object->tab, slot)) return refuse(kWrongPosition);
+    // A garment is worn once unwrapped (its time then runs) and while its time lasts.
+    if (object->tab < kEquipSlots && (!object->started || object->expired)) return refuse(kWrongPosition);
     // What was worn there takes the bag place the object leaves.
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);
@@ -150,9 +173,22 @@ void GameServer::OnUnloadItem(Client& client, const Request& request) {
 
 // ---- Repairing ----
 
-// A worn-out object is renewed for one of its repair durations at the price the client was
-// shown: the listed amount times the client's grade factor (a float sent as its bits), rounded
-// down. The duration then starts afresh.
+// The repair price of a worn-out object: the renewal its item lists for the chosen days, in the
+// payment kind of its first renewal, times the factor of the object's grade (the pluses of its
+// bonuses) for that kind, rounded toward zero as the wardrobe shows it.
+float GameServer::RepairFactor(const ItemObject& object, uint8_t kind) const {
+    // Each bonus id counts once, as the client keeps them.
+    int32_t total = 0;
+    for (uint16_t bonus : std::set<uint16_t>(object.bonuses.begin(), object.bonuses.end())) {
+        const auto plus = m_data.bonusPlus.find(bonus);
+        if (plus != m_data.bonusPlus.end()) total += plus->second;
+    }
+    const int row = std::clamp((1 + total) / 2, 0, 3);
+    return kind < 4 ? kRepairFactors[row][kind] : 0.0f;
+}
+
+// The client names the object, the payment kind, the days and the factor it showed; the price is
+// the server's own, and a kind or factor other than the server's is refused.
 void GameServer::OnFixItem(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = session.character;
@@ -169,15 +205,18 @@ void GameServer::OnFixItem(Client& client, const Request& request) {
     if (!object) return refuse(kObjectMissing, "no such object");
     if (!object->expired) return refuse(kNotWornOut, "not worn out");
     const auto info = m_data.items.find(object->item);
+    if (info == m_data.items.end() || info->second.repairs.empty())
+        return refuse(kItemMissing, "the item has no repair price");
+    const uint8_t listedKind = info->second.repairs.front().kind;
     const RepairPrice* price = nullptr;
-    if (info != m_data.items.end())
-        for (const RepairPrice& p : info->second.repairs)
-            if (p.kind == kind && p.days == days) price = &p;
-    if (!price) return refuse(kItemMissing, "no such repair price");
-    float factor = 0.0f;
-    std::memcpy(&factor, &factorBits, sizeof factor);
-    // A factor outside the grades' range is not one the client offers.
-    if (!(factor >= 0.0f && factor <= 20.0f)) return refuse(kItemMissing, "no such price factor");
+    for (const RepairPrice& p : info->second.repairs)
+        if (p.kind == listedKind && p.days == days) price = &p;
+    if (kind != listedKind) return refuse(kItemMissing, "not the payment kind of its price");
+    if (!price) return refuse(kItemMissing, "no repair for that many days");
+    const float factor = RepairFactor(*object, listedKind);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &factor, sizeof bits);
+    if (factorBits != bits) return refuse(kItemMissing, "not the price factor of the object's grade");
     const int64_t cost = int64_t(float(price->amount) * factor);
     int64_t funds = kind == kPriceCoins   ? session.account->balance
                     : kind == kPriceStars ? c->stars
@@ -246,8 +285,10 @@ void GameServer::OnSeparateItem(Client& client, const Request& request) {
     object->count = uint16_t(object->count - count);
     const uint16_t left = object->count;
     c->items.push_back(part);
-    const std::vector<uint8_t> record = ItemObjectRecord(part);
-    Send(client, 0x8017, {I(characterId), I(objectId), I(left), P(record.data()), P(nullptr, 0)});
+    const std::vector<uint8_t> record = ItemObjectRecord(part), values = ItemValues(part);
+    Send(client, 0x8017,
+         {I(characterId), I(objectId), I(left), P(record.data()),
+          P(values.data(), int64_t(values.size() / 2))});
 }
 
 void GameServer::OnStackUpItem(Client& client, const Request& request) {
@@ -271,17 +312,54 @@ void GameServer::OnStackUpItem(Client& client, const Request& request) {
     Send(client, 0x8018, {I(characterId), I(fromId), I(left), I(intoId), I(total)});
 }
 
+// ---- Giving ----
+
+void AddStarPoints(GameServer::CharacterState& c, int32_t change) {
+    int64_t points = std::max<int64_t>(int64_t(c.starPoints) + change, 0);
+    // Every full star's worth fills an empty star while one is left; without one the points
+    // stay at a full star's worth.
+    while (points >= kStarPointsPerStar && c.info.emptyStars > 0) {
+        points -= kStarPointsPerStar;
+        --c.info.emptyStars;
+        c.stars = uint16_t(std::min<uint32_t>(c.stars + 1u, UINT16_MAX));
+    }
+    c.starPoints = int32_t(std::min<int64_t>(points, kStarPointsPerStar));
+}
+
+ItemObject& GameServer::GiveItem(CharacterState& c, uint32_t item) {
+    const auto info = m_data.items.find(item);
+    ItemObject object;
+    object.objectId = m_nextObjectId++;
+    object.item = item;
+    if (info != m_data.items.end()) {
+        object.tab = info->second.tab;
+        object.kind = info->second.kind;
+        object.days = info->second.days;
+    }
+    int16_t position = kFirstBagPosition;
+    while (ObjectAt(c, object.tab, position)) ++position;
+    object.position = position;
+    c.items.push_back(object);
+    return c.items.back();
+}
+
 // ---- Using ----
 
 // Using an item: a ticket starts and stays in the bag; any other object spends one of its count
 // (a yelling card per yell; the last one goes), and the money cards change the character's money
-// as the backpack shows it. False (nothing changed) for a ticket already in use or run out.
+// as the backpack shows it. False (nothing changed) for a ticket already in use, run out or of a kind
+// already in use.
 bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
     auto it = std::find_if(character.items.begin(), character.items.end(),
                            [&](const ItemObject& o) { return o.objectId == objectId; });
     if (it == character.items.end()) return false;
     if (it->tab == kTicketTab) {
-        if (it->inUse || it->expired) return false;
+        // Two tickets of one kind never work together.
+        const uint32_t item = it->item;
+        const bool twin =
+            std::any_of(character.items.begin(), character.items.end(),
+                        [&](const ItemObject& o) { return o.item == item && IsActiveTicket(o); });
+        if (it->inUse || it->expired || twin) return false;
         it->inUse = 1;
         it->started = 1;
         it->startDate = LocalOleDateNow();
@@ -295,6 +373,9 @@ bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
             if (character.info.emptyStars > 0) --character.info.emptyStars;
         }
     }
+    if (it->item == kMannerResetCard) character.info.manner = kDefaultManner;
+    if (const int part = TrainingPartOf(it->item); part >= 0)
+        Train(character, part, kTrainingAmounts[it->item - kFirstTrainingCard[part]]);
     character.info.emptyStars =
         uint16_t(character.info.emptyStars + AmountOf(kEmptyStarCards, std::size(kEmptyStarCards), it->item));
     character.stars =
@@ -336,9 +417,16 @@ void GameServer::OnUseItemToChar(Client& client, const Request& request) {
     if (!c || !OwnObject(*c, objectId)) return refuse(kObjectMissing);
     // A card works on another player's character, never on one of one's own account.
     if (!target || target->account == c->account) return refuse(kItemMissing);
+    const uint32_t item = OwnObject(*c, objectId)->item;
     if (!UseObject(*c, objectId)) return refuse(kInUse);
     m_log.Line("user %u: used object %u on character %u", session.userId, objectId, targetId);
     Send(client, 0x8057, {I(characterId), I(objectId), I(targetId)});
+    // A manner card changes the other player's manner; the other player hears of it on line.
+    const int32_t change = item == kMannerDownCard ? kMannerDown : item == kMannerUpCard ? kMannerUp : 0;
+    if (change == 0) return;
+    target->info.manner = std::clamp(target->info.manner + change, -kMannerBound, kMannerBound);
+    if (Session* other = SessionOfCharacter(targetId); other && other->client)
+        Send(*other->client, 0x8026, {I(targetId), I(target->info.manner)});
 }
 
 void GameServer::OnCharIdByName(Client& client, const Request& request) {

@@ -31,6 +31,42 @@ void GameServer::OnAccountData(Client& client, const Request&) {
     Send(client, 0x3021, {P(block.data()), I(1)});
 }
 
+std::vector<uint8_t> GameServer::CharacterRecord(CharacterState& c) {
+    CharacterProgress progress;
+    progress.starPoints = c.starPoints;
+    progress.stars = c.stars;
+    progress.attributes = c.attributes.data();
+    progress.training = c.training;
+    for (const ItemObject& object : c.items) {
+        if (IsWornSlot(object.tab, object.position)) progress.worn[size_t(object.position)] = object.objectId;
+        if (IsActiveTicket(object) &&
+            std::count(progress.activeCards.begin(), progress.activeCards.end(), 0) > 0)
+            *std::find(progress.activeCards.begin(), progress.activeCards.end(), 0) = uint16_t(object.item);
+    }
+    progress.freeQuests = c.freeQuests;
+    progress.doubleRewards = c.doubleRewards;
+    progress.clubValue = c.clubValue;
+    progress.bonusExpiry = c.bonusExpiry;
+    progress.clubClass = uint8_t(ClubClassOf(c));
+    progress.showUniform = c.showUniform;
+    progress.bonusLevels = c.bonusLevels.data();
+    return CharacterBlock(c.info, progress);
+}
+
+std::vector<uint8_t> GameServer::AvatarRecord(CharacterState& c) {
+    AvatarLook look;
+    look.items = c.info.outfit;
+    for (const ItemObject& object : c.items) {
+        if (!IsWornSlot(object.tab, object.position)) continue;
+        if (object.tab == kEmblemTab)
+            look.emblem = object.item;
+        else
+            look.items[size_t(object.position)] = object.item;
+    }
+    look.clubClass = ClubClassOf(c);
+    return AvatarBlock(c.info, look);
+}
+
 void GameServer::OnCharacterData(Client& client, const Request& request) {
     const uint32_t id = request.U32(0);
     CharacterState* c = FindCharacter(id);
@@ -38,21 +74,25 @@ void GameServer::OnCharacterData(Client& client, const Request& request) {
         Send(client, 0x3022, {I(id), I(0), P(nullptr), I(0)});
         return;
     }
-    CharacterProgress progress;
-    progress.starPoints = c->starPoints;
-    progress.stars = c->stars;
-    progress.attributes = c->attributes.data();
-    progress.freeQuests = c->freeQuests;
-    progress.doubleRewards = c->doubleRewards;
-    progress.clubValue = c->clubValue;
-    progress.bonusExpiry = c->bonusExpiry;
-    progress.clubClass = uint8_t(ClubClassOf(*c));
-    progress.showUniform = c->showUniform;
-    progress.bonusLevels = c->bonusLevels.data();
-    const std::vector<uint8_t> block = CharacterBlock(c->info, progress);
-    Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
-    // The manner is no field of the record: the client keeps the value of this update.
-    Send(client, 0x8026, {I(id), I(c->info.manner)});
+    SendCharacterData(client, *c);
+}
+
+void GameServer::SendCharacterData(Client& client, CharacterState& c) {
+    const std::vector<uint8_t> block = CharacterRecord(c);
+    Send(client, 0x3022, {I(c.info.id), I(0), P(block.data()), I(1)});
+    // The manner the screens show travels in a message of its own.
+    Send(client, 0x8026, {I(c.info.id), I(c.info.manner)});
+}
+
+void GameServer::SendItemList(Client& client, const CharacterState& c) {
+    std::vector<uint8_t> records;
+    for (const ItemObject& object : c.items) {
+        const std::vector<uint8_t> r = ItemObjectRecord(object), values = ItemValues(object);
+        records.insert(records.end(), r.begin(), r.end());
+        records.insert(records.end(), values.begin(), values.end());
+    }
+    Send(client, 0x3023,
+         {I(c.info.id), I(int64_t(c.items.size())), P(records.data(), int64_t(records.size())), I(1)});
 }
 
 void GameServer::OnCharacterItems(Client& client, const Request& request) {
@@ -62,13 +102,7 @@ void GameServer::OnCharacterItems(Client& client, const Request& request) {
         Send(client, 0x3023, {I(id), I(0), P(nullptr, 0), I(0)});
         return;
     }
-    std::vector<uint8_t> records;
-    for (const ItemObject& object : c->items) {
-        const std::vector<uint8_t> r = ItemObjectRecord(object);
-        records.insert(records.end(), r.begin(), r.end());
-    }
-    Send(client, 0x3023,
-         {I(id), I(int64_t(c->items.size())), P(records.data(), int64_t(records.size())), I(1)});
+    SendItemList(client, *c);
 }
 
 void GameServer::OnShopInfo(Client& client, const Request& request) {

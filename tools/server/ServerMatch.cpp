@@ -58,6 +58,27 @@ void WriteResult(const GameServer::Room& room, uint8_t* record) {
         const int own = match.goals[size_t(seat % 2)], other = match.goals[size_t(1 - seat % 2)];
         record[338 + slot] = uint8_t(own > other ? 0 : own < other ? 1 : 2);
     }
+    // Each player's counts: a human's at its slot, a computer player's (its id beside them) at
+    // the entries after the humans'.
+    int humans = 0;
+    for (bool playing : match.playing) humans += playing ? 1 : 0;
+    int next = humans;
+    for (const auto& [entry, player] : match.counts) {
+        int index = int(entry);
+        if (entry >= 6) {
+            while (next < 6 && match.playing[size_t(next)]) ++next;
+            if (next >= 6) continue;
+            index = next++;
+            for (int b = 0; b < 4; ++b) record[16 + 4 * index + b] = uint8_t(entry >> (8 * b));
+            const int own = match.goals[size_t(player.side)], other = match.goals[size_t(1 - player.side)];
+            record[338 + index] = uint8_t(own > other ? 0 : own < other ? 1 : 2);
+        }
+        static const size_t kOffsets[7] = {40, 52, 88, 100, 112, 124, 136};
+        for (size_t k = 0; k < 7; ++k) {
+            record[kOffsets[k] + 2 * size_t(index)] = uint8_t(player.counts[k]);
+            record[kOffsets[k] + 2 * size_t(index) + 1] = uint8_t(player.counts[k] >> 8);
+        }
+    }
 }
 
 }  // namespace
@@ -117,12 +138,14 @@ void GameServer::StartLockstep(Room& room) {
     AppendFields(start, KOGLists::kControlStart,
                  {I(KOGLists::kKindStart), I(match.seed), I(match.peerToPeer ? 1 : 0)});
     ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
+    QuestMatchStarted(room);
 }
 
 void GameServer::MatchEnded(Room& room, int slot) {
     MatchState& match = room.match;
     if (match.phase == MatchState::Idle || !match.playing[slot]) return;
     match.ended[slot] = true;
+    if (match.phase == MatchState::Running) QuestMatchOver(room, slot, true);
     if (AllOf(room, match.ended)) FinishMatch(room);
 }
 
@@ -136,6 +159,10 @@ void GameServer::FinishMatch(Room& room) {
     WriteResult(room, end.data() + result);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
     m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
+    for (const auto& [entry, player] : room.match.counts)
+        m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
+                   unsigned(room.number), room.match.number, unsigned(entry), unsigned(player.counts[0]),
+                   unsigned(player.counts[1]), unsigned(player.counts[3]), unsigned(player.counts[4]));
     room.match = MatchState{};
     room.status = 0;
     for (Seat& seat : room.seats) seat.ready = 0;
@@ -146,6 +173,7 @@ void GameServer::FinishMatch(Room& room) {
 void GameServer::DropFromMatch(Room& room, int slot) {
     MatchState& match = room.match;
     if (!match.playing[slot]) return;
+    QuestMatchOver(room, slot, false);
     match.playing[slot] = false;
     match.loaded[slot] = match.ended[slot] = false;
     match.frames[slot].clear();

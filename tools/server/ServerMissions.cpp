@@ -2,6 +2,7 @@
 // own missions, and for the mission mode's the 4-byte reals the game sends (a time, where the
 // smaller is the better, or a count).
 
+#include <cmath>
 #include <cstring>
 
 #include "server/ServerData.h"
@@ -29,6 +30,21 @@ bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value) {
     if (!mission.realValues) return value >= mission.grades[g];
     const float limit = mission.realGrades[g], v = RealOf(value);
     return mission.lowerIsBetter ? v <= limit : v >= limit;
+}
+
+bool MissionValue_Possible(const MissionInfo& mission, int32_t value) {
+    const float v = mission.realValues ? RealOf(value) : float(value);
+    return std::isfinite(v) && v >= mission.least && v <= mission.most;
+}
+
+bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths) {
+    return !(mission.realValues && mission.lowerIsBetter) || double(RealOf(value)) <= double(hundredths);
+}
+
+int MissionValue_Grade(const MissionInfo& mission, int32_t value) {
+    for (int g = 0; g < 3; ++g)
+        if (MissionValue_Reaches(mission, g, value)) return g;
+    return -1;
 }
 
 }  // namespace orvoserver

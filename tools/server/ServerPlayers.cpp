@@ -33,6 +33,9 @@ constexpr int16_t kTrainAtMost = 2;
 constexpr int16_t kTrainNoStars = 3;
 constexpr uint8_t kHighestLevel = 10;
 constexpr uint32_t kAttributeCodes = 12;
+// The two attribute codes of each body part (code k is level byte k - 1): heart 2 and 10,
+// brain 1 and 3, leg 4 and 6, foot 5 and 7. The first one's level is the part's.
+constexpr uint8_t kPartCodes[kBodyParts][2] = {{2, 10}, {1, 3}, {4, 6}, {5, 7}};
 
 constexpr uint8_t kLocationGame = 3;
 
@@ -127,6 +130,20 @@ void GameServer::OnTrainAttribute(Client& client, const Request& request) {
     Send(client, 0x8031, {I(id), I(attribute), I(cost)});
 }
 
+void GameServer::Train(CharacterState& c, int part, uint32_t amount) {
+    if (part < 0 || part >= kBodyParts) return;
+    uint8_t& level = c.attributes[kPartCodes[part][0] - 1];
+    uint8_t& linked = c.attributes[kPartCodes[part][1] - 1];
+    int64_t experience = int64_t(c.training[size_t(part)]) + amount;
+    while (level < kHighestLevel && level < m_data.training.size() &&
+           experience >= int64_t(m_data.training[level][size_t(part)])) {
+        experience -= m_data.training[level][size_t(part)];
+        ++level;
+        if (linked < UINT8_MAX) ++linked;
+    }
+    c.training[size_t(part)] = int32_t(std::min<int64_t>(experience, INT32_MAX));
+}
+
 void GameServer::AnnounceStatus(Session& session) {
     if (!session.character) return;
     uint32_t lobbyText = 0;
@@ -192,7 +209,7 @@ void GameServer::OnPlayerData(Client& client, const Request& request) {
         Send(client, 0x8045, {I(0), I(characterId), P(nullptr)});
         return;
     }
-    const std::vector<uint8_t> record = AvatarBlock(player->character->info);
+    const std::vector<uint8_t> record = AvatarRecord(*player->character);
     Send(client, 0x8045, {I(1), I(characterId), P(record.data())});
 }
 
@@ -203,7 +220,7 @@ void GameServer::OnOnlinePlayerData(Client& client, const Request& request) {
         Send(client, 0x805B, {I(0), I(characterId), P(nullptr)});
         return;
     }
-    const std::vector<uint8_t> record = AvatarBlock(c->info);
+    const std::vector<uint8_t> record = AvatarRecord(*c);
     Send(client, 0x805B, {I(1), I(characterId), P(record.data())});
 }
 

@@ -16,7 +16,6 @@ constexpr int16_t kBuyingTypeError = 0;
 constexpr int16_t kNoFunds = 1;
 constexpr int16_t kNoShop = 3;
 constexpr uint32_t kFirstDrawItem = 60010, kDrawItemStep = 10, kLastItem = 100000;
-constexpr size_t kBonusCountAt = 137;
 
 }  // namespace
 
@@ -65,18 +64,17 @@ void GameServer::OnPrizeDraw(Client& client, const Request& request) {
                        [&](const ItemObject& o) { return o.tab == object.tab && o.position == position; }))
         ++position;
     object.position = int16_t(position);
-    c->items.push_back(object);
-    std::vector<uint16_t> bonuses;
+    // The prize keeps its bonuses: they come with it again at every log-on.
     for (uint8_t bonus : {won.first, won.second})
-        if (bonus != 0) bonuses.push_back(bonus);
-    std::vector<uint8_t> record = ItemObjectRecord(object);
-    record[kBonusCountAt] = uint8_t(bonuses.size());
+        if (bonus != 0) object.bonuses.push_back(bonus);
+    c->items.push_back(object);
+    const std::vector<uint8_t> record = ItemObjectRecord(object), values = ItemValues(object);
     m_log.Line("user %u: character %u drew item %u (object %u) with %zu bonuses for %d %s", session.userId,
-               characterId, won.item, object.objectId, bonuses.size(), price->amount,
+               characterId, won.item, object.objectId, object.bonuses.size(), price->amount,
                PriceKindName(price->kind));
     Send(client, 0x8003,
          {I(characterId), I(int8_t(price->kind)), I(0), I(0), I(balance), P(record.data()),
-          P(bonuses.data(), int64_t(bonuses.size()))});
+          P(values.data(), int64_t(object.bonuses.size()))});
     SendBalance(session);
 }
 

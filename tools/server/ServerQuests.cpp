@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
@@ -30,6 +31,8 @@ constexpr KOGField kEventRoom[] = {U32(0), U32(4), U16(8), Name(10, 74)};
 constexpr KOGLayout kEventRoomLayout = KOGMakeLayout(kEventRoom);
 
 constexpr uint8_t kPaid = 1;
+constexpr uint32_t kCommonUnknown = 1;  // the common error "unknown" (game text 121)
+constexpr const char* kRewardNames[] = {"nothing", "coins", "star points", "full stars", "item"};
 constexpr uint8_t kNotPaid = 0;
 constexpr size_t kMaxListedMissions = 1000;
 
@@ -90,23 +93,74 @@ void GameServer::OnMissionTop(Client& client, const Request& request) {
     Send(client, 0x806A, {I(mission), I(holder ? 1 : 0), P(holder ? record.data() : nullptr)});
 }
 
+// A mission's result counts only while the character plays the mission mode's room (a match
+// the server started), and only as a value the mission can give. A better grade than the
+// character had pays that grade's reward, once.
 void GameServer::OnMissionEnd(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = OwnCharacter(session, request.U32(1), "a mission's end");
     const uint32_t mission = request.U32(2);
     const int32_t value = int32_t(request.U32(3));
     if (!c) return;
-    if (!m_data.missions.count(mission)) {
+    const auto known = m_data.missions.find(mission);
+    if (known == m_data.missions.end()) {
         m_log.Line("user %u: mission %u is not one of this server; its result is not kept", session.userId,
                    mission);
         return;
     }
+    const MissionInfo& info = known->second;
+    const Room* room = session.room;
+    if (c != session.character || !room || !IsMissionRoom(*room) || room->match.phase != MatchState::Running)
+        return RefuseMissionEnd(client, *c, mission, "no mission match of the character's runs");
+    if (!MissionValue_Possible(info, value))
+        return RefuseMissionEnd(client, *c, mission, "a value it cannot give");
+    // A time is no longer than the match has run (a second's grace for the messages' way).
+    const uint64_t ran = (platform::SystemClock().NowMicroseconds() - room->match.startedAt) / 10000 + 100;
+    if (!MissionValue_WithinTime(info, value, ran))
+        return RefuseMissionEnd(client, *c, mission, "a time longer than its match has run");
+    const auto before = c->missionBest.find(mission);
+    const int formerGrade = before != c->missionBest.end() ? MissionValue_Grade(info, before->second) : -1;
     auto [it, fresh] = c->missionBest.emplace(mission, value);
-    if (!fresh && MissionValue_Better(m_data.missions.at(mission), value, it->second)) it->second = value;
+    if (!fresh && MissionValue_Better(info, value, it->second)) it->second = value;
     m_log.Line("user %u: character %u ends mission %u with %d (best %d)", session.userId, c->info.id, mission,
                value, it->second);
+    const int grade = MissionValue_Grade(info, value);
+    if (grade >= 0 && (formerGrade < 0 || grade < formerGrade))
+        PayMissionReward(session, *c, info.rewards[grade]);
     const std::vector<uint32_t> only{mission};
     SendMissionResults(client, *c, &only);
+}
+
+// A refused result leaves the record as it was, and the client hears it again.
+void GameServer::RefuseMissionEnd(Client& client, CharacterState& c, uint32_t mission, const char* why) {
+    m_log.Line("user %u: the result of mission %u is refused: %s", client.session->userId, mission, why);
+    Send(client, 0x80DD, {I(kCommonUnknown)});
+    const std::vector<uint32_t> only{mission};
+    SendMissionResults(client, c, &only);
+}
+
+void GameServer::PayMissionReward(Session& session, CharacterState& c, const MissionReward& reward) {
+    switch (reward.kind) {
+        case MissionReward::Coins:
+            session.account->balance =
+                int32_t(std::min<int64_t>(int64_t(session.account->balance) + reward.amount, INT32_MAX));
+            break;
+        case MissionReward::StarPoints:
+            AddStarPoints(c, int32_t(reward.amount));
+            break;
+        case MissionReward::FullStars:
+            c.stars = uint16_t(std::min<uint32_t>(c.stars + reward.amount, UINT16_MAX));
+            break;
+        case MissionReward::Item:
+            // It joins the bag on this side; the client has it with its next item list.
+            GiveItem(c, reward.amount);
+            break;
+        case MissionReward::None:
+            return;
+    }
+    m_log.Line("user %u: character %u is paid a mission reward of %u (%s)", session.userId, c.info.id,
+               reward.amount, kRewardNames[reward.kind]);
+    SendBalance(session);
 }
 
 void GameServer::SendQuestRecord(Client& client, CharacterState& character) {
@@ -146,11 +200,22 @@ void GameServer::OnQuestStart(Client& client, const Request& request) {
     if (free) --c->freeQuests;
     account.balance -= fee;
     c->runningQuest = questId;
+    c->questFee = free ? -1 : fee;
+    c->questWinWaiting = false;
+    // The fee is paid as the quest's match is set up: when its lockstep already runs, that match
+    // is the quest's; else the next one the server starts for the character in a quest room.
+    const Room* room = session.room;
+    const bool running = room && IsQuestRoom(*room) && room->match.phase == MatchState::Running;
+    c->questPlay = running ? CharacterState::QuestPlay::Running : CharacterState::QuestPlay::None;
+    c->questMatch = running ? room->match.number : 0;
     m_log.Line("user %u: character %u starts quest %u for %d coins", session.userId, id, questId, fee);
     Send(client, 0x8082, {I(id), I(questId), I(kPaid)});
     SendBalance(session);
 }
 
+// The end of a quest the character paid for. A win counts only for a quest match the server
+// started and saw end for the character (one that comes while the match runs waits for its
+// end); a loss or a giving up before the match began gives the fee back.
 void GameServer::EndQuest(Client& client, const Request& request, bool won) {
     Session& session = *client.session;
     const uint32_t questId = request.U32(2);
@@ -161,22 +226,82 @@ void GameServer::EndQuest(Client& client, const Request& request, bool won) {
                    questId, c->info.id);
         return;
     }
+    using Play = CharacterState::QuestPlay;
+    if (won && c->questPlay == Play::Running) {
+        c->questWinWaiting = true;
+        m_log.Line("user %u: character %u wins quest %u; the win waits for its match's end", session.userId,
+                   c->info.id, questId);
+        return;
+    }
+    if (won && c->questPlay == Play::Ended) return WinQuest(session, *c);
     c->runningQuest = 0;
     if (won) {
-        uint32_t gained = m_data.quests.at(questId).experience;
-        if (c->doubleRewards > 0) {
-            --c->doubleRewards;
-            gained *= 2;
-        }
-        ++c->questWins[questId];
-        m_log.Line("user %u: character %u gains %u experience from quest %u", session.userId, c->info.id, gained,
-                   questId);
-        c->info.experience = uint32_t(std::min<uint64_t>(uint64_t(c->info.experience) + gained, INT32_MAX));
-        Send(client, 0x807D, {I(c->info.id), I(gained), I(c->info.experience)});
+        m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId, questId,
+                   c->info.id,
+                   c->questPlay == Play::Left ? "left its quest match before the end"
+                                              : "played no quest match for it");
+        Send(client, 0x80DD, {I(kCommonUnknown)});
+    } else if (c->questPlay == Play::None) {
+        // Its match never began: the quest did not take place, and its fee comes back.
+        if (c->questFee < 0)
+            ++c->freeQuests;
+        else
+            session.account->balance += c->questFee;
+        m_log.Line("user %u: character %u leaves quest %u before its match; its fee comes back",
+                   session.userId, c->info.id, questId);
+        SendBalance(session);
+    } else {
+        m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
     }
-    m_log.Line("user %u: character %u %s quest %u", session.userId, c->info.id, won ? "wins" : "loses",
-               questId);
+    c->questPlay = Play::None;
     SendQuestRecord(client, *c);
+}
+
+// The reward of a quest's win goes to the training of the quest's body part, twice as much
+// while double rewards are left.
+void GameServer::WinQuest(Session& session, CharacterState& c) {
+    const QuestInfo& quest = m_data.quests.at(c.runningQuest);
+    uint32_t gained = quest.reward;
+    if (c.doubleRewards > 0) {
+        --c.doubleRewards;
+        gained *= 2;
+    }
+    ++c.questWins[quest.id];
+    Train(c, quest.part, gained);
+    m_log.Line("user %u: character %u wins quest %u: %u training of body part %u", session.userId, c.info.id,
+               quest.id, gained, unsigned(quest.part));
+    c.runningQuest = 0;
+    c.questPlay = CharacterState::QuestPlay::None;
+    c.questWinWaiting = false;
+    if (!session.client) return;
+    SendQuestRecord(*session.client, c);
+    // The trained part's numbers and levels reach the screens at once.
+    SendCharacterData(*session.client, c);
+}
+
+void GameServer::QuestMatchStarted(Room& room) {
+    if (!IsQuestRoom(room)) return;
+    for (int slot = 0; slot < 6; ++slot) {
+        Session* s = room.members[size_t(slot)];
+        if (!room.match.playing[size_t(slot)] || !s || !s->character) continue;
+        s->character->questPlay = CharacterState::QuestPlay::Running;
+        s->character->questMatch = room.match.number;
+    }
+}
+
+void GameServer::QuestMatchOver(Room& room, int slot, bool ended) {
+    Session* s = room.members[size_t(slot)];
+    if (!IsQuestRoom(room) || !s || !s->character) return;
+    CharacterState& c = *s->character;
+    if (c.questPlay != CharacterState::QuestPlay::Running || c.questMatch != room.match.number) return;
+    if (!ended) {
+        // The player left the match before its end: it brings no win, and its fee is spent.
+        c.questPlay = CharacterState::QuestPlay::Left;
+        c.questWinWaiting = false;
+        return;
+    }
+    c.questPlay = CharacterState::QuestPlay::Ended;
+    if (c.questWinWaiting && c.runningQuest != 0) WinQuest(*s, c);
 }
 
 void GameServer::OnQuestClear(Client& client, const Request& request) {

@@ -1,5 +1,8 @@
 #include "server/ServerRecords.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "net/KOGListLayouts.h"
 #include "platform/TextCodec.h"
 
@@ -10,15 +13,42 @@ namespace {
 using namespace kogf;
 
 constexpr KOGField kAccountFields[] = {U32(0), S32(4), S32(8), S32(12), S32(16), S8(24), Pad(25, 3)};
-constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),   Narrow(68, 32), U8(100),     S32(104),
-                                         U16(108), U16(110),  S32(116),       S32(120),    S32(144),
-                                         S32(148), U32(216),  Bytes(895, 13), U32(948),    U8(956),
-                                         S16(998), S16(1000), S32(1056),      U32(1064), F64(1072), U8(1080),
-                                         U8(1081), Bytes(1082, 8), Pad(1092, 4)};
-constexpr KOGField kAvatarFields[] = {S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),
-                                      U32(332), U32(336), U32(340), U32(344),        U32(348),
-                                      U32(368), S32(372), S32(424), Pad(460, 4)};
+// Blocks of little-endian numbers (the statistics, the outfit, the worn objects, the training
+// and the cards in use) go as prepared bytes.
+constexpr KOGField kCharacterFields[] = {
+    S32(0),         Name(4),         Narrow(68, 32), U8(100),        S32(104),       U16(108),
+    U16(110),       Bytes(116, 100), U32(216),       Bytes(220, 48), Bytes(268, 52), Name(320, 64),
+    U8(384),        Bytes(895, 13),  Bytes(908, 16), U8(944),        U32(948),       U8(956),
+    Bytes(958, 32), S16(998),        S16(1000),      S32(1056),      U32(1060),      U32(1064),
+    F64(1072),      U8(1080),        U8(1081),       Bytes(1082, 8), Pad(1092, 4)};
+constexpr KOGField kAvatarFields[] = {
+    S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),  Bytes(168, 48), U32(216), U32(332),   U32(336),
+    U32(340), U32(344), U32(348), U32(368),        S32(372), S32(424),       U32(428), Pad(460, 4)};
 constexpr size_t kItemInUseOffset = 33;
+
+// The career statistics by their place in the character block (from offset 116, 4 bytes each).
+enum : size_t { kGames = 0, kWins = 1, kLosses = 2, kDraws = 3, kDisconnects = 4, kGoals = 7, kAssists = 8 };
+
+template <class T, size_t N>
+std::vector<uint8_t> LittleEndian(const std::array<T, N>& values) {
+    std::vector<uint8_t> out(N * sizeof(T));
+    for (size_t i = 0; i < N; ++i)
+        for (size_t b = 0; b < sizeof(T); ++b)
+            out[i * sizeof(T) + b] = uint8_t(uint64_t(values[i]) >> (8 * b));
+    return out;
+}
+
+std::array<int32_t, kStatistics> Statistics(const CharacterInfo& c) {
+    std::array<int32_t, kStatistics> s{};
+    s[kGames] = int32_t(c.games);
+    s[kWins] = int32_t(c.wins);
+    s[kLosses] = int32_t(c.losses);
+    s[kDraws] = int32_t(c.draws);
+    s[kDisconnects] = int32_t(c.disconnects);
+    s[kGoals] = int32_t(c.goals);
+    s[kAssists] = int32_t(c.assists);
+    return s;
+}
 
 KOGValue I(int64_t i) {
     KOGValue v;
@@ -55,6 +85,10 @@ std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance) {
 
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgress& progress) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
+    const std::u16string comment = platform::Utf8ToUtf16(c.comment);
+    const std::vector<uint8_t> statistics = LittleEndian(Statistics(c)), outfit = LittleEndian(c.outfit),
+                               worn = LittleEndian(progress.worn), training = LittleEndian(progress.training),
+                               cards = LittleEndian(progress.activeCards);
     const KOGValue values[] = {I(c.id),
                                P(name.c_str()),
                                P(c.birthday.c_str()),
@@ -62,34 +96,43 @@ std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgr
                                I(progress.starPoints),
                                I(c.emptyStars),
                                I(progress.stars),
-                               I(c.games),
-                               I(c.wins),
-                               I(c.goals),
-                               I(c.assists),
+                               P(statistics.data()),
                                I(c.experience),
+                               P(outfit.data()),
+                               P(worn.data()),
+                               P(comment.c_str()),
+                               I(c.role),
                                P(progress.attributes),
+                               P(training.data()),
+                               I(c.privilege),
                                I(c.friendMode),
                                I(c.member ? 1 : 0),
+                               P(cards.data()),
                                I(progress.freeQuests),
                                I(progress.doubleRewards),
                                I(c.club),
+                               I(0),  // the member's points in its club: this server gives none
                                I(progress.clubValue),
                                D(progress.bonusExpiry),
                                I(progress.clubClass),
                                I(progress.showUniform),
                                P(progress.bonusLevels),
                                I(0)};
+    static_assert(std::size(values) == std::size(kCharacterFields), "one value a field");
     return Write(KOGMakeLayout(kCharacterFields), values);
 }
 
-std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
+std::vector<uint8_t> AvatarBlock(const CharacterInfo& c, const AvatarLook& look) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
     const std::u16string comment = platform::Utf8ToUtf16(c.comment);
+    const std::vector<uint8_t> items = LittleEndian(look.items);
     const KOGValue values[] = {I(c.id),
                                P(name.c_str()),
                                P(comment.c_str()),
                                P(c.birthday.c_str()),
                                I(c.sex),
+                               P(items.data()),
+                               I(look.emblem),
                                I(c.games),
                                I(c.wins),
                                I(c.experience),
@@ -98,7 +141,9 @@ std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
                                I(c.disconnects),
                                I(c.manner),
                                I(c.club),
+                               I(look.clubClass),
                                I(0)};
+    static_assert(std::size(values) == std::size(kAvatarFields), "one value a field");
     return Write(KOGMakeLayout(kAvatarFields), values);
 }
 
@@ -115,10 +160,20 @@ std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
     values[8] = I(o.expired);
     values[9] = I(o.started);
     values[10] = P("");
+    values[11] = I(int64_t(std::min<size_t>(o.bonuses.size(), UINT8_MAX)));
     std::vector<uint8_t> record = Write(KOGLists::kItemObject, values);
     // The in-use byte follows the expired flag; the layout leaves it to the record's writer.
     if (record.size() > kItemInUseOffset) record[kItemInUseOffset] = o.inUse;
     return record;
+}
+
+std::vector<uint8_t> ItemValues(const ItemObject& o) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < o.bonuses.size() && i < UINT8_MAX; ++i) {
+        out.push_back(uint8_t(o.bonuses[i]));
+        out.push_back(uint8_t(o.bonuses[i] >> 8));
+    }
+    return out;
 }
 
 }  // namespace orvoserver

@@ -2,9 +2,12 @@
 
 // The blocks the game keeps as the server sends them, built from the data folder: the 28-byte
 // account block, the 1,096-byte character block, the 464-byte avatar of a room player and the
-// 144-byte item object record. Each is written from a layout table, field by field.
+// 144-byte item object record with the bonus ids that follow it. Each is written from a layout
+// table, field by field.
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "server/ServerData.h"
@@ -15,6 +18,13 @@ inline constexpr uint32_t kAccountBlockSize = 28;
 inline constexpr uint32_t kCharacterBlockSize = 1096;
 inline constexpr uint32_t kAvatarSize = 464;
 inline constexpr uint32_t kMatchResultSize = 352;
+
+// The worn slots: the equipment slots, then 12 the worn emblem.
+inline constexpr int kWornSlots = kEquipSlots + 1;
+inline constexpr uint8_t kEmblemTab = 12;
+inline constexpr int kActiveCards = 16;
+inline constexpr int kBodyParts = 4;  // heart, brain, leg, foot
+inline constexpr int kStatistics = 25;
 
 // One item object a character owns.
 struct ItemObject {
@@ -29,11 +39,25 @@ struct ItemObject {
     uint8_t expired = 0;     // its time has run out
     uint8_t inUse = 0;       // a ticket that has been used and works
     uint8_t started = 0;     // its time runs
+    std::vector<uint16_t> bonuses;  // the ids of the bonus table it carries, in the order given
 };
 
 // The bag tabs of special moves: 13 the ultra actions, 14 the special actions.
 inline bool IsMoveTab(uint8_t tab) {
     return tab == 13 || tab == 14;
+}
+
+inline constexpr uint8_t kTicketTab = 16;
+
+// Whether an object at this position is worn: a garment in the slot of its tab, an emblem in
+// slot 12.
+inline bool IsWornSlot(uint8_t tab, int32_t position) {
+    return tab <= kEmblemTab && position == tab;
+}
+
+// A ticket in use whose time has not run out: the character block lists its item.
+inline bool IsActiveTicket(const ItemObject& object) {
+    return object.tab == kTicketTab && object.inUse && !object.expired;
 }
 
 // Account value, the three character numbers (-1 for an empty slot), balance, last slot.
@@ -43,6 +67,11 @@ struct CharacterProgress {
     int32_t starPoints = 0;
     uint16_t stars = 0;
     const uint8_t* attributes = nullptr;  // the 13 attribute levels; null for all 0
+    // The object worn in each slot (0 none), the training experience of the four body parts and
+    // the item ids of the tickets and cards in use (0 a free place).
+    std::array<uint32_t, kWornSlots> worn{};
+    std::array<int32_t, kBodyParts> training{};
+    std::array<uint16_t, kActiveCards> activeCards{};
     int16_t freeQuests = 0, doubleRewards = 0;
     // The club's fields: what the character spent on bonuses, when its bonus ends (OLE date, 0
     // none), its class, whether it wears the uniform, its bonus levels (null for all 0).
@@ -52,14 +81,24 @@ struct CharacterProgress {
     const uint8_t* bonusLevels = nullptr;
 };
 
-// Number, name, birthday, sex, star points, stars, match record, experience, attribute levels,
-// friend options, member flag, the two quest counters, club (-1 for none).
+// Number, name, birthday, sex, star points, empty and full stars, the career statistics,
+// experience, the default outfit, the objects worn (the emblem thirteenth), self comment, role,
+// attribute levels, training experience, lobby privilege, friend options, member flag, the
+// tickets and cards in use, the two quest counters and the club's fields (club -1 for none).
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, const CharacterProgress& progress);
 // The player data record of a room player and of the player cards: character number, name,
-// self comment, birthday, body type, match record (games, wins, experience, goals, assists,
-// disconnections), manner, club (-1 for none).
-std::vector<uint8_t> AvatarBlock(const CharacterInfo& character);
-// The item object record (no item values follow it).
+// self comment, birthday, body type, the item worn in each of the twelve slots, the worn
+// emblem's item, match record (games, wins, experience, goals, assists, disconnections), manner,
+// club (-1 for none) and the class in it.
+struct AvatarLook {
+    std::array<uint32_t, kEquipSlots> items{};  // item ids; 0 where nothing is worn
+    uint32_t emblem = 0;
+    uint16_t clubClass = 0;
+};
+std::vector<uint8_t> AvatarBlock(const CharacterInfo& character, const AvatarLook& look = {});
+// The item object record: its value count is its number of bonus ids, which ItemValues writes
+// (16 bits each) for the messages that carry them after the record.
 std::vector<uint8_t> ItemObjectRecord(const ItemObject& object);
+std::vector<uint8_t> ItemValues(const ItemObject& object);
 
 }  // namespace orvoserver

@@ -97,8 +97,8 @@ void GameServer::SendSeats(Room& room, const Session* except) {
         if (s && s != except) SendControl(*s, record);
 }
 
-static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot, const KOGLayout& layout) {
-    std::vector<uint8_t> avatar = s.character ? AvatarBlock(s.character->info) : std::vector<uint8_t>();
+static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot, const KOGLayout& layout,
+                                         const std::vector<uint8_t>& avatar) {
     std::vector<uint8_t> out;
     const uint32_t characterId = s.character ? s.character->info.id : 0;
     if (&layout == &KOGLists::kRoomPlayer)
@@ -121,7 +121,10 @@ void GameServer::SendRoomPlayers(Session& session, Room& room) {
     AppendFields(list, KOGLists::kRoomPlayerHead, {I(room.number), I(room.master), I(room.Count())});
     for (int slot = 0; slot < 6; ++slot)
         if (room.members[slot]) {
-            const std::vector<uint8_t> r = PlayerRecord(*room.members[slot], slot, KOGLists::kRoomPlayer);
+            Session& member = *room.members[slot];
+            const std::vector<uint8_t> avatar =
+                member.character ? AvatarRecord(*member.character) : std::vector<uint8_t>();
+            const std::vector<uint8_t> r = PlayerRecord(member, slot, KOGLists::kRoomPlayer, avatar);
             list.insert(list.end(), r.begin(), r.end());
         }
     SendBody(*session.client, 0x201C, list);
@@ -153,7 +156,9 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     Send(*session.client, 0x201F, {I(room.number)});
     // The joiner learns the room when it asks for it (room data types 14 and 15); the others
     // learn of the joiner now. The seat table follows the player, never precedes it.
-    SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer), &session);
+    const std::vector<uint8_t> avatar =
+        session.character ? AvatarRecord(*session.character) : std::vector<uint8_t>();
+    SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer, avatar), &session);
     SendSeats(room, &session);
     AnnounceRoom(room, false);
     IntroducePeers(session, room);
@@ -440,9 +445,19 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             const uint32_t entry = U32At(data);
             const bool own = U32At(data + 4) == 0;
             const uint16_t kind = uint16_t(data[10] | data[11] << 8);
-            if (kind != 0 || !IsStatReporter(room, entry, session.slot)) return;
+            if (!IsStatReporter(room, entry, session.slot)) return;
             const int side = StatSide(room, entry);
             if (side < 0) return;
+            // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball
+            // won, a push, a special move and an item picked up.
+            static const int kCountOf[10] = {0, 1, 3, 4, 5, -1, 2, -1, -1, 6};
+            const int counted = kind < 10 ? kCountOf[kind] : -1;
+            if (counted >= 0 && !(kind == 0 && own)) {
+                MatchState::PlayerCounts& player = room.match.counts[entry];
+                player.side = side;
+                if (player.counts[size_t(counted)] < UINT16_MAX) ++player.counts[size_t(counted)];
+            }
+            if (kind != 0) return;
             uint16_t& goals = room.match.goals[size_t(own ? 1 - side : side)];
             if (goals < UINT16_MAX) ++goals;
             return;

@@ -24,6 +24,15 @@ constexpr size_t kMaxMailUnits = 2000;
 constexpr size_t kMaxChatRecipients = 64;
 constexpr uint8_t kLocationLobby = 0;
 constexpr uint8_t kLocationGame = 3;
+constexpr int16_t kFirstBagPosition = 100;
+
+// What may go with a mail, as the screens offer it: an object in the bag (none that is worn or
+// in a slot), a garment or emblem still wrapped, a ticket neither in use nor run out.
+bool MayGoWithMail(const ItemObject& object) {
+    if (object.position < kFirstBagPosition) return false;
+    if (object.tab <= kEmblemTab && object.started) return false;
+    return !(object.tab == kTicketTab && (object.inUse || object.expired));
+}
 
 std::string DateText() {
     const std::time_t now = std::time(nullptr);
@@ -276,13 +285,13 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
     if (!to) return refuse(kNoSuchCharacter);
     if (to->mails.size() >= m_data.mailLimit) return refuse(kMailboxFull);
     // An attached item leaves the sender's inventory with the mail; one the sender does not
-    // hold refuses the mail.
+    // hold, or may not give, refuses the mail.
     std::vector<ItemObject>& items = session.character->items;
     const uint32_t objectId = request.U32(2);
     auto attached = std::find_if(items.begin(), items.end(), [&](const ItemObject& o) {
         return objectId != 0 && o.objectId == objectId;
     });
-    if (objectId != 0 && attached == items.end()) return refuse(kNoSuchItem);
+    if (objectId != 0 && (attached == items.end() || !MayGoWithMail(*attached))) return refuse(kNoSuchItem);
     Mail mail;
     mail.id = m_nextMailId++;
     mail.sender = int32_t(session.character->info.id);
@@ -345,8 +354,9 @@ void GameServer::DeliverMailItem(Session& session, Mail& mail) {
     c.items.push_back(object);
     m_log.Line("user %u: item %u (object %u) of mail %u received", session.userId, object.item,
                object.objectId, mail.id);
-    const std::vector<uint8_t> record = ItemObjectRecord(object);
-    Send(*session.client, 0x803E, {I(c.info.id), P(record.data()), P(nullptr, 0)});
+    const std::vector<uint8_t> record = ItemObjectRecord(object), values = ItemValues(object);
+    Send(*session.client, 0x803E,
+         {I(c.info.id), P(record.data()), P(values.data(), int64_t(values.size() / 2))});
 }
 
 void GameServer::OnDeleteMail(Client& client, const Request& request) {

@@ -283,8 +283,17 @@ void OrvoCamera::RenderBegin() {
 }
 
 void OrvoCamera::viewRay(const OrvoVec2& point, OrvoVec3& nearPoint, OrvoVec3& direction) const {
+    // The ray runs through what the projection shows at the point: a perspective projection the
+    // render system built gives the half extents of the near plane itself, since whether its
+    // field of view spans the width or the height is the builder's choice. Before there is one,
+    // the field of view is taken across the width.
+    const OrvoMat4A16& p = m_matProjection;
+    const bool perspective = p[0].x > 0.0f && p[1].y > 0.0f && p[2].w == 1.0f && p[3].w == 0.0f;
     const float h = std::tan(m_fFov * OrvoMath::M_DEG2RAD * 0.5f) * m_fNearClip;
-    nearPoint = OrvoVec3((2.0f * point.x - 1.0f) * h, (2.0f * point.y - 1.0f) * h / m_fAspect, m_fNearClip);
+    const float halfWidth = perspective ? m_fNearClip / p[0].x : h;
+    const float halfHeight = perspective ? m_fNearClip / p[1].y : h / m_fAspect;
+    nearPoint =
+        OrvoVec3((2.0f * point.x - 1.0f) * halfWidth, (2.0f * point.y - 1.0f) * halfHeight, m_fNearClip);
     const float lengthSqr = nearPoint.x * nearPoint.x + nearPoint.y * nearPoint.y + nearPoint.z * nearPoint.z;
     const float f = lengthSqr > 0.0f ? OrvoMath::InvSqrt(lengthSqr) : 0.0f;
     direction = OrvoVec3(nearPoint.x * f, nearPoint.y * f, nearPoint.z * f);

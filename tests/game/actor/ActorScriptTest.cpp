@@ -6,6 +6,7 @@
 #include "actor/Action.h"
 #include "actor/ScriptRunner.h"
 #include "game/actor/ActorTestSupport.h"
+#include "support/ReportCapture.h"
 
 namespace {
 
@@ -76,9 +77,11 @@ TEST_F(ActorScriptTest, LinesKeepThreeFieldsAndDecodeToTheirCodesAndParameters) 
     EXPECT_EQ(runner.NextCommand().m_Int, 1);
     EXPECT_EQ(runner.NextCommand().Text().ToString().Cmp("hello"), 0);
     EXPECT_EQ(runner.NextCommand().Text().ToString().Cmp("INT@n"), 0);
-    // Past the last line the script hands out its end, and keeps running.
+    // Past the last line the script hands out its end and is over, as if its last line were
+    // END: nothing that waits for it waits for ever.
     EXPECT_EQ(runner.NextCommand().m_Code, SCRIPT_END);
-    EXPECT_EQ(runner.GetState(), CScriptRunner::STATE_RUNNING);
+    EXPECT_EQ(runner.GetState(), CScriptRunner::STATE_STOPPED);
+    EXPECT_TRUE(runner.HasLines());
     // Paused or stopped, it hands out the end too.
     runner.SetState(CScriptRunner::STATE_PAUSED);
     EXPECT_EQ(runner.NextCommand().m_Code, SCRIPT_END);
@@ -98,6 +101,41 @@ TEST_F(ActorScriptTest, ALineOfAnUnknownWordDoesNothingAndAMalformedFileGivesNoL
     runner.Load(m_Dir.Write("broken.xml", std::string("<scripts><script command=\"WAIT\"")).c_str());
     EXPECT_FALSE(runner.HasLines());
     EXPECT_EQ(runner.NextCommand().m_Code, SCRIPT_END);
+}
+
+// What a script's executor could not understand is reported with the file and line as the
+// script loads; a file that cannot be read stops a script that ran before it, so nothing waits
+// on a script that will never end.
+TEST_F(ActorScriptTest, DamagedLinesAreReportedWithTheirLineAndAnUnreadableFileStopsTheScript) {
+    orvotest::ReportCapture reports;
+    CScriptRunner runner;
+    const std::string path = Script(
+        "d.xml", Line("LOOKATACTR", "REALPLAYER") + Line("KICK2POS", "abc") + Line("POWERPASS", "1 2 3 4 5") +
+                     Line("USEITEM", "") + Line("WAIT", nullptr, "fast") + Line("WAIT", nullptr, "1e9") +
+                     Line("LOOKATPOS", "1 2 3", "2") + Line("END"));
+    runner.Load(path.c_str());
+    const char* const expected[] = {
+        "d.xml:3: script: command \"LOOKATACTR\" is no word of the script language; the line does nothing",
+        "d.xml:4: script: KICK2POS takes 3 numbers, not \"abc\"; 0 is taken",
+        "d.xml:5: script: POWERPASS takes 4 numbers, not \"1 2 3 4 5\"",
+        "d.xml:6: script: USEITEM takes 1 number, not \" \"",
+        "d.xml:7: script: speed \"fast\" is not a number from -100 to 100; 0 is taken",
+        "d.xml:8: script: speed \"1e9\" is not a number",
+    };
+    for (const char* line : expected) EXPECT_TRUE(reports.Contains(line)) << line << "\n" << reports.Text();
+    EXPECT_FALSE(reports.Contains("d.xml:9")) << "a sound line is not reported";
+    ASSERT_EQ(runner.GetLineCount(), 8);
+    EXPECT_EQ(runner.GetLine(4).ToString().Cmp("WAIT: :0"), 0);
+    EXPECT_EQ(runner.GetState(), CScriptRunner::STATE_RUNNING);
+
+    // A script of another kind, or one that does not parse, leaves the runner stopped.
+    for (const std::string& text : {std::string("<Broken/>"), std::string("<scripts><script")}) {
+        runner.Load(path.c_str());
+        runner.Load(m_Dir.Write("e.xml", text).c_str());
+        EXPECT_FALSE(runner.HasLines()) << text;
+        EXPECT_EQ(runner.GetState(), CScriptRunner::STATE_STOPPED) << text;
+    }
+    EXPECT_TRUE(reports.Contains("e.xml: the root element is not scripts")) << reports.Text();
 }
 
 TEST_F(ActorScriptTest, LabelsConstantsAndVariables) {

@@ -1,5 +1,8 @@
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "data/GameSettings.h"
 #include "game/data/GameDataTestSupport.h"
@@ -101,14 +104,56 @@ TEST_P(SettingsFileTest, ValuesAreConvertedByTheKindOfTheirParameter) {
     EXPECT_EQ(SETTINGS->GetAirFriction(), 0.01f);  // registered with code 4, converted as a real
     EXPECT_EQ(SETTINGS->GetRedZoneRatio(), 0.25f);
     EXPECT_EQ(SETTINGS->GetCameraTopDuration(), 12u);  // registered with code 9, converted as unsigned
-    EXPECT_EQ(SETTINGS->GetPeriodTime(), 0u);
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 300u);        // not a number: reported, the default stays
     EXPECT_STREQ(SETTINGS->GetVersion().c_str(), "Ver 2031");
     EXPECT_EQ(SETTINGS->GetFuryMax(), 1200.0f);  // the last of two items wins
     EXPECT_EQ(SETTINGS->GetFuryInit(), 0.0f);    // an empty value converts to 0
     EXPECT_EQ(SETTINGS->GetGravity(), 9.8f * kPerSecondSquaredToPerFrame);
     EXPECT_EQ(SETTINGS->GetRushFuryCost(), 50.0f);
-    EXPECT_TRUE(Reported("GameData: Resource\\xml\\setting.xml: no setting is named \"Gravity\""));
+    // A file names its lines; a pack keeps none, so its items are named by their place.
+    EXPECT_TRUE(Reported(
+        GetParam() ? "GameData: Resource\\xml\\setting.xml: Item 11: no setting is named \"Gravity\""
+                   : "GameData: Resource\\xml\\setting.xml:13: Item: no setting is named \"Gravity\""));
     EXPECT_TRUE(Reported("no setting is named \"m_RushFuryCost\""));
+    EXPECT_TRUE(Reported("periodTime \"abc\" is not a usable number; 300 stays"));
+}
+
+// Values with which the ball or the players could not move, or every time in frames would be
+// 0, are damaged: each is reported with its line and the parameter keeps its default.
+TEST_P(SettingsFileTest, ValuesPlayCannotGoOnWithAreReportedAndKeepTheirDefaults) {
+    const struct {
+        const char* name;
+        const char* value;
+        const char* report;
+    } cases[] = {
+        {"gravity", "abc", "gravity \"abc\" is not a usable number; 0.00272222 stays"},
+        {"gravity", "-0.0027", "gravity \"-0.0027\" lies outside"},
+        {"gravity", "nan", "gravity \"nan\" is not a usable number"},
+        {"fps", "0", "fps \"0\" lies outside 1 to 1000; 60 stays"},
+        {"fps", "-1", "fps \"-1\" lies outside 1 to 1000"},
+        {"ballWeight", "0", "ballWeight \"0\" lies outside"},
+        {"airFriction", "1", "airFriction \"1\" lies outside 0 to 0.99"},
+        {"KickPowerMax", "inf", "KickPowerMax \"inf\" is not a usable number; 50 stays"},
+        {"PlayerHighSpeed", "-1.4", "PlayerHighSpeed \"-1.4\" lies outside"},
+        {"furyMax", "a lot", "furyMax \"a lot\" is not a usable number; 1000 stays"},
+    };
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const auto& c : cases) items.emplace_back(c.name, c.value);
+    ProvideData({{kSettingsPath, SettingsXml(items)}}, GetParam());
+    GameData_CreateSystemObjects();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string place = GetParam() ? "setting.xml: Item " + std::to_string(i) + ": "
+                                             : "setting.xml:" + std::to_string(i + 2) + ": Item: ";
+        EXPECT_TRUE(Reported(place + cases[i].report)) << place + cases[i].report << "\n"
+                                                       << m_reports.DebugOutputText();
+    }
+    EXPECT_EQ(SETTINGS->GetGravity(), 9.8f * kPerSecondSquaredToPerFrame);
+    EXPECT_EQ(SETTINGS->GetFps(), 60u);
+    EXPECT_EQ(SETTINGS->GetBallWeight(), 5.0f);
+    EXPECT_EQ(SETTINGS->GetAirFriction(), 0.007f);
+    EXPECT_EQ(SETTINGS->GetKickPowerMax(), 50.0f);
+    EXPECT_EQ(SETTINGS->GetPlayerHighSpeed(), 1.4f);
+    EXPECT_EQ(SETTINGS->GetFuryMax(), 1000.0f);
 }
 
 TEST_P(SettingsFileTest, BooleansAreTrueOnlyForTrueAndYes) {

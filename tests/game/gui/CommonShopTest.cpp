@@ -305,7 +305,7 @@ TEST_F(CommonShop, DraggingGoodsOntoTheTabOfTheirTypeTriesThemOn) {
     Define(20000, 4, "Shoes", 0x10);
     Open();
     List(1);
-    itemscreen::SetImage("common_shop_select_label0", "set:demo_card_star image:demo_card_star");
+    itemscreen::SetImage("common_shop_select_label0", "set:shop_07 image:icon_coin");
     const struct {
         const char* name;
         int tab;  // the tab position dropped on: category 4, or 3

@@ -61,6 +61,11 @@ protected:
         Own().m_Display[4] = 3;
     }
     void TearDown() override {
+        // Every picture the screens named is one of the scheme's: the GUI reports any other.
+        for (const std::string& line : guitest::GuiLines::Get().lines)
+            EXPECT_TRUE(line.find("No ImageSet named") == std::string::npos &&
+                        line.find("could not be found in ImageSet") == std::string::npos)
+                << line;
         m_pClient.reset();
         KOGResetNetData();
         RemoveGuiIconSchemeHost();

@@ -291,8 +291,19 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndSt
                 return room.GetSeat(s).ready;
         return false;
     }));
+    EXPECT_FALSE(room.ArePeersReady());
     Click("gui_room_main_start");
     ASSERT_TRUE(Until([&] { return !m_Hooks.setups.empty(); }));
+    // The start tests the peer connection, which the client answers on its next network step
+    // (the GUI, shutting down for the match, draws no more here): the answer reaches the room.
+    int probes = 0;
+    while (probes < 40 && !room.ArePeersReady()) {
+        ++probes;
+        m_Server.Step();
+        m_pOther->Poll();
+        m_pOwn->UpdateFrame();
+    }
+    EXPECT_TRUE(room.ArePeersReady());
     const CRoomMatchSetup& setup = m_Hooks.setups.front();
     EXPECT_EQ(setup.roomNumber, number);
     EXPECT_EQ(setup.humans, 2);

@@ -21,6 +21,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "wait hidden\tgui_message\r\n"
                     "wait enabled gui_character_info_play\n"
                     "wait text gui_chat_output [Kim]:> hi \n"
+                    "wait play 2\n"
                     "click gui_character_info_play\n"
                     "doubleclick gui_lobby_select0\n"
                     "key Escape\n"
@@ -45,15 +46,16 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::WaitHidden, 6, 0, "gui_message", ""},
         {EScriptOp::WaitEnabled, 7, 0, "gui_character_info_play", ""},
         {EScriptOp::WaitText, 8, 0, "gui_chat_output", "[Kim]:> hi"},
-        {EScriptOp::Click, 9, 0, "gui_character_info_play", ""},
-        {EScriptOp::DoubleClick, 10, 0, "gui_lobby_select0", ""},
-        {EScriptOp::Key, 11, 1, "", ""},
-        {EScriptOp::Key, 12, 156, "", ""},
-        {EScriptOp::Type, 13, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Frames, 14, 5, "", ""},
-        {EScriptOp::Screenshot, 15, 0, "", ""},
-        {EScriptOp::Print, 16, 0, "", "at the menu"},
-        {EScriptOp::Quit, 17, 0, "", ""},
+        {EScriptOp::WaitPlay, 9, 2, "", ""},
+        {EScriptOp::Click, 10, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 11, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 12, 1, "", ""},
+        {EScriptOp::Key, 13, 156, "", ""},
+        {EScriptOp::Type, 14, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Frames, 15, 5, "", ""},
+        {EScriptOp::Screenshot, 16, 0, "", ""},
+        {EScriptOp::Print, 17, 0, "", "at the menu"},
+        {EScriptOp::Quit, 18, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -129,6 +131,8 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"wait\n", "line 1: wait for what: \"\""},
         {"wait for gui_menu", "line 1: wait for what: \"for\""},
         {"wait stage 30", "line 1: a stage id from 0 to 29 is missing"},
+        {"wait play 3", "line 1: a half, 1 or 2, is missing"},
+        {"wait play", "line 1: a half, 1 or 2, is missing"},
         {"wait stage -1", "line 1: a stage id from 0 to 29 is missing"},
         {"print ok\nwait stage", "line 2: a stage id from 0 to 29 is missing"},
         {"click", "line 1: a window name is missing"},

@@ -30,6 +30,8 @@
 
 namespace {
 
+using guitest::GuiLines;
+
 class SocialScreens : public guitest::GuiStage {
 protected:
     void SetUp() override {
@@ -92,6 +94,44 @@ TEST_F(SocialScreens, AMailRowOpensTheMailItShowsOrNothingOnceTheListChanged) {
     Click("gui_mailbox_list_read1");
     EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
     EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 5), "older");
+}
+
+// The mail list as it shows each kind of mail, read and unread, and the club entries: each row
+// its icon (the scheme has every one of them), and the total beside the list the number of
+// records it lists, whichever list it is.
+TEST_F(SocialScreens, TheMailListShowsEveryKindOfMailByItsIconAndCountsWhatItLists) {
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_LIST);
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    GuiLines::Get().lines.clear();
+    // Newest first: the dates give the order of the rows.
+    mailbox.AddMail(1, -1, u"", u"", u"notice", "2026-12-01 10:00:00", 0, 0, 1);
+    mailbox.AddMail(2, 5101, u"Lee", u"", u"hello", "2026-12-01 10:00:01", 0, 0, 1);
+    mailbox.AddMail(3, 5101, u"Lee", u"", u"a gift", "2026-12-01 10:00:02", 900001, 10000, 1);
+    mailbox.AddMail(4, -1, u"", u"", u"a prize", "2026-12-01 10:00:03", 900002, 10000, 1);
+    mailbox.AddMail(5, 5101, u"Lee", u"", u"unread", "2026-12-01 10:00:04", 0, 0, 0);
+    mailbox.AddMail(6, 5101, u"Lee", u"", u"unread gift", "2026-12-01 10:00:05", 900003, 10000, 0);
+    Frame();
+    const char* const icons[] = {
+        "set:mailbox_04 image:list_icon_gift",    "set:mailbox_04 image:list_icon_message",
+        "set:mailbox_08 image:list_icon_gift",    "set:mailbox_08 image:list_icon_gift",
+        "set:mailbox_08 image:list_icon_message", "set:mailbox_08 image:list_icon_message"};
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(gui::ImageOf("gui_mailbox_list_mail" + std::to_string(row)), icons[row]) << row;
+    EXPECT_EQ(Shown("gui_mailbox_page_text"), "Total:6") << "read and unread alike";
+    EXPECT_EQ(GUIState()->m_nMailIndicator, 2) << "the menu tells of the unread ones";
+
+    // The club entries: a join request and an invitation, listed with their icons and counted.
+    mailbox.ShowPanel(CStageMailbox::PANEL_CLUB_LIST);
+    mailbox.AddClubEntry(11, 1, 5002, u"Mira", u"1", "2026-12-02 10:00:00", u"let me in");
+    mailbox.AddClubEntry(12, 1, 5101, u"Lee", u"4", "2026-12-02 10:00:01", u"join us");
+    Frame();
+    EXPECT_EQ(gui::ImageOf("gui_mailbox_list_mail0"), "set:mailbox_08 image:list_icon_invite");
+    EXPECT_EQ(gui::ImageOf("gui_mailbox_list_mail1"), "set:mailbox_08 image:list_icon_accept");
+    EXPECT_EQ(Shown("gui_mailbox_page_text"), "Total:2");
+    for (const std::string& line : GuiLines::Get().lines)
+        EXPECT_TRUE(line.find("No ImageSet named") == std::string::npos &&
+                    line.find("could not be found in ImageSet") == std::string::npos)
+            << line;
 }
 
 TEST_F(SocialScreens, MailTypesComeFromTheSenderTheTitleAndTheItem) {

@@ -327,4 +327,17 @@ TEST_F(SkillScreen, TheFirstDemonstrationWaitsAFrameWithTheWaitBitSet) {
     EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
 }
 
+// Done goes back to the room list at once, as the training screen's does; the camera's move
+// back then closes the screen. Without it the player stood before an empty screen.
+TEST_F(SkillScreen, DoneLeavesForTheRoomListAndTheCameraEndDeactivates) {
+    Open();
+    GUIState()->SetStageActive(STAGE_ROOMLIST, false);
+    Fire("skill_done", "MouseClick");
+    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_ROOMLIST));
+    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_SKILL));
+    Screen().OnCameraAnimaionOver(0);
+    EXPECT_FALSE(GUIState()->IsStageActive(STAGE_SKILL));
+    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_ROOMLIST));
+}
+
 }  // namespace

@@ -185,6 +185,25 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     EXPECT_FALSE(Shown("gui_game_broadcast"));
 }
 
+// A goal's banner names its scorer and assister from the match's players, computer players
+// among them; only a seat nobody plays keeps "can't find player".
+TEST_F(HudPanels, TheGoalBannerNamesComputerScorersAndAssisters) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    CGameBroadcastPanel* panel = Panel<CGameBroadcastPanel>(2);
+    ASSERT_NE(panel, nullptr);
+    CMatchEntry computer;
+    computer.m_bComputer = true;
+    computer.m_strName = OrvoWString(u"Robo");
+    mode.m_Setup.m_Players[3] = computer;
+    panel->AddGoalNotice(1, 0, 3, -1, 0);
+    ASSERT_NE(panel->LastNotice(), nullptr);
+    EXPECT_EQ(panel->LastNotice()->m_strScorer, u"Robo");
+    panel->AddAssistToLastNotice(1, 3);
+    EXPECT_EQ(panel->LastNotice()->m_strAssister, u"Robo");
+    panel->AddGoalNotice(1, 0, 5, -1, 0);
+    EXPECT_EQ(panel->LastNotice()->m_strScorer, u"can't find player");
+}
+
 TEST_F(HudPanels, ThePracticePanelCountsGoalsAndHoldsKeysWhileItAsks) {
     Start<PracticeMode>(MODE_PRACTICE);
     CGamePracticePanel* panel = Panel<CGamePracticePanel>(3);

@@ -11,6 +11,7 @@
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
 #include "gui/StageKit.h"
+#include "loading/LoadingModes.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 #include "loading/SingleRoom.h"
@@ -118,6 +119,34 @@ TEST_F(LoadingFailedBuild, ARoomMatchOnAMapWithoutADescriptionLoadsTheScreensAtO
     EXPECT_EQ(m_Loading.GetGaugeFraction(), 1.0f) << "the screens loaded under the gauge";
     EXPECT_EQ(GUIState()->GetStatus(), E_TASK_ACTIVE) << "the GUI state runs next";
     ExpectTheScreensSayWhy();
+}
+
+// A mode that says why its stage cannot be played (a file its check could not read): the screens
+// tell the player that reason with the message.
+class CFailingBuild : public CLoadingModeHooks {
+public:
+    int32_t BuildStage(int32_t) override { return 0; }
+    bool BuildFailed(int32_t) override { return true; }
+    std::string BuildFailure(int32_t) override {
+        return "the pitch's collision map pitch.ovc cannot be read";
+    }
+};
+
+TEST_F(LoadingFailedBuild, TheScreensTellTheReasonTheModeGivesForAStageThatCannotBePlayed) {
+    GameMode game;
+    CFailingBuild failing;
+    CLoadingModeHooks& installed = LoadingModes();
+    SetLoadingModeHooks(&failing);
+    SetUpPassage(MODE_NORMAL, CLoadingState::KIND_MATCH);
+    const bool left = RunLoading();
+    SetLoadingModeHooks(&installed);
+    ASSERT_TRUE(left) << "the build was polled for ever; progress " << m_Loading.m_nProgress;
+    EXPECT_EQ(m_Loading.m_nLoadingKind, CLoadingState::KIND_BACK);
+    ExpectTheScreensSayWhy();
+    EXPECT_NE(platform::Utf16ToUtf8(stagekit::Text("gui_message_text"))
+                  .find("(the pitch's collision map pitch.ovc cannot be read)"),
+              std::string::npos)
+        << platform::Utf16ToUtf8(stagekit::Text("gui_message_text"));
 }
 
 }  // namespace

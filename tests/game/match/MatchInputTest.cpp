@@ -42,8 +42,9 @@ protected:
         mode.m_pBall = &ball;
         mode.m_bStageActive = true;
         mode.m_pInputMap = &map;
-        map.m_Forward[0] = 0, map.m_Forward[1] = 0, map.m_Forward[2] = 1;
-        map.m_Side[0] = 1, map.m_Side[1] = 0, map.m_Side[2] = 0;
+        // A view whose screen right is +x and whose up the screen is +z, in steps of 1.
+        map.m_Forward[0] = 1, map.m_Forward[1] = 0, map.m_Forward[2] = 0;
+        map.m_Side[0] = 0, map.m_Side[1] = 0, map.m_Side[2] = 1;
         mode.m_pCommandState = new CCommandState();
         mode.SetKeySource(&keys);
         MatchMode_KeyboardState() = CKeyboardRunState();

@@ -137,6 +137,32 @@ TEST(StageData, ThePlayerListTakesEachTeamsPlacesByItsComposition) {
     EXPECT_EQ(bare->m_PlayerList.Num(), 7);
 }
 
+// A stage says why no match can be played on it: no scene to build, too few start places of a
+// team for the participants it has, no goalkeeper; nothing when one can.
+TEST(StageData, AStageWithoutAScenePlacesOrKeepersSaysWhyItCannotBePlayed) {
+    MatchWorld world;
+    std::unique_ptr<CStageData> stage = EmptyStage();
+    const CStageParticipants twoAside = {{0, {0, 0, 0}}, {1, {1, 1, 0}}, {2, {0, 2, 1}}, {3, {1, 3, 1}}};
+    EXPECT_NE(stage->Unplayable(twoAside).find("gives no scene to build"), std::string::npos);
+    stage->m_SceneTemplate = OrvoString("layout.ovm");
+    for (const char* place : {"0", "1"}) {
+        stage->m_HomePlayers.FindOrAdd(OrvoString("H") + place) = PlayerPlace(1, 0);
+        stage->m_AwayPlayers.FindOrAdd(OrvoString("A") + place) = PlayerPlace(2, 1);
+    }
+    // An attacker and a helper a side: the helper's place (3) is beyond the two places listed.
+    EXPECT_NE(stage->Unplayable(twoAside).find("gives the home team 2 start places, too few for its players"),
+              std::string::npos)
+        << stage->Unplayable(twoAside);
+    EXPECT_NE(stage->Unplayable({{0, {0, 0, 0}}, {1, {1, 1, 0}}}).find("places no goalkeeper"),
+              std::string::npos);
+    stage->m_KeeperLocations.Append(CMapLocation());
+    stage->m_KeeperConfigs.Append(CKeeperConfig());
+    EXPECT_EQ(stage->Unplayable({{0, {0, 0, 0}}, {1, {1, 1, 0}}}), "");
+    // Two attackers take the places 0 and 2.
+    EXPECT_NE(stage->Unplayable({{0, {1, 1, 0}}, {1, {1, 3, 0}}}).find("away team 2 start places"),
+              std::string::npos);
+}
+
 TEST(StageData, TablesFindOrAddAndHashNamesByTheirCharacters) {
     EXPECT_EQ(StageData_NameHash("ab"), 119 * 'a' + 120 * 'b');
     EXPECT_EQ(StageData_NameHash("\xFF"), -119);  // characters are signed bytes

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Math/OrvoMath.h"
@@ -303,7 +304,10 @@ TEST(StageFiles, TheStageSettingFileReplacesItsParametersAndKeepsThemAfterTheSta
     EXPECT_FLOAT_EQ(SETTINGS->gravity, 0.01f);
     EXPECT_EQ(SETTINGS->cameraTopDuration, 2u);
     EXPECT_FLOAT_EQ(SETTINGS->KickPowerMax, 12.0f);
-    EXPECT_FLOAT_EQ(SETTINGS->ballWeight, 0.0f);
+    // A value without digits is not a weight: reported, and the ball keeps the one it had.
+    EXPECT_FLOAT_EQ(SETTINGS->ballWeight, 5.0f);
+    EXPECT_TRUE(world.Reported("BallWeight: value \"abc\" is not a usable number; ballWeight stays as it is"))
+        << world.ReportText();
     EXPECT_FLOAT_EQ(SETTINGS->cameraDistance, 2.0f);  // the second key, first written
     EXPECT_FLOAT_EQ(SETTINGS->rResistence, 38.0f);
     const float speedStep = SETTINGS->PlayerSpeedupRate;
@@ -367,6 +371,116 @@ TEST(StageFiles, PositionsAndNumbersBeyondAnyPitchAreReportedAndTakenAsZero) {
     EXPECT_EQ(stage.m_Goals[1].m_Position.x, 20.0f);
     EXPECT_TRUE(world.Reported("ItemDropList: Distance \"inf\" is not a usable number"));
     EXPECT_EQ(stage.m_DropDistance, 0.0f);
+}
+
+// Damaged values and missing sections of a map: each is reported with its file, line and
+// element, and the stage takes the safe value (the default of a missing value, or white light).
+TEST(StageFiles, DamagedValuesAndMissingSectionsAreReportedWithTheirLine) {
+    const std::string places =
+        "<Players>\n<Location Team=\"0\" ID=\"a\"><First Value=\"1 0 0\"/></Location>\n"
+        "<Location Team=\"1\" ID=\"b\"><First Value=\"-1 0 0\"/></Location>\n</Players>\n";
+    const std::string keeper =
+        "<GoalKeeper><Resource File=\"gk\"/>\n<Location Team=\"0\"><First Value=\"-19 0 0\"/></Location>\n"
+        "</GoalKeeper>\n";
+    const struct {
+        const char* what;
+        std::string body, root;
+        const char* report;
+        std::function<bool(const CStageData&)> safe;
+    } cases[] = {
+        {"a position that is no number", "<Ball Position=\"abc\"/>\n" + places + keeper, "",
+         "stage/xml/map.xml:2: Ball: Position \"abc\" is not a usable point; (0, 0, 0) is taken",
+         [](const CStageData& s) { return s.m_BallStart == OrvoVec3(0, 0, 0); }},
+        {"a place and an angle that are no numbers",
+         "<Players>\n<Location Team=\"0\" ID=\"a\"><First Value=\"abc 0 1\" Angle=\"x\"/></Location>\n"
+         "<Location Team=\"1\" ID=\"b\"/>\n</Players>\n" +
+             keeper,
+         "", "stage/xml/map.xml:3: First: Value \"abc 0 1\" is not a usable point",
+         [](const CStageData& s) {
+             CMapLocation place = s.m_HomePlayers.At(0).m_Value;
+             return place.Property(OrvoString("First")).GetPosition() == OrvoVec3(0, 0, 0);
+         }},
+        {"an angle that is no number",
+         "<Players>\n<Location Team=\"0\" ID=\"a\"><First Value=\"1 0 1\" Angle=\"x\"/></Location>\n"
+         "<Location Team=\"1\" ID=\"b\"/>\n</Players>\n" +
+             keeper,
+         "", "stage/xml/map.xml:3: First: Angle \"x\" is not a usable number; 0 is taken", nullptr},
+        {"a light that is no colour", places + keeper,
+         "DiffuseColor=\"abc\" AmbientLight=\"255 255 300 255\"",
+         "stage/xml/map.xml:1: MAP: DiffuseColor \"abc\" is not a colour of four numbers from 0 to 255; "
+         "white is taken",
+         [](const CStageData& s) { return s.m_DiffuseColor.r == 1.0f && s.m_AmbientColor.b == 1.0f; }},
+        {"a team that is no number",
+         "<Players>\n<Location Team=\"away\" ID=\"a\"/>\n<Location Team=\"1\" ID=\"b\"/>\n</Players>\n" +
+             keeper,
+         "", "stage/xml/map.xml:3: Location: Team \"away\" is not a number; 0 is taken",
+         [](const CStageData& s) { return s.m_HomePlayers.Num() == 1 && s.m_AwayPlayers.Num() == 1; }},
+        {"no players", keeper, "", "stage/xml/map.xml:1: MAP: has no Players; no player has a start place",
+         [](const CStageData& s) { return s.m_HomePlayers.Num() == 0; }},
+        {"no player of a team", "<Players>\n<Location Team=\"0\" ID=\"a\"/>\n</Players>\n" + keeper, "",
+         "stage/xml/map.xml:2: Players: has no Location of team 1; its players have no start place", nullptr},
+        {"no goalkeeper", places, "",
+         "stage/xml/map.xml:1: MAP: has no GoalKeeper; the stage has no goalkeeper",
+         [](const CStageData& s) { return s.m_KeeperLocations.Num() == 0; }},
+        {"a goalkeeper section without places", places + "<GoalKeeper HActiveLength=\"3\"/>\n", "",
+         "stage/xml/map.xml:6: GoalKeeper: has no Location; the stage has no goalkeeper", nullptr},
+        {"a goalkeeper file that is missing", places + keeper, "",
+         "./Resource/goalkeeper/xml/gk.xml: cannot be read (missing, or not well-formed XML); the "
+         "goalkeepers "
+         "have no model",
+         [](const CStageData& s) {
+             return s.m_KeeperConfigs.Num() == 1 && s.m_KeeperConfigs[0].m_Model.IsEmpty();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchWorld world(MODE_PRACTICE);
+        EnterMap();
+        world.Write("stage/xml/map.xml", Map(c.body, c.root));
+        world.Write("stage/scene.xml",
+                    Scene("<MAP Name=\"arena\" Template=\"layout.ovm\" Atari=\"a.ovc\"/>\n"));
+        world.Write("stage/setting.xml", Settings(""));
+        CStageData stage(MapSetup());
+        EXPECT_TRUE(world.Reported(c.report)) << world.ReportText();
+        if (c.safe) {
+            EXPECT_TRUE(c.safe(stage));
+        }
+    }
+}
+
+// Stage settings with which the ball or the players could not move keep what SETTINGS holds.
+TEST(StageFiles, SettingsThatWouldStopTheBallOrThePlayersKeepTheirValues) {
+    const struct {
+        const char* element;
+        const char* report;
+    } cases[] = {
+        {"<Gravity value=\"abc\"/>", "Gravity: value \"abc\" is not a usable number; gravity stays as it is"},
+        {"<Gravity value=\"-9.8\"/>",
+         "Gravity: value \"-9.8\" lies outside 0.1 to 100000; gravity stays as it is"},
+        {"<Gravity value=\"0\"/>", "Gravity: value \"0\" lies outside"},
+        {"<Gravity value=\"\"/>", "Gravity: value \"\" is not a usable number"},
+        {"<BallWeight value=\"0\"/>", "BallWeight: value \"0\" lies outside"},
+        {"<AirFriction value=\"1\"/>", "AirFriction: value \"1\" lies outside 0 to 0.99"},
+        {"<KickPowerMax value=\"-50\"/>", "KickPowerMax: value \"-50\" lies outside"},
+        {"<PlayerLowSpeed value=\"0\"/>", "PlayerLowSpeed: value \"0\" lies outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        MatchWorld world(MODE_PRACTICE);
+        EnterMap();
+        world.Write("stage/xml/map.xml", Map(""));
+        const float gravity = SETTINGS->gravity, weight = SETTINGS->ballWeight,
+                    friction = SETTINGS->airFriction, power = SETTINGS->KickPowerMax,
+                    speed = SETTINGS->PlayerLowSpeed;
+        world.Write("stage/setting.xml", "<Setting>\n" + std::string(c.element) + "\n</Setting>\n");
+        CStageData stage(MapSetup());
+        EXPECT_TRUE(world.Reported(std::string("stage/setting.xml:2: ") + c.report)) << world.ReportText();
+        EXPECT_EQ(SETTINGS->gravity, gravity);
+        EXPECT_EQ(SETTINGS->ballWeight, weight);
+        EXPECT_EQ(SETTINGS->airFriction, friction);
+        EXPECT_EQ(SETTINGS->KickPowerMax, power);
+        EXPECT_EQ(SETTINGS->PlayerLowSpeed, speed);
+    }
 }
 
 TEST(StageFiles, BadEntriesAreReportedWithTheirFileAndLineAndTheRestIsRead) {

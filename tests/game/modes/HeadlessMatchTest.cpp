@@ -3,13 +3,22 @@
 // of every simulated frame compared across runs and against the playback of the recorded
 // replay.
 
+#include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "actor/Action.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "actor/Player.h"
 #include "ai/AIMatchAI.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
+#include "modes/GameMode.h"
+#include "modes/StageActors.h"
 #include "platform/StringTable.h"
 #include "system/GameApp.h"
 
@@ -170,6 +179,118 @@ TEST_F(HeadlessMatch, AMatchTooShortForItsHalvesIsLengthenedToHoldThem) {
         EXPECT_GT(result.m_fPlayerRange, 1.0f);
         EXPECT_GT(result.m_Frames, 49 * 60);
         EXPECT_TRUE(m_Reports.Contains("cannot hold both halves and the break")) << m_Reports.Text();
+        EXPECT_EQ(result.m_Statistics.m_HalfTimeMoves, 0);
+    }
+    SetMatchAI(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Where every field player, keeper and the ball stand, in one order.
+std::vector<OrvoVec3> Places(const CStageActors& actors) {
+    std::vector<OrvoVec3> out;
+    for (const auto& [slot, player] : actors.m_Players) out.push_back(player->m_Position);
+    for (CActor* keeper : actors.m_Keepers) out.push_back(keeper->m_Position);
+    if (actors.m_pBall != nullptr) out.push_back(actors.m_pBall->m_Position);
+    return out;
+}
+
+float Across(const OrvoVec3& a, const OrvoVec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The half-time whistle stops play where it stands, in matches the computer players play: from
+// that frame on nobody runs, the ball's flight ends and nobody takes it, nothing scores; each
+// field player idles ("Breathing"), each keeper takes its half-time idle ("Half"), no agent
+// steps. Behind the break's cover every player goes to its start, and the second half starts
+// from there, on the other side of the pitch. Three seeds, the computer players steered by the AI.
+TEST_F(HeadlessMatch, TheBreaksWhistleStopsPlayUntilTheResetWhichTheSecondHalfStartsFrom) {
+    AI_InstallMatchAI();
+    for (uint32_t seed : {2024u, 77u, 9001u}) {
+        SCOPED_TRACE(seed);
+        constexpr int32_t kRunOut = 10;
+        int32_t whistle = -1, reset = -1, secondHalf = -1, moved = 0;
+        float farthest = 0.0f;
+        std::vector<OrvoVec3> atWhistle, before;
+        std::map<int32_t, OrvoVec3> breakSpawns;
+        int32_t scores[2] = {};
+        std::vector<std::string> wrong;
+        CHeadlessOptions options;
+        options.m_Seconds = 60;
+        options.m_Seed = seed;
+        options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
+            const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
+            if (actors == nullptr) return;
+            const std::vector<OrvoVec3> now = Places(*actors);
+            if (mode.m_MatchPhase == PHASE_HALF_TIME && whistle < 0) {
+                whistle = frame;
+                atWhistle = now;
+                for (const auto& [slot, player] : actors->m_Players) breakSpawns[slot] = player->m_vSpawnPos;
+                scores[0] = mode.m_Teams[0].m_Score;
+                scores[1] = mode.m_Teams[1].m_Score;
+            }
+            if (whistle >= 0 && mode.m_MatchPhase == PHASE_HALF_TIME) {
+                if (mode.m_Teams[0].m_Score != scores[0] || mode.m_Teams[1].m_Score != scores[1])
+                    wrong.push_back("a goal at frame " + std::to_string(frame));
+                if (actors->m_bAgentsEnabled) wrong.push_back("agents on at frame " + std::to_string(frame));
+                bool atStart = true;
+                for (const auto& [slot, player] : actors->m_Players)
+                    atStart = atStart && Across(player->m_Position, player->m_vSpawnPos) < 1e-3f;
+                if (reset < 0 && atStart && frame > whistle) reset = frame;
+                if (reset < 0) {
+                    // Between the whistle and the reset nobody runs and the ball does not travel,
+                    // once the runs of the whistle's frame have run out and bodies that met have
+                    // settled apart (a sixth of a second).
+                    for (size_t i = 0; i < now.size() && i < before.size(); ++i) {
+                        if (frame > whistle + kRunOut && Across(now[i], before[i]) > 1e-3f) ++moved;
+                        farthest = std::max(farthest, Across(now[i], atWhistle[i]));
+                    }
+                    for (const auto& [slot, player] : actors->m_Players) {
+                        const CAction* action = player->GetAction(0);
+                        if (frame > whistle + 1 &&
+                            (action == nullptr || std::string(action->GetName()) != "Breathing"))
+                            wrong.push_back("p" + std::to_string(slot) + " " +
+                                            (action != nullptr ? action->GetName() : "-") + " at frame " +
+                                            std::to_string(frame));
+                    }
+                    if (actors->m_pBall != nullptr && !actors->m_pBall->m_bOutOfPlay)
+                        wrong.push_back("the ball in play at frame " + std::to_string(frame));
+                }
+                for (CActor* keeper : actors->m_Keepers) {
+                    const CAction* action = keeper->GetAction(0);
+                    if (frame > whistle + 1 &&
+                        (action == nullptr || std::string(action->GetName()) != "Half"))
+                        wrong.push_back(std::string("a keeper's ") +
+                                        (action != nullptr ? action->GetName() : "-") + " at frame " +
+                                        std::to_string(frame));
+                }
+            }
+            if (secondHalf < 0 && mode.m_MatchPhase == PHASE_SECOND_HALF) {
+                secondHalf = frame;
+                for (const auto& [slot, player] : actors->m_Players) {
+                    EXPECT_LT(Across(player->m_Position, player->m_vSpawnPos), 1e-3f) << "p" << slot;
+                    // The other end: the start points mirror across the halfway line.
+                    EXPECT_LT(player->m_vSpawnPos.x * breakSpawns[slot].x, 0.0f) << "p" << slot;
+                }
+                for (CActor* actor : actors->m_Keepers) {
+                    const CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+                    EXPECT_LT(Across(keeper->m_Position, keeper->m_HomePosition), 1e-3f);
+                }
+            }
+            before = now;
+        };
+        const CHeadlessResult result = HeadlessMatch_Play(options);
+        ASSERT_TRUE(result.m_bFinished);
+        ASSERT_GE(whistle, 0);
+        // The cover is full after the fade's frames: the reset comes then, not at the whistle.
+        ASSERT_GT(reset, whistle + 30);
+        ASSERT_GT(secondHalf, reset);
+        EXPECT_EQ(moved, 0) << "steps of an actor between the whistle and the reset";
+        EXPECT_LT(farthest, 0.4f) << "the farthest an actor went after the whistle";
+        EXPECT_TRUE(wrong.empty()) << wrong.front() << " and " << wrong.size() - 1 << " more";
+        EXPECT_EQ(result.m_Statistics.m_Goals[1], 0);
         EXPECT_EQ(result.m_Statistics.m_HalfTimeMoves, 0);
     }
     SetMatchAI(nullptr);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Resource/OrvoResourceGroupManager.h"
 #include "actor/Player.h"
@@ -66,18 +67,58 @@ protected:
     std::unique_ptr<CHeadlessEngine> m_pEngine;
 };
 
-TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheLetterKeysMoveTheOwnPlayer) {
+// Where the own player went while a key was held, against where the key points on the screen.
+struct CKeyRun {
+    SDL_Scancode key;
+    const char* name;
+    // The key's screen direction: x to the right, y up.
+    float screen[2];
+    OrvoVec3 from{0, 0, 0}, to{0, 0, 0};
+    // The ground directions of the screen's right and up under the player when the key went down.
+    OrvoVec3 right{0, 0, 0}, up{0, 0, 0};
+};
+
+// The angle in degrees between a run on the ground and the direction its key points on the
+// screen, the screen's right and up measured on the ground through the camera.
+float AngleOffScreen(const CKeyRun& run) {
+    const float dx = run.to.x - run.from.x, dz = run.to.z - run.from.z;
+    const float wx = run.screen[0] * run.right.x + run.screen[1] * run.up.x;
+    const float wz = run.screen[0] * run.right.z + run.screen[1] * run.up.z;
+    const float cosine = (dx * wx + dz * wz) / (std::hypot(dx, dz) * std::hypot(wx, wz));
+    return std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 57.29578f;
+}
+
+// The click, then under the keyboard scheme the letter keys in the first half and the arrows in
+// the second, when the view has turned with the change of ends: each runs the player the way it
+// points on the screen.
+TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer) {
     // The screen point aimed at, in the window's (and the GUI's) pixels.
     const int32_t aim[2] = {560, 420};
-    int32_t start = -1;
-    OrvoVec3 from(0, 0, 0), target(0, 0, 0), afterClick(0, 0, 0), beforeKeys(0, 0, 0), afterKeys(0, 0, 0);
-    OrvoVec3 forward(0, 0, 0);
+    int32_t start = -1, secondHalf = -1;
+    OrvoVec3 from(0, 0, 0), target(0, 0, 0), afterClick(0, 0, 0);
     bool aimed = false;
+    // Each key held for a second, a second apart.
+    std::vector<CKeyRun> runs = {
+        {SDL_SCANCODE_W, "W", {0, 1}},        {SDL_SCANCODE_D, "D", {1, 0}},
+        {SDL_SCANCODE_S, "S", {0, -1}},       {SDL_SCANCODE_A, "A", {-1, 0}},
+        {SDL_SCANCODE_UP, "Up", {0, 1}},      {SDL_SCANCODE_RIGHT, "Right", {1, 0}},
+        {SDL_SCANCODE_DOWN, "Down", {0, -1}}, {SDL_SCANCODE_LEFT, "Left", {-1, 0}},
+    };
+    auto step = [&](CKeyRun& run, int32_t at, GameMode& mode, const CPlayer& self) {
+        if (at == 0) {
+            run.from = self.m_Position;
+            mode.GetScreenAxesOnGround(run.right, run.up);
+            PushKey(run.key, true);
+        }
+        if (at == 60) PushKey(run.key, false);
+        if (at == 119) run.to = self.m_Position;
+    };
     CHeadlessOptions options;
     options.m_ModeType = MODE_PRACTICE;
+    // A practice of half a minute has its two halves.
     options.m_Seconds = 30;
     options.m_bLocalInput = true;
-    options.m_FrameLimit = 700;
+    options.m_FrameLimit = 1500;
     options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
         const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
         const CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
@@ -94,15 +135,15 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheLetterKeysMoveTheOwnPlayer) {
             if (t == 5) PushButton(SDL_BUTTON_LEFT, false, aim[0], aim[1]);
             if (t == 120) {
                 afterClick = self->m_Position;
-                // Then the keyboard scheme: W, bound to "up" by the key and pad map, held for a
-                // second runs the player along the map's forward vector.
                 SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, 1);
-                beforeKeys = self->m_Position;
-                forward = OrvoVec3(mode.m_pInputMap->m_Forward[0], 0, mode.m_pInputMap->m_Forward[2]);
-                PushKey(SDL_SCANCODE_W, true);
             }
-            if (t == 180) PushKey(SDL_SCANCODE_W, false);
-            if (t == 240) afterKeys = self->m_Position;
+            if (t >= 120 && t < 120 + 4 * 120)
+                step(runs[size_t((t - 120) / 120)], (t - 120) % 120, mode, *self);
+            // The second half, once its count-down has ended.
+            if (secondHalf < 0 && mode.m_MatchPhase == PHASE_SECOND_HALF && mode.m_bReceiving)
+                secondHalf = frame;
+            const int32_t u = secondHalf >= 0 ? frame - secondHalf : -1;
+            if (u >= 0 && u < 4 * 120) step(runs[size_t(4 + u / 120)], u % 120, mode, *self);
         }
         InputFrame();
     };
@@ -110,15 +151,19 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheLetterKeysMoveTheOwnPlayer) {
     SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, 0);
     ASSERT_TRUE(result.m_bBuilt);
     ASSERT_GE(start, 0) << "play never began";
+    ASSERT_GE(secondHalf, 0) << "the second half never began";
     ASSERT_TRUE(aimed) << "no pitch under the aimed point";
     ASSERT_GT(Distance(from, target), 3.0f);
     // The click ran the player towards the point under the cursor.
     EXPECT_GT(Distance(from, afterClick), 2.0f);
     EXPECT_LT(Distance(afterClick, target), Distance(from, target) - 2.0f);
-    // The held letter key ran it along the forward vector.
-    const OrvoVec3 moved = afterKeys - beforeKeys;
-    const float along = (moved.x * forward.x + moved.z * forward.z) / 16.0f;
-    EXPECT_GT(along, 2.0f) << moved.x << " " << moved.z;
+    // The view turned with the change of ends: up the screen is the other way on the pitch.
+    EXPECT_LT(runs[0].up.x * runs[4].up.x + runs[0].up.z * runs[4].up.z, 0.0f);
+    // Each held key ran the player the way the key points on the screen.
+    for (const CKeyRun& run : runs) {
+        EXPECT_GT(Distance(run.from, run.to), 2.0f) << run.name;
+        EXPECT_LT(AngleOffScreen(run), 30.0f) << run.name;
+    }
 }
 
 }  // namespace

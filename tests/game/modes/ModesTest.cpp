@@ -963,7 +963,7 @@ namespace {
 
 // Half time stops play: no commands are received, no uses allowed, no agent steps; the second
 // half changes ends: every player's side swaps, each keeper goes to the other goal's home, and
-// "forward" on the keys turns round; play waits for the count-down.
+// the view turns round with the keys' directions; play waits for the count-down.
 TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     Build({0, 1, 0, 1});
     // The first half's count-down ends: play begins in the side view.
@@ -975,8 +975,16 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     std::vector<OrvoVec3> homes;
     for (CActor* keeper : Actors().m_Keepers) homes.push_back(CGoalKeeper::Of(keeper)->m_HomePosition);
     ASSERT_NE(m_pMode->m_pInputMap, nullptr);
-    const float forward = m_pMode->m_pInputMap->m_Forward[2];
-    ASSERT_NE(forward, 0.0f);
+    // The keys' up the screen, once the view has settled (the camera turns a fifth of the way a
+    // frame).
+    auto keysUp = [this] {
+        for (int frame = 0; frame < 60 && m_pMode->m_pCurrentCamera != nullptr; ++frame)
+            m_pMode->m_pCurrentCamera->UpdateView();
+        m_pMode->FollowCameraView();
+        return OrvoVec3(m_pMode->m_pInputMap->m_Side[0], 0.0f, m_pMode->m_pInputMap->m_Side[2]);
+    };
+    const OrvoVec3 up = keysUp();
+    ASSERT_NEAR(std::fabs(up.x), 16.0f, 1e-3f) << "up the screen is along the pitch";
 
     m_pMode->StartHalfTime();
     EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_HALF_TIME);
@@ -999,7 +1007,7 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
         EXPECT_NEAR(keeper->m_HomePosition.x, -homes[i].x, 1e-4f) << i;
         EXPECT_NEAR(keeper->m_Position.x, keeper->m_HomePosition.x, 1e-4f) << i;
     }
-    EXPECT_NEAR(m_pMode->m_pInputMap->m_Forward[2], -forward, 1e-4f);
+    EXPECT_NEAR(keysUp().x, -up.x, 1e-3f) << "the view turns round with the change of ends";
 }
 
 }  // namespace

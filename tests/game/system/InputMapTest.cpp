@@ -56,30 +56,34 @@ TEST(InputMap, AHeldKeyIsPressedInItsFirstFrameOnly) {
     EXPECT_NE(map.GetState(203), 0);
 }
 
-TEST(InputMap, TheBasisFollowsCameraHalfAndTeam) {
+// The basis is the view of the camera in use, whatever its kind: the first vector toward the
+// screen's right, the second up the screen (away from the camera, which looks along
+// (sin yaw, 0, cos yaw)), and the yaw kept for the edge-scroll camera. A new map has the view of
+// a camera looking along -x.
+TEST(InputMap, TheBasisIsTheScreensRightAndUpOfTheCameraInUse) {
     const struct {
-        int32_t view, half, team;
-        float forward[3], side[3], yaw;
+        int32_t view;
+        float yaw, right[3], up[3];
     } cases[] = {
-        {0, 0, 0, {0, 0, -16}, {16, 0, 0}, 1.5707964f},   {0, 0, 1, {0, 0, 16}, {-16, 0, 0}, -1.5707964f},
-        {11, 1, 0, {0, 0, 16}, {-16, 0, 0}, -1.5707964f}, {0, 1, 1, {0, 0, -16}, {16, 0, 0}, 1.5707964f},
-        {1, 0, 0, {16, 0, 0}, {0, 0, 16}, 0.0f},
+        {0, 1.5707964f, {0, 0, -16}, {16, 0, 0}},   // looking along +x
+        {0, -1.5707964f, {0, 0, 16}, {-16, 0, 0}},  // along -x
+        {1, 0.0f, {16, 0, 0}, {0, 0, 16}},          // along +z
+        {5, 3.1415927f, {-16, 0, 0}, {0, 0, -16}},  // along -z
     };
     for (const auto& c : cases) {
         CInputMap map(c.view, nullptr);
-        map.m_Half = c.half;
-        map.m_Yaw = 9.0f;
-        map.UpdateBasis(c.team);
+        map.UpdateBasis(c.yaw);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(map.m_Forward[i], c.forward[i], 1e-5) << c.view << c.half << c.team;
-            EXPECT_NEAR(map.m_Side[i], c.side[i], 1e-5);
+            EXPECT_NEAR(map.m_Forward[i], c.right[i], 1e-4) << c.yaw;
+            EXPECT_NEAR(map.m_Side[i], c.up[i], 1e-4) << c.yaw;
         }
         EXPECT_FLOAT_EQ(map.m_Yaw, c.yaw);
+        // From up to right the same quarter turn in every view: none is mirrored.
+        EXPECT_NEAR(map.m_Side[2] * map.m_Forward[0] - map.m_Side[0] * map.m_Forward[2], 256.0f, 1e-2);
     }
-    CInputMap other(5, nullptr);
-    other.UpdateBasis(0);
-    EXPECT_FLOAT_EQ(other.m_Forward[2], 16.0f);
-    EXPECT_FLOAT_EQ(other.m_Side[0], -16.0f);
+    const CInputMap fresh(0, nullptr);
+    EXPECT_FLOAT_EQ(fresh.m_Forward[2], 16.0f);
+    EXPECT_FLOAT_EQ(fresh.m_Side[0], -16.0f);
 }
 
 struct Mode final : ORVO_COnBasicEvent {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/system/LoginTestSupport.h"
+#include "gui/GuiScreens.h"
 #include "platform/Clock.h"
 #include "platform/Socket.h"
 #include "support/ServerTestSupport.h"
@@ -25,9 +26,6 @@ struct LoginHooks final : CGameClientHooks {
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
         CLoginWaitDialog::PostResult(kind, code, value);
     }
-};
-struct LoginScreens final : CRoomScreens {
-    void Call(const CScreenCall& call) override { LoginDialog_TakeScreenCall(call); }
 };
 
 struct Road {
@@ -70,7 +68,8 @@ protected:
         g_Road = Road();
         g_Road.client = &m_Client;
         m_Client.SetHooks(&m_Hooks);
-        m_Client.SetRoomScreens(&m_Screens);
+        // The program's own screens, which hand the log-on's calls to the wait dialog.
+        m_Client.SetRoomScreens(&Gui_Screens());
         m_Params.m_pfnLogin = Connect;
         m_Params.m_pfnPoll = Poll;
         m_Params.m_pfnIdle = Idle;
@@ -107,7 +106,6 @@ protected:
 
     logintest::LoginFolder m_Folder;
     LoginHooks m_Hooks;
-    LoginScreens m_Screens;
     CGameClient m_Client{nullptr};
     LoginParams m_Params;
     CLoginSetup m_Setup;
@@ -135,6 +133,19 @@ TEST_F(LoginLogOn, TheLocalServerAcceptsTheAccountAndRefusesAWrongPassword) {
     EXPECT_EQ(reports.Boxes().back().text, "IDS_LOGIN_ERROR_WRONG_PASSWORD");
     EXPECT_EQ(m_Result.m_eOutcome, ELoginOutcome::Refused);
     for (const auto& entry : reports.Entries()) EXPECT_EQ(entry.text.find("wrong\""), std::string::npos);
+}
+
+// The server's acceptance ends the wait through the program's screens alone, without the
+// hooks' report of it.
+TEST_F(LoginLogOn, TheAcceptanceReachesTheWaitThroughTheScreens) {
+    orvotest::LocalServer server;
+    g_Road.server = &server;
+    CGameClientHooks silent;
+    m_Client.SetHooks(&silent);
+    EXPECT_TRUE(LogOn(server.Port(), "player1", "orvo"));
+    EXPECT_EQ(g_Road.cancels, 0);
+    EXPECT_LT(m_nElapsedMs, kWaitMs) << "ended by the acceptance, not by the timeout";
+    m_Client.SetHooks(&m_Hooks);
 }
 
 TEST_F(LoginLogOn, ARefusedPortEndsTheWaitWithTheConnectError) {

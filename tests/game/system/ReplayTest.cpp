@@ -11,6 +11,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/system/SystemTestSupport.h"
+#include "gui/ReplayEntry.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "support/LockstepPeers.h"
@@ -133,6 +134,69 @@ TEST_F(ReplayTest, EverySectionComesBackFromTheFile) {
     EXPECT_EQ(platform::LoadU16LE(player.m_Names.data() + 434 + 2), u' ');
     EXPECT_EQ(player.OnMatchEnd(), CReplayRecorder::REPLAY_IDLE);
     EXPECT_EQ(player.GetControlCommands(10), nullptr);
+}
+
+// A room's match of two people, each with a computer beside them, saved: the replay browser's reader finds
+// the selected character as its maker, the people (and no computer) as the players of the two sides, the
+// room's title and the match's ground, and the header counts the people.
+TEST_F(ReplayTest, ASavedMatchNamesItsMakerItsPeopleItsRoomAndItsGround) {
+    systemtest::DataObjects data(MODE_NORMAL);
+    CAccountInfo& account = SYSTEMINFO->m_Account;
+    const std::u16string kim = u"Kim";
+    for (size_t i = 0; i < kim.size(); ++i)
+        platform::StoreU16LE(account.m_Chars[1].m_Data + 4 + 2 * i, kim[i]);
+    account.m_SelectedChar = 1;
+    ASSERT_EQ(recorder->BeginRecording(), CReplayRecorder::REPLAY_RECORDING);
+    const struct {
+        int32_t slot;
+        const char16_t* name;
+        bool computer;
+    } players[] = {
+        {0, u"Kim", false}, {1, u"Lee", false}, {2, u"Robo Striker", true}, {3, u"Tin Winger", true}};
+    for (const auto& p : players) {
+        auto& record = recorder->m_Setup.m_Players[p.slot];
+        for (size_t i = 0; p.name[i] != 0; ++i)
+            platform::StoreU16LE(record.data() + CReplayMatchSetup::kPlayerNameOffset + 2 * i, p.name[i]);
+        record[CReplayMatchSetup::kPlayerComputerOffset] = p.computer ? 1 : 0;
+    }
+    recorder->m_Setup.m_MapId = 7;
+    recorder->m_Setup.m_GameModeIndex = 16;
+    // The room's information names the room; a name that fills its field ends there.
+    const char16_t room[33] = u"New room 4";
+    recorder->SetRoomTitle(room, std::size(room));
+    recorder->OnMatchEnd();
+    const std::string name = "room.rzk";
+    ASSERT_TRUE(recorder->SaveReplay(u"room.rzk"));
+    const Bytes file = ReadFile(name);
+    ASSERT_FALSE(file.empty()) << name;
+
+    CReplayHeaderFields header;
+    CReplayInfoRecord info;
+    ASSERT_TRUE(ReplayEntry_ReadBytes(file.data(), file.size(), header, info));
+    EXPECT_EQ(header.players, 2u) << "the people of the match";
+    EXPECT_EQ(header.mode, 16u);
+    EXPECT_EQ(info.Text(CReplayInfoRecord::MAKER), u"Kim");
+    EXPECT_EQ(info.Text(CReplayInfoRecord::Player(0, 1)), u"Kim");
+    EXPECT_EQ(info.Text(CReplayInfoRecord::Player(1, 1)), u"Lee");
+    for (int n = 2; n <= 3; ++n)
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(info.Text(CReplayInfoRecord::Player(side, n)), u"") << "no computer among the players";
+    EXPECT_EQ(info.Text(CReplayInfoRecord::TITLE), u"New room 4");
+    EXPECT_EQ(info.MapId(), 7);
+    // The playback's setup keeps the room's title as well.
+    CReplayRecorder player;
+    ASSERT_TRUE(player.LoadReplay(name));
+    EXPECT_EQ(std::u16string(player.m_Setup.m_RoomTitle.data()), u"New room 4");
+
+    // A title longer than the names section holds stops short of the map id.
+    recorder->BeginRecording();
+    recorder->m_RoomTitle.assign(600, u'x');
+    recorder->OnMatchEnd();
+    ASSERT_TRUE(recorder->SaveReplay(u"long.rzk"));
+    const Bytes longFile = ReadFile("long.rzk");
+    ASSERT_TRUE(ReplayEntry_ReadBytes(longFile.data(), longFile.size(), header, info));
+    EXPECT_EQ(info.MapId(), 7);
+    EXPECT_EQ(platform::LoadU16LE(info.m_Bytes.data() + 1418), 0u) << "the title keeps its end";
 }
 
 TEST_F(ReplayTest, PlaybackIsNotRecordedOver) {

@@ -13,9 +13,11 @@
 #include "api/ZuriRURIMain.h"
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "game/net/KOGTestClient.h"
+#include "gui/GuiScreens.h"
 #include "kernel/framework.h"
 #include "kernel/handler.h"
 #include "system/ClientScreens.h"
+#include "system/GameClient.h"
 #include "system/ScreenOverlay.h"
 
 namespace {
@@ -226,6 +228,23 @@ TEST_F(OverlayOnTheGui, TheNetworkClientsCallsReachTheOverlay) {
     for (const CScreenCall& call : refused) EXPECT_FALSE(m_pOverlay->OnScreenCall(call));
     EXPECT_EQ(port.sent.size(), 1u);
     EXPECT_EQ(m_pOverlay->m_pHead, nullptr) << "nothing queued by a refused call";
+}
+
+// The server's notices reach the overlay through the game's client and the program's screens:
+// a notice with its text is shown, one without asks for the next fixed notice.
+TEST_F(OverlayOnTheGui, TheServersNoticesReachTheOverlayThroughTheClient) {
+    KOGFakePort port;
+    CGameClient client(&port);
+    Gui_InstallScreens(&client);
+    ASSERT_EQ(ScreenOverlay(), m_pOverlay.get());
+    const char16_t kText[] = u"The pitch opens at noon";
+    KOGFeed(0x2042, KOGEncode(0x2042, KOGBodyValues().I(0, 2).P(2, kText, 23).I(3, 23)));
+    EXPECT_STREQ(m_pOverlay->m_pText->GetText().c_str(), "The pitch opens at noon");
+    EXPECT_EQ(m_pOverlay->m_pTimer->m_nNoticeCount, 2);
+    KOGFeed(0x2042, KOGEncode(0x2042, KOGBodyValues().I(0, 3)));
+    ASSERT_EQ(port.sent.size(), 1u);
+    EXPECT_EQ(port.sent[0].id, 0x304F);
+    EXPECT_EQ(KOGGet16(&port.sent[0].body[4]), m_pOverlay->m_pTimer->m_nNoticeIndex);
 }
 
 }  // namespace

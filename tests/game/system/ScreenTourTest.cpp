@@ -29,10 +29,13 @@ const std::vector<CScreen>& Screens() {
     static const std::vector<CScreen> screens = {
         {"logon", "gui_login", {kGlobal}, {"gui_login_msg"}},
         {"character", "gui_character", {kGlobal}, {"gui_character_del", "gui_character_msg"}},
+        {"character-chooser", "gui_character", {kGlobal}, {"gui_character_create", "gui_character_info"}},
+        {"character-slots", "gui_character", {kGlobal}, {"gui_character_new", "gui_character_tips"}},
         {"character-delete", "gui_character", {kGlobal}, {}},
         {"message", kMessage, {"gui_character", kGlobal}, {"gui_character_del"}},
         {"lobby", "gui_lobby", {"gui_character", kGlobal}, {}},
         {"roomlist", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_create"}},
+        {"tip", kRoomlist, {kMenu, kGlobal}, {}},
         {"menu-data", kRoomlist, {kMenu, kGlobal}, {"gui_menu_button_main"}},
         {"status", "gui_status", {kRoomlist, kMenu, kGlobal}, {}},
         {"friendlist", "gui_friendlist", {kRoomlist, kMenu, kGlobal}, {}},
@@ -158,6 +161,20 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
     const std::string lobby = "1 gui_lobby DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 0";
     const std::string join = "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0";
     EXPECT_EQ(Faults(screen, sheet({lobby, join}), 800, 600, layouts), "");
+    // A button with a picture of its own needs no words; one whose clicks a plain window or a
+    // window drawing nothing catches (a cover over the screen) is not at fault.
+    const std::string icon =
+        "2 gui_lobby_icon Orvo/FacButton 10 10 50 30 10 10 50 30 1 0 800 - set:a_image:b 0 100 -";
+    EXPECT_EQ(Faults(screen, sheet({lobby, icon}), 800, 600, layouts), "");
+    const std::string underCover =
+        "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0 0 gui_lobby";
+    EXPECT_EQ(Faults(screen, sheet({lobby, underCover}), 800, 600, layouts), "");
+    // Its picture under another window's: a click lands on what draws over it.
+    const std::string label = "2 gui_lobby_cap Orvo/FacImage 10 10 50 30 10 10 50 30 1 0 600 - - 0";
+    const std::string stolen =
+        "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 200 Join - 0 10 gui_lobby_cap";
+    EXPECT_NE(Faults(screen, sheet({lobby, label, stolen}), 800, 600, layouts).find("lands on gui_lobby_cap"),
+              std::string::npos);
     const struct {
         const char* row;
         const char* fault;
@@ -172,6 +189,9 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 0 0 0 0 1 4 0 Join - 0", "clipped away"},
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 0 Join - 0", "blank"},
         {"2 gui_lobby_welcome DefaultWindow 10 10 50 30 10 10 50 30 1 7 0 Welcome - 0", "a text in a window"},
+        {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 0 800 - - 0 100 -", "shows no words"},
+        {"2 gui_lobby_msg_text Orvo/FacMultiLineEditbox 10 10 50 30 10 10 50 30 1 0 800 - - 0",
+         "a question without its words"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

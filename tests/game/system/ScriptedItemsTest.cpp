@@ -1,6 +1,7 @@
 // The item screens played by the real game program, as a player plays them, on the data `make run`
 // serves and against the local server: the common shop's try-on, a purchase and wearing it, a
-// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script); the
+// gift bought and mailed, the prize draw and the item store (scripts/a-shop.script), and at the
+// next log-on the shirt still worn (scripts/a-shop-again.script); the
 // wardrobe's unwrapping and wearing, a repair and a gift through the mailbox
 // (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
 // screens (its printed lines, the pictures it took and their window sheets) and what the server
@@ -51,12 +52,41 @@ std::string MenuCoins(const std::map<std::string, SheetEntry>& sheet) {
     return coins;
 }
 
+// Whether a window's rectangle holds another's.
+bool Holds(const SheetEntry& outer, const SheetEntry& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+// Each tab shown of a sheet: its button (the window that takes the click) holds the whole of
+// its picture, so a click anywhere on what is drawn of the tab reaches it.
+void ExpectTabsHitWhereDrawn(const std::map<std::string, SheetEntry>& sheet, const std::string& prefix,
+                             int tabs) {
+    int shown = 0;
+    for (int n = 0; n < tabs; ++n) {
+        const std::string at = std::to_string(n);
+        const auto button = sheet.find(prefix + "lab_empty" + at);
+        if (button == sheet.end()) continue;
+        ++shown;
+        for (const char* part : {"lab_normal_bg", "lab_normal_icon", "lab_up_icon", "say_"}) {
+            const auto picture = sheet.find(prefix + part + at);
+            ASSERT_NE(picture, sheet.end()) << prefix << part << at;
+            EXPECT_TRUE(Holds(button->second, picture->second)) << prefix << part << at;
+        }
+    }
+    EXPECT_GE(shown, 4) << prefix;
+}
+
+bool Begins(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0;
+}
+
 }  // namespace
 
 // The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
 // shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
 // worn; one draw of the prize ball for 30 coins gives the lucky cap; the item store sells a
-// whistle for 20 coins.
+// whistle for 20 coins. At the next log-on the shirt is still worn.
 TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     // The data `make run` serves, and its server.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -91,6 +121,15 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     EXPECT_EQ(MenuCoins(SheetOf(output, "prize")), "870");
     EXPECT_EQ(MenuCoins(SheetOf(output, "store")), "850");
     EXPECT_EQ(SheetOf(output, "prize")["lottery_right_text_01"].text, "Lucky_cap_");
+    // The cap's one bonus, as the server gave it: its level and its rarity.
+    auto prizeSheet = SheetOf(output, "prize");
+    EXPECT_TRUE(Begins(prizeSheet["gui_message_lottery_lv_01"].text, "1"))
+        << prizeSheet["gui_message_lottery_lv_01"].text;
+    EXPECT_EQ(prizeSheet.count("lottery_words_rare"), 1u);
+    EXPECT_EQ(prizeSheet.count("lottery_words_normal"), 0u);
+    // The shop's tabs take a click on any part of their pictures (the script clicked the
+    // shirts' tab on its icon).
+    ExpectTabsHitWhereDrawn(SheetOf(output, "shop"), "common_shop_", 7);
     // The offers' durations: the shirt for 30 days (in its cell and its details), the whistle
     // by the unit.
     auto shopSheet = SheetOf(output, "shop"), storeSheet = SheetOf(output, "store");
@@ -109,6 +148,21 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
         EXPECT_GT(ChestPixels(*picture, StripeRed), 1500u);
         EXPECT_LT(ChestPixels(*picture, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
     }
+
+    // A new log-on, the server still running (scripts/a-shop-again.script): the striped shirt
+    // is in the worn slot and on the figure, and the coins stay spent.
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-shop-again.script", "player1", m_Game);
+    m_pServer = &demo;
+    const int again = WaitEnd();
+    m_pServer = &m_Server;
+    const std::string next = Output();
+    ASSERT_EQ(again, 0) << next;
+    EXPECT_NE(next.find("script: the striped shirt is still worn\n"), std::string::npos) << next;
+    EXPECT_NE(next.find("errors reported: 0\n"), std::string::npos) << next;
+    const Picture worn = PictureOf(next, "worn-again");
+    EXPECT_GT(ChestPixels(worn, StripeRed), 1500u);
+    EXPECT_LT(ChestPixels(worn, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
+    EXPECT_EQ(MenuCoins(SheetOf(next, "worn-again")), "850");
 }
 
 // The wardrobe: the wrapped training shirt unwrapped and worn, the worn-out shorts repaired for
@@ -124,8 +178,10 @@ TEST_F(ScriptedPlayer, UnwrapsAndWearsRepairsAndGivesGarments) {
     m_pServer = &m_Server;
     const std::string output = Output();
     ASSERT_EQ(status, 0) << output;
-    for (const char* line : {"script: the training shirt is worn\n", "script: the shorts are repaired\n",
-                             "script: the boots are Lee's\n", "errors reported: 0\n"})
+    for (const char* line :
+         {"script: the training shirt is worn\n", "script: the shorts are repaired\n",
+          "script: the boots are Lee's\n", "script: the note is answered\n", "script: the note is deleted\n",
+          "script: the sun glasses are worn\n", "errors reported: 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
 
     EXPECT_TRUE(demo.Logged("0x800B SendOpenPackage")) << "unwrapped first";
@@ -133,6 +189,27 @@ TEST_F(ScriptedPlayer, UnwrapsAndWearsRepairsAndGivesGarments) {
     EXPECT_TRUE(demo.Logged("repaired for 7 days at 10 coins"));
     EXPECT_TRUE(demo.Logged("character 5001 gave object ")) << "the gift";
     EXPECT_TRUE(demo.Logged("(item 50000) to character 5101"));
+    // The mails to herself: the glasses' gift, taken from its mail and worn as a face
+    // accessory; the note and its answer.
+    EXPECT_TRUE(demo.Logged("(item 16000) to character 5001")) << "the gift to herself";
+    EXPECT_TRUE(demo.Logged(": item 16000 (object ")) << "taken from its mail";
+    EXPECT_TRUE(demo.Logged(") of mail "));
+    EXPECT_TRUE(demo.Logged("(item 16000) in slot 6")) << "worn";
+    // The mailbox's panels as they showed: every button with its words.
+    auto send = SheetOf(output, "send"), mail = SheetOf(output, "mail"), question = SheetOf(output, "delete"),
+         gift = SheetOf(output, "gift");
+    EXPECT_TRUE(Begins(send["gui_mailbox_senditem_item_send"].text, "Send"));
+    EXPECT_TRUE(Begins(send["gui_mailbox_senditem_item_name"].text, "Sun_glasses"));
+    EXPECT_TRUE(Begins(mail["gui_mailbox_readmail_reply"].text, "Reply"));
+    EXPECT_TRUE(Begins(mail["gui_mailbox_readmail_delete"].text, "Delete"));
+    EXPECT_TRUE(Begins(mail["gui_mailbox_readmail_from"].text, "Kim"));
+    EXPECT_TRUE(Begins(question["gui_mailbox_message_yes"].text, "Yes"));
+    EXPECT_TRUE(Begins(question["gui_mailbox_message_no"].text, "No"));
+    EXPECT_TRUE(Begins(question["gui_mailbox_message_text"].text, "Do_you_want_to_delete"));
+    EXPECT_TRUE(Begins(gift["gui_mailbox_reciveitem_item_equip"].text, "Wear_it"));
+    EXPECT_TRUE(Begins(gift["gui_mailbox_reciveitem_item_name"].text, "Sun_glasses"));
+    // The wardrobe's tabs take a click on any part of their pictures.
+    ExpectTabsHitWhereDrawn(SheetOf(output, "wardrobe"), "gui_cloth_", 6);
 
     // The repair's price as the panel showed it, and the figure in its white shirt.
     EXPECT_EQ(SheetOf(output, "repair")["gui_cloth_fix_price"].text, "10_");

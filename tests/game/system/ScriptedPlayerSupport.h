@@ -2,8 +2,11 @@
 
 // The game program played by a script, as CI plays it: its own process on a copy of the build's
 // demo data, headless, the log-on answered by a local server in the test's process, a script file
-// for the scripted player. A program that does not end in time is killed and the test fails.
-// Every scripted session's test uses this fixture, whichever file it stands in.
+// for the scripted player. The script's own limits count frames, so a loaded machine slows a
+// session without failing it; the fixture gives up on a game only when it shows no sign of life
+// for a long while (no frame counted in its heartbeat file, no line of output): such a game is
+// killed and the test fails. Every scripted session's test uses this fixture, whichever file it
+// stands in.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -59,8 +63,9 @@ protected:
     }
 
     // A game of its own run folder (its handshake, settings and output "game.out" there) on the
-    // script file.
-    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid) {
+    // script file; `extra` adds to or replaces the environment it is given.
+    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid,
+               const gametest::Environment& extra = {}) {
         gametest::Environment env = gametest::InheritedEnvironment("ORVO_");
         gametest::SetGameEnvironment(env, m_Data.Path(), run, account);
         env["ORVO_SCRIPT"] = script;
@@ -70,20 +75,33 @@ protected:
         // every 60th frame where the ball and the players stand.
         env["ORVO_FRAME_HASH"] = "1";
         env["ORVO_FRAME_POSITIONS"] = "60";
+        env["ORVO_SCRIPT_HEARTBEAT"] = run / "heartbeat";
+        for (const auto& [name, value] : extra) env[name] = value;
         gametest::LeaveLeaksToTheInProcessTests(env);
         pid = gametest::SpawnProgram({ORVO_GAME_PROGRAM, "-window"}, env, run / "game.out");
         ASSERT_GT(pid, 0);
+        m_mapRunOf[pid] = run.Path();
     }
 
+    // The seconds a game may show no sign of life before it is taken as hung.
+    static constexpr int kHangSeconds = 180;
+
     // The exit status once the game has ended, with the server and the launcher's handshake
-    // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
+    // answered meanwhile; -1 when it showed no sign of life for kHangSeconds (it is killed by
+    // TearDown).
     int WaitEnd(const std::function<void()>& meanwhile = nullptr) {
-        return WaitEndOf(m_Game, 420, meanwhile);
+        return WaitEndOf(m_Game, kHangSeconds, meanwhile);
     }
+    // The same for any game the fixture started, given up on after `seconds` without a sign of
+    // life: a frame counted or a line written. However slow the machine, a game that goes on
+    // is waited for; its script's frame limits end one that goes nowhere.
     int WaitEndOf(pid_t& pid, int seconds, const std::function<void()>& meanwhile = nullptr) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const std::string run = m_mapRunOf.count(pid) != 0 ? m_mapRunOf[pid] : m_Run.Path();
+        std::string sign = SignOfLife(run);
+        auto lastSign = std::chrono::steady_clock::now();
         int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
+        for (int polls = 0; std::chrono::steady_clock::now() - lastSign < std::chrono::seconds(seconds);
+             ++polls) {
             if (meanwhile) meanwhile();
             if (Ended(pid, status)) return status;
             m_pServer->Step();
@@ -91,8 +109,26 @@ protected:
             if (m_Companion > 0) m_CompanionLauncher.Wait(0);
             if (m_Playback > 0) m_PlaybackLauncher.Wait(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (polls % 250 != 0) continue;  // about twice a second
+            const std::string now = SignOfLife(run);
+            if (now != sign) {
+                sign = now;
+                lastSign = std::chrono::steady_clock::now();
+            }
         }
         return -1;
+    }
+    // What changes while a game of that run folder lives: its frame count and its output's size.
+    static std::string SignOfLife(const std::string& run) {
+        std::error_code error;
+        const auto size = fs::file_size(fs::path(run) / "game.out", error);
+        std::string sign = error ? "-" : std::to_string(size);
+        if (std::FILE* file = std::fopen((fs::path(run) / "heartbeat").c_str(), "r")) {
+            char frames[32] = {};
+            if (std::fgets(frames, sizeof frames, file) != nullptr) sign += std::string(" ") + frames;
+            std::fclose(file);
+        }
+        return sign;
     }
     // Whether the game has ended, with its exit status; its pid is then forgotten.
     static bool Ended(pid_t& pid, int& status) {
@@ -172,6 +208,83 @@ protected:
         return spread;
     }
 
+    // What a direction key did to the own player: the key's runs as the script announced them
+    // ("script: key <name>" before the key goes down, the next "script: key ..." or "script: keys
+    // done" once the player has stopped), each measured from the last "===FRAME POSITIONS===" line
+    // before each of the two: the player's way on the ground, and the angle in degrees between it and the way
+    // the key points on the screen, whose right and up on the ground the line's view gives.
+    struct KeyRun {
+        std::string key;
+        int half = 0;
+        float dx = 0, dz = 0;
+        float angle = 180;
+    };
+    static std::vector<KeyRun> KeyRuns(const std::string& output) {
+        struct Sample {
+            int phase = 0;
+            std::map<std::string, std::pair<float, float>> at;
+            std::string self;
+            float right[2] = {}, up[2] = {};
+        };
+        auto read = [](const std::string& line) {
+            Sample s;
+            std::istringstream items(line.substr(line.find(',', 24) + 1));
+            for (std::string item; std::getline(items, item, ';');) {
+                std::istringstream words(item);
+                std::string name;
+                words >> name;
+                float x = 0, y = 0, z = 0;
+                if (name == "phase") {
+                    words >> s.phase;
+                } else if (name == "view") {
+                    std::string r, u;
+                    words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
+                } else if (name.size() > 1 && name[0] == 'p' && (words >> x >> y >> z)) {
+                    s.at[name] = {x, z};
+                }
+            }
+            return s;
+        };
+        std::vector<KeyRun> runs;
+        Sample last, start;
+        bool sampled = false, inRun = false;
+        std::string key;
+        auto finish = [&](const Sample& end) {
+            if (!inRun || start.at.count(start.self) == 0 || end.at.count(start.self) == 0) return;
+            inRun = false;
+            KeyRun run;
+            run.key = key;
+            run.half = start.phase == 1 ? 1 : start.phase == 3 ? 2 : 0;
+            run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
+            run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
+            const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
+            const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
+            const float wx = sx * start.right[0] + sy * start.up[0];
+            const float wz = sx * start.right[1] + sy * start.up[1];
+            const float cosine =
+                (run.dx * wx + run.dz * wz) / (std::hypot(run.dx, run.dz) * std::hypot(wx, wz));
+            run.angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * 57.29578f;
+            runs.push_back(run);
+        };
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("===FRAME POSITIONS===, ", 0) == 0) {
+                last = read(line);
+                sampled = true;
+            } else if (line.rfind("script: key", 0) == 0) {
+                // The player has stood since the sample before the line: a run ends and the next
+                // one starts there.
+                finish(last);
+                if (line.rfind("script: key ", 0) == 0 && sampled) {
+                    key = line.substr(12);
+                    start = last;
+                    inRun = true;
+                }
+            }
+        }
+        return runs;
+    }
+
     orvotest::TempFolder m_Data;
     orvotest::TempFolder m_Run;
     orvotest::LocalServer m_Server;
@@ -187,6 +300,8 @@ protected:
     orvotest::TempFolder m_PlaybackRun;
     platform::NamedSemaphore m_PlaybackLauncher;
     pid_t m_Playback = -1;
+    // The run folder of each game started, by its process id.
+    std::map<pid_t, std::string> m_mapRunOf;
 };
 
 }  // namespace scriptedtest

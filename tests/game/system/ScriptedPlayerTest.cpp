@@ -3,8 +3,13 @@
 // that goes from the log-on through the character screen, the lobby, the main menu and the room
 // list back to the character screen and out through its quit question. A program that does not
 // end in time is killed and the test fails.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
+#include "gui/ReplayEntry.h"
 
 namespace {
 
@@ -108,7 +113,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     auto signalledAt = std::chrono::steady_clock::now(), companionEndedAt = signalledAt;
     ASSERT_EQ(WaitEnd([&] {
                   if (!companionSpawned && demo.Logged("created room")) {
-                      Spawn(m_CompanionRun, companion, "player2", m_Companion);
+                      // Where the second player's own player stands, every tenth frame.
+                      Spawn(m_CompanionRun, companion, "player2", m_Companion,
+                            {{"ORVO_FRAME_POSITIONS", "10"}});
                       companionSpawned = true;
                   }
                   if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n")) {
@@ -126,12 +133,33 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(Printed(
-        "script: ended at line 69; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
+        "script: ended at line 103; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
+    // The result board tells the match: both sides' scores as the server sent them, and the own
+    // player's goals, assists and passes as the server counted them for its entry (slot 0).
+    {
+        const size_t said = Output().find("script: match result ");
+        ASSERT_NE(said, std::string::npos);
+        int blue = -1, red = -1;
+        std::sscanf(Output().c_str() + said, "script: match result %d:%d", &blue, &red);
+        const std::string picture = scriptedpictures::PicturePath(Output(), "result");
+        ASSERT_FALSE(picture.empty()) << Output();
+        auto sheet = scriptedpictures::ReadSheet(picture + ".widgets");
+        EXPECT_EQ(sheet["gui_result_result_blue_goal"].text, std::to_string(blue));
+        EXPECT_EQ(sheet["gui_result_result_red_goal"].text, std::to_string(red));
+        const std::string counted = "match 1 entry 0: goals " + sheet["gui_result_rank_goal"].text +
+                                    " assists " + sheet["gui_result_rank_assist"].text + " passes " +
+                                    sheet["gui_result_rank_pass"].text + " ";
+        EXPECT_TRUE(demo.Logged(counted) ||
+                    (sheet["gui_result_rank_goal"].text == "0" &&
+                     sheet["gui_result_rank_assist"].text == "0" &&
+                     sheet["gui_result_rank_pass"].text == "0" && !demo.Logged("match 1 entry 0:")))
+            << counted;
+    }
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     // The second player ended in its order soon after it was asked to, its script long done.
     ASSERT_TRUE(companionSignalled);
@@ -161,6 +189,20 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& [name, distance] : spread) moved += name != "ball" && distance > 3.0f ? 1 : 0;
     EXPECT_GE(moved, 2) << "players that ran 3 or more from their start";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    // The second player plays under the keyboard scheme of its option screen: each arrow key
+    // runs its player the way the key points on its screen, in both halves, the view turning
+    // with the change of ends.
+    const auto runs = KeyRuns(guestOutput);
+    ASSERT_EQ(runs.size(), 8u) << guestOutput;
+    for (const KeyRun& run : runs) {
+        std::printf("key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way\n",
+                    run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle));
+        EXPECT_EQ(run.half, &run < &runs[4] ? 1 : 2) << run.key;
+        EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
+        EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
+    }
+    EXPECT_LT(runs[0].dx * runs[4].dx + runs[0].dz * runs[4].dz, 0.0f)
+        << "Up runs the other way on the pitch";
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
@@ -171,6 +213,20 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
         if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
     ASSERT_EQ(replays.size(), 1u);
+    // It names its maker, its two people, its ground and, renamed in the browser, its new title.
+    EXPECT_TRUE(Printed("script: the replay is renamed\n")) << Output();
+    {
+        std::ifstream in(replays[0], std::ios::binary);
+        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        CReplayHeaderFields header;
+        CReplayInfoRecord info;
+        ASSERT_TRUE(ReplayEntry_ReadBytes(bytes.data(), bytes.size(), header, info));
+        EXPECT_EQ(header.players, 2u) << "the two people, not their computer players";
+        EXPECT_EQ(info.Text(CReplayInfoRecord::MAKER), u"Kim");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::Player(0, 1)), u"Kim");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::Player(1, 1)), u"Lee");
+        EXPECT_EQ(info.Text(CReplayInfoRecord::TITLE), u"Final of the co-op");
+    }
 
     // A game that has played no match in this session plays the replay with the players its
     // file holds, and so plays the match again.

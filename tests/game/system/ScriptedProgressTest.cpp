@@ -75,7 +75,7 @@ protected:
 
 // The screens after the quest's match look as they did before it, from their first frame back:
 // the menu over them shows the account's coins and stars (the free quest took no coins, its
-// reward is experience), the quest screen lies over the room list's chat, and no picture shows
+// reward is training), the quest screen lies over the room list's chat, and no picture shows
 // another screen's windows. The first frame back once showed the chat over the quest screen and
 // the coins and stars blank.
 void ExpectTheScreensBackAsBefore(const std::string& output) {
@@ -169,8 +169,8 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
 // A quest picked on the quest screen, started with the character's free quest and double
 // reward, its match played to the whistle, its result panel read and the quest screen's
 // counters spent, then back to the room list; the server took the start, the win and the
-// doubled experience, and the screens back look as before. Then a paid quest lost at its
-// whistle, its give-up button gone with the match, and another given up after its question.
+// doubled training of the heart, and the screens back look as before. Then a paid quest lost at
+// its whistle, its give-up button gone with the match, and another given up after its question.
 TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     Play("a-quest.script");
     ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
@@ -181,17 +181,18 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
                    "the quest is given up halfway after its question"});
     ExpectTheScreensBackAsBefore(Output());
     ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins",
-                  "0x807C SendQuestClear", "character 5001 wins quest 1",
-                  "character 5001 gains 40 experience from quest 1", "character 5001 starts quest 2 for 20 coins",
-                  "character 5001 loses quest 2", "character 5001 starts quest 3 for 40 coins",
-                  "0x8081 SendQuestQuit", "character 5001 loses quest 3"});
+                  "0x807C SendQuestClear", "character 5001 wins quest 1: 40 training of body part 0",
+                  "character 5001 starts quest 2 for 20 coins", "character 5001 loses quest 2",
+                  "character 5001 starts quest 3 for 40 coins", "0x8081 SendQuestQuit",
+                  "character 5001 loses quest 3"});
     const std::vector<std::string> pictures = sheettest::PicturesTaken(Output());
     ASSERT_EQ(pictures.size(), 9u);
     uint32_t width = 0, height = 0;
     // The lost quest's result: its failed side, and nothing of the objectives' panel over it.
     const std::vector<CSheetLine> lost = sheettest::ReadSheet(pictures[6] + ".widgets", width, height);
     const auto shown = [](const std::vector<CSheetLine>& sheet, const std::string& name) {
-        return std::any_of(sheet.begin(), sheet.end(), [&](const CSheetLine& line) { return line.name == name; });
+        return std::any_of(sheet.begin(), sheet.end(),
+                           [&](const CSheetLine& line) { return line.name == name; });
     };
     EXPECT_TRUE(shown(lost, "gui_questresult_failed_reward"));
     EXPECT_FALSE(shown(lost, "gui_questresult_success_reward"));
@@ -202,7 +203,8 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     EXPECT_TRUE(std::any_of(question.begin(), question.end(), [](const CSheetLine& line) {
         return line.name == "game_message_text" && line.words.find("quit_halfway") != std::string::npos;
     }));
-    EXPECT_TRUE(shown(sheettest::ReadSheet(pictures[8] + ".widgets", width, height), "gui_questresult_failed_halfway"));
+    EXPECT_TRUE(shown(sheettest::ReadSheet(pictures[8] + ".widgets", width, height),
+                      "gui_questresult_failed_halfway"));
 }
 
 // After a room match the menu's notice opens the achievement board, which pages through the

@@ -10,7 +10,12 @@
 //     nothing of its own where it has a look and something to draw, or a text given to a window
 //     that has no look to draw it;
 //   - a message box under another window: it must be kept on top, and nothing may cover its
-//     panel.
+//     panel;
+//   - a button that shows neither words nor a picture, and a question box without its question;
+//   - a button whose picture takes clicks that never reach it: a window of its own screen that
+//     draws over it (neither its parent nor its child) catches them.
+// The last two rules pass over the windows of kNotYetChecked, other screens' windows that still
+// fail them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +39,9 @@ struct CSheetLine {
     long long own = 0;
     std::string words, image;
     int onTop = 0;
-    std::string root;  // the screen root (depth 1) it lies under
+    int hit = -1;             // the share of a click target's points a click reaches (-1: none)
+    std::string cover = "-";  // the window most of the others land on
+    std::string root;         // the screen root (depth 1) it lies under
 };
 
 inline bool ReadLine(const std::string& line, CSheetLine& out) {
@@ -43,8 +50,28 @@ inline bool ReadLine(const std::string& line, CSheetLine& out) {
     for (float& value : out.rect) fields >> value;
     for (float& value : out.clip) fields >> value;
     fields >> out.alpha >> out.text >> out.own >> out.words >> out.image >> out.onTop;
-    return bool(fields);
+    const bool read = bool(fields);
+    // A sheet of a click target also says where clicks on it land.
+    if (read && !(fields >> out.hit >> out.cover)) {
+        out.hit = -1;
+        out.cover = "-";
+    }
+    return read;
 }
+
+// Windows of other screens that the words and click rules still find at fault, passed over
+// until their screens mend them.
+inline const std::set<std::string>& NotYetChecked() {
+    static const std::set<std::string> names = {
+        // The prize draw's and the exchange's empty tab places (DemoScreensItems.cpp).
+        "lottery_label_empty",
+        "exchange_label_empty",
+    };
+    return names;
+}
+
+// A click target reached on less of its picture than this is at fault.
+inline constexpr int kLeastHitPercent = 60;
 
 inline std::vector<CSheetLine> ReadSheet(const std::string& path, uint32_t& width, uint32_t& height) {
     std::ifstream file(path);
@@ -184,6 +211,29 @@ inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& 
         if (line.type == "DefaultWindow" && line.text > 0 && sized && !clipped)
             fault(line, "a text in a window that draws none");
         if (!sized || line.type == "DefaultWindow") continue;
+        if (!clipped && NotYetChecked().count(line.name) == 0) {
+            // A scroll bar's or a list's own arrows are drawn by their looks.
+            const bool button = line.type.find("Button") != std::string::npos &&
+                                line.name.find("__auto_") == std::string::npos;
+            if (button && line.words == "-" && line.image == "-" && line.own > 0)
+                fault(line, "a button that shows no words");
+            const bool question = line.name.find("msg_text") != std::string::npos ||
+                                  line.name.find("message_text") != std::string::npos;
+            if (question && line.text == 0) fault(line, "a question without its words");
+            // Only a button the player sees (most of it drawn) has a picture to click.
+            const double area = double(line.clip[2] - line.clip[0]) * double(line.clip[3] - line.clip[1]);
+            const bool seen = double(line.own) >= 0.25 * area;
+            if (seen && line.hit >= 0 && line.hit < kLeastHitPercent && line.cover != "-") {
+                const auto cover = std::find_if(sheet.begin(), sheet.end(),
+                                                [&](const CSheetLine& l) { return l.name == line.cover; });
+                // A screen over another one (an overlay, the message box) takes the clicks of
+                // what lies below it on purpose.
+                if (cover != sheet.end() && cover->own > 0 && cover->type != "DefaultWindow" &&
+                    cover->root == line.root)
+                    fault(line, "a click on its picture lands on " + line.cover + " (" +
+                                    std::to_string(line.hit) + "% reaches it)");
+            }
+        }
         if (!Inside(line.rect, window))
             fault(line, "outside the game window");
         else if (clipped)

@@ -164,6 +164,12 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     EXPECT_EQ(KOGGet32(members + 160 + 4), club);
     EXPECT_EQ(KOGGet32(members + 160 + 8), 0u);
     EXPECT_EQ(members[160 + 153], 1);  // on line
+    EXPECT_EQ(KOGGet16(members + 160 + 148), 1u) << "present";
+    // The member card's record: games, wins, goals, assists.
+    EXPECT_EQ(KOGGet32(members + 160 + 96), 30u);
+    EXPECT_EQ(KOGGet32(members + 160 + 100), 11u);
+    EXPECT_EQ(KOGGet32(members + 160 + 116), 4u);
+    EXPECT_EQ(KOGGet32(members + 160 + 120), 9u);
 }
 
 // An invitation by name: only a member with the right sends one, to a character that exists and

@@ -89,7 +89,41 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         {"server.xml", "<server clientVersion='70000'/>", "'clientVersion' is out of range"},
         {"accounts.xml",
          "<accounts>" + account + "<character id='1' name='x' games='1' wins='2'/></account></accounts>",
-         "'wins' is more than 'games'"},
+         "'wins', 'losses' and 'draws' are more than 'games'"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x' games='5' wins='2' losses='2' draws='2'/></account></accounts>",
+         "'wins', 'losses' and 'draws' are more than 'games'"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x' outfit='1 2 3 4 5 6 7 8 9 10 11 12 13'/></account></accounts>",
+         "'outfit' holds more than 12 numbers"},
+        {"accounts.xml",
+         "<accounts>" + account + "<character id='1' name='x' outfit='11000 hat'/></account></accounts>",
+         "'outfit' holds something that is not a number: hat"},
+        {"accounts.xml",
+         "<accounts>" + account + "<character id='1' name='x' role='4'/></account></accounts>",
+         "'role' is out of range"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x'><item id='1' bonus='0'/></character></account></accounts>",
+         "'bonus' holds a number out of range: 0"},
+        {"items.xml", "<items><bonus id='1' plus='1'/><bonus id='1' plus='2'/></items>",
+         "a second bonus with id 1"},
+        {"items.xml", "<items><bonus id='1'/></items>", "'plus' is missing"},
+        {"server.xml", "<server><training level='1' heart='1' brain='1' leg='1' foot='1'/></server>",
+         "training levels must follow each other from 0"},
+        {"server.xml", "<server><training level='0' heart='0' brain='1' leg='1' foot='1'/></server>",
+         "'heart' is out of range"},
+        {"quests.xml", "<quests><quest id='1' part='4'/></quests>", "'part' is out of range"},
+        {"missions.xml", "<missions><mission id='1' reward0='gold 5'/></missions>",
+         "'reward0' is not a coin, star point, full star or item reward: gold 5"},
+        {"missions.xml", "<missions><mission id='1' reward1='coin'/></missions>", "'reward1' is not a coin"},
+        {"missions.xml", "<missions><mission id='1' reward2='star point 40000'/></missions>",
+         "'reward2' has no amount in range"},
+        {"missions.xml", "<missions><mission id='1' least='5' most='1'/></missions>",
+         "'least' is more than 'most'"},
+        {"missions.xml", "<missions><mission id='1' most='inf'/></missions>", "'most' is not a number"},
         {"accounts.xml",
          "<accounts>" + account +
              "<character id='1' name='x'><mission id='1' value='1'/><mission id='1' value='2'/>"
@@ -136,6 +170,13 @@ TEST(ServerData, TheFolderMustHoldWhatItNames) {
     folder.Write("quests.xml", "<quests/>");
     EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
     EXPECT_NE(error.find("has a record of quest 1, which quests.xml does not list"), std::string::npos)
+        << error;
+
+    orvotest::WriteTestData(folder);
+    folder.Write("missions.xml",
+                 "<missions><mission id='0' reward2='item 777'/><mission id='5'/></missions>");
+    EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
+    EXPECT_NE(error.find("mission 0 pays item 777, which items.xml does not list"), std::string::npos)
         << error;
 
     orvotest::WriteTestData(folder);

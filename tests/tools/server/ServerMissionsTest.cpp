@@ -49,6 +49,52 @@ TEST(ServerMissions, ValuesCompareByTheMissionsKind) {
     EXPECT_FALSE(orvoserver::MissionValue_Reaches(count, 3, 300));
 }
 
+// What a mission can give: a number within its least and most (a real that is none, such as
+// the bits 0x7FFFFFFF, never), a time no longer than the match has run, and the grade a value
+// reaches.
+TEST(ServerMissions, AResultIsOnlyOneTheMissionCanGive) {
+    orvoserver::MissionInfo time;
+    time.realValues = true;
+    time.lowerIsBetter = true;
+    time.least = 100.0f;
+    time.most = 9000.0f;
+    time.realGrades[0] = 1500.0f;
+    time.realGrades[2] = 6000.0f;
+    time.hasGrade[0] = time.hasGrade[2] = true;
+    orvoserver::MissionInfo count;
+    count.least = 0.0f;
+    count.most = 30.0f;
+    count.grades[1] = 2;
+    count.hasGrade[1] = true;
+    const struct {
+        const orvoserver::MissionInfo* mission;
+        int32_t value;
+        bool possible;
+        int grade;
+    } cases[] = {
+        {&time, Bits(1500.0f), true, 0},
+        {&time, Bits(5000.0f), true, 2},
+        {&time, Bits(7000.0f), true, -1},
+        {&time, Bits(99.0f), false, 0},
+        {&time, Bits(9000.5f), false, -1},
+        {&time, 0x7FFFFFFF, false, -1},
+        {&time, Bits(-0.0f), false, 0},
+        {&count, 2, true, 1},
+        {&count, 30, true, 1},
+        {&count, 31, false, 1},
+        {&count, -1, false, -1},
+        {&count, 2147483647, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(orvoserver::MissionValue_Possible(*c.mission, c.value), c.possible);
+        EXPECT_EQ(orvoserver::MissionValue_Grade(*c.mission, c.value), c.grade);
+    }
+    EXPECT_TRUE(orvoserver::MissionValue_WithinTime(time, Bits(1500.0f), 1500));
+    EXPECT_FALSE(orvoserver::MissionValue_WithinTime(time, Bits(1500.0f), 1499));
+    EXPECT_TRUE(orvoserver::MissionValue_WithinTime(count, 30, 0)) << "a count is no time";
+}
+
 TEST(ServerMissions, TheShippedMissionsOfTheMissionModeAreReal) {
     orvoserver::ServerData data;
     std::string error;

@@ -124,6 +124,22 @@ struct ServerProgress : ::testing::Test {
         ASSERT_TRUE(Answer("OnMSG_Lobby_PlayerList", [&] { client.SendEnterLobby(1); }));
     }
 
+    // Kim's room of one of a room mode (7 the mission mode's hub, 11 a quest's match), made
+    // once; then a match of it, which the server starts and runs until its end.
+    void MakeRoom(uint16_t mode) {
+        ASSERT_TRUE(
+            Answer("OnGameRoomSelfJoinOK", [&] { client.CreateRoom(u"Alone", nullptr, 1, 1, mode); }));
+    }
+    void StartMatch() {
+        // Ready once the seat table names the own seat, not ready.
+        ASSERT_TRUE(Pump([&] { return client.GetOwnSeat() >= 0 && !client.IsOwnSeatReady(); }));
+        ASSERT_TRUE(Answer("OnGameInit", [&] { client.SendReady(); }));
+        ASSERT_TRUE(Answer("OnGameStart", [&] { client.SendLoadingState(0, 1); }));
+    }
+    void EndMatch() {
+        ASSERT_TRUE(Answer("OnGameEnd", [&] { client.SendMatchReady(); }));
+    }
+
     // Lee of player2 on a raw link, in lobby 1; its user id in `user`.
     std::unique_ptr<RawLink> PlayLee(uint32_t* user) {
         RawLink login(server.Port());
@@ -265,13 +281,21 @@ TEST_F(ServerProgress, MissionResultsGradesAndTheBestOfAMission) {
     EXPECT_EQ(U32(Kept("OnGameGetMissionRecord"), 4), 310u);
     EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Lee");
 
-    // A better end raises Kim's best to the highest grade and takes the mission's best; a worse
-    // one keeps it; a mission the server does not know is not kept.
-    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 330, 0); }));
+    // While the mission mode's room plays: a better end raises Kim's best to the highest grade,
+    // takes the mission's best and pays the gold grade's 30 coins; a worse one keeps it and pays
+    // nothing; a mission the server does not know is not kept.
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(7));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendMissionEnd(5001, 0, 330, 0); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(130,0,2)");
     ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 50, 0); }));
     result = Kept("OnGameGetMissionResult");
     EXPECT_EQ(U32(result, 12), 330u);
     EXPECT_EQ(Bytes(result.begin() + 16, result.begin() + 19), (Bytes{1, 1, 1}));
+    // The gold grade once more pays nothing.
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 340, 0); }));
+    EXPECT_EQ(Count("OnGameSelfBalance"), 1u);
+    EXPECT_TRUE(server.Logged("character 5001 is paid a mission reward of 30 (coins)"));
     client.SendMissionEnd(5001, 9, 100, 0);
     ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
     EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Kim");
@@ -291,6 +315,47 @@ TEST_F(ServerProgress, MissionResultsGradesAndTheBestOfAMission) {
     EXPECT_EQ(Count("OnGameGetMissionResult"), before);
 }
 
+// A hostile client's mission results: one beyond what the mission can give (2147483647, the bits
+// of no number, a negative count) and one with no mission match running are refused with the
+// common error; the record, the mission's best and the coins stay as they were.
+TEST_F(ServerProgress, AMissionResultIsOnlyOneTheMissionCanGiveWhileItsMatchRuns) {
+    PlayKim();
+    auto refused = [&](int32_t value) {
+        SCOPED_TRACE(value);
+        const size_t errors = Count("OnGameCommonError");
+        ASSERT_TRUE(
+            Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, uint32_t(value), 0); }));
+        EXPECT_EQ(Count("OnGameCommonError"), errors + 1);
+        EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(1)");
+        EXPECT_EQ(U32(Kept("OnGameGetMissionResult"), 12), 240u);
+    };
+    refused(330);  // no match of the mission mode's room runs
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(11));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    refused(330);  // a quest's match is no mission's
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    // The room becomes the mission mode's.
+    const uint16_t mapAndMode[2] = {1, 7};
+    client.SendRoomMap(mapAndMode);
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    for (int32_t value : {2147483647, 501, -1}) refused(value);
+    // A time of 80 seconds in a match that has run for less.
+    float time = 8000.0f;
+    int32_t bits = 0;
+    std::memcpy(&bits, &time, sizeof bits);
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendMissionEnd(5001, 7, uint32_t(bits), 0); }));
+    EXPECT_TRUE(server.Logged("the result of mission 7 is refused: a time longer than its match has run"));
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    refused(330);  // the match is over
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(100,0,2)");
+    ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
+    EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Lee");
+    EXPECT_TRUE(server.Logged("the result of mission 0 is refused: a value it cannot give"));
+    EXPECT_TRUE(
+        server.Logged("the result of mission 0 is refused: no mission match of the character's runs"));
+}
+
 TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     PlayKim();
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
@@ -298,25 +363,42 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 4), 1u);
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 2u);
 
-    // The free quest goes first: no coin is paid. Its win brings twice the experience once.
+    // The free quest goes first: no coin is paid. Its match is played; the win, sent while the
+    // match still runs, counts at the match's end and brings twice its 20 to the heart's
+    // training, once.
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(11));
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
-    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestClear(5001, 1, 0); }));
-    EXPECT_EQ(Last("OnGameExpPointUpdate"), "OnGameExpPointUpdate(5001,40,160)");
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    client.SendQuestClear(5001, 1, 0);
+    ASSERT_TRUE(Pump([&] { return server.Logged("the win waits for its match's end"); }));
+    const size_t records = Count("OnGameGetQuestRecord"), blocks = Count("OnMSG_CharacterData");
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    // The quest record and the character's block follow the win unasked.
+    ASSERT_TRUE(Pump(
+        [&] { return Count("OnGameGetQuestRecord") > records && Count("OnMSG_CharacterData") > blocks; }));
     EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,0,0,1,ptr)");
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
+    EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 40u) << "the heart's training";
+    EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 216), 120u) << "the experience is not the quest's";
 
-    // A quest that was not started cannot be won; the next start pays its fee.
+    // A quest that was not started cannot be won; the next start pays its fee, and a loss of its
+    // match keeps it.
     client.SendQuestClear(5001, 1, 0);
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestStart(5001, 1); }));
     EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(90,0,2)");
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestFail(5001, 1, 0); }));
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    // Given up before its match begins, a quest gives its fee back.
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
-    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestQuit(5001, 1, 0); }));
-    EXPECT_EQ(Count("OnGameExpPointUpdate"), 1u) << "neither a loss nor a quit brings experience";
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(90,0,2)");
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
     EXPECT_TRUE(server.Logged("did not start it; ignored"));
+    EXPECT_TRUE(server.Logged("character 5001 loses quest 1"));
+    EXPECT_TRUE(server.Logged("leaves quest 1 before its match; its fee comes back"));
 
     // A fee above the balance, an unknown quest, another account's character.
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 2); }));
@@ -328,7 +410,43 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     client.SendQuestQuit(5101, 1, 0);
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
     EXPECT_EQ(Count("OnQuestPayEnd"), paid);
-    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,80,0,0,1,ptr)");
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,90,0,0,1,ptr)");
+}
+
+// A hostile client's quest: started and ended as won with no quest match played, over and over,
+// until its coins ran out. Each win is refused with the common error: no win is counted, no
+// training gained, the double reward not spent; the free quest and the fees went with the starts.
+TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
+    PlayKim();
+    // A match of another room mode is no quest match: the free quest goes.
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(7));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
+    // A quest match left before its end brings no win (and its ten coins stay spent).
+    const uint16_t quest[2] = {1, 11};
+    client.SendRoomMap(quest);
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(Answer("OnMSG_Room_ExitOK", [&] { client.ExitRoom(); }));
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
+    EXPECT_TRUE(server.Logged("left its quest match before the end"));
+    // Then ten coins a start, no match at all, until the coins run out.
+    for (int i = 0; i < 9; ++i) {
+        ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+        EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
+        ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
+        EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(1)");
+    }
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,0,0,1,1,ptr)")
+        << "the double reward kept";
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 2u) << "Kim's two wins of the data";
+    ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
+    EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 0u) << "no training";
+    EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 216), 120u) << "no experience";
+    EXPECT_TRUE(server.Logged("played no quest match for it"));
 }
 
 TEST_F(ServerProgress, LobbyRatesAndTheEventLobbysRoomsAndTexts) {

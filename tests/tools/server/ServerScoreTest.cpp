@@ -21,9 +21,10 @@ using orvotest::RawLink;
 using orvotest::T;
 using orvotest::V;
 
-constexpr uint16_t kCoopMode = 16;         // two players against a computer player on seat 1
-constexpr uint32_t kComputer = 100 + 2;    // the computer player of the mode's place 2
-constexpr uint32_t kResultOutcomes = 338;  // the outcome byte of each room slot
+constexpr uint16_t kCoopMode = 16;                          // two players against a computer player on seat 1
+constexpr uint32_t kComputer = 100 + 2;                     // the computer player of the mode's place 2
+constexpr uint32_t kResultOutcomes = 338;                   // the outcome byte of each room slot
+constexpr uint32_t kResultGoals = 40, kResultAssists = 52;  // each entry's 16-bit counts
 
 // The recording client, which also keeps the result record of the match's end.
 class ScoreClient final : public KOGRecordingClient {
@@ -170,6 +171,38 @@ TEST_F(ServerScore, EachGoalCountsOnceForItsSide) {
     // The outcomes: 0 a win, 1 a loss, 2 a draw.
     EXPECT_EQ(result[kResultOutcomes + 0], 1) << "Kim's side lost";
     EXPECT_EQ(result[kResultOutcomes + 1], 1) << "so did Lee";
+    // Each player's own figures, counted once each: Kim's goal and assist at her slot, the
+    // computer player's goal at the first entry after the humans', with its id and outcome.
+    EXPECT_EQ(platform::LoadU16LE(&result[kResultGoals + 0]), 1);
+    EXPECT_EQ(platform::LoadU16LE(&result[kResultAssists + 0]), 1);
+    EXPECT_EQ(platform::LoadU16LE(&result[kResultGoals + 2]), 0) << "an own goal is none of Lee's";
+    EXPECT_EQ(platform::LoadU32LE(&result[16 + 4 * 2]), kComputer);
+    EXPECT_EQ(platform::LoadU16LE(&result[kResultGoals + 4]), 1);
+    EXPECT_EQ(result[kResultOutcomes + 2], 0) << "the computer player's side won";
+}
+
+// Passes, balls won, pushes, special moves and items picked up go to their player's entry too.
+TEST_F(ServerScore, EachPlayersCountsStandAtItsEntry) {
+    StartMatch();
+    if (HasFatalFailure()) return;
+    const struct {
+        uint16_t kind;
+        uint32_t offset;
+    } kinds[] = {{2, 100}, {3, 112}, {4, 124}, {6, 88}, {9, 136}};
+    Bytes leeRecords;
+    for (const auto& k : kinds) {
+        client.SendPlayerStatEvent(StatRecord(0, 1, k.kind).data());
+        const Bytes r = RoomRecord(22, StatRecord(1, 1, k.kind));
+        for (int twice = 0; twice < 2; ++twice) leeRecords.insert(leeRecords.end(), r.begin(), r.end());
+    }
+    LeeSends(leeRecords);
+    const Bytes result = EndMatch();
+    ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        EXPECT_EQ(platform::LoadU16LE(&result[k.offset + 0]), 1) << "Kim's";
+        EXPECT_EQ(platform::LoadU16LE(&result[k.offset + 2]), 2) << "Lee's";
+    }
 }
 
 TEST_F(ServerScore, AMatchWithoutGoalsIsADrawForEveryone) {

@@ -118,5 +118,30 @@ TEST_F(ViewScene, CameraRaysStartOnTheNearPlaneAndHitPlanesInFront) {
     EXPECT_FALSE(camera->CapturePlane(OrvoVec2(0.5f, 0.5f), OrvoVec4(0, 1, 0, -10), hit));  // behind
 }
 
+// The ray through a point of the screen meets what the projection draws there, however the
+// render system reads the field of view (here across the height of a wide screen).
+TEST_F(ViewScene, ACameraRayRunsThroughWhatTheProjectionShowsAtThePoint) {
+    camera->SetFov(40.0f);
+    camera->SetAspect(4.0f / 3.0f);
+    camera->WTranslate(1, 2, -3);
+    scene->Update(0.0f, false, true);
+    const OrvoMat4A16 viewProjection = camera->GetViewMatrix() * camera->GetProjectionMatrix();
+    for (const OrvoVec3& world :
+         {OrvoVec3(-2.1f, 1.0f, 6.0f), OrvoVec3(3.0f, -1.5f, 9.0f), OrvoVec3(1, 2, 4)}) {
+        SCOPED_TRACE(world.x);
+        // Row vectors: the point times the view and the projection.
+        float clip[4];
+        for (int c = 0; c < 4; ++c)
+            clip[c] = world.x * viewProjection[0][c] + world.y * viewProjection[1][c] +
+                      world.z * viewProjection[2][c] + viewProjection[3][c];
+        const OrvoVec2 point(0.5f + 0.5f * clip[0] / clip[3], 0.5f + 0.5f * clip[1] / clip[3]);
+        OrvoVec3 start, direction;
+        ASSERT_TRUE(camera->CaptureRay(point, start, direction));
+        const float t = (world.z - start.z) / direction.z;
+        EXPECT_NEAR(start.x + t * direction.x, world.x, 1e-3f);
+        EXPECT_NEAR(start.y + t * direction.y, world.y, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -1,0 +1,395 @@
+// Damaged match files on the demo data, each case a whole headless match (or mission) through
+// the game's own match code: every bad value is reported with its file, line and element and
+// the match plays on with the safe value, moving and ending with its result; a map, pitch or
+// model that cannot be read is not played but reported with its reason; a mission whose actor
+// script is damaged still reaches its result. The documents are read from the folder's files,
+// whose reports name their lines (a data pack keeps none: its reports name the element's place
+// in its document instead, as one case here shows).
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "Object/OrvoScene.h"
+#include "ai/AIMatchAI.h"
+#include "data/SystemInfo.h"
+#include "demo/DemoData.h"
+#include "game/match/DemoFolder.h"
+#include "match/MatchAI.h"
+#include "match/MatchMode.h"
+#include "modes/HeadlessMatch.h"
+#include "modes/MissionMode.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "system/GameClient.h"
+#include "xdbwriter/XdbWriter.h"
+
+namespace {
+
+typedef std::map<std::string, std::string> CDocuments;
+typedef std::function<void(CDocuments& docs, demo::FileSet& files)> CDamage;
+
+const char* const kLevels[] = {"2", "3", "4", "5"};
+
+std::string MapFile(const char* level) {
+    return std::string(demo::kStageFolder) + "xml/map_" + level + ".xml";
+}
+
+// The first `from` in the text becomes `to`.
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The same change in the map description of every level (a room match draws its level).
+void InEveryMap(CDocuments& docs, const std::string& from, const std::string& to) {
+    for (const char* level : kLevels) Replace(docs[MapFile(level)], from, to);
+}
+
+// The element that starts with `head` cut out of every level's map, up to its end tag.
+void CutFromEveryMap(CDocuments& docs, const std::string& head, const std::string& end) {
+    for (const char* level : kLevels) {
+        std::string& map = docs[MapFile(level)];
+        const size_t from = map.find(head), to = map.find(end);
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << head;
+        map.erase(from, to + end.size() - from);
+    }
+}
+
+void InEveryKeeperFile(CDocuments& docs, const std::string& from, const std::string& to) {
+    for (const char* level : kLevels)
+        Replace(docs[std::string("Resource/goalkeeper/xml/keeper_") + level + ".xml"], from, to);
+}
+
+// Every attribute value of the AI's tuning entries but their ids becomes `value`.
+void EveryTuningValue(CDocuments& docs, const std::string& value) {
+    std::string& xml = docs["Resource/xml/AIConfig.xml"];
+    for (size_t at = xml.find("<AIPlayer"); at != std::string::npos; at = xml.find("<AIPlayer", at + 1)) {
+        const size_t end = xml.find('>', at);
+        for (size_t q = xml.find("=\"", at); q != std::string::npos && q < end; q = xml.find("=\"", q + 1)) {
+            const size_t close = xml.find('"', q + 2);
+            if (xml.compare(q - 2, 2, "Id") != 0) xml.replace(q + 2, close - q - 2, value);
+        }
+    }
+}
+
+// The demo data with the case's damage, its documents as files of the folder (or in its pack).
+void WriteDamagedFolder(const std::string& folder, const CDamage& damage, bool pack) {
+    matchtest::WriteDemoFolder(folder, [&](demo::FileSet& files) {
+        CDocuments docs = demo::PackDocuments();
+        damage(docs, files);
+        if (pack) {
+            xdbwriter::XdbWriter writer;
+            for (const auto& [path, xml] : docs) ASSERT_TRUE(writer.AddDocument(path, xml)) << path;
+            files[demo::kDataPack] = writer.Build(xdbwriter::Payload::Deflated);
+            return;
+        }
+        for (const auto& [path, xml] : docs) files[path] = demo::Bytes(xml.begin(), xml.end());
+        files.erase(demo::kDataPack);
+    });
+}
+
+demo::Bytes Garbage() {
+    return demo::Bytes(200, 0x5A);
+}
+
+struct CMatchCase {
+    const char* name;
+    CDamage damage;
+    // What is reported, each a part of one line; the first names the damaged place.
+    std::vector<std::string> reports;
+    // False: the match is not played, and the reason the player is told holds `reason`.
+    bool played;
+    const char* reason;
+};
+
+// The map's player places and keepers as the demo writes them (line numbers are the files').
+const CMatchCase kMatchCases[] = {
+    {"PlayerModel",
+     [](CDocuments&, demo::FileSet& f) { f[demo::kPlayerModel] = Garbage(); },
+     {"Stage: map 1 is not played: the players' model player.ovm cannot be read"},
+     false,
+     "the players' model player.ovm cannot be read"},
+    {"PitchCollision",
+     [](CDocuments&, demo::FileSet& f) { f[demo::kPitchCollision] = Garbage(); },
+     {"Stage: map 1 is not played: the pitch's collision map pitch.ovc cannot be read"},
+     false,
+     "collision map pitch.ovc"},
+    {"PitchModel",
+     [](CDocuments&, demo::FileSet& f) { f[demo::kPitchMap] = Garbage(); },
+     {"is not played: the pitch's model pitch.ovt cannot be read"},
+     false,
+     "the pitch's model pitch.ovt"},
+    {"MapFileNotXml",
+     [](CDocuments& d, demo::FileSet&) {
+         for (const char* level : kLevels)
+             d[MapFile(level)] = "<MAP Info=\"Resource/map/pitch/xml/scene.xml\"";
+     },
+     {"fail to parse XML file[Resource/map/pitch/xml/map_",
+      "cannot be read (missing, or not well-formed XML)", "gives no scene to build"},
+     false,
+     ""},
+    {"NoPlayers",
+     [](CDocuments& d, demo::FileSet&) { CutFromEveryMap(d, "  <Players>", "</Players>\n"); },
+     {"Resource/map/pitch/xml/map_", ":1: MAP: has no Players; no player has a start place",
+      "gives the home team 0 start places, too few for its players"},
+     false,
+     "start places"},
+    {"NoGoalKeeper",
+     [](CDocuments& d, demo::FileSet&) { CutFromEveryMap(d, "  <GoalKeeper ", "</GoalKeeper>\n"); },
+     {":1: MAP: has no GoalKeeper; the stage has no goalkeeper", "places no goalkeeper"},
+     false,
+     "places no goalkeeper"},
+    {"KeeperFileOfAnotherKind",
+     [](CDocuments& d, demo::FileSet&) {
+         for (const char* level : kLevels)
+             d[std::string("Resource/goalkeeper/xml/keeper_") + level + ".xml"] = "<Keeper/>";
+     },
+     {"keeper_", ".xml: the root element is not GoalKeeper; the goalkeepers have no model",
+      "gives no goalkeeper model"},
+     false,
+     "gives no goalkeeper model"},
+    {"PositionsNotNumbers",
+     [](CDocuments& d, demo::FileSet&) { InEveryMap(d, "<First Value=\"-3 0 -4\"", "<First Value=\"abc\""); },
+     {":47: First: Value \"abc\" is not a usable point; (0, 0, 0) is taken"},
+     true,
+     ""},
+    {"LightNotAColour",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryMap(d, "AmbientLight=\"110 110 120 255\"", "AmbientLight=\"dim\"");
+     },
+     {":1: MAP: AmbientLight \"dim\" is not a colour of four numbers from 0 to 255; white is taken"},
+     true,
+     ""},
+    {"StageGravityNotANumber",
+     [](CDocuments& d, demo::FileSet&) {
+         Replace(d[demo::kStageSettingFile], "<Gravity value=\"9.8\"/>", "<Gravity value=\"abc\"/>");
+     },
+     {"Resource/map/pitch/xml/setting.xml:2: Gravity: value \"abc\" is not a usable number; gravity stays as "
+      "it is"},
+     true,
+     ""},
+    {"StageGravityNegative",
+     [](CDocuments& d, demo::FileSet&) {
+         Replace(d[demo::kStageSettingFile], "<Gravity value=\"9.8\"/>", "<Gravity value=\"-9.8\"/>");
+     },
+     {"setting.xml:2: Gravity: value \"-9.8\" lies outside 0.1 to 100000; gravity stays as it is"},
+     true,
+     ""},
+    {"SettingsGravityNotANumber",
+     [](CDocuments& d, demo::FileSet&) {
+         Replace(d[demo::kSettingDocument], "<Setting>\n",
+                 "<Setting>\n  <Item name=\"gravity\" value=\"abc\"/>\n");
+     },
+     {"Resource\\xml\\setting.xml:2: Item: gravity \"abc\" is not a usable number; 0.00272222 stays"},
+     true,
+     ""},
+    {"KeeperValuesNotNumbers",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryKeeperFile(d, "CatchRadius=\"1.3\"", "CatchRadius=\"abc\"");
+         InEveryKeeperFile(d, "DefaultAnimSpeed=\"1\"", "DefaultAnimSpeed=\"nan\"");
+     },
+     {"keeper_", ".xml:2: General: CatchRadius \"abc\" is not a usable number; 0 is taken",
+      ".xml:2: General: DefaultAnimSpeed \"nan\" is not a usable number; 1 is taken"},
+     true,
+     ""},
+    {"TuningEmptied",
+     [](CDocuments& d, demo::FileSet&) { d["Resource/xml/AIConfig.xml"] = "<AIConfig/>\n"; },
+     {"Resource/xml/AIConfig.xml:1: AIConfig: has no AIPlayer of Id 1001, the default tuning; the AI plays "
+      "with "
+      "its built-in one",
+      "AIConfig.xml:1: AIConfig: has no MapInfo of Id 1; the AI has no zones on this map"},
+     true,
+     ""},
+    {"TuningNotNumbers",
+     [](CDocuments& d, demo::FileSet&) { EveryTuningValue(d, "nan"); },
+     {"AIPlayer: nUseKiciProbability \"nan\" is not a usable number; 1 stays",
+      "AIPlayer: fSelfShirkMoveDis \"nan\" is not a usable number; 3 stays"},
+     true,
+     ""},
+};
+
+void PrintTo(const CMatchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedMatchFiles : public ::testing::TestWithParam<CMatchCase> {
+protected:
+    void TearDown() override {
+        SetMatchAI(nullptr);
+        m_pEngine.reset();
+    }
+    // Half a minute of six computer players on the damaged data.
+    void Play(CHeadlessResult& result, bool pack = false) {
+        ASSERT_NO_FATAL_FAILURE(WriteDamagedFolder(m_Dir.Path(), GetParam().damage, pack));
+        m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), pack ? demo::kDataPack : nullptr));
+        ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
+        AI_InstallMatchAI();
+        CHeadlessOptions options;
+        options.m_Seconds = 30;
+        result = HeadlessMatch_Play(options);
+    }
+    // How many report lines hold the text.
+    size_t Count(const std::string& part) const {
+        const std::string text = m_Reports.Text();
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
+
+    orvotest::TempFolder m_Dir;
+    orvotest::ReportCapture m_Reports;
+    std::unique_ptr<CHeadlessEngine> m_pEngine;
+};
+
+TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNotPlayed) {
+    const CMatchCase& c = GetParam();
+    CHeadlessResult result;
+    ASSERT_NO_FATAL_FAILURE(Play(result));
+    for (const std::string& part : c.reports)
+        EXPECT_TRUE(m_Reports.Contains(part)) << part << "\n" << m_Reports.Text();
+    // The files' own reports say it all: no engine check fails on the way (a resource group or
+    // a folder that the damaged map does not name).
+    EXPECT_FALSE(m_Reports.Contains("<<ASSERT>>")) << m_Reports.Text();
+    if (!c.played) {
+        // Nothing is played on it, and the reason is there to tell the player.
+        EXPECT_FALSE(result.m_bBuilt);
+        EXPECT_EQ(result.m_Frames, 0);
+        EXPECT_NE(result.m_strBuildFailure.find(c.reason), std::string::npos) << result.m_strBuildFailure;
+        return;
+    }
+    // The match runs through its halves to a result, its players run and the ball travels.
+    ASSERT_TRUE(result.m_bBuilt) << result.m_strBuildFailure;
+    EXPECT_TRUE(result.m_bFinished);
+    EXPECT_EQ(result.m_EndReason, END_RESULT);
+    EXPECT_EQ(result.m_Phases,
+              (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
+    EXPECT_GT(result.m_fPlayerRange, 5.0f);
+    EXPECT_GT(result.m_fBallRange, 3.0f);
+    // A file the twelve agents or the two keepers read in turn is reported once.
+    EXPECT_EQ(Count(c.reports.back()), 1u) << m_Reports.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, DamagedMatchFiles, ::testing::ValuesIn(kMatchCases),
+                         [](const ::testing::TestParamInfo<CMatchCase>& info) { return info.param.name; });
+
+// From a data pack the reports name the element's place in its document.
+class DamagedMatchFilesInAPack : public DamagedMatchFiles {};
+
+TEST_P(DamagedMatchFilesInAPack, NameTheirPlaceInTheDocument) {
+    CHeadlessResult result;
+    ASSERT_NO_FATAL_FAILURE(Play(result, true));
+    ASSERT_TRUE(result.m_bBuilt);
+    EXPECT_TRUE(result.m_bFinished);
+    const std::string place =
+        "Resource/xml/AIConfig.xml: AIConfig 0, AIPlayer 0: nUseKiciProbability \"nan\"";
+    EXPECT_EQ(Count(place), 1u) << m_Reports.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, DamagedMatchFilesInAPack,
+                         ::testing::Values(kMatchCases[std::size(kMatchCases) - 1]),
+                         [](const ::testing::TestParamInfo<CMatchCase>& info) { return info.param.name; });
+
+// A mission whose guide scripts are damaged: each damage is reported (with its line where the
+// script could be read), the guide ends and the mission reaches its result and the hub.
+struct CMissionCase {
+    const char* name;
+    const char* script;  // the guide's file below the mission's script folder
+    std::string text;    // empty: the file is missing
+    const char* report;
+};
+
+const std::string kScripts = "Resource/map/mission/script/demo_warmup/";
+const CMissionCase kMissionCases[] = {
+    {"GuideOfAnotherKind", "coach_guide_0.xml", "<Broken/>",
+     "coach_guide_0.xml: the root element is not scripts; the actor has no script"},
+    {"GuideNotXml", "coach_guide_0.xml", "<scripts><script command=\"LOOKATACTOR\"",
+     "fail to parse XML file[Resource/map/mission/script/demo_warmup/coach_guide_0.xml]"},
+    {"GuideMissing", "coach_guide_0.xml", "", "demo_warmup/coach_guide_0.xml]"},
+    {"GuideOfAnUnknownWordWithoutEnd", "coach_guide_0.xml",
+     "<scripts>\n<script command=\"LOOKATACTR\" parameter=\"REALPLAYER\"/>\n</scripts>\n",
+     "coach_guide_0.xml:2: script: command \"LOOKATACTR\" is no word of the script language; the line does "
+     "nothing"},
+    {"HelperPointNotNumbers", "helper_guide_0.xml",
+     "<scripts>\n<script command=\"LOOKATPOS\" parameter=\"abc\"/>\n<script command=\"END\"/>\n</scripts>\n",
+     "helper_guide_0.xml:2: script: LOOKATPOS takes 3 numbers, not \"abc\"; 0 is taken"},
+};
+
+void PrintTo(const CMissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedMissionScripts : public ::testing::TestWithParam<CMissionCase> {
+protected:
+    void TearDown() override {
+        m_pMode.reset();
+        SetMatchAI(nullptr);
+        m_pEngine.reset();
+    }
+
+    orvotest::TempFolder m_Dir;
+    orvotest::ReportCapture m_Reports;
+    std::unique_ptr<CHeadlessEngine> m_pEngine;
+    std::unique_ptr<MissionMode> m_pMode;
+};
+
+TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
+    const CMissionCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteDamagedFolder(
+        m_Dir.Path(),
+        [&c](CDocuments& docs, demo::FileSet&) {
+            if (c.text.empty())
+                docs.erase(kScripts + c.script);
+            else
+                docs[kScripts + c.script] = c.text;
+        },
+        false));
+    m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), nullptr));
+    ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
+    AI_InstallMatchAI();
+    SYSTEMINFO->m_ModeType = MODE_MISSION;
+    GAMECLIENT->m_nRandomSeed = 77;
+    GAMECLIENT->m_FrameIndex = 0;
+    GAMECLIENT->RemoveAllMatchTasks();
+    m_pMode.reset(new MissionMode());
+    CMatchSetup& setup = m_pMode->m_Setup;
+    setup.m_MapId = setup.m_PlayMapId = 1;
+    setup.m_Players[0].m_CharacterId = 500;
+    setup.m_PlayerCount = 1;
+    m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+    for (int calls = 0; calls < 20 && m_pMode->BuildStage() != -1; ++calls) {
+    }
+    ASSERT_EQ(m_pMode->m_BuildStep, -1);
+    m_pMode->ResetStep();
+    m_pMode->Execute(0, 0, nullptr);
+    // The warm-up: a guide, a short wait and eight seconds of play, then its result.
+    ASSERT_TRUE(m_pMode->StartMission(1));
+    std::vector<int32_t> states;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        if (states.empty() || states.back() != m_pMode->m_ProcessState)
+            states.push_back(m_pMode->m_ProcessState);
+        if (frame > 0 && m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty()) break;
+        ++GAMECLIENT->m_FrameIndex;
+        m_pMode->Execute(0, 0, nullptr);
+        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        GAMECLIENT->StepMatchTasks(true);
+    }
+    EXPECT_TRUE(m_Reports.Contains(c.report)) << m_Reports.Text();
+    const auto seen = [&states](int32_t state) {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    };
+    EXPECT_TRUE(seen(MISSIONSTATE_GUIDE));
+    EXPECT_TRUE(seen(MISSIONSTATE_RUNNING)) << "the guide ended";
+    EXPECT_TRUE(seen(MISSIONSTATE_RESULT)) << "the mission reached its result";
+    EXPECT_EQ(states.back(), MISSIONSTATE_HUB);
+    EXPECT_TRUE(m_pMode->m_Script.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, DamagedMissionScripts, ::testing::ValuesIn(kMissionCases),
+                         [](const ::testing::TestParamInfo<CMissionCase>& info) { return info.param.name; });
+
+}  // namespace

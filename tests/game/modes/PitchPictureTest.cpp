@@ -1,0 +1,157 @@
+// What a player sees of a demo map's pitch: the match's scene as the stage linked it (under the
+// stage's light), drawn on the headless back end into an 800 by 600 window from the top camera
+// with the actors hidden. The grass is lit by the stage's light (far
+// brighter than the ambient light alone would leave it), the markings are white on it (the
+// edge, the halfway line, the centre circle, the penalty and goal areas), each goal's posts and
+// bar stand white. Set ORVO_TEST_PNG_DIR to keep each map's picture.
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoScene.h"
+#include "Object/OrvoView.h"
+#include "Render/OrvoRenderSystem.h"
+#include "data/GameSettings.h"
+#include "game/modes/ModesTestSupport.h"
+#include "match/MatchCamera.h"
+#include "match/MatchMode.h"
+#include "match/StageScene.h"
+
+namespace {
+
+constexpr unsigned int kWidth = 800, kHeight = 600;
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb Colour(uint32_t argb) {
+    return Rgb{int((argb >> 16) & 0xFFu), int((argb >> 8) & 0xFFu), int(argb & 0xFFu)};
+}
+bool IsWhite(const Rgb& c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool IsLitGrass(const Rgb& c) {
+    return c.g > 120 && c.g > c.r + 50 && c.g > c.b + 50;
+}
+
+class PitchPicture : public modestest::ModesEngineTest {
+protected:
+    void SetUp() override {
+        ModesEngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_pSystem = OrvoRenderManager::GetSingleton().GetRenderSystem();
+        ASSERT_NE(m_pSystem, nullptr);
+        OrvoWindowSystem::SetCurrent(&m_Windows);
+        m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(
+            m_pSystem->CreateRenderWindow("pitch", kWidth, kHeight, true, nullptr, nullptr));
+        ASSERT_NE(m_pWindow, nullptr);
+    }
+    void TearDown() override {
+        if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
+        ModesEngineTest::TearDown();
+        OrvoWindowSystem::SetCurrent(nullptr);
+    }
+
+    // The window's pixel where a point of the pitch is seen; false off the picture.
+    bool PixelOf(const CMatchMode& mode, float x, float y, float z, int& px, int& py) const {
+        const OrvoView* view = mode.m_pStageScene->GetView();
+        if (view == nullptr) return false;
+        const OrvoVec4A16 p = (view->GetViewMatrix() * view->GetProjectionMatrix()) * OrvoVec4(x, y, z, 1.0f);
+        if (p.w <= 0.0f) return false;
+        px = int(std::lround((p.x / p.w + 1.0f) * 0.5f * float(kWidth)));
+        py = int(std::lround((1.0f - p.y / p.w) * 0.5f * float(kHeight)));
+        return px >= 2 && py >= 2 && px < int(kWidth) - 2 && py < int(kHeight) - 2;
+    }
+    // Whether a white pixel lies within two pixels of where the point is seen.
+    bool WhiteNear(const CMatchMode& mode, float x, float y, float z) const {
+        int px = 0, py = 0;
+        if (!PixelOf(mode, x, y, z, px, py)) return false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (IsWhite(Colour(m_pWindow->ReadPixel(uint32_t(px + dx), uint32_t(py + dy))))) return true;
+        return false;
+    }
+    Rgb At(const CMatchMode& mode, float x, float y, float z) const {
+        int px = 0, py = 0;
+        EXPECT_TRUE(PixelOf(mode, x, y, z, px, py)) << x << " " << z;
+        return Colour(m_pWindow->ReadPixel(uint32_t(px), uint32_t(py)));
+    }
+
+    // The stage alone, from the top camera, as the match's scene draws it.
+    void Draw(CMatchMode& mode) {
+        mode.SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
+        mode.m_pScene->Update(1.0f / 60.0f, false, true);
+        std::vector<OrvoRenderable*> hidden;
+        for (unsigned i = 0; i < mode.m_pWorldRoot->GetChildNum(); ++i) {
+            OrvoRenderable* child = OrvoRenderable::DynamicCast(mode.m_pWorldRoot->GetChild(i));
+            if (child == nullptr || child == mode.m_pStageScene || !child->IsRender()) continue;
+            child->EnableRender(false);
+            hidden.push_back(child);
+        }
+        m_pWindow->SetScene(mode.m_pScene);
+        m_pSystem->RenderAllWindows();
+        m_pWindow->SetScene(nullptr);
+        for (OrvoRenderable* child : hidden) child->EnableRender(true);
+    }
+
+    void Check(CMatchMode& mode, int32_t map) {
+        Draw(mode);
+        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
+            m_pWindow->SaveImage(std::string(folder) + "/pitch_" + std::to_string(map) + ".png");
+        // Grass between the markings, in both halves and both shades of its stripes.
+        for (const float x : {-17.5f, -12.5f, -7.5f, 7.5f, 12.5f, 17.5f})
+            for (const float z : {-10.0f, 10.0f}) {
+                const Rgb grass = At(mode, x, 0, z);
+                EXPECT_TRUE(IsLitGrass(grass))
+                    << x << " " << z << ": " << grass.r << " " << grass.g << " " << grass.b;
+            }
+        // The markings, white on the grass.
+        const float l = 20.0f - 0.06f, w = 12.0f - 0.06f;
+        const struct {
+            const char* what;
+            float x, z;
+        } marks[] = {{"halfway line", 0, 8},     {"centre circle", 0, 3.5f},
+                     {"centre circle", 3.5f, 0}, {"centre circle", -2.475f, -2.475f},
+                     {"touchline", 10, w},       {"touchline", -10, -w},
+                     {"goal line", -l, 10},      {"goal line", l, -10},
+                     {"penalty area", -14, 5},   {"penalty area", 14, -5},
+                     {"penalty area", -17, 8},   {"goal area", -18, 2},
+                     {"goal area", 18, -2}};
+        for (const auto& mark : marks)
+            EXPECT_TRUE(WhiteNear(mode, mark.x, 0.01f, mark.z))
+                << mark.what << " at " << mark.x << " " << mark.z;
+        // Each goal's posts and bar, seen from above: their tops.
+        for (const float x : {-20.06f, 20.06f})
+            for (const float z : {-3.06f, 0.0f, 3.06f})
+                EXPECT_TRUE(WhiteNear(mode, x, 2.12f, z)) << "goal at " << x << " " << z;
+        ++m_Checked;
+    }
+
+    OrvoRenderSystem* m_pSystem = nullptr;
+    OrvoHeadlessRenderWindow* m_pWindow = nullptr;
+    OrvoMemoryWindowSystem m_Windows;
+    int m_Checked = 0;
+};
+
+TEST_F(PitchPicture, EveryDemoMapsPitchIsLitMarkedAndHasItsGoals) {
+    for (int32_t map = 1; map <= 5; ++map) {
+        SCOPED_TRACE(map);
+        const int before = m_Checked;
+        CHeadlessOptions options;
+        options.m_MapId = map;
+        options.m_Seconds = 30;
+        options.m_FrameLimit = 60;
+        options.m_OnFrame = [&](int32_t frame, uint64_t) {
+            CMatchMode* mode = CMatchMode::Current();
+            if (frame == 30 && mode != nullptr && mode->m_pStageScene != nullptr) Check(*mode, map);
+        };
+        HeadlessMatch_Play(options);
+        EXPECT_EQ(m_Checked, before + 1) << "map " << map << " was drawn";
+    }
+}
+
+}  // namespace

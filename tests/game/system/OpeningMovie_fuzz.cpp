@@ -1,0 +1,67 @@
+// Fuzz target: the opening movie's reader. The input is the clip file, opened by the movie
+// texture as the game opens "Resource/movie/Opening.mpg" (libavformat's probing and demuxers,
+// libavcodec's decoders, the scaling into the texture's surface), then played frame by frame to
+// its end or a frame limit, on a clock the target moves, into a texture of the headless back
+// end. A clip that cannot be read is refused with a report; nothing ends the program.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Backend/OrvoHeadlessBackend.h"
+#include "Common/OrvoString.h"
+#include "Engine/OrvoRenderManager.h"
+#include "platform/Clock.h"
+#include "platform/Report.h"
+#include "system/OrvoMovieTexture.h"
+
+namespace {
+
+struct Engine {
+    Engine() { backend.Register(); }
+    platform::ReportSilencer quiet;
+    OrvoRenderManager manager{nullptr};
+    OrvoHeadlessBackend backend;
+    platform::FakeClock clock{1000000};
+    platform::ScopedSystemClock useClock{clock};
+    std::string path;
+};
+
+Engine& TheEngine() {
+    static Engine* engine = [] {
+        auto* made = new Engine();
+        char folder[] = "/tmp/orvo-movie-fuzz.XXXXXX";
+        if (::mkdtemp(folder) == nullptr) std::abort();
+        made->path = std::string(folder) + "/Opening.mpg";
+        return made;
+    }();
+    return *engine;
+}
+
+constexpr int kFrameLimit = 40;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Engine& engine = TheEngine();
+    std::FILE* file = std::fopen(engine.path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    OrvoMovieTextureCore core;
+    if (!core.Load(OrvoString(engine.path.c_str()))) return 0;
+    if (core.GetMovieWidth() == 0 || core.GetMovieWidth() > core.GetSurfaceWidth()) __builtin_trap();
+    if (core.GetMovieHeight() == 0 || core.GetMovieHeight() > core.GetSurfaceHeight()) __builtin_trap();
+    core.Play(false);
+    for (int i = 0; i < kFrameLimit && core.IsPlaying(); ++i) {
+        engine.clock.Advance(40000);
+        core.RequestFrame();
+        core.UpdateTexture();
+    }
+    core.Release();
+    return 0;
+}

@@ -1,0 +1,140 @@
+// The demo's tables as the game reads them and the local server's own, which must agree so that
+// the server pays what the screens promise: each quest's fee, its body part and its reward (and
+// twice that with a double reward); the training each body part needs at each level; each
+// mission's rewards by grade and, for a time, its time as the most a result can be.
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "demo/DemoData.h"
+#include "demo/DemoScreens.h"
+#include "match/MissionTable.h"
+#include "server/ServerData.h"
+#include "support/TempFolder.h"
+#include "xml/OrvoXmlDocument.h"
+
+namespace {
+
+orvoserver::ServerData ServerTables() {
+    orvoserver::ServerData data;
+    std::string error;
+    EXPECT_TRUE(orvoserver::LoadServerData(ORVO_SERVER_DATA_DIR, data, &error)) << error;
+    return data;
+}
+
+std::string Attribute(const xmlNode* node, const char* name) {
+    xmlChar* text = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    const std::string value = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return value;
+}
+
+int Number(const xmlNode* node, const char* name) {
+    return std::atoi(Attribute(node, name).c_str());
+}
+
+bool Is(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE &&
+           xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+const xmlNode* Child(const xmlNode* node, const char* name) {
+    for (const xmlNode* c = node->children; c; c = c->next)
+        if (Is(c, name)) return c;
+    return nullptr;
+}
+
+TEST(DemoServerTables, TheServerKnowsEveryQuestAsTheQuestListGivesIt) {
+    std::map<std::string, std::string> docs;
+    demo::AddQuestDocuments(docs);
+    const auto list = docs.find(std::string(demo::kLanguageFolder) + "/QuestList.xml");
+    ASSERT_NE(list, docs.end());
+    OrvoXmlDocument document;
+    ASSERT_EQ(document.ParseMemory(list->second.data(), list->second.size()), OrvoXmlResult::Parsed);
+    const orvoserver::ServerData data = ServerTables();
+    size_t quests = 0;
+    for (const xmlNode* q = xmlDocGetRootElement(document.GetDocument())->children; q; q = q->next) {
+        if (!Is(q, "QuestList")) continue;
+        ++quests;
+        const int index = Number(q, "QuestIndex");
+        SCOPED_TRACE(index);
+        ASSERT_EQ(data.quests.count(uint32_t(index)), 1u);
+        const orvoserver::QuestInfo& kept = data.quests.at(uint32_t(index));
+        EXPECT_EQ(kept.name, Attribute(q, "QuestName"));
+        EXPECT_EQ(int(kept.part), Number(q, "Type")) << "the body part it rewards";
+        const xmlNode* settings = Child(q, "Settings");
+        const xmlNode* grade = settings ? Child(settings, "Node") : nullptr;
+        ASSERT_NE(grade, nullptr);
+        EXPECT_EQ(Number(grade, "PriceType"), 1) << "a fee in coins";
+        EXPECT_EQ(kept.fee, Number(grade, "Price"));
+        EXPECT_EQ(int(kept.part), Number(grade, "BonusType"));
+        EXPECT_EQ(int(kept.reward), Number(grade, "BonusValue"));
+        EXPECT_EQ(2 * int(kept.reward), Number(grade, "BonusEx")) << "a double reward";
+    }
+    EXPECT_EQ(data.quests.size(), quests);
+}
+
+TEST(DemoServerTables, TheServersTrainingNeedsAreTheLevelTablesBodyValues) {
+    const std::string xml = demo::LevelUpDocument();
+    OrvoXmlDocument document;
+    ASSERT_EQ(document.ParseMemory(xml.data(), xml.size()), OrvoXmlResult::Parsed);
+    std::map<int, const xmlNode*> levels;
+    for (const xmlNode* l = xmlDocGetRootElement(document.GetDocument())->children; l; l = l->next)
+        if (Is(l, "Level")) levels[Number(l, "level")] = l;
+    const orvoserver::ServerData data = ServerTables();
+    ASSERT_GE(data.training.size(), 10u) << "every level a body part can leave";
+    const char* const parts[] = {"heart", "brain", "leg", "foot"};
+    for (size_t level = 0; level < data.training.size(); ++level)
+        for (int part = 0; part < 4; ++part) {
+            SCOPED_TRACE(std::to_string(level) + " " + parts[part]);
+            // The level record after a level gives what leaving that level takes.
+            ASSERT_EQ(levels.count(int(level) + 1), 1u);
+            EXPECT_EQ(int(data.training[level][size_t(part)]), Number(levels[int(level) + 1], parts[part]));
+        }
+}
+
+TEST(DemoServerTables, EachMissionPaysWhatItsPageShows) {
+    orvotest::TempFolder dir;
+    for (const auto& [path, xml] : demo::MissionDocuments()) dir.Write(path, xml);
+    MissionTable table;
+    ASSERT_TRUE(
+        table.LoadMissionInfoFile((dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
+    const orvoserver::ServerData data = ServerTables();
+    using Kind = orvoserver::MissionReward::Kind;
+    const std::map<std::string, Kind> kinds = {{"coin", Kind::Coins},
+                                               {"star point", Kind::StarPoints},
+                                               {"full star", Kind::FullStars},
+                                               {"item", Kind::Item}};
+    for (const auto& [id, mission] : table.m_Missions) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(data.missions.count(uint32_t(id)), 1u);
+        const orvoserver::MissionInfo& kept = data.missions.at(uint32_t(id));
+        const struct {
+            const OrvoString& type;
+            int32_t value;
+        } shown[3] = {{mission.GoldRewardType, mission.GoldRewardValue},
+                      {mission.SilverRewardType, mission.SilverRewardValue},
+                      {mission.BronzeRewardType, mission.BronzeRewardValue}};
+        for (int grade = 0; grade < 3; ++grade) {
+            SCOPED_TRACE(grade);
+            const auto kind = kinds.find(shown[grade].type.c_str());
+            ASSERT_NE(kind, kinds.end()) << shown[grade].type.c_str();
+            EXPECT_EQ(kept.rewards[grade].kind, kind->second);
+            EXPECT_EQ(int32_t(kept.rewards[grade].amount), shown[grade].value);
+        }
+        // A time runs out at the mission's time, and every grade lies within what a result can
+        // be.
+        if (mission.TYPE == 1) {
+            EXPECT_EQ(kept.most, float(mission.Time));
+        }
+        for (int grade = 0; grade < 3; ++grade)
+            EXPECT_TRUE(kept.realGrades[grade] >= kept.least && kept.realGrades[grade] <= kept.most)
+                << "a grade no result can reach";
+    }
+}
+
+}  // namespace
