@@ -358,6 +358,37 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     m_pServer = &m_Server;
 }
 
+// The advanced missions the server's records open: Lee has done the basic ones and A2 to F2,
+// so the last advanced mission, G2, is open at the foot of the list; it plays with its clock
+// and its stop button's question leads back to the list.
+TEST_F(ScriptedPlayer, ReachesAndPlaysTheLastAdvancedMissionByTheServersRecords) {
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-mission-advanced.script", "player2", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    for (const char* line :
+         {"script: the last advanced mission is open\n", "script: back on the mission list\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(demo.Logged("lockstep starts")) << "the mission was played";
+    EXPECT_FALSE(demo.Logged("ends mission 31 with")) << "a stopped mission sends no result";
+    // Every advanced mission is open on the list: each row's button of the second column.
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "mission list");
+    for (int row = 0; row < 7; ++row) {
+        const std::string button = "gui_mission_list_advance_select" + std::to_string(row);
+        EXPECT_EQ(sheet.count(button), 1u) << button;
+    }
+    // The mission runs with its clock's yellow digits at the top.
+    const scriptedpictures::Picture played = scriptedpictures::PictureOf(output, "last advanced mission");
+    scriptedpictures::SheetEntry digits;
+    digits.left = 300, digits.top = 20, digits.right = 576, digits.bottom = 60;
+    EXPECT_GT(scriptedpictures::ShareIn(played, digits, scriptedpictures::Near(250, 215, 60, 40)), 0.04);
+    m_pServer = &m_Server;
+}
+
 // The own club's screen by clicks, as Kim, the leader of club 1: the board, the level, an
 // attribute and a bonus; the server's side holds each.
 TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
