@@ -437,14 +437,21 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
 
 // The friend list by clicks: Lee added by name, the server's answer in the list.
 TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
+    // The data `make run` serves: Kim's whole match record and comment.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    for (const char* line : {"script: the status shows Club 1 and 12 games\n", "script: Lee is a friend\n",
-                             "script: the menu is closed\n", "script: the privacy options are kept\n"})
+    for (const char* line : {"script: the status shows Club 1 and 12 games\n",
+                             "script: the status shows 7 wins, 3 losses, 2 draws and Kim's comment\n",
+                             "script: Lee is a friend\n", "script: the menu is closed\n",
+                             "script: the privacy options are kept\n"})
         EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
-    EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
-    EXPECT_TRUE(m_Server.Logged("0x8050 SendChangeFriendMode")) << "the options were sent";
+    EXPECT_TRUE(demo.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+    EXPECT_TRUE(demo.Logged("0x8050 SendChangeFriendMode")) << "the options were sent";
     // The status: the club by name and the manner's mark (Kim's 40 is a normal one).
     const std::string output = Output();
     auto sheet = scriptedpictures::SheetOf(output, "status");
@@ -495,4 +502,5 @@ TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
         below = e.bottom;
     }
     EXPECT_FALSE(sheet["gui_friendlist_mbu_option_close"].text.empty());
+    m_pServer = &m_Server;
 }
