@@ -50,6 +50,16 @@ int32_t RoundScrollbar(const std::string& scrollbar) {
     return whole;
 }
 
+void PlaceInParent(const std::string& name, float x, float y) {
+    ZURIRURI::CWidget window = Widget(name);
+    const ORVOGUI::CVector2 screen = window.GetPosition(true), share = window.GetPosition(false);
+    const ORVOGUI::CSize pixels = window.GetSize(true), fraction = window.GetSize(false);
+    const float parentWidth = fraction.width > 0.0f ? pixels.width / fraction.width : 0.0f;
+    const float parentHeight = fraction.height > 0.0f ? pixels.height / fraction.height : 0.0f;
+    window.SetPosition(screen.x - share.x * parentWidth + x, screen.y - share.y * parentHeight + y, true);
+    window.SetClippedByParent(false);
+}
+
 // ---- Texts ----
 
 void ShowMessage(const std::u16string& text) {

@@ -52,6 +52,9 @@ void SetScrollbar(const std::string& scrollbar, float page, float step);
 void SetScrollbarRange(const std::string& scrollbar, float document, float position);
 // A scroll position rounded to the nearest whole number; the bar is set to it.
 int32_t RoundScrollbar(const std::string& scrollbar);
+// A window x and y pixels from its parent's top left corner (a place the screen gives in the
+// pixels of the area it stands in), drawn whole even where that lies over its parent's edge.
+void PlaceInParent(const std::string& name, float x, float y);
 
 inline const std::string kDefaultImage = "set:Default image:image";
 

@@ -403,8 +403,10 @@ void CStageClub::ResetWidgets() {
     Raise("gui_club");
     m_nNameMinimum = 2;
     m_nExplainMinimum = 20;
+    // The title's emblem, 368 pixels in and 6 above the top of the place holding it: the
+    // screen's title stands below the main menu's band, not at the top of the screen.
     for (const char* emblem : {"gui_club_emblem_0", "gui_club_emblem_1"})
-        Widget(emblem).SetPosition(368.0f, -6.0f, true);
+        PlaceInParent(emblem, 368.0f, -6.0f);
     for (int n = 1; n <= kLines; ++n) SetUserData(Named("gui_club_club_list_%02d_select", n), uint32_t(n));
     SetUserData("gui_club_club_list_level", 1);
     SetUserData("gui_club_club_list_clubname", 3);

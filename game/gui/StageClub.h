@@ -223,9 +223,11 @@ public:
     std::vector<CClubListEntry> m_ShownClubs;
     int32_t m_nSortKey = 0;
     std::map<uint32_t, CClubRecord> m_Cache;
-    // The application.
+    // The application: the club applied to, its number, and the club an application on its way
+    // goes to (-1: none).
     int32_t m_nAppliedClub = -1;
     uint32_t m_nApplication = 0;
+    int32_t m_nApplyingClub = -1;
     // Founding.
     int32_t m_nNameMinimum = 2;
     int32_t m_nExplainMinimum = 20;
@@ -353,6 +355,9 @@ private:
     void ShowJoinPanel();
     void UpdateJoinPanel();
     void UpdateJoinMessage();
+    // The club an application goes to: the one whose information is shown, else the one chosen
+    // in the list; -1 for none.
+    int32_t ApplicationTarget() const;
     void ShowFoundingStep(int32_t step);
     void UpdateIconTableWindow();
     void FillIconTable(const std::vector<int32_t>& items, int32_t firstRow, uint32_t markA, uint32_t markB);

@@ -54,9 +54,19 @@ void CStageClub::ShowJoinPanel() {
     UseFullClubList();
 }
 
+int32_t CStageClub::ApplicationTarget() const {
+    if (m_ClubShown.shown != -1 && m_Cache.count(uint32_t(m_ClubShown.shown)) != 0) return m_ClubShown.shown;
+    const int32_t at = m_Selection.shown;
+    if (at < 0 || size_t(at) >= m_ShownClubs.size() || m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
+        return -1;
+    return int32_t(m_ShownClubs[size_t(at)].Id());
+}
+
 void CStageClub::UpdateJoinPanel() {
     Show("gui_club_join_club_list_root", m_ClubListVisible.shown != 0);
     Show("gui_club_join_club_info_root", m_ClubShown.shown != -1);
+    // Applying needs a club to apply to: one chosen in the list will do, as one opened.
+    Enable("gui_club_join_club_info_join", m_nAppliedClub == -1 && ApplicationTarget() != -1);
     if (!m_bDirty) return;
     if (m_nAppliedClub == -1) {
         SetText("gui_club_join_club_check", Text(6022));
@@ -71,7 +81,6 @@ void CStageClub::UpdateJoinPanel() {
     }
     Enable("gui_club_join_club_info_button", m_nAppliedClub != -1);
     Enable("gui_club_join_club_cancel_button", m_nAppliedClub != -1);
-    Enable("gui_club_join_club_info_join", m_nAppliedClub == -1);
 }
 
 void CStageClub::UpdateJoinMessage() {
@@ -82,7 +91,7 @@ void CStageClub::UpdateJoinMessage() {
 }
 
 bool CStageClub::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_JoinDialog.requested = 1;
+    if (IsLeftClick(args) && ApplicationTarget() != -1) m_JoinDialog.requested = 1;
     return true;
 }
 
@@ -94,9 +103,10 @@ bool CStageClub::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageClub::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     std::u16string text = Text("gui_club_join_club_msg_info");
-    const CClubRecord* record = m_ClubShown.shown != -1 ? Cached(uint32_t(m_ClubShown.shown)) : nullptr;
-    if (record == nullptr || !ClubTextAllowed(text)) return true;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(record->id, text.c_str());
+    const int32_t club = ApplicationTarget();
+    if (club == -1 || !ClubTextAllowed(text)) return true;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(uint32_t(club), text.c_str());
+    m_nApplyingClub = club;
     SetWaiting(true);
     m_JoinDialog.requested = 0;
     return true;
@@ -125,8 +135,12 @@ void CStageClub::TakeApplication(uint32_t club, uint32_t application) {
 void CStageClub::OnGuildJoinMailOk(uint32_t application) {
     SetWaiting(false);
     ShowMessage(6024);
-    if (m_ClubShown.shown != -1 && Cached(uint32_t(m_ClubShown.shown)) != nullptr)
+    // The application went to the club it was written for, whatever is shown by now.
+    if (m_nApplyingClub != -1)
+        m_nAppliedClub = m_nApplyingClub;
+    else if (m_ClubShown.shown != -1 && Cached(uint32_t(m_ClubShown.shown)) != nullptr)
         m_nAppliedClub = m_ClubShown.shown;
+    m_nApplyingClub = -1;
     m_nApplication = application;
     m_bDirty = true;
 }

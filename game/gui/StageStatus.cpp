@@ -15,6 +15,7 @@
 #include "gui/GuiWidgets.h"
 #include "gui/ProfileFile.h"
 #include "gui/ProgressAccount.h"
+#include "gui/StageClub.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -241,6 +242,10 @@ void CStageStatus::Draw() {
                                : manner <= 99 ? "set:actioncoach_03  image:manner_good"
                                               : "set:actioncoach_03  image:manner_great");
         BuildModel(*own);
+        const CStageClub* clubs =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+        SetText("gui_status_club_name",
+                clubs != nullptr ? clubs->GetClubName(own->GetClubNumber()) : std::u16string());
         DrawStatistics(*own);
         DrawGrades(*own);
         DrawParts(*own);

@@ -8,6 +8,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
 #include "hud/HudText.h"
+#include "hud/QuestResultPanel.h"
 #include "kernel/event.h"
 #include "match/MatchMode.h"
 #include "modes/GameMode.h"
@@ -239,9 +240,23 @@ void CQuestObjectivePanel::Hide() {
     m_bShown = false;
 }
 
+// What giving up costs decides the question: a free quest or one without a price loses nothing,
+// a paid one loses half its coins or its full stars.
+int32_t CQuestObjectivePanel::QuitQuestion(const CQuestInfo& quest, bool freeQuest) {
+    if (freeQuest) return 45005;
+    const CQuestGrade& tier = quest.Grades[CQuestResultPanel::RewardTier(quest, quest.m_ProgressValue)];
+    if (tier.Price < 1) return 45006;
+    return tier.PriceType == 0 ? 45004 : tier.PriceType == 1 ? 45003 : 0;
+}
+
 bool CQuestObjectivePanel::OnQuit(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    if (CMatchMode* mode = CMatchMode::Current())
-        mode->ShowNotice(hudtext::Text(45006).c_str(), 7, MessageFont(), 1);
+    const QuestMode* quest = dynamic_cast<const QuestMode*>(CMatchMode::Current());
+    const CQuestInfo* info =
+        quest != nullptr && SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(quest->m_QuestId) : nullptr;
+    // A quest the table does not hold costs nothing to give up.
+    const int32_t question = info != nullptr ? QuitQuestion(*info, quest->m_bFreeQuest) : 45006;
+    if (question != 0)
+        CMatchMode::Current()->ShowNotice(hudtext::Text(question).c_str(), 7, MessageFont(), 1);
     return true;
 }

@@ -15,6 +15,8 @@
 #include "OrvoGUIGeometry.h"
 #include "hud/MatchPanelSlot.h"
 
+class CQuestInfo;
+
 class CGamePracticePanel : public CInMatchPanel {
 public:
     CGamePracticePanel();
@@ -71,6 +73,8 @@ public:
     bool IsShown() const { return m_bShown; }
     // A row's progress part and its colour ("" keeps the colour) for an operator.
     static std::u16string Progress(int32_t op, int32_t current, int32_t target, std::string& colour);
+    // The give-up button's question for a quest (a text id; 0 asks nothing).
+    static int32_t QuitQuestion(const CQuestInfo& quest, bool freeQuest);
 
     bool OnQuit(const ORVOGUI::CEventArgs& args);
 

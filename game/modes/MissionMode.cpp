@@ -149,6 +149,7 @@ void MissionMode::ReleaseStage() {
     m_PlayerScripts.clear();
     RestoreOwnSettings();
     DeleteOwnedEffects();
+    m_Clock.Hide();
     if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
     m_pPanel.reset();
     ReleaseGui();
@@ -193,7 +194,15 @@ void MissionMode::StepMission() {
     StepCounters();
     StepMissionTask();
     RunScript();
+    UpdateClock();
     if (m_pPanel != nullptr) m_pPanel->Update();
+}
+
+void MissionMode::UpdateClock() {
+    if (m_TimeCount.m_bRunning && m_bTimeEnabled)
+        m_Clock.Show(Get2DLayer(), m_TimeCount.m_Frames, Fps());
+    else
+        m_Clock.Hide();
 }
 
 void MissionMode::EndMatch(int32_t kind) {

@@ -24,6 +24,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "api/ZuriRURIMain.h"
@@ -57,8 +58,35 @@ class CMissionPanel;
 class CPlayer;
 class CGoalKeeper;
 class CGameEffectNode;
+class OrvoNode;
+class Orvo2DRect;
 template <class Node>
 class CTrackedNode;
+
+// The time left of a mission's processes on screen: minutes, seconds and hundredths in three
+// groups of the match clock's digits ("combo_0_9.png", 38 by 40 pixels) at (300, -20),
+// (400, -20) and (500, -20) of the 2D layer. It shows what the mode's time count holds, is
+// refreshed every frame while that count runs (paused or not) and goes once it stops. Play never
+// reads it.
+class CMissionClock {
+public:
+    static constexpr int kDigits = 6;
+    CMissionClock() = default;
+    ~CMissionClock();
+    CMissionClock(const CMissionClock&) = delete;
+    CMissionClock& operator=(const CMissionClock&) = delete;
+
+    // The digits of `frames` at `fps`, made on the layer when they are not shown yet.
+    void Show(OrvoNode* layer, int32_t frames, int32_t fps);
+    void Hide();
+    bool IsShown() const;
+    // What the digits read, "mm:ss.hh" (empty while hidden).
+    const std::string& GetText() const { return m_Text; }
+
+private:
+    CTrackedNode<Orvo2DRect>* m_pDigits[kDigits] = {};
+    std::string m_Text;
+};
 
 class MissionMode : public GameMode,
                     public CMissionNpcHost,
@@ -261,6 +289,8 @@ public:
     int32_t m_TimeCountTotal = 0;
     // Frames left of the pause between a completed process and its end (-1: none).
     int32_t m_CompletionDelay = -1;
+    // The time count on screen.
+    CMissionClock m_Clock;
 
 protected:
     const char* const* ResourceGroups() const override;
@@ -281,6 +311,8 @@ private:
     void StepMissionTask();
     void StepCounters();
     void StopTimeCount();
+    // The clock follows the time count: shown while it runs and time is kept, gone otherwise.
+    void UpdateClock();
     void FailOrTimeOut(bool timeOut);
     void ShowInterface(bool shown);
     void HideProcessObjects();

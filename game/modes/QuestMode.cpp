@@ -61,6 +61,10 @@ void QuestMode::ExecCB() {
 void QuestMode::StartPlay() {
     AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    // The server takes the quest's fee (or a free quest) once its match is under way: a stage
+    // that could not be built never gets here, and costs nothing.
+    if (GAMECLIENT != nullptr && SYSTEMINFO != nullptr && !SYSTEMINFO->m_IsReplay && m_QuestId > 0)
+        GAMECLIENT->SendQuestStart(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(m_QuestId));
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
@@ -113,6 +117,8 @@ void QuestMode::ReportEnd() {
 
 void QuestMode::EndMatch(int32_t kind) {
     CMatchMode::EndMatch(kind);
+    // The objectives and their give-up button go with the play they belong to.
+    SetPanelShown(5, false);
     if (m_EndReason == END_RESULT) ReportEnd();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendMatchReady();
     if (m_EndReason == END_RESULT) ShowResultEffect();
@@ -325,8 +331,5 @@ bool QuestMode::SetupQuest(int32_t questId) {
     for (int32_t& stat : m_Stats) stat = 0;
     AddStat(1, quest->Blue);
     AddStat(13, quest->Red);
-    // The server takes the quest's fee (or a free quest) as its match is set up.
-    if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendQuestStart(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(questId));
     return true;
 }

@@ -26,6 +26,15 @@ constexpr float kPi = 3.14159265358979323846f;
         return name;                               \
     }
 
+// The goal board's picture lives in the goal shader, which every goal object shares and which
+// outlives a match: "goal1.jpg" shows a goal, "goal0.jpg" none. A stage without the shader shows
+// nothing new.
+constexpr char kGoalPicture[] = "goal1.jpg", kNoGoalPicture[] = "goal0.jpg";
+void ShowGoalBoard(const char* texture) {
+    if (OrvoTextureStage* stage = MexicoChief_BoardStage())
+        stage->SetTexture(OrvoString(texture), OrvoTexture::TYPE_2D, -1);
+}
+
 bool InPlay(const CActor& npc) {
     const CActorWorld* world = npc.World();
     return world != nullptr && world->IsInPlay();
@@ -49,6 +58,8 @@ CMexicoChief::CMexicoChief(const CMapNpcDesc& desc) : CMapNpc(desc) {
     StartClip("s_02_chief_standard", true, 5.0f);
     AddAction("MexicoChiefStay");
     Rename(OrvoString("MexicoChief"));
+    // A new match starts with no goal on the board, whatever the last one left on the shader.
+    ShowGoalBoard(kNoGoalPicture);
 }
 
 NPC_NAME(CMexicoChief, "MexicoChief")
@@ -270,20 +281,13 @@ void ChiefStayStep(CNpcAction& a, float) {
         a.Next("MexicoChiefEyeCatch");
     }
 }
-// The goal board's picture lives in the goal shader, which every goal object shares: "goal1.jpg"
-// shows a goal, "goal0.jpg" none. A stage without the shader shows nothing new.
-void ShowGoalBoard(const char* texture) {
-    if (OrvoTextureStage* stage = MexicoChief_BoardStage())
-        stage->SetTexture(OrvoString(texture), OrvoTexture::TYPE_2D, -1);
-}
-
 void BoardEntry(CNpcAction& a) {
     a.m_fValue = 0.0f;
     // Shown once: back in the stay the chief waits for the next goal check.
     if (CMexicoChief* chief = a.Npc<CMexicoChief>())
         if (chief->m_pManager != nullptr) chief->m_pManager->m_BoardState = -1;
     // The picture changes as the chief starts showing the board.
-    ShowGoalBoard(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "goal1.jpg" : "goal0.jpg");
+    ShowGoalBoard(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? kGoalPicture : kNoGoalPicture);
     a.Play(std::strcmp(a.GetName(), "MexicoChiefGoal") == 0 ? "s_02_chief_goal" : "s_02_chief_nogoal", true);
 }
 void BoardStep(CNpcAction& a, float dt) {

@@ -65,15 +65,16 @@ inline constexpr char kLoginRegisterButtons[] = "login_images/register_button.bm
 
 // The collision layers of the pitch, one tree each, in layer order.
 inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
-// The Han River map's pitch: the pitch with a road beside its +x end, whose collision tree is the
-// fourth layer (mask 8), the one the Han River cars keep to. The road runs along z, past both
-// places the cars start from, on a causeway just above the walls, so that its cars are seen over
-// them (the cars find it from where they start: their ground probe reaches 10 m above and below).
+// The Han River map's pitch: the pitch whose +x end opens, beside its goal, into a run-off up to
+// kRunOffEndX, walled round, which a road crosses; the road's collision tree is the fourth layer
+// (mask 8), the one the Han River cars keep to. The road runs along z, past both places the cars
+// start from and across the run-off, just above the ground, so that a car meets whoever stands
+// on it (the cars find it from where they start: their ground probe reaches 10 m above and below).
 inline constexpr char kRoadLayer[] = "road";
 inline constexpr char kHanRiverMap[] = "Resource/map/hanriver/hanriver.ovt";
 inline constexpr char kHanRiverCollision[] = "Resource/map/hanriver/hanriver.ovc";
 inline constexpr float kRoadX = 33.5f, kRoadHalfWidth = 4.0f, kRoadZ0 = -175.0f, kRoadZ1 = 75.0f,
-                       kRoadHeight = 3.2f;
+                       kRoadHeight = 0.02f, kRunOffEndX = 40.0f;
 // The pitch: x from -kPitchHalfLength to +kPitchHalfLength, z likewise by width, y up.
 inline constexpr float kPitchHalfLength = 20.0f;
 inline constexpr float kPitchHalfWidth = 12.0f;
@@ -401,8 +402,18 @@ void AddCharacterScreenDocuments(std::map<std::string, std::string>& docs);
 // The mission screen's documents (with its scheme and image sets) and its pictures
 // (DemoMissions.cpp).
 std::map<std::string, std::string> MissionDocuments();
+// The language table's texts of the missions: the guide page of each.
+std::map<uint32_t, std::string> MissionTexts();
 bool AddMissionFiles(FileSet& files, std::string& error);
+// The mission clock's digit sheet, in the mission map's folder (a resource location of its stage).
+inline constexpr char kMissionClockDigits[] = "Resource/map/mission/combo_0_9.png";
 bool AddItemScreenFiles(FileSet& files, std::string& error);
+// The social and progress screens' marks: their image sets, added to the system scheme, and
+// their sheet (DemoSocialMarks.cpp).
+void AddSocialMarkDocuments(std::map<std::string, std::string>& docs);
+// The language table's texts of the club screen that tell the local server's rules.
+std::map<uint32_t, std::string> ClubTexts();
+bool AddSocialMarkFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);

@@ -135,6 +135,31 @@ static_assert(std::size(kDescriptions) == std::size(kMissions), "one description
 constexpr char kWarmupDescription[] =
     "Warm up until the whistle: a goal past the keeper earns silver, two earn gold.";
 
+// The guide page of each row's missions (the control bar's Guide during a mission): how the
+// mission is played, after its goal.
+constexpr const char* kGuides[] = {
+    "Click on the pitch to run there. Run through the first training ball, then the second; "
+    "the clock at the top counts down the time left.",
+    "The coach shows each step; walk up to the helper to finish it and start the next one.",
+    "Click on the pitch to run, right click to shoot at a training ball. Every ball hit counts.",
+    "Run over the item boxes on the pitch to pick them up before the time is up.",
+    "Your item slots are filled: use your items (the item bar or Ctrl) as often as you can.",
+    "Your special moves are on the Z and X keys and your ultra move on V: use them.",
+    "Score past the keeper, and keep the ball away from your own goal, until the whistle.",
+};
+constexpr char kWarmupGuide[] =
+    "Nothing is asked of you until the whistle, but every goal past the keeper raises your medal.";
+static_assert(std::size(kGuides) == std::size(kMissions), "one guide a row");
+
+// The guide's text of each listed mission, by the text id the mission screen takes for its id
+// (its description table, ids 0 to 34: the first of each row of five, the rest after it).
+uint32_t DescriptionTextId(int id) {
+    static const uint32_t kFirst[7] = {19001, 19002, 19003, 19004, 19005, 19006, 19007};
+    static const uint32_t kOthers[7] = {19008, 19009, 19010, 19011, 19012, 19013, 19014};
+    const int row = id / 5;
+    return id % 5 == 0 ? kFirst[row] : kOthers[row];
+}
+
 // The bronze medal's reward: coins for the warm-up, an item for the others.
 std::string BronzeReward(int id) {
     return id == 1 ? "BronzeRewardType=\"coin\" BronzeRewardValue=\"50\" BronzeRewardDesc=\"50 coins\""
@@ -143,26 +168,39 @@ std::string BronzeReward(int id) {
 
 // A mission of the list: a basic one of the first column, or the advanced one beside it: the
 // warm-up beside the first, the same play for a better medal beside the others (each medal one
-// step further: a goal more, a fifth less time).
+// step further: a goal more, a fifth less time; the steps with the helper in a third of the time
+// too).
 struct ListedMission {
     const DemoMission* m;
     int row, column;
     std::string name;
     float gold, silver, bronze;
+    int time;
     int Id() const { return row * 5 + column; }
 };
+
+ListedMission Advanced(const DemoMission& m, int row) {
+    const auto harder = [&m](float value) { return m.direction == 1 ? value * 0.8f : value + 1.0f; };
+    return {&m,
+            row,
+            1,
+            std::string(m.name) + "_plus",
+            harder(m.gold),
+            harder(m.silver),
+            harder(m.bronze),
+            m.resultType == 1 ? m.time / 3 : m.time};
+}
 
 std::vector<ListedMission> ListedMissions() {
     std::vector<ListedMission> list;
     for (int row = 0; row < int(std::size(kMissions)); ++row) {
         const DemoMission& m = kMissions[row];
-        list.push_back({&m, row, 0, m.name, m.gold, m.silver, m.bronze});
-        if (row == 0) {
-            list.push_back({&kWarmup, 0, 1, kWarmup.name, kWarmup.gold, kWarmup.silver, kWarmup.bronze});
-            continue;
-        }
-        const auto harder = [&m](float value) { return m.direction == 1 ? value * 0.8f : value + 1.0f; };
-        list.push_back({&m, row, 1, std::string(m.name) + "_plus", harder(m.gold), harder(m.silver), harder(m.bronze)});
+        list.push_back({&m, row, 0, m.name, m.gold, m.silver, m.bronze, m.time});
+        if (row == 0)
+            list.push_back(
+                {&kWarmup, 0, 1, kWarmup.name, kWarmup.gold, kWarmup.silver, kWarmup.bronze, kWarmup.time});
+        else
+            list.push_back(Advanced(m, row));
     }
     return list;
 }
@@ -177,12 +215,13 @@ std::string InfoDocument() {
                (entry.m == &kWarmup ? kWarmupDescription : kDescriptions[row]) + "\" Class=\"" +
                std::to_string(row) + "\" MissionType=\"" + std::to_string(row) + "\" Level=\"" +
                std::to_string(row % 5) + "\" Opened=\"1\" ResultType=\"" + std::to_string(m.resultType) +
-               "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" + Number(entry.gold) + "\" SILVER=\"" +
-               Number(entry.silver) + "\" BRONZE=\"" + Number(entry.bronze) +
+               "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" + Number(entry.gold) +
+               "\" SILVER=\"" + Number(entry.silver) + "\" BRONZE=\"" + Number(entry.bronze) +
                "\" GoldGoal=\"gold\" SilverGoal=\"silver\" BronzeGoal=\"bronze\" GoldRewardType=\"coin\" "
                "GoldRewardValue=\"300\" GoldRewardDesc=\"300 coins\" SilverRewardType=\"star point\" "
-               "SilverRewardValue=\"200\" SilverRewardDesc=\"200 star points\" " + BronzeReward(entry.Id()) + " Time=\"" +
-               std::to_string(m.time) + "\" StageID=\"0;1;3\" InterfaceID=\"1\" Push=\"1\"/>\n";
+               "SilverRewardValue=\"200\" SilverRewardDesc=\"200 star points\" " +
+               BronzeReward(entry.Id()) + " Time=\"" + std::to_string(entry.time) +
+               "\" StageID=\"0;1;3\" InterfaceID=\"1\" Push=\"1\"/>\n";
     }
     return xml + "</MissionInfo>\n";
 }
@@ -365,14 +404,48 @@ Picture MissionSheet() {
     return sheet;
 }
 
+// The clock's digits, as the match clock's digit sheet lays them out: 0 to 4 in the row from
+// y 105, 5 to 9 in the row from y 146, each 38 x 40 pixels at x 39 x (digit mod 5): yellow
+// seven-segment digits on a dark cell, readable over the pitch.
+Picture ClockDigits() {
+    using namespace paint;
+    Picture sheet = Blank(256, 256);
+    for (int d = 0; d < 10; ++d) {
+        const int x = 39 * (d % 5), y = 105 + 41 * (d / 5);
+        Box(sheet, x, y, 38, 40, Rgba{20, 24, 32, 200}, Rgba{10, 12, 18, 200}, kBlack, 1);
+        Digit(sheet, x + 6, y + 4, 26, 32, 4, d, Rgba{250, 215, 60, 255});
+    }
+    return sheet;
+}
+
 }  // namespace
 
 bool AddMissionFiles(FileSet& files, std::string& error) {
-    const std::string path = std::string("Resource/gui/") + kMissionSheet;
-    files[path] = EncodePng(MissionSheet());
-    if (!files[path].empty()) return true;
-    error = path + ": the PNG encoder failed";
-    return false;
+    const struct {
+        std::string path;
+        Picture picture;
+    } pictures[] = {{std::string("Resource/gui/") + kMissionSheet, MissionSheet()},
+                    {std::string(kMissionClockDigits), ClockDigits()}};
+    for (const auto& picture : pictures) {
+        files[picture.path] = EncodePng(picture.picture);
+        if (files[picture.path].empty()) {
+            error = picture.path + ": the PNG encoder failed";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::map<uint32_t, std::string> MissionTexts() {
+    std::map<uint32_t, std::string> texts;
+    for (const ListedMission& entry : ListedMissions()) {
+        const bool warmup = entry.m == &kWarmup;
+        std::string goal = warmup ? kWarmupDescription : kDescriptions[entry.row];
+        if (entry.column == 1 && !warmup) goal += " The medals ask for more than beside it.";
+        texts[DescriptionTextId(entry.Id())] =
+            "[Goal]\n\n" + goal + "\n\n[Guide]\n\n" + (warmup ? kWarmupGuide : kGuides[entry.row]);
+    }
+    return texts;
 }
 
 std::map<std::string, std::string> MissionDocuments() {
@@ -418,7 +491,8 @@ ScreenEntry MissionScreen() {
     for (const char* page : {"description", "result", "failed", "control"})
         l.Add(std::string("gui_mission_") + page + "_panel", kPanelType, std::string("gui_mission_") + page,
               whole);
-    l.Add("gui_mission_ctrl", kPlainWindowType, root, Box(0.01f, 0.01f, 0.46f, 0.07f));
+    // The control bar keeps left of the clock, which stands at the top from x 300 on.
+    l.Add("gui_mission_ctrl", kPlainWindowType, root, Box(0.01f, 0.01f, 0.36f, 0.07f));
     l.Add("gui_mission_say", kPlainWindowType, root, Box(0.2f, 0.7f, 0.6f, 0.2f));
     l.Add("gui_mission_say_panel", kPanelType, "gui_mission_say", whole);
     l.Add("gui_mission_msg", kPlainWindowType, root, Box(0.25f, 0.35f, 0.5f, 0.3f));

@@ -1,6 +1,7 @@
 // The pitch: a drawing map (ground and walls) and a collision map whose trees are the layers
 // the match queries (ground, walls, goal), written by the map plug-in's writer. The Han River
-// map's pitch has a road beside it as well: drawn, and a fourth collision layer the cars keep to.
+// map's pitch opens at its +x end into a run-off that a road crosses: drawn, and a fourth
+// collision layer the cars keep to.
 
 #include <algorithm>
 #include <cmath>
@@ -271,7 +272,8 @@ CABTNode* Markings() {
 }
 
 // The boards round the pitch, lit from inside: a blue band along their foot, as boards carry.
-CABTNode* DrawnWalls() {
+// With an open end the +x end line has no boards beside the goal (the Han River's run-off).
+CABTNode* DrawnWalls(bool openEnd = false) {
     Surface s;
     const float H = kWallHeight, G = kGoalHalfWidth, band = 0.6f;
     const struct {
@@ -280,6 +282,7 @@ CABTNode* DrawnWalls() {
     } walls[] = {{-L, W, L, W, {0, 0, -1}}, {L, -W, -L, -W, {0, 0, 1}}, {-L, -W, -L, -G, {1, 0, 0}},
                  {-L, G, -L, W, {1, 0, 0}}, {L, W, L, G, {-1, 0, 0}},   {L, -G, L, -W, {-1, 0, 0}}};
     for (const auto& wall : walls) {
+        if (openEnd && wall.x0 == L && wall.x1 == L) continue;
         s.LitWall(wall.x0, wall.z0, wall.x1, wall.z1, 0, band, wall.n, kBoardStripe);
         s.LitWall(wall.x0, wall.z0, wall.x1, wall.z1, band, H, wall.n, kBoardColour);
     }
@@ -347,15 +350,18 @@ CABTNode* DrawnGoals() {
 }
 
 // The four walls round the pitch, facing inwards; the end walls leave the goal mouths open.
-CABTNode* Walls() {
+// With `openEnd` the +x end has no wall beside its goal: the pitch goes on into the run-off.
+CABTNode* Walls(bool openEnd = false) {
     Surface s;
     const float H = kWallHeight, G = kGoalHalfWidth;
     s.Wall(-L, W, L, W, 0, H, kWallColour);
     s.Wall(L, -W, -L, -W, 0, H, kWallColour);
     s.Wall(-L, -W, -L, -G, 0, H, kWallColour);
     s.Wall(-L, G, -L, W, 0, H, kWallColour);
-    s.Wall(L, W, L, G, 0, H, kWallColour);
-    s.Wall(L, -G, L, -W, 0, H, kWallColour);
+    if (!openEnd) {
+        s.Wall(L, W, L, G, 0, H, kWallColour);
+        s.Wall(L, -G, L, -W, 0, H, kWallColour);
+    }
     return Leaf(s, "pitch_wall", {-L, 0, -W}, {L, H, W});
 }
 
@@ -396,29 +402,49 @@ CABTNode* GoalMouths() {
                  {L, H + kGoalBarStrip, G});
 }
 
-// The road along the pitch's +x end, the length of the cars' run and somewhat more: a causeway
-// above the height of the walls, so that its cars are seen from the pitch, one leaf. The
-// collision tree is its deck alone; the drawing has the deck's sides and its pillars too.
+// The road along z beyond the pitch's +x goal, the length of the cars' run and somewhat more,
+// just above the ground: it crosses the run-off, where a car meets whoever stands in its way,
+// one leaf. The collision tree is its asphalt alone; the drawing has the centre line too.
 CABTNode* Road(bool collision) {
     Surface s;
     const float x0 = kRoadX - kRoadHalfWidth, x1 = kRoadX + kRoadHalfWidth, y = kRoadHeight;
     s.Quad({{x0, y, kRoadZ0}, {x0, y, kRoadZ1}, {x1, y, kRoadZ1}, {x1, y, kRoadZ0}}, kRoadColour);
-    if (!collision) {
-        // The centre line, a hand's breadth above the asphalt so it draws over it.
-        s.Quad({{kRoadX - 0.1f, y + 0.01f, kRoadZ0}, {kRoadX - 0.1f, y + 0.01f, kRoadZ1},
-                {kRoadX + 0.1f, y + 0.01f, kRoadZ1}, {kRoadX + 0.1f, y + 0.01f, kRoadZ0}},
+    // The centre line, a hand's breadth above the asphalt so it draws over it.
+    if (!collision)
+        s.Quad({{kRoadX - 0.1f, y + 0.01f, kRoadZ0},
+                {kRoadX - 0.1f, y + 0.01f, kRoadZ1},
+                {kRoadX + 0.1f, y + 0.01f, kRoadZ1},
+                {kRoadX + 0.1f, y + 0.01f, kRoadZ0}},
                kRoadLineColour);
-        s.Wall(x0, kRoadZ1, x0, kRoadZ0, y - 0.3f, y, kWallColour);
-        s.Wall(x1, kRoadZ0, x1, kRoadZ1, y - 0.3f, y, kWallColour);
-        for (float z = kRoadZ0 + 10.0f; z < kRoadZ1; z += 20.0f) {
-            const float a = kRoadX - 0.6f, b = kRoadX + 0.6f;
-            s.Wall(a, z - 0.6f, a, z + 0.6f, 0, y - 0.3f, kWallColour);
-            s.Wall(b, z + 0.6f, b, z - 0.6f, 0, y - 0.3f, kWallColour);
-            s.Wall(a, z + 0.6f, b, z + 0.6f, 0, y - 0.3f, kWallColour);
-            s.Wall(b, z - 0.6f, a, z - 0.6f, 0, y - 0.3f, kWallColour);
-        }
-    }
     return Leaf(s, "road", {x0, 0, kRoadZ0}, {x1, y + 0.01f, kRoadZ1});
+}
+
+// The Han River's run-off beyond the +x end line, up to kRunOffEndX: its ground round the goal,
+// the walls that take the pitch's side walls on and close it, and, in the collision map, the
+// goal's outer skin, so that a ball behind the goal bounces off it rather than into it (the
+// drawn goal's net shows it).
+CABTNode* RunOffGround() {
+    Surface s;
+    const float B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
+    s.Quad({{L, 0, G}, {L, 0, W}, {B, 0, W}, {B, 0, G}}, kGrassLight);
+    s.Quad({{L, 0, -W}, {L, 0, -G}, {B, 0, -G}, {B, 0, -W}}, kGrassLight);
+    s.Quad({{B, 0, -W}, {B, 0, W}, {E, 0, W}, {E, 0, -W}}, kGrassLight);
+    return Leaf(s, "pitch_grass", {L, 0, -W}, {E, 0, W});
+}
+
+CABTNode* RunOffWalls(bool goalSkin) {
+    Surface s;
+    const float H = kWallHeight, B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
+    s.Wall(L, W, E, W, 0, H, kWallColour);
+    s.Wall(E, -W, L, -W, 0, H, kWallColour);
+    s.Wall(E, W, E, -W, 0, H, kWallColour);
+    if (!goalSkin) return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
+    s.Wall(B, -G, B, G, 0, kGoalHeight, kGoalColour);
+    s.Wall(L, -G, B, -G, 0, kGoalHeight, kGoalColour);
+    s.Wall(B, G, L, G, 0, kGoalHeight, kGoalColour);
+    s.Quad({{L, kGoalHeight, -G}, {L, kGoalHeight, G}, {B, kGoalHeight, G}, {B, kGoalHeight, -G}},
+           kGoalColour);
+    return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
 }
 
 void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
@@ -448,9 +474,11 @@ Bytes PitchMap(bool collision, bool road) {
     if (collision) {
         CMapForCD map;
         map.SetMapName(name);
-        Give(map, kPitchLayers[0], Ground(), true);
         const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
-        Give(map, kPitchLayers[1], Inner(Walls(), Nets(), lo, hi), true);
+        const float end[3] = {road ? kRunOffEndX : L + kGoalDepth, kWallHeight, W};
+        Give(map, kPitchLayers[0], road ? Inner(Ground(), RunOffGround(), lo, end) : Ground(), true);
+        CABTNode* walls = Inner(Walls(road), Nets(), lo, hi);
+        Give(map, kPitchLayers[1], road ? Inner(walls, RunOffWalls(true), lo, end) : walls, true);
         Give(map, kPitchLayers[2], GoalMouths(), true);
         if (road) Give(map, kRoadLayer, Road(true), true);
         return WriteMap(map);
@@ -459,10 +487,11 @@ Bytes PitchMap(bool collision, bool road) {
     map.SetMapName(name);
     const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
     CABTNode* ground = Inner(DrawnGround(), Markings(), lo, hi);
-    CABTNode* pitch = Inner(ground, Inner(DrawnWalls(), DrawnGoals(), lo, hi), lo, hi);
+    CABTNode* pitch = Inner(ground, Inner(DrawnWalls(road), DrawnGoals(), lo, hi), lo, hi);
     if (road) {
-        const float all[3] = {-L - kGoalDepth, 0, kRoadZ0},
-                    top[3] = {kRoadX + kRoadHalfWidth, kRoadHeight + 0.01f, kRoadZ1};
+        const float end[3] = {kRunOffEndX, kWallHeight, W};
+        pitch = Inner(pitch, Inner(RunOffGround(), RunOffWalls(false), {L, 0, -W}, end), lo, end);
+        const float all[3] = {-L - kGoalDepth, 0, kRoadZ0}, top[3] = {kRunOffEndX, kWallHeight, kRoadZ1};
         pitch = Inner(pitch, Road(false), all, top);
     }
     // The tree keeps the pitch's name on every map: the scene's shadow layer names it.

@@ -484,8 +484,23 @@ Scene ShopShowScene() {
     return scene;
 }
 
+// The friend list's and the player list's scenes: the card's player at the left of the card
+// (the card's fields lie at its right).
+Scene CardScene(const char* name, const char* node) {
+    Scene scene{name, std::string("Resource/gui/3d/") + name + ".xml", "Resource/gui/3d/", {}};
+    scene.nodes.push_back({node, "", 1.3f, -0.65f, 8.7f, 180, ""});
+    return scene;
+}
+
 std::vector<Scene> Scenes() {
-    return {CharacterScene(), RoomlistScene(), RoomScene(), ResultScene(), ShopScene(), ShopShowScene()};
+    return {CharacterScene(),
+            RoomlistScene(),
+            RoomScene(),
+            ResultScene(),
+            ShopScene(),
+            ShopShowScene(),
+            CardScene("scn_friendlist", "friendlist_player_node"),
+            CardScene("scn_userlist", "uerlist_player_node")};
 }
 
 // One scene part of a document: its camera element and nodes.

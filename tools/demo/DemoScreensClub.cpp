@@ -7,7 +7,9 @@
 #include <tuple>
 #include <utility>
 
+#include "demo/DemoData.h"
 #include "demo/DemoLayoutBuilder.h"
+#include "server/ClubRules.h"
 
 namespace demo {
 
@@ -35,6 +37,20 @@ void CaptionedButton(Layout& l, const std::string& name, const std::string& pare
     l.s.captions[name] = caption;
 }
 
+// A dialog of one text to write: its title (twice, the second as its shadow) at the top, the
+// box below it and the two answers at the bottom.
+void TextDialog(Layout& l, const std::string& root, const std::string& titles, const std::string& box,
+                const char* okHandler, const char* okCaption, const char* cancelHandler) {
+    EditPanel(l, root, "", Box(0.22f, 0.3f, 0.56f, 0.35f));
+    for (int i = 1; i >= 0; --i)
+        l.Add(titles + std::to_string(i), kLabelType, root, Box(0.04f, 0.04f, 0.92f, 0.14f));
+    MultiEdit(l, box, root);
+    l.s.places[box] = Box(0.04f, 0.2f, 0.92f, 0.56f);
+    const std::string prefix = root.substr(0, root.size() - 5);
+    CaptionedButton(l, prefix + "_ok", root, okHandler, Box(0.18f, 0.8f, 0.3f, 0.14f), okCaption);
+    CaptionedButton(l, prefix + "_cancel", root, cancelHandler, Box(0.52f, 0.8f, 0.3f, 0.14f), "Cancel");
+}
+
 void ClubList(Layout& l) {
     // The list serves the join view and the own club's club tab alike: it stands at the right,
     // where the own club's tabs show their panels. Columns: the emblem, the level, the name, the
@@ -42,8 +58,8 @@ void ClubList(Layout& l) {
     // club lines, the pages and the search.
     const std::string root = "gui_club_club_list_root";
     EditPanel(l, root, "", Box(0.45f, 0.17f, 0.54f, 0.74f));
-    const float columnX[4] = {0.13f, 0.3f, 0.64f, 0.81f};
-    const float columnW[4] = {0.16f, 0.33f, 0.16f, 0.16f};
+    const float columnX[4] = {0.12f, 0.36f, 0.62f, 0.79f};
+    const float columnW[4] = {0.24f, 0.26f, 0.17f, 0.2f};
     const char* const sorts[4] = {"gui_club_club_list_level", "gui_club_club_list_clubname",
                                   "gui_club_club_list_point", "gui_club_club_list_number"};
     for (int i = 1; i <= 4; ++i) {
@@ -146,13 +162,8 @@ void NoClubView(Layout& l) {
                     Box(0.35f, 0.8f, 0.3f, 0.15f), "Withdraw");
     CaptionedButton(l, "gui_club_join_club_info_join", right, "MC_JoinSelectClub",
                     Box(0.67f, 0.8f, 0.3f, 0.15f), "Apply");
-    const std::string msg = "gui_club_join_club_msg_root";
-    EditPanel(l, msg, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    l.Image("gui_club_join_club_msg_title_0", msg);
-    l.Image("gui_club_join_club_msg_title_1", msg);
-    MultiEdit(l, "gui_club_join_club_msg_info", msg);
-    l.Button("gui_club_join_club_msg_ok", msg, "MC_JionClubOK");
-    l.Button("gui_club_join_club_msg_cancel", msg, "MC_JionClubCancel");
+    TextDialog(l, "gui_club_join_club_msg_root", "gui_club_join_club_msg_title_",
+               "gui_club_join_club_msg_info", "MC_JionClubOK", "Send", "MC_JionClubCancel");
     // Founding.
     const std::string create = "gui_club_create_club_root";
     l.Add(create, kPlainWindowType, noclub, Box(0, 0, 1, 1));
@@ -234,10 +245,11 @@ void OwnClubView(Layout& l) {
     const std::string club = "gui_club_club_root";
     l.Add(club, kPlainWindowType, "", Box(0, 0.09f, 1, 0.91f));
     const std::string common = "gui_club_club_common";
-    l.Add(common, kPanelType, club, Box(0.01f, 0.01f, 0.4f, 0.52f));
+    // It ends above the chat's tabs.
+    l.Add(common, kPanelType, club, Box(0.01f, 0.01f, 0.4f, 0.47f));
     for (int i = 0; i < 8; ++i)
         l.Add(N("gui_club_club_common_info_line%d", i), kLabelType, common,
-              Box(0.04f, 0.03f + 0.117f * float(i), 0.76f, 0.1f));
+              Box(0.04f, 0.02f + 0.12f * float(i), 0.76f, 0.11f));
     l.Add("gui_club_club_common_scrollbar", kScrollbar, common, Box(0.94f, 0.03f, 0.05f, 0.94f));
     l.Bind("gui_club_club_common_scrollbar", "ScrollPosChanged", "SPC_ClubCommonInfo");
     l.Button("gui_club_club_common_info_lvup", common, "MC_ClubLVUp");
@@ -260,40 +272,35 @@ void OwnClubView(Layout& l) {
     // The board: the two placards with their titles, then the notes, each with its button.
     const std::string msg = "gui_club_club_right_msg_root";
     l.Add(msg, kPanelType, club, area);
-    // The titles the screen writes: the placards' and the notes'.
-    const char* const boardTitles[4] = {
-        "gui_club_club_right_msg_top_tital0", "gui_club_club_right_msg_top_tital1",
-        "gui_club_club_right_msg_normal_tital0", "gui_club_club_right_msg_normal_tital1"};
-    for (int i = 0; i < 4; ++i)
-        l.Add(boardTitles[i], kLabelType, msg,
-              Box(0.03f + 0.5f * float(i % 2), i < 2 ? 0.02f : 0.36f, 0.45f, 0.06f));
-    l.Add("gui_club_club_right_msg_topmsg0", kMultiLineTextType, msg, Box(0.03f, 0.09f, 0.88f, 0.12f));
-    l.Add("gui_club_club_right_msg_topmsg1", kMultiLineTextType, msg, Box(0.03f, 0.22f, 0.88f, 0.12f));
+    // The titles the screen writes, the placard's and the notes', each twice in one place (the
+    // second its shadow), and the placard, likewise.
+    for (const char* part : {"top", "normal"})
+        for (int i = 1; i >= 0; --i)
+            l.Add(std::string("gui_club_club_right_msg_") + part + "_tital" + std::to_string(i), kLabelType,
+                  msg, Box(0.03f, *part == 't' ? 0.02f : 0.36f, 0.9f, 0.06f));
+    for (int i = 1; i >= 0; --i)
+        l.Add(N("gui_club_club_right_msg_topmsg%d", i), kMultiLineTextType, msg,
+              Box(0.03f, 0.09f, 0.9f, 0.25f));
     const std::string notes = "gui_club_club_right_msg_normal_root";
     l.Add(notes, kPlainWindowType, msg, Box(0.03f, 0.43f, 0.88f, 0.42f));
     for (int i = 0; i < 3; ++i) {
         l.Add(N("gui_club_club_right_msg_normal%d_msg", i), kMultiLineTextType, notes,
-              Box(0, 0.02f + 0.33f * float(i), 0.86f, 0.3f));
+              Box(0, 0.02f + 0.33f * float(i), 0.83f, 0.3f));
         l.Button(N("gui_club_club_right_msg_normal%d_x", i), notes, "MC_EditNormalMsg");
         l.s.places[N("gui_club_club_right_msg_normal%d_x", i)] =
-            Box(0.88f, 0.02f + 0.33f * float(i), 0.12f, 0.15f);
-        l.s.captions[N("gui_club_club_right_msg_normal%d_x", i)] = "Edit";
+            Box(0.85f, 0.02f + 0.33f * float(i), 0.15f, 0.15f);
+        l.s.captions[N("gui_club_club_right_msg_normal%d_x", i)] = "Delete";
     }
     l.Add("gui_club_club_right_msg_scrollbar", kScrollbar, msg, Box(0.93f, 0.43f, 0.05f, 0.42f));
     l.Bind("gui_club_club_right_msg_scrollbar", "ScrollPosChanged", "SPC_ClubMsg");
-    l.Button("gui_club_club_right_msg_add", msg, "MC_EditTopMsg");
-    l.s.places["gui_club_club_right_msg_add"] = Box(0.03f, 0.88f, 0.3f, 0.09f);
-    l.s.captions["gui_club_club_right_msg_add"] = "Placard";
-    l.Button("gui_club_club_right_msg_edit", msg, "MC_NewMsg");
-    l.s.places["gui_club_club_right_msg_edit"] = Box(0.36f, 0.88f, 0.3f, 0.09f);
-    l.s.captions["gui_club_club_right_msg_edit"] = "New note";
-    const std::string editor = "gui_club_club_right_msg_newmsg_root";
-    EditPanel(l, editor, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    l.Image("gui_club_club_right_msg_newmsg_title_0", editor);
-    l.Image("gui_club_club_right_msg_newmsg_title_1", editor);
-    MultiEdit(l, "gui_club_club_right_msg_newmsg_edit", editor);
-    l.Button("gui_club_club_right_msg_newmsg_ok", editor, "MC_NewMsgConfirm");
-    l.Button("gui_club_club_right_msg_newmsg_cancel", editor, "MC_NewMsgCancel");
+    // The screen opens the note editor from its "add" handler (MC_EditTopMsg) and the placard's
+    // from its "new" one (MC_NewMsg), and enables each by the right it needs.
+    CaptionedButton(l, "gui_club_club_right_msg_add", msg, "MC_EditTopMsg", Box(0.03f, 0.88f, 0.3f, 0.09f),
+                    "New note");
+    CaptionedButton(l, "gui_club_club_right_msg_edit", msg, "MC_NewMsg", Box(0.36f, 0.88f, 0.3f, 0.09f),
+                    "Placard");
+    TextDialog(l, "gui_club_club_right_msg_newmsg_root", "gui_club_club_right_msg_newmsg_title_",
+               "gui_club_club_right_msg_newmsg_edit", "MC_NewMsgConfirm", "Post", "MC_NewMsgCancel");
     // The club list tab.
     const std::string clubs = "gui_club_club_right_clublist_root";
     l.Add(clubs, kPlainWindowType, club, area);
@@ -306,8 +313,8 @@ void OwnClubView(Layout& l) {
     // Five columns, as the screen titles them: emblem, level, name, class, points; a header row
     // of titles (a sort button at the end of each but the emblem's), eight member lines, the
     // pages and the invitation.
-    const float columnX[5] = {0.02f, 0.12f, 0.3f, 0.61f, 0.8f};
-    const float columnW[5] = {0.09f, 0.17f, 0.3f, 0.18f, 0.18f};
+    const float columnX[5] = {0.01f, 0.14f, 0.3f, 0.55f, 0.7f};
+    const float columnW[5] = {0.13f, 0.16f, 0.25f, 0.15f, 0.29f};
     const char* const headers[5] = {nullptr, "gui_club_memberlist_level", "gui_club_memberlist_playername",
                                     "gui_club_memberlist_rank", "gui_club_memberlist_point"};
     for (int i = 0; i < 5; ++i) {
@@ -368,22 +375,35 @@ void OwnClubView(Layout& l) {
         l.Bind(button, "MouseClick", "MC_MemberListFunction");
     }
     // A member's card: the name at the top, the member's figure at the left (the screen stands
-    // it 488 pixels in), the fields in two columns at the right, the emblems in a row below
-    // them, the buttons for another member or for oneself at the bottom, and its close button.
+    // it 488 pixels in), the fields at the right, the emblems in a row below the figure, the
+    // comment, the buttons for another member or for oneself at the bottom, and its close button.
     const std::string card = "gui_club_club_right_memberinfo_root";
     l.Add(card, kPanelType, club, area);
     const std::string field = "gui_club_club_right_memberinfo";
     l.Add(field + "_name_shadow", kLabelType, card, Box(0.05f, 0.02f, 0.6f, 0.07f));
     l.Add(field + "_name", kLabelType, card, Box(0.05f, 0.02f, 0.6f, 0.07f));
-    const char* const fields[] = {"_level",   "_rank", "_sex",    "_birthday", "_joindate", "_total", "_win",
-                                  "_winrate", "_goal", "_assist", "_bpt",      "_gpt",      "_friend"};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        l.Add(field + fields[i], kLabelType, card,
-              Box(i % 2 == 0 ? 0.4f : 0.7f, 0.11f + 0.07f * float(i / 2), 0.28f, 0.06f));
-    l.Add(field + "_commet", kLabelType, card, Box(0.4f, 0.6f, 0.58f, 0.06f));
-    const char* const emblems[] = {"_emblem0", "_emblem1", "_emblem2_0", "_emblem2_1", "_emblem3"};
-    for (size_t i = 0; i < std::size(emblems); ++i)
-        l.Add(field + emblems[i], kImageWindowType, card, Box(0.4f + 0.1f * float(i), 0.68f, 0.08f, 0.08f));
+    // The fields one a line, each after its word; the sex and the friend mark are pictures.
+    const char* const fields[][2] = {
+        {"_level", "Level"},     {"_rank", "Class"},     {"_sex", "Sex"},           {"_birthday", "Birthday"},
+        {"_joindate", "Joined"}, {"_total", "Games"},    {"_win", "Wins"},          {"_winrate", "Win rate"},
+        {"_goal", "Goals"},      {"_assist", "Assists"}, {"_gpt", "Player points"}, {"_bpt", "Club points"},
+        {"_friend", "Friend"}};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const float y = 0.1f + 0.047f * float(i);
+        const std::string name = field + fields[i][0];
+        l.Add(name + "_word", kLabelType, card, Box(0.52f, y, 0.21f, 0.045f));
+        l.s.captions[name + "_word"] = fields[i][1];
+        const bool picture =
+            name.find("_sex") != std::string::npos || name.find("_friend") != std::string::npos;
+        l.Add(name, picture ? kImageWindowType : kLabelType, card,
+              picture ? Box(0.74f, y, 0.04f, 0.045f) : Box(0.74f, y, 0.25f, 0.045f));
+    }
+    l.Add(field + "_commet", kLabelType, card, Box(0.04f, 0.72f, 0.94f, 0.06f));
+    // The level, the player's emblem, the club's (its back layer under its front) and one more.
+    const std::pair<const char*, int> emblems[] = {
+        {"_emblem0", 0}, {"_emblem1", 1}, {"_emblem2_1", 2}, {"_emblem2_0", 2}, {"_emblem3", 3}};
+    for (const auto& [emblem, slot] : emblems)
+        l.Add(field + emblem, kImageWindowType, card, Box(0.04f + 0.11f * float(slot), 0.63f, 0.09f, 0.08f));
     const struct {
         const char* name;
         const char* handler;
@@ -412,48 +432,66 @@ void OwnClubView(Layout& l) {
     l.Button("gui_club_club_right_memberinfo_close", card, "MC_MemberInfoClose");
     l.s.places["gui_club_club_right_memberinfo_close"] = Box(0.72f, 0.9f, 0.25f, 0.08f);
     l.s.captions["gui_club_club_right_memberinfo_close"] = "Close";
-    // Power.
+    // Power: the eight attributes in rows at the top, each its name, its bars (the cap behind the
+    // club's level behind the own, which the screen sizes 13.7 pixels a level), minus, plus and
+    // the level; below them the own bonus (its emblem, expiry, price and purchase), or the club's
+    // editor (its explanation, cost and answers) in the same place; the leader's way to the
+    // editor at the bottom.
     const std::string power = "gui_club_club_right_power_root";
     l.Add(power, kPanelType, club, area);
-    const std::string player = "gui_club_club_right_power_player_root";
-    l.Add(player, kPlainWindowType, power, Box(0, 0, 1, 0.8f));
-    // The attribute rows serve the personal panels and the club's attribute editor alike, which
-    // hides the personal part: they stand beside it.
     const std::string rows = "gui_club_club_right_power_rows";
-    l.Add(rows, kPlainWindowType, power, Box(0, 0, 1, 0.8f));
+    l.Add(rows, kPlainWindowType, power, Box(0, 0.01f, 1, 0.52f));
     for (int i = 0; i < 8; ++i) {
         const std::string row = N("gui_club_club_right_power_row%d", i);
-        l.Add(row, kPlainWindowType, rows);
-        for (const char* bar : {"gui_coop_club_right_power_exp%d_w", "gui_coop_club_right_power_exp%d_1",
-                                "gui_coop_club_right_power_exp%d_0"})
-            l.Image(N(bar, i), row);
-        l.Button(N("gui_coop_club_right_power_plus%d", i), row, "MC_PowerPlus");
-        l.Button(N("gui_coop_club_right_power_minus%d", i), row, "MC_PowerMinus");
-        l.Image(N("gui_club_club_right_power_exp%d_lv", i), row);
-        l.Image(N("gui_club_club_right_power_exp%d_text", i), row);
+        l.Add(row, kPlainWindowType, rows, Box(0.02f, 0.005f + 0.124f * float(i), 0.96f, 0.115f));
+        l.Add(N("gui_club_club_right_power_exp%d_text", i), kLabelType, row, Box(0, 0, 0.31f, 1));
+        const struct {
+            const char* pattern;
+            const char* image;
+        } bars[] = {{"gui_coop_club_right_power_exp%d_w", "set:demo_social image:bar_cap"},
+                    {"gui_coop_club_right_power_exp%d_1", "set:demo_social image:bar_club"},
+                    {"gui_coop_club_right_power_exp%d_0", "set:demo_social image:bar_own"}};
+        for (const auto& bar : bars) {
+            l.Add(N(bar.pattern, i), kImageWindowType, row, Box(0.32f, 0.35f, 0.34f, 0.3f));
+            l.s.images[N(bar.pattern, i)] = bar.image;
+        }
+        CaptionedButton(l, N("gui_coop_club_right_power_minus%d", i), row, "MC_PowerMinus",
+                        Box(0.68f, 0.05f, 0.08f, 0.9f), "-");
+        CaptionedButton(l, N("gui_coop_club_right_power_plus%d", i), row, "MC_PowerPlus",
+                        Box(0.77f, 0.05f, 0.08f, 0.9f), "+");
+        l.Add(N("gui_club_club_right_power_exp%d_lv", i), kLabelType, row, Box(0.86f, 0, 0.14f, 1));
     }
-    // The emblem's two layers are pictures.
+    const std::string player = "gui_club_club_right_power_player_root";
+    l.Add(player, kPlainWindowType, power, Box(0, 0.54f, 1, 0.33f));
+    // Texts and their shadows, each pair in one place; the emblem's back and front layers.
+    for (const auto& [pair, place] :
+         {std::pair{"gui_club_club_right_power_player_emblem_tital", Box(0.02f, 0.02f, 0.42f, 0.16f)},
+          {"gui_coop_club_right_power_player_text_time", Box(0.46f, 0.04f, 0.52f, 0.18f)},
+          {"gui_coop_club_right_power_player_text_price", Box(0.46f, 0.26f, 0.52f, 0.18f)}})
+        for (int i = 1; i >= 0; --i) l.Add(pair + std::to_string(i), kLabelType, player, place);
     for (const char* part :
          {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2"})
-        l.Add(part, kImageWindowType, player);
-    for (const char* part :
-         {"gui_club_club_right_power_player_emblem_tital0", "gui_club_club_right_power_player_emblem_tital1",
-          "gui_coop_club_right_power_player_text_time0", "gui_coop_club_right_power_player_text_time1",
-          "gui_coop_club_right_power_player_text_price0", "gui_coop_club_right_power_player_text_price1"})
-        l.Image(part, player);
-    l.Button("gui_club_club_right_power_player_buy", player, "MC_PersonalPowerChange");
-    l.Button("gui_club_club_right_power_player_emblem", player, "MC_ChangeEmblem");
+        l.Add(part, kImageWindowType, player, Box(0.06f, 0.24f, 0.14f, 0.5f));
+    CaptionedButton(l, "gui_club_club_right_power_player_emblem", player, "MC_ChangeEmblem",
+                    Box(0.23f, 0.36f, 0.2f, 0.24f), "Emblem");
+    CaptionedButton(l, "gui_club_club_right_power_player_buy", player, "MC_PersonalPowerChange",
+                    Box(0.52f, 0.6f, 0.44f, 0.26f), "Buy the bonus");
     const std::string leader = "gui_club_club_right_power_leader_root";
-    l.Add(leader, kPlainWindowType, power, Box(0, 0.82f, 1, 0.16f));
-    l.Button("gui_club_club_right_power_leader_change", leader, "MC_ClubPowerChange");
+    l.Add(leader, kPlainWindowType, power, Box(0, 0.88f, 1, 0.1f));
+    CaptionedButton(l, "gui_club_club_right_power_leader_change", leader, "MC_ClubPowerChange",
+                    Box(0.02f, 0.08f, 0.6f, 0.84f), "Improve the club's attributes");
     const std::string strong = "gui_club_club_right_power_leader_strong_root";
-    l.Add(strong, kPlainWindowType, power, Box(0, 0.82f, 1, 0.16f));
-    l.Text("gui_club_club_right_power_leaderstrong_emblem_text0", strong);
-    l.Text("gui_club_club_right_power_leaderstrong_emblem_text1", strong);
-    l.Image("gui_coop_club_right_power_leaderstrong_text_price0", strong);
-    l.Image("gui_coop_club_right_power_leaderstrong_text_price1", strong);
-    l.Button("gui_club_club_right_power_leaderstrong_ok", strong, "MC_ClubPowerChangeOK");
-    l.Button("gui_club_club_right_power_leaderstrong_cancel", strong, "MC_ClubPowerChangeCancel");
+    l.Add(strong, kPlainWindowType, power, Box(0, 0.54f, 1, 0.44f));
+    for (int i = 1; i >= 0; --i) {
+        l.Add(N("gui_club_club_right_power_leaderstrong_emblem_text%d", i), kMultiLineTextType, strong,
+              Box(0.02f, 0.02f, 0.96f, 0.5f));
+        l.Add(N("gui_coop_club_right_power_leaderstrong_text_price%d", i), kLabelType, strong,
+              Box(0.02f, 0.56f, 0.96f, 0.16f));
+    }
+    CaptionedButton(l, "gui_club_club_right_power_leaderstrong_ok", strong, "MC_ClubPowerChangeOK",
+                    Box(0.18f, 0.78f, 0.3f, 0.18f), "Pay");
+    CaptionedButton(l, "gui_club_club_right_power_leaderstrong_cancel", strong, "MC_ClubPowerChangeCancel",
+                    Box(0.52f, 0.78f, 0.3f, 0.18f), "Cancel");
     // The emblem.
     const std::string emblem = "gui_club_club_right_emblem_root";
     l.Add(emblem, kPanelType, club, area);
@@ -491,11 +529,14 @@ void OwnClubView(Layout& l) {
     l.Add(cloth, kPanelType, club, area);
     const std::string member = "gui_club_club_right_cloth_member_root";
     l.Add(member, kPlainWindowType, cloth, Box(0, 0, 1, 1));
-    // The three uniform pieces are pictures.
+    // The title and its shadow are texts, the three uniform pieces pictures.
     for (const char* part :
-         {"_text0", "_text1", "_show_text", "_cloth_label0", "_cloth_label1", "_cloth_label2"})
+         {"_text1", "_text0", "_show_text", "_cloth_label0", "_cloth_label1", "_cloth_label2"})
         l.Add(member.substr(0, member.size() - 5) + part,
-              std::strstr(part, "_cloth_label") != nullptr ? kImageWindowType : kPanelType, member);
+              std::strstr(part, "_cloth_label") != nullptr ? kImageWindowType
+              : std::strstr(part, "_text") == part         ? kLabelType
+                                                           : kPanelType,
+              member);
     l.Add("gui_club_club_right_cloth_member_show_v", kCheckbox, member);
     l.Bind("gui_club_club_right_cloth_member_show_v", "MouseClick", "MC_ClothEquip");
     l.Button("gui_club_club_right_cloth_member_boy", member, "MC_ClothSexChange");
@@ -504,7 +545,7 @@ void OwnClubView(Layout& l) {
     // All at the right: the screen stands the uniform's figure in the left part (488 pixels in).
     const std::string prefix = "gui_club_club_right_cloth_member";
     for (const auto& [part, place] : {std::pair{"_text0", Box(0.52f, 0.02f, 0.46f, 0.07f)},
-                                      {"_text1", Box(0.52f, 0.09f, 0.46f, 0.07f)},
+                                      {"_text1", Box(0.52f, 0.02f, 0.46f, 0.07f)},
                                       {"_cloth_label0", Box(0.52f, 0.2f, 0.14f, 0.18f)},
                                       {"_cloth_label1", Box(0.68f, 0.2f, 0.14f, 0.18f)},
                                       {"_cloth_label2", Box(0.84f, 0.2f, 0.14f, 0.18f)},
@@ -564,22 +605,33 @@ void OwnClubView(Layout& l) {
 
 }  // namespace
 
+std::map<uint32_t, std::string> ClubTexts() {
+    // The founding summary tells the coins the local server gives a new club.
+    return {{6504, "Information:\nClub Name: %s\nClub Coins: " + std::to_string(orvoclub::kFoundingCoins) +
+                       "\nClub Points: 0\nClub Rank: Rank.1\nClub Comment: %s"}};
+}
+
 ScreenEntry ClubScreen() {
     Layout l("club");
-    // The title: the screen's decorations at its ends, the club's name and, where the screen puts
-    // them (368 pixels in and a little above), its emblem's two layers.
+    // The title: the screen's decorations, the club's name and, where the screen puts them
+    // (368 pixels in and a little above), its emblem's two layers.
     l.Add("gui_club" + std::string(kUnshownSuffix), kPlainWindowType, "", Box(0, 0, 0, 0));
     const std::string title = "gui_club_title";
     l.Add(title, kPanelType, "", Box(0.01f, 0.01f, 0.98f, 0.07f));
-    l.Add("gui_club_bg_yezi_l", kImageWindowType, title, Box(0.005f, 0.1f, 0.04f, 0.8f));
-    l.Add("gui_club_bg_yezi_m", kImageWindowType, title, Box(0.5f, 0.1f, 0.04f, 0.8f));
-    l.Add("gui_club_bg_yezi_r", kImageWindowType, title, Box(0.955f, 0.1f, 0.04f, 0.8f));
-    l.Add("gui_club_bg_logo_l", kImageWindowType, title, Box(0.05f, 0.1f, 0.04f, 0.8f));
-    l.Add("gui_club_bg_logo_r", kImageWindowType, title, Box(0.91f, 0.1f, 0.04f, 0.8f));
-    l.Add("gui_club_name", kLabelType, title, Box(0.1f, 0, 0.35f, 1));
+    l.Add("gui_club_bg_yezi_l", kImageWindowType, title, Box(0.005f, 0.1f, 0.035f, 0.8f));
+    l.Add("gui_club_bg_logo_l", kImageWindowType, title, Box(0.045f, 0.1f, 0.035f, 0.8f));
+    l.Add("gui_club_name", kLabelType, title, Box(0.09f, 0, 0.36f, 1));
     l.Add("gui_club_name_shadow", kLabelType, "gui_club" + std::string(kUnshownSuffix), Box(0, 0, 1, 1));
-    l.Add("gui_club_emblem_0", kImageWindowType, title, Box(0.47f, 0.1f, 0.03f, 0.8f));
-    l.Add("gui_club_emblem_1", kImageWindowType, title, Box(0.47f, 0.1f, 0.03f, 0.8f));
+    // The emblem's place: the screen puts each layer 368 pixels in and 6 above the top of the
+    // window holding it, so the holder begins 6 pixels below the title's top; the back layer
+    // under the front one.
+    const std::string emblem = "gui_club_title_emblem";
+    l.Add(emblem, kPlainWindowType, title, Box(0, 0.16f, 1, 0.84f));
+    for (const char* layer : {"gui_club_emblem_1", "gui_club_emblem_0"})
+        l.Add(layer, kImageWindowType, emblem, Box(0.469f, 0, 0.04f, 1));
+    l.Add("gui_club_bg_yezi_m", kImageWindowType, title, Box(0.52f, 0.1f, 0.035f, 0.8f));
+    l.Add("gui_club_bg_logo_r", kImageWindowType, title, Box(0.56f, 0.1f, 0.035f, 0.8f));
+    l.Add("gui_club_bg_yezi_r", kImageWindowType, title, Box(0.6f, 0.1f, 0.035f, 0.8f));
     l.Add("gui_club_bg_right_root", kPlainWindowType, "", Box(0.6f, 0.1f, 0.38f, 0.8f));
     ClubList(l);
     NoClubView(l);
@@ -596,13 +648,9 @@ ScreenEntry ClubScreen() {
             l.Image(N("gui_club_help_explain_yes%d_%02d", column, e), help);
     }
     l.Button("gui_club_help_close", help, "MC_HelpClose");
-    const std::string explain = "gui_club_change_club_explain_root";
-    EditPanel(l, explain, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    l.Image("gui_club_change_club_explain_title_0", explain);
-    l.Image("gui_club_change_club_explain_title_1", explain);
-    MultiEdit(l, "gui_club_change_club_explain_info", explain);
-    l.Button("gui_club_change_club_explain_ok", explain, "MC_ChangeClubExplainOK");
-    l.Button("gui_club_change_club_explain_cancel", explain, "MC_ChangeClubExplainCancel");
+    TextDialog(l, "gui_club_change_club_explain_root", "gui_club_change_club_explain_title_",
+               "gui_club_change_club_explain_info", "MC_ChangeClubExplainOK", "Save",
+               "MC_ChangeClubExplainCancel");
     // The screen's message box: its text, and below it either yes and no or one OK.
     // It stands at the left, clear of the member card's and the uniform's figure, which the
     // screen draws above every window 488 pixels in.

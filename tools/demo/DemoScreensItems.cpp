@@ -1271,6 +1271,13 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["actioncoach_03"] = {Named("icon_part", "gray"), Named("icon_star", "side"),
                               Named("icon_coin", "lock"), Named("icon_number", "count"),
                               Named("icon_time", "clock")};
+    // The manner marks of the status and room screens and the player cards, from red to gold.
+    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "overtime"},
+                                       {"manner_bad", "mod_overdue"},
+                                       {"manner_normal", "normal"},
+                                       {"manner_good", "using"},
+                                       {"manner_great", "raised"}})
+        sets["actioncoach_03"].push_back(Named(manner, mark));
     // A bought line and a refused one of the shop's results.
     sets["club_11"] = {Named("yes", "yes"), Named("no", "no")};
     // The mailbox: a mail's and a gift's icon, unread (04) and read (08), a club entry's, the

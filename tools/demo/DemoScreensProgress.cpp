@@ -82,12 +82,15 @@ private:
 // ---- Quests ----
 
 ScreenEntry QuestScreen() {
+    // The character panel at the left, where the screen draws the attribute chart (centred 173
+    // pixels in and 126 down): its top is left to the chart; the list of quests at the right.
     Entry e("quest");
+    const float list = 0.42f;
     const char* const categories[] = {"gui_button_all", "gui_button_heart", "gui_button_brain",
                                       "gui_button_leg", "gui_button_foot"};
     const char* const captions[] = {"All", "Heart", "Brain", "Leg", "Foot"};
     for (int i = 0; i < 5; ++i) {
-        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.11f * float(i), 0.02f, 0.105f, 0.05f))
+        e.Window(categories[i], kCheckboxType, Box(list + 0.11f * float(i), 0.02f, 0.105f, 0.05f))
             .Caption(categories[i], captions[i])
             .Bind(categories[i], "MouseButtonUp", "MBU_type")
             .Bind(categories[i], "MouseEnter", "TipsEnter")
@@ -95,7 +98,7 @@ ScreenEntry QuestScreen() {
             .Bind(categories[i], "MouseMove", "TipsMove");
     }
     for (int c = 0; c < 4; ++c) {
-        e.Window(Numbered("gui_quest_color_bg%d", c), kPanelType, Box(0.02f, 0.08f, 0.56f, 0.44f));
+        e.Window(Numbered("gui_quest_color_bg%d", c), kPanelType, Box(list, 0.08f, 0.56f, 0.44f));
         e.Window(Numbered("gui_quest_color_bg%d_bg", c), kPanelType, Box(0, 0, 1, 0.05f),
                  Numbered("gui_quest_color_bg%d", c));
     }
@@ -104,29 +107,31 @@ ScreenEntry QuestScreen() {
         const float y = 0.1f + 0.07f * float(r);
         for (int k = 0; k < 3; ++k)
             e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r),
-                     k == 0 ? kPanelType : kImageWindowType,
-                     Box(0.02f + 0.002f * float(k), y, 0.54f, 0.065f));
-        e.Window(Numbered("gui_quest_new%d", r), kImageWindowType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
-        e.Window(Numbered("gui_difficulty%d", r), kImageWindowType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
-        e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
-        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
+                     k == 0 ? kPanelType : kImageWindowType, Box(list + 0.002f * float(k), y, 0.54f, 0.065f));
+        e.Window(Numbered("gui_quest_new%d", r), kImageWindowType,
+                 Box(list + 0.01f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(list + 0.05f, y + 0.01f, 0.2f, 0.045f));
+        e.Window(Numbered("gui_difficulty%d", r), kImageWindowType,
+                 Box(list + 0.26f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(list + 0.3f, y + 0.01f, 0.11f, 0.045f));
+        e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType,
+                 Box(list + 0.415f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(list + 0.447f, y + 0.01f, 0.055f, 0.045f));
+        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(list + 0.505f, y + 0.01f, 0.035f, 0.045f));
         const std::string button = Numbered("gui_questselect%d_btn", r);
-        e.Window(button, kLabelType, Box(0.02f, y, 0.54f, 0.065f))
+        e.Window(button, kLabelType, Box(list, y, 0.54f, 0.065f))
             .Bind(button, "MouseClick", "MC_btn")
             .Bind(button, "MouseDoubleClick", "MDC_btn");
     }
-    e.Window("gui_quest_bar", kScrollbarType, Box(0.57f, 0.1f, 0.02f, 0.42f))
+    e.Window("gui_quest_bar", kScrollbarType, Box(list + 0.55f, 0.1f, 0.02f, 0.42f))
         .Bind("gui_quest_bar", "ScrollPosChanged", "SPC_bar");
-    e.Window("gui_description", kMultiLineTextType, Box(0.02f, 0.54f, 0.56f, 0.3f));
-    e.Window("gui_button_start", kButtonType, Box(0.4f, 0.86f, 0.18f, 0.07f))
+    e.Window("gui_description", kMultiLineTextType, Box(list, 0.54f, 0.56f, 0.3f));
+    e.Window("gui_button_start", kButtonType, Box(list + 0.38f, 0.86f, 0.18f, 0.07f))
         .Caption("gui_button_start", "Start");
     e.Bind("gui_button_start", "MouseClick", "MC_start");
     // The character panel in its two variants.
-    e.Window("gui_quest_bg", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
-    e.Window("gui_quest_kq", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
+    e.Window("gui_quest_bg", kPanelType, Box(0.02f, 0.02f, 0.38f, 0.9f));
+    e.Window("gui_quest_kq", kPanelType, Box(0.02f, 0.02f, 0.38f, 0.9f));
     e.Window("gui_quest_kq_attribute_bg", kPanelType, Box(0, 0.6f, 1, 0.3f), "gui_quest_kq");
     const char* const attributes[] = {"heart", "brain", "leg", "foot"};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
@@ -135,10 +140,10 @@ ScreenEntry QuestScreen() {
         const std::string prefix = v == 0 ? "gui_" : "gui_quest_kq_";
         const std::string bars = v == 0 ? "gui_quest_" : "gui_quest_kq_";
         for (int a = 0; a < 4; ++a) {
-            const float y = 0.05f + 0.12f * float(a);
+            const float y = 0.3f + 0.1f * float(a);
             const std::string window = Numbered(v == 0 ? "gui_quest_0%d" : "gui_quest_kq_0%d", a + 1);
             // The attribute's name, its level, the experience toward the next level and that level.
-            e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.1f), panel);
+            e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.09f), panel);
             e.Window(window + "_word", kLabelType, Box(0, 0, 0.3f, 0.5f), window)
                 .Caption(window + "_word", words[a]);
             e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kLabelType, Box(0.3f, 0, 0.12f, 0.5f),
@@ -153,16 +158,16 @@ ScreenEntry QuestScreen() {
                      Box(0, 0.55f, 0.7f, 0.3f), window);
         }
     }
-    e.Window("gui_quest_star", kLabelType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
-    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f), "Change");
+    e.Window("gui_quest_star", kLabelType, Box(0.05f, 0.9f, 0.6f, 0.06f), "gui_quest_bg");
+    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.9f, 0.25f, 0.06f), "Change");
     // The quests left free of charge and the double rewards left, each after its words.
-    e.Window("gui_quest_freequest_word", kLabelType, Box(0.03f, 0.6f, 0.32f, 0.06f), "gui_quest_bg")
+    e.Window("gui_quest_freequest_word", kLabelType, Box(0.03f, 0.72f, 0.32f, 0.06f), "gui_quest_bg")
         .Caption("gui_quest_freequest_word", "Free quests");
-    e.Window("gui_quest_freequest", kLabelType, Box(0.35f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
-    e.Window("gui_quest_doublerewards_word", kLabelType, Box(0.47f, 0.6f, 0.38f, 0.06f), "gui_quest_bg")
+    e.Window("gui_quest_freequest", kLabelType, Box(0.35f, 0.72f, 0.1f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards_word", kLabelType, Box(0.47f, 0.72f, 0.38f, 0.06f), "gui_quest_bg")
         .Caption("gui_quest_doublerewards_word", "2x rewards");
-    e.Window("gui_quest_doublerewards", kLabelType, Box(0.85f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
-    e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards", kLabelType, Box(0.85f, 0.72f, 0.1f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.79f, 0.1f, 0.05f), "gui_quest_bg");
     e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f), "Attributes");
     e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f), "Close");
     // The confirmation panel.
@@ -170,7 +175,7 @@ ScreenEntry QuestScreen() {
     e.Window("gui_quest_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.6f), "gui_quest_msg");
     e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f), "Yes");
     e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f), "No");
-    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f), "Close");
+    e.Button("MBU_close", "gui_quest", Box(list + 0.38f, 0.94f, 0.18f, 0.05f), "Close");
     return e
         .Handlers({"MBU_close", "MBU_type", "MC_btn", "MDC_btn", "Change", "MC_start", "SPC_bar",
                    "MC_msg_yes", "MC_msg_no", "MC_KQBGClose", "MC_KQBGOpen", "TipsEnter", "TipsLeave",
@@ -567,12 +572,12 @@ ScreenEntry StatusScreen() {
                                     {"sabcd_c", "Grade C"},
                                     {"sabcd_d", "Grade D"}};
     for (int i = 0; i < 14; ++i) {
-        const float x = i < 7 ? 0.02f : 0.51f, y = 0.03f + 0.135f * float(i % 7);
-        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.22f, 0.11f), "gui_status_advance",
+        const float x = i < 7 ? 0.01f : 0.505f, y = 0.03f + 0.135f * float(i % 7);
+        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.245f, 0.11f), "gui_status_advance",
               stats[i][1]);
-        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.22f, y, 0.1f, 0.11f),
+        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.245f, y, 0.075f, 0.11f),
               "gui_status_advance");
-        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.15f, 0.11f),
+        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.165f, 0.11f),
               "gui_status_advance");
     }
     // The grade bars and their labels, which the screen sizes and places in the screen's units.
@@ -666,6 +671,7 @@ std::map<uint32_t, std::string> ProgressTexts() {
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
         {40001, "Get %d goals."},
+        {40013, "Opponent gets less than %d goals."},
         {45002, "Do not despond. Try Again!"},
     };
 }
@@ -673,44 +679,63 @@ std::map<uint32_t, std::string> ProgressTexts() {
 void AddQuestDocuments(std::map<std::string, std::string>& docs) {
     // The quests of the local server's table (tools/server/data/quests.xml): the same numbers,
     // names and coin fees, the reward its experience. Each is a short match on the demo pitch
-    // against a computer keeper; its one objective is to see the match through.
+    // against a computer keeper with an objective the player can miss: no goal let in, or goals
+    // to score past the keeper before the whistle.
     const struct {
         int index;
         const char* name;
         const char* request;
+        const char* objective;
         int type;  // the attribute rewarded: 0 heart, 1 brain, 2 leg, 3 foot
         int grade;
         int fee;
         int reward;
-    } quests[] = {{1, "First touches", "Play a short match through.", 0, 1, 10, 20},
-                  {2, "Long passes", "Play a short match through.", 1, 2, 20, 40},
-                  {3, "Keeper's day", "Play a short match through.", 3, 3, 40, 80}};
+    } quests[] = {
+        {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20},
+        {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40},
+        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80}};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     std::string xml = "<QuestListInfo>\n";
     for (const auto& q : quests) {
         const std::string reward = std::to_string(q.reward), twice = std::to_string(2 * q.reward);
-        xml += "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
-               "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
-               std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
-               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
-               " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"through\" GameTime=\"20\""
-               " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
-               " Lmax=\"50\" Fmax=\"50\">\n"
-               "    <Settings><Node Grade=\"0\" Bonus=\"" + words[q.type] + " +" + reward + "\" ExBonus=\"" +
-               words[q.type] + " +" + twice + "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) +
-               "\" Times=\"0\" BonusType=\"" + std::to_string(q.type) + "\" BonusValue=\"" + reward +
-               "\" BonusEx=\"" + twice + "\"/></Settings>\n"
-               "    <AI><Node name=\"Robo Keeper\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\""
-               " AIEmblem=\"1\" Team=\"1\" Position=\"2\"/></AI>\n"
-               "  </QuestList>\n";
+        xml +=
+            "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
+            "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
+            std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
+            "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
+            " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
+            q.objective +
+            "\" GameTime=\"20\""
+            " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
+            " Lmax=\"50\" Fmax=\"50\">\n"
+            "    <Settings><Node Grade=\"0\" Bonus=\"" +
+            words[q.type] + " +" + reward + "\" ExBonus=\"" + words[q.type] + " +" + twice +
+            "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) + "\" Times=\"0\" BonusType=\"" +
+            std::to_string(q.type) + "\" BonusValue=\"" + reward + "\" BonusEx=\"" + twice +
+            "\"/></Settings>\n"
+            "    <AI><Node name=\"Robo Keeper\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\""
+            " AIEmblem=\"1\" Team=\"1\" Position=\"2\"/></AI>\n"
+            "  </QuestList>\n";
     }
     docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
     // The commands a quest's player may use: profile "open" (of type 0) allows every one.
     docs["Resource/xml/Quest/Player_Function.xml"] =
         "<Player_FunctionInfo>\n  <Player_Function Index=\"open\" Type=\"0\"/>\n</Player_FunctionInfo>\n";
-    // Objective 1 counts the own goals: at least none, so the match played through wins.
+    // The star players the status and quest screens compare the character's chart with: their
+    // heart, brain, leg and foot.
+    docs[std::string(kLanguageFolder) + "/Export/SuperStar.xml"] =
+        "<SuperStar>\n"
+        "  <SuperStarData name=\"Sander\" heart=\"8\" brain=\"5\" leg=\"7\" foot=\"6\"/>\n"
+        "  <SuperStarData name=\"Lara\" heart=\"5\" brain=\"8\" leg=\"6\" foot=\"7\"/>\n"
+        "  <SuperStarData name=\"Oliver\" heart=\"6\" brain=\"6\" leg=\"9\" foot=\"4\"/>\n"
+        "</SuperStar>\n";
+    // The objectives by statistic: 13 the opponent's goals (formula 2: fewer than the value),
+    // 1 the own goals (formula 1: at least the value).
     docs["Resource/xml/Quest/Objectives.xml"] =
-        "<ObjectivesInfo>\n  <Quest Index=\"through\"><Node Type=\"1\" Formula=\"1\" value=\"0\"/></Quest>\n"
+        "<ObjectivesInfo>\n"
+        "  <Quest Index=\"clean\"><Node Type=\"13\" Formula=\"2\" value=\"1\"/></Quest>\n"
+        "  <Quest Index=\"goal\"><Node Type=\"1\" Formula=\"1\" value=\"1\"/></Quest>\n"
+        "  <Quest Index=\"goals\"><Node Type=\"1\" Formula=\"1\" value=\"2\"/></Quest>\n"
         "</ObjectivesInfo>\n";
 }
 

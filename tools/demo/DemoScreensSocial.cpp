@@ -3,14 +3,139 @@
 // it belongs to and laid out in a grid within it, and every handler each registers bound to an
 // event of the window that raises it (the others get buttons of their own).
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <tuple>
+#include <vector>
 
 #include "demo/DemoLayoutBuilder.h"
 
 namespace demo {
 
 namespace {
+
+// A list row's pieces: its two highlight halves, its level emblem, its marks (the relation, the
+// sex, where the player is) and its name, in a row from the left; the marks are pictures.
+void RowPieces(Layout& l, const std::string& item, int n, const char* prefix, bool relationship) {
+    const std::string p = std::string("gui_") + prefix + "_list_";
+    l.Add(p + N("bgl%d", n), kPanelType, item, Box(0, 0, 0.5f, 1));
+    l.Add(p + N("bgr%d", n), kPanelType, item, Box(0.5f, 0, 0.5f, 1));
+    l.Add(p + N("emblem%d", n), kImageWindowType, item, Box(0.01f, 0.1f, 0.085f, 0.8f));
+    if (relationship)
+        l.Add(p + N("relationship%d", n), kImageWindowType, item, Box(0.1f, 0.15f, 0.075f, 0.7f));
+    l.Add(p + N("sex%d", n), kImageWindowType, item, Box(0.18f, 0.15f, 0.075f, 0.7f));
+    l.Add(p + N("name%d", n), kLabelType, item, Box(0.27f, 0, 0.55f, 1));
+    l.Add(p + N("location%d", n), kImageWindowType, item, Box(0.9f, 0.15f, 0.075f, 0.7f));
+}
+
+// A row's menu over the whole row: its entries side by side, in `slots` places (two entries the
+// screen never shows together share one), each place as wide as its longest word needs.
+struct MenuEntry {
+    std::string name;
+    const char* handler;
+    const char* caption;
+    int slot;
+};
+void RowMenu(Layout& l, const std::string& menu, const std::string& item, int slots,
+             const std::vector<MenuEntry>& entries) {
+    l.Add(menu, kPlainWindowType, item, Box(0, 0, 1, 1));
+    std::vector<float> widths(size_t(slots), 5.0f);  // a margin of five letters
+    for (const MenuEntry& entry : entries)
+        widths[size_t(entry.slot)] =
+            std::max(widths[size_t(entry.slot)], 5.0f + float(std::strlen(entry.caption)));
+    float total = 0;
+    for (float w : widths) total += w;
+    for (const MenuEntry& entry : entries) {
+        float x = 0;
+        for (int s = 0; s < entry.slot; ++s) x += widths[size_t(s)] / total;
+        const float w = widths[size_t(entry.slot)] / total;
+        l.Button(entry.name, menu, entry.handler);
+        l.s.places[entry.name] = Box(x + 0.002f, 0.08f, w - 0.004f, 0.84f);
+        l.s.captions[entry.name] = entry.caption;
+    }
+}
+
+// The friend list's option page, one row per option: its band, its check box with the tick
+// over it, and the button with the option's words that ticks it. Options 1 and 3 each grey out
+// (band, box and words) while the option below them, which includes them, is ticked.
+void OptionPage(Layout& l, const std::string& page) {
+    const auto picture = [&l, &page](const std::string& name, const std::string& place, const char* image) {
+        l.Add(name, kImageWindowType, page, place);
+        l.s.images[name] = std::string("set:demo_social image:") + image;
+    };
+    const auto words = [&l, &page](const std::string& name, float y, const char* caption) {
+        l.Add(name, kLabelType, page, Box(0.05f, y, 0.9f, 0.07f));
+        l.s.captions[name] = caption;
+    };
+    words("gui_friendlist_option_title", 0.02f, "Who may reach you");
+    words("gui_friendlist_option_mail_word", 0.23f, "Mail");
+    words("gui_friendlist_option_invite_word", 0.55f, "Room invitations");
+    const struct {
+        float y;
+        const char* caption;
+    } rows[] = {{0.11f, "Hide where I am"},
+                {0.31f, "Refuse strangers' mail"},
+                {0.42f, "Refuse all mail"},
+                {0.63f, "Refuse strangers' invitations"},
+                {0.74f, "Refuse all invitations"}};
+    const auto box = [](float y) { return Box(0.05f, y + 0.012f, 0.08f, 0.058f); };
+    const auto button = [](float y) { return Box(0.16f, y, 0.8f, 0.085f); };
+    for (int g : {1, 3}) {
+        const float y = rows[g].y;
+        for (const auto& [pattern, image] : {std::pair{"gui_friendlist_bar_normal_%d", "option_bar"},
+                                             {"gui_friendlist_bar_disable_%d", "option_bar_off"}})
+            picture(N(pattern, g), Box(0.03f, y - 0.01f, 0.94f, 0.105f), image);
+        for (const auto& [pattern, image] : {std::pair{"gui_friendlist_option_v%d_empty_black", "option_box"},
+                                             {"gui_friendlist_option_v%d_empty_gray", "option_box_off"}})
+            picture(N(pattern, g), box(y), image);
+        // The words under the button, and in its place while it is greyed.
+        l.Add(N("gui_friendlist_black_%d", g), kLabelType, page, button(y));
+        l.Add(N("gui_friendlist_gray_%d", g), kLabelType, page, button(y));
+        l.s.captions[N("gui_friendlist_black_%d", g)] = rows[g].caption;
+        l.s.captions[N("gui_friendlist_gray_%d", g)] = "Strangers refused as well";
+    }
+    for (int v : {0, 2, 4}) picture(N("gui_friendlist_option_v%d_box", v), box(rows[v].y), "option_box");
+    for (int v = 0; v <= 4; ++v) picture(N("gui_friendlist_option_v%d", v), box(rows[v].y), "option_tick");
+    for (int v = 0; v <= 4; ++v) {
+        const bool own = v == 1 || v == 3;  // options 1 and 3 have buttons the screen shows and hides
+        const std::string name = own ? N("gui_friendlist_option_btn%d", v) : N("MC_option_btn%d", v);
+        if (own) l.Button(name, page, v == 1 ? "MC_option_btn1" : "MC_option_btn3");
+        l.s.places[name] = button(rows[v].y);
+        l.s.captions[name] = rows[v].caption;
+    }
+}
+
+// A player's card (the friend list's and the player list's): the name and his own words at the
+// top, his figure at the left (the screen's scene stands it there), his fields one a line at
+// the right, each after its word, and his level's and club's emblems below the figure; the
+// card's close button at its foot.
+void PlayerCard(Layout& l, const std::string& card, bool relation) {
+    l.Add(card + "_name", kLabelType, card, Box(0.04f, 0.02f, 0.92f, 0.07f));
+    l.Add(card + "_selfcomment", kLabelType, card, Box(0.04f, 0.09f, 0.92f, 0.06f));
+    std::vector<std::pair<const char*, const char*>> fields = {
+        {"_level", "Level"},   {"_sex", "Sex"},        {"_birthday", "Birthday"},
+        {"_all", "Games"},     {"_win", "Wins"},       {"_rate", "Win rate"},
+        {"_goal", "Goals"},    {"_assist", "Assists"}, {"_disconnect", "Left early"},
+        {"_manner", "Manner"}, {"_club_name", "Club"}};
+    if (relation) fields.push_back({"_relationship", "Friend"});
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const float y = 0.17f + 0.05f * float(i);
+        const std::string name = card + fields[i].first;
+        l.Add(name + "_word", kLabelType, card, Box(0.42f, y, 0.25f, 0.048f));
+        l.s.captions[name + "_word"] = fields[i].second;
+        const bool picture = name.find("_sex") != std::string::npos ||
+                             name.find("_manner") != std::string::npos ||
+                             name.find("_relationship") != std::string::npos;
+        l.Add(name, picture ? kImageWindowType : kLabelType, card,
+              picture ? Box(0.68f, y, 0.06f, 0.048f) : Box(0.68f, y, 0.3f, 0.048f));
+    }
+    // The level's emblem, then the club's: its back layer under its front.
+    l.Add(card + "_emblem", kImageWindowType, card, Box(0.05f, 0.64f, 0.1f, 0.08f));
+    l.Add(card + "_club_1", kImageWindowType, card, Box(0.18f, 0.64f, 0.1f, 0.08f));
+    l.Add(card + "_club_0", kImageWindowType, card, Box(0.18f, 0.64f, 0.1f, 0.08f));
+    l.s.places["MBU_info_close"] = Box(0.35f, 0.88f, 0.3f, 0.08f);
+}
 
 // ---- The friend list ----
 
@@ -25,11 +150,7 @@ ScreenEntry FriendList() {
     for (int n = 0; n < 8; ++n) {
         const std::string item = N("gui_friendlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.06f, 0.13f + 0.085f * float(n), 0.48f, 0.08f));
-        for (const char* part :
-             {"gui_friendlist_list_bgl%d", "gui_friendlist_list_bgr%d", "gui_friendlist_list_emblem%d",
-              "gui_friendlist_list_sex%d", "gui_friendlist_list_location%d"})
-            l.Image(N(part, n), item);
-        l.Add(N("gui_friendlist_list_name%d", n), kLabelType, item);
+        RowPieces(l, item, n, "friendlist", false);
         // The row's button, transparent over the row, takes the pointer; its menu over it.
         const std::string button = N("gui_friendlist_list_btn%d", n);
         l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
@@ -39,29 +160,21 @@ ScreenEntry FriendList() {
         l.Bind(button, "MouseEnter", "TipsEnter");
         l.Bind(button, "MouseLeave", "TipsLeave");
         l.Bind(button, "MouseMove", "TipsMove");
-        const std::string menu = N("gui_friendlist_list_menu%d", n);
-        l.Add(menu, kPlainWindowType, item);
-        const char* const menuItems[][3] = {
-            {"info", "MC_info", "Info"},   {"whisper", "MC_whisper", "Whisper"},
-            {"join", "MC_join", "Join"},   {"invite", "MC_invite", "Invite"},
-            {"memo", "MC_memo", "Memo"},   {"delete", "MC_delete", "Delete"},
-            {"black", "MC_block", "Block"}};
-        for (int m = 0; m < 7; ++m) {
-            const std::string name =
-                std::string("gui_friendlist_list_menu_") + menuItems[m][0] + std::to_string(n);
-            l.Button(name, menu, menuItems[m][1]);
-            l.s.captions[name] = menuItems[m][2];
-        }
-        const std::string block = N("gui_friendlist_list_block%d", n);
-        l.Add(block, kPlainWindowType, item);
-        const char* const blockItems[][3] = {{"info", "MC_info", "Info"},
-                                             {"release", "MC_release", "Release"},
-                                             {"friend", "MC_friend", "Befriend"}};
-        for (const auto& item : blockItems) {
-            const std::string name = std::string("gui_friendlist_list_block_") + item[0] + std::to_string(n);
-            l.Button(name, block, item[1]);
-            l.s.captions[name] = item[2];
-        }
+        // The menus open over their row: join in the lobby screens, invite in the waiting room.
+        const std::string menu = "gui_friendlist_list_menu_", block = "gui_friendlist_list_block_",
+                          k = N("%d", n);
+        RowMenu(l, N("gui_friendlist_list_menu%d", n), item, 6,
+                {{menu + "info" + k, "MC_info", "Info", 0},
+                 {menu + "whisper" + k, "MC_whisper", "Whisper", 1},
+                 {menu + "join" + k, "MC_join", "Join", 2},
+                 {menu + "invite" + k, "MC_invite", "Invite", 2},
+                 {menu + "memo" + k, "MC_memo", "Memo", 3},
+                 {menu + "delete" + k, "MC_delete", "Delete", 4},
+                 {menu + "black" + k, "MC_block", "Block", 5}});
+        RowMenu(l, N("gui_friendlist_list_block%d", n), item, 3,
+                {{block + "info" + k, "MC_info", "Info", 0},
+                 {block + "release" + k, "MC_release", "Release", 1},
+                 {block + "friend" + k, "MC_friend", "Befriend", 2}});
     }
     const std::string bottom = "gui_friendlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.83f, 0.5f, 0.1f));
@@ -88,11 +201,13 @@ ScreenEntry FriendList() {
     l.Text("gui_friendlist_msg_text", "gui_friendlist_msg");
     const std::string card = "gui_friendlist_player";
     l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
-    for (const char* suffix :
-         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
-          "_rate", "_comment", "_emblem", "_level", "_club_0", "_club_1", "_club_name", "_manner"})
-        l.Image(card + suffix, card);
+    PlayerCard(l, card, false);
+    // The own memo about the friend, under the card's fields, with its button.
+    l.Add(card + "_comment_word", kLabelType, card, Box(0.04f, 0.76f, 0.2f, 0.06f));
+    l.s.captions[card + "_comment_word"] = "Memo";
+    l.Add(card + "_comment", kLabelType, card, Box(0.24f, 0.76f, 0.5f, 0.06f));
     l.Button("gui_friendlist_player_edit", card, "MC_comment_edit");
+    l.s.places["gui_friendlist_player_edit"] = Box(0.76f, 0.76f, 0.2f, 0.06f);
     // A plain window with its look behind the box, so that the box clicked in it takes the keys
     // (under an image panel, which does not rise on a click, it never would).
     const std::string comment = "gui_friendlist_comment_msg";
@@ -103,14 +218,7 @@ ScreenEntry FriendList() {
     l.Button("gui_friendlist_comment_cancel", comment, "MC_comment_cancel");
     const std::string option = "gui_friendlist_option";
     l.Add(option, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
-    for (int v = 0; v <= 4; ++v) l.Image(N("gui_friendlist_option_v%d", v), option);
-    for (int g : {1, 3}) {
-        l.Button(N("gui_friendlist_option_btn%d", g), option, g == 1 ? "MC_option_btn1" : "MC_option_btn3");
-        for (const char* pattern : {"gui_friendlist_option_v%d_empty_black", "gui_friendlist_bar_normal_%d",
-                                    "gui_friendlist_black_%d", "gui_friendlist_option_v%d_empty_gray",
-                                    "gui_friendlist_bar_disable_%d", "gui_friendlist_gray_%d"})
-            l.Image(N(pattern, g), option);
-    }
+    OptionPage(l, option);
     l.Handlers({"MBU_exit",
                 "ME_btn",
                 "ML_btn",
@@ -159,6 +267,8 @@ ScreenEntry FriendList() {
                 {"MC_option_btn2", option},
                 {"MC_option_btn4", option}});
     l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
+    l.s.places["MBU_option_close"] = Box(0.55f, 0.89f, 0.35f, 0.08f);
+    l.s.places["MC_option_ok"] = Box(0.1f, 0.89f, 0.35f, 0.08f);
     l.s.places["MC_friendlist"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
     l.s.places["MC_blocklist"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
     l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
@@ -172,10 +282,7 @@ ScreenEntry FriendList() {
                                            {"MBU_msg_yes", "Yes"},
                                            {"MBU_msg_no", "No"},
                                            {"MBU_option_close", "Close"},
-                                           {"MC_option_ok", "OK"},
-                                           {"MC_option_btn0", "Anyone"},
-                                           {"MC_option_btn2", "Friends"},
-                                           {"MC_option_btn4", "Nobody"}})
+                                           {"MC_option_ok", "OK"}})
         l.s.captions[handler] = caption;
     return l.Finish();
 }
@@ -189,35 +296,24 @@ ScreenEntry PlayerList() {
     for (int n = 0; n < 10; ++n) {
         const std::string item = N("gui_playerlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.05f, 0.1f + 0.072f * float(n), 0.5f, 0.068f));
-        for (const char* part :
-             {"gui_playerlist_list_bgl%d", "gui_playerlist_list_bgr%d", "gui_playerlist_list_emblem%d",
-              "gui_playerlist_list_relationship%d", "gui_playerlist_list_name%d", "gui_playerlist_list_sex%d",
-              "gui_playerlist_list_location%d"})
-            l.Image(N(part, n), item);
+        RowPieces(l, item, n, "playerlist", true);
         const std::string button = N("gui_playerlist_list_btn%d", n);
         l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
         l.Bind(button, "MouseClick", "MC_btn");
         l.Bind(button, "MouseEnter", "ME_btn");
         l.Bind(button, "MouseLeave", "ML_btn");
-        const std::string menu = N("gui_playerlist_list_menu%d", n);
-        l.Add(menu, kPlainWindowType, item);
-        const struct {
-            const char* pattern;
-            const char* handler;
-        } items[] = {{"gui_playerlist_list_menu_invite%d", "MBU_invite"},
-                     {"gui_playerlist_list_menu_follow%d", "MBU_follow"},
-                     {"gui_playerlist_list_menu_add%d", "MBU_add"},
-                     {"gui_playerlist_list_menu_del%d", "MBU_del"},
-                     {"gui_playerlist_list_menu_info%d", "MBU_info"},
-                     {"gui_playerlist_list_menu_whisper%d", "MBU_whisper"},
-                     {"gui_playerlist_list_menu_mail%d", "MBU_mail"},
-                     {"gui_playerlist_list_menu_block%d", "MBU_block"}};
-        for (const auto& menuItem : items) {
-            l.Button(N(menuItem.pattern, n), menu, menuItem.handler);
-            std::string word = menuItem.handler + 4;
-            word[0] = char(word[0] - 'a' + 'A');
-            l.s.captions[N(menuItem.pattern, n)] = word;
-        }
+        // The menu over its row: invite in the waiting room, else follow; add for a stranger,
+        // remove for a friend.
+        const std::string menu = "gui_playerlist_list_menu_", k = N("%d", n);
+        RowMenu(l, N("gui_playerlist_list_menu%d", n), item, 6,
+                {{menu + "invite" + k, "MBU_invite", "Invite", 0},
+                 {menu + "follow" + k, "MBU_follow", "Follow", 0},
+                 {menu + "add" + k, "MBU_add", "Befriend", 1},
+                 {menu + "del" + k, "MBU_del", "Unfriend", 1},
+                 {menu + "info" + k, "MBU_info", "Info", 2},
+                 {menu + "whisper" + k, "MBU_whisper", "Whisper", 3},
+                 {menu + "mail" + k, "MBU_mail", "Mail", 4},
+                 {menu + "block" + k, "MBU_block", "Block", 5}});
     }
     const std::string bottom = "gui_playerlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.84f, 0.5f, 0.08f));
@@ -229,11 +325,8 @@ ScreenEntry PlayerList() {
     l.s.captions["gui_playerlist_list_arrow_l"] = "<";
     l.s.captions["gui_playerlist_list_arrow_r"] = ">";
     const std::string card = "gui_playerlist_player";
-    l.Add(card, kPanelType, "", Box(0.58f, 0.1f, 0.38f, 0.75f));
-    for (const char* suffix :
-         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
-          "_rate", "_emblem", "_level", "_relationship", "_manner", "_club_0", "_club_1", "_club_name"})
-        l.Image(card + suffix, card);
+    l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
+    PlayerCard(l, card, true);
     l.Handlers({"MBU_exit", "MBU_left", "MBU_right", "ME_btn", "MC_btn", "ML_btn", "MBU_hidebtn", "MBU_info",
                 "MBU_whisper", "MBU_add", "MBU_del", "MBU_invite", "MBU_follow", "MBU_mail", "MBU_block",
                 "MBU_info_close", "MBU_user", "MBU_friend"},

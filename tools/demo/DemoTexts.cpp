@@ -434,6 +434,15 @@ std::string LanguageTable() {
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
         {1206, "System"},
+        // A player's counts on the cards: games, win rate (none without games), goals, assists,
+        // matches left early, wins.
+        {2106, "%d"},
+        {2107, "%5.2f%%"},
+        {2108, "0%%"},
+        {2109, "%d"},
+        {2110, "%d"},
+        {2111, "%d"},
+        {2113, "%d"},
         // The loading screen's state of each seat: still loading, or done and waiting.
         {3800, "Loading"},
         {3801, "Waiting"},
@@ -469,10 +478,30 @@ std::string LanguageTable() {
         // The achievements' texts (AchieveTips.xml).
         {30010, "Play %d more matches to earn the Regular's badge."},
         {30011, "Score %d more goals to earn the Striker's badge."},
+        // The mission screen's questions and notes.
+        {1347, "Do you want to quit this mission and go back to Mission Selection?"},
+        {1348, "Not Complete"},
+        {1364,
+         "Please finish first 6 basic mission, then you can go back to lobby and play with other players."},
+        {1365,
+         "Please finish first 6 basic mission, then you can go back to lobby and play with other players."},
+        {1373, "Do you want to go back to lobby and play with other players."},
+        // A quest's progress words and the questions of its give-up button.
+        {45000, "Done"},
+        {45001, "Failed"},
+        {45003,
+         "You will lose half of the coins spending if you quit halfway, do you really want to quit this "
+         "quest?"},
+        {45004,
+         "You will lose full stars spending if you quit halfway, do you really want to quit this quest?"},
+        {45005, "Do you really want to quit this quest?"},
+        {45006, "Do you really want to quit this quest?"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : MissionTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : ClubTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 
@@ -643,6 +672,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
     AddLobbyScreenDocuments(docs);
+    AddSocialMarkDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
     AddCharacterScreenDocuments(docs);

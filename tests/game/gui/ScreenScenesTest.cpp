@@ -1,7 +1,8 @@
 // The screens' 3D scenes on the demo data's GUI: every node the character screen, the room list
 // and the waiting room look up stands in their scenes; the character screen draws the selected
 // slot's character, the waiting room its goalkeepers, the pitch's preview and the seats'
-// markers, each with pixels of its own in front of the GUI cameras.
+// markers, each with pixels of its own in front of the GUI cameras; the friend and player lists
+// stand their card's player under the node their scenes give him.
 
 #include <cstring>
 #include <string>
@@ -12,7 +13,9 @@
 #include "gui/GUICharacter.h"
 #include "gui/LobbyScene.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageFriendList.h"
 #include "gui/StageKit.h"
+#include "gui/StagePlayerList.h"
 
 namespace {
 
@@ -137,6 +140,42 @@ TEST_F(ScreenScenes, TheWaitingRoomDrawsItsKeepersThePitchsPreviewAndTheSeatsMar
     EXPECT_TRUE(lobbyscene::IsNodeShown(recruit));
     EXPECT_GT(Own(recruit), 100u);
     EXPECT_GT(Own(lobbyscene::FindNode(Room(), "seat3_pad")), 300u);
+}
+
+// A player's card on the friend list and the player list stands his figure, in the clothes the
+// card record names, under its node of the screen's scene, and fills the card's counts.
+TEST_F(ScreenScenes, ThePlayerCardsStandThePlayerInHisClothesUnderTheirNode) {
+    std::vector<uint8_t> card(464, 0);
+    const uint32_t id = 5101, shirt = 10000, shorts = 20000, games = 30, wins = 11;
+    std::memcpy(card.data(), &id, 4);
+    std::memcpy(card.data() + 168 + 4 * CGUICharacter::SLOT_UPPER, &shirt, 4);
+    std::memcpy(card.data() + 168 + 4 * CGUICharacter::SLOT_LOWER, &shorts, 4);
+    std::memcpy(card.data() + 332, &games, 4);
+    std::memcpy(card.data() + 336, &wins, 4);
+    const struct {
+        EStageId stage;
+        const char* node;
+        std::string card;
+    } screens[] = {{STAGE_FRIEND_LIST, "friendlist_player_node", "gui_friendlist_player"},
+                   {STAGE_PLAYER_LIST, "uerlist_player_node", "gui_playerlist_player"}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.card);
+        GUIState()->ChangeStage(screen.stage, 0);
+        CStageBase* stage = GUIState()->GetStage(screen.stage);
+        ASSERT_NE(stage, nullptr);
+        if (screen.stage == STAGE_FRIEND_LIST)
+            static_cast<CStageFriendList*>(stage)->OnPlayerAvatar(1, id, card.data());
+        else
+            static_cast<CStagePlayerList*>(stage)->OnPlayerAvatar(1, id, card.data());
+        stage->Update();  // the card's per-frame refresh
+        const CGUICharacter* figure = CharacterBelow(lobbyscene::FindNode(*stage, screen.node));
+        ASSERT_NE(figure, nullptr) << screen.node;
+        EXPECT_EQ(figure->GetSlots()[CGUICharacter::SLOT_UPPER], shirt);
+        EXPECT_EQ(figure->GetSlots()[CGUICharacter::SLOT_LOWER], shorts);
+        EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_all").c_str()).GetText(), std::string("30"));
+        EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_win").c_str()).GetText(), std::string("11"));
+        EXPECT_EQ(ZURIRURI::GetWidget((screen.card + "_rate").c_str()).GetText(), std::string("36.60%"));
+    }
 }
 
 }  // namespace

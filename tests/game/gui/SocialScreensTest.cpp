@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
+#include "game/net/KOGTestClient.h"
 #include "gui/GuiWidgets.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageAchievement.h"
@@ -24,6 +26,7 @@
 #include "gui/StageMailbox.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -166,6 +169,46 @@ TEST_F(SocialScreens, AClubNameIsShownAsItCameInTheApplicationState) {
     Frame();
     EXPECT_NE(Shown("gui_club_join_club_check").find("[100%s %n%d]"), std::string::npos)
         << Shown("gui_club_join_club_check");
+}
+
+// An application goes to the club chosen in the list, with or without its information opened:
+// "Apply" waits for a club to be chosen, the request names the chosen one, and the answer files
+// the application under it, whatever is shown by then.
+TEST_F(SocialScreens, AnApplicationGoesToTheClubChosenInTheList) {
+    KOGFakePort port;
+    CGameClient client(&port, nullptr);
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    for (uint32_t id : {42u, 43u}) {
+        CClubListEntry entry;
+        Block_WriteU32(entry.bytes, 0, id);
+        Block_WriteU16(entry.bytes, 4, uint16_t(u'A' + id - 42));
+        club.m_Clubs.push_back(entry);
+    }
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_noclub_join");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(gui::Widget("gui_club_join_club_info_join").IsDisabled()) << "no club chosen yet";
+    Click("gui_club_join_club_info_join");
+    Frame();
+    EXPECT_FALSE(gui::Widget("gui_club_join_club_msg_root").IsVisible(true));
+    Click("gui_club_club_list_02_select");
+    for (int i = 0; i < 2; ++i) Frame();
+    ASSERT_FALSE(gui::Widget("gui_club_join_club_info_join").IsDisabled());
+    Click("gui_club_join_club_info_join");
+    Frame();
+    ASSERT_TRUE(gui::Widget("gui_club_join_club_msg_root").IsVisible(true));
+    Click("gui_club_join_club_msg_ok");
+    Frame();
+    const auto join =
+        std::find_if(port.sent.begin(), port.sent.end(), [](const KOGSent& m) { return m.id == 0x8094; });
+    ASSERT_NE(join, port.sent.end()) << "the application was sent";
+    ASSERT_GE(join->body.size(), 12u);
+    EXPECT_EQ(join->body[8] | join->body[9] << 8 | join->body[10] << 16 | join->body[11] << 24, 43)
+        << "to the club chosen";
+    club.OnGuildJoinMailOk(77);
+    EXPECT_EQ(club.m_nAppliedClub, 43);
+    EXPECT_EQ(club.m_nApplication, 77u);
 }
 
 // The own club's member list comes as the character starts playing, before the club screen was

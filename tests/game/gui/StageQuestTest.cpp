@@ -182,6 +182,7 @@ TEST_F(QuestScreen, TheCharacterPanelShowsLevelsExperienceAndCharts) {
     SetLevel(1, 10);  // brain at its maximum
     Block_WriteI32(Own().m_Data, 908, 50);
     Block_WriteU16(Own().m_Data, 1000, 2);
+    SYSTEMINFO->m_SuperStarTable.clear();  // two stars of the test's own in place of the demo's
     SYSTEMINFO->m_SuperStarTable[1] = CSuperStarInfo{OrvoString("Star one"), 25, 10, 5, 0};
     SYSTEMINFO->m_SuperStarTable[2] = CSuperStarInfo{OrvoString("Star two"), 1, 1, 1, 1};
     Open();

@@ -309,6 +309,25 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 7);
     panel->Hide();
     EXPECT_FALSE(Shown("gui_quest_objects"));
+    // The question by what giving up costs: a free quest or one without a price loses nothing,
+    // a paid one its full stars or half its coins; a price of another kind asks nothing.
+    const struct {
+        bool free;
+        int32_t priceType, price, question;
+    } questions[] = {{true, 1, 40, 45005},
+                     {false, 1, 0, 45006},
+                     {false, 0, 3, 45004},
+                     {false, 1, 40, 45003},
+                     {false, 7, 40, 0}};
+    for (const auto& q : questions) {
+        CQuestInfo quest;
+        quest.Grades[0].Grade = 0;
+        quest.Grades[0].Times = 0;
+        quest.Grades[0].PriceType = q.priceType;
+        quest.Grades[0].Price = q.price;
+        EXPECT_EQ(CQuestObjectivePanel::QuitQuestion(quest, q.free), q.question)
+            << q.free << " " << q.priceType << " " << q.price;
+    }
 }
 
 TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {

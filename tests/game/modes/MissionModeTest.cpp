@@ -206,6 +206,27 @@ TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt
     m_pMode->SetKeySource(nullptr);
 }
 
+// The clock shows the time left of the processes from the guide on, counts down while a
+// process plays, stands still while the options pause it and goes with the time count.
+TEST_F(MissionPlay, TheClockShowsTheTimeLeftWhileTheProcessesRun) {
+    EscapeReleased escape;
+    m_pMode->SetKeySource(&escape);
+    EXPECT_FALSE(m_pMode->m_Clock.IsShown());
+    ASSERT_TRUE(m_pMode->StartMission(kTargetsMission));  // 30 seconds, counted to the end
+    ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:30.00") << "the whole time before it runs";
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    Frames(90);
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:28.50");
+    m_pMode->HandleHotKeys();
+    Frames(60);
+    EXPECT_EQ(m_pMode->m_Clock.GetText(), "00:28.50") << "paused with the options";
+    m_pMode->CloseOptionPanel();
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+    EXPECT_FALSE(m_pMode->m_Clock.IsShown()) << "the time is up";
+    m_pMode->SetKeySource(nullptr);
+}
+
 // Plain panels in the mode's first four entries for as long as it lives.
 struct InstalledPanels {
     explicit InstalledPanels(MissionMode& mode) : m_Mode(mode) {
@@ -363,7 +384,7 @@ TEST_F(MissionScreen, AMissionOpensAfterTheOneBeforeItAndSixBasicOnesLetThePlaye
     MissionTable& table = *m_pMode->GetMissionTable();
     EXPECT_TRUE(m_pPanel->IsCellAvailable(0, 0));
     EXPECT_FALSE(m_pPanel->IsCellAvailable(1, 0));
-    EXPECT_FALSE(m_pPanel->IsCellAvailable(0, 1));  // no advanced mission at A2
+    EXPECT_FALSE(m_pPanel->IsCellAvailable(0, 1));  // A2 waits for the last basic one
     EXPECT_EQ(m_pPanel->FindFirstOpenMission(), 0);
     table.m_Missions[0].m_Cleared = true;
     EXPECT_TRUE(m_pPanel->IsCellAvailable(1, 0));
@@ -373,6 +394,41 @@ TEST_F(MissionScreen, AMissionOpensAfterTheOneBeforeItAndSixBasicOnesLetThePlaye
     EXPECT_FALSE(m_pPanel->CanLeaveMissions());
     for (int32_t id : {5, 10, 15, 20, 25}) table.m_Missions[id].m_Cleared = true;
     EXPECT_TRUE(m_pPanel->CanLeaveMissions());
+}
+
+// The demo's list holds a basic and an advanced mission of every kind, each with its record
+// and script; the advanced ones open in turn below A2, which opens after G1. The server's
+// records of a player who has done the basic ones and A2 to F2 (here a fixture's, as the
+// records reply brings them) open G2 as the list is filled.
+TEST_F(MissionScreen, EveryKindHasAnAdvancedMissionAndTheRecordsOpenThemInTurn) {
+    MissionTable& table = *m_pMode->GetMissionTable();
+    for (int32_t row = 0; row < 7; ++row)
+        for (int32_t column = 0; column < 2; ++column) {
+            const MissionInfo& mission = table.GetMissionByCell(row, column);
+            ASSERT_FALSE(Mission_IsNull(mission)) << row << " " << column;
+            EXPECT_TRUE(mission.Opened) << mission.MISSIONID;
+            EXPECT_EQ(mission.MISSIONID, row * 5 + column);
+        }
+    for (int32_t row = 0; row < 7; ++row) table.m_Missions[row * 5].m_Cleared = true;
+    for (int32_t row = 0; row < 7; ++row) {
+        EXPECT_TRUE(m_pPanel->IsCellAvailable(row, 1)) << "row " << row;
+        if (row < 6) {
+            EXPECT_FALSE(m_pPanel->IsCellAvailable(row + 1, 1)) << "row " << row + 1;
+        }
+        table.m_Missions[row * 5 + 1].m_Cleared = true;
+    }
+    for (auto& [id, mission] : table.m_Missions) mission.m_Cleared = false;
+    std::vector<uint8_t> records;
+    for (int32_t id : {0, 5, 10, 15, 20, 25, 30, 1, 6, 11, 16, 21, 26}) {
+        uint8_t entry[20] = {};
+        entry[4] = uint8_t(id);
+        entry[16] = 1;  // bronze
+        records.insert(records.end(), entry, entry + 20);
+    }
+    m_pMode->OnMissionRecords(13, records.data(), records.size());
+    EXPECT_TRUE(m_pPanel->IsCellAvailable(6, 1)) << "G2";
+    EXPECT_EQ(table.GetMissionByCell(5, 1).Medal, MEDAL_BRONZE) << "F2";
+    EXPECT_EQ(m_pPanel->FindFirstOpenMission(), 31);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
+#include "game/net/KOGTestClient.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
@@ -773,6 +774,47 @@ TEST_F(ModeStage, PracticeAndQuestsReturnToTheSingleRoomWithTheirResult) {
     CScheduler::Stop();
     CScheduler::Release();
     KernelDestroyLinkNodePool();
+}
+
+// The server takes a quest's fee (or a free quest) when it hears of its start: not while the
+// quest is set up, whose stage may still fail to build and be given up, but as its match starts
+// on the built stage; a quest replayed starts nothing.
+TEST_F(ModeStage, AQuestTellsTheServerOfItsStartOnlyOnceItsMatchPlays) {
+    KOGFakePort port;
+    KOGNetPort* const previous = KOGClient::State().NetCore;
+    KOGClient::State().NetCore = &port;
+    const auto starts = [&port] {
+        std::vector<std::vector<uint8_t>> bodies;
+        for (const KOGSent& sent : port.sent)
+            if (sent.id == 0x807E) bodies.push_back(sent.body);
+        return bodies;
+    };
+    CQuestInfo quest;
+    quest.GameTime = 20;
+    quest.Map = 1;
+    SYSTEMINFO->m_QuestTable[42] = quest;
+    {
+        QuestMode setUp;
+        setUp.m_Setup.m_Players[0].m_Slot = 0;
+        ASSERT_TRUE(setUp.SetupQuest(42));
+        EXPECT_TRUE(starts().empty()) << "set up, not started";
+    }
+    for (bool replay : {true, false}) {
+        SCOPED_TRACE(replay);
+        Build({0, 1}, MODE_QUEST);
+        static_cast<QuestMode*>(m_pMode.get())->m_QuestId = 42;
+        SYSTEMINFO->m_IsReplay = replay;
+        m_pMode->StartPlay();
+        SYSTEMINFO->m_IsReplay = false;
+        m_pMode.reset();
+    }
+    const std::vector<std::vector<uint8_t>> sent = starts();
+    ASSERT_EQ(sent.size(), 1u) << "once, as the match played";
+    ASSERT_GE(sent[0].size(), 12u);
+    const uint8_t* quest42 = sent[0].data() + sent[0].size() - 4;
+    EXPECT_EQ(quest42[0] | quest42[1] << 8 | quest42[2] << 16 | quest42[3] << 24, 42);
+    SYSTEMINFO->m_QuestTable.erase(42);
+    KOGClient::State().NetCore = previous;
 }
 
 }  // namespace

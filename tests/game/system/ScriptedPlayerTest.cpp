@@ -318,9 +318,10 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
 
 }  // namespace
 
-// The mission mode from the menu: the mission list, a mission played to its whistle, its result
-// page with the bronze medal's reward, and on the server's side the mission's end with the
-// character's result.
+// The mission mode from the menu: the mission list, a mission played to its whistle with its
+// clock counting down, its result page with the bronze medal's reward, and on the server's side
+// the mission's end with the character's result; then the advanced mission below it, opened by
+// that result, its guide, its stop question and its time running out.
 TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     // The data `make run` serves: its first character has done the basic missions, which opens
     // the advanced one.
@@ -330,10 +331,61 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
                  "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-mission.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: the mission's result is up\n")) << Output();
+    for (const char* line :
+         {"script: the second advanced mission waits for the first\n", "script: the mission's result is up\n",
+          "script: the second advanced mission is open\n",
+          "script: the second advanced mission is played to its time\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     EXPECT_TRUE(demo.Logged("0x8067 SendMatchObjectList")) << "the mission list was asked for";
     EXPECT_TRUE(demo.Logged("character 5001 ends mission 1 with")) << "the server took the mission's result";
+    EXPECT_FALSE(demo.Logged("character 5001 ends mission 6 with")) << "a failed mission sends no result";
+    // The warm-up's clock: the time left in yellow digits at the top, from 300 pixels in, over
+    // none of the control bar.
+    const std::string output = Output();
+    const scriptedpictures::Picture clock = scriptedpictures::PictureOf(output, "clock");
+    scriptedpictures::SheetEntry digits;
+    digits.left = 300, digits.top = 20, digits.right = 576, digits.bottom = 60;
+    EXPECT_GT(scriptedpictures::ShareIn(clock, digits, scriptedpictures::Near(250, 215, 60, 40)), 0.04);
+    auto sheet = scriptedpictures::SheetOf(output, "clock");
+    for (const char* button : {"gui_mission_ctrl_pause", "gui_mission_ctrl_stop", "gui_mission_ctrl_guide"})
+        EXPECT_LT(sheet[button].right, 300.0f) << button;
+    // The stop button's question, in words, with its two answers.
+    sheet = scriptedpictures::SheetOf(output, "stop");
+    EXPECT_NE(sheet["gui_mission_message_text"].text.find("quit_this_mission"), std::string::npos)
+        << sheet["gui_mission_message_text"].text;
+    EXPECT_EQ(sheet.count("gui_mission_message_yes") + sheet.count("gui_mission_message_no"), 2u);
+    m_pServer = &m_Server;
+}
+
+// The advanced missions the server's records open: Lee has done the basic ones and A2 to F2,
+// so the last advanced mission, G2, is open at the foot of the list; it plays with its clock
+// and its stop button's question leads back to the list.
+TEST_F(ScriptedPlayer, ReachesAndPlaysTheLastAdvancedMissionByTheServersRecords) {
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-mission-advanced.script", "player2", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    for (const char* line :
+         {"script: the last advanced mission is open\n", "script: back on the mission list\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(demo.Logged("lockstep starts")) << "the mission was played";
+    EXPECT_FALSE(demo.Logged("ends mission 31 with")) << "a stopped mission sends no result";
+    // Every advanced mission is open on the list: each row's button of the second column.
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "mission list");
+    for (int row = 0; row < 7; ++row) {
+        const std::string button = "gui_mission_list_advance_select" + std::to_string(row);
+        EXPECT_EQ(sheet.count(button), 1u) << button;
+    }
+    // The mission runs with its clock's yellow digits at the top.
+    const scriptedpictures::Picture played = scriptedpictures::PictureOf(output, "last advanced mission");
+    scriptedpictures::SheetEntry digits;
+    digits.left = 300, digits.top = 20, digits.right = 576, digits.bottom = 60;
+    EXPECT_GT(scriptedpictures::ShareIn(played, digits, scriptedpictures::Near(250, 215, 60, 40)), 0.04);
     m_pServer = &m_Server;
 }
 
@@ -345,8 +397,12 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
     EXPECT_TRUE(Printed("script: the club session is done\n")) << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     for (const char* line :
-         {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
-          "character 5001 bought a club bonus for 100 coins"})
+         {"script: the note is on the board\n", "script: the placard is up\n",
+          "script: the note is deleted\n", "script: Kim's card shows 12 games and 7 wins\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
+    for (const char* line :
+         {"club 1 board note", "club 1 board placard", "club 1 reaches level 2",
+          "club 1 attributes raised for 500 coins", "character 5001 bought a club bonus for 100 coins"})
         EXPECT_TRUE(m_Server.Logged(line)) << line;
     // The uniform's tab: the striped shirt's teal icon, and no part of the figure (its red
     // stripes and flag) over the three pieces.
@@ -361,13 +417,90 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
          {"gui_club_club_right_cloth_member_cloth_label0", "gui_club_club_right_cloth_member_cloth_label1",
           "gui_club_club_right_cloth_member_cloth_label2"})
         EXPECT_LT(scriptedpictures::ShareIn(picture, sheet[piece], red), 0.001) << piece;
+    // The placard's editor: its title and both answers in words.
+    sheet = scriptedpictures::SheetOf(output, "placard editor");
+    EXPECT_EQ(sheet["gui_club_club_right_msg_newmsg_ok"].text, "Post");
+    EXPECT_EQ(sheet["gui_club_club_right_msg_newmsg_cancel"].text, "Cancel");
+    EXPECT_NE(sheet["gui_club_club_right_msg_newmsg_title_1"].text.find("club_placard"), std::string::npos);
+    // The title's leaves, drawn in their green.
+    const scriptedpictures::Picture editor = scriptedpictures::PictureOf(output, "placard editor");
+    EXPECT_GT(scriptedpictures::ShareIn(editor, sheet["gui_club_bg_yezi_l"],
+                                        scriptedpictures::Near(70, 170, 80, 30)),
+              0.1);
+    // The title's emblem, drawn whole beside the club's name, under the main menu's band.
+    for (const char* layer : {"gui_club_emblem_0", "gui_club_emblem_1"}) {
+        ASSERT_EQ(sheet.count(layer), 1u) << layer;
+        EXPECT_GE(sheet[layer].top, 60.0f) << layer;
+        EXPECT_GT(sheet[layer].bottom - sheet[layer].top, 20.0f) << layer;
+    }
 }
 
 // The friend list by clicks: Lee added by name, the server's answer in the list.
 TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
+    // The data `make run` serves: Kim's whole match record and comment.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: Lee is a friend\n")) << Output();
+    for (const char* line : {"script: the status shows Club 1 and 12 games\n",
+                             "script: the status shows 7 wins, 3 losses, 2 draws and Kim's comment\n",
+                             "script: Lee is a friend\n", "script: the menu is closed\n",
+                             "script: the privacy options are kept\n"})
+        EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
-    EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+    EXPECT_TRUE(demo.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+    EXPECT_TRUE(demo.Logged("0x8050 SendChangeFriendMode")) << "the options were sent";
+    // The status: the club by name and the manner's mark (Kim's 40 is a normal one).
+    const std::string output = Output();
+    auto sheet = scriptedpictures::SheetOf(output, "status");
+    EXPECT_EQ(sheet["gui_status_club_name"].text, "Club_1");
+    EXPECT_NE(sheet["gui_manner"].image.find("image:manner_normal"), std::string::npos)
+        << sheet["gui_manner"].image;
+    const scriptedpictures::Picture status = scriptedpictures::PictureOf(output, "status");
+    EXPECT_GT(scriptedpictures::ShareIn(status, sheet["gui_manner"],
+                                        [](int r, int g, int b) {
+                                            return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r > 90 &&
+                                                   r < 200;
+                                        }),
+              0.3)
+        << "the manner's grey mark is drawn";
+    // The row's menu lies over the row, its entries side by side, each large enough to read and
+    // hit.
+    sheet = scriptedpictures::SheetOf(output, "friend menu");
+    const scriptedpictures::SheetEntry row = sheet["gui_friendlist_list_item0"];
+    std::vector<scriptedpictures::SheetEntry> entries;
+    for (const char* entry : {"info", "whisper", "join", "memo", "delete", "black"}) {
+        const std::string name = std::string("gui_friendlist_list_menu_") + entry + "0";
+        ASSERT_EQ(sheet.count(name), 1u) << name;
+        const scriptedpictures::SheetEntry& e = sheet[name];
+        EXPECT_GE(e.right - e.left, 50.0f) << name;
+        EXPECT_GE(e.bottom - e.top, 20.0f) << name;
+        EXPECT_GE(e.top, row.top) << name;
+        EXPECT_LE(e.bottom, row.bottom) << name;
+        for (const scriptedpictures::SheetEntry& before : entries)
+            EXPECT_TRUE(e.left >= before.right || e.right <= before.left) << name << " overlaps another";
+        entries.push_back(e);
+    }
+    // The privacy page read back: the strangers' mail option greyed (its words without a
+    // button), every option's button and the page's own with words, one below the other.
+    sheet = scriptedpictures::SheetOf(output, "privacy");
+    EXPECT_EQ(sheet.count("gui_friendlist_option_btn1"), 0u);
+    EXPECT_FALSE(sheet["gui_friendlist_gray_1"].text.empty());
+    const scriptedpictures::SheetEntry page = sheet["gui_friendlist_option"];
+    float below = page.top;
+    for (const char* button :
+         {"gui_friendlist_mc_option_btn0", "gui_friendlist_mc_option_btn2", "gui_friendlist_option_btn3",
+          "gui_friendlist_mc_option_btn4", "gui_friendlist_mc_option_ok"}) {
+        ASSERT_EQ(sheet.count(button), 1u) << button;
+        const scriptedpictures::SheetEntry& e = sheet[button];
+        EXPECT_FALSE(e.text.empty()) << button;
+        EXPECT_GE(e.top, below) << button << " overlaps the one above";
+        EXPECT_LE(e.bottom, page.bottom) << button;
+        EXPECT_GE(e.bottom - e.top, 20.0f) << button;
+        below = e.bottom;
+    }
+    EXPECT_FALSE(sheet["gui_friendlist_mbu_option_close"].text.empty());
+    m_pServer = &m_Server;
 }

@@ -3,6 +3,8 @@
 // action coach, special moves put into their slots, an attribute group trained, and a quest
 // picked and played to its result and back. Each session's printed outcome is the screen's
 // side; the server's log lines are its side.
+#include <algorithm>
+
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
 #include "WidgetSheetCheck.h"
@@ -78,7 +80,7 @@ protected:
 // the coins and stars blank.
 void ExpectTheScreensBackAsBefore(const std::string& output) {
     const std::vector<std::string> pictures = sheettest::PicturesTaken(output);
-    ASSERT_EQ(pictures.size(), 6u) << output;
+    ASSERT_EQ(pictures.size(), 9u) << output;
     const struct {
         size_t picture;
         const char* what;
@@ -167,17 +169,42 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
 // A quest picked on the quest screen, started with the character's free quest and double
 // reward, its match played to the whistle, its result panel read and the quest screen's
 // counters spent, then back to the room list; the server took the start, the win and the
-// doubled training of the heart, and the screens back look as before.
+// doubled training of the heart, and the screens back look as before. Then a paid quest lost at
+// its whistle, its give-up button gone with the match, and another given up after its question.
 TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
     Play("a-quest.script");
     ExpectPrinted({"the quest list shows First touches with a free quest and a double reward left",
                    "the quest is won: Heart +40, doubled, for free",
                    "back on the quest screen with no free quest and no double reward left",
-                   "back on the room list"});
+                   "back on the room list",
+                   "the quest is lost: no goal before the whistle, and no give-up over its result",
+                   "the quest is given up halfway after its question"});
     ExpectTheScreensBackAsBefore(Output());
     ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins",
-                  "0x807C SendQuestClear", "character 5001 wins quest 1",
-                  "character 5001 wins quest 1: 40 training of body part 0"});
+                  "0x807C SendQuestClear", "character 5001 wins quest 1: 40 training of body part 0",
+                  "character 5001 starts quest 2 for 20 coins", "character 5001 loses quest 2",
+                  "character 5001 starts quest 3 for 40 coins", "0x8081 SendQuestQuit",
+                  "character 5001 loses quest 3"});
+    const std::vector<std::string> pictures = sheettest::PicturesTaken(Output());
+    ASSERT_EQ(pictures.size(), 9u);
+    uint32_t width = 0, height = 0;
+    // The lost quest's result: its failed side, and nothing of the objectives' panel over it.
+    const std::vector<CSheetLine> lost = sheettest::ReadSheet(pictures[6] + ".widgets", width, height);
+    const auto shown = [](const std::vector<CSheetLine>& sheet, const std::string& name) {
+        return std::any_of(sheet.begin(), sheet.end(),
+                           [&](const CSheetLine& line) { return line.name == name; });
+    };
+    EXPECT_TRUE(shown(lost, "gui_questresult_failed_reward"));
+    EXPECT_FALSE(shown(lost, "gui_questresult_success_reward"));
+    EXPECT_FALSE(shown(lost, "gui_quest_objects_abort")) << "the give-up button goes with the match";
+    // The give-up question in words, with its answers.
+    const std::vector<CSheetLine> question = sheettest::ReadSheet(pictures[7] + ".widgets", width, height);
+    EXPECT_TRUE(shown(question, "game_message_yes"));
+    EXPECT_TRUE(std::any_of(question.begin(), question.end(), [](const CSheetLine& line) {
+        return line.name == "game_message_text" && line.words.find("quit_halfway") != std::string::npos;
+    }));
+    EXPECT_TRUE(shown(sheettest::ReadSheet(pictures[8] + ".widgets", width, height),
+                      "gui_questresult_failed_halfway"));
 }
 
 // After a room match the menu's notice opens the achievement board, which pages through the

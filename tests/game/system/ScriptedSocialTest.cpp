@@ -53,8 +53,9 @@ TEST_F(ScriptedPlayer, FoundsAClubWithTheFoundingCardAndDisbandsIt) {
     Serve(demo, m_Data, m_pServer);
     Spawn(m_Run, Script("a-club-found.script"), "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    for (const char* line : {"script: Night Owls is founded\n", "script: the club list holds Night Owls\n",
-                             "script: Night Owls is disbanded\n"})
+    for (const char* line :
+         {"script: the summary tells the new club's coins\n", "script: Night Owls is founded\n",
+          "script: the club list holds Night Owls\n", "script: Night Owls is disbanded\n"})
         EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
     for (const char* line : {"founded club 2 \"Night Owls\", paid with founding card object",

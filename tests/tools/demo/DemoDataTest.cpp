@@ -465,7 +465,9 @@ TEST_F(PitchTest, EachCollisionLayerAnswersWhereItStands) {
 
 // The Han River map's pitch is the pitch with its road: the road a fourth layer, which a car's
 // ground probe from either of the cars' starts meets once and the other layers do not hold, and
-// which ends where the cars' run ends.
+// which ends where the cars' run ends. It crosses the run-off behind the +x goal: a player walks
+// there from the pitch beside the goal, on ground, to the run-off's end wall, and a ball behind
+// the goal meets its outside, not its mouth.
 TEST_F(PitchTest, TheHanRiverRoadIsAFourthLayerUnderBothCarStarts) {
     KVRN_ORVO_MAP_RUNTIME::CMap* read = Read(demo::kHanRiverCollision);
     ASSERT_NE(read, nullptr);
@@ -486,6 +488,16 @@ TEST_F(PitchTest, TheHanRiverRoadIsAFourthLayerUnderBothCarStarts) {
         EXPECT_EQ(Hits(map, road, OrvoVec3(p.x, p.y + 10, p.z), OrvoVec3(p.x, p.y - 10, p.z)), p.hits);
     }
     EXPECT_EQ(Hits(map, 1 | 2 | 4, OrvoVec3(32, 11.2f, 65), OrvoVec3(32, -8.8f, 65)), 0);
+    const float L = demo::kPitchHalfLength, W = demo::kPitchHalfWidth, E = demo::kRunOffEndX;
+    const uint32_t ground = 1, walls = 2, goal = 4;
+    const OrvoVec3 besideTheGoal(L - 2, 1, W - 2), onTheRoad(demo::kRoadX, 1, W - 2);
+    EXPECT_EQ(Hits(map, walls, besideTheGoal, onTheRoad), 0) << "the +x end opens beside its goal";
+    EXPECT_GT(Hits(map, walls, onTheRoad, OrvoVec3(E + 1, 1, W - 2)), 0) << "the run-off's end wall";
+    EXPECT_GT(Hits(map, walls, onTheRoad, OrvoVec3(demo::kRoadX, 1, W + 1)), 0) << "its side wall";
+    EXPECT_GT(Hits(map, ground, OrvoVec3(demo::kRoadX, 5, 0), OrvoVec3(demo::kRoadX, -1, 0)), 0);
+    const OrvoVec3 behindTheGoal(L + demo::kGoalDepth + 3, 1, 0);
+    EXPECT_GT(Hits(map, walls, behindTheGoal, OrvoVec3(L + 0.5f, 1, 0)), 0) << "the goal's outside";
+    EXPECT_EQ(Hits(map, goal, behindTheGoal, OrvoVec3(L + demo::kGoalDepth + 0.2f, 1, 0)), 0);
     delete read;
     KVRN_ORVO_MAP_RUNTIME::CMap* drawing = Read(demo::kHanRiverMap);
     ASSERT_NE(drawing, nullptr);
