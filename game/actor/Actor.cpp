@@ -99,7 +99,7 @@ CActor::CActor(OrvoNode* parent, const OrvoString& modelName, const OrvoString& 
                                                        float(m_ChatIconPosition), -15.0f);
     }
     for (int kind = 0; kind <= 6; ++kind) ShowMarker(kind, false);
-    m_pScriptRunner = new CScriptRunner();
+    m_pScriptRunner = std::make_unique<CScriptRunner>();
 }
 
 CActor::~CActor() {
@@ -126,10 +126,10 @@ CActor::~CActor() {
     OrvoNode* teamMarker = m_pTeamMarker;
     m_pTeamMarker = nullptr;
     delete teamMarker;
+    // The anchor hangs under the actor's node like the markers: a node, deleted as they are.
     delete m_pAnchor;
     m_pAnchor = nullptr;
-    delete m_pScriptRunner;
-    m_pScriptRunner = nullptr;
+    m_pScriptRunner.reset();
 }
 
 void CActor::DeleteMarker(OrvoNode*& node) {

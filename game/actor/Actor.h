@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoString.h"
@@ -176,7 +177,7 @@ public:
     // takes the command's animation speed, and carries the control words out. True when the
     // command needs nothing more from the executor.
     bool ExecuteScriptControl(const CScriptCommand& command);
-    CScriptRunner* GetScriptRunner() const { return m_pScriptRunner; }
+    CScriptRunner* GetScriptRunner() const { return m_pScriptRunner.get(); }
 
     // ---- Members ----
     OrvoString m_strClipName;
@@ -217,7 +218,7 @@ public:
     bool m_bCommandsEnabled = true;
     OrvoModelNode* m_pRoomArrow = nullptr;
     CGameEffectNode* m_pTeamMarker = nullptr;
-    CScriptRunner* m_pScriptRunner = nullptr;
+    std::unique_ptr<CScriptRunner> m_pScriptRunner;
     std::deque<bool> m_IfStack;
     std::deque<bool> m_WhileStack;
     int32_t m_WhileLoopStart = -1;

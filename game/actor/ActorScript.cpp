@@ -143,7 +143,7 @@ bool CActor::ExecuteScriptControl(const CScriptCommand& command) {
     if (!m_IfStack.empty() && !m_IfStack.back() && !ifWord) return true;
     if (!m_WhileStack.empty() && !m_WhileStack.back() && !whileWord) return true;
     if (std::fabs(command.m_fSpeed) > 0.01f) m_fAnimSpeed = command.m_fSpeed;
-    CScriptRunner* runner = m_pScriptRunner;
+    CScriptRunner* runner = m_pScriptRunner.get();
     switch (code) {
         case SCRIPT_IF:
             if (!m_IfStack.empty() && !m_IfStack.back()) {

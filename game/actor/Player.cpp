@@ -149,16 +149,14 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
 }
 
 CPlayer::~CPlayer() {
-    delete m_pFaceAnimator;
-    m_pFaceAnimator = nullptr;
+    m_pFaceAnimator.reset();
     for (int i = 0; i < 5; ++i) DeleteArrow(i);
     DeleteNode(m_pMaxFuryEffect);
     DeleteNode(m_pIndicator);
     DeleteNode(m_pChargeEffect);
     DeleteNode(m_p2DEffectRoot);
     DeleteNode(m_pBallPoint);
-    delete m_pAI;
-    m_pAI = nullptr;
+    m_pAI.reset();
     ReleaseAvatar();
     ClearImpulses();
 }
@@ -201,9 +199,8 @@ void CPlayer::SetAttributeBase(int32_t i, float base) {
 }
 
 void CPlayer::SetAgent(CPlayerAgent* agent) {
-    if (agent == m_pAI) return;
-    delete m_pAI;
-    m_pAI = agent;
+    if (agent == m_pAI.get()) return;
+    m_pAI.reset(agent);
 }
 
 void CPlayer::SetTeamMarker(const OrvoString& effectName) {

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoSharedPtr.h"
@@ -259,7 +260,7 @@ public:
     void SetAttributeBase(int32_t i, float base);
     // The agent of a computer-controlled player (the player owns it).
     void SetAgent(CPlayerAgent* agent);
-    CPlayerAgent* GetAgent() const { return m_pAI; }
+    CPlayerAgent* GetAgent() const { return m_pAI.get(); }
     void SetTeamMarker(const OrvoString& effectName);
     void ShowIndicator(bool on);
     void ShowTeamMarker(bool on);
@@ -328,7 +329,7 @@ public:
     OrvoVec3 m_vWorldPos{0.0f, 0.0f, 0.0f};
     OrvoString m_strGround;
     uint32_t m_nPoints = 0;
-    CPlayerAgent* m_pAI = nullptr;
+    std::unique_ptr<CPlayerAgent> m_pAI;
     CGameEffectNode* m_pChargeEffect = nullptr;
     OrvoNode* m_pIndicator = nullptr;
     int32_t m_nEntryId = 0;
@@ -342,7 +343,7 @@ public:
     float m_fFury = 0.0f;
     int32_t m_nGroundTick = 0;
     float m_vRunTarget[2] = {};
-    CFaceAnimator* m_pFaceAnimator = nullptr;
+    std::unique_ptr<CFaceAnimator> m_pFaceAnimator;
     int32_t m_nCharacterId = 0;
     int32_t m_nMatchResult = 0;
     int32_t m_nUAId = 0;

@@ -82,8 +82,8 @@ void CPlayer::SetAvatar(const int32_t items[kEquipSlots]) {
     const OrvoShaderPtr skinHead = avatar::CloneShader(head, avatar::Formatted("%s/body", m[0]), "skinHead");
     const OrvoShaderPtr skinHair = avatar::CloneShader(head, avatar::Formatted("%s/hair", m[0]), "skinHair");
     const OrvoShaderPtr newFace = avatar::CloneShader(head, avatar::Formatted("%s/face", m[0]), "newFace");
-    delete m_pFaceAnimator;
-    m_pFaceAnimator = new CFaceAnimator(this, newFace);
+    m_pFaceAnimator.reset();  // the old animator goes before the new one is made
+    m_pFaceAnimator = std::make_unique<CFaceAnimator>(this, newFace);
     const OrvoMeshPtr upper = avatar::MeshCopy(*this, m[2]);
     const OrvoShaderPtr skinUpper =
         avatar::CloneShader(upper, avatar::Formatted("%s/body", m[2]), "skinUpper");

@@ -17,6 +17,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/ItemPreview.h"
 #include "gui/SocialWidgets.h"
+#include "gui/StageClubPanels.h"
 #include "gui/Stages.h"
 #include "system/GameClient.h"
 
@@ -27,81 +28,96 @@ namespace {
 const CStageHandlerEntry<CStageClub> kHandlers[] = {
     {"IMEOn", &CStageClub::OnImeOn},
     {"IMEOff", &CStageClub::OnImeOff},
-    {"MC_ClubListSort", &CStageClub::OnClubListSort},
-    {"MC_ClubList", &CStageClub::OnClubList},
-    {"MDC_ClubList", &CStageClub::OnClubListDouble},
     {"MC_ClubListBack", &CStageClub::OnPageBack},
     {"MC_ClubListNext", &CStageClub::OnPageNext},
-    {"MC_ClubListSearch", &CStageClub::OnClubListSearch},
-    {"MC_ClubListReturn", &CStageClub::OnClubListReturn},
     {"SPC_IconTable", &CStageClub::OnScrollPage},
-    {"MC_IconTable", &CStageClub::OnIconTable},
     {"ME_IconTable", &CStageClub::OnNothing},
     {"ML_IconTable", &CStageClub::OnNothing},
     {"MC_StageClose", &CStageClub::OnStageClose},
-    {"MC_Help", &CStageClub::OnHelp},
     {"MC_Mail", &CStageClub::OnMail},
-    {"SPC_Help", &CStageClub::OnHelpScroll},
-    {"MC_HelpClose", &CStageClub::OnHelpClose},
-    {"MC_JionClubOK", &CStageClub::OnJoinClubOk},
-    {"MC_JionClubCancel", &CStageClub::OnJoinClubCancel},
-    {"MC_ChangeClubExplainOK", &CStageClub::OnExplainOk},
-    {"MC_ChangeClubExplainCancel", &CStageClub::OnExplainCancel},
     {"MC_MsgYes", &CStageClub::OnMsgYes},
     {"MC_MsgNo", &CStageClub::OnMsgNo},
-    {"MC_CreateClub", &CStageClub::OnCreateClub},
-    {"MC_JoinClub", &CStageClub::OnJoinClub},
     {"MC_CreateEmblemTypeChange", &CStageClub::OnKindChange},
     {"MC_CreateClothSexChange", &CStageClub::OnSexChange},
     {"MC_CreateClothTypeChange", &CStageClub::OnKindChange},
-    {"MC_CreatePageBack", &CStageClub::OnCreatePageBack},
-    {"MC_CreatePageNext", &CStageClub::OnCreatePageNext},
-    {"MC_CreateEnd", &CStageClub::OnCreateEnd},
-    {"MC_JoinClubInfo", &CStageClub::OnJoinClubInfo},
-    {"MC_CancelJoinClub", &CStageClub::OnCancelJoinClub},
-    {"MC_JoinSelectClub", &CStageClub::OnJoinSelectClub},
-    {"MC_ClubLVUp", &CStageClub::OnLevelUp},
-    {"SPC_ClubCommonInfo", &CStageClub::OnCommonInfoScroll},
-    {"MC_ClubPageChange", &CStageClub::OnPageChange},
-    {"MC_EditTopMsg", &CStageClub::OnEditTopMsg},
-    {"MC_EditNormalMsg", &CStageClub::OnEditNormalMsg},
     {"SPC_ClubMsg", &CStageClub::OnScrollPage},
-    {"MC_NewMsg", &CStageClub::OnNewMsg},
-    {"MC_NewMsgConfirm", &CStageClub::OnNewMsgConfirm},
-    {"MC_NewMsgCancel", &CStageClub::OnNewMsgCancel},
-    {"MC_ClubInfoChange", &CStageClub::OnClubInfoChange},
-    {"MC_MemberListSort", &CStageClub::OnMemberListSort},
     {"MC_MemberListUp", &CStageClub::OnPageBack},
     {"MC_MemberListDown", &CStageClub::OnPageNext},
-    {"MC_MemberList", &CStageClub::OnMemberList},
-    {"MDC_MemberList", &CStageClub::OnMemberListDouble},
-    {"MC_MemberListFunction", &CStageClub::OnMemberFunction},
-    {"MC_AddMember", &CStageClub::OnAddMember},
-    {"MC_MemberInfoRankUp", &CStageClub::OnRankUp},
-    {"MC_MemberInfoRankDown", &CStageClub::OnRankDown},
-    {"MC_MemberInfoBan", &CStageClub::OnBan},
-    {"MC_MemberInfoLeader", &CStageClub::OnLeader},
-    {"MC_MemberInfoClose", &CStageClub::OnMemberInfoClose},
-    {"MC_MemberInfoCancelDisband", &CStageClub::OnCancelDisband},
-    {"MC_MemberInfoDisband", &CStageClub::OnDisband},
-    {"MC_MemberInfoQuit", &CStageClub::OnQuit},
-    {"MC_PowerPlus", &CStageClub::OnPowerPlus},
-    {"MC_PowerMinus", &CStageClub::OnPowerMinus},
-    {"MC_PersonalPowerChange", &CStageClub::OnPersonalPowerChange},
-    {"MC_ClubPowerChange", &CStageClub::OnClubPowerChange},
-    {"MC_ClubPowerChangeOK", &CStageClub::OnClubPowerChangeOk},
     {"MC_ClubPowerChangeCancel", &CStageClub::OnBackToPower},
     {"MC_ClothSexChange", &CStageClub::OnSexChange},
     {"MC_ClothTypeChange", &CStageClub::OnKindChange},
-    {"MC_ClothTry", &CStageClub::OnClothTry},
-    {"MC_ClothBuy", &CStageClub::OnClothBuy},
-    {"MC_ClothReset", &CStageClub::OnClothReset},
-    {"MC_ClothViewOK", &CStageClub::OnClothViewOk},
-    {"MC_ClothEquip", &CStageClub::OnClothEquip},
     {"MC_EmblemTypeChange", &CStageClub::OnKindChange},
-    {"MC_EmblemChange", &CStageClub::OnEmblemChange},
     {"MC_EmblemBack", &CStageClub::OnBackToPower},
-    {"MC_ChangeEmblem", &CStageClub::OnChangeEmblem},
+};
+
+const CStageHandlerEntry<CClubListPanel> kListHandlers[] = {
+    {"MC_ClubListSort", &CClubListPanel::OnClubListSort},
+    {"MC_ClubList", &CClubListPanel::OnClubList},
+    {"MDC_ClubList", &CClubListPanel::OnClubListDouble},
+    {"MC_ClubListSearch", &CClubListPanel::OnClubListSearch},
+    {"MC_ClubListReturn", &CClubListPanel::OnClubListReturn},
+    {"MC_Help", &CClubListPanel::OnHelp},
+    {"SPC_Help", &CClubListPanel::OnHelpScroll},
+    {"MC_HelpClose", &CClubListPanel::OnHelpClose},
+};
+
+const CStageHandlerEntry<CClubFoundingPanel> kFoundingHandlers[] = {
+    {"MC_IconTable", &CClubFoundingPanel::OnIconTable},
+    {"MC_JionClubOK", &CClubFoundingPanel::OnJoinClubOk},
+    {"MC_JionClubCancel", &CClubFoundingPanel::OnJoinClubCancel},
+    {"MC_CreateClub", &CClubFoundingPanel::OnCreateClub},
+    {"MC_JoinClub", &CClubFoundingPanel::OnJoinClub},
+    {"MC_CreatePageBack", &CClubFoundingPanel::OnCreatePageBack},
+    {"MC_CreatePageNext", &CClubFoundingPanel::OnCreatePageNext},
+    {"MC_CreateEnd", &CClubFoundingPanel::OnCreateEnd},
+    {"MC_JoinClubInfo", &CClubFoundingPanel::OnJoinClubInfo},
+    {"MC_CancelJoinClub", &CClubFoundingPanel::OnCancelJoinClub},
+    {"MC_JoinSelectClub", &CClubFoundingPanel::OnJoinSelectClub},
+};
+
+const CStageHandlerEntry<CClubMembersPanel> kMembersHandlers[] = {
+    {"MC_MemberListSort", &CClubMembersPanel::OnMemberListSort},
+    {"MC_MemberList", &CClubMembersPanel::OnMemberList},
+    {"MDC_MemberList", &CClubMembersPanel::OnMemberListDouble},
+    {"MC_MemberListFunction", &CClubMembersPanel::OnMemberFunction},
+    {"MC_AddMember", &CClubMembersPanel::OnAddMember},
+    {"MC_MemberInfoRankUp", &CClubMembersPanel::OnRankUp},
+    {"MC_MemberInfoRankDown", &CClubMembersPanel::OnRankDown},
+    {"MC_MemberInfoBan", &CClubMembersPanel::OnBan},
+    {"MC_MemberInfoLeader", &CClubMembersPanel::OnLeader},
+    {"MC_MemberInfoClose", &CClubMembersPanel::OnMemberInfoClose},
+    {"MC_MemberInfoCancelDisband", &CClubMembersPanel::OnCancelDisband},
+    {"MC_MemberInfoDisband", &CClubMembersPanel::OnDisband},
+    {"MC_MemberInfoQuit", &CClubMembersPanel::OnQuit},
+};
+
+const CStageHandlerEntry<CClubOwnPanel> kOwnHandlers[] = {
+    {"MC_ChangeClubExplainOK", &CClubOwnPanel::OnExplainOk},
+    {"MC_ChangeClubExplainCancel", &CClubOwnPanel::OnExplainCancel},
+    {"MC_ClubLVUp", &CClubOwnPanel::OnLevelUp},
+    {"SPC_ClubCommonInfo", &CClubOwnPanel::OnCommonInfoScroll},
+    {"MC_ClubPageChange", &CClubOwnPanel::OnPageChange},
+    {"MC_EditTopMsg", &CClubOwnPanel::OnEditTopMsg},
+    {"MC_EditNormalMsg", &CClubOwnPanel::OnEditNormalMsg},
+    {"MC_NewMsg", &CClubOwnPanel::OnNewMsg},
+    {"MC_NewMsgConfirm", &CClubOwnPanel::OnNewMsgConfirm},
+    {"MC_NewMsgCancel", &CClubOwnPanel::OnNewMsgCancel},
+    {"MC_ClubInfoChange", &CClubOwnPanel::OnClubInfoChange},
+};
+
+const CStageHandlerEntry<CClubPowerPanel> kPowerHandlers[] = {
+    {"MC_PowerPlus", &CClubPowerPanel::OnPowerPlus},
+    {"MC_PowerMinus", &CClubPowerPanel::OnPowerMinus},
+    {"MC_PersonalPowerChange", &CClubPowerPanel::OnPersonalPowerChange},
+    {"MC_ClubPowerChange", &CClubPowerPanel::OnClubPowerChange},
+    {"MC_ClubPowerChangeOK", &CClubPowerPanel::OnClubPowerChangeOk},
+    {"MC_ClothTry", &CClubPowerPanel::OnClothTry},
+    {"MC_ClothBuy", &CClubPowerPanel::OnClothBuy},
+    {"MC_ClothReset", &CClubPowerPanel::OnClothReset},
+    {"MC_ClothViewOK", &CClubPowerPanel::OnClothViewOk},
+    {"MC_ClothEquip", &CClubPowerPanel::OnClothEquip},
+    {"MC_EmblemChange", &CClubPowerPanel::OnEmblemChange},
+    {"MC_ChangeEmblem", &CClubPowerPanel::OnChangeEmblem},
 };
 
 constexpr int32_t kStateKick = 0, kStateQuit = 1, kStateLeader = 2, kStateDisband = 3,
@@ -180,14 +196,28 @@ void CMemberRecord::SetClass(int32_t value) {
 
 // ---- Stage ----
 
-CStageClub::CStageClub() {
+CStageClub::CStageClub()
+    : m_pListPanel(std::make_unique<CClubListPanel>(*this)),
+      m_pFoundingPanel(std::make_unique<CClubFoundingPanel>(*this)),
+      m_pMembersPanel(std::make_unique<CClubMembersPanel>(*this)),
+      m_pOwnPanel(std::make_unique<CClubOwnPanel>(*this)),
+      m_pPowerPanel(std::make_unique<CClubPowerPanel>(*this)) {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pListPanel.get(), kListHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pFoundingPanel.get(), kFoundingHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pMembersPanel.get(), kMembersHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pOwnPanel.get(), kOwnHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pPowerPanel.get(), kPowerHandlers, m_HandlerMap);
     WriteU32(m_CardMember.bytes, 0, uint32_t(-1));
     for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
 }
 
 CStageClub::~CStageClub() = default;
+
+void CStageClub::LookUpClub(int32_t club) {
+    m_pListPanel->ShowClubInfo(club);
+}
 
 void CStageClub::Release() {
     // The models hang in the GUI's scene, which goes right after this.
@@ -278,7 +308,7 @@ void CStageClub::OnEnter(int argument) {
 
 void CStageClub::Activate() {
     if (m_bHasClub) {
-        EnterOwnClub();
+        m_pOwnPanel->EnterOwnClub();
     } else {
         m_Panel.requested = PANEL_NO_CLUB;
         std::memset(m_FoundingUniforms, 0, sizeof m_FoundingUniforms);
@@ -288,7 +318,7 @@ void CStageClub::Activate() {
     m_Help = {0, 1};
     m_MessageBox = {kMessageClosed, 0};
     m_bInfoAllowed = false;
-    SortClubList();
+    m_pListPanel->SortClubList();
     ResetWidgets();
     UpdateClub();
     TakeCharacter();
@@ -442,7 +472,7 @@ void CStageClub::ResetWidgets() {
     ZURIRURI::CMultiLineEditboxWidget(Widget("gui_club_msg_text")).SetReadOnly(true, false);
     Widget("gui_club_msg_root").SetRenderGroup(0);
     if (m_bHasClub)
-        ResetOwnClubView();
+        m_pOwnPanel->ResetOwnClubView();
     else
         ResetNoClubView();
 }
@@ -502,19 +532,19 @@ bool CStageClub::UpdateClub() {
         m_Panel.shown = m_Panel.requested;
         SwitchPanel();
     }
-    UpdateClubList();
-    UpdateClubInfo();
-    UpdateIconTableWindow();
-    UpdateHelp();
-    UpdateJoinMessage();
-    UpdateExplainEditor();
+    m_pListPanel->UpdateClubList();
+    m_pListPanel->UpdateClubInfo();
+    m_pFoundingPanel->UpdateIconTableWindow();
+    m_pListPanel->UpdateHelp();
+    m_pFoundingPanel->UpdateJoinMessage();
+    m_pOwnPanel->UpdateExplainEditor();
     UpdateMessageBox();
     if (!m_bHasClub) {
-        if (m_Panel.shown == PANEL_FOUND_EMBLEM) UpdateEmblemTable();
-        if (m_Panel.shown == PANEL_FOUND_UNIFORM) UpdateUniformTable();
-        if (m_Panel.shown == PANEL_JOIN) UpdateJoinPanel();
+        if (m_Panel.shown == PANEL_FOUND_EMBLEM) m_pFoundingPanel->UpdateEmblemTable();
+        if (m_Panel.shown == PANEL_FOUND_UNIFORM) m_pFoundingPanel->UpdateUniformTable();
+        if (m_Panel.shown == PANEL_JOIN) m_pFoundingPanel->UpdateJoinPanel();
     } else if (m_pCharacter != nullptr && ReadI32(m_pCharacter->m_Data, kClubIdOffset) != -1) {
-        UpdateOwnClub();
+        m_pOwnPanel->UpdateOwnClub();
     }
     const bool dirty = m_bDirty;
     m_bDirty = false;
@@ -550,40 +580,40 @@ void CStageClub::SwitchPanel() {
         case PANEL_FOUND_EMBLEM:
         case PANEL_FOUND_UNIFORM:
         case PANEL_FOUND_SUMMARY:
-            ShowFoundingStep(m_Panel.shown);
+            m_pFoundingPanel->ShowFoundingStep(m_Panel.shown);
             break;
         case PANEL_JOIN:
-            ShowJoinPanel();
+            m_pFoundingPanel->ShowJoinPanel();
             break;
         case PANEL_BOARD:
-            ShowMessageBoard();
+            m_pOwnPanel->ShowMessageBoard();
             break;
         case PANEL_MEMBERS:
-            ShowMemberList();
+            m_pMembersPanel->ShowMemberList();
             break;
         case PANEL_MEMBER_CARD:
-            ShowMemberCard();
+            m_pMembersPanel->ShowMemberCard();
             break;
         case PANEL_POWER:
-            ShowPersonalPower(false);
+            m_pPowerPanel->ShowPersonalPower(false);
             break;
         case PANEL_POWER_WITH_CLUB:
-            ShowPersonalPower(true);
+            m_pPowerPanel->ShowPersonalPower(true);
             break;
         case PANEL_CLUB_POWER:
-            ShowClubPowerEdit();
+            m_pPowerPanel->ShowClubPowerEdit();
             break;
         case PANEL_EMBLEM:
-            ShowEmblemPage();
+            m_pPowerPanel->ShowEmblemPage();
             break;
         case PANEL_UNIFORM:
-            ShowUniformView();
+            m_pPowerPanel->ShowUniformView();
             break;
         case PANEL_UNIFORM_EDIT:
-            ShowUniformEdit();
+            m_pPowerPanel->ShowUniformEdit();
             break;
         case PANEL_CLUB_LIST:
-            ShowClubListTab();
+            m_pListPanel->ShowClubListTab();
             break;
         default:
             break;

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@
 class CAccountChar;
 class CGUICharacter;
 class CItemPreview;
+class CClubFoundingPanel;
+class CClubListPanel;
+class CClubMembersPanel;
+class CClubOwnPanel;
+class CClubPowerPanel;
 
 struct CClubListEntry {
     static constexpr size_t kSize = 188;
@@ -153,16 +159,9 @@ public:
 
     // ---- Operations the handlers and answers share ----
     bool UpdateClub();
-    void ShowClubInfo(int32_t club);
     // A character starts playing in a club: the club becomes the shown one, or is asked for.
-    void LookUpClub(int32_t club) { ShowClubInfo(club); }
-    void SortClubList();
-    void SortMemberList();
-    void PlaceMemberMenu(const std::string& menu, int32_t line);
-    void ShowMemberInfo(uint32_t id);
+    void LookUpClub(int32_t club);
     void ShowMemberAvatar(const uint32_t* items);
-    void LoadPowerValues();
-    void LoadClubUniform();
     void ShowTryOn(int32_t item);
     CClubRecord& OwnRecord();
     // A club's cached record; null when none is cached.
@@ -254,6 +253,12 @@ public:
     CGUICharacter* m_pCardModel = nullptr;
     CItemPreview* m_pPreview = nullptr;
     CGUIAnimList m_Animations;
+    // The panels, each working on this state (StageClubPanels.h).
+    std::unique_ptr<CClubListPanel> m_pListPanel;
+    std::unique_ptr<CClubFoundingPanel> m_pFoundingPanel;
+    std::unique_ptr<CClubMembersPanel> m_pMembersPanel;
+    std::unique_ptr<CClubOwnPanel> m_pOwnPanel;
+    std::unique_ptr<CClubPowerPanel> m_pPowerPanel;
 
     // Handlers, bound by name (the layout's events reach them through the GUI).
     // ---- Frame (StageClub.cpp) ----
@@ -270,67 +275,14 @@ public:
     bool OnSexChange(const ORVOGUI::CEventArgs& args);
     bool OnBackToPower(const ORVOGUI::CEventArgs& args);
     bool OnNothing(const ORVOGUI::CEventArgs& args);
-    // ---- Club list, information, help (StageClubList.cpp) ----
-    bool OnClubListSort(const ORVOGUI::CEventArgs& args);
-    bool OnClubList(const ORVOGUI::CEventArgs& args);
-    bool OnClubListDouble(const ORVOGUI::CEventArgs& args);
-    bool OnClubListSearch(const ORVOGUI::CEventArgs& args);
-    bool OnClubListReturn(const ORVOGUI::CEventArgs& args);
-    bool OnHelp(const ORVOGUI::CEventArgs& args);
-    bool OnHelpScroll(const ORVOGUI::CEventArgs& args);
-    bool OnHelpClose(const ORVOGUI::CEventArgs& args);
-    // ---- Joining and founding (StageClubFound.cpp) ----
-    bool OnJoinClub(const ORVOGUI::CEventArgs& args);
-    bool OnJoinSelectClub(const ORVOGUI::CEventArgs& args);
-    bool OnJoinClubOk(const ORVOGUI::CEventArgs& args);
-    bool OnJoinClubCancel(const ORVOGUI::CEventArgs& args);
-    bool OnJoinClubInfo(const ORVOGUI::CEventArgs& args);
-    bool OnCancelJoinClub(const ORVOGUI::CEventArgs& args);
-    bool OnCreateClub(const ORVOGUI::CEventArgs& args);
-    bool OnCreatePageBack(const ORVOGUI::CEventArgs& args);
-    bool OnCreatePageNext(const ORVOGUI::CEventArgs& args);
-    bool OnCreateEnd(const ORVOGUI::CEventArgs& args);
-    bool OnIconTable(const ORVOGUI::CEventArgs& args);
-    // ---- Own club (StageClubOwn.cpp) ----
-    bool OnLevelUp(const ORVOGUI::CEventArgs& args);
-    bool OnCommonInfoScroll(const ORVOGUI::CEventArgs& args);
-    bool OnPageChange(const ORVOGUI::CEventArgs& args);
-    bool OnEditTopMsg(const ORVOGUI::CEventArgs& args);
-    bool OnEditNormalMsg(const ORVOGUI::CEventArgs& args);
-    bool OnNewMsg(const ORVOGUI::CEventArgs& args);
-    bool OnNewMsgConfirm(const ORVOGUI::CEventArgs& args);
-    bool OnNewMsgCancel(const ORVOGUI::CEventArgs& args);
-    bool OnClubInfoChange(const ORVOGUI::CEventArgs& args);
-    bool OnExplainOk(const ORVOGUI::CEventArgs& args);
-    bool OnExplainCancel(const ORVOGUI::CEventArgs& args);
-    bool OnPowerPlus(const ORVOGUI::CEventArgs& args);
-    bool OnPowerMinus(const ORVOGUI::CEventArgs& args);
-    bool OnPersonalPowerChange(const ORVOGUI::CEventArgs& args);
-    bool OnClubPowerChange(const ORVOGUI::CEventArgs& args);
-    bool OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args);
-    bool OnClothTry(const ORVOGUI::CEventArgs& args);
-    bool OnClothBuy(const ORVOGUI::CEventArgs& args);
-    bool OnClothReset(const ORVOGUI::CEventArgs& args);
-    bool OnClothViewOk(const ORVOGUI::CEventArgs& args);
-    bool OnClothEquip(const ORVOGUI::CEventArgs& args);
-    bool OnEmblemChange(const ORVOGUI::CEventArgs& args);
-    bool OnChangeEmblem(const ORVOGUI::CEventArgs& args);
-    // ---- Members (StageClubMembers.cpp) ----
-    bool OnMemberListSort(const ORVOGUI::CEventArgs& args);
-    bool OnMemberList(const ORVOGUI::CEventArgs& args);
-    bool OnMemberListDouble(const ORVOGUI::CEventArgs& args);
-    bool OnMemberFunction(const ORVOGUI::CEventArgs& args);
-    bool OnAddMember(const ORVOGUI::CEventArgs& args);
-    bool OnRankUp(const ORVOGUI::CEventArgs& args);
-    bool OnRankDown(const ORVOGUI::CEventArgs& args);
-    bool OnBan(const ORVOGUI::CEventArgs& args);
-    bool OnLeader(const ORVOGUI::CEventArgs& args);
-    bool OnMemberInfoClose(const ORVOGUI::CEventArgs& args);
-    bool OnCancelDisband(const ORVOGUI::CEventArgs& args);
-    bool OnDisband(const ORVOGUI::CEventArgs& args);
-    bool OnQuit(const ORVOGUI::CEventArgs& args);
 
 private:
+    friend class CClubFoundingPanel;
+    friend class CClubListPanel;
+    friend class CClubMembersPanel;
+    friend class CClubOwnPanel;
+    friend class CClubPowerPanel;
+
     // Frame.
     void TakeCharacter();
     // Whether a club is the character's in play: the answers for the own club arrive from the
@@ -346,64 +298,6 @@ private:
     void SwitchPanel();
     void UpdateMessageBox();
     void SetWaiting(bool on);
-    // Club list, information, help.
-    void UpdateClubList();
-    void UpdateClubInfo();
-    void UpdateHelp();
-    void UseFullClubList();
-    // Joining and founding.
-    void ShowJoinPanel();
-    void UpdateJoinPanel();
-    void UpdateJoinMessage();
-    // The club an application goes to: the one whose information is shown, else the one chosen
-    // in the list; -1 for none.
-    int32_t ApplicationTarget() const;
-    void ShowFoundingStep(int32_t step);
-    void UpdateIconTableWindow();
-    void FillIconTable(const std::vector<int32_t>& items, int32_t firstRow, uint32_t markA, uint32_t markB);
-    void UpdateEmblemTable();
-    void UpdateUniformTable();
-    bool OwnsFoundingCard(uint32_t* objectId) const;
-    // Own club.
-    void EnterOwnClub();
-    void ResetOwnClubView();
-    void UpdateOwnClub();
-    void ShowOwnPanel(const char* root, int tab);
-    void UpdateCommonInfo();
-    void ShowMessageBoard();
-    void UpdateMessageBoard();
-    void UpdateExplainEditor();
-    void ShowClubListTab();
-    void UpdateClubListChange();
-    void ShowPersonalPower(bool withClub);
-    void ShowClubPowerEdit();
-    void UpdatePersonalPower();
-    void UpdateClubPower();
-    void ShowEmblemPage();
-    void UpdateEmblemPage();
-    void ShowUniformView();
-    void UpdateUniformView();
-    void ShowUniformEdit();
-    void UpdateUniformEdit();
-    // The emblem and uniform editors over the icon table, shared by the founding steps and the
-    // leader's pages: the kind (and sex) buttons, the table of choices with the chosen ones marked,
-    // and the chosen items' labels.
-    void UpdateEmblemChoice(uint32_t emblem, const char* frontButton, const char* backButton,
-                            const char* const (&fronts)[2], const char* const (&backs)[2]);
-    void UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
-                             const char* const (&labels)[3]);
-    void SetPowerBar(const std::string& bar, uint8_t level);
-    void ShowPowerEmblem();
-    // Members.
-    void ResetMemberWidgets();
-    void ShowMemberList();
-    void UpdateMemberList();
-    void ShowMemberCard();
-    void UpdateMemberCard();
-    void SendRankChange(int32_t newClass);
-    void SetClassEverywhere(uint32_t id, int32_t newClass);
-    void ClearClubOf(uint32_t id);
-    void RecomputeRights();
     // The entries of a club in both lists (the first of each, or all).
     template <class F>
     void ForClubEntries(uint32_t club, bool all, F&& change);

@@ -8,6 +8,7 @@
 #include "gui/GUIState.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageClubPanels.h"
 #include "system/GameClient.h"
 
 using namespace social;
@@ -36,93 +37,95 @@ bool ClubNameAllowed(std::u16string& name) {
 
 // ---- Joining ----
 
-bool CStageClub::OnJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Panel.requested = PANEL_JOIN;
+bool CClubFoundingPanel::OnJoinClub(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_JOIN;
     return true;
 }
 
-void CStageClub::ShowJoinPanel() {
+void CClubFoundingPanel::ShowJoinPanel() {
     Show("gui_club_noclub_main_root", false);
     Show("gui_club_create_club_root", false);
     for (const char* root :
          {"gui_club_join_club_root", "gui_club_join_club_left_root", "gui_club_join_club_right_root"})
         Show(root, true);
-    m_bDirty = true;
-    m_ClubListVisible = {1, 0};
-    m_Page = {1, -2};
-    m_Selection.requested = -1;
-    UseFullClubList();
+    m_Stage.m_bDirty = true;
+    m_Stage.m_ClubListVisible = {1, 0};
+    m_Stage.m_Page = {1, -2};
+    m_Stage.m_Selection.requested = -1;
+    m_Stage.m_pListPanel->UseFullClubList();
 }
 
-int32_t CStageClub::ApplicationTarget() const {
-    if (m_ClubShown.shown != -1 && m_Cache.count(uint32_t(m_ClubShown.shown)) != 0) return m_ClubShown.shown;
-    const int32_t at = m_Selection.shown;
-    if (at < 0 || size_t(at) >= m_ShownClubs.size() || m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
+int32_t CClubFoundingPanel::ApplicationTarget() const {
+    if (m_Stage.m_ClubShown.shown != -1 && m_Stage.m_Cache.count(uint32_t(m_Stage.m_ClubShown.shown)) != 0)
+        return m_Stage.m_ClubShown.shown;
+    const int32_t at = m_Stage.m_Selection.shown;
+    if (at < 0 || size_t(at) >= m_Stage.m_ShownClubs.size() ||
+        m_Stage.m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
         return -1;
-    return int32_t(m_ShownClubs[size_t(at)].Id());
+    return int32_t(m_Stage.m_ShownClubs[size_t(at)].Id());
 }
 
-void CStageClub::UpdateJoinPanel() {
-    Show("gui_club_join_club_list_root", m_ClubListVisible.shown != 0);
-    Show("gui_club_join_club_info_root", m_ClubShown.shown != -1);
+void CClubFoundingPanel::UpdateJoinPanel() {
+    Show("gui_club_join_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
+    Show("gui_club_join_club_info_root", m_Stage.m_ClubShown.shown != -1);
     // Applying needs a club to apply to: one chosen in the list will do, as one opened.
-    Enable("gui_club_join_club_info_join", m_nAppliedClub == -1 && ApplicationTarget() != -1);
-    if (!m_bDirty) return;
-    if (m_nAppliedClub == -1) {
+    Enable("gui_club_join_club_info_join", m_Stage.m_nAppliedClub == -1 && ApplicationTarget() != -1);
+    if (!m_Stage.m_bDirty) return;
+    if (m_Stage.m_nAppliedClub == -1) {
         SetText("gui_club_join_club_check", Text(6022));
     } else {
         std::u16string name;
-        for (const CClubListEntry& entry : m_Clubs)
-            if (entry.Id() == uint32_t(m_nAppliedClub)) {
+        for (const CClubListEntry& entry : m_Stage.m_Clubs)
+            if (entry.Id() == uint32_t(m_Stage.m_nAppliedClub)) {
                 name = entry.Name();
                 break;
             }
         SetText("gui_club_join_club_check", TextWith(6023, {name}));
     }
-    Enable("gui_club_join_club_info_button", m_nAppliedClub != -1);
-    Enable("gui_club_join_club_cancel_button", m_nAppliedClub != -1);
+    Enable("gui_club_join_club_info_button", m_Stage.m_nAppliedClub != -1);
+    Enable("gui_club_join_club_cancel_button", m_Stage.m_nAppliedClub != -1);
 }
 
-void CStageClub::UpdateJoinMessage() {
-    if (!m_JoinDialog.Changed()) return;
-    m_JoinDialog.shown = m_JoinDialog.requested;
-    Show("gui_club_join_club_msg_root", m_JoinDialog.shown != 0);
+void CClubFoundingPanel::UpdateJoinMessage() {
+    if (!m_Stage.m_JoinDialog.Changed()) return;
+    m_Stage.m_JoinDialog.shown = m_Stage.m_JoinDialog.requested;
+    Show("gui_club_join_club_msg_root", m_Stage.m_JoinDialog.shown != 0);
     SetText("gui_club_join_club_msg_info", u"");
 }
 
-bool CStageClub::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && ApplicationTarget() != -1) m_JoinDialog.requested = 1;
+bool CClubFoundingPanel::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args) && ApplicationTarget() != -1) m_Stage.m_JoinDialog.requested = 1;
     return true;
 }
 
-bool CStageClub::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_JoinDialog.requested = 0;
+bool CClubFoundingPanel::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_JoinDialog.requested = 0;
     return true;
 }
 
-bool CStageClub::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     std::u16string text = Text("gui_club_join_club_msg_info");
     const int32_t club = ApplicationTarget();
     if (club == -1 || !ClubTextAllowed(text)) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(uint32_t(club), text.c_str());
-    m_nApplyingClub = club;
-    SetWaiting(true);
-    m_JoinDialog.requested = 0;
+    m_Stage.m_nApplyingClub = club;
+    m_Stage.SetWaiting(true);
+    m_Stage.m_JoinDialog.requested = 0;
     return true;
 }
 
-bool CStageClub::OnJoinClubInfo(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnJoinClubInfo(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    ShowClubInfo(m_nAppliedClub);
-    m_bInfoAllowed = true;
+    m_Stage.m_pListPanel->ShowClubInfo(m_Stage.m_nAppliedClub);
+    m_Stage.m_bInfoAllowed = true;
     return true;
 }
 
-bool CStageClub::OnCancelJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nApplication == 0) return true;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildCancelRequest(m_nApplication);
-    SetWaiting(true);
+bool CClubFoundingPanel::OnCancelJoinClub(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || m_Stage.m_nApplication == 0) return true;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildCancelRequest(m_Stage.m_nApplication);
+    m_Stage.SetWaiting(true);
     return true;
 }
 
@@ -205,26 +208,26 @@ void CStageClub::OnGuildJoinOk(const uint8_t* body) {
 
 // ---- Founding ----
 
-bool CStageClub::OwnsFoundingCard(uint32_t* objectId) const {
-    if (m_pCharacter == nullptr) return false;
-    for (const auto& [id, object] : m_pCharacter->m_Inventory)
-        if (object.GetItemId() == kFoundingCard && int16_t(object.GetCount()) >= 1) {
+bool CClubFoundingPanel::OwnsFoundingCard(uint32_t* objectId) const {
+    if (m_Stage.m_pCharacter == nullptr) return false;
+    for (const auto& [id, object] : m_Stage.m_pCharacter->m_Inventory)
+        if (object.GetItemId() == CStageClub::kFoundingCard && int16_t(object.GetCount()) >= 1) {
             if (objectId != nullptr) *objectId = id;
             return true;
         }
     return false;
 }
 
-bool CStageClub::OnCreateClub(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnCreateClub(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     if (OwnsFoundingCard(nullptr))
-        m_Panel.requested = PANEL_FOUND_NAME;
+        m_Stage.m_Panel.requested = CStageClub::PANEL_FOUND_NAME;
     else
         ShowMessage(6000);
     return true;
 }
 
-void CStageClub::ShowFoundingStep(int32_t step) {
+void CClubFoundingPanel::ShowFoundingStep(int32_t step) {
     Show("gui_club_noclub_main_root", false);
     Show("gui_club_join_club_root", false);
     for (const char* root :
@@ -248,53 +251,53 @@ void CStageClub::ShowFoundingStep(int32_t step) {
         }
     }
     if (step == 2) {
-        m_IconTableVisible = {1, 0};
-        m_Kind = {0, -1};
+        m_Stage.m_IconTableVisible = {1, 0};
+        m_Stage.m_Kind = {0, -1};
     } else if (step == 3) {
-        m_IconTableVisible = {1, 0};
-        m_Sex = {1, 0};
-        m_Kind = {2, 1};
-        m_Page = {0, -1};
+        m_Stage.m_IconTableVisible = {1, 0};
+        m_Stage.m_Sex = {1, 0};
+        m_Stage.m_Kind = {2, 1};
+        m_Stage.m_Page = {0, -1};
     } else if (step == 4) {
         SetText("gui_club_create_club_info_text", TextWith(6504, {Text("gui_club_create_club_nametext"),
                                                                   Text("gui_club_create_club_explaintext")}));
     }
 }
 
-bool CStageClub::OnCreatePageBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) --m_Panel.requested;
+bool CClubFoundingPanel::OnCreatePageBack(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) --m_Stage.m_Panel.requested;
     return true;
 }
 
-bool CStageClub::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    if (m_Panel.shown == PANEL_FOUND_NAME) {
-        if (int32_t(Text("gui_club_create_club_nametext").size()) < m_nNameMinimum)
+    if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_NAME) {
+        if (int32_t(Text("gui_club_create_club_nametext").size()) < m_Stage.m_nNameMinimum)
             ShowMessage(6500);
-        else if (int32_t(Text("gui_club_create_club_explaintext").size()) < m_nExplainMinimum)
+        else if (int32_t(Text("gui_club_create_club_explaintext").size()) < m_Stage.m_nExplainMinimum)
             ShowMessage(6501);
         else
-            ++m_Panel.requested;
-    } else if (m_Panel.shown == PANEL_FOUND_EMBLEM) {
-        if ((m_nFoundingEmblem >> 16) != 0 && (m_nFoundingEmblem & 0xFFFF) != 0)
-            ++m_Panel.requested;
+            ++m_Stage.m_Panel.requested;
+    } else if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_EMBLEM) {
+        if ((m_Stage.m_nFoundingEmblem >> 16) != 0 && (m_Stage.m_nFoundingEmblem & 0xFFFF) != 0)
+            ++m_Stage.m_Panel.requested;
         else
             ShowMessage(6502);
-    } else if (m_Panel.shown == PANEL_FOUND_UNIFORM) {
+    } else if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_UNIFORM) {
         bool complete = true;
-        for (const auto& uniform : m_FoundingUniforms)
+        for (const auto& uniform : m_Stage.m_FoundingUniforms)
             for (int slot : {2, 3, 5}) complete = complete && uniform[slot] != 0;
         if (complete)
-            ++m_Panel.requested;
+            ++m_Stage.m_Panel.requested;
         else
             ShowMessage(6503);
     } else {
-        ++m_Panel.requested;
+        ++m_Stage.m_Panel.requested;
     }
     return true;
 }
 
-bool CStageClub::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     std::u16string name = Text("gui_club_create_club_nametext");
     std::u16string explanation = Text("gui_club_create_club_explaintext");
@@ -306,10 +309,10 @@ bool CStageClub::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
     WriteName(record, 0, name);
     for (int sex = 0; sex < 2; ++sex)
         for (int slot = 0; slot < 12; ++slot)
-            WriteU32(record, 64 + 4 * size_t(sex * 12 + slot), m_FoundingUniforms[sex][slot]);
-    WriteU32(record, 160, m_nFoundingEmblem);
+            WriteU32(record, 64 + 4 * size_t(sex * 12 + slot), m_Stage.m_FoundingUniforms[sex][slot]);
+    WriteU32(record, 160, m_Stage.m_nFoundingEmblem);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildCreate(card, record, explanation.c_str());
-    SetWaiting(true);
+    m_Stage.SetWaiting(true);
     return true;
 }
 
@@ -340,21 +343,21 @@ void CStageClub::OnGuildCreateOk(uint32_t club, uint32_t founder, uint32_t emble
 
 // ---- The icon table ----
 
-void CStageClub::UpdateIconTableWindow() {
-    if (!m_IconTableVisible.Changed()) return;
-    m_IconTableVisible.shown = m_IconTableVisible.requested;
-    Show("gui_club_icon_table_root", m_IconTableVisible.shown != 0);
+void CClubFoundingPanel::UpdateIconTableWindow() {
+    if (!m_Stage.m_IconTableVisible.Changed()) return;
+    m_Stage.m_IconTableVisible.shown = m_Stage.m_IconTableVisible.requested;
+    Show("gui_club_icon_table_root", m_Stage.m_IconTableVisible.shown != 0);
 }
 
-void CStageClub::FillIconTable(const std::vector<int32_t>& items, int32_t firstRow, uint32_t markA,
-                               uint32_t markB) {
-    const bool scrolled = items.size() > size_t(kIconCells);
+void CClubFoundingPanel::FillIconTable(const std::vector<int32_t>& items, int32_t firstRow, uint32_t markA,
+                                       uint32_t markB) {
+    const bool scrolled = items.size() > size_t(CStageClub::kIconCells);
     Show("gui_club_icon_table_scrollbar", scrolled);
     if (scrolled)
-        SetScrollbarRange("gui_club_icon_table_scrollbar", float((items.size() + 5) / kIconColumns),
-                          float(firstRow));
-    for (int n = 1; n <= kIconCells; ++n) {
-        const int64_t at = int64_t(firstRow) * kIconColumns + n - 1;
+        SetScrollbarRange("gui_club_icon_table_scrollbar",
+                          float((items.size() + 5) / CStageClub::kIconColumns), float(firstRow));
+    for (int n = 1; n <= CStageClub::kIconCells; ++n) {
+        const int64_t at = int64_t(firstRow) * CStageClub::kIconColumns + n - 1;
         const int32_t item = at >= 0 && at < int64_t(items.size()) ? items[size_t(at)] : 0;
         const bool filled = at >= 0 && at < int64_t(items.size());
         const std::string icon = Named("gui_club_icon_table_icon_%02d", n);
@@ -367,47 +370,51 @@ void CStageClub::FillIconTable(const std::vector<int32_t>& items, int32_t firstR
     }
 }
 
-void CStageClub::UpdateEmblemTable() {
+void CClubFoundingPanel::UpdateEmblemTable() {
     static const char* const kFronts[2] = {"gui_club_create_club_right_emblem_up_icon_front",
                                            "gui_club_create_club_right_emblem_up_icon_final_front"};
     static const char* const kBacks[2] = {"gui_club_create_club_right_emblem_up_icon_back",
                                           "gui_club_create_club_right_emblem_up_icon_final_back"};
-    UpdateEmblemChoice(m_nFoundingEmblem, "gui_club_create_club_right_emblem_front_b",
-                       "gui_club_create_club_right_emblem_back_b", kFronts, kBacks);
+    m_Stage.m_pPowerPanel->UpdateEmblemChoice(m_Stage.m_nFoundingEmblem,
+                                              "gui_club_create_club_right_emblem_front_b",
+                                              "gui_club_create_club_right_emblem_back_b", kFronts, kBacks);
 }
 
-void CStageClub::UpdateUniformTable() {
+void CClubFoundingPanel::UpdateUniformTable() {
     static const char* const kLabels[3] = {"gui_club_create_club_cloth_upper_icon",
                                            "gui_club_create_club_cloth_pants_icon",
                                            "gui_club_create_club_cloth_pr_icon"};
-    UpdateUniformChoice("gui_club_create_club_cloth_", m_FoundingUniforms, kLabels);
+    m_Stage.m_pPowerPanel->UpdateUniformChoice("gui_club_create_club_cloth_", m_Stage.m_FoundingUniforms,
+                                               kLabels);
 }
 
-bool CStageClub::OnIconTable(const ORVOGUI::CEventArgs& args) {
+bool CClubFoundingPanel::OnIconTable(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const uint32_t cell = EventUserData(args);
-    if (cell < 1 || cell > uint32_t(kIconCells)) return true;
+    if (cell < 1 || cell > uint32_t(CStageClub::kIconCells)) return true;
     const uint32_t item = UserData(Named("gui_club_icon_table_icon_%02d", int(cell)));
-    const int sexIndex = m_Sex.shown == 2 ? 1 : 0;
-    const bool slotKind = m_Kind.shown == 2 || m_Kind.shown == 3 || m_Kind.shown == 5;
-    switch (m_Panel.shown) {
-        case PANEL_FOUND_EMBLEM:
-            m_nFoundingEmblem = m_Kind.shown == 0 ? (m_nFoundingEmblem & 0xFFFF) | (item << 16)
-                                                  : (m_nFoundingEmblem & 0xFFFF0000u) | (item & 0xFFFF);
+    const int sexIndex = m_Stage.m_Sex.shown == 2 ? 1 : 0;
+    const bool slotKind = m_Stage.m_Kind.shown == 2 || m_Stage.m_Kind.shown == 3 || m_Stage.m_Kind.shown == 5;
+    switch (m_Stage.m_Panel.shown) {
+        case CStageClub::PANEL_FOUND_EMBLEM:
+            m_Stage.m_nFoundingEmblem = m_Stage.m_Kind.shown == 0
+                                            ? (m_Stage.m_nFoundingEmblem & 0xFFFF) | (item << 16)
+                                            : (m_Stage.m_nFoundingEmblem & 0xFFFF0000u) | (item & 0xFFFF);
             break;
-        case PANEL_FOUND_UNIFORM:
-            if (slotKind) m_FoundingUniforms[sexIndex][m_Kind.shown] = item;
+        case CStageClub::PANEL_FOUND_UNIFORM:
+            if (slotKind) m_Stage.m_FoundingUniforms[sexIndex][m_Stage.m_Kind.shown] = item;
             break;
-        case PANEL_EMBLEM:
-            m_nWorkingEmblem = m_Kind.shown == 0 ? (m_nWorkingEmblem & 0xFFFF) | (item << 16)
-                                                 : (m_nWorkingEmblem & 0xFFFF0000u) | (item & 0xFFFF);
+        case CStageClub::PANEL_EMBLEM:
+            m_Stage.m_nWorkingEmblem = m_Stage.m_Kind.shown == 0
+                                           ? (m_Stage.m_nWorkingEmblem & 0xFFFF) | (item << 16)
+                                           : (m_Stage.m_nWorkingEmblem & 0xFFFF0000u) | (item & 0xFFFF);
             break;
-        case PANEL_UNIFORM_EDIT:
-            if (slotKind) m_WorkingUniforms[sexIndex][m_Kind.shown] = item;
+        case CStageClub::PANEL_UNIFORM_EDIT:
+            if (slotKind) m_Stage.m_WorkingUniforms[sexIndex][m_Stage.m_Kind.shown] = item;
             break;
         default:
             break;
     }
-    m_bDirty = true;
+    m_Stage.m_bDirty = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "gui/GUIState.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageClubPanels.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 
@@ -61,80 +62,85 @@ void CStageClub::OnGuildList(uint32_t count, const uint8_t* records) {
     }
 }
 
-void CStageClub::SortClubList() {
-    if (m_nSortKey < 1 || m_nSortKey > 8) return;
-    std::sort(m_ShownClubs.begin(), m_ShownClubs.end(), kClubOrders[m_nSortKey]);
-    m_Page = {1, 0};
-    m_Selection = {-1, -2};
+void CClubListPanel::SortClubList() {
+    if (m_Stage.m_nSortKey < 1 || m_Stage.m_nSortKey > 8) return;
+    std::sort(m_Stage.m_ShownClubs.begin(), m_Stage.m_ShownClubs.end(), kClubOrders[m_Stage.m_nSortKey]);
+    m_Stage.m_Page = {1, 0};
+    m_Stage.m_Selection = {-1, -2};
 }
 
-void CStageClub::UseFullClubList() {
-    m_ShownClubs = m_Clubs;
+void CClubListPanel::UseFullClubList() {
+    m_Stage.m_ShownClubs = m_Stage.m_Clubs;
 }
 
-bool CStageClub::OnClubListSort(const ORVOGUI::CEventArgs& args) {
+bool CClubListPanel::OnClubListSort(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const int32_t key = int32_t(EventUserData(args));
-    m_nSortKey = m_nSortKey == key ? key + 1 : key;
+    m_Stage.m_nSortKey = m_Stage.m_nSortKey == key ? key + 1 : key;
     SortClubList();
     return true;
 }
 
-bool CStageClub::OnClubList(const ORVOGUI::CEventArgs& args) {
+bool CClubListPanel::OnClubList(const ORVOGUI::CEventArgs& args) {
     if (IsLeftClick(args))
-        m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
+        m_Stage.m_Selection.requested =
+            int32_t(EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
     return true;
 }
 
-bool CStageClub::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
+bool CClubListPanel::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
-    const int32_t at = m_Selection.requested;
-    if (at < 0 || size_t(at) >= m_ShownClubs.size() || m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
+    m_Stage.m_Selection.requested =
+        int32_t(EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
+    const int32_t at = m_Stage.m_Selection.requested;
+    if (at < 0 || size_t(at) >= m_Stage.m_ShownClubs.size() ||
+        m_Stage.m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
         return true;
-    ShowClubInfo(int32_t(m_ShownClubs[size_t(at)].Id()));
-    m_bInfoAllowed = true;
+    ShowClubInfo(int32_t(m_Stage.m_ShownClubs[size_t(at)].Id()));
+    m_Stage.m_bInfoAllowed = true;
     return true;
 }
 
-bool CStageClub::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
+bool CClubListPanel::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const std::u16string text = Text("gui_club_club_list_search");
-    m_ShownClubs.clear();
-    for (const CClubListEntry& entry : m_Clubs)
-        if (text.empty() || entry.Name().find(text) != std::u16string::npos) m_ShownClubs.push_back(entry);
-    m_Page = {1, 0};
-    m_Selection = {-1, -2};
+    m_Stage.m_ShownClubs.clear();
+    for (const CClubListEntry& entry : m_Stage.m_Clubs)
+        if (text.empty() || entry.Name().find(text) != std::u16string::npos)
+            m_Stage.m_ShownClubs.push_back(entry);
+    m_Stage.m_Page = {1, 0};
+    m_Stage.m_Selection = {-1, -2};
     return true;
 }
 
-bool CStageClub::OnClubListReturn(const ORVOGUI::CEventArgs& args) {
+bool CClubListPanel::OnClubListReturn(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    m_ClubShown.requested = -1;
-    m_bInfoAllowed = false;
-    m_ClubListVisible.requested = 1;
+    m_Stage.m_ClubShown.requested = -1;
+    m_Stage.m_bInfoAllowed = false;
+    m_Stage.m_ClubListVisible.requested = 1;
     return true;
 }
 
-void CStageClub::UpdateClubList() {
-    if (m_ClubListVisible.Changed()) {
-        m_ClubListVisible.shown = m_ClubListVisible.requested;
-        Show("gui_club_club_list_root", m_ClubListVisible.shown != 0);
-        if (m_ClubListVisible.shown == 0) return;
+void CClubListPanel::UpdateClubList() {
+    if (m_Stage.m_ClubListVisible.Changed()) {
+        m_Stage.m_ClubListVisible.shown = m_Stage.m_ClubListVisible.requested;
+        Show("gui_club_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
+        if (m_Stage.m_ClubListVisible.shown == 0) return;
         SetText("gui_club_club_list_search", u"");
     }
-    if (m_ClubListVisible.shown == 0) return;
-    const int32_t pages = std::max<int32_t>(1, int32_t((m_ShownClubs.size() + kLines - 1) / kLines));
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        m_bDirty = true;
-        Enable("gui_club_club_list_back_button", m_Page.shown > 1);
-        Enable("gui_club_club_list_next_button", m_Page.shown < pages);
-        SetTextA("gui_club_club_list_page_number", Named("%d/%d", m_Page.shown, pages));
-        for (int n = 1; n <= kLines; ++n) {
-            const int64_t at = int64_t(m_Page.shown - 1) * kLines + n - 1;
-            const bool filled = at >= 0 && at < int64_t(m_ShownClubs.size());
-            const CClubListEntry* entry = filled ? &m_ShownClubs[size_t(at)] : nullptr;
+    if (m_Stage.m_ClubListVisible.shown == 0) return;
+    const int32_t pages = std::max<int32_t>(
+        1, int32_t((m_Stage.m_ShownClubs.size() + CStageClub::kLines - 1) / CStageClub::kLines));
+    if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Page.shown = m_Stage.m_Page.requested;
+        m_Stage.m_bDirty = true;
+        Enable("gui_club_club_list_back_button", m_Stage.m_Page.shown > 1);
+        Enable("gui_club_club_list_next_button", m_Stage.m_Page.shown < pages);
+        SetTextA("gui_club_club_list_page_number", Named("%d/%d", m_Stage.m_Page.shown, pages));
+        for (int n = 1; n <= CStageClub::kLines; ++n) {
+            const int64_t at = int64_t(m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
+            const bool filled = at >= 0 && at < int64_t(m_Stage.m_ShownClubs.size());
+            const CClubListEntry* entry = filled ? &m_Stage.m_ShownClubs[size_t(at)] : nullptr;
             SetText(Named("gui_club_club_list_%02d_lv", n),
                     entry != nullptr ? LevelName(entry->Level()) : u"");
             SetText(Named("gui_club_club_list_%02d_name", n), entry != nullptr ? entry->Name() : u"");
@@ -151,11 +157,12 @@ void CStageClub::UpdateClubList() {
     }
     for (int arrow = 1; arrow <= 4; ++arrow)
         Show(Named("gui_club_club_list_tital_arrow%d", arrow),
-             m_nSortKey != 0 && (m_nSortKey + 1) / 2 == arrow);
-    if (m_Selection.Changed() || m_bDirty) {
-        m_Selection.shown = m_Selection.requested;
-        for (int i = 0; i < kLines; ++i) {
-            const bool selected = (m_Page.shown - 1) * kLines + i == m_Selection.shown;
+             m_Stage.m_nSortKey != 0 && (m_Stage.m_nSortKey + 1) / 2 == arrow);
+    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
+        for (int i = 0; i < CStageClub::kLines; ++i) {
+            const bool selected =
+                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
             for (int part = 0; part < 3; ++part)
                 SetImage(
                     Named("gui_club_club_list_line_%02d_bg%d", i, part),
@@ -167,14 +174,14 @@ void CStageClub::UpdateClubList() {
 
 // ---- A club's information ----
 
-void CStageClub::ShowClubInfo(int32_t club) {
-    if (Cached(uint32_t(club)) != nullptr) {
-        m_ClubShown.requested = club;
+void CClubListPanel::ShowClubInfo(int32_t club) {
+    if (m_Stage.Cached(uint32_t(club)) != nullptr) {
+        m_Stage.m_ClubShown.requested = club;
         return;
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetGuildInfo(uint32_t(club));
-    SetWaiting(true);
-    m_ClubShown.requested = -1;
+    m_Stage.SetWaiting(true);
+    m_Stage.m_ClubShown.requested = -1;
 }
 
 void CStageClub::OnGuildInfo(uint32_t club, const uint8_t* info, const uint8_t* extra, uint32_t length,
@@ -193,17 +200,18 @@ void CStageClub::OnGuildInfo(uint32_t club, const uint8_t* info, const uint8_t* 
     m_bDirty = true;
 }
 
-void CStageClub::UpdateClubInfo() {
-    if (!m_ClubShown.Changed() && !m_bDirty) return;
-    m_ClubShown.shown = m_ClubShown.requested;
-    const CClubRecord* record =
-        m_ClubShown.shown != -1 && m_bInfoAllowed ? Cached(uint32_t(m_ClubShown.shown)) : nullptr;
+void CClubListPanel::UpdateClubInfo() {
+    if (!m_Stage.m_ClubShown.Changed() && !m_Stage.m_bDirty) return;
+    m_Stage.m_ClubShown.shown = m_Stage.m_ClubShown.requested;
+    const CClubRecord* record = m_Stage.m_ClubShown.shown != -1 && m_Stage.m_bInfoAllowed
+                                    ? m_Stage.Cached(uint32_t(m_Stage.m_ClubShown.shown))
+                                    : nullptr;
     if (record == nullptr) {
         Show("gui_club_club_info_root", false);
         return;
     }
     Show("gui_club_club_info_root", true);
-    m_ClubListVisible.requested = 0;
+    m_Stage.m_ClubListVisible.requested = 0;
     const uint32_t emblem = record->U32(148);
     const std::string back = ItemImageUnloaded(int32_t(emblem & 0xFFFF));
     const std::string front = ItemImageUnloaded(int32_t(emblem >> 16));
@@ -223,35 +231,35 @@ void CStageClub::UpdateClubInfo() {
 
 // ---- The rights help ----
 
-bool CStageClub::OnHelp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Help.requested = 1;
+bool CClubListPanel::OnHelp(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Help.requested = 1;
     return true;
 }
 
-bool CStageClub::OnHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Help.requested = 0;
+bool CClubListPanel::OnHelpClose(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Help.requested = 0;
     return true;
 }
 
-bool CStageClub::OnHelpScroll(const ORVOGUI::CEventArgs& args) {
-    m_HelpScroll.requested = RoundScrollbar(EventWindow(args).GetName());
+bool CClubListPanel::OnHelpScroll(const ORVOGUI::CEventArgs& args) {
+    m_Stage.m_HelpScroll.requested = RoundScrollbar(EventWindow(args).GetName());
     return true;
 }
 
-void CStageClub::UpdateHelp() {
-    if (m_Help.Changed()) {
-        m_Help.shown = m_Help.requested;
-        Show("gui_club_help_root", m_Help.shown != 0);
-        if (m_Help.shown == 0) return;
-        m_HelpScroll = {0, -1};
+void CClubListPanel::UpdateHelp() {
+    if (m_Stage.m_Help.Changed()) {
+        m_Stage.m_Help.shown = m_Stage.m_Help.requested;
+        Show("gui_club_help_root", m_Stage.m_Help.shown != 0);
+        if (m_Stage.m_Help.shown == 0) return;
+        m_Stage.m_HelpScroll = {0, -1};
     }
-    if (m_Help.shown == 0 || !m_HelpScroll.Changed()) return;
-    m_HelpScroll.shown = m_HelpScroll.requested;
+    if (m_Stage.m_Help.shown == 0 || !m_Stage.m_HelpScroll.Changed()) return;
+    m_Stage.m_HelpScroll.shown = m_Stage.m_HelpScroll.requested;
     if (IsShown("gui_club_help_explain_scrollbar"))
         ZURIRURI::CScrollbarWidget(Widget("gui_club_help_explain_scrollbar"))
-            .SetScrollPosition(float(m_HelpScroll.shown));
+            .SetScrollPosition(float(m_Stage.m_HelpScroll.shown));
     for (int e = 0; e < 9; ++e) {
-        const int32_t right = m_HelpScroll.shown + e;
+        const int32_t right = m_Stage.m_HelpScroll.shown + e;
         SetText(Named("gui_club_help_explain_text_%02d", e + 1), Text(6200 + right));
         for (int column = 1; column <= 4; ++column) {
             uint32_t rights = 0;
@@ -267,15 +275,15 @@ void CStageClub::UpdateHelp() {
 
 // ---- A member's club list (panel 109) ----
 
-void CStageClub::ShowClubListTab() {
-    ShowOwnPanel("gui_club_club_right_clublist_root", 4);
-    Show("gui_club_clublist_change", (m_nRights >> 14 & 1u) != 0);
-    m_ClubListVisible = {1, 0};
-    m_Page = {1, -2};
-    m_Selection.requested = -1;
+void CClubListPanel::ShowClubListTab() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_clublist_root", 4);
+    Show("gui_club_clublist_change", (m_Stage.m_nRights >> 14 & 1u) != 0);
+    m_Stage.m_ClubListVisible = {1, 0};
+    m_Stage.m_Page = {1, -2};
+    m_Stage.m_Selection.requested = -1;
     UseFullClubList();
 }
 
-void CStageClub::UpdateClubListChange() {
-    Show("gui_club_clublist_change", m_ClubShown.shown == -1 && (m_nRights >> 14 & 1u) != 0);
+void CClubListPanel::UpdateClubListChange() {
+    Show("gui_club_clublist_change", m_Stage.m_ClubShown.shown == -1 && (m_Stage.m_nRights >> 14 & 1u) != 0);
 }

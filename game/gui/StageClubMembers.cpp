@@ -11,6 +11,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageClubPanels.h"
 #include "gui/StageMailbox.h"
 #include "system/GameClient.h"
 
@@ -63,7 +64,7 @@ int32_t NewClass(int32_t current, bool up) {
 // The member menu opens beside the line it is for: its top at the line's, from the line's
 // middle, kept inside the member list. (Placed at a fixed 29 pixels a line from the window's
 // corner, as screen positions are given, it stood outside the list, clipped away unseen.)
-void CStageClub::PlaceMemberMenu(const std::string& menu, int32_t line) {
+void CClubMembersPanel::PlaceMemberMenu(const std::string& menu, int32_t line) {
     ZURIRURI::CWidget row = Widget(Named("gui_club_memberlist_%02d_select", line));
     ZURIRURI::CWidget list = Widget("gui_club_club_right_memberlist_root");
     ZURIRURI::CWidget box = Widget(menu);
@@ -72,8 +73,9 @@ void CStageClub::PlaceMemberMenu(const std::string& menu, int32_t line) {
     box.SetPosition(at.x + row.GetSize(true).width * 0.5f, std::max(listAt.y, std::min(at.y, bottom)), true);
 }
 
-void CStageClub::ResetMemberWidgets() {
-    for (int n = 1; n <= kLines; ++n) SetUserData(Named("gui_club_memberlist_%02d_select", n), uint32_t(n));
+void CClubMembersPanel::ResetMemberWidgets() {
+    for (int n = 1; n <= CStageClub::kLines; ++n)
+        SetUserData(Named("gui_club_memberlist_%02d_select", n), uint32_t(n));
     SetUserData("gui_club_memberlist_level", 1);
     SetUserData("gui_club_memberlist_playername", 3);
     SetUserData("gui_club_memberlist_rank", 5);
@@ -88,35 +90,36 @@ void CStageClub::ResetMemberWidgets() {
         SetUserData(Named("gui_club_memberlist_fuction_%02d", n), uint32_t(kFunctions[n - 1]));
 }
 
-void CStageClub::SortMemberList() {
-    const int32_t key = m_nMemberSortKey >= 0 && m_nMemberSortKey <= 8 ? m_nMemberSortKey : 0;
-    std::sort(m_Members.begin(), m_Members.end(), kMemberOrders[key]);
-    m_Page = {1, 0};
-    m_Selection = {-1, -2};
+void CClubMembersPanel::SortMemberList() {
+    const int32_t key =
+        m_Stage.m_nMemberSortKey >= 0 && m_Stage.m_nMemberSortKey <= 8 ? m_Stage.m_nMemberSortKey : 0;
+    std::sort(m_Stage.m_Members.begin(), m_Stage.m_Members.end(), kMemberOrders[key]);
+    m_Stage.m_Page = {1, 0};
+    m_Stage.m_Selection = {-1, -2};
 }
 
-void CStageClub::ShowMemberList() {
-    ShowOwnPanel("gui_club_club_right_memberlist_root", 1);
+void CClubMembersPanel::ShowMemberList() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_memberlist_root", 1);
     SetText("gui_club_memberlist_add", u"");
-    Enable("gui_club_memberlist_add_button", Right(m_nRights, 2));
-    m_Page = {1, 0};
-    m_MenuLine = {-1, 0};
-    m_Selection.requested = -1;
+    Enable("gui_club_memberlist_add_button", Right(m_Stage.m_nRights, 2));
+    m_Stage.m_Page = {1, 0};
+    m_Stage.m_MenuLine = {-1, 0};
+    m_Stage.m_Selection.requested = -1;
 }
 
-void CStageClub::UpdateMemberList() {
-    const int32_t own = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, 0) : -1;
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        m_bDirty = true;
-        const int32_t pages = int32_t((m_Members.size() + 7) / 8);
-        Enable("gui_club_memberlist_back_button", m_Page.shown > 1);
-        Enable("gui_club_memberlist_next_button", m_Page.shown < pages);
-        SetTextA("gui_club_memberlist_page_number", Named("%d/%d", m_Page.shown, pages));
-        for (int n = 1; n <= kLines; ++n) {
-            const int64_t at = int64_t(m_Page.shown - 1) * kLines + n - 1;
+void CClubMembersPanel::UpdateMemberList() {
+    const int32_t own = m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, 0) : -1;
+    if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Page.shown = m_Stage.m_Page.requested;
+        m_Stage.m_bDirty = true;
+        const int32_t pages = int32_t((m_Stage.m_Members.size() + 7) / 8);
+        Enable("gui_club_memberlist_back_button", m_Stage.m_Page.shown > 1);
+        Enable("gui_club_memberlist_next_button", m_Stage.m_Page.shown < pages);
+        SetTextA("gui_club_memberlist_page_number", Named("%d/%d", m_Stage.m_Page.shown, pages));
+        for (int n = 1; n <= CStageClub::kLines; ++n) {
+            const int64_t at = int64_t(m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
             const CMemberRecord* member =
-                at >= 0 && at < int64_t(m_Members.size()) ? &m_Members[size_t(at)] : nullptr;
+                at >= 0 && at < int64_t(m_Stage.m_Members.size()) ? &m_Stage.m_Members[size_t(at)] : nullptr;
             const char* colour = member == nullptr              ? "FF0044AB"
                                  : int32_t(member->Id()) == own ? "FFFF8400"
                                  : member->Online() == 0        ? "FF959595"
@@ -145,11 +148,12 @@ void CStageClub::UpdateMemberList() {
     }
     for (int arrow = 0; arrow <= 4; ++arrow)
         Show(Named("gui_club_memberlist_tital_arrow%d", arrow),
-             arrow != 0 && m_nMemberSortKey != 0 && (m_nMemberSortKey + 1) / 2 == arrow);
-    if (m_Selection.Changed() || m_bDirty) {
-        m_Selection.shown = m_Selection.requested;
-        for (int i = 0; i < kLines; ++i) {
-            const bool selected = (m_Page.shown - 1) * kLines + i == m_Selection.shown;
+             arrow != 0 && m_Stage.m_nMemberSortKey != 0 && (m_Stage.m_nMemberSortKey + 1) / 2 == arrow);
+    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
+        for (int i = 0; i < CStageClub::kLines; ++i) {
+            const bool selected =
+                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
             for (int part = 0; part < 3; ++part)
                 SetImage(
                     Named("gui_club_memberlist_line%d_bg%d", i, part),
@@ -157,21 +161,22 @@ void CStageClub::UpdateMemberList() {
                           part));
         }
     }
-    if (!m_MenuLine.Changed()) return;
-    m_MenuLine.shown = m_MenuLine.requested;
+    if (!m_Stage.m_MenuLine.Changed()) return;
+    m_Stage.m_MenuLine.shown = m_Stage.m_MenuLine.requested;
     const std::string menu = "gui_club_club_right_memberlist_function_root";
-    Show(menu, m_MenuLine.shown != -1);
-    if (m_MenuLine.shown != -1) PlaceMemberMenu(menu, m_MenuLine.shown);
-    const int32_t cardClass = m_CardMember.Class();
+    Show(menu, m_Stage.m_MenuLine.shown != -1);
+    if (m_Stage.m_MenuLine.shown != -1) PlaceMemberMenu(menu, m_Stage.m_MenuLine.shown);
+    const int32_t cardClass = m_Stage.m_CardMember.Class();
     for (int k = 1; k <= 8; ++k) {
         const int32_t code = kFunctions[k - 1];
         bool enabled = false;
-        if (code == 0) enabled = m_CardMember.Online() != 0;
+        if (code == 0) enabled = m_Stage.m_CardMember.Online() != 0;
         if (code == 1 || code == 2) enabled = true;
-        if (code == 4) enabled = Right(m_nRights, 1);
-        if (code == 5) enabled = Right(m_nRights, 5) && cardClass != kLeader && cardClass != kOfficer;
-        if (code == 6) enabled = Right(m_nRights, 5) && cardClass != kLeader && cardClass != kInPrison;
-        if (code == 7) enabled = Right(m_nRights, 4) && cardClass != kLeader;
+        if (code == 4) enabled = Right(m_Stage.m_nRights, 1);
+        if (code == 5) enabled = Right(m_Stage.m_nRights, 5) && cardClass != kLeader && cardClass != kOfficer;
+        if (code == 6)
+            enabled = Right(m_Stage.m_nRights, 5) && cardClass != kLeader && cardClass != kInPrison;
+        if (code == 7) enabled = Right(m_Stage.m_nRights, 4) && cardClass != kLeader;
         Enable(Named("gui_club_memberlist_fuction_%02d", k), enabled);
         SetTextColor(Named("gui_club_memberlist_fuction_text_%02d", k), enabled ? "FF0044AB" : "FF959595");
     }
@@ -179,59 +184,60 @@ void CStageClub::UpdateMemberList() {
 
 // ---- List handlers ----
 
-bool CStageClub::OnMemberListSort(const ORVOGUI::CEventArgs& args) {
+bool CClubMembersPanel::OnMemberListSort(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const int32_t key = int32_t(EventUserData(args));
-    m_nMemberSortKey = m_nMemberSortKey == key ? key + 1 : key;
+    m_Stage.m_nMemberSortKey = m_Stage.m_nMemberSortKey == key ? key + 1 : key;
     SortMemberList();
     return true;
 }
 
-bool CStageClub::OnMemberList(const ORVOGUI::CEventArgs& args) {
+bool CClubMembersPanel::OnMemberList(const ORVOGUI::CEventArgs& args) {
     const int32_t n = int32_t(EventUserData(args));
-    m_Selection.requested = (m_Page.shown - 1) * kLines + n - 1;
-    const int32_t at = m_Selection.requested;
-    const bool listed = at >= 0 && size_t(at) < m_Members.size();
-    if (listed) m_CardMember = m_Members[size_t(at)];
-    const int32_t own = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, 0) : -1;
-    m_MenuLine.requested = !IsLeftClick(args) && listed && int32_t(m_CardMember.Id()) != own ? n : -1;
+    m_Stage.m_Selection.requested = (m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
+    const int32_t at = m_Stage.m_Selection.requested;
+    const bool listed = at >= 0 && size_t(at) < m_Stage.m_Members.size();
+    if (listed) m_Stage.m_CardMember = m_Stage.m_Members[size_t(at)];
+    const int32_t own = m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, 0) : -1;
+    m_Stage.m_MenuLine.requested =
+        !IsLeftClick(args) && listed && int32_t(m_Stage.m_CardMember.Id()) != own ? n : -1;
     return true;
 }
 
-bool CStageClub::OnMemberListDouble(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && m_CardMember.Online() != 0) ShowMemberInfo(m_CardMember.Id());
+bool CClubMembersPanel::OnMemberListDouble(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args) && m_Stage.m_CardMember.Online() != 0) ShowMemberInfo(m_Stage.m_CardMember.Id());
     return true;
 }
 
-bool CStageClub::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
+bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    m_MenuLine.requested = -1;
+    m_Stage.m_MenuLine.requested = -1;
     switch (int32_t(EventUserData(args))) {
         case 0:
-            ShowMemberInfo(m_CardMember.Id());
+            ShowMemberInfo(m_Stage.m_CardMember.Id());
             break;
         case 1:
             if (GlobalGUI() != nullptr && GlobalGUI()->GetChatPanel() != nullptr)
-                GlobalGUI()->GetChatPanel()->SetWhisperTarget(m_CardMember.Name());
+                GlobalGUI()->GetChatPanel()->SetWhisperTarget(m_Stage.m_CardMember.Name());
             break;
         case 2:
             if (GUIState() != nullptr) {
                 GUIState()->ChangeStage(STAGE_MAILBOX, 7);
                 if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-                    mailbox->WriteTo(m_CardMember.Name(), m_CardMember.Id());
+                    mailbox->WriteTo(m_Stage.m_CardMember.Name(), m_Stage.m_CardMember.Id());
             }
             break;
         case 4:
-            m_MessageBox.requested = 0;
+            m_Stage.m_MessageBox.requested = 0;
             break;
         case 5:
-            SendRankChange(NewClass(m_CardMember.Class(), true));
+            SendRankChange(NewClass(m_Stage.m_CardMember.Class(), true));
             break;
         case 6:
-            SendRankChange(NewClass(m_CardMember.Class(), false));
+            SendRankChange(NewClass(m_Stage.m_CardMember.Class(), false));
             break;
         case 7:
-            m_MessageBox.requested = 2;
+            m_Stage.m_MessageBox.requested = 2;
             break;
         default:
             break;
@@ -239,31 +245,31 @@ bool CStageClub::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-void CStageClub::SendRankChange(int32_t newClass) {
+void CClubMembersPanel::SendRankChange(int32_t newClass) {
     if (newClass < 0) return;
     if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendGuildChangeMemberRank(uint32_t(m_CardMember.Club()), m_CardMember.Name().c_str(),
-                                              uint16_t(newClass));
-    SetWaiting(true);
+        GAMECLIENT->SendGuildChangeMemberRank(uint32_t(m_Stage.m_CardMember.Club()),
+                                              m_Stage.m_CardMember.Name().c_str(), uint16_t(newClass));
+    m_Stage.SetWaiting(true);
 }
 
-bool CStageClub::OnAddMember(const ORVOGUI::CEventArgs& args) {
+bool CClubMembersPanel::OnAddMember(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendGuildAddMember(OwnRecord().id, Text("gui_club_memberlist_add").c_str());
-    SetWaiting(true);
+        GAMECLIENT->SendGuildAddMember(m_Stage.OwnRecord().id, Text("gui_club_memberlist_add").c_str());
+    m_Stage.SetWaiting(true);
     return true;
 }
 
 // ---- The card ----
 
-void CStageClub::ShowMemberInfo(uint32_t id) {
-    if (m_Cards.count(id) != 0) {
-        m_Panel.requested = PANEL_MEMBER_CARD;
+void CClubMembersPanel::ShowMemberInfo(uint32_t id) {
+    if (m_Stage.m_Cards.count(id) != 0) {
+        m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBER_CARD;
         return;
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetOnlinePlayerData(id);
-    SetWaiting(true);
+    m_Stage.SetWaiting(true);
 }
 
 void CStageClub::OnOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) {
@@ -279,43 +285,43 @@ void CStageClub::OnOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t*
     m_Panel.requested = PANEL_MEMBER_CARD;
 }
 
-void CStageClub::ShowMemberCard() {
-    ShowOwnPanel("gui_club_club_right_memberinfo_root", 1);
-    m_bDirty = true;
+void CClubMembersPanel::ShowMemberCard() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_memberinfo_root", 1);
+    m_Stage.m_bDirty = true;
 }
 
-void CStageClub::UpdateMemberCard() {
-    if (!m_bDirty) return;
-    if (m_CardMember.Club() == -1) {
-        m_Panel.requested = PANEL_MEMBERS;
+void CClubMembersPanel::UpdateMemberCard() {
+    if (!m_Stage.m_bDirty) return;
+    if (m_Stage.m_CardMember.Club() == -1) {
+        m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBERS;
         return;
     }
-    const int32_t own = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, 0) : -1;
-    const int32_t cardClass = m_CardMember.Class();
-    const bool self = int32_t(m_CardMember.Id()) == own;
+    const int32_t own = m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, 0) : -1;
+    const int32_t cardClass = m_Stage.m_CardMember.Class();
+    const bool self = int32_t(m_Stage.m_CardMember.Id()) == own;
     Show("gui_club_club_right_memberinfo_button_root", !self);
     Show("gui_club_club_right_memberinfo_self_root", self);
     if (self) {
-        const bool disbanding = OwnRecord().F64(164) != 0.0;
-        Show("gui_club_club_right_memberinfo_canceldisband", Right(m_nRights, 6));
+        const bool disbanding = m_Stage.OwnRecord().F64(164) != 0.0;
+        Show("gui_club_club_right_memberinfo_canceldisband", Right(m_Stage.m_nRights, 6));
         Enable("gui_club_club_right_memberinfo_canceldisband", disbanding);
-        Show("gui_club_club_right_memberinfo_disbandclub", Right(m_nRights, 6));
+        Show("gui_club_club_right_memberinfo_disbandclub", Right(m_Stage.m_nRights, 6));
         Enable("gui_club_club_right_memberinfo_disbandclub", !disbanding);
-        Show("gui_club_club_right_memberinfo_quitclub", Right(m_nRights, 3));
+        Show("gui_club_club_right_memberinfo_quitclub", Right(m_Stage.m_nRights, 3));
         Enable("gui_club_club_right_memberinfo_quitclub", true);
     } else {
-        Show("gui_club_club_right_memberinfo_rankup", Right(m_nRights, 5));
+        Show("gui_club_club_right_memberinfo_rankup", Right(m_Stage.m_nRights, 5));
         Enable("gui_club_club_right_memberinfo_rankup", cardClass != kLeader && cardClass != kOfficer);
-        Show("gui_club_club_right_memberinfo_rankdown", Right(m_nRights, 5));
+        Show("gui_club_club_right_memberinfo_rankdown", Right(m_Stage.m_nRights, 5));
         Enable("gui_club_club_right_memberinfo_rankdown", cardClass != kLeader && cardClass != kInPrison);
-        Show("gui_club_club_right_memberinfo_leader", Right(m_nRights, 4));
+        Show("gui_club_club_right_memberinfo_leader", Right(m_Stage.m_nRights, 4));
         Enable("gui_club_club_right_memberinfo_leader", cardClass != kLeader);
-        Show("gui_club_club_right_memberinfo_ban", Right(m_nRights, 1));
+        Show("gui_club_club_right_memberinfo_ban", Right(m_Stage.m_nRights, 1));
         Enable("gui_club_club_right_memberinfo_ban", cardClass != kLeader);
     }
-    const auto found = m_Cards.find(m_CardMember.Id());
-    if (found == m_Cards.end()) {
-        m_Panel.requested = PANEL_MEMBERS;
+    const auto found = m_Stage.m_Cards.find(m_Stage.m_CardMember.Id());
+    if (found == m_Stage.m_Cards.end()) {
+        m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBERS;
         return;
     }
     const uint8_t* card = found->second.card;
@@ -324,7 +330,7 @@ void CStageClub::UpdateMemberCard() {
     SetImage("gui_club_club_right_memberinfo_emblem0", ItemImage(level));
     SetText("gui_club_club_right_memberinfo_level", ItemName(level));
     SetImage("gui_club_club_right_memberinfo_emblem1", ItemImage(ReadI32(card, 216)));
-    CClubRecord& club = m_Cache[ReadU32(card, 424)];
+    CClubRecord& club = m_Stage.m_Cache[ReadU32(card, 424)];
     const uint32_t emblem = club.U32(148);
     SetImage("gui_club_club_right_memberinfo_emblem2_0",
              (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
@@ -355,48 +361,48 @@ void CStageClub::UpdateMemberCard() {
     SetText("gui_club_club_right_memberinfo_commet", ReadName(card, 68));
     uint32_t items[12];
     for (int slot = 0; slot < 12; ++slot) items[slot] = ReadU32(card, 168 + 4 * size_t(slot));
-    ShowMemberAvatar(items);
+    m_Stage.ShowMemberAvatar(items);
 }
 
 // ---- Card handlers ----
 
-bool CStageClub::OnRankUp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SendRankChange(NewClass(m_CardMember.Class(), true));
+bool CClubMembersPanel::OnRankUp(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), true));
     return true;
 }
 
-bool CStageClub::OnRankDown(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SendRankChange(NewClass(m_CardMember.Class(), false));
+bool CClubMembersPanel::OnRankDown(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), false));
     return true;
 }
 
-bool CStageClub::OnBan(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = 0;
+bool CClubMembersPanel::OnBan(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 0;
     return true;
 }
 
-bool CStageClub::OnLeader(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = 2;
+bool CClubMembersPanel::OnLeader(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 2;
     return true;
 }
 
-bool CStageClub::OnMemberInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Panel.requested = PANEL_MEMBERS;
+bool CClubMembersPanel::OnMemberInfoClose(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBERS;
     return true;
 }
 
-bool CStageClub::OnCancelDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = 4;
+bool CClubMembersPanel::OnCancelDisband(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 4;
     return true;
 }
 
-bool CStageClub::OnDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = 3;
+bool CClubMembersPanel::OnDisband(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 3;
     return true;
 }
 
-bool CStageClub::OnQuit(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = 1;
+bool CClubMembersPanel::OnQuit(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 1;
     return true;
 }
 
@@ -424,7 +430,7 @@ void CStageClub::OnGuildMemberUpdate(uint32_t club, uint32_t charId, uint32_t ki
         }
 }
 
-void CStageClub::ClearClubOf(uint32_t id) {
+void CClubMembersPanel::ClearClubOf(uint32_t id) {
     if (SYSTEMINFO == nullptr) return;
     for (int slot = 0; slot < kAccountCharCount; ++slot)
         if (SYSTEMINFO->m_Account.GetCharacterNumber(slot) == int32_t(id)) {
@@ -436,7 +442,7 @@ void CStageClub::ClearClubOf(uint32_t id) {
 
 void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
     if (!m_bLoggedOn) return;
-    ClearClubOf(charId);
+    m_pMembersPanel->ClearClubOf(charId);
     if (m_CardMember.Id() == charId) {
         CMemberRecord remade;
         WriteU32(remade.bytes, 0, charId);
@@ -465,18 +471,18 @@ void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
     }
 }
 
-void CStageClub::SetClassEverywhere(uint32_t id, int32_t newClass) {
-    for (CMemberRecord& member : m_Members)
+void CClubMembersPanel::SetClassEverywhere(uint32_t id, int32_t newClass) {
+    for (CMemberRecord& member : m_Stage.m_Members)
         if (member.Id() == id) {
             member.SetClass(newClass);
             break;
         }
-    const auto card = m_Cards.find(id);
-    if (card != m_Cards.end()) {
+    const auto card = m_Stage.m_Cards.find(id);
+    if (card != m_Stage.m_Cards.end()) {
         card->second.member.SetClass(newClass);
         WriteU32(card->second.card, kCardClassOffset, uint32_t(newClass));
     }
-    if (m_CardMember.Id() == id) m_CardMember.SetClass(newClass);
+    if (m_Stage.m_CardMember.Id() == id) m_Stage.m_CardMember.SetClass(newClass);
     if (CAccountChar* character = AccountCharacter(id))
         character->m_Data[kClubClassOffset] = uint8_t(newClass);
 }
@@ -484,18 +490,18 @@ void CStageClub::SetClassEverywhere(uint32_t id, int32_t newClass) {
 void CStageClub::OnGuildResignOk(uint32_t newLeader, uint32_t formerLeader) {
     if (!m_bLoggedOn) return;
     SetWaiting(false);
-    SetClassEverywhere(newLeader, kLeader);
-    SetClassEverywhere(formerLeader, kOfficer);
+    m_pMembersPanel->SetClassEverywhere(newLeader, kLeader);
+    m_pMembersPanel->SetClassEverywhere(formerLeader, kOfficer);
     const uint32_t own = m_pCharacter != nullptr ? ReadU32(m_pCharacter->m_Data, 0) : uint32_t(-1);
-    if (own == newLeader || own == formerLeader) RecomputeRights();
+    if (own == newLeader || own == formerLeader) m_pOwnPanel->RecomputeRights();
     m_bDirty = true;
 }
 
 void CStageClub::OnGuildChangeMemberRankOk(uint32_t charId, uint32_t rank) {
     if (!m_bLoggedOn) return;
     SetWaiting(false);
-    SetClassEverywhere(charId, int32_t(rank));
-    RecomputeRights();
+    m_pMembersPanel->SetClassEverywhere(charId, int32_t(rank));
+    m_pOwnPanel->RecomputeRights();
     m_bDirty = true;
 }
 
@@ -528,7 +534,7 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
                 CAccountChar& character = SYSTEMINFO->m_Account.m_Chars[slot];
                 if (SYSTEMINFO->m_Account.GetCharacterNumber(slot) != -1 &&
                     ReadU32(character.m_Data, kClubIdOffset) == club)
-                    ClearClubOf(uint32_t(SYSTEMINFO->m_Account.GetCharacterNumber(slot)));
+                    m_pMembersPanel->ClearClubOf(uint32_t(SYSTEMINFO->m_Account.GetCharacterNumber(slot)));
             }
         for (std::vector<CClubListEntry>* list : {&m_Clubs, &m_ShownClubs}) {
             const auto found = std::find_if(list->begin(), list->end(), [club](const CClubListEntry& entry) {

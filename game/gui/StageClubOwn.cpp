@@ -10,6 +10,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageClubPanels.h"
 #include "system/GameClient.h"
 
 using namespace social;
@@ -41,36 +42,36 @@ bool Right(uint32_t rights, int bit) {
 
 // ---- Entering ----
 
-void CStageClub::EnterOwnClub() {
-    m_Panel.requested = PANEL_BOARD;
-    OwnRecord();
+void CClubOwnPanel::EnterOwnClub() {
+    m_Stage.m_Panel.requested = CStageClub::PANEL_BOARD;
+    m_Stage.OwnRecord();
     RecomputeRights();
-    m_CardMember = CMemberRecord();
-    WriteU32(m_CardMember.bytes, 0, uint32_t(-1));
-    m_CommonLine = {0, 1};
-    m_nMemberSortKey = 0;
-    SortMemberList();
-    LoadClubUniform();
+    m_Stage.m_CardMember = CMemberRecord();
+    WriteU32(m_Stage.m_CardMember.bytes, 0, uint32_t(-1));
+    m_Stage.m_CommonLine = {0, 1};
+    m_Stage.m_nMemberSortKey = 0;
+    m_Stage.m_pMembersPanel->SortMemberList();
+    m_Stage.m_pPowerPanel->LoadClubUniform();
 }
 
-void CStageClub::RecomputeRights() {
-    m_nRights = 0;
-    if (m_pCharacter == nullptr || SYSTEMINFO == nullptr) return;
-    const int32_t rank = int8_t(m_pCharacter->m_Data[kClubClassOffset]);
+void CClubOwnPanel::RecomputeRights() {
+    m_Stage.m_nRights = 0;
+    if (m_Stage.m_pCharacter == nullptr || SYSTEMINFO == nullptr) return;
+    const int32_t rank = int8_t(m_Stage.m_pCharacter->m_Data[kClubClassOffset]);
     const auto duty = SYSTEMINFO->m_GuildDutyTable.find(rank);
-    if (duty != SYSTEMINFO->m_GuildDutyTable.end()) m_nRights = uint32_t(duty->second);
+    if (duty != SYSTEMINFO->m_GuildDutyTable.end()) m_Stage.m_nRights = uint32_t(duty->second);
 }
 
-void CStageClub::ResetOwnClubView() {
-    m_nExplainMinimum = 20;
-    m_nNameMinimum = 2;
+void CClubOwnPanel::ResetOwnClubView() {
+    m_Stage.m_nExplainMinimum = 20;
+    m_Stage.m_nNameMinimum = 2;
     SetMaxLength("gui_club_memberlist_add", LanguageId() == 2052 ? 8 : 16);
     SetImage("gui_club_bg_yezi_l", "set:club_01 image:yezi_l");
     SetImage("gui_club_bg_yezi_m", "set:club_01 image:yezi_m");
     SetImage("gui_club_bg_yezi_r", "set:club_02 image:yezi_r");
     SetImage("gui_club_bg_logo_l", "set:club_03 image:logo_l");
     SetImage("gui_club_bg_logo_r", "set:club_03 image:logo_r");
-    const std::u16string name = ReadName(OwnRecord().At(8), 0);
+    const std::u16string name = ReadName(m_Stage.OwnRecord().At(8), 0);
     SetText("gui_club_name", name);
     SetText("gui_club_name_shadow", name);
     Show("gui_club_noclub_root", false);
@@ -105,7 +106,7 @@ void CStageClub::ResetOwnClubView() {
     SetText("gui_club_club_right_msg_normal_tital1", Text(6118));
     SetText("gui_club_club_right_msg_normal_tital0", Text(6118));
     SetScrollbar("gui_club_club_right_msg_scrollbar", 3.0f, 3.0f);
-    ResetMemberWidgets();
+    m_Stage.m_pMembersPanel->ResetMemberWidgets();
     // The power tab.
     for (int i = 0; i < 8; ++i) {
         SetUserData(Named("gui_coop_club_right_power_plus%d", i), uint32_t(i));
@@ -121,8 +122,8 @@ void CStageClub::ResetOwnClubView() {
         SmallScrollbarLook(std::string(text) + "__auto_vscrollbar__");
     }
     // The uniform and emblem tabs.
-    SetUserData("gui_club_club_right_cloth_leader_back", PANEL_UNIFORM);
-    SetUserData("gui_club_club_right_cloth_member_changecloth", PANEL_UNIFORM_EDIT);
+    SetUserData("gui_club_club_right_cloth_leader_back", CStageClub::PANEL_UNIFORM);
+    SetUserData("gui_club_club_right_cloth_member_changecloth", CStageClub::PANEL_UNIFORM_EDIT);
     const struct {
         const char* window;
         uint32_t value;
@@ -138,15 +139,16 @@ void CStageClub::ResetOwnClubView() {
     SetText("gui_club_club_right_cloth_leader_view_msg_title_0", Text(6110));
     SetText("gui_club_club_right_cloth_leader_view_msg_title_1", Text(6110));
     SetText("gui_club_club_right_cloth_leader_explain_text", Text(6135));
-    SetText("gui_club_club_right_emblem_text", TextWith(6122, {int32_t(kEmblemChangeCost)}));
+    SetText("gui_club_club_right_emblem_text", TextWith(6122, {int32_t(CStageClub::kEmblemChangeCost)}));
     SetText("gui_club_club_right_emblem_explain_text", Text(6136));
     ZURIRURI::CCheckboxWidget(Widget("gui_club_club_right_cloth_member_show_v"))
-        .SetSelected(m_pCharacter != nullptr && m_pCharacter->m_Data[kShowUniformOffset] != 0);
+        .SetSelected(m_Stage.m_pCharacter != nullptr &&
+                     m_Stage.m_pCharacter->m_Data[kShowUniformOffset] != 0);
 }
 
 // ---- Panels and tabs ----
 
-void CStageClub::ShowOwnPanel(const char* root, int tab) {
+void CClubOwnPanel::ShowOwnPanel(const char* root, int tab) {
     for (const char* other : kPanelRoots) Show(other, std::string(other) == root);
     for (int i = 0; i < 6; ++i) {
         Show(Named("gui_club_club_right_lab%d_bg", i), i == tab);
@@ -154,47 +156,49 @@ void CStageClub::ShowOwnPanel(const char* root, int tab) {
     }
 }
 
-bool CStageClub::OnPageChange(const ORVOGUI::CEventArgs& args) {
+bool CClubOwnPanel::OnPageChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const uint32_t panel = EventUserData(args);
     if (panel == kComingSoonTab) {
         ShowMessage(1101);
         return true;
     }
-    m_Panel.requested = panel == PANEL_POWER && Right(m_nRights, 12) ? PANEL_POWER_WITH_CLUB : int32_t(panel);
+    m_Stage.m_Panel.requested = panel == CStageClub::PANEL_POWER && Right(m_Stage.m_nRights, 12)
+                                    ? CStageClub::PANEL_POWER_WITH_CLUB
+                                    : int32_t(panel);
     return true;
 }
 
-void CStageClub::UpdateOwnClub() {
+void CClubOwnPanel::UpdateOwnClub() {
     UpdateCommonInfo();
-    switch (m_Panel.shown) {
-        case PANEL_BOARD:
+    switch (m_Stage.m_Panel.shown) {
+        case CStageClub::PANEL_BOARD:
             UpdateMessageBoard();
             break;
-        case PANEL_MEMBERS:
-            UpdateMemberList();
+        case CStageClub::PANEL_MEMBERS:
+            m_Stage.m_pMembersPanel->UpdateMemberList();
             break;
-        case PANEL_MEMBER_CARD:
-            UpdateMemberCard();
+        case CStageClub::PANEL_MEMBER_CARD:
+            m_Stage.m_pMembersPanel->UpdateMemberCard();
             break;
-        case PANEL_POWER:
-        case PANEL_POWER_WITH_CLUB:
-            UpdatePersonalPower();
+        case CStageClub::PANEL_POWER:
+        case CStageClub::PANEL_POWER_WITH_CLUB:
+            m_Stage.m_pPowerPanel->UpdatePersonalPower();
             break;
-        case PANEL_CLUB_POWER:
-            UpdateClubPower();
+        case CStageClub::PANEL_CLUB_POWER:
+            m_Stage.m_pPowerPanel->UpdateClubPower();
             break;
-        case PANEL_EMBLEM:
-            UpdateEmblemPage();
+        case CStageClub::PANEL_EMBLEM:
+            m_Stage.m_pPowerPanel->UpdateEmblemPage();
             break;
-        case PANEL_UNIFORM:
-            UpdateUniformView();
+        case CStageClub::PANEL_UNIFORM:
+            m_Stage.m_pPowerPanel->UpdateUniformView();
             break;
-        case PANEL_UNIFORM_EDIT:
-            UpdateUniformEdit();
+        case CStageClub::PANEL_UNIFORM_EDIT:
+            m_Stage.m_pPowerPanel->UpdateUniformEdit();
             break;
-        case PANEL_CLUB_LIST:
-            UpdateClubListChange();
+        case CStageClub::PANEL_CLUB_LIST:
+            m_Stage.m_pListPanel->UpdateClubListChange();
             break;
         default:
             break;
@@ -203,38 +207,41 @@ void CStageClub::UpdateOwnClub() {
 
 // ---- The common information ----
 
-bool CStageClub::OnCommonInfoScroll(const ORVOGUI::CEventArgs& args) {
-    m_CommonLine.requested = RoundScrollbar(EventWindow(args).GetName());
+bool CClubOwnPanel::OnCommonInfoScroll(const ORVOGUI::CEventArgs& args) {
+    m_Stage.m_CommonLine.requested = RoundScrollbar(EventWindow(args).GetName());
     return true;
 }
 
-void CStageClub::UpdateCommonInfo() {
-    if (!m_CommonLine.Changed() && !m_bDirty) return;
-    const CClubRecord& record = OwnRecord();
+void CClubOwnPanel::UpdateCommonInfo() {
+    if (!m_Stage.m_CommonLine.Changed() && !m_Stage.m_bDirty) return;
+    const CClubRecord& record = m_Stage.OwnRecord();
     const uint32_t emblem = record.U32(148);
     SetImage("gui_club_emblem_0", (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
     SetImage("gui_club_emblem_1",
              (emblem & 0xFFFF) != 0 ? ItemImage(int32_t(emblem & 0xFFFF)) : kDefaultImage);
-    m_CommonLine.shown = m_CommonLine.requested;
+    m_Stage.m_CommonLine.shown = m_Stage.m_CommonLine.requested;
     const GuildLevelInfo* level = LevelRow(record.U16(152));
     const std::u16string levelName = level != nullptr ? std::u16string(level->GUILD_Level_name.c_str()) : u"";
-    const int32_t value = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, kClubValueOffset) : 0;
-    const int32_t points = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, kClubPointsOffset) : 0;
-    m_CommonInfo[0] = TextWith(6400, {levelName});
-    m_CommonInfo[1] = TextWith(6401, {record.U32(144)});
-    m_CommonInfo[2] = TextWith(6402, {record.U32(320)});
-    m_CommonInfo[3] = TextWith(6403, {record.U32(140)});
-    m_CommonInfo[4] = TextWith(6404, {value});
-    m_CommonInfo[5] = TextWith(6405, {points});
-    m_CommonInfo[6] = TextWith(6406, {uint32_t(record.U16(308)), uint32_t(record.U16(312))});
-    m_CommonInfo[7] = TextWith(6407, {record.U32(188)});
+    const int32_t value =
+        m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, kClubValueOffset) : 0;
+    const int32_t points =
+        m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, kClubPointsOffset) : 0;
+    m_Stage.m_CommonInfo[0] = TextWith(6400, {levelName});
+    m_Stage.m_CommonInfo[1] = TextWith(6401, {record.U32(144)});
+    m_Stage.m_CommonInfo[2] = TextWith(6402, {record.U32(320)});
+    m_Stage.m_CommonInfo[3] = TextWith(6403, {record.U32(140)});
+    m_Stage.m_CommonInfo[4] = TextWith(6404, {value});
+    m_Stage.m_CommonInfo[5] = TextWith(6405, {points});
+    m_Stage.m_CommonInfo[6] = TextWith(6406, {uint32_t(record.U16(308)), uint32_t(record.U16(312))});
+    m_Stage.m_CommonInfo[7] = TextWith(6407, {record.U32(188)});
     Show("gui_club_club_common_scrollbar", false);
     Show("gui_club_club_common_info_lvup", false);
-    for (int i = 0; i < kLines; ++i) {
-        const int32_t line = m_CommonLine.shown + i;
+    for (int i = 0; i < CStageClub::kLines; ++i) {
+        const int32_t line = m_Stage.m_CommonLine.shown + i;
         const std::string window = Named("gui_club_club_common_info_line%d", i);
-        SetText(window, line >= 0 && line < kLines ? m_CommonInfo[line] : std::u16string());
-        if (line == 2 && Right(m_nRights, 13)) {
+        SetText(window,
+                line >= 0 && line < CStageClub::kLines ? m_Stage.m_CommonInfo[line] : std::u16string());
+        if (line == 2 && Right(m_Stage.m_nRights, 13)) {
             Show("gui_club_club_common_info_lvup", true);
             Widget("gui_club_club_common_info_lvup")
                 .SetPosition(254.0f, Widget(window).GetPosition(true).y - 2.0f, true);
@@ -242,9 +249,9 @@ void CStageClub::UpdateCommonInfo() {
     }
 }
 
-bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
+bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const CClubRecord& record = OwnRecord();
+    const CClubRecord& record = m_Stage.OwnRecord();
     const GuildLevelInfo* level = LevelRow(record.U16(152));
     const GuildLevelInfo empty;
     const GuildLevelInfo& row = level != nullptr ? *level : empty;
@@ -254,7 +261,8 @@ bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
         uint32_t object = uint32_t(-1);
         bool found = row.GUILD_Level_reqitem == -1;
         static const CItemObjectMap kNothing;
-        const CItemObjectMap& inventory = m_pCharacter != nullptr ? m_pCharacter->m_Inventory : kNothing;
+        const CItemObjectMap& inventory =
+            m_Stage.m_pCharacter != nullptr ? m_Stage.m_pCharacter->m_Inventory : kNothing;
         for (const auto& [id, item] : inventory)
             if (!found && item.GetItemId() == row.GUILD_Level_reqitem &&
                 int32_t(int16_t(item.GetCount())) >= row.GUILD_Level_reqitemcount) {
@@ -265,7 +273,7 @@ bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
             // The list carries the found object (or -1) once for every item the level asks.
             const std::vector<uint32_t> ids(count, object);
             if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBuyBonus(record.id, count, ids.data());
-            SetWaiting(true);
+            m_Stage.SetWaiting(true);
             return true;
         }
     }
@@ -280,30 +288,30 @@ bool CStageClub::OnLevelUp(const ORVOGUI::CEventArgs& args) {
 
 // ---- The explanation ----
 
-bool CStageClub::OnClubInfoChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_ExplainEditor.requested = 1;
+bool CClubOwnPanel::OnClubInfoChange(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 1;
     return true;
 }
 
-bool CStageClub::OnExplainCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_ExplainEditor.requested = 0;
+bool CClubOwnPanel::OnExplainCancel(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 0;
     return true;
 }
 
-void CStageClub::UpdateExplainEditor() {
-    if (!m_ExplainEditor.Changed()) return;
-    m_ExplainEditor.shown = m_ExplainEditor.requested;
-    Show("gui_club_change_club_explain_root", m_ExplainEditor.shown != 0);
-    if (m_ExplainEditor.shown == 0) return;
+void CClubOwnPanel::UpdateExplainEditor() {
+    if (!m_Stage.m_ExplainEditor.Changed()) return;
+    m_Stage.m_ExplainEditor.shown = m_Stage.m_ExplainEditor.requested;
+    Show("gui_club_change_club_explain_root", m_Stage.m_ExplainEditor.shown != 0);
+    if (m_Stage.m_ExplainEditor.shown == 0) return;
     const std::string box = "gui_club_change_club_explain_info";
-    SetText(box, OwnRecord().explanation);
+    SetText(box, m_Stage.OwnRecord().explanation);
     ZURIRURI::CMultiLineEditboxWidget(Widget(box)).SetCaratIndex(unsigned(-1));
 }
 
-bool CStageClub::OnExplainOk(const ORVOGUI::CEventArgs& args) {
+bool CClubOwnPanel::OnExplainOk(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     std::u16string text = Text("gui_club_change_club_explain_info");
-    if (int32_t(text.size()) < m_nExplainMinimum) {
+    if (int32_t(text.size()) < m_Stage.m_nExplainMinimum) {
         ShowMessage(6501);
         return true;
     }
@@ -311,55 +319,55 @@ bool CStageClub::OnExplainOk(const ORVOGUI::CEventArgs& args) {
         ShowMessage(2702);
         return true;
     }
-    const CClubRecord& record = OwnRecord();
+    const CClubRecord& record = m_Stage.OwnRecord();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeInfo(record.id, record.U32(148), text.c_str());
-    SetWaiting(true);
-    m_ExplainEditor.requested = 0;
+    m_Stage.SetWaiting(true);
+    m_Stage.m_ExplainEditor.requested = 0;
     return true;
 }
 
 // ---- The message board ----
 
-void CStageClub::ShowMessageBoard() {
+void CClubOwnPanel::ShowMessageBoard() {
     ShowOwnPanel("gui_club_club_right_msg_root", 0);
-    Enable("gui_club_club_right_msg_add", Right(m_nRights, 7));
-    Enable("gui_club_club_right_msg_edit", Right(m_nRights, 9));
-    Enable("gui_club_club_right_msg_normal_root", Right(m_nRights, 8));
-    m_BoardEditor = {0, 1};
-    m_Page = {0, 1};
+    Enable("gui_club_club_right_msg_add", Right(m_Stage.m_nRights, 7));
+    Enable("gui_club_club_right_msg_edit", Right(m_Stage.m_nRights, 9));
+    Enable("gui_club_club_right_msg_normal_root", Right(m_Stage.m_nRights, 8));
+    m_Stage.m_BoardEditor = {0, 1};
+    m_Stage.m_Page = {0, 1};
 }
 
-void CStageClub::UpdateMessageBoard() {
-    if (m_Page.Changed() || m_bDirty) {
-        const uint32_t notes = uint32_t(m_Notes.size());
+void CClubOwnPanel::UpdateMessageBoard() {
+    if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
+        const uint32_t notes = uint32_t(m_Stage.m_Notes.size());
         const bool scrolled = notes > 3;
         Show("gui_club_club_right_msg_scrollbar", scrolled);
-        if (uint32_t(m_Page.requested) > notes - 3u) m_Page.requested = int32_t(notes - 3u);
-        m_Page.shown = m_Page.requested;
+        if (uint32_t(m_Stage.m_Page.requested) > notes - 3u) m_Stage.m_Page.requested = int32_t(notes - 3u);
+        m_Stage.m_Page.shown = m_Stage.m_Page.requested;
         if (scrolled)
-            SetScrollbarRange("gui_club_club_right_msg_scrollbar", float(notes), float(m_Page.shown));
+            SetScrollbarRange("gui_club_club_right_msg_scrollbar", float(notes), float(m_Stage.m_Page.shown));
         for (int i = 0; i < 3; ++i) {
-            const size_t at = size_t(uint32_t(m_Page.shown) + uint32_t(i));
+            const size_t at = size_t(uint32_t(m_Stage.m_Page.shown) + uint32_t(i));
             const std::string box = Named("gui_club_club_right_msg_normal%d_msg", i);
-            if (at < m_Notes.size()) {
-                const CBbsMsg& note = m_Notes[at];
+            if (at < m_Stage.m_Notes.size()) {
+                const CBbsMsg& note = m_Stage.m_Notes[at];
                 SetText(box, note.author + u"     " + DayText(note.date) + u"\n" + note.text);
             } else {
                 SetText(box, u"");
             }
-            Show(Named("gui_club_club_right_msg_normal%d_x", i), at < m_Notes.size());
+            Show(Named("gui_club_club_right_msg_normal%d_x", i), at < m_Stage.m_Notes.size());
         }
         for (int i = 0; i < 2; ++i)
             SetText(Named("gui_club_club_right_msg_topmsg%d", i),
-                    m_Placards.empty() ? u"" : m_Placards.front().text);
+                    m_Stage.m_Placards.empty() ? u"" : m_Stage.m_Placards.front().text);
     }
-    if (!m_BoardEditor.Changed()) return;
-    m_BoardEditor.shown = m_BoardEditor.requested;
-    if (m_BoardEditor.shown == 0) {
+    if (!m_Stage.m_BoardEditor.Changed()) return;
+    m_Stage.m_BoardEditor.shown = m_Stage.m_BoardEditor.requested;
+    if (m_Stage.m_BoardEditor.shown == 0) {
         Show("gui_club_club_right_msg_newmsg_root", false);
         return;
     }
-    const bool note = m_BoardEditor.shown == 1;
+    const bool note = m_Stage.m_BoardEditor.shown == 1;
     Show("gui_club_club_right_msg_newmsg_root", true);
     const std::string editor = "gui_club_club_right_msg_newmsg_edit";
     SetMaxLength(editor, unsigned(note ? kNoteUnits : kPlacardUnits));
@@ -369,22 +377,22 @@ void CStageClub::UpdateMessageBoard() {
         SetText(Named("gui_club_club_right_msg_newmsg_title_%d", i), Text(note ? 6120 : 6119));
 }
 
-bool CStageClub::OnEditTopMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_BoardEditor.requested = 1;
+bool CClubOwnPanel::OnEditTopMsg(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 1;
     return true;
 }
 
-bool CStageClub::OnNewMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_BoardEditor.requested = 2;
+bool CClubOwnPanel::OnNewMsg(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 2;
     return true;
 }
 
-bool CStageClub::OnNewMsgCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_BoardEditor.requested = 0;
+bool CClubOwnPanel::OnNewMsgCancel(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 0;
     return true;
 }
 
-bool CStageClub::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
+bool CClubOwnPanel::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     std::u16string text = Text("gui_club_club_right_msg_newmsg_edit");
     std::replace(text.begin(), text.end(), u'\n', u' ');
@@ -392,17 +400,18 @@ bool CStageClub::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
         ShowMessage(2702);
         return true;
     }
-    const uint8_t kind = m_BoardEditor.shown == 1 ? 12 : 11;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBbsMessage(OwnRecord().id, kind, text.c_str(), 0);
-    m_BoardEditor.requested = 0;
+    const uint8_t kind = m_Stage.m_BoardEditor.shown == 1 ? 12 : 11;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBbsMessage(m_Stage.OwnRecord().id, kind, text.c_str(), 0);
+    m_Stage.m_BoardEditor.requested = 0;
     return true;
 }
 
-bool CStageClub::OnEditNormalMsg(const ORVOGUI::CEventArgs& args) {
+bool CClubOwnPanel::OnEditNormalMsg(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const size_t at = size_t(EventUserData(args)) + size_t(uint32_t(m_Page.shown));
-    if (at >= m_Notes.size()) return true;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBbsMessage(OwnRecord().id, 2, nullptr, m_Notes[at].id);
+    const size_t at = size_t(EventUserData(args)) + size_t(uint32_t(m_Stage.m_Page.shown));
+    if (at >= m_Stage.m_Notes.size()) return true;
+    if (GAMECLIENT != nullptr)
+        GAMECLIENT->SendGuildBbsMessage(m_Stage.OwnRecord().id, 2, nullptr, m_Stage.m_Notes[at].id);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "gui/GUIState.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageClubPanels.h"
 #include "system/GameClient.h"
 
 using namespace social;
@@ -59,58 +60,65 @@ std::string ImageOrDefault(uint32_t item) {
 
 // ---- Power ----
 
-void CStageClub::LoadPowerValues() {
-    const CClubRecord& record = OwnRecord();
-    if (m_pCharacter != nullptr) std::memcpy(m_PersonalEdit, m_pCharacter->m_Data + kPowerLevelsOffset, 8);
-    std::memcpy(m_ClubEdit, record.At(kPowerLevels), 8);
-    std::memset(m_Caps, 0, sizeof m_Caps);
+void CClubPowerPanel::LoadPowerValues() {
+    const CClubRecord& record = m_Stage.OwnRecord();
+    if (m_Stage.m_pCharacter != nullptr)
+        std::memcpy(m_Stage.m_PersonalEdit, m_Stage.m_pCharacter->m_Data + kPowerLevelsOffset, 8);
+    std::memcpy(m_Stage.m_ClubEdit, record.At(kPowerLevels), 8);
+    std::memset(m_Stage.m_Caps, 0, sizeof m_Stage.m_Caps);
     if (SYSTEMINFO == nullptr) return;
     const auto level = SYSTEMINFO->m_GuildLevelTable.find(record.U16(152));
-    if (level != SYSTEMINFO->m_GuildLevelTable.end()) std::memcpy(m_Caps, level->second.GUILD_Prop_max, 8);
+    if (level != SYSTEMINFO->m_GuildLevelTable.end())
+        std::memcpy(m_Stage.m_Caps, level->second.GUILD_Prop_max, 8);
 }
 
-void CStageClub::ShowPowerEmblem() {
-    m_nWorkingEmblem = OwnRecord().U32(148);
-    SetImage("gui_club_club_right_power_player_emblem_label2", ImageOrDefault(m_nWorkingEmblem >> 16));
-    SetImage("gui_club_club_right_power_player_emblem_label1", ImageOrDefault(m_nWorkingEmblem & 0xFFFF));
+void CClubPowerPanel::ShowPowerEmblem() {
+    m_Stage.m_nWorkingEmblem = m_Stage.OwnRecord().U32(148);
+    SetImage("gui_club_club_right_power_player_emblem_label2",
+             ImageOrDefault(m_Stage.m_nWorkingEmblem >> 16));
+    SetImage("gui_club_club_right_power_player_emblem_label1",
+             ImageOrDefault(m_Stage.m_nWorkingEmblem & 0xFFFF));
 }
 
-void CStageClub::ShowPersonalPower(bool withClub) {
-    ShowOwnPanel("gui_club_club_right_power_root", 2);
+void CClubPowerPanel::ShowPersonalPower(bool withClub) {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_power_root", 2);
     Show("gui_club_club_right_power_player_root", true);
     Show("gui_club_club_right_power_leader_root", withClub);
     Show("gui_club_club_right_power_leader_strong_root", false);
     LoadPowerValues();
-    m_bDirty = true;
+    m_Stage.m_bDirty = true;
     ShowPowerEmblem();
 }
 
-void CStageClub::ShowClubPowerEdit() {
-    ShowOwnPanel("gui_club_club_right_power_root", 2);
+void CClubPowerPanel::ShowClubPowerEdit() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_power_root", 2);
     Show("gui_club_club_right_power_player_root", false);
     Show("gui_club_club_right_power_leader_root", false);
     Show("gui_club_club_right_power_leader_strong_root", true);
     LoadPowerValues();
-    m_bDirty = true;
+    m_Stage.m_bDirty = true;
 }
 
-void CStageClub::SetPowerBar(const std::string& bar, uint8_t level) {
+void CClubPowerPanel::SetPowerBar(const std::string& bar, uint8_t level) {
     Widget(bar).SetSize(float(level) * kBarStep, kBarHeight, true);
 }
 
-void CStageClub::UpdatePersonalPower() {
-    if (!m_bDirty) return;
+void CClubPowerPanel::UpdatePersonalPower() {
+    if (!m_Stage.m_bDirty) return;
     int32_t price = 0;
     for (int i = 0; i < 8; ++i) {
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Caps[i]);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_1", i), m_ClubEdit[i]);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_PersonalEdit[i]);
-        Enable(Named("gui_coop_club_right_power_plus%d", i), m_PersonalEdit[i] < m_ClubEdit[i]);
-        Enable(Named("gui_coop_club_right_power_minus%d", i), m_PersonalEdit[i] != 0);
-        SetTextA(Named("gui_club_club_right_power_exp%d_lv", i), "LV." + std::to_string(m_PersonalEdit[i]));
-        price += PowerPrice(i, m_PersonalEdit[i], false);
+        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
+        SetPowerBar(Named("gui_coop_club_right_power_exp%d_1", i), m_Stage.m_ClubEdit[i]);
+        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
+        Enable(Named("gui_coop_club_right_power_plus%d", i),
+               m_Stage.m_PersonalEdit[i] < m_Stage.m_ClubEdit[i]);
+        Enable(Named("gui_coop_club_right_power_minus%d", i), m_Stage.m_PersonalEdit[i] != 0);
+        SetTextA(Named("gui_club_club_right_power_exp%d_lv", i),
+                 "LV." + std::to_string(m_Stage.m_PersonalEdit[i]));
+        price += PowerPrice(i, m_Stage.m_PersonalEdit[i], false);
     }
-    const double expiry = m_pCharacter != nullptr ? ReadF64(m_pCharacter->m_Data, kBonusExpiryOffset) : 0.0;
+    const double expiry =
+        m_Stage.m_pCharacter != nullptr ? ReadF64(m_Stage.m_pCharacter->m_Data, kBonusExpiryOffset) : 0.0;
     const std::u16string time = expiry > 1.0 ? TextWith(6113, {DayText(expiry)}) : Text(6114);
     SetText("gui_coop_club_right_power_player_text_time1", time);
     SetText("gui_coop_club_right_power_player_text_time0", time);
@@ -119,16 +127,16 @@ void CStageClub::UpdatePersonalPower() {
     SetText("gui_coop_club_right_power_player_text_price0", cost);
 }
 
-void CStageClub::UpdateClubPower() {
-    if (!m_bDirty) return;
-    const CClubRecord& record = OwnRecord();
+void CClubPowerPanel::UpdateClubPower() {
+    if (!m_Stage.m_bDirty) return;
+    const CClubRecord& record = m_Stage.OwnRecord();
     int32_t cost = 0;
     for (int i = 0; i < 8; ++i) {
-        const uint8_t held = record.At(kPowerLevels)[i], edit = m_ClubEdit[i];
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Caps[i]);
+        const uint8_t held = record.At(kPowerLevels)[i], edit = m_Stage.m_ClubEdit[i];
+        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
         SetPowerBar(Named("gui_coop_club_right_power_exp%d_1", i), edit);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_PersonalEdit[i]);
-        Enable(Named("gui_coop_club_right_power_plus%d", i), edit < m_Caps[i]);
+        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
+        Enable(Named("gui_coop_club_right_power_plus%d", i), edit < m_Stage.m_Caps[i]);
         Enable(Named("gui_coop_club_right_power_minus%d", i), held < edit);
         SetTextA(Named("gui_club_club_right_power_exp%d_lv", i), "LV." + std::to_string(edit));
         for (int level = held + 1; level <= edit; ++level) cost += PowerPrice(i, level, true);
@@ -138,48 +146,52 @@ void CStageClub::UpdateClubPower() {
     SetText("gui_coop_club_right_power_leaderstrong_text_price0", text);
 }
 
-bool CStageClub::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const uint32_t i = EventUserData(args);
     if (i >= 8) return true;
-    if (m_Panel.shown == PANEL_POWER || m_Panel.shown == PANEL_POWER_WITH_CLUB) ++m_PersonalEdit[i];
-    if (m_Panel.shown == PANEL_CLUB_POWER) ++m_ClubEdit[i];
-    m_bDirty = true;
+    if (m_Stage.m_Panel.shown == CStageClub::PANEL_POWER ||
+        m_Stage.m_Panel.shown == CStageClub::PANEL_POWER_WITH_CLUB)
+        ++m_Stage.m_PersonalEdit[i];
+    if (m_Stage.m_Panel.shown == CStageClub::PANEL_CLUB_POWER) ++m_Stage.m_ClubEdit[i];
+    m_Stage.m_bDirty = true;
     return true;
 }
 
-bool CStageClub::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const uint32_t i = EventUserData(args);
     if (i >= 8) return true;
-    if (m_Panel.shown == PANEL_POWER || m_Panel.shown == PANEL_POWER_WITH_CLUB) --m_PersonalEdit[i];
-    if (m_Panel.shown == PANEL_CLUB_POWER) --m_ClubEdit[i];
-    m_bDirty = true;
+    if (m_Stage.m_Panel.shown == CStageClub::PANEL_POWER ||
+        m_Stage.m_Panel.shown == CStageClub::PANEL_POWER_WITH_CLUB)
+        --m_Stage.m_PersonalEdit[i];
+    if (m_Stage.m_Panel.shown == CStageClub::PANEL_CLUB_POWER) --m_Stage.m_ClubEdit[i];
+    m_Stage.m_bDirty = true;
     return true;
 }
 
-bool CStageClub::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     uint32_t mask = 0;
-    for (int i = 0; i < 8; ++i) mask |= m_PersonalEdit[i] != 0 ? 1u << i : 0u;
-    const uint32_t look[2] = {ReadU32(m_PersonalEdit, 0), ReadU32(m_PersonalEdit, 4)};
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeLook(OwnRecord().id, mask, look);
-    SetWaiting(true);
+    for (int i = 0; i < 8; ++i) mask |= m_Stage.m_PersonalEdit[i] != 0 ? 1u << i : 0u;
+    const uint32_t look[2] = {ReadU32(m_Stage.m_PersonalEdit, 0), ReadU32(m_Stage.m_PersonalEdit, 4)};
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeLook(m_Stage.OwnRecord().id, mask, look);
+    m_Stage.SetWaiting(true);
     return true;
 }
 
-bool CStageClub::OnClubPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Panel.requested = PANEL_CLUB_POWER;
+bool CClubPowerPanel::OnClubPowerChange(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_CLUB_POWER;
     return true;
 }
 
-bool CStageClub::OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const CClubRecord& record = OwnRecord();
+    const CClubRecord& record = m_Stage.OwnRecord();
     uint32_t mask = 0;
-    for (int i = 0; i < 8; ++i) mask |= m_ClubEdit[i] != record.At(kPowerLevels)[i] ? 1u << i : 0u;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeSettings(record.id, mask, m_ClubEdit);
-    SetWaiting(true);
+    for (int i = 0; i < 8; ++i) mask |= m_Stage.m_ClubEdit[i] != record.At(kPowerLevels)[i] ? 1u << i : 0u;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeSettings(record.id, mask, m_Stage.m_ClubEdit);
+    m_Stage.SetWaiting(true);
     return true;
 }
 
@@ -189,7 +201,7 @@ void CStageClub::OnBonusOk(uint32_t club, int32_t coins, const uint8_t* levels) 
     if (CClubRecord* record = Cached(club)) {
         record->SetU32(144, uint32_t(coins));
         if (levels != nullptr) std::memcpy(record->At(kPowerLevels), levels, 8);
-        LoadPowerValues();
+        m_pPowerPanel->LoadPowerValues();
         m_bDirty = true;
     }
     if (m_pCharacter != nullptr && int8_t(m_pCharacter->m_Data[kClubClassOffset]) == kLeaderClass)
@@ -204,98 +216,101 @@ void CStageClub::OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry,
     WriteF64(m_pCharacter->m_Data, kBonusExpiryOffset, expiry);
     if (levels != nullptr) std::memcpy(m_pCharacter->m_Data + kPowerLevelsOffset, levels, 8);
     ShowMessage(6130);
-    LoadPowerValues();
+    m_pPowerPanel->LoadPowerValues();
     m_bDirty = true;
 }
 
 // ---- Uniforms ----
 
-void CStageClub::LoadClubUniform() {
-    const CClubRecord& record = OwnRecord();
+void CClubPowerPanel::LoadClubUniform() {
+    const CClubRecord& record = m_Stage.OwnRecord();
     for (int sex = 0; sex < 2; ++sex)
         for (int slot = 0; slot < 12; ++slot) {
             const uint32_t item = record.U32(kBoyUniform + 4 * size_t(sex * 12 + slot));
-            m_ClubUniforms[sex][slot] = item;
+            m_Stage.m_ClubUniforms[sex][slot] = item;
             const int32_t fallback = SYSTEMINFO != nullptr ? SYSTEMINFO->m_GuildAvatar[sex].Parts[slot] : 0;
-            m_EffectiveUniforms[sex][slot] = item != 0 ? item : uint32_t(fallback);
+            m_Stage.m_EffectiveUniforms[sex][slot] = item != 0 ? item : uint32_t(fallback);
         }
 }
 
-void CStageClub::ShowUniformView() {
-    ShowOwnPanel("gui_club_club_right_cloth_root", 3);
+void CClubPowerPanel::ShowUniformView() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_cloth_root", 3);
     Show("gui_club_club_right_cloth_member_root", true);
     Show("gui_club_club_right_cloth_leader_root", false);
-    const int32_t sex = m_pCharacter != nullptr && m_pCharacter->m_Data[kSexOffset] == 2 ? 2 : 1;
-    m_Sex = {sex, sex - 1};
-    Show("gui_club_club_right_cloth_member_changecloth", Right(m_nRights, 11));
+    const int32_t sex =
+        m_Stage.m_pCharacter != nullptr && m_Stage.m_pCharacter->m_Data[kSexOffset] == 2 ? 2 : 1;
+    m_Stage.m_Sex = {sex, sex - 1};
+    Show("gui_club_club_right_cloth_member_changecloth", Right(m_Stage.m_nRights, 11));
 }
 
-void CStageClub::UpdateUniformView() {
-    if (!m_Sex.Changed()) return;
-    m_Sex.shown = m_Sex.requested;
-    const int index = m_Sex.shown == 2 ? 1 : 0;
-    Show("gui_club_club_right_cloth_member_boy", m_Sex.shown != 1);
-    Show("gui_club_club_right_cloth_member_girl", m_Sex.shown != 2);
+void CClubPowerPanel::UpdateUniformView() {
+    if (!m_Stage.m_Sex.Changed()) return;
+    m_Stage.m_Sex.shown = m_Stage.m_Sex.requested;
+    const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
+    Show("gui_club_club_right_cloth_member_boy", m_Stage.m_Sex.shown != 1);
+    Show("gui_club_club_right_cloth_member_girl", m_Stage.m_Sex.shown != 2);
     const int slots[3] = {2, 3, 5};
     for (int i = 0; i < 3; ++i)
         SetImage(Named("gui_club_club_right_cloth_member_cloth_label%d", i),
-                 ImageOrDefault(m_ClubUniforms[index][slots[i]]));
-    ShowMemberAvatar(m_EffectiveUniforms[index]);
+                 ImageOrDefault(m_Stage.m_ClubUniforms[index][slots[i]]));
+    m_Stage.ShowMemberAvatar(m_Stage.m_EffectiveUniforms[index]);
 }
 
-void CStageClub::ShowUniformEdit() {
-    ShowOwnPanel("gui_club_club_right_cloth_root", 3);
+void CClubPowerPanel::ShowUniformEdit() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_cloth_root", 3);
     Show("gui_club_club_right_cloth_leader_root", true);
     Show("gui_club_club_right_cloth_member_root", false);
-    m_Sex = {1, 0};
-    m_Kind = {2, 1};
-    m_Page = {0, -1};
-    m_TryOn = {0, 1};
-    m_IconTableVisible = {1, 0};
-    std::memcpy(m_WorkingUniforms, m_ClubUniforms, sizeof m_WorkingUniforms);
+    m_Stage.m_Sex = {1, 0};
+    m_Stage.m_Kind = {2, 1};
+    m_Stage.m_Page = {0, -1};
+    m_Stage.m_TryOn = {0, 1};
+    m_Stage.m_IconTableVisible = {1, 0};
+    std::memcpy(m_Stage.m_WorkingUniforms, m_Stage.m_ClubUniforms, sizeof m_Stage.m_WorkingUniforms);
 }
 
-void CStageClub::UpdateUniformEdit() {
+void CClubPowerPanel::UpdateUniformEdit() {
     static const char* const kLabels[3] = {"gui_club_club_right_cloth_leader_up_label0",
                                            "gui_club_club_right_cloth_leader_up_label1",
                                            "gui_club_club_right_cloth_leader_up_label2"};
-    UpdateUniformChoice("gui_club_club_right_cloth_leader_", m_WorkingUniforms, kLabels);
-    if (m_TryOn.Changed()) {
-        m_TryOn.shown = m_TryOn.requested;
-        ShowTryOn(m_TryOn.shown);
+    UpdateUniformChoice("gui_club_club_right_cloth_leader_", m_Stage.m_WorkingUniforms, kLabels);
+    if (m_Stage.m_TryOn.Changed()) {
+        m_Stage.m_TryOn.shown = m_Stage.m_TryOn.requested;
+        m_Stage.ShowTryOn(m_Stage.m_TryOn.shown);
     }
 }
 
-bool CStageClub::OnClothTry(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnClothTry(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    const int index = m_Sex.shown == 2 ? 1 : 0;
-    m_TryOn.requested = SlotKind(m_Kind.shown) ? int32_t(m_WorkingUniforms[index][m_Kind.shown]) : 0;
+    const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
+    m_Stage.m_TryOn.requested =
+        SlotKind(m_Stage.m_Kind.shown) ? int32_t(m_Stage.m_WorkingUniforms[index][m_Stage.m_Kind.shown]) : 0;
     return true;
 }
 
-bool CStageClub::OnClothViewOk(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_TryOn.requested = 0;
+bool CClubPowerPanel::OnClothViewOk(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_TryOn.requested = 0;
     return true;
 }
 
-bool CStageClub::OnClothReset(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnClothReset(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    std::memcpy(m_WorkingUniforms, m_ClubUniforms, sizeof m_WorkingUniforms);
-    m_bDirty = true;
+    std::memcpy(m_Stage.m_WorkingUniforms, m_Stage.m_ClubUniforms, sizeof m_Stage.m_WorkingUniforms);
+    m_Stage.m_bDirty = true;
     return true;
 }
 
-bool CStageClub::OnClothBuy(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || !SlotKind(m_Kind.shown)) return true;
-    const int32_t sex = m_Sex.shown == 2 ? 2 : 1;
-    const uint8_t slot = uint8_t((sex - 1) * 12 + m_Kind.shown);
+bool CClubPowerPanel::OnClothBuy(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || !SlotKind(m_Stage.m_Kind.shown)) return true;
+    const int32_t sex = m_Stage.m_Sex.shown == 2 ? 2 : 1;
+    const uint8_t slot = uint8_t((sex - 1) * 12 + m_Stage.m_Kind.shown);
     if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendGuildSetPower(OwnRecord().id, slot, m_WorkingUniforms[sex - 1][m_Kind.shown]);
-    SetWaiting(true);
+        GAMECLIENT->SendGuildSetPower(m_Stage.OwnRecord().id, slot,
+                                      m_Stage.m_WorkingUniforms[sex - 1][m_Stage.m_Kind.shown]);
+    m_Stage.SetWaiting(true);
     return true;
 }
 
-bool CStageClub::OnClothEquip(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnClothEquip(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     const bool selected = ZURIRURI::CCheckboxWidget(EventWindow(args)).IsSelected();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildOption(selected ? 1 : 0);
@@ -307,85 +322,92 @@ void CStageClub::OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_
     SetWaiting(false);
     CClubRecord* record = Cached(club);
     if (record != nullptr && slot >= 0 && slot < 24) record->SetU32(kBoyUniform + 4 * size_t(slot), item);
-    if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club) LoadClubUniform();
+    if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club)
+        m_pPowerPanel->LoadClubUniform();
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == acting) ShowMessage(6139);
     m_bDirty = true;
 }
 
 // ---- The emblem ----
 
-bool CStageClub::OnChangeEmblem(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Panel.requested = PANEL_EMBLEM;
+bool CClubPowerPanel::OnChangeEmblem(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_EMBLEM;
     return true;
 }
 
-void CStageClub::ShowEmblemPage() {
-    ShowOwnPanel("gui_club_club_right_emblem_root", 2);
-    m_Kind = {0, -1};
-    m_IconTableVisible = {1, 0};
-    m_nWorkingEmblem = OwnRecord().U32(148);
+void CClubPowerPanel::ShowEmblemPage() {
+    m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_emblem_root", 2);
+    m_Stage.m_Kind = {0, -1};
+    m_Stage.m_IconTableVisible = {1, 0};
+    m_Stage.m_nWorkingEmblem = m_Stage.OwnRecord().U32(148);
 }
 
-void CStageClub::UpdateEmblemPage() {
+void CClubPowerPanel::UpdateEmblemPage() {
     static const char* const kFronts[2] = {"gui_club_club_right_emblem_up_label_front",
                                            "gui_club_club_right_emblem_up_label_final_front"};
     static const char* const kBacks[2] = {"gui_club_club_right_emblem_up_label_back",
                                           "gui_club_club_right_emblem_up_label_final_back"};
-    UpdateEmblemChoice(m_nWorkingEmblem, "gui_club_club_right_emblem_lab0_b",
+    UpdateEmblemChoice(m_Stage.m_nWorkingEmblem, "gui_club_club_right_emblem_lab0_b",
                        "gui_club_club_right_emblem_lab1_b", kFronts, kBacks);
-    if (m_bDirty) Enable("gui_club_club_right_emblem_change", OwnRecord().U32(144) >= kEmblemChangeCost);
+    if (m_Stage.m_bDirty)
+        Enable("gui_club_club_right_emblem_change",
+               m_Stage.OwnRecord().U32(144) >= CStageClub::kEmblemChangeCost);
 }
 
 // ---- The choice editors of the founding steps and the leader's pages ----
 
-void CStageClub::UpdateEmblemChoice(uint32_t emblem, const char* frontButton, const char* backButton,
-                                    const char* const (&fronts)[2], const char* const (&backs)[2]) {
-    if (m_Kind.Changed()) {
-        m_Kind.shown = m_Kind.requested;
-        m_Page = {0, -1};
-        m_bDirty = true;
-        Show(frontButton, m_Kind.shown == 0);
-        Show(backButton, m_Kind.shown == 1);
+void CClubPowerPanel::UpdateEmblemChoice(uint32_t emblem, const char* frontButton, const char* backButton,
+                                         const char* const (&fronts)[2], const char* const (&backs)[2]) {
+    if (m_Stage.m_Kind.Changed()) {
+        m_Stage.m_Kind.shown = m_Stage.m_Kind.requested;
+        m_Stage.m_Page = {0, -1};
+        m_Stage.m_bDirty = true;
+        Show(frontButton, m_Stage.m_Kind.shown == 0);
+        Show(backButton, m_Stage.m_Kind.shown == 1);
     }
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        FillIconTable(ChoiceList(6 + m_Kind.shown), m_Page.shown, emblem >> 16, emblem & 0xFFFF);
+    if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Page.shown = m_Stage.m_Page.requested;
+        m_Stage.m_pFoundingPanel->FillIconTable(ChoiceList(6 + m_Stage.m_Kind.shown), m_Stage.m_Page.shown,
+                                                emblem >> 16, emblem & 0xFFFF);
     }
-    if (!m_bDirty) return;
+    if (!m_Stage.m_bDirty) return;
     for (const char* label : fronts) SetImage(label, ImageOrDefault(emblem >> 16));
     for (const char* label : backs) SetImage(label, ImageOrDefault(emblem & 0xFFFF));
 }
 
-void CStageClub::UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
-                                     const char* const (&labels)[3]) {
-    if (m_Sex.Changed()) {
-        m_Sex.shown = m_Sex.requested;
-        m_Kind = {2, 1};
-        Show(prefix + "boy", m_Sex.shown != 1);
-        Show(prefix + "girl", m_Sex.shown != 2);
+void CClubPowerPanel::UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
+                                          const char* const (&labels)[3]) {
+    if (m_Stage.m_Sex.Changed()) {
+        m_Stage.m_Sex.shown = m_Stage.m_Sex.requested;
+        m_Stage.m_Kind = {2, 1};
+        Show(prefix + "boy", m_Stage.m_Sex.shown != 1);
+        Show(prefix + "girl", m_Stage.m_Sex.shown != 2);
     }
-    if (m_Kind.Changed()) {
-        m_Kind.shown = m_Kind.requested;
-        m_Page = {0, -1};
-        m_bDirty = true;
-        Show(prefix + "upper_b", m_Kind.shown == 2);
-        Show(prefix + "pants_b", m_Kind.shown == 3);
-        Show(prefix + "pr_b", m_Kind.shown == 5);
+    if (m_Stage.m_Kind.Changed()) {
+        m_Stage.m_Kind.shown = m_Stage.m_Kind.requested;
+        m_Stage.m_Page = {0, -1};
+        m_Stage.m_bDirty = true;
+        Show(prefix + "upper_b", m_Stage.m_Kind.shown == 2);
+        Show(prefix + "pants_b", m_Stage.m_Kind.shown == 3);
+        Show(prefix + "pr_b", m_Stage.m_Kind.shown == 5);
     }
-    const int index = m_Sex.shown == 2 ? 1 : 0;
-    if (m_Page.Changed() || m_bDirty) {
-        m_Page.shown = m_Page.requested;
-        const uint32_t chosen = SlotKind(m_Kind.shown) ? uniforms[index][m_Kind.shown] : 0;
-        FillIconTable(ChoiceList(UniformListType(m_Sex.shown, m_Kind.shown)), m_Page.shown, chosen, chosen);
+    const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
+    if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
+        m_Stage.m_Page.shown = m_Stage.m_Page.requested;
+        const uint32_t chosen = SlotKind(m_Stage.m_Kind.shown) ? uniforms[index][m_Stage.m_Kind.shown] : 0;
+        m_Stage.m_pFoundingPanel->FillIconTable(
+            ChoiceList(UniformListType(m_Stage.m_Sex.shown, m_Stage.m_Kind.shown)), m_Stage.m_Page.shown,
+            chosen, chosen);
     }
-    if (!m_bDirty) return;
+    if (!m_Stage.m_bDirty) return;
     const int slots[3] = {2, 3, 5};
     for (int i = 0; i < 3; ++i) SetImage(labels[i], ImageOrDefault(uniforms[index][slots[i]]));
 }
 
-bool CStageClub::OnEmblemChange(const ORVOGUI::CEventArgs& args) {
+bool CClubPowerPanel::OnEmblemChange(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeInfo(OwnRecord().id, m_nWorkingEmblem, nullptr);
-    SetWaiting(true);
+    if (GAMECLIENT != nullptr)
+        GAMECLIENT->SendGuildChangeInfo(m_Stage.OwnRecord().id, m_Stage.m_nWorkingEmblem, nullptr);
+    m_Stage.SetWaiting(true);
     return true;
 }

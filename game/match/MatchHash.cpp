@@ -97,7 +97,7 @@ uint64_t MatchHash_Frame(const CGameClient* client) {
     uint64_t hash = MatchHash_U32(MatchHash_Begin(), Match_RandomState());
     if (client != nullptr) {
         hash = MatchHash_U32(hash, uint32_t(client->m_MatchTasks.size()));
-        for (const CMatchTask* task : client->m_MatchTasks) {
+        for (const std::unique_ptr<CMatchTask>& task : client->m_MatchTasks) {
             hash = MatchHash_Text(hash, task->m_Name.c_str());
             hash = MatchHash_I32(hash, task->m_TaskState);
             hash = MatchHash_I32(hash, task->m_Count);

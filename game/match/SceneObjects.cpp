@@ -211,7 +211,7 @@ CSceneScriptObject::CSceneScriptObject(OrvoNode* scene, CSceneModelTemplate* mod
     : CSceneObject(info.m_Name),
       m_WorldMatrix(mat4_identity),
       m_OwnBox(kEmptyBox),
-      m_pEventSet(new CObjectEventSet()),
+      m_pEventSet(std::make_unique<CObjectEventSet>()),
       m_pTemplate(modelTemplate) {
     m_pEventSet->SetMode(MissionMode());
     m_pEventSet->SetOwner(this);
@@ -233,7 +233,7 @@ CSceneScriptObject::CSceneScriptObject(OrvoNode* scene, CSceneModelTemplate* mod
 }
 
 CSceneScriptObject::~CSceneScriptObject() {
-    delete m_pEventSet;
+    m_pEventSet.reset();  // first, before the script and its conditions
 }
 
 int CSceneScriptObject::Update(float time, bool originOnly, bool descend) {

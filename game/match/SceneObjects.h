@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoString.h"
@@ -185,7 +186,7 @@ public:
     int32_t FindLabel(const OrvoWString& text) const;
 
     CSceneModelTemplate* GetTemplate() const { return m_pTemplate; }
-    CObjectEventSet* GetEventSet() const { return m_pEventSet; }
+    CObjectEventSet* GetEventSet() const { return m_pEventSet.get(); }
     const std::vector<CSceneScriptCommand>& GetCommands() const { return m_Commands; }
     const std::map<OrvoString, CCollisionActorEntry>& GetCollisionActors() const { return m_CollisionActors; }
     const std::deque<bool>& GetConditions() const { return m_Conditions; }
@@ -207,7 +208,7 @@ private:
     bool m_bRunning = false;
     bool m_bOwnBox = false;
     OrvoAABB m_OwnBox;
-    CObjectEventSet* m_pEventSet;
+    std::unique_ptr<CObjectEventSet> m_pEventSet;
     std::deque<bool> m_Conditions;
     std::map<OrvoWString, int32_t> m_Labels;
     int32_t m_SkipDepth = 0;

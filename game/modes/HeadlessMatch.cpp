@@ -59,7 +59,7 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     }
     if (ownEngine) {
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-        m_pManager = new OrvoRenderManager();
+        m_pManager = std::make_unique<OrvoRenderManager>();
         if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
             m_strError = "no resource configuration in " + folder;
             return;
@@ -109,7 +109,7 @@ CHeadlessEngine::~CHeadlessEngine() {
     if (m_bOwnsConfig) GameConfigTable().clear();
     ORVO_UnloadAllXdbPack();
     ORVO_SetLoadXmlFromPack(false);
-    delete m_pManager;
+    m_pManager.reset();
     platform::ChangeCurrentFolder(m_strPrevious);
 }
 

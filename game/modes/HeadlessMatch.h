@@ -53,7 +53,7 @@ private:
     bool m_bOwnsSerialize = false;
     // The numeric configuration table was read here (no application object made it).
     bool m_bOwnsConfig = false;
-    OrvoRenderManager* m_pManager = nullptr;
+    std::unique_ptr<OrvoRenderManager> m_pManager;
     // The player figure, kept loaded for every match.
     OrvoModelPtr m_Figure;
     std::unique_ptr<CGameClient> m_pClient;

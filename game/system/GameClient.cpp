@@ -151,12 +151,12 @@ void* CGameClient::FindItemObject(uint32_t objectId) {
 // ---- Match tasks ----
 
 void CGameClient::AddMatchTask(CMatchTask* task) {
-    if (task) m_MatchTasks.push_back(task);
+    if (task) m_MatchTasks.emplace_back(task);
 }
 
 CMatchTask* CGameClient::FindMatchTask(const char* name) const {
-    for (CMatchTask* task : m_MatchTasks)
-        if (task->m_Name == (name ? name : "")) return task;
+    for (const std::unique_ptr<CMatchTask>& task : m_MatchTasks)
+        if (task->m_Name == (name ? name : "")) return task.get();
     return nullptr;
 }
 
@@ -167,12 +167,13 @@ void CGameClient::StepMatchTasks(bool logicFrame) {
     }
     const float step = 1.0f / float(LogicRate());
     for (auto it = m_MatchTasks.begin(); it != m_MatchTasks.end();) {
-        CMatchTask* task = *it;
+        CMatchTask* task = it->get();
         if (task->m_TaskState == CMatchTask::TASK_RUNNING || task->m_TaskState == CMatchTask::TASK_ENDING)
             task->Update(step);
         if (task->m_TaskState == CMatchTask::TASK_FINISHED) {
+            // Out of the list before it goes, so that its end sees the list without it.
+            std::unique_ptr<CMatchTask> finished = std::move(*it);
             it = m_MatchTasks.erase(it);
-            delete task;
         } else {
             ++it;
         }
@@ -180,9 +181,8 @@ void CGameClient::StepMatchTasks(bool logicFrame) {
 }
 
 void CGameClient::RemoveAllMatchTasks() {
-    std::list<CMatchTask*> tasks;
+    std::list<std::unique_ptr<CMatchTask>> tasks;
     tasks.swap(m_MatchTasks);
-    for (CMatchTask* task : tasks) delete task;
 }
 
 int64_t CGameClient::GetServerTime() const {

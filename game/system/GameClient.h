@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,7 @@ public:
     void SetSocialScreens(CSocialScreens* screens);
     // The quest match is over: its result goes to the server when its timing is plausible.
     void SendQuestResult(uint32_t a, uint32_t b, uint32_t c);
+    // Takes the task (null: nothing).
     void AddMatchTask(CMatchTask* task);
     CMatchTask* FindMatchTask(const char* name) const;
     void StepMatchTasks(bool logicFrame);
@@ -340,7 +342,7 @@ public:
     // Whether the scene update running now is a match frame (the actors step only then): the
     // scene step sets it from m_LogicFrameAvailable, the replay stepper from its own advance.
     bool m_SceneFrameSteps = true;
-    std::list<CMatchTask*> m_MatchTasks;
+    std::list<std::unique_ptr<CMatchTask>> m_MatchTasks;
     uint32_t m_PendingRequests;
     int32_t m_FrameIndex;
     int32_t m_AccountDataRequests;

@@ -99,7 +99,15 @@ std::string StandInHash(const std::vector<AccountInfo>& accounts) {
 }
 
 GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
-    : m_data(std::move(data)), m_options(std::move(options)), m_log(log), m_random(std::random_device{}()) {
+    : m_data(std::move(data)),
+      m_options(std::move(options)),
+      m_log(log),
+      m_clubPart(std::make_unique<ServerClubs>(*this)),
+      m_itemPart(std::make_unique<ServerItems>(*this)),
+      m_progressPart(std::make_unique<ServerProgress>(*this)),
+      m_roomPart(std::make_unique<ServerRooms>(*this)),
+      m_socialPart(std::make_unique<ServerSocial>(*this)),
+      m_random(std::random_device{}()) {
     if (m_options.framesPerPackage == 0) m_options.framesPerPackage = 1;
     if (m_options.matchFramesPerSecond == 0) m_options.matchFramesPerSecond = 60;
     m_standInHash = StandInHash(m_data.accounts);
@@ -147,7 +155,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
         }
         m_accounts[info.name] = std::move(account);
     }
-    SeedClubs();
+    m_clubPart->SeedClubs();
 }
 
 GameServer::~GameServer() {
@@ -237,7 +245,7 @@ void GameServer::Step(int timeoutMs) {
     FinishLogOns();
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
-        if (room->match.phase == MatchState::Running) RelayFrames(*room);
+        if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
     FlushAll();
     Reap();
 }
@@ -356,7 +364,7 @@ void GameServer::StepWithoutSockets() {
     FinishLogOns();
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
-        if (room->match.phase == MatchState::Running) RelayFrames(*room);
+        if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
     for (auto& client : m_clients) {
         if (client->link.Context()) continue;
         client->link.DropQueued();
@@ -400,7 +408,7 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
     }
     const Request request{id, row, fields, body, length};
     try {
-        (this->*route->handler)(client, request);
+        route->handler(*this, client, request);
     } catch (const std::exception& e) {
         m_log.Line("client %u: internal error while handling 0x%04X: %s", client.id, id, e.what());
     }
@@ -503,64 +511,64 @@ std::u16string GameServer::DisplayName(const Session& session) const {
 // ---- Routes ----
 
 const GameServer::Route GameServer::kRoutes[] = {
-    {0x308A, &GameServer::OnProxyFirst, Gate::Proxy, -1},
-    {0x308B, &GameServer::OnProxySecond, Gate::Proxy, -1},
-    {0x3000, &GameServer::OnHello, Gate::Login, -1},
-    {0x3001, &GameServer::OnLogOn, Gate::LogOn, -1},
-    {0x3050, &GameServer::OnWaitPoll, Gate::Session, -1},
-    {0x300F, &GameServer::OnPing, Gate::Session, 0},
-    {0x3014, &GameServer::OnAccountData, Gate::Session, -1},
-    {0x3015, &GameServer::OnCharacterData, Gate::Session, -1},
-    {0x3016, &GameServer::OnCharacterItems, Gate::Session, -1},
-    {0x3018, &GameServer::OnShopInfo, Gate::Session, -1},
-    {0x3020, &GameServer::OnSelectCharacter, Gate::Session, 0},
-    {0x8090, &GameServer::OnLevels, Gate::Session, -1},
-    {0x3002, &GameServer::OnChannelInfo, Gate::Session, -1},
-    {0x3003, &GameServer::OnEnterLobby, Gate::Session, -1},
-    {0x3004, &GameServer::OnExitLobby, Gate::Session, -1},
-    {0x3042, &GameServer::OnLobbyHello, Gate::Session, -1},
-    {0x304B, &GameServer::OnRoomPage, Gate::Session, -1},
-    {0x3006, &GameServer::OnCreateRoom, Gate::Session, 0},
-    {0x3007, &GameServer::OnJoinRoom, Gate::Session, 0},
-    {0x3008, &GameServer::OnJoinInvitedRoom, Gate::Session, 0},
-    {0x3009, &GameServer::OnQuickJoin, Gate::Session, 0},
-    {0x300A, &GameServer::OnExitRoom, Gate::Session, 0},
-    {0x300B, &GameServer::OnKickOut, Gate::Session, 1},
-    {0x300C, &GameServer::OnRoomData, Gate::Session, 0},
-    {0x8084, &GameServer::OnAIOperation, Gate::Session, -1},
-    {0x8000, &GameServer::OnBuyItem, Gate::Session, 0},
-    {0x8002, &GameServer::OnDropItem, Gate::Session, 0},
-    {0x804B, &GameServer::OnUseItem, Gate::Session, 0},
-    {0x8009, &GameServer::OnEquipItem, Gate::Session, 0},
-    {0x8033, &GameServer::OnFixItem, Gate::Session, 0},
-    {0x800B, &GameServer::OnOpenPackage, Gate::Session, 0},
-    {0x800A, &GameServer::OnUnloadItem, Gate::Session, 0},
-    {0x8012, &GameServer::OnMoveItem, Gate::Session, 0},
-    {0x8015, &GameServer::OnSeparateItem, Gate::Session, 0},
-    {0x8016, &GameServer::OnStackUpItem, Gate::Session, 0},
-    {0x8056, &GameServer::OnUseItemToChar, Gate::Session, 0},
-    {0x1073, &GameServer::OnCharIdByName, Gate::Session, 0},
-    {0x80E1, &GameServer::OnSelfBalance, Gate::Session, -1},
-    {0x304D, &GameServer::OnChatLobby, Gate::Session, 0},
-    {0x303A, &GameServer::OnChatToPlayers, Gate::Session, 0},
-    {0x3064, &GameServer::OnChatWhisper, Gate::Session, 0},
-    {0x3044, &GameServer::OnChatShout, Gate::Session, 0},
-    {0x3045, &GameServer::OnChatClub, Gate::Session, 0},
-    {0x80D0, &GameServer::OnChatOfficers, Gate::Session, 0},
-    {0x302C, &GameServer::OnAddFriend, Gate::Session, 0},
-    {0x302D, &GameServer::OnAddFriendByName, Gate::Session, 0},
-    {0x302E, &GameServer::OnDeleteFriend, Gate::Session, 0},
-    {0x302F, &GameServer::OnAddEnemy, Gate::Session, 0},
-    {0x3030, &GameServer::OnAddEnemyByName, Gate::Session, 0},
-    {0x3031, &GameServer::OnDeleteEnemy, Gate::Session, 0},
-    {0x306B, &GameServer::OnFriendComment, Gate::Session, 0},
-    {0x306C, &GameServer::OnEnemyComment, Gate::Session, 0},
-    {0x3068, &GameServer::OnCheckMailLimit, Gate::Session, 0},
-    {0x305D, &GameServer::OnSendMail, Gate::Session, 0},
-    {0x305C, &GameServer::OnMailList, Gate::Session, 0},
-    {0x305E, &GameServer::OnReadMail, Gate::Session, 0},
-    {0x3067, &GameServer::OnDeleteMail, Gate::Session, 0},
-    {0x304F, &GameServer::OnNotice, Gate::Session, 0},
+    {0x308A, Serve<&GameServer::OnProxyFirst>, Gate::Proxy, -1},
+    {0x308B, Serve<&GameServer::OnProxySecond>, Gate::Proxy, -1},
+    {0x3000, Serve<&GameServer::OnHello>, Gate::Login, -1},
+    {0x3001, Serve<&GameServer::OnLogOn>, Gate::LogOn, -1},
+    {0x3050, Serve<&GameServer::OnWaitPoll>, Gate::Session, -1},
+    {0x300F, Serve<&GameServer::OnPing>, Gate::Session, 0},
+    {0x3014, Serve<&GameServer::OnAccountData>, Gate::Session, -1},
+    {0x3015, Serve<&GameServer::OnCharacterData>, Gate::Session, -1},
+    {0x3016, Serve<&GameServer::OnCharacterItems>, Gate::Session, -1},
+    {0x3018, Serve<&ServerItems::OnShopInfo>, Gate::Session, -1},
+    {0x3020, Serve<&GameServer::OnSelectCharacter>, Gate::Session, 0},
+    {0x8090, Serve<&GameServer::OnLevels>, Gate::Session, -1},
+    {0x3002, Serve<&ServerRooms::OnChannelInfo>, Gate::Session, -1},
+    {0x3003, Serve<&ServerRooms::OnEnterLobby>, Gate::Session, -1},
+    {0x3004, Serve<&ServerRooms::OnExitLobby>, Gate::Session, -1},
+    {0x3042, Serve<&ServerRooms::OnLobbyHello>, Gate::Session, -1},
+    {0x304B, Serve<&ServerRooms::OnRoomPage>, Gate::Session, -1},
+    {0x3006, Serve<&ServerRooms::OnCreateRoom>, Gate::Session, 0},
+    {0x3007, Serve<&ServerRooms::OnJoinRoom>, Gate::Session, 0},
+    {0x3008, Serve<&ServerRooms::OnJoinInvitedRoom>, Gate::Session, 0},
+    {0x3009, Serve<&ServerRooms::OnQuickJoin>, Gate::Session, 0},
+    {0x300A, Serve<&ServerRooms::OnExitRoom>, Gate::Session, 0},
+    {0x300B, Serve<&ServerRooms::OnKickOut>, Gate::Session, 1},
+    {0x300C, Serve<&ServerRooms::OnRoomData>, Gate::Session, 0},
+    {0x8084, Serve<&ServerRooms::OnAIOperation>, Gate::Session, -1},
+    {0x8000, Serve<&ServerItems::OnBuyItem>, Gate::Session, 0},
+    {0x8002, Serve<&ServerItems::OnDropItem>, Gate::Session, 0},
+    {0x804B, Serve<&ServerItems::OnUseItem>, Gate::Session, 0},
+    {0x8009, Serve<&ServerItems::OnEquipItem>, Gate::Session, 0},
+    {0x8033, Serve<&ServerItems::OnFixItem>, Gate::Session, 0},
+    {0x800B, Serve<&ServerItems::OnOpenPackage>, Gate::Session, 0},
+    {0x800A, Serve<&ServerItems::OnUnloadItem>, Gate::Session, 0},
+    {0x8012, Serve<&ServerItems::OnMoveItem>, Gate::Session, 0},
+    {0x8015, Serve<&ServerItems::OnSeparateItem>, Gate::Session, 0},
+    {0x8016, Serve<&ServerItems::OnStackUpItem>, Gate::Session, 0},
+    {0x8056, Serve<&ServerItems::OnUseItemToChar>, Gate::Session, 0},
+    {0x1073, Serve<&ServerItems::OnCharIdByName>, Gate::Session, 0},
+    {0x80E1, Serve<&ServerItems::OnSelfBalance>, Gate::Session, -1},
+    {0x304D, Serve<&ServerSocial::OnChatLobby>, Gate::Session, 0},
+    {0x303A, Serve<&ServerSocial::OnChatToPlayers>, Gate::Session, 0},
+    {0x3064, Serve<&ServerSocial::OnChatWhisper>, Gate::Session, 0},
+    {0x3044, Serve<&ServerSocial::OnChatShout>, Gate::Session, 0},
+    {0x3045, Serve<&ServerSocial::OnChatClub>, Gate::Session, 0},
+    {0x80D0, Serve<&ServerSocial::OnChatOfficers>, Gate::Session, 0},
+    {0x302C, Serve<&ServerSocial::OnAddFriend>, Gate::Session, 0},
+    {0x302D, Serve<&ServerSocial::OnAddFriendByName>, Gate::Session, 0},
+    {0x302E, Serve<&ServerSocial::OnDeleteFriend>, Gate::Session, 0},
+    {0x302F, Serve<&ServerSocial::OnAddEnemy>, Gate::Session, 0},
+    {0x3030, Serve<&ServerSocial::OnAddEnemyByName>, Gate::Session, 0},
+    {0x3031, Serve<&ServerSocial::OnDeleteEnemy>, Gate::Session, 0},
+    {0x306B, Serve<&ServerSocial::OnFriendComment>, Gate::Session, 0},
+    {0x306C, Serve<&ServerSocial::OnEnemyComment>, Gate::Session, 0},
+    {0x3068, Serve<&ServerSocial::OnCheckMailLimit>, Gate::Session, 0},
+    {0x305D, Serve<&ServerSocial::OnSendMail>, Gate::Session, 0},
+    {0x305C, Serve<&ServerSocial::OnMailList>, Gate::Session, 0},
+    {0x305E, Serve<&ServerSocial::OnReadMail>, Gate::Session, 0},
+    {0x3067, Serve<&ServerSocial::OnDeleteMail>, Gate::Session, 0},
+    {0x304F, Serve<&ServerSocial::OnNotice>, Gate::Session, 0},
 };
 
 std::vector<uint16_t> GameServer::ShadowedRoutes() {

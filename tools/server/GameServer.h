@@ -52,6 +52,11 @@ struct Club;
 struct ClubMember;
 struct ClubApplication;
 enum class Role;
+class ServerClubs;
+class ServerItems;
+class ServerProgress;
+class ServerRooms;
+class ServerSocial;
 
 struct ServerOptions {
     uint32_t bindAddress = 0x7F000001u;   // host order; loopback unless asked otherwise
@@ -148,7 +153,15 @@ public:
     struct MatchPay;
 
 private:
-    using Handler = void (GameServer::*)(Client&, const Request&);
+    // The request handlers live in the server and in the parts it owns, each part reaching the
+    // shared state through the server.
+    friend class ServerClubs;
+    friend class ServerItems;
+    friend class ServerProgress;
+    friend class ServerRooms;
+    friend class ServerSocial;
+
+    using Handler = void (*)(GameServer&, Client&, const Request&);
     // Where a request is accepted: on a proxy connection before its handshake, on a login
     // connection, on a front-end connection before log-on, or in a session.
     enum class Gate : uint8_t { Proxy, Login, LogOn, Session };
@@ -158,6 +171,16 @@ private:
         Gate gate;
         int8_t ownArg;  // the field that carries the sender's own user id, -1 for none
     };
+    // A route's handler: the member `F` of the server or of the part that declares it.
+    template <class Part>
+    Part& PartOf();
+    template <class Part>
+    static Part PartType(void (Part::*)(Client&, const Request&));
+    template <auto F>
+    static void Serve(GameServer& server, Client& client, const Request& request) {
+        using Part = decltype(PartType(F));
+        (server.PartOf<Part>().*F)(client, request);
+    }
     struct Listener;
     struct PendingLogOn {
         uint32_t client;
@@ -186,7 +209,6 @@ private:
     // Writing answers.
     void Send(Client& client, uint16_t id, std::initializer_list<KOGValue> values);
     void SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body);
-    void SendControl(Session& session, const std::vector<uint8_t>& record);
 
     // Log-on.
     void OnProxyFirst(Client&, const Request&);
@@ -215,210 +237,15 @@ private:
     // The item list of a character (records with their bonus ids) as the log-on brings it.
     void SendItemList(Client& client, const CharacterState& character);
     void OnCharacterItems(Client&, const Request&);
-    void OnShopInfo(Client&, const Request&);
     void OnSelectCharacter(Client&, const Request&);
     void OnCreateCharacter(Client&, const Request&);
     void OnDeleteCharacter(Client&, const Request&);
     bool IsNameTaken(const std::u16string& name) const;
     void OnLevels(Client&, const Request&);
-    void OnBuyItem(Client&, const Request&);
-    void OnDropItem(Client&, const Request&);
-    void OnUseItem(Client&, const Request&);
-    void OnSelfBalance(Client&, const Request&);
-    void SendBalance(Session& session);
-    const ItemPrice* FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
-                                  uint32_t& entry) const;
-    // The prize draw: a purchase from this shop (ServerPrizeDraw.cpp).
-    static constexpr uint32_t kPrizeDrawShop = 4;
-    void OnPrizeDraw(Client&, const Request&);
-    const ItemPrice* DrawPrice() const;
-
-    // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
-    void OnEquipItem(Client&, const Request&);
-    void OnFixItem(Client&, const Request&);
-    float RepairFactor(const ItemObject& object, uint8_t kind) const;
-    void OnOpenPackage(Client&, const Request&);
-    void OnUnloadItem(Client&, const Request&);
-    void OnMoveItem(Client&, const Request&);
-    void OnSeparateItem(Client&, const Request&);
-    void OnStackUpItem(Client&, const Request&);
-    void OnUseItemToChar(Client&, const Request&);
-    void OnCharIdByName(Client&, const Request&);
-    bool UseObject(CharacterState& character, uint32_t objectId);
-    // A new object of the item in the first free bag place of its tab.
-    ItemObject& GiveItem(CharacterState& character, uint32_t item);
-    static ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
-    static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
-
-    // Lobbies.
-    void OnChannelInfo(Client&, const Request&);
-    void OnEnterLobby(Client&, const Request&);
-    void OnExitLobby(Client&, const Request&);
-    void OnLobbyHello(Client&, const Request&);
-    void OnRoomPage(Client&, const Request&);
-    void LeaveLobby(Session& session);
-    void SendToLobby(uint16_t lobby, uint16_t id, const std::vector<uint8_t>& body,
-                     const Session* except = nullptr);
-
-    // Rooms.
-    void OnCreateRoom(Client&, const Request&);
-    void OnJoinRoom(Client&, const Request&);
-    void OnJoinInvitedRoom(Client&, const Request&);
-    void OnQuickJoin(Client&, const Request&);
-    void OnExitRoom(Client&, const Request&);
-    void OnKickOut(Client&, const Request&);
-    void OnRoomData(Client&, const Request&);
-    void OnAIOperation(Client&, const Request&);
-    void JoinRoom(Session& session, Room& room);
-    void LeaveRoom(Session& session, uint16_t answerId);
-    void OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data, uint32_t length);
-    // The room's mode (room data) and its computer players, none of them chosen yet.
-    void SetRoomMode(Room& room, uint16_t mode);
-    void MoveToOtherTeam(Room& room, int slot);
-    void SendRoomInfo(Session& session, Room& room);
-    void SendRoomPlayers(Session& session, Room& room);
-    void SendSeats(Room& room, const Session* except);
-    void SendAIInfo(Room& room);
-    void SendToRoom(Room& room, uint16_t id, const std::vector<uint8_t>& body,
-                    const Session* except = nullptr);
-    void AnnounceRoom(Room& room, bool added);
-    Room* FindRoom(uint16_t lobby, uint16_t number);
-
-    // Matches.
-    void TryStartMatch(Room& room);
-    void LoadingDone(Room& room, int slot);
-    void StartLockstep(Room& room);
-    void MatchEnded(Room& room, int slot);
-    void FinishMatch(Room& room);
-    void TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length);
-    void RelayFrames(Room& room);
-    void StepSilentMatch(Room& room);
-    void DropFromMatch(Room& room, int slot);
-    // A finished room match in the records of each human who played it to its end (what it paid
-    // each, by room slot), and a match a player left in that player's record.
-    void CountMatch(const Room& room, std::array<MatchPay, 6>& pays);
-    void TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult);
-    void CountLeftMatch(Room& room, int slot);
-    uint16_t LevelOf(uint32_t experience) const;
-
-    // Chat, friends, mail, notices.
-    void OnChatLobby(Client&, const Request&);
-    void OnChatToPlayers(Client&, const Request&);
-    void OnChatWhisper(Client&, const Request&);
-    void OnChatShout(Client&, const Request&);
-    void OnChatClub(Client&, const Request&);
-    void OnChatOfficers(Client&, const Request&);
-    void SendClubLine(Client&, const Request&, uint8_t officers);
-    void OnAddFriend(Client&, const Request&);
-    void OnAddFriendByName(Client&, const Request&);
-    void OnDeleteFriend(Client&, const Request&);
-    void OnAddEnemy(Client&, const Request&);
-    void OnAddEnemyByName(Client&, const Request&);
-    void OnDeleteEnemy(Client&, const Request&);
-    void OnFriendComment(Client&, const Request&);
-    void OnEnemyComment(Client&, const Request&);
-    void OnCheckMailLimit(Client&, const Request&);
-    void OnSendMail(Client&, const Request&);
-    void OnMailList(Client&, const Request&);
-    void OnReadMail(Client&, const Request&);
-    void OnDeleteMail(Client&, const Request&);
-    void OnNotice(Client&, const Request&);
-    void AddRelation(Session& session, uint32_t target, bool friendList);
-    void DeleteRelation(Session& session, uint32_t target, bool friendList);
-    void ChangeComment(Session& session, uint32_t target, const char16_t* comment, bool friendList);
-    void SendRelationList(Session& session);
-    void AnnouncePresence(Session& session, bool online);
-    std::vector<uint8_t> RelationStatus(const Session& session) const;
-    void SendMail(Session& session, const Mail& mail);
-    void DeliverMailItem(Session& session, Mail& mail);
-
-    // Clubs: founding, the lists and information, join requests and their answers, leaving.
-    void OnClubCreate(Client&, const Request&);
-    void OnClubJoinRequest(Client&, const Request&);
-    void OnClubCancelRequest(Client&, const Request&);
-    void OnClubJoinAnswer(Client&, const Request&);
-    void OnClubExit(Client&, const Request&);
-    void OnClubCommandList(Client&, const Request&);
-    void OnClubMemberList(Client&, const Request&);
-    void OnClubList(Client&, const Request&);
-    void OnClubInfo(Client&, const Request&);
-    // The own club's panels: invitations and their answers, kicking, the leadership, disbanding,
-    // classes, the board, the uniform, the attributes and bonuses, the information, the level.
-    void OnClubInvite(Client&, const Request&);
-    void OnClubInviteAnswer(Client&, const Request&);
-    void SendInvitationEntry(Client& client, const Club& club, const ClubApplication& invitation);
-    void OnClubKick(Client&, const Request&);
-    void OnClubNewLeader(Client&, const Request&);
-    void OnClubDisband(Client&, const Request&);
-    void OnClubCancelDisband(Client&, const Request&);
-    void OnClubChangeClass(Client&, const Request&);
-    void OnClubViewEnter(Client&, const Request&);
-    void OnClubViewLeave(Client&, const Request&);
-    void OnClubBoard(Client&, const Request&);
-    void OnClubUniformItem(Client&, const Request&);
-    void OnClubAttributes(Client&, const Request&);
-    void OnClubInformation(Client&, const Request&);
-    void OnClubBonus(Client&, const Request&);
-    void OnClubLevelUp(Client&, const Request&);
-    void OnClubWearUniform(Client&, const Request&);
-    // The class of the character in its club, 0 outside one.
-    uint16_t ClubClassOf(const CharacterState& c);
-    // The club of the character in play and its membership when it holds `right`; else an error
-    // reply went and null comes back.
-    ClubMember* ActingMember(Client& client, uint32_t club, uint32_t right, Club** found);
-    void DissolveClub(Club& club);
-    void AddClubMember(Club& club, CharacterState& c);
-    void LeaveClub(CharacterState& c);
-    void SendClubFunds(const Club& club);
-    void OnGameMasterMail(Client&, const Request&);
-    void SeedClubs();
-    void AnnounceClubPresence(Session& session, bool online);
-    Club* FindClub(uint32_t id);
-    void SendClubError(Client& client, uint32_t code, const char* why);
-    void SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body);
-    std::vector<uint8_t> ClubMemberRecord(const Club& club, const ClubMember& member);
-    std::vector<uint8_t> ClubListRecord(const Club& club);
-
-    // Player pages, player data, the own character's name, comment, training and friend mode.
-    void OnCheckNewName(Client&, const Request&);
-    void OnSelfComment(Client&, const Request&);
-    void OnTrainAttribute(Client&, const Request&);
     void OnUnloadMove(Client&, const Request&);
     void OnMoveMove(Client&, const Request&);
-    void OnPlayerState(Client&, const Request&);
-    void OnPlayerPage(Client&, const Request&);
-    void OnPlayerData(Client&, const Request&);
-    void OnSelectCharacterData(Client&, const Request&);
-    void OnFriendMode(Client&, const Request&);
-    void OnOnlinePlayerData(Client&, const Request&);
-    CharacterState* OwnCharacter(Session& session, uint32_t characterId, const char* request);
-    void AnnounceStatus(Session& session);
-
-    // Missions, quests and lobby events.
-    void OnMissionResults(Client&, const Request&);
-    void OnMissionList(Client&, const Request&);
-    void OnMissionTop(Client&, const Request&);
-    void OnMissionEnd(Client&, const Request&);
-    void OnQuestRecord(Client&, const Request&);
-    void OnQuestStart(Client&, const Request&);
-    void OnQuestClear(Client&, const Request&);
-    void OnQuestFail(Client&, const Request&);
-    void OnQuestQuit(Client&, const Request&);
-    void EndQuest(Client& client, const Request& request, bool won);
-    void WinQuest(Session& session, CharacterState& character);
-    // A quest room's match seen by the server: its lockstep started, or the match ended for (or
-    // was left by) the player of a slot.
-    void QuestMatchStarted(Room& room);
-    void QuestMatchOver(Room& room, int slot, bool ended);
-    void RefuseMissionEnd(Client& client, CharacterState& character, uint32_t mission, const char* why);
-    void PayMissionReward(Session& session, CharacterState& character, const MissionReward& reward);
-    // Training experience of a body part (0 heart, 1 brain, 2 leg, 3 foot): each level it
-    // completes raises the part's two attributes by one, up to the highest level.
-    void Train(CharacterState& character, int part, uint32_t amount);
-    void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
-    void SendQuestRecord(Client& client, CharacterState& character);
-    void OnLobbyStarRate(Client&, const Request&);
-    void OnLobbyEvent(Client&, const Request&);
+    // Mail to the game masters, kept for whoever runs the server.
+    void OnGameMasterMail(Client&, const Request&);
 
     // The peer transport: the UDP log-on, the room's peers introduced to each other, and the
     // relay of peer data for peers that cannot reach each other.
@@ -449,6 +276,11 @@ private:
     ServerData m_data;
     ServerOptions m_options;
     ServerLog& m_log;
+    std::unique_ptr<ServerClubs> m_clubPart;
+    std::unique_ptr<ServerItems> m_itemPart;
+    std::unique_ptr<ServerProgress> m_progressPart;
+    std::unique_ptr<ServerRooms> m_roomPart;
+    std::unique_ptr<ServerSocial> m_socialPart;
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;
@@ -477,12 +309,8 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
-    uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
     uint32_t m_nextMailId = 1;
-    std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
     std::deque<GameMasterMail> m_gameMasterMail;
-    uint32_t m_nextClubId = 1;
-    uint32_t m_matchCount = 0;
     std::mt19937 m_random;
 };
 

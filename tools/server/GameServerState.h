@@ -11,6 +11,11 @@
 
 #include "net/KOGRequests.h"
 #include "server/GameServer.h"
+#include "server/ServerClubs.h"
+#include "server/ServerItems.h"
+#include "server/ServerProgress.h"
+#include "server/ServerRooms.h"
+#include "server/ServerSocial.h"
 
 namespace orvoserver {
 
@@ -306,6 +311,32 @@ inline bool IsPracticeRoom(const GameServer::Room& room) {
 // server judges by their own rules.
 inline bool CountsInRecords(const GameServer::Room& room) {
     return !IsPracticeRoom(room) && !IsMissionRoom(room) && !IsQuestRoom(room);
+}
+
+// The owner of each route's handler.
+template <>
+inline GameServer& GameServer::PartOf<GameServer>() {
+    return *this;
+}
+template <>
+inline ServerClubs& GameServer::PartOf<ServerClubs>() {
+    return *m_clubPart;
+}
+template <>
+inline ServerItems& GameServer::PartOf<ServerItems>() {
+    return *m_itemPart;
+}
+template <>
+inline ServerProgress& GameServer::PartOf<ServerProgress>() {
+    return *m_progressPart;
+}
+template <>
+inline ServerRooms& GameServer::PartOf<ServerRooms>() {
+    return *m_roomPart;
+}
+template <>
+inline ServerSocial& GameServer::PartOf<ServerSocial>() {
+    return *m_socialPart;
 }
 
 }  // namespace orvoserver

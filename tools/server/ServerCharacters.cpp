@@ -47,8 +47,8 @@ std::u16string Lowered(std::u16string text) {
 }  // namespace
 
 const GameServer::Route GameServer::kCharacterRoutes[] = {
-    {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
-    {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
+    {0x301E, Serve<&GameServer::OnCreateCharacter>, Gate::Session, 0},
+    {0x301F, Serve<&GameServer::OnDeleteCharacter>, Gate::Session, 0},
 };
 const size_t GameServer::kCharacterRouteCount = sizeof kCharacterRoutes / sizeof kCharacterRoutes[0];
 

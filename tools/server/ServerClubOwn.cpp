@@ -71,13 +71,13 @@ ClubMember* MemberOf(Club& club, uint32_t character) {
 
 }  // namespace
 
-uint16_t GameServer::ClubClassOf(const CharacterState& c) {
+uint16_t ServerClubs::ClubClassOf(const CharacterState& c) {
     Club* club = c.info.club >= 0 ? FindClub(uint32_t(c.info.club)) : nullptr;
     const ClubMember* m = club ? MemberOf(*club, c.info.id) : nullptr;
     return m ? m->rank : orvoclub::kClassNormal;
 }
 
-ClubMember* GameServer::ActingMember(Client& client, uint32_t clubId, uint32_t right, Club** found) {
+ClubMember* ServerClubs::ActingMember(Client& client, uint32_t clubId, uint32_t right, Club** found) {
     CharacterState* own = client.session->character;
     if (!own) return SendClubError(client, kErrorNoCharacter, "no character in play"), nullptr;
     Club* club = FindClub(clubId);
@@ -90,16 +90,16 @@ ClubMember* GameServer::ActingMember(Client& client, uint32_t clubId, uint32_t r
     return member;
 }
 
-void GameServer::SendClubFunds(const Club& club) {
+void ServerClubs::SendClubFunds(const Club& club) {
     SendToClub(club, 0x80C1, CatalogueBody(0x80C1, {I(club.id), I(0), I(club.funds)}));
 }
 
 // A character joins: every member on line, the newcomer too, hears of it.
-void GameServer::AddClubMember(Club& club, CharacterState& c) {
+void ServerClubs::AddClubMember(Club& club, CharacterState& c) {
     const ClubMember member{c.info.id, orvoclub::kClassNormal, OleNow()};
     club.members.push_back(member);
     c.info.club = int32_t(club.id);
-    Session* session = SessionOfCharacter(c.info.id);
+    Session* session = m_server.SessionOfCharacter(c.info.id);
     std::vector<uint8_t> body(kJoinBodySize, 0);
     KOGPut32(&body[0], club.id);
     KOGPut32(&body[4], c.info.id);
@@ -113,7 +113,7 @@ void GameServer::AddClubMember(Club& club, CharacterState& c) {
 
 // A character leaves its club (by its own wish, kicked out, or as the club ends): its club's
 // fields of the character go with it.
-void GameServer::LeaveClub(CharacterState& c) {
+void ServerClubs::LeaveClub(CharacterState& c) {
     c.info.club = -1;
     c.bonusLevels.fill(0);
     c.bonusExpiry = 0;
@@ -121,22 +121,22 @@ void GameServer::LeaveClub(CharacterState& c) {
     c.showUniform = 0;
 }
 
-void GameServer::DissolveClub(Club& club) {
+void ServerClubs::DissolveClub(Club& club) {
     const uint32_t id = club.id;
     SendToClub(club, 0x80BA, CatalogueBody(0x80BA, {I(id), I(1)}));
     for (const ClubMember& m : club.members)
-        if (CharacterState* c = FindCharacter(m.character)) LeaveClub(*c);
-    m_log.Line("club %u dissolved", id);
+        if (CharacterState* c = m_server.FindCharacter(m.character)) LeaveClub(*c);
+    m_server.m_log.Line("club %u dissolved", id);
     m_clubs.erase(id);
 }
 
 // An invitation by name: the invited character, in no club, finds it among its club entries,
 // at once when it plays, else the next time it asks for them.
-void GameServer::OnClubInvite(Client& client, const Request& request) {
+void ServerClubs::OnClubInvite(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightInvite, &club);
     if (!own) return;
-    CharacterState* invited = FindCharacterByName(request.Text(2));
+    CharacterState* invited = m_server.FindCharacterByName(request.Text(2));
     if (!invited) return SendClubError(client, kErrorNoCharacter, "no character of that name");
     if (invited->info.club != -1) return SendClubError(client, kErrorInClub, "the invited is in a club");
     if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
@@ -145,33 +145,33 @@ void GameServer::OnClubInvite(Client& client, const Request& request) {
     if (club->invitations.size() >= kMaxInvitations)
         return SendClubError(client, kErrorFull, "too many invitations wait");
     ClubApplication invitation;
-    invitation.id = m_nextMailId++;
+    invitation.id = m_server.m_nextMailId++;
     invitation.character = invited->info.id;
     invitation.inviter = own->character;
     invitation.text = club->name;
     invitation.date = OleNow();
     club->invitations.push_back(invitation);
-    m_log.Line("user %u: character %u invited to club %u by character %u", client.session->userId,
-               invited->info.id, club->id, own->character);
-    Send(client, 0x80B3, {I(0)});
-    if (Session* s = SessionOfCharacter(invited->info.id); s && s->client) {
+    m_server.m_log.Line("user %u: character %u invited to club %u by character %u", client.session->userId,
+                        invited->info.id, club->id, own->character);
+    m_server.Send(client, 0x80B3, {I(0)});
+    if (Session* s = m_server.SessionOfCharacter(invited->info.id); s && s->client) {
         SendInvitationEntry(*s->client, *club, invitation);
-        Send(*s->client, 0x80C9, {I(0)});
+        m_server.Send(*s->client, 0x80C9, {I(0)});
     }
 }
 
 // An invitation as a club entry of kind 4: the club, who sent it and the club's name as its text.
-void GameServer::SendInvitationEntry(Client& client, const Club& club, const ClubApplication& invitation) {
-    const CharacterState* inviter = FindCharacter(invitation.inviter);
+void ServerClubs::SendInvitationEntry(Client& client, const Club& club, const ClubApplication& invitation) {
+    const CharacterState* inviter = m_server.FindCharacter(invitation.inviter);
     const std::u16string name = inviter ? Wide(inviter->info.name) : std::u16string();
-    Send(client, 0x80C8,
-         {I(invitation.id), I(club.id), I(invitation.inviter), P(name.c_str()), P(u"4"), D(invitation.date),
-          P(invitation.text.c_str()), I(int64_t(invitation.text.size()))});
+    m_server.Send(client, 0x80C8,
+                  {I(invitation.id), I(club.id), I(invitation.inviter), P(name.c_str()), P(u"4"),
+                   D(invitation.date), P(invitation.text.c_str()), I(int64_t(invitation.text.size()))});
 }
 
 // The invited character's answer from its mailbox: accepted, it joins; refused, the
 // invitation goes.
-void GameServer::OnClubInviteAnswer(Client& client, const Request& request) {
+void ServerClubs::OnClubInviteAnswer(Client& client, const Request& request) {
     CharacterState* own = client.session->character;
     Club* club = FindClub(request.U32(1));
     const uint32_t entry = request.U32(2);
@@ -186,24 +186,24 @@ void GameServer::OnClubInviteAnswer(Client& client, const Request& request) {
         return SendClubError(client, kErrorIllegal, "an answer that is neither yes nor no");
     club->invitations.erase(it);
     if (answer == kInviteRefuse) {
-        m_log.Line("user %u: character %u refuses the invitation of club %u", client.session->userId,
-                   own->info.id, club->id);
+        m_server.m_log.Line("user %u: character %u refuses the invitation of club %u", client.session->userId,
+                            own->info.id, club->id);
         return;
     }
     if (own->info.club != -1) return SendClubError(client, kErrorInClub, "already in a club");
     if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
-    m_log.Line("user %u: character %u joins club %u, accepting its invitation", client.session->userId,
-               own->info.id, club->id);
+    m_server.m_log.Line("user %u: character %u joins club %u, accepting its invitation",
+                        client.session->userId, own->info.id, club->id);
     AddClubMember(*club, *own);
 }
 
-void GameServer::OnClubKick(Client& client, const Request& request) {
+void ServerClubs::OnClubKick(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightKick, &club);
     if (!own) return;
     const uint32_t target = request.U32(2);
     ClubMember* member = MemberOf(*club, target);
-    CharacterState* c = FindCharacter(target);
+    CharacterState* c = m_server.FindCharacter(target);
     if (!member || !c) return SendClubError(client, kErrorNotMember, "not a member of the club");
     if (member->rank == orvoclub::kClassLeader || member->character == own->character)
         return SendClubError(client, kErrorNoRight, "the leader and the member itself are not kicked");
@@ -212,42 +212,44 @@ void GameServer::OnClubKick(Client& client, const Request& request) {
     SendToClub(*club, 0x80B8, CatalogueBody(0x80B8, {I(club->id), I(target), I(0)}));
     club->members.erase(club->members.begin() + (member - club->members.data()));
     LeaveClub(*c);
-    m_log.Line("user %u: character %u kicked out of club %u", client.session->userId, target, club->id);
+    m_server.m_log.Line("user %u: character %u kicked out of club %u", client.session->userId, target,
+                        club->id);
 }
 
-void GameServer::OnClubNewLeader(Client& client, const Request& request) {
+void ServerClubs::OnClubNewLeader(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightNewLeader, &club);
     if (!own) return;
-    const CharacterState* c = FindCharacterByName(request.Text(2));
+    const CharacterState* c = m_server.FindCharacterByName(request.Text(2));
     ClubMember* member = c ? MemberOf(*club, c->info.id) : nullptr;
     if (!member) return SendClubError(client, kErrorNotMember, "not a member of the club");
     if (member == own) return SendClubError(client, kErrorIllegal, "the leader names itself");
     member->rank = orvoclub::kClassLeader;
     own->rank = orvoclub::kClassOfficer;
     SendToClub(*club, 0x80B9, CatalogueBody(0x80B9, {I(0), I(member->character), I(own->character), I(0)}));
-    m_log.Line("user %u: club %u has a new leader, character %u", client.session->userId, club->id,
-               member->character);
+    m_server.m_log.Line("user %u: club %u has a new leader, character %u", client.session->userId, club->id,
+                        member->character);
 }
 
 // Disbanding: a club of other members waits a day for its leader to change its mind; a club
 // of its leader alone ends at once, as nobody is there to be told.
-void GameServer::OnClubDisband(Client& client, const Request& request) {
+void ServerClubs::OnClubDisband(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightDisband, &club);
     if (!own) return;
     if (club->members.size() == 1) {
         // Told it would end in a day, its leader would wait for a club that is already gone.
-        m_log.Line("user %u: club %u disbanded by its leader alone", client.session->userId, club->id);
+        m_server.m_log.Line("user %u: club %u disbanded by its leader alone", client.session->userId,
+                            club->id);
         DissolveClub(*club);
         return;
     }
     club->disbanding = true;
-    m_log.Line("user %u: club %u disbanding", client.session->userId, club->id);
+    m_server.m_log.Line("user %u: club %u disbanding", client.session->userId, club->id);
     SendToClub(*club, 0x80BA, CatalogueBody(0x80BA, {I(club->id), I(0)}));
 }
 
-void GameServer::OnClubCancelDisband(Client& client, const Request& request) {
+void ServerClubs::OnClubCancelDisband(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightDisband, &club);
     if (!own) return;
@@ -256,11 +258,11 @@ void GameServer::OnClubCancelDisband(Client& client, const Request& request) {
     SendToClub(*club, 0x80BB, CatalogueBody(0x80BB, {I(club->id)}));
 }
 
-void GameServer::OnClubChangeClass(Client& client, const Request& request) {
+void ServerClubs::OnClubChangeClass(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightClass, &club);
     if (!own) return;
-    const CharacterState* c = FindCharacterByName(request.Text(2));
+    const CharacterState* c = m_server.FindCharacterByName(request.Text(2));
     ClubMember* member = c ? MemberOf(*club, c->info.id) : nullptr;
     const int64_t klass = request.Int(3);
     if (!member) return SendClubError(client, kErrorNotMember, "not a member of the club");
@@ -268,23 +270,23 @@ void GameServer::OnClubChangeClass(Client& client, const Request& request) {
         return SendClubError(client, kErrorNoRight, "a class it cannot give");
     member->rank = uint16_t(klass);
     SendToClub(*club, 0x80BF, CatalogueBody(0x80BF, {I(0), I(member->character), I(klass)}));
-    m_log.Line("user %u: character %u of club %u is of class %lld now", client.session->userId, member->character,
-               club->id, static_cast<long long>(klass));
+    m_server.m_log.Line("user %u: character %u of club %u is of class %lld now", client.session->userId,
+                        member->character, club->id, static_cast<long long>(klass));
 }
 
 // A member opens its club's view: the board's messages come to it.
-void GameServer::OnClubViewEnter(Client& client, const Request& request) {
+void ServerClubs::OnClubViewEnter(Client& client, const Request& request) {
     Club* club = nullptr;
     if (!ActingMember(client, request.U32(1), 0, &club)) return;
     for (const ClubBoardMessage& m : club->board)
-        Send(client, 0x80C0,
-             {I(club->id), D(m.date), P(m.author.c_str()), I(m.id), I(m.kind), I(0), P(m.text.c_str()),
-              I(int64_t(m.text.size()))});
+        m_server.Send(client, 0x80C0,
+                      {I(club->id), D(m.date), P(m.author.c_str()), I(m.id), I(m.kind), I(0),
+                       P(m.text.c_str()), I(int64_t(m.text.size()))});
 }
 
-void GameServer::OnClubViewLeave(Client&, const Request&) {}
+void ServerClubs::OnClubViewLeave(Client&, const Request&) {}
 
-void GameServer::OnClubBoard(Client& client, const Request& request) {
+void ServerClubs::OnClubBoard(Client& client, const Request& request) {
     const uint8_t kind = uint8_t(request.Int(4));
     const uint32_t right = kind == kBoardPlacard ? orvoclub::kRightPlacard
                            : kind == kBoardNote  ? orvoclub::kRightWriteNote
@@ -310,7 +312,7 @@ void GameServer::OnClubBoard(Client& client, const Request& request) {
     const size_t limit = kind == kBoardNote ? kNoteUnits : kPlacardUnits;
     if (Units(text) == 0 || Units(text) > limit) return SendClubError(client, kErrorComment, "a text of a wrong length");
     ClubBoardMessage m;
-    m.id = m_nextMailId++;
+    m.id = m_server.m_nextMailId++;
     m.kind = kind == kBoardNote ? 0 : 1;
     m.date = OleNow();
     m.author = Wide(client.session->character->info.name);
@@ -322,14 +324,15 @@ void GameServer::OnClubBoard(Client& client, const Request& request) {
              int64_t(kMaxNotes))
         board.erase(std::find_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 0; }));
     board.push_back(m);
-    m_log.Line("user %u: club %u board %s %u", client.session->userId, club->id, m.kind ? "placard" : "note", m.id);
+    m_server.m_log.Line("user %u: club %u board %s %u", client.session->userId, club->id,
+                        m.kind ? "placard" : "note", m.id);
     SendToClub(*club, 0x80C0,
                CatalogueBody(0x80C0, {I(club->id), D(m.date), P(m.author.c_str()), I(m.id), I(m.kind), I(0),
                                       P(m.text.c_str()), I(int64_t(m.text.size()))}));
 }
 
 // An item of the uniform (upper garment, pants or the PR item of either sex), paid by the club.
-void GameServer::OnClubUniformItem(Client& client, const Request& request) {
+void ServerClubs::OnClubUniformItem(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightUniform, &club);
     if (!own) return;
@@ -347,7 +350,7 @@ void GameServer::OnClubUniformItem(Client& client, const Request& request) {
 
 // The club's attributes raised: every level up to the new one is paid, none above the cap of the
 // club's level.
-void GameServer::OnClubAttributes(Client& client, const Request& request) {
+void ServerClubs::OnClubAttributes(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightAttributes, &club);
     if (!own) return;
@@ -367,12 +370,13 @@ void GameServer::OnClubAttributes(Client& client, const Request& request) {
     if (club->funds < cost) return SendClubError(client, kErrorCoins, "not enough coins");
     club->funds -= cost;
     club->attributes = levels;
-    m_log.Line("user %u: club %u attributes raised for %d coins", client.session->userId, club->id, cost);
+    m_server.m_log.Line("user %u: club %u attributes raised for %d coins", client.session->userId, club->id,
+                        cost);
     SendToClub(*club, 0x80C3, CatalogueBody(0x80C3, {I(club->id), I(club->funds), P(levels.data())}));
 }
 
 // The emblem (paid) or the explanation changed.
-void GameServer::OnClubInformation(Client& client, const Request& request) {
+void ServerClubs::OnClubInformation(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightInformation, &club);
     if (!own) return;
@@ -387,14 +391,14 @@ void GameServer::OnClubInformation(Client& client, const Request& request) {
         club->funds -= orvoclub::kEmblemChangeCost;
         club->emblem = emblem;
     }
-    m_log.Line("user %u: club %u information changed", client.session->userId, club->id);
+    m_server.m_log.Line("user %u: club %u information changed", client.session->userId, club->id);
     SendToClub(*club, 0x80C5,
                CatalogueBody(0x80C5, {I(club->id), I(club->emblem), I(club->funds),
                                       I(int64_t(club->explanation.size())), P(club->explanation.c_str())}));
 }
 
 // A member's bonus: each chosen level up to the club's own, paid from the club's coins, for a week.
-void GameServer::OnClubBonus(Client& client, const Request& request) {
+void ServerClubs::OnClubBonus(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightBuyBonus, &club);
     if (!own) return;
@@ -417,13 +421,14 @@ void GameServer::OnClubBonus(Client& client, const Request& request) {
     c.bonusLevels = levels;
     c.bonusExpiry = OleNow() + orvoclub::kBonusDays;
     c.clubValue += uint32_t(cost);
-    m_log.Line("user %u: character %u bought a club bonus for %d coins", client.session->userId, c.info.id, cost);
-    Send(client, 0x80C6, {I(club->id), I(c.clubValue), D(c.bonusExpiry), P(levels.data())});
+    m_server.m_log.Line("user %u: character %u bought a club bonus for %d coins", client.session->userId,
+                        c.info.id, cost);
+    m_server.Send(client, 0x80C6, {I(club->id), I(c.clubValue), D(c.bonusExpiry), P(levels.data())});
     SendClubFunds(*club);
 }
 
 // The next level: enough members and coins (and the item when the level asks for one).
-void GameServer::OnClubLevelUp(Client& client, const Request& request) {
+void ServerClubs::OnClubLevelUp(Client& client, const Request& request) {
     Club* club = nullptr;
     ClubMember* own = ActingMember(client, request.U32(1), orvoclub::kRightLevelUp, &club);
     if (!own) return;
@@ -436,27 +441,27 @@ void GameServer::OnClubLevelUp(Client& client, const Request& request) {
     club->funds -= level->coinsForNext;
     club->level = next->level;
     club->limit = next->memberLimit;
-    m_log.Line("user %u: club %u reaches level %u", client.session->userId, club->id, club->level);
+    m_server.m_log.Line("user %u: club %u reaches level %u", client.session->userId, club->id, club->level);
     SendToClub(*club, 0x80C7,
                CatalogueBody(0x80C7, {I(club->id), I(own->character), I(club->level), I(0), I(club->funds)}));
 }
 
-void GameServer::OnClubWearUniform(Client& client, const Request& request) {
+void ServerClubs::OnClubWearUniform(Client& client, const Request& request) {
     CharacterState* own = client.session->character;
     if (!own || own->info.club == -1) return SendClubError(client, kErrorNotMember, "not in a club");
     own->showUniform = request.Int(1) != 0 ? 1 : 0;
-    Send(client, 0x80CF, {I(own->showUniform)});
+    m_server.Send(client, 0x80CF, {I(own->showUniform)});
 }
 
 // The club's information as the club screen caches it (offsets of the message's body).
-void GameServer::OnClubInfo(Client& client, const Request& request) {
+void ServerClubs::OnClubInfo(Client& client, const Request& request) {
     Club* club = FindClub(request.U32(1));
     if (!club) return SendClubError(client, kErrorNoClub, "no such club");
     std::vector<uint8_t> info(kInfoSize, 0), extra(kInfoExtraSize, 0);
     auto at = [&](size_t bodyOffset) { return bodyOffset < 308 ? &info[bodyOffset - 4] : &extra[bodyOffset - 308]; };
     const CharacterState* leader = nullptr;
     for (const ClubMember& m : club->members)
-        if (m.rank == orvoclub::kClassLeader) leader = FindCharacter(m.character);
+        if (m.rank == orvoclub::kClassLeader) leader = m_server.FindCharacter(m.character);
     const orvoclub::Level* level = orvoclub::LevelOf(club->level);
     KOGPut32(at(4), club->id);
     KOGPutFixedText(at(8), club->name.c_str(), 32);
@@ -475,7 +480,8 @@ void GameServer::OnClubInfo(Client& client, const Request& request) {
     KOGPut32(at(320), uint32_t(level ? level->coinsForNext : 0));
     KOGPut16(at(324), level ? level->itemCountForNext : 0);
     const std::u16string& text = club->explanation;
-    Send(client, 0x80CD, {I(club->id), P(info.data()), P(extra.data()), I(int64_t(text.size())), P(text.c_str())});
+    m_server.Send(client, 0x80CD,
+                  {I(club->id), P(info.data()), P(extra.data()), I(int64_t(text.size())), P(text.c_str())});
 }
 
 }  // namespace orvoserver

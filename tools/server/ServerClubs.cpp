@@ -88,32 +88,32 @@ std::u16string Cut(std::u16string text, size_t units) {
 }  // namespace
 
 const GameServer::Route GameServer::kSocialRoutes[] = {
-    {0x8093, &GameServer::OnClubCreate, Gate::Session, 0},
-    {0x8094, &GameServer::OnClubJoinRequest, Gate::Session, 0},
-    {0x8095, &GameServer::OnClubCancelRequest, Gate::Session, 0},
-    {0x8096, &GameServer::OnClubJoinAnswer, Gate::Session, 0},
-    {0x809A, &GameServer::OnClubExit, Gate::Session, 0},
-    {0x80AC, &GameServer::OnClubCommandList, Gate::Session, 0},
-    {0x80AD, &GameServer::OnClubMemberList, Gate::Session, 0},
-    {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
-    {0x80AF, &GameServer::OnClubInfo, Gate::Session, 0},
-    {0x8097, &GameServer::OnClubInvite, Gate::Session, 0},
-    {0x8099, &GameServer::OnClubInviteAnswer, Gate::Session, 0},
-    {0x809B, &GameServer::OnClubKick, Gate::Session, 0},
-    {0x809C, &GameServer::OnClubNewLeader, Gate::Session, 0},
-    {0x809D, &GameServer::OnClubDisband, Gate::Session, 0},
-    {0x809E, &GameServer::OnClubCancelDisband, Gate::Session, 0},
-    {0x80A0, &GameServer::OnClubChangeClass, Gate::Session, 0},
-    {0x80A1, &GameServer::OnClubViewEnter, Gate::Session, 0},
-    {0x80A2, &GameServer::OnClubViewLeave, Gate::Session, 0},
-    {0x80A3, &GameServer::OnClubBoard, Gate::Session, 0},
-    {0x80A5, &GameServer::OnClubUniformItem, Gate::Session, 0},
-    {0x80A6, &GameServer::OnClubAttributes, Gate::Session, 0},
-    {0x80A8, &GameServer::OnClubInformation, Gate::Session, 0},
-    {0x80A9, &GameServer::OnClubBonus, Gate::Session, 0},
-    {0x80AA, &GameServer::OnClubLevelUp, Gate::Session, 0},
-    {0x80AB, &GameServer::OnClubWearUniform, Gate::Session, 0},
-    {0x3061, &GameServer::OnGameMasterMail, Gate::Session, 0},
+    {0x8093, Serve<&ServerClubs::OnClubCreate>, Gate::Session, 0},
+    {0x8094, Serve<&ServerClubs::OnClubJoinRequest>, Gate::Session, 0},
+    {0x8095, Serve<&ServerClubs::OnClubCancelRequest>, Gate::Session, 0},
+    {0x8096, Serve<&ServerClubs::OnClubJoinAnswer>, Gate::Session, 0},
+    {0x809A, Serve<&ServerClubs::OnClubExit>, Gate::Session, 0},
+    {0x80AC, Serve<&ServerClubs::OnClubCommandList>, Gate::Session, 0},
+    {0x80AD, Serve<&ServerClubs::OnClubMemberList>, Gate::Session, 0},
+    {0x80AE, Serve<&ServerClubs::OnClubList>, Gate::Session, 0},
+    {0x80AF, Serve<&ServerClubs::OnClubInfo>, Gate::Session, 0},
+    {0x8097, Serve<&ServerClubs::OnClubInvite>, Gate::Session, 0},
+    {0x8099, Serve<&ServerClubs::OnClubInviteAnswer>, Gate::Session, 0},
+    {0x809B, Serve<&ServerClubs::OnClubKick>, Gate::Session, 0},
+    {0x809C, Serve<&ServerClubs::OnClubNewLeader>, Gate::Session, 0},
+    {0x809D, Serve<&ServerClubs::OnClubDisband>, Gate::Session, 0},
+    {0x809E, Serve<&ServerClubs::OnClubCancelDisband>, Gate::Session, 0},
+    {0x80A0, Serve<&ServerClubs::OnClubChangeClass>, Gate::Session, 0},
+    {0x80A1, Serve<&ServerClubs::OnClubViewEnter>, Gate::Session, 0},
+    {0x80A2, Serve<&ServerClubs::OnClubViewLeave>, Gate::Session, 0},
+    {0x80A3, Serve<&ServerClubs::OnClubBoard>, Gate::Session, 0},
+    {0x80A5, Serve<&ServerClubs::OnClubUniformItem>, Gate::Session, 0},
+    {0x80A6, Serve<&ServerClubs::OnClubAttributes>, Gate::Session, 0},
+    {0x80A8, Serve<&ServerClubs::OnClubInformation>, Gate::Session, 0},
+    {0x80A9, Serve<&ServerClubs::OnClubBonus>, Gate::Session, 0},
+    {0x80AA, Serve<&ServerClubs::OnClubLevelUp>, Gate::Session, 0},
+    {0x80AB, Serve<&ServerClubs::OnClubWearUniform>, Gate::Session, 0},
+    {0x3061, Serve<&GameServer::OnGameMasterMail>, Gate::Session, 0},
 };
 const size_t GameServer::kSocialRouteCount = sizeof kSocialRoutes / sizeof kSocialRoutes[0];
 
@@ -132,19 +132,19 @@ void GameServer::OnGameMasterMail(Client& client, const Request& request) {
 }
 
 // The other members of the character's club on line hear that it came on line or went.
-void GameServer::AnnounceClubPresence(Session& session, bool online) {
+void ServerClubs::AnnounceClubPresence(Session& session, bool online) {
     const CharacterState& c = *session.character;
     Club* club = c.info.club >= 0 ? FindClub(uint32_t(c.info.club)) : nullptr;
     if (!club) return;
     const std::vector<uint8_t> body =
         CatalogueBody(0x80CB, {I(club->id), I(c.info.id), I(online ? 0 : 1), I(0)});
     for (const ClubMember& member : club->members)
-        if (Session* s = SessionOfCharacter(member.character); s && s != &session && s->client)
-            SendBody(*s->client, 0x80CB, body);
+        if (Session* s = m_server.SessionOfCharacter(member.character); s && s != &session && s->client)
+            m_server.SendBody(*s->client, 0x80CB, body);
 }
 
-void GameServer::SeedClubs() {
-    for (const auto& [id, character] : m_characters) {
+void ServerClubs::SeedClubs() {
+    for (const auto& [id, character] : m_server.m_characters) {
         const int32_t number = character->info.club;
         if (number < 0) continue;
         std::unique_ptr<Club>& club = m_clubs[uint32_t(number)];
@@ -163,25 +163,26 @@ void GameServer::SeedClubs() {
     }
 }
 
-Club* GameServer::FindClub(uint32_t id) {
+Club* ServerClubs::FindClub(uint32_t id) {
     auto it = m_clubs.find(id);
     return it == m_clubs.end() ? nullptr : it->second.get();
 }
 
-void GameServer::SendClubError(Client& client, uint32_t code, const char* why) {
-    m_log.Line("user %u: club request refused: %s", client.session->userId, why);
-    Send(client, 0x80D7, {I(code)});
+void ServerClubs::SendClubError(Client& client, uint32_t code, const char* why) {
+    m_server.m_log.Line("user %u: club request refused: %s", client.session->userId, why);
+    m_server.Send(client, 0x80D7, {I(code)});
 }
 
-void GameServer::SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body) {
+void ServerClubs::SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body) {
     for (const ClubMember& member : club.members)
-        if (Session* s = SessionOfCharacter(member.character); s && s->client) SendBody(*s->client, id, body);
+        if (Session* s = m_server.SessionOfCharacter(member.character); s && s->client)
+            m_server.SendBody(*s->client, id, body);
 }
 
-std::vector<uint8_t> GameServer::ClubMemberRecord(const Club& club, const ClubMember& member) {
+std::vector<uint8_t> ServerClubs::ClubMemberRecord(const Club& club, const ClubMember& member) {
     std::vector<uint8_t> r(kMemberRecordSize, 0);
-    const CharacterState* c = FindCharacter(member.character);
-    const bool online = SessionOfCharacter(member.character) != nullptr;
+    const CharacterState* c = m_server.FindCharacter(member.character);
+    const bool online = m_server.SessionOfCharacter(member.character) != nullptr;
     Put32(r, 0, member.character);
     Put32(r, 4, club.id);
     Put32(r, 8, member.rank);
@@ -198,7 +199,7 @@ std::vector<uint8_t> GameServer::ClubMemberRecord(const Club& club, const ClubMe
     return r;
 }
 
-std::vector<uint8_t> GameServer::ClubListRecord(const Club& club) {
+std::vector<uint8_t> ServerClubs::ClubListRecord(const Club& club) {
     std::vector<uint8_t> r(kListRecordSize, 0);
     Put32(r, 0, club.id);
     PutName(r, 4, club.name);
@@ -214,7 +215,7 @@ std::vector<uint8_t> GameServer::ClubListRecord(const Club& club) {
 
 // Founding: the founder, in no club, names a club no other club has; the founder becomes its
 // leader, and every player on line hears of the new club.
-void GameServer::OnClubCreate(Client& client, const Request& request) {
+void ServerClubs::OnClubCreate(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     if (!own) return SendClubError(client, kErrorNoCharacter, "no character in play");
@@ -239,21 +240,21 @@ void GameServer::OnClubCreate(Client& client, const Request& request) {
     const double now = OleNow();
     club->members.push_back({own->info.id, kRankLeader, now});
     own->info.club = int32_t(club->id);
-    UseObject(*own, card);
-    m_log.Line("user %u: founded club %u \"%s\", paid with founding card object %u", session.userId, club->id,
-               Narrow(name).c_str(), card);
+    m_server.m_itemPart->UseObject(*own, card);
+    m_server.m_log.Line("user %u: founded club %u \"%s\", paid with founding card object %u", session.userId,
+                        club->id, Narrow(name).c_str(), card);
     uint8_t nameField[68] = {};
     KOGPutFixedText(nameField, name.c_str(), 32);
     const std::vector<uint8_t> body = CatalogueBody(
         0x80B0, {I(club->id), I(own->info.id), D(now), I(0), I(club->emblem), I(club->limit), P(nameField)});
     m_clubs[club->id] = std::move(club);
-    for (auto& [id, s] : m_sessions)
-        if (s->client) SendBody(*s->client, 0x80B0, body);
+    for (auto& [id, s] : m_server.m_sessions)
+        if (s->client) m_server.SendBody(*s->client, 0x80B0, body);
 }
 
 // A join request goes to the club's officers as a club entry of kind 1; the applicant keeps it
 // as its own entry of kind 3.
-void GameServer::OnClubJoinRequest(Client& client, const Request& request) {
+void ServerClubs::OnClubJoinRequest(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     if (!own) return SendClubError(client, kErrorNoCharacter, "no character in play");
@@ -268,16 +269,16 @@ void GameServer::OnClubJoinRequest(Client& client, const Request& request) {
     if (club->applications.size() >= kMaxApplications)
         return SendClubError(client, kErrorFull, "too many applications wait");
     ClubApplication application;
-    application.id = m_nextMailId++;
+    application.id = m_server.m_nextMailId++;
     application.character = own->info.id;
     application.text = Cut(request.Text(3), kMaxTextUnits);
     application.date = OleNow();
     club->applications.push_back(application);
-    m_log.Line("user %u: applied to club %u", session.userId, club->id);
-    Send(client, 0x80B1, {I(application.id)});
+    m_server.m_log.Line("user %u: applied to club %u", session.userId, club->id);
+    m_server.Send(client, 0x80B1, {I(application.id)});
 }
 
-void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
+void ServerClubs::OnClubCancelRequest(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     const uint32_t wanted = request.U32(1);
@@ -290,7 +291,7 @@ void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
         if (it == list.end()) continue;
         const uint32_t application = it->id;
         list.erase(it);
-        Send(client, 0x80B5, {I(application), I(1)});
+        m_server.Send(client, 0x80B5, {I(application), I(1)});
         return;
     }
     SendClubError(client, kErrorNoApplication, "no such application");
@@ -298,19 +299,19 @@ void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
 
 // The club entries of the character in play: the join requests to its club when it may answer
 // them, and its own waiting application.
-void GameServer::OnClubCommandList(Client& client, const Request&) {
+void ServerClubs::OnClubCommandList(Client& client, const Request&) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     if (!own) {
-        Send(client, 0x80C9, {I(0)});  // none before a character plays
+        m_server.Send(client, 0x80C9, {I(0)});  // none before a character plays
         return;
     }
     auto send = [&](const Club& club, const ClubApplication& a, const char16_t* kind) {
-        const CharacterState* applicant = FindCharacter(a.character);
+        const CharacterState* applicant = m_server.FindCharacter(a.character);
         const std::u16string name = applicant ? Wide(applicant->info.name) : std::u16string();
-        Send(client, 0x80C8,
-             {I(a.id), I(club.id), I(a.character), P(name.c_str()), P(kind), D(a.date), P(a.text.c_str()),
-              I(int64_t(a.text.size()))});
+        m_server.Send(client, 0x80C8,
+                      {I(a.id), I(club.id), I(a.character), P(name.c_str()), P(kind), D(a.date),
+                       P(a.text.c_str()), I(int64_t(a.text.size()))});
     };
     for (const auto& [id, club] : m_clubs)
         for (const ClubApplication& a : club->invitations)
@@ -324,12 +325,12 @@ void GameServer::OnClubCommandList(Client& client, const Request&) {
                     if (m.character == own->info.id && m.rank >= kRankOfficer) send(*club, a, u"1");
             }
         }
-    Send(client, 0x80C9, {I(0)});
+    m_server.Send(client, 0x80C9, {I(0)});
 }
 
 // An officer's answer to a join request: accepted, the applicant joins and the club's members
 // on line (the applicant too) hear of it; refused, the applicant is told.
-void GameServer::OnClubJoinAnswer(Client& client, const Request& request) {
+void ServerClubs::OnClubJoinAnswer(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     Club* club = FindClub(request.U32(1));
@@ -349,21 +350,21 @@ void GameServer::OnClubJoinAnswer(Client& client, const Request& request) {
     if (answer != kAnswerAccept && answer != kAnswerRefuse)
         return SendClubError(client, kErrorNoApplication, "an answer that is neither yes nor no");
     club->applications.erase(it);
-    CharacterState* applicant = FindCharacter(applicantId);
-    Session* applicantSession = SessionOfCharacter(applicantId);
+    CharacterState* applicant = m_server.FindCharacter(applicantId);
+    Session* applicantSession = m_server.SessionOfCharacter(applicantId);
     if (answer == kAnswerRefuse || !applicant) {
         if (applicantSession && applicantSession->client)
-            Send(*applicantSession->client, 0x80B7, {I(club->id)});
+            m_server.Send(*applicantSession->client, 0x80B7, {I(club->id)});
         return;
     }
     if (applicant->info.club != -1) return SendClubError(client, kErrorInClub, "the applicant joined a club");
     if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
-    m_log.Line("user %u: character %u joins club %u", session.userId, applicantId, club->id);
+    m_server.m_log.Line("user %u: character %u joins club %u", session.userId, applicantId, club->id);
     AddClubMember(*club, *applicant);
 }
 
 // Leaving: the leader leaves only a club with no other member, which then ends.
-void GameServer::OnClubExit(Client& client, const Request& request) {
+void ServerClubs::OnClubExit(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* own = session.character;
     Club* club = FindClub(request.U32(1));
@@ -378,14 +379,14 @@ void GameServer::OnClubExit(Client& client, const Request& request) {
     SendToClub(*club, 0x80B8, body);
     club->members.erase(it);
     LeaveClub(*own);
-    m_log.Line("user %u: left club %u", session.userId, club->id);
+    m_server.m_log.Line("user %u: left club %u", session.userId, club->id);
     if (club->members.empty()) {
-        Send(client, 0x80BA, {I(club->id), I(1)});
+        m_server.Send(client, 0x80BA, {I(club->id), I(1)});
         m_clubs.erase(club->id);
     }
 }
 
-void GameServer::OnClubMemberList(Client& client, const Request& request) {
+void ServerClubs::OnClubMemberList(Client& client, const Request& request) {
     Club* club = FindClub(request.U32(1));
     if (!club) return SendClubError(client, kErrorNoClub, "no such club");
     std::vector<uint8_t> records;
@@ -393,16 +394,16 @@ void GameServer::OnClubMemberList(Client& client, const Request& request) {
         const std::vector<uint8_t> r = ClubMemberRecord(*club, member);
         records.insert(records.end(), r.begin(), r.end());
     }
-    Send(client, 0x80CA, {I(club->id), I(int64_t(club->members.size())), P(records.data())});
+    m_server.Send(client, 0x80CA, {I(club->id), I(int64_t(club->members.size())), P(records.data())});
 }
 
-void GameServer::OnClubList(Client& client, const Request&) {
+void ServerClubs::OnClubList(Client& client, const Request&) {
     std::vector<uint8_t> records;
     for (const auto& [id, club] : m_clubs) {
         const std::vector<uint8_t> r = ClubListRecord(*club);
         records.insert(records.end(), r.begin(), r.end());
     }
-    Send(client, 0x80CC, {I(int64_t(m_clubs.size())), P(records.data())});
+    m_server.Send(client, 0x80CC, {I(int64_t(m_clubs.size())), P(records.data())});
 }
 
 }  // namespace orvoserver

@@ -99,13 +99,13 @@ bool IsSlotOf(uint8_t tab, int32_t slot) {
 
 // ---- Lookups ----
 
-ItemObject* GameServer::OwnObject(CharacterState& character, uint32_t objectId) {
+ItemObject* ServerItems::OwnObject(CharacterState& character, uint32_t objectId) {
     for (ItemObject& object : character.items)
         if (object.objectId == objectId) return &object;
     return nullptr;
 }
 
-ItemObject* GameServer::ObjectAt(CharacterState& character, uint8_t tab, int32_t position) {
+ItemObject* ServerItems::ObjectAt(CharacterState& character, uint8_t tab, int32_t position) {
     for (ItemObject& object : character.items)
         if (object.tab == tab && object.position == position) return &object;
     return nullptr;
@@ -113,14 +113,14 @@ ItemObject* GameServer::ObjectAt(CharacterState& character, uint8_t tab, int32_t
 
 // ---- Slots ----
 
-void GameServer::OnEquipItem(Client& client, const Request& request) {
+void ServerItems::OnEquipItem(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t objectId = request.U32(1);
     const int32_t slot = int32_t(request.Int(2));
     ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
     const uint32_t characterId = c ? c->info.id : 0;
     auto refuse = [&](int16_t code) {
-        Send(client, 0x800F, {I(characterId), I(slot), I(objectId), I(code)});
+        m_server.Send(client, 0x800F, {I(characterId), I(slot), I(objectId), I(code)});
     };
     if (!object) return refuse(kObjectMissing);
     if (!IsBagPosition(object->position) || !IsSlotOf(object->tab, slot)) return refuse(kWrongPosition);
@@ -129,35 +129,35 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     // What was worn there takes the bag place the object leaves.
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);
-    m_log.Line("user %u: character %u wears object %u (item %u) in slot %d", client.session->userId,
-               characterId, objectId, object->item, slot);
+    m_server.m_log.Line("user %u: character %u wears object %u (item %u) in slot %d", client.session->userId,
+                        characterId, objectId, object->item, slot);
     if (IsMoveTab(object->tab))
-        m_log.Line("user %u: character %u put move %u into slot %d", client.session->userId, characterId,
-                   object->item, slot);
-    Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
+        m_server.m_log.Line("user %u: character %u put move %u into slot %d", client.session->userId,
+                            characterId, object->item, slot);
+    m_server.Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
 }
 
 // Opening a wrapped object starts it (the record's started flag, which the client reads as
 // opened); once only.
-void GameServer::OnOpenPackage(Client& client, const Request& request) {
-    CharacterState* c = SelectedCharacter(*client.session);
+void ServerItems::OnOpenPackage(Client& client, const Request& request) {
+    CharacterState* c = m_server.SelectedCharacter(*client.session);
     const uint32_t objectId = request.U32(1);
     ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
     if (!object || object->started) {
-        Send(client, 0x8011, {I(c ? c->info.id : 0), I(objectId)});
+        m_server.Send(client, 0x8011, {I(c ? c->info.id : 0), I(objectId)});
         return;
     }
     object->started = 1;
     object->startDate = LocalOleDateNow();
-    Send(client, 0x800E, {I(c->info.id), I(objectId)});
+    m_server.Send(client, 0x800E, {I(c->info.id), I(objectId)});
 }
 
-void GameServer::OnUnloadItem(Client& client, const Request& request) {
+void ServerItems::OnUnloadItem(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const int32_t target = int32_t(request.Int(1));
     const int32_t slot = int32_t(request.Int(2));
     const uint32_t characterId = c ? c->info.id : 0;
-    auto refuse = [&](int16_t code) { Send(client, 0x8010, {I(characterId), I(slot), I(code)}); };
+    auto refuse = [&](int16_t code) { m_server.Send(client, 0x8010, {I(characterId), I(slot), I(code)}); };
     if (!c) return refuse(kObjectMissing);
     ItemObject* object = nullptr;
     for (ItemObject& o : c->items)
@@ -165,10 +165,10 @@ void GameServer::OnUnloadItem(Client& client, const Request& request) {
     if (!object) return refuse(kObjectMissing);
     if (!IsBagPosition(target) || ObjectAt(*c, object->tab, target)) return refuse(kWrongPosition);
     object->position = int16_t(target);
-    m_log.Line("user %u: object %u taken from slot %d to %d", client.session->userId, object->objectId, slot,
-               target);
+    m_server.m_log.Line("user %u: object %u taken from slot %d to %d", client.session->userId,
+                        object->objectId, slot, target);
     // The new bag position first, then the slot it left, as the client reads them.
-    Send(client, 0x800D, {I(characterId), I(target), I(slot), I(object->objectId)});
+    m_server.Send(client, 0x800D, {I(characterId), I(target), I(slot), I(object->objectId)});
 }
 
 // ---- Repairing ----
@@ -176,12 +176,12 @@ void GameServer::OnUnloadItem(Client& client, const Request& request) {
 // The repair price of a worn-out object: the renewal its item lists for the chosen days, in the
 // payment kind of its first renewal, times the factor of the object's grade (the pluses of its
 // bonuses) for that kind, rounded toward zero as the wardrobe shows it.
-float GameServer::RepairFactor(const ItemObject& object, uint8_t kind) const {
+float ServerItems::RepairFactor(const ItemObject& object, uint8_t kind) const {
     // Each bonus id counts once, as the client keeps them.
     int32_t total = 0;
     for (uint16_t bonus : std::set<uint16_t>(object.bonuses.begin(), object.bonuses.end())) {
-        const auto plus = m_data.bonusPlus.find(bonus);
-        if (plus != m_data.bonusPlus.end()) total += plus->second;
+        const auto plus = m_server.m_data.bonusPlus.find(bonus);
+        if (plus != m_server.m_data.bonusPlus.end()) total += plus->second;
     }
     const int row = std::clamp((1 + total) / 2, 0, 3);
     return kind < 4 ? kRepairFactors[row][kind] : 0.0f;
@@ -189,7 +189,7 @@ float GameServer::RepairFactor(const ItemObject& object, uint8_t kind) const {
 
 // The client names the object, the payment kind, the days and the factor it showed; the price is
 // the server's own, and a kind or factor other than the server's is refused.
-void GameServer::OnFixItem(Client& client, const Request& request) {
+void ServerItems::OnFixItem(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = session.character;
     const uint32_t objectId = request.U32(1);
@@ -198,14 +198,14 @@ void GameServer::OnFixItem(Client& client, const Request& request) {
     const uint8_t kind = uint8_t(request.Int(4));
     const uint32_t characterId = c ? c->info.id : 0;
     auto refuse = [&](int16_t code, const char* why) {
-        m_log.Line("user %u: repair of object %u refused: %s", session.userId, objectId, why);
-        Send(client, 0x8035, {I(characterId), I(objectId), I(code)});
+        m_server.m_log.Line("user %u: repair of object %u refused: %s", session.userId, objectId, why);
+        m_server.Send(client, 0x8035, {I(characterId), I(objectId), I(code)});
     };
     ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
     if (!object) return refuse(kObjectMissing, "no such object");
     if (!object->expired) return refuse(kNotWornOut, "not worn out");
-    const auto info = m_data.items.find(object->item);
-    if (info == m_data.items.end() || info->second.repairs.empty())
+    const auto info = m_server.m_data.items.find(object->item);
+    if (info == m_server.m_data.items.end() || info->second.repairs.empty())
         return refuse(kItemMissing, "the item has no repair price");
     const uint8_t listedKind = info->second.repairs.front().kind;
     const RepairPrice* price = nullptr;
@@ -233,21 +233,22 @@ void GameServer::OnFixItem(Client& client, const Request& request) {
     object->started = 1;
     object->days = days;
     object->startDate = LocalOleDateNow();
-    m_log.Line("user %u: character %u: object %u repaired for %u days at %lld %s", session.userId,
-               characterId, objectId, unsigned(days), static_cast<long long>(cost), PriceKindName(kind));
-    Send(client, 0x8034,
-         {I(characterId), I(objectId), I(kind), I(days), I(cost), I(funds), D(object->startDate)});
+    m_server.m_log.Line("user %u: character %u: object %u repaired for %u days at %lld %s", session.userId,
+                        characterId, objectId, unsigned(days), static_cast<long long>(cost),
+                        PriceKindName(kind));
+    m_server.Send(client, 0x8034,
+                  {I(characterId), I(objectId), I(kind), I(days), I(cost), I(funds), D(object->startDate)});
 }
 
 // ---- Moving, splitting, joining ----
 
-void GameServer::OnMoveItem(Client& client, const Request& request) {
+void ServerItems::OnMoveItem(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t objectId = request.U32(1);
     const int32_t target = int32_t(request.Int(2));
     ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
     const uint32_t characterId = c ? c->info.id : 0;
-    auto refuse = [&](int16_t code) { Send(client, 0x8014, {I(characterId), I(target), I(code)}); };
+    auto refuse = [&](int16_t code) { m_server.Send(client, 0x8014, {I(characterId), I(target), I(code)}); };
     if (!object) return refuse(kObjectMissing);
     const bool inBag = IsBagPosition(object->position), toBag = IsBagPosition(target);
     const bool inSlot = IsSlotOf(object->tab, object->position), toSlot = IsSlotOf(object->tab, target);
@@ -262,10 +263,11 @@ void GameServer::OnMoveItem(Client& client, const Request& request) {
     if (other == object) return refuse(kWrongPosition);
     if (other) other->position = source;
     object->position = int16_t(target);
-    Send(client, 0x8013, {I(characterId), I(source), I(other ? other->objectId : 0), I(target), I(objectId)});
+    m_server.Send(client, 0x8013,
+                  {I(characterId), I(source), I(other ? other->objectId : 0), I(target), I(objectId)});
 }
 
-void GameServer::OnSeparateItem(Client& client, const Request& request) {
+void ServerItems::OnSeparateItem(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t objectId = request.U32(1);
     const int32_t target = int32_t(request.Int(2));
@@ -273,32 +275,32 @@ void GameServer::OnSeparateItem(Client& client, const Request& request) {
     ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
     const uint32_t characterId = c ? c->info.id : 0;
     auto refuse = [&](int16_t code) {
-        Send(client, 0x8019, {I(characterId), I(objectId), I(count), I(code)});
+        m_server.Send(client, 0x8019, {I(characterId), I(objectId), I(count), I(code)});
     };
     if (!object) return refuse(kObjectMissing);
     if (count == 0 || count >= object->count) return refuse(kTooMany);
     if (!IsBagPosition(target) || ObjectAt(*c, object->tab, target)) return refuse(kWrongPosition);
     ItemObject part = *object;
-    part.objectId = m_nextObjectId++;
+    part.objectId = m_server.m_nextObjectId++;
     part.count = count;
     part.position = int16_t(target);
     object->count = uint16_t(object->count - count);
     const uint16_t left = object->count;
     c->items.push_back(part);
     const std::vector<uint8_t> record = ItemObjectRecord(part), values = ItemValues(part);
-    Send(client, 0x8017,
-         {I(characterId), I(objectId), I(left), P(record.data()),
-          P(values.data(), int64_t(values.size() / 2))});
+    m_server.Send(client, 0x8017,
+                  {I(characterId), I(objectId), I(left), P(record.data()),
+                   P(values.data(), int64_t(values.size() / 2))});
 }
 
-void GameServer::OnStackUpItem(Client& client, const Request& request) {
+void ServerItems::OnStackUpItem(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t fromId = request.U32(1);
     const uint32_t intoId = request.U32(2);
     ItemObject* from = c ? OwnObject(*c, fromId) : nullptr;
     ItemObject* into = c ? OwnObject(*c, intoId) : nullptr;
     const uint32_t characterId = c ? c->info.id : 0;
-    auto refuse = [&](int16_t code) { Send(client, 0x801A, {I(characterId), I(fromId), I(code)}); };
+    auto refuse = [&](int16_t code) { m_server.Send(client, 0x801A, {I(characterId), I(fromId), I(code)}); };
     if (!from || !into) return refuse(kObjectMissing);
     if (from == into || from->item != into->item || from->tab != into->tab) return refuse(kWrongPosition);
     if (into->count >= kFullStack) return refuse(kTooMany);
@@ -309,7 +311,7 @@ void GameServer::OnStackUpItem(Client& client, const Request& request) {
     if (left == 0)
         c->items.erase(std::find_if(c->items.begin(), c->items.end(),
                                     [&](const ItemObject& o) { return o.objectId == fromId; }));
-    Send(client, 0x8018, {I(characterId), I(fromId), I(left), I(intoId), I(total)});
+    m_server.Send(client, 0x8018, {I(characterId), I(fromId), I(left), I(intoId), I(total)});
 }
 
 // ---- Giving ----
@@ -326,12 +328,12 @@ void AddStarPoints(GameServer::CharacterState& c, int32_t change) {
     c.starPoints = int32_t(std::min<int64_t>(points, kStarPointsPerStar));
 }
 
-ItemObject& GameServer::GiveItem(CharacterState& c, uint32_t item) {
-    const auto info = m_data.items.find(item);
+ItemObject& ServerItems::GiveItem(CharacterState& c, uint32_t item) {
+    const auto info = m_server.m_data.items.find(item);
     ItemObject object;
-    object.objectId = m_nextObjectId++;
+    object.objectId = m_server.m_nextObjectId++;
     object.item = item;
-    if (info != m_data.items.end()) {
+    if (info != m_server.m_data.items.end()) {
         object.tab = info->second.tab;
         object.kind = info->second.kind;
         object.days = info->second.days;
@@ -349,7 +351,7 @@ ItemObject& GameServer::GiveItem(CharacterState& c, uint32_t item) {
 // (a yelling card per yell; the last one goes), and the money cards change the character's money
 // as the backpack shows it. False (nothing changed) for a ticket already in use, run out or of a kind
 // already in use.
-bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
+bool ServerItems::UseObject(CharacterState& character, uint32_t objectId) {
     auto it = std::find_if(character.items.begin(), character.items.end(),
                            [&](const ItemObject& o) { return o.objectId == objectId; });
     if (it == character.items.end()) return false;
@@ -375,7 +377,8 @@ bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
     }
     if (it->item == kMannerResetCard) character.info.manner = kDefaultManner;
     if (const int part = TrainingPartOf(it->item); part >= 0)
-        Train(character, part, kTrainingAmounts[it->item - kFirstTrainingCard[part]]);
+        m_server.m_progressPart->Train(character, part,
+                                       kTrainingAmounts[it->item - kFirstTrainingCard[part]]);
     character.info.emptyStars =
         uint16_t(character.info.emptyStars + AmountOf(kEmptyStarCards, std::size(kEmptyStarCards), it->item));
     character.stars =
@@ -387,52 +390,52 @@ bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
     return true;
 }
 
-void GameServer::OnUseItem(Client& client, const Request& request) {
+void ServerItems::OnUseItem(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t objectId = request.U32(1);
     CharacterState* c = session.character;
     const uint32_t characterId = c ? c->info.id : 0;
     if (!c || !OwnObject(*c, objectId)) {
-        Send(client, 0x804D, {I(characterId), I(objectId), I(kObjectMissing)});
+        m_server.Send(client, 0x804D, {I(characterId), I(objectId), I(kObjectMissing)});
         return;
     }
     if (!UseObject(*c, objectId)) {
-        Send(client, 0x804D, {I(characterId), I(objectId), I(kInUse)});
+        m_server.Send(client, 0x804D, {I(characterId), I(objectId), I(kInUse)});
         return;
     }
-    m_log.Line("user %u: used object %u", session.userId, objectId);
-    Send(client, 0x804C, {I(characterId), I(objectId)});
+    m_server.m_log.Line("user %u: used object %u", session.userId, objectId);
+    m_server.Send(client, 0x804C, {I(characterId), I(objectId)});
 }
 
-void GameServer::OnUseItemToChar(Client& client, const Request& request) {
+void ServerItems::OnUseItemToChar(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = session.character;
     const uint32_t objectId = request.U32(1);
     const uint32_t targetId = request.U32(2);
     const uint32_t characterId = c ? c->info.id : 0;
-    CharacterState* target = FindCharacter(targetId);
+    CharacterState* target = m_server.FindCharacter(targetId);
     auto refuse = [&](int16_t code) {
-        Send(client, 0x8058, {I(characterId), I(objectId), I(targetId), I(code)});
+        m_server.Send(client, 0x8058, {I(characterId), I(objectId), I(targetId), I(code)});
     };
     if (!c || !OwnObject(*c, objectId)) return refuse(kObjectMissing);
     // A card works on another player's character, never on one of one's own account.
     if (!target || target->account == c->account) return refuse(kItemMissing);
     const uint32_t item = OwnObject(*c, objectId)->item;
     if (!UseObject(*c, objectId)) return refuse(kInUse);
-    m_log.Line("user %u: used object %u on character %u", session.userId, objectId, targetId);
-    Send(client, 0x8057, {I(characterId), I(objectId), I(targetId)});
+    m_server.m_log.Line("user %u: used object %u on character %u", session.userId, objectId, targetId);
+    m_server.Send(client, 0x8057, {I(characterId), I(objectId), I(targetId)});
     // A manner card changes the other player's manner; the other player hears of it on line.
     const int32_t change = item == kMannerDownCard ? kMannerDown : item == kMannerUpCard ? kMannerUp : 0;
     if (change == 0) return;
     target->info.manner = std::clamp(target->info.manner + change, -kMannerBound, kMannerBound);
-    if (Session* other = SessionOfCharacter(targetId); other && other->client)
-        Send(*other->client, 0x8026, {I(targetId), I(target->info.manner)});
+    if (Session* other = m_server.SessionOfCharacter(targetId); other && other->client)
+        m_server.Send(*other->client, 0x8026, {I(targetId), I(target->info.manner)});
 }
 
-void GameServer::OnCharIdByName(Client& client, const Request& request) {
+void ServerItems::OnCharIdByName(Client& client, const Request& request) {
     const char16_t* name = request.Text(1);
-    const CharacterState* c = FindCharacterByName(name);
-    Send(client, 0x1074, {P(name), I(c ? c->info.id : 0), I(c ? kFound : kNoSuchPlayer)});
+    const CharacterState* c = m_server.FindCharacterByName(name);
+    m_server.Send(client, 0x1074, {P(name), I(c ? c->info.id : 0), I(c ? kFound : kNoSuchPlayer)});
 }
 
 }  // namespace orvoserver

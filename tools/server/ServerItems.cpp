@@ -47,7 +47,7 @@ std::vector<uint8_t> GameServer::CharacterRecord(CharacterState& c) {
     progress.doubleRewards = c.doubleRewards;
     progress.clubValue = c.clubValue;
     progress.bonusExpiry = c.bonusExpiry;
-    progress.clubClass = uint8_t(ClubClassOf(c));
+    progress.clubClass = uint8_t(m_clubPart->ClubClassOf(c));
     progress.showUniform = c.showUniform;
     progress.bonusLevels = c.bonusLevels.data();
     return CharacterBlock(c.info, progress);
@@ -63,7 +63,7 @@ std::vector<uint8_t> GameServer::AvatarRecord(CharacterState& c) {
         else
             look.items[size_t(object.position)] = object.item;
     }
-    look.clubClass = ClubClassOf(c);
+    look.clubClass = m_clubPart->ClubClassOf(c);
     return AvatarBlock(c.info, look);
 }
 
@@ -105,13 +105,13 @@ void GameServer::OnCharacterItems(Client& client, const Request& request) {
     SendItemList(client, *c);
 }
 
-void GameServer::OnShopInfo(Client& client, const Request& request) {
+void ServerItems::OnShopInfo(Client& client, const Request& request) {
     const uint16_t id = uint16_t(request.Int(0));
     const ShopInfo* shop = nullptr;
-    for (const ShopInfo& s : m_data.shops)
+    for (const ShopInfo& s : m_server.m_data.shops)
         if (s.id == id) shop = &s;
     if (!shop) {
-        Send(client, 0x3025, {I(id), P(nullptr, 0), I(0)});
+        m_server.Send(client, 0x3025, {I(id), P(nullptr, 0), I(0)});
         return;
     }
     // The shop's texts travel as UTF-16 bytes, each at most 64 of them.
@@ -132,7 +132,7 @@ void GameServer::OnShopInfo(Client& client, const Request& request) {
         }
     for (const ShopGoods& g : shop->goods)
         AppendFields(block, KOGLists::kShopEntry, {I(g.item), I(g.first), I(g.second), I(0)});
-    Send(client, 0x3025, {I(id), P(block.data(), int64_t(block.size())), I(1)});
+    m_server.Send(client, 0x3025, {I(id), P(block.data(), int64_t(block.size())), I(1)});
 }
 
 void GameServer::OnSelectCharacter(Client& client, const Request& request) {
@@ -147,12 +147,12 @@ void GameServer::OnSelectCharacter(Client& client, const Request& request) {
         Send(client, 0x3028, {I(id)});
         return;
     }
-    if (session.character) AnnouncePresence(session, false);
+    if (session.character) m_socialPart->AnnouncePresence(session, false);
     session.character = c;
     m_log.Line("user %u: plays character %u '%s'", session.userId, id, c->info.name.c_str());
     Send(client, 0x3028, {I(id)});
-    SendRelationList(session);
-    AnnouncePresence(session, true);
+    m_socialPart->SendRelationList(session);
+    m_socialPart->AnnouncePresence(session, true);
 }
 
 void GameServer::OnLevels(Client& client, const Request&) {
@@ -162,27 +162,28 @@ void GameServer::OnLevels(Client& client, const Request&) {
     Send(client, 0x8091, {I(int64_t(m_data.levels.size())), P(thresholds.data())});
 }
 
-void GameServer::SendBalance(Session& session) {
+void ServerItems::SendBalance(Session& session) {
     CharacterState* c = session.character;
-    Send(*session.client, 0x80E2,
-         {I(session.account->balance), I(c ? c->starPoints : -1), I(c ? int64_t(c->stars) : int64_t(-1))});
+    m_server.Send(
+        *session.client, 0x80E2,
+        {I(session.account->balance), I(c ? c->starPoints : -1), I(c ? int64_t(c->stars) : int64_t(-1))});
 }
 
-void GameServer::OnSelfBalance(Client& client, const Request&) {
+void ServerItems::OnSelfBalance(Client& client, const Request&) {
     SendBalance(*client.session);
 }
 
 // A purchase names a shop and its item (the screens: shop, item, bag position, payment kind,
 // days) or, from older callers, an item and the index of its price entry. A first value that
 // is a shop selling the second is the first form; item ids never are shop numbers.
-const ItemPrice* GameServer::FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
-                                          uint32_t& entry) const {
-    for (const ShopInfo& shop : m_data.shops) {
+const ItemPrice* ServerItems::FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
+                                           uint32_t& entry) const {
+    for (const ShopInfo& shop : m_server.m_data.shops) {
         if (shop.id != first) continue;
         const bool sells = std::any_of(shop.goods.begin(), shop.goods.end(),
                                        [&](const ShopGoods& g) { return g.item == second; });
-        const auto info = m_data.items.find(second);
-        if (!sells || info == m_data.items.end()) continue;
+        const auto info = m_server.m_data.items.find(second);
+        if (!sells || info == m_server.m_data.items.end()) continue;
         item = second;
         for (entry = 0; entry < info->second.prices.size(); ++entry)
             if (info->second.prices[entry].kind == kind) return &info->second.prices[entry];
@@ -190,15 +191,15 @@ const ItemPrice* GameServer::FindPurchase(uint32_t first, uint32_t second, uint8
     }
     item = first;
     entry = second;
-    const auto info = m_data.items.find(item);
+    const auto info = m_server.m_data.items.find(item);
     bool sold = false;
-    for (const ShopInfo& shop : m_data.shops)
+    for (const ShopInfo& shop : m_server.m_data.shops)
         for (const ShopGoods& g : shop.goods) sold = sold || g.item == item;
-    if (info == m_data.items.end() || !sold || entry >= info->second.prices.size()) return nullptr;
+    if (info == m_server.m_data.items.end() || !sold || entry >= info->second.prices.size()) return nullptr;
     return &info->second.prices[entry];
 }
 
-void GameServer::OnBuyItem(Client& client, const Request& request) {
+void ServerItems::OnBuyItem(Client& client, const Request& request) {
     if (request.U32(1) == kPrizeDrawShop) return OnPrizeDraw(client, request);
     Session& session = *client.session;
     const int slot = int(request.Int(3));
@@ -207,14 +208,14 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
     const uint32_t characterId = c ? c->info.id : 0;
     uint32_t item = request.U32(1), entry = 0;
     auto refuse = [&](int16_t code, const char* why) {
-        m_log.Line("user %u: purchase of item %u refused: %s", session.userId, item, why);
-        Send(client, 0x8006, {I(characterId), I(item), I(code)});
+        m_server.m_log.Line("user %u: purchase of item %u refused: %s", session.userId, item, why);
+        m_server.Send(client, 0x8006, {I(characterId), I(item), I(code)});
     };
     if (!c) return refuse(kBuyingTypeError, "no character in play");
     const ItemPrice* found = FindPurchase(request.U32(1), request.U32(2), kind, item, entry);
     if (!found) return refuse(kNoSuchItem, "no shop sells it at such a price");
     const ItemPrice price = *found;
-    const ItemInfo& info = m_data.items.at(item);
+    const ItemInfo& info = m_server.m_data.items.at(item);
     if (price.kind != kind) return refuse(kBuyingTypeError, "price kind differs from the price entry's");
     int64_t funds = price.kind == kPriceCoins   ? session.account->balance
                     : price.kind == kPriceStars ? c->stars
@@ -235,7 +236,7 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
                             : price.kind == kPriceStars ? c->stars
                                                         : c->starPoints;
     ItemObject object;
-    object.objectId = m_nextObjectId++;
+    object.objectId = m_server.m_nextObjectId++;
     object.item = item;
     object.tab = info.tab;
     object.kind = info.kind;
@@ -251,17 +252,18 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
     object.position = int16_t(position);
     c->items.push_back(object);
     const std::vector<uint8_t> record = ItemObjectRecord(object);
-    m_log.Line("user %u: character %u bought item %u (object %u) for %d %s", session.userId, characterId,
-               item, object.objectId, price.amount, PriceKindName(price.kind));
+    m_server.m_log.Line("user %u: character %u bought item %u (object %u) for %d %s", session.userId,
+                        characterId, item, object.objectId, price.amount, PriceKindName(price.kind));
     if (IsMoveTab(object.tab))
-        m_log.Line("user %u: character %u learnt move %u", session.userId, characterId, item);
+        m_server.m_log.Line("user %u: character %u learnt move %u", session.userId, characterId, item);
     // The third value is the new amount of the money paid with.
-    Send(client, 0x8003,
-         {I(characterId), I(int8_t(kind)), I(0), I(entry), I(balance), P(record.data()), P(nullptr, 0)});
+    m_server.Send(
+        client, 0x8003,
+        {I(characterId), I(int8_t(kind)), I(0), I(entry), I(balance), P(record.data()), P(nullptr, 0)});
     SendBalance(session);
 }
 
-void GameServer::OnDropItem(Client& client, const Request& request) {
+void ServerItems::OnDropItem(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t objectId = request.U32(1);
     CharacterState* c = session.character;
@@ -270,11 +272,11 @@ void GameServer::OnDropItem(Client& client, const Request& request) {
                                [&](const ItemObject& o) { return o.objectId == objectId; })
                 : std::vector<ItemObject>::iterator();
     if (!c || it == c->items.end()) {
-        Send(client, 0x8008, {I(characterId), I(objectId), I(kObjectMissing)});
+        m_server.Send(client, 0x8008, {I(characterId), I(objectId), I(kObjectMissing)});
         return;
     }
     c->items.erase(it);
-    Send(client, 0x8005, {I(characterId), I(objectId)});
+    m_server.Send(client, 0x8005, {I(characterId), I(objectId)});
 }
 
 }  // namespace orvoserver

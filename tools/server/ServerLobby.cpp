@@ -37,67 +37,67 @@ std::vector<uint8_t> RoomRecord(const GameServer::Room& room, const KOGLayout& l
     return out;
 }
 
-void GameServer::OnChannelInfo(Client& client, const Request&) {
+void ServerRooms::OnChannelInfo(Client& client, const Request&) {
     std::vector<uint8_t> names;
-    AppendFields(names, KOGLists::kChannelHead, {I(int64_t(m_data.channels.size()))});
-    for (const ChannelInfo& channel : m_data.channels) {
+    AppendFields(names, KOGLists::kChannelHead, {I(int64_t(m_server.m_data.channels.size()))});
+    for (const ChannelInfo& channel : m_server.m_data.channels) {
         const std::u16string name = Wide(channel.name);
         AppendFields(names, KOGLists::kChannelRecord, {P(name.c_str())});
     }
-    SendBody(client, 0x200C, names);
+    m_server.SendBody(client, 0x200C, names);
 
     // The client keeps the lobbies of the first channel.
-    const ChannelInfo& channel = m_data.channels.front();
+    const ChannelInfo& channel = m_server.m_data.channels.front();
     std::vector<uint8_t> lobbies;
     AppendFields(lobbies, KOGLists::kLobbyHead, {I(int64_t(channel.lobbies.size())), I(0)});
     for (const LobbyInfo& lobby : channel.lobbies) {
         const std::u16string name = Wide(lobby.name);
         // The lobby screen groups lobbies by the type word and enters one by its 32-bit id.
         AppendFields(lobbies, KOGLists::kLobbyRecord,
-                     {P(name.c_str()), I(lobby.type), I(int64_t(m_lobbyMembers[lobby.id].size())),
+                     {P(name.c_str()), I(lobby.type), I(int64_t(m_server.m_lobbyMembers[lobby.id].size())),
                       I(lobby.limit), I(lobby.id), I(0)});
     }
-    SendBody(client, 0x200B, lobbies);
-    Send(client, 0x200D, {I(0)});
+    m_server.SendBody(client, 0x200B, lobbies);
+    m_server.Send(client, 0x200D, {I(0)});
 }
 
-void GameServer::SendToLobby(uint16_t lobby, uint16_t id, const std::vector<uint8_t>& body,
-                             const Session* except) {
-    for (Session* s : m_lobbyMembers[lobby])
-        if (s != except && s->client) SendBody(*s->client, id, body);
+void ServerRooms::SendToLobby(uint16_t lobby, uint16_t id, const std::vector<uint8_t>& body,
+                              const Session* except) {
+    for (Session* s : m_server.m_lobbyMembers[lobby])
+        if (s != except && s->client) m_server.SendBody(*s->client, id, body);
 }
 
-void GameServer::OnEnterLobby(Client& client, const Request& request) {
+void ServerRooms::OnEnterLobby(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint16_t id = uint16_t(request.Int(0));
     const LobbyInfo* lobby = nullptr;
-    for (const LobbyInfo& l : m_data.channels.front().lobbies)
+    for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
         if (l.id == id) lobby = &l;
     if (!lobby) {
-        Send(client, 0x200F, {I(kNoSuchLobby)});
+        m_server.Send(client, 0x200F, {I(kNoSuchLobby)});
         return;
     }
     if (session.lobby == id) {
-        Send(client, 0x200E, {I(id)});
+        m_server.Send(client, 0x200E, {I(id)});
         return;
     }
-    std::vector<Session*>& members = m_lobbyMembers[id];
+    std::vector<Session*>& members = m_server.m_lobbyMembers[id];
     if (members.size() >= lobby->limit) {
-        Send(client, 0x200F, {I(kLobbyFull)});
+        m_server.Send(client, 0x200F, {I(kLobbyFull)});
         return;
     }
     if (session.lobby) LeaveLobby(session);
     session.lobby = id;
     members.push_back(&session);
-    m_log.Line("user %u: entered lobby %u", session.userId, unsigned(id));
-    Send(client, 0x200E, {I(id)});
+    m_server.m_log.Line("user %u: entered lobby %u", session.userId, unsigned(id));
+    m_server.Send(client, 0x200E, {I(id)});
 
     std::vector<uint8_t> list;
     AppendFields(list, KOGLists::kLobbyPlayerHead, {I(int64_t(members.size())), I(0)});
     for (const Session* s : members)
         AppendFields(list, KOGLists::kLobbyPlayer,
                      {I(s->userId), I(s->character ? s->character->info.id : 0), I(0), I(0), P(nullptr)});
-    SendBody(client, 0x2011, list);
+    m_server.SendBody(client, 0x2011, list);
 
     std::vector<uint8_t> added;
     AppendFields(
@@ -106,32 +106,32 @@ void GameServer::OnEnterLobby(Client& client, const Request& request) {
     SendToLobby(id, 0x2015, added, &session);
 }
 
-void GameServer::LeaveLobby(Session& session) {
+void ServerRooms::LeaveLobby(Session& session) {
     const uint16_t id = session.lobby;
     if (session.room) LeaveRoom(session, 0);
-    std::vector<Session*>& members = m_lobbyMembers[id];
+    std::vector<Session*>& members = m_server.m_lobbyMembers[id];
     members.erase(std::remove(members.begin(), members.end(), &session), members.end());
     session.lobby = 0;
     SendToLobby(id, 0x2016, CatalogueBody(0x2016, {I(session.userId)}));
 }
 
-void GameServer::OnExitLobby(Client& client, const Request&) {
+void ServerRooms::OnExitLobby(Client& client, const Request&) {
     Session& session = *client.session;
     if (session.lobby) {
-        m_log.Line("user %u: left lobby %u", session.userId, unsigned(session.lobby));
+        m_server.m_log.Line("user %u: left lobby %u", session.userId, unsigned(session.lobby));
         LeaveLobby(session);
     }
-    Send(client, 0x2018, {I(0)});
+    m_server.Send(client, 0x2018, {I(0)});
 }
 
-void GameServer::OnLobbyHello(Client&, const Request&) {}
+void ServerRooms::OnLobbyHello(Client&, const Request&) {}
 
-void GameServer::OnRoomPage(Client& client, const Request& request) {
+void ServerRooms::OnRoomPage(Client& client, const Request& request) {
     Session& session = *client.session;
     const size_t page = size_t(request.Int(0));
     const uint16_t filter = uint16_t(request.Int(1));
     std::vector<const Room*> rooms;
-    for (const auto& [key, room] : m_rooms)
+    for (const auto& [key, room] : m_server.m_rooms)
         if (key.first == session.lobby && RoomPassesFilter(*room, filter)) rooms.push_back(room.get());
     const size_t pages = (rooms.size() + kRoomsPerPage - 1) / kRoomsPerPage;
     const size_t first = std::min(rooms.size(), page * kRoomsPerPage);
@@ -144,10 +144,10 @@ void GameServer::OnRoomPage(Client& client, const Request& request) {
         const std::vector<uint8_t> r = RoomRecord(*rooms[first + i], KOGLists::kListRoom);
         body.insert(body.end(), r.begin(), r.end());
     }
-    SendBody(client, 0x304C, body);
+    m_server.SendBody(client, 0x304C, body);
 }
 
-void GameServer::AnnounceRoom(Room& room, bool added) {
+void ServerRooms::AnnounceRoom(Room& room, bool added) {
     SendToLobby(room.lobby, added ? 0x2012 : 0x2014, RoomRecord(room, KOGLists::kSingleRoom));
 }
 

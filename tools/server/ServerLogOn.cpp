@@ -235,9 +235,9 @@ void GameServer::OnWaitPoll(Client&, const Request&) {
 
 void GameServer::EndSession(Session& session) {
     m_log.Line("user %u: session ended", session.userId);
-    if (session.room) LeaveRoom(session, 0);
-    if (session.lobby) LeaveLobby(session);
-    if (session.character) AnnouncePresence(session, false);
+    if (session.room) m_roomPart->LeaveRoom(session, 0);
+    if (session.lobby) m_roomPart->LeaveLobby(session);
+    if (session.character) m_socialPart->AnnouncePresence(session, false);
     session.account->session = nullptr;
     if (session.client) session.client->session = nullptr;
     m_sessions.erase(session.userId);  // destroys the session

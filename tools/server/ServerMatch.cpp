@@ -109,12 +109,13 @@ void AddTo(uint32_t& count, uint64_t amount) {
 
 }  // namespace
 
-void GameServer::TryStartMatch(Room& room) {
+void ServerRooms::TryStartMatch(Room& room) {
     int players = 0;
     for (const Seat& seat : room.seats) {
         if (seat.slot < 0) continue;
         if (!seat.ready) {
-            m_log.Line("room %u: start refused: not every seated player is ready", unsigned(room.number));
+            m_server.m_log.Line("room %u: start refused: not every seated player is ready",
+                                unsigned(room.number));
             for (Seat& s : room.seats)
                 if (s.slot == room.master) s.ready = 0;
             SendSeats(room, nullptr);
@@ -126,13 +127,13 @@ void GameServer::TryStartMatch(Room& room) {
     MatchState& match = room.match;
     match = MatchState{};
     match.phase = MatchState::Loading;
-    match.seed = m_random();
+    match.seed = m_server.m_random();
     match.number = ++m_matchCount;
     for (const Seat& seat : room.seats)
         if (seat.slot >= 0) match.playing[seat.slot] = true;
     room.status = 2;
-    m_log.Line("room %u: match %u starts with %d players, seed %u", unsigned(room.number), match.number,
-               players, match.seed);
+    m_server.m_log.Line("room %u: match %u starts with %d players, seed %u", unsigned(room.number),
+                        match.number, players, match.seed);
     SendSeats(room, nullptr);
     std::vector<uint8_t> init;
     AppendFields(init, KOGLists::kControlGameInit, {I(KOGLists::kKindGameInit), I(match.seed), I(players)});
@@ -140,7 +141,7 @@ void GameServer::TryStartMatch(Room& room) {
     SendToLobby(room.lobby, 0x202D, CatalogueBody(0x202D, {I(room.number), I(room.status)}));
 }
 
-void GameServer::LoadingDone(Room& room, int slot) {
+void ServerRooms::LoadingDone(Room& room, int slot) {
     MatchState& match = room.match;
     if (match.phase != MatchState::Loading || !match.playing[slot] || match.loaded[slot]) return;
     match.loaded[slot] = true;
@@ -150,32 +151,32 @@ void GameServer::LoadingDone(Room& room, int slot) {
     if (AllOf(room, match.loaded)) StartLockstep(room);
 }
 
-void GameServer::StartLockstep(Room& room) {
+void ServerRooms::StartLockstep(Room& room) {
     MatchState& match = room.match;
     match.phase = MatchState::Running;
     match.startedAt = platform::SystemClock().NowMicroseconds();
     match.framesRelayed = 0;
     // Peer to peer only when every player can be reached over UDP; the others go on relayed.
-    match.peerToPeer = m_options.peerToPeer;
+    match.peerToPeer = m_server.m_options.peerToPeer;
     ForPlayers(room, [&](int, Session& s) { match.peerToPeer = match.peerToPeer && s.udpReady; });
-    m_log.Line("room %u: every player loaded; lockstep starts (%s)", unsigned(room.number),
-               match.peerToPeer ? "peer to peer" : "relayed");
+    m_server.m_log.Line("room %u: every player loaded; lockstep starts (%s)", unsigned(room.number),
+                        match.peerToPeer ? "peer to peer" : "relayed");
     std::vector<uint8_t> start;
     AppendFields(start, KOGLists::kControlStart,
                  {I(KOGLists::kKindStart), I(match.seed), I(match.peerToPeer ? 1 : 0)});
     ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
-    QuestMatchStarted(room);
+    m_server.m_progressPart->QuestMatchStarted(room);
 }
 
-void GameServer::MatchEnded(Room& room, int slot) {
+void ServerRooms::MatchEnded(Room& room, int slot) {
     MatchState& match = room.match;
     if (match.phase == MatchState::Idle || !match.playing[slot]) return;
     match.ended[slot] = true;
-    if (match.phase == MatchState::Running) QuestMatchOver(room, slot, true);
+    if (match.phase == MatchState::Running) m_server.m_progressPart->QuestMatchOver(room, slot, true);
     if (AllOf(room, match.ended)) FinishMatch(room);
 }
 
-void GameServer::FinishMatch(Room& room) {
+void ServerRooms::FinishMatch(Room& room) {
     // Frames that came before the last player's end still reach everyone.
     if (room.match.phase == MatchState::Running) RelayFrames(room);
     std::array<MatchPay, 6> pays{};
@@ -190,11 +191,12 @@ void GameServer::FinishMatch(Room& room) {
     TellMatchPay(room, pays, true);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
     TellMatchPay(room, pays, false);
-    m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
+    m_server.m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
     for (const auto& [entry, player] : room.match.counts)
-        m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
-                   unsigned(room.number), room.match.number, unsigned(entry), unsigned(player.counts[0]),
-                   unsigned(player.counts[1]), unsigned(player.counts[3]), unsigned(player.counts[4]));
+        m_server.m_log.Line("room %u: match %u entry %u: goals %u assists %u passes %u steals %u",
+                            unsigned(room.number), room.match.number, unsigned(entry),
+                            unsigned(player.counts[0]), unsigned(player.counts[1]),
+                            unsigned(player.counts[3]), unsigned(player.counts[4]));
     room.match = MatchState{};
     room.status = 0;
     for (Seat& seat : room.seats) seat.ready = 0;
@@ -202,10 +204,10 @@ void GameServer::FinishMatch(Room& room) {
     SendToLobby(room.lobby, 0x202D, CatalogueBody(0x202D, {I(room.number), I(room.status)}));
 }
 
-void GameServer::DropFromMatch(Room& room, int slot) {
+void ServerRooms::DropFromMatch(Room& room, int slot) {
     MatchState& match = room.match;
     if (!match.playing[slot]) return;
-    QuestMatchOver(room, slot, false);
+    m_server.m_progressPart->QuestMatchOver(room, slot, false);
     CountLeftMatch(room, slot);
     match.playing[slot] = false;
     match.loaded[slot] = match.ended[slot] = false;
@@ -223,7 +225,7 @@ void GameServer::DropFromMatch(Room& room, int slot) {
         FinishMatch(room);
 }
 
-void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length) {
+void ServerRooms::TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length) {
     MatchState& match = room.match;
     if (!match.playing[slot] || match.peerToPeer) return;
     auto& frames = match.frames[slot];
@@ -235,13 +237,14 @@ void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32
         if (!KOGReadFields(KOGLists::kRoomDataRecord, records + pos, length - pos, head, &reason)) break;
         const uint32_t type = uint32_t(head.args[0].i), recordLength = uint32_t(head.args[1].i);
         if (recordLength < KOGLists::kRoomDataHeadSize || pos + recordLength > length) {
-            m_log.Line("room %u: a broken record ends the frames of slot %d", unsigned(room.number), slot);
+            m_server.m_log.Line("room %u: a broken record ends the frames of slot %d", unsigned(room.number),
+                                slot);
             break;
         }
         if (type == 0) {
             if (frames.size() >= kMaxQueuedFrames) {
-                m_log.Line("room %u: slot %d sends frames faster than they can go; dropped",
-                           unsigned(room.number), slot);
+                m_server.m_log.Line("room %u: slot %d sends frames faster than they can go; dropped",
+                                    unsigned(room.number), slot);
                 return;
             }
             frames.emplace_back(records + pos, records + pos + recordLength);
@@ -253,7 +256,7 @@ void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32
     }
 }
 
-void GameServer::RelayFrames(Room& room) {
+void ServerRooms::RelayFrames(Room& room) {
     MatchState& match = room.match;
     if (match.peerToPeer) return;  // the players exchange their frames themselves
     for (;;) {
@@ -265,7 +268,7 @@ void GameServer::RelayFrames(Room& room) {
             if (!match.playing[slot] || frames.empty()) continue;
             std::vector<uint8_t> chunk;
             uint32_t taken = 0;
-            while (!frames.empty() && taken < m_options.framesPerPackage &&
+            while (!frames.empty() && taken < m_server.m_options.framesPerPackage &&
                    chunk.size() + frames.front().size() <= kMaxChunk) {
                 chunk.insert(chunk.end(), frames.front().begin(), frames.front().end());
                 frames.pop_front();
@@ -282,17 +285,17 @@ void GameServer::RelayFrames(Room& room) {
     StepSilentMatch(room);
 }
 
-void GameServer::StepSilentMatch(Room& room) {
+void ServerRooms::StepSilentMatch(Room& room) {
     MatchState& match = room.match;
     int first = -1;
     for (int slot = 0; slot < 6 && first < 0; ++slot)
         if (match.playing[slot] && room.members[slot]) first = slot;
     if (first < 0) return;
     const uint64_t elapsed = platform::SystemClock().NowMicroseconds() - match.startedAt;
-    const uint64_t due = elapsed * m_options.matchFramesPerSecond / 1000000u;
+    const uint64_t due = elapsed * m_server.m_options.matchFramesPerSecond / 1000000u;
     while (match.framesRelayed < due) {
         const uint32_t n =
-            uint32_t(std::min<uint64_t>(m_options.framesPerPackage, due - match.framesRelayed));
+            uint32_t(std::min<uint64_t>(m_server.m_options.framesPerPackage, due - match.framesRelayed));
         std::vector<uint8_t> chunk;
         for (uint32_t i = 0; i < n; ++i) chunk.insert(chunk.end(), kEmptyFrame, kEmptyFrame + 2);
         std::vector<uint8_t> package;
@@ -304,21 +307,21 @@ void GameServer::StepSilentMatch(Room& room) {
     }
 }
 
-uint16_t GameServer::LevelOf(uint32_t experience) const {
+uint16_t ServerRooms::LevelOf(uint32_t experience) const {
     // As the game reads its level from the thresholds it is sent.
     if (experience < 1) return 1;
     uint16_t level = 0;
-    for (uint32_t threshold : m_data.levels) {
+    for (uint32_t threshold : m_server.m_data.levels) {
         if (threshold > experience) break;
         ++level;
     }
     return level;
 }
 
-void GameServer::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
+void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
     const MatchState& match = room.match;
     if (match.phase != MatchState::Running || !CountsInRecords(room)) return;
-    const MatchRewards& rewards = m_data.matchRewards;
+    const MatchRewards& rewards = m_server.m_data.matchRewards;
     for (int seat = 0; seat < 6; ++seat) {
         const int slot = room.seats[seat].slot;
         if (slot < 0 || !match.playing[size_t(slot)] || !room.members[size_t(slot)]) continue;
@@ -350,7 +353,7 @@ void GameServer::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
         AddTo(c->info.assists, assists);
         AddTo(c->info.grades[pay.grade], 1);
         static const char* const kOutcomes[3] = {"won", "lost", "drawn"};
-        m_log.Line(
+        m_server.m_log.Line(
             "room %u: match %u %s by character %u: games %u, goals %u, assists %u, experience %u (+%u), "
             "star points +%d, grade %c",
             unsigned(room.number), match.number, kOutcomes[pay.outcome], c->info.id, c->info.games,
@@ -359,29 +362,30 @@ void GameServer::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
     }
 }
 
-void GameServer::TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult) {
+void ServerRooms::TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult) {
     for (size_t slot = 0; slot < pays.size(); ++slot) {
         Session* s = room.members[slot];
         if (!pays[slot].counted || !s || !s->client || !s->character) continue;
         CharacterState& c = *s->character;
         if (!beforeResult) {
-            SendCharacterData(*s->client, c);
-            SendBalance(*s);
+            m_server.SendCharacterData(*s->client, c);
+            m_server.m_itemPart->SendBalance(*s);
             continue;
         }
-        if (pays[slot].starPoints != 0) Send(*s->client, 0x8061, {I(c.info.id), I(pays[slot].starPoints)});
-        Send(*s->client, 0x807D, {I(c.info.id), I(pays[slot].experience), I(c.info.experience)});
+        if (pays[slot].starPoints != 0)
+            m_server.Send(*s->client, 0x8061, {I(c.info.id), I(pays[slot].starPoints)});
+        m_server.Send(*s->client, 0x807D, {I(c.info.id), I(pays[slot].experience), I(c.info.experience)});
     }
 }
 
-void GameServer::CountLeftMatch(Room& room, int slot) {
+void ServerRooms::CountLeftMatch(Room& room, int slot) {
     Session* s = room.members[size_t(slot)];
     if (room.match.phase == MatchState::Idle || !CountsInRecords(room) || !s || !s->character) return;
     CharacterState& c = *s->character;
     AddTo(c.info.disconnects, 1);
-    m_log.Line("room %u: match %u left by character %u: disconnections %u", unsigned(room.number),
-               room.match.number, c.info.id, c.info.disconnects);
-    if (s->client && !s->client->closing) SendCharacterData(*s->client, c);
+    m_server.m_log.Line("room %u: match %u left by character %u: disconnections %u", unsigned(room.number),
+                        room.match.number, c.info.id, c.info.disconnects);
+    if (s->client && !s->client->closing) m_server.SendCharacterData(*s->client, c);
 }
 
 }  // namespace orvoserver

@@ -155,7 +155,7 @@ void GameServer::IntroducePeers(Session& session, Room& room) {
         CatalogueBody(0x202C, {I(session.userId), P(session.udpLocal.host.c_str()), I(session.udpLocal.port),
                                P(session.udpInternet.host.c_str()), I(session.udpInternet.port),
                                I(session.udpReady ? 1 : 0)});
-    SendToRoom(room, 0x202C, joined, &session);
+    m_roomPart->SendToRoom(room, 0x202C, joined, &session);
 }
 
 void GameServer::OnRelayToPeer(Client& client, const Request& request) {

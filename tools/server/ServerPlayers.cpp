@@ -54,68 +54,69 @@ std::u16string Lowered(std::u16string text) {
 }  // namespace
 
 const GameServer::Route GameServer::kProgressRoutes[] = {
-    {0x8029, &GameServer::OnCheckNewName, Gate::Session, 0},
-    {0x802F, &GameServer::OnSelfComment, Gate::Session, 0},
-    {0x8030, &GameServer::OnTrainAttribute, Gate::Session, 0},
-    {0x8041, &GameServer::OnPlayerState, Gate::Session, 0},
-    {0x8043, &GameServer::OnPlayerPage, Gate::Session, -1},
-    {0x8044, &GameServer::OnPlayerData, Gate::Session, 0},
-    {0x804E, &GameServer::OnSelectCharacterData, Gate::Session, 0},
-    {0x8050, &GameServer::OnFriendMode, Gate::Session, 0},
-    {0x805A, &GameServer::OnOnlinePlayerData, Gate::Session, 0},
-    {0x8065, &GameServer::OnMissionResults, Gate::Session, 0},
-    {0x8067, &GameServer::OnMissionList, Gate::Session, 0},
-    {0x8068, &GameServer::OnMissionTop, Gate::Session, 0},
-    {0x806B, &GameServer::OnMissionEnd, Gate::Session, 0},
-    {0x807A, &GameServer::OnQuestRecord, Gate::Session, 0},
-    {0x807C, &GameServer::OnQuestClear, Gate::Session, 0},
-    {0x807E, &GameServer::OnQuestStart, Gate::Session, 0},
-    {0x8080, &GameServer::OnQuestFail, Gate::Session, 0},
-    {0x8081, &GameServer::OnQuestQuit, Gate::Session, 0},
-    {0x8073, &GameServer::OnLobbyStarRate, Gate::Session, -1},
-    {0x8074, &GameServer::OnLobbyEvent, Gate::Session, -1},
-    {0x3012, &GameServer::OnRelayToPeer, Gate::Session, 0},
+    {0x8029, Serve<&ServerProgress::OnCheckNewName>, Gate::Session, 0},
+    {0x802F, Serve<&ServerProgress::OnSelfComment>, Gate::Session, 0},
+    {0x8030, Serve<&ServerProgress::OnTrainAttribute>, Gate::Session, 0},
+    {0x8041, Serve<&ServerProgress::OnPlayerState>, Gate::Session, 0},
+    {0x8043, Serve<&ServerProgress::OnPlayerPage>, Gate::Session, -1},
+    {0x8044, Serve<&ServerProgress::OnPlayerData>, Gate::Session, 0},
+    {0x804E, Serve<&ServerProgress::OnSelectCharacterData>, Gate::Session, 0},
+    {0x8050, Serve<&ServerProgress::OnFriendMode>, Gate::Session, 0},
+    {0x805A, Serve<&ServerProgress::OnOnlinePlayerData>, Gate::Session, 0},
+    {0x8065, Serve<&ServerProgress::OnMissionResults>, Gate::Session, 0},
+    {0x8067, Serve<&ServerProgress::OnMissionList>, Gate::Session, 0},
+    {0x8068, Serve<&ServerProgress::OnMissionTop>, Gate::Session, 0},
+    {0x806B, Serve<&ServerProgress::OnMissionEnd>, Gate::Session, 0},
+    {0x807A, Serve<&ServerProgress::OnQuestRecord>, Gate::Session, 0},
+    {0x807C, Serve<&ServerProgress::OnQuestClear>, Gate::Session, 0},
+    {0x807E, Serve<&ServerProgress::OnQuestStart>, Gate::Session, 0},
+    {0x8080, Serve<&ServerProgress::OnQuestFail>, Gate::Session, 0},
+    {0x8081, Serve<&ServerProgress::OnQuestQuit>, Gate::Session, 0},
+    {0x8073, Serve<&ServerProgress::OnLobbyStarRate>, Gate::Session, -1},
+    {0x8074, Serve<&ServerProgress::OnLobbyEvent>, Gate::Session, -1},
+    {0x3012, Serve<&GameServer::OnRelayToPeer>, Gate::Session, 0},
 };
 const size_t GameServer::kProgressRouteCount = sizeof kProgressRoutes / sizeof kProgressRoutes[0];
 
-GameServer::CharacterState* GameServer::OwnCharacter(Session& session, uint32_t characterId,
-                                                     const char* request) {
+GameServer::CharacterState* ServerProgress::OwnCharacter(Session& session, uint32_t characterId,
+                                                         const char* request) {
     for (CharacterState* c : session.account->characters)
         if (c->info.id == characterId) return c;
-    m_log.Line("user %u: %s names character %u, which is not of its account; refused", session.userId,
-               request, characterId);
+    m_server.m_log.Line("user %u: %s names character %u, which is not of its account; refused",
+                        session.userId, request, characterId);
     return nullptr;
 }
 
-void GameServer::OnCheckNewName(Client& client, const Request& request) {
+void ServerProgress::OnCheckNewName(Client& client, const Request& request) {
     const std::u16string name = request.Text(1);
     uint8_t result = kNameFree;
     if (!AcceptableName(name)) {
         result = kNameRefused;
     } else {
         const std::u16string wanted = Lowered(name);
-        for (const auto& [id, c] : m_characters)
+        for (const auto& [id, c] : m_server.m_characters)
             if (Lowered(Wide(c->info.name)) == wanted) result = kNameTaken;
     }
-    Send(client, 0x802A, {P(name.c_str()), I(result)});
+    m_server.Send(client, 0x802A, {P(name.c_str()), I(result)});
 }
 
-void GameServer::OnSelfComment(Client& client, const Request& request) {
+void ServerProgress::OnSelfComment(Client& client, const Request& request) {
     CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the self comment");
     if (!c) return;
     const uint32_t length = std::min<uint32_t>(request.U32(2), 64);
     c->info.comment = Narrow(TextOfBytes(request.Bytes(3), length));
     // The comment is the player's own text: the log tells its length, not its words.
-    m_log.Line("user %u: character %u has a new self comment of %u characters", client.session->userId,
-               c->info.id, unsigned(platform::Utf16LengthOfUtf8(c->info.comment)));
+    m_server.m_log.Line("user %u: character %u has a new self comment of %u characters",
+                        client.session->userId, c->info.id,
+                        unsigned(platform::Utf16LengthOfUtf8(c->info.comment)));
 }
 
-void GameServer::OnTrainAttribute(Client& client, const Request& request) {
+void ServerProgress::OnTrainAttribute(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t id = request.U32(1);
     const uint32_t attribute = request.U32(2);
     CharacterState* c = OwnCharacter(session, id, "a training");
-    auto refuse = [&](int16_t code) { Send(client, 0x8032, {I(id), I(code)}); };
+    auto refuse = [&](int16_t code) { m_server.Send(client, 0x8032, {I(id), I(code)}); };
     // Attribute code k is the level byte k - 1 of the character record.
     if (!c || attribute < 1 || attribute > kAttributeCodes) return refuse(kTrainNoCharacter);
     uint8_t& level = c->attributes[attribute - 1];
@@ -125,62 +126,62 @@ void GameServer::OnTrainAttribute(Client& client, const Request& request) {
     if (c->stars < cost) return refuse(kTrainNoStars);
     c->stars = uint16_t(c->stars - cost);
     ++level;
-    m_log.Line("user %u: character %u trains attribute %u to level %u for %u stars", session.userId, id,
-               attribute, unsigned(level), unsigned(cost));
-    Send(client, 0x8031, {I(id), I(attribute), I(cost)});
+    m_server.m_log.Line("user %u: character %u trains attribute %u to level %u for %u stars", session.userId,
+                        id, attribute, unsigned(level), unsigned(cost));
+    m_server.Send(client, 0x8031, {I(id), I(attribute), I(cost)});
 }
 
-void GameServer::Train(CharacterState& c, int part, uint32_t amount) {
+void ServerProgress::Train(CharacterState& c, int part, uint32_t amount) {
     if (part < 0 || part >= kBodyParts) return;
     uint8_t& level = c.attributes[kPartCodes[part][0] - 1];
     uint8_t& linked = c.attributes[kPartCodes[part][1] - 1];
     int64_t experience = int64_t(c.training[size_t(part)]) + amount;
-    while (level < kHighestLevel && level < m_data.training.size() &&
-           experience >= int64_t(m_data.training[level][size_t(part)])) {
-        experience -= m_data.training[level][size_t(part)];
+    while (level < kHighestLevel && level < m_server.m_data.training.size() &&
+           experience >= int64_t(m_server.m_data.training[level][size_t(part)])) {
+        experience -= m_server.m_data.training[level][size_t(part)];
         ++level;
         if (linked < UINT8_MAX) ++linked;
     }
     c.training[size_t(part)] = int32_t(std::min<int64_t>(experience, INT32_MAX));
 }
 
-void GameServer::AnnounceStatus(Session& session) {
+void ServerProgress::AnnounceStatus(Session& session) {
     if (!session.character) return;
     uint32_t lobbyText = 0;
-    for (const LobbyInfo& l : m_data.channels.front().lobbies)
+    for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
         if (l.id == session.lobby) lobbyText = l.text;
     const bool playing = session.room && session.room->match.phase != MatchState::Idle;
     const uint32_t id = session.character->info.id;
     const std::vector<uint8_t> update =
         CatalogueBody(0x805C, {I(id), I(playing ? kLocationGame : session.screenState), I(0), I(0),
                                I(session.character->info.experience), I(lobbyText)});
-    for (auto& [user, other] : m_sessions) {
+    for (auto& [user, other] : m_server.m_sessions) {
         if (other.get() == &session || !other->character || !other->client) continue;
         auto it = other->character->relations.find(id);
         if (it != other->character->relations.end() && it->second.isFriend)
-            SendBody(*other->client, 0x805C, update);
+            m_server.SendBody(*other->client, 0x805C, update);
     }
 }
 
-void GameServer::OnPlayerState(Client& client, const Request& request) {
+void ServerProgress::OnPlayerState(Client& client, const Request& request) {
     Session& session = *client.session;
     session.screenState = uint16_t(std::min<int64_t>(request.Int(1), kLocationGame));
     AnnounceStatus(session);
 }
 
-void GameServer::OnPlayerPage(Client& client, const Request& request) {
+void ServerProgress::OnPlayerPage(Client& client, const Request& request) {
     Session& session = *client.session;
     // The lobby's players, or everybody on line outside a lobby; each with a character.
     std::vector<const Session*> players;
     if (session.lobby) {
-        for (const Session* s : m_lobbyMembers[session.lobby])
+        for (const Session* s : m_server.m_lobbyMembers[session.lobby])
             if (s->character) players.push_back(s);
     } else {
-        for (const auto& [user, s] : m_sessions)
+        for (const auto& [user, s] : m_server.m_sessions)
             if (s->character) players.push_back(s.get());
     }
     uint32_t lobbyText = 0;
-    for (const LobbyInfo& l : m_data.channels.front().lobbies)
+    for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
         if (l.id == session.lobby) lobbyText = l.text;
     const size_t pages = std::max<size_t>(1, (players.size() + kPlayersPerPage - 1) / kPlayersPerPage);
     const size_t page = std::min<size_t>(size_t(request.Int(1)), pages - 1);
@@ -196,45 +197,46 @@ void GameServer::OnPlayerPage(Client& client, const Request& request) {
             {I(s.userId), I(s.character->info.id), P(name.c_str()), I(s.character->info.sex),
              I(playing ? kLocationGame : s.screenState), I(0), I(0), I(0), I(s.character->info.experience)});
     }
-    Send(client, 0x8042,
-         {I(lobbyText), I(int64_t(pages)), I(int64_t(page)), I(int64_t(count)), P(records.data()), I(0)});
+    m_server.Send(
+        client, 0x8042,
+        {I(lobbyText), I(int64_t(pages)), I(int64_t(page)), I(int64_t(count)), P(records.data()), I(0)});
 }
 
-void GameServer::OnPlayerData(Client& client, const Request& request) {
+void ServerProgress::OnPlayerData(Client& client, const Request& request) {
     // A line of the player list names its player and that player's character: the card shows
     // the character only while that player plays it.
     const uint32_t characterId = request.U32(2);
-    Session* player = FindSession(request.U32(1));
+    Session* player = m_server.FindSession(request.U32(1));
     if (!player || !player->character || player->character->info.id != characterId) {
-        Send(client, 0x8045, {I(0), I(characterId), P(nullptr)});
+        m_server.Send(client, 0x8045, {I(0), I(characterId), P(nullptr)});
         return;
     }
-    const std::vector<uint8_t> record = AvatarRecord(*player->character);
-    Send(client, 0x8045, {I(1), I(characterId), P(record.data())});
+    const std::vector<uint8_t> record = m_server.AvatarRecord(*player->character);
+    m_server.Send(client, 0x8045, {I(1), I(characterId), P(record.data())});
 }
 
-void GameServer::OnOnlinePlayerData(Client& client, const Request& request) {
+void ServerProgress::OnOnlinePlayerData(Client& client, const Request& request) {
     const uint32_t characterId = request.U32(1);
-    CharacterState* c = FindCharacter(characterId);
+    CharacterState* c = m_server.FindCharacter(characterId);
     if (!c) {
-        Send(client, 0x805B, {I(0), I(characterId), P(nullptr)});
+        m_server.Send(client, 0x805B, {I(0), I(characterId), P(nullptr)});
         return;
     }
-    const std::vector<uint8_t> record = AvatarRecord(*c);
-    Send(client, 0x805B, {I(1), I(characterId), P(record.data())});
+    const std::vector<uint8_t> record = m_server.AvatarRecord(*c);
+    m_server.Send(client, 0x805B, {I(1), I(characterId), P(record.data())});
 }
 
-void GameServer::OnSelectCharacterData(Client& client, const Request& request) {
+void ServerProgress::OnSelectCharacterData(Client& client, const Request& request) {
     if (CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the character data"))
-        m_log.Line("user %u: character %u shown with %u bytes of data", client.session->userId, c->info.id,
-                   request.U32(2));
+        m_server.m_log.Line("user %u: character %u shown with %u bytes of data", client.session->userId,
+                            c->info.id, request.U32(2));
 }
 
-void GameServer::OnFriendMode(Client& client, const Request& request) {
+void ServerProgress::OnFriendMode(Client& client, const Request& request) {
     CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the friend options");
     if (!c) return;
     c->info.friendMode = request.U32(2);
-    Send(client, 0x8051, {I(c->info.id), I(c->info.friendMode)});
+    m_server.Send(client, 0x8051, {I(c->info.id), I(c->info.friendMode)});
 }
 
 }  // namespace orvoserver

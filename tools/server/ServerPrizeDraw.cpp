@@ -19,26 +19,27 @@ constexpr uint32_t kFirstDrawItem = 60010, kDrawItemStep = 10, kLastItem = 10000
 
 }  // namespace
 
-const ItemPrice* GameServer::DrawPrice() const {
+const ItemPrice* ServerItems::DrawPrice() const {
     for (uint32_t id = kFirstDrawItem; id < kLastItem; id += kDrawItemStep) {
-        const auto info = m_data.items.find(id);
-        if (info != m_data.items.end() && !info->second.prices.empty()) return &info->second.prices.front();
+        const auto info = m_server.m_data.items.find(id);
+        if (info != m_server.m_data.items.end() && !info->second.prices.empty())
+            return &info->second.prices.front();
     }
     return nullptr;
 }
 
-void GameServer::OnPrizeDraw(Client& client, const Request& request) {
+void ServerItems::OnPrizeDraw(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = session.character;
     const uint32_t characterId = c ? c->info.id : 0;
     auto refuse = [&](int16_t code, const char* why) {
-        m_log.Line("user %u: prize draw refused: %s", session.userId, why);
-        Send(client, 0x8006, {I(characterId), I(0), I(code)});
+        m_server.m_log.Line("user %u: prize draw refused: %s", session.userId, why);
+        m_server.Send(client, 0x8006, {I(characterId), I(0), I(code)});
     };
     if (!c) return refuse(kBuyingTypeError, "no character in play");
     if (request.Int(4) == 0) return refuse(kBuyingTypeError, "a draw for nothing");
     const ShopInfo* shop = nullptr;
-    for (const ShopInfo& s : m_data.shops)
+    for (const ShopInfo& s : m_server.m_data.shops)
         if (s.id == kPrizeDrawShop) shop = &s;
     const ItemPrice* price = DrawPrice();
     if (!shop || shop->goods.empty() || !price) return refuse(kNoShop, "no prizes or no price");
@@ -53,12 +54,12 @@ void GameServer::OnPrizeDraw(Client& client, const Request& request) {
     const int64_t balance = price->kind == kPriceStars ? int64_t(c->stars) : funds;
 
     const ShopGoods& won = shop->goods[m_drawCount++ % shop->goods.size()];
-    const auto info = m_data.items.find(won.item);
+    const auto info = m_server.m_data.items.find(won.item);
     ItemObject object;
-    object.objectId = m_nextObjectId++;
+    object.objectId = m_server.m_nextObjectId++;
     object.item = won.item;
-    object.tab = info != m_data.items.end() ? info->second.tab : 0;
-    object.kind = info != m_data.items.end() ? info->second.kind : 'a';
+    object.tab = info != m_server.m_data.items.end() ? info->second.tab : 0;
+    object.kind = info != m_server.m_data.items.end() ? info->second.kind : 'a';
     int position = 100;
     while (std::any_of(c->items.begin(), c->items.end(),
                        [&](const ItemObject& o) { return o.tab == object.tab && o.position == position; }))
@@ -69,12 +70,12 @@ void GameServer::OnPrizeDraw(Client& client, const Request& request) {
         if (bonus != 0) object.bonuses.push_back(bonus);
     c->items.push_back(object);
     const std::vector<uint8_t> record = ItemObjectRecord(object), values = ItemValues(object);
-    m_log.Line("user %u: character %u drew item %u (object %u) with %zu bonuses for %d %s", session.userId,
-               characterId, won.item, object.objectId, object.bonuses.size(), price->amount,
-               PriceKindName(price->kind));
-    Send(client, 0x8003,
-         {I(characterId), I(int8_t(price->kind)), I(0), I(0), I(balance), P(record.data()),
-          P(values.data(), int64_t(object.bonuses.size()))});
+    m_server.m_log.Line("user %u: character %u drew item %u (object %u) with %zu bonuses for %d %s",
+                        session.userId, characterId, won.item, object.objectId, object.bonuses.size(),
+                        price->amount, PriceKindName(price->kind));
+    m_server.Send(client, 0x8003,
+                  {I(characterId), I(int8_t(price->kind)), I(0), I(0), I(balance), P(record.data()),
+                   P(values.data(), int64_t(object.bonuses.size()))});
     SendBalance(session);
 }
 

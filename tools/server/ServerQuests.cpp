@@ -42,27 +42,27 @@ bool Reaches(const MissionInfo& mission, int g, int32_t value) {
 
 }  // namespace
 
-void GameServer::SendMissionResults(Client& client, CharacterState& character,
-                                    const std::vector<uint32_t>* only) {
+void ServerProgress::SendMissionResults(Client& client, CharacterState& character,
+                                        const std::vector<uint32_t>* only) {
     std::vector<uint8_t> records;
     uint32_t count = 0;
     for (const auto& [id, best] : character.missionBest) {
         if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
-        const MissionInfo& mission = m_data.missions.at(id);
+        const MissionInfo& mission = m_server.m_data.missions.at(id);
         AppendFields(records, kMissionResultLayout,
                      {I(0), I(id), I(0), I(best), I(Reaches(mission, 2, best)), I(Reaches(mission, 1, best)),
                       I(Reaches(mission, 0, best)), I(0)});
         ++count;
     }
-    Send(client, 0x8069, {I(character.info.id), I(count), P(count ? records.data() : nullptr)});
+    m_server.Send(client, 0x8069, {I(character.info.id), I(count), P(count ? records.data() : nullptr)});
 }
 
-void GameServer::OnMissionResults(Client& client, const Request& request) {
+void ServerProgress::OnMissionResults(Client& client, const Request& request) {
     if (CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the mission results"))
         SendMissionResults(client, *c, nullptr);
 }
 
-void GameServer::OnMissionList(Client& client, const Request& request) {
+void ServerProgress::OnMissionList(Client& client, const Request& request) {
     CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the mission list");
     if (!c) return;
     const uint32_t count = std::min<uint32_t>(request.U32(2), kMaxListedMissions);
@@ -72,14 +72,14 @@ void GameServer::OnMissionList(Client& client, const Request& request) {
     SendMissionResults(client, *c, &listed);
 }
 
-void GameServer::OnMissionTop(Client& client, const Request& request) {
+void ServerProgress::OnMissionTop(Client& client, const Request& request) {
     const uint32_t mission = request.U32(1);
     const CharacterState* holder = nullptr;
     int32_t best = 0;
-    if (m_data.missions.count(mission))
-        for (const auto& [id, c] : m_characters) {
+    if (m_server.m_data.missions.count(mission))
+        for (const auto& [id, c] : m_server.m_characters) {
             auto it = c->missionBest.find(mission);
-            const MissionInfo& info = m_data.missions.at(mission);
+            const MissionInfo& info = m_server.m_data.missions.at(mission);
             if (it != c->missionBest.end() && (!holder || MissionValue_Better(info, it->second, best))) {
                 holder = c.get();
                 best = it->second;
@@ -90,22 +90,22 @@ void GameServer::OnMissionTop(Client& client, const Request& request) {
         const std::u16string name = Wide(holder->info.name);
         AppendFields(record, kMissionRecordLayout, {I(0), I(best), P(name.c_str())});
     }
-    Send(client, 0x806A, {I(mission), I(holder ? 1 : 0), P(holder ? record.data() : nullptr)});
+    m_server.Send(client, 0x806A, {I(mission), I(holder ? 1 : 0), P(holder ? record.data() : nullptr)});
 }
 
 // A mission's result counts only while the character plays the mission mode's room (a match
 // the server started), and only as a value the mission can give. A better grade than the
 // character had pays that grade's reward, once.
-void GameServer::OnMissionEnd(Client& client, const Request& request) {
+void ServerProgress::OnMissionEnd(Client& client, const Request& request) {
     Session& session = *client.session;
     CharacterState* c = OwnCharacter(session, request.U32(1), "a mission's end");
     const uint32_t mission = request.U32(2);
     const int32_t value = int32_t(request.U32(3));
     if (!c) return;
-    const auto known = m_data.missions.find(mission);
-    if (known == m_data.missions.end()) {
-        m_log.Line("user %u: mission %u is not one of this server; its result is not kept", session.userId,
-                   mission);
+    const auto known = m_server.m_data.missions.find(mission);
+    if (known == m_server.m_data.missions.end()) {
+        m_server.m_log.Line("user %u: mission %u is not one of this server; its result is not kept",
+                            session.userId, mission);
         return;
     }
     const MissionInfo& info = known->second;
@@ -122,8 +122,8 @@ void GameServer::OnMissionEnd(Client& client, const Request& request) {
     const int formerGrade = before != c->missionBest.end() ? MissionValue_Grade(info, before->second) : -1;
     auto [it, fresh] = c->missionBest.emplace(mission, value);
     if (!fresh && MissionValue_Better(info, value, it->second)) it->second = value;
-    m_log.Line("user %u: character %u ends mission %u with %d (best %d)", session.userId, c->info.id, mission,
-               value, it->second);
+    m_server.m_log.Line("user %u: character %u ends mission %u with %d (best %d)", session.userId, c->info.id,
+                        mission, value, it->second);
     const int grade = MissionValue_Grade(info, value);
     if (grade >= 0 && (formerGrade < 0 || grade < formerGrade))
         PayMissionReward(session, *c, info.rewards[grade]);
@@ -132,14 +132,15 @@ void GameServer::OnMissionEnd(Client& client, const Request& request) {
 }
 
 // A refused result leaves the record as it was, and the client hears it again.
-void GameServer::RefuseMissionEnd(Client& client, CharacterState& c, uint32_t mission, const char* why) {
-    m_log.Line("user %u: the result of mission %u is refused: %s", client.session->userId, mission, why);
-    Send(client, 0x80DD, {I(kCommonUnknown)});
+void ServerProgress::RefuseMissionEnd(Client& client, CharacterState& c, uint32_t mission, const char* why) {
+    m_server.m_log.Line("user %u: the result of mission %u is refused: %s", client.session->userId, mission,
+                        why);
+    m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
     const std::vector<uint32_t> only{mission};
     SendMissionResults(client, c, &only);
 }
 
-void GameServer::PayMissionReward(Session& session, CharacterState& c, const MissionReward& reward) {
+void ServerProgress::PayMissionReward(Session& session, CharacterState& c, const MissionReward& reward) {
     switch (reward.kind) {
         case MissionReward::Coins:
             session.account->balance =
@@ -153,46 +154,46 @@ void GameServer::PayMissionReward(Session& session, CharacterState& c, const Mis
             break;
         case MissionReward::Item:
             // It joins the bag on this side; the client has it with its next item list.
-            GiveItem(c, reward.amount);
+            m_server.m_itemPart->GiveItem(c, reward.amount);
             break;
         case MissionReward::None:
             return;
     }
-    m_log.Line("user %u: character %u is paid a mission reward of %u (%s)", session.userId, c.info.id,
-               reward.amount, kRewardNames[reward.kind]);
-    SendBalance(session);
+    m_server.m_log.Line("user %u: character %u is paid a mission reward of %u (%s)", session.userId,
+                        c.info.id, reward.amount, kRewardNames[reward.kind]);
+    m_server.m_itemPart->SendBalance(session);
 }
 
-void GameServer::SendQuestRecord(Client& client, CharacterState& character) {
+void ServerProgress::SendQuestRecord(Client& client, CharacterState& character) {
     std::vector<uint8_t> records;
     for (const auto& [quest, wins] : character.questWins)
         AppendFields(records, kQuestLineLayout, {I(0), I(quest), I(0), I(wins), I(0)});
     const uint32_t count = uint32_t(character.questWins.size());
-    Send(client, 0x807B,
-         {I(character.info.id), I(character.account->balance), I(character.freeQuests),
-          I(character.doubleRewards), I(count), P(count ? records.data() : nullptr)});
+    m_server.Send(client, 0x807B,
+                  {I(character.info.id), I(character.account->balance), I(character.freeQuests),
+                   I(character.doubleRewards), I(count), P(count ? records.data() : nullptr)});
 }
 
-void GameServer::OnQuestRecord(Client& client, const Request& request) {
+void ServerProgress::OnQuestRecord(Client& client, const Request& request) {
     if (CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the quest record"))
         SendQuestRecord(client, *c);
 }
 
-void GameServer::OnQuestStart(Client& client, const Request& request) {
+void ServerProgress::OnQuestStart(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t id = request.U32(1), questId = request.U32(2);
     CharacterState* c = OwnCharacter(session, id, "a quest's start");
     if (!c) return;
-    const auto quest = m_data.quests.find(questId);
+    const auto quest = m_server.m_data.quests.find(questId);
     AccountState& account = *session.account;
     const bool free = c->freeQuests > 0;
-    const char* refusal = quest == m_data.quests.end() ? "no such quest"
-                          : c != session.character     ? "the character is not the one in play"
+    const char* refusal = quest == m_server.m_data.quests.end() ? "no such quest"
+                          : c != session.character              ? "the character is not the one in play"
                           : !free && account.balance < quest->second.fee ? "too few coins for its fee"
                                                                          : nullptr;
     if (refusal) {
-        m_log.Line("user %u: quest %u refused: %s", session.userId, questId, refusal);
-        Send(client, 0x8082, {I(id), I(0), I(kNotPaid)});
+        m_server.m_log.Line("user %u: quest %u refused: %s", session.userId, questId, refusal);
+        m_server.Send(client, 0x8082, {I(id), I(0), I(kNotPaid)});
         return;
     }
     // A free quest left is spent before any coin.
@@ -208,50 +209,51 @@ void GameServer::OnQuestStart(Client& client, const Request& request) {
     const bool running = room && IsQuestRoom(*room) && room->match.phase == MatchState::Running;
     c->questPlay = running ? CharacterState::QuestPlay::Running : CharacterState::QuestPlay::None;
     c->questMatch = running ? room->match.number : 0;
-    m_log.Line("user %u: character %u starts quest %u for %d coins", session.userId, id, questId, fee);
-    Send(client, 0x8082, {I(id), I(questId), I(kPaid)});
-    SendBalance(session);
+    m_server.m_log.Line("user %u: character %u starts quest %u for %d coins", session.userId, id, questId,
+                        fee);
+    m_server.Send(client, 0x8082, {I(id), I(questId), I(kPaid)});
+    m_server.m_itemPart->SendBalance(session);
 }
 
 // The end of a quest the character paid for. A win counts only for a quest match the server
 // started and saw end for the character (one that comes while the match runs waits for its
 // end); a loss or a giving up before the match began gives the fee back.
-void GameServer::EndQuest(Client& client, const Request& request, bool won) {
+void ServerProgress::EndQuest(Client& client, const Request& request, bool won) {
     Session& session = *client.session;
     const uint32_t questId = request.U32(2);
     CharacterState* c = OwnCharacter(session, request.U32(1), "a quest's end");
     if (!c) return;
     if (c->runningQuest == 0 || c->runningQuest != questId) {
-        m_log.Line("user %u: quest %u ends, but character %u did not start it; ignored", session.userId,
-                   questId, c->info.id);
+        m_server.m_log.Line("user %u: quest %u ends, but character %u did not start it; ignored",
+                            session.userId, questId, c->info.id);
         return;
     }
     using Play = CharacterState::QuestPlay;
     if (won && c->questPlay == Play::Running) {
         c->questWinWaiting = true;
-        m_log.Line("user %u: character %u wins quest %u; the win waits for its match's end", session.userId,
-                   c->info.id, questId);
+        m_server.m_log.Line("user %u: character %u wins quest %u; the win waits for its match's end",
+                            session.userId, c->info.id, questId);
         return;
     }
     if (won && c->questPlay == Play::Ended) return WinQuest(session, *c);
     c->runningQuest = 0;
     if (won) {
-        m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId, questId,
-                   c->info.id,
-                   c->questPlay == Play::Left ? "left its quest match before the end"
-                                              : "played no quest match for it");
-        Send(client, 0x80DD, {I(kCommonUnknown)});
+        m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId,
+                            questId, c->info.id,
+                            c->questPlay == Play::Left ? "left its quest match before the end"
+                                                       : "played no quest match for it");
+        m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
     } else if (c->questPlay == Play::None) {
         // Its match never began: the quest did not take place, and its fee comes back.
         if (c->questFee < 0)
             ++c->freeQuests;
         else
             session.account->balance += c->questFee;
-        m_log.Line("user %u: character %u leaves quest %u before its match; its fee comes back",
-                   session.userId, c->info.id, questId);
-        SendBalance(session);
+        m_server.m_log.Line("user %u: character %u leaves quest %u before its match; its fee comes back",
+                            session.userId, c->info.id, questId);
+        m_server.m_itemPart->SendBalance(session);
     } else {
-        m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
+        m_server.m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
     }
     c->questPlay = Play::None;
     SendQuestRecord(client, *c);
@@ -259,8 +261,8 @@ void GameServer::EndQuest(Client& client, const Request& request, bool won) {
 
 // The reward of a quest's win goes to the training of the quest's body part, twice as much
 // while double rewards are left.
-void GameServer::WinQuest(Session& session, CharacterState& c) {
-    const QuestInfo& quest = m_data.quests.at(c.runningQuest);
+void ServerProgress::WinQuest(Session& session, CharacterState& c) {
+    const QuestInfo& quest = m_server.m_data.quests.at(c.runningQuest);
     uint32_t gained = quest.reward;
     if (c.doubleRewards > 0) {
         --c.doubleRewards;
@@ -268,18 +270,18 @@ void GameServer::WinQuest(Session& session, CharacterState& c) {
     }
     ++c.questWins[quest.id];
     Train(c, quest.part, gained);
-    m_log.Line("user %u: character %u wins quest %u: %u training of body part %u", session.userId, c.info.id,
-               quest.id, gained, unsigned(quest.part));
+    m_server.m_log.Line("user %u: character %u wins quest %u: %u training of body part %u", session.userId,
+                        c.info.id, quest.id, gained, unsigned(quest.part));
     c.runningQuest = 0;
     c.questPlay = CharacterState::QuestPlay::None;
     c.questWinWaiting = false;
     if (!session.client) return;
     SendQuestRecord(*session.client, c);
     // The trained part's numbers and levels reach the screens at once.
-    SendCharacterData(*session.client, c);
+    m_server.SendCharacterData(*session.client, c);
 }
 
-void GameServer::QuestMatchStarted(Room& room) {
+void ServerProgress::QuestMatchStarted(Room& room) {
     if (!IsQuestRoom(room)) return;
     for (int slot = 0; slot < 6; ++slot) {
         Session* s = room.members[size_t(slot)];
@@ -289,7 +291,7 @@ void GameServer::QuestMatchStarted(Room& room) {
     }
 }
 
-void GameServer::QuestMatchOver(Room& room, int slot, bool ended) {
+void ServerProgress::QuestMatchOver(Room& room, int slot, bool ended) {
     Session* s = room.members[size_t(slot)];
     if (!IsQuestRoom(room) || !s || !s->character) return;
     CharacterState& c = *s->character;
@@ -304,13 +306,13 @@ void GameServer::QuestMatchOver(Room& room, int slot, bool ended) {
     if (c.questWinWaiting && c.runningQuest != 0) WinQuest(*s, c);
 }
 
-void GameServer::OnQuestClear(Client& client, const Request& request) {
+void ServerProgress::OnQuestClear(Client& client, const Request& request) {
     EndQuest(client, request, true);
 }
-void GameServer::OnQuestFail(Client& client, const Request& request) {
+void ServerProgress::OnQuestFail(Client& client, const Request& request) {
     EndQuest(client, request, false);
 }
-void GameServer::OnQuestQuit(Client& client, const Request& request) {
+void ServerProgress::OnQuestQuit(Client& client, const Request& request) {
     EndQuest(client, request, false);
 }
 
@@ -327,32 +329,32 @@ static const LobbyEvent* FindEvent(const ServerData& data, uint16_t word) {
     return it == data.events.end() ? nullptr : &it->second;
 }
 
-void GameServer::OnLobbyStarRate(Client& client, const Request& request) {
+void ServerProgress::OnLobbyStarRate(Client& client, const Request& request) {
     const uint16_t word = uint16_t(request.Int(0));
-    const LobbyEvent* event = FindEvent(m_data, word);
+    const LobbyEvent* event = FindEvent(m_server.m_data, word);
     // The rate travels as the bits of a 32-bit float.
     const float rate = event ? event->starRate : 0.0f;
     uint32_t bits = 0;
     std::memcpy(&bits, &rate, sizeof bits);
-    Send(client, 0x8072, {I(word), I(bits)});
+    m_server.Send(client, 0x8072, {I(word), I(bits)});
 }
 
-void GameServer::OnLobbyEvent(Client& client, const Request& request) {
+void ServerProgress::OnLobbyEvent(Client& client, const Request& request) {
     const uint16_t word = uint16_t(request.Int(0));
-    const LobbyEvent* event = FindEvent(m_data, word);
+    const LobbyEvent* event = FindEvent(m_server.m_data, word);
     if (!event || !event->hasRoom) {
-        m_log.Line("user %u: lobby %u holds no event", client.session->userId, unsigned(word));
+        m_server.m_log.Line("user %u: lobby %u holds no event", client.session->userId, unsigned(word));
         return;
     }
     std::vector<uint8_t> room;
     const std::u16string name = Wide(event->room);
     AppendFields(room, kEventRoomLayout,
                  {I(event->mode), I(event->limit - 1), I(event->map), P(name.c_str())});
-    Send(client, 0x8075, {I(word), P(room.data())});
+    m_server.Send(client, 0x8075, {I(word), P(room.data())});
     const std::u16string info = Wide(event->info), rule = Wide(event->rule), join = Wide(event->joinRule);
-    Send(client, 0x8076, {I(word), P(info.c_str())});
-    Send(client, 0x8077, {I(word), P(rule.c_str())});
-    Send(client, 0x8078, {I(word), P(join.c_str())});
+    m_server.Send(client, 0x8076, {I(word), P(info.c_str())});
+    m_server.Send(client, 0x8077, {I(word), P(rule.c_str())});
+    m_server.Send(client, 0x8078, {I(word), P(join.c_str())});
 }
 
 }  // namespace orvoserver

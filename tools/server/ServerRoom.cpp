@@ -73,22 +73,23 @@ bool IsStatReporter(const GameServer::Room& room, uint32_t entry, int sender) {
 
 }  // namespace
 
-GameServer::Room* GameServer::FindRoom(uint16_t lobby, uint16_t number) {
-    auto it = m_rooms.find({lobby, number});
-    return it == m_rooms.end() ? nullptr : it->second.get();
+GameServer::Room* ServerRooms::FindRoom(uint16_t lobby, uint16_t number) {
+    auto it = m_server.m_rooms.find({lobby, number});
+    return it == m_server.m_rooms.end() ? nullptr : it->second.get();
 }
 
-void GameServer::SendToRoom(Room& room, uint16_t id, const std::vector<uint8_t>& body,
-                            const Session* except) {
+void ServerRooms::SendToRoom(Room& room, uint16_t id, const std::vector<uint8_t>& body,
+                             const Session* except) {
     for (Session* s : room.members)
-        if (s && s != except && s->client) SendBody(*s->client, id, body);
+        if (s && s != except && s->client) m_server.SendBody(*s->client, id, body);
 }
 
-void GameServer::SendControl(Session& session, const std::vector<uint8_t>& record) {
-    if (session.client) Send(*session.client, 0x2022, {P(record.data(), int64_t(record.size())), I(0)});
+void ServerRooms::SendControl(Session& session, const std::vector<uint8_t>& record) {
+    if (session.client)
+        m_server.Send(*session.client, 0x2022, {P(record.data(), int64_t(record.size())), I(0)});
 }
 
-void GameServer::SendSeats(Room& room, const Session* except) {
+void ServerRooms::SendSeats(Room& room, const Session* except) {
     std::vector<uint8_t> record;
     AppendFields(record, KOGLists::kControlSeats, {I(KOGLists::kKindSeats), I(0)});
     for (const Seat& seat : room.seats)
@@ -110,27 +111,27 @@ static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot,
     return out;
 }
 
-void GameServer::SendRoomInfo(Session& session, Room& room) {
-    Send(*session.client, 0x201E,
-         {P(room.name.c_str()), I(room.format), I(room.number), I(room.limit), I(int64_t(room.data.size())),
-          P(room.data.data())});
+void ServerRooms::SendRoomInfo(Session& session, Room& room) {
+    m_server.Send(*session.client, 0x201E,
+                  {P(room.name.c_str()), I(room.format), I(room.number), I(room.limit),
+                   I(int64_t(room.data.size())), P(room.data.data())});
 }
 
-void GameServer::SendRoomPlayers(Session& session, Room& room) {
+void ServerRooms::SendRoomPlayers(Session& session, Room& room) {
     std::vector<uint8_t> list;
     AppendFields(list, KOGLists::kRoomPlayerHead, {I(room.number), I(room.master), I(room.Count())});
     for (int slot = 0; slot < 6; ++slot)
         if (room.members[slot]) {
             Session& member = *room.members[slot];
             const std::vector<uint8_t> avatar =
-                member.character ? AvatarRecord(*member.character) : std::vector<uint8_t>();
+                member.character ? m_server.AvatarRecord(*member.character) : std::vector<uint8_t>();
             const std::vector<uint8_t> r = PlayerRecord(member, slot, KOGLists::kRoomPlayer, avatar);
             list.insert(list.end(), r.begin(), r.end());
         }
-    SendBody(*session.client, 0x201C, list);
+    m_server.SendBody(*session.client, 0x201C, list);
 }
 
-void GameServer::SendAIInfo(Room& room) {
+void ServerRooms::SendAIInfo(Room& room) {
     std::vector<uint8_t> records;
     for (const ComputerPlayer& c : room.computers)
         AppendFields(records, KOGLists::kComputerPlayer, {I(c.id), I(c.parameter), I(c.position)});
@@ -139,7 +140,7 @@ void GameServer::SendAIInfo(Room& room) {
         CatalogueBody(0x808F, {I(int64_t(room.computers.size())), I(room.roomMode), P(records.data())}));
 }
 
-void GameServer::JoinRoom(Session& session, Room& room) {
+void ServerRooms::JoinRoom(Session& session, Room& room) {
     int slot = 0;
     while (slot < 6 && room.members[slot]) ++slot;
     room.members[slot] = &session;
@@ -151,20 +152,20 @@ void GameServer::JoinRoom(Session& session, Room& room) {
             room.seats[seat] = Seat{int8_t(slot), 0, 1};
             break;
         }
-    m_log.Line("user %u: joined room %u of lobby %u in slot %d", session.userId, unsigned(room.number),
-               unsigned(room.lobby), slot);
-    Send(*session.client, 0x201F, {I(room.number)});
+    m_server.m_log.Line("user %u: joined room %u of lobby %u in slot %d", session.userId,
+                        unsigned(room.number), unsigned(room.lobby), slot);
+    m_server.Send(*session.client, 0x201F, {I(room.number)});
     // The joiner learns the room when it asks for it (room data types 14 and 15); the others
     // learn of the joiner now. The seat table follows the player, never precedes it.
     const std::vector<uint8_t> avatar =
-        session.character ? AvatarRecord(*session.character) : std::vector<uint8_t>();
+        session.character ? m_server.AvatarRecord(*session.character) : std::vector<uint8_t>();
     SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer, avatar), &session);
     SendSeats(room, &session);
     AnnounceRoom(room, false);
-    IntroducePeers(session, room);
+    m_server.IntroducePeers(session, room);
 }
 
-void GameServer::LeaveRoom(Session& session, uint16_t answerId) {
+void ServerRooms::LeaveRoom(Session& session, uint16_t answerId) {
     Room& room = *session.room;
     const int slot = session.slot;
     if (room.match.phase != MatchState::Idle) DropFromMatch(room, slot);
@@ -173,11 +174,11 @@ void GameServer::LeaveRoom(Session& session, uint16_t answerId) {
         if (seat.slot == slot) seat = Seat{};
     session.room = nullptr;
     session.slot = -1;
-    m_log.Line("user %u: left room %u", session.userId, unsigned(room.number));
-    if (answerId && session.client) Send(*session.client, answerId, {I(room.number)});
+    m_server.m_log.Line("user %u: left room %u", session.userId, unsigned(room.number));
+    if (answerId && session.client) m_server.Send(*session.client, answerId, {I(room.number)});
     if (room.Count() == 0) {
         const uint16_t lobby = room.lobby, number = room.number;
-        m_rooms.erase({lobby, number});  // destroys the room
+        m_server.m_rooms.erase({lobby, number});  // destroys the room
         SendToLobby(lobby, 0x2013, CatalogueBody(0x2013, {I(number)}));
         return;
     }
@@ -191,7 +192,7 @@ void GameServer::LeaveRoom(Session& session, uint16_t answerId) {
     AnnounceRoom(room, false);
 }
 
-void GameServer::SetRoomMode(Room& room, uint16_t mode) {
+void ServerRooms::SetRoomMode(Room& room, uint16_t mode) {
     room.roomMode = mode;
     room.computers.clear();
     if (!IsCoopMode(mode)) return;
@@ -201,7 +202,7 @@ void GameServer::SetRoomMode(Room& room, uint16_t mode) {
 }
 
 // A player moves to the first free seat of the other team within the room's limit.
-void GameServer::MoveToOtherTeam(Room& room, int slot) {
+void ServerRooms::MoveToOtherTeam(Room& room, int slot) {
     int from = -1;
     for (int s = 0; s < 6; ++s)
         if (room.seats[s].slot == slot) from = s;
@@ -215,11 +216,11 @@ void GameServer::MoveToOtherTeam(Room& room, int slot) {
         }
 }
 
-void GameServer::OnCreateRoom(Client& client, const Request& request) {
+void ServerRooms::OnCreateRoom(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1));
     if (session.room || !session.lobby || lobby != session.lobby) {
-        Send(client, 0x2019, {I(0), I(kNotHere)});
+        m_server.Send(client, 0x2019, {I(0), I(kNotHere)});
         return;
     }
     uint16_t number = 1;
@@ -235,18 +236,18 @@ void GameServer::OnCreateRoom(Client& client, const Request& request) {
     if (room->data.size() >= 2) room->map = uint16_t(room->data[0] | room->data[1] << 8);
     Room& created = *room;
     if (created.data.size() >= 4) SetRoomMode(created, uint16_t(created.data[2] | created.data[3] << 8));
-    m_rooms[{lobby, number}] = std::move(room);
-    m_log.Line("user %u: created room %u '%s' in lobby %u", session.userId, unsigned(number),
-               Narrow(created.name).c_str(), unsigned(lobby));
+    m_server.m_rooms[{lobby, number}] = std::move(room);
+    m_server.m_log.Line("user %u: created room %u '%s' in lobby %u", session.userId, unsigned(number),
+                        Narrow(created.name).c_str(), unsigned(lobby));
     AnnounceRoom(created, true);
     JoinRoom(session, created);
 }
 
-void GameServer::OnJoinRoom(Client& client, const Request& request) {
+void ServerRooms::OnJoinRoom(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
     Room* room = FindRoom(lobby, number);
-    auto refuse = [&](uint8_t reason) { Send(client, 0x2019, {I(number), I(reason)}); };
+    auto refuse = [&](uint8_t reason) { m_server.Send(client, 0x2019, {I(number), I(reason)}); };
     if (session.room || lobby != session.lobby) return refuse(kNotHere);
     if (!room) return refuse(kNoSuchRoom);
     if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
@@ -255,12 +256,12 @@ void GameServer::OnJoinRoom(Client& client, const Request& request) {
     JoinRoom(session, *room);
 }
 
-void GameServer::OnJoinInvitedRoom(Client& client, const Request& request) {
+void ServerRooms::OnJoinInvitedRoom(Client& client, const Request& request) {
     // An invitation lets the player past the password; the other rules hold.
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
     Room* room = FindRoom(lobby, number);
-    auto refuse = [&](uint8_t reason) { Send(client, 0x2019, {I(number), I(reason)}); };
+    auto refuse = [&](uint8_t reason) { m_server.Send(client, 0x2019, {I(number), I(reason)}); };
     if (session.room || lobby != session.lobby) return refuse(kNotHere);
     if (!room) return refuse(kNoSuchRoom);
     if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
@@ -268,43 +269,43 @@ void GameServer::OnJoinInvitedRoom(Client& client, const Request& request) {
     JoinRoom(session, *room);
 }
 
-void GameServer::OnQuickJoin(Client& client, const Request& request) {
+void ServerRooms::OnQuickJoin(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1)), filter = uint16_t(request.Int(2));
     if (session.room || lobby != session.lobby) {
-        Send(client, 0x2019, {I(0), I(kNotHere)});
+        m_server.Send(client, 0x2019, {I(0), I(kNotHere)});
         return;
     }
     // The first open room of the list's filter.
-    for (auto& [key, room] : m_rooms)
+    for (auto& [key, room] : m_server.m_rooms)
         if (key.first == lobby && RoomPassesFilter(*room, filter) && room->password.empty() &&
             room->match.phase == MatchState::Idle && room->Count() < room->limit)
             return JoinRoom(session, *room);
-    Send(client, 0x2019, {I(0), I(kNoSuchRoom)});
+    m_server.Send(client, 0x2019, {I(0), I(kNoSuchRoom)});
 }
 
-void GameServer::OnExitRoom(Client& client, const Request&) {
+void ServerRooms::OnExitRoom(Client& client, const Request&) {
     if (client.session->room) LeaveRoom(*client.session, 0x2020);
 }
 
-void GameServer::OnKickOut(Client& client, const Request& request) {
+void ServerRooms::OnKickOut(Client& client, const Request& request) {
     Session& session = *client.session;
     Room* room = session.room;
     const uint32_t target = request.U32(0);
     if (!room || room->master != session.slot) {
-        m_log.Line("user %u: kick refused: not the room master", session.userId);
+        m_server.m_log.Line("user %u: kick refused: not the room master", session.userId);
         return;
     }
     for (Session* s : room->members)
         if (s && s->userId == target && s != &session) return LeaveRoom(*s, 0x2021);
 }
 
-void GameServer::OnAIOperation(Client& client, const Request& request) {
+void ServerRooms::OnAIOperation(Client& client, const Request& request) {
     Session& session = *client.session;
     Room* room = session.room;
     const uint16_t operation = uint16_t(request.Int(3)), position = uint16_t(request.Int(4));
     const uint32_t id = request.U32(2);
-    auto fail = [&] { Send(client, 0x808E, {I(operation), I(kAIRefused)}); };
+    auto fail = [&] { m_server.Send(client, 0x808E, {I(operation), I(kAIRefused)}); };
     if (!room || room->master != session.slot || !IsCoopMode(room->roomMode)) return fail();
     for (ComputerPlayer& c : room->computers)
         if (c.id == id && c.position == position) {
@@ -317,7 +318,7 @@ void GameServer::OnAIOperation(Client& client, const Request& request) {
     fail();
 }
 
-void GameServer::OnRoomData(Client& client, const Request& request) {
+void ServerRooms::OnRoomData(Client& client, const Request& request) {
     Session& session = *client.session;
     Room* room = session.room;
     const uint8_t* bytes = request.Bytes(1);
@@ -335,7 +336,7 @@ void GameServer::OnRoomData(Client& client, const Request& request) {
         if (!KOGReadFields(KOGLists::kRoomDataRecord, bytes + pos, length - pos, head, &reason)) break;
         const uint32_t type = uint32_t(head.args[0].i), recordLength = uint32_t(head.args[1].i);
         if (recordLength < KOGLists::kRoomDataHeadSize || pos + recordLength > length) {
-            m_log.Line("user %u: a broken room data record ends the message", session.userId);
+            m_server.m_log.Line("user %u: a broken room data record ends the message", session.userId);
             break;
         }
         OnRoomRecord(session, *room, uint8_t(type), bytes + pos + 2, recordLength - 2);
@@ -344,8 +345,8 @@ void GameServer::OnRoomData(Client& client, const Request& request) {
     }
 }
 
-void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data,
-                              uint32_t length) {
+void ServerRooms::OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data,
+                               uint32_t length) {
     const bool master = room.master == session.slot;
     int seat = -1;
     for (int s = 0; s < 6; ++s)
@@ -480,7 +481,7 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             if (s && s != &session) SendControl(*s, record);
         return;
     }
-    m_log.Line("user %u: room data type %u is not served; ignored", session.userId, unsigned(type));
+    m_server.m_log.Line("user %u: room data type %u is not served; ignored", session.userId, unsigned(type));
 }
 
 }  // namespace orvoserver

@@ -55,96 +55,101 @@ std::u16string Cut(std::u16string text, size_t units) {
 
 // A lobby line goes to the lobby's members with the channel word it was sent with, which
 // the receivers compare with their own channel.
-void GameServer::OnChatLobby(Client& client, const Request& request) {
+void ServerSocial::OnChatLobby(Client& client, const Request& request) {
     Session& session = *client.session;
     if (!session.lobby) return;
     const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
-    const std::u16string name = DisplayName(session);
-    SendToLobby(session.lobby, 0x304E,
-                CatalogueBody(0x304E, {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()),
-                                       I(uint16_t(request.Int(1)))}));
+    const std::u16string name = m_server.DisplayName(session);
+    m_server.m_roomPart->SendToLobby(
+        session.lobby, 0x304E,
+        CatalogueBody(0x304E, {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()),
+                               I(uint16_t(request.Int(1)))}));
 }
 
-void GameServer::OnChatToPlayers(Client& client, const Request& request) {
+void ServerSocial::OnChatToPlayers(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t count = request.U32(1), textLength = request.U32(2);
     const uint8_t* tail = request.Bytes(4);
     const uint64_t tailLength = uint64_t(request.Int(5));
     if (count > kMaxChatRecipients || uint64_t(4) * count + textLength > tailLength) {
-        m_log.Line("user %u: chat line whose recipients or text run past the body; dropped", session.userId);
+        m_server.m_log.Line("user %u: chat line whose recipients or text run past the body; dropped",
+                            session.userId);
         return;
     }
     const std::u16string text = TextOfBytes(tail + 4 * count, textLength);
-    const std::u16string name = DisplayName(session);
+    const std::u16string name = m_server.DisplayName(session);
     const std::vector<uint8_t> line =
         CatalogueBody(0x303C, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
     std::set<uint32_t> sent;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t to = uint32_t(tail[4 * i] | tail[4 * i + 1] << 8 | tail[4 * i + 2] << 16 |
                                      uint32_t(tail[4 * i + 3]) << 24);
-        Session* target = FindSession(to);
-        if (target && target->client && sent.insert(to).second) SendBody(*target->client, 0x303C, line);
+        Session* target = m_server.FindSession(to);
+        if (target && target->client && sent.insert(to).second)
+            m_server.SendBody(*target->client, 0x303C, line);
     }
 }
 
-void GameServer::OnChatWhisper(Client& client, const Request& request) {
+void ServerSocial::OnChatWhisper(Client& client, const Request& request) {
     Session& session = *client.session;
     const std::u16string target = request.Text(1);
-    CharacterState* c = FindCharacterByName(target);
-    Session* to = c ? SessionOfCharacter(c->info.id) : nullptr;
+    CharacterState* c = m_server.FindCharacterByName(target);
+    Session* to = c ? m_server.SessionOfCharacter(c->info.id) : nullptr;
     if (!to || !to->client) {
-        Send(client, 0x3065, {P(target.c_str())});
+        m_server.Send(client, 0x3065, {P(target.c_str())});
         return;
     }
     const std::u16string text = TextOfBytes(request.Bytes(4), request.U32(2));
-    const std::u16string name = DisplayName(session);
-    Send(*to->client, 0x303C, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
+    const std::u16string name = m_server.DisplayName(session);
+    m_server.Send(*to->client, 0x303C,
+                  {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
 }
 
 // A yell reaches everyone on the server; the channel word goes with it, and receivers on
 // another channel leave it out.
-void GameServer::OnChatShout(Client& client, const Request& request) {
+void ServerSocial::OnChatShout(Client& client, const Request& request) {
     Session& session = *client.session;
     const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
-    const std::u16string name = DisplayName(session);
+    const std::u16string name = m_server.DisplayName(session);
     const std::vector<uint8_t> line = CatalogueBody(
         0x3048,
         {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()), I(uint16_t(request.Int(1)))});
-    for (auto& [id, s] : m_sessions)
-        if (s->client) SendBody(*s->client, 0x3048, line);
+    for (auto& [id, s] : m_server.m_sessions)
+        if (s->client) m_server.SendBody(*s->client, 0x3048, line);
 }
 
 // Club lines (and officers' lines, flagged) go to the club's members in play; a sender
 // outside the club named gets nothing sent.
-void GameServer::SendClubLine(Client& client, const Request& request, uint8_t officers) {
+void ServerSocial::SendClubLine(Client& client, const Request& request, uint8_t officers) {
     Session& session = *client.session;
     const int32_t club = int32_t(request.U32(1));
     if (!session.character || session.character->info.club == -1 || session.character->info.club != club) {
-        m_log.Line("user %u: club line for club %d, which is not the sender's; dropped", session.userId,
-                   club);
+        m_server.m_log.Line("user %u: club line for club %d, which is not the sender's; dropped",
+                            session.userId, club);
         return;
     }
     const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
-    const std::u16string name = DisplayName(session);
+    const std::u16string name = m_server.DisplayName(session);
     const std::vector<uint8_t> line = CatalogueBody(
         0x3049, {I(club), I(session.userId), I(officers), P(name.c_str()), P(text.c_str()), I(0)});
-    for (auto& [id, s] : m_sessions)
-        if (s->client && s->character && s->character->info.club == club) SendBody(*s->client, 0x3049, line);
+    for (auto& [id, s] : m_server.m_sessions)
+        if (s->client && s->character && s->character->info.club == club)
+            m_server.SendBody(*s->client, 0x3049, line);
 }
 
-void GameServer::OnChatClub(Client& client, const Request& request) {
+void ServerSocial::OnChatClub(Client& client, const Request& request) {
     SendClubLine(client, request, 0);
 }
 
-void GameServer::OnChatOfficers(Client& client, const Request& request) {
+void ServerSocial::OnChatOfficers(Client& client, const Request& request) {
     SendClubLine(client, request, 1);
 }
 
 // ---- Friends and enemies ----
 
-std::vector<uint8_t> GameServer::RelationStatus(const Session& session) const {
+std::vector<uint8_t> ServerSocial::RelationStatus(const Session& session) const {
     uint32_t lobbyText = 0;
-    for (const LobbyInfo& l : m_data.channels.front().lobbies)
+    for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
         if (l.id == session.lobby) lobbyText = l.text;
     const bool playing = session.room && session.room->match.phase != MatchState::Idle;
     std::vector<uint8_t> status;
@@ -154,95 +159,99 @@ std::vector<uint8_t> GameServer::RelationStatus(const Session& session) const {
     return status;
 }
 
-void GameServer::AddRelation(Session& session, uint32_t target, bool friendList) {
+void ServerSocial::AddRelation(Session& session, uint32_t target, bool friendList) {
     const uint16_t okId = friendList ? 0x3033 : 0x3037, errorId = friendList ? 0x3032 : 0x3036;
     CharacterState* own = session.character;
-    CharacterState* other = FindCharacter(target);
+    CharacterState* other = m_server.FindCharacter(target);
     const std::u16string otherName = other ? Wide(other->info.name) : std::u16string();
-    auto refuse = [&](uint32_t result) { Send(*session.client, errorId, {I(result), P(otherName.c_str())}); };
+    auto refuse = [&](uint32_t result) {
+        m_server.Send(*session.client, errorId, {I(result), P(otherName.c_str())});
+    };
     if (!own) return refuse(kNoCharacter);
     if (!other) return refuse(kNoSuchCharacter);
     if (other == own) return refuse(kOneself);
     if (own->relations.count(target)) return refuse(kAlreadyListed);
     own->relations[target] = Relation{friendList, {}};
-    m_log.Line("user %u: character %u %s character %u", session.userId, own->info.id,
-               friendList ? "befriends" : "blocks", target);
+    m_server.m_log.Line("user %u: character %u %s character %u", session.userId, own->info.id,
+                        friendList ? "befriends" : "blocks", target);
     if (!friendList) {
-        Send(*session.client, okId, {I(target), P(otherName.c_str()), I(0)});
+        m_server.Send(*session.client, okId, {I(target), P(otherName.c_str()), I(0)});
         return;
     }
-    Session* online = SessionOfCharacter(target);
+    Session* online = m_server.SessionOfCharacter(target);
     const std::vector<uint8_t> status = online ? RelationStatus(*online) : std::vector<uint8_t>();
-    Send(*session.client, okId,
-         {I(target), P(otherName.c_str()), I(1), P(status.data()), I(int64_t(status.size()))});
+    m_server.Send(*session.client, okId,
+                  {I(target), P(otherName.c_str()), I(1), P(status.data()), I(int64_t(status.size()))});
 }
 
-void GameServer::DeleteRelation(Session& session, uint32_t target, bool friendList) {
+void ServerSocial::DeleteRelation(Session& session, uint32_t target, bool friendList) {
     CharacterState* own = session.character;
     auto it = own ? own->relations.find(target) : decltype(own->relations.end()){};
     if (!own || it == own->relations.end() || it->second.isFriend != friendList) {
-        Send(*session.client, friendList ? 0x3034 : 0x3038, {I(own ? kNoSuchCharacter : kNoCharacter)});
+        m_server.Send(*session.client, friendList ? 0x3034 : 0x3038,
+                      {I(own ? kNoSuchCharacter : kNoCharacter)});
         return;
     }
     own->relations.erase(it);
-    m_log.Line("user %u: character %u removes %s %u", session.userId, own->info.id,
-               friendList ? "friend" : "blocked", target);
-    CharacterState* other = FindCharacter(target);
+    m_server.m_log.Line("user %u: character %u removes %s %u", session.userId, own->info.id,
+                        friendList ? "friend" : "blocked", target);
+    CharacterState* other = m_server.FindCharacter(target);
     const std::u16string name = other ? Wide(other->info.name) : std::u16string();
-    Send(*session.client, friendList ? 0x3035 : 0x3039, {I(target), P(name.c_str())});
+    m_server.Send(*session.client, friendList ? 0x3035 : 0x3039, {I(target), P(name.c_str())});
 }
 
-void GameServer::ChangeComment(Session& session, uint32_t target, const char16_t* comment, bool friendList) {
+void ServerSocial::ChangeComment(Session& session, uint32_t target, const char16_t* comment,
+                                 bool friendList) {
     CharacterState* own = session.character;
     auto it = own ? own->relations.find(target) : decltype(own->relations.end()){};
     const bool ok = own && it != own->relations.end() && it->second.isFriend == friendList;
     if (ok) it->second.comment = Cut(comment, 31);
     const uint16_t id = friendList ? (ok ? 0x306D : 0x306F) : (ok ? 0x306E : 0x3070);
-    Send(*session.client, id, {I(target), P(comment)});
+    m_server.Send(*session.client, id, {I(target), P(comment)});
 }
 
-void GameServer::OnAddFriend(Client& client, const Request& request) {
+void ServerSocial::OnAddFriend(Client& client, const Request& request) {
     AddRelation(*client.session, request.U32(2), true);
 }
-void GameServer::OnAddEnemy(Client& client, const Request& request) {
+void ServerSocial::OnAddEnemy(Client& client, const Request& request) {
     AddRelation(*client.session, request.U32(2), false);
 }
-void GameServer::OnAddFriendByName(Client& client, const Request& request) {
-    CharacterState* c = FindCharacterByName(request.Text(2));
+void ServerSocial::OnAddFriendByName(Client& client, const Request& request) {
+    CharacterState* c = m_server.FindCharacterByName(request.Text(2));
     if (!c) {
-        Send(client, 0x3032, {I(kNoSuchCharacter), P(request.Text(2))});
+        m_server.Send(client, 0x3032, {I(kNoSuchCharacter), P(request.Text(2))});
         return;
     }
     AddRelation(*client.session, c->info.id, true);
 }
-void GameServer::OnAddEnemyByName(Client& client, const Request& request) {
-    CharacterState* c = FindCharacterByName(request.Text(2));
+void ServerSocial::OnAddEnemyByName(Client& client, const Request& request) {
+    CharacterState* c = m_server.FindCharacterByName(request.Text(2));
     if (!c) {
-        Send(client, 0x3036, {I(kNoSuchCharacter), P(request.Text(2))});
+        m_server.Send(client, 0x3036, {I(kNoSuchCharacter), P(request.Text(2))});
         return;
     }
     AddRelation(*client.session, c->info.id, false);
 }
-void GameServer::OnDeleteFriend(Client& client, const Request& request) {
+void ServerSocial::OnDeleteFriend(Client& client, const Request& request) {
     DeleteRelation(*client.session, request.U32(2), true);
 }
-void GameServer::OnDeleteEnemy(Client& client, const Request& request) {
+void ServerSocial::OnDeleteEnemy(Client& client, const Request& request) {
     DeleteRelation(*client.session, request.U32(2), false);
 }
-void GameServer::OnFriendComment(Client& client, const Request& request) {
+void ServerSocial::OnFriendComment(Client& client, const Request& request) {
     ChangeComment(*client.session, request.U32(2), request.Text(3), true);
 }
-void GameServer::OnEnemyComment(Client& client, const Request& request) {
+void ServerSocial::OnEnemyComment(Client& client, const Request& request) {
     ChangeComment(*client.session, request.U32(2), request.Text(3), false);
 }
 
-void GameServer::SendRelationList(Session& session) {
+void ServerSocial::SendRelationList(Session& session) {
     CharacterState* own = session.character;
     std::vector<uint8_t> list;
     AppendFields(list, KOGLists::kRelationHead, {I(int64_t(own->relations.size()))});
     for (const auto& [id, relation] : own->relations) {
-        CharacterState* other = FindCharacter(id);
-        Session* online = SessionOfCharacter(id);
+        CharacterState* other = m_server.FindCharacter(id);
+        Session* online = m_server.SessionOfCharacter(id);
         const std::vector<uint8_t> status =
             online && relation.isFriend ? RelationStatus(*online) : std::vector<uint8_t>();
         const std::u16string name = other ? Wide(other->info.name) : std::u16string();
@@ -250,40 +259,41 @@ void GameServer::SendRelationList(Session& session) {
                      {I(id), P(name.c_str()), P(relation.comment.c_str()), I(relation.isFriend ? 1 : 0),
                       I(online ? 1 : 0), I(int64_t(status.size())), P(status.data())});
     }
-    SendBody(*session.client, 0x2033, list);
+    m_server.SendBody(*session.client, 0x2033, list);
 }
 
-void GameServer::AnnouncePresence(Session& session, bool online) {
-    AnnounceClubPresence(session, online);
+void ServerSocial::AnnouncePresence(Session& session, bool online) {
+    m_server.m_clubPart->AnnounceClubPresence(session, online);
     const uint32_t id = session.character->info.id;
     const std::vector<uint8_t> status = online ? RelationStatus(session) : std::vector<uint8_t>();
-    for (auto& [user, other] : m_sessions) {
+    for (auto& [user, other] : m_server.m_sessions) {
         if (other.get() == &session || !other->character || !other->client) continue;
         auto it = other->character->relations.find(id);
         if (it == other->character->relations.end() || !it->second.isFriend) continue;
         if (online)
-            Send(*other->client, 0x2034, {I(id), P(status.data()), I(int64_t(status.size()))});
+            m_server.Send(*other->client, 0x2034, {I(id), P(status.data()), I(int64_t(status.size()))});
         else
-            Send(*other->client, 0x2035, {I(id)});
+            m_server.Send(*other->client, 0x2035, {I(id)});
     }
 }
 
 // ---- Mail ----
 
-void GameServer::OnCheckMailLimit(Client& client, const Request& request) {
+void ServerSocial::OnCheckMailLimit(Client& client, const Request& request) {
     const uint32_t recipient = request.U32(1);
-    CharacterState* c = FindCharacter(recipient);
-    Send(client, 0x3069, {I(recipient), I(c ? m_data.mailLimit : 0), I(c ? int64_t(c->mails.size()) : 0)});
+    CharacterState* c = m_server.FindCharacter(recipient);
+    m_server.Send(client, 0x3069,
+                  {I(recipient), I(c ? m_server.m_data.mailLimit : 0), I(c ? int64_t(c->mails.size()) : 0)});
 }
 
-void GameServer::OnSendMail(Client& client, const Request& request) {
+void ServerSocial::OnSendMail(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t recipient = request.U32(1);
-    CharacterState* to = FindCharacter(recipient);
-    auto refuse = [&](uint32_t result) { Send(client, 0x8063, {I(recipient), I(result)}); };
+    CharacterState* to = m_server.FindCharacter(recipient);
+    auto refuse = [&](uint32_t result) { m_server.Send(client, 0x8063, {I(recipient), I(result)}); };
     if (!session.character) return refuse(kNoCharacter);
     if (!to) return refuse(kNoSuchCharacter);
-    if (to->mails.size() >= m_data.mailLimit) return refuse(kMailboxFull);
+    if (to->mails.size() >= m_server.m_data.mailLimit) return refuse(kMailboxFull);
     // An attached item leaves the sender's inventory with the mail; one the sender does not
     // hold, or may not give, refuses the mail.
     std::vector<ItemObject>& items = session.character->items;
@@ -293,7 +303,7 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
     });
     if (objectId != 0 && (attached == items.end() || !MayGoWithMail(*attached))) return refuse(kNoSuchItem);
     Mail mail;
-    mail.id = m_nextMailId++;
+    mail.id = m_server.m_nextMailId++;
     mail.sender = int32_t(session.character->info.id);
     mail.senderName = Wide(session.character->info.name);
     mail.title = Cut(request.Text(5), kMaxTitleUnits);
@@ -304,29 +314,30 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
         items.erase(attached);
     }
     to->mails.push_back(mail);
-    m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
+    m_server.m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
     if (mail.item.objectId != 0)
-        m_log.Line("character %u gave object %u (item %u) to character %u", session.character->info.id,
-                   mail.item.objectId, mail.item.item, recipient);
-    Send(client, 0x8062, {I(recipient), I(mail.id)});
-    if (Session* online = SessionOfCharacter(recipient); online && online->client)
-        Send(*online->client, 0x3066, {I(recipient)});
+        m_server.m_log.Line("character %u gave object %u (item %u) to character %u",
+                            session.character->info.id, mail.item.objectId, mail.item.item, recipient);
+    m_server.Send(client, 0x8062, {I(recipient), I(mail.id)});
+    if (Session* online = m_server.SessionOfCharacter(recipient); online && online->client)
+        m_server.Send(*online->client, 0x3066, {I(recipient)});
 }
 
-void GameServer::SendMail(Session& session, const Mail& mail) {
+void ServerSocial::SendMail(Session& session, const Mail& mail) {
     const int64_t bodyOffset = int64_t(2 * (mail.title.size() + 1));
-    Send(*session.client, 0x305B,
-         {I(mail.id), I(mail.sender), P(mail.senderName.c_str()), P(mail.title.c_str()), P(mail.text.c_str()),
-          P(mail.date.c_str()), I(mail.item.objectId), I(mail.item.item), I(mail.flag), I(bodyOffset)});
+    m_server.Send(
+        *session.client, 0x305B,
+        {I(mail.id), I(mail.sender), P(mail.senderName.c_str()), P(mail.title.c_str()), P(mail.text.c_str()),
+         P(mail.date.c_str()), I(mail.item.objectId), I(mail.item.item), I(mail.flag), I(bodyOffset)});
 }
 
-void GameServer::OnMailList(Client& client, const Request&) {
+void ServerSocial::OnMailList(Client& client, const Request&) {
     Session& session = *client.session;
     if (!session.character) return;
     for (const Mail& mail : session.character->mails) SendMail(session, mail);
 }
 
-void GameServer::OnReadMail(Client& client, const Request& request) {
+void ServerSocial::OnReadMail(Client& client, const Request& request) {
     Session& session = *client.session;
     if (!session.character) return;
     for (Mail& mail : session.character->mails)
@@ -339,7 +350,7 @@ void GameServer::OnReadMail(Client& client, const Request& request) {
 }
 
 // A mail's item joins the reader's inventory at the first free place of its bag tab.
-void GameServer::DeliverMailItem(Session& session, Mail& mail) {
+void ServerSocial::DeliverMailItem(Session& session, Mail& mail) {
     CharacterState& c = *session.character;
     ItemObject object = mail.item;
     mail.item.objectId = 0;
@@ -352,14 +363,14 @@ void GameServer::DeliverMailItem(Session& session, Mail& mail) {
     while (taken(position)) ++position;
     object.position = int16_t(position);
     c.items.push_back(object);
-    m_log.Line("user %u: item %u (object %u) of mail %u received", session.userId, object.item,
-               object.objectId, mail.id);
+    m_server.m_log.Line("user %u: item %u (object %u) of mail %u received", session.userId, object.item,
+                        object.objectId, mail.id);
     const std::vector<uint8_t> record = ItemObjectRecord(object), values = ItemValues(object);
-    Send(*session.client, 0x803E,
-         {I(c.info.id), P(record.data()), P(values.data(), int64_t(values.size() / 2))});
+    m_server.Send(*session.client, 0x803E,
+                  {I(c.info.id), P(record.data()), P(values.data(), int64_t(values.size() / 2))});
 }
 
-void GameServer::OnDeleteMail(Client& client, const Request& request) {
+void ServerSocial::OnDeleteMail(Client& client, const Request& request) {
     Session& session = *client.session;
     if (!session.character) return;
     auto& mails = session.character->mails;
@@ -370,11 +381,12 @@ void GameServer::OnDeleteMail(Client& client, const Request& request) {
 
 // ---- Notices ----
 
-void GameServer::OnNotice(Client& client, const Request& request) {
-    const size_t count = m_data.notices.size();
+void ServerSocial::OnNotice(Client& client, const Request& request) {
+    const size_t count = m_server.m_data.notices.size();
     const std::u16string text =
-        count ? Wide(m_data.notices[size_t(request.Int(1)) % count]) : std::u16string();
-    Send(client, 0x2042, {I(int64_t(count)), I(0), P(text.c_str()), I(int64_t(text.size())), I(0), I(0)});
+        count ? Wide(m_server.m_data.notices[size_t(request.Int(1)) % count]) : std::u16string();
+    m_server.Send(client, 0x2042,
+                  {I(int64_t(count)), I(0), P(text.c_str()), I(int64_t(text.size())), I(0), I(0)});
 }
 
 }  // namespace orvoserver

@@ -1,0 +1,75 @@
+#pragma once
+
+// The game server's player pages and cards, the own character's name check, comment, training
+// and friend mode, mission results and rewards, quests with their fees and records, and the
+// lobbies' event texts. A quest room's match is followed as the rooms report it.
+// Owned by GameServer (one per server), it reaches the shared state through the server it is
+// made with.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/GameServer.h"
+
+namespace orvoserver {
+
+class ServerProgress {
+public:
+    using Client = GameServer::Client;
+    using Session = GameServer::Session;
+    using AccountState = GameServer::AccountState;
+    using CharacterState = GameServer::CharacterState;
+    using Room = GameServer::Room;
+    using Request = GameServer::Request;
+    using MatchPay = GameServer::MatchPay;
+
+    explicit ServerProgress(GameServer& server) : m_server(server) {}
+    ServerProgress(const ServerProgress&) = delete;
+    ServerProgress& operator=(const ServerProgress&) = delete;
+
+    // Player pages, player data, the own character's name, comment, training and friend mode.
+    void OnCheckNewName(Client&, const Request&);
+    void OnSelfComment(Client&, const Request&);
+    void OnTrainAttribute(Client&, const Request&);
+    void OnPlayerState(Client&, const Request&);
+    void OnPlayerPage(Client&, const Request&);
+    void OnPlayerData(Client&, const Request&);
+    void OnSelectCharacterData(Client&, const Request&);
+    void OnFriendMode(Client&, const Request&);
+    void OnOnlinePlayerData(Client&, const Request&);
+    CharacterState* OwnCharacter(Session& session, uint32_t characterId, const char* request);
+    void AnnounceStatus(Session& session);
+    // Missions, quests and lobby events.
+    void OnMissionResults(Client&, const Request&);
+    void OnMissionList(Client&, const Request&);
+    void OnMissionTop(Client&, const Request&);
+    void OnMissionEnd(Client&, const Request&);
+    void OnQuestRecord(Client&, const Request&);
+    void OnQuestStart(Client&, const Request&);
+    void OnQuestClear(Client&, const Request&);
+    void OnQuestFail(Client&, const Request&);
+    void OnQuestQuit(Client&, const Request&);
+    void EndQuest(Client& client, const Request& request, bool won);
+    void WinQuest(Session& session, CharacterState& character);
+    // A quest room's match seen by the server: its lockstep started, or the match ended for (or
+    // was left by) the player of a slot.
+    void QuestMatchStarted(Room& room);
+    void QuestMatchOver(Room& room, int slot, bool ended);
+    void RefuseMissionEnd(Client& client, CharacterState& character, uint32_t mission, const char* why);
+    void PayMissionReward(Session& session, CharacterState& character, const MissionReward& reward);
+    // Training experience of a body part (0 heart, 1 brain, 2 leg, 3 foot): each level it
+    // completes raises the part's two attributes by one, up to the highest level.
+    void Train(CharacterState& character, int part, uint32_t amount);
+    void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
+    void SendQuestRecord(Client& client, CharacterState& character);
+    void OnLobbyStarRate(Client&, const Request&);
+    void OnLobbyEvent(Client&, const Request&);
+
+private:
+    GameServer& m_server;
+};
+
+}  // namespace orvoserver
