@@ -245,23 +245,29 @@ protected:
     // on the ground, and the angle in degrees between it and the way the key points on the
     // screen, whose right and up on the ground the line's view gives. `nearest` is the least
     // distance from the own player to any other player or keeper seen during the run, which
-    // tells whether anybody could have pushed it off its way.
+    // tells whether anybody could have pushed it off its way; `afterGoal` whether a goal fell
+    // during the run or within kGoalPauseFrames before it, while the goal's pause and the kick-off
+    // after it (which puts every player back on its place) took the player out of the key's hands.
+    static constexpr int kGoalPauseFrames = 360;
     struct KeyRun {
         std::string key;
         int half = 0;
         float dx = 0, dz = 0;
         float angle = 180;
         float nearest = 1e9f;
+        bool afterGoal = false;
     };
     static std::vector<KeyRun> KeyRuns(const std::string& output) {
         struct Sample {
-            int phase = 0;
+            int frame = 0, phase = 0;
+            std::string score;
             std::map<std::string, std::pair<float, float>> at;
             std::string self;
             float right[2] = {}, up[2] = {};
         };
         auto read = [](const std::string& line) {
             Sample s;
+            s.frame = std::atoi(line.c_str() + 23);
             std::istringstream items(line.substr(line.find(',', 24) + 1));
             for (std::string item; std::getline(items, item, ';');) {
                 std::istringstream words(item);
@@ -269,7 +275,7 @@ protected:
                 words >> name;
                 float x = 0, y = 0, z = 0;
                 if (name == "phase") {
-                    words >> s.phase;
+                    words >> s.phase >> name >> s.score;
                 } else if (name == "view") {
                     std::string r, u;
                     words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
@@ -294,6 +300,8 @@ protected:
         Sample last, start;
         bool sampled = false, inRun = false;
         float least = 1e9f;
+        // The frame of the last sample whose score differed from the one before.
+        int goalFrame = -1000000;
         std::string key;
         auto finish = [&](const Sample& end) {
             if (!inRun || start.at.count(start.self) == 0 || end.at.count(start.self) == 0) return;
@@ -304,6 +312,7 @@ protected:
             run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
             run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
             run.nearest = least;
+            run.afterGoal = end.frame - goalFrame <= end.frame - start.frame + kGoalPauseFrames;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
             const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
             const float wx = sx * start.right[0] + sy * start.up[0];
@@ -316,7 +325,9 @@ protected:
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("===FRAME POSITIONS===, ", 0) == 0) {
-                last = read(line);
+                const Sample next = read(line);
+                if (sampled && next.frame > last.frame && next.score != last.score) goalFrame = next.frame;
+                last = next;
                 sampled = true;
                 if (inRun) least = std::min(least, nearest(last, start.self));
             } else if (line.rfind("script: key", 0) == 0 || line == "script: released") {

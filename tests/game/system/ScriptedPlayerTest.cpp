@@ -136,7 +136,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 114; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 185; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
@@ -207,21 +207,24 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // runs its player the way the key points on its screen, in both halves, the view turning
     // with the change of ends. Each key runs twice in each half, measured while it is held, from
     // where the player stood still. A run in which another player came within touching distance
-    // (a tackle, a team-mate running into it) is not the key's alone and is not judged; each key
-    // of each half has at least one run that nobody touched, and every such run keeps to its way.
+    // (a tackle, a team-mate running into it), or that a goal's pause and kick-off interrupted,
+    // is not the key's alone and is not judged; each key of each half has at least one run that
+    // nothing interrupted, and every such run keeps to its way.
     constexpr float kTouching = 1.2f;
     const auto runs = KeyRuns(guestOutput);
     ASSERT_EQ(runs.size(), 16u) << guestOutput;
     std::map<std::pair<int, std::string>, std::vector<const KeyRun*>> clear;
     for (const KeyRun& run : runs) {
-        const bool touched = run.nearest < kTouching;
+        const char* const interrupted = run.afterGoal             ? " (a goal: not judged)"
+                                        : run.nearest < kTouching ? " (touched: not judged)"
+                                                                  : "";
         std::printf(
             "key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way, "
             "nobody nearer than %.1f%s\n",
             run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
-            touched ? " (touched: not judged)" : "");
+            interrupted);
         EXPECT_EQ(run.half, &run < &runs[8] ? 1 : 2) << run.key;
-        if (touched) continue;
+        if (*interrupted != '\0') continue;
         EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
         EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
         clear[{run.half, run.key}].push_back(&run);
@@ -229,7 +232,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (int half : {1, 2})
         for (const char* key : {"Up", "Down", "Left", "Right"})
             EXPECT_NE(clear.count({half, key}), 0u)
-                << key << " in half " << half << " was never run untouched";
+                << key << " in half " << half << " was never run uninterrupted";
     if (clear.count({1, "Up"}) != 0 && clear.count({2, "Up"}) != 0) {
         const KeyRun& first = *clear.at({1, "Up"}).front();
         const KeyRun& second = *clear.at({2, "Up"}).front();
