@@ -106,9 +106,10 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         ASSERT_TRUE(launcher->Create("vant_game", 0, 1));
     }
     platform::SetNamedObjectFolder(m_Run / "run/orvo");
-    // Periods of 30 s give each half some 18 s of play: the second player's key checks and then
-    // its play toward the goal. Every game of the match and of its playback plays them.
-    const gametest::Environment period = {{"ORVO_PERIOD_TIME", "30"}};
+    // The periods `make run` plays, 40 s: each half has some 28 s of play, room for the second
+    // player's key checks and then its play toward the goal also on a loaded machine, where its
+    // frames lag behind the match's. Every game of the match and of its playback plays them.
+    const gametest::Environment period = {{"ORVO_PERIOD_TIME", "40"}};
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-match.script", "player1", m_Game, period);
     const std::string companion = std::string(ORVO_SCRIPTS_DIR) + "/companion.script";
     bool companionSpawned = false, companionSignalled = false;
@@ -118,10 +119,13 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                   if (!companionSpawned && demo.Logged("created room")) {
                       // Where the second player's own player stands, every tenth frame.
                       Spawn(m_CompanionRun, companion, "player2", m_Companion,
-                            {{"ORVO_FRAME_POSITIONS", "10"}, {"ORVO_PERIOD_TIME", "30"}});
+                            {{"ORVO_FRAME_POSITIONS", "10"}, {"ORVO_PERIOD_TIME", "40"}});
                       companionSpawned = true;
                   }
-                  if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n")) {
+                  // Once its script is done too: a game asked to end before its script is a failed
+                  // script.
+                  if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n") &&
+                      m_CompanionRun.Read("game.out").find("script: play done\n") != std::string::npos) {
                       kill(m_Companion, SIGTERM);
                       companionSignalled = true;
                       signalledAt = std::chrono::steady_clock::now();
@@ -182,8 +186,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_EQ(MatchRuns(Output(), 0).size(), host.size()) << "hashes of frames that decide nothing";
     EXPECT_EQ(MatchRuns(guestOutput, 0).size(), guest.size()) << "hashes of frames that decide nothing";
     const auto [shared, parted] = Compare(host[0], guest[0]);
-    // The match lasts about 73 s at 60 frames a second.
-    EXPECT_GT(shared, 4000) << "frames of the match seen by both games";
+    // The match lasts about 93 s at 60 frames a second.
+    EXPECT_GT(shared, 5000) << "frames of the match seen by both games";
     // And it is played: the ball and the two computer players move across the pitch (the two
     // players whom nobody steers here only when they are pushed).
     const auto spread = Spread(Output());
@@ -241,7 +245,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
-    EXPECT_GT(replayed, 4000) << "frames of the match played back";
+    EXPECT_GT(replayed, 5000) << "frames of the match played back";
     EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
     // The replay saved at the end's question.
     std::vector<fs::path> replays;
