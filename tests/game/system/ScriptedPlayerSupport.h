@@ -208,26 +208,66 @@ protected:
         return spread;
     }
 
-    // What a direction key did to the own player: the key's runs as the script announced them
-    // ("script: key <name>" before the key goes down, the next "script: key ..." or "script: keys
-    // done" once the player has stopped), each measured from the last "===FRAME POSITIONS===" line
-    // before each of the two: the player's way on the ground, and the angle in degrees between it and the way
-    // the key points on the screen, whose right and up on the ground the line's view gives.
+    // What the ball did at the goals in the first match of the output's "===FRAME POSITIONS==="
+    // lines: the score its last line shows, and the keepers' catches (a sample at which a keeper,
+    // holder 100 or 101, has just taken hold of the ball).
+    struct AtTheGoals {
+        int blue = 0, red = 0;
+        int catches = 0;
+    };
+    static AtTheGoals BallAtTheGoals(const std::string& output) {
+        AtTheGoals seen;
+        int last = -1;
+        bool held = false;
+        std::istringstream lines(output);
+        const std::string tag = "===FRAME POSITIONS===, ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(tag, 0) != 0 || line.find(" ball ") == std::string::npos) continue;
+            const int frame = std::atoi(line.c_str() + tag.size());
+            if (frame <= last) break;  // the next match (the replay's playback)
+            last = frame;
+            const size_t score = line.find(" score ");
+            if (score != std::string::npos)
+                std::sscanf(line.c_str() + score, " score %d:%d", &seen.blue, &seen.red);
+            int holder = -1;
+            std::sscanf(line.c_str() + line.find(" ball "), " ball %d", &holder);
+            const bool keeper = holder >= 100;
+            if (keeper && !held) ++seen.catches;
+            held = keeper;
+        }
+        return seen;
+    }
+
+    // What a direction key did to the own player while it was held: the key's runs as the script
+    // announced them ("script: key <name>" before the key goes down, "script: released" once it
+    // has come up; the next "script: key ..." or "script: keys done" ends a run too), each
+    // measured from the last "===FRAME POSITIONS===" line before each of the two: the player's way
+    // on the ground, and the angle in degrees between it and the way the key points on the
+    // screen, whose right and up on the ground the line's view gives. `nearest` is the least
+    // distance from the own player to any other player or keeper seen during the run, which
+    // tells whether anybody could have pushed it off its way; `afterGoal` whether a goal fell
+    // during the run or within kGoalPauseFrames before it, while the goal's pause and the kick-off
+    // after it (which puts every player back on its place) took the player out of the key's hands.
+    static constexpr int kGoalPauseFrames = 360;
     struct KeyRun {
         std::string key;
         int half = 0;
         float dx = 0, dz = 0;
         float angle = 180;
+        float nearest = 1e9f;
+        bool afterGoal = false;
     };
     static std::vector<KeyRun> KeyRuns(const std::string& output) {
         struct Sample {
-            int phase = 0;
+            int frame = 0, phase = 0;
+            std::string score;
             std::map<std::string, std::pair<float, float>> at;
             std::string self;
             float right[2] = {}, up[2] = {};
         };
         auto read = [](const std::string& line) {
             Sample s;
+            s.frame = std::atoi(line.c_str() + 23);
             std::istringstream items(line.substr(line.find(',', 24) + 1));
             for (std::string item; std::getline(items, item, ';');) {
                 std::istringstream words(item);
@@ -235,19 +275,33 @@ protected:
                 words >> name;
                 float x = 0, y = 0, z = 0;
                 if (name == "phase") {
-                    words >> s.phase;
+                    words >> s.phase >> name >> s.score;
                 } else if (name == "view") {
                     std::string r, u;
                     words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
-                } else if (name.size() > 1 && name[0] == 'p' && (words >> x >> y >> z)) {
+                } else if (name.size() > 1 && (name[0] == 'p' || name[0] == 'k') && (words >> x >> y >> z)) {
                     s.at[name] = {x, z};
                 }
             }
             return s;
         };
+        // The least distance from `self` to anybody else of the sample.
+        auto nearest = [](const Sample& s, const std::string& self) {
+            float least = 1e9f;
+            const auto me = s.at.find(self);
+            if (me == s.at.end()) return least;
+            for (const auto& [name, at] : s.at)
+                if (name != self)
+                    least = std::min(least,
+                                     std::hypot(at.first - me->second.first, at.second - me->second.second));
+            return least;
+        };
         std::vector<KeyRun> runs;
         Sample last, start;
         bool sampled = false, inRun = false;
+        float least = 1e9f;
+        // The frame of the last sample whose score differed from the one before.
+        int goalFrame = -1000000;
         std::string key;
         auto finish = [&](const Sample& end) {
             if (!inRun || start.at.count(start.self) == 0 || end.at.count(start.self) == 0) return;
@@ -257,6 +311,8 @@ protected:
             run.half = start.phase == 1 ? 1 : start.phase == 3 ? 2 : 0;
             run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
             run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
+            run.nearest = least;
+            run.afterGoal = end.frame - goalFrame <= end.frame - start.frame + kGoalPauseFrames;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
             const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
             const float wx = sx * start.right[0] + sy * start.up[0];
@@ -269,16 +325,20 @@ protected:
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("===FRAME POSITIONS===, ", 0) == 0) {
-                last = read(line);
+                const Sample next = read(line);
+                if (sampled && next.frame > last.frame && next.score != last.score) goalFrame = next.frame;
+                last = next;
                 sampled = true;
-            } else if (line.rfind("script: key", 0) == 0) {
-                // The player has stood since the sample before the line: a run ends and the next
-                // one starts there.
+                if (inRun) least = std::min(least, nearest(last, start.self));
+            } else if (line.rfind("script: key", 0) == 0 || line == "script: released") {
+                // The key has come up since the sample before the line: a run ends there, and
+                // the next one starts there.
                 finish(last);
                 if (line.rfind("script: key ", 0) == 0 && sampled) {
                     key = line.substr(12);
                     start = last;
                     inRun = true;
+                    least = nearest(start, start.self);
                 }
             }
         }

@@ -106,7 +106,11 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         ASSERT_TRUE(launcher->Create("vant_game", 0, 1));
     }
     platform::SetNamedObjectFolder(m_Run / "run/orvo");
-    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-match.script", "player1", m_Game);
+    // The periods `make run` plays, 40 s: each half has some 28 s of play, room for the second
+    // player's key checks and then its play toward the goal also on a loaded machine, where its
+    // frames lag behind the match's. Every game of the match and of its playback plays them.
+    const gametest::Environment period = {{"ORVO_PERIOD_TIME", "40"}};
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-match.script", "player1", m_Game, period);
     const std::string companion = std::string(ORVO_SCRIPTS_DIR) + "/companion.script";
     bool companionSpawned = false, companionSignalled = false;
     int companionStatus = -1;
@@ -115,10 +119,13 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                   if (!companionSpawned && demo.Logged("created room")) {
                       // Where the second player's own player stands, every tenth frame.
                       Spawn(m_CompanionRun, companion, "player2", m_Companion,
-                            {{"ORVO_FRAME_POSITIONS", "10"}});
+                            {{"ORVO_FRAME_POSITIONS", "10"}, {"ORVO_PERIOD_TIME", "40"}});
                       companionSpawned = true;
                   }
-                  if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n")) {
+                  // Once its script is done too: a game asked to end before its script is a failed
+                  // script.
+                  if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n") &&
+                      m_CompanionRun.Read("game.out").find("script: play done\n") != std::string::npos) {
                       kill(m_Companion, SIGTERM);
                       companionSignalled = true;
                       signalledAt = std::chrono::steady_clock::now();
@@ -133,7 +140,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 114; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 185; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
@@ -179,8 +186,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_EQ(MatchRuns(Output(), 0).size(), host.size()) << "hashes of frames that decide nothing";
     EXPECT_EQ(MatchRuns(guestOutput, 0).size(), guest.size()) << "hashes of frames that decide nothing";
     const auto [shared, parted] = Compare(host[0], guest[0]);
-    // The demo's match lasts about 53 s at 60 frames a second.
-    EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
+    // The match lasts about 93 s at 60 frames a second.
+    EXPECT_GT(shared, 5000) << "frames of the match seen by both games";
     // And it is played: the ball and the two computer players move across the pitch (the two
     // players whom nobody steers here only when they are pushed).
     const auto spread = Spread(Output());
@@ -190,24 +197,55 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& [name, distance] : spread) moved += name != "ball" && distance > 3.0f ? 1 : 0;
     EXPECT_GE(moved, 2) << "players that ran 3 or more from their start";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    // And it reaches the goals: a goal, or a shot a keeper caught. The score the frames end with
+    // is the one the server counted from the goals its players reported.
+    {
+        const AtTheGoals goals = BallAtTheGoals(guestOutput);
+        std::printf("the match: %d:%d, %d catches by a keeper\n", goals.blue, goals.red, goals.catches);
+        EXPECT_GT(goals.blue + goals.red + goals.catches, 0) << "nobody reached a goal";
+        EXPECT_TRUE(Printed("script: match result " + std::to_string(goals.blue) + ":" +
+                            std::to_string(goals.red) + "\n"))
+            << goals.blue << ":" << goals.red;
+    }
     // The second player plays under the keyboard scheme of its option screen: each arrow key
     // runs its player the way the key points on its screen, in both halves, the view turning
-    // with the change of ends.
+    // with the change of ends. Each key runs twice in each half, measured while it is held, from
+    // where the player stood still. A run in which another player came within touching distance
+    // (a tackle, a team-mate running into it), or that a goal's pause and kick-off interrupted,
+    // is not the key's alone and is not judged; each key of each half has at least one run that
+    // nothing interrupted, and every such run keeps to its way.
+    constexpr float kTouching = 1.2f;
     const auto runs = KeyRuns(guestOutput);
-    ASSERT_EQ(runs.size(), 8u) << guestOutput;
+    ASSERT_EQ(runs.size(), 16u) << guestOutput;
+    std::map<std::pair<int, std::string>, std::vector<const KeyRun*>> clear;
     for (const KeyRun& run : runs) {
-        std::printf("key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way\n",
-                    run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle));
-        EXPECT_EQ(run.half, &run < &runs[4] ? 1 : 2) << run.key;
+        const char* const interrupted = run.afterGoal             ? " (a goal: not judged)"
+                                        : run.nearest < kTouching ? " (touched: not judged)"
+                                                                  : "";
+        std::printf(
+            "key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way, "
+            "nobody nearer than %.1f%s\n",
+            run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
+            interrupted);
+        EXPECT_EQ(run.half, &run < &runs[8] ? 1 : 2) << run.key;
+        if (*interrupted != '\0') continue;
         EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
         EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
+        clear[{run.half, run.key}].push_back(&run);
     }
-    EXPECT_LT(runs[0].dx * runs[4].dx + runs[0].dz * runs[4].dz, 0.0f)
-        << "Up runs the other way on the pitch";
+    for (int half : {1, 2})
+        for (const char* key : {"Up", "Down", "Left", "Right"})
+            EXPECT_NE(clear.count({half, key}), 0u)
+                << key << " in half " << half << " was never run uninterrupted";
+    if (clear.count({1, "Up"}) != 0 && clear.count({2, "Up"}) != 0) {
+        const KeyRun& first = *clear.at({1, "Up"}).front();
+        const KeyRun& second = *clear.at({2, "Up"}).front();
+        EXPECT_LT(first.dx * second.dx + first.dz * second.dz, 0.0f) << "Up runs the other way on the pitch";
+    }
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
-    EXPECT_GT(replayed, 3000) << "frames of the match played back";
+    EXPECT_GT(replayed, 5000) << "frames of the match played back";
     EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
     // The replay saved at the end's question.
     std::vector<fs::path> replays;
@@ -246,7 +284,7 @@ frames 1500
 print the replay plays
 frames 100000
 )";
-    Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback);
+    Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback, period);
     const auto played = [&] {
         return m_PlaybackRun.Read("game.out").find("script: the replay plays") != std::string::npos;
     };
