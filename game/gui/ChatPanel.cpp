@@ -370,8 +370,9 @@ void CChatPanel::StepModeAndFocus() {
     const int32_t ime = int32_t(ORVO_GetImeInputState());
     if (ime != m_nImeState) {
         m_nImeState = ime;
-        gui::Show("gui_chat_button_chinese", ime == 1);
-        gui::Show("gui_chat_button_japanese", ime == 2);
+        // Only the layouts of the editions with these input methods hold their buttons.
+        if (gui::Exists("gui_chat_button_chinese")) gui::Show("gui_chat_button_chinese", ime == 1);
+        if (gui::Exists("gui_chat_button_japanese")) gui::Show("gui_chat_button_japanese", ime == 2);
     }
 }
 

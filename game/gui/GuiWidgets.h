@@ -11,8 +11,9 @@
 // window. The GUI itself never sees the lookup of a missing name, so it reports nothing of its
 // own. A handle a screen holds is the same: an empty one (a missing name, told at its lookup, or
 // a destroyed window) makes every call a quiet no-op. So a screen asks `Exists` only where the
-// answer decides what it does, never to guard a call; game code reaches windows through this
-// layer only, not through the GUI's own lookup (which reports a missing name at every call).
+// answer decides what it does, never to guard a call; screens, panels and modes reach windows
+// through this layer only, not through the GUI's own lookup (which reports a missing name at
+// every call).
 //
 // Texts: the screens hold UTF-16; narrow texts are UTF-8 and are converted on the way in
 // (invalid bytes become U+FFFD), never handed to the GUI as raw bytes.
@@ -97,8 +98,8 @@ uintptr_t EventUserData(const ORVOGUI::CEventArgs& args);
 std::string EventName(const ORVOGUI::CEventArgs& args);
 
 // ---- Handles ----
-// The same calls on a window a screen already holds; an empty handle changes nothing.
 
+// The same calls on a window a screen already holds; an empty handle changes nothing.
 void Show(ZURIRURI::CWidget window, bool visible);
 bool IsShown(ZURIRURI::CWidget window);
 void Enable(ZURIRURI::CWidget window, bool enabled);
