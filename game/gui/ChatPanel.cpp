@@ -370,7 +370,7 @@ void CChatPanel::StepModeAndFocus() {
     const int32_t ime = int32_t(ORVO_GetImeInputState());
     if (ime != m_nImeState) {
         m_nImeState = ime;
-        // Only the layouts of the editions with these input methods hold their buttons.
+        // Only the layouts of editions with these input methods hold their buttons.
         if (gui::Exists("gui_chat_button_chinese")) gui::Show("gui_chat_button_chinese", ime == 1);
         if (gui::Exists("gui_chat_button_japanese")) gui::Show("gui_chat_button_japanese", ime == 2);
     }

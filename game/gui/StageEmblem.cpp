@@ -192,7 +192,7 @@ void CStageEmblem::SetupWidgets() {
     SetData("emblem_butten_01", 0);
     SetData("emblem_butten_02", 1);
     for (int n = 0; n < kCells; ++n) SetData(Named("emblem_select_check%d", n), (kTipId << 16) + n);
-    if (Exists(kScrollbar)) SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
+    SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
     ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
         .SetScrollbarStatus(ZURIRURI::E_AOS_FORBIDDEN, true);
     ShowLevel();

@@ -240,9 +240,9 @@ void CMissionPanel::ShowTitles(const char* page) {
     const bool kq = GameShell().GetEdition() == 4;
     for (int i = 0; i < 2; ++i) {
         const std::string plain = std::string("gui_mission_") + page + "_tital" + std::to_string(i);
-        // Each edition's layout holds its own variant only.
-        gui::Show(plain, !kq);
-        gui::Show(plain + "_kq", kq);
+        // An edition's layout may hold its own variant only.
+        if (Exists(plain)) gui::Show(plain, !kq);
+        if (Exists(plain + "_kq")) gui::Show(plain + "_kq", kq);
     }
 }
 

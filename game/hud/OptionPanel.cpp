@@ -3,7 +3,6 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "match/MatchMode.h"
 #include "match/MissionControl.h"
 

@@ -10,7 +10,6 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiWidgets.h"
 #include "gui/PlayerTag.h"
-#include "gui/StageKit.h"
 #include "kernel/print.h"
 #include "loading/LoadingState.h"
 #include "system/GameApp.h"

@@ -15,7 +15,6 @@
 #include "gui/LobbyScene.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageFriendList.h"
-#include "gui/StageKit.h"
 #include "gui/StagePlayerList.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "gui/StageMessageAttribute.h"
 #include "gui/Stages.h"
 

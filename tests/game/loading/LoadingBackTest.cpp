@@ -9,7 +9,6 @@
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 

@@ -11,7 +11,6 @@
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "loading/LoadingModes.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"

@@ -18,7 +18,6 @@
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
 #include "gui/StageCharacter.h"
-#include "gui/StageKit.h"
 #include "gui/StageLogon.h"
 #include "gui/StageMenu.h"
 #include "gui/StageMission.h"

@@ -15,7 +15,6 @@
 #include "Render/OrvoRenderSystem.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "gui/WidgetSheet.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"

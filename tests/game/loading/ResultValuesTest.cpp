@@ -10,7 +10,6 @@
 #include "game/gui/GuiStage.h"
 #include "game/loading/PanelWidgetNames.h"
 #include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
 #include "loading/LoadingPanel.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
