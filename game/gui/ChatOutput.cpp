@@ -194,8 +194,7 @@ void CChatPanel::StepYells() {
 void CChatPanel::StepGameFade() {
     ZURIRURI::CMultiLineEditboxWidget box = gui::Widget("gui_chat_game_output");
     const std::string bar = "gui_chat_game_output__auto_vscrollbar__";
-    while (ZURIRURI::IsExistentWidget(bar.c_str()) && gui::Widget(bar).IsVisible() &&
-           box.GetLineCount() > 0 && box.EraseLine(0)) {
+    while (gui::Exists(bar) && gui::Widget(bar).IsVisible() && box.GetLineCount() > 0 && box.EraseLine(0)) {
     }
     if (m_nGameFade > 0) --m_nGameFade;
     if (m_nGameFade == 0) {

@@ -123,7 +123,7 @@ void CChatPanel::OnCreate() {
     }
     for (const char* box : kTabOutputs) {
         const std::string thumb = std::string(box) + "__auto_vscrollbar____auto_thumb__";
-        if (!ZURIRURI::IsExistentWidget(thumb.c_str())) continue;
+        if (!gui::Exists(thumb)) continue;
         gui::Widget(thumb).SubscribeEvent("ThumbTrackStarted", &OnThumbTrackStarted);
         gui::Widget(thumb).SubscribeEvent("ThumbTrackEnded", &OnThumbTrackEnded);
     }
@@ -136,14 +136,14 @@ void CChatPanel::OnCreate() {
     for (const char* box : kOutputs) bars.push_back(std::string(box) + "__auto_vscrollbar__");
     bars.push_back("gui_chat_friend_list__auto_vscrollbar__");
     for (const std::string& bar : bars) {
-        if (!ZURIRURI::IsExistentWidget(bar.c_str())) continue;
+        if (!gui::Exists(bar)) continue;
         ZURIRURI::CWidget scrollbar = gui::Widget(bar);
         scrollbar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
         scrollbar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
         scrollbar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
         scrollbar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
     }
-    if (ZURIRURI::IsExistentWidget("gui_chat_friend_list__auto_hscrollbar__")) {
+    if (gui::Exists("gui_chat_friend_list__auto_hscrollbar__")) {
         ZURIRURI::CWidget bar = gui::Widget("gui_chat_friend_list__auto_hscrollbar__");
         bar.SetProperty("ThumbTrackAreaImage", "set:Default image:smallx_stick");
         bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
@@ -289,8 +289,7 @@ void CChatPanel::ApplyPlacement() {
         ZURIRURI::CWidget labs = gui::Widget("gui_chat_club_lab");
         labs.SetPosition(24.0f, 296.0f, true);
         labs.SetClippedByParent(false);
-        if (ZURIRURI::IsExistentWidget("gui_club_club_common_info_chat_root"))
-            gui::Widget("gui_club_club_common_info_chat_root").AddChild(&common);
+        gui::Widget("gui_club_club_common_info_chat_root").AddChild(&common);
     } else {
         gui::Widget("gui_chatting").AddChild(&common);
     }
@@ -360,10 +359,9 @@ void CChatPanel::StepModeAndFocus() {
             }
         }
         for (const char* front : {"gui_roomlist_practice", "gui_roomlist_pw_text", "gui_quest"}) {
-            if (!ZURIRURI::IsExistentWidget(front)) continue;
+            if (!gui::Exists(front)) continue;
             if (std::string(front) == "gui_roomlist_pw_text" &&
-                !(ZURIRURI::IsExistentWidget("gui_roomlist_pw") &&
-                  gui::Widget("gui_roomlist_pw").IsVisible()))
+                !(gui::Exists("gui_roomlist_pw") && gui::Widget("gui_roomlist_pw").IsVisible()))
                 continue;
             ZURIRURI::CWidget window = gui::Widget(front);
             if (window.IsVisible()) window.Rise();
@@ -372,10 +370,9 @@ void CChatPanel::StepModeAndFocus() {
     const int32_t ime = int32_t(ORVO_GetImeInputState());
     if (ime != m_nImeState) {
         m_nImeState = ime;
-        if (ZURIRURI::IsExistentWidget("gui_chat_button_chinese"))
-            gui::Show("gui_chat_button_chinese", ime == 1);
-        if (ZURIRURI::IsExistentWidget("gui_chat_button_japanese"))
-            gui::Show("gui_chat_button_japanese", ime == 2);
+        // Only the layouts of editions with these input methods hold their buttons.
+        if (gui::Exists("gui_chat_button_chinese")) gui::Show("gui_chat_button_chinese", ime == 1);
+        if (gui::Exists("gui_chat_button_japanese")) gui::Show("gui_chat_button_japanese", ime == 2);
     }
 }
 
@@ -518,7 +515,7 @@ void CChatPanel::StepEmotions() {
             const bool face = (i - 1) + m_nEmotionPage * kEmotionCells <= kEmotions - 1;
             const std::string image =
                 face ? Named("set:face_all image:%03d_0", i) : "set:Default image:image";
-            gui::Widget(Named("gui_chat_emotion_text_%d", i)).SetProperty("Image", image.c_str());
+            gui::SetImage(Named("gui_chat_emotion_text_%d", i), image);
         }
     }
     if (m_nHoveredEmotion != m_nAppliedHoveredEmotion) {
@@ -567,7 +564,7 @@ void CChatPanel::CloseMenus(bool chatModeList, bool partnerList, bool options, b
 }
 
 bool CChatPanel::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget box = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
     return true;
 }
@@ -709,7 +706,7 @@ bool CChatPanel::OnNoList(const ORVOGUI::CEventArgs& args) {
 
 bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != kRight) return true;
-    ZURIRURI::CMultiLineEditboxWidget box = ZURIRURI::GetWidget(args);
+    ZURIRURI::CMultiLineEditboxWidget box = gui::EventWindow(args);
     const ORVOGUI::CVector2 mouse = MousePosition(args);
     unsigned index = 0;
     const unsigned line = box.GetLineIndexByPos(mouse, &index);

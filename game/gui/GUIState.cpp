@@ -229,8 +229,8 @@ void CGUIState::PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
         if (--m_nImeUsers == 0) ORVO_SetImeActive(false);
         return;
     }
-    if (editbox != nullptr && ZURIRURI::IsExistentWidget("ImeCompositionWin")) {
-        ZURIRURI::CWidget composition = ZURIRURI::GetWidget("ImeCompositionWin");
+    if (editbox != nullptr && gui::Exists("ImeCompositionWin")) {
+        ZURIRURI::CWidget composition = gui::Widget("ImeCompositionWin");
         const ORVOGUI::CVector2 at = editbox->GetPosition(true);
         const float h = editbox->GetSize(true).height;
         const float c = composition.GetSize(true).height;
@@ -464,8 +464,8 @@ void CGUIState::CloseTutorial() {
         delete view;
     }
     m_pTutorial->Release();
-    if (const char* name = m_pTutorial->GetName(); name != nullptr && ZURIRURI::IsExistentWidget(name))
-        ZURIRURI::GetWidget(name).Destroy();
+    if (const char* name = m_pTutorial->GetName(); name != nullptr && gui::Exists(name))
+        gui::Widget(name).Destroy();
     ZURIRURI::UnloadScheme("Scheme_gui_sp");
     if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
         groups != nullptr && groups->IsExistsResourceGroup(OrvoString("GUITutorial")))

@@ -16,6 +16,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiWidgets.h"
 #include "gui/NoticeBoard.h"
 #include "gui/StageBase.h"
 #include "gui/Stages.h"
@@ -305,7 +306,7 @@ void CGUIState::LoadNoticeBoard() {
 void CGUIState::NoticeBoardClick(float x, float y) {
     if (m_pNoticeBoard == nullptr || !m_pNoticeBoard->IsRender()) return;
     for (const char* dialog : {"gui_character_msg", "gui_character_del"})
-        if (ZURIRURI::IsExistentWidget(dialog) && ZURIRURI::GetWidget(dialog).IsVisible()) return;
+        if (gui::Exists(dialog) && gui::Widget(dialog).IsVisible()) return;
     ORVOGUI::CVector2 factor(1.0f, 1.0f);
     ZURIRURI::GetCurrentPixelFactor(factor);
     const float px = x * factor.x, py = y * factor.y;

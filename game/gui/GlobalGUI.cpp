@@ -2,6 +2,7 @@
 
 #include "Resource/OrvoResourceGroupManager.h"
 #include "gui/ChatPanel.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageLayout.h"
 #include "gui/TipsPanel.h"
 #include "system/GameApp.h"
@@ -36,8 +37,8 @@ void CGlobalLayer::SetEnabled(bool on) {
     m_bEnabled = on;
     const char* name = GetName();
     if (name == nullptr) return;
-    if (ZURIRURI::IsExistentWidget(name)) {
-        ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+    if (gui::Exists(name)) {
+        ZURIRURI::CWidget window = gui::Widget(name);
         window.SetVisible(on);
         const unsigned count = window.GetChildCount();
         for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(on);

@@ -43,21 +43,19 @@ bool Exists(const std::string& name) {
 }
 
 void Show(const std::string& name, bool visible) {
-    Widget(name).SetVisible(visible);
+    Show(Widget(name), visible);
 }
 
 bool IsShown(const std::string& name) {
-    ZURIRURI::CWidget window = Widget(name);
-    return window.IsValid() && window.IsVisible(true);
+    return IsShown(Widget(name));
 }
 
 void Enable(const std::string& name, bool enabled) {
-    Widget(name).SetEnabled(enabled);
+    Enable(Widget(name), enabled);
 }
 
 bool IsEnabled(const std::string& name) {
-    ZURIRURI::CWidget window = Widget(name);
-    return window.IsValid() && !window.IsDisabled(true);
+    return IsEnabled(Widget(name));
 }
 
 void Raise(const std::string& name) {
@@ -78,7 +76,7 @@ std::u16string Text(const std::string& name) {
 }
 
 void SetImage(const std::string& name, const std::string& image) {
-    SetProperty(name, "Image", image);
+    SetImage(Widget(name), image);
 }
 
 std::string ImageOf(const std::string& name) {
@@ -94,7 +92,7 @@ void SetImageAnew(const std::string& name, const std::string& image) {
 }
 
 void SetProperty(const std::string& name, const char* property, const std::string& value) {
-    Widget(name).SetProperty(property, value.c_str());
+    SetProperty(Widget(name), property, value);
 }
 
 void SetChecked(const std::string& name, bool checked) {
@@ -103,6 +101,10 @@ void SetChecked(const std::string& name, bool checked) {
 
 bool IsChecked(const std::string& name) {
     return ZURIRURI::CCheckboxWidget(Widget(name)).IsSelected();
+}
+
+void SetScrollPosition(const std::string& name, float position) {
+    ZURIRURI::CScrollbarWidget(Widget(name)).SetScrollPosition(position);
 }
 
 void SetMaxLength(const std::string& name, unsigned characters) {
@@ -131,7 +133,7 @@ void BigScrollbarLook(const std::string& name) {
 }
 
 void SetUserData(const std::string& name, uintptr_t value) {
-    Widget(name).SetUserData(reinterpret_cast<void*>(value));
+    SetUserData(Widget(name), value);
 }
 
 uintptr_t UserData(const std::string& name) {
@@ -153,6 +155,36 @@ std::string Named(const char* format, ...) {
 
 const char* MessageFont() {
     return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
+}
+
+// ---- Handles ----
+
+void Show(ZURIRURI::CWidget window, bool visible) {
+    window.SetVisible(visible);
+}
+
+bool IsShown(ZURIRURI::CWidget window) {
+    return window.IsValid() && window.IsVisible(true);
+}
+
+void Enable(ZURIRURI::CWidget window, bool enabled) {
+    window.SetEnabled(enabled);
+}
+
+bool IsEnabled(ZURIRURI::CWidget window) {
+    return window.IsValid() && !window.IsDisabled(true);
+}
+
+void SetImage(ZURIRURI::CWidget window, const std::string& image) {
+    SetProperty(window, "Image", image);
+}
+
+void SetProperty(ZURIRURI::CWidget window, const char* property, const std::string& value) {
+    window.SetProperty(property, value.c_str());
+}
+
+void SetUserData(ZURIRURI::CWidget window, uintptr_t value) {
+    window.SetUserData(reinterpret_cast<void*>(value));
 }
 
 // ---- A handler's event ----

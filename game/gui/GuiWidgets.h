@@ -5,10 +5,15 @@
 // mouse position and user data of a handler's event, window names made from a pattern, and the
 // font of every message box.
 //
-// One regime for a window the layout lacks: the first use of a name the GUI does not know is
-// reported once through the report path (a warning on the debug output), the call changes
-// nothing and a query answers as for a hidden, disabled, empty window. The GUI itself never
-// sees the lookup of a missing name, so it reports nothing of its own.
+// One rule for a window the layout lacks, true of every call below: the first use of a name the
+// GUI does not know is reported once through the report path (a warning on the debug output),
+// the call changes nothing, never throws, and a query answers as for a hidden, disabled, empty
+// window. The GUI itself never sees the lookup of a missing name, so it reports nothing of its
+// own. A handle a screen holds is the same: an empty one (a missing name, told at its lookup, or
+// a destroyed window) makes every call a quiet no-op. So a screen asks `Exists` only where the
+// answer decides what it does, never to guard a call; screens, panels and modes reach windows
+// through this layer only, not through the GUI's own lookup (which reports a missing name at
+// every call).
 //
 // Texts: the screens hold UTF-16; narrow texts are UTF-8 and are converted on the way in
 // (invalid bytes become U+FFFD), never handed to the GUI as raw bytes.
@@ -58,6 +63,8 @@ void SetProperty(const std::string& name, const char* property, const std::strin
 // Check boxes.
 void SetChecked(const std::string& name, bool checked);
 bool IsChecked(const std::string& name);
+// A scroll bar's thumb position.
+void SetScrollPosition(const std::string& name, float position);
 // The longest text an edit box (single- or multi-line) takes.
 void SetMaxLength(const std::string& name, unsigned characters);
 // The small and the large look of a scroll bar's thumb and track.
@@ -91,6 +98,15 @@ uintptr_t EventUserData(const ORVOGUI::CEventArgs& args);
 std::string EventName(const ORVOGUI::CEventArgs& args);
 
 // ---- Handles ----
+
+// The same calls on a window a screen already holds; an empty handle changes nothing.
+void Show(ZURIRURI::CWidget window, bool visible);
+bool IsShown(ZURIRURI::CWidget window);
+void Enable(ZURIRURI::CWidget window, bool enabled);
+bool IsEnabled(ZURIRURI::CWidget window);
+void SetImage(ZURIRURI::CWidget window, const std::string& image);
+void SetProperty(ZURIRURI::CWidget window, const char* property, const std::string& value);
+void SetUserData(ZURIRURI::CWidget window, uintptr_t value);
 
 inline void SetTextW(ZURIRURI::CWidget window, const std::u16string& text, bool append = false) {
     window.SetTextW(reinterpret_cast<const unsigned short*>(text.c_str()), append);

@@ -6,6 +6,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageKit.h"
 #include "kernel/print.h"
@@ -25,23 +26,20 @@ int32_t Option(int index) {
 }
 
 void SetSelected(const std::string& name, bool selected) {
-    if (stagekit::Exists(name))
-        ZURIRURI::CCheckboxWidget(ZURIRURI::GetWidget(name.c_str())).SetSelected(selected);
+    gui::SetChecked(name, selected);
 }
 
 bool IsSelected(const std::string& name) {
-    return stagekit::Exists(name) &&
-           ZURIRURI::CCheckboxWidget(ZURIRURI::GetWidget(name.c_str())).IsSelected();
+    return gui::IsChecked(name);
 }
 
 void SetScroll(const std::string& name, int32_t position) {
-    if (stagekit::Exists(name))
-        ZURIRURI::CScrollbarWidget(ZURIRURI::GetWidget(name.c_str())).SetScrollPosition(float(position));
+    gui::SetScrollPosition(name, float(position));
 }
 
 // The small blue scroll bar of a level: its images, the sizes of its document and steps.
 void SetUpScrollbar(const std::string& name, float documentSize, uintptr_t userData) {
-    ZURIRURI::CScrollbarWidget bar(ZURIRURI::GetWidget(name.c_str()));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(name));
     bar.SetProperty("ThumbTrackAreaImage", "set:Default image:smallx_stick");
     bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
     bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
@@ -53,8 +51,8 @@ void SetUpScrollbar(const std::string& name, float documentSize, uintptr_t userD
 }
 
 void ShowAndEnable(const std::string& name, bool on) {
-    stagekit::Show(name, on);
-    stagekit::Enable(name, on);
+    gui::Show(name, on);
+    gui::Enable(name, on);
 }
 
 std::u16string KeyOf(int k) {
@@ -97,10 +95,10 @@ std::string COptionPages::Numbered(const char* tail, int n, const char* after) c
 void COptionPages::Reset() {
     m_nPage = -1;
     for (int p = 0; p < kPages; ++p) {
-        stagekit::SetUserData(Numbered("_main_optiontype", p, "_button"), uintptr_t(p));
-        if (stagekit::Exists(Page(p))) stagekit::Show(Page(p), false);  // not every page has windows
+        gui::SetUserData(Numbered("_main_optiontype", p, "_button"), uintptr_t(p));
+        if (gui::Exists(Page(p))) gui::Show(Page(p), false);  // not every page has windows
     }
-    for (int t = 0; t < 2; ++t) stagekit::SetUserData(ControlTypeBox(t), uintptr_t(t));
+    for (int t = 0; t < 2; ++t) gui::SetUserData(ControlTypeBox(t), uintptr_t(t));
     const std::string music = Name("_optiontype2_scrollbar0"), effects = Name("_optiontype2_scrollbar1");
     const std::string musicMute = Name("_optiontype2_bgmmute"), effectsMute = Name("_optiontype2_semute");
     const std::string antialiasing = Name("_optiontype1_scrollbar");
@@ -110,21 +108,21 @@ void COptionPages::Reset() {
         uintptr_t data;
     } sound[] = {{music, musicMute, VALUE_BGM}, {effects, effectsMute, VALUE_SE}};
     for (const auto& s : sound) {
-        if (!stagekit::Exists(s.bar) || !stagekit::Exists(s.mute)) continue;
+        if (!gui::Exists(s.bar) || !gui::Exists(s.mute)) continue;
         SetUpScrollbar(s.bar, 10.0f, s.data);
-        stagekit::SetUserData(s.mute, s.data);
+        gui::SetUserData(s.mute, s.data);
         SetSelected(s.mute, false);
     }
-    if (stagekit::Exists(antialiasing) && stagekit::Exists(musicMute)) {
+    if (gui::Exists(antialiasing) && gui::Exists(musicMute)) {
         SetUpScrollbar(antialiasing, 5.0f, VALUE_ANTIALIASING);
-        ZURIRURI::GetWidget(antialiasing.c_str()).SetProperty("ThumbWidthRatio", "0.05");
+        gui::SetProperty(antialiasing, "ThumbWidthRatio", "0.05");
         SetSelected(Name("_optiontype1_cartoon_v"), false);
-        stagekit::SetUserData(Name("_optiontype1_cartoon_v"), VALUE_CARTOON);
+        gui::SetUserData(Name("_optiontype1_cartoon_v"), VALUE_CARTOON);
         SetSelected(Name("_optiontype1_shadow_v"), false);
-        stagekit::SetUserData(Name("_optiontype1_shadow_v"), VALUE_SHADOW);
+        gui::SetUserData(Name("_optiontype1_shadow_v"), VALUE_SHADOW);
     }
     HideMessageBox();
-    stagekit::Raise(Name("_hidelayer"));
+    gui::Raise(Name("_hidelayer"));
     for (const std::string& bar : {antialiasing, music, effects}) ShowAndEnable(bar, false);
 }
 
@@ -168,11 +166,11 @@ int32_t COptionPages::GetValue(int index) const {
 // ---- Pages ----
 
 void COptionPages::ShowMainMenu(bool show) {
-    stagekit::Show(Name("_main"), show);
+    gui::Show(Name("_main"), show);
 }
 
 bool COptionPages::IsMainMenuShown() const {
-    return stagekit::IsShown(Name("_main"));
+    return gui::IsShown(Name("_main"));
 }
 
 void COptionPages::OpenPage(int32_t page) {
@@ -188,11 +186,11 @@ void COptionPages::BackToMainMenu() {
 }
 
 void COptionPages::ShowPage(bool show) {
-    if (m_nPage < 0 || m_nPage >= kPages || !stagekit::Exists(Page(m_nPage))) return;
+    if (m_nPage < 0 || m_nPage >= kPages || !gui::Exists(Page(m_nPage))) return;
     if (m_bEnablePages)
         ShowAndEnable(Page(m_nPage), show);
     else
-        stagekit::Show(Page(m_nPage), show);
+        gui::Show(Page(m_nPage), show);
     if (m_nPage == 2) {
         ShowAndEnable(Name("_optiontype2_scrollbar0"), show);
         ShowAndEnable(Name("_optiontype2_scrollbar1"), show);
@@ -223,7 +221,7 @@ void COptionPages::FillControls() {
         case 0:
             for (int t = 0; t < 2; ++t) {
                 SetSelected(ControlTypeBox(t), t == m_Values[VALUE_CONTROL]);
-                stagekit::Show(ControlTypeBox(t) + "_bg", t == m_Values[VALUE_CONTROL]);
+                gui::Show(ControlTypeBox(t) + "_bg", t == m_Values[VALUE_CONTROL]);
             }
             break;
         case 1:
@@ -279,26 +277,24 @@ void COptionPages::Apply() {
 void COptionPages::ShowMessageBox(const std::u16string& text, const char* font, uint32_t buttons,
                                   int32_t action) {
     const std::string box = Name("_msgbox_hidelayer"), boxText = Name("_msgbox_text");
-    if (!stagekit::Exists(box) || stagekit::IsShown(box)) return;
-    stagekit::Show(box, true);
-    stagekit::SetUserData(box, uintptr_t(intptr_t(action)));
-    if (stagekit::Exists(boxText)) {
-        ZURIRURI::CMultiLineEditboxWidget edit(ZURIRURI::GetWidget(boxText.c_str()));
-        edit.SetReadOnly(true, false);
-        if (font != nullptr) edit.SetFont(font);
-    }
-    stagekit::SetText(boxText, text);
+    if (!gui::Exists(box) || gui::IsShown(box)) return;
+    gui::Show(box, true);
+    gui::SetUserData(box, uintptr_t(intptr_t(action)));
+    ZURIRURI::CMultiLineEditboxWidget edit(gui::Widget(boxText));
+    edit.SetReadOnly(true, false);
+    if (font != nullptr) edit.SetFont(font);
+    gui::SetText(boxText, text);
     SetMessageButtons(buttons);
 }
 
 void COptionPages::SetMessageButtons(uint32_t buttons) {
-    stagekit::Show(Name("_msgbox_ok"), (buttons & 1u) != 0);
-    stagekit::Show(Name("_msgbox_yes"), (buttons & 2u) != 0);
-    stagekit::Show(Name("_msgbox_no"), (buttons & 4u) != 0);
+    gui::Show(Name("_msgbox_ok"), (buttons & 1u) != 0);
+    gui::Show(Name("_msgbox_yes"), (buttons & 2u) != 0);
+    gui::Show(Name("_msgbox_no"), (buttons & 4u) != 0);
 }
 
 void COptionPages::HideMessageBox() {
-    stagekit::Show(Name("_msgbox_hidelayer"), false);
+    gui::Show(Name("_msgbox_hidelayer"), false);
 }
 
 void COptionPages::Quit() {
@@ -329,9 +325,8 @@ void COptionPages::LoadShortMessages() {
                                   : ProfileFile_Read(path, kSection, KeyOf(k), fallback, kShortMessageBuffer);
         if (text.empty() || text.size() > size_t(kShortMessageUnits)) text = fallback;
         const std::string box = ShortMessageBox(k - 1);
-        stagekit::SetText(box, text);
-        if (stagekit::Exists(box))
-            ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget(box.c_str())).SetMaxTextLen(kShortMessageUnits);
+        gui::SetText(box, text);
+        ZURIRURI::CEditboxWidget(gui::Widget(box)).SetMaxTextLen(kShortMessageUnits);
     }
 }
 
@@ -339,16 +334,16 @@ bool COptionPages::SaveShortMessages() {
     std::u16string texts[kShortMessages];
     bool masked = false;
     for (int k = 0; k < kShortMessages; ++k) {
-        std::u16string text = stagekit::Text(ShortMessageBox(k));
+        std::u16string text = gui::Text(ShortMessageBox(k));
         if (text.size() > kShortMessageBuffer - 1) text.resize(kShortMessageBuffer - 1);
         const std::u16string before = text;
         if (GameApp() != nullptr && !text.empty()) GameApp()->FilterChatText(&text[0], u'*');
         masked = masked || text != before;
-        stagekit::SetText(ShortMessageBox(k), text);
+        gui::SetText(ShortMessageBox(k), text);
         texts[k] = text;
     }
     if (masked) {
-        ShowMessageBox(stagekit::Text(2500), stagekit::MessageFont(), kButtonOk, ACTION_NONE);
+        ShowMessageBox(stagekit::Text(2500), gui::MessageFont(), kButtonOk, ACTION_NONE);
         return false;
     }
     BackToMainMenu();
@@ -361,33 +356,33 @@ bool COptionPages::SaveShortMessages() {
 // ---- Handlers ----
 
 bool COptionPages::OnMouseClickMainMenu(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
-    if (stagekit::MouseButton(args) != 0 || !window.IsValid()) return true;
-    const uintptr_t item = stagekit::UserData(window);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (gui::MouseButton(args) != 0 || !window.IsValid()) return true;
+    const uintptr_t item = gui::UserData(window);
     if (item <= 2) OpenPage(int32_t(item));
     if (item == 6) {
         LoadShortMessages();
         OpenPage(6);
     }
-    if (item == 4) ShowMessageBox(stagekit::Text(1900), stagekit::MessageFont(), kButtonsYesNo, ACTION_QUIT);
+    if (item == 4) ShowMessageBox(stagekit::Text(1900), gui::MessageFont(), kButtonsYesNo, ACTION_QUIT);
     if (item == 3 || item == 5) m_pOwner->OnMainMenuItem(item);
     return true;
 }
 
 bool COptionPages::OnMouseClickConfirm(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     Apply();
     BackToMainMenu();
     return true;
 }
 
 bool COptionPages::OnMouseClickCancel(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0 && stagekit::EventWindow(args).IsValid()) BackToMainMenu();
+    if (gui::MouseButton(args) == 0 && gui::EventWindow(args).IsValid()) BackToMainMenu();
     return true;
 }
 
 bool COptionPages::OnMouseClickDefault(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     switch (m_nPage) {
         case 0:
             SetValue(VALUE_CONTROL, Default(VALUE_CONTROL));
@@ -406,9 +401,9 @@ bool COptionPages::OnMouseClickDefault(const ORVOGUI::CEventArgs& args) {
 }
 
 bool COptionPages::OnMouseClickCheckBox(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
-    if (stagekit::MouseButton(args) != 0 || !window.IsValid()) return true;
-    const uintptr_t u = stagekit::UserData(window);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (gui::MouseButton(args) != 0 || !window.IsValid()) return true;
+    const uintptr_t u = gui::UserData(window);
     // The box's state before this click is the one the page last showed, whichever way the GUI
     // orders its own toggle and this handler.
     if (m_nPage == 1 && (u == VALUE_SHADOW || u == VALUE_CARTOON)) SetValue(int(u), m_Values[u] != 0 ? 0 : 1);
@@ -421,15 +416,15 @@ bool COptionPages::OnMouseClickCheckBox(const ORVOGUI::CEventArgs& args) {
 
 bool COptionPages::OnMouseClickOptionType(const ORVOGUI::CEventArgs& args) {
     if (m_nPage != 0) return false;
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
-    if (stagekit::MouseButton(args) != 0 || !window.IsValid()) return true;
-    SetValue(VALUE_CONTROL, int32_t(stagekit::UserData(window)));
+    ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (gui::MouseButton(args) != 0 || !window.IsValid()) return true;
+    SetValue(VALUE_CONTROL, int32_t(gui::UserData(window)));
     FillControls();
     return true;
 }
 
 bool COptionPages::OnMouseEnterOptionType(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid()) return true;
     m_strHovered = window.GetName() != nullptr ? window.GetName() : "";
     ORVO_Print("%s Enter....\n", m_strHovered.c_str());
@@ -437,17 +432,17 @@ bool COptionPages::OnMouseEnterOptionType(const ORVOGUI::CEventArgs& args) {
 }
 
 bool COptionPages::OnMouseLeaveOptionType(const ORVOGUI::CEventArgs& args) {
-    if (!stagekit::EventWindow(args).IsValid()) return true;
+    if (!gui::EventWindow(args).IsValid()) return true;
     ORVO_Print("%s Leave____\n", m_strHovered.c_str());
     m_strHovered.clear();
     return true;
 }
 
 bool COptionPages::OnMouseClickMsgBoxYes(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const std::string box = Name("_msgbox_hidelayer");
-    if (stagekit::IsShown(box)) {
-        const intptr_t action = intptr_t(stagekit::UserData(ZURIRURI::GetWidget(box.c_str())));
+    if (gui::IsShown(box)) {
+        const intptr_t action = intptr_t(gui::UserData(box));
         if (action == ACTION_QUIT)
             Quit();
         else if (action != ACTION_NONE)
@@ -458,45 +453,43 @@ bool COptionPages::OnMouseClickMsgBoxYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool COptionPages::OnMouseClickMsgBoxNo(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) HideMessageBox();
+    if (gui::MouseButton(args) == 0) HideMessageBox();
     return true;
 }
 
 bool COptionPages::OnScrollbarPosChanged(const ORVOGUI::CEventArgs& args) {
     if (m_nPage != 1 && m_nPage != 2) return false;
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid()) return true;
     const float p = ZURIRURI::CScrollbarWidget(window).GetScrollPosition();
     if ((m_nPage == 1 && p < 5.0f) || (m_nPage == 2 && p < 10.0f)) {
-        SetValue(int(stagekit::UserData(window)), int32_t(std::floor(p + 0.5f)));
+        SetValue(int(gui::UserData(window)), int32_t(std::floor(p + 0.5f)));
         FillControls();
     }
     return true;
 }
 
 bool COptionPages::OnDefaultMessage(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
-    for (int k = 1; k <= kShortMessages; ++k)
-        stagekit::SetText(ShortMessageBox(k - 1), stagekit::Text(3700 + k));
+    if (gui::MouseButton(args) != 0) return true;
+    for (int k = 1; k <= kShortMessages; ++k) gui::SetText(ShortMessageBox(k - 1), stagekit::Text(3700 + k));
     return true;
 }
 
 bool COptionPages::OnCloseMessage(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) BackToMainMenu();
+    if (gui::MouseButton(args) == 0) BackToMainMenu();
     return true;
 }
 
 bool COptionPages::OnConfirmMessage(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) SaveShortMessages();
+    if (gui::MouseButton(args) == 0) SaveShortMessages();
     return true;
 }
 
 bool COptionPages::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     for (int k = 0; k < kShortMessages; ++k)
-        if (stagekit::Exists(ShortMessageBox(k)))
-            ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget(ShortMessageBox(k).c_str())).ClearSelection();
+        ZURIRURI::CEditboxWidget(gui::Widget(ShortMessageBox(k))).ClearSelection();
     return true;
 }
 

@@ -195,8 +195,7 @@ public:
     // one inside it.
     static std::string LandsElsewhere(const std::string& name, int32_t x, int32_t y) {
         ORVOGUI::CVector2 factor(1.0f, 1.0f);
-        if (!ZURIRURI::IsExistentWidget(name.c_str()) || !ZURIRURI::GetCurrentPixelFactor(factor))
-            return std::string();
+        if (!gui::Exists(name) || !ZURIRURI::GetCurrentPixelFactor(factor)) return std::string();
         const std::string target = ZURIRURI::GetWidgetNameAt(float(x) * factor.x, float(y) * factor.y);
         if (target.empty() || ZURIRURI::IsWidgetWithin(target.c_str(), name.c_str())) return std::string();
         return target;
@@ -292,8 +291,8 @@ private:
 
     // Why the window cannot be clicked; empty when it can.
     static std::string Unclickable(const std::string& name, bool needEnabled) {
-        if (!ZURIRURI::IsExistentWidget(name.c_str())) return "there is no window " + name;
-        ZURIRURI::CWidget widget = ZURIRURI::GetWidget(name.c_str());
+        if (!gui::Exists(name)) return "there is no window " + name;
+        ZURIRURI::CWidget widget = gui::Widget(name);
         if (!widget.IsVisible()) return name + " is hidden";
         if (needEnabled && widget.IsDisabled()) return name + " is disabled";
         return "";
@@ -391,8 +390,7 @@ private:
     // The box shows a message, not the waiting indicator that takes its place while the game
     // waits for an answer.
     static bool MessageShown() {
-        return MessageBoxOpen() && ZURIRURI::IsExistentWidget(kMessageCommon) &&
-               gui::Widget(kMessageCommon).IsVisible();
+        return MessageBoxOpen() && gui::Exists(kMessageCommon) && gui::Widget(kMessageCommon).IsVisible();
     }
 
     // The common message box stays over every other window until it is answered.
@@ -446,7 +444,7 @@ private:
     EOutcome Type(const CScriptStep& step, std::string& why) {
         if (WaitFor(ClickWaits(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
         std::string text = step.m_strText;
-        if (text.size() > 1 && text[0] == '@' && ZURIRURI::IsExistentWidget(text.c_str() + 1))
+        if (text.size() > 1 && text[0] == '@' && gui::Exists(text.c_str() + 1))
             text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(text.substr(1))));
         return StartClick(step, false, {Text(0, text)}, why);
     }
@@ -483,8 +481,7 @@ private:
     }
 
     static EOutcome WaitText(const CScriptStep& step, std::string& why) {
-        if (!ZURIRURI::IsExistentWidget(step.m_strWindow.c_str()))
-            return WaitFor("there is no window " + step.m_strWindow, why);
+        if (!gui::Exists(step.m_strWindow)) return WaitFor("there is no window " + step.m_strWindow, why);
         const std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(step.m_strWindow)));
         if (text.find(step.m_strText) != std::string::npos) return EOutcome::Done;
         return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);

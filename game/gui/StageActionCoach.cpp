@@ -428,10 +428,8 @@ void CStageActionCoach::FillPage(int32_t tab) {
             m_LoadedIcons.push_back(entry->itemId);
             image = IconImage(*item);
         }
-        if (Exists(Label(i))) {
-            SetImage(Label(i), image);
-            SetData(Label(i), entry->itemId);
-        }
+        SetImage(Label(i), image);
+        SetData(Label(i), entry->itemId);
         if (!Exists(Learned(i))) continue;
         if (entry->learned) {
             SetImage(Learned(i), "set:actioncoach_02 image:gray");

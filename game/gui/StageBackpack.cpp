@@ -198,10 +198,8 @@ void CStageBackpack::InitView() {
         m_iSelItem[t] = -1;
         m_iRowCount[t] = kVisibleRows;
     }
-    for (int i = 0; i < kCells; ++i)
-        if (Exists(Cell(i))) SetData(Cell(i), kFirstCell + i);
-    for (int k = 0; k < kQuickSlots; ++k)
-        if (Exists(QuickSlot(k))) SetData(QuickSlot(k), kFirstQuickSlot + k);
+    for (int i = 0; i < kCells; ++i) SetData(Cell(i), kFirstCell + i);
+    for (int k = 0; k < kQuickSlots; ++k) SetData(QuickSlot(k), kFirstQuickSlot + k);
     SubscribeScrollbar();
     SetUpNameList();
     Show("backpack_time", false);

@@ -149,7 +149,8 @@ void CStageBase::BuildLayout(bool force, const char* parent) {
     const char* path = GetLayoutFile();
     if (path != nullptr) {
         const std::string file = path;  // the path buffer is the stage's scratch
-        Layout_Build(file.c_str(), ZURIRURI::GetWidget(parent != nullptr ? parent : ""), m_HandlerMap, rules);
+        Layout_Build(file.c_str(), parent != nullptr ? gui::Widget(parent) : ZURIRURI::CWidget(),
+                     m_HandlerMap, rules);
     }
     // Nodes of an earlier build belong to the scene they were attached to.
     for (CStageScenePart& part : m_Parts) part.m_pRoot = nullptr;

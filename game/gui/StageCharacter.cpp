@@ -16,6 +16,7 @@
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiAccount.h"
+#include "gui/GuiWidgets.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageKit.h"
 #include "gui/StagePicking.h"
@@ -80,12 +81,12 @@ CItemInfo* Item(uint32_t id) {
 }
 
 void ShowMessage(const std::u16string& text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(text, stagekit::MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(text, gui::MessageFont());
 }
 
 void ShowErrorCode(int32_t code) {
     if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), stagekit::MessageFont());
+        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // Whether a character's introduction is still to be shown: not once it has played.
@@ -217,7 +218,7 @@ void CStageCharacter::Flight(const std::string& name, bool forward) {
 }
 
 void CStageCharacter::ShowSelectionMarkers(int slot) {
-    for (int n = 0; n < kSlots; ++n) Render(SceneNode(stagekit::Named("arrow%d_select_node", n)), n == slot);
+    for (int n = 0; n < kSlots; ++n) Render(SceneNode(gui::Named("arrow%d_select_node", n)), n == slot);
 }
 
 // ---- States ----
@@ -236,9 +237,8 @@ void CStageCharacter::OnEnter(int state) {
         case 1:
         case 2:
             Render(SceneNode("make_character_node"), false);
-            Flight(stagekit::Named(state == 1 ? "camera_player%d_list" : "camera_character_%02d", sel),
-                   false);
-            stagekit::Show(kRoot, false);
+            Flight(gui::Named(state == 1 ? "camera_player%d_list" : "camera_character_%02d", sel), false);
+            gui::Show(kRoot, false);
             ShowWidgetChildren(OrvoString(kRoot), false);
             if (CAccountChar* selected = Slot(sel)) selected->m_State = CHARSTATE_RECEIVED;
             if (state == 2 || gui::CurrentLobbyId() != uint32_t(kEventLobby)) UpdateSlots(-1);
@@ -252,12 +252,12 @@ void CStageCharacter::OnEnter(int state) {
             break;
         case 4:
             if (GUIState() != nullptr) GUIState()->AttachPreview(Get2DView());
-            stagekit::Show(kRoot, true);
-            stagekit::Show("gui_character_bg", false);
-            stagekit::Show("gui_character_main", true);
+            gui::Show(kRoot, true);
+            gui::Show("gui_character_bg", false);
+            gui::Show("gui_character_main", true);
             ShowWidgetChildren(OrvoString("gui_character_main"), false);
-            stagekit::Show(kMessage, false);
-            stagekit::Show("gui_character_exit", true);
+            gui::Show(kMessage, false);
+            gui::Show("gui_character_exit", true);
             // Back in the slot view from creation (whichever way the flight went), the creation
             // area no longer stands before the slots.
             Render(SceneNode("make_character_node"), false);
@@ -267,7 +267,7 @@ void CStageCharacter::OnEnter(int state) {
         case 6:
         case 7:
         case 10:
-            stagekit::Show(kRoot, false);
+            gui::Show(kRoot, false);
             break;
         case 8:
         case 9:
@@ -279,7 +279,7 @@ void CStageCharacter::OnEnter(int state) {
         default:
             break;
     }
-    stagekit::Show(kDelete, false);
+    gui::Show(kDelete, false);
 }
 
 void CStageCharacter::OnCameraAnimaionOver(int camera) {
@@ -292,7 +292,7 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
                 GUIState()->ApplyStageVisibility();
             }
             OnEnter(4);
-            Flight(stagekit::Named("camera_select_mid_player%d", sel), true);
+            Flight(gui::Named("camera_select_mid_player%d", sel), true);
             ShowSelectionMarkers(sel);
             break;
         case 1:
@@ -314,8 +314,7 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
             ShowSelectionMarkers(m_iTargetSlot);
             OnEnter(5);
             if (CAccountInfo* account = Account()) account->m_SelectedChar = m_iTargetSlot;
-            Flight(stagekit::Named(next ? "camera_mid_player%d" : "camera_player%d_mid", m_iTargetSlot),
-                   next);
+            Flight(gui::Named(next ? "camera_mid_player%d" : "camera_player%d_mid", m_iTargetSlot), next);
             break;
         }
         case 8:
@@ -340,13 +339,10 @@ void CStageCharacter::BuildLayout(bool force, const char* parent) {
 void CStageCharacter::OnCreate() {
     CStageBase::OnCreate();
     BuildCreationModels();
-    if (stagekit::Exists("gui_character_name_input_text"))
-        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_name_input_text"))
-            .SetMaxTextLen(unsigned(m_iMaxNameLength));
-    if (stagekit::Exists("gui_character_msg_text"))
-        ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_character_msg_text")).SetReadOnly(true, false);
-    if (stagekit::Exists("gui_character_del_psw"))
-        ZURIRURI::CEditboxWidget(gui::Widget("gui_character_del_psw")).SetMaxTextLen(kDeleteCodeLength);
+    ZURIRURI::CEditboxWidget(gui::Widget("gui_character_name_input_text"))
+        .SetMaxTextLen(unsigned(m_iMaxNameLength));
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_character_msg_text")).SetReadOnly(true, false);
+    ZURIRURI::CEditboxWidget(gui::Widget("gui_character_del_psw")).SetMaxTextLen(kDeleteCodeLength);
     m_iRequestState = REQUEST_NONE;
     m_bCreatePending = false;
     m_iNewCharacterId = 0;
@@ -359,7 +355,7 @@ void CStageCharacter::Update() {
 }
 
 bool CStageCharacter::BoxOpen() const {
-    return stagekit::IsShown(kMessage) || stagekit::IsShown(kDelete) ||
+    return gui::IsShown(kMessage) || gui::IsShown(kDelete) ||
            (GUIState() != nullptr && GUIState()->IsStageShown(STAGE_MESSAGE));
 }
 
@@ -407,7 +403,7 @@ void CStageCharacter::UpdateSlots(int slot) {
             m_pSlotModels[n] = model;
             if (model != nullptr) {
                 if (m_Parts[0].m_pRoot != nullptr) m_Parts[0].m_pRoot->AddChild(model);
-                if (OrvoNode* place = SceneNode(stagekit::Named("player%d_select_node", n)))
+                if (OrvoNode* place = SceneNode(gui::Named("player%d_select_node", n)))
                     model->SetMatrix(place->GetMatrix());
                 model->SetExpressionFrame(kFaceIdle);
                 model->PlayAnimationById(kClipBreathing);
@@ -417,35 +413,35 @@ void CStageCharacter::UpdateSlots(int slot) {
             m_pSlotModels[n]->SetExpressionFrame(kFaceIdle);
             m_pSlotModels[n]->PlayAnimationById(kClipBreathing);
         }
-        Render(SceneNode(stagekit::Named("empty%d_select_node", n)), m_pSlotModels[n] == nullptr);
+        Render(SceneNode(gui::Named("empty%d_select_node", n)), m_pSlotModels[n] == nullptr);
     }
     const int sel = Selected();
     CAccountChar* selected = Slot(sel);
     if (selected == nullptr) return;
     if (SlotCharacter(sel) == -1) {
-        stagekit::Show(kInfo, false);
+        gui::Show(kInfo, false);
         for (const char* create :
              {"gui_character_create", "gui_character_create_bg0", "gui_character_create_bg1"})
-            stagekit::Show(create, true);
+            gui::Show(create, true);
         bool any = false;
         for (int n = 0; n < kSlots; ++n) any = any || SlotCharacter(n) > 0;
         if (m_bKqEdition && any) {
-            stagekit::Show("gui_character_create_bg0", false);
-            stagekit::Show("gui_character_create_bg1", false);
+            gui::Show("gui_character_create_bg0", false);
+            gui::Show("gui_character_create_bg1", false);
         }
         return;
     }
-    if (selected->m_State == CHARSTATE_EMPTY) stagekit::Show(kInfo, false);
+    if (selected->m_State == CHARSTATE_EMPTY) gui::Show(kInfo, false);
     if (selected->m_State == CHARSTATE_SHOWN) {
         if (CGUICharacter* model = m_pSlotModels[sel]) {
             model->SetExpressionFrame(kFaceSelected);
             model->PlayAnimationById(kClipJump);
         }
         FillProfile(sel, false);
-        stagekit::Show(kInfo, true);
-        stagekit::Show(kMessage, false);
+        gui::Show(kInfo, true);
+        gui::Show(kMessage, false);
     }
-    stagekit::Show("gui_character_create", false);
+    gui::Show("gui_character_create", false);
 }
 
 void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
@@ -462,9 +458,9 @@ void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
         if (record.m_Display[kind] != 0) last = kind;
     }
     if (emblemsAlways) return;
-    stagekit::SetImage("gui_character_name_emblem2_1", "set:Default image:image");
+    gui::SetImage("gui_character_name_emblem2_1", "set:Default image:image");
     for (int t = 0; t < 4; ++t)
-        stagekit::SetImage(stagekit::Named("gui_character_name_emblem%d", t), "set:Default image:image");
+        gui::SetImage(gui::Named("gui_character_name_emblem%d", t), "set:Default image:image");
     for (int t = 0; t < 4; ++t) {
         const uint32_t v = uint32_t(record.m_Display[t]);
         if (v == 0) continue;
@@ -479,16 +475,15 @@ void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
                 CItemInfo* item = Item(layer.item);
                 if (item == nullptr || !item->LoadIconScheme()) continue;
                 const uint32_t number = OrvoStringConverter::ToUInt(item->Icon);
-                stagekit::SetImage(layer.window,
-                                   stagekit::Named("set:%05d image:%05d", int(number), int(number)));
+                gui::SetImage(layer.window, gui::Named("set:%05d image:%05d", int(number), int(number)));
             }
             continue;
         }
         CItemInfo* item = Item(v);
         if (item == nullptr || !item->LoadIconScheme()) continue;
         const uint32_t number = OrvoStringConverter::ToUInt(item->Icon);
-        stagekit::SetImage(stagekit::Named("gui_character_name_emblem%d", t),
-                           stagekit::Named("set:00%d image:00%d", int(number), int(number)));
+        gui::SetImage(gui::Named("gui_character_name_emblem%d", t),
+                      gui::Named("set:00%d image:00%d", int(number), int(number)));
     }
     std::u16string name;
     for (size_t i = 0; i < 32; ++i) {
@@ -497,33 +492,29 @@ void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
         name.push_back(char16_t(unit));
     }
     for (int t = 0; t < 4; ++t)
-        stagekit::SetText(stagekit::Named("gui_character_info_name%d", t),
-                          t == last ? name : std::u16string());
+        gui::SetText(gui::Named("gui_character_info_name%d", t), t == last ? name : std::u16string());
     const CItemInfo* level = Item(uint32_t(record.m_Display[0]));
-    stagekit::SetTextA("gui_character_info_level", level != nullptr ? level->Name.c_str() : "");
+    gui::SetTextA("gui_character_info_level", level != nullptr ? level->Name.c_str() : "");
     ORVO_Print("Update - m_iSelectCharacterIndex:%d ", slot);
     const char* birthday = reinterpret_cast<const char*>(record.m_Data + kBirthdayOffset);
-    stagekit::SetTextA("gui_character_info_birthday",
-                       std::string(birthday, strnlen(birthday, kBirthdayBytes)));
+    gui::SetTextA("gui_character_info_birthday", std::string(birthday, strnlen(birthday, kBirthdayBytes)));
     const uint32_t games = Block_ReadU32(record.m_Data, kGamesOffset);
     const uint32_t wins = Block_ReadU32(record.m_Data, kWinsOffset);
-    stagekit::SetTextA("gui_character_info_games", std::to_string(games));
-    stagekit::SetTextA("gui_character_info_wins", std::to_string(wins));
-    stagekit::SetTextA("gui_character_info_goals",
-                       std::to_string(Block_ReadU32(record.m_Data, kGoalsOffset)));
-    stagekit::SetTextA("gui_character_info_assistant",
-                       std::to_string(Block_ReadU32(record.m_Data, kAssistsOffset)));
+    gui::SetTextA("gui_character_info_games", std::to_string(games));
+    gui::SetTextA("gui_character_info_wins", std::to_string(wins));
+    gui::SetTextA("gui_character_info_goals", std::to_string(Block_ReadU32(record.m_Data, kGoalsOffset)));
+    gui::SetTextA("gui_character_info_assistant",
+                  std::to_string(Block_ReadU32(record.m_Data, kAssistsOffset)));
     char rate[32] = "0%";
     if (games != 0) {
         const uint32_t permille = uint32_t(uint64_t(wins) * 1000u / games);
         std::snprintf(rate, sizeof rate, "%5.1f%%", double(float(permille) * 0.1f));
     }
-    stagekit::SetTextA("gui_character_info_rate", rate);
+    gui::SetTextA("gui_character_info_rate", rate);
     if (!m_bKqEdition) return;
     for (const char* field : {"name0", "name1", "name2", "name3", "level", "birthday", "games", "wins",
                               "goals", "assistant", "rate"})
-        if (stagekit::Exists(std::string("gui_character_info_") + field))
-            gui::Widget(std::string("gui_character_info_") + field).SetProperty("TextColor", "FFFFFFFF");
+        gui::Widget(std::string("gui_character_info_") + field).SetProperty("TextColor", "FFFFFFFF");
 }
 
 void CStageCharacter::SelectNextSlot() {
@@ -535,7 +526,7 @@ void CStageCharacter::SelectNextSlot() {
         UpdateSlots(-1);
     }
     OnEnter(6);
-    Flight(stagekit::Named("camera_player%d_mid", sel), true);
+    Flight(gui::Named("camera_player%d_mid", sel), true);
 }
 
 void CStageCharacter::SelectPreviousSlot() {
@@ -547,18 +538,17 @@ void CStageCharacter::SelectPreviousSlot() {
         UpdateSlots(-1);
     }
     OnEnter(7);
-    Flight(stagekit::Named("camera_mid_player%d", sel), false);
+    Flight(gui::Named("camera_mid_player%d", sel), false);
 }
 
 // ---- Input ----
 
 int CStageCharacter::OnMouseMove(ORVO_UEvent* event) {
-    if (event == nullptr || m_nEnterArg != 4 || stagekit::IsShown(kMessage) || stagekit::IsShown(kDelete))
-        return 1;
+    if (event == nullptr || m_nEnterArg != 4 || gui::IsShown(kMessage) || gui::IsShown(kDelete)) return 1;
     const int sel = Selected();
     const CPickRay ray(float(event->mmove.x), float(event->mmove.y));
     for (const char* side : {"l", "r"}) {
-        OrvoHierarchy* arrow = SceneNode(stagekit::Named("arrow%d_select_", sel) + side + "_node");
+        OrvoHierarchy* arrow = SceneNode(gui::Named("arrow%d_select_", sel) + side + "_node");
         const std::string mesh = std::string("arrow_select_") + side;
         const bool hit = ray.Hits(Below(arrow, mesh), arrow);
         Render(Below(arrow, mesh + "_on"), hit);
@@ -582,18 +572,18 @@ int CStageCharacter::OnMouseClick(ORVO_UEvent* event) {
 bool CStageCharacter::ClickSlotView(float x, float y) {
     const CPickRay ray(x, y);
     const int sel = Selected();
-    const bool playable = stagekit::IsEnabled(kPlay);
-    OrvoHierarchy* left = SceneNode(stagekit::Named("arrow%d_select_l_node", sel));
-    OrvoHierarchy* right = SceneNode(stagekit::Named("arrow%d_select_r_node", sel));
+    const bool playable = gui::IsEnabled(kPlay);
+    OrvoHierarchy* left = SceneNode(gui::Named("arrow%d_select_l_node", sel));
+    OrvoHierarchy* right = SceneNode(gui::Named("arrow%d_select_r_node", sel));
     if (ray.Hits(Below(left, "arrow_select_l"), left) && playable) SelectNextSlot();
     if (ray.Hits(Below(right, "arrow_select_r"), right) && playable) SelectPreviousSlot();
-    OrvoHierarchy* emptySelected = Below(SceneNode(stagekit::Named("empty%d_select_node", sel)), "empty");
+    OrvoHierarchy* emptySelected = Below(SceneNode(gui::Named("empty%d_select_node", sel)), "empty");
     if (SlotCharacter(sel) == -1 && ray.Hits(emptySelected, emptySelected)) StartCreation();
     for (int n = 0; n < kSlots; ++n) {
         const int d = n - sel;
         if (SlotCharacter(n) == -1) {
-            OrvoHierarchy* marker = SceneNode(stagekit::Named("empty%d_select_node", n));
-            if (!ray.Hits(Below(marker, "empty"), marker) || !stagekit::IsEnabled(kPlay)) continue;
+            OrvoHierarchy* marker = SceneNode(gui::Named("empty%d_select_node", n));
+            if (!ray.Hits(Below(marker, "empty"), marker) || !gui::IsEnabled(kPlay)) continue;
             if (d == 1 || d == -2) SelectNextSlot();
             if (d == 2 || d == -1) SelectPreviousSlot();
             continue;
@@ -606,7 +596,7 @@ bool CStageCharacter::ClickSlotView(float x, float y) {
         for (int i = 0; i < kBaseParts; ++i)
             if (items[i] == 0) items[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
         if (!stagekit::HitsCharacterParts(ray, m_pSlotModels[n], items)) continue;
-        if (stagekit::IsEnabled(kPlay)) {
+        if (gui::IsEnabled(kPlay)) {
             if (d == 0) PlayCharacter();
             if (d == 1 || d == -2) SelectNextSlot();
             if (d == 2 || d == -1) SelectPreviousSlot();
@@ -619,12 +609,12 @@ bool CStageCharacter::ClickSlotView(float x, float y) {
 int CStageCharacter::OnKeyUp(ORVO_UEvent* event) {
     if (IsBusy()) return 1;
     const int code = stagekit::KeyCode(event);
-    const bool message = stagekit::IsShown(kMessage), deleting = stagekit::IsShown(kDelete);
+    const bool message = gui::IsShown(kMessage), deleting = gui::IsShown(kDelete);
     if (code == stagekit::kKeyEscape && m_nEnterArg == 4 && !message && !deleting) AskExit();
     if (code == stagekit::kKeyEscape && m_nEnterArg == 12) OnEnter(11);
     if (stagekit::IsEnterKey(code)) OnEnterKey();
     if ((code == stagekit::kKeyLeft || code == stagekit::kKeyRight) && m_nEnterArg == 4 && !message &&
-        stagekit::IsEnabled(kPlay)) {
+        gui::IsEnabled(kPlay)) {
         if (code == stagekit::kKeyLeft)
             SelectNextSlot();
         else
@@ -636,27 +626,27 @@ int CStageCharacter::OnKeyUp(ORVO_UEvent* event) {
 void CStageCharacter::OnEnterKey() {
     switch (m_nEnterArg) {
         case 4:
-            if (stagekit::IsShown(kDelete)) {
+            if (gui::IsShown(kDelete)) {
                 OnDeleteConfirm();
-                stagekit::Show(kDelete, false);
-            } else if (!stagekit::IsShown(kMessage)) {
+                gui::Show(kDelete, false);
+            } else if (!gui::IsShown(kMessage)) {
                 if (SlotCharacter(Selected()) == -1 && Slot(Selected()) != nullptr)
                     StartCreation();
-                else if (stagekit::IsEnabled(kPlay))
+                else if (gui::IsEnabled(kPlay))
                     PlayCharacter();
             }
             break;
         case 11:
-            if (platform::Utf16ToUtf8(stagekit::Text("gui_character_name_input_text")).size() >=
+            if (platform::Utf16ToUtf8(gui::Text("gui_character_name_input_text")).size() >=
                     size_t(m_iMinNameBytes) &&
-                stagekit::IsEnabled("gui_character_name_input_check"))
+                gui::IsEnabled("gui_character_name_input_check"))
                 CheckName();
             break;
         case 12:
             OnConfirmYes();
             break;
         case 13:
-            if (stagekit::IsEnabled("gui_character_name_show_ok")) CreateCharacter();
+            if (gui::IsEnabled("gui_character_name_show_ok")) CreateCharacter();
             break;
         default:
             break;
@@ -684,7 +674,7 @@ void CStageCharacter::PlayCharacter() {
         GAMECLIENT->SendSelectCharacterData(uint32_t(id), bytes.data(), uint32_t(bytes.size()));
         GAMECLIENT->SendSelectCharacter(uint32_t(id));
     }
-    stagekit::Enable(kPlay, false);
+    gui::Enable(kPlay, false);
     m_iRequestState = REQUEST_PLAY;
 }
 
@@ -694,7 +684,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         // An acceptance of a character this account does not hold selects nothing.
         ORVO_Print("CStageCharacter: play accepted for character %d, which no slot holds\n", int32_t(charId));
         m_iRequestState = REQUEST_NONE;
-        stagekit::Enable(kPlay, true);
+        gui::Enable(kPlay, true);
         return;
     }
     if (auto* mailbox =
@@ -714,7 +704,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         GUIState()->ChangeStage(STAGE_LOBBY, 0);
     }
     m_iRequestState = REQUEST_NONE;
-    stagekit::Enable(kPlay, true);
+    gui::Enable(kPlay, true);
     const int32_t club = Block_ReadI32(Slot(slot)->m_Data, kClubOffset);
     if (club != -1 && GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetGuildInfo(uint32_t(club));
@@ -726,7 +716,7 @@ void CStageCharacter::OnSelectCharacterError(int32_t code) {
     if (code == 1) {
         ORVO_Print("$$$$$$$$$$$$$$$$$$$$$$$$$44SELECT_ERROR_UNKNOW$$$$$$$$$$$$$$$$$$$$$$$$$$$44\n");
         m_iRequestState = REQUEST_NONE;
-        stagekit::Enable(kPlay, true);
+        gui::Enable(kPlay, true);
         return;
     }
     if (code == 0)
@@ -818,7 +808,7 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t charId) {
 // ---- Handlers ----
 
 bool CStageCharacter::OnPlayClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0 && !IsBusy()) PlayCharacter();
+    if (gui::MouseButton(args) == 0 && !IsBusy()) PlayCharacter();
     return true;
 }
 
@@ -827,7 +817,7 @@ bool CStageCharacter::OnUndone(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageCharacter::OnNameActivated(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUICharacter.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
@@ -50,12 +51,12 @@ const int32_t kSelectedFaces[CStageCharacter::kDefaultCharacters] = {7, 4, 4, 7,
 const int32_t kIdleFaces[CStageCharacter::kDefaultCharacters] = {0, 7, 7, 0, 7, 0, 7, 7, 0, 7, 0, 7};
 
 void ShowMessage(int32_t text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), stagekit::MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), gui::MessageFont());
 }
 
 void ShowErrorCode(int32_t code) {
     if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), stagekit::MessageFont());
+        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {
@@ -107,7 +108,7 @@ void CStageCharacter::BuildCreationModels() {
     m_AnimList.Append(CGUIAnimEntry(0, OrvoString("breathing"), 0));
     m_AnimList.Append(CGUIAnimEntry(1, OrvoString("jump_01"), 1));
     for (int k = 0; k < kDefaultCharacters; ++k) {
-        const std::string clip = stagekit::Named(k % 2 == 0 ? "w%03d_sp" : "m%03d_sp", k / 2 + 1);
+        const std::string clip = gui::Named(k % 2 == 0 ? "w%03d_sp" : "m%03d_sp", k / 2 + 1);
         m_AnimList.Append(CGUIAnimEntry(k + kClipChosen, OrvoString(clip.c_str()), k + kClipChosen));
     }
     for (int k = 0; k < kDefaultCharacters; ++k)
@@ -122,7 +123,7 @@ void CStageCharacter::BuildCreationModels() {
         m_pDefaultModels[k] = model;
         if (model == nullptr) continue;
         model->SetExpressionFrame(kDefaultFace);
-        if (OrvoNode* place = SceneNode(stagekit::Named("default_player%d_node", k))) {
+        if (OrvoNode* place = SceneNode(gui::Named("default_player%d_node", k))) {
             if (place->GetParent() != nullptr) place->GetParent()->AddChild(model);
             model->SetMatrix(place->GetMatrix());
         }
@@ -171,45 +172,45 @@ void CStageCharacter::EnterCreationState(int state) {
     const std::u16string name = m_NewCharacter.Name();
     switch (state) {
         case 8:
-            stagekit::Show(kRoot, false);
+            gui::Show(kRoot, false);
             Render(SceneNode(kMakeNode), true);
             m_bCreatePending = false;
             m_iNewCharacterId = 0;
             break;
         case 9:
-            stagekit::Show(kRoot, true);
-            stagekit::Show("gui_character_bg", true);
-            stagekit::Show("gui_character_main", false);
-            stagekit::Show("gui_character_new", true);
-            stagekit::Show("gui_character_name", false);
-            stagekit::Show("gui_character_exit", false);
+            gui::Show(kRoot, true);
+            gui::Show("gui_character_bg", true);
+            gui::Show("gui_character_main", false);
+            gui::Show("gui_character_new", true);
+            gui::Show("gui_character_name", false);
+            gui::Show("gui_character_exit", false);
             m_bShowProfile = true;
             m_iProfileIndex = -1;
             break;
         case 11:
-            stagekit::Show(kRoot, true);
-            stagekit::Show("gui_character_bg", true);
-            stagekit::Show("gui_character_exit", false);
-            stagekit::Show("gui_character_new", false);
-            stagekit::Show("gui_character_name", true);
-            stagekit::Show("gui_character_name_input", true);
-            stagekit::Show("gui_character_name_confirm", false);
-            stagekit::Show("gui_character_name_show", false);
-            stagekit::SetText(kNameBox, name);
-            stagekit::Raise(kNameBox);
+            gui::Show(kRoot, true);
+            gui::Show("gui_character_bg", true);
+            gui::Show("gui_character_exit", false);
+            gui::Show("gui_character_new", false);
+            gui::Show("gui_character_name", true);
+            gui::Show("gui_character_name_input", true);
+            gui::Show("gui_character_name_confirm", false);
+            gui::Show("gui_character_name_show", false);
+            gui::SetText(kNameBox, name);
+            gui::Raise(kNameBox);
             break;
         case 12:
-            stagekit::Show("gui_character_name_confirm", true);
-            stagekit::Show("gui_character_name_show", false);
-            stagekit::SetText("gui_character_name_confirm_text", name);
-            stagekit::Raise("gui_character_name_confirm_text");
+            gui::Show("gui_character_name_confirm", true);
+            gui::Show("gui_character_name_show", false);
+            gui::SetText("gui_character_name_confirm_text", name);
+            gui::Raise("gui_character_name_confirm_text");
             break;
         case 13:
             for (const char* hidden : {"gui_character_bg", "gui_character_exit", "gui_character_name_input",
                                        "gui_character_name_confirm"})
-                stagekit::Show(hidden, false);
-            stagekit::Show("gui_character_name_show", true);
-            stagekit::SetText("gui_character_name_show_text", name);
+                gui::Show(hidden, false);
+            gui::Show("gui_character_name_show", true);
+            gui::SetText("gui_character_name_show_text", name);
             break;
         default:
             break;
@@ -227,8 +228,8 @@ void CStageCharacter::StartCreation() {
     m_iMakeIndex = m_iMakeStart;
     AnimateDefaultCharacters();
     OnEnter(8);
-    Flight(stagekit::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), false);
-    PlayMakeAnimation(stagekit::Named("arrow%d_make", m_iMakeIndex), false);
+    Flight(gui::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), false);
+    PlayMakeAnimation(gui::Named("arrow%d_make", m_iMakeIndex), false);
     UpdateMakeArrows();
 }
 
@@ -236,35 +237,35 @@ void CStageCharacter::MakeMovePrevious() {
     const int i = m_iMakeIndex;
     OnEnter(8);
     AnimateDefaultCharacters();
-    Flight(stagekit::Named("camera_default%d_default%d", i, i + 1), false);
-    PlayMakeAnimation(stagekit::Named("arrow%d_arrow%d_make", i, i + 1), false);
+    Flight(gui::Named("camera_default%d_default%d", i, i + 1), false);
+    PlayMakeAnimation(gui::Named("arrow%d_arrow%d_make", i, i + 1), false);
 }
 
 void CStageCharacter::MakeMoveNext() {
     const int i = m_iMakeIndex;
     OnEnter(8);
     AnimateDefaultCharacters();
-    Flight(stagekit::Named("camera_default%d_default%d", i - 1, i), true);
-    PlayMakeAnimation(stagekit::Named("arrow%d_arrow%d_make", i - 1, i), true);
+    Flight(gui::Named("camera_default%d_default%d", i - 1, i), true);
+    PlayMakeAnimation(gui::Named("arrow%d_arrow%d_make", i - 1, i), true);
 }
 
 void CStageCharacter::ChooseDefaultCharacter() {
     if (m_iMakeIndex < 0 || m_iMakeIndex >= kDefaultCharacters) return;
     m_NewCharacter = m_DefaultCharacters[m_iMakeIndex];
     OnEnter(10);
-    Flight(stagekit::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), true);
+    Flight(gui::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), true);
 }
 
 void CStageCharacter::OnBack() {
     switch (m_nEnterArg) {
         case 9:
-            Flight(stagekit::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), true);
+            Flight(gui::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), true);
             ShowWidgetChildren(OrvoString(kRoot), false);
             OnEnter(5);
             break;
         case 11:
             OnEnter(8);
-            Flight(stagekit::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), false);
+            Flight(gui::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), false);
             break;
         case 12:
             OnEnter(11);
@@ -310,7 +311,7 @@ bool CStageCharacter::ClickChooser(float x, float y) {
 // ---- The profile tips ----
 
 void CStageCharacter::UpdateProfileTips() {
-    stagekit::Show("gui_character_tips", m_bShowProfile);
+    gui::Show("gui_character_tips", m_bShowProfile);
     if (!m_bShowProfile || m_iProfileIndex == m_iMakeIndex) return;
     m_iProfileIndex = m_iMakeIndex;
     const CCharInfo* profile = Profile(m_iMakeIndex + 1);
@@ -329,21 +330,21 @@ void CStageCharacter::UpdateProfileTips() {
         {"gui_character_Explanation_text", profile->Discribe},
         {"gui_character_tips_kq_Explanation_text", profile->Discribe},
     };
-    for (const auto& text : texts) stagekit::SetTextA(text.window, text.text.c_str());
+    for (const auto& text : texts) gui::SetTextA(text.window, text.text.c_str());
     for (const char* window :
          {"gui_character_tips_kq_positionBonus_text1", "gui_character_tips_kq_positionBonus_text2"})
-        stagekit::SetText(window, stagekit::Text(45));
+        gui::SetText(window, stagekit::Text(45));
     for (const char* window :
          {"gui_character_tips_kq_description_text1", "gui_character_tips_kq_description_text2"})
-        stagekit::SetText(window, stagekit::Text(46));
-    stagekit::Show("gui_character_tips_kq", m_bKqEdition);
-    stagekit::Show("gui_character_tips_normal", !m_bKqEdition);
+        gui::SetText(window, stagekit::Text(46));
+    gui::Show("gui_character_tips_kq", m_bKqEdition);
+    gui::Show("gui_character_tips_normal", !m_bKqEdition);
     const char* const kBonusWindows[3][2] = {
         {"gui_character_tips_kq_attacker", "gui_character_tips_kq_iconattacker"},
         {"gui_character_tips_kq_helper", "gui_character_tips_kq_iconhelper"},
         {"gui_character_tips_kq_defender", "gui_character_tips_kq_icondefender"}};
     for (int b = 0; b < 3; ++b)
-        for (const char* window : kBonusWindows[b]) stagekit::Show(window, profile->Bonus == b + 1);
+        for (const char* window : kBonusWindows[b]) gui::Show(window, profile->Bonus == b + 1);
 }
 
 // ---- The name ----
@@ -363,15 +364,15 @@ std::u16string CStageCharacter::MakeRandomName() const {
 }
 
 void CStageCharacter::CheckName() {
-    stagekit::Raise(kCheck);
-    const std::u16string name = stagekit::Text(kNameBox);
+    gui::Raise(kCheck);
+    const std::u16string name = gui::Text(kNameBox);
     if (!NameAllowed(name)) {
         ShowMessage(312);
         return;
     }
     m_NewCharacter.SetName(name);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCheckNewName(m_NewCharacter.name);
-    for (const char* button : {kCheck, kRandom, kBack}) stagekit::Enable(button, false);
+    for (const char* button : {kCheck, kRandom, kBack}) gui::Enable(button, false);
 }
 
 void CStageCharacter::OnCheckNameResult(int32_t result) {
@@ -383,7 +384,7 @@ void CStageCharacter::OnCheckNameResult(int32_t result) {
         ShowMessage(312);
     else
         ShowErrorCode(result);
-    for (const char* button : {kCheck, kRandom, kBack}) stagekit::Enable(button, true);
+    for (const char* button : {kCheck, kRandom, kBack}) gui::Enable(button, true);
 }
 
 // ---- The creation ----
@@ -393,7 +394,7 @@ void CStageCharacter::CreateCharacter() {
     m_NewCharacter.Pack(record);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCreateCharacter(record, CNewCharacterRecord::kSize);
     m_iRequestState = REQUEST_CREATE;
-    stagekit::Enable(kCreateOk, false);
+    gui::Enable(kCreateOk, false);
 }
 
 void CStageCharacter::OnCreateCharacterOK(uint32_t charId) {
@@ -402,7 +403,7 @@ void CStageCharacter::OnCreateCharacterOK(uint32_t charId) {
 }
 
 void CStageCharacter::OnCreateCharacterError(int32_t code) {
-    stagekit::Enable(kCreateOk, true);
+    gui::Enable(kCreateOk, true);
     OnEnter(11);
     if (code >= 0 && code <= 3)
         ShowMessage(301 + code);
@@ -413,12 +414,12 @@ void CStageCharacter::OnCreateCharacterError(int32_t code) {
 
 void CStageCharacter::OnNewCharacterComplete(uint32_t charId) {
     if (!m_bCreatePending || int32_t(charId) != m_iNewCharacterId) return;
-    stagekit::Enable(kCreateOk, true);
-    stagekit::Show(kRoot, false);
+    gui::Enable(kCreateOk, true);
+    gui::Show(kRoot, false);
     m_iTargetSlot = SlotOfCharacter(int32_t(charId));
     OnEnter(5);
     ShowWidgetChildren(OrvoString(kRoot), false);
-    Flight(stagekit::Named("camera_name%d_player%d", m_iMakeIndex, m_iTargetSlot), true);
+    Flight(gui::Named("camera_name%d_player%d", m_iMakeIndex, m_iTargetSlot), true);
     if (m_iTargetSlot >= 0 && SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = m_iTargetSlot;
     ShowSelectionMarkers(m_iTargetSlot);
     const std::u16string path = InfoFilePath();
@@ -429,49 +430,49 @@ void CStageCharacter::OnNewCharacterComplete(uint32_t charId) {
 // ---- Handlers ----
 
 bool CStageCharacter::OnBackClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnBack();
+    if (gui::MouseButton(args) == 0) OnBack();
     return true;
 }
 
 bool CStageCharacter::OnMakeClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0 && m_iRequestState != REQUEST_DELETE) StartCreation();
+    if (gui::MouseButton(args) == 0 && m_iRequestState != REQUEST_DELETE) StartCreation();
     return true;
 }
 
 bool CStageCharacter::OnNewOkClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) ChooseDefaultCharacter();
+    if (gui::MouseButton(args) == 0) ChooseDefaultCharacter();
     return true;
 }
 
 bool CStageCharacter::OnInputCheckClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) CheckName();
+    if (gui::MouseButton(args) == 0) CheckName();
     return true;
 }
 
 bool CStageCharacter::OnInputRandomClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const std::u16string name = MakeRandomName();
-    if (!name.empty()) stagekit::SetText(kNameBox, name);
+    if (!name.empty()) gui::SetText(kNameBox, name);
     return true;
 }
 
 bool CStageCharacter::OnConfirmNoClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnConfirmNo();
+    if (gui::MouseButton(args) == 0) OnConfirmNo();
     return true;
 }
 
 bool CStageCharacter::OnConfirmYesClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnConfirmYes();
+    if (gui::MouseButton(args) == 0) OnConfirmYes();
     return true;
 }
 
 bool CStageCharacter::OnCreateClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) CreateCharacter();
+    if (gui::MouseButton(args) == 0) CreateCharacter();
     return true;
 }
 
 bool CStageCharacter::OnNameInput(const ORVOGUI::CEventArgs&) {
-    const size_t bytes = platform::Utf16ToUtf8(stagekit::Text(kNameBox)).size();
-    stagekit::Enable(kCheck, bytes >= size_t(m_iMinNameBytes));
+    const size_t bytes = platform::Utf16ToUtf8(gui::Text(kNameBox)).size();
+    gui::Enable(kCheck, bytes >= size_t(m_iMinNameBytes));
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
@@ -22,13 +23,13 @@ constexpr const char* kDeleteButton = "gui_character_info_delete";
 constexpr int kCodeSymbols = 36;
 
 void ShowMessage(int32_t text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), stagekit::MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), gui::MessageFont());
 }
 
 void Ask(int question, int32_t text) {
-    stagekit::Show(kQuestion, true);
-    stagekit::SetUserData(kQuestion, uintptr_t(question));
-    stagekit::SetText(kQuestionText, stagekit::Text(text));
+    gui::Show(kQuestion, true);
+    gui::SetUserData(kQuestion, uintptr_t(question));
+    gui::SetText(kQuestionText, stagekit::Text(text));
 }
 
 }  // namespace
@@ -39,9 +40,9 @@ void CStageCharacter::OpenDeleteDialog() {
         m_szDeleteCode[i] = char(r < 10 ? '0' + r : 'A' + (r - 10));
     }
     m_szDeleteCode[kDeleteCodeLength] = 0;
-    stagekit::SetText(kTyped, u"");
-    stagekit::SetTextA(kCode, m_szDeleteCode);
-    stagekit::Show(kDialog, true);
+    gui::SetText(kTyped, u"");
+    gui::SetTextA(kCode, m_szDeleteCode);
+    gui::Show(kDialog, true);
 }
 
 bool CStageCharacter::CodeMatches(const char* code, const std::string& typed) {
@@ -55,8 +56,8 @@ bool CStageCharacter::CodeMatches(const char* code, const std::string& typed) {
 }
 
 void CStageCharacter::OnDeleteConfirm() {
-    stagekit::Show(kDialog, false);
-    if (!CodeMatches(m_szDeleteCode, platform::Utf16ToUtf8(stagekit::Text(kTyped)))) {
+    gui::Show(kDialog, false);
+    if (!CodeMatches(m_szDeleteCode, platform::Utf16ToUtf8(gui::Text(kTyped)))) {
         ShowMessage(313);
         return;
     }
@@ -64,14 +65,13 @@ void CStageCharacter::OnDeleteConfirm() {
 }
 
 void CStageCharacter::OnMessageYes() {
-    const uintptr_t question = stagekit::UserData(stagekit::Exists(kQuestion) ? ZURIRURI::GetWidget(kQuestion)
-                                                                              : ZURIRURI::CWidget());
+    const uintptr_t question = gui::UserData(kQuestion);
     if (question == QUESTION_DELETE) {
-        stagekit::Show(kQuestion, false);
+        gui::Show(kQuestion, false);
         const int32_t id = SlotCharacter(Selected());
         if (id == -1) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteCharacter(uint32_t(id));
-        stagekit::Enable(kDeleteButton, false);
+        gui::Enable(kDeleteButton, false);
         m_iRequestState = REQUEST_DELETE;
     } else if (question == QUESTION_QUIT) {
         stagekit::QuitGame();
@@ -85,51 +85,51 @@ void CStageCharacter::AskExit() {
 void CStageCharacter::OnDeleteCharacterOK(uint32_t charId) {
     m_iRequestState = REQUEST_NONE;
     if (m_iSelectCharacterOKIndex == Selected()) m_iSelectCharacterOKIndex = -1;
-    stagekit::Enable(kDeleteButton, true);
+    gui::Enable(kDeleteButton, true);
     const std::u16string path = InfoFilePath();
     if (!path.empty())
         ProfileFile_Write(path, "ShowInfo", platform::Utf8ToUtf16(std::to_string(int32_t(charId))), u"false");
 }
 
 void CStageCharacter::OnDeleteCharacterError(int32_t code) {
-    stagekit::Enable(kDeleteButton, true);
+    gui::Enable(kDeleteButton, true);
     m_iRequestState = REQUEST_NONE;
     if (code == 0)
         ShowMessage(305);
     else if (code == 1)
         ShowMessage(306);
     else if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), stagekit::MessageFont());
+        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // ---- Handlers ----
 
 bool CStageCharacter::OnDeleteClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0 && !IsBusy()) OpenDeleteDialog();
+    if (gui::MouseButton(args) == 0 && !IsBusy()) OpenDeleteDialog();
     return true;
 }
 
 bool CStageCharacter::OnDeleteCancelClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) stagekit::Show(kDialog, false);
+    if (gui::MouseButton(args) == 0) gui::Show(kDialog, false);
     return true;
 }
 
 bool CStageCharacter::OnDeleteConfirmClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnDeleteConfirm();
+    if (gui::MouseButton(args) == 0) OnDeleteConfirm();
     return true;
 }
 
 bool CStageCharacter::OnDeleteYesClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnMessageYes();
+    if (gui::MouseButton(args) == 0) OnMessageYes();
     return true;
 }
 
 bool CStageCharacter::OnDeleteNoClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) stagekit::Show(kQuestion, false);
+    if (gui::MouseButton(args) == 0) gui::Show(kQuestion, false);
     return true;
 }
 
 bool CStageCharacter::OnExitClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0 && !IsBusy()) AskExit();
+    if (gui::MouseButton(args) == 0 && !IsBusy()) AskExit();
     return true;
 }

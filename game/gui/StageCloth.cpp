@@ -294,17 +294,15 @@ void CStageCloth::SetUpLayout() {
         SetReadOnly(box.name);
         SetText(box.name, box.text != 0 ? GuiText(box.text) : u"");
     }
-    if (Exists("gui_cloth_fix_day_combox")) {
-        ZURIRURI::CComboboxWidget combo(Widget("gui_cloth_fix_day_combox"));
-        combo.SetReadOnly(true);
-        for (const auto& [property, value] : {std::pair{"EditboxHeight", "29"},
-                                              {"DropListSubWidth", "28"},
-                                              {"ButtonWidth", "29"},
-                                              {"EditboxBorderWidthX", "8"},
-                                              {"DropListBorderWidthX", "8"},
-                                              {"DropListBorderWidthY", "8"}})
-            combo.SetProperty(property, value);
-    }
+    ZURIRURI::CComboboxWidget combo(Widget("gui_cloth_fix_day_combox"));
+    combo.SetReadOnly(true);
+    for (const auto& [property, value] : {std::pair{"EditboxHeight", "29"},
+                                          {"DropListSubWidth", "28"},
+                                          {"ButtonWidth", "29"},
+                                          {"EditboxBorderWidthX", "8"},
+                                          {"DropListBorderWidthX", "8"},
+                                          {"DropListBorderWidthY", "8"}})
+        combo.SetProperty(property, value);
     Show("gui_cloth_info", false);
     SetImage("gui_cloth_kuang_gui_cloth_temp", m_nSubPage == kAccessoryPage
                                                    ? "set:star_temp image:kuang_dresser_temp"

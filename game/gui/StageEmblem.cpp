@@ -192,10 +192,9 @@ void CStageEmblem::SetupWidgets() {
     SetData("emblem_butten_01", 0);
     SetData("emblem_butten_02", 1);
     for (int n = 0; n < kCells; ++n) SetData(Named("emblem_select_check%d", n), (kTipId << 16) + n);
-    if (Exists(kScrollbar)) SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
-    if (Exists("emblem_info_text"))
-        ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
-            .SetScrollbarStatus(ZURIRURI::E_AOS_FORBIDDEN, true);
+    SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
+    ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
+        .SetScrollbarStatus(ZURIRURI::E_AOS_FORBIDDEN, true);
     ShowLevel();
 }
 
@@ -280,7 +279,7 @@ void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
         Show(Named("gui_emblem_myemblem_atrribute%d", k), true);
     }
     const size_t shown = std::min<size_t>(values.size(), 3);
-    if (shown != 0 && Exists("gui_emblem_myemblem_atrribute"))
+    if (shown != 0)
         Widget("gui_emblem_myemblem_atrribute")
             .SetPosition(0.0f,
                          shown == 1   ? 0.035f

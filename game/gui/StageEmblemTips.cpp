@@ -26,14 +26,14 @@ std::u16string Wide(const OrvoString& text) {
 }
 
 void Place(const std::string& name, float x, float y) {
-    if (Exists(name)) Widget(name).SetPosition(x, y, false);
+    Widget(name).SetPosition(x, y, false);
 }
 // Keeps the horizontal place or width and sets the vertical one.
 void PlaceY(const std::string& name, float y) {
-    if (Exists(name)) Widget(name).SetPosition(Widget(name).GetPosition(false).x, y, false);
+    Widget(name).SetPosition(Widget(name).GetPosition(false).x, y, false);
 }
 void SizeY(const std::string& name, float h) {
-    if (Exists(name)) Widget(name).SetSize(Widget(name).GetSize(false).width, h, false);
+    Widget(name).SetSize(Widget(name).GetSize(false).width, h, false);
 }
 
 }  // namespace
@@ -70,10 +70,8 @@ void CStageEmblem::ShowLevel() {
     Show("emblem_exp_on_1", progress < 1.0f);
     Show("emblem_exp_on_2", progress < 1.0f);
     const float missing = (1.0f - progress) * kBarPixels;
-    if (Exists("emblem_exp_on_1")) {
-        Widget("emblem_exp_on_1").SetPosition((543.0f - missing) / kWidth, 0.13f, false);
-        Widget("emblem_exp_on_1").SetSize(missing / kWidth, 0.031666666f, false);
-    }
+    Widget("emblem_exp_on_1").SetPosition((543.0f - missing) / kWidth, 0.13f, false);
+    Widget("emblem_exp_on_1").SetSize(missing / kWidth, 0.031666666f, false);
     SetText("emblem_extra_em", GuiText(13));
     SetText("emblem_extra_master", GuiText(14));
 }
@@ -157,7 +155,7 @@ void CStageEmblem::UpdateTip() {
         top = y;
     }
     Place(box, left / kWidth, top / kHeight);
-    if (Exists(box)) Widget(box).SetRenderGroup(1);
+    Widget(box).SetRenderGroup(1);
     Show(box, true);
     m_fTipHeight = h;
 }

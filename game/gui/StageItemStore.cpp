@@ -375,8 +375,7 @@ void CStageItemStore::SelectTab(int32_t tab) {
     m_nCurrentTab = tab;
     ShowItemDetail(m_ShownItem[tab]);
     UpdateScrollbar();
-    if (Exists(kScrollbar))
-        ZURIRURI::CScrollbarWidget(Widget(kScrollbar)).SetScrollPosition(float(m_Page[tab]));
+    gui::SetScrollPosition(kScrollbar, float(m_Page[tab]));
     for (int l = 0; l < 8; ++l)
         Show(kLabels[l], std::find(std::begin(kTabLabels[tab]), std::end(kTabLabels[tab]), l) !=
                              std::end(kTabLabels[tab]));

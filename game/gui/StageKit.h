@@ -1,18 +1,13 @@
 #pragma once
 
-// What the log-on, menu and transition screens share: the game's widget layer (gui/GuiWidgets.h:
-// windows by name, the mouse button and window of a GUI event, window names from a pattern, the
-// font of every message box), the key of a kernel key event, the game's texts, and the way the
-// player ends the game from a screen (all sound muted, a running frame exchange stopped, the
+// What the log-on, menu and transition screens share beside the widget layer (gui/GuiWidgets.h,
+// which they include for windows): the key of a kernel key event, the game's texts, and the way
+// the player ends the game from a screen (all sound muted, a running frame exchange stopped, the
 // game window closed at the next frame).
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include "OrvoGUIEvent.h"
-#include "api/ZuriRURIMain.h"
-#include "gui/GuiWidgets.h"
 
 union ORVO_UEvent;
 
@@ -24,23 +19,6 @@ inline constexpr int kKeyEnter = 28;
 inline constexpr int kKeyPadEnter = 156;
 inline constexpr int kKeyLeft = 203;
 inline constexpr int kKeyRight = 205;
-
-using gui::Enable;
-using gui::EventWindow;
-using gui::Exists;
-using gui::IsEnabled;
-using gui::IsShown;
-using gui::MessageFont;
-using gui::MouseButton;
-using gui::Named;
-using gui::Raise;
-using gui::SetImage;
-using gui::SetText;
-using gui::SetTextA;
-using gui::SetUserData;
-using gui::Show;
-using gui::Text;
-using gui::UserData;
 
 // The scan code of a key event (0 without one).
 int KeyCode(const ORVO_UEvent* event);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Common/OrvoStringUtil.h"
+#include "gui/GuiWidgets.h"
 #include "kernel/parsexml.h"
 
 namespace {
@@ -91,8 +92,8 @@ void BuildControl(const ORVO_CXmlElemList& controls, unsigned index, CStageHandl
     ZURIRURI::CWidget window(type.c_str(), name.c_str());
     window.SetRiseOnClick(Layout_RisesOnClick(type, rules), false);
     window.SetZOrderingEnabled(type == kZOrderedType);
-    if (ZURIRURI::IsExistentWidget(parent.c_str())) {
-        ZURIRURI::CWidget parentWindow = ZURIRURI::GetWidget(parent.c_str());
+    if (gui::Exists(parent)) {
+        ZURIRURI::CWidget parentWindow = gui::Widget(parent);
         parentWindow.AddChild(&window);
     }
     window.SetRelativePosition(x, y);

@@ -2,6 +2,7 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "gui/Stages.h"
 #include "kernel/print.h"
@@ -42,7 +43,7 @@ void CStageLogon::OnCreate() {
     CStageBase::OnCreate();
     // The exit question waits until it is asked; a layout shows every window it holds. (When
     // the screens are made again after a match, the log-on's layout is not loaded.)
-    if (stagekit::Exists(kQuestion)) stagekit::Show(kQuestion, false);
+    gui::Show(kQuestion, false);
     m_bEntered = false;
     m_bChannelReady = false;
     int32_t version[4] = {};
@@ -97,7 +98,7 @@ void CStageLogon::Update() {
         }
     }
     if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GUIState() != nullptr)
-        GUIState()->ShowMessageLocked(stagekit::Text(kTextDisconnected), stagekit::MessageFont());
+        GUIState()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
 }
 
 void CStageLogon::Enter() {
@@ -110,7 +111,7 @@ void CStageLogon::Enter() {
         if (character != nullptr) character->m_iSelectCharacterOKIndex = -1;
         if (LogOnRepliesComplete() && state != nullptr && SYSTEMINFO != nullptr) {
             const std::string flight =
-                stagekit::Named("camera_login_player%d", SYSTEMINFO->m_Account.GetLastSelectedSlot());
+                gui::Named("camera_login_player%d", SYSTEMINFO->m_Account.GetLastSelectedSlot());
             state->PlayCameraAnimation(0, flight.c_str(), true);
         }
         m_bEntered = true;
@@ -121,8 +122,8 @@ void CStageLogon::Enter() {
 }
 
 void CStageLogon::AskExit() {
-    stagekit::Show(kQuestion, true);
-    stagekit::SetText(kQuestionText, stagekit::Text(kTextExit));
+    gui::Show(kQuestion, true);
+    gui::SetText(kQuestionText, stagekit::Text(kTextExit));
 }
 
 void CStageLogon::OnChannelListReady() {
@@ -138,21 +139,21 @@ int CStageLogon::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageLogon::OnExitClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) AskExit();
+    if (gui::MouseButton(args) == 0) AskExit();
     return true;
 }
 
 bool CStageLogon::OnEnterClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) Enter();
+    if (gui::MouseButton(args) == 0) Enter();
     return true;
 }
 
 bool CStageLogon::OnYesClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) stagekit::QuitGame();
+    if (gui::MouseButton(args) == 0) stagekit::QuitGame();
     return true;
 }
 
 bool CStageLogon::OnNoClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) stagekit::Show(kQuestion, false);
+    if (gui::MouseButton(args) == 0) gui::Show(kQuestion, false);
     return true;
 }

@@ -491,7 +491,7 @@ void CStageLottery::ShowPrizeInfo() {
     Show("gui_message_lottery1", m_nBonusCount >= 1);
     Show("gui_message_lottery2", m_nBonusCount == 2);
     const float y = m_nBonusCount == 1 ? 0.016666668f : 0.0f;
-    if (Exists("gui_message_lottery1")) Widget("gui_message_lottery1").SetPosition(0.0f, y, false);
+    Widget("gui_message_lottery1").SetPosition(0.0f, y, false);
     for (int i = 1; i <= m_nBonusCount; ++i) {
         SetImage(Named("gui_message_lottery_sx_%02d", i),
                  Named("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));

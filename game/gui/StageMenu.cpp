@@ -11,6 +11,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiWidgets.h"
 #include "gui/NoticeBoard.h"
 #include "gui/StageKit.h"
 #include "gui/StagePicking.h"
@@ -160,24 +161,22 @@ void CStageMenu::OnCreate() {
 
 void CStageMenu::InitButtons() {
     for (int i = 0; i < 3; ++i) {
-        stagekit::SetUserData(stagekit::Named("gui_menu_button_big_%d", i), uintptr_t(i + 1));
-        stagekit::SetUserData(stagekit::Named("gui_menu_button%d_arrow", i), 0);
+        gui::SetUserData(gui::Named("gui_menu_button_big_%d", i), uintptr_t(i + 1));
+        gui::SetUserData(gui::Named("gui_menu_button%d_arrow", i), 0);
     }
-    for (const CButtonData& button : kButtons) stagekit::SetUserData(button.name, button.data);
-    stagekit::SetUserData("gui_menu_button2", stagekit::Edition() == 1 ? 39 : 17);
+    for (const CButtonData& button : kButtons) gui::SetUserData(button.name, button.data);
+    gui::SetUserData("gui_menu_button2", stagekit::Edition() == 1 ? 39 : 17);
     for (const CPanelCommands& panel : kPanelCommands)
-        for (int i = 0; i < 7; ++i)
-            stagekit::SetUserData(stagekit::Named(panel.format, i), panel.commands[i]);
-    stagekit::Show("gui_menu_anime_cover", false);
-    if (stagekit::Exists("gui_menu_help_select")) gui::Widget("gui_menu_help_select").SetRenderGroup(0);
+        for (int i = 0; i < 7; ++i) gui::SetUserData(gui::Named(panel.format, i), panel.commands[i]);
+    gui::Show("gui_menu_anime_cover", false);
+    gui::Widget("gui_menu_help_select").SetRenderGroup(0);
     for (int i = 0; i < kInviteSlots; ++i) {
-        const std::string panel = stagekit::Named("gui_menu_invite%d", i);
-        if (stagekit::Exists(panel)) ZURIRURI::GetWidget(panel.c_str()).SetPosition(-0.205f, 0.0f, false);
-        stagekit::SetUserData(stagekit::Named("gui_playerlist_invite_enter%d", i), uintptr_t(i));
-        stagekit::SetUserData(stagekit::Named("gui_playerlist_invite_no%d", i), uintptr_t(i));
+        const std::string panel = gui::Named("gui_menu_invite%d", i);
+        gui::Widget(panel).SetPosition(-0.205f, 0.0f, false);
+        gui::SetUserData(gui::Named("gui_playerlist_invite_enter%d", i), uintptr_t(i));
+        gui::SetUserData(gui::Named("gui_playerlist_invite_no%d", i), uintptr_t(i));
     }
-    for (const char* panel : kTabPanels)
-        if (stagekit::Exists(panel)) ZURIRURI::GetWidget(panel).SetPosition(1.0f, 0.0f, false);
+    for (const char* panel : kTabPanels) gui::Widget(panel).SetPosition(1.0f, 0.0f, false);
     ShowBackButton(false);
 }
 
@@ -248,7 +247,7 @@ void CStageMenu::ResumeCB() {
     m_nTabAnim = TAB_IN;
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
-    stagekit::Show("gui_menu_button_cover", false);
+    gui::Show("gui_menu_button_cover", false);
     m_bMenuEnabled = true;
     m_nShownMask = 0xFFFFFFFFu;
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
@@ -273,7 +272,7 @@ void CStageMenu::Release() {
 // ---- The hub ----
 
 void CStageMenu::ShowBlockedMessage() {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(kTextBlocked), stagekit::MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(kTextBlocked), gui::MessageFont());
 }
 
 void CStageMenu::ChangeStage(uint32_t n) {
@@ -373,15 +372,14 @@ void CStageMenu::ChangeStage(uint32_t n) {
 
 void CStageMenu::ShowBackButton(bool show) {
     m_bBackShown = show;
-    stagekit::Show("gui_menu_button_back_root", show);
+    gui::Show("gui_menu_button_back_root", show);
     if (!show) return;
-    stagekit::Show("gui_menu_button_back", !m_bKqEdition);
-    stagekit::Show("gui_menu_button_back_kq", m_bKqEdition);
+    gui::Show("gui_menu_button_back", !m_bKqEdition);
+    gui::Show("gui_menu_button_back_kq", m_bKqEdition);
     CGUIState* state = GUIState();
     CStageBase* current = state != nullptr ? state->GetStage(state->m_nCurrentMainStage) : nullptr;
     const char* owner = current != nullptr ? current->GetBackButtonName() : nullptr;
-    if (owner == nullptr || !stagekit::Exists(owner) || !stagekit::Exists("gui_menu_button_back_root"))
-        return;
+    if (owner == nullptr || !gui::Exists(owner) || !gui::Exists("gui_menu_button_back_root")) return;
     ZURIRURI::CWidget back = gui::Widget("gui_menu_button_back_root");
     gui::Widget(owner).AddChild(&back);
 }
@@ -397,7 +395,7 @@ void CStageMenu::SwitchTab(int32_t tab) {
 }
 
 void CStageMenu::SetTabPanelX(float x) {
-    if (m_nTab < 0 || m_nTab >= kTabs || !stagekit::Exists(kTabPanels[m_nTab])) return;
+    if (m_nTab < 0 || m_nTab >= kTabs || !gui::Exists(kTabPanels[m_nTab])) return;
     gui::Widget(kTabPanels[m_nTab]).SetPosition(x, 0.0f, false);
 }
 
@@ -407,13 +405,13 @@ void CStageMenu::AnimatePanels() {
             m_nTabAnim = TAB_OUT;
             m_nTabProgress = 0;
             Mask() |= kAnimationBit;
-            stagekit::Show("gui_menu_anime_cover", true);
+            gui::Show("gui_menu_anime_cover", true);
             break;
         case TAB_END:
             m_nTabAnim = TAB_IDLE;
             m_nTabProgress = 0;
             Mask() &= ~kAnimationBit;
-            stagekit::Show("gui_menu_anime_cover", false);
+            gui::Show("gui_menu_anime_cover", false);
             break;
         case TAB_OUT:
         case TAB_CAMERA_OUT:
@@ -464,57 +462,56 @@ void CStageMenu::UpdateParts() {
             if (OrvoNode* root = m_Parts[1].m_pRoot) {
                 root->EnableRender(bit(20));
             }
-            stagekit::Show("gui_menu_button", bit(21));
-            stagekit::Show("gui_menu_button_normal", !m_bKqEdition);
-            stagekit::Show("gui_menu_button_kq", m_bKqEdition);
-            stagekit::Show("gui_menu_money", bit(22));
-            stagekit::Show("gui_menu_star", bit(23) && !m_bKqEdition);
-            stagekit::Show("gui_memu_kq_star", bit(23) && m_bKqEdition);
-            stagekit::Show("gui_menu_empty", bit(24) && !m_bKqEdition);
-            stagekit::Show("gui_menu_button_sp", bit(25));
-            stagekit::Show("gui_menu_invite", bit(26));
-            stagekit::Show("gui_menu_button_mail", bit(27) && !m_bKqEdition);
-            stagekit::Show("gui_menu_achive", bit(28));
+            gui::Show("gui_menu_button", bit(21));
+            gui::Show("gui_menu_button_normal", !m_bKqEdition);
+            gui::Show("gui_menu_button_kq", m_bKqEdition);
+            gui::Show("gui_menu_money", bit(22));
+            gui::Show("gui_menu_star", bit(23) && !m_bKqEdition);
+            gui::Show("gui_memu_kq_star", bit(23) && m_bKqEdition);
+            gui::Show("gui_menu_empty", bit(24) && !m_bKqEdition);
+            gui::Show("gui_menu_button_sp", bit(25));
+            gui::Show("gui_menu_invite", bit(26));
+            gui::Show("gui_menu_button_mail", bit(27) && !m_bKqEdition);
+            gui::Show("gui_menu_achive", bit(28));
         }
         if (((m ^ m_nShownMask) & kLowBits) != 0) {
             m_nShownMask = (m_nShownMask & ~kLowBits) | (m & kLowBits);
             const bool covered = (m & kLowBits) != 0;
-            stagekit::Show("gui_menu_button_cover", covered);
-            stagekit::Show("gui_menu_anime_cover", covered);
+            gui::Show("gui_menu_button_cover", covered);
+            gui::Show("gui_menu_anime_cover", covered);
             m_bMenuEnabled = !covered;
         }
         m_nShownMask = m;
     }
     if (m_nTab != m_nShownTab) {
         m_nShownTab = m_nTab;
-        for (int k = 0; k < kTabs; ++k) stagekit::Show(kTabPanels[k], k == m_nShownTab);
+        for (int k = 0; k < kTabs; ++k) gui::Show(kTabPanels[k], k == m_nShownTab);
     }
     if (m_bHelpOpen != m_bHelpShown) {
         m_bHelpShown = m_bHelpOpen;
-        stagekit::Show("gui_menu_help_select", m_bHelpShown);
+        gui::Show("gui_menu_help_select", m_bHelpShown);
     }
 }
 
 // ---- Handlers ----
 
 bool CStageMenu::OnMouseClickMenu(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
-    if (stagekit::MouseButton(args) == 0 && window.IsValid())
-        ChangeStage(uint32_t(stagekit::UserData(window) & 0xFFFF));
+    ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (gui::MouseButton(args) == 0 && window.IsValid())
+        ChangeStage(uint32_t(gui::UserData(window) & 0xFFFF));
     return true;
 }
 
 bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = stagekit::EventWindow(args);
-    if (stagekit::MouseButton(args) == 0 && window.IsValid())
-        SwitchTab(int32_t(stagekit::UserData(window) & 0xFFFF));
+    ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (gui::MouseButton(args) == 0 && window.IsValid()) SwitchTab(int32_t(gui::UserData(window) & 0xFFFF));
     return true;
 }
 
 bool CStageMenu::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 at = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
     if (CTipsPanel* tips = Tips())
-        tips->TipsEnter(int32_t(stagekit::UserData(stagekit::EventWindow(args)) >> 16), at.x, at.y);
+        tips->TipsEnter(int32_t(gui::UserData(gui::EventWindow(args)) >> 16), at.x, at.y);
     return true;
 }
 
@@ -530,7 +527,7 @@ bool CStageMenu::OnTipsMove(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ACHIEVEMENT, -1);
     Mask() &= ~kAchievementBit;
     m_nNoticeState = NOTICE_DROP;
@@ -538,32 +535,32 @@ bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMenu::OnAchieveCancel(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     Mask() &= ~kAchievementBit;
     m_nNoticeState = NOTICE_DROP;
     return true;
 }
 
 bool CStageMenu::OnTutorialOn(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bHelpOpen = false;
     if (GUIState() != nullptr) GUIState()->OpenTutorial();
     return true;
 }
 
 bool CStageMenu::OnGMMailOn(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bHelpOpen = false;
     ChangeStage(STAGE_GM_MAIL);
     return true;
 }
 
 bool CStageMenu::OnMenuHelpOpen(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) m_bHelpOpen = true;
+    if (gui::MouseButton(args) == 0) m_bHelpOpen = true;
     return true;
 }
 
 bool CStageMenu::OnMenuHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) m_bHelpOpen = false;
+    if (gui::MouseButton(args) == 0) m_bHelpOpen = false;
     return true;
 }

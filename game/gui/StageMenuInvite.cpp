@@ -8,6 +8,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
@@ -46,8 +47,8 @@ int32_t ModeText(uint16_t mode) {
 }
 
 void SetPanelX(int slot, float x) {
-    const std::string panel = stagekit::Named("gui_menu_invite%d", slot);
-    if (stagekit::Exists(panel)) ZURIRURI::GetWidget(panel.c_str()).SetPosition(x, 0.0f, false);
+    const std::string panel = gui::Named("gui_menu_invite%d", slot);
+    gui::Widget(panel).SetPosition(x, 0.0f, false);
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void CStageMenu::ReceiveInvite(const std::u16string& inviter, const uint8_t* rec
         if (m_apInvite[i] == nullptr || m_apInvite[i]->m_strName != inviter) continue;
         delete m_apInvite[i];
         m_apInvite[i] = new CMenuInvite(inviter, record);
-        stagekit::SetText(stagekit::Named("gui_playerlist_invite_name%d", i), NameLine(*m_apInvite[i]));
+        gui::SetText(gui::Named("gui_playerlist_invite_name%d", i), NameLine(*m_apInvite[i]));
         return;
     }
     for (int i = 0; i < kInviteSlots; ++i) {
@@ -110,18 +111,17 @@ void CStageMenu::FillInvite(int i) {
     std::string image = "set:Default image:image";
     if (emblem != nullptr && emblem->LoadIconScheme())
         image = std::string("set:") + emblem->Icon.c_str() + " image:" + emblem->Icon.c_str();
-    stagekit::SetImage(stagekit::Named("gui_playerlist_invite_emblem%d", i), image);
-    stagekit::SetText(stagekit::Named("gui_playerlist_invite_name%d", i), NameLine(*invite));
+    gui::SetImage(gui::Named("gui_playerlist_invite_emblem%d", i), image);
+    gui::SetText(gui::Named("gui_playerlist_invite_name%d", i), NameLine(*invite));
     std::u16string map;
     if (SYSTEMINFO != nullptr && SYSTEMINFO->m_MapInfoTable.count(invite->MapId()) != 0)
         map = stagekit::Text(int32_t(kMapNameTextBase) + invite->MapId());
-    stagekit::SetText(stagekit::Named("gui_playerlist_invite_ground%d", i), map);
-    stagekit::SetText(stagekit::Named("gui_playerlist_invite_mode%d", i),
-                      stagekit::Text(ModeText(invite->RoomMode())));
+    gui::SetText(gui::Named("gui_playerlist_invite_ground%d", i), map);
+    gui::SetText(gui::Named("gui_playerlist_invite_mode%d", i), stagekit::Text(ModeText(invite->RoomMode())));
     static const char* const kTeams[] = {" 1 v 1", " 1 v 1", " 2 v 1", " 2 v 2", " 3 v 2", " 3 v 3"};
     const int32_t players = invite->Players();
-    stagekit::SetTextA(stagekit::Named("gui_playerlist_invite_vs%d", i),
-                       players >= 1 && players <= 6 ? kTeams[players - 1] : "");
+    gui::SetTextA(gui::Named("gui_playerlist_invite_vs%d", i),
+                  players >= 1 && players <= 6 ? kTeams[players - 1] : "");
     if (CSoundManager* sound = SoundManager()) {
         const float origin[3] = {0.0f, 0.0f, 0.0f};
         sound->PlaySe3D(sound->GroupId(CSoundManager::SYSTEM), sound->Index("SYS_Invitation"), origin, false);
@@ -140,7 +140,7 @@ void CStageMenu::CountDownInvites() {
         CMenuInvite* invite = m_apInvite[i];
         if (invite == nullptr || invite->m_nCountdown <= 0) continue;
         if (--invite->m_nCountdown > 0)
-            stagekit::SetText(stagekit::Named("gui_playerlist_invite_name%d", i), NameLine(*invite));
+            gui::SetText(gui::Named("gui_playerlist_invite_name%d", i), NameLine(*invite));
         else
             m_aInviteState[i] = INVITE_OUT;
     }
@@ -148,10 +148,10 @@ void CStageMenu::CountDownInvites() {
 
 void CStageMenu::AnimateInvites() {
     for (int i = 0; i < kInviteSlots; ++i) {
-        const std::string panel = stagekit::Named("gui_menu_invite%d", i);
+        const std::string panel = gui::Named("gui_menu_invite%d", i);
         switch (m_aInviteState[i]) {
             case INVITE_OUT:
-                stagekit::Show(panel, true);
+                gui::Show(panel, true);
                 m_aInviteProgress[i] += 12;
                 if (m_aInviteProgress[i] > kSlideEnd) {
                     SetPanelX(i, kHiddenX);
@@ -163,7 +163,7 @@ void CStageMenu::AnimateInvites() {
                 }
                 break;
             case INVITE_IN:
-                stagekit::Show(panel, true);
+                gui::Show(panel, true);
                 m_aInviteProgress[i] += 12;
                 if (m_aInviteProgress[i] > kSlideEnd) {
                     SetPanelX(i, 0.0f);
@@ -174,7 +174,7 @@ void CStageMenu::AnimateInvites() {
                 }
                 break;
             case INVITE_FREE:
-                stagekit::Show(panel, false);
+                gui::Show(panel, false);
                 break;
             default:
                 break;
@@ -199,11 +199,11 @@ void CStageMenu::DeclineInvite(int i) {
 }
 
 bool CStageMenu::OnInviteEnter(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) AcceptInvite(int(stagekit::UserData(stagekit::EventWindow(args))));
+    if (gui::MouseButton(args) == 0) AcceptInvite(int(gui::UserData(gui::EventWindow(args))));
     return true;
 }
 
 bool CStageMenu::OnInviteCancel(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) DeclineInvite(int(stagekit::UserData(stagekit::EventWindow(args))));
+    if (gui::MouseButton(args) == 0) DeclineInvite(int(gui::UserData(gui::EventWindow(args))));
     return true;
 }

@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "gui/StageMenu.h"
 #include "gui/StagePicking.h"
@@ -46,10 +47,10 @@ float ScreenHeight() {
 // A value in digit images, the units in window 1; leading zeros blank, 0 a single "0".
 void DrawDigits(const char* format, int count, uint32_t value) {
     for (int d = 1; d <= count; ++d) {
-        const std::string window = stagekit::Named(format, d);
-        stagekit::SetImage(window, "set:Default image:image");
+        const std::string window = gui::Named(format, d);
+        gui::SetImage(window, "set:Default image:image");
         if (d > 1 && value == 0) continue;
-        stagekit::SetImage(window, "set:menu_01 image:" + std::to_string(value % 10));
+        gui::SetImage(window, "set:menu_01 image:" + std::to_string(value % 10));
         value /= 10;
     }
 }
@@ -147,15 +148,15 @@ void CStageMenu::InitStarGauge() {
     if (in != nullptr) in->AddChild(m_pDoubleEffect);
     m_pDoubleEffect->SetStrength(ScreenWidth() * 0.00025f);
     m_pDoubleEffect->SetRenderLayer(790);
-    stagekit::SetTextA("gui_memu_kq_starpoint", Percent(m_nShownStarPoints));
-    stagekit::SetTextA("gui_memu_kq_starpoint_1", Percent(m_nShownStarPoints));
+    gui::SetTextA("gui_memu_kq_starpoint", Percent(m_nShownStarPoints));
+    gui::SetTextA("gui_memu_kq_starpoint_1", Percent(m_nShownStarPoints));
 }
 
 void CStageMenu::UpdateStarPoints() {
     const int32_t n = StarPoints();
     if (n == m_nShownStarPoints) return;
-    stagekit::SetTextA("gui_memu_kq_starpoint", Percent(n));
-    stagekit::SetTextA("gui_memu_kq_starpoint_1", Percent(n));
+    gui::SetTextA("gui_memu_kq_starpoint", Percent(n));
+    gui::SetTextA("gui_memu_kq_starpoint_1", Percent(n));
     m_fGaugeSpeed = m_nShownStarPoints > n ? -4.0f : 4.0f;
     if (m_fGaugeTarget != -1.0f) {
         m_fGaugeTime = m_fGaugeTarget;
@@ -214,9 +215,9 @@ void CStageMenu::UpdateWaitIndicator() {
     const uint32_t m = Mask();
     CGUIState* state = GUIState();
     if ((m & (kWaitAnswer | kWaitSecond | kItemPending)) == 0 || (m & kAnimating) != 0) {
-        stagekit::Show("gui_message_waiting", false);
+        gui::Show("gui_message_waiting", false);
         m_nWaitFrames = 0;
-        if (!stagekit::IsShown("gui_message_common") && (m & kAnimating) == 0 && state != nullptr &&
+        if (!gui::IsShown("gui_message_common") && (m & kAnimating) == 0 && state != nullptr &&
             state->IsStageActive(STAGE_MESSAGE)) {
             state->SetStageActive(STAGE_MESSAGE, false);
             state->ApplyStageVisibility();
@@ -227,23 +228,23 @@ void CStageMenu::UpdateWaitIndicator() {
         state->SetStageActive(STAGE_MESSAGE, true);
         state->ApplyStageVisibility();
     }
-    stagekit::Show("gui_message_waiting", true);
-    stagekit::Show("gui_message_common", false);
-    stagekit::Raise("gui_message_waiting_anime");
+    gui::Show("gui_message_waiting", true);
+    gui::Show("gui_message_common", false);
+    gui::Raise("gui_message_waiting_anime");
     if ((m & kWaitAnswer) == 0) {
-        stagekit::Show("gui_message_waiting_bg", false);
-        stagekit::Show("gui_message_waiting_anime", false);
+        gui::Show("gui_message_waiting_bg", false);
+        gui::Show("gui_message_waiting_anime", false);
         return;
     }
     ++m_nWaitFrames;
-    stagekit::Show("gui_message_waiting_bg", true);
-    stagekit::Show("gui_message_waiting_anime", true);
+    gui::Show("gui_message_waiting_bg", true);
+    gui::Show("gui_message_waiting_anime", true);
     if (m_nWaitFrames >= 40) {
         m_nWaitFrames = 0;
         return;
     }
-    stagekit::SetImage("gui_message_waiting_anime",
-                       "set:message_04 image:waiting" + std::to_string(m_nWaitFrames / 10));
+    gui::SetImage("gui_message_waiting_anime",
+                  "set:message_04 image:waiting" + std::to_string(m_nWaitFrames / 10));
 }
 
 void CStageMenu::UpdateMailIndicator() {
@@ -251,13 +252,13 @@ void CStageMenu::UpdateMailIndicator() {
     if (indicator != m_nMailState) {
         m_nMailState = indicator;
         const bool mail = indicator == 2;
-        stagekit::Show("gui_menu_mail_normal", !mail);
-        stagekit::Show("gui_menu_button_maily", !mail);
-        stagekit::Show("gui_menu_mail_new", mail);
-        stagekit::Show("gui_menu_button_mailr", mail);
+        gui::Show("gui_menu_mail_normal", !mail);
+        gui::Show("gui_menu_button_maily", !mail);
+        gui::Show("gui_menu_mail_new", mail);
+        gui::Show("gui_menu_button_mailr", mail);
         if (mail) m_nMailBlink = 0;
     }
-    if (m_nMailState != 2 || m_bKqEdition || !stagekit::Exists("gui_menu_mail_new")) return;
+    if (m_nMailState != 2 || m_bKqEdition || !gui::Exists("gui_menu_mail_new")) return;
     const int32_t b = ++m_nMailBlink;
     ZURIRURI::CWidget button = gui::Widget("gui_menu_mail_new");
     auto images = [&button](const char* look) {
@@ -289,16 +290,15 @@ void CStageMenu::AnimateNotice() {
             m_nNoticeState = NOTICE_IN;
             m_nNoticeProgress = 0;
             Mask() |= kAchievementBit;
-            stagekit::Show("gui_menu_anime_cover", true);
-            stagekit::Raise("gui_menu_achive");
+            gui::Show("gui_menu_anime_cover", true);
+            gui::Raise("gui_menu_achive");
             break;
         }
         case NOTICE_IN:
             m_nNoticeProgress += 12;
             if (m_nNoticeProgress <= 150) {
-                if (stagekit::Exists("gui_menu_achive"))
-                    gui::Widget("gui_menu_achive")
-                        .SetPosition(0.0f, float(150 - int32_t(m_nNoticeProgress)) * 0.0016666667f, false);
+                gui::Widget("gui_menu_achive")
+                    .SetPosition(0.0f, float(150 - int32_t(m_nNoticeProgress)) * 0.0016666667f, false);
                 break;
             }
             delete m_pNoticeEffect;
@@ -308,7 +308,7 @@ void CStageMenu::AnimateNotice() {
             m_pNoticeEffect->Translate(ScreenWidth() * 0.8775f, ScreenHeight() * -0.9116667f, 0.0f);
             m_pNoticeEffect->SetRenderLayer(810);
             m_nNoticeState = NOTICE_SHOWN;
-            stagekit::Show("gui_menu_anime_cover", false);
+            gui::Show("gui_menu_anime_cover", false);
             break;
         default:
             break;

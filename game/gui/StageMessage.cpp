@@ -2,6 +2,7 @@
 
 #include "api/ZuriRURIWidgets.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "platform/TextCodec.h"
 
@@ -25,8 +26,7 @@ std::vector<std::string> CStageMessage::HandlerNames() {
 
 void CStageMessage::OnCreate() {
     CStageBase::OnCreate();
-    if (stagekit::Exists(kText))
-        ZURIRURI::CMultiLineEditboxWidget(ZURIRURI::GetWidget(kText)).SetReadOnly(true, false);
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget(kText)).SetReadOnly(true, false);
 }
 
 void CStageMessage::SetTextA(const char* text, const char* font) {
@@ -36,11 +36,11 @@ void CStageMessage::SetTextA(const char* text, const char* font) {
 void CStageMessage::SetText(const std::u16string& text, const char* font) {
     m_strText = text;
     m_strFont = font != nullptr ? font : "";
-    stagekit::Show(kCommon, true);
-    stagekit::Show(kWaiting, false);
-    if (stagekit::Exists(kRoot)) ZURIRURI::GetWidget(kRoot).SetAlwaysOnTop(true);
-    if (font != nullptr && stagekit::Exists(kText)) ZURIRURI::GetWidget(kText).SetFont(font);
-    stagekit::SetText(kText, text);
+    gui::Show(kCommon, true);
+    gui::Show(kWaiting, false);
+    gui::Widget(kRoot).SetAlwaysOnTop(true);
+    if (font != nullptr) gui::Widget(kText).SetFont(font);
+    gui::SetText(kText, text);
 }
 
 void CStageMessage::OnOk() {
@@ -55,13 +55,13 @@ void CStageMessage::OnOk() {
 }
 
 bool CStageMessage::OnOkClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) OnOk();
+    if (gui::MouseButton(args) == 0) OnOk();
     return true;
 }
 
 int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
     const int code = stagekit::KeyCode(event);
-    if ((code == stagekit::kKeyEscape || stagekit::IsEnterKey(code)) && stagekit::IsShown(kCommon)) OnOk();
+    if ((code == stagekit::kKeyEscape || stagekit::IsEnterKey(code)) && gui::IsShown(kCommon)) OnOk();
     return 0;
 }
 

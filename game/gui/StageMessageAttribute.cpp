@@ -2,6 +2,7 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "system/SoundManager.h"
 
@@ -63,18 +64,15 @@ void CStageMessageAttribute::ShowCurrent() {
         sound->PlaySe3D(sound->GroupId(CSoundManager::SYSTEM), sound->Index("SYS_MagicOption"), origin,
                         false);
     }
-    if (stagekit::Exists(kRoot)) {
-        ZURIRURI::CWidget root = gui::Widget(kRoot);
-        root.SetAlwaysOnTop(true);
-        root.SetRenderGroup(0);
-    }
-    stagekit::SetText("gui_message_atrribute_text", stagekit::Text(kTextCongratulations));
+    ZURIRURI::CWidget root = gui::Widget(kRoot);
+    root.SetAlwaysOnTop(true);
+    root.SetRenderGroup(0);
+    gui::SetText("gui_message_atrribute_text", stagekit::Text(kTextCongratulations));
     CItemInfo* item = Item(entry.itemId);
     if (item != nullptr && !entry.iconHeld && item->LoadIconScheme()) entry.iconHeld = true;
-    stagekit::SetImage("gui_message_atrribute_label",
-                       entry.iconHeld
-                           ? std::string("set:") + item->Icon.c_str() + " image:" + item->Icon.c_str()
-                           : std::string(kDefaultImage));
+    gui::SetImage("gui_message_atrribute_label",
+                  entry.iconHeld ? std::string("set:") + item->Icon.c_str() + " image:" + item->Icon.c_str()
+                                 : std::string(kDefaultImage));
     uint32_t levels = 0;
     for (int r = 1; r <= entry.rows; ++r) {
         const int32_t id = r == 1 ? entry.firstBonus : entry.secondBonus;
@@ -88,15 +86,14 @@ void CStageMessageAttribute::ShowCurrent() {
         const CBonusInfo& bonus = *found;
         levels += uint32_t(bonus.Plus);
         const uint32_t icon = uint32_t(bonus.Index) / 10 * 10;
-        stagekit::SetImage(stagekit::Named("gui_message_atrribute_sx_%02d", r),
-                           stagekit::Named("set:change_cloth_14 image:%03d", int(icon)));
-        stagekit::SetTextA(stagekit::Named("gui_message_atrribute_lv_%02d", r), std::to_string(bonus.Plus));
+        gui::SetImage(gui::Named("gui_message_atrribute_sx_%02d", r),
+                      gui::Named("set:change_cloth_14 image:%03d", int(icon)));
+        gui::SetTextA(gui::Named("gui_message_atrribute_lv_%02d", r), std::to_string(bonus.Plus));
     }
-    stagekit::Show(kFrame, true);
-    stagekit::Show(kSecondRow, entry.rows == 2);
-    if (stagekit::Exists(kFrame))
-        gui::Widget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
-    stagekit::SetImage("gui_message_atrribute_rate", Rating(levels));
+    gui::Show(kFrame, true);
+    gui::Show(kSecondRow, entry.rows == 2);
+    gui::Widget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
+    gui::SetImage("gui_message_atrribute_rate", Rating(levels));
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);
         GUIState()->ApplyStageVisibility();
@@ -126,6 +123,6 @@ int CStageMessageAttribute::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageMessageAttribute::OnOkClick(const ORVOGUI::CEventArgs& args) {
-    if (stagekit::MouseButton(args) == 0) CloseCurrent();
+    if (gui::MouseButton(args) == 0) CloseCurrent();
     return true;
 }

@@ -64,8 +64,7 @@ constexpr uint32_t kQuitText = 1347, kFinishFirstText = 1364, kLobbyText = 1373;
 int32_t g_LastCtrlState = 0;
 
 void ShowChildren(const char* name, bool shown) {
-    if (!Exists(name)) return;
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+    ZURIRURI::CWidget window = gui::Widget(name);
     const unsigned count = window.GetChildCount();
     for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(shown);
 }
@@ -168,8 +167,7 @@ void CMissionPanel::OnCreate() {
         {"gui_mission_ctrl", ORVOGUI::EBasePoint(1)},  {"gui_mission_control", ORVOGUI::EBasePoint(1)},
         {"gui_mission_say", ORVOGUI::EBasePoint(5)},   {"gui_mission_result", ORVOGUI::EBasePoint(6)},
         {"gui_mission_failed", ORVOGUI::EBasePoint(5)}};
-    for (const auto& p : points)
-        if (Exists(p.window)) gui::Widget(p.window).SetBasePointAlignment(p.point);
+    for (const auto& p : points) gui::Widget(p.window).SetBasePointAlignment(p.point);
 }
 
 void CMissionPanel::Update() {
@@ -242,8 +240,9 @@ void CMissionPanel::ShowTitles(const char* page) {
     const bool kq = GameShell().GetEdition() == 4;
     for (int i = 0; i < 2; ++i) {
         const std::string plain = std::string("gui_mission_") + page + "_tital" + std::to_string(i);
-        if (Exists(plain.c_str())) gui::Show(plain, !kq);
-        if (Exists((plain + "_kq").c_str())) gui::Show(plain + "_kq", kq);
+        // An edition's layout may hold its own variant only.
+        if (Exists(plain)) gui::Show(plain, !kq);
+        if (Exists(plain + "_kq")) gui::Show(plain + "_kq", kq);
     }
 }
 
@@ -271,10 +270,8 @@ void CMissionPanel::ShowMissionPage(bool show) {
                show);
     if (!show) return;
     FillMissionPage();
-    for (const char* name : {"gui_mission_mission_start", "gui_mission_mission_back"})
-        if (Exists(name)) gui::Show(name, true);
-    for (const char* name : {"gui_mission_pause_resume", "gui_mission_pause_restart"})
-        if (Exists(name)) gui::Show(name, false);
+    for (const char* name : {"gui_mission_mission_start", "gui_mission_mission_back"}) gui::Show(name, true);
+    for (const char* name : {"gui_mission_pause_resume", "gui_mission_pause_restart"}) gui::Show(name, false);
     ShowTitles("list");
 }
 
@@ -283,10 +280,8 @@ void CMissionPanel::ShowPause(bool show) {
                PAGE_FAILED | PAGE_RESULT | PAGE_LIST | PAGE_CONTROL | PAGE_SAY | PAGE_DESCRIPTION, show);
     if (!show) return;
     FillMissionPage();
-    for (const char* name : {"gui_mission_mission_start", "gui_mission_mission_back"})
-        if (Exists(name)) gui::Show(name, false);
-    for (const char* name : {"gui_mission_pause_resume", "gui_mission_pause_restart"})
-        if (Exists(name)) gui::Show(name, true);
+    for (const char* name : {"gui_mission_mission_start", "gui_mission_mission_back"}) gui::Show(name, false);
+    for (const char* name : {"gui_mission_pause_resume", "gui_mission_pause_restart"}) gui::Show(name, true);
     ShowTitles("list");
 }
 
@@ -324,7 +319,7 @@ void CMissionPanel::ShowControlPage(bool show) {
                show);
     if (!show) return;
     m_bSkipCheck = false;
-    if (Exists("gui_mission_control_v")) gui::Show("gui_mission_control_v", false);
+    gui::Show("gui_mission_control_v", false);
     m_HandMode = ReadMissionControlType(LocalCharacterId());
     ShowChildren("gui_mission_control_two", m_HandMode == 1);
     ShowChildren("gui_mission_control_one", m_HandMode != 1);
@@ -333,14 +328,12 @@ void CMissionPanel::ShowControlPage(bool show) {
 void CMissionPanel::ShowMessage(int32_t textId) {
     m_MessageText = textId;
     ShowChildren("gui_mission_msg", true);
-    if (Exists("gui_mission_message_text"))
-        gui::SetTextW(gui::Widget("gui_mission_message_text"), GuiText(textId));
+    gui::SetTextW(gui::Widget("gui_mission_message_text"), GuiText(textId));
     const uint32_t buttons = textId == int32_t(kQuitText)          ? 0x6u
                              : textId == int32_t(kFinishFirstText) ? 0x1u
                              : textId == int32_t(kLobbyText)       ? 0x18u
                                                                    : 0x1u;
-    for (int i = 0; i < 5; ++i)
-        if (Exists(kMessageButtons[i])) gui::Show(kMessageButtons[i], (buttons >> i) & 1u);
+    for (int i = 0; i < 5; ++i) gui::Show(kMessageButtons[i], (buttons >> i) & 1u);
 }
 
 void CMissionPanel::SetCtrlState(int32_t state) {
@@ -374,7 +367,7 @@ void CMissionPanel::SetCtrlButtons(uint16_t mask) {
     Enable("gui_mission_ctrl_pause", mask & 1u);
     Enable("gui_mission_ctrl_stop", mask & 2u);
     Enable("gui_mission_ctrl_skip", mask & 4u);
-    if (Exists("gui_mission_ctrl_skip")) gui::Show("gui_mission_ctrl_skip", mask & 4u);
+    gui::Show("gui_mission_ctrl_skip", mask & 4u);
     Enable("gui_mission_ctrl_guide", mask & 8u);
     m_CtrlMask = mask;
 }
@@ -401,9 +394,7 @@ void CMissionPanel::ShowSay(const OrvoWString& text) {
     if (m_pHost != nullptr) m_pHost->SetInputEnabled(false);
     ShowChildren("gui_mission_say", true);
     m_VisibleMask |= PAGE_SAY;
-    if (Exists("gui_mission_say_text"))
-        gui::SetTextW(gui::Widget("gui_mission_say_text"),
-                      std::u16string(text.c_str(), size_t(text.Length())));
+    gui::SetTextW(gui::Widget("gui_mission_say_text"), std::u16string(text.c_str(), size_t(text.Length())));
 }
 
 void CMissionPanel::CloseSay() {
@@ -414,7 +405,7 @@ void CMissionPanel::CloseSay() {
     }
     ShowChildren("gui_mission_say", false);
     m_VisibleMask &= uint16_t(~PAGE_SAY);
-    if (Exists("gui_mission_say_text")) gui::SetTextW(gui::Widget("gui_mission_say_text"), std::u16string());
+    gui::SetTextW(gui::Widget("gui_mission_say_text"), std::u16string());
 }
 
 void CMissionPanel::ShowStat(bool shown, const std::string& text) {
@@ -448,7 +439,7 @@ bool CMissionPanel::OnSelectClick(const ORVOGUI::CEventArgs& args) {
     m_SelectedCell = int32_t(EventUserData(args) & 0xFFFFu);
     if (EventWindow(args).IsValid()) {
         ZURIRURI::CWidget window = EventWindow(args);
-        window.SetProperty("Image", "set:mission_02 image:select_s");
+        gui::SetImage(window, "set:mission_02 image:select_s");
     }
     return true;
 }
@@ -632,7 +623,7 @@ bool CMissionPanel::OnClickMessageCancel(const ORVOGUI::CEventArgs& args) {
 bool CMissionPanel::OnButtonV(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     m_bSkipCheck = !m_bSkipCheck;
-    if (Exists("gui_mission_control_v")) gui::Show("gui_mission_control_v", m_bSkipCheck);
+    gui::Show("gui_mission_control_v", m_bSkipCheck);
     return true;
 }
 

@@ -142,11 +142,9 @@ void CMissionPanel::FillList() {
             SetImageAnew(GetListCellWidget(row, column, "_pai"),
                          MissionPanel_MedalImage(mission.Medal, true));
             const std::string select = GetListCellWidget(row, column, "_select");
-            if (Exists(select)) {
-                ZURIRURI::CWidget window = gui::Widget(select);
-                window.SetUserData(reinterpret_cast<void*>(uintptr_t(cell) | uintptr_t(137 + cell) << 16));
-                window.SetVisible(available);
-            }
+            ZURIRURI::CWidget window = gui::Widget(select);
+            window.SetUserData(reinterpret_cast<void*>(uintptr_t(cell) | uintptr_t(137 + cell) << 16));
+            window.SetVisible(available);
             SetImageAnew(select, cell == m_SelectedCell ? "set:mission_02 image:select_s" : kDefaultImage);
             SetImageAnew(GetListCellWidget(row, column, "_icon"),
                          MissionPanel_IconImage(kq, available, row, column));
@@ -169,7 +167,7 @@ void CMissionPanel::FillMissionPage() {
     SetImageAnew("gui_mission_mission_mode",
                  MissionPanel_KindImage(kq, true, mission.m_Cleared, row, column));
     SetImageAnew("gui_mission_mission_icon", MissionPanel_IconImage(kq, true, row, 0));
-    if (Exists("gui_mission_mission_text")) gui::Widget("gui_mission_mission_text").SetEnabled(false);
+    gui::Widget("gui_mission_mission_text").SetEnabled(false);
     SetText("gui_mission_mission_text", mission.Desc);
     const OrvoString* goals[] = {&mission.BronzeGoal, &mission.SilverGoal, &mission.GoldGoal};
     const OrvoString* rewards[] = {&mission.BronzeRewardDesc, &mission.SilverRewardDesc,

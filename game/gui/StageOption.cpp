@@ -2,6 +2,7 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "gui/Stages.h"
 #include "system/GameClient.h"
@@ -37,7 +38,7 @@ void CStageOption::SetCartoonMode(int32_t mode) {
 
 void CStageOption::OnMainMenuItem(uintptr_t item) {
     if (item == 3)
-        m_Pages.ShowMessageBox(stagekit::Text(1901), stagekit::MessageFont(), COptionPages::kButtonsYesNo,
+        m_Pages.ShowMessageBox(stagekit::Text(1901), gui::MessageFont(), COptionPages::kButtonsYesNo,
                                ACTION_CHARACTER_CHOICE);
     if (item == 5 && GUIState() != nullptr) GUIState()->CloseOptions();
 }

@@ -364,8 +364,8 @@ void CStageReplay::RefreshSelection() {
                                                : "set:replay_02 image:movie_official_normal_r")
                                          : (on ? "set:replay_01 image:movie_my_on_r"
                                                : "set:replay_01 image:movie_my_normal_r");
-            gui::Widget(prefix + char('0' + r) + "_bg_l").SetProperty("Image", left);
-            gui::Widget(prefix + char('0' + r) + "_bg_r").SetProperty("Image", right);
+            gui::SetImage(prefix + char('0' + r) + "_bg_l", left);
+            gui::SetImage(prefix + char('0' + r) + "_bg_r", right);
         }
     }
 }
@@ -407,7 +407,7 @@ void CStageReplay::FillMyPage() {
         SetText(row + "_maker", maker);
         SetText(row + "_mode", mode);
         SetText(row + "_ground", ground);
-        gui::Widget(row + "_pic").SetProperty("Image", picture.c_str());
+        gui::SetImage(row + "_pic", picture);
     }
 }
 
@@ -435,7 +435,7 @@ void CStageReplay::FillOfficialPage() {
             for (int side = 0; side < 2; ++side)
                 SetText(row + (side == 0 ? "_l_player" : "_r_player") + char('0' + n),
                         record.Text(CReplayInfoRecord::Player(side, n)));
-        gui::Widget(row + "_pic").SetProperty("Image", picture.c_str());
+        gui::SetImage(row + "_pic", picture);
     }
 }
 
@@ -734,7 +734,7 @@ bool CStageReplay::OnEditCancel(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageReplay::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget box = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
     return true;
 }

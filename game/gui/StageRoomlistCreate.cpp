@@ -466,7 +466,7 @@ void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
 }
 
 void CStageRoomlist::UpdatePracticePrompt() {
-    if (!ZURIRURI::IsExistentWidget("gui_roomlist_practice")) return;
+    if (!gui::Exists("gui_roomlist_practice")) return;
     Show("gui_roomlist_practice", m_bPracticePrompt);
     CGUIState* state = GUIState();
     if (m_bPracticePrompt) {

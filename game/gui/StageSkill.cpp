@@ -168,8 +168,7 @@ void CStageSkill::OnCreate() {
     std::vector<std::string> pictures = {"skill_say_ua0_label"};
     for (int i = 0; i < kGridCells; ++i) pictures.push_back(Named("skill_select%d_label", i));
     for (int i = 0; i < 3; ++i) pictures.push_back(Named("skill_say_sa%d_label", i));
-    for (const std::string& picture : pictures)
-        if (Exists(picture)) gui::Widget(picture).SetEnabled(false);
+    for (const std::string& picture : pictures) gui::Widget(picture).SetEnabled(false);
     m_bMovieWanted = false;
     m_bPlaceholder = true;
     m_nTab = 0;
@@ -322,7 +321,7 @@ void CStageSkill::SetLabel(const std::string& label, uint32_t objectId) {
     const int32_t itemId = object != nullptr ? object->GetItemId() : 0;
     CItemInfo* item = ItemOf(itemId);
     if (item == nullptr || !item->LoadIconScheme()) {
-        gui::Widget(label).SetProperty("Image", kDefaultImage);
+        gui::SetImage(label, kDefaultImage);
         return;
     }
     m_Icons.push_back(uint16_t(itemId));
@@ -330,7 +329,7 @@ void CStageSkill::SetLabel(const std::string& label, uint32_t objectId) {
     const unsigned icon = OrvoStringConverter::ToUInt(item->Icon);
     char image[64];
     std::snprintf(image, sizeof image, "set:%05u image:%05u", icon, icon);
-    gui::Widget(label).SetProperty("Image", image);
+    gui::SetImage(label, image);
 }
 
 void CStageSkill::RefreshIcons() {
@@ -352,8 +351,7 @@ void CStageSkill::RefreshIcons() {
 void CStageSkill::RefreshChecks() {
     const int32_t selection = m_Selection[m_nTab];
     auto check = [selection](const std::string& box) {
-        if (Exists(box))
-            ZURIRURI::CCheckboxWidget(gui::Widget(box)).SetSelected(int64_t(UserDataOf(box)) == selection);
+        ZURIRURI::CCheckboxWidget(gui::Widget(box)).SetSelected(int64_t(UserDataOf(box)) == selection);
     };
     for (int i = 0; i < kGridCells; ++i) check(Named("skill_select%d", i));
     if (m_nTab == 0)
@@ -593,7 +591,7 @@ bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
 
 bool CStageSkill::OnClickTab(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    const std::string sender = ZURIRURI::GetWidget(args).GetName();
+    const std::string sender = gui::EventWindow(args).GetName();
     if (sender == "skill_tap_button01") SelectTab(0);
     if (sender == "skill_tap_button02") SelectTab(1);
     return true;
@@ -629,7 +627,7 @@ bool CStageSkill::OnClickIcon(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageSkill::OnEnterIcon(const ORVOGUI::CEventArgs& args) {
-    m_strHovered = ZURIRURI::GetWidget(args).GetName();
+    m_strHovered = gui::EventWindow(args).GetName();
     ORVO_Print("%s Enter....\n", m_strHovered.c_str());
     CTipsPanel* tips = Tips();
     if (tips == nullptr) return true;

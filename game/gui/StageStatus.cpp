@@ -220,11 +220,9 @@ void CStageStatus::ComputeLines(const CAccountChar& own) {
 void CStageStatus::Draw() {
     CAccountChar* own = m_pOwn;
     ShowWidgetChildren(OrvoString(GetName()), true);
-    if (Exists("gui_status")) gui::Widget("gui_status").Rise();
-    if (Exists("gui_button_mode_simple"))
-        gui::Widget("gui_button_mode_simple").SetUserData(reinterpret_cast<void*>(uintptr_t(0)));
-    if (Exists("gui_button_mode_complex"))
-        gui::Widget("gui_button_mode_complex").SetUserData(reinterpret_cast<void*>(uintptr_t(1)));
+    gui::Widget("gui_status").Rise();
+    gui::Widget("gui_button_mode_simple").SetUserData(reinterpret_cast<void*>(uintptr_t(0)));
+    gui::Widget("gui_button_mode_complex").SetUserData(reinterpret_cast<void*>(uintptr_t(1)));
     if (own != nullptr) {
         DrawLevel(*own);
         const std::u16string name = progress::CharacterName(*own);
@@ -263,12 +261,10 @@ void CStageStatus::Draw() {
         }
     }
     const size_t stars = SYSTEMINFO != nullptr ? SYSTEMINFO->m_SuperStarTable.size() : 0;
-    if (Exists("gui_button_change")) gui::Widget("gui_button_change").SetEnabled(stars > 1);
-    if (Exists("statue_self_comment_text")) {
-        const bool chinese = GameApp() != nullptr && uint32_t(GameApp()->GetLanguageId()) == kChineseLanguage;
-        ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
-            .SetMaxTextLen(chinese ? kShortComment : kLongComment);
-    }
+    gui::Widget("gui_button_change").SetEnabled(stars > 1);
+    const bool chinese = GameApp() != nullptr && uint32_t(GameApp()->GetLanguageId()) == kChineseLanguage;
+    ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
+        .SetMaxTextLen(chinese ? kShortComment : kLongComment);
     const bool waitingRoom = GUIState() != nullptr && GUIState()->m_nCurrentMainStage == kWaitingRoom;
     gui::Show("gui_button_quest", !waitingRoom);
     gui::Show("gui_button_quest_bg", !waitingRoom);
@@ -298,8 +294,7 @@ void CStageStatus::DrawLevel(CAccountChar& own) {
     ShowSlot("gui_status_emblum2", int32_t(uint32_t(own.m_Display[2]) >> 16));
     ShowSlot("gui_status_emblum2_1", int32_t(uint32_t(own.m_Display[2]) & 0xFFFFu));
     ShowSlot("gui_status_emblum3", own.m_Display[3]);
-    if (Exists("gui_status_bar"))
-        gui::Widget("gui_status_bar").SetSize(progressShare * kLevelBarWidth, kLevelBarHeight, false);
+    gui::Widget("gui_status_bar").SetSize(progressShare * kLevelBarWidth, kLevelBarHeight, false);
 }
 
 void CStageStatus::DrawStatistics(const CAccountChar& own) {
@@ -355,12 +350,11 @@ void CStageStatus::DrawGrades(const CAccountChar& own) {
         for (int h = g; h < 5; ++h) stacked += shares[h];
         for (int h = g + 1; h < 5; ++h) below += shares[h];
         const std::string bar = Named("gui_kuang_%s", grades[g]);
-        if (Exists(bar)) gui::Widget(bar).SetSize(stacked * kGradeBarPerPercent, kGradeBarHeight, false);
+        gui::Widget(bar).SetSize(stacked * kGradeBarPerPercent, kGradeBarHeight, false);
         const std::string label = Named("gui_sabcd_%s", grades[g]);
         gui::Show(label, shares[g] > 15.0f);
-        if (Exists(label))
-            gui::Widget(label).SetPosition(((shares[g] * 0.5f + below) * 2.06f + 538.0f) * 0.00125f, 0.685f,
-                                           false);
+        gui::Widget(label).SetPosition(((shares[g] * 0.5f + below) * 2.06f + 538.0f) * 0.00125f, 0.685f,
+                                       false);
     }
 }
 
@@ -384,7 +378,7 @@ void CStageStatus::DrawParts(const CAccountChar& own) {
         gui::Show("max_" + std::to_string(p + 1), top);
         if (top) {
             SetText(Named("gui_%s_lv_number", part), u"");
-            if (Exists(bar)) gui::Widget(bar).SetSize(kPartBarWidth, kPartBarHeight, false);
+            gui::Widget(bar).SetSize(kPartBarWidth, kPartBarHeight, false);
             continue;
         }
         SetText(Named("gui_%s_lv_s", part), progress::Format("%2d", level + 1));
@@ -393,7 +387,7 @@ void CStageStatus::DrawParts(const CAccountChar& own) {
         // runs past the bar's end.
         float width = need > 0 ? float(experience) * kBarPixels / float(need) * kPixelToRelative : 0.0f;
         width = std::max(0.0f, std::min(width, kPartBarWidth));
-        if (Exists(bar)) gui::Widget(bar).SetSize(width, kPartBarHeight, false);
+        gui::Widget(bar).SetSize(width, kPartBarHeight, false);
     }
 }
 
@@ -470,7 +464,7 @@ void CStageStatus::Close() {
 // ---- Handlers ----
 
 bool CStageStatus::OnModeChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_bComplex = ZURIRURI::GetWidget(args).GetUserData() != nullptr;
+    if (IsLeftClick(args)) m_bComplex = gui::EventWindow(args).GetUserData() != nullptr;
     return true;
 }
 
@@ -483,9 +477,7 @@ bool CStageStatus::OnEdit(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_pOwn == nullptr) return true;
     const std::u16string comment = progress::SelfComment(*m_pOwn);
     SetText("statue_self_comment_text", comment);
-    if (Exists("statue_self_comment_text"))
-        ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
-            .SetCaratIndex(unsigned(comment.size()));
+    ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text")).SetCaratIndex(unsigned(comment.size()));
     m_bEditing = true;
     return true;
 }
@@ -508,7 +500,7 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageStatus::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget box = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
     return true;
 }

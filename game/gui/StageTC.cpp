@@ -99,15 +99,15 @@ void CStageTC::OnEnter(int argument) {
     for (int i = 0; i < 7; ++i) {
         const std::string box = Named("tc_lv_%d_text", i);
         SetText(box, u"");
-        if (Exists(box)) ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
+        ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
     }
     for (int g = 0; g < kGroups; ++g) {
         const std::string check = Named("tc_attrgroup%d_checkbox", g);
-        if (Exists(check)) gui::Widget(check).SetUserData(reinterpret_cast<void*>(uintptr_t(g)));
+        gui::Widget(check).SetUserData(reinterpret_cast<void*>(uintptr_t(g)));
         m_Groups[g] = CGroupRecord();
         for (int j = 0; j < 3; ++j) {
             const std::string box = Named("tc_attrgroup%d_%d_text", g, j);
-            if (Exists(box)) ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
+            ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
         }
     }
     gui::Show("tc_msg", false);
@@ -180,10 +180,9 @@ void CStageTC::RefreshChecks() {
     const bool chosen = m_nSelectedGroup >= 0 && m_nSelectedGroup < kGroups;
     for (int g = 0; g < kGroups; ++g) {
         const std::string check = Named("tc_attrgroup%d_checkbox", g);
-        if (Exists(check))
-            ZURIRURI::CCheckboxWidget(gui::Widget(check))
-                .SetSelected(reinterpret_cast<uintptr_t>(gui::Widget(check).GetUserData()) ==
-                             uintptr_t(int64_t(m_nSelectedGroup)));
+        ZURIRURI::CCheckboxWidget(gui::Widget(check))
+            .SetSelected(reinterpret_cast<uintptr_t>(gui::Widget(check).GetUserData()) ==
+                         uintptr_t(int64_t(m_nSelectedGroup)));
         for (const char* format :
              {"tc_attrgroup%d_grouptitle", "tc_attrgroup%d_attrtitle0", "tc_attrgroup%d_attrtitle1"})
             gui::Show(Named(format, g), g == m_nSelectedGroup);
@@ -274,7 +273,7 @@ bool CStageTC::OnClickAttribute(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageTC::OnEnterAttribute(const ORVOGUI::CEventArgs& args) {
-    m_strHovered = ZURIRURI::GetWidget(args).GetName();
+    m_strHovered = gui::EventWindow(args).GetName();
     return true;
 }
 

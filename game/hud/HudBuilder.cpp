@@ -5,6 +5,7 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
+#include "gui/GuiWidgets.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"
@@ -118,7 +119,7 @@ const char* CHudBuilder::SchemeFile(int32_t modeType, bool coop) {
 }
 
 void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
-    if (!ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget("gui_root")) return;
+    if (!ZURIRURI::IsInitialized() || !gui::Exists("gui_root")) return;
     const int32_t type = mode.GetModeType();
     if (const char* scheme = SchemeFile(type, SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop)) {
         const std::string path =
@@ -200,8 +201,7 @@ void CHudBuilder::Release(CMatchMode& mode) {
         CMatchPanelSlot* slot = dynamic_cast<CMatchPanelSlot*>(entry.m_pPanel);
         const char* root = slot != nullptr ? slot->Panel().GetName() : nullptr;
         entry.m_pPanel->Release();
-        if (root != nullptr && ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(root))
-            ZURIRURI::GetWidget(root).Destroy();
+        if (root != nullptr && ZURIRURI::IsInitialized() && gui::Exists(root)) gui::Widget(root).Destroy();
         // A panel's 2D view hangs in the mode's view, which the scene deletes; one that found no
         // view (a mode without a stage) goes with its panel.
         OrvoNode* view = slot != nullptr ? slot->Panel().Get2DView() : nullptr;

@@ -60,9 +60,9 @@ namespace hudtips {
 
 void Attach() {
     if (g_bAttached || Tips() == nullptr || !ZURIRURI::IsInitialized()) return;
-    if (!ZURIRURI::IsExistentWidget(kTipsWindow) || !ZURIRURI::IsExistentWidget(kMatchRoot)) return;
-    ZURIRURI::CWidget tips = ZURIRURI::GetWidget(kTipsWindow);
-    ZURIRURI::GetWidget(kMatchRoot).AddChild(&tips);
+    if (!gui::Exists(kTipsWindow) || !gui::Exists(kMatchRoot)) return;
+    ZURIRURI::CWidget tips = gui::Widget(kTipsWindow);
+    gui::Widget(kMatchRoot).AddChild(&tips);
     tips.SetVisible(true);
     tips.SetAlwaysOnTop(true);
     Tips()->TipsLeave();
@@ -73,11 +73,11 @@ void Detach() {
     if (!g_bAttached) return;
     g_bAttached = false;
     CTipsPanel* tips = Tips();
-    if (tips == nullptr || !ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget(kTipsWindow)) return;
+    if (tips == nullptr || !ZURIRURI::IsInitialized() || !gui::Exists(kTipsWindow)) return;
     tips->TipsLeave();
     tips->Update();
     tips->ClearTip();
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(kTipsWindow);
+    ZURIRURI::CWidget window = gui::Widget(kTipsWindow);
     ZURIRURI::CWidget root = GlobalGUI()->GetRootWindow();
     if (root.IsValid()) root.AddChild(&window);
 }

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string Cell(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
-
 CPlayer* LocalPlayer() {
     CMatchMode* mode = CMatchMode::Current();
     return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
@@ -55,14 +49,14 @@ void CGameItemBar::OnCreate() {
 
 void CGameItemBar::LayOut(int32_t capacity) {
     for (int n = 0; n < kCells; ++n) {
-        ZURIRURI::CWidget cell = gui::Widget(Cell("game_item_barbutton%d_window", n));
+        ZURIRURI::CWidget cell = gui::Widget(gui::Named("game_item_barbutton%d_window", n));
         const bool used = n < capacity;
         cell.SetVisible(used);
         cell.SetEnabled(used);
         if (!used) continue;
         cell.SetRiseOnClick(false, false);
         cell.SetAlpha(1.0f - 0.3f * float(n));
-        gui::Widget(Cell("game_item_barbutton%d_label", n)).SetUserData(nullptr);
+        gui::SetUserData(gui::Named("game_item_barbutton%d_label", n), 0);
     }
 }
 
@@ -92,7 +86,7 @@ void CGameItemBar::RefreshIcons(const std::vector<int32_t>& held, int32_t capaci
         const int32_t x = n < int(held.size()) ? held[size_t(n)] : 0;
         if (m_Cells[n] == x) continue;
         GiveBack(m_Cells[n]);
-        ZURIRURI::CWidget label = gui::Widget(Cell("game_item_barbutton%d_label", n));
+        ZURIRURI::CWidget label = gui::Widget(gui::Named("game_item_barbutton%d_label", n));
         m_Cells[n] = 0;
         std::string image;
         if (x >= 6000 && x <= 8033) {
@@ -110,8 +104,8 @@ void CGameItemBar::RefreshIcons(const std::vector<int32_t>& held, int32_t capaci
         } else if (x != 0) {
             ORVO_Print(x <= 100000 ? "<<<ID[%d] is not ItemID>>>\n" : "<<<ID[%d] overflowed>>>\n", int(x));
         }
-        label.SetProperty("Image", image.c_str());
-        label.SetUserData(reinterpret_cast<void*>(uintptr_t(uint32_t(m_Cells[n]))));
+        gui::SetImage(label, image);
+        gui::SetUserData(label, uint32_t(m_Cells[n]));
     }
 }
 
@@ -183,7 +177,7 @@ int CGameItemBar::OnJoystickKeyUp(ORVO_UEvent* event) {
 
 bool CGameItemBar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
     hudtips::SetMouseOutside(false);
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (window.IsValid() && window.GetName() != nullptr) m_strHovered = window.GetName();
     if (hudtips::HasTip(args)) hudtips::Enter(args);
     return true;

@@ -2,7 +2,7 @@
 
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "match/MatchMode.h"
 #include "match/MissionControl.h"
 
@@ -28,13 +28,13 @@ CGameOptionPanel::CGameOptionPanel() : m_Pages("game_option", kCartoonOn, false,
 
 void CGameOptionPanel::OnCreate() {
     CStageBase::OnCreate();
-    ZURIRURI::GetWidget("gui_game_option").SetBasePointAlignment(ORVOGUI::EBasePoint(5));
+    gui::Widget("gui_game_option").SetBasePointAlignment(ORVOGUI::EBasePoint(5));
 }
 
 void CGameOptionPanel::OnEnter(int argument) {
     m_nEnterArg = argument;
     m_Pages.Reset();
-    if (!InMission()) stagekit::Enable(m_Pages.Name("_main_optiontype4_button"), false);
+    if (!InMission()) gui::Enable(m_Pages.Name("_main_optiontype4_button"), false);
 }
 
 void CGameOptionPanel::SetOptionValue(int32_t option, int32_t value) {

@@ -87,7 +87,7 @@ void CGamePracticePanel::ShowGoals() {
     for (int i = 0; i < 6; ++i) {
         ZURIRURI::CWidget widget = gui::Widget(kPracticeDigits[i]);
         widget.SetVisible(!digits[i].empty());
-        if (!digits[i].empty()) widget.SetProperty("Image", ("set:practice_01 image:" + digits[i]).c_str());
+        if (!digits[i].empty()) gui::SetImage(widget, "set:practice_01 image:" + digits[i]);
     }
 }
 

@@ -322,7 +322,7 @@ void CQuestResultPanel::Refresh() {
 }
 
 bool CQuestResultPanel::OnScroll(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CScrollbarWidget bar = ZURIRURI::GetWidget(args);
+    ZURIRURI::CScrollbarWidget bar = gui::EventWindow(args);
     if (!bar.IsValid()) return true;
     m_Scroll = int32_t(std::lround(bar.GetScrollPosition()));
     bar.SetScrollPosition(float(m_Scroll));

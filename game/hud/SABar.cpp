@@ -255,7 +255,7 @@ void CGameSABar::RefreshAvailability() {
     bool full = false;
     m_Codes[kSlots] = UltimateCode(state, ActionOf(ItemIn(kUltimateKey, 13)), full);
     gui::Widget("game_sa_barbutton3").SetEnabled(m_Codes[kSlots] == 0);
-    if (ZURIRURI::IsExistentWidget("game_ua_bar")) {
+    if (gui::Exists("game_ua_bar")) {
         EnableShown("game_ua_bar", full);
         ShowGlow(full);
     }
@@ -330,7 +330,7 @@ void CGameSABar::OnEnter(int argument) {
     m_bOwnActions = mode != nullptr && mode->m_bItemRecordApplied;
     UpdateScrollRange();
     RefreshIcons();
-    if (ZURIRURI::IsExistentWidget("game_ua_bar")) {
+    if (gui::Exists("game_ua_bar")) {
         EnableShown("game_ua_bar", false);
         ShowGlow(false);
     }
@@ -400,7 +400,7 @@ void CGameSABar::DropDrag() {
 
 void CGameSABar::EnableBar(bool on, int32_t tab) {
     const char* window = tab == 14 ? "game_sa_bar" : tab == 13 ? "game_ua_bar" : nullptr;
-    if (window != nullptr && ZURIRURI::IsExistentWidget(window)) gui::Widget(window).SetEnabled(on);
+    if (window != nullptr) gui::Enable(window, on);
 }
 
 std::string CGameSABar::IconImage(int32_t itemId) {
@@ -422,15 +422,14 @@ void CGameSABar::RefreshIcons() {
     for (int i = 0; i < kCells; ++i) {
         const int16_t key = int16_t(kFirstBagKey + 6 * (m_ScrollRow + i / 6) + i % 6);
         SetKey(Named("game_sa_downicon%d", i), key);
-        gui::Widget(Named("game_sa_downicon%d_label", i))
-            .SetProperty("Image", IconImage(ItemIn(key, 14)).c_str());
+        gui::SetImage(Named("game_sa_downicon%d_label", i), IconImage(ItemIn(key, 14)));
     }
     for (int n = 0; n < kSlots; ++n) {
         const int32_t item = ItemIn(ButtonKey(n), 14);
-        gui::Widget(Named("game_sa_upicon%d_label", n)).SetProperty("Image", IconImage(item).c_str());
-        gui::Widget(Named("game_sa_barbutton%d_label", n)).SetProperty("Image", IconImage(item).c_str());
+        gui::SetImage(Named("game_sa_upicon%d_label", n), IconImage(item));
+        gui::SetImage(Named("game_sa_barbutton%d_label", n), IconImage(item));
     }
-    gui::Widget("game_sa_barbutton3_label").SetProperty("Image", IconImage(ItemIn(kUltimateKey, 13)).c_str());
+    gui::SetImage("game_sa_barbutton3_label", IconImage(ItemIn(kUltimateKey, 13)));
     ORVO_Print("[2DRefList Num]=%d\n", int(m_Icons.size()));
 }
 
@@ -666,7 +665,7 @@ void CGameSABar::MoveLocal(int16_t from, int16_t to) {
 
 bool CGameSABar::OnMouseClickIcon(const ORVOGUI::CEventArgs& args) {
     if (!m_bIdle || !gui::Widget("game_sa_window").IsVisible()) return false;
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid() || window.GetName() == nullptr || m_strHoveredIcon.empty()) return true;
     const int16_t k = KeyOf(window.GetName());
     const auto button = ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
@@ -844,7 +843,7 @@ void CGameSABar::OnGameRequestError(const char* what) {
 // ---- Handlers ----
 
 bool CGameSABar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid() || window.GetName() == nullptr) return true;
     if (hudtips::HasTip(args)) hudtips::Enter(args);
     hudtips::SetMouseOutside(false);
@@ -871,7 +870,7 @@ bool CGameSABar::OnMouseLeaveScrollBar(const ORVOGUI::CEventArgs&) {
 }
 
 bool CGameSABar::OnMouseEnterIcon(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid() || window.GetName() == nullptr) return true;
     hudtips::SetMouseOutside(false);
     m_strHoveredIcon = window.GetName();
@@ -916,7 +915,7 @@ bool CGameSABar::OnMouseClickOpenSAWndButton(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CGameSABar::OnMouseScrollBar(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CScrollbarWidget bar = ZURIRURI::GetWidget(args);
+    ZURIRURI::CScrollbarWidget bar = gui::EventWindow(args);
     if (!bar.IsValid()) return true;
     const int32_t row = int32_t(std::lround(bar.GetScrollPosition()));
     if (row == m_ScrollRow) return true;

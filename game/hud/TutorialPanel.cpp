@@ -328,7 +328,7 @@ int CGameTutorialPanel::OnKeyEvent(ORVO_UEvent* event) {
 
 bool CGameTutorialPanel::OnBookMarkClick(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args) || m_bTurning) return true;
-    ZURIRURI::CWidget tab = ZURIRURI::GetWidget(args);
+    ZURIRURI::CWidget tab = gui::EventWindow(args);
     if (tab.IsValid()) OpenAt(int(reinterpret_cast<uintptr_t>(tab.GetUserData())));
     return true;
 }

@@ -1,5 +1,6 @@
 #include "loading/LoadingPanel.h"
 
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "loading/MatchSetup.h"
 #include "system/GameApp.h"
@@ -20,7 +21,7 @@ const char* CLoadingNormalPanel::GetLayoutFile() {
 void CLoadingNormalPanel::OnEnter(int state) {
     m_nEnterArg = state;
     if (state == 0) {
-        stagekit::Show("gui_loading_Normal_list", true);
+        gui::Show("gui_loading_Normal_list", true);
         // The seats of the room's computer players are listed too (they are kept in a table of
         // their own); having nothing to load, they wait from the start.
         const CMatchPlayerTable& players = MatchSetup(1).m_Players;
@@ -29,18 +30,17 @@ void CLoadingNormalPanel::OnEnter(int state) {
             const auto seat = players.find(i);
             const auto computer = computers.find(i);
             const bool human = seat != players.end(), present = human || computer != computers.end();
-            stagekit::SetText(stagekit::Named("gui_loading_Normal_list_name%d", i),
-                              human     ? seat->second.Name()
-                              : present ? computer->second.Name()
-                                        : std::u16string());
-            stagekit::SetText(stagekit::Named("gui_loading_Normal_list_mod%d", i),
-                              human     ? stagekit::Text(kTextLoading)
-                              : present ? stagekit::Text(kTextWaiting)
-                                        : std::u16string());
+            gui::SetText(gui::Named("gui_loading_Normal_list_name%d", i), human     ? seat->second.Name()
+                                                                          : present ? computer->second.Name()
+                                                                                    : std::u16string());
+            gui::SetText(gui::Named("gui_loading_Normal_list_mod%d", i), human ? stagekit::Text(kTextLoading)
+                                                                         : present
+                                                                             ? stagekit::Text(kTextWaiting)
+                                                                             : std::u16string());
         }
     } else if (state == 1) {
-        stagekit::Show("gui_loading_Normal_list", false);
+        gui::Show("gui_loading_Normal_list", false);
     }
-    stagekit::Show("gui_loading_loading", true);
-    stagekit::Show("gui_loading_waiting", false);
+    gui::Show("gui_loading_loading", true);
+    gui::Show("gui_loading_waiting", false);
 }

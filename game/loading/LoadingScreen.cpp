@@ -14,6 +14,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUICharacter.h"
+#include "gui/GuiWidgets.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/print.h"
@@ -240,8 +241,8 @@ void CLoadingState::SetGauge(float fraction) {
     m_fGaugeFraction = fraction;
     if (m_pGauge == nullptr) return;
     float x = 0, y = 0, w = 0, h = 0;
-    if (ZURIRURI::IsExistentWidget("gui_loading_Normal_load_text")) {
-        ZURIRURI::CWidget text = ZURIRURI::GetWidget("gui_loading_Normal_load_text");
+    if (gui::Exists("gui_loading_Normal_load_text")) {
+        ZURIRURI::CWidget text = gui::Widget("gui_loading_Normal_load_text");
         const ORVOGUI::CVector2 at = text.GetPosition(true);
         const ORVOGUI::CSize size = text.GetSize(true);
         x = at.x;
@@ -277,8 +278,8 @@ void CLoadingState::ReleaseScreen() {
         m_bHasRootWindow = false;
     }
     // The GUI keeps an empty root until the next screen gives it its own.
-    ZURIRURI::CWidget empty = ZURIRURI::IsExistentWidget("gui_loading_empty_root")
-                                  ? ZURIRURI::GetWidget("gui_loading_empty_root")
+    ZURIRURI::CWidget empty = gui::Exists("gui_loading_empty_root")
+                                  ? gui::Widget("gui_loading_empty_root")
                                   : ZURIRURI::CWidget("DefaultWindow", "gui_loading_empty_root");
     empty.SetRoot();
     if (!m_strSchemeName.empty() && ZURIRURI::IsExistentScheme(m_strSchemeName.c_str()))

@@ -16,6 +16,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUICharacter.h"
 #include "gui/GUIState.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
@@ -295,13 +296,12 @@ void CLoadingState::OnPlayerLoaded(int32_t playerId) {
     if (m_nLoadingKind != KIND_MATCH || m_pPanel == nullptr) return;
     for (const auto& [key, player] : MatchSetup(MODE_NORMAL).m_Players)
         if (player.m_PlayerId == playerId)
-            stagekit::SetText(stagekit::Named("gui_loading_Normal_list_mod%d", key),
-                              stagekit::Text(kTextWaiting));
+            gui::SetText(gui::Named("gui_loading_Normal_list_mod%d", key), stagekit::Text(kTextWaiting));
 }
 
 void CLoadingState::ShowWaiting() {
-    stagekit::Show("gui_loading_loading", false);
-    stagekit::Show("gui_loading_waiting", true);
+    gui::Show("gui_loading_loading", false);
+    gui::Show("gui_loading_waiting", true);
 }
 
 // ---- The result script ----

@@ -8,8 +8,8 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/GUICharacter.h"
 #include "gui/GuiAccount.h"
+#include "gui/GuiWidgets.h"
 #include "gui/PlayerTag.h"
-#include "gui/StageKit.h"
 #include "kernel/print.h"
 #include "loading/LoadingState.h"
 #include "system/GameApp.h"
@@ -49,15 +49,13 @@ bool EventLobby() {
 
 void SetDigits(const std::string& format, int first, int count, uint32_t value) {
     for (int d = first; d < first + count; ++d) {
-        stagekit::SetImage(stagekit::Named(format.c_str(), d),
-                           "set:result_06 image:" + std::to_string(value % 10));
+        gui::SetImage(gui::Named(format.c_str(), d), "set:result_06 image:" + std::to_string(value % 10));
         value /= 10;
     }
 }
 
 void PlaceX(const char* name, float relativeX) {
-    if (!stagekit::Exists(name)) return;
-    ZURIRURI::CWidget page = ZURIRURI::GetWidget(name);
+    ZURIRURI::CWidget page = gui::Widget(name);
     const float y = page.GetPosition(true).y / kReferenceHeight;
     page.SetPosition(relativeX, y, false);
 }
@@ -187,7 +185,7 @@ bool CResultPanel::Step(int32_t code) {
             if (first) {
                 if (award > 0) {
                     AddToGauge(m_nStarShare[award]);
-                    stagekit::Show(stagekit::Named("gui_result_status_small_root%d", award - 1), false);
+                    gui::Show(gui::Named("gui_result_status_small_root%d", award - 1), false);
                 }
                 SlideIn();
                 PoseRoom(award > 0);
@@ -216,7 +214,7 @@ bool CResultPanel::Step(int32_t code) {
                                          "gui_result_best_d", "gui_result_best_p"})
                     PlaceX(page, 0.0f);
                 ShowStarBoard(false, 0);
-                stagekit::Show("gui_result_status_small_root3", false);
+                gui::Show("gui_result_status_small_root3", false);
             }
             return true;
         case 19:
@@ -316,8 +314,8 @@ void CResultPanel::ShowStatusBoard(bool show, int16_t kind, uint32_t value) {
 
 void CResultPanel::ShowPointPair(bool show, int32_t first, int32_t second, const char* firstCaption,
                                  const char* secondCaption) {
-    stagekit::Show("gui_result_sp1", false);
-    stagekit::Show("gui_result_sp2", false);
+    gui::Show("gui_result_sp1", false);
+    gui::Show("gui_result_sp2", false);
     if (!show) return;
     const struct {
         int32_t value;
@@ -327,14 +325,13 @@ void CResultPanel::ShowPointPair(bool show, int32_t first, int32_t second, const
     for (const auto& pair : pairs) {
         if (pair.value == 0) continue;
         ++n;
-        stagekit::Show(stagekit::Named("gui_result_sp%d", n), true);
-        stagekit::SetImage(stagekit::Named("gui_result_sp%d_name", n),
-                           pair.caption != nullptr ? pair.caption : "");
+        gui::Show(gui::Named("gui_result_sp%d", n), true);
+        gui::SetImage(gui::Named("gui_result_sp%d_name", n), pair.caption != nullptr ? pair.caption : "");
         // Only the lowest five digits show.
         uint32_t value = uint32_t(pair.value);
         for (int d = 1; d <= 5; ++d) {
-            stagekit::SetImage(stagekit::Named("gui_result_sp%d_num_%d", n, d),
-                               "set:result_06 image:" + std::to_string(value % 10));
+            gui::SetImage(gui::Named("gui_result_sp%d_num_%d", n, d),
+                          "set:result_06 image:" + std::to_string(value % 10));
             value /= 10;
         }
     }
@@ -351,8 +348,8 @@ void CResultPanel::ShowPlayerPoints() {
 }
 
 bool CResultPanel::UpdateCounterBoards() {
-    stagekit::Show("gui_result_sp", m_bStarBoard);
-    stagekit::Show("gui_result_status", m_bStatusBoard);
+    gui::Show("gui_result_sp", m_bStarBoard);
+    gui::Show("gui_result_status", m_bStatusBoard);
     if (m_bStarBoard && !m_bStarDigits) {
         SetDigits("gui_result_num_%d", 1, 5, m_nStarBoardValue);
         m_bStarDigits = true;
@@ -361,9 +358,9 @@ bool CResultPanel::UpdateCounterBoards() {
         static const char* const kIcons[] = {
             "set:result_06 image:status_icon0", "set:result_06 image:status_icon2",
             "set:result_06 image:status_icon3", "set:result_06 image:status_icon1"};
-        stagekit::SetImage("gui_result_status_icon", m_nStatusKind >= 1 && m_nStatusKind <= 4
-                                                         ? kIcons[m_nStatusKind - 1]
-                                                         : "set:Default image:image");
+        gui::SetImage("gui_result_status_icon", m_nStatusKind >= 1 && m_nStatusKind <= 4
+                                                    ? kIcons[m_nStatusKind - 1]
+                                                    : "set:Default image:image");
         SetDigits("gui_result_status_%d", 1, 5, m_nStatusBoardValue);
         m_bStatusDigits = true;
     }
@@ -372,7 +369,7 @@ bool CResultPanel::UpdateCounterBoards() {
     m_nHoldFrames = 0;
     m_bStarBoard = false;
     m_bStatusBoard = false;
-    stagekit::Show("gui_result_sp", false);
-    stagekit::Show("gui_result_status", false);
+    gui::Show("gui_result_sp", false);
+    gui::Show("gui_result_status", false);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUICharacter.h"
 #include "gui/GuiAccount.h"
+#include "gui/GuiWidgets.h"
 #include "gui/PlayerTag.h"
 #include "gui/StageKit.h"
 #include "gui/StagePicking.h"
@@ -83,7 +84,7 @@ void CResultPanel::BuildCharacters() {
         if (m_pCharacters[k] != nullptr) {
             if (player.BodyKind() == 1) m_pCharacters[k]->PlayAnimationById(0);
             if (player.BodyKind() == 2) m_pCharacters[k]->PlayAnimationById(10);
-            if (OrvoNode* place = PartNode(0, stagekit::Named("player%d_room_node", k)))
+            if (OrvoNode* place = PartNode(0, gui::Named("player%d_room_node", k)))
                 place->AddChild(m_pCharacters[k]);
         }
         const OrvoColor colour =
@@ -96,7 +97,7 @@ void CResultPanel::BuildCharacters() {
         uint32_t icons[CPlayerTag::kIcons];
         for (int i = 0; i < CPlayerTag::kIcons; ++i) icons[i] = uint32_t(player.m_IconIds[i]);
         m_pTags[k]->SetIcons(icons);
-        if (OrvoNode* place = PartNode(0, stagekit::Named("player%d_name_node", k)))
+        if (OrvoNode* place = PartNode(0, gui::Named("player%d_name_node", k)))
             if (m_pTags[k]->GetRoot() != nullptr) place->AddChild(m_pTags[k]->GetRoot());
     }
 }
@@ -149,7 +150,7 @@ void CResultPanel::PoseRoom(bool dropEffects) {
     if (dropEffects) DropAwardEffects();
     for (int k = 0; k < kSlots; ++k) {
         if (m_pCharacters[k] == nullptr) continue;
-        PlaceAt(k, stagekit::Named("player%d_room_node", k), stagekit::Named("player%d_name_node", k));
+        PlaceAt(k, gui::Named("player%d_room_node", k), gui::Named("player%d_name_node", k));
         m_pCharacters[k]->PlayAnimationById(Clip(k, 40, 45));
         m_pCharacters[k]->SetExpressionFrame(kFaceLookUp);
     }

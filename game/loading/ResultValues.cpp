@@ -11,6 +11,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiAccount.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "gui/StagePicking.h"
 #include "kernel/print.h"
@@ -45,19 +46,18 @@ uint16_t Level(uint32_t experience) {
 // first.
 void Digits(const char* format, std::initializer_list<int> windows, uint32_t value) {
     for (int w : windows) {
-        stagekit::SetImage(stagekit::Named(format, w), "set:result_03 image:" + std::to_string(value % 10));
+        gui::SetImage(gui::Named(format, w), "set:result_03 image:" + std::to_string(value % 10));
         value /= 10;
     }
 }
 
 void SetNumber(const std::string& window, int32_t value) {
-    stagekit::SetTextA(window, std::to_string(value));
+    gui::SetTextA(window, std::to_string(value));
 }
 
 void PlaceBar(const char* name, float fraction) {
-    if (!stagekit::Exists(name)) return;
     const float w = (1.0f - fraction) * kBarWidth;
-    ZURIRURI::CWidget bar = ZURIRURI::GetWidget(name);
+    ZURIRURI::CWidget bar = gui::Widget(name);
     bar.SetPosition((kBarRight - w) / 800.0f, kBarTop / 600.0f, false);
     bar.SetSize(w / 800.0f, kBarHeight / 600.0f, false);
     bar.SetVisible(true);
@@ -106,10 +106,10 @@ void CResultPanel::FillResult() {
     m_nTeamSize = players <= 2 ? 0 : players <= 4 ? 1 : 2;
     for (const char* award : {"a", "d", "h", "p"})
         for (const char* place : {"_1st", "_2nd"})
-            stagekit::SetText(std::string("gui_result_best_") + award + place, stagekit::Text(10));
+            gui::SetText(std::string("gui_result_best_") + award + place, stagekit::Text(10));
     for (const char* award : {"a", "d", "h", "p"})
         for (const char* badge : {"_pai0", "_pai1"})
-            stagekit::Show(std::string("gui_result_best_") + award + badge, false);
+            gui::Show(std::string("gui_result_best_") + award + badge, false);
     m_bStarBoard = m_bStatusBoard = false;
     m_bExpRolling = false;
     int32_t humans = 0;
@@ -171,9 +171,9 @@ void CResultPanel::FillResult() {
                     SYSTEMINFO != nullptr ? SYSTEMINFO->GetLevelIcon(m_nExpFinal, nullptr) : 0;
                 CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(icon) : nullptr;
                 if (item != nullptr && item->LoadIconScheme()) {
-                    stagekit::SetImage("gui_result_levelup_emblem", std::string("set:") + item->Icon.c_str() +
-                                                                        " image:" + item->Icon.c_str());
-                    stagekit::SetTextA("gui_result_levelup_name", item->Name.c_str());
+                    gui::SetImage("gui_result_levelup_emblem",
+                                  std::string("set:") + item->Icon.c_str() + " image:" + item->Icon.c_str());
+                    gui::SetTextA("gui_result_levelup_name", item->Name.c_str());
                 }
                 const int32_t figure = std::min<int32_t>(std::max<int32_t>(v.levelUp, 0), 999);
                 Digits("gui_result_levelup_num%d", {2, 1, 0}, uint32_t(figure));
@@ -197,9 +197,9 @@ void CResultPanel::FillResult() {
         };
         for (int n = 0; n < FLAG_COUNT; ++n) {
             if (!m_bBest[kNamed[n].flag][slot]) continue;
-            stagekit::SetText(kNamed[n].box, player.Name());
+            gui::SetText(kNamed[n].box, player.Name());
             if (kNamed[n].badge != nullptr && player.m_Position == kNamed[n].badgePosition)
-                stagekit::Show(kNamed[n].badge, true);
+                gui::Show(kNamed[n].badge, true);
             m_nSmallFigures[n] = v.awards[kNamed[n].award];
         }
     }
@@ -220,8 +220,8 @@ void CResultPanel::FillResult() {
     const char* const kRankFields[7] = {"goal", "assist", "pass", "steal", "push", "sa", "item"};
     for (int f = 0; f < 7; ++f) SetNumber(std::string("gui_result_rank_") + kRankFields[f], rank[f]);
     const uint8_t grade = own.grade <= 4 ? own.grade : 4;
-    stagekit::SetImage("gui_result_rank_grade",
-                       stagekit::Named("set:result_%02d image:", grade == 4 ? 6 : 5) + "sabcd"[grade]);
+    gui::SetImage("gui_result_rank_grade",
+                  gui::Named("set:result_%02d image:", grade == 4 ? 6 : 5) + "sabcd"[grade]);
     const int team = m_nLocalSlot % 2;
     m_nClubCoins = record.clubCoins[team];
     m_nClubPoints = record.clubPoints[team];
@@ -241,8 +241,8 @@ void CResultPanel::FillResult() {
     const char* win = "set:result_01 image:win";
     const char* lose = "set:result_03 image:lose";
     const char* draw = "set:result_02 image:draw";
-    stagekit::SetImage("gui_result_result_blue_winlost", blue > red ? win : blue == red ? draw : lose);
-    stagekit::SetImage("gui_result_result_red_winlost", blue > red ? lose : blue == red ? draw : win);
+    gui::SetImage("gui_result_result_blue_winlost", blue > red ? win : blue == red ? draw : lose);
+    gui::SetImage("gui_result_result_red_winlost", blue > red ? lose : blue == red ? draw : win);
     const bool blueWins = blue > red, redWins = red > blue;
     const bool localBlue = m_nLocalSlot % 2 == 0;
     const char* music = blue == red ? "Draw" : (localBlue ? blueWins : redWins) ? "Win" : "Lose";
@@ -253,24 +253,23 @@ void CResultPanel::FillResult() {
     Digits("gui_result_result_blue_num%d", {2, 1}, blue);
     Digits("gui_result_result_red_num%d", {2, 1}, red);
     for (const char* page : {"gui_result_result", "gui_result_rank", "gui_result_best_a", "gui_result_best_h",
-                             "gui_result_best_d", "gui_result_best_p", "gui_result_level"})
-        if (stagekit::Exists(page)) {
-            ZURIRURI::CWidget window = ZURIRURI::GetWidget(page);
-            window.SetPosition(1.0f, window.GetPosition(true).y / 600.0f, false);
-        }
-    stagekit::Show("gui_result_sp", false);
-    stagekit::Show("gui_result_status", false);
+                             "gui_result_best_d", "gui_result_best_p", "gui_result_level"}) {
+        ZURIRURI::CWidget window = gui::Widget(page);
+        window.SetPosition(1.0f, window.GetPosition(true).y / 600.0f, false);
+    }
+    gui::Show("gui_result_sp", false);
+    gui::Show("gui_result_status", false);
     for (int n = 0; n < FLAG_COUNT; ++n) {
         uint32_t figure = uint32_t(std::max<int32_t>(m_nSmallFigures[n], 0));
         for (int d = 1; d <= 4; ++d) {
-            stagekit::SetImage(stagekit::Named("gui_result_status_small%d_%d", n, d),
-                               "set:result_06 image:" + std::to_string(figure % 10));
+            gui::SetImage(gui::Named("gui_result_status_small%d_%d", n, d),
+                          "set:result_06 image:" + std::to_string(figure % 10));
             figure /= 10;
         }
     }
-    for (int n = 0; n < 4; ++n) stagekit::Show(stagekit::Named("gui_result_status_small_root%d", n), true);
-    stagekit::Show("gui_result_rank_normal", !EventLobby());
-    stagekit::Show("gui_result_rank_event", EventLobby());
+    for (int n = 0; n < 4; ++n) gui::Show(gui::Named("gui_result_status_small_root%d", n), true);
+    gui::Show("gui_result_rank_normal", !EventLobby());
+    gui::Show("gui_result_rank_event", EventLobby());
     ShowPointPair(false, 0, 0, nullptr, nullptr);
 }
 
@@ -384,10 +383,10 @@ void CResultPanel::UpdateExpBar() {
     uint32_t low = 0, high = 0;
     if (GAMECLIENT != nullptr) GAMECLIENT->GetLevelRange(level, &low, &high);
     if (level == kTopLevel)
-        stagekit::SetTextA("gui_result_rank_exp_rate", "MAX");
+        gui::SetTextA("gui_result_rank_exp_rate", "MAX");
     else
-        stagekit::SetTextA("gui_result_rank_exp_rate", std::to_string(int32_t(m_nExpShown - low)) + "/" +
-                                                           std::to_string(int32_t(high - low)));
+        gui::SetTextA("gui_result_rank_exp_rate",
+                      std::to_string(int32_t(m_nExpShown - low)) + "/" + std::to_string(int32_t(high - low)));
     const int next = level == kTopLevel ? kTopLevel : level + 1;
     const struct {
         const char* window;
@@ -398,11 +397,11 @@ void CResultPanel::UpdateExpBar() {
                               ? SYSTEMINFO->GetItemInfo(CSystemInfo::GetLevelIconId(emblem.level))
                               : nullptr;
         if (item != nullptr && item->LoadIconScheme())
-            stagekit::SetImage(emblem.window,
-                               std::string("set:") + item->Icon.c_str() + " image:" + item->Icon.c_str());
+            gui::SetImage(emblem.window,
+                          std::string("set:") + item->Icon.c_str() + " image:" + item->Icon.c_str());
     }
-    stagekit::Show("gui_result_rank_exp_mid", false);
-    stagekit::Show("gui_result_rank_exp_down1", false);
+    gui::Show("gui_result_rank_exp_mid", false);
+    gui::Show("gui_result_rank_exp_down1", false);
     const float f = Fraction(a);
     if (f == 1.0f) return;
     PlaceBar("gui_result_rank_exp_mid", f);

@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "gui/GuiWidgets.h"
 #include "gui/ScriptedPlayer.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingState.h"
@@ -101,9 +102,9 @@ void GameMode::ExecCB() {
 
 bool GameMode::MakeGuiRoot() {
     if (!ZURIRURI::IsInitialized()) return false;
-    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
+    if (!m_GuiRoot.IsValid() && !gui::Exists("gui_root"))
         m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
-    return ZURIRURI::IsExistentWidget("gui_root");
+    return gui::Exists("gui_root");
 }
 
 void GameMode::AttachGuiRoot() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,99 @@ TEST_F(GuiWidgets, AMissingWindowIsReportedOnceAndChangesNothing) {
     EXPECT_EQ(MissingReports(name + "_other").size(), 1u);
     gui::Show("widgets_label", false);
     EXPECT_TRUE(MissingReports("widgets_label").empty());
+}
+
+TEST_F(GuiWidgets, EveryCallOnAMissingWindowIsQuietAfterOneReportAndNeverThrows) {
+    // The whole layer, by name and by the (empty) handle of that name: one report in all, no
+    // exception out of any call, no report of the GUI's own, and nothing made or changed.
+    static int run = 0;
+    const std::string name = "widgets_absent_all_" + std::to_string(++run);
+    const unsigned windowsBefore = m_Root.GetAllChildCount();
+    struct Call {
+        const char* what;
+        std::function<void()> call;
+    };
+    const Call calls[] = {
+        {"Show", [&] { gui::Show(name, true); }},
+        {"Enable", [&] { gui::Enable(name, true); }},
+        {"Raise", [&] { gui::Raise(name); }},
+        {"SetText", [&] { gui::SetText(name, u"x"); }},
+        {"SetTextA", [&] { gui::SetTextA(name, "x"); }},
+        {"SetImage", [&] { gui::SetImage(name, "set:Default image:image"); }},
+        {"SetImageAnew", [&] { gui::SetImageAnew(name, "set:Default image:image"); }},
+        {"SetProperty", [&] { gui::SetProperty(name, "Alpha", "0.5"); }},
+        {"SetChecked", [&] { gui::SetChecked(name, true); }},
+        {"SetScrollPosition", [&] { gui::SetScrollPosition(name, 3.0f); }},
+        {"SetMaxLength", [&] { gui::SetMaxLength(name, 12); }},
+        {"SmallScrollbarLook", [&] { gui::SmallScrollbarLook(name); }},
+        {"BigScrollbarLook", [&] { gui::BigScrollbarLook(name); }},
+        {"SetUserData", [&] { gui::SetUserData(name, 9); }},
+        {"handle Show", [&] { gui::Show(gui::Widget(name), true); }},
+        {"handle Enable", [&] { gui::Enable(gui::Widget(name), true); }},
+        {"handle SetImage", [&] { gui::SetImage(gui::Widget(name), "set:Default image:image"); }},
+        {"handle SetProperty", [&] { gui::SetProperty(gui::Widget(name), "Alpha", "0.5"); }},
+        {"handle SetUserData", [&] { gui::SetUserData(gui::Widget(name), 9); }},
+        {"handle SetTextW", [&] { gui::SetTextW(gui::Widget(name), u"x"); }},
+    };
+    for (const Call& c : calls) EXPECT_NO_THROW(c.call()) << c.what;
+    EXPECT_FALSE(gui::IsChecked(name));
+    EXPECT_FALSE(gui::IsShown(gui::Widget(name)));
+    EXPECT_FALSE(gui::IsEnabled(gui::Widget(name)));
+    EXPECT_EQ(gui::TextW(gui::Widget(name)), u"");
+    EXPECT_FALSE(gui::Exists(name)) << "no call makes the window it lacks";
+    EXPECT_EQ(m_Root.GetAllChildCount(), windowsBefore);
+    EXPECT_EQ(MissingReports(name).size(), 1u);
+    for (const std::string& line : GuiPrinter::Get().lines)
+        EXPECT_EQ(line.find("Exception"), std::string::npos) << line;
+}
+
+TEST_F(GuiWidgets, AHandleOfADestroyedWindowChangesNothingAndIsNotReported) {
+    ZURIRURI::CWidget gone("DefaultWindow", "widgets_gone");
+    m_Root.AddChild(&gone);
+    ZURIRURI::CWidget held = gui::Widget("widgets_gone");
+    ASSERT_TRUE(held.IsValid());
+    gone.Destroy();
+    EXPECT_NO_THROW(gui::Show(held, true));
+    EXPECT_NO_THROW(gui::SetImage(held, "set:Default image:image"));
+    EXPECT_NO_THROW(gui::SetUserData(held, 5));
+    EXPECT_FALSE(gui::IsShown(held));
+    EXPECT_EQ(gui::UserData(held), 0u);
+    EXPECT_TRUE(m_Reports.Entries().empty());
+}
+
+TEST_F(GuiWidgets, HandleCallsActOnTheWindowTheScreenHolds) {
+    ZURIRURI::CWidget label = gui::Widget("widgets_label");
+    gui::Show(label, false);
+    EXPECT_FALSE(gui::IsShown("widgets_label"));
+    EXPECT_FALSE(gui::IsShown(label));
+    gui::Show(label, true);
+    EXPECT_TRUE(gui::IsShown(label));
+    gui::Enable(label, false);
+    EXPECT_FALSE(gui::IsEnabled("widgets_label"));
+    EXPECT_FALSE(gui::IsEnabled(label));
+    gui::Enable(label, true);
+    EXPECT_TRUE(gui::IsEnabled(label));
+    // (Images and other looks need a layout's window types: the panel tests read them back on
+    // real screens, such as the practice digits set through a held handle.)
+    gui::SetUserData(label, uintptr_t(0x51));
+    EXPECT_EQ(gui::UserData("widgets_label"), uintptr_t(0x51));
+    EXPECT_TRUE(m_Reports.Entries().empty());
+}
+
+TEST_F(GuiWidgets, CheckBoxesAndScrollBarsGoThroughTheName) {
+    ZURIRURI::CWidget check("Orvo/Checkbox", "widgets_check");
+    ZURIRURI::CWidget bar("Orvo/Scrollbar", "widgets_bar");
+    m_Root.AddChild(&check);
+    m_Root.AddChild(&bar);
+    gui::SetChecked("widgets_check", true);
+    EXPECT_TRUE(gui::IsChecked("widgets_check"));
+    gui::SetChecked("widgets_check", false);
+    EXPECT_FALSE(gui::IsChecked("widgets_check"));
+    ZURIRURI::CScrollbarWidget scroll(bar);
+    scroll.SetDocumentSize(10.0f);
+    scroll.SetPageSize(1.0f);
+    gui::SetScrollPosition("widgets_bar", 4.0f);
+    EXPECT_FLOAT_EQ(scroll.GetScrollPosition(), 4.0f);
 }
 
 TEST_F(GuiWidgets, AskingWhetherAWindowExistsIsNeverReported) {

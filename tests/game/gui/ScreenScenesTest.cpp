@@ -11,10 +11,10 @@
 #include "data/AccountInfo.h"
 #include "game/gui/LobbyScreensSupport.h"
 #include "gui/GUICharacter.h"
+#include "gui/GuiWidgets.h"
 #include "gui/LobbyScene.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageFriendList.h"
-#include "gui/StageKit.h"
 #include "gui/StagePlayerList.h"
 
 namespace {
@@ -56,9 +56,9 @@ TEST_F(ScreenScenes, EveryNodeTheScreensLookUpStandsInTheirScenes) {
     for (int n = 0; n < 3; ++n)
         for (const char* node : {"player%d_select_node", "empty%d_select_node", "arrow%d_select_node",
                                  "arrow%d_select_l_node", "arrow%d_select_r_node"})
-            character.push_back(stagekit::Named(node, n));
+            character.push_back(gui::Named(node, n));
     for (int k = 0; k < CStageCharacter::kDefaultCharacters; ++k)
-        character.push_back(stagekit::Named("default_player%d_node", k));
+        character.push_back(gui::Named("default_player%d_node", k));
     std::vector<std::string> room = {"l_node",           "m_node",          "r_node",     "land_l_node",
                                      "land_m_node",      "land_r_node",     "map_l_node", "map_r_node",
                                      "goalkeeper0_node", "goalkeeper1_node"};
@@ -66,7 +66,7 @@ TEST_F(ScreenScenes, EveryNodeTheScreensLookUpStandsInTheirScenes) {
         for (const char* node :
              {"player%d_room_node", "player%d_name_node", "player%d_huwan_node", "player%d_arrow_node",
               "player%d_ring_node", "ready%d_room_node", "busy%d_room_node", "recruit%d_room_node"})
-            room.push_back(stagekit::Named(node, n));
+            room.push_back(gui::Named(node, n));
     const struct {
         EStageId stage;
         std::vector<std::string> nodes;

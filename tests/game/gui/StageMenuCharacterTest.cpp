@@ -12,6 +12,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
 #include "gui/StageLogon.h"
@@ -81,7 +82,7 @@ TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
         EXPECT_EQ(menu->m_apInvite[i]->RoomSerial(), serials[i]);
         EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_IN);
     }
-    EXPECT_EQ(stagekit::Text("gui_playerlist_invite_name1"), u"Bo (15)");
+    EXPECT_EQ(gui::Text("gui_playerlist_invite_name1"), u"Bo (15)");
     menu->ReceiveInvite(u"Eve", nullptr);  // no record: nothing
 
     // Counted down, out and free; then a stranger's invitation is refused by the privacy flag.
@@ -134,9 +135,9 @@ TEST_F(MenuCommands, ATabOpenedWithACameraFlightShowsWhenTheFlightEnds) {
         for (int i = 0; i < 40; ++i) Frame();
         EXPECT_EQ(menu->m_nTab, tab);
         EXPECT_EQ(menu->m_nTabAnim, CStageMenu::TAB_IDLE);
-        EXPECT_TRUE(stagekit::IsShown(tab == 1   ? "gui_menu_button_data"
-                                      : tab == 2 ? "gui_menu_button_equip"
-                                                 : "gui_menu_button_buy"));
+        EXPECT_TRUE(gui::IsShown(tab == 1   ? "gui_menu_button_data"
+                                 : tab == 2 ? "gui_menu_button_equip"
+                                            : "gui_menu_button_buy"));
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(MenuCommands, EveryWindowTheScreensLookUpIsBuilt) {
     };
     for (const auto& screen : screens)
         for (const std::string& name : screen.names)
-            EXPECT_TRUE(stagekit::Exists(name)) << screen.screen << ": " << name;
+            EXPECT_TRUE(gui::Exists(name)) << screen.screen << ": " << name;
 }
 
 // Moving between slots: two flights, out of the selected slot's view and into the target's, the

@@ -6,7 +6,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageMessageAttribute.h"
 #include "gui/Stages.h"
 
@@ -37,14 +37,14 @@ TEST_F(AttributeBox, RowsLevelsAndTheQueueShownOldestFirst) {
     EXPECT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE_ATTRIBUTE));
     // The oldest is shown: two rows, levels 2 and 3.
     box->ShowCurrent();
-    EXPECT_TRUE(stagekit::IsShown("gui_message_atrribute2"));
-    EXPECT_EQ(stagekit::Text("gui_message_atrribute_lv_01"), u"2");
-    EXPECT_EQ(stagekit::Text("gui_message_atrribute_lv_02"), u"3");
+    EXPECT_TRUE(gui::IsShown("gui_message_atrribute2"));
+    EXPECT_EQ(gui::Text("gui_message_atrribute_lv_01"), u"2");
+    EXPECT_EQ(gui::Text("gui_message_atrribute_lv_02"), u"3");
 
     box->CloseCurrent();
     ASSERT_EQ(box->GetEntries().size(), 1u);
-    EXPECT_FALSE(stagekit::IsShown("gui_message_atrribute2"));
-    EXPECT_EQ(stagekit::Text("gui_message_atrribute_lv_01"), u"0");
+    EXPECT_FALSE(gui::IsShown("gui_message_atrribute2"));
+    EXPECT_EQ(gui::Text("gui_message_atrribute_lv_01"), u"0");
     EXPECT_EQ(bonuses.size(), known) << "an unknown bonus id is not added to the table";
     EXPECT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE_ATTRIBUTE));
     box->CloseCurrent();

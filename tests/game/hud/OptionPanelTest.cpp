@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "OrvoGUIWindowManager.h"
 #include "game/gui/GuiInput.h"
 #include "game/gui/ProgressStage.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageKit.h"
 #include "hud/HudBuilder.h"
 #include "hud/OptionPanel.h"
 #include "hud/SABar.h"
 #include "kernel/event.h"
 #include "modes/GameMode.h"
-#include "OrvoGUIWindowManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/gui/GuiStage.h"
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 
@@ -47,7 +47,7 @@ TEST_F(LoadingBack, TheGuiLoadsUnderTheGaugeAndTakesOver) {
     }
     EXPECT_EQ(gauge, 1.0f);
     EXPECT_GT(frames, 50) << "one load step a frame";
-    EXPECT_TRUE(stagekit::Exists("gui_menu")) << "the screens are built";
+    EXPECT_TRUE(gui::Exists("gui_menu")) << "the screens are built";
     EXPECT_FALSE(loading.IsRunning());
     EXPECT_EQ(GUIState()->GetStatus(), E_TASK_ACTIVE) << "the GUI state runs next";
 }
@@ -79,15 +79,15 @@ TEST_F(LoadingBack, TheMatchsPlayerListFollowsThePeersReports) {
     loading.m_nLoadingKind = CLoadingState::KIND_MATCH;
     loading.BuildScreen(true);
     loading.BuildScreen(false);
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name0"), u"Kim");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name1"), u"Lee");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name2"), u"");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name3"), u"Bot");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod3"), u"Waiting");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_name0"), u"Kim");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_name1"), u"Lee");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_name2"), u"");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_name3"), u"Bot");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod3"), u"Waiting");
     for (int32_t report : {4, 9, 99, -1}) loading.OnPlayerLoaded(report);
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod0"), u"Loading");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod1"), u"Waiting");
-    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod2"), u"");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod0"), u"Loading");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod1"), u"Waiting");
+    EXPECT_EQ(gui::Text("gui_loading_Normal_list_mod2"), u"");
     loading.ReleaseScreen();
     MatchSetup(MODE_NORMAL).Clear();
     SetGameShell(before);

@@ -10,7 +10,7 @@
 #include "game/gui/GuiStage.h"
 #include "gui/GUIState.h"
 #include "gui/GlobalGUI.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "loading/LoadingModes.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
@@ -71,10 +71,9 @@ protected:
         Enter();
         EXPECT_TRUE(GUIState()->IsLoaded());
         EXPECT_TRUE(GUIState()->IsStageShown(STAGE_MESSAGE));
-        EXPECT_NE(
-            platform::Utf16ToUtf8(stagekit::Text("gui_message_text")).find("data of its map is missing"),
-            std::string::npos)
-            << platform::Utf16ToUtf8(stagekit::Text("gui_message_text"));
+        EXPECT_NE(platform::Utf16ToUtf8(gui::Text("gui_message_text")).find("data of its map is missing"),
+                  std::string::npos)
+            << platform::Utf16ToUtf8(gui::Text("gui_message_text"));
         EXPECT_TRUE(ZURIRURI::GetWidget("gui_message").IsVisible(true));
     }
 
@@ -143,10 +142,10 @@ TEST_F(LoadingFailedBuild, TheScreensTellTheReasonTheModeGivesForAStageThatCanno
     ASSERT_TRUE(left) << "the build was polled for ever; progress " << m_Loading.m_nProgress;
     EXPECT_EQ(m_Loading.m_nLoadingKind, CLoadingState::KIND_BACK);
     ExpectTheScreensSayWhy();
-    EXPECT_NE(platform::Utf16ToUtf8(stagekit::Text("gui_message_text"))
+    EXPECT_NE(platform::Utf16ToUtf8(gui::Text("gui_message_text"))
                   .find("(the pitch's collision map pitch.ovc cannot be read)"),
               std::string::npos)
-        << platform::Utf16ToUtf8(stagekit::Text("gui_message_text"));
+        << platform::Utf16ToUtf8(gui::Text("gui_message_text"));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
+#include "gui/GuiWidgets.h"
 #include "gui/StageCharacter.h"
-#include "gui/StageKit.h"
 #include "gui/StageLogon.h"
 #include "gui/StageMenu.h"
 #include "gui/StageMission.h"
@@ -177,12 +177,12 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     // A new character: a taken name is refused by the server's check, a free one made.
     screen->StartCreation();
     screen->ChooseDefaultCharacter();
-    stagekit::SetText("gui_character_name_input_text", u"Mira");
+    gui::SetText("gui_character_name_input_text", u"Mira");
     screen->CheckName();
     ASSERT_TRUE(Pump([&] { return state->IsStageActive(STAGE_MESSAGE); }));
     state->SetStageActive(STAGE_MESSAGE, false);
     EXPECT_NE(screen->GetEnterArgument(), 12);
-    stagekit::SetText("gui_character_name_input_text", u"Neo");
+    gui::SetText("gui_character_name_input_text", u"Neo");
     screen->CheckName();
     ASSERT_TRUE(Pump([&] { return screen->GetEnterArgument() == 12; }));
     screen->CreateCharacter();
@@ -193,16 +193,16 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     // answer deletes her on the server; the account's list comes back without her.
     Account().m_SelectedChar = 1;
     screen->OpenDeleteDialog();
-    stagekit::SetText("gui_character_del_psw", u"????");
+    gui::SetText("gui_character_del_psw", u"????");
     screen->OnDeleteConfirm();
-    EXPECT_FALSE(stagekit::IsShown("gui_character_msg"));
+    EXPECT_FALSE(gui::IsShown("gui_character_msg"));
     state->SetStageActive(STAGE_MESSAGE, false);
     screen->OpenDeleteDialog();
     std::string typed = screen->m_szDeleteCode;
     for (char& c : typed) c = char(std::tolower(static_cast<unsigned char>(c)));
-    stagekit::SetTextA("gui_character_del_psw", typed);
+    gui::SetTextA("gui_character_del_psw", typed);
     screen->OnDeleteConfirm();
-    EXPECT_TRUE(stagekit::IsShown("gui_character_msg"));
+    EXPECT_TRUE(gui::IsShown("gui_character_msg"));
     screen->OnMessageYes();
     ASSERT_TRUE(Pump([&] { return SlotOf(5002) == -1 && SlotOf(5102) != -1 && SlotsShown(); }))
         << GuiReports();

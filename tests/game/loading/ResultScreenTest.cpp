@@ -14,7 +14,7 @@
 #include "Object/OrvoScene.h"
 #include "Render/OrvoRenderSystem.h"
 #include "game/gui/GuiStage.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "gui/WidgetSheet.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
@@ -131,7 +131,7 @@ protected:
     }
     static bool EmptyOnPurpose(const CSheetWidget& w) {
         if (w.m_strType == "DefaultWindow") return true;
-        if (w.m_strType == "Orvo/FacStaticText") return stagekit::Text(w.m_strName).empty();
+        if (w.m_strType == "Orvo/FacStaticText") return gui::Text(w.m_strName).empty();
         if (w.m_strType == "Orvo/ItemScreenImage") {
             const char* image = ZURIRURI::GetWidget(w.m_strName.c_str()).GetProperty("Image");
             return image == nullptr || *image == 0;

@@ -9,7 +9,7 @@
 
 #include "game/gui/GuiStage.h"
 #include "game/loading/PanelWidgetNames.h"
-#include "gui/StageKit.h"
+#include "gui/GuiWidgets.h"
 #include "loading/LoadingPanel.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
@@ -128,7 +128,7 @@ TEST_F(ResultValues, TheLoadingAndResultPanelsFindTheirWindows) {
         loading.m_nLoadingKind = panel.kind;
         loading.BuildScreen(true);
         ASSERT_NE(loading.GetPanel(), nullptr);
-        for (const std::string& name : panel.names) EXPECT_TRUE(stagekit::Exists(name)) << name;
+        for (const std::string& name : panel.names) EXPECT_TRUE(gui::Exists(name)) << name;
         loading.ReleaseScreen();
     }
 }
