@@ -9,8 +9,6 @@
 #include "net/KOGClient.h"
 #include "platform/ByteOrder.h"
 
-CFrameSync* FRAMESYNC = nullptr;
-
 namespace {
 
 using platform::LoadU32LE;
