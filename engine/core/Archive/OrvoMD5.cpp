@@ -21,22 +21,26 @@ inline uint32_t RotateLeft(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
 
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
-    return z ^ (x & (y ^ z));
-}
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
-    return y ^ (z & (x ^ y));
-}
-inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
-    return x ^ y ^ z;
-}
-inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
-    return y ^ (x | ~z);
-}
-
-// One step of a round: a = b + ((a + f(b, c, d) + x + t) <<< s).
-#define ORVO_MD5_STEP(f, a, b, c, d, x, t, s) \
-    a += f(b, c, d) + (x) + (t);              \
+// One step of a round: a = b + ((a + f(b, c, d) + x + t) <<< s). The message word and the
+// constant are added first, as they do not wait for b, c and d, and the round function's value
+// last, so that each step's chain through the registers is as short as it can be. G's two
+// halves have no bit in common, so they are added one after the other instead of being or-ed.
+#define ORVO_MD5_STEP_F(a, b, c, d, k, s, i) \
+    a += x[k] + kSine[i];                    \
+    a += d ^ (b & (c ^ d));                  \
+    a = RotateLeft(a, s) + b;
+#define ORVO_MD5_STEP_G(a, b, c, d, k, s, i) \
+    a += x[k] + kSine[i];                    \
+    a += ~d & c;                             \
+    a += d & b;                              \
+    a = RotateLeft(a, s) + b;
+#define ORVO_MD5_STEP_H(a, b, c, d, k, s, i) \
+    a += x[k] + kSine[i];                    \
+    a += b ^ c ^ d;                          \
+    a = RotateLeft(a, s) + b;
+#define ORVO_MD5_STEP_I(a, b, c, d, k, s, i) \
+    a += x[k] + kSine[i];                    \
+    a += c ^ (b | ~d);                       \
     a = RotateLeft(a, s) + b;
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
@@ -47,30 +51,34 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
     for (int i = 0; i < 16; ++i) x[i] = platform::LoadU32LE(block + 4 * i);
 #endif
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    const uint32_t* t = kSine;
+    // Unrolled whole, every word index and constant is known where it is used.
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
-        ORVO_MD5_STEP(F, a, b, c, d, x[i], t[i], 7)
-        ORVO_MD5_STEP(F, d, a, b, c, x[i + 1], t[i + 1], 12)
-        ORVO_MD5_STEP(F, c, d, a, b, x[i + 2], t[i + 2], 17)
-        ORVO_MD5_STEP(F, b, c, d, a, x[i + 3], t[i + 3], 22)
+        ORVO_MD5_STEP_F(a, b, c, d, i, 7, i)
+        ORVO_MD5_STEP_F(d, a, b, c, i + 1, 12, i + 1)
+        ORVO_MD5_STEP_F(c, d, a, b, i + 2, 17, i + 2)
+        ORVO_MD5_STEP_F(b, c, d, a, i + 3, 22, i + 3)
     }
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
-        ORVO_MD5_STEP(G, a, b, c, d, x[(5 * i + 1) & 15], t[16 + i], 5)
-        ORVO_MD5_STEP(G, d, a, b, c, x[(5 * i + 6) & 15], t[17 + i], 9)
-        ORVO_MD5_STEP(G, c, d, a, b, x[(5 * i + 11) & 15], t[18 + i], 14)
-        ORVO_MD5_STEP(G, b, c, d, a, x[(5 * i) & 15], t[19 + i], 20)
+        ORVO_MD5_STEP_G(a, b, c, d, (5 * i + 1) & 15, 5, 16 + i)
+        ORVO_MD5_STEP_G(d, a, b, c, (5 * i + 6) & 15, 9, 17 + i)
+        ORVO_MD5_STEP_G(c, d, a, b, (5 * i + 11) & 15, 14, 18 + i)
+        ORVO_MD5_STEP_G(b, c, d, a, (5 * i) & 15, 20, 19 + i)
     }
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
-        ORVO_MD5_STEP(H, a, b, c, d, x[(3 * i + 5) & 15], t[32 + i], 4)
-        ORVO_MD5_STEP(H, d, a, b, c, x[(3 * i + 8) & 15], t[33 + i], 11)
-        ORVO_MD5_STEP(H, c, d, a, b, x[(3 * i + 11) & 15], t[34 + i], 16)
-        ORVO_MD5_STEP(H, b, c, d, a, x[(3 * i + 14) & 15], t[35 + i], 23)
+        ORVO_MD5_STEP_H(a, b, c, d, (3 * i + 5) & 15, 4, 32 + i)
+        ORVO_MD5_STEP_H(d, a, b, c, (3 * i + 8) & 15, 11, 33 + i)
+        ORVO_MD5_STEP_H(c, d, a, b, (3 * i + 11) & 15, 16, 34 + i)
+        ORVO_MD5_STEP_H(b, c, d, a, (3 * i + 14) & 15, 23, 35 + i)
     }
+#pragma GCC unroll 4
     for (int i = 0; i < 16; i += 4) {
-        ORVO_MD5_STEP(I, a, b, c, d, x[(7 * i) & 15], t[48 + i], 6)
-        ORVO_MD5_STEP(I, d, a, b, c, x[(7 * i + 7) & 15], t[49 + i], 10)
-        ORVO_MD5_STEP(I, c, d, a, b, x[(7 * i + 14) & 15], t[50 + i], 15)
-        ORVO_MD5_STEP(I, b, c, d, a, x[(7 * i + 21) & 15], t[51 + i], 21)
+        ORVO_MD5_STEP_I(a, b, c, d, (7 * i) & 15, 6, 48 + i)
+        ORVO_MD5_STEP_I(d, a, b, c, (7 * i + 7) & 15, 10, 49 + i)
+        ORVO_MD5_STEP_I(c, d, a, b, (7 * i + 14) & 15, 15, 50 + i)
+        ORVO_MD5_STEP_I(b, c, d, a, (7 * i + 21) & 15, 21, 51 + i)
     }
     state[0] += a;
     state[1] += b;
@@ -78,7 +86,10 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
     state[3] += d;
 }
 
-#undef ORVO_MD5_STEP
+#undef ORVO_MD5_STEP_F
+#undef ORVO_MD5_STEP_G
+#undef ORVO_MD5_STEP_H
+#undef ORVO_MD5_STEP_I
 
 }  // namespace
 

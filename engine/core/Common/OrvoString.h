@@ -75,12 +75,24 @@ inline int Narrow(const C* a, const C* b, int n) {
     return SignAt(a, b, i);
 }
 
-// -1, 0 or 1 as a's text sorts before, with or after b's; each has its terminator at its length.
-// Texts of 32 bytes and more in common go to the wide comparison where the processor has it.
+// Narrow for a common length n shorter than one block of 16 bytes, where both texts lie in
+// buffers of at least 16 bytes: one block of each, of which the units up to n (included) count.
+template <typename C>
+inline int Short(const C* a, const C* b, int n) {
+    const unsigned int counted = (2u << ((n + 1) * int(sizeof(C)) - 1)) - 1u;
+    const unsigned int differ = ~SameBytes(a, b) & counted;
+    return differ == 0 ? 0 : SignAt(a, b, int(__builtin_ctz(differ) / sizeof(C)));
+}
+
+// -1, 0 or 1 as a's text sorts before, with or after b's; each has its terminator at its length
+// and lies in a string's buffer, which holds at least 20 units. Texts shorter than a block
+// take one block each; texts of 128 bytes and more in common go to the wide comparison where
+// the processor has it (below that its call costs more than its wider vectors save).
 template <typename C>
 inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
     const int n = lengthA < lengthB ? lengthA : lengthB;
-    if (n >= int(32 / sizeof(C)) && g_bWideVectors) return Wide(a, b, n);
+    if (n < int(16 / sizeof(C))) return Short(a, b, n);
+    if (n >= int(128 / sizeof(C)) && g_bWideVectors) return Wide(a, b, n);
     return Narrow(a, b, n);
 }
 
@@ -100,6 +112,7 @@ public:
     ORVO_HEAP_OPERATORS
 
     enum { STR_ALLOC_BASE = 20, STR_ALLOC_GRAN = 32 };
+    static_assert(STR_ALLOC_BASE * sizeof(C) >= 16, "short texts are compared a block of 16 bytes at once");
 
     void Init();
     void FreeData();
@@ -125,19 +138,21 @@ public:
 
     void Append(C c) {
         // Read once: a store through the text could alias the members, which would have to be
-        // read again after it.
-        const int length = m_nLen;
+        // read again after it. The length is taken unsigned (it is never negative, and the
+        // capacities are ints, so length + 2 cannot wrap): widened from a signed int on every
+        // append, it made a run of appends some 1.6 times as slow as std::string's.
+        const unsigned int length = unsigned(m_nLen);
         C* const data = m_pData;
-        if (length + 2 <= m_nAlloced) {
+        if (length + 2 <= unsigned(m_nAlloced)) {
             data[length] = c;
             data[length + 1] = 0;
-            m_nLen = length + 1;
-        } else if (data != m_baseBuffer && length + 2 <= m_nBlock) {
+            m_nLen = int(length + 1);
+        } else if (data != m_baseBuffer && length + 2 <= unsigned(m_nBlock)) {
             // The block has room for the next step of capacity: no call needed.
             m_nAlloced += STR_ALLOC_GRAN;
             data[length] = c;
             data[length + 1] = 0;
-            m_nLen = length + 1;
+            m_nLen = int(length + 1);
         } else {
             AppendGrow(c);
         }

@@ -47,6 +47,12 @@ void BM_OrvoStringBuildLong(benchmark::State& state) {
 void BM_StdStringBuildLong(benchmark::State& state) {
     Build<std::string>(state, LONG_TEXT);
 }
+void BM_OrvoStringCompareShort(benchmark::State& state) {
+    Compare<OrvoString>(state, SHORT_TEXT);
+}
+void BM_StdStringCompareShort(benchmark::State& state) {
+    Compare<std::string>(state, SHORT_TEXT);
+}
 void BM_OrvoStringCompareLong(benchmark::State& state) {
     Compare<OrvoString>(state, LONG_TEXT);
 }
@@ -73,6 +79,8 @@ BENCHMARK(BM_OrvoStringBuildShort);
 BENCHMARK(BM_StdStringBuildShort);
 BENCHMARK(BM_OrvoStringBuildLong);
 BENCHMARK(BM_StdStringBuildLong);
+BENCHMARK(BM_OrvoStringCompareShort);
+BENCHMARK(BM_StdStringCompareShort);
 BENCHMARK(BM_OrvoStringCompareLong);
 BENCHMARK(BM_StdStringCompareLong);
 BENCHMARK(BM_OrvoStringAppendChars);

@@ -90,6 +90,36 @@ TEST(OrvoString, CompareMatchesTheTextComparisonAtEveryLengthAndPosition) {
     }
 }
 
+// Texts shorter than 16 bytes are compared a block at a time: what their buffers hold after the
+// terminators (here the rest of longer texts each held before, different in the two) never
+// counts, for narrow and wide units, equal texts and a difference at every position.
+TEST(OrvoString, ShortTextsCompareByTheirTextsAloneWhateverFollowsThem) {
+    for (int length = 0; length < 16; ++length) {
+        for (int at = -1; at < length; ++at) {
+            OrvoString a("abcdefghijklmnopqr"), b("abcdefghijklmnopqr");
+            a.CapLength(length);
+            b.CapLength(length);
+            for (int i = length + 1; i < 18; ++i) b[i] = '!';
+            if (at >= 0) b[at] = '\xE0';  // below every letter, compared as signed
+            const int expected = at < 0 ? 0 : 1;
+            EXPECT_EQ(a.Compare(b), expected) << length << " at " << at;
+            EXPECT_EQ(b.Compare(a), -expected) << length << " at " << at;
+        }
+    }
+    for (int length = 0; length < 8; ++length) {
+        for (int at = -1; at < length; ++at) {
+            OrvoWString a(u"abcdefghijklmnopqr"), b(u"abcdefghijklmnopqr");
+            a.CapLength(length);
+            b.CapLength(length);
+            for (int i = length + 1; i < 18; ++i) b[i] = u'!';
+            if (at >= 0) b[at] = char16_t(0xE000);  // above every letter, compared unsigned
+            const int expected = at < 0 ? 0 : -1;
+            EXPECT_EQ(a.Compare(b), expected) << length << " at " << at;
+            EXPECT_EQ(b.Compare(a), -expected) << length << " at " << at;
+        }
+    }
+}
+
 // Both ways of comparing, the 16-byte one every processor has and the 32-byte one that long
 // texts take where the processor has it, give the C-string comparison's answer at every common
 // length and every position of the first difference, for narrow and wide units.
