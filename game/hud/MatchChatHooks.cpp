@@ -1,10 +1,13 @@
 #include "hud/MatchChatHooks.h"
 
+#include "api/ZuriRURIMain.h"
 #include "gui/ChatPanel.h"
 #include "gui/GlobalGUI.h"
 #include "match/MatchMode.h"
 
 namespace {
+
+const char* const kChatInputs[] = {"gui_chat_input", "gui_chat_yelling_input"};
 
 CChatPanel* Chat() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
@@ -14,7 +17,15 @@ CChatPanel* Chat() {
 
 bool CMatchChatHooks::IsChatInputOpen() const {
     const CChatPanel* chat = Chat();
-    return chat != nullptr && chat->m_bInputOpen;
+    if (chat == nullptr || !chat->m_bInputOpen || !ZURIRURI::IsInitialized()) return false;
+    // The panel keeps its input "open" out of a match too; what counts is a line shown that has
+    // the keyboard.
+    for (const char* name : kChatInputs) {
+        if (!ZURIRURI::IsExistentWidget(name)) continue;
+        ZURIRURI::CWidget input = ZURIRURI::GetWidget(name);
+        if (input.IsVisible() && input.IsActive()) return true;
+    }
+    return false;
 }
 
 bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {

@@ -178,13 +178,25 @@ TEST_F(MatchShortMessages, TheHooksSendOnlyToHumanPlayersAndFollowTheChatInput) 
         EXPECT_EQ(Sent(0x303A).size(), c.ids.empty() ? 0u : 1u);
         EXPECT_TRUE(Sent(0x304D).empty()) << "a match message never goes to the lobby";
     }
+    // The chat input counts as open only while the panel says so and its line is shown and holds
+    // the keyboard (the panel keeps "open" from the room's chat).
     CMatchChatHooks hooks(*m_pMode);
     CChatPanel* chat = GlobalGUI()->GetChatPanel();
     ASSERT_NE(chat, nullptr);
-    chat->m_bInputOpen = true;
-    EXPECT_TRUE(hooks.IsChatInputOpen());
-    chat->m_bInputOpen = false;
-    EXPECT_FALSE(hooks.IsChatInputOpen());
+    ZURIRURI::CWidget input = gui::Widget("gui_chat_input");
+    for (ZURIRURI::CWidget w = input; w.IsValid(); w = w.GetParent()) w.SetVisible(true);
+    ORVOGUI::CWindowManager::GetSingleton()
+        .GetWindow(ORVOGUI::StringFromUTF8("gui_chat_input"))
+        ->MoveToFront();
+    ASSERT_TRUE(input.IsActive());
+    const struct {
+        bool open, shown, expected;
+    } inputs[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : inputs) {
+        chat->m_bInputOpen = c.open;
+        input.SetVisible(c.shown);
+        EXPECT_EQ(hooks.IsChatInputOpen(), c.expected) << c.open << c.shown;
+    }
 }
 
 }  // namespace
