@@ -82,8 +82,11 @@ void GameServer::OnChatToPlayers(Client& client, const Request& request) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t to = uint32_t(tail[4 * i] | tail[4 * i + 1] << 8 | tail[4 * i + 2] << 16 |
                                      uint32_t(tail[4 * i + 3]) << 24);
+        // The screens name their players by character (the room's seats, the match's entries).
         Session* target = FindSession(to);
-        if (target && target->client && sent.insert(to).second) SendBody(*target->client, 0x303C, line);
+        if (target == nullptr) target = SessionOfCharacter(to);
+        if (target && target->client && sent.insert(target->userId).second)
+            SendBody(*target->client, 0x303C, line);
     }
 }
 
