@@ -132,8 +132,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_TRUE(Printed("script: the room is full and ready\n")) << Output();
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
-    EXPECT_TRUE(Printed(
-        "script: ended at line 103; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
+    EXPECT_TRUE(
+        Printed("script: ended at line 114; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+                "0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();

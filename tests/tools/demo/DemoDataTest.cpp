@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -343,6 +345,29 @@ TEST_F(DemoDataTest, TheFoldersTheGameReadsByItselfHoldFilesAndLogoIniNamesTheSp
     // The models sit where the game's model group looks, nowhere else.
     for (const char* path : {demo::kPlayerModel, demo::kBallModel})
         EXPECT_EQ(std::string(path).rfind("Resource/model/Common/", 0), 0u) << path;
+}
+
+// An item a map's character drops, or a box holds, can be used: the action item table has its
+// effects (without them the holder's use is refused and a computer player tries every frame).
+TEST_F(DemoDataTest, EveryItemOnAPitchHasItsEffectsInTheActionItemTable) {
+    const std::map<std::string, std::string> docs = demo::PackDocuments();
+    const auto table = docs.find("Resource/xml/Export/ActionItemSettingInfo.xml");
+    ASSERT_NE(table, docs.end());
+    std::set<std::string> known;
+    const std::regex index("<Item Index=\"([0-9]+)\"");
+    for (std::sregex_iterator it(table->second.begin(), table->second.end(), index), end; it != end; ++it)
+        known.insert((*it)[1]);
+    const std::regex given("<(Item|ITEM) [^>]*ID=\"([0-9]+)\"");
+    size_t seen = 0;
+    auto check = [&](const std::string& path, const std::string& text) {
+        for (std::sregex_iterator it(text.begin(), text.end(), given), end; it != end; ++it, ++seen)
+            EXPECT_EQ(known.count((*it)[2]), 1u) << path << " gives item " << (*it)[2];
+    };
+    for (const auto& [path, bytes] : m_files)
+        if (path.find("/xml/npc_") != std::string::npos) check(path, std::string(bytes.begin(), bytes.end()));
+    for (const auto& [path, text] : docs)
+        if (path.find("ItemBox/") != std::string::npos) check(path, text);
+    EXPECT_GT(seen, 20u) << "the maps' characters and boxes were found";
 }
 
 TEST_F(DemoDataTest, EverySoundTheGamesTableNamesIsThere) {

@@ -225,9 +225,10 @@ TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
         {u" Neo", "OnGameCheckNewNameResult(' Neo',2)"},
         {u"", "OnGameCheckNewNameResult('',2)"},
     };
-    for (const auto& [name, answer] : names) {
+    for (const auto& entry : names) {
+        const char16_t* name = entry.first;
         ASSERT_TRUE(Answer("OnGameCheckNewNameResult", [&] { client.SendCheckNewName(name); }));
-        EXPECT_EQ(Last("OnGameCheckNewNameResult"), answer);
+        EXPECT_EQ(Last("OnGameCheckNewNameResult"), entry.second);
     }
 
     // The own character's comment changes; another account's does not.
