@@ -7,13 +7,11 @@
 #   ctest -LE road   all but the road
 # Shards keep a long program from running alone at the end of a parallel run; each shard is a
 # CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
-# The screens' program builds the whole GUI anew for each case, and in one process every build
-# after the first costs more (the engine heap hands out and takes back the GUI's many small
-# blocks more slowly the longer the process has lived): its cases cost 0.64 s each with a
-# process apiece, 1.06 s in six whole shards. It runs a case per process, and passes whole and
-# shuffled all the same. Few of the in-match GUI's cases build the GUI: it runs whole.
+# The screens' program builds the whole GUI for each case, every case in a game context of its
+# own (its fixture's), so its cases share a process in any order; four shards keep it from
+# running alone at the end. Few of the in-match GUI's cases build the GUI: it runs whole.
 
-orvo_test_program(GameSystem_gui_tests EACH_CASE)
+orvo_test_program(GameSystem_gui_tests SHARDS 4)
 orvo_test_program(GameSystem_hud_tests SHARDS 2)
 orvo_test_program(GameSystem_system_tests
   ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.*

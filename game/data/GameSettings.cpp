@@ -13,8 +13,6 @@
 #include "data/GameShellServices.h"
 #include "data/GameTextFormat.h"
 
-CGameSettings* SETTINGS = nullptr;
-
 namespace {
 
 // One command per parameter, bound to its member by the template arguments; each is a static

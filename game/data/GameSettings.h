@@ -28,6 +28,7 @@
 #include "Common/OrvoString.h"
 #include "Common/OrvoStringInterface.h"
 #include "data/GameSettingsTable.h"
+#include "state/GameContext.h"
 
 // Stage files give accelerations per second squared; the game runs them per frame at 60 fps.
 inline constexpr float kPerSecondSquaredToPerFrame = 1.0f / 3600.0f;
@@ -114,8 +115,8 @@ private:
     void RegisterParameters();
 };
 
-// The one settings object; null while none exists.
-extern CGameSettings* SETTINGS;
+// `SETTINGS` (a member of the game's context, state/GameContext.h) is the one settings object; null
+// while none exists.
 
 // The cosine of an angle in degrees, as the ANGLE kind stores it.
 float Setting_AngleToCosine(float degrees);

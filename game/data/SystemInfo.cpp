@@ -5,8 +5,6 @@
 #include "data/GameShellServices.h"
 #include "net/KOGClient.h"
 
-CSystemInfo* SYSTEMINFO = nullptr;
-
 namespace {
 
 constexpr size_t kPlayerEmblemOffset = 216;

@@ -50,6 +50,7 @@
 #include "data/NamedRefTable.h"
 #include "data/QuestTables.h"
 #include "data/SocialTables.h"
+#include "state/GameContext.h"
 
 inline constexpr int kItemTableSize = 100000;
 inline constexpr int kOptionCount = 6;
@@ -277,8 +278,8 @@ private:
     bool m_bModelGroup;
 };
 
-// The one data object; null while none exists.
-extern CSystemInfo* SYSTEMINFO;
+// `SYSTEMINFO` (a member of the game's context, state/GameContext.h) is the one data object; null
+// while none exists.
 
 // The "FSAA" text of an anti-aliasing level 0 to 4 ("off" for any other).
 const char* SystemInfo_FsaaText(int32_t level);

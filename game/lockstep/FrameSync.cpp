@@ -8,8 +8,6 @@
 #include "platform/ByteOrder.h"
 #include "platform/IniFile.h"
 
-CFrameSync* FRAMESYNC = nullptr;
-
 namespace {
 
 using platform::LoadU32LE;

@@ -39,6 +39,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "state/GameContext.h"
 
 class KOGRoomDataHandler;
 
@@ -281,8 +282,8 @@ private:
     std::mutex m_RingLock;
 };
 
-// The game's frame exchange; null while none exists.
-extern CFrameSync* FRAMESYNC;
+// `FRAMESYNC` (a member of the game's context, state/GameContext.h) is the game's frame exchange; null
+// while none exists.
 
 // The integer of a key of an INI file's section (names without regard to case), or the
 // default when the file, the section or the key is missing. A value that is not a number

@@ -52,6 +52,7 @@
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 #include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
@@ -316,6 +317,8 @@ std::string CommandLineOf(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The game's state lives as long as the program: what the start-up makes publishes itself here.
+    CGameContextScope gameState;
     const std::string commandLine = CommandLineOf(argc, argv);
     // A debug run (the kernel's console) shows the detail reports too: loading chatter that a
     // normal run keeps off its standard error.

@@ -7,8 +7,6 @@
 #include "match/MatchMode.h"
 #include "system/GameClient.h"
 
-CReplayPlayback* REPLAYPLAYBACK = nullptr;
-
 namespace {
 
 float FrameStep() {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "state/GameContext.h"
+
 class CReplayPlayback {
 public:
     enum EPlayState : int32_t { PLAY_OFF = 0, PLAY_PLAYING = 1, PLAY_PAUSED = 2, PLAY_FROZEN = 4 };
@@ -48,5 +50,5 @@ private:
     void SimulateFrame(bool advance);
 };
 
-// The process's controller; null while none exists.
-extern CReplayPlayback* REPLAYPLAYBACK;
+// `REPLAYPLAYBACK` (a member of the game's context, state/GameContext.h) is the process's controller; null
+// while none exists.

@@ -13,7 +13,6 @@
 #include "system/DeferredEventTask.h"
 #include "system/network.h"
 
-CGameClient* GAMECLIENT = nullptr;
 bool GameDebugPrintSwitch = false;
 
 namespace {

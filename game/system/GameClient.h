@@ -27,6 +27,7 @@
 #include "lockstep/FrameSync.h"
 #include "net/KOGClient.h"
 #include "net/KOGItemAccess.h"
+#include "state/GameContext.h"
 #include "system/ClientHandlerTables.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
@@ -421,8 +422,8 @@ private:
     CTransport m_PeerTransport;
 };
 
-// The game's network client; null while none exists.
-extern CGameClient* GAMECLIENT;
+// `GAMECLIENT` (a member of the game's context, state/GameContext.h) is the game's network client; null
+// while none exists.
 // Enables the scene-step trace line.
 extern bool GameDebugPrintSwitch;
 

@@ -5,8 +5,6 @@
 #include "data/GameSettings.h"
 #include "platform/ByteOrder.h"
 
-CCommandState* COMMANDSTATE = nullptr;
-
 namespace {
 uint32_t LogicRate() {
     const uint32_t fps = SETTINGS ? SETTINGS->GetFps() : 60u;

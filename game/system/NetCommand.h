@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "kernel/serialize.h"
+#include "state/GameContext.h"
 
 class CNetCommand : public ORVO_CSerialObject {
 public:
@@ -71,8 +72,8 @@ public:
     int32_t m_CoolDown;
 };
 
-// The current command state; null while none exists.
-extern CCommandState* COMMANDSTATE;
+// `COMMANDSTATE` (a member of the game's context, state/GameContext.h) is the current command state; null
+// while none exists.
 
 class CButtonCooldown {
 public:

@@ -14,8 +14,6 @@
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 
-CReplayRecorder* REPLAYRECORDER = nullptr;
-
 namespace {
 
 void Report(const std::string& text) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "state/GameContext.h"
 #include "system/ReplayFile.h"
 
 class CReplayRecorderBase {
@@ -105,5 +106,5 @@ private:
     int32_t m_LoadedDataPack;
 };
 
-// The game's replay recorder; null while none exists.
-extern CReplayRecorder* REPLAYRECORDER;
+// `REPLAYRECORDER` (a member of the game's context, state/GameContext.h) is the game's replay recorder; null
+// while none exists.

@@ -269,7 +269,7 @@ ScreenEntry Menu() {
                bigCaptions[i]);
     }
     // Each tab panel: back to the first tab, its commands (an empty place stays out of sight) and
-    // the other two tabs.
+    // the other two tabs. A command's word fits its tab (77 pixels in the game's window).
     const struct {
         const char* panel;
         const char* format;
@@ -289,7 +289,7 @@ ScreenEntry Menu() {
          {"Shops", "Friends"}},
         {"gui_menu_button_buy",
          "gui_menu_button2_%d",
-         {"Coach", "Clothes", "Accessories", "Specials", "Prize draw", "Item store", "Top up"},
+         {"Coach", "Clothes", "Extras", "Specials", "Lottery", "Store", "Top up"},
          {"gui_menu_button2_sp0", "gui_menu_button2_sp1"},
          {"My things", "Friends"}},
     };
@@ -335,7 +335,7 @@ ScreenEntry Menu() {
          {"Emblems", "Skills", "Wardrobe", "Sets", "Backpack", "Status", nullptr}},
         {"gui_menu_button_kq_buy",
          "gui_menu_button_kq_buy_%d",
-         {"Coach", "Clothes", "Accessories", "Specials", "Prize draw", "Item store", "Top up"}},
+         {"Coach", "Clothes", "Extras", "Specials", "Lottery", "Store", "Top up"}},
     };
     for (const auto& panel : kqPanels) {
         l.Add(panel.panel, kPlainWindowType, "gui_menu_kq_tabs", Box(0, 0, 1, 1));

@@ -7,11 +7,17 @@
 // drawing through the engine as the game system sets it up, the system scheme, SETTINGS and
 // SYSTEMINFO, then the global layer and the GUI state made, loaded and entered as the logo
 // state does it. A frame runs the state's step, the GUI and the engine.
+//
+// Every case runs in a game context of its own, made before anything of the case and dropped
+// after its tear-down: what a case leaves published (a client, a command state, a recorder)
+// is not seen by the next, and the tear-down must leave no settings or tables behind. So the
+// cases run in one process, in any order.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,7 @@
 #include "gui/GlobalGUI.h"
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
+#include "state/GameContext.h"
 #include "support/TempFolder.h"
 
 namespace guitest {
@@ -57,6 +64,7 @@ protected:
     static constexpr unsigned kWidth = 800, kHeight = 600;
 
     void SetUp() override {
+        m_pGameState = std::make_unique<CGameContextScope>();
         std::error_code error;
         std::filesystem::copy(
             ORVO_DEMO_DATA_DIR, m_Data.Path(),
@@ -102,6 +110,9 @@ protected:
         ORVO_SetLoadXmlFromPack(false);
         ORVO_TerminateSystem();
         platform::ChangeCurrentFolder(m_strPrevious);
+        EXPECT_EQ(SETTINGS, nullptr);
+        EXPECT_EQ(SYSTEMINFO, nullptr);
+        m_pGameState.reset();
     }
 
     // Whether SetUp makes, loads and enters the GUI; a test that drives the load itself says no.
@@ -166,6 +177,7 @@ protected:
             m_pWindow->SaveImage(std::string(folder) + "/" + name);
     }
 
+    std::unique_ptr<CGameContextScope> m_pGameState;
     orvotest::TempFolder m_Data;
     std::string m_strPrevious;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
