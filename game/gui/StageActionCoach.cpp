@@ -82,10 +82,8 @@ CStageActionCoach::CStageActionCoach() {
 }
 
 CStageActionCoach::~CStageActionCoach() {
-    ReleaseIcons();
     DeleteMovie();
     delete m_pGreyPanel;
-    delete m_pCharacter;
 }
 
 const char* CStageActionCoach::GetLayoutFile() {
@@ -99,7 +97,7 @@ bool& CStageActionCoach::FirstMovieDone() {
 
 void CStageActionCoach::OnCreate() {
     CStageBase::OnCreate();
-    ShowWidgetChildren(OrvoString("gui_actioncoach"), false);
+    ShowScreen(false);
     MakeGreyPanel();
     m_bMovieRequested = false;
 }
@@ -121,23 +119,10 @@ void CStageActionCoach::MakeGreyPanel() {
 }
 
 void CStageActionCoach::Release() {
-    ReleaseIcons();
     DeleteMovie();
     delete m_pGreyPanel;
     m_pGreyPanel = nullptr;
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
-}
-
-void CStageActionCoach::BuildPlayerModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
-    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
-}
-
-void CStageActionCoach::ReleaseIcons() {
-    for (int32_t id : m_LoadedIcons)
-        if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
-    m_LoadedIcons.clear();
+    CStageItemGrid::Release();
 }
 
 void CStageActionCoach::DeleteMovie() {
@@ -150,16 +135,16 @@ void CStageActionCoach::DeleteMovie() {
 void CStageActionCoach::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CStageMenu* menu = MenuStage();
     switch (argument) {
         case 0:
             BuildPlayerModel();
-            ShowWidgetChildren(OrvoString("gui_actioncoach"), false);
+            ShowScreen(false);
             DeleteMovie();
             return;
         case 2:
         case 3:
-            ShowWidgetChildren(OrvoString("gui_actioncoach"), true);
+            ShowScreen(true);
             ResetScreen();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
@@ -168,7 +153,7 @@ void CStageActionCoach::OnEnter(int argument) {
             [[fallthrough]];
         case 4:
             ReleaseIcons();
-            ShowWidgetChildren(OrvoString("gui_actioncoach"), false);
+            ShowScreen(false);
             if (state != nullptr) state->SetStageActive(STAGE_ACTION_COACH, false);
             return;
         default:
@@ -179,11 +164,7 @@ void CStageActionCoach::OnEnter(int argument) {
 }
 
 void CStageActionCoach::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
-    if (flag != 0 || GetEnterArgument() != 0 || state == nullptr) return;
-    state->SetStageActive(STAGE_ROOMLIST, false);
-    state->ApplyStageVisibility();
-    OnEnter(2);
+    ArriveFromList(flag);
 }
 
 int CStageActionCoach::OnKeyUp(ORVO_UEvent* event) {
@@ -257,7 +238,7 @@ int CStageActionCoach::LoadMovie() {
 bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
     ReleaseIcons();
-    ShowWidgetChildren(OrvoString("gui_actioncoach"), false);
+    ShowScreen(false);
     OnEnter(1);
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 12);
@@ -329,15 +310,7 @@ void CStageActionCoach::ResetScreen() {
     Show("actioncoach_label_behind01", false);
     Show("actioncoach_label_behind02", true);
     Enable("actioncoach_message_text", false);
-    if (Exists(kScrollbar)) {
-        SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 1.0f);
-        // Once per window: the same functor subscribed again would only repeat the snap.
-        ZURIRURI::CWidget bar = Widget(kScrollbar);
-        if (bar.GetHandle() != m_hSubscribedScrollbar) {
-            m_hSubscribedScrollbar = bar.GetHandle();
-            bar.SubscribeEvent("ScrollPosChanged", *m_pScrollFunctor);
-        }
-    }
+    SetUpScrollbar(kScrollbar, m_pScrollFunctor.get());
     Show("actioncoach_say0", true);
     Show("actioncoach_say1", false);
     SetReadOnly("actioncoach_info_text");
@@ -650,17 +623,8 @@ void CStageActionCoach::ShowResult(int32_t textId) {
     if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), MessageFont());
 }
 
-void CStageActionCoach::RequestBalance() {
-    const CAccountChar* own = OwnChar();
-    if (GAMECLIENT != nullptr && own != nullptr)
-        GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
-}
-
 void CStageActionCoach::OnBuySuccess(int32_t paymentKind, int64_t newBalance) {
-    CAccountChar* own = OwnChar();
-    if (own != nullptr && paymentKind == 0) own->SetStarPoints(int32_t(newBalance));
-    if (own != nullptr && paymentKind == 1) own->SetStars(uint16_t(newBalance));
-    if (SYSTEMINFO != nullptr && paymentKind == 2) SYSTEMINFO->m_Account.SetBalance(int32_t(newBalance));
+    ApplyBalance(paymentKind, newBalance);
     if (m_nPendingTab >= 0 && m_nPendingTab < kTabs) m_OwnedLists[m_nPendingTab].push_back(m_nPendingItem);
     MarkLearned();
     UpdateScrollbar();

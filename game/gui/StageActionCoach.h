@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "Common/OrvoString.h"
-#include "gui/StageBase.h"
+#include "gui/StageItemGrid.h"
 
 class CGUICharacter;
 class Orvo2DRect;
@@ -46,7 +46,7 @@ struct CActionCoachGoods {
     uint8_t second = 0;
 };
 
-class CStageActionCoach : public CStageBase {
+class CStageActionCoach : public CStageItemGrid {
 public:
     static constexpr int kSlots = 12;
     static constexpr int kColumns = 4;
@@ -56,7 +56,6 @@ public:
     CStageActionCoach();
     ~CStageActionCoach() override;
 
-
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnCameraAnimaionOver(int flag) override;
@@ -65,10 +64,8 @@ public:
     void Update() override;
     void Release() override;
     void SetShown(bool shown, bool active) override;
-    void BuildPlayerModel() override;
     const char* GetName() override { return "gui_actioncoach"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
     const char* GetBackButtonName() override { return "actioncoach_Back"; }
 
     // ---- Entry points ----
@@ -93,7 +90,6 @@ public:
     void ShowPriceIcon(int32_t kind);
     // 0 on the program's first call (the request stays), -1 without a movie, 1 shown.
     int LoadMovie();
-    void ReleaseIcons();
     void DeleteMovie();
     void CloseConfirmation();
     const CActionCoachTabEntry* FindEntry(int32_t itemId) const;
@@ -102,7 +98,6 @@ public:
     int32_t m_nCurrentTab = 0;
     Orvo2DRect* m_pGreyPanel = nullptr;
     uint32_t m_nPage = 0;
-    std::vector<int32_t> m_LoadedIcons;
     int32_t m_nShopNumber = kShopNumber;
     int32_t m_nSelectedItem = -1;
     int32_t m_nSelectedPosition = 0;
@@ -115,7 +110,6 @@ public:
     std::map<uint32_t, CActionCoachGoods> m_Goods;
     std::vector<CActionCoachTabEntry> m_TabLists[kTabs];
     std::vector<int32_t> m_OwnedLists[kTabs];
-    CGUICharacter* m_pCharacter = nullptr;
     OrvoMovieNode* m_pMovie = nullptr;
     bool m_bMovieRequested = false;
 
@@ -139,9 +133,4 @@ private:
     void RenderView(bool on);
     void FillOwnedLists();
     void ShowResult(int32_t textId);
-    void RequestBalance();
-
-    // The scroll functor, not registered by name.
-    std::unique_ptr<CStageEventHandler> m_pScrollFunctor;
-    std::uintptr_t m_hSubscribedScrollbar = 0;
 };

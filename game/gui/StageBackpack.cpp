@@ -92,8 +92,6 @@ CStageBackpack::CStageBackpack() : m_pDragIcon(new Orvo2DRect()) {
 
 CStageBackpack::~CStageBackpack() {
     RemoveDragIcon(*m_pDragIcon);
-    ReleaseIcons();
-    delete m_pCharacter;
     delete m_pPreview;
 }
 
@@ -103,21 +101,14 @@ const char* CStageBackpack::GetLayoutFile() {
 
 void CStageBackpack::OnCreate() {
     CStageBase::OnCreate();
-    ShowWidgetChildren(OrvoString("gui_backpack"), false);
+    ShowScreen(false);
 }
 
 void CStageBackpack::Release() {
     RemoveDragIcon(*m_pDragIcon);
-    ReleaseIcons();
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
     delete m_pPreview;
     m_pPreview = nullptr;
-}
-
-void CStageBackpack::BuildPlayerModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
-    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
+    CStageItemGrid::Release();
 }
 
 std::u16string CStageBackpack::Text(int32_t textId) const {
@@ -130,32 +121,29 @@ std::u16string CStageBackpack::Text(int32_t textId) const {
 void CStageBackpack::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CStageMenu* menu = MenuStage();
     switch (argument) {
         case 0:
             BuildPlayerModel();
-            ShowWidgetChildren(OrvoString("gui_backpack"), false);
+            ShowScreen(false);
             if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
             return;
         case 2:
         case 3:
             if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
-            ShowWidgetChildren(OrvoString("gui_backpack"), true);
+            ShowScreen(true);
             InitView();
             SelectInitialTab();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
         case 4:
-            ShowWidgetChildren(OrvoString("gui_backpack"), false);
+            ShowScreen(false);
             if (state != nullptr) state->SetStageActive(STAGE_BACKPACK, false);
             if (m_pPreview != nullptr) m_pPreview->Clear();
             return;
         default:
-            ShowWidgetChildren(OrvoString("gui_backpack"), false);
-            if (state != nullptr) {
-                state->SetStageActive(STAGE_BACKPACK, false);
-                state->PlayCameraAnimation(0, "camera_list_shop", false);
-            }
+            ShowScreen(false);
+            CloseToShopList(STAGE_BACKPACK);
             if (m_pPreview != nullptr) m_pPreview->Clear();
             if (menu != nullptr) menu->ShowBackButton(false);
             return;
@@ -163,29 +151,15 @@ void CStageBackpack::OnEnter(int argument) {
 }
 
 void CStageBackpack::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
-    if (state == nullptr) return;
-    if (flag == 0 && GetEnterArgument() == 0) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
-        OnEnter(2);
-    } else if (flag == 0 && GetEnterArgument() == 1) {
-        state->SetStageActive(STAGE_BACKPACK, false);
-        state->ApplyStageVisibility();
-    } else if (flag == 2 && m_pPreview != nullptr) {
-        m_pPreview->EnableRender(true);
-    }
+    if (GUIState() == nullptr || ArriveFromList(flag) || LeftForList(flag, STAGE_BACKPACK)) return;
+    if (flag == 2 && m_pPreview != nullptr) m_pPreview->EnableRender(true);
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    ShowWidgetChildren(OrvoString("gui_backpack"), false);
-    CGUIState* state = GUIState();
-    if (state != nullptr) {
-        state->ChangeStage(STAGE_ROOMLIST, 14);
-        state->SetStageActive(STAGE_BACKPACK, false);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ShowScreen(false);
+    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 14);
+    CloseToShopList(STAGE_BACKPACK);
     if (m_pPreview != nullptr) m_pPreview->Clear();
     return true;
 }
@@ -248,15 +222,7 @@ void CStageBackpack::InitView() {
 }
 
 void CStageBackpack::SubscribeScrollbar() {
-    const std::string bar = "backpack_big_blue_scrollbar";
-    if (!Exists(bar)) return;
-    SetUpBlueScrollbar(bar, 1.0f, 3.0f, 1.0f);
-    // One subscription per window: the screen is shown many times over one layout.
-    ZURIRURI::CWidget window = Widget(bar);
-    if (window.GetHandle() == m_hSubscribedScrollbar) return;
-    m_hSubscribedScrollbar = window.GetHandle();
-    if (CStageEventHandler* functor = m_HandlerMap["OnMouseDragBigScrollBar"])
-        window.SubscribeEvent("ScrollPosChanged", *functor);
+    SetUpScrollbar("backpack_big_blue_scrollbar", m_HandlerMap["OnMouseDragBigScrollBar"]);
 }
 
 const std::map<int16_t, uint32_t>* CStageBackpack::Bag() const {
@@ -423,12 +389,6 @@ void CStageBackpack::SetCellState(int32_t position, int32_t state) {
                         : state == 2 ? "set:change_cloth_08 image:overtime"
                                      : kEmptyImage;
     SetImage(Named("backpack_mod_label%d", index), image);
-}
-
-void CStageBackpack::ReleaseIcons() {
-    for (int32_t id : m_LoadedIcons)
-        if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
-    m_LoadedIcons.clear();
 }
 
 void CStageBackpack::RefreshGrid() {

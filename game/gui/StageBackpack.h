@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/StageBase.h"
+#include "gui/StageItemGrid.h"
 
 class CGUICharacter;
 class CItemObject;
@@ -36,7 +36,7 @@ class CItemPreview;
 class Orvo2DRect;
 struct CItemScreenEvent;
 
-class CStageBackpack : public CStageBase {
+class CStageBackpack : public CStageItemGrid {
 public:
     static constexpr int kTabs = 3;
     static constexpr int kCells = 15;
@@ -76,7 +76,6 @@ public:
     CStageBackpack();
     ~CStageBackpack() override;
 
-
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseDragStart(ORVO_UEvent* event) override;
@@ -86,10 +85,8 @@ public:
     void OnEnter(int argument) override;
     void OnCreate() override;
     void Release() override;
-    void BuildPlayerModel() override;
     const char* GetName() override { return "gui_backpack"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
     const char* GetBackButtonName() override { return "backpack_Back"; }
 
     // ---- Other screens ----
@@ -157,7 +154,6 @@ public:
     void UpdateQuickSlotLocks();
     void SetCountDigits(int32_t position, int32_t count);
     void SetCellState(int32_t position, int32_t state);
-    void ReleaseIcons();
     std::u16string TicketTimeText(const CItemObject& object) const;
     int32_t MaxBagPosition() const;
     bool SelectPosition(int32_t position);
@@ -187,12 +183,10 @@ public:
     // ---- State ----
     std::map<int32_t, ItemUseHandler> m_UseHandlers;
     std::map<std::u16string, uint32_t> m_NameIds;
-    CGUICharacter* m_pCharacter = nullptr;
     CItemPreview* m_pPreview = nullptr;
     uint32_t m_iMessageKind = MESSAGE_NOTICE;
     int32_t m_iCurTab = 0;
     std::string m_strHoverCell;
-    std::vector<int32_t> m_LoadedIcons;
     bool m_bReady = true;
     bool m_bDragging = false;
     bool m_bKeepTab = false;
@@ -244,6 +238,4 @@ private:
     void Notice(int32_t textId, int32_t& shown);
     bool Refuse(int32_t textId, int32_t& shown);
     bool Ask(int32_t textId, uint32_t kind, int32_t& shown);
-
-    std::uintptr_t m_hSubscribedScrollbar = 0;
 };

@@ -31,7 +31,6 @@ namespace {
 constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kNoPrice = 4;
-constexpr char kRoot[] = "gui_itemstore";
 constexpr char kScrollbar[] = "itemstore_big_blue_scrollbar";
 constexpr char kCombo[] = "itemstore_day_combox";
 constexpr char kMessageBox[] = "gui_itemstore_msg";
@@ -92,8 +91,6 @@ CStageItemStore::CStageItemStore() {
 }
 
 CStageItemStore::~CStageItemStore() {
-    ReleaseIcons();
-    delete m_pCharacter;
     delete m_pPreview;
 }
 
@@ -103,26 +100,13 @@ const char* CStageItemStore::GetLayoutFile() {
 
 void CStageItemStore::OnCreate() {
     CStageBase::OnCreate();
-    ShowWidgetChildren(OrvoString(kRoot), false);
+    ShowScreen(false);
 }
 
 void CStageItemStore::Release() {
-    ReleaseIcons();
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
     delete m_pPreview;
     m_pPreview = nullptr;
-}
-
-void CStageItemStore::BuildPlayerModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
-    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
-}
-
-void CStageItemStore::ReleaseIcons() {
-    for (int32_t id : m_LoadedIcons)
-        if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
-    m_LoadedIcons.clear();
+    CStageItemGrid::Release();
 }
 
 std::u16string CStageItemStore::Suffix() const {
@@ -134,32 +118,29 @@ std::u16string CStageItemStore::Suffix() const {
 void CStageItemStore::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CStageMenu* menu = MenuStage();
     switch (argument) {
         case 0:
             BuildPlayerModel();
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowScreen(false);
             if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
             return;
         case 2:
         case 3:
-            ShowWidgetChildren(OrvoString(kRoot), true);
+            ShowScreen(true);
             if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
             InitShow();
             ShowFirstFilledTab();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
         case 4:
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowScreen(false);
             if (state != nullptr) state->SetStageActive(STAGE_ITEM_STORE, false);
             if (m_pPreview != nullptr) m_pPreview->Clear();
             return;
         default:
-            ShowWidgetChildren(OrvoString(kRoot), false);
-            if (state != nullptr) {
-                state->SetStageActive(STAGE_ITEM_STORE, false);
-                state->PlayCameraAnimation(0, "camera_list_shop", false);
-            }
+            ShowScreen(false);
+            CloseToShopList(STAGE_ITEM_STORE);
             if (m_pPreview != nullptr) m_pPreview->Clear();
             if (menu != nullptr) menu->ShowBackButton(false);
             return;
@@ -167,15 +148,11 @@ void CStageItemStore::OnEnter(int argument) {
 }
 
 void CStageItemStore::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
     if (flag == 2) {
         if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
         return;
     }
-    if (flag != 0 || GetEnterArgument() != 0 || state == nullptr) return;
-    state->SetStageActive(STAGE_ROOMLIST, false);
-    state->ApplyStageVisibility();
-    OnEnter(2);
+    ArriveFromList(flag);
 }
 
 int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
@@ -187,12 +164,9 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    ShowWidgetChildren(OrvoString(kRoot), false);
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 13);
-        state->SetStageActive(STAGE_ITEM_STORE, false);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ShowScreen(false);
+    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 13);
+    CloseToShopList(STAGE_ITEM_STORE);
     if (m_pPreview != nullptr) m_pPreview->Clear();
     return true;
 }
@@ -209,15 +183,7 @@ void CStageItemStore::InitShow() {
     for (int n = 0; n < kCells; ++n) SetData(Cell(n), n);
     SetReadOnly("itemstore_itemdown_left_text0");
     Show("itemstore_present", true);
-    if (Exists(kScrollbar)) {
-        SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 1.0f);
-        // Once per window: the same functor subscribed again would only repeat the snap.
-        ZURIRURI::CWidget bar = Widget(kScrollbar);
-        if (bar.GetHandle() != m_hSubscribedScrollbar) {
-            m_hSubscribedScrollbar = bar.GetHandle();
-            bar.SubscribeEvent("ScrollPosChanged", *m_pScrollFunctor);
-        }
-    }
+    SetUpScrollbar(kScrollbar, m_pScrollFunctor.get());
     if (Exists(kCombo)) {
         ZURIRURI::CComboboxWidget combo(Widget(kCombo));
         combo.SetReadOnly(true);
@@ -350,8 +316,7 @@ void CStageItemStore::FillPage() {
                            : entry->mark == 5 ? "set:itemstore_09 image:sale"
                                               : kEmptyImage;
         SetImage(Named("itemstore_status%d", n), mark);
-        SetImage(Named("itemstore_coin%d", n),
-                 shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
+        SetImage(Named("itemstore_coin%d", n), shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
         std::vector<ItemStorePriceOption> options;
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
@@ -653,19 +618,10 @@ void CStageItemStore::OnItemEvent(const CItemScreenEvent& event) {
     }
 }
 
-void CStageItemStore::RequestBalance() {
-    const CAccountChar* own = OwnChar();
-    if (GAMECLIENT != nullptr && own != nullptr)
-        GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
-}
-
 void CStageItemStore::OnGameBuyItemOK(int32_t paymentKind, int64_t newBalance, uint32_t objectId,
                                       int32_t bagTab) {
     m_bPurchasePending = false;
-    CAccountChar* own = OwnChar();
-    if (own != nullptr && paymentKind == 0) own->SetStarPoints(int32_t(newBalance));
-    if (own != nullptr && paymentKind == 1) own->SetStars(uint16_t(newBalance));
-    if (SYSTEMINFO != nullptr && paymentKind == 2) SYSTEMINFO->m_Account.SetBalance(int32_t(newBalance));
+    ApplyBalance(paymentKind, newBalance);
     CGUIState* state = GUIState();
     if (m_bGift) {
         m_bGift = false;

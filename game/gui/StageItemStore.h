@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Common/OrvoString.h"
-#include "gui/StageBase.h"
+#include "gui/StageItemGrid.h"
 
 class CGUICharacter;
 class CItemPreview;
@@ -45,7 +45,7 @@ struct ItemStorePriceOption {
     std::string price;
 };
 
-class CStageItemStore : public CStageBase {
+class CStageItemStore : public CStageItemGrid {
 public:
     static constexpr int kTabs = 3;
     static constexpr int kCells = 6;
@@ -60,17 +60,14 @@ public:
     CStageItemStore();
     ~CStageItemStore() override;
 
-
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void OnCreate() override;
     void Release() override;
-    void BuildPlayerModel() override;
     const char* GetName() override { return "gui_itemstore"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
     const char* GetBackButtonName() override { return "itemstore_Back"; }
 
     // ---- Entry points ----
@@ -96,7 +93,6 @@ public:
     void BuildPriceOptions(int32_t itemId, std::vector<ItemStorePriceOption>& out) const;
     void ShowMessageBox(const std::u16string& text, uint32_t buttons);
     void CloseMessageBox();
-    void ReleaseIcons();
     const ItemStoreEntry* FindEntry(int32_t itemId) const;
     // The suffix of the current tab (" days" for tickets, else " units").
     std::u16string Suffix() const;
@@ -110,7 +106,6 @@ public:
     int32_t m_HoveredCell[kTabs] = {-1, -1, -1};
     int32_t m_SelectedItem[kTabs] = {-1, -1, -1};
     std::vector<ItemStoreEntry> m_Catalogue[kTabs];
-    std::vector<int32_t> m_LoadedIcons;
     std::vector<ItemStorePriceOption> m_PriceOptions;
     int32_t m_nLastPaymentKind = 4;
     bool m_bPurchasePending = false;
@@ -118,7 +113,6 @@ public:
     // The item and duration the open question asks about (-1: no question).
     int32_t m_nQuestionItem = -1;
     uint32_t m_nQuestionDuration = 0;
-    CGUICharacter* m_pCharacter = nullptr;
     CItemPreview* m_pPreview = nullptr;
 
 private:
@@ -140,8 +134,4 @@ private:
     bool ValidTab() const { return m_nCurrentTab >= 0 && m_nCurrentTab < kTabs; }
     // The duration the combo box names: its first word as an unsigned number.
     uint32_t ChosenDuration() const;
-    void RequestBalance();
-
-    std::unique_ptr<CStageEventHandler> m_pScrollFunctor;
-    std::uintptr_t m_hSubscribedScrollbar = 0;
 };

@@ -33,7 +33,6 @@ namespace {
 
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr size_t kBonusCountOffset = 137;
-constexpr char kRoot[] = "gui_lottery";
 const char* const kArrows[3] = {"lottery_arrow_yellow_01", "lottery_arrow_yellow_02",
                                 "lottery_arrow_yellow_03"};
 const char* const kWords[4] = {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare",
@@ -61,7 +60,6 @@ CStageLottery::CStageLottery() {
 
 CStageLottery::~CStageLottery() {
     DestroyScene();
-    delete m_pCharacter;
 }
 
 const char* CStageLottery::GetLayoutFile() {
@@ -69,8 +67,7 @@ const char* CStageLottery::GetLayoutFile() {
 }
 
 void CStageLottery::Release() {
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
+    CStageItemGrid::Release();
     // The preview and the ball hang in the GUI state's scene, which is deleted after the
     // screens' releases, with whatever still hangs in it: they go now.
     DestroyScene();
@@ -85,11 +82,6 @@ void CStageLottery::DestroyScene() {
     m_pBall = nullptr;
 }
 
-void CStageLottery::BuildPlayerModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
-    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
-}
-
 bool CStageLottery::IsTwoZeroFiveTwo() const {
     return GameApp() != nullptr && GameApp()->GetLanguageId() == 2052;
 }
@@ -99,22 +91,22 @@ bool CStageLottery::IsTwoZeroFiveTwo() const {
 void CStageLottery::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CStageMenu* menu = MenuStage();
     switch (argument) {
         case 0:
             BuildPlayerModel();
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowScreen(false);
             return;
         case 1:
             if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
             [[fallthrough]];
         case 4:
             DestroyScene();
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowScreen(false);
             return;
         case 2:
         case 3:
-            ShowWidgetChildren(OrvoString(kRoot), true);
+            ShowScreen(true);
             Open();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
@@ -126,20 +118,11 @@ void CStageLottery::OnEnter(int argument) {
 }
 
 void CStageLottery::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
     if (flag == 2) {
         if (m_pBall != nullptr) m_pBall->EnableRender(true);
         return;
     }
-    if (flag != 0 || state == nullptr) return;
-    if (GetEnterArgument() == 0) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
-        OnEnter(2);
-    } else if (GetEnterArgument() == 1) {
-        state->SetStageActive(STAGE_LOTTERY, false);
-        state->ApplyStageVisibility();
-    }
+    if (!ArriveFromList(flag)) LeftForList(flag, STAGE_LOTTERY);
 }
 
 int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
@@ -447,12 +430,6 @@ void CStageLottery::OnItemEvent(const CItemScreenEvent& event) {
         OnLotteryResult(int32_t(field(1)), field(4), event.record, event.values);
     else if (event.type == 1)
         OnLotteryError(int32_t(field(1)), int32_t(field(2)));
-}
-
-void CStageLottery::RequestBalance() {
-    const CAccountChar* own = OwnChar();
-    if (GAMECLIENT != nullptr && own != nullptr)
-        GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
 }
 
 void CStageLottery::OnLotteryResult(int32_t moneyKind, int64_t newAmount, const CItemObject* prize,

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/StageBase.h"
+#include "gui/StageItemGrid.h"
 
 class CGUICharacter;
 class CItemObject;
@@ -24,7 +24,7 @@ class CItemPreview;
 class OrvoModelNode;
 struct CItemScreenEvent;
 
-class CStageLottery : public CStageBase {
+class CStageLottery : public CStageItemGrid {
 public:
     static constexpr int32_t kShopKind = 4;
     static constexpr int32_t kFirstPriceItem = 60010;
@@ -53,14 +53,12 @@ public:
     CStageLottery();
     ~CStageLottery() override;
 
-
     // ---- Stage operations ----
     int OnMouseDragMove(ORVO_UEvent* event) override;
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void Update() override;
     void Release() override;
-    void BuildPlayerModel() override;
     const char* GetName() override { return "gui_lottery"; }
     const char* GetLayoutFile() override;
     const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
@@ -104,7 +102,6 @@ public:
     bool m_bInFlight = false;
     bool m_bFinished = false;
     uint16_t m_nDrawValue = 0;
-    CGUICharacter* m_pCharacter = nullptr;
     OrvoModelNode* m_pBall = nullptr;
     CItemPreview* m_pPreview = nullptr;
 
@@ -122,7 +119,6 @@ private:
     bool BallStopped() const;
     bool BallLoops() const;
     void DestroyScene();
-    void RequestBalance();
 
     std::string m_strBallClip;
     bool m_bBallLooping = false;

@@ -17,12 +17,6 @@
 
 namespace {
 
-#define NPC_NAME(kind, text)                       \
-    const OrvoString& kind::GetActorName() const { \
-        static const OrvoString name(text);        \
-        return name;                               \
-    }
-
 float Distance3(const OrvoVec3& a, const OrvoVec3& b) {
     return (a - b).Length();
 }
@@ -59,23 +53,16 @@ CNpcConfig HanRiver_ReadConfig(CMapNpc& npc, const CMapNpcDesc& desc, const char
 
 // ---- The aunt ----
 
-CBackAunt::CBackAunt(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CBackAunt::CBackAunt(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     m_Spot = ConfiguredSpot(HanRiver_ReadConfig(*this, desc, "Aunt"));
     m_SpotIndex = -1;
-    m_bHittable = true;
-    m_bGrounded = true;
-    StandAt(m_Spot, false, "BackAuntActive", "BackAunt");
+    PlaceAt(m_Spot, false);
+    Start();
 }
 
 CBackAunt::~CBackAunt() {
     if (CSpectatorManager* spectators = CSpectatorManager::Current()) spectators->Release(m_SpotIndex);
-}
-
-NPC_NAME(CBackAunt, "BackAunt")
-
-int CBackAunt::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
 }
 
 float CBackAunt::ChooseSpot() {
@@ -105,25 +92,17 @@ float CBackAunt::ChooseSpot() {
 
 // ---- The cyclist ----
 
-CBicycleRider::CBicycleRider(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CBicycleRider::CBicycleRider(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "BicycleRider");
     for (const CNpcRoutePoint& point : config.m_Points) m_Route[point.m_Index] = point.m_Position;
-    m_bHittable = true;
-    m_bGrounded = true;
-    m_Step = 0;
     m_Index = 0;
     m_Target = m_Route[0];
     Translate(m_Target);
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
     m_Step = 1;
-    AddAction("BicycleRiderMove");
-    CreateGroundProbe();
-    Rename(OrvoString("BicycleRider"));
+    Start();
     m_LocalBox = OrvoAABB(OrvoVec3(-0.5f, 0.0f, -0.5f), OrvoVec3(0.5f, 1.0f, 0.5f));
 }
-
-NPC_NAME(CBicycleRider, "BicycleRider")
 
 int CBicycleRider::Update(float time, bool originOnly, bool descend) {
     StepInPlay(time);
@@ -148,30 +127,18 @@ void CBicycleRider::NextPoint() {
 
 // ---- The tour boat ----
 
-CTourShip::CTourShip(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CTourShip::CTourShip(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "Ship");
     m_Step = config.m_Step;
     for (const CNpcRoutePoint& point : config.m_Points) m_Route[point.m_Index] = point;
     if (m_Route.count(config.m_Start) == 0) m_Route[config.m_Start] = CNpcRoutePoint();
     m_Current = m_Route[config.m_Start];
-    m_bHittable = true;
-    m_bGrounded = false;
     Translate(m_Current.m_Position);
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("TourShipMove");
-    CreateGroundProbe();
-    Rename(OrvoString("TourShip"));
+    Start();
     CGameEffectNode* water = new CGameEffectNode(OrvoString("eff_river_water"), false);
     water->TranslateZ(-1.5f);
     AddChild(water);
-}
-
-NPC_NAME(CTourShip, "TourShip")
-
-int CTourShip::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
 }
 
 void CTourShip::NextPoint() {
@@ -199,25 +166,13 @@ void CTourShip::DropItemBox() {
 
 // ---- The couple ----
 
-CCouple::CCouple(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CCouple::CCouple(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "Couple");
     m_Clips = config.m_Clips;
     Translate(config.m_Position);
     RotateY(config.m_Rotate.y);
-    m_bHittable = true;
-    m_bGrounded = false;
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("CoupleSitdown");
-    CreateGroundProbe();
-    Rename(OrvoString("Couple"));
-}
-
-NPC_NAME(CCouple, "Couple")
-
-int CCouple::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
+    Start();
 }
 
 const char* CCouple::Clip(const char* key) const {
@@ -227,27 +182,17 @@ const char* CCouple::Clip(const char* key) const {
 
 // ---- The skateboarder ----
 
-CSlipBoy::CSlipBoy(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CSlipBoy::CSlipBoy(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "SkateBoy");
     m_Places.reserve(16);
     for (const CNpcRoutePoint& point : config.m_Points) m_Places.push_back(point.m_Position);
     const int32_t r = Match_Random();
     if (!m_Places.empty()) m_Place = m_Places[size_t(r) % m_Places.size()];
-    m_bGrounded = true;
     Translate(m_Place);
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
+    // Made before the first action, which hangs it under the boy's feet.
     m_pBoard = new OrvoModelNode(OrvoString("Nhj06_slipboard"));
-    AddAction("SlipBoySlip");
-    CreateGroundProbe();
-    Rename(OrvoString("SlipBoy"));
-}
-
-NPC_NAME(CSlipBoy, "SlipBoy")
-
-int CSlipBoy::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
+    Start();
 }
 
 void CSlipBoy::NextPlace() {
@@ -500,10 +445,3 @@ const CNpcActionRow kHanRiverActions[] = {
 };
 static_assert(sizeof kHanRiverActions / sizeof kHanRiverActions[0] == kHanRiverActionCount,
               "the table's size");
-
-const CNpcKindRow kHanRiverKinds[] = {
-    {"BackAunt", &Npc_MakeKind<CBackAunt>}, {"BicycleRider", &Npc_MakeKind<CBicycleRider>},
-    {"Couple", &Npc_MakeKind<CCouple>},     {"SlipBoy", &Npc_MakeKind<CSlipBoy>},
-    {"TourShip", &Npc_MakeKind<CTourShip>},
-};
-static_assert(sizeof kHanRiverKinds / sizeof kHanRiverKinds[0] == kHanRiverKindCount, "the table's size");

@@ -20,19 +20,17 @@
 #include <vector>
 
 #include "match/MapLocation.h"
-#include "npc/NpcActor.h"
+#include "npc/MapCharacter.h"
 #include "npc/NpcConfig.h"
 
 inline constexpr int32_t kNpcDrawLimit = 64;
 
 class CSpectatorManager;
 
-class CBackAunt : public CMapNpc {
+class CBackAunt : public CMapCharacter {
 public:
-    explicit CBackAunt(const CMapNpcDesc& desc);
+    CBackAunt(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     ~CBackAunt() override;
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
     // The next spot, occupied in the spectator manager; the angle to turn (her back to it).
     float ChooseSpot();
 
@@ -40,10 +38,9 @@ public:
     int32_t m_SpotIndex = -1;
 };
 
-class CBicycleRider : public CMapNpc {
+class CBicycleRider : public CMapCharacter {
 public:
-    explicit CBicycleRider(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
+    CBicycleRider(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     int Update(float time, bool originOnly, bool descend) override;
     void NextPoint();
     bool Reached() const { return FlatDistance(m_Target) < 0.1f; }
@@ -54,11 +51,9 @@ public:
     OrvoVec3 m_Target{0.0f, 0.0f, 0.0f};
 };
 
-class CTourShip : public CMapNpc {
+class CTourShip : public CMapCharacter {
 public:
-    explicit CTourShip(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
+    CTourShip(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     void DropItemBox() override;
     void NextPoint();
     bool Reached() const { return FlatDistance(m_Current.m_Position) < 0.1f; }
@@ -68,21 +63,17 @@ public:
     std::map<int32_t, CNpcRoutePoint> m_Route;
 };
 
-class CCouple : public CMapNpc {
+class CCouple : public CMapCharacter {
 public:
-    explicit CCouple(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
+    CCouple(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     const char* Clip(const char* key) const;
 
     std::map<OrvoString, OrvoString> m_Clips;
 };
 
-class CSlipBoy : public CMapNpc {
+class CSlipBoy : public CMapCharacter {
 public:
-    explicit CSlipBoy(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
+    CSlipBoy(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     void NextPlace();
     bool PlaceReached() const { return FlatDistance(m_Place) < 1.0f; }
     // The board hangs under the named sub-node.

@@ -19,12 +19,6 @@
 
 namespace {
 
-#define NPC_NAME(kind, text)                       \
-    const OrvoString& kind::GetActorName() const { \
-        static const OrvoString name(text);        \
-        return name;                               \
-    }
-
 // The goal board's picture lives in the goal shader, which every goal object shares and which
 // outlives a match: "goal1.jpg" shows a goal, "goal0.jpg" none. A stage without the shader shows
 // nothing new.
@@ -49,34 +43,20 @@ void Npc_BallContactTest(CMapNpc& npc) {
 
 // ---- The chief ----
 
-CMexicoChief::CMexicoChief(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = false;
+CMexicoChief::CMexicoChief(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     m_pBoard = new OrvoModelNode(OrvoString("Nme_goal"));
     OrvoHierarchy* holder = GetSubHierarchy(OrvoString("biaopai"));
     (holder != nullptr ? holder : static_cast<OrvoHierarchy*>(this))->AddChild(m_pBoard);
-    StartClip("s_02_chief_standard", true, 5.0f);
-    AddAction("MexicoChiefStay");
-    Rename(OrvoString("MexicoChief"));
+    Start();
     // A new match starts with no goal on the board, whatever the last one left on the shader.
     ShowGoalBoard(kNoGoalPicture);
 }
 
-NPC_NAME(CMexicoChief, "MexicoChief")
-
-int CMexicoChief::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CMexicoChief::AttachOverlays() {
-    AddAction("MexicoChiefStay");
-    CMapNpc::AttachOverlays();
-}
-
 // ---- The sand man ----
 
-CSandMan::CSandMan(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = true;
+CSandMan::CSandMan(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "SANDMAN");
     m_Spot = config.m_Position;
     Translate(m_Spot);
@@ -88,25 +68,13 @@ CSandMan::CSandMan(const CMapNpcDesc& desc) : CMapNpc(desc) {
     OrvoHierarchy* parent = GetParent();
     (parent != nullptr ? parent : static_cast<OrvoHierarchy*>(this))->AddChild(m_pSandPile);
     m_pSandPile->SetMatrix(GetMatrix());
-    StartClip("s_02_sandman_lay", true, 5.0f);
-    SnapToGround();
-    AddAction("SandManLay");
-    CreateGroundProbe();
-    Rename(OrvoString("SandMan"));
+    Start();
 }
-
-NPC_NAME(CSandMan, "SandMan")
 
 int CSandMan::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    const int result = CMapNpc::Update(time, originOnly, descend);
+    const int result = CMapCharacter::Update(time, originOnly, descend);
     if (m_pSandPile != nullptr) m_pSandPile->SetMatrix(GetMatrix());
     return result;
-}
-
-void CSandMan::AttachOverlays() {
-    AddAction("SandManLay");
-    CMapNpc::AttachOverlays();
 }
 
 void CSandMan::SaveState() {
@@ -142,87 +110,18 @@ void CSandMan::ShowSandPile(bool on) {
     m_pSandPile->EnableRender(on);
 }
 
-// ---- The dancer, the guitar player, the ball boy, the diver ----
+// ---- The dancer ----
 
-CDanceGuy::CDanceGuy(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CDanceGuy::CDanceGuy(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     m_Goal = ConfiguredSpot(HanRiver_ReadConfig(*this, desc, "DanceGuy"));
     m_LocationIndex = -1;
-    m_bHittable = true;
-    m_bGrounded = true;
-    StandAt(m_Goal, true, "DanceGuyEyeCatch", "DanceGuy");
+    PlaceAt(m_Goal, true);
+    Start();
 }
 
 CDanceGuy::~CDanceGuy() {
     if (CSpectatorManager* spectators = CSpectatorManager::Current()) spectators->Release(m_LocationIndex);
-}
-
-NPC_NAME(CDanceGuy, "DanceGuy")
-
-int CDanceGuy::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CDanceGuy::AttachOverlays() {
-    AddAction("DanceGuyEyeCatch");
-    CMapNpc::AttachOverlays();
-}
-
-CGuitarMan::CGuitarMan(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    StartClip("noaction_P", true, 5.0f);
-    m_bGrounded = true;
-    m_fHitRadius = 0.5f;
-    SnapToGround();
-    AddAction("GuitarManPlay");
-    Rename(OrvoString("GuitarMan"));
-}
-
-NPC_NAME(CGuitarMan, "GuitarMan")
-
-int CGuitarMan::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    Npc_BallContactTest(*this);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CGuitarMan::AttachOverlays() {
-    AddAction("GuitarManPlay");
-    CMapNpc::AttachOverlays();
-}
-
-CPlayBoy::CPlayBoy(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    StartClip("s_02_playballman_playball", true, 5.0f);
-    m_bGrounded = true;
-    m_fHitRadius = 0.5f;
-    SnapToGround();
-    Rename(OrvoString("PlayBoy"));
-}
-
-NPC_NAME(CPlayBoy, "PlayBoy")
-
-int CPlayBoy::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    Npc_BallContactTest(*this);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-CScubaBoy::CScubaBoy(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = false;
-    StartClip("noaction_P", true, 5.0f);
-    AddAction("ScubaBoySleep");
-    Rename(OrvoString("ScubaBoy"));
-}
-
-NPC_NAME(CScubaBoy, "ScubaBoy")
-
-int CScubaBoy::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CScubaBoy::AttachOverlays() {
-    AddAction("ScubaBoySleep");
-    CMapNpc::AttachOverlays();
 }
 
 OrvoTextureStage* MexicoChief_BoardStage() {
@@ -455,10 +354,3 @@ const CNpcActionRow kMexicoActions[] = {
     {"ScubaBoySleep", &ScubaSleepEntry, &ScubaSleepStep, nullptr, nullptr, nullptr},
 };
 static_assert(sizeof kMexicoActions / sizeof kMexicoActions[0] == kMexicoActionCount, "the table's size");
-
-const CNpcKindRow kMexicoKinds[] = {
-    {"MexicoChief", &Npc_MakeKind<CMexicoChief>}, {"SandMan", &Npc_MakeKind<CSandMan>},
-    {"DanceGuy", &Npc_MakeKind<CDanceGuy>},       {"GuitarMan", &Npc_MakeKind<CGuitarMan>},
-    {"ScubaBoy", &Npc_MakeKind<CScubaBoy>},       {"PlayBoy", &Npc_MakeKind<CPlayBoy>},
-};
-static_assert(sizeof kMexicoKinds / sizeof kMexicoKinds[0] == kMexicoKindCount, "the table's size");

@@ -10,7 +10,9 @@
 //   ScubaBoy     dives under a ball that stays on his surface for 10 seconds and throws it to
 //                the centre
 //   PlayBoy      plays ball by himself; the ball bounces off him
-// The sand man's spot search gives up after kNpcDrawLimit draws and keeps the spot he has.
+// The guitar player, the diver and the ball player are rows of the character table only; the
+// others keep what is their own. The sand man's spot search gives up after kNpcDrawLimit draws
+// and keeps the spot he has.
 //
 // Main thread only.
 
@@ -25,24 +27,17 @@ class OrvoTextureStage;
 OrvoTextureStage* MexicoChief_BoardStage();
 std::string MexicoChief_BoardPicture();
 
-class CMexicoChief : public CMapNpc {
+class CMexicoChief : public CMapCharacter {
 public:
-    explicit CMexicoChief(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
+    CMexicoChief(const CMapNpcDesc& desc, const CMapCharacterRow& row);
 
     OrvoModelNode* m_pBoard = nullptr;
 };
 
-class CSandMan : public CMapNpc {
+class CSandMan : public CMapCharacter {
 public:
-    explicit CSandMan(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
+    CSandMan(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
     void SaveState() override;
     void RestoreState() override;
     OrvoVec3 PickTarget();
@@ -57,41 +52,11 @@ private:
     OrvoVec3 m_SavedSpot{0.0f, 0.0f, 0.0f};
 };
 
-class CDanceGuy : public CMapNpc, public CLocationWalker {
+class CDanceGuy : public CMapCharacter, public CLocationWalker {
 public:
-    explicit CDanceGuy(const CMapNpcDesc& desc);
+    CDanceGuy(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     ~CDanceGuy() override;
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
     bool HasReachedTarget() const override { return FlatDistance(m_Goal.m_Position) < 0.2f; }
-};
-
-class CGuitarMan : public CMapNpc {
-public:
-    explicit CGuitarMan(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
-};
-
-class CPlayBoy : public CMapNpc {
-public:
-    explicit CPlayBoy(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-};
-
-class CScubaBoy : public CMapNpc {
-public:
-    explicit CScubaBoy(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override { m_BallState = 0; }
-    void AttachOverlays() override;
 };
 
 // Puts the NPC on the ball's contact list while the ball is within its hit radius + 0.2.

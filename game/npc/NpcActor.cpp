@@ -311,16 +311,6 @@ CMapLocation CMapNpc::ConfiguredSpot(const CNpcConfig& config) {
     return spot;
 }
 
-void CMapNpc::StandAt(const CMapLocation& spot, bool turn, const char* action, const char* name) {
-    Translate(spot.m_Position);
-    if (turn) RotateY(spot.GetAngle());
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction(action);
-    CreateGroundProbe();
-    Rename(OrvoString(name));
-}
-
 void CMapNpc::UpdateGround(bool grounded) {
     if (!grounded) return;
     if (m_GroundCounter++ >= 9) {

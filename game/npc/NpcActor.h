@@ -141,9 +141,6 @@ public:
     // A standing character's place from its configuration: the position, with the heading (the
     // rotation about y, in degrees) as the location's angle.
     static CMapLocation ConfiguredSpot(const CNpcConfig& config);
-    // Sets a standing character up at its spot (turned to the spot's angle when asked): its idle
-    // clip, on the ground, its first action, its ground probe and its node's name.
-    void StandAt(const CMapLocation& spot, bool turn, const char* action, const char* name);
 
     CMapNpcManager* m_pManager;
     bool m_bGrounded = false;

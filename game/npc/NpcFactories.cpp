@@ -4,6 +4,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActionOwner.h"
+#include "npc/MapCharacter.h"
 #include "npc/MissionNpc.h"
 
 // ---- CNpcAction ----
@@ -101,15 +102,26 @@ CMapNpcFactory& CMapNpcFactory::Instance() {
     return factory;
 }
 
+namespace {
+
+// Each row of the characters' table through a creator of its own, which hands the row on.
+template <size_t I>
+CMapNpc* CreateCharacter(void* desc) {
+    const CMapCharacterRow& row = kMapCharacters[I];
+    const CMapNpcDesc& d = *static_cast<const CMapNpcDesc*>(desc);
+    return row.m_pCreate != nullptr ? row.m_pCreate(d, row) : new CMapCharacter(d, row);
+}
+template <size_t... I>
+void RegisterCharacters(CMapNpcFactory& factory, std::index_sequence<I...>) {
+    (factory.Register(kMapCharacters[I].m_pName, &CreateCharacter<I>), ...);
+}
+
+}  // namespace
+
 CMapNpcFactory::CMapNpcFactory() {
-    const struct {
-        const CNpcKindRow* rows;
-        size_t count;
-    } families[] = {{kTrainingKinds, kTrainingKindCount}, {kMexicoKinds, kMexicoKindCount},
-                    {kShaolinKinds, kShaolinKindCount},   {kHanRiverKinds, kHanRiverKindCount},
-                    {kPassersKinds, kPassersKindCount},   {kMissionKinds, kMissionKindCount}};
-    for (const auto& family : families)
-        for (size_t i = 0; i < family.count; ++i) Register(family.rows[i].m_pName, family.rows[i].m_pCreate);
+    RegisterCharacters(*this, std::make_index_sequence<kMapCharacterCount>());
+    for (size_t i = 0; i < kMissionKindCount; ++i)
+        Register(kMissionKinds[i].m_pName, kMissionKinds[i].m_pCreate);
 }
 
 CMapTaskFactory& CMapTaskFactory::Instance() {

@@ -6,7 +6,8 @@
 // the rows share (a counter, a float, a point, an actor, an owned node). The factories:
 //   CNpcActionFactory       the map NPCs' actions (rows of every NPC kind)
 //   CSpectatorActionFactory the spectators' and the dog's actions
-//   CMapNpcFactory          NPC type name -> kind, from a CMapNpcDesc
+//   CMapNpcFactory          NPC type name -> kind, from a CMapNpcDesc: every row of the map
+//                           characters' table, and the mission NPC
 //   CMapTaskFactory         map task name -> task, from a CMapTask::CCreation
 // Names are compared byte for byte; the first creator registered for a name is kept. Each
 // factory is one object for the program's life (made on first use).
@@ -159,7 +160,7 @@ private:
     CMapTaskFactory();
 };
 
-// The kinds of a family by type name, and the map tasks by name.
+// The kinds outside the map characters' table by type name, and the map tasks by name.
 struct CNpcKindRow {
     const char* m_pName;
     CMapNpc* (*m_pCreate)(void* desc);
@@ -168,10 +169,6 @@ struct CMapTaskRow {
     const char* m_pName;
     CMapTask* (*m_pCreate)(void* creation);
 };
-template <class Kind>
-CMapNpc* Npc_MakeKind(void* desc) {
-    return new Kind(*static_cast<const CMapNpcDesc*>(desc));
-}
 template <class Task>
 CMapTask* Npc_MakeTask(void* creation) {
     return new Task(*static_cast<const CMapTask::CCreation*>(creation));
@@ -190,16 +187,6 @@ extern const CNpcActionRow kPassersActions[];
 inline constexpr size_t kPassersActionCount = 3;
 extern const CNpcActionRow kSpectatorActions[];
 inline constexpr size_t kSpectatorActionCount = 14;
-extern const CNpcKindRow kTrainingKinds[];
-inline constexpr size_t kTrainingKindCount = 3;
-extern const CNpcKindRow kHanRiverKinds[];
-inline constexpr size_t kHanRiverKindCount = 5;
-extern const CNpcKindRow kMexicoKinds[];
-inline constexpr size_t kMexicoKindCount = 6;
-extern const CNpcKindRow kShaolinKinds[];
-inline constexpr size_t kShaolinKindCount = 6;
-extern const CNpcKindRow kPassersKinds[];
-inline constexpr size_t kPassersKindCount = 1;
 extern const CNpcKindRow kMissionKinds[];
 inline constexpr size_t kMissionKindCount = 1;
 extern const CMapTaskRow kMapTaskRows[];

@@ -12,7 +12,8 @@
 #include "npc/NpcFactories.h"
 #include "system/GameEffectNode.h"
 
-CPassers::CPassers(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CPassers::CPassers(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     CNpcConfig config;
     std::string error;
     NpcConfig_Read(desc.m_strExternal.c_str(), "Passers", config, error);
@@ -21,12 +22,8 @@ CPassers::CPassers(const CMapNpcDesc& desc) : CMapNpc(desc) {
     m_DropPeriod = int32_t(config.m_fDropDelay * Npc_Fps());
     m_ChanceDivisor = config.m_SetRatio != 0 ? 100 / config.m_SetRatio : 0;
     m_Bit = 1u << (uint32_t(config.m_SetId) & 31u);
-    m_bGrounded = false;
     m_bHitArmed = true;
-    m_bHittable = true;
-    SnapToGround();
-    CreateGroundProbe();
-    Rename(OrvoString("Passers"));
+    Start();
     Show();
     AttachOverlays();
     AddAction("PassersStand");
@@ -38,11 +35,6 @@ CPassers::CPassers(const CMapNpcDesc& desc) : CMapNpc(desc) {
 
 CPassers::~CPassers() {
     RemoveRunEffect();
-}
-
-const OrvoString& CPassers::GetActorName() const {
-    static const OrvoString name("Passers");
-    return name;
 }
 
 int CPassers::Update(float time, bool originOnly, bool descend) {
@@ -156,6 +148,3 @@ const CNpcActionRow kPassersActions[] = {
     {"PassersWait", &WaitEntry, &WaitStep, nullptr, nullptr, nullptr},
 };
 static_assert(sizeof kPassersActions / sizeof kPassersActions[0] == kPassersActionCount, "the table's size");
-
-const CNpcKindRow kPassersKinds[] = {{"Passers", &Npc_MakeKind<CPassers>}};
-static_assert(sizeof kPassersKinds / sizeof kPassersKinds[0] == kPassersKindCount, "the table's size");

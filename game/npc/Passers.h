@@ -12,17 +12,15 @@
 //
 // Main thread only.
 
-#include "npc/NpcActor.h"
+#include "npc/MapCharacter.h"
 
 class CGameEffectNode;
 
-class CPassers : public CMapNpc {
+class CPassers : public CMapCharacter {
 public:
-    explicit CPassers(const CMapNpcDesc& desc);
+    CPassers(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     ~CPassers() override;
-    const OrvoString& GetActorName() const override;
     int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
     uint64_t HashState(uint64_t hash) const override;
 
     void StartNextWalk();

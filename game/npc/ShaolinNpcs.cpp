@@ -18,12 +18,6 @@
 
 namespace {
 
-#define NPC_NAME(kind, text)                       \
-    const OrvoString& kind::GetActorName() const { \
-        static const OrvoString name(text);        \
-        return name;                               \
-    }
-
 float Heading(const OrvoVec3& direction) {
     return std::atan2(direction.x, direction.z);
 }
@@ -41,15 +35,11 @@ namespace {
 const char kGateName[] = "bg03_shaolinsi_door";
 }  // namespace
 
-CChiefMonk::CChiefMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bHittable = true;
+CChiefMonk::CChiefMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     m_bHitArmed = false;
-    m_bGrounded = false;
     m_pTarget = nullptr;
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    CreateGroundProbe();
-    Rename(OrvoString("ChiefMonk"));
+    Start();
     m_InitialMatrix = GetMatrix();
     Disappear(true);
     AddChild(new CGameEffectNode(OrvoString("eff_cloud"), false));
@@ -72,14 +62,6 @@ void CChiefMonk::MoveGate(float speed) {
     if (m_pGateAnimation == nullptr) return;
     const float from = speed < 0.0f ? m_pGateAnimation->GetTime() : 0.0f;
     m_pGateAnimation->Loop(false).Speed(speed).Play(from);
-}
-
-NPC_NAME(CChiefMonk, "ChiefMonk")
-
-int CChiefMonk::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    UpdateTimedEffects();
-    return CMapNpc::Update(time, originOnly, descend);
 }
 
 void CChiefMonk::Appear(const OrvoVec3&, float, CActor* target, int32_t itemId) {
@@ -111,7 +93,8 @@ void CChiefMonk::OnBallEvent(int32_t value) {
 
 // ---- The defence monk ----
 
-CDefenceMonk::CDefenceMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CDefenceMonk::CDefenceMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     const CNpcConfig config = ReadConfig(*this, desc, "DefenceMonk");
     if (!config.m_strName.IsEmpty()) Rename(config.m_strName);
     const int32_t count = int32_t(config.m_Points.size());
@@ -124,27 +107,9 @@ CDefenceMonk::CDefenceMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
     }
     if (!m_Path.empty()) m_Goal = m_Path[0];
     m_Materials = config.m_Materials;
-    m_bHittable = true;
     m_bHitArmed = true;
-    m_bGrounded = true;
-    Translate(m_Goal.m_Position);
-    RotateY(m_Goal.GetAngle());
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("DefenceMonkStand");
-    CreateGroundProbe();
-}
-
-NPC_NAME(CDefenceMonk, "DefenceMonk")
-
-int CDefenceMonk::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CDefenceMonk::AttachOverlays() {
-    AddAction("DefenceMonkStand");
-    CMapNpc::AttachOverlays();
+    PlaceAt(m_Goal, true);
+    Start();
 }
 
 int32_t CDefenceMonk::NextPathPoint() {
@@ -166,25 +131,23 @@ bool CDefenceMonk::IsBallOnDefenceMaterial() const {
 
 // ---- The sleeping monk ----
 
-CSleepMonk::CSleepMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CSleepMonk::CSleepMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     CMapLocation own = ConfiguredSpot(ReadConfig(*this, desc, "SleepMonk"));
     own.SetInt(1, -1);
-    m_bHittable = true;
-    m_bGrounded = true;
     const CActorWorld* world = World();
     if (CStageData* stage = world != nullptr ? world->GetStageData() : nullptr) {
         m_LocationIndex = stage->m_SpectatorLocations.Append(own);
         if (CSpectatorManager* spectators = CSpectatorManager::Current()) spectators->Occupy(m_LocationIndex);
     }
     m_Goal = own;
-    StandAt(own, true, "SleepMonkSleep", "SleepMonk");
+    PlaceAt(own, true);
+    Start();
 }
 
 CSleepMonk::~CSleepMonk() {
     if (CSpectatorManager* spectators = CSpectatorManager::Current()) spectators->Release(m_LocationIndex);
 }
-
-NPC_NAME(CSleepMonk, "SleepMonk")
 
 int CSleepMonk::Update(float time, bool originOnly, bool descend) {
     StepInPlay(time);
@@ -200,11 +163,6 @@ int CSleepMonk::Update(float time, bool originOnly, bool descend) {
         }
     }
     return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CSleepMonk::AttachOverlays() {
-    AddAction("SleepMonkSleep");
-    CMapNpc::AttachOverlays();
 }
 
 float CLocationWalker::PickNextLocation(CMapNpc& self) {
@@ -242,7 +200,8 @@ void CLocationWalker::WalkBallContact(CMapNpc& self) {
 
 // ---- The training monk ----
 
-CTraningMonk::CTraningMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CTraningMonk::CTraningMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     LinkOrigin(OrvoString("Origin"), OrvoString("XYZ"));
     const CNpcConfig config = ReadConfig(*this, desc, "TraningMonk");
     for (const CNpcRoutePoint& point : config.m_Points) {
@@ -258,18 +217,10 @@ CTraningMonk::CTraningMonk(const CMapNpcDesc& desc) : CMapNpc(desc) {
         std::advance(it, Match_Random() % int32_t(m_Points.size()));
         m_Current = it->second;
     }
-    m_bHittable = true;
-    m_bGrounded = false;
     Translate(m_Current.m_Position);
     RotateY(m_Current.m_fHeading);
-    StartClip("noaction_P", true, 1.0f);
-    SnapToGround();
-    AddAction("TraningMonkStand");
-    CreateGroundProbe();
-    Rename(OrvoString("TraningMonk"));
+    Start();
 }
-
-NPC_NAME(CTraningMonk, "TraningMonk")
 
 int CTraningMonk::Update(float time, bool originOnly, bool descend) {
     const CActorWorld* world = World();
@@ -280,11 +231,6 @@ int CTraningMonk::Update(float time, bool originOnly, bool descend) {
         m_bGrounded = false;
     }
     return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CTraningMonk::AttachOverlays() {
-    AddAction("TraningMonkStand");
-    CMapNpc::AttachOverlays();
 }
 
 float CTraningMonk::PickNextPoint() {
@@ -298,43 +244,16 @@ float CTraningMonk::PickNextPoint() {
                     m_fHeading);
 }
 
-// ---- The shooter ----
-
-CMonkShooter::CMonkShooter(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = true;
-    StartClip("noaction_P", true, 1.0f);
-    m_fHitRadius = 0.5f;
-    SnapToGround();
-    Rename(OrvoString("MonkShooter"));
-    AddAction("MonkShooterStand");
-}
-
-NPC_NAME(CMonkShooter, "MonkShooter")
-
-int CMonkShooter::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
-void CMonkShooter::AttachOverlays() {
-    AddAction("MonkShooterStand");
-    CMapNpc::AttachOverlays();
-}
-
 // ---- The gang ----
 
-CShaolinGang::CShaolinGang(const CMapNpcDesc& desc) : CMapNpc(desc) {
+CShaolinGang::CShaolinGang(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     EnableRender(false);
     const CNpcConfig config = ReadConfig(*this, desc, "ShaolinGang");
     Translate(config.m_Position);
-    SnapToGround();
-    Rename(OrvoString("ShaolinGang"));
+    Start();
     m_Reaction = 0;
-    m_bGrounded = false;
-    m_bHittable = true;
 }
-
-NPC_NAME(CShaolinGang, "ShaolinGang")
 
 int CShaolinGang::Update(float time, bool originOnly, bool descend) {
     const CActorWorld* world = World();
@@ -950,10 +869,3 @@ const CNpcActionRow kShaolinActions[] = {
     {"GangDropItem", &GangEntry, &GangStep, nullptr, nullptr, nullptr},
 };
 static_assert(sizeof kShaolinActions / sizeof kShaolinActions[0] == kShaolinActionCount, "the table's size");
-
-const CNpcKindRow kShaolinKinds[] = {
-    {"TraningMonk", &Npc_MakeKind<CTraningMonk>}, {"ChiefMonk", &Npc_MakeKind<CChiefMonk>},
-    {"MonkShooter", &Npc_MakeKind<CMonkShooter>}, {"DefenceMonk", &Npc_MakeKind<CDefenceMonk>},
-    {"SleepMonk", &Npc_MakeKind<CSleepMonk>},     {"ShaolinGang", &Npc_MakeKind<CShaolinGang>},
-};
-static_assert(sizeof kShaolinKinds / sizeof kShaolinKinds[0] == kShaolinKindCount, "the table's size");

@@ -10,6 +10,7 @@
 //   TraningMonk  trains on a graph of named points, jumping between neighbours; a ball beats him
 //   MonkShooter  catches a near ball, turns and throws it back
 //   ShaolinGang  unseen; a ball on its surface is kicked to the centre and boxes rain down
+// The shooter is a row of the character table only; the others keep what is their own.
 // The actors an action hands on travel as actor pointers of the actions, never as text.
 // Searches that draw until a place qualifies give up after kNpcDrawLimit draws.
 //
@@ -25,12 +26,9 @@
 // degrees (0 shut, about 100 open); -1 when the stage has no gate.
 float ChiefMonk_GateTurn();
 
-class CChiefMonk : public CMapNpc {
+class CChiefMonk : public CMapCharacter {
 public:
-    explicit CChiefMonk(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
+    CChiefMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     void Appear(const OrvoVec3& position, float heading, CActor* target, int32_t itemId) override;
     void OnBallEvent(int32_t value) override;
 
@@ -43,13 +41,9 @@ private:
     void MoveGate(float speed);
 };
 
-class CDefenceMonk : public CMapNpc {
+class CDefenceMonk : public CMapCharacter {
 public:
-    explicit CDefenceMonk(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override { m_BallState = 0; }
-    void AttachOverlays() override;
+    CDefenceMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     int32_t NextPathPoint();
     bool IsBallOnDefenceMaterial() const;
 
@@ -76,14 +70,11 @@ public:
     CMapLocation m_Goal;
 };
 
-class CSleepMonk : public CMapNpc, public CLocationWalker {
+class CSleepMonk : public CMapCharacter, public CLocationWalker {
 public:
-    explicit CSleepMonk(const CMapNpcDesc& desc);
+    CSleepMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     ~CSleepMonk() override;
-    const OrvoString& GetActorName() const override;
     int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
     bool HasReachedTarget() const override { return FlatDistance(m_Goal.m_Position) < 0.8f; }
 };
 
@@ -94,34 +85,20 @@ struct CTrainPoint {
     std::vector<OrvoString> m_Neighbours;
 };
 
-class CTraningMonk : public CMapNpc {
+class CTraningMonk : public CMapCharacter {
 public:
-    explicit CTraningMonk(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
+    CTraningMonk(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
-    void AttachOverlays() override;
     float PickNextPoint();
 
     std::map<OrvoString, CTrainPoint> m_Points;
     CTrainPoint m_Current;
 };
 
-class CMonkShooter : public CMapNpc {
+class CShaolinGang : public CMapCharacter {
 public:
-    explicit CMonkShooter(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
+    CShaolinGang(const CMapNpcDesc& desc, const CMapCharacterRow& row);
     int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override { m_BallState = 0; }
-    void AttachOverlays() override;
-};
-
-class CShaolinGang : public CMapNpc {
-public:
-    explicit CShaolinGang(const CMapNpcDesc& desc);
-    const OrvoString& GetActorName() const override;
-    int Update(float time, bool originOnly, bool descend) override;
-    void ResetForKickOff() override {}
     void DropItemBox() override;
     void KickBallToCentre();
 

@@ -35,13 +35,10 @@ int32_t Coach_LastTip(int32_t languageId) {
 
 // ---- The coach ----
 
-CCoach::CCoach(const CMapNpcDesc& desc)
-    : CMapNpc(desc), m_LastTip(Coach_LastTip(GameApp() != nullptr ? GameApp()->GetLanguageId() : 0)) {
-    m_bGrounded = false;
-    StartClip("tr_jiaolianA_1", true, 1.0f);
-    SnapToGround();
-    CreateGroundProbe();
-    Rename(OrvoString("Coach"));
+CCoach::CCoach(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind),
+      m_LastTip(Coach_LastTip(GameApp() != nullptr ? GameApp()->GetLanguageId() : 0)) {
+    Start();
     m_strName = OrvoString(Text(2010));
     m_Tip = kFirstTip;
     CActorSpeechBubble* bubble = ActorOverlays().CreateSpeechBubble(
@@ -53,11 +50,6 @@ CCoach::CCoach(const CMapNpcDesc& desc)
     }
     EnableRender(true);
     AttachOverlays();
-}
-
-const OrvoString& CCoach::GetActorName() const {
-    static const OrvoString name("Coach");
-    return name;
 }
 
 int CCoach::Update(float time, bool originOnly, bool descend) {
@@ -91,49 +83,17 @@ uint64_t CCoach::HashState(uint64_t hash) const {
     return MatchHash_I32(hash, m_Counter);
 }
 
-// ---- The ball boy ----
-
-CBallman::CBallman(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = false;
-    StartClip("tr_ballmanA", true, 1.0f);
-    SnapToGround();
-    CreateGroundProbe();
-    Rename(OrvoString("Ballman"));
-    EnableRender(true);
-}
-
-const OrvoString& CBallman::GetActorName() const {
-    static const OrvoString name("Ballman");
-    return name;
-}
-
-int CBallman::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    return CMapNpc::Update(time, originOnly, descend);
-}
-
 // ---- The big mama ----
 
-CBigMama::CBigMama(const CMapNpcDesc& desc) : CMapNpc(desc) {
-    m_bGrounded = false;
+CBigMama::CBigMama(const CMapNpcDesc& desc, const CMapCharacterRow& row)
+    : CMapCharacter(desc, row, kPlacedByKind) {
     m_MoveState = 5;
     StartClip("hitkeeperfirst", false, 5.0f);
     m_strName = desc.m_strType;
     m_pTarget = nullptr;
     m_LocalBox = OrvoAABB(OrvoVec3(-0.1f, 0.0f, -0.1f), OrvoVec3(0.1f, 0.2f, 0.1f));
     Disappear(true);
-    Rename(OrvoString("BigMama"));
-}
-
-const OrvoString& CBigMama::GetActorName() const {
-    static const OrvoString name("BigMama");
-    return name;
-}
-
-int CBigMama::Update(float time, bool originOnly, bool descend) {
-    StepInPlay(time);
-    UpdateTimedEffects();
-    return CMapNpc::Update(time, originOnly, descend);
+    Start();
 }
 
 void CBigMama::ResetForKickOff() {
@@ -241,10 +201,3 @@ const CNpcActionRow kTrainingActions[] = {
 };
 static_assert(sizeof kTrainingActions / sizeof kTrainingActions[0] == kTrainingActionCount,
               "the table's size");
-
-const CNpcKindRow kTrainingKinds[] = {
-    {"BigMama", &Npc_MakeKind<CBigMama>},
-    {"Coach", &Npc_MakeKind<CCoach>},
-    {"Ballman", &Npc_MakeKind<CBallman>},
-};
-static_assert(sizeof kTrainingKinds / sizeof kTrainingKinds[0] == kTrainingKindCount, "the table's size");

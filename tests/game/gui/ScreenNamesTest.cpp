@@ -1,6 +1,7 @@
 // Every window a screen of the GUI state (and a panel of the global layer) looks up by name is
 // in the GUI built from the demo data, under that screen's own root: the thirty screens and the
-// chat and tips panels, each by the names its class says it relies on.
+// chat and tips panels, each by the windows its layout document makes (the demo data writes a
+// screen's layout from the names the screen relies on).
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,9 @@
 #include "match/MatchRandom.h"
 #include "npc/HanRiverNpcs.h"
 #include "npc/MapCars.h"
+#include "npc/MapCharacter.h"
 #include "npc/MexicoNpcs.h"
+#include "npc/NpcFactories.h"
 #include "npc/Passers.h"
 #include "npc/ShaolinNpcs.h"
 #include "npc/TrainingNpcs.h"
@@ -65,19 +67,24 @@ protected:
         }
         return hashes;
     }
+
+    static const std::vector<CMap>& Maps() {
+        static const std::vector<CMap> maps = {
+            {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0],
+             "CarTask_HR"},
+            {"mexico", demo::kMexicoNpcs, sizeof demo::kMexicoNpcs / sizeof demo::kMexicoNpcs[0], nullptr},
+            {"shaolin", demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0],
+             nullptr},
+            {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0],
+             nullptr},
+            {"road", nullptr, 0, "CarTask_SH"},
+        };
+        return maps;
+    }
 };
 
 TEST_F(NpcMapsTest, EveryMapRunsTheSameTwice) {
-    const CMap maps[] = {
-        {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0],
-         "CarTask_HR"},
-        {"mexico", demo::kMexicoNpcs, sizeof demo::kMexicoNpcs / sizeof demo::kMexicoNpcs[0], nullptr},
-        {"shaolin", demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0], nullptr},
-        {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0],
-         nullptr},
-        {"road", nullptr, 0, "CarTask_SH"},
-    };
-    for (const CMap& map : maps) {
+    for (const CMap& map : Maps()) {
         const std::vector<uint64_t> first = Run(map, 1200);
         const int32_t npcs = m_pNpcs->GetCount();
         const std::vector<uint64_t> second = Run(map, 1200);
@@ -437,7 +444,8 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
     goal->Load(0xFFFFFFFFu);
     ASSERT_TRUE(goal->GetBestTechnique() != nullptr && goal->GetBestTechnique()->GetNumPasses() > 0 &&
                 goal->GetBestTechnique()->GetPass(0)->GetNumTextureStages() > 0);
-    EXPECT_EQ(goal->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetFrameName(0), OrvoString("goal0.jpg"));
+    EXPECT_EQ(goal->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetFrameName(0),
+              OrvoString("goal0.jpg"));
     const std::vector<CMapNpcInfo> infos = Entries(&demo::kMexicoNpcs[0], 1);
     m_pNpcs->CreateNpcs(infos.data(), 1);
     CMapNpc* chief = Npc("MexicoChief");
@@ -492,3 +500,57 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
 }
 
 }  // namespace
+
+// The frames of 3000 steps of every map, folded into one number, as recorded before the map
+// characters became rows of one table: a change to what the characters do shows here.
+TEST_F(NpcMapsTest, EveryMapKeepsItsRecordedFrames) {
+    const struct {
+        const char* name;
+        uint64_t frames;
+        uint64_t last;
+    } recorded[] = {
+        {"hanriver", 0xe48c8b76dc583502ull, 0x3e8887c10e76a04cull},
+        {"mexico", 0xb603c5d112c4761cull, 0x042460cade2ba19dull},
+        {"shaolin", 0xae41f6b1ade15afdull, 0x04b636a9018d5ce9ull},
+        {"training", 0x9e741bc8267be011ull, 0xc3a0816ea29e8843ull},
+        {"road", 0x0299ce103c134451ull, 0xfde5c519f74a6c5dull},
+    };
+    ASSERT_EQ(sizeof recorded / sizeof recorded[0], Maps().size());
+    for (size_t m = 0; m < Maps().size(); ++m) {
+        ASSERT_STREQ(Maps()[m].name, recorded[m].name);
+        const std::vector<uint64_t> frames = Run(Maps()[m], 3000);
+        uint64_t folded = 1469598103934665603ull;
+        for (uint64_t hash : frames) folded = (folded ^ hash) * 1099511628211ull;
+        EXPECT_EQ(folded, recorded[m].frames) << recorded[m].name;
+        EXPECT_EQ(frames.back(), recorded[m].last) << recorded[m].name;
+    }
+}
+
+// Every character a map names is made from its row: it goes by the row's name, and one whose
+// row names a first action stands in it before the first frame (the hidden ones excepted).
+TEST_F(NpcMapsTest, EveryCharacterIsMadeFromItsRow) {
+    for (size_t r = 0; r < kMapCharacterCount; ++r) {
+        EXPECT_TRUE(CMapNpcFactory::Instance().IsKnown(kMapCharacters[r].m_pName))
+            << kMapCharacters[r].m_pName;
+        for (size_t other = 0; other < r; ++other)
+            EXPECT_STRNE(kMapCharacters[r].m_pName, kMapCharacters[other].m_pName);
+    }
+    for (const CMap& map : Maps()) {
+        DropLists();
+        MakeLists();
+        const std::vector<CMapNpcInfo> infos = Entries(map.entries, map.count);
+        m_pNpcs->CreateNpcs(infos.data(), int32_t(infos.size()));
+        ASSERT_EQ(m_pNpcs->GetCount(), int32_t(infos.size())) << map.name;
+        for (int32_t i = 0; i < m_pNpcs->GetCount(); ++i) {
+            SCOPED_TRACE(map.entries[i].type);
+            const CMapCharacter* character = dynamic_cast<CMapCharacter*>(m_pNpcs->Get(i));
+            ASSERT_NE(character, nullptr);
+            EXPECT_STREQ(character->GetRow().m_pName, map.entries[i].type);
+            EXPECT_STREQ(character->GetActorName().c_str(), map.entries[i].type);
+            const char* first = character->GetRow().m_pAction;
+            if (first == nullptr) continue;
+            ASSERT_NE(character->GetAction(0), nullptr);
+            EXPECT_STREQ(character->GetAction(0)->GetName(), first);
+        }
+    }
+}
