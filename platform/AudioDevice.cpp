@@ -31,13 +31,13 @@ void SDLCALL PullMixer(void* user, Uint8* stream, int length) {
 // process, so setting it on the library SDL is about to use routes those lines to the detail
 // level. The library stays loaded for the process (SDL finds this same copy).
 void AlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+    const std::string text = FormatBounded(512, format != nullptr ? format : "", args).value_or("");
     va_end(args);
     Reportf(ReportLevel::Detail, ReportChannel::Debug, "ALSA lib %s:%d:(%s) %s%s%s\n", file ? file : "", line,
-            function ? function : "", text, error != 0 ? ": " : "", error != 0 ? std::strerror(-error) : "");
+            function ? function : "", text.c_str(), error != 0 ? ": " : "",
+            error != 0 ? std::strerror(-error) : "");
 }
 
 void QuietAlsa() {

@@ -2,9 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "OrvoGUIException.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ORVOGUI {
 
@@ -26,12 +29,11 @@ CDebugPrinter* GetDebugPrinter() {
 
 void DebugPrint(const char* format, ...) {
     if (g_pDebugPrinter == nullptr) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(1024, format, args);
     va_end(args);
-    g_pDebugPrinter->Print(text);
+    if (text) g_pDebugPrinter->Print(text->c_str());
 }
 
 void DebugPrintString(const CString& text) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr float kFade = 5.0f;
-constexpr float kPi = 3.14159265358979f;
 constexpr float kTurnRate = 5.0f;
 
 const char* const kBoneNames[6] = {"shouzhangR", "shouzhangL", "head", "shengti", "jiaozhangR", "jiaozhangL"};
@@ -144,7 +144,7 @@ void CKeeperStopRun::Step(float dt) {
 void CKeeperTurnBack::EntryAction() {
     CGoalKeeper* keeper = m_pKeeper;
     if (keeper == nullptr) return;
-    keeper->SetGuardHeading(keeper->m_fGuardHeading + kPi);
+    keeper->SetGuardHeading(keeper->m_fGuardHeading + OrvoMath::PI);
     m_fTotal = CActor::WrapAngle(keeper->m_fGuardHeading - keeper->m_fHeading);
     m_fRemaining = m_fTotal;
     PlayAnimation("GK_noaction", true, kFade);
@@ -389,7 +389,7 @@ void CKeeperHittedbyBigMama::Step(float /*dt*/) {
         CGameEffectNode* knock = new CGameEffectNode(OrvoString("player_knock_down"), true);
         keeper->AddChild(knock);
         knock->Translate(0.0f, 0.7f, 1.5f);
-        knock->RotateX(-kPi / 2.0f);
+        knock->RotateX(-OrvoMath::PI / 2.0f);
         knock->RotateY(keeper->m_fHeading);
     }
     if (ClipStopped()) ActionQuitNext("GoalKeeping");

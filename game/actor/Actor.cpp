@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kItemIdLimit = 100000;
 
 CItemInfo* ItemOf(int32_t id) {
@@ -230,7 +229,7 @@ void CActor::UpdatePositionFromNode() {
         parent = node->GetWorldMatrix();
     const OrvoMat4A16 world = local * parent;
     m_Position = OrvoVec3(world[3].x, world[3].y, world[3].z);
-    m_fHeading = world.ToMat3().ToAngles().yaw * kPi / 180.0f;
+    m_fHeading = world.ToMat3().ToAngles().yaw * OrvoMath::PI / 180.0f;
 }
 
 const OrvoAABB& CActor::GetWorldBox() {
@@ -240,10 +239,10 @@ const OrvoAABB& CActor::GetWorldBox() {
 }
 
 float CActor::WrapAngle(float angle) {
-    if (angle > kPi)
-        angle -= 2.0f * kPi;
-    else if (angle < -kPi)
-        angle += 2.0f * kPi;
+    if (angle > OrvoMath::PI)
+        angle -= 2.0f * OrvoMath::PI;
+    else if (angle < -OrvoMath::PI)
+        angle += 2.0f * OrvoMath::PI;
     return angle;
 }
 
@@ -252,7 +251,7 @@ float CActor::GetAngleTo(const OrvoVec3& point) const {
 }
 
 float CActor::TurnStep(float angle) {
-    return angle < 0.0f ? -kPi / 8.0f : kPi / 8.0f;
+    return angle < 0.0f ? -OrvoMath::PI / 8.0f : OrvoMath::PI / 8.0f;
 }
 
 OrvoNode* CActor::MarkerNode(int32_t kind, int32_t index) const {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Math/OrvoMath.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
@@ -12,8 +13,6 @@
 #include "kernel/print.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
     return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -236,7 +235,7 @@ void CBall::Bounce(const OrvoVec3& n, float spring, float friction) {
     if (!(m > 0.0f) || !(I > 0.0f)) return;
     OrvoVec3 u = Cross(n, m_Spin.GetAxis());
     Ball_Normalise(u);
-    u = u * (w * kPi / 180.0f * r);
+    u = u * (w * OrvoMath::PI / 180.0f * r);
     const float vn = V * n;
     float N;
     OrvoVec3 dV(0.0f, 0.0f, 0.0f);
@@ -259,7 +258,7 @@ void CBall::Bounce(const OrvoVec3& n, float spring, float friction) {
     const OrvoVec3 next = V - Wn * (F / (60.0f * m)) + dV;
     m_Velocity = next * (1.0f / 60.0f);
     // Without sliding there is no friction, and so no turn.
-    if (turns) m_Spin = m_Spin * OrvoRotation(t, alpha / 3600.0f * 180.0f / kPi);
+    if (turns) m_Spin = m_Spin * OrvoRotation(t, alpha / 3600.0f * 180.0f / OrvoMath::PI);
     if (m_Spin.GetAngle() < 0.3f) m_Spin.SetAngle(0.0f);
     if (Ball_Length(m_Velocity) < 0.00001f) m_Velocity = OrvoVec3(0.0f, 0.0f, 0.0f);
 }

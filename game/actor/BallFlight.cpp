@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Math/OrvoMath.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegrees = 180.0f / kPi;
-constexpr float kRadians = kPi / 180.0f;
+constexpr float kDegrees = 180.0f / OrvoMath::PI;
+constexpr float kRadians = OrvoMath::PI / 180.0f;
 // Faster than this (units per step) a launch keeps its velocity and nothing else.
 constexpr float kLaunchSpeedLimit = 100.0f;
 constexpr int32_t kHomingRateId = 701;

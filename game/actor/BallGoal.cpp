@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "actor/Action.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int32_t kMissionTargets = 18;
-constexpr float kPi = 3.14159265358979f;
 constexpr char kGoalSound[] = "SYS_Ceremony";
 
 // "hit_<n>" with a decimal n from 0 to kMissionTargets - 1.
@@ -178,7 +178,7 @@ void CBall::CheckGoal() {
         if (OrvoHierarchy* parent = GetParent()) {
             CGameEffectNode* effect = new CGameEffectNode(stage->m_GoalEffect, true);
             effect->Translate(point);
-            effect->RotateY(-kPi / 2.0f);
+            effect->RotateY(-OrvoMath::PI / 2.0f);
             effect->Rotate(normal.ToAngles());
             parent->AddChild(effect);
         }

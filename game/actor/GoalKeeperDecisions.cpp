@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kReachDistanceSquared = 100.0f;
 
 OrvoString Number(int32_t value) {
@@ -111,7 +111,7 @@ void CGoalKeeper::WatchBall() {
         if (Ball_Length(k - t) >= 0.5f) StartAction("ChangePosition");
         return;
     }
-    if ((ball->m_Position - m_Position) * f < 0.0f) SetGuardHeading(m_fGuardHeading + kPi);
+    if ((ball->m_Position - m_Position) * f < 0.0f) SetGuardHeading(m_fGuardHeading + OrvoMath::PI);
     FacePoint(ball->m_Position);
 }
 

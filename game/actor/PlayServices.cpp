@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "actor/Actor.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "kernel/print.h"
 #include "match/MatchSound.h"
+#include "platform/Report.h"
 #include "system/GameApp.h"
 #include "system/GameEffectNode.h"
 
@@ -54,12 +57,11 @@ bool Play_IsTracing() {
 
 void Play_Trace(const char* format, ...) {
     if (!g_bTrace || format == nullptr) return;
-    char line[512];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
+    const std::optional<std::string> line = platform::FormatBounded(512, format, arguments);
     va_end(arguments);
-    ORVO_Print("%s", line);
+    if (line) ORVO_Print("%s", line->c_str());
 }
 
 void Play_Voice(const CPlayer& player, const char* group, const char* stem) {

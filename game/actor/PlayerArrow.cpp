@@ -4,6 +4,7 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoRenderState.h"
+#include "Math/OrvoMath.h"
 #include "Object/Orvo2DEntity.h"
 #include "actor/Action.h"
 #include "actor/ActorWorld.h"
@@ -13,8 +14,6 @@
 #include "system/GameApp.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float WeakKickLimit() {
     return SETTINGS != nullptr ? SETTINGS->GetWeakKickLimit() : 0.5f;
@@ -30,7 +29,7 @@ float RefreshOwner(CPlayer* owner) {
     const CActorWorld* world = ActorWorld();
     if (world != nullptr) world->GetCameraYaw(yaw);
     const float heading = owner->m_fHeading;
-    if (std::fabs(heading - yaw * kPi / 180.0f) < kPi / 6.0f && owner->m_fCharge > 10.0f)
+    if (std::fabs(heading - yaw * OrvoMath::PI / 180.0f) < OrvoMath::PI / 6.0f && owner->m_fCharge > 10.0f)
         owner->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.6f));
     else
         owner->SetTint(owner->m_Tint);
@@ -60,7 +59,7 @@ CPowerGauge::CPowerGauge(CPlayer* owner) : OrvoNode(OrvoString("power_gauge")), 
     m_pRect->SetTexture(OrvoString("arrow.png"));
     m_pRect->SetUV(kWeakUV[0], kWeakUV[1], kWeakUV[2], kWeakUV[3]);
     m_pRect->SetXY(0.0f, 0.0f, 0.5f, 0.0f);
-    m_pRect->RotateX(270.0f * kPi / 180.0f);
+    m_pRect->RotateX(270.0f * OrvoMath::PI / 180.0f);
     m_pRect->Translate(-0.25f, 0.0f, 0.01f);
     AddChild(m_pRect);
     if (owner != nullptr) owner->AddChild(this);
@@ -76,7 +75,7 @@ void CPowerGauge::Refresh(int32_t /*value*/) {
 int CPowerGauge::Update(float time, bool originOnly, bool descend) {
     if (m_pOwner == nullptr) return OrvoNode::Update(time, originOnly, descend);
     Identity();
-    RotateY(m_fStoredHeading - m_pOwner->m_fHeading + kPi);
+    RotateY(m_fStoredHeading - m_pOwner->m_fHeading + OrvoMath::PI);
     TranslateZ(-0.5f);
     const int result = OrvoNode::Update(time, originOnly, descend);
     if (m_pOwner->m_ActionFlags[0] != 0 || m_pOwner->m_fCharge < 1.0f) {
@@ -114,7 +113,7 @@ float CPlayerArrow::BoneAngle(int32_t bone, float x) {
     const int32_t id = 1000 + 2 * (bone - 1);
     const float low = app != nullptr ? app->GetConfigValue(id) : 0.0f;
     const float high = app != nullptr ? app->GetConfigValue(id + 1) : 0.0f;
-    return (low + (high - low) * x) * kPi / 180.0f;
+    return (low + (high - low) * x) * OrvoMath::PI / 180.0f;
 }
 
 void CPlayerArrow::Refresh(int32_t value) {

@@ -6,6 +6,7 @@
 
 #include "Common/OrvoRenderState.h"
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "Object/OrvoEntity.h"
 #include "actor/AvatarParts.h"
 #include "actor/FaceAnimator.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -145,7 +145,7 @@ void CPlayer::SetAvatar(const int32_t items[kEquipSlots]) {
     const float height = SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;
     portrait->Identity();
     portrait->Scale(111.0f, 111.0f, 111.0f);
-    portrait->RotateX(-kPi / 2.0f);
+    portrait->RotateX(-OrvoMath::PI / 2.0f);
     portrait->WTranslate(width - 90.0f, 40.0f - height, -100.0f);
     portrait->SetRenderPriority(210);
     portrait->SetRenderState(ORVORENDERSTATE_TOON, 1);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Math/OrvoMath.h"
 #include "actor/Action.h"
 #include "actor/ActorWorld.h"
 #include "actor/PlayBall.h"
@@ -24,8 +25,6 @@ enum ECommandKind {
 };
 
 enum EKickKind { KICK_SHOOT = 10, KICK_TO = 11, KICK_CHARGED = 12 };
-
-constexpr float kPi = 3.14159265358979f;
 
 void SwitchMain(CPlayer& player, const char* action) {
     if (CAction* main = player.GetAction(0)) main->ActionQuitNext(action);
@@ -92,9 +91,9 @@ void CPlayer::PassOrKick(const OrvoVec3& point, uint8_t flag) {
     if (m_fCharge <= GetAttribute(0)) {
         // The pass always turns toward the point given, also when aiming ahead.
         const float a = WrapAngle(std::atan2(point.x - m_Position.x, point.z - m_Position.z) - m_fHeading);
-        if (std::fabs(a) > kPi / 2.0f)
+        if (std::fabs(a) > OrvoMath::PI / 2.0f)
             action = "BackPass";
-        else if (std::fabs(a) < kPi * 0.16666667f)
+        else if (std::fabs(a) < OrvoMath::PI * 0.16666667f)
             action = "FrontPass";
         else
             action = a > 0.0f ? "RightPass" : "LeftPass";

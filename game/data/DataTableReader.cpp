@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Common/OrvoStringUtil.h"
 #include "data/GameDataReport.h"
+#include "platform/Report.h"
 #include "platform/TextCodec.h"
 
 int32_t Data_DecimalValue(const char* text) {
@@ -123,12 +125,11 @@ std::string CDataRow::Place() const {
 }
 
 void CDataRow::Report(const char* format, ...) const {
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    const std::string text = platform::FormatBounded(512, format, args).value_or("");
     va_end(args);
-    GameData_Report("%s: %s", Place().c_str(), text);
+    GameData_Report("%s: %s", Place().c_str(), text.c_str());
 }
 
 bool CDataRow::ReadNumber(const char* name, double lowest, double highest, float& value) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,10 +19,9 @@ std::set<std::string>& GivenLines() {
 }  // namespace
 
 void GameData_Report(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof(text), format, args);
+    const std::string text = platform::FormatBounded(1024, format, args).value_or("");
     va_end(args);
     std::string line = "GameData: ";
     line += text;

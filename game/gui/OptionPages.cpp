@@ -7,18 +7,17 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiWidgets.h"
-#include "gui/ProfileFile.h"
 #include "gui/StageKit.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
+#include "system/ShortMessages.h"
 #include "system/SoundManager.h"
 
 namespace {
 
-constexpr const char* kSection = "Short Message";
 constexpr size_t kShortMessageBuffer = 100;
 
 int32_t Option(int index) {
@@ -53,10 +52,6 @@ void SetUpScrollbar(const std::string& name, float documentSize, uintptr_t userD
 void ShowAndEnable(const std::string& name, bool on) {
     gui::Show(name, on);
     gui::Enable(name, on);
-}
-
-std::u16string KeyOf(int k) {
-    return platform::Utf8ToUtf16(std::to_string(k));
 }
 
 }  // namespace
@@ -310,22 +305,13 @@ void COptionPages::Quit() {
 // ---- The short messages ----
 
 std::u16string COptionPages::ShortMessagePath() {
-    const char16_t* folder = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
-    // Without a user data folder there is no file (never one at the root).
-    if (folder == nullptr || folder[0] == 0) return std::u16string();
-    return std::u16string(folder) + stagekit::Text(0);
+    return ShortMessages_Path();
 }
 
 void COptionPages::LoadShortMessages() {
-    const std::u16string path = ShortMessagePath();
     for (int k = 1; k <= kShortMessages; ++k) {
-        const std::u16string fallback = stagekit::Text(3700 + k);
-        std::u16string text = path.empty()
-                                  ? fallback
-                                  : ProfileFile_Read(path, kSection, KeyOf(k), fallback, kShortMessageBuffer);
-        if (text.empty() || text.size() > size_t(kShortMessageUnits)) text = fallback;
         const std::string box = ShortMessageBox(k - 1);
-        gui::SetText(box, text);
+        gui::SetText(box, ShortMessages_Read(k));
         ZURIRURI::CEditboxWidget(gui::Widget(box)).SetMaxTextLen(kShortMessageUnits);
     }
 }
@@ -347,9 +333,7 @@ bool COptionPages::SaveShortMessages() {
         return false;
     }
     BackToMainMenu();
-    const std::u16string path = ShortMessagePath();
-    if (path.empty()) return true;
-    for (int k = 0; k < kShortMessages; ++k) ProfileFile_Write(path, kSection, KeyOf(k + 1), texts[k]);
+    ShortMessages_Write(texts);
     return true;
 }
 

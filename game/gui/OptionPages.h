@@ -9,8 +9,7 @@
 // nine chat short messages; item 4 asks whether to quit. A page edits a working copy of its values,
 // loaded from SYSTEMINFO's options when it opens (out-of-range options show the settings'
 // defaults); only its confirm button stores them and applies them (the volumes at once); cancel
-// drops them. The short messages live in the user data folder's file named by text 0, section
-// "Short Message", keys "1" to "9", at most 12 characters each (defaults: texts 3701 to 3709); they
+// drops them. The short messages are read and saved through system/ShortMessages.h; they
 // are saved only when the chat's word filter masks none of them, otherwise the masked texts stay in
 // the boxes, nothing is written and the question box says so (text 2500).
 //
@@ -24,12 +23,13 @@
 #include <vector>
 
 #include "gui/StageHandlers.h"
+#include "system/ShortMessages.h"
 
 class COptionPages {
 public:
     static constexpr int kPages = 7;
-    static constexpr int kShortMessages = 9;
-    static constexpr int kShortMessageUnits = 12;
+    static constexpr int kShortMessages = kShortMessageCount;
+    static constexpr int kShortMessageUnits = int(::kShortMessageUnits);
     // The working values, indexed as the options (and given to the controls as user data).
     enum EValue {
         VALUE_CONTROL,

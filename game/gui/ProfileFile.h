@@ -1,7 +1,7 @@
 #pragma once
 
 // The screens' small key files in the user data folder (the info file of the character screen,
-// the short messages of the option screen): sections "[name]" of "key=value" lines, names
+// the short messages of the option screen) in the one INI form (platform/IniFile.h): names
 // compared without letter case, stored as UTF-8. A value is read cut to `capacity` - 1 units,
 // as a fixed buffer of that size holds it; a missing file, section or key gives the
 // default. A write replaces the key's line (or adds it, and its section) and the file whole:

@@ -172,6 +172,8 @@ void CHudBuilder::Build(CMatchMode& mode) {
         Store(mode, m_Hud);
     }
     BuildPanels(mode, replay);
+    m_pChatHooks = std::make_unique<CMatchChatHooks>(mode);
+    mode.SetGuiHooks(m_pChatHooks.get());
 }
 
 void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
@@ -188,6 +190,8 @@ void CHudBuilder::OnFrame(CMatchMode&) {
 }
 
 void CHudBuilder::Release(CMatchMode& mode) {
+    mode.SetGuiHooks(nullptr);
+    m_pChatHooks.reset();
     hudtips::Detach();
     // The GUI lets go of the view before the scene that holds it goes (unless another view has
     // taken its drawing meanwhile).

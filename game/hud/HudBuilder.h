@@ -19,10 +19,12 @@
 // replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay), 3 the
 // practice panel and 4 its tutorial book (hidden until the practice panel opens it) (practice mode), 5 the
 // quest objectives (quest mode), 16 the option menu (inactive until Escape), 17 the message box
-// (every mode).
+// (every mode). Every mode built reaches the chat through CMatchChatHooks until its release.
 
 #include <cstdint>
+#include <memory>
 
+#include "hud/MatchChatHooks.h"
 #include "match/MatchGui.h"
 
 class CHudClock;
@@ -77,6 +79,8 @@ public:
 private:
     CHudSet m_Hud;
     OrvoNode* m_pGuiView = nullptr;
+    // The chat as the built mode uses it, until its release.
+    std::unique_ptr<CMatchChatHooks> m_pChatHooks;
 };
 
 // The program's builder, installed for the modes; and removed again.

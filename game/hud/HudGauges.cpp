@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/OrvoMath.h"
 #include "hud/HudWorld.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The fury fan: the centre and the rim points from the top of the left edge round the bottom
 // to the right edge.
@@ -45,7 +44,7 @@ CHudClock::CHudClock(OrvoNode* parent, const char* name, const char* texture, in
     AddChild(m_pHand);
     AddChild(m_pPeriod);
     const int32_t half = world.GetHalfLength();
-    m_fHandStep = world.GetMatchLength() == -1 || half <= 0 ? 0.0f : -2.0f * kPi / float(half);
+    m_fHandStep = world.GetMatchLength() == -1 || half <= 0 ? 0.0f : -2.0f * OrvoMath::PI / float(half);
     if (world.GetModeType() == 4) Hud_SetCell(*m_pPeriod, kNoCell);
     m_FrameCounter = world.GetStartFrame();
     TurnHand(m_fHandStep * float(m_FrameCounter));
@@ -144,11 +143,11 @@ void CHudFuryBar::RefreshFill() {
         const float t = std::tan(theta);
         for (int i = 2; i <= 4; ++i) set(i, P2.x, C.y - t * (C.x - P1.x), P2.u, C.v + t * (C.u - P1.u));
     } else if (E < m_Sweep[3]) {
-        const float t = std::tan(theta - kPi / 2.0f);
+        const float t = std::tan(theta - OrvoMath::PI / 2.0f);
         point(2, P2);
         for (int i = 3; i <= 4; ++i) set(i, C.x - t * (P3.y - C.y), P3.y, C.u - t * (C.v - P3.v), P3.v);
     } else if (E < m_Sweep[4]) {
-        const float t = std::tan(kPi - theta);
+        const float t = std::tan(OrvoMath::PI - theta);
         point(2, P2);
         point(3, P3);
         set(4, P4.x, C.y - t * (P4.x - C.x), P4.u, C.v - t * (C.u - P4.u));

@@ -1,13 +1,12 @@
 #include "lockstep/FrameSync.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "net/KOGClient.h"
 #include "platform/ByteOrder.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -26,45 +25,14 @@ bool IsTag(const uint8_t* p, char a, char b) {
     return p[0] == uint8_t(a) && p[1] == uint8_t(b);
 }
 
-std::string Trim(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
-bool SameName(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 int32_t FrameSync_ReadIniInt(const std::string& path, const char* section, const char* key,
                              int32_t fallback) {
-    std::ifstream file(path);
-    if (!file) return fallback;
-    std::string line;
-    bool inSection = false;
-    while (std::getline(file, line)) {
-        const std::string text = Trim(line);
-        if (text.empty() || text[0] == ';') continue;
-        if (text.front() == '[') {
-            const size_t close = text.find(']');
-            inSection = close != std::string::npos && SameName(Trim(text.substr(1, close - 1)), section);
-            continue;
-        }
-        const size_t equals = text.find('=');
-        if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key))
-            continue;
-        return int32_t(std::strtol(Trim(text.substr(equals + 1)).c_str(), nullptr, 10));
-    }
-    return fallback;
+    platform::IniFile ini;
+    ini.Load(path);
+    const std::optional<std::string> value = ini.Find(section, key);
+    return value ? int32_t(std::strtol(value->c_str(), nullptr, 10)) : fallback;
 }
 
 // ---- Rings and batches ----

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr float kPi = OrvoMath::PI;
 constexpr float kTwoPi = OrvoMath::TWO_PI;
 constexpr float kFifth = 1.0f / 5.0f;
 bool g_SeeThrough = true;
@@ -47,8 +46,8 @@ void Approach(float& current, float target, float& velocity) {
 }  // namespace
 
 float MatchCamera_WrapAngle(float angle) {
-    if (angle > kPi) return angle - kTwoPi;
-    if (angle < -kPi) return angle + kTwoPi;
+    if (angle > OrvoMath::PI) return angle - kTwoPi;
+    if (angle < -OrvoMath::PI) return angle + kTwoPi;
     return angle;
 }
 
@@ -209,7 +208,7 @@ float SideYaw() {
 
 float TrackingYaw(CMatchCamera& camera) {
     const float yaw = std::atan2(camera.GetTargetPosition().x, -camera.GetTargetDistance());
-    const float limit = kPi / 6.0f;
+    const float limit = OrvoMath::PI / 6.0f;
     return std::fmin(std::fmax(yaw, -limit), limit);
 }
 

@@ -3,11 +3,8 @@
 // through the lockstep (MatchModeCommands.cpp).
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/input.h"
 #include "match/MatchActors.h"
@@ -16,6 +13,7 @@
 #include "system/GameSystem.h"
 #include "system/InputMap.h"
 #include "system/NetCommand.h"
+#include "system/ShortMessages.h"
 
 namespace {
 
@@ -66,35 +64,6 @@ OrvoVec3 DirectionVector(const CInputMap* map, int32_t code) {
 }
 
 const float kZero[3] = {0.0f, 0.0f, 0.0f};
-
-// The user's quick-message file: section "Short Message", key = the number.
-std::u16string QuickMessageText(int32_t number) {
-    const std::u16string fallback = GameShell().GetText(uint32_t(3700 + number));
-    std::string folder;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
-        folder = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0)
-        folder = std::string(home) + "/.config";
-    std::string name = GameShell().GetTextA(0);
-    while (!name.empty() && (name[0] == '/' || name[0] == '\\')) name.erase(0, 1);
-    if (folder.empty() || name.empty()) return fallback;
-    std::ifstream file(folder + "/" + name);
-    std::string line;
-    bool inSection = false;
-    const std::string key = std::to_string(number);
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inSection = line == "[Short Message]";
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (!inSection || eq == std::string::npos || line.substr(0, eq) != key) continue;
-        const std::string value = line.substr(eq + 1, 99);
-        return std::u16string(value.begin(), value.end());
-    }
-    return fallback;
-}
 
 const CMatchKeySource& Keys(const CMatchKeySource* source) {
     static const CSystemKeys systemKeys;
@@ -315,7 +284,7 @@ void CMatchMode::ReadQuickMessages() {
     for (int32_t n = 1; n <= 9; ++n)
         if (keys.Trigger(n + 1) == 1) number = n;
     if (number == 0) return;
-    m_strLastQuickMessage = QuickMessageText(number);
+    m_strLastQuickMessage = ShortMessages_Read(number);
     CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
     hooks.SendQuickMessage(m_strLastQuickMessage);
     if (CMatchPlayer* self = GetLocalPlayer()) MatchSound_Play3DAt("ACA_ClickGround", self->GetPosition());

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/Clock.h"
@@ -58,12 +59,11 @@ NetLog* SetNetLog(NetLog* log) {
 
 void NetLogLine(const char* format, ...) {
     if (!g_netLog) return;
-    char line[4096];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof(line), format, args);
+    const std::optional<std::string> line = platform::FormatBounded(4096, format, args);
     va_end(args);
-    g_netLog->Write(2, line);
+    if (line) g_netLog->Write(2, *line);
 }
 
 }  // namespace ONC

@@ -4,6 +4,7 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
@@ -15,8 +16,6 @@
 #include "system/GameEffectNode.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 float Distance3(const OrvoVec3& a, const OrvoVec3& b) {
     return (a - b).Length();
@@ -225,7 +224,7 @@ void AuntActiveEntry(CNpcAction& a) {
 void AuntActiveStep(CNpcAction& a, float) {
     CBackAunt* aunt = a.Npc<CBackAunt>();
     if (aunt == nullptr) return;
-    const float turn = std::fmax(-kPi / 12.0f, std::fmin(kPi / 12.0f, a.m_fValue));
+    const float turn = std::fmax(-OrvoMath::PI / 12.0f, std::fmin(OrvoMath::PI / 12.0f, a.m_fValue));
     aunt->RotateY(turn);
     a.m_fValue -= turn;
     if (std::fabs(a.m_fValue) < 0.001f) a.Next("BackAuntMove");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Animation/OrvoAnimation.h"
+#include "Math/OrvoMath.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
@@ -16,7 +17,6 @@
 namespace {
 
 const int32_t kNoEmblems[kEmblemSlots] = {};
-constexpr float kPi = 3.14159265358979323846f;
 const float kSlope = std::atan2(8.12f, 134.11f);
 
 }  // namespace
@@ -115,7 +115,7 @@ bool CHanRiverCar::AlignToGround() {
 
 CSHCar0::CSHCar0(int32_t kind, CMapNpcManager* manager) : CMapCar(kind, manager) {
     Translate(-41.76f, -0.12f, 10.0f);
-    RotateY(kPi);
+    RotateY(OrvoMath::PI);
 }
 
 int CSHCar0::Update(float time, bool originOnly, bool descend) {
@@ -130,7 +130,7 @@ int CSHCar0::Update(float time, bool originOnly, bool descend) {
 
 CSHCar1::CSHCar1(int32_t kind, CMapNpcManager* manager) : CMapCar(kind, manager) {
     Translate(181.72f, -8.12f, -16.48f);
-    RotateY(-kPi / 2.0f);
+    RotateY(-OrvoMath::PI / 2.0f);
     RotateX(-kSlope);
 }
 

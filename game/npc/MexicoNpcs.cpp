@@ -5,6 +5,7 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "Shader/OrvoPass.h"
 #include "Shader/OrvoShader.h"
 #include "Shader/OrvoShaderManager.h"
@@ -17,8 +18,6 @@
 #include "npc/Spectators.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 // The goal board's picture lives in the goal shader, which every goal object shares and which
 // outlives a match: "goal1.jpg" shows a goal, "goal0.jpg" none. A stage without the shader shows
@@ -61,7 +60,7 @@ CSandMan::CSandMan(const CMapNpcDesc& desc, const CMapCharacterRow& row)
     const CNpcConfig config = HanRiver_ReadConfig(*this, desc, "SANDMAN");
     m_Spot = config.m_Position;
     Translate(m_Spot);
-    RotateXYZ(config.m_Rotate * (kPi / 180.0f));
+    RotateXYZ(config.m_Rotate * (OrvoMath::PI / 180.0f));
     m_RangeMin = config.m_RangeMin;
     m_RangeMax = config.m_RangeMax;
     m_pSandPile = new OrvoModelNode(OrvoString("bg02_moxige_shadui"));

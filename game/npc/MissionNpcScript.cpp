@@ -4,6 +4,7 @@
 // ball events.
 
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "actor/Action.h"
 #include "actor/ActorOverlays.h"
 #include "actor/ActorWorld.h"
@@ -17,8 +18,6 @@
 #include "system/GameEffectNode.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 OrvoVec3 PointOf(const CScriptCommand& command) {
     return OrvoVec3(command.m_Floats[0], command.m_Floats[1], command.m_Floats[2]);
@@ -102,7 +101,7 @@ void CMissionNpc::ExecuteCommand(const CScriptCommand& command) {
                 v[i] = OrvoStringConverter::ToFloat(numbers[i].ToString());
             actor->Identity();
             actor->Translate(OrvoVec3(v[0], v[1], v[2]));
-            actor->RotateY(v[3] * kPi / 180.0f);
+            actor->RotateY(v[3] * OrvoMath::PI / 180.0f);
             break;
         }
         case SCRIPT_KICK2POS:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Animation/OrvoAnimation.h"
+#include "Math/OrvoMath.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/ItemActors.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 CNpcStatSender g_StatSender = nullptr;
 
 // A task made while a game client exists is the client's to step and delete.
@@ -96,8 +96,8 @@ bool Npc_BoxesTouch(const OrvoAABB& a, const OrvoAABB& b) {
 }
 
 float Npc_Wrap(float angle) {
-    if (angle > kPi) angle -= 2.0f * kPi;
-    if (angle < -kPi) angle += 2.0f * kPi;
+    if (angle > OrvoMath::PI) angle -= 2.0f * OrvoMath::PI;
+    if (angle < -OrvoMath::PI) angle += 2.0f * OrvoMath::PI;
     return angle;
 }
 
@@ -307,7 +307,7 @@ void CMapNpc::StepInPlay(float time) {
 CMapLocation CMapNpc::ConfiguredSpot(const CNpcConfig& config) {
     CMapLocation spot;
     spot.m_Position = config.m_Position;
-    spot.SetFloat(0, config.m_Rotate.y * kPi / 180.0f);
+    spot.SetFloat(0, config.m_Rotate.y * OrvoMath::PI / 180.0f);
     return spot;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/ItemActors.h"
@@ -16,8 +17,6 @@
 #include "system/GameEffectNode.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 float Heading(const OrvoVec3& direction) {
     return std::atan2(direction.x, direction.z);
@@ -287,7 +286,7 @@ void CShaolinGang::DropItemBox() {
         m_DropItems.empty())
         return;
     MatchSound_Play3D("ITM_ItemBoxPop", m_Position);
-    const float a = float(Match_Random() % 360) * kPi / 180.0f;
+    const float a = float(Match_Random() % 360) * OrvoMath::PI / 180.0f;
     const float s = float(Match_Random() % 2 + 5) * 0.01f;
     const float vy = float(Match_Random() % 3 + 7) * 0.02f;
     const int32_t item = m_DropItems[size_t(Match_Random()) % m_DropItems.size()];
@@ -321,8 +320,9 @@ OrvoVec3 Forward(CMapNpc& npc) {
 
 // One step of a turn by sixths of pi; the remaining angle is kept in the action's float.
 void TurnBySixths(CNpcAction& a, CMapNpc& npc) {
-    const float step =
-        std::fabs(a.m_fValue) < kPi / 6.0f ? a.m_fValue : (a.m_fValue < 0.0f ? -kPi / 6.0f : kPi / 6.0f);
+    const float step = std::fabs(a.m_fValue) < OrvoMath::PI / 6.0f
+                           ? a.m_fValue
+                           : (a.m_fValue < 0.0f ? -OrvoMath::PI / 6.0f : OrvoMath::PI / 6.0f);
     npc.RotateY(step);
     a.m_fValue -= step;
 }
@@ -404,7 +404,7 @@ void FlyStep(CNpcAction& a, float) {
         return;
     }
     float d = Npc_Wrap(std::atan2(v.x, v.z) - monk->m_fHeading);
-    if (std::fabs(d) > kPi / 12.0f) d = d < 0.0f ? -kPi / 12.0f : kPi / 12.0f;
+    if (std::fabs(d) > OrvoMath::PI / 12.0f) d = d < 0.0f ? -OrvoMath::PI / 12.0f : OrvoMath::PI / 12.0f;
     monk->RotateY(d);
 }
 void AttachEntry(CNpcAction& a) {
@@ -765,7 +765,7 @@ void ShooterRotateEntry(CNpcAction& a) {
     if (monk == nullptr) return;
     float wanted = -135.0f;
     if (a.GetParameter().Cmp("MonkShooterThrow") == 0 && Match_Random() % 2 != 0) wanted = 45.0f;
-    a.m_fValue = Npc_Wrap(wanted * kPi / 180.0f - monk->m_fHeading);
+    a.m_fValue = Npc_Wrap(wanted * OrvoMath::PI / 180.0f - monk->m_fHeading);
 }
 void ShooterRotateStep(CNpcAction& a, float) {
     CMapNpc* monk = a.Npc<CMapNpc>();

@@ -15,6 +15,7 @@
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
+#include "system/UserDataFolder.h"
 
 namespace {
 
@@ -188,19 +189,7 @@ bool CGameApp::HasLanguageFolder() {
 }
 
 const char16_t* CGameApp::GetUserDataFolder() {
-    m_strUserDataFolder.clear();
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        base = std::string(home) + "/.local/share";
-    } else {
-        return m_strUserDataFolder.c_str();
-    }
-    const std::string folder = base + "/" + GetTextA(107);
-    std::error_code error;
-    if (!platform::IsFolder(folder)) std::filesystem::create_directories(folder, error);
-    m_strUserDataFolder = platform::Utf8ToUtf16(folder);
+    m_strUserDataFolder = platform::Utf8ToUtf16(UserDataFolder(GetTextA(107)));
     return m_strUserDataFolder.c_str();
 }
 

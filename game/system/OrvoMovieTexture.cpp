@@ -12,7 +12,9 @@ extern "C" {
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "Common/OrvoAssert.h"
@@ -89,9 +91,10 @@ std::thread SetMovieTimer(bool on) {
 // as warnings; their chatter below that is dropped.
 void ForwardLibraryLog(void*, int level, const char* format, va_list args) {
     if (level > AV_LOG_WARNING) return;
-    char text[1024];
-    std::vsnprintf(text, sizeof text, format, args);
-    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug, "movie: %s", text);
+    const std::optional<std::string> text = platform::FormatBounded(1024, format, args);
+    if (text)
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug, "movie: %s",
+                          text->c_str());
 }
 
 void RouteLibraryLog() {

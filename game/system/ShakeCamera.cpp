@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "Common/OrvoHeap.h"
+#include "Math/OrvoMath.h"
 #include "Object/Orvo2DEntity.h"
 #include "kernel/print.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void CShakeCamera::ApplyView() {
     if (m_iShakeFrame < 1) return;
     WTranslateY(m_fShakeAmplitude * std::cos(m_fShakePhase) * float(m_iShakeFrame) / float(m_nShakeLength));
     --m_iShakeFrame;
-    m_fShakePhase += 0.5f * kPi;
+    m_fShakePhase += 0.5f * OrvoMath::PI;
     ORVO_Print("--update--m_iShakeFrame%d\n", m_iShakeFrame);
 }
 
@@ -78,7 +78,7 @@ void CRadarChartNode::SetValues(float* values, uint32_t radius, const char* enti
     m_pPositions = static_cast<OrvoVec3*>(OrvoMem_Alloc(int(sizeof(OrvoVec3)) * n));
     m_pCoords = static_cast<OrvoVec2*>(OrvoMem_Alloc(int(sizeof(OrvoVec2)) * n));
     // The step in whole degrees, as the polygon has always been drawn (51 for seven corners).
-    const float step = float(360 / n) * kPi / 180.0f;
+    const float step = float(360 / n) * OrvoMath::PI / 180.0f;
     const float sinStep = std::sin(step), cosStep = std::cos(step);
     float s = 0.0f, c = 1.0f;
     for (int i = 0; i < n; ++i) {

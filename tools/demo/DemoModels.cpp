@@ -12,6 +12,7 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Math/OrvoAABB.h"
+#include "Math/OrvoMath.h"
 #include "Math/OrvoSphere.h"
 #include "Mesh/OrvoMesh.h"
 #include "Mesh/OrvoSubmesh.h"
@@ -24,8 +25,6 @@
 namespace demo {
 
 namespace {
-
-const float kPi = 3.14159265f;
 
 // The bytes a writer hands over, kept in memory.
 class ByteStream : public OrvoDataStream {
@@ -206,7 +205,7 @@ Vec BindPosition(size_t bone) {
 // The turn of a bone about its x axis at a time of a clip, in radians.
 float BoneAngle(size_t clip, size_t bone, float t) {
     const float length = kPlayerClipList[clip].frames;
-    const float phase = 2 * kPi * t / length;
+    const float phase = 2 * OrvoMath::PI * t / length;
     switch (kPlayerClipList[clip].motion) {
         case CLIP_IDLE: {  // breathing
             const float breath = std::sin(phase);
@@ -524,7 +523,8 @@ Bytes BallModel() {
     const int bands = 8, segments = 12;
     MeshData ball;
     auto point = [](int band, int segment) {
-        const float theta = kPi * float(band) / bands, phi = 2 * kPi * float(segment) / segments;
+        const float theta = OrvoMath::PI * float(band) / bands,
+                    phi = 2 * OrvoMath::PI * float(segment) / segments;
         return Vec{kBallRadius * std::sin(theta) * std::cos(phi), kBallRadius * std::cos(theta),
                    kBallRadius * std::sin(theta) * std::sin(phi)};
     };
@@ -532,7 +532,8 @@ Bytes BallModel() {
         for (int segment = 0; segment < segments; ++segment) {
             const Vec a = point(band, segment), b = point(band, segment + 1),
                       c = point(band + 1, segment + 1), d = point(band + 1, segment);
-            const float theta = kPi * (band + 0.5f) / bands, phi = 2 * kPi * (segment + 0.5f) / segments;
+            const float theta = OrvoMath::PI * (band + 0.5f) / bands,
+                        phi = 2 * OrvoMath::PI * (segment + 0.5f) / segments;
             const Vec n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
             ball.Quad(a, b, c, d, n, (band + segment) % 2 ? 0xFF202020u : 0xFFF8F8F8u, 0);
         }
@@ -620,7 +621,7 @@ Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* m
         const float* p = move.place;
         KeyGroup turn{move.name, kRotateQuat, {}};
         for (float t = 0;; t = std::min(t + 5, move.frames)) {
-            const float half = move.turn * kPi / 180.0f * (t / move.frames) / 2.0f;
+            const float half = move.turn * OrvoMath::PI / 180.0f * (t / move.frames) / 2.0f;
             turn.keys.push_back({t, 0, std::sin(half), 0, std::cos(half)});
             if (t == move.frames) break;
         }

@@ -10,6 +10,7 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
+#include "Math/OrvoMath.h"
 #include "Mesh/OrvoMesh.h"
 #include "Mesh/OrvoSubmesh.h"
 #include "demo/DemoData.h"
@@ -189,7 +190,6 @@ const float kMarkHeight = 0.01f, kHalfLine = 0.06f;
 // The marked areas in front of each goal (the penalty area is the camera's goal area).
 const float kPenaltyDepth = 6.0f, kPenaltyHalfWidth = 8.0f, kGoalAreaDepth = 2.0f, kGoalAreaHalfWidth = 4.5f,
             kPenaltySpot = 4.0f, kCentreRadius = 3.5f, kCornerRadius = 0.8f;
-const float kPi = 3.14159265f;
 
 // The grass in stripes of five metres across the pitch, one leaf for each half, and the floor of
 // each goal.
@@ -232,7 +232,7 @@ void Arc(Surface& s, float x, float z, float radius, float a0, float a1, int pie
 void Spot(Surface& s, float x, float z) {
     const float r = 0.15f;
     for (int i = 0; i < 8; ++i) {
-        const float b0 = 2 * kPi * float(i) / 8, b1 = 2 * kPi * float(i + 1) / 8;
+        const float b0 = 2 * OrvoMath::PI * float(i) / 8, b1 = 2 * OrvoMath::PI * float(i + 1) / 8;
         float corners[4][3] = {{x, kMarkHeight, z},
                                {x + r * std::cos(b0), kMarkHeight, z + r * std::sin(b0)},
                                {x + r * std::cos(b1), kMarkHeight, z + r * std::sin(b1)},
@@ -251,7 +251,7 @@ CABTNode* Markings() {
     Line(s, -l, -w, -l, w);
     Line(s, l, -w, l, w);
     Line(s, 0, -w, 0, w);
-    Arc(s, 0, 0, kCentreRadius, 0, 2 * kPi, 48);
+    Arc(s, 0, 0, kCentreRadius, 0, 2 * OrvoMath::PI, 48);
     Spot(s, 0, 0);
     for (const float end : {-1.0f, 1.0f}) {
         const float line = end * l;
@@ -264,9 +264,11 @@ CABTNode* Markings() {
         }
         Spot(s, end * (L - kPenaltySpot), 0);
         // The corner arcs turn into the pitch from each corner.
-        const float toward = end < 0 ? 0.0f : kPi;
-        Arc(s, end * l, -w, kCornerRadius, toward == 0 ? 0 : kPi / 2, toward == 0 ? kPi / 2 : kPi, 6);
-        Arc(s, end * l, w, kCornerRadius, toward == 0 ? -kPi / 2 : kPi, toward == 0 ? 0 : 3 * kPi / 2, 6);
+        const float toward = end < 0 ? 0.0f : OrvoMath::PI;
+        Arc(s, end * l, -w, kCornerRadius, toward == 0 ? 0 : OrvoMath::PI / 2,
+            toward == 0 ? OrvoMath::PI / 2 : OrvoMath::PI, 6);
+        Arc(s, end * l, w, kCornerRadius, toward == 0 ? -OrvoMath::PI / 2 : OrvoMath::PI,
+            toward == 0 ? 0 : 3 * OrvoMath::PI / 2, 6);
     }
     return Leaf(s, "pitch_lines", {-L, 0, -W}, {L, kMarkHeight, W});
 }

@@ -16,6 +16,7 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Math/OrvoAABB.h"
+#include "Math/OrvoMath.h"
 #include "Math/OrvoSphere.h"
 #include "Mesh/OrvoMesh.h"
 #include "Mesh/OrvoSubmesh.h"
@@ -28,8 +29,6 @@
 namespace demo {
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
 
 // ---- Meshes of flat shapes and boxes ----
 
@@ -106,8 +105,8 @@ struct Shape {
     void Ring(float inner, float outer, float y0, uint32_t colour) {
         const int segments = 24;
         for (int s = 0; s < segments; ++s) {
-            const float a = 2 * kPi * float(s) / float(segments),
-                        b = 2 * kPi * float(s + 1) / float(segments);
+            const float a = 2 * OrvoMath::PI * float(s) / float(segments),
+                        b = 2 * OrvoMath::PI * float(s + 1) / float(segments);
             const V3 p0{inner * std::cos(a), y0, inner * std::sin(a)},
                 p1{outer * std::cos(a), y0, outer * std::sin(a)};
             const V3 p2{outer * std::cos(b), y0, outer * std::sin(b)},
@@ -119,8 +118,8 @@ struct Shape {
     void Pad(float radius, float height, uint32_t top, uint32_t side) {
         const int segments = 24;
         for (int s = 0; s < segments; ++s) {
-            const float a = 2 * kPi * float(s) / float(segments),
-                        b = 2 * kPi * float(s + 1) / float(segments);
+            const float a = 2 * OrvoMath::PI * float(s) / float(segments),
+                        b = 2 * OrvoMath::PI * float(s + 1) / float(segments);
             const V3 pa{radius * std::cos(a), height, radius * std::sin(a)};
             const V3 pb{radius * std::cos(b), height, radius * std::sin(b)};
             Triangle({0, height, 0}, pa, pb, {0, 1, 0}, top);
@@ -189,7 +188,7 @@ Bytes EntityModel(const std::string& name, const std::string& entity, const Shap
 }
 
 OrvoMat4 Place(float x, float y, float z, float yawDegrees) {
-    const float a = yawDegrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = yawDegrees * OrvoMath::PI / 180.0f, c = std::cos(a), s = std::sin(a);
     OrvoMat4 m = mat4_identity;
     m[0] = OrvoVec4(c, 0, -s, 0);
     m[2] = OrvoVec4(s, 0, c, 0);

@@ -84,8 +84,10 @@ void ServerSocial::OnChatToPlayers(Client& client, const Request& request) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t to = uint32_t(tail[4 * i] | tail[4 * i + 1] << 8 | tail[4 * i + 2] << 16 |
                                      uint32_t(tail[4 * i + 3]) << 24);
+        // The screens name their players by character (the room's seats, the match's entries).
         Session* target = m_server.FindSession(to);
-        if (target && target->client && sent.insert(to).second)
+        if (target == nullptr) target = m_server.SessionOfCharacter(to);
+        if (target && target->client && sent.insert(target->userId).second)
             m_server.SendBody(*target->client, 0x303C, line);
     }
 }

@@ -44,6 +44,13 @@ OrvoFileInfoPtr OrvoEntryArchive::GetFileInfo(const char* path) {
     return OrvoFileInfoPtr();
 }
 
+bool OrvoEntryArchive::PlaceFound(const OrvoString& entryName, OrvoString& path, OrvoString& name,
+                                  OrvoString& folder) const {
+    path = entryName;
+    OrvoStringUtil::LowerCase(path);
+    return Place(path, name, folder);
+}
+
 bool OrvoEntryArchive::Place(const OrvoString& path, OrvoString& name, OrvoString& folder) const {
     const char* text = path.c_str();
     int last = -1;

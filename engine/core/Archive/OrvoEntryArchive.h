@@ -38,6 +38,13 @@ protected:
     // Splits a lower-cased entry path into its name and its folder below the sub-folder; false
     // when the entry does not belong to this archive.
     bool Place(const OrvoString& path, OrvoString& name, OrvoString& folder) const;
+    // Lists the entries of a pack or zip file (`Directory`, found through its FindFirst) that
+    // match `pattern` and belong to this archive, as `Info` records made from its `Data`.
+    template <class Info, class Data, class Directory>
+    void LoadEntries(Directory& directory, const char* pattern);
+    // The lower-cased path of an entry found, and whether it belongs to this archive.
+    bool PlaceFound(const OrvoString& entryName, OrvoString& path, OrvoString& name,
+                    OrvoString& folder) const;
 
     OrvoString m_strSubFolder;
     OrvoFileInfoList m_vecFileInfos;
@@ -47,3 +54,17 @@ private:
     // those whose name matches it (case-insensitive).
     void Select(const char* pattern, bool recursive, OrvoFileInfoList* infos, OrvoStringVector* names) const;
 };
+
+template <class Info, class Data, class Directory>
+void OrvoEntryArchive::LoadEntries(Directory& directory, const char* pattern) {
+    Data found;
+    OrvoHandle* handle = directory.FindFirst(found, pattern);
+    if (handle == nullptr) return;
+    do {
+        OrvoString path, name, folder;
+        if (!PlaceFound(found.m_strEntryName, path, name, folder)) continue;
+        m_vecFileInfos.push_back(
+            OrvoFileInfoPtr(new Info(this, name, path, folder, found.m_pFile, found.m_Entry)));
+    } while (directory.FindNext(handle, found));
+    directory.FindClose(handle);
+}

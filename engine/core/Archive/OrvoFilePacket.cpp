@@ -5,7 +5,6 @@
 #include "Archive/OrvoLoadManager.h"
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
-#include "Common/OrvoStringUtil.h"
 
 OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase,
                                const OrvoString& subFolder, const OrvoString& type, const OrvoString& pattern,
@@ -23,18 +22,7 @@ void OrvoFilePacket::Load() {
     OrvoString packPath(m_strPackBase);
     packPath += ".ovp";
     OrvoPacket* packet = manager->GetPacket(packPath);
-    OrvoPackFindData found;
-    OrvoHandle* handle = packet->FindFirst(found, m_strPattern.c_str());
-    if (handle == nullptr) return;
-    do {
-        OrvoString path(found.m_strEntryName);
-        OrvoStringUtil::LowerCase(path);
-        OrvoString name, folder;
-        if (!Place(path, name, folder)) continue;
-        m_vecFileInfos.push_back(
-            OrvoFileInfoPtr(new OrvoPackFileInfo(this, name, path, folder, found.m_pFile, found.m_Entry)));
-    } while (packet->FindNext(handle, found));
-    packet->FindClose(handle);
+    LoadEntries<OrvoPackFileInfo, OrvoPackFindData>(*packet, m_strPattern.c_str());
 }
 
 OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Archive/OrvoEntryFind.h"
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
@@ -235,38 +236,21 @@ bool OrvoPacket::scan(uint32_t from, const OrvoString& pattern, OrvoPackFindData
 }
 
 OrvoHandle* OrvoPacket::FindFirst(OrvoPackFindData& result, const char* pattern) {
-    const OrvoString text(pattern != nullptr ? pattern : "");
-    uint32_t matched = 0;
-    if (!scan(0, text, result, matched)) return nullptr;
-    return new OrvoPackFindHandle(text, matched + 1);
+    return OrvoEntryFind_First(ORVO_PACK_FIND_TAG, pattern,
+                               [&](uint32_t from, const OrvoString& text, uint32_t& matched) {
+                                   return scan(from, text, result, matched);
+                               });
 }
 
 bool OrvoPacket::FindNext(OrvoHandle* handle, OrvoPackFindData& result) {
-    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE || handle->GetTag() != ORVO_PACK_FIND_TAG) {
-        return false;
-    }
-    OrvoPackFindHandle* find = static_cast<OrvoPackFindHandle*>(handle);
-    if (find->m_nNextIndex >= m_nEntryCount) return false;
-    uint32_t matched = 0;
-    if (!scan(find->m_nNextIndex, find->m_strPattern, result, matched)) {
-        find->m_nNextIndex = m_nEntryCount;
-        return false;
-    }
-    find->m_nNextIndex = matched + 1;
-    return true;
+    return OrvoEntryFind_Next(handle, ORVO_PACK_FIND_TAG, "Packet", m_nEntryCount,
+                              [&](uint32_t from, const OrvoString& text, uint32_t& matched) {
+                                  return scan(from, text, result, matched);
+                              });
 }
 
 bool OrvoPacket::FindClose(OrvoHandle* handle) {
-    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
-        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
-        return false;
-    }
-    if (handle->GetTag() != ORVO_PACK_FIND_TAG) {
-        OrvoDebugOutput("Parameter hFind is Not a Packet FileFind Handle !\n");
-        return false;
-    }
-    delete handle;
-    return true;
+    return OrvoEntryFind_Close(handle, ORVO_PACK_FIND_TAG, "Packet");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -94,14 +94,6 @@ private:
 const uint32_t ORVO_PACK_FIND_TAG = 0x50464E44;
 #define ORVO_INVALID_HANDLE_VALUE (reinterpret_cast<OrvoHandle*>(~uintptr_t(0)))
 
-class ORVO_EXPORT OrvoPackFindHandle : public OrvoHandle {
-public:
-    OrvoPackFindHandle(const OrvoString& pattern, uint32_t next)
-        : OrvoHandle(ORVO_PACK_FIND_TAG), m_strPattern(pattern), m_nNextIndex(next) {}
-    OrvoString m_strPattern;
-    uint32_t m_nNextIndex;
-};
-
 // What a find, a description, a stream and a whole-file load need of one entry.
 struct ORVO_EXPORT OrvoPackEntryData {
     OrvoPackBlockTablePtr m_pBlocks;
@@ -126,6 +118,7 @@ public:
     explicit OrvoPacket(const OrvoString& path);
     virtual ~OrvoPacket() {}
 
+    // The find of Archive/OrvoEntryFind.h over the usable entries: null when none matches.
     OrvoHandle* FindFirst(OrvoPackFindData& result, const char* pattern);
     bool FindNext(OrvoHandle* handle, OrvoPackFindData& result);
     bool FindClose(OrvoHandle* handle);

@@ -3,7 +3,6 @@
 #include "Archive/OrvoLoadManager.h"
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipStream.h"
-#include "Common/OrvoStringUtil.h"
 
 OrvoZipArchive::OrvoZipArchive(const OrvoString& name, const OrvoString& zipBase, const OrvoString& subFolder,
                                const OrvoString& type, const OrvoString& pattern, bool recursive)
@@ -22,18 +21,7 @@ void OrvoZipArchive::Load() {
     OrvoZipFile* zip = manager->GetZipFile(zipPath);
     OrvoString pattern(m_strSubFolder);
     pattern += m_strPattern;
-    OrvoZipFindData found;
-    OrvoHandle* handle = zip->FindFirst(found, pattern.c_str());
-    if (handle == ORVO_INVALID_HANDLE_VALUE) return;
-    do {
-        OrvoString path(found.m_strEntryName);
-        OrvoStringUtil::LowerCase(path);
-        OrvoString name, folder;
-        if (!Place(path, name, folder)) continue;
-        m_vecFileInfos.push_back(
-            OrvoFileInfoPtr(new OrvoZipFileInfo(this, name, path, folder, found.m_pFile, found.m_Entry)));
-    } while (zip->FindNext(handle, found));
-    zip->FindClose(handle);
+    LoadEntries<OrvoZipFileInfo, OrvoZipFindData>(*zip, pattern.c_str());
 }
 
 OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Archive/OrvoEntryFind.h"
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
@@ -179,42 +180,22 @@ bool OrvoZipFile::scan(uint32_t from, const OrvoString& pattern, OrvoZipFindData
 }
 
 OrvoHandle* OrvoZipFile::FindFirst(OrvoZipFindData& result, const char* pattern) {
-    const OrvoString text(pattern != nullptr ? pattern : "");
-    uint32_t matched = 0;
-    if (!m_bValid || !scan(0, text, result, matched)) return ORVO_INVALID_HANDLE_VALUE;
-    return new OrvoZipFindHandle(m_pFile->GetFileHandle(), text, matched + 1);
+    if (!m_bValid) return nullptr;
+    return OrvoEntryFind_First(ORVO_ZIP_FIND_TAG, pattern,
+                               [&](uint32_t from, const OrvoString& text, uint32_t& matched) {
+                                   return scan(from, text, result, matched);
+                               });
 }
 
 bool OrvoZipFile::FindNext(OrvoHandle* handle, OrvoZipFindData& result) {
-    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
-        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
-        return false;
-    }
-    if (handle->GetTag() != ORVO_ZIP_FIND_TAG) {
-        OrvoDebugOutput("Parameter hFind is Not a FileFind Handle !\n");
-        return false;
-    }
-    OrvoZipFindHandle* find = static_cast<OrvoZipFindHandle*>(handle);
-    uint32_t matched = 0;
-    if (!scan(find->m_nNextRecord, find->m_strPattern, result, matched)) {
-        find->m_nNextRecord = uint32_t(m_vecIndex.size());
-        return false;
-    }
-    find->m_nNextRecord = matched + 1;
-    return true;
+    return OrvoEntryFind_Next(handle, ORVO_ZIP_FIND_TAG, "Zip", uint32_t(m_vecIndex.size()),
+                              [&](uint32_t from, const OrvoString& text, uint32_t& matched) {
+                                  return scan(from, text, result, matched);
+                              });
 }
 
 bool OrvoZipFile::FindClose(OrvoHandle* handle) {
-    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
-        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
-        return false;
-    }
-    if (handle->GetTag() != ORVO_ZIP_FIND_TAG) {
-        OrvoDebugOutput("Parameter hFind is Not a Zip FileFind Handle !\n");
-        return false;
-    }
-    delete handle;
-    return true;
+    return OrvoEntryFind_Close(handle, ORVO_ZIP_FIND_TAG, "Zip");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -43,15 +43,6 @@ struct ORVO_EXPORT OrvoZipFindData {
     OrvoZipEntryData m_Entry;
 };
 
-class ORVO_EXPORT OrvoZipFindHandle : public OrvoHandle {
-public:
-    OrvoZipFindHandle(FILE* file, const OrvoString& pattern, uint32_t next)
-        : OrvoHandle(ORVO_ZIP_FIND_TAG), m_pFile(file), m_strPattern(pattern), m_nNextRecord(next) {}
-    FILE* m_pFile;
-    OrvoString m_strPattern;
-    uint32_t m_nNextRecord;  // index of the next record to look at
-};
-
 // One ".zip" file: end record, central directory and local headers.
 class ORVO_EXPORT OrvoZipFile {
 public:
@@ -60,7 +51,8 @@ public:
     explicit OrvoZipFile(const OrvoString& path);
     virtual ~OrvoZipFile() {}
 
-    // The first entry whose name matches; ORVO_INVALID_HANDLE_VALUE when none does.
+    // The find of Archive/OrvoEntryFind.h over the entries whose local header reads: null when
+    // none matches (or the file is no zip).
     OrvoHandle* FindFirst(OrvoZipFindData& result, const char* pattern);
     bool FindNext(OrvoHandle* handle, OrvoZipFindData& result);
     bool FindClose(OrvoHandle* handle);

@@ -23,7 +23,6 @@ const float kRandScale = OrvoMath::BitsFloat(0x38000100u);
 const float kMinStrength = OrvoMath::BitsFloat(0x38D1B717u);
 // A particle older than this (0x358637BD, 0.000001) was not emitted in this frame.
 const float kNewParticleAge = OrvoMath::BitsFloat(0x358637BDu);
-const float kPi = 3.14159265358979f;
 
 // --- random draws --------------------------------------------------------------------------
 
@@ -498,7 +497,7 @@ void OrvoEmitter::emitParticles(float dt) {
 void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const OrvoMat4A16& emission,
                                float dt) {
     const float angle = Range(m_fEmitterAngle, m_fEmitterAngleVariation) * OrvoMath::M_DEG2RAD;
-    const float azimuth = Range(-kPi, 2.0f * kPi);
+    const float azimuth = Range(-OrvoMath::PI, 2.0f * OrvoMath::PI);
     const float speed = Range(m_fParticleSpeed, m_fParticleSpeedVariation);
     const bool fill = (m_nEmitterShape & SHAPE_FILL) != 0;
     OrvoVec3 offset(0.0f, 0.0f, 0.0f);
@@ -555,8 +554,8 @@ void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const 
             } else {
                 offset = s;
             }
-            const float theta1 = Range(-kPi, 2.0f * kPi);
-            const float theta2 = Range(-kPi, 2.0f * kPi);
+            const float theta1 = Range(-OrvoMath::PI, 2.0f * OrvoMath::PI);
+            const float theta2 = Range(-OrvoMath::PI, 2.0f * OrvoMath::PI);
             direction.Set(std::sin(theta2) * std::cos(theta1), std::cos(theta2),
                           std::sin(theta2) * std::sin(theta1));
             offset.x *= direction.x;

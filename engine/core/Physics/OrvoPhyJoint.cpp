@@ -14,7 +14,6 @@
 namespace {
 
 const float kInf = std::numeric_limits<float>::infinity();
-const float kPi = 3.1415927f;
 const int kRow = 6;  // floats per Jacobian row
 
 OrvoVec3 add(const OrvoVec3& a, const OrvoVec3& b) {
@@ -483,7 +482,8 @@ float OrvoPhyJointHinge::GetAxisAngle() const {
 void OrvoPhyJointHinge::GetRowCount(strOrvoJointRowCount& info) {
     info.nub = 5;
     info.m = mLimit.mFMax > 0 ? 6 : 5;
-    if ((mLimit.mLoStop >= -kPi || mLimit.mHiStop <= kPi) && mLimit.mLoStop <= mLimit.mHiStop) {
+    if ((mLimit.mLoStop >= -OrvoMath::PI || mLimit.mHiStop <= OrvoMath::PI) &&
+        mLimit.mLoStop <= mLimit.mHiStop) {
         if (mLimit.TestLimit(GetAxisAngle())) info.m = 6;
     } else {
         mLimit.mLimit = 0;  // stops opened again leave no stale limit behind
@@ -652,10 +652,10 @@ float OrvoPhyJointUniversal::GetUniversalAngle2() const {
 
 void OrvoPhyJointUniversal::GetRowCount(strOrvoJointRowCount& info) {
     info.m = info.nub = 4;
-    const bool limiting1 =
-        (mLimit1.mLoStop >= -kPi || mLimit1.mHiStop <= kPi) && mLimit1.mLoStop <= mLimit1.mHiStop;
-    const bool limiting2 =
-        (mLimit2.mLoStop >= -kPi || mLimit2.mHiStop <= kPi) && mLimit2.mLoStop <= mLimit2.mHiStop;
+    const bool limiting1 = (mLimit1.mLoStop >= -OrvoMath::PI || mLimit1.mHiStop <= OrvoMath::PI) &&
+                           mLimit1.mLoStop <= mLimit1.mHiStop;
+    const bool limiting2 = (mLimit2.mLoStop >= -OrvoMath::PI || mLimit2.mHiStop <= OrvoMath::PI) &&
+                           mLimit2.mLoStop <= mLimit2.mHiStop;
     bool row1 = mLimit1.mFMax > 0;
     bool row2 = mLimit2.mFMax > 0;
     if (!limiting1) mLimit1.mLimit = 0;
@@ -760,7 +760,8 @@ void OrvoPhyJointHinge2::GetRowCount(strOrvoJointRowCount& info) {
     }
     info.m = info.nub = 4;
     bool row1 = mLimit1.mFMax > 0;
-    if ((mLimit1.mLoStop >= -kPi || mLimit1.mHiStop <= kPi) && mLimit1.mLoStop <= mLimit1.mHiStop) {
+    if ((mLimit1.mLoStop >= -OrvoMath::PI || mLimit1.mHiStop <= OrvoMath::PI) &&
+        mLimit1.mLoStop <= mLimit1.mHiStop) {
         if (mLimit1.TestLimit(CalcHinge2Angle())) row1 = true;
     } else {
         mLimit1.mLimit = 0;

@@ -1,8 +1,9 @@
 #include "Physics/OrvoPhyMass.h"
 
+#include "Math/OrvoMath.h"
+
 namespace {
 
-const float kPi = 3.1415927f;
 const float kFourThirds = 1.3333334f;
 const float kTwoFifths = 0.4f;
 const float kTwelfth = 0.083333336f;
@@ -99,13 +100,13 @@ OrvoPhyMass& OrvoPhyMass::operator+=(const OrvoPhyMass& b) {
 }
 
 OrvoPhyMassSphere::OrvoPhyMassSphere(float rho, float r) {
-    mMass = kFourThirds * kPi * rho * r * r * r;
+    mMass = kFourThirds * OrvoMath::PI * rho * r * r * r;
     const float i = kTwoFifths * mMass * r * r;
     mInertia[0][0] = mInertia[1][1] = mInertia[2][2] = i;
 }
 
 OrvoPhyMassHollowSphere::OrvoPhyMassHollowSphere(float rho, float outer, float inner) {
-    mMass = kFourThirds * kPi * rho * (outer * outer * outer - inner * inner * inner);
+    mMass = kFourThirds * OrvoMath::PI * rho * (outer * outer * outer - inner * inner * inner);
     const float i = kTwoFifths * mMass * (outer * outer - inner * inner);
     mInertia[0][0] = mInertia[1][1] = mInertia[2][2] = i;
 }
@@ -118,8 +119,8 @@ OrvoPhyMassBox::OrvoPhyMassBox(float rho, float lx, float ly, float lz) {
 }
 
 OrvoPhyMassCapsule::OrvoPhyMassCapsule(float rho, int axis, float r, float l) {
-    const float m1 = rho * kPi * r * r * l;
-    const float m2 = kFourThirds * kPi * rho * r * r * r;
+    const float m1 = rho * OrvoMath::PI * r * r * l;
+    const float m2 = kFourThirds * OrvoMath::PI * rho * r * r * r;
     mMass = m1 + m2;
     const float across =
         m2 * (kTwoFifths * r * r + 0.375f * r * l + 0.25f * l * l) + m1 * (0.25f * r * r + l * l * kTwelfth);

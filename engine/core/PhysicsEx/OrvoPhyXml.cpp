@@ -14,6 +14,7 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoHeap.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 #include "xml/OrvoXmlDocument.h"
 
 namespace PhysicsEx {
@@ -67,10 +68,9 @@ private:
         static_cast<XmlErrorScope*>(self)->Keep(message);
     }
     static void OnGeneric(void* self, const char* format, ...) {
-        char text[512];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(text, sizeof text, format, args);
+        const std::string text = platform::FormatBounded(512, format, args).value_or("");
         va_end(args);
         static_cast<XmlErrorScope*>(self)->Keep(text);
     }

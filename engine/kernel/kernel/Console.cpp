@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "kernel/logfile.h"
 #include "platform/Report.h"
@@ -98,22 +100,18 @@ bool CConsole::PrintLevelText(uint32_t level, const char* text) {
 
 bool CConsole::Print(const char* format, ...) {
     if (!Accepts(false, 0) || format == nullptr) return false;
-    char text[ORVO_PRINT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(ORVO_PRINT_BUFFER_SIZE, format, args);
     va_end(args);
-    if (length < 0) return false;
-    return Write(text);
+    return text && Write(text->c_str());
 }
 
 bool CConsole::PrintLevel(uint32_t level, const char* format, ...) {
     if (!Accepts(true, level) || format == nullptr) return false;
-    char text[ORVO_PRINT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(ORVO_PRINT_BUFFER_SIZE, format, args);
     va_end(args);
-    if (length < 0) return false;
-    return Write(text);
+    return text && Write(text->c_str());
 }

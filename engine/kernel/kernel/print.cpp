@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "common/Utility.h"
 #include "kernel/MessageBox.h"
@@ -40,28 +42,26 @@ private:
 
 void ORVO_Print(const char* format, ...) {
     if (!CConsole::Instance().IsOpen() || format == nullptr) return;
-    char text[ORVO_PRINT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(ORVO_PRINT_BUFFER_SIZE, format, args);
     va_end(args);
-    if (length < 0) return;
+    if (!text) return;
     CHostOutputBracket bracket;
-    CConsole::Instance().PrintText(text);
+    CConsole::Instance().PrintText(text->c_str());
 }
 
 void ORVO_Print(uint32_t level, const char* format, ...) {
     CConsole& console = CConsole::Instance();
     if (!console.IsOpen() || format == nullptr) return;
     if (level < console.GetPermitMin() || level > console.GetPermitMax()) return;
-    char text[ORVO_PRINT_BUFFER_SIZE];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(ORVO_PRINT_BUFFER_SIZE, format, args);
     va_end(args);
-    if (length < 0) return;
+    if (!text) return;
     CHostOutputBracket bracket;
-    console.PrintLevelText(level, text);
+    console.PrintLevelText(level, text->c_str());
 }
 
 void ORVO_Print(int32_t value) {
@@ -81,28 +81,22 @@ void ORVO_SetPrintPermitLevel(uint32_t lowest, uint32_t highest) {
 }
 
 void ORVO_MsgBox(const char* format, ...) {
-    char text[1024] = "";
-    if (format != nullptr) {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    const std::string text = platform::FormatBounded(1024, format, args).value_or("");
+    va_end(args);
     CHostOutputBracket bracket;
-    KernelMessageBox("%s", text);
+    KernelMessageBox("%s", text.c_str());
 }
 
 void ORVO_FatalError(const char* format, ...) {
-    char text[1024] = "";
-    if (format != nullptr) {
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, format);
+    const std::string text = platform::FormatBounded(1024, format, args).value_or("");
+    va_end(args);
     {
         CHostOutputBracket bracket;
-        CConsole::Instance().PrintText(text);
+        CConsole::Instance().PrintText(text.c_str());
     }
     platform::ShowMessageBox("ORVO FATAL ERROR", text, platform::MessageIcon::Warning);
     platform::FatalError(text);

@@ -145,20 +145,30 @@ TEST_F(MatchInput, APassGoesToTheTeamMateAheadOrFiveUnitsAhead) {
 }
 
 TEST_F(MatchInput, TwoQuickMessageKeysSendOnlyTheHigher) {
-    setenv("XDG_CONFIG_HOME", world.Folder().Path().c_str(), 1);
+    // The messages live in the user data folder, where the option page saves them.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", world.Folder().Path().c_str(), 1);
     keys.m_Triggers = {{3, 1}, {5, 1}};
     mode.ReadQuickMessages();
     EXPECT_EQ(mode.m_strLastQuickMessage, u"Thanks!");  // keys 2 and 4 came up: message 4
-    // The user's file overrides the texts.
-    const std::string name = GameShell().GetTextA(0);
-    std::FILE* file =
-        std::fopen((world.Folder().Path() + "/" + name.substr(name.find_first_not_of("/\\"))).c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs("[Short Message]\n4=Go left!\n", file);
-    std::fclose(file);
-    mode.ReadQuickMessages();
-    EXPECT_EQ(mode.m_strLastQuickMessage, u"Go left!");
-    unsetenv("XDG_CONFIG_HOME");
+    // The user's file overrides the texts, in their own encoding; one too long for the page keeps
+    // the default.
+    world.Write("Vant/short message.ini",
+                "[Short Message]\n4=Go left!\n5=\xC3\x80 moi \xE5\x8A\xA0\xE6\xB2\xB9\n6=thirteen char\n");
+    const struct {
+        int32_t key;
+        std::u16string text;
+    } cases[] = {{5, u"Go left!"}, {6, u"\u00C0 moi \u52A0\u6CB9"}, {7, GameShell().GetText(3706)}};
+    for (const auto& c : cases) {
+        keys.m_Triggers = {{c.key, 1}};
+        mode.ReadQuickMessages();
+        EXPECT_EQ(mode.m_strLastQuickMessage, c.text) << c.key;
+    }
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

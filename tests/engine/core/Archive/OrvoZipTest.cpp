@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "Archive/OrvoPacket.h"
 #include "Archive/OrvoZipArchive.h"
 #include "Archive/OrvoZipFile.h"
 #include "Archive/OrvoZipStream.h"
@@ -9,6 +10,7 @@ namespace {
 
 using orvotest::Bytes;
 using orvotest::NoiseBytes;
+using orvotest::PackBuilder;
 using orvotest::PutU16;
 using orvotest::PutU32;
 using orvotest::TextBytes;
@@ -31,6 +33,59 @@ protected:
         return data;
     }
 };
+
+// Packs and zips share one find: the same "not found" (null), the same end, and each refuses the
+// other's handles, which stay usable by their own directory.
+TEST_F(OrvoZipTest, PacksAndZipsFindAlikeAndRefuseEachOthersHandles) {
+    ZipBuilder zip;
+    zip.Add("a.txt", ToBytes("a"), 0);
+    zip.Add("b.dat", ToBytes("b"), 8);
+    zip.Add("c.TXT", ToBytes("c"), 8);
+    m_dir.Write("f.zip", zip.Build());
+    m_dir.Write("junk.zip", ToBytes("no zip at all"));
+    PackBuilder pack;
+    pack.Add("a.txt", TextBytes(5));
+    pack.Add("b.dat", TextBytes(5));
+    pack.Add("c.TXT", TextBytes(5));
+    m_dir.Write("f.ovp", pack.Build());
+    OrvoZipFile* zipFile = OrvoZipFileManager::GetSingletonPtr()->GetZipFile(At("f.zip"));
+    OrvoPacket* packet = OrvoPacketManager::GetSingletonPtr()->GetPacket(At("f.ovp"));
+    ASSERT_TRUE(zipFile->IsValid());
+    ASSERT_TRUE(packet->IsValid());
+    // Both walk the same matches in order, then end.
+    std::vector<std::string> zipNames, packNames;
+    OrvoZipFindData zipFound;
+    OrvoPackFindData packFound;
+    OrvoHandle* zipFind = zipFile->FindFirst(zipFound, "*.txt");
+    OrvoHandle* packFind = packet->FindFirst(packFound, "*.txt");
+    ASSERT_NE(zipFind, nullptr);
+    ASSERT_NE(packFind, nullptr);
+    for (bool more = true; more; more = zipFile->FindNext(zipFind, zipFound))
+        zipNames.push_back(zipFound.m_strEntryName.c_str());
+    for (bool more = true; more; more = packet->FindNext(packFind, packFound))
+        packNames.push_back(packFound.m_strEntryName.c_str());
+    EXPECT_EQ(zipNames, (std::vector<std::string>{"a.txt", "c.TXT"}));
+    EXPECT_EQ(packNames, zipNames);
+    EXPECT_FALSE(zipFile->FindNext(zipFind, zipFound));  // the end stays the end
+    // Each refuses the other's handle, naming its own kind, and the handle lives on.
+    m_reports.Clear();
+    EXPECT_FALSE(zipFile->FindClose(packFind));
+    EXPECT_TRUE(m_reports.Contains("Not a Zip FileFind Handle"));
+    EXPECT_FALSE(packet->FindNext(zipFind, packFound));
+    EXPECT_TRUE(m_reports.Contains("Not a Packet FileFind Handle"));
+    EXPECT_TRUE(zipFile->FindClose(zipFind));
+    EXPECT_TRUE(packet->FindClose(packFind));
+    // Nothing found is null for both, also for a file that is no zip.
+    EXPECT_EQ(zipFile->FindFirst(zipFound, "*.none"), nullptr);
+    EXPECT_EQ(packet->FindFirst(packFound, "*.none"), nullptr);
+    OrvoZipFile* junk = OrvoZipFileManager::GetSingletonPtr()->GetZipFile(At("junk.zip"));
+    EXPECT_FALSE(junk->IsValid());
+    EXPECT_EQ(junk->FindFirst(zipFound, "*"), nullptr);
+    m_reports.Clear();
+    EXPECT_FALSE(zipFile->FindNext(nullptr, zipFound));
+    EXPECT_FALSE(zipFile->FindClose(ORVO_INVALID_HANDLE_VALUE));
+    EXPECT_TRUE(m_reports.Contains("Parameter hFind is Invalid Handle Value!"));
+}
 
 TEST_F(OrvoZipTest, StoredAndDeflatedEntriesReadBack) {
     ZipBuilder zip;
