@@ -29,9 +29,10 @@
 # mesh queues into the current scene, whose entities draw meshes): they are one module, and
 # other modules may name any of its folders in DEPENDS. Reach for it only when moving a shared
 # declaration down cannot break the cycle; where the layout is ours to choose, its other folders
-# lie below the module's own (kernel/directinput, kernel/OrvoGLExt), so that the folders show the
-# module. TEST_ENVIRONMENT replaces the headless SDL drivers
-# the module's test program runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
+# lie below the module's own (kernel/directinput, kernel/OrvoGLExt; game/gui's screen families,
+# whose module list in game/CMakeLists.txt says what each folder holds), so that the folders
+# show the module. TEST_ENVIRONMENT replaces the headless SDL drivers the module's test program
+# runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
 #
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build

@@ -3,8 +3,8 @@
 // Keys, characters, moves and clicks wait while GUI camera 0 is missing or flying.
 
 #include "gui/GUIState.h"
-#include "gui/GlobalGUI.h"
-#include "gui/StageBase.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/StageBase.h"
 #include "kernel/event.h"
 
 unsigned CGUIStateInputHook::OnKeyboardKeyUp(ORVO_UEvent* event) {

@@ -1,7 +1,7 @@
 #include "hud/BroadcastPanel.h"
 
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "match/MatchMode.h"
 #include "system/GameApp.h"
 #include "system/SoundManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/GameSettings.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/HudText.h"
 #include "kernel/event.h"
 #include "kernel/print.h"

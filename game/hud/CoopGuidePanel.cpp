@@ -6,7 +6,7 @@
 #include "actor/Player.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/HudText.h"
 #include "kernel/event.h"
 #include "match/ChatBubble.h"

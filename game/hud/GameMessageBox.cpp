@@ -3,7 +3,7 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "kernel/event.h"
 #include "kernel/window.h"
 #include "match/MatchMode.h"

@@ -5,7 +5,7 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"

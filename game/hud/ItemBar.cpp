@@ -7,7 +7,7 @@
 #include "actor/Player.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/HudTips.h"
 #include "kernel/event.h"
 #include "kernel/print.h"

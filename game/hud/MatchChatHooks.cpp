@@ -1,8 +1,8 @@
 #include "hud/MatchChatHooks.h"
 
 #include "api/ZuriRURIMain.h"
-#include "gui/ChatPanel.h"
-#include "gui/GlobalGUI.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/GlobalGUI.h"
 #include "match/MatchMode.h"
 
 namespace {

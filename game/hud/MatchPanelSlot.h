@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/StageBase.h"
+#include "gui/shared/StageBase.h"
 #include "match/MatchPanel.h"
 
 class CInMatchPanel : public CStageBase {

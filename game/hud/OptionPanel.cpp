@@ -2,7 +2,7 @@
 
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "match/MatchMode.h"
 #include "match/MissionControl.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The in-match option menu (panel 16), opened and closed by the mode's Escape handling: the option
-// pages (gui/OptionPages.h) under the prefix "game_option". Here the cartoon value for on is 1, a
+// pages (gui/shared/OptionPages.h) under the prefix "game_option". Here the cartoon value for on is 1, a
 // shown page window keeps the layout's enabled state, main-menu item 3 does nothing, item 4 (the
 // quit question) is enabled in mission mode only, item 5 goes back to the match, and a confirmed
 // page reaches the running match (shadows and cartoon rendering of the match scene; in mission
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/OptionPages.h"
+#include "gui/shared/OptionPages.h"
 #include "hud/MatchPanelSlot.h"
 
 class CGameOptionPanel : public CInMatchPanel, private COptionPages::COwner {

@@ -6,7 +6,7 @@
 #include "data/GameSettings.h"
 #include "data/QuestTables.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/HudText.h"
 #include "hud/QuestResultPanel.h"
 #include "kernel/event.h"

@@ -11,7 +11,7 @@
 #include "data/GameSettings.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "hud/HudTips.h"
 #include "hud/HudWorld.h"
 #include "kernel/event.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "kernel/event.h"
 #include "kernel/parsexml.h"
 #include "match/MatchMode.h"

@@ -1,7 +1,7 @@
 #include "loading/LoadingPanel.h"
 
-#include "gui/GuiWidgets.h"
-#include "gui/StageKit.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
 #include "loading/MatchSetup.h"
 #include "system/GameApp.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/StageBase.h"
+#include "gui/shared/StageBase.h"
 
 class CLoadingNormalPanel : public CStageBase {
 public:

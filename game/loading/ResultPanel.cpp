@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "api/ZuriRURIMain.h"
-#include "gui/GUICharacter.h"
-#include "gui/GuiAccount.h"
-#include "gui/GuiWidgets.h"
-#include "gui/PlayerTag.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiAccount.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/PlayerTag.h"
 #include "kernel/print.h"
 #include "loading/LoadingState.h"
 #include "system/GameApp.h"

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "data/SocialTables.h"
-#include "gui/GUIAnimList.h"
-#include "gui/StageBase.h"
+#include "gui/shared/GUIAnimList.h"
+#include "gui/shared/StageBase.h"
 #include "loading/MatchPlayerInfo.h"
 #include "loading/MatchResultRecord.h"
 

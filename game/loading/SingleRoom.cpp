@@ -6,7 +6,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/StageQuest.h"
+#include "gui/progress/StageQuest.h"
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"

@@ -13,7 +13,7 @@
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/StageMission.h"
+#include "gui/inmatch/StageMission.h"
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
 #include "match/MatchActors.h"

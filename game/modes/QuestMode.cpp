@@ -5,7 +5,7 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/ProgressAccount.h"
+#include "gui/shared/ProgressAccount.h"
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "modes/GameMode.h"

@@ -62,6 +62,12 @@ check_case(GameSystem_modes_objects "actor/Actor.h" PASS)
 check_case(GameSystem_modes_objects "hud/HudBuilder.h" "reaches module hud, which modes does not depend on")
 check_case(GameSystem_hud_objects "modes/GameMode.h" PASS)
 
+# The out-of-match GUI's folders are one module above the client core: the passages reach
+# every folder of it, the core none.
+check_case(GameSystem_loading_objects "gui/lobby/StageRoom.h" PASS)
+check_case(GameSystem_system_objects "gui/shared/GuiWidgets.h"
+           "reaches module gui/shared, which system does not depend on")
+
 if(failures)
   message(FATAL_ERROR "the include check let through or refused the wrong includes:\n${failures}")
 endif()

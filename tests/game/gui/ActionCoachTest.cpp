@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
-#include "gui/StageActionCoach.h"
+#include "gui/items/StageActionCoach.h"
 #include "system/OrvoMovieTexture.h"
 
 namespace {

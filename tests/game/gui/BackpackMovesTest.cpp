@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
-#include "gui/StageBackpack.h"
+#include "gui/items/StageBackpack.h"
 
 namespace {
 

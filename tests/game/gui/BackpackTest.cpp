@@ -8,7 +8,7 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/StageBackpack.h"
+#include "gui/items/StageBackpack.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/GUICharacter.h"
-#include "gui/StageCommonShop.h"
-#include "gui/TipsPanel.h"
+#include "gui/items/StageCommonShop.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/TipsPanel.h"
 #include "kernel/Console.h"
 #include "net/KOGClient.h"
 #include "support/ReportCapture.h"

@@ -10,7 +10,7 @@
 #include "OrvoGUIWindowManager.h"
 #include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "platform/TextCodec.h"
 
 namespace {

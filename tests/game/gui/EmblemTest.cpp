@@ -7,9 +7,9 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/GlobalGUI.h"
-#include "gui/StageEmblem.h"
-#include "gui/TipsPanel.h"
+#include "gui/items/StageEmblem.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/TipsPanel.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "game/gui/GuiStage.h"
-#include "gui/ChatPanel.h"
-#include "gui/StageBase.h"
 #include "gui/StageTable.h"
 #include "gui/Stages.h"
-#include "gui/TipsPanel.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/StageBase.h"
+#include "gui/shared/TipsPanel.h"
 
 namespace {
 

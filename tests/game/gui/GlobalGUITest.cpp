@@ -10,9 +10,9 @@
 
 #include "game/gui/GuiStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/ChatPanel.h"
-#include "gui/StageLayout.h"
-#include "gui/TipsPanel.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/StageLayout.h"
+#include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/parsexml.h"
 

@@ -32,7 +32,7 @@
 #include "data/SystemInfo.h"
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "gui/GUIState.h"
-#include "gui/GlobalGUI.h"
+#include "gui/shared/GlobalGUI.h"
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
 #include "state/GameContext.h"

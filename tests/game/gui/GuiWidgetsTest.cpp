@@ -10,7 +10,7 @@
 
 #include "api/ZuriRURIMain.h"
 #include "api/ZuriRURIWidgets.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "platform/Report.h"
 
 namespace {

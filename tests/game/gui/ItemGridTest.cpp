@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
-#include "gui/StageItemGrid.h"
+#include "gui/items/StageItemGrid.h"
 
 namespace {
 

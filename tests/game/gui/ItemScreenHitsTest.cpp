@@ -12,9 +12,9 @@
 #include "OrvoGUISystem.h"
 #include "game/gui/ItemScreenStage.h"
 #include "gui/GUIState.h"
-#include "gui/StageCloth.h"
-#include "gui/StageCommonShop.h"
-#include "gui/StageMailbox.h"
+#include "gui/items/StageCloth.h"
+#include "gui/items/StageCommonShop.h"
+#include "gui/social/StageMailbox.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/gui/ItemScreenStage.h"
-#include "gui/StageActionCoach.h"
-#include "gui/StageBackpack.h"
-#include "gui/StageItemStore.h"
-#include "gui/StageLottery.h"
+#include "gui/items/StageActionCoach.h"
+#include "gui/items/StageBackpack.h"
+#include "gui/items/StageItemStore.h"
+#include "gui/items/StageLottery.h"
 #include "platform/Report.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"

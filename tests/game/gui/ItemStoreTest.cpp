@@ -7,7 +7,7 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/StageItemStore.h"
+#include "gui/items/StageItemStore.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GuiWidgets.h"
-#include "gui/TipsPanel.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/TipsPanel.h"
 #include "platform/TextCodec.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "game/gui/LobbyScreensSupport.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/GuiText.h"
+#include "gui/shared/GuiText.h"
 #include "kernel/parsexml.h"
 #include "net/KOGNetData.h"
 #include "platform/Report.h"

@@ -7,8 +7,8 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/StageLottery.h"
-#include "gui/StageMenu.h"
+#include "gui/items/StageLottery.h"
+#include "gui/menu/StageMenu.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "gui/GuiText.h"
-#include "gui/NoticeBoard.h"
+#include "gui/menu/NoticeBoard.h"
+#include "gui/shared/GuiText.h"
 
 namespace {
 

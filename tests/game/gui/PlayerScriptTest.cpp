@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gui/PlayerScript.h"
+#include "gui/shared/PlayerScript.h"
 #include "support/TempFolder.h"
 
 namespace {

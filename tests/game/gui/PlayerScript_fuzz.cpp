@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/PlayerScript.h"
+#include "gui/shared/PlayerScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CPlayerScript script;

@@ -18,7 +18,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "game/net/KOGTestClient.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "widgets/OrvoGUIMultiLineEditbox.h"

@@ -22,9 +22,9 @@
 #include "Shader/OrvoTechnique.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GUICharacter.h"
-#include "gui/ItemPreview.h"
-#include "gui/PlayerTag.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/ItemPreview.h"
+#include "gui/shared/PlayerTag.h"
 
 namespace {
 

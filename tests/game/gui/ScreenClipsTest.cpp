@@ -11,14 +11,14 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GUICharacter.h"
-#include "gui/StageCharacter.h"
-#include "gui/StageCloth.h"
-#include "gui/StageClub.h"
-#include "gui/StageFriendList.h"
-#include "gui/StagePlayerList.h"
-#include "gui/StageRoom.h"
-#include "gui/StageRoomlist.h"
+#include "gui/items/StageCloth.h"
+#include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomlist.h"
+#include "gui/menu/StageCharacter.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/social/StageClub.h"
+#include "gui/social/StageFriendList.h"
+#include "gui/social/StagePlayerList.h"
 
 namespace {
 

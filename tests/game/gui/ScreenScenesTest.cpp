@@ -10,12 +10,12 @@
 
 #include "data/AccountInfo.h"
 #include "game/gui/LobbyScreensSupport.h"
-#include "gui/GUICharacter.h"
-#include "gui/GuiWidgets.h"
-#include "gui/LobbyScene.h"
-#include "gui/StageCharacter.h"
-#include "gui/StageFriendList.h"
-#include "gui/StagePlayerList.h"
+#include "gui/lobby/LobbyScene.h"
+#include "gui/menu/StageCharacter.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/social/StageFriendList.h"
+#include "gui/social/StagePlayerList.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "game/gui/GuiStage.h"
-#include "gui/ScriptedPlayer.h"
+#include "gui/shared/ScriptedPlayer.h"
 
 namespace {
 

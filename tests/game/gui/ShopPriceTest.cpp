@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/ShopPrice.h"
+#include "gui/shared/ShopPrice.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "game/gui/ItemScreenStage.h"
-#include "gui/StageCloth.h"
-#include "gui/StageCommonShop.h"
+#include "gui/items/StageCloth.h"
+#include "gui/items/StageCommonShop.h"
 #include "platform/Report.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"

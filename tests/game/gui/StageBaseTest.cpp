@@ -14,8 +14,8 @@
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GUICharacter.h"
-#include "gui/StageBase.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/StageBase.h"
 
 namespace {
 

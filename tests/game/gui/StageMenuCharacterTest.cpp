@@ -12,15 +12,15 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/GuiWidgets.h"
-#include "gui/StageCharacter.h"
-#include "gui/StageKit.h"
-#include "gui/StageLogon.h"
-#include "gui/StageMenu.h"
-#include "gui/StageMessage.h"
-#include "gui/StageMessageAttribute.h"
-#include "gui/StageOption.h"
 #include "gui/Stages.h"
+#include "gui/menu/StageCharacter.h"
+#include "gui/menu/StageLogon.h"
+#include "gui/menu/StageMenu.h"
+#include "gui/menu/StageMessage.h"
+#include "gui/menu/StageMessageAttribute.h"
+#include "gui/menu/StageOption.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
 
 namespace {
 

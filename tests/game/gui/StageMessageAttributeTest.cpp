@@ -6,9 +6,9 @@
 
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GuiWidgets.h"
-#include "gui/StageMessageAttribute.h"
 #include "gui/Stages.h"
+#include "gui/menu/StageMessageAttribute.h"
+#include "gui/shared/GuiWidgets.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
-#include "gui/GuiText.h"
-#include "gui/ProgressAccount.h"
-#include "gui/StageQuest.h"
+#include "gui/progress/StageQuest.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/ProgressAccount.h"
 #include "system/ShakeCamera.h"
 
 namespace {

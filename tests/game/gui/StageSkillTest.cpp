@@ -12,8 +12,8 @@
 #include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
-#include "gui/GuiText.h"
-#include "gui/StageSkill.h"
+#include "gui/progress/StageSkill.h"
+#include "gui/shared/GuiText.h"
 #include "kernel/event.h"
 
 namespace {

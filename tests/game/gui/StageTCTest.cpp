@@ -10,9 +10,9 @@
 #include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
-#include "gui/GuiText.h"
-#include "gui/ProgressAccount.h"
-#include "gui/StageTC.h"
+#include "gui/progress/StageTC.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/ProgressAccount.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "api/ZuriRURIInspect.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/GuiText.h"
-#include "gui/GuiWidgets.h"
-#include "gui/TipsPanel.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/TipsPanel.h"
 #include "platform/TextCodec.h"
 
 namespace {

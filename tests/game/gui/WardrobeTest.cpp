@@ -8,7 +8,7 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/StageCloth.h"
+#include "gui/items/StageCloth.h"
 
 namespace {
 

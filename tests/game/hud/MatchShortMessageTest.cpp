@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/gui/ProgressStage.h"
-#include "gui/ChatPanel.h"
-#include "gui/GlobalGUI.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/GlobalGUI.h"
 #include "hud/HudBuilder.h"
 #include "hud/MatchChatHooks.h"
 #include "modes/GameMode.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/gui/ProgressStage.h"
-#include "gui/ProgressAccount.h"
+#include "gui/shared/ProgressAccount.h"
 #include "hud/HudBuilder.h"
 #include "hud/HudText.h"
 #include "hud/QuestResultPanel.h"

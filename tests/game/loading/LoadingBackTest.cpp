@@ -7,8 +7,8 @@
 #include "data/GameShellServices.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GUIState.h"
-#include "gui/GlobalGUI.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiWidgets.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 

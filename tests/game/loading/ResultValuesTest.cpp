@@ -9,7 +9,7 @@
 
 #include "game/gui/GuiStage.h"
 #include "game/loading/PanelWidgetNames.h"
-#include "gui/GuiWidgets.h"
+#include "gui/shared/GuiWidgets.h"
 #include "loading/LoadingPanel.h"
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"

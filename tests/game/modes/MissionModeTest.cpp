@@ -11,7 +11,7 @@
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
-#include "gui/StageMission.h"
+#include "gui/inmatch/StageMission.h"
 #include "loading/LoadingState.h"
 #include "match/SceneObjects.h"
 #include "modes/MissionMode.h"

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/ProfileFile.h"
+#include "gui/shared/ProfileFile.h"
 #include "lockstep/FrameSync.h"
 #include "match/MissionControl.h"
 #include "net/ClientSettings.h"

@@ -11,7 +11,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/system/SystemTestSupport.h"
-#include "gui/ReplayEntry.h"
+#include "gui/progress/ReplayEntry.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "support/LockstepPeers.h"

@@ -82,7 +82,7 @@ TEST(ScreenPictures, EveryPictureTheItemMailAndReplayScreensNameIsInTheScheme) {
     const fs::path folder = fs::path(ORVO_SCRIPTS_DIR).parent_path() / "game" / "gui";
     const std::regex picture("\"set:([A-Za-z0-9_]+) image:([A-Za-z0-9_%]+)\"");
     size_t named = 0, files = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string file = entry.path().filename().string();
         bool checked = false;
         for (const char* screen : kScreens) checked = checked || file.rfind(screen, 0) == 0;

@@ -7,7 +7,7 @@
 #include <sys/socket.h>
 
 #include "ScriptedPlayerSupport.h"
-#include "gui/ScriptedPlayer.h"
+#include "gui/shared/ScriptedPlayer.h"
 
 namespace {
 

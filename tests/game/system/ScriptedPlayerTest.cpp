@@ -9,7 +9,7 @@
 
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
-#include "gui/ReplayEntry.h"
+#include "gui/progress/ReplayEntry.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "demo/DemoScreens.h"
 #include "game/system/GameProcessSupport.h"
-#include "gui/WidgetSheet.h"
+#include "gui/shared/WidgetSheet.h"
 
 namespace {
 

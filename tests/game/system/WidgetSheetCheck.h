@@ -1,7 +1,7 @@
 #pragma once
 
 // The sheet of the windows a scripted player's picture shows ("<picture>.widgets", beside the
-// picture; gui/WidgetSheet.h), read back, and the check of a picture on it. A picture fails on
+// picture; gui/shared/WidgetSheet.h), read back, and the check of a picture on it. A picture fails on
 //   - a shown window of another screen's root than those the picture shows (the screen, what it
 //     lies over, the main menu over the lobby-side screens, the global layer);
 //   - a window the picture must not show;

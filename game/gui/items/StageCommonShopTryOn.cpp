@@ -1,0 +1,288 @@
+// The common shop's try-on: the twelve try-on slots and the worn model derived from them over
+// the default parts of the listed sex, dragging goods onto the try-on tab of their category,
+// turning the character by dragging over it, and the hover and tip handlers.
+
+#include <algorithm>
+
+#include "Math/OrvoMath.h"
+#include "Object/Orvo2DEntity.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/items/StageCommonShop.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/TipsPanel.h"
+#include "kernel/event.h"
+#include "kernel/print.h"
+
+using namespace itemscreen;
+
+namespace {
+
+constexpr size_t kSexOffset = 100;
+
+int32_t Low16(intptr_t value) {
+    return int32_t(value & 0xFFFF);
+}
+
+int32_t High16(intptr_t value) {
+    return int32_t((uintptr_t(value) >> 16) & 0xFFFF);
+}
+
+// The selected character's worn items: its equipped objects' items over its base outfit.
+void WornItems(uint32_t worn[kEquipSlots]) {
+    for (int i = 0; i < kEquipSlots; ++i) worn[i] = 0;
+    const CAccountChar* own = OwnChar();
+    if (own == nullptr || SYSTEMINFO == nullptr) return;
+    uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
+    EquipLists(*own, objects, base);
+    SYSTEMINFO->ExpandEquipTokens(objects, worn);
+    for (int i = 0; i < kEquipSlots; ++i)
+        if (worn[i] == 0) worn[i] = base[i];
+}
+
+}  // namespace
+
+// ---- Trying on ----
+
+void CStageCommonShop::TryOnSelected() {
+    const CItemInfo* item = Item(m_nSelectedItem);
+    if (item == nullptr || m_nSelectedItem == 0) return;
+    for (int i = 0; i < kSlots; ++i) {
+        if ((item->Equip & (1u << i)) == 0) continue;
+        const uint32_t displaced = m_TryOn[i];
+        if (displaced != 0)
+            for (uint32_t& slot : m_TryOn)
+                if (slot == displaced) slot = 0;
+        m_TryOn[i] = uint32_t(m_nSelectedItem);
+    }
+}
+
+void CStageCommonShop::BuildTryOnModel() {
+    const int sex = m_nListedSex >= 0 && m_nListedSex < kSexes ? m_nListedSex : 0;
+    for (int i = 0; i < kSlots; ++i) m_ShownSlots[i] = m_TryOn[i] != 0 ? m_TryOn[i] : m_DefaultParts[sex][i];
+    uint32_t worn[kSlots];
+    WornItems(worn);
+    // A multi-slot item shows only where all its slots show it; elsewhere the character's own.
+    for (int j = 0; j < kSlots; ++j) {
+        const CItemInfo* item = m_ShownSlots[j] != 0 ? Item(m_ShownSlots[j]) : nullptr;
+        if (item == nullptr) continue;
+        for (int k = 0; k < kSlots; ++k)
+            if ((item->Equip & (1u << k)) != 0 && m_ShownSlots[k] != m_ShownSlots[j])
+                m_ShownSlots[j] = worn[j];
+    }
+    for (int i = 0; i < kSlots; ++i) m_BuiltTryOn[i] = m_TryOn[i];
+    m_pTryOnModel = CGUICharacter::BuildFromItems(m_pTryOnModel, m_ShownSlots, nullptr);
+    if (m_pTryOnModel->GetParent() == nullptr)
+        PlaceAtNode(*m_pTryOnModel, GetScenePart(0), "player_shop_node");
+}
+
+void CStageCommonShop::BuildPlayerModel() {
+    WornItems(m_DefaultParts[m_nCharacterSex & 1]);
+    ResetTryOnHalf();
+}
+
+void CStageCommonShop::BuildShopCharacter() {
+    if (const CAccountChar* own = OwnChar()) {
+        const uint8_t sex = own->m_Data[kSexOffset];
+        if (sex == 1 || sex == 2)
+            m_nCharacterSex = m_nListedSex = sex - 1;
+        else
+            ORVO_Print("Player Sex Error.\n");
+    }
+    // Re-entered from itself, the shop keeps what is tried on and the character built for it.
+    CGUIState* state = GUIState();
+    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP && m_pTryOnModel != nullptr)
+        return;
+    for (uint32_t& slot : m_TryOn) slot = 0;
+    const int own = m_nCharacterSex & 1;
+    WornItems(m_DefaultParts[own]);
+    for (int i = 0; i < kSlots; ++i)
+        m_DefaultParts[1 - own][i] =
+            SYSTEMINFO != nullptr ? uint32_t(SYSTEMINFO->m_GuildAvatar[1 - own].Parts[i]) : 0u;
+    BuildTryOnModel();
+}
+
+void CStageCommonShop::RemoveTriedItem() {
+    for (uint32_t& slot : m_TryOn)
+        if (m_nSelectedItem != 0 && slot == uint32_t(m_nSelectedItem)) slot = 0;
+    BuildTryOnModel();
+}
+
+// ---- The try panel ----
+
+void CStageCommonShop::RefreshTryPanel() {
+    m_nDrawnHalf = m_nTryOnHalf;
+    if (std::equal(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot))) return;
+    std::copy(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot));
+    bool any = false;
+    for (uint32_t slot : m_TryOn) any = any || slot != 0;
+    Enable("common_shop_BuyAll", any);
+    for (int i = 0; i < kTabPositions; ++i) {
+        const int32_t t = m_TabIds[i];
+        const uint32_t x = t >= 0 && t < kSlots ? m_TryOn[t] : 0u;
+        CItemInfo* item = x != 0 ? Item(x) : nullptr;
+        const std::string label = Named("common_shop_say_select_label%d", i);
+        SetImage(label, kEmptyImage);
+        Show(Named("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
+        Show(Named("common_shop_say_select_label%d_rank", i), item != nullptr && item->SubType == 100);
+        if (item == nullptr || !item->LoadIconScheme()) continue;
+        m_TryIcons.push_back(int32_t(x));
+        SetImage(label, IconImage(*item));
+    }
+    BuildTryOnModel();
+}
+
+bool CStageCommonShop::OnTryItem(const ORVOGUI::CEventArgs& args) {
+    if (MouseButton(args) == 0 && m_nSelectedItem != 0) TryOnSelected();
+    return true;
+}
+
+bool CStageCommonShop::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
+    if (MouseButton(args) == 0) RemoveTriedItem();
+    return true;
+}
+
+bool CStageCommonShop::OnResetButtonClick(const ORVOGUI::CEventArgs& args) {
+    if (MouseButton(args) == 0) ResetTryOnHalf();
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryDown(const ORVOGUI::CEventArgs& args) {
+    const int32_t slot = Low16(DataOf(args));
+    if (slot < 0 || slot >= kSlots || m_TryOn[slot] == 0) return true;
+    m_nSelectedItem = int32_t(m_TryOn[slot]);
+    if (MouseButton(args) != 1) return true;
+    RemoveTriedItem();
+    OnTipsLeave(args);
+    return true;
+}
+
+void CStageCommonShop::ResetTryOnHalf() {
+    const int first = m_nTryOnHalf == 1 ? 0 : 6;
+    for (int i = first; i < first + 6; ++i) m_TryOn[i] = 0;
+    BuildTryOnModel();
+}
+
+// ---- Dragging ----
+
+int CStageCommonShop::OnMouseDragStart(ORVO_UEvent* event) {
+    if (m_bPurchasing || event == nullptr || event->mdrag.btn != 0) return 1;
+    if (m_nHoveredSlot == -1) {
+        ORVO_Print("Drag Start.\n");
+        return 1;
+    }
+    const std::string label = Named("common_shop_select_label%d", m_nHoveredSlot);
+    if (!Exists(label) || ImageOf(label) == kEmptyImage) return 1;
+    HangDragIcon(*m_pDragIcon, label);
+    m_bDragging = true;
+    m_nTipTarget = -1;
+    ORVO_Print("Drag Start.\n");
+    return 1;
+}
+
+int CStageCommonShop::OnMouseDragMove(ORVO_UEvent* event) {
+    if (event == nullptr) return 1;
+    if (m_bRotateByDrag && m_pTryOnModel != nullptr)
+        m_pTryOnModel->RotateY(float(event->mdrag.old_x - event->mdrag.new_x) * OrvoMath::M_DEG2RAD);
+    if (m_bPurchasing || event->mdrag.btn != 0) return 1;
+    ORVO_Print("OnMouseDragMove.\n");
+    MoveDragIcon(*m_pDragIcon, float(event->mdrag.new_x), float(event->mdrag.new_y));
+    return 1;
+}
+
+int CStageCommonShop::OnMouseDragEnd(ORVO_UEvent* event) {
+    if (m_bPurchasing || event == nullptr || event->mdrag.btn != 0) return 1;
+    const CItemInfo* item = Item(m_nSelectedItem);
+    if (m_nSelectedItem != 0 && m_bDragging && m_nDropTarget != -1 && item != nullptr &&
+        m_nDropTarget == item->Type)
+        TryOnSelected();
+    RemoveDragIcon(*m_pDragIcon);
+    m_nDropTarget = -1;
+    m_bDragging = false;
+    ORVO_Print("Drag End.\n");
+    return 1;
+}
+
+// ---- Hover ----
+
+bool CStageCommonShop::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
+    m_nHoveredSlot = Low16(DataOf(args));
+    if (m_bDragging) return true;
+    m_nTipTarget = m_nHoveredSlot + 100;
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
+    m_nHoveredSlot = -1;
+    m_nTipTarget = -1;
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryEnter(const ORVOGUI::CEventArgs& args) {
+    const int32_t v = Low16(DataOf(args));
+    ORVO_Print("Name:%s Data:%d\n", EventName(args).c_str(), v);
+    if (m_bDragging) {
+        m_nDropTarget = v;
+        return true;
+    }
+    m_nTipTarget = v;
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryLeave(const ORVOGUI::CEventArgs&) {
+    if (m_bDragging) m_nDropTarget = -1;
+    m_nTipTarget = -1;
+    return true;
+}
+
+bool CStageCommonShop::OnItemMove(const ORVOGUI::CEventArgs& args) {
+    if (m_nTipTarget == -1) return true;
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnMouseOverCharacter(const ORVOGUI::CEventArgs&) {
+    m_bRotateByDrag = true;
+    return true;
+}
+
+bool CStageCommonShop::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
+    m_bRotateByDrag = false;
+    return true;
+}
+
+// ---- Tips ----
+
+bool CStageCommonShop::TipSilenced(const ORVOGUI::CEventArgs& args) const {
+    return High16(DataOf(args)) == kGoodsSlotTip && m_nListedSex != m_nCharacterSex;
+}
+
+bool CStageCommonShop::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(High16(DataOf(args)), mouse.x, mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    return true;
+}
+
+bool CStageCommonShop::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+    return true;
+}

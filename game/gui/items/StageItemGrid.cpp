@@ -1,0 +1,88 @@
+#include "gui/items/StageItemGrid.h"
+
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/StageTable.h"
+#include "gui/menu/StageMenu.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/ItemScreenTools.h"
+#include "system/GameClient.h"
+
+using namespace itemscreen;
+
+CStageItemGrid::~CStageItemGrid() {
+    ReleaseIcons();
+    delete m_pCharacter;
+}
+
+void CStageItemGrid::Release() {
+    ReleaseIcons();
+    delete m_pCharacter;
+    m_pCharacter = nullptr;
+}
+
+void CStageItemGrid::BuildPlayerModel() {
+    m_pCharacter = BuildOwnCharacter(m_pCharacter);
+    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
+}
+
+void CStageItemGrid::ReleaseIcons() {
+    for (int32_t id : m_LoadedIcons)
+        if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
+    m_LoadedIcons.clear();
+}
+
+void CStageItemGrid::SetUpScrollbar(const std::string& bar, CStageEventHandler* handler) {
+    if (!Exists(bar)) return;
+    SetUpBlueScrollbar(bar, 1.0f, 3.0f, 1.0f);
+    ZURIRURI::CWidget window = Widget(bar);
+    if (window.GetHandle() == m_hSubscribedScrollbar) return;
+    m_hSubscribedScrollbar = window.GetHandle();
+    if (handler != nullptr) window.SubscribeEvent("ScrollPosChanged", *handler);
+}
+
+void CStageItemGrid::RequestBalance() {
+    const CAccountChar* own = OwnChar();
+    if (GAMECLIENT != nullptr && own != nullptr)
+        GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
+}
+
+void CStageItemGrid::ApplyBalance(int32_t paymentKind, int64_t balance) {
+    CAccountChar* own = OwnChar();
+    if (own != nullptr && paymentKind == 0) own->SetStarPoints(int32_t(balance));
+    if (own != nullptr && paymentKind == 1) own->SetStars(uint16_t(balance));
+    if (SYSTEMINFO != nullptr && paymentKind == 2) SYSTEMINFO->m_Account.SetBalance(int32_t(balance));
+}
+
+CStageMenu* CStageItemGrid::MenuStage() const {
+    CGUIState* state = GUIState();
+    return state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+}
+
+void CStageItemGrid::ShowScreen(bool shown) {
+    ShowWidgetChildren(OrvoString(GetName()), shown);
+}
+
+void CStageItemGrid::CloseToShopList(int32_t stage) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    state->SetStageActive(stage, false);
+    state->PlayCameraAnimation(0, "camera_list_shop", false);
+}
+
+bool CStageItemGrid::ArriveFromList(int flag) {
+    CGUIState* state = GUIState();
+    if (flag != 0 || GetEnterArgument() != 0 || state == nullptr) return false;
+    state->SetStageActive(STAGE_ROOMLIST, false);
+    state->ApplyStageVisibility();
+    OnEnter(2);
+    return true;
+}
+
+bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
+    CGUIState* state = GUIState();
+    if (flag != 0 || GetEnterArgument() != 1 || state == nullptr) return false;
+    state->SetStageActive(stage, false);
+    state->ApplyStageVisibility();
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the item-grid screens (the action coach, the item store, the backpack, the lottery)
+// share: the player's character in the shop scene (built over the previous one at the node
+// "player_shop_node" of the scene's first part), the item icons the shown page loaded, the big
+// blue scroll bar with its position handler subscribed once per window, the balances asked for
+// after every answer of the server, and the camera's moves between the room list's shop view
+// and the screen. Release and the destructor drop the character and the icons; each screen
+// releases only what it owns besides, before calling the base.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/shared/StageBase.h"
+
+class CGUICharacter;
+class CStageMenu;
+
+class CStageItemGrid : public CStageBase {
+public:
+    ~CStageItemGrid() override;
+
+    void Release() override;
+    void BuildPlayerModel() override;
+    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
+
+    // Unloads the icon scheme of every item the page loaded.
+    void ReleaseIcons();
+
+    CGUICharacter* m_pCharacter = nullptr;
+    // The items whose icons are loaded, once per shown icon.
+    std::vector<int32_t> m_LoadedIcons;
+
+protected:
+    // The blue scroll bar set up (document 1, page 3, step 1) and, once per window, the handler
+    // subscribed to its position: the same handler subscribed again would only repeat the snap.
+    // A missing bar is left alone; a null handler subscribes nothing.
+    void SetUpScrollbar(const std::string& bar, CStageEventHandler* handler);
+    // Asks the server for the selected character's balances (nothing without a client or one).
+    void RequestBalance();
+    // The new balance of a purchase's payment kind: 0 star points, 1 stars, 2 coins (other
+    // kinds change nothing).
+    void ApplyBalance(int32_t paymentKind, int64_t balance);
+
+    // The main menu's screen (null without a GUI state or one).
+    CStageMenu* MenuStage() const;
+    // Shows or hides every window under the screen's root (the window named as the screen).
+    void ShowScreen(bool shown);
+    // The screen made inactive and the camera sent back to the room list's shop view.
+    void CloseToShopList(int32_t stage);
+    // The camera's move is over (flag 0): after the opening's first part (argument 0) the room
+    // list is made inactive and the screen shown (OnEnter(2)); false for any other move.
+    bool ArriveFromList(int flag);
+    // The same after the move of leaving (argument 1): the screen is made inactive.
+    bool LeftForList(int flag, int32_t stage);
+
+    // The screen's own position handler of the scroll bar, not registered by name.
+    std::unique_ptr<CStageEventHandler> m_pScrollFunctor;
+
+private:
+    std::uintptr_t m_hSubscribedScrollbar = 0;
+};

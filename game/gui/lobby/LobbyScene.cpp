@@ -1,0 +1,88 @@
+#include "gui/lobby/LobbyScene.h"
+
+#include "Animation/OrvoAnimation.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoNode.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "gui/GUIState.h"
+#include "gui/shared/StageBase.h"
+
+namespace lobbyscene {
+
+OrvoNode* FindNode(const CStageBase& stage, const char* name) {
+    if (name == nullptr) return nullptr;
+    const OrvoString key(name);
+    for (int k = 0; k < CStageBase::kSceneParts; ++k) {
+        OrvoNode* root = stage.GetScenePart(k).m_pRoot;
+        if (root == nullptr) continue;
+        if (root->GetName() == key) return root;
+        if (OrvoNode* node = OrvoNode::DynamicCast(root->GetSubHierarchy(key))) return node;
+    }
+    return nullptr;
+}
+
+void ShowNode(OrvoNode* node, bool shown) {
+    if (node == nullptr) return;
+    node->EnableUpdate(shown);
+    node->EnableRender(shown);
+}
+
+bool IsNodeShown(const OrvoNode* node) {
+    return node != nullptr && node->IsRender() && node->IsUpdate();
+}
+
+bool PlayAnimation(OrvoNode* node, const char* animation, bool fromEnd, float speed) {
+    if (node == nullptr) return false;
+    node->RemoveAllAnimations();
+    OrvoAnimationController* controller = node->CreateAnimation(OrvoString(animation));
+    if (controller == nullptr) return false;
+    controller->Play(fromEnd ? controller->GetTimeMax() : 0.0f).Speed(speed);
+    return true;
+}
+
+bool IsAnimationStopped(const OrvoNode* node, const char* animation) {
+    if (node == nullptr) return true;
+    const OrvoAnimationController* controller = node->GetAnimation(OrvoString(animation));
+    return controller == nullptr || controller->IsStop();
+}
+
+OrvoNode* GuiCameraNode() {
+    CGUIState* state = GUIState();
+    OrvoModelNode* model = state != nullptr ? state->GetSceneModel() : nullptr;
+    return model != nullptr ? OrvoNode::DynamicCast(model->GetSubHierarchy(OrvoString("camera0_node")))
+                            : nullptr;
+}
+
+bool SaveGuiCamera(OrvoMat4& out) {
+    OrvoNode* node = GuiCameraNode();
+    if (node == nullptr) return false;
+    node->GetMatrix(out);
+    return true;
+}
+
+void RestoreGuiCamera(const OrvoMat4& matrix) {
+    if (OrvoNode* node = GuiCameraNode()) node->SetMatrix(matrix);
+}
+
+void LoadGroup(const char* group, const char* const* folders, int count) {
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr) return;
+    const OrvoString name(group);
+    if (groups->IsExistsResourceGroup(name)) groups->DestroyResourceGroup(name);
+    groups->CreateResourceGroup(name);
+    for (int i = 0; i < count; ++i) groups->AddResourceLocation(OrvoString(folders[i]), name, true);
+    groups->LoadResourceGroup(name, ~0u);
+}
+
+void DestroyGroup(const char* group) {
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups != nullptr && groups->IsExistsResourceGroup(OrvoString(group)))
+        groups->DestroyResourceGroup(OrvoString(group));
+}
+
+bool GroupExists(const char* group) {
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    return groups != nullptr && groups->IsExistsResourceGroup(OrvoString(group));
+}
+
+}  // namespace lobbyscene

@@ -1,0 +1,691 @@
+// The waiting room: construction and its handler table, creation, entering, the camera's
+// arrival, the frame step (ground change, latency, auto-ready, title, exit button, password
+// mirror, co-op hints), the room buttons, keys, role tips and co-op hints, and the release.
+
+#include "gui/lobby/StageRoom.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/lobby/LobbyScene.h"
+#include "gui/lobby/RoomModes.h"
+#include "gui/lobby/StageLobby.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/PlayerTag.h"
+#include "gui/shared/ProfileFile.h"
+#include "kernel/event.h"
+#include "kernel/print.h"
+#include "net/KOGClient.h"
+#include "platform/TextCodec.h"
+#include "system/GameApp.h"
+#include "system/GameClient.h"
+
+using namespace lobbygui;
+
+namespace {
+
+constexpr uint32_t kEnterClearedBits = 0x200000 | 0x1000000 | 0x4000000;
+constexpr uint32_t kEnterSetBit = 0x8000000;
+constexpr uint32_t kArrivedBit = 0x2000000;
+
+const char* const kRoleWidgets[] = {
+    "gui_room_role_label_attacker",  "gui_room_role_label_helper",  "gui_room_role_label_defender",
+    "gui_room_role_button_attacker", "gui_room_role_button_helper", "gui_room_role_button_defender",
+    "gui_room_main_change",          "gui_room_main_info",          "gui_room_main_invite"};
+
+struct CRoleImages {
+    const char* images[6];
+};
+const CRoleImages kRoleTips[3] = {
+    {{"set:room_02 image:icon_0", "set:room_01 image:tital_0", "set:room_13 image:attacker_aim_0",
+      "set:room_13 image:attacker_aim_1", "set:room_13 image:attacker_reward_0",
+      "set:room_13 image:attacker_reward_1"}},
+    {{"set:room_02 image:icon_1", "set:room_01 image:tital_1", "set:room_14 image:helper_aim_0",
+      "set:room_14 image:helper_aim_1", "set:room_14 image:helper_reward_0",
+      "set:room_14 image:helper_reward_1"}},
+    {{"set:room_02 image:icon_2", "set:room_01 image:tital_2", "set:room_15 image:defender_aim_0",
+      "set:room_15 image:defender_aim_1", "set:room_15 image:defender_reward_0",
+      "set:room_15 image:defender_reward_1"}},
+};
+const char* const kRoleTipWidgets[6] = {"gui_room_role_icon",          "gui_room_role_title",
+                                        "gui_room_role_aim_text_0",    "gui_room_role_aim_text_1",
+                                        "gui_room_role_reward_text_0", "gui_room_role_reward_text_1"};
+
+CRoomMatchHooks g_BuiltInMatchHooks;
+CRoomMatchHooks* g_pMatchHooks = &g_BuiltInMatchHooks;
+
+CChatPanel* Chat() {
+    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
+}
+
+void EnableChatLayer(bool on) {
+    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
+}
+
+int32_t Fps() {
+    return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? int32_t(SETTINGS->GetFps()) : 60;
+}
+
+int32_t OwnSeat() {
+    return GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+}
+
+bool IsOwnSeatReady() {
+    return GAMECLIENT != nullptr && GAMECLIENT->IsOwnSeatReady();
+}
+
+void SendCancelReady() {
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
+}
+
+void SendReady() {
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendReady();
+}
+
+}  // namespace
+
+CRoomMatchHooks& RoomMatchHooks() {
+    return *g_pMatchHooks;
+}
+
+void SetRoomMatchHooks(CRoomMatchHooks* hooks) {
+    g_pMatchHooks = hooks != nullptr ? hooks : &g_BuiltInMatchHooks;
+}
+
+// ---- Construction ----
+
+CStageRoom::CStageRoom() {
+    static const CStageHandlerEntry<CStageRoom> kHandlers[kHandlerCount] = {
+        {"MC_exit", &CStageRoom::OnExit},
+        {"MC_ready", &CStageRoom::OnReady},
+        {"MC_start", &CStageRoom::OnStart},
+        {"MC_pi_close", &CStageRoom::OnPlayerPanelClose},
+        {"MC_change", &CStageRoom::OnChange},
+        {"MC_updateAI", &CStageRoom::OnUpdateAI},
+        {"MC_pi_kickout", &CStageRoom::OnKickOut},
+        {"MC_gi", &CStageRoom::OnInfoOpen},
+        {"MC_gi_close", &CStageRoom::OnInfoClose},
+        {"MC_gi_change", &CStageRoom::OnInfoApply},
+        {"MC_gi_map_l", &CStageRoom::OnMapLeft},
+        {"MC_gi_map_r", &CStageRoom::OnMapRight},
+        {"MC_gi_pw", &CStageRoom::OnPasswordBox},
+        {"MC_pi_change", &CStageRoom::OnPlayerPanelChange},
+        {"MC_pi_whisper", &CStageRoom::OnPlayerPanelWhisper},
+        {"MC_gi_mode_l", &CStageRoom::OnModeLeft},
+        {"MC_gi_mode_r", &CStageRoom::OnModeRight},
+        {"MC_gi_map_random", &CStageRoom::OnMapRandom},
+        {"MBU_pi_add", &CStageRoom::OnAddFriend},
+        {"MBU_invite", &CStageRoom::OnInvite},
+        {"LSA_change_num", &CStageRoom::OnChangeNumber},
+        {"IMEOn", &CStageRoom::OnImeOn},
+        {"IMEOff", &CStageRoom::OnImeOff},
+        {"MC_pi_usecard", &CStageRoom::OnUseCard},
+        {"MBU_attacker", &CStageRoom::OnAttacker},
+        {"ME_attacker", &CStageRoom::OnAttackerEnter},
+        {"ML_attacker", &CStageRoom::OnRoleLeave},
+        {"MBU_helper", &CStageRoom::OnHelper},
+        {"ME_helper", &CStageRoom::OnHelperEnter},
+        {"ML_helper", &CStageRoom::OnRoleLeave},
+        {"MBU_defender", &CStageRoom::OnDefender},
+        {"ME_defender", &CStageRoom::OnDefenderEnter},
+        {"ML_defender", &CStageRoom::OnRoleLeave},
+        {"CoopTipsEnter", &CStageRoom::OnCoopTipsEnter},
+        {"CoopTipsLeave", &CStageRoom::OnCoopTipsLeave},
+    };
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+CStageRoom::~CStageRoom() {
+    for (CRoomSeat& seat : m_Seats) {
+        DeleteTag(seat);
+        delete seat.character;
+        seat.character = nullptr;
+    }
+    for (CGUICharacter*& keeper : m_pKeeperModels) {
+        delete keeper;
+        keeper = nullptr;
+    }
+    for (CGUICharacter*& model : m_pMapPreview) {
+        delete model;
+        model = nullptr;
+    }
+}
+
+// ---- Creation and entering ----
+
+void CStageRoom::OnCreate() {
+    CStageBase::OnCreate();
+    m_nPanelUserId = -1;
+    m_SeatAnims.Clear();
+    const struct {
+        int32_t index;
+        const char* name;
+        int32_t next;
+    } seatAnims[] = {{0, "rest_w03", 1},   {1, "rest_w03", 2},   {2, "rest_w03", 3},   {3, "rest_w03", 4},
+                     {4, "waiting", 0},    {6, "ready_w", 6},    {10, "rest_w", 11},   {11, "rest_w", 12},
+                     {12, "rest_w", 13},   {13, "rest_w", 14},   {14, "rest_w", 15},   {15, "waiting", 10},
+                     {16, "ready_b", 16},  {20, "rest_w02", 21}, {21, "rest_w02", 22}, {22, "rest_w02", 23},
+                     {23, "rest_w02", 24}, {24, "rest_w02", 25}, {25, "rest_w02", 26}, {26, "waiting", 20}};
+    for (const auto& a : seatAnims) m_SeatAnims.Append(CGUIAnimEntry(a.index, OrvoString(a.name), a.next));
+    m_KeeperAnims.Clear();
+    m_KeeperAnims.Append(CGUIAnimEntry(0, OrvoString("GK_noaction"), 0));
+    SetMaxLength("gui_room_gi_master_pw_text", 31);
+    // The captain's new password is masked as it is typed.
+    ZURIRURI::CEditboxWidget(Widget("gui_room_gi_master_pw_text")).SetTextMasked(true);
+    Show("gui_room_event", false);
+    for (CGUICharacter*& model : m_pMapPreview) model = nullptr;
+    m_nMapChangeState = 0;
+    for (int i = 0; i < 4; ++i) {
+        SetUserData(Named("gui_room_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(Named("gui_room_coop_tips_%d_text", i + 1));
+        Widget(Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+    }
+    for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(Named("gui_room_coop_%d_text", i));
+    SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
+                "set:itemstore_04 image:arrow_up_gray");
+}
+
+void CStageRoom::OnEnter(int argument) {
+    if (CChatPanel* chat = Chat()) chat->SetPlacementMode(1);
+    EnableChatLayer(false);
+    ORVO_Print("CStageRoom:SetState %d", argument);
+    CStageBase::OnEnter(argument);
+    CGUIState* state = GUIState();
+    if (state != nullptr) {
+        state->m_nOverlayMask &= ~kEnterClearedBits;
+        state->m_nOverlayMask |= kEnterSetBit;
+    }
+    ShowCardButtons(false);
+    ShowCoopHint(-1, false);
+    m_nCoopHintShowFrames = 0;
+    m_nCoopHintWaitFrames = 0;
+    if (argument == STATE_ENTERING) {
+        ShowWidgetChildren(OrvoString("gui_room"), false);
+        for (const char* name : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) Show(name, false);
+        m_nMapChangeState = 0;
+        m_nKickPending = 0;
+        if (GAMECLIENT != nullptr) GAMECLIENT->m_GameInitDone = false;
+        m_nPlayerNumLock = -1;
+        m_bAutoReadySaved = false;
+        m_bInMatch = false;
+        m_nExitLock = 30;
+        RefreshPlayerNumCombo();
+        if (Lobby_IsEventLobby()) {
+            m_nRole = Lobby_EventAccount().position;
+            for (const char* name : kRoleWidgets) Show(name, false);
+            Show("gui_room_main_event", true);
+        } else {
+            m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
+            if (!m_strRoleIniPath.empty()) m_strRoleIniPath += u"/role.ini";
+            const int32_t character = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
+            const std::string role = platform::Utf16ToUtf8(ProfileFile_Read(
+                m_strRoleIniPath, "RoleInfo", platform::Utf8ToUtf16(std::to_string(character)), u"1", 40));
+            m_nRole = int32_t(std::strtoul(role.c_str(), nullptr, 10));
+            // Only a position the server knows is sent; anything else the file holds is the default.
+            if (m_nRole < 0 || m_nRole > 2) m_nRole = 1;
+            for (const char* name : kRoleWidgets) Show(name, true);
+            Show("gui_room_main_event", false);
+        }
+        if (GAMECLIENT != nullptr) GAMECLIENT->SendPosition(uint32_t(m_nRole));
+        m_bRoleTipShown = false;
+        ShowCreateCoopTip(-1, false);
+    } else if (argument == STATE_IN_ROOM) {
+        EnableChatLayer(true);
+        ShowWidgetChildren(OrvoString("gui_room"), true);
+        Show("gui_room_pi", false);
+        Show("gui_room_gi", false);
+        m_nInfoPanelOpen = 0;
+        if (state != nullptr) state->m_nOverlayMask |= kArrivedBit;
+        ShowCreateCoopTip(-1, false);
+        RefreshRoleTip();
+    }
+    Show("gui_room_event", false);
+    m_bPasswordBoxShown = !IsChecked("gui_room_gi_master_pw");
+}
+
+void CStageRoom::OnCameraAnimaionOver(int camera) {
+    if (camera != 0) return;
+    ORVO_Print("---CStageRoom:OnCameraAnimaionOver %d\n", m_nEnterArg);
+    CGUIState* state = GUIState();
+    if (m_nEnterArg == STATE_ENTERING) {
+        EnableAutoReady(true);
+        m_nAutoReadyCountdown = kAutoReadyFrames;
+        if (Lobby_IsEventLobby()) AddSystemLine(Lobby_EventAccount().text);
+        if (state != nullptr) {
+            state->ChangeStage(STAGE_ROOMLIST, 19);
+            state->SetStageActive(STAGE_ROOMLIST, false);
+            state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
+            state->ApplyStageVisibility();
+        }
+        if (IsCoopMode())
+            ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
+        else
+            ShowCoopHint(-1, false);
+    } else if (m_nEnterArg == STATE_LEAVING) {
+        BuildKeeperModels(true);
+        BuildMapPreview(true);
+        m_PeerLatency.clear();
+    }
+}
+
+// ---- The frame step ----
+
+void CStageRoom::Update() {
+    StepGroundChange();
+    UpdatePeerLatency();
+    for (CRoomSeat& seat : m_Seats)
+        if (seat.occupied && !seat.ai && seat.joinDelay > 0) --seat.joinDelay;
+    StepAutoReady();
+    StepTitle();
+    if (m_nPlayerNumLock >= 0) {
+        --m_nPlayerNumLock;
+        if (m_nPlayerNumLock == 0) RefreshPlayerNumCombo();
+    }
+    StepExitButton();
+    StepPasswordMirror();
+    StepCoopHints();
+}
+
+void CStageRoom::StepGroundChange() {
+    OrvoNode* node = lobbyscene::FindNode(*this, "room_node");
+    if (m_nMapChangeState == 1 && lobbyscene::IsAnimationStopped(node, "room_groundinfo")) {
+        BuildMapPreview(false);
+        BuildKeeperModels(false);
+        lobbyscene::PlayAnimation(node, "room_groundinfo", true, -0.5f);
+        m_nMapChangeState = 2;
+    } else if (m_nMapChangeState == 2 && lobbyscene::IsAnimationStopped(node, "room_groundinfo")) {
+        m_nMapChangeState = 0;
+        EnableAutoReady(m_bAutoReadySaved ? m_bAutoReadyBefore : true);
+        RefreshInfoPanel(false);
+    }
+}
+
+void CStageRoom::StepAutoReady() {
+    if (!m_bAutoReady || IsOwnSeatReady()) {
+        m_nAutoReadyCountdown = kAutoReadyFrames;
+        return;
+    }
+    const int32_t own = OwnSeat();
+    const bool seated = own >= 0 && own < kSeats && m_Seats[own].occupied;
+    const bool captain = seated && m_Seats[own].captain;
+    const bool eventLobby = Lobby_IsEventLobby();
+    const bool startEnabled = IsEnabled("gui_room_main_start");
+    if (m_nAutoReadyCountdown == 0 && seated) {
+        if (captain && eventLobby) {
+            SendReady();
+        } else if (captain) {
+            if (startEnabled) {
+                SendReady();
+                Enable("gui_room_main_start", false);
+            }
+        } else {
+            Enable("gui_room_main_change", false);
+            SendReady();
+        }
+    }
+    const int32_t c = m_nAutoReadyCountdown;
+    if (c % 30 == 0 && c <= 150 && c > 0 && !eventLobby && captain && startEnabled) {
+        ORVO_Print("--------------------------------%d\n", c / 30);
+        SendRoomChat(GuiText_Format(GuiText(2168), {c / 30}));
+    }
+    if (m_nAutoReadyCountdown < 0) return;
+    if (!seated) {
+        m_nAutoReadyCountdown = kAutoReadyFrames;
+    } else if (captain && eventLobby) {
+        if (--m_nAutoReadyCountdown < 0) m_nAutoReadyCountdown = kAutoReadyFrames;
+    } else if (captain) {
+        if (!IsEnabled("gui_room_main_start"))
+            m_nAutoReadyCountdown = kCaptainHoldFrames;
+        else
+            --m_nAutoReadyCountdown;
+    } else if (m_Seats[own].ready) {
+        m_nAutoReadyCountdown = kAutoReadyFrames;
+    } else {
+        --m_nAutoReadyCountdown;
+    }
+}
+
+void CStageRoom::StepTitle() {
+    const int32_t bonus = roommodes::TitleBonus(m_RoomInfo.mode);
+    const int32_t nameText = roommodes::NameText(m_RoomInfo.mode);
+    SetText("gui_room_title", GuiText_Format(u"[%d]%s[%s][%d/%d]%s",
+                                             {m_RoomInfo.roomNumber, m_RoomInfo.name,
+                                              nameText != 0 ? GuiText(nameText) : std::u16string(),
+                                              m_RoomInfo.playerCount + bonus, m_RoomInfo.userLimit + bonus,
+                                              m_RoomInfo.passworded ? GuiText(2169) : std::u16string()}));
+}
+
+void CStageRoom::StepExitButton() {
+    if (!Lobby_IsEventLobby()) {
+        Enable("gui_room_main_exit", true);
+        return;
+    }
+    if (m_nExitLock > 0) --m_nExitLock;
+    Enable("gui_room_main_exit", m_nExitLock == 0 && m_RoomInfo.playerCount != m_RoomInfo.userLimit);
+}
+
+void CStageRoom::StepPasswordMirror() {
+    const bool checked = IsChecked("gui_room_gi_master_pw");
+    if (checked == m_bPasswordBoxShown) return;
+    m_bPasswordBoxShown = checked;
+    Show("gui_room_gi_master_pw_disable", !checked);
+    Show("gui_room_gi_master_pw_text", checked);
+    if (checked) Raise("gui_room_gi_master_pw_text");
+}
+
+void CStageRoom::StepCoopHints() {
+    if (!IsCoopMode()) return;
+    if (m_nCoopHintShowFrames > 0) {
+        --m_nCoopHintShowFrames;
+    } else if (m_nCoopHintWaitFrames == 0) {
+        ShowCoopHint(-1, false);
+        m_nCoopHintWaitFrames = 15 * Fps();
+    }
+    if (m_nCoopHintWaitFrames > 0) {
+        const bool due = m_nCoopHintWaitFrames == 1;
+        --m_nCoopHintWaitFrames;
+        if (due) ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
+    }
+}
+
+// ---- Buttons ----
+
+bool CStageRoom::IsOwnSeatValid() const {
+    const int32_t own = OwnSeat();
+    return own >= 0 && own < kSeats && m_Seats[own].occupied;
+}
+
+bool CStageRoom::IsOwnCaptain() const {
+    return IsOwnSeatValid() && m_Seats[OwnSeat()].captain;
+}
+
+bool CStageRoom::IsCoopMode() const {
+    return roommodes::IsCoop(m_RoomInfo.mode);
+}
+
+void CStageRoom::ApplyButtonRule(int32_t readyCount) {
+    const int32_t own = OwnSeat();
+    const bool hasSeat = own >= 0 && own < kSeats;
+    if (Lobby_IsEventLobby()) {
+        Show("gui_room_main_start", false);
+        Show("gui_room_main_ready", hasSeat);
+        if (hasSeat) SetChecked("gui_room_main_ready", m_Seats[own].ready);
+        return;
+    }
+    if (!hasSeat) {
+        Show("gui_room_main_start", false);
+        Show("gui_room_main_ready", false);
+        Enable("gui_room_main_change", false);
+        return;
+    }
+    if (m_Seats[own].captain) {
+        Show("gui_room_main_start", true);
+        Show("gui_room_main_ready", false);
+        Show("gui_room_player_num_tital", true);
+        if (m_RoomInfo.playerCount != m_RoomInfo.userLimit || readyCount != m_RoomInfo.playerCount - 1) {
+            Enable("gui_room_main_start", false);
+            if (IsOwnSeatReady()) SendCancelReady();
+        } else {
+            Enable("gui_room_main_start", m_PendingAIIds.empty());
+        }
+        Enable("gui_room_main_change", true);
+        return;
+    }
+    Show("gui_room_main_start", false);
+    Show("gui_room_main_ready", true);
+    SetChecked("gui_room_main_ready", m_Seats[own].ready);
+    if (!m_Seats[own].ready) Enable("gui_room_main_change", true);
+    Show("gui_room_player_num_tital", false);
+}
+
+void CStageRoom::EnableAutoReady(bool on) {
+    ORVO_Print("----EnableAutoReady:%d\n", on ? 1 : 0);
+    m_bAutoReady = on;
+}
+
+int32_t CStageRoom::CountPlayers() const {
+    int32_t n = 0;
+    for (const CRoomSeat& seat : m_Seats) n += seat.occupied && !seat.ai ? 1 : 0;
+    return n;
+}
+
+void CStageRoom::RecountPlayers() {
+    m_RoomInfo.playerCount = CountPlayers();
+}
+
+void CStageRoom::GetMemberCharIds(int32_t ids[kSeats]) const {
+    for (int n = 0; n < kSeats; ++n)
+        if (m_Seats[n].occupied && !m_Seats[n].ai) ids[n] = m_Seats[n].avatar.CharacterId();
+}
+
+void CStageRoom::FillPlayerIds(uint32_t ids[kSeats]) {
+    int32_t members[kSeats] = {};
+    for (int n = 0; n < kSeats; ++n) members[n] = int32_t(ids[n]);
+    GetMemberCharIds(members);
+    for (int n = 0; n < kSeats; ++n) ids[n] = uint32_t(members[n]);
+}
+
+void CStageRoom::WhisperTo(const std::u16string& name) {
+    if (CChatPanel* chat = Chat()) chat->SetWhisperTarget(name);
+}
+
+void CStageRoom::SendRoomChat(const std::u16string& text) {
+    CChatPanel* chat = Chat();
+    if (chat == nullptr) return;
+    int32_t members[kSeats] = {};
+    GetMemberCharIds(members);
+    uint32_t recipients[kSeats] = {};
+    for (int n = 0; n < kSeats; ++n) recipients[n] = uint32_t(members[n]);
+    const size_t bytes = std::min<size_t>(2 * text.size(), 254);
+    chat->SendChat(CChatPanel::TYPE_NOTICE, text, uint8_t(bytes), recipients);
+}
+
+// ---- Handlers ----
+
+bool CStageRoom::OnExit(const ORVOGUI::CEventArgs& args) {
+    // The server's confirmation leaves the room (ProcessKickOut); nothing changes before it.
+    if (IsLeftClick(args) && GAMECLIENT != nullptr) GAMECLIENT->ExitRoom();
+    return true;
+}
+
+bool CStageRoom::OnReady(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || Lobby_IsEventLobby()) return true;
+    if (IsOwnSeatReady()) {
+        Enable("gui_room_main_change", true);
+        SendCancelReady();
+    } else {
+        Enable("gui_room_main_change", false);
+        SendReady();
+    }
+    return true;
+}
+
+bool CStageRoom::OnStart(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    SendReady();
+    Enable("gui_room_main_start", false);
+    return true;
+}
+
+bool CStageRoom::OnKickOut(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
+    const uintptr_t slot = EventUserData(args);
+    const KOGRoomSlot* record = slot < uintptr_t(kSeats) ? GAMECLIENT->GetRoomSlot(uint32_t(slot)) : nullptr;
+    // The kick acts on the player the panel was opened for: a slot that another player took
+    // meanwhile, or that is empty, asks nothing.
+    if (record == nullptr || int32_t(record->userId) != m_nPanelUserId) return true;
+    m_nKickTargetUserId = int32_t(record->userId);
+    GAMECLIENT->KickOutSlot(uint32_t(slot));
+    return true;
+}
+
+bool CStageRoom::OnPasswordBox(const ORVOGUI::CEventArgs&) {
+    return true;
+}
+
+bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    const uintptr_t seat = EventUserData(args);
+    if (seat >= uintptr_t(kSeats) || !m_Seats[seat].occupied) return true;
+    if (CStageFriendList* friends = GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST))
+        friends->AddFriend(uint32_t(m_Seats[seat].avatar.CharacterId()), 0);
+    return true;
+}
+
+bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    SendCancelReady();
+    EnableAutoReady(false);
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 1);
+    return true;
+}
+
+bool CStageRoom::OnImeOn(const ORVOGUI::CEventArgs& args) {
+    if (GUIState() != nullptr) {
+        ZURIRURI::CWidget box = EventWindow(args);
+        GUIState()->PlaceImeWindow(true, &box);
+    }
+    return true;
+}
+
+bool CStageRoom::OnImeOff(const ORVOGUI::CEventArgs&) {
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    return true;
+}
+
+// ---- Positions and role tips ----
+
+void CStageRoom::ChoosePosition(int32_t position) {
+    if (IsOwnSeatReady()) return;
+    m_nRole = position;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendPosition(uint32_t(position));
+}
+
+bool CStageRoom::OnAttacker(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) ChoosePosition(0);
+    return true;
+}
+
+bool CStageRoom::OnHelper(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) ChoosePosition(1);
+    return true;
+}
+
+bool CStageRoom::OnDefender(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) ChoosePosition(2);
+    return true;
+}
+
+void CStageRoom::SetRoleTip(bool shown, int32_t role) {
+    m_bRoleTipShown = shown;
+    if (shown) m_nRoleTipRole = role;
+    RefreshRoleTip();
+}
+
+bool CStageRoom::OnAttackerEnter(const ORVOGUI::CEventArgs&) {
+    SetRoleTip(true, 0);
+    return true;
+}
+
+bool CStageRoom::OnHelperEnter(const ORVOGUI::CEventArgs&) {
+    SetRoleTip(true, 1);
+    return true;
+}
+
+bool CStageRoom::OnDefenderEnter(const ORVOGUI::CEventArgs&) {
+    SetRoleTip(true, 2);
+    return true;
+}
+
+bool CStageRoom::OnRoleLeave(const ORVOGUI::CEventArgs&) {
+    SetRoleTip(false, 0);
+    return true;
+}
+
+void CStageRoom::RefreshRoleTip() {
+    Show("gui_room_role", m_bRoleTipShown);
+    if (!m_bRoleTipShown || m_nRoleTipRole < 0 || m_nRoleTipRole > 2) return;
+    for (int i = 0; i < 6; ++i) SetImage(kRoleTipWidgets[i], kRoleTips[m_nRoleTipRole].images[i]);
+}
+
+// ---- Co-op tips and hints ----
+
+bool CStageRoom::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
+    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(int32_t(EventUserData(args)), true);
+    return true;
+}
+
+bool CStageRoom::OnCoopTipsLeave(const ORVOGUI::CEventArgs&) {
+    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(-1, false);
+    return true;
+}
+
+void CStageRoom::ShowCreateCoopTip(int32_t index, bool show) {
+    for (int i = 0; i < 4; ++i) Show(Named("gui_room_create_coop%d", i + 1), show && i == index);
+}
+
+bool CStageRoom::ShowCoopHint(int32_t seat, bool show) {
+    const int32_t chosen = show && seat >= 0 && seat < kSeats ? seat : -1;
+    bool shown = false;
+    for (int n = 0; n < kSeats; ++n) {
+        const std::string bubble = Named("gui_room_coop%d", n);
+        if (n != chosen || !m_Seats[n].occupied) {
+            Show(bubble, false);
+            continue;
+        }
+        Show(bubble, true);
+        // Which hint shows is no matter of play: the ordinary generator, never the match's.
+        const int32_t text = std::rand() % 20 + (m_RoomInfo.mode == 18 ? 2320 : 2300);
+        const std::u16string hint = GuiText(text);
+        SetText(Named("gui_room_coop_%d_text", n), hint);
+        AddChatLine(m_Seats[n].avatar.Name(), hint, CChatPanel::TYPE_NORMAL);
+        shown = true;
+    }
+    if (chosen != -1) {
+        m_nCoopHintWaitFrames = 0;
+        m_nCoopHintShowFrames = 5 * Fps();
+    }
+    return shown;
+}
+
+// ---- Keys, match start and release ----
+
+int CStageRoom::OnKeyUp(ORVO_UEvent* event) {
+    const int key = event != nullptr ? event->key.scan_code : 0;
+    if (Lobby_IsEventLobby() || m_nEnterArg != STATE_IN_ROOM || m_nMapChangeState != 0) return 1;
+    if (key != kKeyReturn && key != kKeyPadEnter) return 1;
+    for (const char* panel : {"gui_room_gi", "gui_room_pi", "gui_room_player_num_combox__auto_droplist__"})
+        if (IsShown(panel)) return 1;
+    if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
+    return 1;
+}
+
+void CStageRoom::OnGameStart() {
+    if (SYSTEMINFO == nullptr || SYSTEMINFO->m_ModeType != MODE_NORMAL) return;
+    lobbyscene::SaveGuiCamera(m_CameraMatrix);
+    EnableAutoReady(false);
+}
+
+void CStageRoom::Release() {
+    for (CRoomSeat& seat : m_Seats) {
+        DeleteTag(seat);
+        delete seat.character;
+        seat.character = nullptr;
+    }
+    for (CGUICharacter*& keeper : m_pKeeperModels) {
+        delete keeper;
+        keeper = nullptr;
+    }
+    BuildMapPreview(true);
+    if (m_RoomInfo.mapId == -1) BuildKeeperModels(true);
+    lobbyscene::DestroyGroup("GoalKeeper");
+    m_nMapChangeState = 0;
+}

@@ -1,0 +1,926 @@
+// The room list: its states, the pages and rows, joining, the server's answers, keys, the
+// player's model and the periodic refresh. The create dialog, quick start, the event channel
+// and the practice prompt are in StageRoomlistCreate.cpp.
+
+#include "gui/lobby/StageRoomlist.h"
+
+#include "Object/OrvoNode.h"
+#include "api/ZuriRURIWidgets.h"
+#include "data/BlockField.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/lobby/LobbyScene.h"
+#include "gui/lobby/StageLobby.h"
+#include "gui/lobby/StageRoom.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/TipsPanel.h"
+#include "kernel/event.h"
+#include "kernel/print.h"
+#include "net/KOGNetData.h"
+#include "platform/TextCodec.h"
+#include "system/GameClient.h"
+
+using namespace lobbygui;
+
+namespace {
+
+constexpr uint32_t kWaitJoin = CGUIState::kWaitSecond;
+constexpr uint32_t kOptionOpen = 0x10;
+constexpr uint32_t kListMaskBits = 0x200000 | 0x4000000 | 0x8000000;
+constexpr uint32_t kArrivalMaskBits = 0xdf00000;
+constexpr size_t kEquipOffset = 268;
+constexpr size_t kBaseOutfitOffset = 220;
+constexpr size_t kNameShown = 20;
+
+// Row backgrounds by room mode; null leaves the window as it is.
+const char* RowBackground(uint16_t mode) {
+    switch (mode) {
+        case 1:
+        case 4:
+        case 16:
+        case 17:
+        case 18:
+            return "set:roomlist_02 image:room_normal";
+        case 2:
+            return "set:roomlist_02 image:room_green";
+        case 3:
+            return "set:roomlist_02 image:room_orange";
+        case 6:
+            return "set:roomlist_02 image:room_blue";
+        default:
+            return nullptr;
+    }
+}
+
+// The image part of a tab: small ("label_s_text_") and large ("label_b_text_").
+const char* TabWord(int32_t value) {
+    switch (value) {
+        case 0:
+            return "all";
+        case 1:
+            return "normal";
+        case 2:
+            return "item";
+        case 3:
+            return "extreme";
+        case 6:
+            return "friendly";
+        case 15:
+            return "coop";
+        default:
+            return nullptr;
+    }
+}
+
+bool IsLoaded() {
+    return GUIState() != nullptr && GUIState()->IsLoaded();
+}
+
+CChatPanel* Chat() {
+    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
+}
+
+void EnableChatLayer(bool on) {
+    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
+}
+
+int32_t FrameIndex() {
+    return GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0;
+}
+
+void SetModeType(int32_t mode) {
+    if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = mode;
+}
+
+}  // namespace
+
+bool& Roomlist_AfterMatchNotice() {
+    static bool notice = false;
+    return notice;
+}
+
+// ---- Construction ----
+
+CStageRoomlist::CStageRoomlist() {
+    static const CStageHandlerEntry<CStageRoomlist> kHandlers[] = {
+        {"MBU_label", &CStageRoomlist::OnLabel},
+        {"SPC_scroll", &CStageRoomlist::OnScroll},
+        {"MC_btn", &CStageRoomlist::OnRowClick},
+        {"MDC_btn", &CStageRoomlist::OnRowDoubleClick},
+        {"MBU_enter", &CStageRoomlist::OnEnterNumber},
+        {"A_ground", &CStageRoomlist::OnGroundActivated},
+        {"TC_pw", &CStageRoomlist::OnPasswordChanged},
+        {"MC_pw_enter", &CStageRoomlist::OnPasswordEnter},
+        {"MC_pw_cancel", &CStageRoomlist::OnPasswordCancel},
+        {"MBU_back", &CStageRoomlist::OnBack},
+        {"MBU_invite", &CStageRoomlist::OnInvite},
+        {"MC_quest", &CStageRoomlist::OnQuest},
+        {"MC_Practice", &CStageRoomlist::OnPractice},
+        {"MC_Mission", &CStageRoomlist::OnMission},
+        {"MC_CoopTips", &CStageRoomlist::OnCoopLocked},
+        {"IMEOn", &CStageRoomlist::OnImeOn},
+        {"IMEOff", &CStageRoomlist::OnImeOff},
+        {"TipsEnter", &CStageRoomlist::OnTipsEnter},
+        {"TipsLeave", &CStageRoomlist::OnTipsLeave},
+        {"TipsMove", &CStageRoomlist::OnTipsMove},
+        {"MC_new", &CStageRoomlist::OnNew},
+        {"MC_create_back", &CStageRoomlist::OnCreateBack},
+        {"MC_create_room", &CStageRoomlist::OnCreateRoom},
+        {"MC_create_pw", &CStageRoomlist::OnCreatePassword},
+        {"MC_create_map_left", &CStageRoomlist::OnMapLeft},
+        {"MC_create_map_right", &CStageRoomlist::OnMapRight},
+        {"MC_create_mode_left", &CStageRoomlist::OnModeLeft},
+        {"MC_create_mode_right", &CStageRoomlist::OnModeRight},
+        {"MC_random", &CStageRoomlist::OnRandomMap},
+        {"MBU_quickstart", &CStageRoomlist::OnQuickStart},
+        {"CoopTipsEnter", &CStageRoomlist::OnCoopTipsEnter},
+        {"CoopTipsLeave", &CStageRoomlist::OnCoopTipsLeave},
+        {"MC_practice_yes", &CStageRoomlist::OnPracticeYes},
+        {"MC_practice_no", &CStageRoomlist::OnPracticeNo},
+    };
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+CStageRoomlist::~CStageRoomlist() {
+    ReleasePlayerModel();
+}
+
+void CStageRoomlist::OnCreate() {
+    CStageBase::OnCreate();
+    m_IdleAnims.Clear();
+    for (int i = 0; i < 5; ++i) m_IdleAnims.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
+    m_IdleAnims.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    SetMaxLength("gui_roomlist_list_edt_ground", 4);
+    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
+    scroll.SetPageSize(2.0f);
+    scroll.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
+    SetMaxLength("gui_roomlist_pw_text", 31);
+    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_pw_text")).SetTextMasked(true);
+    for (int i = 0; i < kRows; ++i)
+        SetUserData(Named("gui_roomlist_list_room%d_mapframe", i), uintptr_t(10 + i) << 16);
+    SetUserData("gui_roomlist_list_lobby_tips", uintptr_t(172) << 16);
+    for (int i = 0; i < 3; ++i) {
+        SetUserData(Named("gui_roomlist_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(Named("gui_roomlist_coop_tips_%d_text", i + 1));
+        Widget(Named("gui_roomlist_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+    }
+    // The create dialog's passwords are masked as the list's are.
+    SetMaxLength("gui_roomlist_create_pw_text", 31);
+    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_create_pw_text")).SetTextMasked(true);
+}
+
+// ---- Channel ----
+
+uint32_t CStageRoomlist::ChannelType() const {
+    return Lobby_Current().type;
+}
+
+bool CStageRoomlist::IsEventChannel() const {
+    return ChannelType() == CStageLobby::kEventType;
+}
+
+void CStageRoomlist::ClearTables() {
+    for (auto& table : m_Tables) table.clear();
+}
+
+void CStageRoomlist::SetNodeShown(const char* node, bool shown) {
+    lobbyscene::ShowNode(lobbyscene::FindNode(*this, node), shown);
+}
+
+// ---- States ----
+
+void CStageRoomlist::OnEnter(int argument) {
+    if (CChatPanel* chat = Chat()) chat->SetPlacementMode(0);
+    EnableChatLayer(false);
+    ORVO_Print("CStageRoomlist:SetState %d", argument);
+    CStageBase::OnEnter(argument);
+    switch (argument) {
+        case STATE_FROM_LOBBY:
+            if (IsEventChannel()) m_nEventCountdown = -1;
+            m_bJoining = false;
+            [[fallthrough]];
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowEventPicture();
+            BuildPlayerModel();
+            m_bPageRequestAllowed = true;
+            m_nRefreshCountdown = 0;
+            break;
+        case STATE_LOBBY_LEFT:
+            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowEventPicture();
+            break;
+        case STATE_KICKED:
+            if (IsLoaded()) {
+                SetNodeShown("roomlist_create_node", false);
+                SetNodeShown("roomlist_list_node", true);
+            }
+            ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+            ShowEventPicture();
+            m_nRefreshCountdown = 0;
+            m_bJoining = false;
+            break;
+        case STATE_CREATE_OPENING:
+            EnterCreate();
+            break;
+        case STATE_CREATE_CLOSING:
+            Show("gui_roomlist", false);
+            break;
+        case STATE_ROOM_LEFT:
+            BuildMapPreview(true);
+            break;
+        case STATE_LIST:
+            EnterList();
+            break;
+        case STATE_CREATE:
+            FillCreateCombos();
+            break;
+        case STATE_PASSWORD:
+            EnterPassword();
+            break;
+        default:
+            if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_shop", true);
+            break;
+    }
+    ApplyBackButtons();
+    m_bCreatePasswordBox = !IsChecked("gui_roomlist_create_pw");
+}
+
+void CStageRoomlist::EnterState(int32_t argument) {
+    OnEnter(argument);
+}
+
+void CStageRoomlist::ShowEventPicture() {
+    if (!IsEventChannel()) return;
+    Show("gui_roomlist_event", true);
+    ORVO_Print("roomlist event pic on.\n");
+}
+
+void CStageRoomlist::ApplyBackButtons() {
+    const bool kq = IsKqLook();
+    Show("gui_roomlist_list_back", !kq);
+    Show("gui_roomlist_create_back", !kq);
+    Show("gui_roomlist_list_back_kq", kq);
+    Show("gui_roomlist_create_back_kq", kq);
+}
+
+void CStageRoomlist::EnterList() {
+    const CLobbyChannelRow& channel = Lobby_Current();
+    if (!IsEventChannel()) {
+        EnableChatLayer(true);
+        Show("gui_roomlist", true);
+        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        Show("gui_roomlist_bg", true);
+        SetImage("gui_roomlist_bg_kuang_roomlist_temp",
+                 Named("set:star_temp image:kuang%d", int(channel.type)));
+        const int32_t number = channel.displayNumber;
+        const int32_t digits[3] = {number % 10, number / 10 % 10, number / 100 % 10};
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = Named("gui_roomlist__%d", 2 - i);
+            SetImage(name, Named("set:star_temp image:%d", digits[i]));
+            Show(name, false);
+        }
+        SetText("gui_roomlist_001_text", channel.name);
+        SetText("gui_roomlist_002_text", channel.name);
+        Show("gui_roomlist_list", true);
+        ShowWidgetChildren(OrvoString("gui_roomlist_list_label"), true);
+    }
+    ShowEventPicture();
+    SetupLabels(channel.type);
+    m_nSelectedRoom = 0;
+    m_nTypedRoom = 0;
+    if (IsLoaded()) {
+        SetNodeShown("roomlist_list_node", true);
+        SetNodeShown("roomlist_create_node", false);
+        BuildPlayerModel();
+    }
+    RefreshRows();
+    CGUIState* state = GUIState();
+    if (state != nullptr) state->m_nOverlayMask |= kListMaskBits;
+    // The practice prompt, the mission records it waits for and the co-op notice.
+    m_bPracticePrompt = false;
+    UpdatePracticePrompt();
+    const int32_t edition = Edition();
+    if ((edition == 1 || edition == 2 || edition == 4) && GAMECLIENT != nullptr && SYSTEMINFO != nullptr) {
+        GAMECLIENT->SendGetMissionRecord(uint32_t(SYSTEMINFO->GetLocalCharacterId()));
+        if (state != nullptr) state->m_nOverlayMask |= kWaitJoin;
+    }
+    if (SYSTEMINFO != nullptr && SYSTEMINFO->m_CoopNoticePending && channel.type == 2) {
+        SYSTEMINFO->m_CoopNoticePending = false;
+        ShowMessageText(508);
+    }
+    if (Roomlist_AfterMatchNotice()) {
+        if (state != nullptr)
+            if (CStageMenu* menu = state->GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nNoticeState = 15;
+        Roomlist_AfterMatchNotice() = false;
+    }
+}
+
+void CStageRoomlist::EnterPassword() {
+    EnableChatLayer(true);
+    Show("gui_roomlist_pw", true);
+    SetText("gui_roomlist_pw_text", u"");
+    Raise("gui_roomlist_pw_text");
+    Enable("gui_roomlist_pw_enter", false);
+}
+
+void CStageRoomlist::OnCameraAnimaionOver(int camera) {
+    if (camera != 0) return;
+    const int32_t state = m_nEnterArg;
+    ORVO_Print("---CStageRoomlist:OnCameraAnimaionOver %d\n", state);
+    CGUIState* gui = GUIState();
+    switch (state) {
+        case STATE_FROM_LOBBY:
+            EnterState(STATE_LIST);
+            if (gui != nullptr) {
+                gui->SetStageActive(STAGE_CHARACTER, false);
+                gui->ApplyStageVisibility();
+                gui->m_nOverlayMask |= kArrivalMaskBits;
+            }
+            return;
+        case STATE_LOBBY_LEFT:
+            return;
+        case STATE_KICKED:
+            if (IsEventChannel()) {
+                ClearTables();
+                if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
+            }
+            if (gui != nullptr) {
+                gui->SetStageActive(STAGE_ROOM, false);
+                gui->ApplyStageVisibility();
+            }
+            EnterState(STATE_LIST);
+            return;
+        case STATE_CREATE_OPENING:
+            SetNodeShown("roomlist_list_node", false);
+            if (gui != nullptr) gui->ChangeStage(STAGE_ROOMLIST, STATE_CREATE);
+            return;
+        case STATE_CREATE_CLOSING:
+            SetNodeShown("roomlist_create_node", false);
+            BuildMapPreview(true);
+            if (gui != nullptr) gui->ChangeStage(STAGE_ROOMLIST, STATE_LIST);
+            return;
+        default:
+            if (state > STATE_CREATE_CLOSING) return;
+            EnterState(STATE_LIST);
+            return;
+    }
+}
+
+// ---- Tabs, pages and rows ----
+
+void CStageRoomlist::SetupLabels(uint32_t channelType) {
+    for (int32_t& mode : m_LabelModes) mode = kNoTab;
+    Show("gui_roomlist_list_label_false", false);
+    if (channelType == 2) {
+        m_LabelModes[0] = 15;
+        if (Edition() != 4) Show("gui_roomlist_list_label_false", true);
+    } else {
+        const int32_t tabs[5] = {0, 2, 1, 3, 6};
+        for (int i = 0; i < 5; ++i) m_LabelModes[i] = tabs[i];
+    }
+    m_nFilter = m_LabelModes[0];
+    m_nPage = 0;
+    m_nPageCount = 0;
+    m_nRefreshCountdown = 0;
+    m_bPageRequestAllowed = true;
+    m_bJoining = false;
+    const bool several = m_LabelModes[1] != kNoTab;
+    Show("gui_roomlist_create_mode_left", several);
+    Show("gui_roomlist_create_mode_right", several);
+    for (int i = 0; i < kTabs; ++i) {
+        const int32_t value = m_LabelModes[i];
+        const char* word = TabWord(value);
+        const bool present = value != kNoTab && word != nullptr;
+        const std::string small = Named("roomlist_label_s_text%d", i),
+                          large = Named("roomlist_label_b_text%d", i);
+        const std::string bg = Named("roomlist_label_s_bg%d", i);
+        Show(small, present);
+        Show(large, present);
+        Show(bg, true);
+        if (present) {
+            SetImage(small, Image("roomlist_03", std::string("label_s_text_") + word));
+            SetImage(large, Image("roomlist_04", std::string("label_b_text_") + word));
+        }
+        if (i > 0)
+            SetImage(bg, present ? "set:roomlist_02 image:label_s_bg1" : "set:roomlist_02 image:label_s_bg2");
+        const std::string button = Named("gui_roomlist_list_label%d", i);
+        Show(button, present);
+        SetUserData(button, uintptr_t(uint32_t(value)) + (uintptr_t(uint32_t(value) + 181) << 16));
+    }
+}
+
+void CStageRoomlist::RequestPage(int32_t filter, int32_t page) {
+    if (!m_bPageRequestAllowed) return;
+    m_nRefreshCountdown = kRefreshFrames;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGetRoomPage(uint8_t(page), uint8_t(filter), 0);
+    m_bPageRequestAllowed = false;
+}
+
+void CStageRoomlist::OnRoomPage(const KOGLobbyWaitRoomPageInfo* page) {
+    m_bPageRequestAllowed = true;
+    if (page == nullptr) return;
+    // The answer's filter value indexes the tables: one without a table is not taken.
+    const int32_t filter = page->m_nPageByte3;
+    if (filter < 0 || filter >= kFilters) {
+        ORVO_Print("CStageRoomlist: a room page of the filter %d, which has no table; ignored\n", filter);
+        return;
+    }
+    m_nFilter = filter;
+    m_nPageCount = page->m_nPageByte2;
+    m_nPage = page->m_nPageByte1;
+    std::map<int32_t, CRoomListRow>& table = m_Tables[filter];
+    table.clear();
+    for (const auto& [number, room] : page->m_Rooms) {
+        CRoomListRow row;
+        row.status = int32_t(room.m_nStatus);
+        row.name = room.m_strName;
+        row.passworded = room.m_bPassword;
+        row.roomNumber = int32_t(room.m_nRoomNumber);
+        row.userLimit = int32_t(room.m_nUserLimit);
+        row.playerCount = int32_t(room.m_nUserCount);
+        const uint8_t* data = room.m_pRoomData;
+        const uint32_t length = room.m_nRoomDataLength;
+        if (data != nullptr && length >= 2) row.mapId = int16_t(uint16_t(data[0] | data[1] << 8));
+        if (data != nullptr && length >= 4) row.mode = uint16_t(data[2] | data[3] << 8);
+        table[row.roomNumber] = row;
+    }
+    RefreshRows();
+}
+
+const CRoomListRow* CStageRoomlist::FindRoom(int32_t roomNumber) const {
+    const auto found = CurrentTable().find(roomNumber);
+    return found != CurrentTable().end() ? &found->second : nullptr;
+}
+
+void CStageRoomlist::RefreshRows() {
+    if (!IsLoaded()) return;
+    for (int i = 0; i < kTabs; ++i)
+        Show(Named("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
+    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
+    if (m_nPageCount <= 1) {
+        scroll.SetVisible(false);
+    } else {
+        scroll.SetVisible(true);
+        scroll.SetDocumentSize(float(m_nPageCount));
+        scroll.SetPageSize(1.0f);
+        scroll.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
+        scroll.SetScrollPosition(float(m_nPage));
+    }
+    for (int32_t& room : m_RowRooms) room = 0;
+    auto it = CurrentTable().begin();
+    for (int i = 0; i < kRows; ++i) {
+        const std::string row = Named("gui_roomlist_list_room%d", i);
+        if (it == CurrentTable().end()) {
+            ShowWidgetChildren(OrvoString(row.c_str()), false);
+            continue;
+        }
+        const CRoomListRow& room = it->second;
+        ++it;
+        const auto part = [&row](const char* suffix) { return row + suffix; };
+        if (const char* bg = RowBackground(room.mode)) SetImage(part("_roombg"), bg);
+        SetText(part("_name"), room.name.size() > kNameShown
+                                   ? GuiText_Format(u"%s...", {room.name.substr(0, kNameShown)})
+                                   : room.name);
+        SetText(part("_serial"), GuiText_Format(u"%03d", {room.roomNumber}));
+        const int32_t extra = room.mode == 16 ? 1 : room.mode == 17 || room.mode == 18 ? 2 : 0;
+        if (room.status == 0 || room.status == 1) {
+            ShowWidgetChildren(OrvoString(row.c_str()), true);
+            const bool selected = room.roomNumber == m_nSelectedRoom;
+            Show(part("_bg_select"), selected);
+            Show(part("_bg_unselect"), !selected);
+            SetText(part("_number"),
+                    GuiText_Format(u"%d/%d", {room.playerCount + extra, room.userLimit + extra}));
+            Show(part("_number"), true);
+            Show(part("_gaming"), false);
+        } else if (room.status == 2) {
+            ShowWidgetChildren(OrvoString(row.c_str()), true);
+            Show(part("_bg_select"), false);
+            Show(part("_bg_unselect"), true);
+            SetText(part("_number"), GuiText_Format(u"%d/%d", {room.playerCount, room.userLimit}));
+            Show(part("_number"), false);
+            Show(part("_gaming"), true);
+        }
+        Show(part("_password"), room.passworded != 0);
+        if (SYSTEMINFO != nullptr) {
+            const auto map = SYSTEMINFO->m_MapInfoTable.find(room.mapId);
+            SetImage(part("_map"), map != SYSTEMINFO->m_MapInfoTable.end() ? map->second.Icon.c_str() : "");
+        }
+        const std::string item = part("_item"), keeper = part("_goalkeeper");
+        const auto options = [&](bool shown, bool items, bool keepers) {
+            Show(item, shown);
+            SetChecked(item, items);
+            SetChecked(keeper, keepers);
+        };
+        if (room.mode == 1) {
+            options(false, false, true);
+        } else if (room.mode == 2 || room.mode == 4 || room.mode == 5 ||
+                   (room.mode >= 15 && room.mode <= 20)) {
+            options(true, true, true);
+        } else if (room.mode == 3) {
+            options(true, false, false);
+        } else if (room.mode == 6) {
+            options(false, false, true);
+        }
+        SetUserData(part("_btn"), uintptr_t(i) + (uintptr_t(i + 10) << 16));
+        m_RowRooms[i] = room.roomNumber;
+    }
+    const bool kq = IsKqLook();
+    Show("gui_roomlist_list_kq", kq);
+    Show("gui_roomlist_list_invite", !kq);
+}
+
+bool CStageRoomlist::GetRoomRow(int32_t row, CRoomRow& out) {
+    if (row < 0 || row >= kRows || m_RowRooms[row] == 0) return false;
+    const CRoomListRow* room = FindRoom(m_RowRooms[row]);
+    if (room == nullptr) return false;
+    out.name = room->name;
+    out.mapId = uint16_t(room->mapId);
+    out.mode = room->mode;
+    return true;
+}
+
+// ---- Joining ----
+
+void CStageRoomlist::JoinPreCheck() {
+    const CRoomListRow* room = FindRoom(m_nSelectedRoom);
+    // A room the table no longer holds counts as full.
+    if (room == nullptr || room->playerCount >= room->userLimit) {
+        ShowMessageText(501);
+        return;
+    }
+    if (room->passworded != 0) {
+        EnterState(STATE_PASSWORD);
+        return;
+    }
+    JoinRoom();
+}
+
+void CStageRoomlist::JoinRoom() {
+    CGUIState* state = GUIState();
+    const int32_t invite = state != nullptr ? state->m_nInviteSerial : -1;
+    ORVO_Print("---GetInviteSerial%d", invite);
+    if (invite != -1 || m_bJoining) return;
+    const std::u16string password = Text("gui_roomlist_pw_text");
+    int32_t room = 0;
+    if (FindRoom(m_nSelectedRoom) != nullptr)
+        room = m_nSelectedRoom;
+    else if (m_nTypedRoom != 0)
+        room = m_nTypedRoom;
+    if (room != 0) {
+        if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinRoom(uint16_t(room), password.c_str());
+        if (state != nullptr) state->m_nOverlayMask |= kWaitJoin;
+        m_bJoining = true;
+        ORVO_Print("CStageRoomlist::JoinRoom\n");
+        ORVO_Print("m_isJoiningRoom = true\n");
+    }
+    SetText("gui_roomlist_pw_text", u"");
+    SetModeType(MODE_NORMAL);
+}
+
+void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    state->m_nOverlayMask &= ~kWaitJoin;
+    ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
+    auto enterRoom = [state] {
+        state->ChangeStage(STAGE_ROOM, 0);
+        if (CStageRoom* room = state->GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(false);
+    };
+    if (IsEventChannel()) {
+        m_nEventCountdown = kEventFrames;
+        enterRoom();
+        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        Show("gui_roomlist_event", true);
+        ORVO_Print("roomlist event pic on.\n");
+        state->PlayCameraAnimation(0, "camera_create_room", true);
+    } else if (state->m_nInviteSerial != -1 && int32_t(roomNumber) == state->m_nInviteSerial) {
+        ORVO_Print("---GetInviteSerial%d", state->m_nInviteSerial);
+        for (int id = 0; id < STAGE_COUNT; ++id) {
+            if (id == STAGE_MENU) continue;
+            if (id == STAGE_ACTION_COACH || id == STAGE_SKILL)
+                if (CStageBase* stage = state->GetStage(id)) stage->OnEnter(4);
+            state->SetStageActive(id, false);
+        }
+        enterRoom();
+        state->PlayCameraAnimation(0, "camera_room", true);
+        state->m_nInviteSerial = -1;
+        ORVO_Print("---SetInviteSerial%d", -1);
+    } else {
+        enterRoom();
+        ShowWidgetChildren(OrvoString("gui_roomlist"), false);
+        state->PlayCameraAnimation(0, "camera_create_room", true);
+    }
+    ShowWidgetChildren(OrvoString("gui_room"), false);
+    SetModeType(MODE_NORMAL);
+    m_bJoining = false;
+    ORVO_Print("m_isJoiningRoom = false\n");
+}
+
+void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
+    CGUIState* state = GUIState();
+    if (state != nullptr) state->m_nOverlayMask &= ~kWaitJoin;
+    if (IsEventChannel()) {
+        m_nEventCountdown = kEventFrames;
+    } else {
+        switch (code) {
+            case 0:
+                ShowMessageText(501);
+                break;
+            case 1:
+                if (m_nTypedRoom != 0)
+                    EnterState(STATE_PASSWORD);
+                else
+                    ShowMessageText(502);
+                break;
+            case 2:
+                ShowMessageText(503);
+                break;
+            case 3:
+                ShowMessageText(504);
+                break;
+            case 4:
+                ShowMessageText(505);
+                break;
+            default:
+                ShowMessageNarrow("Error : " + std::to_string(code));
+                break;
+        }
+    }
+    if (state != nullptr) state->m_nInviteSerial = -1;
+    ORVO_Print("---SetInviteSerial%d", -1);
+    m_bJoining = false;
+    ORVO_Print("CStageRoomlist::OnMSG_Room_JoinFailed,frameIndex:%d\n", FrameIndex());
+    ORVO_Print("m_isJoiningRoom = false\n");
+}
+
+// ---- List handlers ----
+
+bool CStageRoomlist::OnLabel(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    const int32_t value = int32_t(EventUserData(args) & 0xFFFF);
+    // A tab's value indexes the tables: one without a table (22: no tab) is not taken.
+    if (value < 0 || value >= kFilters) return true;
+    if (value != m_nFilter) {
+        m_nFilter = value;
+        m_nRefreshCountdown = 0;
+    }
+    return true;
+}
+
+bool CStageRoomlist::OnScroll(const ORVOGUI::CEventArgs&) {
+    const float position = ZURIRURI::CScrollbarWidget(Widget("gui_roomlist_list_scroll")).GetScrollPosition();
+    const int32_t page = int32_t(position + 0.5f);
+    if (page < 0 || page >= m_nPageCount || page == m_nPage) return true;
+    RequestPage(m_nFilter, page);
+    return true;
+}
+
+bool CStageRoomlist::OnRowClick(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    const uintptr_t row = EventUserData(args) & 0xFFFF;
+    if (row >= uintptr_t(kRows)) return true;
+    const CRoomListRow* room = FindRoom(m_RowRooms[row]);
+    if (room != nullptr && room->roomNumber != m_nSelectedRoom)
+        m_nSelectedRoom = room->status == 2 ? 0 : room->roomNumber;
+    RefreshRows();
+    return true;
+}
+
+bool CStageRoomlist::OnRowDoubleClick(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    if (m_nSelectedRoom != 0) JoinPreCheck();
+    return true;
+}
+
+bool CStageRoomlist::OnEnterNumber(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    const std::u16string typed = Text("gui_roomlist_list_edt_ground");
+    uint32_t number = 0;
+    for (char16_t c : typed.substr(0, 4)) {
+        if (c < u'0' || c > u'9') break;
+        number = number * 10 + uint32_t(c - u'0');
+    }
+    m_nTypedRoom = int32_t(number);
+    if (m_nTypedRoom != 0) {
+        m_nSelectedRoom = m_nTypedRoom;
+        RefreshRows();
+        if (FindRoom(m_nTypedRoom) == nullptr) {
+            JoinRoom();
+            return true;
+        }
+    } else if (m_nSelectedRoom == 0) {
+        ShowMessageText(506);
+        return true;
+    } else if (FindRoom(m_nSelectedRoom) == nullptr) {
+        ShowMessageText(507);
+        return true;
+    }
+    JoinPreCheck();
+    return true;
+}
+
+bool CStageRoomlist::OnGroundActivated(const ORVOGUI::CEventArgs&) {
+    if (m_nSelectedRoom != 0) {
+        m_nSelectedRoom = 0;
+        m_nTypedRoom = 0;
+        RefreshRows();
+    }
+    return true;
+}
+
+bool CStageRoomlist::OnPasswordChanged(const ORVOGUI::CEventArgs&) {
+    Enable("gui_roomlist_pw_enter", !Text("gui_roomlist_pw_text").empty());
+    return true;
+}
+
+bool CStageRoomlist::OnPasswordEnter(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    // The password entry asks for a password: an empty one is not sent.
+    if (m_nSelectedRoom != 0 && !Text("gui_roomlist_pw_text").empty()) JoinRoom();
+    return true;
+}
+
+bool CStageRoomlist::OnPasswordCancel(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    Show("gui_roomlist_pw", false);
+    EnterState(STATE_LIST);
+    return true;
+}
+
+bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    CGUIState* state = GUIState();
+    if (state != nullptr && (state->m_nOverlayMask & kOptionOpen) != 0) return true;
+    ClearTables();
+    if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
+    if (state != nullptr) {
+        state->SetStageActive(STAGE_MENU, false);
+        state->ApplyStageVisibility();
+    }
+    return true;
+}
+
+bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 0);
+    return true;
+}
+
+bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
+    return true;
+}
+
+bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(40);
+    return true;
+}
+
+bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(38);
+    return true;
+}
+
+bool CStageRoomlist::OnCoopLocked(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) ShowMessageText(2120);
+    return true;
+}
+
+bool CStageRoomlist::OnImeOn(const ORVOGUI::CEventArgs& args) {
+    if (GUIState() != nullptr) {
+        ZURIRURI::CWidget box = EventWindow(args);
+        GUIState()->PlaceImeWindow(true, &box);
+    }
+    return true;
+}
+
+bool CStageRoomlist::OnImeOff(const ORVOGUI::CEventArgs&) {
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    return true;
+}
+
+bool CStageRoomlist::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
+    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
+        tips->TipsEnter(int32_t(EventUserData(args) >> 16), x, y);
+    return true;
+}
+
+bool CStageRoomlist::OnTipsLeave(const ORVOGUI::CEventArgs&) {
+    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr) tips->TipsLeave();
+    return true;
+}
+
+bool CStageRoomlist::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    const ORVOGUI::CVector2 at = MousePosition(args);
+    const float x = at.x, y = at.y;
+    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
+        tips->TipsMove(x, y);
+    return true;
+}
+
+// ---- Keys ----
+
+int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {
+    const int key = event != nullptr ? event->key.scan_code : 0;
+    const bool enter = key == kKeyReturn || key == kKeyPadEnter;
+    if (!enter) return 1;
+    if (m_nEnterArg == STATE_LIST && !m_bPracticePrompt &&
+        !Widget("gui_roomlist_list_edt_ground").IsActive()) {
+        if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
+    } else if (m_nEnterArg == STATE_PASSWORD && m_nSelectedRoom != 0 &&
+               !Text("gui_roomlist_pw_text").empty()) {
+        JoinRoom();
+    }
+    return 1;
+}
+
+// ---- The player's model ----
+
+void CStageRoomlist::BuildPlayerModel() {
+    if (!IsLoaded()) {
+        ReleasePlayerModel();
+        return;
+    }
+    const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    if (own == nullptr || own->GetCharacterNumber() == -1) return;
+    OrvoNode* list = lobbyscene::FindNode(*this, "roomlist_list_node");
+    OrvoNode* place = lobbyscene::FindNode(*this, "player_roomlist_node");
+    if (list == nullptr) return;
+    uint32_t objects[kEquipSlotCount] = {}, base[kEquipSlotCount] = {};
+    for (int i = 0; i < kEquipSlotCount; ++i) {
+        objects[i] = Block_ReadU32(own->m_Data, kEquipOffset + 4 * size_t(i));
+        base[i] = Block_ReadU32(own->m_Data, kBaseOutfitOffset + 4 * size_t(i));
+    }
+    const bool first = m_pPlayerModel == nullptr;
+    m_pPlayerModel =
+        CGUICharacter::BuildFromObjects(m_pPlayerModel, objects, base, first ? &m_IdleAnims : nullptr);
+    if (m_pPlayerModel == nullptr) return;
+    if (m_pPlayerModel->GetParent() == nullptr) list->AddChild(m_pPlayerModel);
+    if (place != nullptr) m_pPlayerModel->SetMatrix(place->GetMatrix());
+}
+
+void CStageRoomlist::ReleasePlayerModel() {
+    delete m_pPlayerModel;
+    m_pPlayerModel = nullptr;
+}
+
+// ---- Frames, matches and release ----
+
+void CStageRoomlist::Update() {
+    if (!IsLoaded()) return;
+    if (IsEventChannel()) {
+        StepEventChannel();
+    } else if (m_nRefreshCountdown == 0) {
+        RequestPage(m_nFilter, uint8_t(m_nPage));
+        m_nRefreshCountdown = kRefreshFrames;
+    } else if (m_nRefreshCountdown < 0) {
+        m_nRefreshCountdown = kRefreshFrames;
+    } else if (m_nEnterArg == STATE_LIST) {
+        --m_nRefreshCountdown;
+    }
+    StepCarousel();
+    StepPasswordBox();
+}
+
+void CStageRoomlist::OnGameStart() {
+    const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    if (mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay)
+        lobbyscene::SaveGuiCamera(m_SavedCamera);
+}
+
+void CStageRoomlist::ResumeCB() {
+    const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay) &&
+        GUIState() != nullptr && GUIState()->m_nPreviousMainStage == STAGE_ROOMLIST)
+        lobbyscene::RestoreGuiCamera(m_SavedCamera);
+    m_nRefreshCountdown = 0;
+    m_bPageRequestAllowed = true;
+}
+
+void CStageRoomlist::Release() {
+    ReleasePlayerModel();
+    BuildMapPreview(true);
+}

@@ -1,0 +1,159 @@
+#include "gui/menu/StageLogon.h"
+
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
+#include "kernel/print.h"
+#include "system/GameClient.h"
+
+namespace {
+
+constexpr const char* kRoot = "gui_login";
+constexpr const char* kQuestion = "gui_login_msg";
+constexpr const char* kQuestionText = "gui_login_msg_text";
+constexpr int kAutoEnterDelay = 5;
+constexpr int kDisconnectSeconds = 90;
+constexpr int kLogOnReplies = 2;
+constexpr int kTextDisconnected = 230;
+constexpr int kTextExit = 300;
+
+bool LogOnRepliesComplete() {
+    return GAMECLIENT != nullptr && GAMECLIENT->m_AccountDataRequests == kLogOnReplies;
+}
+
+}  // namespace
+
+CStageLogon::CStageLogon() {
+    static const CStageHandlerEntry<CStageLogon> kHandlers[] = {
+        {"MBU_exit", &CStageLogon::OnExitClick},
+        {"MBU_enter", &CStageLogon::OnEnterClick},
+        {"MC_msg_yes", &CStageLogon::OnYesClick},
+        {"MC_msg_no", &CStageLogon::OnNoClick},
+    };
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+std::vector<std::string> CStageLogon::HandlerNames() {
+    return {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"};
+}
+
+void CStageLogon::OnCreate() {
+    CStageBase::OnCreate();
+    // The exit question waits until it is asked; a layout shows every window it holds. (When
+    // the screens are made again after a match, the log-on's layout is not loaded.)
+    gui::Show(kQuestion, false);
+    m_bEntered = false;
+    m_bChannelReady = false;
+    int32_t version[4] = {};
+    if (GAMECLIENT != nullptr) GAMECLIENT->Hooks().GetFileVersion(version);
+    ORVO_Print("--------Ver %d.%d%d.%d-------\n", version[0], version[1], version[2], version[3]);
+    m_nAutoEnterDelay = -1;
+}
+
+void CStageLogon::SetState(int state) {
+    ORVO_Print("**************CStageLogon::SetState state:%d\n", state);
+    m_nEnterArg = state;
+    if (state != 0) return;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGetVugeList();
+    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_login", true);
+    if (GAMECLIENT != nullptr) {
+        GAMECLIENT->SendGetChannelInfo();
+        GAMECLIENT->SendGetGuildList();
+    }
+    m_nDisconnectTimer = stagekit::FrameRate() * kDisconnectSeconds;
+}
+
+void CStageLogon::OnCameraAnimaionOver(int camera) {
+    if (camera == 0 && m_nEnterArg == 0) m_nAutoEnterDelay = kAutoEnterDelay;
+}
+
+int CStageLogon::PendingSlots() {
+    if (SYSTEMINFO == nullptr) return kAccountCharCount;
+    int pending = 0;
+    for (const CAccountChar& slot : SYSTEMINFO->m_Account.m_Chars) {
+        const bool settled = slot.m_State == CHARSTATE_SHOWN || slot.m_State == CHARSTATE_EMPTY ||
+                             (slot.m_State == CHARSTATE_RECEIVED && slot.m_DisplayFlag);
+        pending += settled ? 0 : 1;
+    }
+    return pending;
+}
+
+void CStageLogon::Update() {
+    if (m_nAutoEnterDelay > 0) --m_nAutoEnterDelay;
+    if (m_nAutoEnterDelay == 0) {
+        const int pending = PendingSlots();
+        ORVO_Print("\n\n\n\n---------\n");
+        if (SYSTEMINFO != nullptr)
+            for (int n = 0; n < kAccountCharCount; ++n) {
+                const CAccountChar& slot = SYSTEMINFO->m_Account.m_Chars[n];
+                ORVO_Print("[%d]m_iUpdate:%d m_iUpdateItem:%d\n", n, slot.m_State,
+                           slot.m_DisplayFlag ? 1 : 0);
+            }
+        ORVO_Print("\n---------\n\n\n\n");
+        if (pending == 0 && LogOnRepliesComplete()) {
+            Enter();
+            m_nAutoEnterDelay = -1;
+        }
+    }
+    if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GUIState() != nullptr)
+        GUIState()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
+}
+
+void CStageLogon::Enter() {
+    if (m_bChannelReady) {
+        ShowWidgetChildren(OrvoString(kRoot), false);
+        CGUIState* state = GUIState();
+        if (state != nullptr) state->ChangeStage(STAGE_CHARACTER, 0);
+        CStageCharacter* character =
+            state != nullptr ? state->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
+        if (character != nullptr) character->m_iSelectCharacterOKIndex = -1;
+        if (LogOnRepliesComplete() && state != nullptr && SYSTEMINFO != nullptr) {
+            const std::string flight =
+                gui::Named("camera_login_player%d", SYSTEMINFO->m_Account.GetLastSelectedSlot());
+            state->PlayCameraAnimation(0, flight.c_str(), true);
+        }
+        m_bEntered = true;
+        if (CStageClub* club = state != nullptr ? state->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr)
+            club->m_bLoggedOn = true;
+    }
+    m_bEnterKey = false;
+}
+
+void CStageLogon::AskExit() {
+    gui::Show(kQuestion, true);
+    gui::SetText(kQuestionText, stagekit::Text(kTextExit));
+}
+
+void CStageLogon::OnChannelListReady() {
+    m_bChannelReady = true;
+}
+
+int CStageLogon::OnKeyUp(ORVO_UEvent* event) {
+    if (m_nEnterArg != 1) return 1;
+    const int code = stagekit::KeyCode(event);
+    if (code == stagekit::kKeyEscape) AskExit();
+    if (stagekit::IsEnterKey(code) && m_bEnterKey) Enter();
+    return 1;
+}
+
+bool CStageLogon::OnExitClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) AskExit();
+    return true;
+}
+
+bool CStageLogon::OnEnterClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) Enter();
+    return true;
+}
+
+bool CStageLogon::OnYesClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) stagekit::QuitGame();
+    return true;
+}
+
+bool CStageLogon::OnNoClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) gui::Show(kQuestion, false);
+    return true;
+}

@@ -1,0 +1,61 @@
+#include "gui/menu/StageOption.h"
+
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
+#include "system/GameClient.h"
+
+namespace {
+
+constexpr const char* kPrefix = "gui_option";
+// The GUI cameras' cartoon render state.
+constexpr int32_t kCartoonOn = 2;
+
+}  // namespace
+
+CStageOption::CStageOption() : m_Pages(kPrefix, kCartoonOn, true, this) {
+    m_Pages.Bind(m_Handlers, m_HandlerMap);
+}
+
+void CStageOption::OnEnter(int) {
+    m_Pages.Reset();
+}
+
+int CStageOption::OnKeyUp(ORVO_UEvent* event) {
+    const int code = stagekit::KeyCode(event);
+    if ((code == stagekit::kKeyEscape || code == stagekit::kKeyEnter) && IsMainPanelShown() &&
+        GUIState() != nullptr)
+        GUIState()->CloseOptions();
+    return 0;
+}
+
+void CStageOption::SetCartoonMode(int32_t mode) {
+    m_Pages.SetValue(COptionPages::VALUE_CARTOON, mode);
+    m_Pages.FillControls();
+}
+
+void CStageOption::OnMainMenuItem(uintptr_t item) {
+    if (item == 3)
+        m_Pages.ShowMessageBox(stagekit::Text(1901), gui::MessageFont(), COptionPages::kButtonsYesNo,
+                               ACTION_CHARACTER_CHOICE);
+    if (item == 5 && GUIState() != nullptr) GUIState()->CloseOptions();
+}
+
+void CStageOption::OnQuestionYes(intptr_t action) {
+    if (action != ACTION_CHARACTER_CHOICE) return;
+    if (GUIState() != nullptr) GUIState()->m_bReturnToCharacterSelection = true;
+    if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
+    if (GUIState() == nullptr) return;
+    for (EStageId id : {STAGE_ACTION_COACH, STAGE_SKILL})
+        if (CStageBase* stage = GUIState()->GetStage(id)) stage->OnEnter(4);
+}
+
+void CStageOption::ApplyToScene(int32_t page, const int32_t* values) {
+    if (page != 1) return;
+    if (GUIState() != nullptr)
+        GUIState()->SetCartoonRendering(values[COptionPages::VALUE_CARTOON]);
+    else if (SYSTEMINFO != nullptr)
+        SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(values[COptionPages::VALUE_CARTOON]));
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// The global GUI layer: the panels that stand over every screen and live across screen changes
+// and matches. Layer 0 is the chat panel, layer 1 the tips panel. The layer owns both, their
+// resource group "GlobalGUI" with its scheme, and the root window "gui_global_root", which the
+// GUI state hangs under its "gui_root" and the match modes under their own root. The GUI state
+// and the matches offer input to the layer before their screens (tips, then chat; the first
+// panel that consumes an event ends the offer), and run its update every frame.
+//
+// A panel (CGlobalLayer) builds its windows from a layout document in the screens' format
+// (StageLayout.h) without render groups; enabling it shows its root window and the root's
+// direct children and resets it, disabling only hides them.
+//
+// The layer also keeps the chat limits: the send cooldown and the four block counters (0
+// yelling, 1 club and official lines, 2 normal, team and system-notice lines, 3 whispers), in
+// frames, counted down by the layer's update.
+
+#include <cstdint>
+#include <string>
+
+#include "api/ZuriRURIMain.h"
+#include "gui/shared/StageHandlers.h"
+
+union ORVO_UEvent;
+class CChatPanel;
+class CTipsPanel;
+
+struct CChatLimits {
+    static constexpr int kBlocks = 4;
+    enum EBlock { BLOCK_YELL = 0, BLOCK_CLUB = 1, BLOCK_NORMAL = 2, BLOCK_WHISPER = 3 };
+
+    int32_t cooldown = 0;
+    int32_t blocks[kBlocks] = {};
+
+    void CountDown();
+};
+
+class CGlobalLayer {
+public:
+    CGlobalLayer() = default;
+    virtual ~CGlobalLayer() = default;
+    CGlobalLayer(const CGlobalLayer&) = delete;
+    CGlobalLayer& operator=(const CGlobalLayer&) = delete;
+
+    virtual void OnCreate() {}
+    virtual void ResetState() {}
+    virtual void Update() {}
+    virtual void SetParam(int32_t value) { m_nParam = value; }
+    virtual int OnKeyUp(ORVO_UEvent*) { return 1; }
+    virtual int OnKeyEvent(ORVO_UEvent*) { return 1; }
+    virtual int OnChar(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseDragStart(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseDragMove(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseDragEnd(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseClick(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseWheelRoll(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseButton(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseMove(ORVO_UEvent*) { return 1; }
+    virtual int OnMouseDoubleClick(ORVO_UEvent*) { return 1; }
+    virtual const char* GetLayoutFile() { return nullptr; }
+    virtual const char* GetName() { return nullptr; }
+
+    void SetEnabled(bool on);
+    bool IsEnabled() const { return m_bEnabled; }
+    int32_t GetParam() const { return m_nParam; }
+    // Builds the layout under the parent, then runs OnCreate (also when the document is missing).
+    void BuildLayout(ZURIRURI::CWidget parent);
+    CStageHandlerMap& GetHandlerMap() { return m_HandlerMap; }
+
+protected:
+    // The language folder followed by the file, in the path buffer.
+    const char* MakeLayoutPath(const char* file);
+
+    std::string m_strPath;
+    CStageHandlerMap m_HandlerMap;
+    CStageHandlers m_Handlers;
+    bool m_bEnabled = false;
+    int32_t m_nParam = 0;
+};
+
+class CGlobalGUI {
+public:
+    static constexpr int kLayers = 2;
+    enum ELayer { LAYER_CHAT = 0, LAYER_TIPS = 1 };
+
+    CGlobalGUI();
+    ~CGlobalGUI();
+    CGlobalGUI(const CGlobalGUI&) = delete;
+    CGlobalGUI& operator=(const CGlobalGUI&) = delete;
+
+    // Once at start-up: the resources, the root window and both panels' windows.
+    void Load();
+    bool LoadResources();
+    void AttachWindow(ZURIRURI::CWidget parent);
+    void DetachWindow(ZURIRURI::CWidget parent);
+    void Update();
+    void EnableLayer(int layer, bool on);
+    bool IsLayerEnabled(int layer) const;
+    int OnKeyUp(ORVO_UEvent* event);
+    int OnChar(ORVO_UEvent* event);
+    int OnMouseClick(ORVO_UEvent* event);
+    int OnMouseMove(ORVO_UEvent* event);
+    int OnMouseDoubleClick(ORVO_UEvent* event);
+
+    CChatPanel* GetChatPanel() const;
+    CTipsPanel* GetTipsPanel() const;
+    CGlobalLayer* GetLayer(int layer) const {
+        return layer >= 0 && layer < kLayers ? m_pLayers[layer] : nullptr;
+    }
+    bool HasRootWindow() const { return m_pRoot != nullptr; }
+    ZURIRURI::CWidget GetRootWindow() const;
+    CChatLimits& GetChatLimits() { return m_ChatLimits; }
+
+private:
+    int Offer(ORVO_UEvent* event, int (CGlobalLayer::*hook)(ORVO_UEvent*));
+
+    CGlobalLayer* m_pLayers[kLayers] = {};
+    ZURIRURI::CWidget* m_pRoot = nullptr;
+    CChatLimits m_ChatLimits;
+};
+
+// The one global layer; null while none exists.
+CGlobalGUI* GlobalGUI();

@@ -1,0 +1,214 @@
+#include "gui/shared/GuiWidgets.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <set>
+
+#include "api/ZuriRURICommon.h"
+#include "data/GameSettings.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int kMessageFontPosition = 6;  // the size-16 font of the settings' font list
+constexpr char kBlankImage[] = "set:Default image:image";
+
+// A missing name is told once: screens look their windows up at every use, and a layout that
+// lacks one would otherwise fill the output with the same line every frame.
+void ReportMissing(const std::string& name) {
+    static std::mutex guard;
+    static std::set<std::string> reported;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (!reported.insert(name).second) return;
+    }
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                      "GUI: the screens use a window \"%s\" that the layout lacks\n", name.c_str());
+}
+
+}  // namespace
+
+ZURIRURI::CWidget Widget(const std::string& name) {
+    if (ZURIRURI::IsExistentWidget(name.c_str())) return ZURIRURI::GetWidget(name.c_str());
+    ReportMissing(name);
+    return ZURIRURI::CWidget();
+}
+
+bool Exists(const std::string& name) {
+    return ZURIRURI::IsExistentWidget(name.c_str());
+}
+
+void Show(const std::string& name, bool visible) {
+    Show(Widget(name), visible);
+}
+
+bool IsShown(const std::string& name) {
+    return IsShown(Widget(name));
+}
+
+void Enable(const std::string& name, bool enabled) {
+    Enable(Widget(name), enabled);
+}
+
+bool IsEnabled(const std::string& name) {
+    return IsEnabled(Widget(name));
+}
+
+void Raise(const std::string& name) {
+    Widget(name).Rise();
+}
+
+void SetText(const std::string& name, const std::u16string& text) {
+    SetTextW(Widget(name), text);
+}
+
+void SetTextA(const std::string& name, const std::string& text) {
+    SetText(name, platform::Utf8ToUtf16(text));
+}
+
+std::u16string Text(const std::string& name) {
+    ZURIRURI::CWidget window = Widget(name);
+    return window.IsValid() ? TextW(window) : std::u16string();
+}
+
+void SetImage(const std::string& name, const std::string& image) {
+    SetImage(Widget(name), image);
+}
+
+std::string ImageOf(const std::string& name) {
+    ZURIRURI::CWidget window = Widget(name);
+    const char* image = window.IsValid() ? window.GetProperty("Image") : nullptr;
+    return image != nullptr ? image : "";
+}
+
+void SetImageAnew(const std::string& name, const std::string& image) {
+    ZURIRURI::CWidget window = Widget(name);
+    window.SetProperty("Image", kBlankImage);
+    window.SetProperty("Image", image.c_str());
+}
+
+void SetProperty(const std::string& name, const char* property, const std::string& value) {
+    SetProperty(Widget(name), property, value);
+}
+
+void SetChecked(const std::string& name, bool checked) {
+    ZURIRURI::CCheckboxWidget(Widget(name)).SetSelected(checked);
+}
+
+bool IsChecked(const std::string& name) {
+    return ZURIRURI::CCheckboxWidget(Widget(name)).IsSelected();
+}
+
+void SetScrollPosition(const std::string& name, float position) {
+    ZURIRURI::CScrollbarWidget(Widget(name)).SetScrollPosition(position);
+}
+
+void SetMaxLength(const std::string& name, unsigned characters) {
+    ZURIRURI::CWidget window = Widget(name);
+    const char* type = window.IsValid() ? window.GetTargetType() : nullptr;
+    if (type != nullptr && std::string(type).find("MultiLine") != std::string::npos)
+        ZURIRURI::CMultiLineEditboxWidget(window).SetMaxTextLen(characters);
+    else
+        ZURIRURI::CEditboxWidget(window).SetMaxTextLen(characters);
+}
+
+void SmallScrollbarLook(const std::string& name) {
+    ZURIRURI::CWidget bar = Widget(name);
+    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
+    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
+    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
+    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+}
+
+void BigScrollbarLook(const std::string& name) {
+    ZURIRURI::CWidget bar = Widget(name);
+    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
+    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
+    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
+    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
+}
+
+void SetUserData(const std::string& name, uintptr_t value) {
+    SetUserData(Widget(name), value);
+}
+
+uintptr_t UserData(const std::string& name) {
+    return UserData(Widget(name));
+}
+
+uintptr_t UserData(ZURIRURI::CWidget window) {
+    return window.IsValid() ? reinterpret_cast<uintptr_t>(window.GetUserData()) : 0;
+}
+
+std::string Named(const char* format, ...) {
+    char name[kWindowNameLength];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(name, sizeof name, format, args);
+    va_end(args);
+    return length >= 0 ? std::string(name) : std::string();
+}
+
+const char* MessageFont() {
+    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
+}
+
+// ---- Handles ----
+
+void Show(ZURIRURI::CWidget window, bool visible) {
+    window.SetVisible(visible);
+}
+
+bool IsShown(ZURIRURI::CWidget window) {
+    return window.IsValid() && window.IsVisible(true);
+}
+
+void Enable(ZURIRURI::CWidget window, bool enabled) {
+    window.SetEnabled(enabled);
+}
+
+bool IsEnabled(ZURIRURI::CWidget window) {
+    return window.IsValid() && !window.IsDisabled(true);
+}
+
+void SetImage(ZURIRURI::CWidget window, const std::string& image) {
+    SetProperty(window, "Image", image);
+}
+
+void SetProperty(ZURIRURI::CWidget window, const char* property, const std::string& value) {
+    window.SetProperty(property, value.c_str());
+}
+
+void SetUserData(ZURIRURI::CWidget window, uintptr_t value) {
+    window.SetUserData(reinterpret_cast<void*>(value));
+}
+
+// ---- A handler's event ----
+
+ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args) {
+    return ZURIRURI::GetWidget(args);
+}
+
+uint32_t MouseButton(const ORVOGUI::CEventArgs& args) {
+    return ZURIRURI::CWidgetEventArgs(&args).GetMouseButton();
+}
+
+ORVOGUI::CVector2 MousePosition(const ORVOGUI::CEventArgs& args) {
+    return ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
+}
+
+uintptr_t EventUserData(const ORVOGUI::CEventArgs& args) {
+    return UserData(EventWindow(args));
+}
+
+std::string EventName(const ORVOGUI::CEventArgs& args) {
+    ZURIRURI::CWidget window = EventWindow(args);
+    const char* name = window.IsValid() ? window.GetName() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+}  // namespace gui

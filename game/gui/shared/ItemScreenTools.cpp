@@ -1,0 +1,216 @@
+#include "gui/shared/ItemScreenTools.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "Math/OrvoColor.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DView.h"
+#include "Object/OrvoNode.h"
+#include "api/ZuriRURIWidgets.h"
+#include "data/BlockField.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/shared/GUIAnimList.h"
+#include "gui/shared/GUICharacter.h"
+#include "gui/shared/GlobalGUI.h"
+#include "gui/shared/StageBase.h"
+#include "gui/shared/TipsPanel.h"
+#include "kernel/inputtypes.h"
+#include "system/GameSystem.h"
+
+namespace itemscreen {
+
+namespace {
+
+// Character block fields.
+constexpr size_t kBaseOutfitOffset = 220;
+constexpr size_t kEquippedOffset = 268;
+constexpr size_t kExperienceOffset = 216;
+constexpr size_t kMemberFlagOffset = 956;
+// Item object record fields.
+constexpr size_t kDurationOffset = 22;
+constexpr size_t kStartDateOffset = 24;
+constexpr size_t kOverdueOffset = 32;
+constexpr size_t kInUseOffset = 33;
+constexpr size_t kStartedOffset = 35;
+
+constexpr double kOleUnixEpoch = 25569.0;  // 1 January 1970 as an automation date
+constexpr int64_t kSecondsPerDay = 86400;
+constexpr float kDragHalfSize = 32.0f;
+
+}  // namespace
+
+// ---- Windows ----
+
+void ShowEnable(const std::string& name, bool visible, bool enabled) {
+    ZURIRURI::CWidget window = Widget(name);
+    window.SetVisible(visible);
+    window.SetEnabled(enabled);
+}
+
+void SetData(const std::string& name, intptr_t value) {
+    gui::SetUserData(name, uintptr_t(value));
+}
+
+intptr_t DataOf(const std::string& name) {
+    return intptr_t(gui::UserData(name));
+}
+
+intptr_t DataOf(const ORVOGUI::CEventArgs& args) {
+    return intptr_t(gui::EventUserData(args));
+}
+
+void SetReadOnly(const std::string& name) {
+    ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
+}
+
+void SetUpBlueScrollbar(const std::string& name, float document, float page, float step) {
+    gui::BigScrollbarLook(name);
+    ZURIRURI::CScrollbarWidget bar(Widget(name));
+    bar.SetDocumentSize(document);
+    bar.SetPageSize(page);
+    bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
+}
+
+// ---- Account ----
+
+CAccountChar* OwnChar() {
+    return SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+}
+
+CItemInfo* Item(int64_t itemId) {
+    if (SYSTEMINFO == nullptr || itemId < 0 || itemId >= kItemTableSize) return nullptr;
+    return SYSTEMINFO->GetItemInfo(int32_t(itemId));
+}
+
+std::string IconImage(const CItemInfo& item) {
+    const std::string icon = item.Icon.c_str() != nullptr ? item.Icon.c_str() : "";
+    return "set:" + icon + " image:" + icon;
+}
+
+void EquipLists(const CAccountChar& character, uint32_t objects[kEquipSlots], uint32_t base[kEquipSlots]) {
+    for (int i = 0; i < kEquipSlots; ++i) {
+        objects[i] = Block_ReadU32(character.m_Data, kEquippedOffset + 4 * size_t(i));
+        base[i] = Block_ReadU32(character.m_Data, kBaseOutfitOffset + 4 * size_t(i));
+    }
+}
+
+uint32_t ExperiencePoints(const CAccountChar& character) {
+    return Block_ReadU32(character.m_Data, kExperienceOffset);
+}
+
+uint8_t MemberFlag(const CAccountChar& character) {
+    return character.m_Data[kMemberFlagOffset];
+}
+
+// ---- Item object record fields ----
+
+uint16_t Duration(const CItemObject& object) {
+    return Block_ReadU16(object.m_Record, kDurationOffset);
+}
+
+double StartDate(const CItemObject& object) {
+    double date = 0.0;
+    std::memcpy(&date, object.m_Record + kStartDateOffset, sizeof date);
+    return date;
+}
+
+bool IsOverdue(const CItemObject& object) {
+    return object.m_Record[kOverdueOffset] != 0;
+}
+
+bool IsInUse(const CItemObject& object) {
+    return object.m_Record[kInUseOffset] != 0;
+}
+
+bool IsStarted(const CItemObject& object) {
+    return object.m_Record[kStartedOffset] != 0;
+}
+
+void SetInUse(CItemObject& object, bool on) {
+    object.m_Record[kInUseOffset] = on ? 1 : 0;
+}
+
+void SetStarted(CItemObject& object, bool on) {
+    object.m_Record[kStartedOffset] = on ? 1 : 0;
+}
+
+int64_t OleDateToSeconds(double date) {
+    // The date's calendar fields, read as the local clock's.
+    if (!std::isfinite(date) || date < 0.0 || date > 2958465.0) return 0;  // beyond 9999-12-31
+    const std::time_t asUtc = std::time_t(std::llround((date - kOleUnixEpoch) * double(kSecondsPerDay)));
+    std::tm calendar{};
+    if (gmtime_r(&asUtc, &calendar) == nullptr) return 0;
+    calendar.tm_isdst = -1;
+    return int64_t(std::mktime(&calendar));
+}
+
+double SecondsToOleDate(int64_t seconds) {
+    const std::time_t at = std::time_t(seconds);
+    std::tm local{};
+    if (localtime_r(&at, &local) == nullptr) return 0.0;
+    const std::time_t asUtc = timegm(&local);
+    return kOleUnixEpoch + double(asUtc) / double(kSecondsPerDay);
+}
+
+// ---- Shared objects ----
+
+CTipsPanel* Tips() {
+    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
+}
+
+CGUICharacter* BuildOwnCharacter(CGUICharacter* previous) {
+    uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
+    if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);
+    CGUIAnimList list;
+    for (int i = 0; i < 5; ++i) list.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
+    list.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    return CGUICharacter::BuildFromObjects(previous, objects, base, previous != nullptr ? nullptr : &list);
+}
+
+bool PlaceAtNode(OrvoNode& node, const CStageScenePart& part, const char* name) {
+    if (part.m_pRoot == nullptr) return false;
+    OrvoNode* mark = OrvoNode::DynamicCast(part.m_pRoot->GetSubHierarchy(OrvoString(name)));
+    if (mark == nullptr || mark->GetParent() == nullptr) return false;
+    if (node.GetParent() != mark->GetParent()) {
+        if (node.GetParent() != nullptr) node.GetParent()->RemoveChild(&node);
+        mark->GetParent()->AddChild(&node);
+    }
+    node.SetMatrix(mark->GetMatrix());
+    return true;
+}
+
+bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow) {
+    CGUIState* state = GUIState();
+    if (state == nullptr || state->Get2DView() == nullptr || !Exists(imageWindow)) return false;
+    // Textures are the engine's only while the GUI draws through the engine.
+    if (ZURIRURI::GetOrvoGLRenderEntity() == nullptr) return false;
+    auto* texture = static_cast<OrvoTexturePtr*>(Widget(imageWindow).GetTextureByProperty("Image", nullptr));
+    if (texture == nullptr || texture->IsNull()) return false;
+    ORVO_SPoint cursor = {0, 0};
+    if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
+    icon.SetUV(0.0f, 0.0f, 1.0f, 1.0f);
+    icon.SetXY(-kDragHalfSize, kDragHalfSize, kDragHalfSize, -kDragHalfSize);
+    icon.SetTexture(*texture);
+    icon.Identity();
+    icon.Translate(float(cursor.x), -float(cursor.y), 0.0f);
+    if (icon.GetParent() == nullptr) state->Get2DView()->AddChild(&icon);
+    return true;
+}
+
+void MoveDragIcon(Orvo2DRect& icon, float x, float y) {
+    ORVOGUI::CVector2 factor(1.0f, 1.0f);
+    ZURIRURI::GetCurrentPixelFactor(factor);
+    icon.Identity();
+    icon.Translate(x * factor.x, -(y * factor.y), 0.0f);
+}
+
+void RemoveDragIcon(Orvo2DRect& icon) {
+    if (icon.GetParent() != nullptr) icon.GetParent()->RemoveChild(&icon);
+}
+
+}  // namespace itemscreen

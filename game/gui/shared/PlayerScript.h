@@ -1,0 +1,117 @@
+#pragma once
+
+// A scripted player's script: a text of one step a line, read into steps the scripted player
+// runs against the live screens. '#' starts a comment; blank lines are skipped; words are
+// separated by blanks; a window name is the name its layout gives it.
+//
+//   wait stage <id>        until screen <id> of the GUI state is active and shown
+//   wait shown <window>    until the window exists and is visible
+//   wait hidden <window>   until the window is hidden (or does not exist)
+//   wait enabled <window>  until the window is visible and enabled
+//   wait text <window> <text>
+//                          until the window's text holds the rest of the line
+//   click <window> [<x> <y>]
+//                          a left click with the pointer at the window's centre (or at the
+//                          point x, y pixels from its top left corner, or x% and y% of its
+//                          width and height, as "click gui_lobby_select0 66% 50%"), once it is
+//                          visible, enabled and not under the message box; the click lands on
+//                          whatever lies at that point, and one that lands on another window is
+//                          reported as an error with that window's name
+//   doubleclick <window> [<x> <y>]
+//                          the same with a double click
+//   key <key>              a key pressed and released: Escape, Enter, PadEnter, Up, Down, Left,
+//                          Right, Tab, Space, Backspace, or a scan code from 1 to 255
+//   type <window> <text>   a click on the window to give it the focus, then the rest of the line
+//                          typed into it
+//   press <x> <y> [left|right] [<n>]
+//                          a mouse button (left unless named) pressed with the pointer at x, y
+//                          (pixels of the game window), held for n frames (1 unless given),
+//                          released
+//   hold <key> <n>         a key held down for n frames
+//   move <x> <y>           the pointer moved to x, y (pixels of the game window)
+//   frames <n>             let n frames pass (1 to 1000000)
+//   limit <n>              the frames any later wait or click may take before the script
+//                          fails (1 to 1000000; 3600 until set)
+//   screenshot             the game window's picture saved as the game saves screenshots,
+//                          and beside it "<picture>.widgets", the sheet of the windows it
+//                          shows (gui/shared/WidgetSheet.h)
+//   print <text>           the rest of the line on the console
+//   quit                   end the program as its exit questions do
+//
+// Reading refuses the whole script at its first bad line, with the line's number and why; a
+// file above 1 MiB, a line above 4096 bytes or more than 10000 steps is refused as well.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class EScriptOp {
+    WaitStage,
+    WaitShown,
+    WaitHidden,
+    WaitEnabled,
+    WaitText,
+    WaitPlay,
+    Click,
+    DoubleClick,
+    Key,
+    Type,
+    Press,
+    Hold,
+    Move,
+    Frames,
+    Limit,
+    Screenshot,
+    Print,
+    Quit,
+};
+
+struct CScriptStep {
+    EScriptOp m_eOp = EScriptOp::Print;
+    int32_t m_nLine = 0;
+    // The stage id, the key's scan code or the frame count.
+    int32_t m_nNumber = 0;
+    // A press's or a hold's frames.
+    int32_t m_nFrames = 1;
+    // The point of a press or a move (pixels of the game window) or of a click (pixels from the
+    // window's top left corner, with m_bPoint; percentages of its width and height with
+    // m_bPercent).
+    int32_t m_nX = 0, m_nY = 0;
+    bool m_bPoint = false;
+    bool m_bPercent = false;
+    // A press's button: 0 left, 1 right.
+    int32_t m_nButton = 0;
+    std::string m_strWindow;
+    // What "type" writes and "print" says.
+    std::string m_strText;
+};
+
+class CPlayerScript {
+public:
+    static constexpr size_t kMaxBytes = 1u << 20;
+    static constexpr size_t kMaxLineBytes = 4096;
+    static constexpr size_t kMaxSteps = 10000;
+    static constexpr int32_t kMaxFrames = 1000000;
+    static constexpr int32_t kDefaultLimit = 3600;
+    static constexpr int32_t kMaxPixel = 16383;
+
+    // False with the reason in Error() (and no steps) when the text is refused.
+    bool Read(const std::string& text);
+    // Reads a file; a file that cannot be read is refused like a bad text.
+    bool ReadFile(const std::string& path);
+
+    const std::vector<CScriptStep>& Steps() const { return m_Steps; }
+    const std::string& Error() const { return m_strError; }
+
+    // The scan code of a key's name or number; 0 for none.
+    static int32_t KeyCode(const std::string& word);
+    // The step as the script says it, for the runner's reports.
+    static std::string Describe(const CScriptStep& step);
+
+private:
+    bool ReadLine(const std::string& line, int32_t number);
+    bool Refuse(int32_t line, const std::string& why);
+
+    std::vector<CScriptStep> m_Steps;
+    std::string m_strError;
+};

@@ -1,0 +1,663 @@
+#include "gui/shared/ScriptedPlayer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/ZuriRURIInspect.h"
+#include "api/ZuriRURIMain.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/shared/GuiWidgets.h"
+#include "gui/shared/PlayerScript.h"
+#include "gui/shared/StageKit.h"
+#include "gui/shared/WidgetSheet.h"
+#include "kernel/event.h"
+#include "kernel/scheduler.h"
+#include "kernel/window.h"
+#include "match/MatchMode.h"
+#include "platform/Clock.h"
+#include "platform/Report.h"
+#include "platform/SyntheticInput.h"
+#include "platform/TextCodec.h"
+#include "platform/Window.h"
+#include "system/GameApp.h"
+
+namespace {
+
+constexpr char kScriptVariable[] = "ORVO_SCRIPT";
+// A file the player keeps the count of its frames in, for a caller that tells a slow game from a
+// hung one.
+constexpr char kHeartbeatVariable[] = "ORVO_SCRIPT_HEARTBEAT";
+// The frames between two writes of the count.
+constexpr int32_t kHeartbeatFrames = 10;
+constexpr char kMessageRoot[] = "gui_message";
+constexpr char kMessageText[] = "gui_message_text";
+constexpr char kMessageCommon[] = "gui_message_common";
+
+// Counts the reports at error level and passes every report on.
+class CErrorCounter final : public platform::ReportSink {
+public:
+    void Install() { m_pNext = platform::SetReportSink(this); }
+    void Report(const platform::ReportEntry& entry) override {
+        if (entry.level >= platform::ReportLevel::Error) ++m_nErrors;
+        if (m_pNext != nullptr)
+            m_pNext->Report(entry);
+        else
+            m_Standard.Report(entry);
+    }
+    int Errors() const { return m_nErrors; }
+
+private:
+    platform::ReportSink* m_pNext = nullptr;
+    platform::StandardErrorSink m_Standard;
+    std::atomic<int> m_nErrors{0};
+};
+
+enum class EOutcome { Done, Acted, Waiting };
+
+// One change a hand makes, in the frame of its action it is made in.
+struct CInputMoment {
+    enum EKind { MOTION, BUTTON, KEY, TEXT };
+    CInputMoment(EKind k, int32_t f) : kind(k), frame(f) {}
+    EKind kind;
+    int32_t frame;
+    int32_t x = 0, y = 0;
+    int32_t code = 0;  // the button (0 left, 1 right) or the key's scan code
+    bool down = false;
+    // A press that begins a click of its own, not the second of a double click.
+    bool fresh = false;
+    std::string text;
+};
+
+// A hand's input over frames: each frame the moments of that frame go into SDL's event queue
+// for the game window, and the action ends once the screens have had every change (the pump
+// takes the events a frame later and the devices read one change of a key or button a poll).
+class CInputAction {
+public:
+    void Start(std::vector<CInputMoment> moments) {
+        m_Moments = std::move(moments);
+        m_nFrame = 0;
+        m_nNext = 0;
+        // The frame of the last moment, plus a frame for the pump and a poll for each change of
+        // the key or button that changes most in that frame.
+        int32_t last = 0, changes = 0;
+        for (const CInputMoment& moment : m_Moments) last = std::max(last, moment.frame);
+        for (const CInputMoment& moment : m_Moments)
+            if (moment.frame == last && moment.kind != CInputMoment::MOTION && moment.kind != CInputMoment::TEXT)
+                ++changes;
+        m_nEnd = last + 1 + std::max(changes, 1);
+        m_bRunning = true;
+    }
+    bool IsRunning() const { return m_bRunning; }
+    // Makes this frame's moments; true once the action is over. False with `why` when the
+    // game window is not there to take them.
+    bool Step(std::string& why) {
+        platform::Window* window = KernelGamePlatformWindow();
+        if (!ClickMayBegin()) return false;
+        for (; m_nNext < m_Moments.size() && m_Moments[m_nNext].frame <= m_nFrame; ++m_nNext)
+            if (!Make(window, m_Moments[m_nNext])) {
+                why = "the game window takes no input";
+                m_bRunning = false;
+                return false;
+            }
+        if (++m_nFrame < m_nEnd) return false;
+        m_bRunning = false;
+        return true;
+    }
+private:
+    // The kernel tells clicks from double clicks by the time between them: a press that begins
+    // a click of its own waits until the last release is longer ago than any double click's
+    // interval, as a hand's would (frames can pass much faster than that where nothing is shown).
+    static constexpr double kClickGapMs = 250.0;
+
+    bool ClickMayBegin() const {
+        for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= m_nFrame; ++i)
+            if (m_Moments[i].fresh && platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
+                return false;
+        return true;
+    }
+
+    static bool Make(const platform::Window* window, const CInputMoment& moment) {
+        switch (moment.kind) {
+            case CInputMoment::MOTION:
+                return platform::PushPointerMotion(window, moment.x, moment.y);
+            case CInputMoment::BUTTON:
+                if (!moment.down) s_fLastRelease = platform::SystemClock().NowMilliseconds();
+                return platform::PushPointerButton(window, moment.code, moment.down, moment.x, moment.y);
+            case CInputMoment::KEY:
+                return platform::PushKey(window, uint8_t(moment.code), moment.down);
+            case CInputMoment::TEXT:
+                return platform::PushText(window, moment.text);
+        }
+        return false;
+    }
+
+    static inline double s_fLastRelease = -1.0e9;
+    std::vector<CInputMoment> m_Moments;
+    size_t m_nNext = 0;
+    int32_t m_nFrame = 0;
+    int32_t m_nEnd = 0;
+    bool m_bRunning = false;
+};
+
+CInputMoment Motion(int32_t frame, int32_t x, int32_t y) {
+    CInputMoment moment(CInputMoment::MOTION, frame);
+    moment.x = x;
+    moment.y = y;
+    return moment;
+}
+CInputMoment MouseButton(int32_t frame, int32_t button, bool down, int32_t x, int32_t y, bool fresh = false) {
+    CInputMoment moment(CInputMoment::BUTTON, frame);
+    moment.code = button;
+    moment.down = down;
+    moment.fresh = fresh;
+    moment.x = x;
+    moment.y = y;
+    return moment;
+}
+CInputMoment Key(int32_t frame, int32_t code, bool down) {
+    CInputMoment moment(CInputMoment::KEY, frame);
+    moment.code = code;
+    moment.down = down;
+    return moment;
+}
+CInputMoment Text(int32_t frame, const std::string& text) {
+    CInputMoment moment(CInputMoment::TEXT, frame);
+    moment.text = text;
+    return moment;
+}
+
+class CScriptedPlayer final : public ORVO_CTask {
+public:
+    CScriptedPlayer() : ORVO_CTask(0, "ScriptedPlayer") {}
+
+    CPlayerScript m_Script;
+    CErrorCounter m_Errors;
+    bool m_bFailed = false;
+
+    unsigned Execute(unsigned, unsigned, void*) override {
+        if (m_bEnded) return 0;
+        Beat();
+        NoteMessageBox();
+        bool more = true;
+        while (more && !m_bEnded) more = Advance();
+        return 0;
+    }
+
+    // The window a click at (x, y) of the game window lands on, if it is not the named window or
+    // one inside it.
+    static std::string LandsElsewhere(const std::string& name, int32_t x, int32_t y) {
+        ORVOGUI::CVector2 factor(1.0f, 1.0f);
+        if (!gui::Exists(name) || !ZURIRURI::GetCurrentPixelFactor(factor)) return std::string();
+        const std::string target = ZURIRURI::GetWidgetNameAt(float(x) * factor.x, float(y) * factor.y);
+        if (target.empty() || ZURIRURI::IsWidgetWithin(target.c_str(), name.c_str())) return std::string();
+        return target;
+    }
+
+    // The program ended before the script did (the server went away, the window was closed).
+    void NoteMatchResult(int32_t blue, int32_t red) {
+        if (m_bEnded) return;
+        platform::Printf("script: match result %d:%d\n", int(blue), int(red));
+        m_strMatches += "; match " + std::to_string(blue) + ":" + std::to_string(red);
+    }
+
+    // One tick of the log-on's wait, a frame of the script's: the steps that need no screen run,
+    // and the wait or action the script stands at counts it against its limit. False once the
+    // limit is passed: the script has failed (reported) and the program is to end.
+    bool LogOnTick() {
+        if (m_bEnded) return !m_bFailed;
+        Beat();
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        while (m_nNext < steps.size() && !m_bEnded) {
+            const CScriptStep& step = steps[m_nNext];
+            if (step.m_eOp != EScriptOp::Limit && step.m_eOp != EScriptOp::Print) break;
+            std::string why;
+            Run(step, why);
+            platform::Printf("script: line %d: %s\n", int(step.m_nLine),
+                             CPlayerScript::Describe(step).c_str());
+            ++m_nNext;
+        }
+        if (m_nNext >= steps.size() || steps[m_nNext].m_eOp == EScriptOp::Frames) return true;
+        if (++m_nWaited > m_nLimit) {
+            Fail(steps[m_nNext], "the log-on has not ended after " + std::to_string(m_nLimit) + " frames",
+                 false);
+            return false;
+        }
+        return true;
+    }
+
+    void OpenHeartbeat() {
+        const char* path = std::getenv(kHeartbeatVariable);
+        if (path != nullptr && *path != 0) m_pHeartbeat = std::fopen(path, "w");
+    }
+
+    void OnProgramEnd() {
+        if (m_bEnded) return;
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        if (m_nNext < steps.size())
+            Fail(steps[m_nNext], "the program ended first", false);
+        else
+            End();
+    }
+
+private:
+    // Runs the next step; true when the one after it may run in the same frame.
+    bool Advance() {
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        if (m_nNext >= steps.size()) {
+            End();
+            return false;
+        }
+        const CScriptStep& step = steps[m_nNext];
+        std::string why;
+        const EOutcome outcome = m_Action.IsRunning() ? StepAction(why) : Run(step, why);
+        if (m_bEnded) return false;
+        if (outcome == EOutcome::Waiting) {
+            if (step.m_eOp != EScriptOp::Frames && ++m_nWaited > m_nLimit)
+                Fail(step, why + " after " + std::to_string(m_nLimit) + " frames");
+            return false;
+        }
+        platform::Printf("script: line %d: %s\n", int(step.m_nLine), CPlayerScript::Describe(step).c_str());
+        m_nWaited = 0;
+        ++m_nNext;
+        if (step.m_eOp == EScriptOp::Quit || m_nNext == steps.size()) {
+            End();
+            return false;
+        }
+        // The screens answer an action before the next step looks at them.
+        return outcome == EOutcome::Done;
+    }
+
+    static CGUIState* LoadedGui() {
+        CGUIState* state = GUIState();
+        return state != nullptr && state->IsLoaded() ? state : nullptr;
+    }
+
+    // Why input would not reach the screens now; empty when it would.
+    static std::string InputBlocked() {
+        CGUIState* state = LoadedGui();
+        if (state == nullptr) return "the GUI is not up";
+        CGUICamera* camera = state->GetCamera(0);
+        if (camera == nullptr || camera->m_bAnimating) return "the camera is moving";
+        return "";
+    }
+
+    // Why the window cannot be clicked; empty when it can.
+    static std::string Unclickable(const std::string& name, bool needEnabled) {
+        if (!gui::Exists(name)) return "there is no window " + name;
+        ZURIRURI::CWidget widget = gui::Widget(name);
+        if (!widget.IsVisible()) return name + " is hidden";
+        if (needEnabled && widget.IsDisabled()) return name + " is disabled";
+        return "";
+    }
+
+    // Where the pointer goes to click the window: its centre, or the step's point from its top
+    // left corner, in pixels of the game window; empty `why` when that point lies in the game
+    // window.
+    static bool Aim(const CScriptStep& step, int32_t& x, int32_t& y, std::string& why) {
+        ZURIRURI::SPixelRect rect;
+        ORVOGUI::CVector2 factor(1.0f, 1.0f);
+        platform::Window* game = KernelGamePlatformWindow();
+        int width = 0, height = 0;
+        if (!ZURIRURI::GetWidgetPixelRect(step.m_strWindow.c_str(), rect) ||
+            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr || !game->GetClientSize(width, height) ||
+            !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
+            why = "the GUI is not up";
+            return false;
+        }
+        float gx = (rect.left + rect.right) * 0.5f, gy = (rect.top + rect.bottom) * 0.5f;
+        if (step.m_bPoint && step.m_bPercent) {
+            gx = rect.left + rect.Width() * float(step.m_nX) / 100.0f;
+            gy = rect.top + rect.Height() * float(step.m_nY) / 100.0f;
+        } else if (step.m_bPoint) {
+            gx = rect.left + float(step.m_nX);
+            gy = rect.top + float(step.m_nY);
+        }
+        x = int32_t(std::floor(gx / factor.x));
+        y = int32_t(std::floor(gy / factor.y));
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            why = "the point " + std::to_string(x) + ", " + std::to_string(y) + " of " + step.m_strWindow +
+                  " lies outside the game window";
+            return false;
+        }
+        return true;
+    }
+
+    // Moves the pointer onto the window, then clicks (twice for a double click) where it is; a
+    // click that would land on another window is told as an error, and made as a hand would.
+    EOutcome StartClick(const CScriptStep& step, bool doubleClick, std::vector<CInputMoment> after,
+                        std::string& why) {
+        int32_t x = 0, y = 0;
+        if (!Aim(step, x, y, why)) return EOutcome::Waiting;
+        const std::string other = LandsElsewhere(step.m_strWindow, x, y);
+        if (!other.empty())
+            platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                              "script: line %d: the click on %s lands on %s\n", int(step.m_nLine),
+                              step.m_strWindow.c_str(), other.c_str());
+        std::vector<CInputMoment> moments = {Motion(0, x, y)};
+        for (int i = 0; i < (doubleClick ? 2 : 1); ++i) {
+            moments.push_back(MouseButton(1, 0, true, x, y, i == 0));
+            moments.push_back(MouseButton(1, 0, false, x, y));
+        }
+        for (CInputMoment& moment : after) {
+            moment.frame += 1;
+            moments.push_back(moment);
+        }
+        return StartAction(std::move(moments), why);
+    }
+
+    EOutcome StartAction(std::vector<CInputMoment> moments, std::string& why) {
+        m_Action.Start(std::move(moments));
+        return StepAction(why);
+    }
+
+    EOutcome StepAction(std::string& why) {
+        if (m_Action.Step(why)) return EOutcome::Acted;
+        if (!why.empty()) {
+            const std::vector<CScriptStep>& steps = m_Script.Steps();
+            Fail(steps[m_nNext], why);
+        }
+        why = "the input is being made";
+        return EOutcome::Waiting;
+    }
+
+    static bool InMatch() { return LoadedGui() == nullptr && CMatchMode::Current() != nullptr; }
+
+    static EOutcome WaitFor(const std::string& blocked, std::string& why) {
+        if (blocked.empty()) return EOutcome::Done;
+        why = blocked;
+        return EOutcome::Waiting;
+    }
+
+    // The message box's text, without the line break a multi-line box ends with.
+    static std::string MessageText() {
+        std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(kMessageText)));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
+    static bool MessageBoxOpen() {
+        CGUIState* state = LoadedGui();
+        return state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
+    }
+    // The box shows a message, not the waiting indicator that takes its place while the game
+    // waits for an answer.
+    static bool MessageShown() {
+        return MessageBoxOpen() && gui::Exists(kMessageCommon) && gui::Widget(kMessageCommon).IsVisible();
+    }
+
+    // The common message box stays over every other window until it is answered.
+    static std::string CoveredByMessageBox(const std::string& name) {
+        if (!MessageBoxOpen()) return "";
+        if (ZURIRURI::IsWidgetWithin(name.c_str(), kMessageRoot)) return "";
+        if (!MessageShown()) return "the game waits for an answer";
+        return "the message box \"" + MessageText() + "\" is open";
+    }
+
+    // Why the window cannot be clicked now; empty when it can. In a match the screens' GUI is
+    // down; the match's own windows (its message box, its panels) take the clicks.
+    static std::string ClickBlocked(const std::string& name, bool needEnabled) {
+        std::string blocked = InMatch() ? std::string() : InputBlocked();
+        if (blocked.empty()) blocked = Unclickable(name, needEnabled);
+        if (blocked.empty()) blocked = CoveredByMessageBox(name);
+        return blocked;
+    }
+
+    // A hand waits for a window that slides or grows to stand still before it clicks it: the
+    // pointer goes where the window is now, and the press would land elsewhere once it moved.
+    std::string Unsteady(const std::string& name) {
+        ZURIRURI::SPixelRect rect;
+        if (!ZURIRURI::GetWidgetPixelRect(name.c_str(), rect)) return "there is no window " + name;
+        const bool same = name == m_strSteadyWindow && rect == m_SteadyRect;
+        m_nSteadyFrames = same ? m_nSteadyFrames + 1 : 0;
+        m_strSteadyWindow = name;
+        m_SteadyRect = rect;
+        return m_nSteadyFrames >= kSteadyFrames ? "" : name + " is moving";
+    }
+
+    std::string ClickWaits(const std::string& name, bool needEnabled) {
+        std::string blocked = ClickBlocked(name, needEnabled);
+        if (blocked.empty()) blocked = Unsteady(name);
+        if (blocked.empty()) m_strSteadyWindow.clear();
+        return blocked;
+    }
+
+    EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
+        if (WaitFor(ClickWaits(step.m_strWindow, true), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        return StartClick(step, doubleClick, {}, why);
+    }
+
+    EOutcome KeyStroke(const CScriptStep& step, std::string& why) {
+        if (!InMatch() && WaitFor(InputBlocked(), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
+    }
+
+    // The focusing click, and the text typed at once behind it; "@<window>" types what that
+    // window shows, as a player copies a code off the screen.
+    EOutcome Type(const CScriptStep& step, std::string& why) {
+        if (WaitFor(ClickWaits(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        std::string text = step.m_strText;
+        if (text.size() > 1 && text[0] == '@' && gui::Exists(text.c_str() + 1))
+            text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(text.substr(1))));
+        return StartClick(step, false, {Text(0, text)}, why);
+    }
+
+    EOutcome Press(const CScriptStep& step, std::string& why) {
+        return StartAction({Motion(0, step.m_nX, step.m_nY), MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
+                            MouseButton(1 + step.m_nFrames, step.m_nButton, false, step.m_nX, step.m_nY)},
+                           why);
+    }
+
+    EOutcome Hold(const CScriptStep& step, std::string& why) {
+        return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why);
+    }
+
+    EOutcome WaitStage(const CScriptStep& step, std::string& why) {
+        CGUIState* state = LoadedGui();
+        const bool reached =
+            state != nullptr && state->IsStageActive(step.m_nNumber) && state->IsStageShown(step.m_nNumber);
+        if (!reached) {
+            why = "stage " + std::to_string(step.m_nNumber) + " was not reached";
+            return EOutcome::Waiting;
+        }
+        m_strStages += (m_strStages.empty() ? "" : " ") + std::to_string(step.m_nNumber);
+        return EOutcome::Done;
+    }
+
+    // A window is looked for whichever screen shows it: the loading and result screens' too,
+    // while the GUI state is down.
+    EOutcome WaitWindow(const CScriptStep& step, std::string& why) {
+        const std::string unclickable = Unclickable(step.m_strWindow, step.m_eOp == EScriptOp::WaitEnabled);
+        if (step.m_eOp == EScriptOp::WaitHidden)
+            return WaitFor(unclickable.empty() ? step.m_strWindow + " is shown" : "", why);
+        return WaitFor(unclickable, why);
+    }
+
+    static EOutcome WaitText(const CScriptStep& step, std::string& why) {
+        if (!gui::Exists(step.m_strWindow)) return WaitFor("there is no window " + step.m_strWindow, why);
+        const std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(step.m_strWindow)));
+        if (text.find(step.m_strText) != std::string::npos) return EOutcome::Done;
+        return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
+    }
+
+    // The match plays its half: the half's phase, and its count-down over, so that the own
+    // player's commands are taken.
+    static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
+        const CMatchMode* mode = CMatchMode::Current();
+        const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
+        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving)
+            return EOutcome::Done;
+        return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
+    }
+
+    // The picture, and beside it the sheet of the windows it shows, measured before the picture
+    // is taken so that the screenshot's own notice is on neither.
+    static void Screenshot() {
+        if (GameApp() == nullptr) return;
+        CWidgetSheet sheet;
+        const bool measured = sheet.Measure();
+        const std::string picture = GameApp()->SaveScreenshot();
+        if (picture.empty()) return;
+        if (measured && sheet.Write(picture + ".widgets"))
+            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(), sheet.m_Widgets.size());
+        else
+            platform::Printf("script: picture %s\n", picture.c_str());
+    }
+
+    EOutcome Run(const CScriptStep& step, std::string& why) {
+        switch (step.m_eOp) {
+            case EScriptOp::WaitStage:
+                return WaitStage(step, why);
+            case EScriptOp::WaitShown:
+            case EScriptOp::WaitHidden:
+            case EScriptOp::WaitEnabled:
+                return WaitWindow(step, why);
+            case EScriptOp::WaitText:
+                return WaitText(step, why);
+            case EScriptOp::WaitPlay:
+                return WaitPlay(step, why);
+            case EScriptOp::Click:
+                return Click(step, false, why);
+            case EScriptOp::DoubleClick:
+                return Click(step, true, why);
+            case EScriptOp::Key:
+                return KeyStroke(step, why);
+            case EScriptOp::Type:
+                return Type(step, why);
+            case EScriptOp::Press:
+                return Press(step, why);
+            case EScriptOp::Hold:
+                return Hold(step, why);
+            case EScriptOp::Move:
+                return StartAction({Motion(0, step.m_nX, step.m_nY)}, why);
+            case EScriptOp::Frames:
+                return ++m_nWaited >= step.m_nNumber ? EOutcome::Done : EOutcome::Waiting;
+            case EScriptOp::Limit:
+                m_nLimit = step.m_nNumber;
+                return EOutcome::Done;
+            case EScriptOp::Screenshot:
+                Screenshot();
+                return EOutcome::Acted;
+            case EScriptOp::Print:
+                platform::Printf("script: %s\n", step.m_strText.c_str());
+                return EOutcome::Done;
+            case EScriptOp::Quit:
+                stagekit::QuitGame();
+                return EOutcome::Done;
+        }
+        return EOutcome::Done;
+    }
+
+    // A message box the game opens is told with its text, once per opening.
+    void NoteMessageBox() {
+        const bool open = MessageShown();
+        if (open && !m_bBoxOpen) platform::Printf("script: the game says \"%s\"\n", MessageText().c_str());
+        m_bBoxOpen = open;
+    }
+
+    void Fail(const CScriptStep& step, const std::string& why, bool quit = true) {
+        platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                          "script: line %d: %s failed: %s\n", int(step.m_nLine),
+                          CPlayerScript::Describe(step).c_str(), why.c_str());
+        m_bFailed = true;
+        End();
+        if (quit) stagekit::QuitGame();
+    }
+
+    void End() {
+        if (m_bEnded) return;
+        m_bEnded = true;
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        const int line =
+            steps.empty() ? 0 : steps[m_nNext < steps.size() ? m_nNext : steps.size() - 1].m_nLine;
+        platform::Printf("script: ended at line %d; stages reached: %s; errors reported: %d%s\n", line,
+                         m_strStages.c_str(), m_Errors.Errors(), m_strMatches.c_str());
+    }
+
+    // Counts a frame, and every few frames writes the count over the heartbeat file's last.
+    void Beat() {
+        ++m_nFrames;
+        if (m_pHeartbeat == nullptr || m_nFrames % kHeartbeatFrames != 0) return;
+        std::rewind(m_pHeartbeat);
+        std::fprintf(m_pHeartbeat, "%-20lld\n", static_cast<long long>(m_nFrames));
+        std::fflush(m_pHeartbeat);
+    }
+
+    // Frames a window must keep its place on the screen before it is clicked.
+    static constexpr int32_t kSteadyFrames = 3;
+    std::string m_strSteadyWindow;
+    ZURIRURI::SPixelRect m_SteadyRect;
+    int32_t m_nSteadyFrames = 0;
+
+    CInputAction m_Action;
+    size_t m_nNext = 0;
+    int32_t m_nWaited = 0;
+    int32_t m_nLimit = CPlayerScript::kDefaultLimit;
+    bool m_bEnded = false;
+    bool m_bBoxOpen = false;
+    int64_t m_nFrames = 0;
+    std::FILE* m_pHeartbeat = nullptr;
+    std::string m_strStages;
+    // "; match <blue>:<red>" for every match result the server sent.
+    std::string m_strMatches;
+};
+
+// Never deleted: a scheduled task must outlive the kernel's loop, and the counter stays the
+// report sink to the end of the process.
+CScriptedPlayer* g_pPlayer = nullptr;
+
+}  // namespace
+
+bool ScriptedPlayer_Load() {
+    const char* path = std::getenv(kScriptVariable);
+    if (path == nullptr || *path == 0) return true;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    auto* player = new CScriptedPlayer;
+    if (error || !player->m_Script.ReadFile(error ? std::string(path) : absolute.string())) {
+        platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                          "script: %s is refused: %s\n", path,
+                          error ? error.message().c_str() : player->m_Script.Error().c_str());
+        delete player;
+        return false;
+    }
+    g_pPlayer = player;
+    g_pPlayer->m_Errors.Install();
+    g_pPlayer->OpenHeartbeat();
+    platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());
+    return true;
+}
+
+bool ScriptedPlayer_IsLoaded() {
+    return g_pPlayer != nullptr;
+}
+
+void ScriptedPlayer_Start() {
+    if (g_pPlayer == nullptr) return;
+    ORVO_ScheduleTaskS(E_TASK_FRAME, g_pPlayer, 0, 0, 1, nullptr);
+}
+
+bool ScriptedPlayer_LogOnTick() {
+    return g_pPlayer == nullptr || g_pPlayer->LogOnTick();
+}
+
+void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red) {
+    if (g_pPlayer != nullptr) g_pPlayer->NoteMatchResult(blue, red);
+}
+
+std::string ScriptedPlayer_ClickLandsOn(const std::string& window, int32_t x, int32_t y) {
+    return CScriptedPlayer::LandsElsewhere(window, x, y);
+}
+
+int ScriptedPlayer_ExitStatus() {
+    if (g_pPlayer == nullptr) return 0;
+    g_pPlayer->OnProgramEnd();
+    return g_pPlayer->m_bFailed ? kScriptFailedStatus : 0;
+}

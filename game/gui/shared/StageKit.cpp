@@ -1,0 +1,70 @@
+#include "gui/shared/StageKit.h"
+
+#include "api/ZuriRURICommon.h"
+#include "data/GameSettings.h"
+#include "data/GameShellServices.h"
+#include "gui/shared/GuiText.h"
+#include "kernel/event.h"
+#include "kernel/window.h"
+#include "lockstep/FrameSync.h"
+#include "platform/MessagePump.h"
+#include "platform/Window.h"
+#include "sound/OrvoSound.h"
+#include "system/GameApp.h"
+
+namespace stagekit {
+
+namespace {
+
+constexpr uint32_t kWindowClose = 0x10;
+
+// The window's close, posted: the window must outlive the rest of this frame, and the game
+// then shuts down in its order.
+void CloseGameWindow() {
+    if (platform::Window* window = KernelGamePlatformWindow())
+        platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kWindowClose, 0, 0});
+}
+
+std::function<void()>& QuitHandler() {
+    static std::function<void()> handler = CloseGameWindow;
+    return handler;
+}
+
+}  // namespace
+
+int KeyCode(const ORVO_UEvent* event) {
+    return event != nullptr ? int(event->key.scan_code) : 0;
+}
+
+bool IsEnterKey(int code) {
+    return code == kKeyEnter || code == kKeyPadEnter;
+}
+
+std::u16string Text(int32_t id) {
+    return GuiText(id);
+}
+
+int32_t Edition() {
+    return GameApp() != nullptr ? GameApp()->m_Edition : GameShell().GetEdition();
+}
+
+int32_t FrameRate() {
+    return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? int32_t(SETTINGS->GetFps()) : 60;
+}
+
+float LobbyStarRate() {
+    return 1.0f;
+}
+
+void QuitGame() {
+    ORVO_SetSeVolAllEx(0);
+    ORVO_SetBgmVolAllEx(0);
+    if (FRAMESYNC != nullptr) FRAMESYNC->Stop();
+    if (QuitHandler()) QuitHandler()();
+}
+
+void SetQuitHandler(std::function<void()> handler) {
+    QuitHandler() = handler ? std::move(handler) : std::function<void()>(CloseGameWindow);
+}
+
+}  // namespace stagekit

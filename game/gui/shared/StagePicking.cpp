@@ -1,0 +1,81 @@
+#include "gui/shared/StagePicking.h"
+
+#include "Math/OrvoAABB.h"
+#include "Mesh/OrvoMesh.h"
+#include "Object/OrvoEntity.h"
+#include "Object/OrvoNode.h"
+#include "api/ZuriRURIMain.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+
+namespace stagekit {
+
+namespace {
+
+// The reference screen the picking coordinates are taken on.
+constexpr float kReferenceWidthInverse = 0.00125f;
+constexpr float kReferenceHeightInverse = 0.0016666667f;
+
+}  // namespace
+
+OrvoHierarchy* Below(OrvoHierarchy* node, const std::string& name) {
+    return node != nullptr ? node->GetSubHierarchy(OrvoString(name.c_str())) : nullptr;
+}
+
+void Render(OrvoHierarchy* node, bool on) {
+    if (OrvoNode* n = OrvoNode::DynamicCast(node)) {
+        n->EnableRender(on);
+        n->EnableUpdate(on);
+    }
+}
+
+CPickRay::CPickRay(float x, float y) {
+    CGUICamera* camera = GUIState() != nullptr ? GUIState()->GetCamera(0) : nullptr;
+    if (camera == nullptr) return;
+    ORVOGUI::CVector2 factor(1.0f, 1.0f);
+    ZURIRURI::GetCurrentPixelFactor(factor);
+    const OrvoVec2 point(x * factor.x * kReferenceWidthInverse,
+                         1.0f - y * factor.y * kReferenceHeightInverse);
+    m_bValid = camera->CaptureRay(point, m_Start, m_Direction);
+}
+
+bool CPickRay::Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const {
+    if (!m_bValid || meshNode == nullptr) return false;
+    OrvoEntity* entity = OrvoEntity::DynamicCast(meshNode);
+    OrvoNode* placed = OrvoNode::DynamicCast(matrixNode);
+    if (entity != nullptr) return placed != nullptr && HitsMesh(*entity, placed->GetWorldMatrix());
+    // A model placed by name (a marker, a garment) holds its meshes below the named node: each
+    // stands where the scene puts it.
+    for (OrvoHierarchy* child = meshNode->GetChild(0u); child != nullptr; child = child->GetSibling()) {
+        OrvoEntity* below = OrvoEntity::DynamicCast(child);
+        if (below != nullptr && HitsMesh(*below, below->GetWorldMatrix())) return true;
+        if (below == nullptr && Hits(child, child)) return true;
+    }
+    return false;
+}
+
+bool CPickRay::HitsMesh(OrvoEntity& entity, const OrvoMat4A16& world) const {
+    if (entity.GetMesh().IsNull()) return false;
+    OrvoAABB box;
+    box.FromTransformedAABB(entity.GetMesh()->GetAABB(), world);
+    float scale = 0.0f;
+    return box.RayIntersection(m_Start, m_Direction, scale);
+}
+
+bool HitsCharacterParts(const CPickRay& ray, OrvoHierarchy* character, const uint32_t items[12]) {
+    if (character == nullptr) return false;
+    static const int kPickedParts[] = {0, 2, 3, 5};
+    bool attached = false;
+    for (int part : kPickedParts) {
+        if (part == 5 && items[part] == 0) continue;
+        const CItemInfo* item = SYSTEMINFO != nullptr && items[part] != 0
+                                    ? SYSTEMINFO->GetItemInfo(int32_t(items[part]))
+                                    : nullptr;
+        OrvoHierarchy* node = item != nullptr ? Below(character, item->Model.c_str()) : nullptr;
+        attached = attached || node != nullptr;
+        if (ray.Hits(node, node)) return true;
+    }
+    return !attached && ray.Hits(character, character);
+}
+
+}  // namespace stagekit

@@ -1,0 +1,80 @@
+#pragma once
+
+// The tips panel, layer 1 of the global layer: two tooltip boxes over every screen.
+//
+// The text tip shows a short text by tip id once the mouse has rested over a widget for 15
+// frames (TipsEnter and TipsMove restart the count, TipsLeave cancels it), above and to the
+// left of the mouse, or on the other side near the left and top edges. It is built once when it
+// shows, so a tip of the match's time shows the time of that moment. The item tip is a title
+// and a body filled at once (ShowTip, or the item tooltip builders ShowItemTip and
+// ShowItemObjectTip), placed beside the mouse and moved with it. Showing either box hides the
+// other. The panel never consumes input.
+//
+// Windows: "gui_tips" (the panel), "gui_tips_root" with "gui_tips_text" and the nine pieces
+// "gui_tips_bg_1" to "gui_tips_bg_9" (the text tip), "gui_tips2_root" with "gui_tips2_title",
+// "gui_tips2_text" and the pieces "gui_tips2_bg_1" to "gui_tips2_bg_9" (the item tip); the
+// chat's hidden "gui_chat_input_hide" measures lines.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Common/OrvoString.h"
+#include "OrvoGUIGeometry.h"
+#include "gui/shared/GlobalGUI.h"
+
+// What ShowTip takes (UTF-8 texts, the body's lines separated by "\n").
+struct CTipRecord {
+    OrvoString title;
+    OrvoString text;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool show = false;
+};
+
+// The common shop's offers of an item: per payment kind 0 to 3 (star points, full stars,
+// coins, club coins) a list of {price, days}.
+struct CShopOffer {
+    int32_t price = 0;
+    int32_t days = 0;
+};
+struct CShopPriceRecord {
+    std::vector<CShopOffer> lists[4];
+};
+
+class CTipsPanel : public CGlobalLayer {
+public:
+    static constexpr int kDelay = 15;
+    static constexpr size_t kTextUnits = 300;
+
+    CTipsPanel() = default;
+
+
+    void OnCreate() override;
+    void Update() override;
+    const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_tips.xml"); }
+    const char* GetName() override { return "gui_tips"; }
+
+    void TipsEnter(int32_t tip, float x, float y);
+    void TipsLeave() { m_nDelay = -1; }
+    void TipsMove(float x, float y);
+    void ShowTip(CTipRecord record);
+    void PlaceSecondTip(float x, float y);
+    void ClearTip();
+    // The item tooltip builders; false, showing nothing, without such an item or object.
+    bool ShowItemTip(int32_t itemId, float x, float y, const CShopPriceRecord* offers, int32_t rate,
+                     int32_t hint);
+    bool ShowItemObjectTip(uint32_t objectId, int32_t category, float x, float y, int32_t hint);
+
+    // The text of a text tip by id; false when the tip hides the box.
+    bool BuildTipText(int32_t tip, std::u16string& text) const;
+
+    bool m_bShown = true;
+    int32_t m_nTip = 0;
+    int32_t m_nDelay = -1;
+    ORVOGUI::CVector2 m_Mouse{0.0f, 0.0f};
+
+private:
+    void UpdateTextTip();
+    void LayOutTextTip(const std::u16string& text);
+};

@@ -1,0 +1,123 @@
+#include "gui/social/StageGMMail.h"
+
+#include "gui/GUIState.h"
+#include "gui/shared/SocialWidgets.h"
+#include "system/GameClient.h"
+#include "system/ScreenOverlay.h"
+
+using namespace social;
+
+namespace {
+
+const CStageHandlerEntry<CStageGMMail> kHandlers[] = {
+    {"Mail_send", &CStageGMMail::OnSend},       {"Mail_close", &CStageGMMail::OnClose},
+    {"Text_check", &CStageGMMail::OnTextCheck}, {"IMEOn", &CStageGMMail::OnImeOn},
+    {"IMEOff", &CStageGMMail::OnImeOff},
+};
+
+constexpr int kEscape = 1;
+constexpr int kTab = 15;
+// The overlay timer's free countdown that blocks a second mail.
+constexpr int kResendCountdown = 1;
+const char kSubject[] = "gui_gm_subject_input_text";
+const char kText[] = "gui_gm_content_input_text";
+
+int32_t* ResendCounter() {
+    CScreenOverlay* overlay = ScreenOverlay();
+    return overlay != nullptr && overlay->m_pTimer != nullptr
+               ? &overlay->m_pTimer->m_nFreeCountdown[kResendCountdown]
+               : nullptr;
+}
+
+}  // namespace
+
+CStageGMMail::CStageGMMail() {
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+int32_t CStageGMMail::ResendBlock() {
+    const int32_t* counter = ResendCounter();
+    return counter != nullptr ? *counter : 0;
+}
+
+void CStageGMMail::OnCreate() {
+    CStageBase::OnCreate();
+    SetText(kSubject, u"");
+    SetText(kText, u"");
+}
+
+void CStageGMMail::OnEnter(int argument) {
+    CStageBase::OnEnter(argument);
+    ShowWidgetChildren(OrvoString("gui_gmmail"), true);
+    SetMaxLength(kSubject, kSubjectLimit);
+    Raise(kSubject);
+    SetMaxLength(kText, kTextLimit);
+    SmallScrollbarLook(std::string(kText) + "__auto_vscrollbar__");
+    CheckSend();
+}
+
+int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
+    const int key = event != nullptr ? event->key.scan_code : 0;
+    if (key == kEscape) Close();
+    if (key == kTab) Raise(Widget(kSubject).IsActive() ? kText : kSubject);
+    return 0;
+}
+
+void CStageGMMail::Close() {
+    ShowWidgetChildren(OrvoString("gui_gmmail"), false);
+    if (GUIState() == nullptr) return;
+    GUIState()->SetStageActive(STAGE_GM_MAIL, false);
+    GUIState()->ApplyStageVisibility();
+}
+
+void CStageGMMail::CheckSend() {
+    Enable("gui_gm_send", !Text(kSubject).empty() && Text(kText).size() > 1);
+}
+
+void CStageGMMail::Send() {
+    if (ResendBlock() != 0) {
+        ShowMessage(2204);
+        return;
+    }
+    std::u16string subject = Text(kSubject), text = Text(kText);
+    const bool subjectClean = FilterMail(subject);
+    const bool textClean = FilterMail(text);
+    if (!subjectClean || !textClean) {
+        SetText(kSubject, subject);
+        SetText(kText, text);
+        ShowMessage(subjectClean ? 2203 : 2202);
+        return;
+    }
+    if (int32_t* counter = ResendCounter()) *counter = kResendFrames;
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGmMail(subject.c_str(), text.c_str());
+    Close();
+    SetText(kSubject, u"");
+    SetText(kText, u"");
+    ShowMessage(2200);
+}
+
+bool CStageGMMail::OnSend(const ORVOGUI::CEventArgs& args) {
+    if (MouseButton(args) != 1) Send();
+    return true;
+}
+
+bool CStageGMMail::OnClose(const ORVOGUI::CEventArgs& args) {
+    if (IsLeftClick(args)) Close();
+    return true;
+}
+
+bool CStageGMMail::OnTextCheck(const ORVOGUI::CEventArgs&) {
+    CheckSend();
+    return true;
+}
+
+bool CStageGMMail::OnImeOn(const ORVOGUI::CEventArgs& args) {
+    ZURIRURI::CWidget window = EventWindow(args);
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
+    return true;
+}
+
+bool CStageGMMail::OnImeOff(const ORVOGUI::CEventArgs&) {
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    return true;
+}

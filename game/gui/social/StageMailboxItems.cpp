@@ -1,0 +1,340 @@
+// The mailbox's items and club entries: the item put on a mail, the gift and system-item panels,
+// the delivery of an item on a first reading, wearing and viewing it, the screen an item left
+// or reached, and the club entries with their answers.
+
+#include <cstring>
+#include <ctime>
+
+#include "data/BlockField.h"
+#include "data/ItemInfo.h"
+#include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "gui/shared/MailItemLinks.h"
+#include "gui/shared/SocialWidgets.h"
+#include "gui/social/StageClub.h"
+#include "gui/social/StageMailbox.h"
+#include "kernel/print.h"
+#include "platform/TextCodec.h"
+#include "system/GameClient.h"
+#include "system/GameScreens.h"
+
+using namespace social;
+
+namespace {
+
+constexpr size_t kDaysOffset = 22;
+constexpr size_t kStartDateOffset = 24;
+constexpr size_t kExpiredOffset = 32;
+constexpr size_t kOpenedOffset = 35;
+constexpr int32_t kSecondsPerDay = 86400;
+constexpr double kOleUnixEpoch = 25569.0;  // 1 January 1970 as an automation date
+constexpr int32_t kEmblemTab = 12;
+constexpr int32_t kMenuBackpack = 11;
+// The network client's pending-request bits of an equip and of an unwrap.
+constexpr uint32_t kPendingEquip = 0x8;
+constexpr uint32_t kPendingOpen = 0x20;
+
+// The type text of a bag tab or item type; 0 for those without one.
+int32_t TypeText(int32_t type) {
+    static const int32_t kTexts[] = {2703, 2704, 2705, 2706, 2707, 2708, 2709, 2713, 2714,
+                                     2715, 2716, 2717, 0,    0,    0,    2710, 2711, 2712};
+    return type >= 0 && type < int32_t(sizeof kTexts / sizeof kTexts[0]) ? kTexts[type] : 0;
+}
+
+void SetTypeText(const std::string& window, int32_t type) {
+    if (const int32_t text = TypeText(type)) SetText(window, Text(text));
+}
+
+CItemInfo* Item(int32_t itemId) {
+    return SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(itemId) : nullptr;
+}
+
+std::string IconOf(const CItemInfo* item) {
+    const std::string icon = item != nullptr ? item->Icon.c_str() : "";
+    return "set:" + icon + " image:" + icon;
+}
+
+CGUIState* State() {
+    return GUIState();
+}
+
+int32_t MainStage() {
+    return State() != nullptr ? State()->m_nCurrentMainStage : -1;
+}
+
+void ClearItemWait() {
+    if (State() != nullptr) State()->m_nOverlayMask &= ~CGUIState::kWaitSecond;
+}
+
+}  // namespace
+
+// ---- Sending an item ----
+
+void CStageMailbox::SetAttachment(uint32_t objectId, int32_t tab) {
+    CAccountChar* own = OwnCharacter();
+    const auto found = own != nullptr ? own->m_Inventory.find(objectId) : CItemObjectMap::iterator();
+    const CItemObject* object = own != nullptr && found != own->m_Inventory.end() ? &found->second : nullptr;
+    const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
+    if (item == nullptr || !item->CanExchange) {
+        ShowMessage(2728);
+        CloseMailbox();
+        return;
+    }
+    FillFriendLists();
+    HideMessage();
+    Raise("gui_mailbox");
+    SetTypeText("gui_mailbox_senditem_item_type", tab);
+    SetText("gui_mailbox_senditem_item_name", platform::Utf8ToUtf16(item->Name.c_str()));
+    ShowAmount("gui_mailbox_senditem_item_day_icon", "gui_mailbox_senditem_item_day", object);
+    SetImage("gui_mailbox_senditem_item_lable", IconOf(item));
+    m_nAttachmentTab = tab;
+    m_nAttachment = objectId;
+}
+
+std::string CStageMailbox::FormatDuration(const CItemObject* object) {
+    const uint16_t days = object != nullptr ? Block_ReadU16(object->m_Record, kDaysOffset) : 0;
+    if (days == 0) return "-/-";
+    const std::string n = std::to_string(days);
+    if (object->m_Record[kExpiredOffset] != 0) return "0/" + n;
+    double start = 0.0;
+    std::memcpy(&start, object->m_Record + kStartDateOffset, sizeof start);
+    if (object->m_Record[kOpenedOffset] == 0 || !(start > 1.0)) return n + "/" + n;
+    // The automation date as a calendar time, read as the local clock's.
+    const std::time_t asUtc = std::time_t((start - kOleUnixEpoch) * kSecondsPerDay);
+    std::tm calendar{};
+    if (gmtime_r(&asUtc, &calendar) == nullptr) return n + "/" + n;
+    calendar.tm_isdst = -1;
+    const std::time_t local = std::mktime(&calendar);
+    const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : int64_t(std::time(nullptr));
+    const int64_t elapsed = (now - int64_t(local)) / kSecondsPerDay;
+    return std::to_string(int64_t(days) - elapsed) + "/" + n;
+}
+
+void CStageMailbox::ShowAmount(const char* iconWindow, const char* textWindow, const CItemObject* object) {
+    const int32_t tab = object != nullptr ? object->GetBagTab() : -1;
+    if (tab == 15 || tab == 17) {
+        SetImage(iconWindow, "set:actioncoach_03 image:icon_number");
+        SetTextA(textWindow, std::to_string(object->GetCount()));
+    } else {
+        SetImage(iconWindow, "set:actioncoach_03 image:icon_time");
+        SetTextA(textWindow, FormatDuration(object));
+    }
+}
+
+void CStageMailbox::ReleaseOrigin(int32_t refresh) {
+    if (m_nPanel != PANEL_SEND_ITEM || State() == nullptr) return;
+    if (auto* origin = dynamic_cast<CMailItemOrigin*>(State()->GetStage(MainStage())))
+        origin->OnMailItemReleased(refresh);
+}
+
+void CStageMailbox::RefreshOriginAfterItem() {
+    if ((m_nPanel != PANEL_GIFT && m_nPanel != PANEL_SYSTEM_ITEM) || State() == nullptr) return;
+    if (auto* origin = dynamic_cast<CMailItemOrigin*>(State()->GetStage(MainStage())))
+        origin->OnMailItemArrived();
+}
+
+// ---- Receiving an item ----
+
+void CStageMailbox::ReleaseIcon() {
+    if (m_nIconItem == 0) return;
+    if (CItemInfo* item = Item(m_nIconItem)) item->UnloadIconScheme();
+    m_nIconItem = 0;
+}
+
+void CStageMailbox::OpenItemMail(const CMailRecord& record, bool system) {
+    const std::string prefix = system ? "gui_mailbox_systemitem" : "gui_mailbox_reciveitem";
+    Show(prefix + "_item_equip", false);
+    Show(prefix + "_item_view", false);
+    SetText(prefix + "_item_day", u"");
+    SetImage(prefix + "_item_day_icon", kDefaultImage);
+    if (record.read) SetText(prefix + "_item_day", Text(2724));
+    if (!system) SetText("gui_mailbox_reciveitem_from", record.senderName);
+    SetText(prefix + (system ? "_text" : "_item_text"), record.body);
+    SetTextA(prefix + "_date", record.date);
+    m_nCurrentSender = uint32_t(record.sender);
+    CItemInfo* item = Item(int32_t(record.item));
+    SetTypeText(prefix + "_item_type", item != nullptr ? item->Type : -1);
+    if (system && item != nullptr) {
+        if (item->Type >= 0 && item->Type <= 12) Enable(prefix + "_item_equip", false);
+        if (item->Type >= 15 && item->Type <= 17) {
+            Show(prefix + "_item_view", true);
+            Enable(prefix + "_item_view", false);
+        }
+    }
+    ReleaseIcon();
+    m_nIconItem = int32_t(record.item);
+    SetText(prefix + "_item_name",
+            item != nullptr ? platform::Utf8ToUtf16(item->Name.c_str()) : std::u16string());
+    if (item != nullptr && item->LoadIconScheme()) {
+        SetImage(prefix + "_item_lable", IconOf(item));
+    } else {
+        m_nIconItem = 0;  // nothing is held
+        SetImage(prefix + "_item_lable", kDefaultImage);
+    }
+    ShowPanel(system ? PANEL_SYSTEM_ITEM : PANEL_GIFT);
+}
+
+void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
+    ORVO_Print("------CStageMailbox::RecvItem-------\n");
+    ClearItemWait();
+    if (MainStage() != STAGE_ROOM) {
+        Enable("gui_mailbox_systemitem_item_view", true);
+        Enable("gui_mailbox_reciveitem_item_view", true);
+    }
+    const CItemInfo* item = Item(object.GetItemId());
+    const CAccountChar* own = OwnCharacter();
+    const int32_t sex = own != nullptr ? own->m_Data[kSexOffset] : 0;
+    if (item != nullptr && (item->ReqSex == 0 || item->ReqSex == sex))
+        for (const char* equip : {"gui_mailbox_systemitem_item_equip", "gui_mailbox_reciveitem_item_equip"}) {
+            Show(equip, true);
+            Enable(equip, true);
+        }
+    m_nReceivedType = item != nullptr ? item->Type : 0;
+    m_nReceivedObject = object.GetObjectId();
+    if (object.m_Record[kOpenedOffset] != 0) {
+        Enable("gui_mailbox_systemitem_item_equip", false);
+        Enable("gui_mailbox_reciveitem_item_equip", false);
+    }
+    RefreshOriginAfterItem();
+    if (m_nPanel == PANEL_GIFT)
+        ShowAmount("gui_mailbox_reciveitem_item_day_icon", "gui_mailbox_reciveitem_item_day", &object);
+    else if (m_nPanel == PANEL_SYSTEM_ITEM)
+        ShowAmount("gui_mailbox_systemitem_item_day_icon", "gui_mailbox_systemitem_item_day", &object);
+}
+
+void CStageMailbox::RecvItem() {
+    ORVO_Print("------CStageMailbox::RecvItem-------\n");
+    ClearItemWait();
+    ShowMessage(2727);
+    CloseMailbox();
+}
+
+bool CStageMailbox::OnClickEquip(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
+    if (m_nReceivedType == kEmblemTab) {
+        GAMECLIENT->m_PendingRequests |= kPendingEquip;
+        GAMECLIENT->SendEquipItem(uint16_t(kEmblemTab), m_nReceivedObject);
+    } else {
+        GAMECLIENT->m_PendingRequests |= kPendingOpen;
+        GAMECLIENT->SendOpenPackage(m_nReceivedObject);
+    }
+    return true;
+}
+
+void CStageMailbox::EquipOpenedItem(uint32_t objectId) {
+    if (GAMECLIENT == nullptr) return;
+    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->SendEquipItem(uint16_t(m_nReceivedType), objectId);
+}
+
+void CStageMailbox::OnGameEquipOK() {
+    if (State() != nullptr)
+        if (CStageBase* main = State()->GetStage(MainStage())) main->BuildPlayerModel();
+    CloseMailbox();
+}
+
+void CStageMailbox::OnGameEquipError() {
+    ORVO_Print("CStageMailbox::OnGameEquipError\n");
+    CloseMailbox();
+}
+
+void CStageMailbox::OnGameOpenPackageError() {
+    ORVO_Print("CStageMailbox::OnGameOpenPackageError\n");
+    CloseMailbox();
+}
+
+void CStageMailbox::OnItemEvent(const CItemScreenEvent& event) {
+    switch (event.type) {
+        case 8:
+            OnGameEquipOK();
+            break;
+        case 9:
+            OnGameEquipError();
+            break;
+        case 12:
+            EquipOpenedItem(event.fields.size() > 1 ? uint32_t(event.fields[1]) : m_nReceivedObject);
+            break;
+        case 13:
+            OnGameOpenPackageError();
+            break;
+        case ITEMEVENT_RECV_ITEM:
+            if (event.record != nullptr) OnRecvItemOK(*event.record);
+            break;
+        case ITEMEVENT_MAIL_ITEM_FAILED:
+            RecvItem();
+            break;
+        default:
+            break;
+    }
+}
+
+void CStageMailbox::OpenBackpackTab(int32_t tab) {
+    if (State() == nullptr) return;
+    if (auto* backpack = dynamic_cast<CTabbedStage*>(State()->GetStage(STAGE_BACKPACK)))
+        backpack->PresetTab(tab);
+    if (auto* menu = State()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(kMenuBackpack);
+}
+
+bool CStageMailbox::OnClickView(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeftClick(args)) return true;
+    if (m_nReceivedType >= 15 && m_nReceivedType <= 17) OpenBackpackTab(m_nReceivedType - 15);
+    CloseMailbox();
+    return true;
+}
+
+// ---- Club entries ----
+
+void CStageMailbox::AddClubEntry(uint32_t entry, uint32_t club, uint32_t other, const char16_t* name,
+                                 const char16_t* kind, const char* date, const char16_t* body) {
+    CMailRecord record;
+    record.id = entry;
+    record.sender = int32_t(other);
+    record.senderName = name != nullptr ? name : u"";
+    record.title = kind != nullptr ? kind : u"";
+    for (const char16_t* c = body; c != nullptr && *c != 0; ++c)
+        if (*c != u'\r') record.body.push_back(*c);
+    record.date = date != nullptr ? date : "";
+    record.read = 1;
+    record.extra = int32_t(club);
+    record.key = SortKey(record.date, false);
+    const int32_t number = std::atoi(platform::Utf16ToUtf8(record.title).c_str());
+    record.type = number == 1   ? TYPE_JOIN_REQUEST
+                  : number == 2 ? TYPE_CLUB_OTHER
+                  : number == 3 ? TYPE_OWN_APPLICATION
+                  : number == 4 ? TYPE_INVITATION
+                                : TYPE_CLUB_OTHER;
+    if (record.type == TYPE_OWN_APPLICATION) {
+        if (State() != nullptr)
+            if (auto* clubScreen = State()->GetStageAs<CStageClub>(STAGE_CLUB))
+                clubScreen->TakeApplication(club, entry);
+        return;
+    }
+    for (const CMailRecord& listed : m_ClubEntries)
+        if (listed.id == entry) return;
+    if (m_ClubEntries.size() >= kMaxRecords) return;
+    Insert(m_ClubEntries, std::move(record));
+    if (State() != nullptr && State()->IsLoaded()) RefreshList();
+}
+
+bool CStageMailbox::OnClickMailAccept(const ORVOGUI::CEventArgs&) {
+    if (GAMECLIENT != nullptr) {
+        if (m_nEntryType == TYPE_JOIN_REQUEST)
+            GAMECLIENT->SendGuildJoinAnswer(uint32_t(m_nEntryClub), m_nEntryId, m_nCurrentSender, true);
+        else if (m_nEntryType == TYPE_INVITATION)
+            GAMECLIENT->SendGuildInviteAccept(uint32_t(m_nEntryClub), m_nEntryId);
+    }
+    ShowPanel(PANEL_CLUB_LIST);
+    return true;
+}
+
+bool CStageMailbox::OnClickDeclineMail(const ORVOGUI::CEventArgs&) {
+    if (GAMECLIENT != nullptr) {
+        if (m_nEntryType == TYPE_JOIN_REQUEST)
+            GAMECLIENT->SendGuildJoinAnswer(uint32_t(m_nEntryClub), m_nEntryId, m_nCurrentSender, false);
+        else if (m_nEntryType == TYPE_INVITATION)
+            GAMECLIENT->SendGuildInviteRefuse(uint32_t(m_nEntryClub), m_nEntryId);
+    }
+    ShowPanel(PANEL_CLUB_LIST);
+    return true;
+}
