@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -353,15 +352,30 @@ TEST_F(DemoDataTest, EveryItemOnAPitchHasItsEffectsInTheActionItemTable) {
     const std::map<std::string, std::string> docs = demo::PackDocuments();
     const auto table = docs.find("Resource/xml/Export/ActionItemSettingInfo.xml");
     ASSERT_NE(table, docs.end());
+    // The values of an attribute in the elements of the given names, in document order.
+    auto values = [](const std::string& text, std::initializer_list<const char*> elements,
+                     const char* attribute) {
+        std::vector<std::string> found;
+        for (const char* element : elements) {
+            const std::string open = std::string("<") + element + " ";
+            for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+                const size_t end = text.find('>', at);
+                const size_t name = text.find(std::string(" ") + attribute + "=\"", at);
+                if (name == std::string::npos || name > end) continue;
+                const size_t from = name + std::strlen(attribute) + 3;
+                found.push_back(text.substr(from, text.find('"', from) - from));
+            }
+        }
+        return found;
+    };
     std::set<std::string> known;
-    const std::regex index("<Item Index=\"([0-9]+)\"");
-    for (std::sregex_iterator it(table->second.begin(), table->second.end(), index), end; it != end; ++it)
-        known.insert((*it)[1]);
-    const std::regex given("<(Item|ITEM) [^>]*ID=\"([0-9]+)\"");
+    for (const std::string& id : values(table->second, {"Item"}, "Index")) known.insert(id);
     size_t seen = 0;
     auto check = [&](const std::string& path, const std::string& text) {
-        for (std::sregex_iterator it(text.begin(), text.end(), given), end; it != end; ++it, ++seen)
-            EXPECT_EQ(known.count((*it)[2]), 1u) << path << " gives item " << (*it)[2];
+        for (const std::string& id : values(text, {"Item", "ITEM"}, "ID")) {
+            ++seen;
+            EXPECT_EQ(known.count(id), 1u) << path << " gives item " << id;
+        }
     };
     for (const auto& [path, bytes] : m_files)
         if (path.find("/xml/npc_") != std::string::npos) check(path, std::string(bytes.begin(), bytes.end()));
