@@ -4,6 +4,12 @@
 // is left without its picture. The screens' sources are read from the source tree; a picture
 // number ("%d", "%03d") stands for the numbers the screens fill in.
 
+// GCC 12 warns of a std::function "maybe used uninitialized" inside std::regex's compiler when
+// the sanitizers instrument it: a false alarm in the library's own code.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
