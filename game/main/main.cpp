@@ -193,6 +193,10 @@ CGameClient* NewGameClient() {
 }
 
 void DeleteApp() {
+    // The frame exchange made before the log-on goes with the application when the game ends
+    // before its logo state took it over (a failed or closed log-on); the logo state's own
+    // shut-down deletes it otherwise.
+    delete FRAMESYNC;
     delete GameApp();
 }
 
