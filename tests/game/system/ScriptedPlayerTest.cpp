@@ -140,7 +140,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 185; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 187; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
