@@ -84,42 +84,54 @@ public:
     void Start(std::vector<CInputMoment> moments) {
         m_Moments = std::move(moments);
         m_nFrame = 0;
+        m_bStarted = false;
         m_nNext = 0;
-        // The frame of the last moment, plus a frame for the pump and a poll for each change of
-        // the key or button that changes most in that frame.
+        // After the last moment, a frame for the pump and a poll for each change of the key or
+        // button that changes most in that frame.
         int32_t last = 0, changes = 0;
         for (const CInputMoment& moment : m_Moments) last = std::max(last, moment.frame);
         for (const CInputMoment& moment : m_Moments)
-            if (moment.frame == last && moment.kind != CInputMoment::MOTION && moment.kind != CInputMoment::TEXT)
+            if (moment.frame == last && moment.kind != CInputMoment::MOTION &&
+                moment.kind != CInputMoment::TEXT)
                 ++changes;
-        m_nEnd = last + 1 + std::max(changes, 1);
+        m_nPumps = 1 + std::max(changes, 1);
+        m_nPumped = 0;
         m_bRunning = true;
     }
     bool IsRunning() const { return m_bRunning; }
     // Makes this frame's moments; true once the action is over. False with `why` when the
     // game window is not there to take them.
-    bool Step(std::string& why) {
+    // `elapsed` is how far the script's clock went since the last step (1 a frame, or in a
+    // match the frames the match computed): a key held n frames in a match is held for n frames
+    // of play, however many the lockstep computes in one shown frame to catch up.
+    bool Step(int32_t elapsed, std::string& why) {
         platform::Window* window = KernelGamePlatformWindow();
-        if (!ClickMayBegin()) return false;
+        const int32_t frame = m_bStarted ? m_nFrame + elapsed : 0;
+        if (!ClickMayBegin(frame)) return false;
+        m_nFrame = frame;
+        m_bStarted = true;
         for (; m_nNext < m_Moments.size() && m_Moments[m_nNext].frame <= m_nFrame; ++m_nNext)
             if (!Make(window, m_Moments[m_nNext])) {
                 why = "the game window takes no input";
                 m_bRunning = false;
                 return false;
             }
-        if (++m_nFrame < m_nEnd) return false;
+        // Once every moment is made, the pump and the polls take shown frames.
+        if (m_nNext < m_Moments.size() || ++m_nPumped < m_nPumps) return false;
         m_bRunning = false;
         return true;
     }
+
 private:
     // The kernel tells clicks from double clicks by the time between them: a press that begins
     // a click of its own waits until the last release is longer ago than any double click's
     // interval, as a hand's would (frames can pass much faster than that where nothing is shown).
     static constexpr double kClickGapMs = 250.0;
 
-    bool ClickMayBegin() const {
-        for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= m_nFrame; ++i)
-            if (m_Moments[i].fresh && platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
+    bool ClickMayBegin(int32_t frame) const {
+        for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= frame; ++i)
+            if (m_Moments[i].fresh &&
+                platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
                 return false;
         return true;
     }
@@ -143,7 +155,9 @@ private:
     std::vector<CInputMoment> m_Moments;
     size_t m_nNext = 0;
     int32_t m_nFrame = 0;
-    int32_t m_nEnd = 0;
+    int32_t m_nPumps = 0;
+    int32_t m_nPumped = 0;
+    bool m_bStarted = false;
     bool m_bRunning = false;
 };
 
@@ -307,8 +321,8 @@ private:
         platform::Window* game = KernelGamePlatformWindow();
         int width = 0, height = 0;
         if (!ZURIRURI::GetWidgetPixelRect(step.m_strWindow.c_str(), rect) ||
-            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr || !game->GetClientSize(width, height) ||
-            !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
+            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr ||
+            !game->GetClientSize(width, height) || !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
             why = "the GUI is not up";
             return false;
         }
@@ -359,7 +373,7 @@ private:
     }
 
     EOutcome StepAction(std::string& why) {
-        if (m_Action.Step(why)) return EOutcome::Acted;
+        if (m_Action.Step(m_nElapsed, why)) return EOutcome::Acted;
         if (!why.empty()) {
             const std::vector<CScriptStep>& steps = m_Script.Steps();
             Fail(steps[m_nNext], why);
@@ -450,7 +464,8 @@ private:
     }
 
     EOutcome Press(const CScriptStep& step, std::string& why) {
-        return StartAction({Motion(0, step.m_nX, step.m_nY), MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
+        return StartAction({Motion(0, step.m_nX, step.m_nY),
+                            MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
                             MouseButton(1 + step.m_nFrames, step.m_nButton, false, step.m_nX, step.m_nY)},
                            why);
     }
@@ -487,12 +502,13 @@ private:
         return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
     }
 
-    // The match plays its half: the half's phase, and its count-down over, so that the own
-    // player's commands are taken.
+    // The match plays its half: the half's phase, its count-down over and no goal's pause on,
+    // so that the own player's commands are taken and move it.
     static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
         const CMatchMode* mode = CMatchMode::Current();
         const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
-        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving)
+        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving &&
+            !mode->m_bGoalPending)
             return EOutcome::Done;
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
     }
@@ -506,7 +522,8 @@ private:
         const std::string picture = GameApp()->SaveScreenshot();
         if (picture.empty()) return;
         if (measured && sheet.Write(picture + ".widgets"))
-            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(), sheet.m_Widgets.size());
+            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(),
+                             sheet.m_Widgets.size());
         else
             platform::Printf("script: picture %s\n", picture.c_str());
     }
@@ -538,7 +555,10 @@ private:
             case EScriptOp::Move:
                 return StartAction({Motion(0, step.m_nX, step.m_nY)}, why);
             case EScriptOp::Frames:
-                return ++m_nWaited >= step.m_nNumber ? EOutcome::Done : EOutcome::Waiting;
+                // In a match, frames of play: the lockstep may compute several in a shown frame.
+                if (m_nWaited == 0) m_nWaitedFrom = m_nClock;
+                ++m_nWaited;
+                return m_nClock - m_nWaitedFrom + 1 >= step.m_nNumber ? EOutcome::Done : EOutcome::Waiting;
             case EScriptOp::Limit:
                 m_nLimit = step.m_nNumber;
                 return EOutcome::Done;
@@ -584,6 +604,18 @@ private:
     // Counts a frame, and every few frames writes the count over the heartbeat file's last.
     void Beat() {
         ++m_nFrames;
+        // The script's clock: a shown frame, or while a match plays its halves the frames the
+        // match computed since (none while it waits for its peer).
+        const CMatchMode* mode = CMatchMode::Current();
+        const bool match = InMatch() && GAMECLIENT != nullptr && mode != nullptr &&
+                           (mode->m_MatchPhase == PHASE_PLAYING || mode->m_MatchPhase == PHASE_SECOND_HALF);
+        const int64_t matchFrame = match ? GAMECLIENT->m_FrameIndex : 0;
+        m_nElapsed = match && m_bClockInMatch && matchFrame >= m_nMatchFrame
+                         ? int32_t(std::min<int64_t>(matchFrame - m_nMatchFrame, 1000))
+                         : 1;
+        m_bClockInMatch = match;
+        m_nMatchFrame = matchFrame;
+        m_nClock += m_nElapsed;
         if (m_pHeartbeat == nullptr || m_nFrames % kHeartbeatFrames != 0) return;
         std::rewind(m_pHeartbeat);
         std::fprintf(m_pHeartbeat, "%-20lld\n", static_cast<long long>(m_nFrames));
@@ -603,6 +635,12 @@ private:
     bool m_bEnded = false;
     bool m_bBoxOpen = false;
     int64_t m_nFrames = 0;
+    // The script's clock (see Beat) and how far it went at the last beat.
+    int64_t m_nClock = 0;
+    int32_t m_nElapsed = 1;
+    int64_t m_nWaitedFrom = 0;
+    bool m_bClockInMatch = false;
+    int64_t m_nMatchFrame = 0;
     std::FILE* m_pHeartbeat = nullptr;
     std::string m_strStages;
     // "; match <blue>:<red>" for every match result the server sent.

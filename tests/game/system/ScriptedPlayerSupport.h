@@ -246,9 +246,9 @@ protected:
     // screen, whose right and up on the ground the line's view gives. `nearest` is the least
     // distance from the own player to any other player or keeper seen during the run, which
     // tells whether anybody could have pushed it off its way; `afterGoal` whether a goal fell
-    // during the run or within kGoalPauseFrames before it, while the goal's pause and the kick-off
-    // after it (which puts every player back on its place) took the player out of the key's hands.
-    static constexpr int kGoalPauseFrames = 360;
+    // during the run, whose pause and the kick-off after it (which puts every player back on its
+    // place) took the player out of the key's hands. (The script starts each run once play is
+    // on, so a goal before the run has had its pause.)
     struct KeyRun {
         std::string key;
         int half = 0;
@@ -312,7 +312,7 @@ protected:
             run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
             run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
             run.nearest = least;
-            run.afterGoal = end.frame - goalFrame <= end.frame - start.frame + kGoalPauseFrames;
+            run.afterGoal = goalFrame >= start.frame;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
             const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
             const float wx = sx * start.right[0] + sy * start.up[0];

@@ -211,17 +211,20 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     }
     // The second player plays under the keyboard scheme of its option screen: each arrow key
     // runs its player the way the key points on its screen, in both halves, the view turning
-    // with the change of ends. Each key runs twice in each half, measured while it is held, from
-    // where the player stood still. A run in which another player came within touching distance
-    // (a tackle, a team-mate running into it), or that a goal's pause and kick-off interrupted,
-    // is not the key's alone and is not judged; each key of each half has at least one run that
-    // nothing interrupted, and every such run keeps to its way.
+    // with the change of ends. Each key runs three times in each half, measured while it is
+    // held (for frames of play: the script's clock in a match is the match's), from where the
+    // player stood still. A run in which another player came within touching distance (a
+    // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
+    // that goals' pauses pushed into the half-time break, is not the key's alone and is not
+    // judged; each key of each half has at least one run that nothing interrupted, and every
+    // such run keeps to its way.
     constexpr float kTouching = 1.2f;
     const auto runs = KeyRuns(guestOutput);
-    ASSERT_EQ(runs.size(), 16u) << guestOutput;
+    ASSERT_EQ(runs.size(), 24u) << guestOutput;
     std::map<std::pair<int, std::string>, std::vector<const KeyRun*>> clear;
     for (const KeyRun& run : runs) {
-        const char* const interrupted = run.afterGoal             ? " (a goal: not judged)"
+        const char* const interrupted = run.half == 0             ? " (the break: not judged)"
+                                        : run.afterGoal           ? " (a goal: not judged)"
                                         : run.nearest < kTouching ? " (touched: not judged)"
                                                                   : "";
         std::printf(
@@ -229,7 +232,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
             "nobody nearer than %.1f%s\n",
             run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
             interrupted);
-        EXPECT_EQ(run.half, &run < &runs[8] ? 1 : 2) << run.key;
+        if (run.half != 0) {
+            EXPECT_EQ(run.half, &run < &runs[12] ? 1 : 2) << run.key;
+        }
         if (*interrupted != '\0') continue;
         EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
         EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
