@@ -7,16 +7,16 @@
 #   ctest -LE road   all but the road
 # Shards keep a long program from running alone at the end of a parallel run; each shard is a
 # CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
-# The screens' program builds the whole GUI for each case, every case in a game context of its
-# own (its fixture's), so its cases share a process in any order; four shards keep it from
-# running alone at the end. Few of the in-match GUI's cases build the GUI: it runs whole.
+# The GUI's programs (the screens', the in-match GUI's, the passages') run whole, one process
+# each: their fixture starts the kernel on the demo data's copy once for the process and builds
+# the GUI for each case in a game context of the case's own, so the cases share the process in
+# any order.
 
-orvo_test_program(GameSystem_gui_tests SHARDS 4)
-orvo_test_program(GameSystem_hud_tests SHARDS 2)
+orvo_test_program(GameSystem_gui_tests)
 orvo_test_program(GameSystem_system_tests
   ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.*
   SLOW StagePictures.*)
-orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
+orvo_test_program(GameSystem_loading_tests SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)
 # The statistics of whole room matches on every demo map (minutes under the sanitizers).
 orvo_test_program(GameSystem_modes_tests SHARDS 2 SLOW MatchStatistics.EveryDemoMapPlaysAMatch*)

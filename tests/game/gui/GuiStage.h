@@ -8,16 +8,23 @@
 // SYSTEMINFO, then the global layer and the GUI state made, loaded and entered as the logo
 // state does it. A frame runs the state's step, the GUI and the engine.
 //
-// Every case runs in a game context of its own, made before anything of the case and dropped
-// after its tear-down: what a case leaves published (a client, a command state, a recorder)
-// is not seen by the next, and the tear-down must leave no settings or tables behind. So the
-// cases run in one process, in any order.
+// The data's copy, the kernel on its window and the kernel's data pack are the test process's
+// (GuiProcess): made by the first case that needs them and kept until the last has run, as no
+// case changes them; a case that writes into the data folder writes only files of its own or
+// puts back what it changed. Everything above them is the case's: every case runs in a game
+// context of its own, made before anything of the case and dropped after its tear-down, so
+// that what a case leaves published (a client, a command state, a recorder) is not seen by the
+// next, and the tear-down must leave no settings, tables, events or tasks behind. So the cases
+// run in one process, in any order.
 
+// The SDL events the kernel pumps; not <SDL.h>, which brings in every processor intrinsic.
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +37,21 @@
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "engine/kernel/kernel/WindowFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
+#include "kernel/KernelSeams.h"
+#include "kernel/event.h"
+#include "kernel/framework.h"
+#include "kernel/input.h"
+#include "kernel/object.h"
 #include "kernel/parsexml.h"
+#include "kernel/system.h"
+#include "platform/Clock.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 #include "state/GameContext.h"
+#include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
 namespace guitest {
@@ -59,28 +75,135 @@ public:
     std::vector<std::string> lines;
 };
 
-class GuiStage : public kerneltest::WindowTest {
-protected:
-    static constexpr unsigned kWidth = 800, kHeight = 600;
+// The part of the bring-up no case changes, kept from case to case of the test process: the
+// data's copy (made once) as the working folder, and the kernel started on its game window over
+// a fake clock (its fatal errors thrown, as the kernel's fixture does), with the render window
+// "test" and the kernel's data pack. The kernel is stopped before a case of any other fixture,
+// which may start a kernel of its own (GuiProcessWatch), and after the last case, so that it
+// ends before the process's static objects do.
+class GuiProcess {
+public:
+    static GuiProcess& Get() {
+        static GuiProcess process;
+        return process;
+    }
+    ~GuiProcess() { Stop(); }
 
-    void SetUp() override {
-        m_pGameState = std::make_unique<CGameContextScope>();
-        std::error_code error;
-        std::filesystem::copy(
-            ORVO_DEMO_DATA_DIR, m_Data.Path(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, error);
-        ASSERT_FALSE(error) << error.message();
+    const orvotest::TempFolder& Data() const { return m_Data; }
+    OrvoHeadlessRenderWindow* Window() const { return m_pWindow; }
+
+    // Starts what is not running; a failed start fails this case and every later one.
+    void Start() {
+        ASSERT_FALSE(m_bFailed) << "the GUI process's start failed in an earlier case";
+        if (m_bStarted) return;
+        m_bFailed = true;
+        if (!m_bCopied) {
+            std::error_code error;
+            std::filesystem::copy(
+                ORVO_DEMO_DATA_DIR, m_Data.Path(),
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
+                error);
+            ASSERT_FALSE(error) << error.message();
+            m_bCopied = true;
+        }
         m_strPrevious = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_Data.Path()));
         setenv("ORVO_RENDER", "headless", 1);
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_Data / "Resources.xml").c_str()));
-        StartWindow(false);
+        platform::SetSystemClock(&m_Clock);
+        KernelSetScriptHost(&m_Script);
+        ORVO_SetSysMessageSource(nullptr);  // the platform's own queue of the game window
+        m_pFatal = std::make_unique<platform::ScopedFatalErrorHandler>(
+            [](std::string_view message) { throw kerneltest::FatalCaught(std::string(message)); });
+        ORVO_InitSystem(false, E_CSA_ALL_INFO, false, 800, 600, nullptr);
+        m_bStarted = true;
+        // The devices are wanted acquired from their creation; the first poll acquires them.
+        Settle();
         OrvoRenderSystem* system = OrvoRenderManager::GetSingleton().GetRenderSystem();
         ASSERT_NE(system, nullptr);
         m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(system->GetRenderWindow("test"));
         ASSERT_NE(m_pWindow, nullptr);
         ORVO_SetLoadXmlFromPack(true);
         ASSERT_TRUE(ORVO_LoadXdbPack("data00.dll", true));
+        m_bFailed = false;
+    }
+    // Every pending window message handled, one input step 16 ms on, and no event left queued:
+    // what the start leaves and what a case leaves, so that the next begins on empty queues.
+    void Settle() {
+        if (!m_bStarted) return;
+        ORVO_EPumpSysMsgResult result;
+        do {
+            result = ORVO_PumpSystemMessage();
+        } while (result == E_PSMR_BUSY ||
+                 (result != E_PSMR_QUIT && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)));
+        m_Clock.Advance(16 * 1000);
+        InputServiceRoutine();
+        ORVO_RemoveAllEvent();
+    }
+    // Ends the kernel and gives back the working folder; the data's copy stays for a next start.
+    void Stop() {
+        if (!m_bStarted) return;
+        ORVO_UnloadAllXdbPack();
+        ORVO_SetLoadXmlFromPack(false);
+        if (!KernelIsSystemTerminated()) ORVO_TerminateSystem();
+        ORVO_ReleaseKernelResources();
+        ORVO_SetupGUIUpdate(nullptr);
+        ORVO_SetupGUIRenderer(nullptr);
+        KernelSetInput(nullptr);
+        KernelSetImeCompositionCount(0);
+        KernelSetScriptHost(nullptr);
+        platform::SetSystemClock(nullptr);
+        m_pFatal.reset();
+        platform::ChangeCurrentFolder(m_strPrevious);
+        m_bStarted = false;
+        m_pWindow = nullptr;
+    }
+
+    // The suites whose fixture is a GuiStage, as their cases make themselves known.
+    void AddSuite(const char* name) { m_Suites.insert(name); }
+    bool HasSuite(const char* name) const { return m_Suites.count(name) != 0; }
+
+private:
+    GuiProcess() = default;
+
+    orvotest::TempFolder m_Data;
+    platform::FakeClock m_Clock{1000000};
+    kerneltest::CountingScriptHost m_Script;
+    std::unique_ptr<platform::ScopedFatalErrorHandler> m_pFatal;
+    std::string m_strPrevious;
+    std::set<std::string> m_Suites;
+    OrvoHeadlessRenderWindow* m_pWindow = nullptr;
+    bool m_bCopied = false;
+    bool m_bStarted = false;
+    bool m_bFailed = false;
+};
+
+// Stops the process's kernel before a case of a suite not known to be a GuiStage's (the first
+// case of a GuiStage suite starts it again) and once the last case has run.
+class GuiProcessWatch : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        if (!GuiProcess::Get().HasSuite(test.test_suite_name())) GuiProcess::Get().Stop();
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { GuiProcess::Get().Stop(); }
+};
+inline ::testing::TestEventListener* const g_pGuiProcessWatch = [] {
+    ::testing::TestEventListener* watch = new GuiProcessWatch;
+    ::testing::UnitTest::GetInstance()->listeners().Append(watch);
+    return watch;
+}();
+
+class GuiStage : public ::testing::Test {
+protected:
+    static constexpr unsigned kWidth = 800, kHeight = 600;
+
+    void SetUp() override {
+        m_pGameState = std::make_unique<CGameContextScope>();
+        GuiProcess::Get().AddSuite(
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        GuiProcess::Get().Start();
+        if (HasFatalFailure()) return;
+        m_pWindow = GuiProcess::Get().Window();
         GuiLines::Get().lines.clear();
         // As the game system brings the GUI up: two render groups over layers 820 and 830, the
         // main render window, the font folder (here the data's copy of the font).
@@ -106,10 +229,7 @@ protected:
         GameData_DestroyGameObjects();
         ZURIRURI::TermSystem();
         ZURIRURI::UnloadAllXdbPack();
-        ORVO_UnloadAllXdbPack();
-        ORVO_SetLoadXmlFromPack(false);
-        ORVO_TerminateSystem();
-        platform::ChangeCurrentFolder(m_strPrevious);
+        GuiProcess::Get().Settle();
         EXPECT_EQ(SETTINGS, nullptr);
         EXPECT_EQ(SYSTEMINFO, nullptr);
         m_pGameState.reset();
@@ -178,8 +298,8 @@ protected:
     }
 
     std::unique_ptr<CGameContextScope> m_pGameState;
-    orvotest::TempFolder m_Data;
-    std::string m_strPrevious;
+    const orvotest::TempFolder& m_Data = GuiProcess::Get().Data();
+    orvotest::ReportCapture m_Reports;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
 };
 

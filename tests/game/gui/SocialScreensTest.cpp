@@ -300,6 +300,14 @@ TEST_F(SocialScreens, AClubExplanationStopsAtItsLengthOrItsEnd) {
 // The achievement texts come from the language module: a tip's text is filled with the count
 // still missing as a value; its other "%" sequences stay as written.
 TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
+    // The data folder is the test process's: the language module gets its own texts back.
+    const std::string texts = m_Data.Read("language.strings");
+    ASSERT_FALSE(texts.empty());
+    struct Restore {
+        const orvotest::TempFolder& data;
+        const std::string& texts;
+        ~Restore() { data.Write("language.strings", texts); }
+    } restore{m_Data, texts};
     {
         std::ofstream language(m_Data / "language.strings", std::ios::app);
         language << "30000\tStill %s to go: %n%d more %x!\n30001\tPlay %n%n%n%s\n";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,6 +46,11 @@ protected:
     void TearDown() override {
         if (GUIState() != nullptr) Screen().CloseAll();
         m_pRecorder.reset();
+        // The data folder is the test process's: the replays a case wrote go with the case (the
+        // demo data has none).
+        std::error_code error;
+        for (const char* folder : {CStageReplay::kOwnFolder, CStageReplay::kOfficialFolder})
+            std::filesystem::remove_all(folder, error);
         ProgressStage::TearDown();
     }
     CStageReplay& Screen() { return *GUIState()->GetStageAs<CStageReplay>(STAGE_REPLAY); }
