@@ -222,8 +222,8 @@ unsigned ORVO_COnBasicEvent::CallOnBasicEvent(ORVO_UEvent* event) {
 
 unsigned ORVO_COnBasicEvent::OnBasicEvent(ORVO_UEvent* event) {
     const unsigned index = event->type > E_BE_USER ? static_cast<unsigned>(E_BE_USER) : event->type;
-    const ORVO_CFuncObj* bound = m_bind.GetFuncObj(static_cast<int32_t>(index));
-    const char* operation = bound != nullptr ? bound->GetName() : "Unknown";
+    // The bound operation's name, as SetupBind gave it, without asking the bind table for it.
+    const char* operation = m_pBoundMethods != nullptr ? kOperations[index].name : "Unknown";
     unsigned result;
     try {
         result = static_cast<unsigned>(m_bind.Call(static_cast<int32_t>(index), event, nullptr));
