@@ -103,6 +103,10 @@ CKernelScriptHost& KernelScriptHost() {
     return CurrentScriptHost();
 }
 
+bool KernelWantsFrmCBPCheck() {
+    return CurrentScriptHost().HasFrameBreakpoints();
+}
+
 void CheckFrmCBPAfterCall(const char* format, ...) {
     CKernelScriptHost& host = CurrentScriptHost();
     if (!host.HasFrameBreakpoints() || format == nullptr) return;
