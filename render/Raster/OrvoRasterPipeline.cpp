@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Raster/OrvoRaster.h"
 #include "Raster/OrvoRasterSpan.h"
@@ -1223,6 +1225,12 @@ constexpr auto kWatch = std::chrono::microseconds(40);
 constexpr double kWholeShare = 0.9;
 constexpr int kBusyFrames = 2;
 constexpr int kRestFrames = 16;
+// A partial frame's rectangles: at most this many, each a pass over every waiting entry, and two
+// drawn as one when their union adds fewer pixels than this (about what one more pass costs).
+constexpr size_t kMaxRects = 8;
+constexpr int64_t kMergeSlack = 64 * 64;
+// How far ahead a frame's entry is looked for in the other frame's at a difference.
+constexpr size_t kLookAhead = 32;
 
 static_assert(sizeof(span::Triangle) == 16 * 8 + 27 * 12 + 4, "a triangle holds no padding bytes");
 
@@ -1367,7 +1375,8 @@ struct DrawQueue::Impl {
     int busyFrames = 0, restFrames = 0;
     double changedShare = 0.0;
     enum DrawnAs { kWhole, kPartial, kSame } drawnAs = kWhole;
-    Clip clip;
+    // The rectangles a partial frame draws, one after the other (none: the whole framebuffer).
+    std::vector<Clip> clips;
     FrameCounts frameCounts;
 
     Entry& EntryAt(size_t i) const { return blocks[i / kBlockEntries][i % kBlockEntries]; }
@@ -1387,8 +1396,8 @@ struct DrawQueue::Impl {
         return EntryAt(entries++);
     }
 
-    // Draws entry i into the rows of `rows`, counting into `counts`.
-    void DrawEntry(size_t i, span::Rows rows, std::vector<span::Counters>& counts) const {
+    // Draws entry i into the rows of `rows` inside `clip`, counting into `counts`.
+    void DrawEntry(size_t i, span::Rows rows, const Clip& clip, std::vector<span::Counters>& counts) const {
         const Entry& entry = EntryAt(i);
         const Draw& draw = DrawAt(entry.draw);
         if (!draw.kernel) {
@@ -1470,9 +1479,7 @@ struct DrawQueue::Impl {
     // frame whole), from the entries before the first difference and after the last one, which
     // both frames share; false when the frames cannot be compared.
     bool Differences(Clip& out) const {
-        if (!previousValid || !target || target->color.data() != previousColor ||
-            target->width != previousWidth || target->height != previousHeight)
-            return false;
+        if (!Comparable()) return false;
         size_t head = 0;
         const size_t n = current.size(), m = previous.size();
         while (head < n && head < m && current[head].hash == previous[head].hash) ++head;
@@ -1495,6 +1502,103 @@ struct DrawQueue::Impl {
         return true;
     }
 
+    // Where this frame's entries so far differ from the last frame's, as a few rectangles that
+    // do not overlap: the boxes of the entries that the two frames do not share. Any sequence of
+    // entries common to both frames, in order, will do: a pixel outside every other entry's box
+    // sees the same shared entries in the same order in both frames, so it keeps its value. The
+    // common sequence is found greedily (equal entries pair off; at a difference the nearer of
+    // the two entries is looked for a little way ahead in the other frame), which finds far-apart
+    // changes between long runs of the same entries, as a moving gauge and a ticking clock are.
+    // None when nothing differs; false when the frames cannot be compared.
+    bool ChangedRects(std::vector<Clip>& out) const {
+        out.clear();
+        if (!Comparable()) return false;
+        const size_t n = current.size(), m = previous.size();
+        size_t i = 0, j = 0;
+        while (i < n && j < m) {
+            if (current[i].hash == previous[j].hash) {
+                ++i, ++j;
+                continue;
+            }
+            const size_t inCurrent = Ahead(current, i, n, previous[j].hash);
+            const size_t inPrevious = Ahead(previous, j, m, current[i].hash);
+            if (inCurrent == 0 && inPrevious == 0) {
+                AddBox(out, current[i++]);
+                AddBox(out, previous[j++]);
+            } else if (inCurrent != 0 && (inPrevious == 0 || inCurrent <= inPrevious)) {
+                for (const size_t end = i + inCurrent; i < end; ++i) AddBox(out, current[i]);
+            } else {
+                for (const size_t end = j + inPrevious; j < end; ++j) AddBox(out, previous[j]);
+            }
+        }
+        for (; i < n; ++i) AddBox(out, current[i]);
+        for (; j < m; ++j) AddBox(out, previous[j]);
+        return true;
+    }
+
+    bool Comparable() const {
+        return previousValid && target && target->color.data() == previousColor &&
+               target->width == previousWidth && target->height == previousHeight;
+    }
+
+    // How far after `from` the entry of the hash comes in `seen` (within kLookAhead; 0: not there).
+    static size_t Ahead(const std::vector<Seen>& seen, size_t from, size_t end, uint64_t hash) {
+        const size_t last = std::min(end, from + 1 + kLookAhead);
+        for (size_t k = from + 1; k < last; ++k)
+            if (seen[k].hash == hash) return k - from;
+        return 0;
+    }
+
+    static int64_t Area(const Clip& c) { return (c.maxX - c.minX) * (c.maxY - c.minY); }
+    static Clip Union(const Clip& a, const Clip& b) {
+        Clip u;
+        u.on = true;
+        u.minX = std::min(a.minX, b.minX), u.minY = std::min(a.minY, b.minY);
+        u.maxX = std::max(a.maxX, b.maxX), u.maxY = std::max(a.maxY, b.maxY);
+        return u;
+    }
+    // Whether two rectangles are better drawn as one: they overlap, or the pixels their union
+    // adds cost less than one more pass over the entries.
+    static bool BetterTogether(const Clip& a, const Clip& b) {
+        const bool overlap = a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+        return overlap || Area(Union(a, b)) <= Area(a) + Area(b) + kMergeSlack;
+    }
+
+    // Adds an entry's box to the rectangles, keeping them apart and at most kMaxRects.
+    static void AddBox(std::vector<Clip>& rects, const Seen& seen) {
+        if (seen.minX >= seen.maxX || seen.minY >= seen.maxY) return;  // touches no pixel
+        Clip box;
+        box.on = true;
+        box.minX = seen.minX, box.minY = seen.minY, box.maxX = seen.maxX, box.maxY = seen.maxY;
+        Absorb(rects, box);
+        if (rects.size() <= kMaxRects) return;
+        size_t bestA = 0, bestB = 1;
+        int64_t bestGrowth = INT64_MAX;
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const int64_t growth = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
+                if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
+            }
+        const Clip merged = Union(rects[bestA], rects[bestB]);
+        rects.erase(rects.begin() + std::ptrdiff_t(bestB));
+        rects.erase(rects.begin() + std::ptrdiff_t(bestA));
+        Absorb(rects, merged);
+    }
+    // Adds a rectangle, merged with every one it is better together with (again after each
+    // merge, since the grown one may now meet others).
+    static void Absorb(std::vector<Clip>& rects, Clip box) {
+        for (size_t k = 0; k < rects.size();) {
+            if (!BetterTogether(rects[k], box)) {
+                ++k;
+                continue;
+            }
+            box = Union(rects[k], box);
+            rects.erase(rects.begin() + std::ptrdiff_t(k));
+            k = 0;
+        }
+        rects.push_back(box);
+    }
+
     // A worker: draws published entries until the stream is closed and everything is drawn.
     static void Consume(void* data, unsigned int index) {
         Impl& q = *static_cast<Impl*>(data);
@@ -1503,7 +1607,7 @@ struct DrawQueue::Impl {
         size_t next = 0;
         for (;;) {
             const size_t ready = q.published.load(std::memory_order_acquire);
-            for (; next < ready; ++next) q.DrawEntry(next, rows, counts);
+            for (; next < ready; ++next) q.DrawEntry(next, rows, Clip(), counts);
             if (q.closed.load(std::memory_order_acquire)) {
                 if (next == q.published.load(std::memory_order_acquire)) return;
                 continue;
@@ -1539,14 +1643,22 @@ struct DrawQueue::Impl {
     // not stream).
     static void DrawAll(void* data, unsigned int index) {
         Impl& q = *static_cast<Impl*>(data);
-        for (size_t i = 0; i < q.entries; ++i)
-            q.DrawEntry(i, span::Rows{index, q.workers}, q.counters[index]);
+        const span::Rows rows{index, q.workers};
+        if (q.clips.empty()) {
+            for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, rows, Clip(), q.counters[index]);
+            return;
+        }
+        for (const Clip& clip : q.clips)
+            for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, rows, clip, q.counters[index]);
     }
 
-    // The areas the waiting entries cover inside the clip rectangle, which decide whether the
+    // The areas the waiting entries cover inside the clip rectangles, which decide whether the
     // threads share the drawing.
     void ClippedAreas() {
         triangleArea = clearArea = 0;
+        for (const Clip& clip : clips) AddClippedAreas(clip);
+    }
+    void AddClippedAreas(const Clip& clip) {
         for (size_t i = 0; i < entries; ++i) {
             const Entry& entry = EntryAt(i);
             const bool clear = !DrawAt(entry.draw).kernel;
@@ -1797,24 +1909,26 @@ void DrawQueue::Flush() {
     // The first flush of a compared frame draws only where the frame differs from the last one
     // (a frame that streams to the workers is never compared).
     if (q.inFrame && q.comparing && !q.flushedInFrame && !q.tainted && !q.streaming) {
-        Impl::Clip changed;
+        std::vector<Impl::Clip>& changed = q.clips;
         const double area = double(q.target->width) * double(q.target->height);
-        if (!q.Differences(changed)) {
+        if (!q.ChangedRects(changed)) {
             q.changedShare = 0.0;
-        } else if (!changed.on) {
+        } else if (changed.empty()) {
             q.changedShare = 0.0;
             q.drawnAs = Impl::kSame;
             q.DropAll();
             q.flushedInFrame = true;
             return;
         } else {
-            const double pixels = double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY);
+            double pixels = 0.0;
+            for (const Impl::Clip& rect : changed) pixels += double(Impl::Area(rect));
             q.changedShare = area > 0 ? pixels / area : 1.0;
             if (q.changedShare < kWholeShare) {
-                q.clip = changed;
                 q.drawnAs = Impl::kPartial;
                 q.frameCounts.pixels += uint64_t(pixels);
                 q.ClippedAreas();
+            } else {
+                changed.clear();
             }
         }
     }
@@ -1851,7 +1965,7 @@ void DrawQueue::Flush() {
         counts.clear();
     }
     q.DropAll();
-    q.clip = Impl::Clip();
+    q.clips.clear();
 }
 
 }  // namespace OrvoRaster

@@ -15,22 +15,26 @@
 // so that callers inline it.
 namespace OrvoStringCompare {
 
-inline int UnitValue(char c) {
+// The helpers are forced inline: left to itself the compiler may keep Narrow out of line, and
+// for a text of a few dozen characters the call costs about as much as the compare.
+#define ORVO_COMPARE_INLINE __attribute__((always_inline)) inline
+
+ORVO_COMPARE_INLINE int UnitValue(char c) {
     return static_cast<signed char>(c);
 }
-inline int UnitValue(char16_t c) {
+ORVO_COMPARE_INLINE int UnitValue(char16_t c) {
     return static_cast<int>(c);
 }
 
 template <typename C>
-inline unsigned int SameBytes(const C* a, const C* b) {
+ORVO_COMPARE_INLINE unsigned int SameBytes(const C* a, const C* b) {
     const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
     const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     return static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
 }
 
 template <typename C>
-inline int SignAt(const C* a, const C* b, int i) {
+ORVO_COMPARE_INLINE int SignAt(const C* a, const C* b, int i) {
     const int d = UnitValue(a[i]) - UnitValue(b[i]);
     return (d > 0) - (d < 0);
 }
@@ -47,7 +51,7 @@ ORVO_EXPORT extern const bool g_bWideVectors;
 // bytes at a time, then sixteen, then one sixteen-byte block ending at n (overlapping what was
 // compared); the first differing unit decides, or else the units at n.
 template <typename C>
-inline int Narrow(const C* a, const C* b, int n) {
+ORVO_COMPARE_INLINE int Narrow(const C* a, const C* b, int n) {
     constexpr int kPerBlock = int(16 / sizeof(C));
     int i = 0;
     for (; i + 2 * kPerBlock <= n; i += 2 * kPerBlock) {
@@ -78,7 +82,7 @@ inline int Narrow(const C* a, const C* b, int n) {
 // Narrow for a common length n shorter than one block of 16 bytes, where both texts lie in
 // buffers of at least 16 bytes: one block of each, of which the units up to n (included) count.
 template <typename C>
-inline int Short(const C* a, const C* b, int n) {
+ORVO_COMPARE_INLINE int Short(const C* a, const C* b, int n) {
     const unsigned int counted = (2u << ((n + 1) * int(sizeof(C)) - 1)) - 1u;
     const unsigned int differ = ~SameBytes(a, b) & counted;
     return differ == 0 ? 0 : SignAt(a, b, int(__builtin_ctz(differ) / sizeof(C)));
@@ -89,12 +93,14 @@ inline int Short(const C* a, const C* b, int n) {
 // take one block each; texts of 128 bytes and more in common go to the wide comparison where
 // the processor has it (below that its call costs more than its wider vectors save).
 template <typename C>
-inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
+ORVO_COMPARE_INLINE int Units(const C* a, int lengthA, const C* b, int lengthB) {
     const int n = lengthA < lengthB ? lengthA : lengthB;
     if (n < int(16 / sizeof(C))) return Short(a, b, n);
     if (n >= int(128 / sizeof(C)) && g_bWideVectors) return Wide(a, b, n);
     return Narrow(a, b, n);
 }
+
+#undef ORVO_COMPARE_INLINE
 
 }  // namespace OrvoStringCompare
 

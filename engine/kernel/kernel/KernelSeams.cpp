@@ -1,5 +1,6 @@
 #include "kernel/KernelSeams.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -79,12 +80,35 @@ bool ORVO_GetImeTimePriority() {
 void KernelSetScriptHost(CKernelScriptHost* host) {
     g_pScriptHost = host;
 }
+
+namespace {
+
+// The host in use. The kernel's own is looked up once: the check after every callback asks for
+// it, several times for each event dispatched.
+std::atomic<CKernelScriptHost*> g_pPythonHost{nullptr};
+
+CKernelScriptHost& CurrentScriptHost() {
+    if (g_pScriptHost != nullptr) return *g_pScriptHost;
+    CKernelScriptHost* python = g_pPythonHost.load(std::memory_order_acquire);
+    if (python == nullptr) {
+        python = &KernelPythonScriptHost();
+        g_pPythonHost.store(python, std::memory_order_release);
+    }
+    return *python;
+}
+
+}  // namespace
+
 CKernelScriptHost& KernelScriptHost() {
-    return g_pScriptHost != nullptr ? *g_pScriptHost : KernelPythonScriptHost();
+    return CurrentScriptHost();
+}
+
+bool KernelWantsFrmCBPCheck() {
+    return CurrentScriptHost().HasFrameBreakpoints();
 }
 
 void CheckFrmCBPAfterCall(const char* format, ...) {
-    CKernelScriptHost& host = KernelScriptHost();
+    CKernelScriptHost& host = CurrentScriptHost();
     if (!host.HasFrameBreakpoints() || format == nullptr) return;
     char label[1024];
     va_list args;

@@ -121,5 +121,13 @@ ORVO_KERNEL_EXPORT CKernelScriptHost& KernelScriptHost();
 // The check after every kernel callback that returned normally. With breakpoints registered the
 // label is formatted (1024 characters or more is fatal) and handed to the interpreter.
 ORVO_KERNEL_EXPORT void CheckFrmCBPAfterCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether that check has anything to do (the host has breakpoints). The kernel's own callers on
+// the paths every event takes ask first, through the macro, so that while no breakpoint is
+// registered they make no variadic call; inside the kernel only.
+bool KernelWantsFrmCBPCheck();
+#define ORVO_CHECK_FRMCBP_AFTER_CALL(...)                                \
+    do {                                                                 \
+        if (KernelWantsFrmCBPCheck()) CheckFrmCBPAfterCall(__VA_ARGS__); \
+    } while (false)
 // Prints and clears a pending script error; true when there was one.
 ORVO_KERNEL_EXPORT bool ORVO_CheckPyError();

@@ -4,10 +4,12 @@
 //
 // Every input and system notification travels as one 40-byte record, ORVO_UEvent, whose first
 // two bytes are the kind. The record lives in an event unit (ORVO_CEvent); the kernel owns
-// 10240 units, handed out and taken back through a pool, so posting never allocates. Units are
-// queued first in, first out in the immediate queue or the normal queue; readers always look
-// at the immediate queue first. A unit's handle is the handle of its pool node; a handle that
-// does not name a taken unit is a fatal misuse. A per-kind enable table drops the units of a
+// 10240 units, handed out and taken back through a pool (a given-back unit is taken again only
+// after every other free one), so posting never allocates. Units are queued first in, first out
+// in the immediate queue or the normal queue; readers always look at the immediate queue first.
+// A unit's handle names the unit and its taking: a handle that does not name a taken unit (the
+// handle of a released one too, also once its unit carries another event) is a fatal misuse,
+// and the invalid index value is never a handle. A per-kind enable table drops the units of a
 // disabled kind at once. When every unit is taken, taking one more is reported on the console
 // and answered with null, and the posters that can go on without their event (the builders,
 // user events, mailboxes) answer false.

@@ -25,7 +25,7 @@ void Wrapped(const char* label, const char* report, Call call) {
         KernelMessageBox("%s", report);
         throw;
     }
-    CheckFrmCBPAfterCall("%s", label);
+    ORVO_CHECK_FRMCBP_AFTER_CALL("%s", label);
 }
 
 template <typename T>

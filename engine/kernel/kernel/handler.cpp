@@ -1,6 +1,7 @@
 #include "kernel/handler.h"
 
 #include "common/Utility.h"
+#include "kernel/KernelSeams.h"
 #include "kernel/MessageBox.h"
 #include "kernel/framework.h"
 
@@ -75,7 +76,7 @@ bool ORVO_CEventFilter::CallFilter(ORVO_UEvent* event) {
         KernelMessageBox("ORVO: ORVO_CEventFilter=>Filter Exception [%d][%s]\n", GetId(), GetName());
         throw;
     }
-    CheckFrmCBPAfterCall("ORVO_CEventFilter::Filter [%d][%s]", GetId(), GetName());
+    ORVO_CHECK_FRMCBP_AFTER_CALL("ORVO_CEventFilter::Filter [%d][%s]", GetId(), GetName());
     return filtered;
 }
 
@@ -216,14 +217,14 @@ unsigned ORVO_COnBasicEvent::CallOnBasicEvent(ORVO_UEvent* event) {
         ReportError("OnBasicEvent");
         throw;
     }
-    CheckFrmCBPAfterCall("ORVO_COnBasicEvent::OnBasicEvent [%d][%s]", GetId(), GetName());
+    ORVO_CHECK_FRMCBP_AFTER_CALL("ORVO_COnBasicEvent::OnBasicEvent [%d][%s]", GetId(), GetName());
     return result;
 }
 
 unsigned ORVO_COnBasicEvent::OnBasicEvent(ORVO_UEvent* event) {
     const unsigned index = event->type > E_BE_USER ? static_cast<unsigned>(E_BE_USER) : event->type;
-    const ORVO_CFuncObj* bound = m_bind.GetFuncObj(static_cast<int32_t>(index));
-    const char* operation = bound != nullptr ? bound->GetName() : "Unknown";
+    // The bound operation's name, as SetupBind gave it, without asking the bind table for it.
+    const char* operation = m_pBoundMethods != nullptr ? kOperations[index].name : "Unknown";
     unsigned result;
     try {
         result = static_cast<unsigned>(m_bind.Call(static_cast<int32_t>(index), event, nullptr));
@@ -231,7 +232,7 @@ unsigned ORVO_COnBasicEvent::OnBasicEvent(ORVO_UEvent* event) {
         ReportError(operation);
         throw;
     }
-    CheckFrmCBPAfterCall("ORVO_COnBasicEvent::%s [%d][%s]", operation, GetId(), GetName());
+    ORVO_CHECK_FRMCBP_AFTER_CALL("ORVO_COnBasicEvent::%s [%d][%s]", operation, GetId(), GetName());
     return result;
 }
 
@@ -290,5 +291,5 @@ void ORVO_CFrameRoutine::CallFrameRoutine() {
                          GetName());
         throw;
     }
-    CheckFrmCBPAfterCall("ORVO_CFrameRoutine::FrameRoutine [%d][%s]", GetId(), GetName());
+    ORVO_CHECK_FRMCBP_AFTER_CALL("ORVO_CFrameRoutine::FrameRoutine [%d][%s]", GetId(), GetName());
 }

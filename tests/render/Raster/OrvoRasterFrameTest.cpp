@@ -265,4 +265,57 @@ TEST(RasterFrames, FramesThatChangeEverywhereAreDrawnWholeForAWhile) {
     EXPECT_TRUE(kept.color == whole.color);
 }
 
+// Changes far apart are drawn each in a rectangle of its own, not in one around them all, also
+// when the frame has entries more or fewer than the last; the picture is still the whole frame's.
+TEST(RasterFrames, ChangesFarApartAreDrawnInRectanglesOfTheirOwn) {
+    Pictures pictures;
+    const Frame corners = [&pictures] {
+        Frame frame;
+        frame.layers = {{-1.0f, -1.0f, -0.8f, -0.7f, 0.5f, {1, 0.5f, 0.2f, 0.8f}, &pictures.a},
+                        {-0.3f, -0.3f, 0.3f, 0.3f, 0.4f, {0.3f, 0.9f, 1, 0.7f}, nullptr},
+                        {0.8f, 0.7f, 1.0f, 1.0f, 0.3f, {0.2f, 1, 0.4f, 0.6f}, &pictures.b},
+                        {-1.0f, 0.7f, -0.8f, 1.0f, 0.2f, {1, 1, 1, 0.5f}, &pictures.c}};
+        return frame;
+    }();
+    const std::vector<std::pair<const char*, std::function<void(Frame&)>>> changes = {
+        {"two corners' colours", [](Frame& f) { f.layers[0].color.g = 0.1f, f.layers[2].color.r = 0.9f; }},
+        {"a corner moves, another's colour",
+         [](Frame& f) { f.layers[0].x0 += 0.05f, f.layers[0].x1 += 0.05f, f.layers[2].color.b = 0.2f; }},
+        {"a quad added in a corner, another's colour",
+         [](Frame& f) {
+             f.layers.insert(f.layers.begin() + 1,
+                             Layer{-0.95f, -0.95f, -0.85f, -0.8f, 0.45f, {0, 1, 0, 1}, nullptr});
+             f.layers.back().color.g = 0.2f;
+         }},
+        {"a corner taken away, another's colour",
+         [](Frame& f) { f.layers.erase(f.layers.begin()), f.layers[1].color.r = 0.1f; }},
+    };
+    for (const auto& [name, apply] : changes) {
+        for (const bool threaded : {false, true}) {
+            DrawThreads threads(3, 0);
+            DrawThreads* used = threaded ? &threads : nullptr;
+            Frame frame = corners;
+            Framebuffer kept;
+            Resize(kept, kWidth, kHeight);
+            DrawQueue queue;
+            DrawFrame(kept, queue, frame, used);
+            DrawFrame(kept, queue, frame, used);
+            apply(frame);
+            const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+            DrawFrame(kept, queue, frame, used);
+            EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Partial) << name;
+            // Each changed corner is some 12 by 12 pixels; the rectangle around two is most of
+            // the frame.
+            EXPECT_LT(queue.GetFrameCounts().pixels - before.pixels, uint64_t(kWidth * kHeight / 8)) << name;
+
+            Framebuffer whole;
+            Resize(whole, kWidth, kHeight);
+            DrawQueue fresh;
+            DrawFrame(whole, fresh, frame, used);
+            EXPECT_TRUE(kept.color == whole.color) << name << (threaded ? " threads" : " alone");
+            EXPECT_TRUE(kept.depth == whole.depth) << name << (threaded ? " threads" : " alone");
+        }
+    }
+}
+
 }  // namespace

@@ -71,6 +71,28 @@ TEST_F(Events, ReleasedUnitsAreReusedLast) {
     ORVO_ReleaseEventUnit(third->m_nUnitHandle);
 }
 
+// The handle of a released event is refused also once its unit carries another event, and so
+// is a handle that names no unit at all.
+TEST_F(Events, HandlesOfReleasedEventsAndStrangersAreRefused) {
+    const unsigned old = PostKind(E_BE_FRAME, false);
+    const ORVO_UEvent* record = ORVO_GetEvent(true);  // removed and released: its unit goes last
+    std::vector<ORVO_CEvent*> others;
+    for (unsigned i = 0; i + 1 < ORVO_EVENT_UNIT_NUM; ++i) others.push_back(ApplyEventUnit());
+    const unsigned renewed = PostKind(E_BE_USER, false);
+    for (ORVO_CEvent* unit : others) ORVO_ReleaseEventUnit(unit->m_nUnitHandle);
+    ASSERT_EQ(ORVO_GetEvent(renewed, false), record);  // the old event's unit
+    EXPECT_NE(renewed, old);
+    for (const unsigned stranger :
+         {old, old + 1, renewed ^ 0x80000000u, ORVO_INVALID_INDEX_VALUE - 1, 0x3FFFu}) {
+        EXPECT_THROW(ORVO_GetEvent(stranger, false), FatalCaught) << stranger;
+        EXPECT_THROW(ORVO_RemoveEvent(stranger), FatalCaught) << stranger;
+        EXPECT_FALSE(KernelRemoveDispatchedEvent(stranger, record)) << stranger;
+    }
+    EXPECT_EQ(ORVO_GetEvent(renewed, false)->type, E_BE_USER);
+    EXPECT_TRUE(ORVO_RemoveEvent());
+    EXPECT_EQ(ORVO_GetUsedEventUnitCnt(), 0u);
+}
+
 TEST_F(Events, ARemovedHeadStaysReadableWithoutItsReferences) {
     PyObject* object = CountingScriptHost::Object(1);
     ASSERT_TRUE(ORVO_PostUserEvent(E_BE_USER + 4, 99, object, nullptr, &m_script, nullptr));
