@@ -113,11 +113,11 @@ void CStageBackpack::RegisterUseRules() {
 
 void CStageBackpack::ShowMessage(const std::u16string& text, uint32_t buttons, uint32_t kind) {
     m_iMessageKind = kind;
-    Show("backpack_message_ok", (buttons & BUTTON_OK) != 0);
-    Show("backpack_message_no", (buttons & BUTTON_NO) != 0);
-    Show("backpack_message_yes", (buttons & BUTTON_YES) != 0);
-    Enable("backpack_message_text", false);
-    SetText("backpack_message_text", GuiText_Cut(text, kTextUnits));
+    gui::Show("backpack_message_ok", (buttons & BUTTON_OK) != 0);
+    gui::Show("backpack_message_no", (buttons & BUTTON_NO) != 0);
+    gui::Show("backpack_message_yes", (buttons & BUTTON_YES) != 0);
+    gui::Enable("backpack_message_text", false);
+    gui::SetText("backpack_message_text", GuiText_Cut(text, kTextUnits));
     ShowWidgetByName(OrvoString("gui_backpack_msg"), true);
 }
 
@@ -134,12 +134,12 @@ void CStageBackpack::HideUseItemDialog() {
 }
 
 bool CStageBackpack::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) HideMessage();
+    if (gui::MouseButton(args) == 0) HideMessage();
     return true;
 }
 
 bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     CGameClient* client = GAMECLIENT;
     CGUIState* state = GUIState();
     const bool use = m_iMessageKind == MESSAGE_STAR_CARD || m_iMessageKind == MESSAGE_MANNER_RESET ||
@@ -161,7 +161,7 @@ bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
 // ---- Using an item ----
 
 bool CStageBackpack::OnUseItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) UseSelected();
+    if (gui::MouseButton(args) == 0) UseSelected();
     return true;
 }
 
@@ -211,8 +211,8 @@ void CStageBackpack::OnUseItemFailed() {
 // ---- The use-on-player dialog ----
 
 void CStageBackpack::SetUpNameList() {
-    if (!Exists(kNameList)) return;
-    ZURIRURI::CWidget list = Widget(kNameList);
+    if (!gui::Exists(kNameList)) return;
+    ZURIRURI::CWidget list = gui::Widget(kNameList);
     const char* const properties[][2] = {
         {"EditboxHeight", "29"},
         {"DropListSubWidth", "18"},
@@ -228,16 +228,16 @@ void CStageBackpack::SetUpNameList() {
 
 void CStageBackpack::ShowUseItemDialog(const std::u16string& text, uint32_t buttons, uint32_t kind) {
     m_iMessageKind = kind;
-    Show("backpack_message_useitem_confirm", (buttons & 0x1) != 0);
-    Show("backpack_message_useitem_cancel", (buttons & 0x2) != 0);
-    SetText("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
+    gui::Show("backpack_message_useitem_confirm", (buttons & 0x1) != 0);
+    gui::Show("backpack_message_useitem_cancel", (buttons & 0x2) != 0);
+    gui::SetText("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
     FillNameList();
     ShowWidgetByName(OrvoString("gui_backpack_useitem_msg"), true);
 }
 
 void CStageBackpack::FillNameList() {
-    if (!Exists(kNameList)) return;
-    ZURIRURI::CComboboxWidget list(Widget(kNameList));
+    if (!gui::Exists(kNameList)) return;
+    ZURIRURI::CComboboxWidget list(gui::Widget(kNameList));
     list.RemoveAllItems();
     for (const auto& [name, id] : m_NameIds) {
         list.SetCurItemTextCol(0xFF000000u);
@@ -262,15 +262,15 @@ bool CStageBackpack::IsOwnCharacter(uint32_t characterId) {
 }
 
 bool CStageBackpack::OnMessageCancel(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) HideUseItemDialog();
+    if (gui::MouseButton(args) == 0) HideUseItemDialog();
     return true;
 }
 
 bool CStageBackpack::OnMessageConfirm(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    if (Exists(kNameList)) {
+    if (gui::MouseButton(args) != 0) return true;
+    if (gui::Exists(kNameList)) {
         // A name is at most 32 characters, as the lookup carries it.
-        const std::u16string name = GuiText_Cut(itemscreen::Text(kNameList), kNameUnits + 1);
+        const std::u16string name = GuiText_Cut(gui::Text(kNameList), kNameUnits + 1);
         if (name.empty()) {
             ShowMessage(Text(1343), BUTTON_OK, MESSAGE_NOTICE);
         } else {

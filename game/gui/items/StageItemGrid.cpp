@@ -33,9 +33,9 @@ void CStageItemGrid::ReleaseIcons() {
 }
 
 void CStageItemGrid::SetUpScrollbar(const std::string& bar, CStageEventHandler* handler) {
-    if (!Exists(bar)) return;
+    if (!gui::Exists(bar)) return;
     SetUpBlueScrollbar(bar, 1.0f, 3.0f, 1.0f);
-    ZURIRURI::CWidget window = Widget(bar);
+    ZURIRURI::CWidget window = gui::Widget(bar);
     if (window.GetHandle() == m_hSubscribedScrollbar) return;
     m_hSubscribedScrollbar = window.GetHandle();
     if (handler != nullptr) window.SubscribeEvent("ScrollPosChanged", *handler);

@@ -32,22 +32,8 @@ inline constexpr int kEquipSlots = 12;
 
 // ---- Windows ----
 
-using gui::Enable;
-using gui::EventName;
-using gui::EventWindow;
-using gui::Exists;
 using gui::ImageOf;
-using gui::IsShown;
-using gui::MessageFont;
-using gui::MouseButton;
-using gui::MousePosition;
-using gui::Named;
-using gui::SetChecked;
-using gui::SetImage;
-using gui::SetText;
-using gui::Show;
 using gui::Text;
-using gui::Widget;
 
 void ShowEnable(const std::string& name, bool visible, bool enabled);
 // The user data as a signed number: the item screens keep -1 for "none" in it.
