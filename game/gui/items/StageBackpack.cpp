@@ -120,34 +120,10 @@ std::u16string CStageBackpack::Text(int32_t textId) const {
 
 void CStageBackpack::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-            return;
-        case 2:
-        case 3:
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
-            ShowScreen(true);
-            InitView();
-            SelectInitialTab();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        case 4:
-            ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(STAGE_BACKPACK, false);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            return;
-        default:
-            ShowScreen(false);
-            CloseToShopList(STAGE_BACKPACK);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+    EnterWithPreview(argument, STAGE_BACKPACK, m_pPreview, [this] {
+        InitView();
+        SelectInitialTab();
+    });
 }
 
 void CStageBackpack::OnCameraAnimaionOver(int flag) {
@@ -156,11 +132,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) != 0) return true;
-    ShowScreen(false);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 14);
-    CloseToShopList(STAGE_BACKPACK);
-    if (m_pPreview != nullptr) m_pPreview->Clear();
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14, m_pPreview);
     return true;
 }
 

@@ -117,34 +117,10 @@ std::u16string CStageItemStore::Suffix() const {
 
 void CStageItemStore::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-            return;
-        case 2:
-        case 3:
-            ShowScreen(true);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
-            InitShow();
-            ShowFirstFilledTab();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        case 4:
-            ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(STAGE_ITEM_STORE, false);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            return;
-        default:
-            ShowScreen(false);
-            CloseToShopList(STAGE_ITEM_STORE);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+    EnterWithPreview(argument, STAGE_ITEM_STORE, m_pPreview, [this] {
+        InitShow();
+        ShowFirstFilledTab();
+    });
 }
 
 void CStageItemStore::OnCameraAnimaionOver(int flag) {
@@ -163,11 +139,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) != 0) return true;
-    ShowScreen(false);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 13);
-    CloseToShopList(STAGE_ITEM_STORE);
-    if (m_pPreview != nullptr) m_pPreview->Clear();
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13, m_pPreview);
     return true;
 }
 
