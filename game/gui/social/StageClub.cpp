@@ -25,6 +25,52 @@ using namespace social;
 
 namespace {
 
+// The handlers that only ask for a view: a left click sets what one of the screen's pairs
+// requests, and the next Update draws it.
+struct CClubRequest {
+    const char* name;
+    CStageClub::CPair CStageClub::*pair;
+    int32_t value;
+};
+
+const CClubRequest kRequests[] = {
+    {"MC_MsgNo", &CStageClub::m_MessageBox, CStageClub::kMessageClosed},
+    {"MC_ClubPowerChangeCancel", &CStageClub::m_Panel, CStageClub::PANEL_POWER_WITH_CLUB},
+    {"MC_EmblemBack", &CStageClub::m_Panel, CStageClub::PANEL_POWER_WITH_CLUB},
+    {"MC_JoinClub", &CStageClub::m_Panel, CStageClub::PANEL_JOIN},
+    {"MC_JionClubCancel", &CStageClub::m_JoinDialog, 0},
+    {"MC_Help", &CStageClub::m_Help, 1},
+    {"MC_HelpClose", &CStageClub::m_Help, 0},
+    {"MC_MemberInfoBan", &CStageClub::m_MessageBox, 0},
+    {"MC_MemberInfoLeader", &CStageClub::m_MessageBox, 2},
+    {"MC_MemberInfoClose", &CStageClub::m_Panel, CStageClub::PANEL_MEMBERS},
+    {"MC_MemberInfoCancelDisband", &CStageClub::m_MessageBox, 4},
+    {"MC_MemberInfoDisband", &CStageClub::m_MessageBox, 3},
+    {"MC_MemberInfoQuit", &CStageClub::m_MessageBox, 1},
+    {"MC_ClubInfoChange", &CStageClub::m_ExplainEditor, 1},
+    {"MC_ChangeClubExplainCancel", &CStageClub::m_ExplainEditor, 0},
+    {"MC_EditTopMsg", &CStageClub::m_BoardEditor, 1},
+    {"MC_NewMsg", &CStageClub::m_BoardEditor, 2},
+    {"MC_NewMsgCancel", &CStageClub::m_BoardEditor, 0},
+    {"MC_ClubPowerChange", &CStageClub::m_Panel, CStageClub::PANEL_CLUB_POWER},
+    {"MC_ClothViewOK", &CStageClub::m_TryOn, 0},
+    {"MC_ChangeEmblem", &CStageClub::m_Panel, CStageClub::PANEL_EMBLEM},
+};
+
+class CClubRequestHandler final : public CStageEventHandler {
+public:
+    CClubRequestHandler(CStageClub& stage, const CClubRequest& request)
+        : m_Stage(stage), m_Request(request) {}
+    bool Call(const ORVOGUI::CEventArgs& args) override {
+        if (gui::IsLeftClick(args)) (m_Stage.*m_Request.pair).requested = m_Request.value;
+        return true;
+    }
+
+private:
+    CStageClub& m_Stage;
+    const CClubRequest& m_Request;
+};
+
 const CStageHandlerEntry<CStageClub> kHandlers[] = {
     {"IMEOn", &CStageClub::OnImeOn},
     {"IMEOff", &CStageClub::OnImeOff},
@@ -36,18 +82,15 @@ const CStageHandlerEntry<CStageClub> kHandlers[] = {
     {"MC_StageClose", &CStageClub::OnStageClose},
     {"MC_Mail", &CStageClub::OnMail},
     {"MC_MsgYes", &CStageClub::OnMsgYes},
-    {"MC_MsgNo", &CStageClub::OnMsgNo},
     {"MC_CreateEmblemTypeChange", &CStageClub::OnKindChange},
     {"MC_CreateClothSexChange", &CStageClub::OnSexChange},
     {"MC_CreateClothTypeChange", &CStageClub::OnKindChange},
     {"SPC_ClubMsg", &CStageClub::OnScrollPage},
     {"MC_MemberListUp", &CStageClub::OnPageBack},
     {"MC_MemberListDown", &CStageClub::OnPageNext},
-    {"MC_ClubPowerChangeCancel", &CStageClub::OnBackToPower},
     {"MC_ClothSexChange", &CStageClub::OnSexChange},
     {"MC_ClothTypeChange", &CStageClub::OnKindChange},
     {"MC_EmblemTypeChange", &CStageClub::OnKindChange},
-    {"MC_EmblemBack", &CStageClub::OnBackToPower},
 };
 
 const CStageHandlerEntry<CClubListPanel> kListHandlers[] = {
@@ -56,17 +99,13 @@ const CStageHandlerEntry<CClubListPanel> kListHandlers[] = {
     {"MDC_ClubList", &CClubListPanel::OnClubListDouble},
     {"MC_ClubListSearch", &CClubListPanel::OnClubListSearch},
     {"MC_ClubListReturn", &CClubListPanel::OnClubListReturn},
-    {"MC_Help", &CClubListPanel::OnHelp},
     {"SPC_Help", &CClubListPanel::OnHelpScroll},
-    {"MC_HelpClose", &CClubListPanel::OnHelpClose},
 };
 
 const CStageHandlerEntry<CClubFoundingPanel> kFoundingHandlers[] = {
     {"MC_IconTable", &CClubFoundingPanel::OnIconTable},
     {"MC_JionClubOK", &CClubFoundingPanel::OnJoinClubOk},
-    {"MC_JionClubCancel", &CClubFoundingPanel::OnJoinClubCancel},
     {"MC_CreateClub", &CClubFoundingPanel::OnCreateClub},
-    {"MC_JoinClub", &CClubFoundingPanel::OnJoinClub},
     {"MC_CreatePageBack", &CClubFoundingPanel::OnCreatePageBack},
     {"MC_CreatePageNext", &CClubFoundingPanel::OnCreatePageNext},
     {"MC_CreateEnd", &CClubFoundingPanel::OnCreateEnd},
@@ -83,41 +122,27 @@ const CStageHandlerEntry<CClubMembersPanel> kMembersHandlers[] = {
     {"MC_AddMember", &CClubMembersPanel::OnAddMember},
     {"MC_MemberInfoRankUp", &CClubMembersPanel::OnRankUp},
     {"MC_MemberInfoRankDown", &CClubMembersPanel::OnRankDown},
-    {"MC_MemberInfoBan", &CClubMembersPanel::OnBan},
-    {"MC_MemberInfoLeader", &CClubMembersPanel::OnLeader},
-    {"MC_MemberInfoClose", &CClubMembersPanel::OnMemberInfoClose},
-    {"MC_MemberInfoCancelDisband", &CClubMembersPanel::OnCancelDisband},
-    {"MC_MemberInfoDisband", &CClubMembersPanel::OnDisband},
-    {"MC_MemberInfoQuit", &CClubMembersPanel::OnQuit},
 };
 
 const CStageHandlerEntry<CClubOwnPanel> kOwnHandlers[] = {
     {"MC_ChangeClubExplainOK", &CClubOwnPanel::OnExplainOk},
-    {"MC_ChangeClubExplainCancel", &CClubOwnPanel::OnExplainCancel},
     {"MC_ClubLVUp", &CClubOwnPanel::OnLevelUp},
     {"SPC_ClubCommonInfo", &CClubOwnPanel::OnCommonInfoScroll},
     {"MC_ClubPageChange", &CClubOwnPanel::OnPageChange},
-    {"MC_EditTopMsg", &CClubOwnPanel::OnEditTopMsg},
     {"MC_EditNormalMsg", &CClubOwnPanel::OnEditNormalMsg},
-    {"MC_NewMsg", &CClubOwnPanel::OnNewMsg},
     {"MC_NewMsgConfirm", &CClubOwnPanel::OnNewMsgConfirm},
-    {"MC_NewMsgCancel", &CClubOwnPanel::OnNewMsgCancel},
-    {"MC_ClubInfoChange", &CClubOwnPanel::OnClubInfoChange},
 };
 
 const CStageHandlerEntry<CClubPowerPanel> kPowerHandlers[] = {
     {"MC_PowerPlus", &CClubPowerPanel::OnPowerPlus},
     {"MC_PowerMinus", &CClubPowerPanel::OnPowerMinus},
     {"MC_PersonalPowerChange", &CClubPowerPanel::OnPersonalPowerChange},
-    {"MC_ClubPowerChange", &CClubPowerPanel::OnClubPowerChange},
     {"MC_ClubPowerChangeOK", &CClubPowerPanel::OnClubPowerChangeOk},
     {"MC_ClothTry", &CClubPowerPanel::OnClothTry},
     {"MC_ClothBuy", &CClubPowerPanel::OnClothBuy},
     {"MC_ClothReset", &CClubPowerPanel::OnClothReset},
-    {"MC_ClothViewOK", &CClubPowerPanel::OnClothViewOk},
     {"MC_ClothEquip", &CClubPowerPanel::OnClothEquip},
     {"MC_EmblemChange", &CClubPowerPanel::OnEmblemChange},
-    {"MC_ChangeEmblem", &CClubPowerPanel::OnChangeEmblem},
 };
 
 constexpr int32_t kStateKick = 0, kStateQuit = 1, kStateLeader = 2, kStateDisband = 3,
@@ -208,6 +233,8 @@ CStageClub::CStageClub()
     m_Handlers.Bind(m_pMembersPanel.get(), kMembersHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pOwnPanel.get(), kOwnHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pPowerPanel.get(), kPowerHandlers, m_HandlerMap);
+    for (const CClubRequest& request : kRequests)
+        m_Handlers.Add(request.name, std::make_unique<CClubRequestHandler>(*this, request), m_HandlerMap);
     WriteU32(m_CardMember.bytes, 0, uint32_t(-1));
     for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
@@ -664,11 +691,6 @@ bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageClub::OnMsgNo(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_MessageBox.requested = kMessageClosed;
-    return true;
-}
-
 // ---- Shared handlers ----
 
 bool CStageClub::OnImeOn(const ORVOGUI::CEventArgs& args) {
@@ -715,11 +737,6 @@ bool CStageClub::OnKindChange(const ORVOGUI::CEventArgs& args) {
 
 bool CStageClub::OnSexChange(const ORVOGUI::CEventArgs& args) {
     if (gui::IsLeftClick(args)) m_Sex.requested = int32_t(gui::EventUserData(args));
-    return true;
-}
-
-bool CStageClub::OnBackToPower(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Panel.requested = PANEL_POWER_WITH_CLUB;
     return true;
 }
 

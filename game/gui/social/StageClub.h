@@ -140,7 +140,6 @@ public:
     CStageClub();
     ~CStageClub() override;
 
-
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void Update() override;
@@ -267,13 +266,11 @@ public:
     bool OnStageClose(const ORVOGUI::CEventArgs& args);
     bool OnMail(const ORVOGUI::CEventArgs& args);
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);
-    bool OnMsgNo(const ORVOGUI::CEventArgs& args);
     bool OnPageBack(const ORVOGUI::CEventArgs& args);
     bool OnPageNext(const ORVOGUI::CEventArgs& args);
     bool OnScrollPage(const ORVOGUI::CEventArgs& args);
     bool OnKindChange(const ORVOGUI::CEventArgs& args);
     bool OnSexChange(const ORVOGUI::CEventArgs& args);
-    bool OnBackToPower(const ORVOGUI::CEventArgs& args);
     bool OnNothing(const ORVOGUI::CEventArgs& args);
 
 private:

@@ -37,11 +37,6 @@ bool ClubNameAllowed(std::u16string& name) {
 
 // ---- Joining ----
 
-bool CClubFoundingPanel::OnJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_JOIN;
-    return true;
-}
-
 void CClubFoundingPanel::ShowJoinPanel() {
     gui::Show("gui_club_noclub_main_root", false);
     gui::Show("gui_club_create_club_root", false);
@@ -95,11 +90,6 @@ void CClubFoundingPanel::UpdateJoinMessage() {
 
 bool CClubFoundingPanel::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
     if (gui::IsLeftClick(args) && ApplicationTarget() != -1) m_Stage.m_JoinDialog.requested = 1;
-    return true;
-}
-
-bool CClubFoundingPanel::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_JoinDialog.requested = 0;
     return true;
 }
 

@@ -232,16 +232,6 @@ void CClubListPanel::UpdateClubInfo() {
 
 // ---- The rights help ----
 
-bool CClubListPanel::OnHelp(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Help.requested = 1;
-    return true;
-}
-
-bool CClubListPanel::OnHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Help.requested = 0;
-    return true;
-}
-
 bool CClubListPanel::OnHelpScroll(const ORVOGUI::CEventArgs& args) {
     m_Stage.m_HelpScroll.requested = RoundScrollbar(gui::EventWindow(args).GetName());
     return true;

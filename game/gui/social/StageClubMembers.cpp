@@ -380,36 +380,6 @@ bool CClubMembersPanel::OnRankDown(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CClubMembersPanel::OnBan(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_MessageBox.requested = 0;
-    return true;
-}
-
-bool CClubMembersPanel::OnLeader(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_MessageBox.requested = 2;
-    return true;
-}
-
-bool CClubMembersPanel::OnMemberInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBERS;
-    return true;
-}
-
-bool CClubMembersPanel::OnCancelDisband(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_MessageBox.requested = 4;
-    return true;
-}
-
-bool CClubMembersPanel::OnDisband(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_MessageBox.requested = 3;
-    return true;
-}
-
-bool CClubMembersPanel::OnQuit(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_MessageBox.requested = 1;
-    return true;
-}
-
 // ---- Answers ----
 
 void CStageClub::OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t* records) {

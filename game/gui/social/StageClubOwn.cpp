@@ -291,16 +291,6 @@ bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
 
 // ---- The explanation ----
 
-bool CClubOwnPanel::OnClubInfoChange(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 1;
-    return true;
-}
-
-bool CClubOwnPanel::OnExplainCancel(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 0;
-    return true;
-}
-
 void CClubOwnPanel::UpdateExplainEditor() {
     if (!m_Stage.m_ExplainEditor.Changed()) return;
     m_Stage.m_ExplainEditor.shown = m_Stage.m_ExplainEditor.requested;
@@ -378,21 +368,6 @@ void CClubOwnPanel::UpdateMessageBoard() {
     gui::Raise(editor);
     for (int i = 1; i >= 0; --i)
         gui::SetText(gui::Named("gui_club_club_right_msg_newmsg_title_%d", i), Text(note ? 6120 : 6119));
-}
-
-bool CClubOwnPanel::OnEditTopMsg(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 1;
-    return true;
-}
-
-bool CClubOwnPanel::OnNewMsg(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 2;
-    return true;
-}
-
-bool CClubOwnPanel::OnNewMsgCancel(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 0;
-    return true;
 }
 
 bool CClubOwnPanel::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {

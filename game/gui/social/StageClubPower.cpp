@@ -180,11 +180,6 @@ bool CClubPowerPanel::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CClubPowerPanel::OnClubPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_CLUB_POWER;
-    return true;
-}
-
 bool CClubPowerPanel::OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     const CClubRecord& record = m_Stage.OwnRecord();
@@ -287,11 +282,6 @@ bool CClubPowerPanel::OnClothTry(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CClubPowerPanel::OnClothViewOk(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_TryOn.requested = 0;
-    return true;
-}
-
 bool CClubPowerPanel::OnClothReset(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     std::memcpy(m_Stage.m_WorkingUniforms, m_Stage.m_ClubUniforms, sizeof m_Stage.m_WorkingUniforms);
@@ -329,11 +319,6 @@ void CStageClub::OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_
 }
 
 // ---- The emblem ----
-
-bool CClubPowerPanel::OnChangeEmblem(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_EMBLEM;
-    return true;
-}
 
 void CClubPowerPanel::ShowEmblemPage() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_emblem_root", 2);
