@@ -483,15 +483,7 @@ bool CStageCommonShop::OnEquipItem(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     m_bBuyAllResultList = false;
     m_bBuySuccess = false;
-    for (uint32_t& object : m_ObjectsToEquip) {
-        if (object == 0) continue;
-        if (GAMECLIENT != nullptr) {
-            GAMECLIENT->m_PendingRequests |= kPendingOpen;
-            GAMECLIENT->SendOpenPackage(object);
-        }
-        object = 0;
-        break;
-    }
+    OpenNextToEquip();
     return true;
 }
 

@@ -151,6 +151,9 @@ public:
     void OnBuyItemError(uint32_t item, int32_t error);
     void OnOpenPackageOK(uint32_t objectId);
     void OnEquipOK();
+    // Asks to open the next bought package to be worn (its object is taken off the list); false
+    // when none is left.
+    bool OpenNextToEquip();
     // The first bag position from 100 up that the item's bag tab leaves free.
     int32_t BagPosition(uint32_t item) const;
 

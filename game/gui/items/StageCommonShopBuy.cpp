@@ -288,7 +288,7 @@ void CStageCommonShop::OnOpenPackageOK(uint32_t objectId) {
     GAMECLIENT->SendEquipItem(found->second.GetBagTab(), objectId);
 }
 
-void CStageCommonShop::OnEquipOK() {
+bool CStageCommonShop::OpenNextToEquip() {
     for (uint32_t& object : m_ObjectsToEquip) {
         if (object == 0) continue;
         if (GAMECLIENT != nullptr) {
@@ -296,9 +296,13 @@ void CStageCommonShop::OnEquipOK() {
             GAMECLIENT->SendOpenPackage(object);
         }
         object = 0;
-        return;
+        return true;
     }
-    BuildPlayerModel();
+    return false;
+}
+
+void CStageCommonShop::OnEquipOK() {
+    if (!OpenNextToEquip()) BuildPlayerModel();
 }
 
 // ---- The buy-all list and the result list ----

@@ -38,6 +38,17 @@ uint32_t CPlayerCardView::Id() const {
     return ReadU32(m_pCard, 0);
 }
 
+bool CPlayerCardView::ShowCard(bool visible) const {
+    gui::Show(m_Widgets.prefix, visible);
+    if (!visible) return false;
+    if (Id() == 0) {
+        ShowEmpty();
+        return false;
+    }
+    ShowTexts();
+    return true;
+}
+
 void CPlayerCardView::ShowEmpty() const {
     for (const char* suffix : {"_birthday", "_goal", "_assist", "_disconnect", "_win", "_all", "_rate",
                                "_name", "_selfcomment", "_club_name"})

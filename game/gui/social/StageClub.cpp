@@ -260,6 +260,19 @@ bool CStageClub::IsOwnClub(uint32_t club) {
     return m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club;
 }
 
+void CStageClub::DrawSelectedLine(const char* lineFormat) {
+    if (!m_Selection.Changed() && !m_bDirty) return;
+    m_Selection.shown = m_Selection.requested;
+    for (int i = 0; i < kLines; ++i) {
+        const bool selected = (m_Page.shown - 1) * kLines + i == m_Selection.shown;
+        for (int part = 0; part < 3; ++part)
+            gui::SetImage(
+                gui::Named(lineFormat, i, part),
+                gui::Named(selected ? "set:club_03 image:line_select_bg%d" : "set:club_03 image:line_bg%d",
+                           part));
+    }
+}
+
 void CStageClub::SetWaiting(bool on) {
     if (GUIState() == nullptr) return;
     if (on)

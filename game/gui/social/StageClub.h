@@ -295,6 +295,9 @@ private:
     void SwitchPanel();
     void UpdateMessageBox();
     void SetWaiting(bool on);
+    // The selection of a paged list drawn on its lines (a format of the line and the part of its
+    // background) when it changed or the screen is dirty.
+    void DrawSelectedLine(const char* lineFormat);
     // The entries of a club in both lists (the first of each, or all).
     template <class F>
     void ForClubEntries(uint32_t club, bool all, F&& change);

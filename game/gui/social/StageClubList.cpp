@@ -159,18 +159,7 @@ void CClubListPanel::UpdateClubList() {
     for (int arrow = 1; arrow <= 4; ++arrow)
         gui::Show(gui::Named("gui_club_club_list_tital_arrow%d", arrow),
                   m_Stage.m_nSortKey != 0 && (m_Stage.m_nSortKey + 1) / 2 == arrow);
-    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
-        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
-        for (int i = 0; i < CStageClub::kLines; ++i) {
-            const bool selected =
-                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
-            for (int part = 0; part < 3; ++part)
-                gui::SetImage(gui::Named("gui_club_club_list_line_%02d_bg%d", i, part),
-                              gui::Named(selected ? "set:club_03 image:line_select_bg%d"
-                                                  : "set:club_03 image:line_bg%d",
-                                         part));
-        }
-    }
+    m_Stage.DrawSelectedLine("gui_club_club_list_line_%02d_bg%d");
 }
 
 // ---- A club's information ----

@@ -150,18 +150,7 @@ void CClubMembersPanel::UpdateMemberList() {
     for (int arrow = 0; arrow <= 4; ++arrow)
         gui::Show(gui::Named("gui_club_memberlist_tital_arrow%d", arrow),
                   arrow != 0 && m_Stage.m_nMemberSortKey != 0 && (m_Stage.m_nMemberSortKey + 1) / 2 == arrow);
-    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
-        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
-        for (int i = 0; i < CStageClub::kLines; ++i) {
-            const bool selected =
-                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
-            for (int part = 0; part < 3; ++part)
-                gui::SetImage(gui::Named("gui_club_memberlist_line%d_bg%d", i, part),
-                              gui::Named(selected ? "set:club_03 image:line_select_bg%d"
-                                                  : "set:club_03 image:line_bg%d",
-                                         part));
-        }
-    }
+    m_Stage.DrawSelectedLine("gui_club_memberlist_line%d_bg%d");
     if (!m_Stage.m_MenuLine.Changed()) return;
     m_Stage.m_MenuLine.shown = m_Stage.m_MenuLine.requested;
     const std::string menu = "gui_club_club_right_memberlist_function_root";

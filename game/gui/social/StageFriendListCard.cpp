@@ -36,17 +36,10 @@ void CStageFriendList::OnPlayerAvatar(uint32_t result, uint32_t, const uint8_t* 
 }
 
 void CStageFriendList::RefreshCard() {
-    gui::Show("gui_friendlist_player", m_bCardVisible);
-    if (!m_bCardVisible) {
-        DestroyCardModel();
-        return;
-    }
-    CPlayerCardView view(kCard, m_Card);
-    if (view.Id() == 0) {
-        view.ShowEmpty();
-        return;
-    }
-    view.ShowTexts();
+    const CPlayerCardView view(kCard, m_Card);
+    const bool player = view.ShowCard(m_bCardVisible);
+    if (!m_bCardVisible) DestroyCardModel();
+    if (!player) return;
     const CRelationInfo* record = FindRelation(view.Id());
     gui::SetText("gui_friendlist_player_comment", record != nullptr ? record->comment : std::u16string());
     gui::Enable("gui_friendlist_player_edit", m_nPending == PENDING_NONE);

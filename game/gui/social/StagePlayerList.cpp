@@ -297,17 +297,10 @@ void CStagePlayerList::RefreshFriends() {
 // ---- The card ----
 
 void CStagePlayerList::RefreshCard() {
-    gui::Show("gui_playerlist_player", m_bCardVisible);
-    if (!m_bCardVisible) {
-        DestroyCardModel();
-        return;
-    }
-    CPlayerCardView view(kCard, m_Card);
-    if (view.Id() == 0) {
-        view.ShowEmpty();
-        return;
-    }
-    view.ShowTexts();
+    const CPlayerCardView view(kCard, m_Card);
+    const bool player = view.ShowCard(m_bCardVisible);
+    if (!m_bCardVisible) DestroyCardModel();
+    if (!player) return;
     if (m_bModelRebuild) {
         view.ShowLevel();
         m_pCardModel = view.BuildModel(m_pCardModel, m_Animations, *this);
