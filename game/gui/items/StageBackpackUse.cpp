@@ -315,6 +315,12 @@ void CStageBackpack::Notice(int32_t textId, int32_t& shown) {
     ShowText(textId);
 }
 
+bool CStageBackpack::UseUp(int32_t textId, int32_t position, int32_t objectId, int32_t& shown) {
+    Notice(textId, shown);
+    ConsumeItem(position, uint32_t(objectId), 17, 1);
+    return true;
+}
+
 bool CStageBackpack::Refuse(int32_t textId, int32_t& shown) {
     shown = textId;
     ShowText(textId);
@@ -423,9 +429,7 @@ bool CStageBackpack::UseStarPointCard(int32_t position, int32_t, int32_t objectI
         SetEmptyStars(*own, own->GetEmptyStars() > 0 ? own->GetEmptyStars() - 1u : 0u);
     }
     own->SetStarPoints(sum);
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseEmptyStarCard(int32_t position, int32_t itemId, int32_t objectId, bool before,
@@ -439,9 +443,7 @@ bool CStageBackpack::UseEmptyStarCard(int32_t position, int32_t itemId, int32_t 
         return Refuse(1346, text);
     }
     SetEmptyStars(*own, own->GetEmptyStars() + amount);
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseFullStarCard(int32_t position, int32_t itemId, int32_t objectId, bool before,
@@ -455,9 +457,7 @@ bool CStageBackpack::UseFullStarCard(int32_t position, int32_t itemId, int32_t o
         return Refuse(1334, text);
     }
     own->SetStars(uint16_t(own->GetStars() + amount));
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseMannerResetCard(int32_t position, int32_t, int32_t objectId, bool before,
@@ -467,9 +467,7 @@ bool CStageBackpack::UseMannerResetCard(int32_t position, int32_t, int32_t objec
     text = 0;
     if (before) return Ask(own->m_Manner < kDefaultManner ? 1352 : 1335, MESSAGE_MANNER_RESET, text);
     own->m_Manner = kDefaultManner;
-    Notice(1350, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1350, position, objectId, text);
 }
 
 bool CStageBackpack::UseYellChannelCard(int32_t, int32_t, int32_t, bool before, int32_t& text) {
