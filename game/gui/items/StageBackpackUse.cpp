@@ -212,18 +212,7 @@ void CStageBackpack::OnUseItemFailed() {
 
 void CStageBackpack::SetUpNameList() {
     if (!gui::Exists(kNameList)) return;
-    ZURIRURI::CWidget list = gui::Widget(kNameList);
-    const char* const properties[][2] = {
-        {"EditboxHeight", "29"},
-        {"DropListSubWidth", "18"},
-        {"ButtonWidth", "29"},
-        {"EditboxBorderWidthX", "8"},
-        {"DropListBorderWidthX", "8"},
-        {"DropListBorderWidthY", "8"},
-        {"NormalEditTextColor", "FF000000"},
-        {"SelectedEditTextColor", "FFFFFFFF"},
-    };
-    for (const auto& property : properties) list.SetProperty(property[0], property[1]);
+    SetComboLook(gui::Widget(kNameList));
 }
 
 void CStageBackpack::ShowUseItemDialog(const std::u16string& text, uint32_t buttons, uint32_t kind) {

@@ -159,15 +159,7 @@ void CStageItemStore::InitShow() {
     if (gui::Exists(kCombo)) {
         ZURIRURI::CComboboxWidget combo(gui::Widget(kCombo));
         combo.SetReadOnly(true);
-        const char* const properties[][2] = {{"EditboxHeight", "29"},
-                                             {"DropListSubWidth", "18"},
-                                             {"ButtonWidth", "29"},
-                                             {"EditboxBorderWidthX", "8"},
-                                             {"DropListBorderWidthX", "8"},
-                                             {"DropListBorderWidthY", "8"},
-                                             {"NormalEditTextColor", "FF000000"},
-                                             {"SelectedEditTextColor", "FFFFFFFF"}};
-        for (const auto& property : properties) combo.SetProperty(property[0], property[1]);
+        SetComboLook(combo);
     }
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);

@@ -76,6 +76,20 @@ void SetUpBlueScrollbar(const std::string& name, float document, float page, flo
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
 }
 
+void SetComboLook(ZURIRURI::CWidget combo) {
+    const char* const properties[][2] = {
+        {"EditboxHeight", "29"},
+        {"DropListSubWidth", "18"},
+        {"ButtonWidth", "29"},
+        {"EditboxBorderWidthX", "8"},
+        {"DropListBorderWidthX", "8"},
+        {"DropListBorderWidthY", "8"},
+        {"NormalEditTextColor", "FF000000"},
+        {"SelectedEditTextColor", "FFFFFFFF"},
+    };
+    for (const auto& property : properties) combo.SetProperty(property[0], property[1]);
+}
+
 // ---- Account ----
 
 CAccountChar* OwnChar() {

@@ -43,6 +43,9 @@ intptr_t DataOf(const ORVOGUI::CEventArgs& args);
 void SetReadOnly(const std::string& name);
 // The four images of the big blue scroll bar, then its sizes and step (both step buttons).
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step);
+// The item screens' combo box look: 29-pixel edit box and button, 18-pixel drop list, 8-pixel
+// borders, black text and white when selected.
+void SetComboLook(ZURIRURI::CWidget combo);
 
 // ---- Account ----
 
