@@ -364,11 +364,11 @@ void CMissionPanel::SetCtrlState(int32_t state) {
 }
 
 void CMissionPanel::SetCtrlButtons(uint16_t mask) {
-    Enable("gui_mission_ctrl_pause", mask & 1u);
-    Enable("gui_mission_ctrl_stop", mask & 2u);
-    Enable("gui_mission_ctrl_skip", mask & 4u);
+    gui::Enable("gui_mission_ctrl_pause", mask & 1u);
+    gui::Enable("gui_mission_ctrl_stop", mask & 2u);
+    gui::Enable("gui_mission_ctrl_skip", mask & 4u);
     gui::Show("gui_mission_ctrl_skip", mask & 4u);
-    Enable("gui_mission_ctrl_guide", mask & 8u);
+    gui::Enable("gui_mission_ctrl_guide", mask & 8u);
     m_CtrlMask = mask;
 }
 
@@ -433,19 +433,19 @@ void CMissionPanel::StartSelected(uint16_t closes) {
 }
 
 bool CMissionPanel::OnSelectClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_SelectedCell != -1)
         SetImageAnew(GetListCellWidget(m_SelectedCell / 5, m_SelectedCell % 5, "_select"), kDefaultImage);
-    m_SelectedCell = int32_t(EventUserData(args) & 0xFFFFu);
-    if (EventWindow(args).IsValid()) {
-        ZURIRURI::CWidget window = EventWindow(args);
+    m_SelectedCell = int32_t(gui::EventUserData(args) & 0xFFFFu);
+    if (gui::EventWindow(args).IsValid()) {
+        ZURIRURI::CWidget window = gui::EventWindow(args);
         gui::SetImage(window, "set:mission_02 image:select_s");
     }
     return true;
 }
 
 bool CMissionPanel::OnSelectDbBClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     OnSelectClick(args);
     if (m_SelectedCell != -1) ShowMissionPage(true);
     return true;
@@ -460,7 +460,7 @@ bool CMissionPanel::OnSelectLeave(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonEnter(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowMissionPage(true);
+    if (gui::IsLeftClick(args)) ShowMissionPage(true);
     return true;
 }
 
@@ -470,7 +470,7 @@ void CMissionPanel::Leave() {
 }
 
 bool CMissionPanel::OnButtonExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const int edition = GameShell().GetEdition();
     if (edition != 1 && edition != 4) {
         Leave();
@@ -485,38 +485,38 @@ bool CMissionPanel::OnButtonExit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowList(true);
+    if (gui::IsLeftClick(args)) ShowList(true);
     return true;
 }
 
 bool CMissionPanel::OnButtonStart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_SelectedCell == -1) return true;
+    if (!gui::IsLeftClick(args) || m_SelectedCell == -1) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_FAILED);
     return true;
 }
 
 bool CMissionPanel::OnButtonGuide(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
     FillDescriptionText();
     ShowDescription(true);
     return true;
 }
 
 bool CMissionPanel::OnButtonStop(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && m_pHost != nullptr && m_pHost->PauseMission()) ShowMessage(kQuitText);
+    if (gui::IsLeftClick(args) && m_pHost != nullptr && m_pHost->PauseMission()) ShowMessage(kQuitText);
     return true;
 }
 
 bool CMissionPanel::OnButtonPause(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr || !m_pHost->PauseMission()) return true;
     ShowPause(true);
     SetCtrlState(7);
     return true;
 }
 
 bool CMissionPanel::OnButtonSkip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr || m_pHost->GetProcessState() != 3) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr || m_pHost->GetProcessState() != 3) return true;
     ShowChildren("gui_mission_result", false);
     m_VisibleMask &= uint16_t(~PAGE_RESULT);
     m_pHost->SkipCommand();
@@ -524,14 +524,14 @@ bool CMissionPanel::OnButtonSkip(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonPlayAgain(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_SelectedCell == -1) return true;
+    if (!gui::IsLeftClick(args) || m_SelectedCell == -1) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_RESULT);
     return true;
 }
 
 bool CMissionPanel::OnButtonResume(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     SetCtrlState(6);
     ShowPause(false);
@@ -541,7 +541,7 @@ bool CMissionPanel::OnButtonResume(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonRestart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     if (Mission_IsNull(SelectedRecord())) return false;
     for (const char* window : {"gui_mission_pause", "gui_mission_failed", "gui_mission_result"})
         ShowChildren(window, false);
@@ -553,14 +553,14 @@ bool CMissionPanel::OnButtonRestart(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonRetry(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->RestartMission();
     ShowFailed(false);
     return true;
 }
 
 bool CMissionPanel::OnButtonQuit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->EndMission();
     ShowFailed(false);
     ShowChildren("gui_mission_result", false);
@@ -569,7 +569,7 @@ bool CMissionPanel::OnButtonQuit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonQuitDesc(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     ShowDescription(false);
     return true;
@@ -586,12 +586,12 @@ bool CMissionPanel::OnCtrlBGLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::OnClickMessageOK(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
+    if (gui::IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
     return true;
 }
 
 bool CMissionPanel::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_pHost == nullptr) return true;
+    if (!gui::IsLeftClick(args) || m_pHost == nullptr) return true;
     m_pHost->ResumeMission();
     m_pHost->EndMission();
     ShowChildren("gui_mission_msg", false);
@@ -601,14 +601,14 @@ bool CMissionPanel::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnClickMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ShowChildren("gui_mission_msg", false);
     if (m_pHost != nullptr) m_pHost->ResumeMission();
     return true;
 }
 
 bool CMissionPanel::OnClickMessageConfirm(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     Leave();
     m_bListEntryCheck = true;
     m_bLobbyOfferPending = false;
@@ -616,12 +616,12 @@ bool CMissionPanel::OnClickMessageConfirm(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnClickMessageCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
+    if (gui::IsLeftClick(args)) ShowChildren("gui_mission_msg", false);
     return true;
 }
 
 bool CMissionPanel::OnButtonV(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bSkipCheck = !m_bSkipCheck;
     gui::Show("gui_mission_control_v", m_bSkipCheck);
     return true;
@@ -635,7 +635,7 @@ void CMissionPanel::ChooseControl(int32_t choice) {
 }
 
 bool CMissionPanel::OnButtonOneHand(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ChooseControl(0);
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_CONTROL | PAGE_FAILED);
@@ -643,7 +643,7 @@ bool CMissionPanel::OnButtonOneHand(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnButtonTwoHand(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ChooseControl(1);
     if (Mission_IsNull(SelectedRecord())) return false;
     StartSelected(PAGE_MISSION | PAGE_PAUSE | PAGE_CONTROL | PAGE_FAILED);
@@ -673,8 +673,8 @@ bool CMissionPanel::OnTwoHandLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::TipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), mouse.x, mouse.y);
     return true;
 }
 
@@ -684,7 +684,7 @@ bool CMissionPanel::TipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::TipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

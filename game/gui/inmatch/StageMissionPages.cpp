@@ -39,7 +39,7 @@ constexpr int32_t kDescriptionTexts[35] = {19001, 19008, 19001, 19001, 19001, 19
                                            19013, 19013, 19013, 19007, 19014, 19014, 19014, 19014};
 
 void SetText(const std::string& name, const OrvoString& text) {
-    SetText(name, std::u16string(text.ToWString().c_str()));
+    gui::SetText(name, std::u16string(text.ToWString().c_str()));
 }
 
 bool Edition4() {
@@ -152,10 +152,10 @@ void CMissionPanel::FillList() {
                          MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
         }
     const int edition = GameShell().GetEdition();
-    if (edition == 1 || edition == 4) SetText("gui_mission_list_finish_text", GuiText(1365));
+    if (edition == 1 || edition == 4) gui::SetText("gui_mission_list_finish_text", GuiText(1365));
     for (int i = 0; i < 3; ++i)
-        SetText("gui_mission_list_pai" + std::to_string(i) + "_text",
-                u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
+        gui::SetText("gui_mission_list_pai" + std::to_string(i) + "_text",
+                     u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
 }
 
 void CMissionPanel::FillMissionPage() {
@@ -187,12 +187,12 @@ void CMissionPanel::FillMissionPage() {
     if (mission.m_Cleared)
         SetText("gui_mission_mission_best_text", FormatResult(mission.m_OwnBest, -1));
     else
-        SetText("gui_mission_mission_best_text", GuiText(1348));
+        gui::SetText("gui_mission_mission_best_text", GuiText(1348));
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& best = m_ServerBest[m_SelectedCell];
         SetImageAnew("gui_mission_mission_serverbest_pai", MissionPanel_MedalImage(best.m_Medal, false));
         SetText("gui_mission_mission_serverbest_text", best.m_Result);
-        SetText("gui_mission_mission_name_text", std::u16string(best.m_Name.c_str()));
+        gui::SetText("gui_mission_mission_name_text", std::u16string(best.m_Name.c_str()));
     }
 }
 
@@ -200,7 +200,7 @@ void CMissionPanel::FillDescriptionText() {
     if (m_pHost == nullptr) return;
     const MissionInfo& mission = m_pHost->GetCurrentMission();
     if (Mission_IsNull(mission) || mission.MISSIONID < 0 || mission.MISSIONID >= 35) return;
-    SetText("gui_mission_description_text", GuiText(kDescriptionTexts[mission.MISSIONID]));
+    gui::SetText("gui_mission_description_text", GuiText(kDescriptionTexts[mission.MISSIONID]));
 }
 
 void CMissionPanel::FillResult(const CMissionResultBlock& result) {
@@ -235,7 +235,7 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
     const bool reward = !((!result.m_bNewRecord && mission.m_Cleared) || !better);
     if (!reward) {
         SetImageAnew("gui_mission_result_rewald", kDefaultImage);
-        SetText("gui_mission_result_rewald_text", std::u16string());
+        gui::SetText("gui_mission_result_rewald_text", std::u16string());
     } else {
         mission.m_Cleared = true;
         const OrvoString* descs[] = {&mission.GoldRewardDesc, &mission.SilverRewardDesc,
@@ -253,7 +253,7 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
         const ServerBestEntry& entry = m_ServerBest[m_SelectedCell];
         SetImageAnew("gui_mission_result_serverbest_pai", MissionPanel_MedalImage(entry.m_Medal, false));
         SetText("gui_mission_result_serverbest_text", entry.m_Result);
-        SetText("gui_mission_result_name_text", std::u16string(entry.m_Name.c_str()));
+        gui::SetText("gui_mission_result_name_text", std::u16string(entry.m_Name.c_str()));
     }
 }
 
@@ -268,7 +268,7 @@ void CMissionPanel::UpdateServerBest(int32_t missionId) {
         const std::string prefix = std::string("gui_mission_") + page;
         SetImageAnew(prefix + "_serverbest_pai", MissionPanel_MedalImage(medal, false));
         SetText(prefix + "_serverbest_text", text);
-        SetText(prefix + "_name_text", std::u16string(mission.m_ServerBestName.c_str()));
+        gui::SetText(prefix + "_name_text", std::u16string(mission.m_ServerBestName.c_str()));
     }
     if (missionId < 0 || missionId >= kMissionIds) return;
     m_ServerBest[missionId].m_Medal = medal;

@@ -39,16 +39,16 @@ constexpr int kErrorTexts = 17;  // error ids 0 to 16 have texts 1316 to 1332
 constexpr char kScrollbar[] = "actioncoach_big_blue_scrollbar";
 
 std::string Slot(int i) {
-    return Named("actioncoach_select%d", i);
+    return gui::Named("actioncoach_select%d", i);
 }
 std::string Label(int i) {
-    return Named("actioncoach_select_label%d", i);
+    return gui::Named("actioncoach_select_label%d", i);
 }
 std::string Learned(int i) {
-    return Named("actioncoach_learned_label%d", i);
+    return gui::Named("actioncoach_learned_label%d", i);
 }
 std::string Lock(int i) {
-    return Named("actioncoach_select_lock%d", i);
+    return gui::Named("actioncoach_select_lock%d", i);
 }
 
 std::u16string Wide(const OrvoString& text) {
@@ -104,9 +104,9 @@ void CStageActionCoach::OnCreate() {
 
 void CStageActionCoach::MakeGreyPanel() {
     const std::string placeholder = "actioncoach_gray_temp";
-    if (!Exists(placeholder) || Get2DView() == nullptr || SETTINGS == nullptr) return;
-    const ORVOGUI::CSize size = Widget(placeholder).GetSize(false);
-    const ORVOGUI::CVector2 at = Widget(placeholder).GetPosition(false);
+    if (!gui::Exists(placeholder) || Get2DView() == nullptr || SETTINGS == nullptr) return;
+    const ORVOGUI::CSize size = gui::Widget(placeholder).GetSize(false);
+    const ORVOGUI::CVector2 at = gui::Widget(placeholder).GetPosition(false);
     const float w = float(SETTINGS->GetScreenWidth()), h = float(SETTINGS->GetScreenHeight());
     const float left = w * at.x, top = -(h * at.y);
     delete m_pGreyPanel;
@@ -218,15 +218,15 @@ int CStageActionCoach::LoadMovie() {
     }
     DeleteMovie();
     if (m_nSelectedItem == -1 || GUIState() == nullptr) return -1;
-    const std::string path = Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
+    const std::string path = gui::Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
     m_pMovie = GUIState()->CreateMovieNode(path.c_str());
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) return -1;
     if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie);
     m_pMovie->Identity();
     const std::string area = "actioncoach_showarea";
-    if (Exists(area) && SETTINGS != nullptr) {
-        const ORVOGUI::CSize size = Widget(area).GetSize(false);
-        const ORVOGUI::CVector2 at = Widget(area).GetPosition(false);
+    if (gui::Exists(area) && SETTINGS != nullptr) {
+        const ORVOGUI::CSize size = gui::Widget(area).GetSize(false);
+        const ORVOGUI::CVector2 at = gui::Widget(area).GetPosition(false);
         const float w = float(SETTINGS->GetScreenWidth()), h = float(SETTINGS->GetScreenHeight());
         m_pMovie->WTranslate(w * at.x, -(h * at.y), 0.0f);
         m_pMovie->SetHeight(h * size.height);
@@ -236,7 +236,7 @@ int CStageActionCoach::LoadMovie() {
 }
 
 bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     ReleaseIcons();
     ShowScreen(false);
     OnEnter(1);
@@ -307,23 +307,23 @@ void CStageActionCoach::ResetScreen() {
     for (int i = 0; i < kSlots; ++i) SetData(Slot(i), i);
     ReleaseIcons();
     m_nCurrentTab = 0;
-    Show("actioncoach_label_behind01", false);
-    Show("actioncoach_label_behind02", true);
-    Enable("actioncoach_message_text", false);
+    gui::Show("actioncoach_label_behind01", false);
+    gui::Show("actioncoach_label_behind02", true);
+    gui::Enable("actioncoach_message_text", false);
     SetUpScrollbar(kScrollbar, m_pScrollFunctor.get());
-    Show("actioncoach_say0", true);
-    Show("actioncoach_say1", false);
+    gui::Show("actioncoach_say0", true);
+    gui::Show("actioncoach_say1", false);
     SetReadOnly("actioncoach_info_text");
     SetReadOnly("actioncoach_message_text");
     SetData("actioncoach_tap_button01", 0);
     SetData("actioncoach_tap_button02", 1);
-    SetText("actioncoach_info_text", GuiText(1359));
+    gui::SetText("actioncoach_info_text", GuiText(1359));
     m_nCharacterLevel = 50;
     FillOwnedLists();
     if (const CAccountChar* own = OwnChar())
         m_nCharacterLevel =
             GAMECLIENT != nullptr ? int32_t(GAMECLIENT->GetLevel(ExperiencePoints(*own))) : 50;
-    Show("actioncoach_gray_temp", false);
+    gui::Show("actioncoach_gray_temp", false);
     MarkLearned();
     ShowItemInfo(-1);
     UpdateScrollbar();
@@ -338,30 +338,30 @@ void CStageActionCoach::SelectTab(int32_t tab) {
     m_nCurrentTab = tab;
     m_nPage = 0;
     m_nSelectedItem = -1;
-    Show("actioncoach_say0", tab == 0);
-    Show("actioncoach_say1", tab != 0);
-    ZURIRURI::CScrollbarWidget(Widget(kScrollbar)).SetScrollPosition(0.0f);
-    Enable("actioncoach_learn", false);
+    gui::Show("actioncoach_say0", tab == 0);
+    gui::Show("actioncoach_say1", tab != 0);
+    ZURIRURI::CScrollbarWidget(gui::Widget(kScrollbar)).SetScrollPosition(0.0f);
+    gui::Enable("actioncoach_learn", false);
     for (const char* text : {"actioncoach_name_text", "actioncoach_name_text_shadow", "actioncoach_star_text",
                              "actioncoach_fury_text"})
-        SetText(text, u"");
+        gui::SetText(text, u"");
     ClearSlotImages();
-    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) gui::SetChecked(Slot(i), false);
     UpdateScrollbar();
     FillPage(tab);
 }
 
 bool CStageActionCoach::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const int32_t tab = int32_t(DataOf(args));
     SelectTab(tab);
     ShowItemInfo(-1);
     if (tab == 1) {
-        Show("actioncoach_label_behind01", true);
-        Show("actioncoach_label_behind02", false);
+        gui::Show("actioncoach_label_behind01", true);
+        gui::Show("actioncoach_label_behind02", false);
     } else if (tab == 0) {
-        Show("actioncoach_label_behind01", false);
-        Show("actioncoach_label_behind02", true);
+        gui::Show("actioncoach_label_behind01", false);
+        gui::Show("actioncoach_label_behind02", true);
     }
     return true;
 }
@@ -373,7 +373,7 @@ void CStageActionCoach::UpdateScrollbar() {
             if (entry.position > highest) highest = entry.position;
     if (highest < 8) highest = 8;
     const int32_t rows = (highest + 1) / kColumns;
-    ZURIRURI::CScrollbarWidget bar(Widget(kScrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(kScrollbar));
     const int32_t step = Rounded(bar.GetStepSize(true));
     const int32_t document = step * rows + 1;
     bar.SetDocumentSize(float(document));
@@ -381,7 +381,7 @@ void CStageActionCoach::UpdateScrollbar() {
 }
 
 bool CStageActionCoach::OnScrollPositionChanged(const ORVOGUI::CEventArgs&) {
-    ZURIRURI::CScrollbarWidget bar(Widget(kScrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(kScrollbar));
     const int32_t row = Rounded(bar.GetScrollPosition());
     if (row == int32_t(m_nPage)) {
         bar.SetScrollPosition(float(row));
@@ -397,16 +397,16 @@ bool CStageActionCoach::OnScrollPositionChanged(const ORVOGUI::CEventArgs&) {
 
 void CStageActionCoach::ClearSlotImages() {
     for (int i = 0; i < kSlots; ++i) {
-        SetImage(Label(i), kEmptyImage);
-        SetImage(Learned(i), kEmptyImage);
+        gui::SetImage(Label(i), kEmptyImage);
+        gui::SetImage(Learned(i), kEmptyImage);
         SetData(Label(i), -1);
     }
 }
 
 void CStageActionCoach::ReselectCurrentSlot() {
-    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
+    for (int i = 0; i < kSlots; ++i) gui::SetChecked(Slot(i), false);
     const int64_t slot = int64_t(m_nSelectedPosition) - int64_t(kColumns) * m_nPage;
-    if (slot >= 0 && slot < kSlots) SetChecked(Slot(int(slot)), true);
+    if (slot >= 0 && slot < kSlots) gui::SetChecked(Slot(int(slot)), true);
 }
 
 void CStageActionCoach::FillPage(int32_t tab) {
@@ -414,7 +414,7 @@ void CStageActionCoach::FillPage(int32_t tab) {
     if (tab < 0 || tab >= kTabs) return;
     for (int i = 0; i < kSlots; ++i) {
         const int64_t wanted = int64_t(i) + int64_t(kColumns) * m_nPage;
-        Show(Lock(i), false);
+        gui::Show(Lock(i), false);
         const CActionCoachTabEntry* entry = nullptr;
         for (const CActionCoachTabEntry& candidate : m_TabLists[tab]) {
             if (candidate.position != wanted) continue;
@@ -428,14 +428,14 @@ void CStageActionCoach::FillPage(int32_t tab) {
             m_LoadedIcons.push_back(entry->itemId);
             image = IconImage(*item);
         }
-        SetImage(Label(i), image);
+        gui::SetImage(Label(i), image);
         SetData(Label(i), entry->itemId);
-        if (!Exists(Learned(i))) continue;
+        if (!gui::Exists(Learned(i))) continue;
         if (entry->learned) {
-            SetImage(Learned(i), "set:actioncoach_02 image:gray");
+            gui::SetImage(Learned(i), "set:actioncoach_02 image:gray");
         } else {
-            SetImage(Learned(i), kEmptyImage);
-            if (entry->requiredLevel > m_nCharacterLevel) Show(Lock(i), true);
+            gui::SetImage(Learned(i), kEmptyImage);
+            if (entry->requiredLevel > m_nCharacterLevel) gui::Show(Lock(i), true);
         }
     }
 }
@@ -443,9 +443,9 @@ void CStageActionCoach::FillPage(int32_t tab) {
 // ---- Selection and details ----
 
 bool CStageActionCoach::OnSlotButtonDown(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    for (int i = 0; i < kSlots; ++i) SetChecked(Slot(i), false);
-    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
+    if (gui::MouseButton(args) != 0) return true;
+    for (int i = 0; i < kSlots; ++i) gui::SetChecked(Slot(i), false);
+    ZURIRURI::CCheckboxWidget(gui::EventWindow(args)).SetSelected(true);
     const int32_t slot = int32_t(DataOf(args));
     m_nSelectedPosition = slot + kColumns * int32_t(m_nPage);
     m_nSelectedItem = slot >= 0 && slot < kSlots ? int32_t(DataOf(Label(slot))) : -1;
@@ -453,14 +453,14 @@ bool CStageActionCoach::OnSlotButtonDown(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnSlotButtonUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
+    if (gui::MouseButton(args) != 0) return true;
+    ZURIRURI::CCheckboxWidget(gui::EventWindow(args)).SetSelected(true);
     ShowItemInfo(m_nSelectedItem);
     return true;
 }
 
 bool CStageActionCoach::OnSlotMouseEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     const intptr_t slot = DataOf(args);
@@ -471,7 +471,7 @@ bool CStageActionCoach::OnSlotMouseEnter(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnSlotMouseMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     m_nMouseX = int32_t(mouse.x);
     m_nMouseY = int32_t(mouse.y);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
@@ -486,11 +486,11 @@ bool CStageActionCoach::OnSlotMouseLeave(const ORVOGUI::CEventArgs&) {
 void CStageActionCoach::ShowPriceIcon(int32_t kind) {
     const char* const icons[3] = {"actioncoach_part", "actioncoach_star", "actioncoach_coin"};
     if (kind == -1) {
-        for (const char* icon : icons) Show(icon, false);
+        for (const char* icon : icons) gui::Show(icon, false);
         return;
     }
     if (kind < 0 || kind > 2) return;
-    for (int k = 0; k < 3; ++k) Show(icons[k], k == kind);
+    for (int k = 0; k < 3; ++k) gui::Show(icons[k], k == kind);
 }
 
 void CStageActionCoach::ShowItemInfo(int32_t itemId) {
@@ -498,11 +498,11 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
         ShowEnable("actioncoach_learn", false, false);
         for (const char* text : {"actioncoach_name_text", "actioncoach_name_text_shadow",
                                  "actioncoach_star_text", "actioncoach_fury_text"})
-            SetText(text, u"");
-        Show("actioncoach_fury", false);
-        Show("actioncoach_skill_bg0", m_nCurrentTab == 0);
-        Show("actioncoach_skill_bg1", m_nCurrentTab != 0);
-        SetText("actioncoach_info_text", GuiText(m_nCurrentTab == 0 ? 1359 : 1360));
+            gui::SetText(text, u"");
+        gui::Show("actioncoach_fury", false);
+        gui::Show("actioncoach_skill_bg0", m_nCurrentTab == 0);
+        gui::Show("actioncoach_skill_bg1", m_nCurrentTab != 0);
+        gui::SetText("actioncoach_info_text", GuiText(m_nCurrentTab == 0 ? 1359 : 1360));
         ShowPriceIcon(-1);
         DeleteMovie();
         return;
@@ -517,22 +517,22 @@ void CStageActionCoach::ShowItemInfo(int32_t itemId) {
         const OrvoString first = pieces.empty() ? OrvoString() : pieces[0];
         const std::string shown =
             shopprice::ShownText(first.c_str() != nullptr ? first.c_str() : "", payment);
-        SetText("actioncoach_star_text", platform::Utf8ToUtf16(shown));
+        gui::SetText("actioncoach_star_text", platform::Utf8ToUtf16(shown));
     }
     if (const CItemInfo* item = Item(itemId)) {
-        SetText("actioncoach_name_text_shadow", Wide(item->Name));
-        SetText("actioncoach_name_text", Wide(item->Name));
-        SetText("actioncoach_info_text", Wide(item->Description));
+        gui::SetText("actioncoach_name_text_shadow", Wide(item->Name));
+        gui::SetText("actioncoach_name_text", Wide(item->Name));
+        gui::SetText("actioncoach_info_text", Wide(item->Description));
         char fury[32];
         std::snprintf(fury, sizeof fury, "%.0f", double(std::fabs(item->Fury)));
-        SetText("actioncoach_fury_text", platform::Utf8ToUtf16(fury));
+        gui::SetText("actioncoach_fury_text", platform::Utf8ToUtf16(fury));
     }
     // An action without a price is not for sale.
     const bool learnable = entry != nullptr && !entry->learned && levelOk && priced;
     ShowEnable("actioncoach_learn", learnable, learnable);
-    Show("actioncoach_fury", true);
-    Show("actioncoach_skill_bg0", false);
-    Show("actioncoach_skill_bg1", false);
+    gui::Show("actioncoach_fury", true);
+    gui::Show("actioncoach_skill_bg0", false);
+    gui::Show("actioncoach_skill_bg1", false);
     m_bMovieRequested = true;
     ShowPriceIcon(priced ? payment : -1);
 }
@@ -553,12 +553,12 @@ OrvoString CStageActionCoach::ApplyPricePercent(int32_t itemId, const OrvoString
 // ---- Learning ----
 
 void CStageActionCoach::CloseConfirmation() {
-    Show("gui_actioncoach_msg", false);
+    gui::Show("gui_actioncoach_msg", false);
     m_bConfirmationOpen = false;
 }
 
 bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bPurchasePending || m_nSelectedItem == -1) return true;
+    if (gui::MouseButton(args) != 0 || m_bPurchasePending || m_nSelectedItem == -1) return true;
     int32_t payment = 2;
     const OrvoString price = GetPrice(m_nSelectedItem, payment);
     // Nothing without a price can be bought: no question is asked.
@@ -572,14 +572,14 @@ bool CStageActionCoach::OnLearn(const ORVOGUI::CEventArgs& args) {
         text = GuiText_Format(GuiText(1310), {amount});
     else if (payment == 2)
         text = GuiText_Format(GuiText(1312), {amount});
-    SetText("actioncoach_message_text", GuiText_Cut(text, 256));
-    Show("gui_actioncoach_msg", true);
+    gui::SetText("actioncoach_message_text", GuiText_Cut(text, 256));
+    gui::Show("gui_actioncoach_msg", true);
     m_bConfirmationOpen = true;
     return true;
 }
 
 bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     CloseConfirmation();
     int32_t payment = 2;
     const bool priced = m_nSelectedItem != -1 && GetPrice(m_nSelectedItem, payment).Length() > 0;
@@ -603,7 +603,7 @@ bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageActionCoach::OnConfirmationNo(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) CloseConfirmation();
+    if (gui::MouseButton(args) == 0) CloseConfirmation();
     return true;
 }
 
@@ -618,7 +618,7 @@ void CStageActionCoach::OnItemEvent(const CItemScreenEvent& event) {
 }
 
 void CStageActionCoach::ShowResult(int32_t textId) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), gui::MessageFont());
 }
 
 void CStageActionCoach::OnBuySuccess(int32_t paymentKind, int64_t newBalance) {

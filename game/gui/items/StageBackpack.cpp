@@ -45,13 +45,13 @@ const CDressing kDressing[] = {
 };
 
 std::string Cell(int i) {
-    return Named("backpack_select%d", i);
+    return gui::Named("backpack_select%d", i);
 }
 std::string QuickSlot(int k) {
-    return Named("backpack_say_item_select%d", k);
+    return gui::Named("backpack_say_item_select%d", k);
 }
 std::string DigitImage(int digit) {
-    return Named("set:backpack_10 image:%d", digit);
+    return gui::Named("set:backpack_10 image:%d", digit);
 }
 
 std::u16string Decimal(int64_t value) {
@@ -120,34 +120,10 @@ std::u16string CStageBackpack::Text(int32_t textId) const {
 
 void CStageBackpack::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-            return;
-        case 2:
-        case 3:
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
-            ShowScreen(true);
-            InitView();
-            SelectInitialTab();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        case 4:
-            ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(STAGE_BACKPACK, false);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            return;
-        default:
-            ShowScreen(false);
-            CloseToShopList(STAGE_BACKPACK);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+    EnterWithPreview(argument, STAGE_BACKPACK, m_pPreview, [this] {
+        InitView();
+        SelectInitialTab();
+    });
 }
 
 void CStageBackpack::OnCameraAnimaionOver(int flag) {
@@ -156,11 +132,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    ShowScreen(false);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 14);
-    CloseToShopList(STAGE_BACKPACK);
-    if (m_pPreview != nullptr) m_pPreview->Clear();
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14, m_pPreview);
     return true;
 }
 
@@ -202,8 +174,8 @@ void CStageBackpack::InitView() {
     for (int k = 0; k < kQuickSlots; ++k) SetData(QuickSlot(k), kFirstQuickSlot + k);
     SubscribeScrollbar();
     SetUpNameList();
-    Show("backpack_time", false);
-    Show("backpack_number", true);
+    gui::Show("backpack_time", false);
+    gui::Show("backpack_number", true);
     ShowEnable("backpack_equip", true, false);
     for (const char* button : {"backpack_remove", "backpack_use", "backpack_present"})
         ShowEnable(button, false, false);
@@ -286,7 +258,7 @@ void CStageBackpack::OpenTab(int32_t tab) {
 }
 
 bool CStageBackpack::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const intptr_t tab = DataOf(args);
     if (tab >= 0 && tab < kTabs) OpenTab(int32_t(tab));
     return true;
@@ -296,12 +268,12 @@ void CStageBackpack::SelectTab(int32_t tab) {
     if (tab < 0 || tab >= kTabs) return;
     m_iCurTab = tab;
     ShowItemInfo(m_iSelItem[tab]);
-    for (const CDressing& dressing : kDressing) Show(dressing.window, dressing.shown[tab]);
+    for (const CDressing& dressing : kDressing) gui::Show(dressing.window, dressing.shown[tab]);
     for (int k = 0; k < kQuickSlots; ++k) {
         for (const std::string& window :
-             {QuickSlot(k), QuickSlot(k) + "_label", Named("backpack_say_item_number_%d_1", k),
-              Named("backpack_say_item_number_%d_2", k)})
-            Show(window, tab == 0);
+             {QuickSlot(k), QuickSlot(k) + "_label", gui::Named("backpack_say_item_number_%d_1", k),
+              gui::Named("backpack_say_item_number_%d_2", k)})
+            gui::Show(window, tab == 0);
     }
 }
 
@@ -339,45 +311,45 @@ void CStageBackpack::FullRefresh() {
 
 void CStageBackpack::ResetCells() {
     for (int i = 0; i < kCells; ++i) {
-        SetChecked(Cell(i), false);
+        gui::SetChecked(Cell(i), false);
         SetData(Cell(i), kFirstCell + kColumns * m_iFirstRow[m_iCurTab] + i);
     }
 }
 
 void CStageBackpack::ClearCellImages() {
     for (int i = 0; i < kCells; ++i) {
-        SetImage(Cell(i) + "_label", kEmptyImage);
+        gui::SetImage(Cell(i) + "_label", kEmptyImage);
         SetData(Cell(i) + "_label", -1);
     }
 }
 
 void CStageBackpack::UpdateSelectionMarks() {
     const int32_t selected = m_iSelPos[m_iCurTab];
-    for (int i = 0; i < kCells; ++i) SetChecked(Cell(i), DataOf(Cell(i)) == selected);
-    for (int k = 0; k < kQuickSlots; ++k) SetChecked(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
+    for (int i = 0; i < kCells; ++i) gui::SetChecked(Cell(i), DataOf(Cell(i)) == selected);
+    for (int k = 0; k < kQuickSlots; ++k) gui::SetChecked(QuickSlot(k), DataOf(QuickSlot(k)) == selected);
 }
 
 void CStageBackpack::UpdateQuickSlotLocks() {
     if (m_iCurTab != 0) return;
-    for (int k = 0; k < kQuickSlots; ++k) Enable(QuickSlot(k), k < m_iQuickSlots);
+    for (int k = 0; k < kQuickSlots; ++k) gui::Enable(QuickSlot(k), k < m_iQuickSlots);
 }
 
 void CStageBackpack::SetCountDigits(int32_t position, int32_t count) {
     std::string first, second;
     if (position >= kFirstQuickSlot && position < kFirstQuickSlot + kQuickSlots) {
-        first = Named("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
-        second = Named("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
+        first = gui::Named("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
+        second = gui::Named("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
     } else if (position >= kFirstCell) {
         const int32_t index = position - kFirstCell - kColumns * m_iFirstRow[m_iCurTab];
-        first = Named("backpack_item_number_%d_1", index);
-        second = Named("backpack_item_number_%d_2", index);
+        first = gui::Named("backpack_item_number_%d_1", index);
+        second = gui::Named("backpack_item_number_%d_2", index);
     } else {
         return;
     }
     if (count > 99) count %= 100;
     const int tens = count / 10, ones = count % 10;
-    SetImage(first, tens != 0 ? DigitImage(tens) : kEmptyImage);
-    SetImage(second, ones != 0 || tens != 0 ? DigitImage(ones) : kEmptyImage);
+    gui::SetImage(first, tens != 0 ? DigitImage(tens) : kEmptyImage);
+    gui::SetImage(second, ones != 0 || tens != 0 ? DigitImage(ones) : kEmptyImage);
 }
 
 void CStageBackpack::SetCellState(int32_t position, int32_t state) {
@@ -386,7 +358,7 @@ void CStageBackpack::SetCellState(int32_t position, int32_t state) {
     const char* image = state == 0   ? "set:actioncoach_02 image:using"
                         : state == 2 ? "set:change_cloth_08 image:overtime"
                                      : kEmptyImage;
-    SetImage(Named("backpack_mod_label%d", index), image);
+    gui::SetImage(gui::Named("backpack_mod_label%d", index), image);
 }
 
 void CStageBackpack::RefreshGrid() {
@@ -399,11 +371,11 @@ void CStageBackpack::RefreshGrid() {
     };
     for (int i = 0; i < kCells; ++i) {
         const std::string label = Cell(i) + "_label";
-        if (!Exists(label)) continue;
+        if (!gui::Exists(label)) continue;
         const int32_t p = kFirstCell + kColumns * m_iFirstRow[m_iCurTab] + i;
         const CItemObject* object = ObjectAt(p);
         if (object == nullptr) {
-            SetImage(label, kEmptyImage);
+            gui::SetImage(label, kEmptyImage);
             SetCountDigits(p, 0);
             SetCellState(p, 3);
             continue;
@@ -415,19 +387,19 @@ void CStageBackpack::RefreshGrid() {
             SetCellState(p, 3);
             SetCountDigits(p, int16_t(object->GetCount()));
         }
-        SetImage(label, icon(*object));
+        gui::SetImage(label, icon(*object));
     }
     if (m_iCurTab != 0) return;
     for (int k = 0; k < kQuickSlots; ++k) {
         const std::string label = QuickSlot(k) + "_label";
         const CItemObject* object = ObjectAt(kFirstQuickSlot + k);
         if (object == nullptr) {
-            SetImage(label, kEmptyImage);
+            gui::SetImage(label, kEmptyImage);
             SetCountDigits(kFirstQuickSlot + k, 0);
             continue;
         }
         SetCountDigits(kFirstQuickSlot + k, int16_t(object->GetCount()));
-        SetImage(label, object->GetItemId() != 0 ? icon(*object) : std::string(kEmptyImage));
+        gui::SetImage(label, object->GetItemId() != 0 ? icon(*object) : std::string(kEmptyImage));
     }
 }
 
@@ -437,7 +409,7 @@ void CStageBackpack::UpdateScrollbar() {
     const int32_t shown = m_iFirstRow[m_iCurTab] + kVisibleRows;
     const int32_t document = rows > shown ? rows : shown;
     const std::string name = "backpack_big_blue_scrollbar";
-    ZURIRURI::CScrollbarWidget bar(Widget(name));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(name));
     bar.SetDocumentSize(float(document));
     bar.SetScrollPosition(float(m_iFirstRow[m_iCurTab]));
     if (document > kVisibleRows) {
@@ -448,7 +420,7 @@ void CStageBackpack::UpdateScrollbar() {
 }
 
 bool CStageBackpack::OnMouseDragBigScrollBar(const ORVOGUI::CEventArgs&) {
-    ZURIRURI::CScrollbarWidget bar(Widget("backpack_big_blue_scrollbar"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget("backpack_big_blue_scrollbar"));
     const int32_t row = int32_t(bar.GetScrollPosition() + 0.5f);
     if (row == m_iFirstRow[m_iCurTab]) {
         bar.SetScrollPosition(float(row));
@@ -477,12 +449,12 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
     m_iSelItem[m_iCurTab] = itemId;
     const int32_t selected = m_iSelPos[m_iCurTab];
     if (itemId == -1) {
-        Show("gui_backpack_item", false);
-        Show("gui_backpack_ticket", false);
+        gui::Show("gui_backpack_item", false);
+        gui::Show("gui_backpack_ticket", false);
         for (const char* text : {"backpack_time_text", "backpack_itemname_left_text",
                                  "backpack_itemname_left_text_shadow", "backpack_itemdown_left_text0"})
-            SetText(text, u"");
-        Show("backpack_ticket_delete", false);
+            gui::SetText(text, u"");
+        gui::Show("backpack_ticket_delete", false);
         if (m_pPreview != nullptr) m_pPreview->ShowItem(nullptr);
         if (selected < 20) {
             ShowEnable("backpack_remove", true, false);
@@ -505,28 +477,30 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
                             : inUse ? "set:actioncoach_02 image:mod_using"
                                     : "set:actioncoach_02 image:mod_notuse";
         usable = !inUse && !overdue;
-        Show("gui_backpack_item", false);
-        Show("gui_backpack_ticket", true);
-        SetText("backpack_ticket_time_text", TicketTimeText(*object));
-        Show("backpack_ticket_time", true);
-        Show("backpack_ticket_number", false);
-        Show("backpack_ticket_mod", true);
-        SetImage("backpack_ticket_mod", state);
-        Show("backpack_ticket_delete", !(inUse && !overdue));
+        gui::Show("gui_backpack_item", false);
+        gui::Show("gui_backpack_ticket", true);
+        gui::SetText("backpack_ticket_time_text", TicketTimeText(*object));
+        gui::Show("backpack_ticket_time", true);
+        gui::Show("backpack_ticket_number", false);
+        gui::Show("backpack_ticket_mod", true);
+        gui::SetImage("backpack_ticket_mod", state);
+        gui::Show("backpack_ticket_delete", !(inUse && !overdue));
     } else {
-        Show("gui_backpack_item", true);
-        Show("gui_backpack_ticket", false);
-        Show("backpack_time", false);
-        Show("backpack_number", true);
-        SetText("backpack_time_text", Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
+        gui::Show("gui_backpack_item", true);
+        gui::Show("gui_backpack_ticket", false);
+        gui::Show("backpack_time", false);
+        gui::Show("backpack_number", true);
+        gui::SetText("backpack_time_text",
+                     Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
     }
     if (const CItemInfo* item = Item(itemId)) {
         const std::u16string name =
             platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
-        SetText("backpack_itemname_left_text", name);
-        SetText("backpack_itemname_left_text_shadow", name);
-        SetText("backpack_itemdown_left_text0",
-                platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
+        gui::SetText("backpack_itemname_left_text", name);
+        gui::SetText("backpack_itemname_left_text_shadow", name);
+        gui::SetText(
+            "backpack_itemdown_left_text0",
+            platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
     }
     if (selected >= 20) {
         ShowEnable("backpack_remove", false, false);
@@ -544,13 +518,13 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
 // ---- Hover and selection ----
 
 bool CStageBackpack::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
-    m_strHoverCell = EventName(args);
+    m_strHoverCell = gui::EventName(args);
     const int32_t position = int32_t(DataOf(args));
     const CItemObject* object = ObjectAt(position);
     CTipsPanel* tips = Tips();
     if (object == nullptr || tips == nullptr) return true;
     const int32_t style = m_iCurTab != 0 ? 0 : position < kFirstCell ? 2 : 5;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     tips->ShowItemObjectTip(object->GetObjectId(), kFirstBagKind + m_iCurTab, mouse.x, mouse.y, style);
     return true;
 }
@@ -562,13 +536,13 @@ bool CStageBackpack::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageBackpack::OnItemSelectMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
 
 bool CStageBackpack::OnItemSelectClick(const ORVOGUI::CEventArgs& args) {
-    const uint32_t button = MouseButton(args);
+    const uint32_t button = gui::MouseButton(args);
     if (button != 0 && button != 1) return true;
     if (m_strHoverCell.empty() || m_bDragging) {
         if (button == 0) ShowItemInfo(-1);

@@ -237,5 +237,8 @@ private:
     std::u16string Text(int32_t textId) const;
     void Notice(int32_t textId, int32_t& shown);
     bool Refuse(int32_t textId, int32_t& shown);
+    // A card spent: the notice shown and one unit of the object consumed from bag kind 17 (true,
+    // the card was used).
+    bool UseUp(int32_t textId, int32_t position, int32_t objectId, int32_t& shown);
     bool Ask(int32_t textId, uint32_t kind, int32_t& shown);
 };

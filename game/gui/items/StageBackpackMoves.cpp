@@ -204,7 +204,7 @@ void CStageBackpack::RightClick(int32_t position) {
 }
 
 bool CStageBackpack::OnEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     if (m_iCurTab == 0)
         EquipSelected();
     else
@@ -248,7 +248,7 @@ void CStageBackpack::EquipToQuickSlot(int32_t, int32_t slot, uint32_t objectId) 
 }
 
 bool CStageBackpack::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const int32_t position = m_iSelPos[m_iCurTab];
     if (IsQuickSlot(position) && ObjectAt(position) != nullptr) TakeBack(position);
     return true;
@@ -284,8 +284,8 @@ void CStageBackpack::UnloadToStack(int32_t slot, int32_t stackPosition) {
 bool CStageBackpack::OnDelItem(const ORVOGUI::CEventArgs&) {
     const int32_t position = m_iSelPos[m_iCurTab];
     const std::string cell =
-        Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
-    if (position < kFirstCell || !Exists(cell)) return true;
+        gui::Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
+    if (position < kFirstCell || !gui::Exists(cell)) return true;
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr || !CanSend()) return true;
     m_iUseItem = object->GetItemId();
@@ -298,8 +298,8 @@ bool CStageBackpack::OnDelItem(const ORVOGUI::CEventArgs&) {
 bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
     const int32_t position = m_iSelPos[m_iCurTab];
     const std::string cell =
-        Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
-    if (position < kFirstCell || !Exists(cell)) return true;
+        gui::Named("backpack_select%d", position - kColumns * m_iFirstRow[m_iCurTab] - kFirstCell);
+    if (position < kFirstCell || !gui::Exists(cell)) return true;
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr) return true;
     if (m_iCurTab == 1 && (IsInUse(*object) || IsOverdue(*object))) return true;

@@ -113,11 +113,11 @@ void CStageBackpack::RegisterUseRules() {
 
 void CStageBackpack::ShowMessage(const std::u16string& text, uint32_t buttons, uint32_t kind) {
     m_iMessageKind = kind;
-    Show("backpack_message_ok", (buttons & BUTTON_OK) != 0);
-    Show("backpack_message_no", (buttons & BUTTON_NO) != 0);
-    Show("backpack_message_yes", (buttons & BUTTON_YES) != 0);
-    Enable("backpack_message_text", false);
-    SetText("backpack_message_text", GuiText_Cut(text, kTextUnits));
+    gui::Show("backpack_message_ok", (buttons & BUTTON_OK) != 0);
+    gui::Show("backpack_message_no", (buttons & BUTTON_NO) != 0);
+    gui::Show("backpack_message_yes", (buttons & BUTTON_YES) != 0);
+    gui::Enable("backpack_message_text", false);
+    gui::SetText("backpack_message_text", GuiText_Cut(text, kTextUnits));
     ShowWidgetByName(OrvoString("gui_backpack_msg"), true);
 }
 
@@ -134,12 +134,12 @@ void CStageBackpack::HideUseItemDialog() {
 }
 
 bool CStageBackpack::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) HideMessage();
+    if (gui::MouseButton(args) == 0) HideMessage();
     return true;
 }
 
 bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     CGameClient* client = GAMECLIENT;
     CGUIState* state = GUIState();
     const bool use = m_iMessageKind == MESSAGE_STAR_CARD || m_iMessageKind == MESSAGE_MANNER_RESET ||
@@ -161,7 +161,7 @@ bool CStageBackpack::OnMessageYes(const ORVOGUI::CEventArgs& args) {
 // ---- Using an item ----
 
 bool CStageBackpack::OnUseItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) UseSelected();
+    if (gui::MouseButton(args) == 0) UseSelected();
     return true;
 }
 
@@ -211,33 +211,22 @@ void CStageBackpack::OnUseItemFailed() {
 // ---- The use-on-player dialog ----
 
 void CStageBackpack::SetUpNameList() {
-    if (!Exists(kNameList)) return;
-    ZURIRURI::CWidget list = Widget(kNameList);
-    const char* const properties[][2] = {
-        {"EditboxHeight", "29"},
-        {"DropListSubWidth", "18"},
-        {"ButtonWidth", "29"},
-        {"EditboxBorderWidthX", "8"},
-        {"DropListBorderWidthX", "8"},
-        {"DropListBorderWidthY", "8"},
-        {"NormalEditTextColor", "FF000000"},
-        {"SelectedEditTextColor", "FFFFFFFF"},
-    };
-    for (const auto& property : properties) list.SetProperty(property[0], property[1]);
+    if (!gui::Exists(kNameList)) return;
+    SetComboLook(gui::Widget(kNameList));
 }
 
 void CStageBackpack::ShowUseItemDialog(const std::u16string& text, uint32_t buttons, uint32_t kind) {
     m_iMessageKind = kind;
-    Show("backpack_message_useitem_confirm", (buttons & 0x1) != 0);
-    Show("backpack_message_useitem_cancel", (buttons & 0x2) != 0);
-    SetText("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
+    gui::Show("backpack_message_useitem_confirm", (buttons & 0x1) != 0);
+    gui::Show("backpack_message_useitem_cancel", (buttons & 0x2) != 0);
+    gui::SetText("backpack_message_useitem_text", GuiText_Cut(text, kTextUnits));
     FillNameList();
     ShowWidgetByName(OrvoString("gui_backpack_useitem_msg"), true);
 }
 
 void CStageBackpack::FillNameList() {
-    if (!Exists(kNameList)) return;
-    ZURIRURI::CComboboxWidget list(Widget(kNameList));
+    if (!gui::Exists(kNameList)) return;
+    ZURIRURI::CComboboxWidget list(gui::Widget(kNameList));
     list.RemoveAllItems();
     for (const auto& [name, id] : m_NameIds) {
         list.SetCurItemTextCol(0xFF000000u);
@@ -262,15 +251,15 @@ bool CStageBackpack::IsOwnCharacter(uint32_t characterId) {
 }
 
 bool CStageBackpack::OnMessageCancel(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) HideUseItemDialog();
+    if (gui::MouseButton(args) == 0) HideUseItemDialog();
     return true;
 }
 
 bool CStageBackpack::OnMessageConfirm(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    if (Exists(kNameList)) {
+    if (gui::MouseButton(args) != 0) return true;
+    if (gui::Exists(kNameList)) {
         // A name is at most 32 characters, as the lookup carries it.
-        const std::u16string name = GuiText_Cut(itemscreen::Text(kNameList), kNameUnits + 1);
+        const std::u16string name = GuiText_Cut(gui::Text(kNameList), kNameUnits + 1);
         if (name.empty()) {
             ShowMessage(Text(1343), BUTTON_OK, MESSAGE_NOTICE);
         } else {
@@ -313,6 +302,12 @@ void CStageBackpack::OnCharIdByName(const std::u16string& name, uint32_t charact
 void CStageBackpack::Notice(int32_t textId, int32_t& shown) {
     shown = textId;
     ShowText(textId);
+}
+
+bool CStageBackpack::UseUp(int32_t textId, int32_t position, int32_t objectId, int32_t& shown) {
+    Notice(textId, shown);
+    ConsumeItem(position, uint32_t(objectId), 17, 1);
+    return true;
 }
 
 bool CStageBackpack::Refuse(int32_t textId, int32_t& shown) {
@@ -423,9 +418,7 @@ bool CStageBackpack::UseStarPointCard(int32_t position, int32_t, int32_t objectI
         SetEmptyStars(*own, own->GetEmptyStars() > 0 ? own->GetEmptyStars() - 1u : 0u);
     }
     own->SetStarPoints(sum);
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseEmptyStarCard(int32_t position, int32_t itemId, int32_t objectId, bool before,
@@ -439,9 +432,7 @@ bool CStageBackpack::UseEmptyStarCard(int32_t position, int32_t itemId, int32_t 
         return Refuse(1346, text);
     }
     SetEmptyStars(*own, own->GetEmptyStars() + amount);
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseFullStarCard(int32_t position, int32_t itemId, int32_t objectId, bool before,
@@ -455,9 +446,7 @@ bool CStageBackpack::UseFullStarCard(int32_t position, int32_t itemId, int32_t o
         return Refuse(1334, text);
     }
     own->SetStars(uint16_t(own->GetStars() + amount));
-    Notice(1349, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1349, position, objectId, text);
 }
 
 bool CStageBackpack::UseMannerResetCard(int32_t position, int32_t, int32_t objectId, bool before,
@@ -467,9 +456,7 @@ bool CStageBackpack::UseMannerResetCard(int32_t position, int32_t, int32_t objec
     text = 0;
     if (before) return Ask(own->m_Manner < kDefaultManner ? 1352 : 1335, MESSAGE_MANNER_RESET, text);
     own->m_Manner = kDefaultManner;
-    Notice(1350, text);
-    ConsumeItem(position, uint32_t(objectId), 17, 1);
-    return true;
+    return UseUp(1350, position, objectId, text);
 }
 
 bool CStageBackpack::UseYellChannelCard(int32_t, int32_t, int32_t, bool before, int32_t& text) {

@@ -11,6 +11,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
+#include "gui/items/StageClothPanels.h"
 #include "gui/items/TabImages.h"
 #include "gui/lobby/StageRoomPickers.h"
 #include "gui/menu/StageMenu.h"
@@ -55,14 +56,15 @@ const struct {
 
 // ---- Construction ----
 
-CStageCloth::CStageCloth() : m_pDragIcon(new Orvo2DRect()) {
+CStageCloth::CStageCloth()
+    : m_pDragIcon(new Orvo2DRect()),
+      m_pRepairPanel(std::make_unique<CClothRepairPanel>(*this)),
+      m_pSetsPanel(std::make_unique<CClothSetsPanel>(*this)) {
     static const CStageHandlerEntry<CStageCloth> kHandlers[] = {
         {"SPC_OnBigBlue", &CStageCloth::OnBigBlue},
         {"MC_OnInfo", &CStageCloth::OnNothing},
-        {"MC_OnSaparate", &CStageCloth::OnSeparate},
         {"MC_OnOpen", &CStageCloth::OnOpen},
         {"MC_OnWear", &CStageCloth::OnWear},
-        {"MC_OnFix", &CStageCloth::OnFix},
         {"MC_OnRemove", &CStageCloth::OnRemove},
         {"MC_OnGift", &CStageCloth::OnGift},
         {"MC_OnDelete", &CStageCloth::OnDelete},
@@ -79,41 +81,49 @@ CStageCloth::CStageCloth() : m_pDragIcon(new Orvo2DRect()) {
         {"TipsEnter", &CStageCloth::OnTipsEnter},
         {"TipsLeave", &CStageCloth::OnTipsLeave},
         {"TipsMove", &CStageCloth::OnTipsMove},
-        {"MC_OnFixConfirm", &CStageCloth::OnFixConfirm},
-        {"MC_OnFixCancel", &CStageCloth::OnFixCancel},
-        {"CSC_OnComboBox", &CStageCloth::OnComboBox},
-        {"MC_OnSetSaparate", &CStageCloth::OnSetSeparate},
-        {"MC_OnSetClose", &CStageCloth::OnSetClose},
-        {"SPC_OnSetlist", &CStageCloth::OnSetList},
         {"MC_OnMsgYes", &CStageCloth::OnMsgYes},
         {"MC_OnMsgNo", &CStageCloth::OnMsgNo},
         {"MC_OnGotoShop", &CStageCloth::OnGotoShop},
-        {"MC_OnSetHelp", &CStageCloth::OnSetHelp},
-        {"MC_OnConbineClose", &CStageCloth::OnCombineClose},
-        {"MC_OnCombineSelect", &CStageCloth::OnCombineSelect},
-        {"MC_OnCombineReset", &CStageCloth::OnCombineReset},
-        {"MC_OnSetConbine", &CStageCloth::OnSetCombine},
-        {"MC_OnSetTypeSort", &CStageCloth::OnSetTypeSort},
-        {"MC_OnSetValueSort", &CStageCloth::OnSetValueSort},
-        {"SPC_OnSetBigBlue", &CStageCloth::OnSetBigBlue},
-        {"MD_OnSetSex", &CStageCloth::OnSetSex},
-        {"SPC_OnSetListBigBlue", &CStageCloth::OnSetListBigBlue},
-        {"MC_OnSetListClose", &CStageCloth::OnSetListClose},
-        {"MC_OnSetHelpClose", &CStageCloth::OnSetHelpClose},
-        {"MC_OnSetGetClose", &CStageCloth::OnSetGetClose},
-        {"MC_OnSetGift", &CStageCloth::OnSetGift},
-        {"MC_OnSetWear", &CStageCloth::OnSetWear},
-        {"MC_OnSetSelect", &CStageCloth::OnSetSelect},
-        {"ME_OnSetSelect", &CStageCloth::OnSetSelectEnter},
-        {"ML_OnSetSelect", &CStageCloth::OnSetTipLeave},
-        {"MC_OnSetItem", &CStageCloth::OnSetItem},
-        {"ME_OnSetItem", &CStageCloth::OnSetItemEnter},
-        {"ML_OnSetItem", &CStageCloth::OnSetTipLeave},
-        {"MC_OnSetListSelect", &CStageCloth::OnSetListSelect},
-        {"MC_OnCombineItemSelect", &CStageCloth::OnCombineItemSelect},
-        {"MC_OnCombine", &CStageCloth::OnCombine},
+    };
+    static const CStageHandlerEntry<CClothRepairPanel> kRepairHandlers[] = {
+        {"MC_OnSaparate", &CClothRepairPanel::OnSeparate},
+        {"MC_OnFix", &CClothRepairPanel::OnFix},
+        {"MC_OnFixConfirm", &CClothRepairPanel::OnFixConfirm},
+        {"MC_OnFixCancel", &CClothRepairPanel::OnFixCancel},
+        {"CSC_OnComboBox", &CClothRepairPanel::OnComboBox},
+        {"MC_OnSetSaparate", &CClothRepairPanel::OnSetSeparate},
+        {"MC_OnSetClose", &CClothRepairPanel::OnSetClose},
+        {"SPC_OnSetlist", &CClothRepairPanel::OnSetList},
+    };
+    static const CStageHandlerEntry<CClothSetsPanel> kSetsHandlers[] = {
+        {"MC_OnSetHelp", &CClothSetsPanel::OnSetHelp},
+        {"MC_OnConbineClose", &CClothSetsPanel::OnCombineClose},
+        {"MC_OnCombineSelect", &CClothSetsPanel::OnCombineSelect},
+        {"MC_OnCombineReset", &CClothSetsPanel::OnCombineReset},
+        {"MC_OnSetConbine", &CClothSetsPanel::OnSetCombine},
+        {"MC_OnSetTypeSort", &CClothSetsPanel::OnSetTypeSort},
+        {"MC_OnSetValueSort", &CClothSetsPanel::OnSetValueSort},
+        {"SPC_OnSetBigBlue", &CClothSetsPanel::OnSetBigBlue},
+        {"MD_OnSetSex", &CClothSetsPanel::OnSetSex},
+        {"SPC_OnSetListBigBlue", &CClothSetsPanel::OnSetListBigBlue},
+        {"MC_OnSetListClose", &CClothSetsPanel::OnSetListClose},
+        {"MC_OnSetHelpClose", &CClothSetsPanel::OnSetHelpClose},
+        {"MC_OnSetGetClose", &CClothSetsPanel::OnSetGetClose},
+        {"MC_OnSetGift", &CClothSetsPanel::OnSetGift},
+        {"MC_OnSetWear", &CClothSetsPanel::OnSetWear},
+        {"MC_OnSetSelect", &CClothSetsPanel::OnSetSelect},
+        {"ME_OnSetSelect", &CClothSetsPanel::OnSetSelectEnter},
+        {"ML_OnSetSelect", &CClothSetsPanel::OnSetTipLeave},
+        {"MC_OnSetItem", &CClothSetsPanel::OnSetItem},
+        {"ME_OnSetItem", &CClothSetsPanel::OnSetItemEnter},
+        {"ML_OnSetItem", &CClothSetsPanel::OnSetTipLeave},
+        {"MC_OnSetListSelect", &CClothSetsPanel::OnSetListSelect},
+        {"MC_OnCombineItemSelect", &CClothSetsPanel::OnCombineItemSelect},
+        {"MC_OnCombine", &CClothSetsPanel::OnCombine},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pRepairPanel.get(), kRepairHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pSetsPanel.get(), kSetsHandlers, m_HandlerMap);
     for (int i = 0; i < 5; ++i) m_AnimList.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_AnimList.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
@@ -213,7 +223,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
 }
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 2);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -223,7 +233,7 @@ bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnGotoShop(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     CGUIState* state = GUIState();
     if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
         menu->ChangeStage(kShopCommand);
@@ -250,7 +260,7 @@ void CStageCloth::Reset() {
     m_nSeparate = -1;
     m_nDrawnSeparate = 0;
     m_bRotating = false;
-    BuildSetLists();
+    m_pSetsPanel->BuildSetLists();
     m_bCombineOpen = false;
     m_bDrawnCombineOpen = true;
     m_bHelpOpen = false;
@@ -277,24 +287,24 @@ void CStageCloth::SetUpLayout() {
     ShowWidgetChildren(OrvoString("gui_cloth"), true);
     for (int i = 0; i < kTabSlots; ++i) {
         const int32_t t = m_TabIds[i];
-        for (const char* format : kTabWindows) Show(Named(format, i), t >= 0);
+        for (const char* format : kTabWindows) gui::Show(gui::Named(format, i), t >= 0);
         if (t < 0) continue;
         itemtabs::SetUpTab("gui_cloth_", i, t);
     }
-    for (int i = 0; i < kCells; ++i) SetData(Named("gui_cloth_select%d", i), 100 + i);
+    for (int i = 0; i < kCells; ++i) SetData(gui::Named("gui_cloth_select%d", i), 100 + i);
     SetUpBlueScrollbar("gui_cloth_scroll_big", 3.0f, 3.0f, 1.0f);
     SetUpBlueScrollbar("gui_cloth_combine_l_coorditem_scroll_big", 3.0f, 3.0f, 1.0f);
     SetUpBlueScrollbar("gui_cloth_combine_r_itemlist_scroll_big", 5.0f, 5.0f, 1.0f);
     SetData("gui_cloth_combine_r_itemlist_boy", 0);
     SetData("gui_cloth_combine_r_itemlist_girl", 1);
-    for (int i = 0; i < kSlots; ++i) SetData(Named("gui_cloth_combine_l_coordslot_item_select%d", i), i);
+    for (int i = 0; i < kSlots; ++i) SetData(gui::Named("gui_cloth_combine_l_coordslot_item_select%d", i), i);
     for (int i = 0; i < kCandidateCells; ++i)
-        SetData(Named("gui_cloth_combine_l_coorditem_item_select%d", i), i);
+        SetData(gui::Named("gui_cloth_combine_l_coorditem_item_select%d", i), i);
     for (const auto& box : kTextBoxes) {
         SetReadOnly(box.name);
-        SetText(box.name, box.text != 0 ? GuiText(box.text) : u"");
+        gui::SetText(box.name, box.text != 0 ? GuiText(box.text) : u"");
     }
-    ZURIRURI::CComboboxWidget combo(Widget("gui_cloth_fix_day_combox"));
+    ZURIRURI::CComboboxWidget combo(gui::Widget("gui_cloth_fix_day_combox"));
     combo.SetReadOnly(true);
     for (const auto& [property, value] : {std::pair{"EditboxHeight", "29"},
                                           {"DropListSubWidth", "28"},
@@ -303,10 +313,10 @@ void CStageCloth::SetUpLayout() {
                                           {"DropListBorderWidthX", "8"},
                                           {"DropListBorderWidthY", "8"}})
         combo.SetProperty(property, value);
-    Show("gui_cloth_info", false);
-    SetImage("gui_cloth_kuang_gui_cloth_temp", m_nSubPage == kAccessoryPage
-                                                   ? "set:star_temp image:kuang_dresser_temp"
-                                                   : "set:kuang_temp image:kuang_cloth_temp");
+    gui::Show("gui_cloth_info", false);
+    gui::SetImage("gui_cloth_kuang_gui_cloth_temp", m_nSubPage == kAccessoryPage
+                                                        ? "set:star_temp image:kuang_dresser_temp"
+                                                        : "set:kuang_temp image:kuang_cloth_temp");
 }
 
 // ---- The model ----
@@ -357,14 +367,14 @@ int CStageCloth::OnKeyUp(ORVO_UEvent* event) {
         m_nRepair = -1;
         m_nMessage = -1;
     } else if (code == stagekit::kKeyEnter || code == stagekit::kKeyPadEnter) {
-        if (m_nDrawnRepair != -1) ConfirmRepair();
-        if (IsShown("gui_cloth_msg")) ConfirmDelete();
+        if (m_nDrawnRepair != -1) m_pRepairPanel->ConfirmRepair();
+        if (gui::IsShown("gui_cloth_msg")) ConfirmDelete();
     }
     return 1;
 }
 
 bool CStageCloth::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips())
         tips->TipsEnter(int32_t((uintptr_t(DataOf(args)) >> 16) & 0xFFFF), mouse.x, mouse.y);
     return true;
@@ -376,13 +386,13 @@ bool CStageCloth::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageCloth::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }
 
 bool CStageCloth::OnMouseMoveTip(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
@@ -399,9 +409,9 @@ void CStageCloth::Update() {
     RefreshWorn();
     RefreshInfo();
     RefreshMessage();
-    RefreshRepair();
-    RefreshSeparation();
-    RefreshComposition();
-    RefreshHelp();
-    RefreshNewSet();
+    m_pRepairPanel->RefreshRepair();
+    m_pRepairPanel->RefreshSeparation();
+    m_pSetsPanel->RefreshComposition();
+    m_pSetsPanel->RefreshHelp();
+    m_pSetsPanel->RefreshNewSet();
 }

@@ -12,8 +12,9 @@
 //
 // StageCloth.cpp holds the frame (entering, leaving, reset, layout set-up, model, keys, tips),
 // StageClothItems.cpp the grid, worn slots, information panel, item actions, drag and drop and
-// the delete confirmation, StageClothRepair.cpp the repair and the set separation,
-// StageClothSets.cpp the composition of coordination sets from their parts.
+// the delete confirmation; two panels the wardrobe owns (StageClothPanels.h) hold the repair and
+// the set separation (StageClothRepair.cpp) and the composition of coordination sets from their
+// parts (StageClothSets.cpp).
 //
 // A delete confirmation remembers the object it asked about: the answer deletes that object
 // only, and only while it is still in the bag, whatever was selected in between.
@@ -29,6 +30,8 @@
 #include "gui/shared/MailItemLinks.h"
 #include "gui/shared/StageBase.h"
 
+class CClothRepairPanel;
+class CClothSetsPanel;
 class CGUICharacter;
 class CItemObject;
 class CItemPreview;
@@ -45,7 +48,6 @@ public:
 
     CStageCloth();
     ~CStageCloth() override;
-
 
     // ---- Stage operations ----
     void Reset() override;
@@ -80,13 +82,6 @@ public:
     void RefreshWorn();
     void RefreshInfo();
     void RefreshMessage();
-    void RefreshRepair();
-    void RefreshSeparation();
-    // Coordination sets (StageClothSets.cpp).
-    void BuildSetLists();
-    void RefreshComposition();
-    void RefreshHelp();
-    void RefreshNewSet();
     void OnCombineSetItemOK(const CItemObject* object);
 
     // ---- Lookups ----
@@ -144,8 +139,14 @@ public:
     CItemPreview* m_pPreview = nullptr;
     CGUIAnimList m_AnimList;
     std::vector<int32_t> m_Icons;
+    // The panels, each working on this state (StageClothPanels.h).
+    std::unique_ptr<CClothRepairPanel> m_pRepairPanel;
+    std::unique_ptr<CClothSetsPanel> m_pSetsPanel;
 
 private:
+    friend class CClothRepairPanel;
+    friend class CClothSetsPanel;
+
     void SetUpLayout();
     void SetUpModel();
     void BuildModel();
@@ -167,15 +168,12 @@ private:
     std::string ShowStatus(const CItemObject& object);
     void ShowButtons(const CItemObject& object) const;
     const CItemObject* SelectionObject() const;
-    void ConfirmRepair();
     void ConfirmDelete();
 
     bool OnBigBlue(const ORVOGUI::CEventArgs& args);
     bool OnNothing(const ORVOGUI::CEventArgs& args);
-    bool OnSeparate(const ORVOGUI::CEventArgs& args);
     bool OnOpen(const ORVOGUI::CEventArgs& args);
     bool OnWear(const ORVOGUI::CEventArgs& args);
-    bool OnFix(const ORVOGUI::CEventArgs& args);
     bool OnRemove(const ORVOGUI::CEventArgs& args);
     bool OnGift(const ORVOGUI::CEventArgs& args);
     bool OnDelete(const ORVOGUI::CEventArgs& args);
@@ -191,45 +189,7 @@ private:
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
     bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
     bool OnTipsMove(const ORVOGUI::CEventArgs& args);
-    bool OnFixConfirm(const ORVOGUI::CEventArgs& args);
-    bool OnFixCancel(const ORVOGUI::CEventArgs& args);
-    bool OnComboBox(const ORVOGUI::CEventArgs& args);
-    bool OnSetSeparate(const ORVOGUI::CEventArgs& args);
-    bool OnSetClose(const ORVOGUI::CEventArgs& args);
-    bool OnSetList(const ORVOGUI::CEventArgs& args);
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);
     bool OnMsgNo(const ORVOGUI::CEventArgs& args);
     bool OnGotoShop(const ORVOGUI::CEventArgs& args);
-    // Coordination sets.
-    void RefreshChosenSet();
-    void RefreshSetList();
-    void RefreshCandidates();
-    void RefreshSetSlots();
-    void RefreshSetSelection();
-    const CItemObject* Candidate(int32_t n) const;
-    std::string SetIcon(int32_t itemId);
-    void PutCandidate(int32_t n);
-    bool OnCombine(const ORVOGUI::CEventArgs& args);
-    bool OnCombineClose(const ORVOGUI::CEventArgs& args);
-    bool OnCombineSelect(const ORVOGUI::CEventArgs& args);
-    bool OnSetListClose(const ORVOGUI::CEventArgs& args);
-    bool OnSetListSelect(const ORVOGUI::CEventArgs& args);
-    bool OnSetSex(const ORVOGUI::CEventArgs& args);
-    bool OnSetListBigBlue(const ORVOGUI::CEventArgs& args);
-    bool OnSetBigBlue(const ORVOGUI::CEventArgs& args);
-    bool OnSetTypeSort(const ORVOGUI::CEventArgs& args);
-    bool OnSetValueSort(const ORVOGUI::CEventArgs& args);
-    bool OnSetSelect(const ORVOGUI::CEventArgs& args);
-    bool OnSetSelectEnter(const ORVOGUI::CEventArgs& args);
-    bool OnSetTipLeave(const ORVOGUI::CEventArgs& args);
-    bool OnSetItem(const ORVOGUI::CEventArgs& args);
-    bool OnSetItemEnter(const ORVOGUI::CEventArgs& args);
-    bool OnCombineItemSelect(const ORVOGUI::CEventArgs& args);
-    bool OnCombineReset(const ORVOGUI::CEventArgs& args);
-    bool OnSetCombine(const ORVOGUI::CEventArgs& args);
-    bool OnSetHelp(const ORVOGUI::CEventArgs& args);
-    bool OnSetHelpClose(const ORVOGUI::CEventArgs& args);
-    bool OnSetGetClose(const ORVOGUI::CEventArgs& args);
-    bool OnSetGift(const ORVOGUI::CEventArgs& args);
-    bool OnSetWear(const ORVOGUI::CEventArgs& args);
 };

@@ -12,6 +12,7 @@
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
 #include "gui/items/StageCloth.h"
+#include "gui/items/StageClothPanels.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
@@ -112,7 +113,7 @@ std::string CStageCloth::GradeMark(int32_t total) const {
 }
 
 void CStageCloth::Say(int32_t textId) const {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), MessageFont());
+    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), gui::MessageFont());
 }
 
 // ---- Requests ----
@@ -145,7 +146,7 @@ void CStageCloth::RefreshGrid() {
         m_nFirstCell = 0;
         m_nDrawnFirstCell = 1;
         for (int i = 0; i < kTabSlots; ++i)
-            Show(Named("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
+            gui::Show(gui::Named("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
     }
     if (m_nFirstCell == m_nDrawnFirstCell) return;
     m_nDrawnFirstCell = m_nFirstCell;
@@ -160,7 +161,7 @@ void CStageCloth::RefreshGrid() {
         firstRow = rows - 3;
         m_nFirstCell = m_nDrawnFirstCell = firstRow * kColumns;
     }
-    ZURIRURI::CScrollbarWidget bar(Widget("gui_cloth_scroll_big"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget("gui_cloth_scroll_big"));
     bar.SetVisible(rows > 3);
     if (rows > 3) {
         bar.SetDocumentSize(float(rows));
@@ -179,20 +180,20 @@ void CStageCloth::RefreshGrid() {
             else if (IsOverdue(*object))
                 cover = "set:change_cloth_08 image:item_big_disable";
         }
-        SetImage(Named("gui_cloth_select_label%d", i), icon);
-        SetImage(Named("gui_cloth_wrap%d", i), cover);
-        SetImage(Named("gui_cloth_rate%d", i), mark);
+        gui::SetImage(gui::Named("gui_cloth_select_label%d", i), icon);
+        gui::SetImage(gui::Named("gui_cloth_wrap%d", i), cover);
+        gui::SetImage(gui::Named("gui_cloth_rate%d", i), mark);
     }
 }
 
 bool CStageCloth::OnBigBlue(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CScrollbarWidget bar(EventWindow(args));
+    ZURIRURI::CScrollbarWidget bar(gui::EventWindow(args));
     m_nFirstCell = int32_t(bar.GetScrollPosition() + 0.5f) * kColumns;
     return true;
 }
 
 bool CStageCloth::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_nCurrentTab = int32_t(DataOf(args) & 0xFFFF);
+    if (gui::MouseButton(args) == 0) m_nCurrentTab = int32_t(DataOf(args) & 0xFFFF);
     return true;
 }
 
@@ -209,12 +210,12 @@ void CStageCloth::RefreshWorn() {
     BuildModel();
     for (int i = 0; i < kTabSlots; ++i) {
         const int32_t t = m_TabIds[i];
-        const std::string rate = Named("gui_cloth_say_select_rate%d", i);
-        const std::string label = Named("gui_cloth_say_select_label%d", i);
+        const std::string rate = gui::Named("gui_cloth_say_select_rate%d", i);
+        const std::string label = gui::Named("gui_cloth_say_select_label%d", i);
         bool locked = false;
         if (t < 0) {
-            Show(rate, false);
-            Show(label, false);
+            gui::Show(rate, false);
+            gui::Show(label, false);
         } else {
             std::string icon = kEmptyImage, mark = kEmptyImage;
             const auto object =
@@ -228,12 +229,12 @@ void CStageCloth::RefreshWorn() {
                     mark = GradeMark(BonusTotal(object->second));
                 locked = item != nullptr && item->Type != t;
             }
-            Show(rate, true);
-            SetImage(rate, mark);
-            Show(label, true);
-            SetImage(label, icon);
+            gui::Show(rate, true);
+            gui::SetImage(rate, mark);
+            gui::Show(label, true);
+            gui::SetImage(label, icon);
         }
-        Show(Named("gui_cloth_say_select_lock%d", i), locked);
+        gui::Show(gui::Named("gui_cloth_say_select_lock%d", i), locked);
     }
 }
 
@@ -257,9 +258,9 @@ std::u16string CStageCloth::TimeText(const CItemObject& object) const {
 void CStageCloth::ShowBonuses(const CItemObject& object) {
     const bool several = object.m_Values.size() > 1;
     for (const char* window : {"gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02"})
-        Show(window, several);
-    Show("gui_cloth_sx_03", !several);
-    Show("gui_cloth_lv_03", !several);
+        gui::Show(window, several);
+    gui::Show("gui_cloth_sx_03", !several);
+    gui::Show("gui_cloth_lv_03", !several);
     bool first = true;
     for (uint16_t id : object.m_Values) {
         const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(id);
@@ -270,12 +271,12 @@ void CStageCloth::ShowBonuses(const CItemObject& object) {
         std::snprintf(image, sizeof image, "set:change_cloth_14 image:%03d", index - index % 10);
         for (const char* window :
              {first ? "gui_cloth_sx_01" : "gui_cloth_sx_02", first ? "gui_cloth_sx_03" : ""})
-            if (*window != 0) SetImage(window, image);
+            if (*window != 0) gui::SetImage(window, image);
         for (const char* window :
              {first ? "gui_cloth_lv_01" : "gui_cloth_lv_02", first ? "gui_cloth_lv_03" : ""})
-            if (*window != 0) SetText(window, plus);
-        Show("gui_cloth_down_right_BG03", !first);
-        Show("gui_cloth_down_right_BG04", first);
+            if (*window != 0) gui::SetText(window, plus);
+        gui::Show("gui_cloth_down_right_BG03", !first);
+        gui::Show("gui_cloth_down_right_BG04", first);
         first = false;
     }
 }
@@ -294,7 +295,7 @@ std::string CStageCloth::ShowStatus(const CItemObject& object) {
                              : "set:change_cloth_08 image:rare";
         ShowBonuses(object);
     } else {
-        Show("gui_cloth_sx_00", true);
+        gui::Show("gui_cloth_sx_00", true);
         status = "set:change_cloth_08 image:normal";
     }
     return activated && IsOverdue(object) ? "set:change_cloth_08 image:wornout" : status;
@@ -303,17 +304,17 @@ std::string CStageCloth::ShowStatus(const CItemObject& object) {
 void CStageCloth::ShowButtons(const CItemObject& object) const {
     const bool activated = IsStarted(object), wornOut = IsOverdue(object);
     const bool inBag = object.GetBagPosition() >= kFirstBag;
-    Show("gui_cloth_Open", !activated);
-    Show("gui_cloth_Wear", activated && !wornOut && inBag);
-    Show("gui_cloth_Fix", wornOut);
-    Show("gui_cloth_Remove", !inBag);
-    Show("gui_cloth_Gift", inBag);
-    Show("gui_cloth_Delete", inBag);
-    Show("gui_cloth_Saparate", IsSetKind(object));
+    gui::Show("gui_cloth_Open", !activated);
+    gui::Show("gui_cloth_Wear", activated && !wornOut && inBag);
+    gui::Show("gui_cloth_Fix", wornOut);
+    gui::Show("gui_cloth_Remove", !inBag);
+    gui::Show("gui_cloth_Gift", inBag);
+    gui::Show("gui_cloth_Delete", inBag);
+    gui::Show("gui_cloth_Saparate", IsSetKind(object));
     const int32_t edition = stagekit::Edition();
-    Enable("gui_cloth_Saparate", activated && !wornOut && inBag && edition != 3 && edition != 4);
-    Show("gui_cloth_compose", !IsSetKind(object));
-    Enable("gui_cloth_compose", edition == 0);
+    gui::Enable("gui_cloth_Saparate", activated && !wornOut && inBag && edition != 3 && edition != 4);
+    gui::Show("gui_cloth_compose", !IsSetKind(object));
+    gui::Enable("gui_cloth_compose", edition == 0);
 }
 
 const CItemObject* CStageCloth::SelectionObject() const {
@@ -330,20 +331,20 @@ void CStageCloth::RefreshInfo() {
     if (m_nSelection == m_nDrawnSelection) return;
     m_nDrawnSelection = m_nSelection;
     for (int i = 0; i < kCells; ++i)
-        SetImage(Named("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
-                                                          ? "set:actioncoach_07 image:select"
-                                                          : "set:change_cloth_10 image:side");
+        gui::SetImage(gui::Named("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
+                                                                    ? "set:actioncoach_07 image:select"
+                                                                    : "set:change_cloth_10 image:side");
     for (int j = 0; j < kTabSlots; ++j)
-        SetImage(Named("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
-                                                              ? "set:actioncoach_07 image:select"
-                                                              : "set:change_cloth_10 image:side");
+        gui::SetImage(gui::Named("gui_cloth_say_select_side%d", j),
+                      m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection ? "set:actioncoach_07 image:select"
+                                                                      : "set:change_cloth_10 image:side");
     for (const char* window :
          {"gui_cloth_sx_00", "gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02",
           "gui_cloth_sx_03", "gui_cloth_lv_03", "gui_cloth_Open", "gui_cloth_Wear", "gui_cloth_Fix",
           "gui_cloth_Remove", "gui_cloth_Gift", "gui_cloth_Delete", "gui_cloth_Info", "gui_cloth_Saparate",
           "gui_cloth_down_right_BG03", "gui_cloth_down_right_BG04"})
-        Show(window, false);
-    Enable("gui_cloth_Saparate", false);
+        gui::Show(window, false);
+    gui::Enable("gui_cloth_Saparate", false);
     ShowEnable("gui_cloth_compose", true, false);
     if (m_pPreview != nullptr) m_pPreview->Clear();
     const CItemObject* object = SelectionObject();
@@ -358,10 +359,10 @@ void CStageCloth::RefreshInfo() {
         status = ShowStatus(*object);
         ShowButtons(*object);
     }
-    SetText("gui_cloth_name_text_shadow", name);
-    SetText("gui_cloth_name_text", name);
-    SetText("gui_cloth_time_text", time);
-    SetImage("gui_cloth_object_status", status);
+    gui::SetText("gui_cloth_name_text_shadow", name);
+    gui::SetText("gui_cloth_name_text", name);
+    gui::SetText("gui_cloth_time_text", time);
+    gui::SetImage("gui_cloth_object_status", status);
 }
 
 // ---- The delete confirmation ----
@@ -369,16 +370,16 @@ void CStageCloth::RefreshInfo() {
 void CStageCloth::RefreshMessage() {
     if (m_nMessage == m_nDrawnMessage) return;
     m_nDrawnMessage = m_nMessage;
-    Show("gui_cloth_msg", m_nMessage != -1);
+    gui::Show("gui_cloth_msg", m_nMessage != -1);
     if (m_nMessage == -1) return;
-    Show("gui_cloth_message_yes", m_nMessage < 1);
-    Show("gui_cloth_message_no", m_nMessage < 1);
-    Show("gui_cloth_message_ok", m_nMessage > 1);
-    SetText("gui_cloth_message_text", m_nMessage == 0 ? GuiText(1401) : u"");
+    gui::Show("gui_cloth_message_yes", m_nMessage < 1);
+    gui::Show("gui_cloth_message_no", m_nMessage < 1);
+    gui::Show("gui_cloth_message_ok", m_nMessage > 1);
+    gui::SetText("gui_cloth_message_text", m_nMessage == 0 ? GuiText(1401) : u"");
 }
 
 bool CStageCloth::OnDelete(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     m_nDeleteObject = object->GetObjectId();
@@ -401,12 +402,12 @@ void CStageCloth::ConfirmDelete() {
 }
 
 bool CStageCloth::OnMsgYes(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) ConfirmDelete();
+    if (gui::MouseButton(args) == 0) ConfirmDelete();
     return true;
 }
 
 bool CStageCloth::OnMsgNo(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) {
+    if (gui::MouseButton(args) == 0) {
         m_nMessage = -1;
         m_nDeleteObject = 0;
     }
@@ -416,10 +417,10 @@ bool CStageCloth::OnMsgNo(const ORVOGUI::CEventArgs& args) {
 // ---- Cell events ----
 
 bool CStageCloth::OnCellEnter(const ORVOGUI::CEventArgs& args) {
-    m_strUnderMouse = EventName(args);
+    m_strUnderMouse = gui::EventName(args);
     if (!m_bDragging) m_strDragSource = m_strUnderMouse;
     const intptr_t u = DataOf(args);
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     CTipsPanel* tips = Tips();
     if (tips == nullptr) return true;
     const int32_t tab = u < kFirstBag ? int32_t(u) : m_nShownTab;
@@ -446,7 +447,7 @@ bool CStageCloth::OnCellDown(const ORVOGUI::CEventArgs& args) {
         m_nSelection = int32_t(u);
         m_nCurrentTab = int32_t(u);
     }
-    if (MouseButton(args) == 1) {
+    if (gui::MouseButton(args) == 1) {
         // The current tab may have just changed: the worn slot's own bag is the tab's.
         CItemObject* object = ObjectAt(m_nCurrentTab, m_nSelection);
         const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
@@ -479,7 +480,7 @@ bool CStageCloth::OnCellDown(const ORVOGUI::CEventArgs& args) {
 // ---- Buttons ----
 
 bool CStageCloth::OnWear(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     const CItemInfo* item = Item(object->GetItemId());
@@ -492,21 +493,21 @@ bool CStageCloth::OnWear(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnRemove(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     if (ObjectAt(m_nShownTab, m_nSelection) != nullptr && m_nSelection >= 0 && m_nSelection < kFirstBag)
         TakeOff(m_nShownTab, FirstFreePosition(m_nShownTab));
     return true;
 }
 
 bool CStageCloth::OnReset(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     for (int32_t tab = 0; tab < kSlots; ++tab)
         if (ObjectAt(tab, tab) != nullptr) TakeOff(tab, FirstFreePosition(tab));
     return true;
 }
 
 bool CStageCloth::OnOpen(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     const CItemInfo* item = Item(object->GetItemId());
@@ -518,7 +519,7 @@ bool CStageCloth::OnOpen(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const CItemObject* object = SelectedObject();
     const CAccountChar* own = OwnChar();
     if (object == nullptr || own == nullptr) return true;
@@ -548,11 +549,12 @@ int CStageCloth::OnMouseDragStart(ORVO_UEvent* event) {
         const intptr_t u = DataOf(m_strDragSource);
         const CItemObject* object = CellObject(u);
         if (object != nullptr && Item(object->GetItemId()) != nullptr) {
-            const std::string label = u >= kFirstBag ? Named("gui_cloth_select_label%d", int(u) - kFirstBag)
-                                                     : Named("gui_cloth_say_select_label%d", 0);
+            const std::string label = u >= kFirstBag
+                                          ? gui::Named("gui_cloth_select_label%d", int(u) - kFirstBag)
+                                          : gui::Named("gui_cloth_say_select_label%d", 0);
             std::string image = label;
             for (int i = 0; u < kFirstBag && i < kTabSlots; ++i)
-                if (m_TabIds[i] == int32_t(u)) image = Named("gui_cloth_say_select_label%d", i);
+                if (m_TabIds[i] == int32_t(u)) image = gui::Named("gui_cloth_say_select_label%d", i);
             HangDragIcon(*m_pDragIcon, image);
             m_bDragging = true;
         }

@@ -11,6 +11,7 @@
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
 #include "gui/items/StageCloth.h"
+#include "gui/items/StageClothPanels.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/TipsPanel.h"
@@ -47,51 +48,51 @@ std::u16string AttributeText(int32_t type, int32_t level) {
 
 // ---- The set lists ----
 
-void CStageCloth::BuildSetLists() {
-    for (auto& list : m_SetLists) list.clear();
+void CClothSetsPanel::BuildSetLists() {
+    for (auto& list : m_Stage.m_SetLists) list.clear();
     if (SYSTEMINFO == nullptr) return;
     for (const auto& [set, record] : SYSTEMINFO->m_SetCombineTable) {
         const CItemInfo* item = Item(set);
         if (item == nullptr) continue;
         const int32_t mask = item->ReqSex == 0 ? 3 : item->ReqSex;
-        if ((mask & 1) != 0) m_SetLists[0].push_back(set);
-        if ((mask & 2) != 0) m_SetLists[1].push_back(set);
+        if ((mask & 1) != 0) m_Stage.m_SetLists[0].push_back(set);
+        if ((mask & 2) != 0) m_Stage.m_SetLists[1].push_back(set);
     }
 }
 
-std::string CStageCloth::SetIcon(int32_t itemId) {
-    return Item(itemId) != nullptr ? Icon(itemId) : kEmptyImage;
+std::string CClothSetsPanel::SetIcon(int32_t itemId) {
+    return Item(itemId) != nullptr ? m_Stage.Icon(itemId) : kEmptyImage;
 }
 
-const CItemObject* CStageCloth::Candidate(int32_t n) const {
-    return n >= 0 && size_t(n) < m_Candidates.size() ? &m_Candidates[size_t(n)] : nullptr;
+const CItemObject* CClothSetsPanel::Candidate(int32_t n) const {
+    return n >= 0 && size_t(n) < m_Stage.m_Candidates.size() ? &m_Stage.m_Candidates[size_t(n)] : nullptr;
 }
 
 // ---- The composition panel ----
 
-void CStageCloth::RefreshComposition() {
-    if (m_bCombineOpen != m_bDrawnCombineOpen) {
-        m_bDrawnCombineOpen = m_bCombineOpen;
-        Show("gui_cloth_combine_root", m_bCombineOpen);
-        if (m_bCombineOpen) {
-            m_bSetListOpen = true;
-            m_bDrawnSetListOpen = false;
-            m_nChosenSet = -1;
-            m_nDrawnChosenSet = -2;
-            m_nFirstCandidate = 0;
-            m_nDrawnFirstCandidate = -2;
-            m_nSetSelection = -1;
-            m_nDrawnSetSelection = -2;
+void CClothSetsPanel::RefreshComposition() {
+    if (m_Stage.m_bCombineOpen != m_Stage.m_bDrawnCombineOpen) {
+        m_Stage.m_bDrawnCombineOpen = m_Stage.m_bCombineOpen;
+        gui::Show("gui_cloth_combine_root", m_Stage.m_bCombineOpen);
+        if (m_Stage.m_bCombineOpen) {
+            m_Stage.m_bSetListOpen = true;
+            m_Stage.m_bDrawnSetListOpen = false;
+            m_Stage.m_nChosenSet = -1;
+            m_Stage.m_nDrawnChosenSet = -2;
+            m_Stage.m_nFirstCandidate = 0;
+            m_Stage.m_nDrawnFirstCandidate = -2;
+            m_Stage.m_nSetSelection = -1;
+            m_Stage.m_nDrawnSetSelection = -2;
             const CAccountChar* own = OwnChar();
-            m_nShownList = own != nullptr && own->m_Data[kSexOffset] == 1 ? 0 : 1;
-            m_nDrawnShownList = -2;
-            for (int i = 0; i < kSlots; ++i) {
-                m_SetSlots[i] = -1;
-                m_DrawnSetSlots[i] = 0;
+            m_Stage.m_nShownList = own != nullptr && own->m_Data[kSexOffset] == 1 ? 0 : 1;
+            m_Stage.m_nDrawnShownList = -2;
+            for (int i = 0; i < CStageCloth::kSlots; ++i) {
+                m_Stage.m_SetSlots[i] = -1;
+                m_Stage.m_DrawnSetSlots[i] = 0;
             }
         }
     }
-    if (!m_bCombineOpen) return;
+    if (!m_Stage.m_bCombineOpen) return;
     RefreshChosenSet();
     RefreshSetList();
     RefreshCandidates();
@@ -99,125 +100,132 @@ void CStageCloth::RefreshComposition() {
     RefreshSetSelection();
 }
 
-void CStageCloth::RefreshChosenSet() {
-    if (m_nChosenSet == m_nDrawnChosenSet) return;
-    m_nDrawnChosenSet = m_nChosenSet;
+void CClothSetsPanel::RefreshChosenSet() {
+    if (m_Stage.m_nChosenSet == m_Stage.m_nDrawnChosenSet) return;
+    m_Stage.m_nDrawnChosenSet = m_Stage.m_nChosenSet;
     std::u16string name;
     std::string icon = kEmptyImage;
-    if (m_nChosenSet == -1) {
-        for (int i = 0; i < kSlots; ++i) {
-            m_SetSlots[i] = -1;
-            m_DrawnSetSlots[i] = -2;
+    if (m_Stage.m_nChosenSet == -1) {
+        for (int i = 0; i < CStageCloth::kSlots; ++i) {
+            m_Stage.m_SetSlots[i] = -1;
+            m_Stage.m_DrawnSetSlots[i] = -2;
         }
-        m_Candidates.clear();
+        m_Stage.m_Candidates.clear();
     } else {
-        if (const CItemInfo* item = Item(m_nChosenSet)) {
+        if (const CItemInfo* item = Item(m_Stage.m_nChosenSet)) {
             name = Wide(item->Name);
-            icon = SetIcon(m_nChosenSet);
+            icon = SetIcon(m_Stage.m_nChosenSet);
         }
-        if (const SetCombineInfo* record = SetRecord(m_nChosenSet)) {
-            for (int i = 0; i < kSlots; ++i) {
-                m_SetSlots[i] = (record->ReqSlot & (1 << i)) != 0 ? 0 : -1;
-                m_DrawnSetSlots[i] = -2;
+        if (const SetCombineInfo* record = SetRecord(m_Stage.m_nChosenSet)) {
+            for (int i = 0; i < CStageCloth::kSlots; ++i) {
+                m_Stage.m_SetSlots[i] = (record->ReqSlot & (1 << i)) != 0 ? 0 : -1;
+                m_Stage.m_DrawnSetSlots[i] = -2;
             }
-            m_Candidates.clear();
+            m_Stage.m_Candidates.clear();
             if (const CAccountChar* own = OwnChar())
                 for (const auto& [id, object] : own->m_Inventory) {
                     const bool part = std::find(record->Items.begin(), record->Items.end(),
                                                 object.GetItemId()) != record->Items.end();
                     if (part && object.GetBagPosition() >= 100 && IsStarted(object) && !IsOverdue(object))
-                        m_Candidates.push_back(object);
+                        m_Stage.m_Candidates.push_back(object);
                 }
         }
     }
-    Show("gui_cloth_combine_l_sel_item_rank", m_nChosenSet != -1);
-    SetImage("gui_cloth_combine_l_sel_item_label", icon);
+    gui::Show("gui_cloth_combine_l_sel_item_rank", m_Stage.m_nChosenSet != -1);
+    gui::SetImage("gui_cloth_combine_l_sel_item_label", icon);
     for (const char* window : {"gui_cloth_combine_l_sel_name", "gui_cloth_combine_r_iteminfo_name",
                                "gui_cloth_combine_r_iteminfo_name_bg"})
-        SetText(window, name);
-    m_nFirstCandidate = 0;
-    m_nDrawnFirstCandidate = -2;
+        gui::SetText(window, name);
+    m_Stage.m_nFirstCandidate = 0;
+    m_Stage.m_nDrawnFirstCandidate = -2;
 }
 
-void CStageCloth::RefreshSetList() {
-    if (m_bSetListOpen != m_bDrawnSetListOpen) {
-        m_bDrawnSetListOpen = m_bSetListOpen;
-        Show("gui_cloth_combine_r_itemlist", m_bSetListOpen);
+void CClothSetsPanel::RefreshSetList() {
+    if (m_Stage.m_bSetListOpen != m_Stage.m_bDrawnSetListOpen) {
+        m_Stage.m_bDrawnSetListOpen = m_Stage.m_bSetListOpen;
+        gui::Show("gui_cloth_combine_r_itemlist", m_Stage.m_bSetListOpen);
     }
-    if (!m_bSetListOpen) return;
-    if (m_nShownList != m_nDrawnShownList) {
-        m_nDrawnShownList = m_nShownList;
-        m_nSetListRow = 0;
-        m_nDrawnSetListRow = -2;
-        Show("gui_cloth_combine_r_itemlist_boy", m_nShownList != 0);
-        Show("gui_cloth_combine_r_itemlist_girl", m_nShownList != 1);
+    if (!m_Stage.m_bSetListOpen) return;
+    if (m_Stage.m_nShownList != m_Stage.m_nDrawnShownList) {
+        m_Stage.m_nDrawnShownList = m_Stage.m_nShownList;
+        m_Stage.m_nSetListRow = 0;
+        m_Stage.m_nDrawnSetListRow = -2;
+        gui::Show("gui_cloth_combine_r_itemlist_boy", m_Stage.m_nShownList != 0);
+        gui::Show("gui_cloth_combine_r_itemlist_girl", m_Stage.m_nShownList != 1);
     }
-    if (m_nSetListRow == m_nDrawnSetListRow) return;
-    m_nDrawnSetListRow = m_nSetListRow;
-    const std::vector<int32_t>& list = m_SetLists[m_nShownList & 1];
+    if (m_Stage.m_nSetListRow == m_Stage.m_nDrawnSetListRow) return;
+    m_Stage.m_nDrawnSetListRow = m_Stage.m_nSetListRow;
+    const std::vector<int32_t>& list = m_Stage.m_SetLists[m_Stage.m_nShownList & 1];
     const int32_t n = std::max(int32_t(list.size()), kListRows);
-    Show("gui_cloth_combine_r_itemlist_scroll_big", n > kListRows);
-    if (m_nSetListRow > n - kListRows) m_nSetListRow = m_nDrawnSetListRow = n - kListRows;
+    gui::Show("gui_cloth_combine_r_itemlist_scroll_big", n > kListRows);
+    if (m_Stage.m_nSetListRow > n - kListRows)
+        m_Stage.m_nSetListRow = m_Stage.m_nDrawnSetListRow = n - kListRows;
     if (n > kListRows) {
-        ZURIRURI::CScrollbarWidget bar(Widget("gui_cloth_combine_r_itemlist_scroll_big"));
+        ZURIRURI::CScrollbarWidget bar(gui::Widget("gui_cloth_combine_r_itemlist_scroll_big"));
         bar.SetDocumentSize(float(n));
-        bar.SetScrollPosition(float(m_nSetListRow));
+        bar.SetScrollPosition(float(m_Stage.m_nSetListRow));
     }
     for (int r = 0; r < kListRows; ++r) {
-        const size_t at = size_t(m_nSetListRow + r);
+        const size_t at = size_t(m_Stage.m_nSetListRow + r);
         const int32_t set = at < list.size() ? list[at] : -1;
-        const std::string area = Named("gui_cloth_combine_r_itemlist_empty%d", r);
-        const std::string rank = Named("gui_cloth_combine_r_itemlist_item_rank%d", r);
-        const std::string label = Named("gui_cloth_combine_r_itemlist_item_label%d", r);
-        const std::string name = Named("gui_cloth_combine_r_itemlist_item_name_text%d", r);
-        const std::string left = Named("gui_cloth_combine_r_itemlist_item_l_text%d", r);
-        const std::string right = Named("gui_cloth_combine_r_itemlist_item_r_text%d", r);
-        Show(area, set != -1);
-        Show(rank, set != -1);
+        const std::string area = gui::Named("gui_cloth_combine_r_itemlist_empty%d", r);
+        const std::string rank = gui::Named("gui_cloth_combine_r_itemlist_item_rank%d", r);
+        const std::string label = gui::Named("gui_cloth_combine_r_itemlist_item_label%d", r);
+        const std::string name = gui::Named("gui_cloth_combine_r_itemlist_item_name_text%d", r);
+        const std::string left = gui::Named("gui_cloth_combine_r_itemlist_item_l_text%d", r);
+        const std::string right = gui::Named("gui_cloth_combine_r_itemlist_item_r_text%d", r);
+        gui::Show(area, set != -1);
+        gui::Show(rank, set != -1);
         SetData(area, set);
         const CItemInfo* item = set != -1 ? Item(set) : nullptr;
-        SetImage(label, set != -1 ? SetIcon(set) : kEmptyImage);
-        SetText(name, item != nullptr ? Wide(item->Name) : u"");
-        SetText(left, set != -1 ? GuiText(m_nShownList == 0 ? 1416 : 1417) : u"");
+        gui::SetImage(label, set != -1 ? SetIcon(set) : kEmptyImage);
+        gui::SetText(name, item != nullptr ? Wide(item->Name) : u"");
+        gui::SetText(left, set != -1 ? GuiText(m_Stage.m_nShownList == 0 ? 1416 : 1417) : u"");
         const SetCombineInfo* record = set != -1 ? SetRecord(set) : nullptr;
         int pieces = 0;
-        for (int i = 0; record != nullptr && i < kSlots; ++i) pieces += (record->ReqSlot & (1 << i)) != 0;
-        SetText(right,
-                record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
+        for (int i = 0; record != nullptr && i < CStageCloth::kSlots; ++i)
+            pieces += (record->ReqSlot & (1 << i)) != 0;
+        gui::SetText(
+            right, record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
     }
 }
 
-void CStageCloth::RefreshCandidates() {
-    if (m_nFirstCandidate == m_nDrawnFirstCandidate) return;
-    m_nDrawnFirstCandidate = m_nFirstCandidate;
-    const int32_t rows = std::max((int32_t(m_Candidates.size()) + kCandidateColumns) / kCandidateColumns, 3);
-    Show("gui_cloth_combine_l_coorditem_scroll_big", rows > 3);
-    int32_t firstRow = m_nFirstCandidate / kCandidateColumns;
+void CClothSetsPanel::RefreshCandidates() {
+    if (m_Stage.m_nFirstCandidate == m_Stage.m_nDrawnFirstCandidate) return;
+    m_Stage.m_nDrawnFirstCandidate = m_Stage.m_nFirstCandidate;
+    const int32_t rows =
+        std::max((int32_t(m_Stage.m_Candidates.size()) + kCandidateColumns) / kCandidateColumns, 3);
+    gui::Show("gui_cloth_combine_l_coorditem_scroll_big", rows > 3);
+    int32_t firstRow = m_Stage.m_nFirstCandidate / kCandidateColumns;
     if (firstRow > rows - 3) {
         firstRow = rows - 3;
-        m_nFirstCandidate = m_nDrawnFirstCandidate = firstRow * kCandidateColumns;
+        m_Stage.m_nFirstCandidate = m_Stage.m_nDrawnFirstCandidate = firstRow * kCandidateColumns;
     }
     if (rows > 3) {
-        ZURIRURI::CScrollbarWidget bar(Widget("gui_cloth_combine_l_coorditem_scroll_big"));
+        ZURIRURI::CScrollbarWidget bar(gui::Widget("gui_cloth_combine_l_coorditem_scroll_big"));
         bar.SetDocumentSize(float(rows));
         bar.SetScrollPosition(float(firstRow));
     }
-    for (int j = 0; j < kCandidateCells; ++j) {
-        const CItemObject* candidate = Candidate(m_nFirstCandidate + j);
-        SetImage(Named("gui_cloth_combine_l_coorditem_item_rank%d", j),
-                 candidate != nullptr && !candidate->m_Values.empty() ? GradeMark(BonusTotal(*candidate))
-                                                                      : kEmptyImage);
-        SetImage(Named("gui_cloth_combine_l_coorditem_item_label%d", j),
-                 candidate != nullptr ? SetIcon(candidate->GetItemId()) : kEmptyImage);
-        Show(Named("gui_cloth_combine_l_coorditem_item_select%d", j), candidate != nullptr);
+    for (int j = 0; j < CStageCloth::kCandidateCells; ++j) {
+        const CItemObject* candidate = Candidate(m_Stage.m_nFirstCandidate + j);
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coorditem_item_rank%d", j),
+                      candidate != nullptr && !candidate->m_Values.empty()
+                          ? m_Stage.GradeMark(m_Stage.BonusTotal(*candidate))
+                          : kEmptyImage);
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coorditem_item_label%d", j),
+                      candidate != nullptr ? SetIcon(candidate->GetItemId()) : kEmptyImage);
+        gui::Show(gui::Named("gui_cloth_combine_l_coorditem_item_select%d", j), candidate != nullptr);
     }
 }
 
-void CStageCloth::RefreshSetSlots() {
-    if (std::equal(std::begin(m_SetSlots), std::end(m_SetSlots), std::begin(m_DrawnSetSlots))) return;
-    std::copy(std::begin(m_SetSlots), std::end(m_SetSlots), std::begin(m_DrawnSetSlots));
+void CClothSetsPanel::RefreshSetSlots() {
+    if (std::equal(std::begin(m_Stage.m_SetSlots), std::end(m_Stage.m_SetSlots),
+                   std::begin(m_Stage.m_DrawnSetSlots)))
+        return;
+    std::copy(std::begin(m_Stage.m_SetSlots), std::end(m_Stage.m_SetSlots),
+              std::begin(m_Stage.m_DrawnSetSlots));
     std::u16string text;
-    const CItemInfo* set = m_nChosenSet != -1 ? Item(m_nChosenSet) : nullptr;
+    const CItemInfo* set = m_Stage.m_nChosenSet != -1 ? Item(m_Stage.m_nChosenSet) : nullptr;
     if (set != nullptr) {
         text = Wide(set->Name) + u"\n";
         const auto group = SYSTEMINFO->m_BonusSetGroupTable.find(set->Bonus);
@@ -229,157 +237,163 @@ void CStageCloth::RefreshSetSlots() {
     }
     std::map<int32_t, int32_t> sums;
     bool belongs = false, empty = false;
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < CStageCloth::kSlots; ++i) {
         std::string mark = kEmptyImage, icon = kEmptyImage;
-        const int32_t slot = m_SetSlots[i];
-        Show(Named("gui_cloth_combine_l_coordslot_item_gray%d", i), slot == -1);
+        const int32_t slot = m_Stage.m_SetSlots[i];
+        gui::Show(gui::Named("gui_cloth_combine_l_coordslot_item_gray%d", i), slot == -1);
         if (slot != -1) belongs = true;
         if (slot == 0) empty = true;
         if (slot > 0)
-            for (const CItemObject& candidate : m_Candidates) {
+            for (const CItemObject& candidate : m_Stage.m_Candidates) {
                 if (candidate.GetObjectId() != uint32_t(slot)) continue;
                 icon = SetIcon(candidate.GetItemId());
-                if (!candidate.m_Values.empty()) mark = GradeMark(BonusTotal(candidate));
+                if (!candidate.m_Values.empty()) mark = m_Stage.GradeMark(m_Stage.BonusTotal(candidate));
                 for (uint16_t id : candidate.m_Values) {
                     const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(id);
                     if (bonus != SYSTEMINFO->m_BonusInfoTable.end())
                         sums[bonus->second.Type] += bonus->second.Plus;
                 }
             }
-        SetImage(Named("gui_cloth_combine_l_coordslot_item_rank%d", i), mark);
-        SetImage(Named("gui_cloth_combine_l_coordslot_item_label%d", i), icon);
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coordslot_item_rank%d", i), mark);
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coordslot_item_label%d", i), icon);
     }
     for (const auto& [type, sum] : sums) text += u"\n" + AttributeText(type, sum);
-    Enable("gui_cloth_combine_l_coordslot_compose", belongs && !empty);
-    SetText("gui_cloth_combine_r_iteminfo_describe", text);
+    gui::Enable("gui_cloth_combine_l_coordslot_compose", belongs && !empty);
+    gui::SetText("gui_cloth_combine_r_iteminfo_describe", text);
 }
 
-void CStageCloth::RefreshSetSelection() {
-    if (m_nSetSelection == m_nDrawnSetSelection) return;
-    m_nDrawnSetSelection = m_nSetSelection;
-    for (int i = 0; i < kSlots; ++i)
-        SetImage(Named("gui_cloth_combine_l_coordslot_item_select_side%d", i),
-                 m_nSetSelection == i ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
-    for (int j = 0; j < kCandidateCells; ++j)
-        SetImage(Named("gui_cloth_combine_l_coorditem_item_select_side%d", j),
-                 m_nSetSelection == 100 + m_nFirstCandidate + j ? "set:actioncoach_07 image:select"
-                                                                : "set:change_cloth_10 image:side");
+void CClothSetsPanel::RefreshSetSelection() {
+    if (m_Stage.m_nSetSelection == m_Stage.m_nDrawnSetSelection) return;
+    m_Stage.m_nDrawnSetSelection = m_Stage.m_nSetSelection;
+    for (int i = 0; i < CStageCloth::kSlots; ++i)
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coordslot_item_select_side%d", i),
+                      m_Stage.m_nSetSelection == i ? "set:actioncoach_07 image:select"
+                                                   : "set:change_cloth_10 image:side");
+    for (int j = 0; j < CStageCloth::kCandidateCells; ++j)
+        gui::SetImage(gui::Named("gui_cloth_combine_l_coorditem_item_select_side%d", j),
+                      m_Stage.m_nSetSelection == 100 + m_Stage.m_nFirstCandidate + j
+                          ? "set:actioncoach_07 image:select"
+                          : "set:change_cloth_10 image:side");
 }
 
-void CStageCloth::RefreshHelp() {
-    if (m_bHelpOpen == m_bDrawnHelpOpen) return;
-    m_bDrawnHelpOpen = m_bHelpOpen;
-    Show("gui_cloth_combine_sethelp", m_bHelpOpen);
+void CClothSetsPanel::RefreshHelp() {
+    if (m_Stage.m_bHelpOpen == m_Stage.m_bDrawnHelpOpen) return;
+    m_Stage.m_bDrawnHelpOpen = m_Stage.m_bHelpOpen;
+    gui::Show("gui_cloth_combine_sethelp", m_Stage.m_bHelpOpen);
 }
 
 // ---- Composition handlers ----
 
-bool CStageCloth::OnCombine(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bCombineOpen = true;
+bool CClothSetsPanel::OnCombine(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bCombineOpen = true;
     return true;
 }
 
-bool CStageCloth::OnCombineClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bCombineOpen = false;
+bool CClothSetsPanel::OnCombineClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bCombineOpen = false;
     return true;
 }
 
-bool CStageCloth::OnCombineSelect(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bSetListOpen = true;
+bool CClothSetsPanel::OnCombineSelect(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bSetListOpen = true;
     return true;
 }
 
-bool CStageCloth::OnSetListClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bSetListOpen = false;
+bool CClothSetsPanel::OnSetListClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bSetListOpen = false;
     return true;
 }
 
-bool CStageCloth::OnSetListSelect(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    m_nChosenSet = int32_t(DataOf(args));
-    m_bSetListOpen = false;
+bool CClothSetsPanel::OnSetListSelect(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
+    m_Stage.m_nChosenSet = int32_t(DataOf(args));
+    m_Stage.m_bSetListOpen = false;
     return true;
 }
 
-bool CStageCloth::OnSetSex(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_nShownList = DataOf(args) != 0 ? 1 : 0;
+bool CClothSetsPanel::OnSetSex(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_nShownList = DataOf(args) != 0 ? 1 : 0;
     return true;
 }
 
-bool CStageCloth::OnSetListBigBlue(const ORVOGUI::CEventArgs& args) {
-    m_nSetListRow = int32_t(ZURIRURI::CScrollbarWidget(EventWindow(args)).GetScrollPosition() + 0.5f);
+bool CClothSetsPanel::OnSetListBigBlue(const ORVOGUI::CEventArgs& args) {
+    m_Stage.m_nSetListRow =
+        int32_t(ZURIRURI::CScrollbarWidget(gui::EventWindow(args)).GetScrollPosition() + 0.5f);
     return true;
 }
 
-bool CStageCloth::OnSetBigBlue(const ORVOGUI::CEventArgs& args) {
-    m_nFirstCandidate =
-        int32_t(ZURIRURI::CScrollbarWidget(EventWindow(args)).GetScrollPosition() + 0.5f) * kCandidateColumns;
+bool CClothSetsPanel::OnSetBigBlue(const ORVOGUI::CEventArgs& args) {
+    m_Stage.m_nFirstCandidate =
+        int32_t(ZURIRURI::CScrollbarWidget(gui::EventWindow(args)).GetScrollPosition() + 0.5f) *
+        kCandidateColumns;
     return true;
 }
 
-bool CStageCloth::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+bool CClothSetsPanel::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
     std::stable_sort(
-        m_Candidates.begin(), m_Candidates.end(),
+        m_Stage.m_Candidates.begin(), m_Stage.m_Candidates.end(),
         [](const CItemObject& a, const CItemObject& b) { return a.GetBagTab() < b.GetBagTab(); });
-    m_nFirstCandidate = 0;
-    m_nDrawnFirstCandidate = -2;
+    m_Stage.m_nFirstCandidate = 0;
+    m_Stage.m_nDrawnFirstCandidate = -2;
     return true;
 }
 
-bool CStageCloth::OnSetValueSort(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    std::stable_sort(
-        m_Candidates.begin(), m_Candidates.end(),
-        [this](const CItemObject& a, const CItemObject& b) { return BonusTotal(a) > BonusTotal(b); });
-    m_nFirstCandidate = 0;
-    m_nDrawnFirstCandidate = -2;
+bool CClothSetsPanel::OnSetValueSort(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
+    std::stable_sort(m_Stage.m_Candidates.begin(), m_Stage.m_Candidates.end(),
+                     [this](const CItemObject& a, const CItemObject& b) {
+                         return m_Stage.BonusTotal(a) > m_Stage.BonusTotal(b);
+                     });
+    m_Stage.m_nFirstCandidate = 0;
+    m_Stage.m_nDrawnFirstCandidate = -2;
     return true;
 }
 
-bool CStageCloth::OnSetSelect(const ORVOGUI::CEventArgs& args) {
+bool CClothSetsPanel::OnSetSelect(const ORVOGUI::CEventArgs& args) {
     const intptr_t u = DataOf(args);
-    if (u < 0 || u >= kSlots) return true;
-    if (MouseButton(args) != 0 && m_SetSlots[u] != -1) m_SetSlots[u] = 0;
-    if (m_SetSlots[u] != -1) m_nSetSelection = int32_t(u);
+    if (u < 0 || u >= CStageCloth::kSlots) return true;
+    if (gui::MouseButton(args) != 0 && m_Stage.m_SetSlots[u] != -1) m_Stage.m_SetSlots[u] = 0;
+    if (m_Stage.m_SetSlots[u] != -1) m_Stage.m_nSetSelection = int32_t(u);
     return true;
 }
 
-void CStageCloth::PutCandidate(int32_t n) {
+void CClothSetsPanel::PutCandidate(int32_t n) {
     const CItemObject* candidate = Candidate(n);
-    if (candidate == nullptr || candidate->GetBagTab() >= kSlots) return;
-    m_SetSlots[candidate->GetBagTab()] = int32_t(candidate->GetObjectId());
-    m_nSetSelection = candidate->GetBagTab();
+    if (candidate == nullptr || candidate->GetBagTab() >= CStageCloth::kSlots) return;
+    m_Stage.m_SetSlots[candidate->GetBagTab()] = int32_t(candidate->GetObjectId());
+    m_Stage.m_nSetSelection = candidate->GetBagTab();
 }
 
-bool CStageCloth::OnSetItem(const ORVOGUI::CEventArgs& args) {
-    const int32_t n = int32_t(DataOf(args)) + m_nFirstCandidate;
-    if (MouseButton(args) != 0 && Candidate(n) != nullptr)
+bool CClothSetsPanel::OnSetItem(const ORVOGUI::CEventArgs& args) {
+    const int32_t n = int32_t(DataOf(args)) + m_Stage.m_nFirstCandidate;
+    if (gui::MouseButton(args) != 0 && Candidate(n) != nullptr)
         PutCandidate(n);
     else
-        m_nSetSelection = 100 + n;
+        m_Stage.m_nSetSelection = 100 + n;
     return true;
 }
 
-bool CStageCloth::OnCombineItemSelect(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0 && m_nSetSelection >= 100) PutCandidate(m_nSetSelection - 100);
+bool CClothSetsPanel::OnCombineItemSelect(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0 && m_Stage.m_nSetSelection >= 100)
+        PutCandidate(m_Stage.m_nSetSelection - 100);
     return true;
 }
 
-bool CStageCloth::OnCombineReset(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    for (int32_t& slot : m_SetSlots)
+bool CClothSetsPanel::OnCombineReset(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
+    for (int32_t& slot : m_Stage.m_SetSlots)
         if (slot != -1) slot = 0;
     return true;
 }
 
-bool CStageCloth::OnSetSelectEnter(const ORVOGUI::CEventArgs& args) {
+bool CClothSetsPanel::OnSetSelectEnter(const ORVOGUI::CEventArgs& args) {
     const intptr_t u = DataOf(args);
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     CTipsPanel* tips = Tips();
     const CAccountChar* own = OwnChar();
     if (tips == nullptr) return true;
-    const int32_t slot = u >= 0 && u < kSlots ? m_SetSlots[u] : -1;
+    const int32_t slot = u >= 0 && u < CStageCloth::kSlots ? m_Stage.m_SetSlots[u] : -1;
     if (own != nullptr && slot > 0 && own->m_Inventory.count(uint32_t(slot)) != 0)
         tips->ShowItemObjectTip(uint32_t(slot), int32_t(u), mouse.x, mouse.y, 2);
     else
@@ -387,9 +401,9 @@ bool CStageCloth::OnSetSelectEnter(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageCloth::OnSetItemEnter(const ORVOGUI::CEventArgs& args) {
-    const CItemObject* candidate = Candidate(int32_t(DataOf(args)) + m_nFirstCandidate);
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+bool CClothSetsPanel::OnSetItemEnter(const ORVOGUI::CEventArgs& args) {
+    const CItemObject* candidate = Candidate(int32_t(DataOf(args)) + m_Stage.m_nFirstCandidate);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     CTipsPanel* tips = Tips();
     if (tips == nullptr) return true;
     if (candidate != nullptr)
@@ -399,33 +413,35 @@ bool CStageCloth::OnSetItemEnter(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageCloth::OnSetTipLeave(const ORVOGUI::CEventArgs&) {
+bool CClothSetsPanel::OnSetTipLeave(const ORVOGUI::CEventArgs&) {
     if (CTipsPanel* tips = Tips()) tips->ClearTip();
     return true;
 }
 
-bool CStageCloth::OnSetHelp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bHelpOpen = true;
+bool CClothSetsPanel::OnSetHelp(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bHelpOpen = true;
     return true;
 }
 
-bool CStageCloth::OnSetHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bHelpOpen = false;
+bool CClothSetsPanel::OnSetHelpClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_bHelpOpen = false;
     return true;
 }
 
-bool CStageCloth::OnSetCombine(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    uint32_t parts[kSlots] = {};
-    for (int i = 0; i < kSlots; ++i) parts[i] = m_DrawnSetSlots[i] > 0 ? uint32_t(m_DrawnSetSlots[i]) : 0u;
-    const CItemInfo* set = m_nChosenSet != -1 ? Item(m_nChosenSet) : nullptr;
+bool CClothSetsPanel::OnSetCombine(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
+    uint32_t parts[CStageCloth::kSlots] = {};
+    for (int i = 0; i < CStageCloth::kSlots; ++i)
+        parts[i] = m_Stage.m_DrawnSetSlots[i] > 0 ? uint32_t(m_Stage.m_DrawnSetSlots[i]) : 0u;
+    const CItemInfo* set = m_Stage.m_nChosenSet != -1 ? Item(m_Stage.m_nChosenSet) : nullptr;
     if (set == nullptr) return true;
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->m_PendingRequests |= kPendingCombine;
-        GAMECLIENT->SendCombineSetItem(uint32_t(m_nChosenSet), uint32_t(FirstFreePosition(set->Type)), parts);
+        GAMECLIENT->SendCombineSetItem(uint32_t(m_Stage.m_nChosenSet),
+                                       uint32_t(m_Stage.FirstFreePosition(set->Type)), parts);
     }
-    m_nChosenSet = -1;
-    m_nSetSelection = -1;
+    m_Stage.m_nChosenSet = -1;
+    m_Stage.m_nSetSelection = -1;
     return true;
 }
 
@@ -439,23 +455,23 @@ void CStageCloth::OnCombineSetItemOK(const CItemObject* object) {
     m_nSelection = -1;
 }
 
-void CStageCloth::RefreshNewSet() {
-    if (m_nNewSet == m_nDrawnNewSet) return;
-    m_nDrawnNewSet = m_nNewSet;
-    Show("gui_cloth_combine_setget", m_nNewSet > 0);
-    if (m_nNewSet <= 0) return;
+void CClothSetsPanel::RefreshNewSet() {
+    if (m_Stage.m_nNewSet == m_Stage.m_nDrawnNewSet) return;
+    m_Stage.m_nDrawnNewSet = m_Stage.m_nNewSet;
+    gui::Show("gui_cloth_combine_setget", m_Stage.m_nNewSet > 0);
+    if (m_Stage.m_nNewSet <= 0) return;
     const CAccountChar* own = OwnChar();
-    const auto found =
-        own != nullptr ? own->m_Inventory.find(uint32_t(m_nNewSet)) : CItemObjectMap::const_iterator();
+    const auto found = own != nullptr ? own->m_Inventory.find(uint32_t(m_Stage.m_nNewSet))
+                                      : CItemObjectMap::const_iterator();
     if (own == nullptr || found == own->m_Inventory.end()) {
-        m_nNewSet = -1;
+        m_Stage.m_nNewSet = -1;
         return;
     }
     CItemInfo* item = Item(found->second.GetItemId());
     if (item == nullptr || !item->LoadIconScheme()) return;
-    m_Icons.push_back(found->second.GetItemId());
-    SetImage("gui_cloth_combine_setget_item_label", IconImage(*item));
-    SetText("gui_cloth_combine_setget_name", Wide(item->Name));
+    m_Stage.m_Icons.push_back(found->second.GetItemId());
+    gui::SetImage("gui_cloth_combine_setget_item_label", IconImage(*item));
+    gui::SetText("gui_cloth_combine_setget_name", Wide(item->Name));
     std::u16string text = Wide(item->Name) + u"\n";
     std::map<int32_t, int32_t> sums;
     for (uint16_t id : found->second.m_Values) {
@@ -464,32 +480,32 @@ void CStageCloth::RefreshNewSet() {
     }
     for (const auto& [type, sum] : sums) text += u"\n" + AttributeText(type, sum);
     if (sums.empty()) text += u"\n" + GuiText(709);
-    SetText("gui_cloth_combine_setget_describe", text);
+    gui::SetText("gui_cloth_combine_setget_describe", text);
 }
 
-bool CStageCloth::OnSetGetClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_nNewSet = -1;
+bool CClothSetsPanel::OnSetGetClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.m_nNewSet = -1;
     return true;
 }
 
-bool CStageCloth::OnSetGift(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_nNewSet <= 0) return true;
+bool CClothSetsPanel::OnSetGift(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0 || m_Stage.m_nNewSet <= 0) return true;
     CGUIState* state = GUIState();
     if (state == nullptr) return true;
-    const uint32_t object = uint32_t(m_nNewSet);
+    const uint32_t object = uint32_t(m_Stage.m_nNewSet);
     state->ChangeStage(STAGE_MAILBOX, 5);
     if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-        mailbox->SetAttachment(object, m_nNewSetTab);
+        mailbox->SetAttachment(object, m_Stage.m_nNewSetTab);
     return true;
 }
 
-bool CStageCloth::OnSetWear(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_nDrawnNewSet <= 0) return true;
-    m_nWearObject = m_nDrawnNewSet;
+bool CClothSetsPanel::OnSetWear(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0 || m_Stage.m_nDrawnNewSet <= 0) return true;
+    m_Stage.m_nWearObject = m_Stage.m_nDrawnNewSet;
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->m_PendingRequests |= kPendingOpen;
-        GAMECLIENT->SendOpenPackage(uint32_t(m_nWearObject));
+        GAMECLIENT->SendOpenPackage(uint32_t(m_Stage.m_nWearObject));
     }
-    m_nNewSet = -1;
+    m_Stage.m_nNewSet = -1;
     return true;
 }

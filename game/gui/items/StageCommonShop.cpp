@@ -11,6 +11,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
+#include "gui/items/StageCommonShopPanels.h"
 #include "gui/items/TabImages.h"
 #include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
@@ -44,7 +45,7 @@ const char* const kTabWindows[] = {"common_shop_say_select_label%d",
                                    "common_shop_lab_empty%d"};
 
 std::string GoodsSlot(int n) {
-    return Named("common_shop_select%d", n);
+    return gui::Named("common_shop_select%d", n);
 }
 
 int32_t Rounded(float value) {
@@ -55,7 +56,10 @@ int32_t Rounded(float value) {
 
 // ---- Construction ----
 
-CStageCommonShop::CStageCommonShop() : m_pDragIcon(new Orvo2DRect()) {
+CStageCommonShop::CStageCommonShop()
+    : m_pDragIcon(new Orvo2DRect()),
+      m_pTryOnPanel(std::make_unique<CShopTryOnPanel>(*this)),
+      m_pBuyPanel(std::make_unique<CShopBuyPanel>(*this)) {
     static const CStageHandlerEntry<CStageCommonShop> kHandlers[] = {
         {"OnBigBlueScrollbarPosChanged", &CStageCommonShop::OnBigBlueScrollbarPosChanged},
         {"OnShoplistScrollbarPosChanged", &CStageCommonShop::OnShoplistScrollbarPosChanged},
@@ -76,32 +80,38 @@ CStageCommonShop::CStageCommonShop() : m_pDragIcon(new Orvo2DRect()) {
         {"OnMessageClose", &CStageCommonShop::OnMessageClose},
         {"OnCharge", &CStageCommonShop::OnCharge},
         {"OnBackButtonMouseUp", &CStageCommonShop::OnBackButtonMouseUp},
-        {"OnItemSelectEnter", &CStageCommonShop::OnItemSelectEnter},
-        {"OnItemSelectLeave", &CStageCommonShop::OnItemSelectLeave},
-        {"OnItemTryEnter", &CStageCommonShop::OnItemTryEnter},
-        {"OnItemTryLeave", &CStageCommonShop::OnItemTryLeave},
-        {"OnItemSelectMove", &CStageCommonShop::OnItemMove},
-        {"OnItemTryMove", &CStageCommonShop::OnItemMove},
-        {"OnMouseOverCharacter", &CStageCommonShop::OnMouseOverCharacter},
-        {"OnMouseLeaveCharacter", &CStageCommonShop::OnMouseLeaveCharacter},
-        {"TipsEnter", &CStageCommonShop::OnTipsEnter},
-        {"TipsLeave", &CStageCommonShop::OnTipsLeave},
-        {"TipsMove", &CStageCommonShop::OnTipsMove},
         {"OnTabChanged", &CStageCommonShop::OnTabChanged},
         {"OnSexChange", &CStageCommonShop::OnSexChange},
         {"OnItemSelectDown", &CStageCommonShop::OnItemSelectDown},
         {"OnColorChange", &CStageCommonShop::OnColorChange},
-        {"OnTryItem", &CStageCommonShop::OnTryItem},
-        {"OnRemoveItem", &CStageCommonShop::OnRemoveItem},
-        {"OnResetButtonClick", &CStageCommonShop::OnResetButtonClick},
-        {"OnItemTryDown", &CStageCommonShop::OnItemTryDown},
-        {"OnPriceSelect", &CStageCommonShop::OnPriceSelect},
         {"OnPriceSelectSet", &CStageCommonShop::OnNothing},
-        {"OnMessageBuy", &CStageCommonShop::OnMessageBuy},
-        {"OnBuyAllYesButtonClick", &CStageCommonShop::OnBuyAllYesButtonClick},
         {"OnMoney", &CStageCommonShop::OnNothing},
     };
+    static const CStageHandlerEntry<CShopTryOnPanel> kTryOnHandlers[] = {
+        {"OnItemSelectEnter", &CShopTryOnPanel::OnItemSelectEnter},
+        {"OnItemSelectLeave", &CShopTryOnPanel::OnItemSelectLeave},
+        {"OnItemTryEnter", &CShopTryOnPanel::OnItemTryEnter},
+        {"OnItemTryLeave", &CShopTryOnPanel::OnItemTryLeave},
+        {"OnItemSelectMove", &CShopTryOnPanel::OnItemMove},
+        {"OnItemTryMove", &CShopTryOnPanel::OnItemMove},
+        {"OnMouseOverCharacter", &CShopTryOnPanel::OnMouseOverCharacter},
+        {"OnMouseLeaveCharacter", &CShopTryOnPanel::OnMouseLeaveCharacter},
+        {"TipsEnter", &CShopTryOnPanel::OnTipsEnter},
+        {"TipsLeave", &CShopTryOnPanel::OnTipsLeave},
+        {"TipsMove", &CShopTryOnPanel::OnTipsMove},
+        {"OnTryItem", &CShopTryOnPanel::OnTryItem},
+        {"OnRemoveItem", &CShopTryOnPanel::OnRemoveItem},
+        {"OnResetButtonClick", &CShopTryOnPanel::OnResetButtonClick},
+        {"OnItemTryDown", &CShopTryOnPanel::OnItemTryDown},
+    };
+    static const CStageHandlerEntry<CShopBuyPanel> kBuyHandlers[] = {
+        {"OnPriceSelect", &CShopBuyPanel::OnPriceSelect},
+        {"OnMessageBuy", &CShopBuyPanel::OnMessageBuy},
+        {"OnBuyAllYesButtonClick", &CShopBuyPanel::OnBuyAllYesButtonClick},
+    };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pTryOnPanel.get(), kTryOnHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pBuyPanel.get(), kBuyHandlers, m_HandlerMap);
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
     m_pPreview = new CItemPreview();
 }
@@ -136,7 +146,7 @@ void CStageCommonShop::OnEnter(int argument) {
         case 0:
             m_bActive = false;
             if (m_pPreview != nullptr) m_pPreview->Clear();
-            BuildShopCharacter();
+            m_pTryOnPanel->BuildShopCharacter();
             ShowWidgetChildren(OrvoString("gui_common_shop"), false);
             return;
         case 1:
@@ -179,7 +189,7 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 7);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -197,37 +207,37 @@ void CStageCommonShop::SetupPage() {
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
     for (int n = 0; n < m_nSlotCount; ++n) {
         SetData(GoodsSlot(n), n | (kGoodsSlotTip << 16));
-        SetData(Named("common_shop_select_label%d", n), n);
+        SetData(gui::Named("common_shop_select_label%d", n), n);
     }
     const int kind = m_nPageKind >= 0 && m_nPageKind < kPageKinds ? m_nPageKind : 0;
-    SetImage("common_shop_kuang_common_shop_temp", kFrames[kind]);
+    gui::SetImage("common_shop_kuang_common_shop_temp", kFrames[kind]);
     const int32_t* tabs = kind == 2 ? kAccessoryTabs : kClothTabs;
     for (int n = 0; n < kTabPositions; ++n) {
         m_TabIds[n] = tabs[n];
         SetUpTab(n, tabs[n]);
     }
-    for (int n = 1; n <= 5; ++n) SetData(Named("common_shop_shoplist_cancel0%d", n), n - 1);
+    for (int n = 1; n <= 5; ++n) SetData(gui::Named("common_shop_shoplist_cancel0%d", n), n - 1);
     SetData("common_shop_B", 0);
     SetData("common_shop_G", 1);
     SetUpBlueScrollbar("common_shop_scroll_big", 1.0f, 3.0f, 3.0f);
     SetUpBlueScrollbar("common_shop_shoplist_scroll", 1.0f, 5.0f, 1.0f);
     SetReadOnly("common_shop_info_text");
     SetReadOnly("common_shop_message_text");
-    ZURIRURI::CWidget dayBar = Widget("common_shop_day_list_text__auto_vscrollbar__");
+    ZURIRURI::CWidget dayBar = gui::Widget("common_shop_day_list_text__auto_vscrollbar__");
     dayBar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
     dayBar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
     dayBar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
     dayBar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
-    SetText("common_shop_shoplist_textinfo", GuiText(614));
+    gui::SetText("common_shop_shoplist_textinfo", GuiText(614));
     SetReadOnly("common_shop_shoplist_textinfo");
     SetReadOnly("common_shop_buyall_result_text");
-    Show("common_shop_info", false);
+    gui::Show("common_shop_info", false);
     SetUpBlueScrollbar("common_shop_shopresult_scroll", 1.0f, 5.0f, 1.0f);
 }
 
 void CStageCommonShop::SetUpTab(int position, int32_t category) {
     const bool shown = category >= 0 && category < kTabCategories;
-    for (const char* format : kTabWindows) Show(Named(format, position), shown);
+    for (const char* format : kTabWindows) gui::Show(gui::Named(format, position), shown);
     if (!shown) return;
     itemtabs::SetUpTab("common_shop_", position, category);
 }
@@ -259,7 +269,7 @@ void CStageCommonShop::UpdateGoodsScrollbar() {
     const uint32_t count = list != nullptr ? uint32_t(list->size()) : 0u;
     const uint32_t columns = m_nColumns > 0 ? uint32_t(m_nColumns) : 1u;
     const uint32_t rows = (count + columns - 1) / columns;
-    ZURIRURI::CScrollbarWidget bar(Widget("common_shop_scroll_big"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget("common_shop_scroll_big"));
     if (rows > 3) {
         bar.SetVisible(true);
         bar.SetDocumentSize(float(rows));
@@ -277,14 +287,14 @@ void CStageCommonShop::SelectFirstGoods() {
 }
 
 bool CStageCommonShop::OnBigBlueScrollbarPosChanged(const ORVOGUI::CEventArgs&) {
-    ZURIRURI::CScrollbarWidget bar(Widget("common_shop_scroll_big"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget("common_shop_scroll_big"));
     m_nRequestedRow = Rounded(bar.GetScrollPosition());
     bar.SetScrollPosition(float(m_nRequestedRow));
     return true;
 }
 
 bool CStageCommonShop::OnShoplistScrollbarPosChanged(const ORVOGUI::CEventArgs&) {
-    ZURIRURI::CScrollbarWidget bar(Widget("common_shop_shoplist_scroll"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget("common_shop_shoplist_scroll"));
     m_nBuyAllScroll = Rounded(bar.GetScrollPosition());
     bar.SetScrollPosition(float(m_nBuyAllScroll));
     return true;
@@ -300,13 +310,13 @@ void CStageCommonShop::Update() {
         RefreshItemCells();
     }
     RefreshInfoPanel();
-    RefreshTryPanel();
+    m_pTryOnPanel->RefreshTryPanel();
     RefreshTabLabels();
     RefreshSexButtons();
     RefreshGoodsSlots();
     RefreshWindows();
-    RefreshShoppingList();
-    RefreshResultList();
+    m_pBuyPanel->RefreshShoppingList();
+    m_pBuyPanel->RefreshResultList();
     RefreshBuyAllResult();
     RefreshTip();
     m_bCellsRedraw = false;
@@ -321,7 +331,7 @@ void CStageCommonShop::RefreshTabLabels() {
     if (m_nCurrentTab == m_nShownTab) return;
     m_nShownTab = m_nCurrentTab;
     for (int n = 0; n < kTabPositions; ++n)
-        Show(Named("common_shop_lab_up%d", n), m_nCurrentTab == m_TabIds[n]);
+        gui::Show(gui::Named("common_shop_lab_up%d", n), m_nCurrentTab == m_TabIds[n]);
 }
 
 void CStageCommonShop::RefreshSexButtons() {
@@ -331,61 +341,61 @@ void CStageCommonShop::RefreshSexButtons() {
     BuildPlayerModel();
     // The try panel drew before the slots were emptied: it redraws, whatever is tried on next.
     for (uint32_t& slot : m_TrySnapshot) slot = 0x01010101u;
-    Show("common_shop_B", m_nListedSex != 0);
-    Show("common_shop_G", m_nListedSex == 0);
+    gui::Show("common_shop_B", m_nListedSex != 0);
+    gui::Show("common_shop_G", m_nListedSex == 0);
 }
 
 void CStageCommonShop::RefreshGoodsSlots() {
-    Show("common_shop_Remove", false);
+    gui::Show("common_shop_Remove", false);
     const std::vector<CShopGoodsRecord>* list = CurrentList();
     for (int n = 0; n < m_nSlotCount; ++n) {
         const std::string slot = GoodsSlot(n);
-        Show(slot, false);
+        gui::Show(slot, false);
         const int64_t i = int64_t(m_nShownRow) * m_nColumns + n;
         if (list == nullptr || i < 0 || i >= int64_t(list->size())) continue;
-        Show(slot, true);
+        gui::Show(slot, true);
         const bool selected = m_nSelectedItem != 0 && m_nSelectedItem == (*list)[size_t(i)].CurrentItem();
-        SetImage(slot, selected ? "set:shop_09 image:select" : kEmptyImage);
+        gui::SetImage(slot, selected ? "set:shop_09 image:select" : kEmptyImage);
     }
     for (int n = 0; n < kTabPositions; ++n) {
         const int32_t v = m_TabIds[n];
         if (v < 0 || v >= kSlots) continue;
-        const std::string tab = Named("common_shop_say_select%d", n);
-        SetImage(tab, "set:change_cloth_10 image:side");
+        const std::string tab = gui::Named("common_shop_say_select%d", n);
+        gui::SetImage(tab, "set:change_cloth_10 image:side");
         if (m_nSelectedItem == 0 || m_TryOn[v] != uint32_t(m_nSelectedItem)) continue;
-        if (!IsShown(Named("common_shop_say_select_gray%d", n)))
-            SetImage(tab, "set:actioncoach_07 image:select");
-        Show("common_shop_Remove", true);
+        if (!gui::IsShown(gui::Named("common_shop_say_select_gray%d", n)))
+            gui::SetImage(tab, "set:actioncoach_07 image:select");
+        gui::Show("common_shop_Remove", true);
     }
 }
 
 void CStageCommonShop::RefreshWindows() {
-    Show("gui_common_shop_msg", m_bMessageWindow);
-    Show("common_shop_info_root", m_bInfoWindow);
-    Show("common_shop_day_list", m_bDayList);
-    Show("gui_common_shop_buy_success", m_bBuySuccess);
+    gui::Show("gui_common_shop_msg", m_bMessageWindow);
+    gui::Show("common_shop_info_root", m_bInfoWindow);
+    gui::Show("common_shop_day_list", m_bDayList);
+    gui::Show("gui_common_shop_buy_success", m_bBuySuccess);
 }
 
 void CStageCommonShop::RefreshBuyAllResult() {
-    Show("gui_common_shop_buyall_result_msg", m_bBuyAllResultMessage);
+    gui::Show("gui_common_shop_buyall_result_msg", m_bBuyAllResultMessage);
 }
 
 // ---- Prompts ----
 
 bool CStageCommonShop::OnBuyItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
+    if (gui::MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const int32_t text = m_nListedSex == m_nCharacterSex ? 601 : m_nPageKind == 2 ? 621 : 602;
-    SetText("common_shop_message_text", GuiText(text));
+    gui::SetText("common_shop_message_text", GuiText(text));
     m_nMessagePurpose = PURPOSE_BUY;
     m_bMessageWindow = true;
     return true;
 }
 
 bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
+    if (gui::MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const CItemInfo* item = Item(m_nSelectedItem);
     if (item == nullptr || !item->CanExchange) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), MessageFont());
+        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), gui::MessageFont());
         return true;
     }
     int32_t text = 0;
@@ -393,46 +403,46 @@ bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
         text = m_nPageKind == 2 ? 623 : 622;
     else
         text = m_nPageKind == 2 ? 620 : 613;
-    SetText("common_shop_message_text", GuiText(text));
+    gui::SetText("common_shop_message_text", GuiText(text));
     m_nMessagePurpose = PURPOSE_GIFT;
     m_bMessageWindow = true;
     return true;
 }
 
 bool CStageCommonShop::OnMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bMessageWindow = false;
+    if (gui::MouseButton(args) == 0) m_bMessageWindow = false;
     return true;
 }
 
 bool CStageCommonShop::OnShowInfo(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bInfoWindow = !m_bInfoWindow;
+    if (gui::MouseButton(args) == 0) m_bInfoWindow = !m_bInfoWindow;
     return true;
 }
 
 bool CStageCommonShop::OnInfoWindowClosed(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bInfoWindow = false;
+    if (gui::MouseButton(args) == 0) m_bInfoWindow = false;
     return true;
 }
 
 bool CStageCommonShop::OnPriceChange(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bDayList = !m_bDayList;
+    if (gui::MouseButton(args) == 0) m_bDayList = !m_bDayList;
     return true;
 }
 
 bool CStageCommonShop::OnPriceSelectClear(const ORVOGUI::CEventArgs&) {
-    ZURIRURI::CListboxWidget(Widget("common_shop_day_list_text")).ClearAllSelections();
+    ZURIRURI::CListboxWidget(gui::Widget("common_shop_day_list_text")).ClearAllSelections();
     return true;
 }
 
 bool CStageCommonShop::OnChangePageClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_nTryOnHalf = 1 - m_nTryOnHalf;
+    if (gui::MouseButton(args) == 0) m_nTryOnHalf = 1 - m_nTryOnHalf;
     return true;
 }
 
 // ---- The buy-all list ----
 
 bool CStageCommonShop::OnBuyAllButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     for (uint32_t& row : m_BuyAll) row = 0;
     int taken = 0;
     for (uint32_t item : m_TryOn) {
@@ -448,7 +458,7 @@ bool CStageCommonShop::OnBuyAllButtonClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnBuyAllCancelButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const int64_t r = int64_t(DataOf(args)) + m_nBuyAllScroll;
     if (r < 0 || r >= kBuyAllRows) return true;
     const uint32_t item = m_BuyAll[r];
@@ -461,7 +471,7 @@ bool CStageCommonShop::OnBuyAllCancelButtonClick(const ORVOGUI::CEventArgs& args
 }
 
 bool CStageCommonShop::OnBuyAllNoButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     for (uint32_t& row : m_BuyAll) row = 0;
     m_bBuyAllList = false;
     return true;
@@ -470,23 +480,15 @@ bool CStageCommonShop::OnBuyAllNoButtonClick(const ORVOGUI::CEventArgs& args) {
 // ---- After buying ----
 
 bool CStageCommonShop::OnEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bBuyAllResultList = false;
     m_bBuySuccess = false;
-    for (uint32_t& object : m_ObjectsToEquip) {
-        if (object == 0) continue;
-        if (GAMECLIENT != nullptr) {
-            GAMECLIENT->m_PendingRequests |= kPendingOpen;
-            GAMECLIENT->SendOpenPackage(object);
-        }
-        object = 0;
-        break;
-    }
+    OpenNextToEquip();
     return true;
 }
 
 bool CStageCommonShop::OnNotEquipItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bBuySuccess = false;
     m_bBuyAllResultList = false;
     for (uint32_t& object : m_ObjectsToEquip) object = 0;
@@ -494,17 +496,17 @@ bool CStageCommonShop::OnNotEquipItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnResultClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bBuyAllResultList = false;
+    if (gui::MouseButton(args) == 0) m_bBuyAllResultList = false;
     return true;
 }
 
 bool CStageCommonShop::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_bBuyAllResultMessage = false;
+    if (gui::MouseButton(args) == 0) m_bBuyAllResultMessage = false;
     return true;
 }
 
 bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bBuyAllResultMessage = false;
     CGUIState* state = GUIState();
     if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
@@ -513,7 +515,7 @@ bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
 }
 
 void CStageCommonShop::ShowBuyAllResult(const std::u16string& text) {
-    SetText("common_shop_buyall_result_text", text);
+    gui::SetText("common_shop_buyall_result_text", text);
     m_bBuyAllResultMessage = true;
 }
 

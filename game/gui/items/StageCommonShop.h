@@ -11,11 +11,12 @@
 // tab labels, sex buttons, goods slots and windows, the buy and gift prompts, editing the
 // buy-all list, the steps after buying (equip now, results, charge), the scroll bars, leaving,
 // the money snapshot, trying on (StageCommonShopTryOn.cpp: the try-on slots and the model
-// derived from them, dragging goods onto try-on tabs, turning the character, hover and tips),
+// derived from them; its panel, StageCommonShopPanels.h, drags goods onto try-on tabs, turns the
+// character and answers hover and tips),
 // the catalogue (StageCommonShopCatalogue.cpp: the server's goods of each page kind grouped
 // into colour families per tab and sex, opening, the cells, the info panel and the tips) and
-// buying (StageCommonShopBuy.cpp: one item, a gift or the whole buy-all list, one request at a
-// time, the answers, and the buy-all and result lists).
+// buying (StageCommonShopBuy.cpp: the answers here, and a panel for one item, a gift or the
+// whole buy-all list, one request at a time, and the buy-all and result lists).
 //
 // A purchase chain sends one request and waits for its answer before the next; a second
 // confirmation while a chain runs is refused, so nothing is ever bought twice by a double click.
@@ -32,6 +33,8 @@
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
+class CShopBuyPanel;
+class CShopTryOnPanel;
 class CItemObject;
 class CItemPreview;
 class Orvo2DRect;
@@ -96,7 +99,6 @@ public:
     CStageCommonShop();
     ~CStageCommonShop() override;
 
-
     // ---- Stage operations ----
     int OnMouseDragStart(ORVO_UEvent* event) override;
     int OnMouseDragMove(ORVO_UEvent* event) override;
@@ -127,19 +129,16 @@ public:
     void RefreshSexButtons();
     void RefreshGoodsSlots();
     void RefreshWindows();
-    void RefreshTryPanel();
     void RefreshBuyAllResult();
 
     // ---- Catalogue and opening (StageCommonShopCatalogue.cpp) ----
     void SetShopInfo(const KOGShopRecord& shop);
     void RefreshListPrices();
     void Open();
-    void BuildShopCharacter();
     void SetTabState(int32_t tab);
     void RefreshItemCells();
     void RefreshInfoPanel();
     void RefreshTip();
-    void RemoveTriedItem();
     // The catalogue entry of an item in a page kind, or in the first kind that has it (-1).
     const CShopItem* CatalogueEntry(uint32_t item, int32_t kind = -1) const;
     // The first family whose current variant is the item (kinds 0 to 2, male list first).
@@ -148,14 +147,13 @@ public:
 
     // ---- Buying (StageCommonShopBuy.cpp) ----
     void OnItemEvent(const CItemScreenEvent& event);
-    void BuySelected();
-    void BuyAll();
     void OnBuyItemOK(int32_t moneyKind, int64_t amount, const CItemObject* object);
     void OnBuyItemError(uint32_t item, int32_t error);
     void OnOpenPackageOK(uint32_t objectId);
     void OnEquipOK();
-    void RefreshShoppingList();
-    void RefreshResultList();
+    // Asks to open the next bought package to be worn (its object is taken off the list); false
+    // when none is left.
+    bool OpenNextToEquip();
     // The first bag position from 100 up that the item's bag tab leaves free.
     int32_t BagPosition(uint32_t item) const;
 
@@ -228,8 +226,14 @@ public:
     int32_t m_LineShopIds[kBuyAllRows] = {};
     std::vector<int32_t> m_CellIcons;
     std::vector<int32_t> m_TryIcons;
+    // The panels, each working on this state (StageCommonShopPanels.h).
+    std::unique_ptr<CShopTryOnPanel> m_pTryOnPanel;
+    std::unique_ptr<CShopBuyPanel> m_pBuyPanel;
 
 private:
+    friend class CShopBuyPanel;
+    friend class CShopTryOnPanel;
+
     // 27.111's handlers.
     bool OnBigBlueScrollbarPosChanged(const ORVOGUI::CEventArgs& args);
     bool OnShoplistScrollbarPosChanged(const ORVOGUI::CEventArgs& args);
@@ -251,41 +255,16 @@ private:
     bool OnCharge(const ORVOGUI::CEventArgs& args);
     bool OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args);
     // 27.112's handlers.
-    bool OnItemSelectEnter(const ORVOGUI::CEventArgs& args);
-    bool OnItemSelectLeave(const ORVOGUI::CEventArgs& args);
-    bool OnItemTryEnter(const ORVOGUI::CEventArgs& args);
-    bool OnItemTryLeave(const ORVOGUI::CEventArgs& args);
-    bool OnItemMove(const ORVOGUI::CEventArgs& args);
-    bool OnMouseOverCharacter(const ORVOGUI::CEventArgs& args);
-    bool OnMouseLeaveCharacter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
     // Browsing and trying on.
     bool OnTabChanged(const ORVOGUI::CEventArgs& args);
     bool OnSexChange(const ORVOGUI::CEventArgs& args);
     bool OnItemSelectDown(const ORVOGUI::CEventArgs& args);
     bool OnColorChange(const ORVOGUI::CEventArgs& args);
-    bool OnTryItem(const ORVOGUI::CEventArgs& args);
-    bool OnRemoveItem(const ORVOGUI::CEventArgs& args);
-    bool OnResetButtonClick(const ORVOGUI::CEventArgs& args);
-    bool OnItemTryDown(const ORVOGUI::CEventArgs& args);
     // Buying.
-    bool OnPriceSelect(const ORVOGUI::CEventArgs& args);
-    bool OnMessageBuy(const ORVOGUI::CEventArgs& args);
-    bool OnBuyAllYesButtonClick(const ORVOGUI::CEventArgs& args);
     bool OnNothing(const ORVOGUI::CEventArgs& args);
 
     void BuildPriceTable(CShopItem& entry, uint8_t percentage) const;
     void BuildTabLists(int32_t kind);
-    // Sends the first pending line of the shopping list; false when none is pending.
-    bool SendNextLine();
-    void EndChain(const CItemObject* bought, bool success);
-    void DrawListLines(const char* prefix, bool cancel);
-    void ListTotals(const char* prefix, bool boughtOnly);
 
-    // Whether a tip handler must keep quiet: a goods slot's tip while the listed sex differs
-    // from the character's.
-    bool TipSilenced(const ORVOGUI::CEventArgs& args) const;
     void SetUpTab(int position, int32_t category);
 };

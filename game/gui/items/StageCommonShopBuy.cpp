@@ -14,6 +14,7 @@
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
 #include "gui/items/StageCommonShop.h"
+#include "gui/items/StageCommonShopPanels.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ShopPrice.h"
@@ -45,26 +46,26 @@ bool Pending(uint32_t line) {
 
 // ---- Choosing a duration ----
 
-bool CStageCommonShop::OnPriceSelect(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CListboxWidget list(Widget("common_shop_day_list_text"));
+bool CShopBuyPanel::OnPriceSelect(const ORVOGUI::CEventArgs& args) {
+    ZURIRURI::CListboxWidget list(gui::Widget("common_shop_day_list_text"));
     int selected = -1;
     for (unsigned i = 0; i < list.GetItemCount(); ++i) {
         const bool on = list.IsItemSelected(i);
         list.SetItemTextCol(i, on ? 0xFFFFFFFF : 0xFF000000, false);
         if (on && selected < 0) selected = int(i);
     }
-    if (MouseButton(args) != 0 || selected < 0) return true;
+    if (gui::MouseButton(args) != 0 || selected < 0) return true;
     const unsigned short* row = list.GetItemTextW(unsigned(selected));
     const std::u16string text = row != nullptr ? std::u16string(reinterpret_cast<const char16_t*>(row)) : u"";
     if (text.empty()) return true;
-    SetText("common_shop_day", text);
-    m_bDayList = false;
-    m_bInfoRedraw = true;
+    gui::SetText("common_shop_day", text);
+    m_Stage.m_bDayList = false;
+    m_Stage.m_bInfoRedraw = true;
     // The number of days up to the first blank.
     const std::string chosen = platform::Utf16ToUtf8(text.substr(0, text.find(u' ')));
     const int32_t days = int32_t(std::strtol(chosen.c_str(), nullptr, 10));
-    const CShopItem* entry = CatalogueEntry(uint32_t(m_nSelectedItem));
-    CShopGoodsRecord* line = FindLine(uint32_t(m_nSelectedItem));
+    const CShopItem* entry = m_Stage.CatalogueEntry(uint32_t(m_Stage.m_nSelectedItem));
+    CShopGoodsRecord* line = m_Stage.FindLine(uint32_t(m_Stage.m_nSelectedItem));
     if (entry == nullptr || line == nullptr) return true;
     const auto& prices = entry->prices[entry->currentPayment & 3];
     const auto found = prices.find(days);
@@ -81,22 +82,22 @@ bool CStageCommonShop::OnNothing(const ORVOGUI::CEventArgs&) {
 
 // ---- Confirming ----
 
-bool CStageCommonShop::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    m_bMessageWindow = false;
+bool CShopBuyPanel::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0) return true;
+    m_Stage.m_bMessageWindow = false;
     // A second press while the first purchase waits for its answer buys nothing more.
-    if (m_bPurchasing) return true;
-    if (m_nMessagePurpose == PURPOSE_BUY_ALL)
+    if (m_Stage.m_bPurchasing) return true;
+    if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_BUY_ALL)
         BuyAll();
     else
         BuySelected();
     return true;
 }
 
-bool CStageCommonShop::OnBuyAllYesButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bPurchasing) return true;
-    m_nMessagePurpose = PURPOSE_BUY_ALL;
-    m_bBuyAllList = false;
+bool CShopBuyPanel::OnBuyAllYesButtonClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) != 0 || m_Stage.m_bPurchasing) return true;
+    m_Stage.m_nMessagePurpose = CStageCommonShop::PURPOSE_BUY_ALL;
+    m_Stage.m_bBuyAllList = false;
     BuyAll();
     return true;
 }
@@ -111,65 +112,67 @@ int32_t CStageCommonShop::BagPosition(uint32_t item) const {
     return position;
 }
 
-void CStageCommonShop::BuySelected() {
-    if (m_nSelectedItem == 0) return;
-    RefreshMoney();
-    for (uint32_t& line : m_BuyAll) line = 0;
-    const uint32_t item = uint32_t(m_nSelectedItem);
-    m_BuyAll[0] = item;
-    const CShopGoodsRecord* line = FindLine(item);
-    const CShopItem* entry = CatalogueEntry(item);
-    m_LinePrices[0] = line != nullptr ? CShopPrice{uint32_t(line->values[CShopGoodsRecord::kPrice]),
-                                                   line->values[CShopGoodsRecord::kPayment],
-                                                   line->values[CShopGoodsRecord::kDays]}
-                                      : CShopPrice{};
-    m_LineShopIds[0] = entry != nullptr ? entry->shopId : 0;
-    m_bPurchasing = true;
+void CShopBuyPanel::BuySelected() {
+    if (m_Stage.m_nSelectedItem == 0) return;
+    m_Stage.RefreshMoney();
+    for (uint32_t& line : m_Stage.m_BuyAll) line = 0;
+    const uint32_t item = uint32_t(m_Stage.m_nSelectedItem);
+    m_Stage.m_BuyAll[0] = item;
+    const CShopGoodsRecord* line = m_Stage.FindLine(item);
+    const CShopItem* entry = m_Stage.CatalogueEntry(item);
+    m_Stage.m_LinePrices[0] = line != nullptr ? CShopPrice{uint32_t(line->values[CShopGoodsRecord::kPrice]),
+                                                           line->values[CShopGoodsRecord::kPayment],
+                                                           line->values[CShopGoodsRecord::kDays]}
+                                              : CShopPrice{};
+    m_Stage.m_LineShopIds[0] = entry != nullptr ? entry->shopId : 0;
+    m_Stage.m_bPurchasing = true;
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= kGuiWaitGeneral;
-    for (uint32_t& slot : m_TryOn)
+    for (uint32_t& slot : m_Stage.m_TryOn)
         if (slot == item) slot = 0;
-    BuildTryOnModel();
+    m_Stage.BuildTryOnModel();
     SendNextLine();
 }
 
-void CStageCommonShop::BuyAll() {
-    RefreshMoney();
-    for (int32_t& shop : m_LineShopIds) shop = 0;
+void CShopBuyPanel::BuyAll() {
+    m_Stage.RefreshMoney();
+    for (int32_t& shop : m_Stage.m_LineShopIds) shop = 0;
     bool any = false;
-    for (int i = 0; i < kBuyAllRows; ++i) {
-        const uint32_t item = m_BuyAll[i] & kLineItem;
-        if (m_BuyAll[i] == 0) continue;
-        const CShopGoodsRecord* line = FindLine(item);
-        const CShopItem* entry = CatalogueEntry(item);
-        m_LinePrices[i] = line != nullptr ? CShopPrice{uint32_t(line->values[CShopGoodsRecord::kPrice]),
-                                                       line->values[CShopGoodsRecord::kPayment],
-                                                       line->values[CShopGoodsRecord::kDays]}
-                                          : CShopPrice{};
-        m_LineShopIds[i] = entry != nullptr ? entry->shopId : 0;
-        any = any || Pending(m_BuyAll[i]);
+    for (int i = 0; i < CStageCommonShop::kBuyAllRows; ++i) {
+        const uint32_t item = m_Stage.m_BuyAll[i] & CStageCommonShop::kLineItem;
+        if (m_Stage.m_BuyAll[i] == 0) continue;
+        const CShopGoodsRecord* line = m_Stage.FindLine(item);
+        const CShopItem* entry = m_Stage.CatalogueEntry(item);
+        m_Stage.m_LinePrices[i] =
+            line != nullptr
+                ? CShopPrice{uint32_t(line->values[CShopGoodsRecord::kPrice]),
+                             line->values[CShopGoodsRecord::kPayment], line->values[CShopGoodsRecord::kDays]}
+                : CShopPrice{};
+        m_Stage.m_LineShopIds[i] = entry != nullptr ? entry->shopId : 0;
+        any = any || Pending(m_Stage.m_BuyAll[i]);
     }
     // With nothing to send no answer would ever end the chain.
     if (!any) return;
-    m_bPurchasing = true;
+    m_Stage.m_bPurchasing = true;
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= kGuiWaitGeneral;
     SendNextLine();
-    ResetTryOnHalf();
+    m_Stage.ResetTryOnHalf();
 }
 
-bool CStageCommonShop::SendNextLine() {
-    for (int i = 0; i < kBuyAllRows && m_BuyAll[i] != 0; ++i) {
-        if (!Pending(m_BuyAll[i])) continue;
-        const uint32_t item = m_BuyAll[i] & kLineItem;
-        const CShopPrice& price = m_LinePrices[i];
-        if (CGUIState* state = GUIState()) state->m_nShopKind = 33 + m_nPageKind;
+bool CShopBuyPanel::SendNextLine() {
+    for (int i = 0; i < CStageCommonShop::kBuyAllRows && m_Stage.m_BuyAll[i] != 0; ++i) {
+        if (!Pending(m_Stage.m_BuyAll[i])) continue;
+        const uint32_t item = m_Stage.m_BuyAll[i] & CStageCommonShop::kLineItem;
+        const CShopPrice& price = m_Stage.m_LinePrices[i];
+        if (CGUIState* state = GUIState()) state->m_nShopKind = 33 + m_Stage.m_nPageKind;
         if (GAMECLIENT != nullptr) {
             GAMECLIENT->m_PendingRequests |= kPendingBuy;
-            GAMECLIENT->SendBuyItem(uint32_t(m_LineShopIds[i]), item, uint16_t(BagPosition(item)),
-                                    uint8_t(price.payment), uint16_t(price.days));
+            GAMECLIENT->SendBuyItem(uint32_t(m_Stage.m_LineShopIds[i]), item,
+                                    uint16_t(m_Stage.BagPosition(item)), uint8_t(price.payment),
+                                    uint16_t(price.days));
         }
-        if (price.payment >= 0 && price.payment < 3) m_Money[price.payment] -= int32_t(price.price);
+        if (price.payment >= 0 && price.payment < 3) m_Stage.m_Money[price.payment] -= int32_t(price.price);
         ORVO_Print("Buy item now!ItemID:%d;Player cash:%d;Item price:%d\n", int32_t(item),
-                   price.payment >= 0 && price.payment < 3 ? m_Money[price.payment] : 0,
+                   price.payment >= 0 && price.payment < 3 ? m_Stage.m_Money[price.payment] : 0,
                    int32_t(price.price));
         return true;
     }
@@ -220,8 +223,8 @@ void CStageCommonShop::OnBuyItemOK(int32_t moneyKind, int64_t amount, const CIte
         break;
     }
     if (moneyKind >= 0 && moneyKind < 3) m_Money[moneyKind] = int32_t(amount);
-    if (SendNextLine()) return;
-    EndChain(object, true);
+    if (m_pBuyPanel->SendNextLine()) return;
+    m_pBuyPanel->EndChain(object, true);
 }
 
 void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
@@ -236,43 +239,44 @@ void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
         break;
     }
     ORVO_Print("Buy item error!ErrorID:%d ItemID:%d\n", error, int32_t(item));
-    if (SendNextLine()) return;
-    EndChain(nullptr, false);
+    if (m_pBuyPanel->SendNextLine()) return;
+    m_pBuyPanel->EndChain(nullptr, false);
 }
 
-void CStageCommonShop::EndChain(const CItemObject* bought, bool success) {
-    m_bPurchasing = false;
+void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
+    m_Stage.m_bPurchasing = false;
     CGUIState* state = GUIState();
     if (state != nullptr) state->EndWait();
     CAccountChar* own = OwnChar();
     if (success && own != nullptr && SYSTEMINFO != nullptr) {
-        SYSTEMINFO->m_Account.SetBalance(m_Money[2]);
-        own->SetStarPoints(m_Money[0]);
-        own->SetStars(uint16_t(m_Money[1]));
+        SYSTEMINFO->m_Account.SetBalance(m_Stage.m_Money[2]);
+        own->SetStarPoints(m_Stage.m_Money[0]);
+        own->SetStars(uint16_t(m_Stage.m_Money[1]));
     }
-    if (m_nMessagePurpose == PURPOSE_BUY_ALL) {
-        m_nBuyAllScroll = 0;
-        m_bBuyAllResultList = true;
+    if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_BUY_ALL) {
+        m_Stage.m_nBuyAllScroll = 0;
+        m_Stage.m_bBuyAllResultList = true;
         if (GAMECLIENT != nullptr && own != nullptr)
             GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
         return;
     }
     if (!success) {
-        ShowBuyAllResult(GuiText(m_nMessagePurpose == PURPOSE_GIFT ? 618 : 604));
+        m_Stage.ShowBuyAllResult(
+            GuiText(m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT ? 618 : 604));
         return;
     }
-    if (m_nMessagePurpose == PURPOSE_GIFT) {
+    if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT) {
         if (state == nullptr || bought == nullptr) return;
         state->ChangeStage(STAGE_MAILBOX, 5);
         if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
             mailbox->SetAttachment(bought->GetObjectId(), bought->GetBagTab());
         return;
     }
-    SetText("common_shop_buy_success_text", GuiText(608));
-    m_bBuySuccess = true;
+    gui::SetText("common_shop_buy_success_text", GuiText(608));
+    m_Stage.m_bBuySuccess = true;
     const CItemInfo* info = bought != nullptr ? Item(bought->GetItemId()) : nullptr;
-    Enable("common_shop_buy_success_wear",
-           info != nullptr && (info->ReqSex == 0 || info->ReqSex == m_nCharacterSex + 1));
+    gui::Enable("common_shop_buy_success_wear",
+                info != nullptr && (info->ReqSex == 0 || info->ReqSex == m_Stage.m_nCharacterSex + 1));
 }
 
 void CStageCommonShop::OnOpenPackageOK(uint32_t objectId) {
@@ -284,7 +288,7 @@ void CStageCommonShop::OnOpenPackageOK(uint32_t objectId) {
     GAMECLIENT->SendEquipItem(found->second.GetBagTab(), objectId);
 }
 
-void CStageCommonShop::OnEquipOK() {
+bool CStageCommonShop::OpenNextToEquip() {
     for (uint32_t& object : m_ObjectsToEquip) {
         if (object == 0) continue;
         if (GAMECLIENT != nullptr) {
@@ -292,129 +296,141 @@ void CStageCommonShop::OnEquipOK() {
             GAMECLIENT->SendOpenPackage(object);
         }
         object = 0;
-        return;
+        return true;
     }
-    BuildPlayerModel();
+    return false;
+}
+
+void CStageCommonShop::OnEquipOK() {
+    if (!OpenNextToEquip()) BuildPlayerModel();
 }
 
 // ---- The buy-all list and the result list ----
 
-void CStageCommonShop::DrawListLines(const char* prefix, bool cancel) {
+void CShopBuyPanel::DrawListLines(const char* prefix, bool cancel) {
     const std::string p(prefix);
     for (int i = 1; i <= kListRows; ++i) {
-        const int row = m_nBuyAllScroll + i - 1;
-        if (row >= kBuyAllRows) break;
-        const std::string label = Named((p + "_select_labe0%d").c_str(), i);
-        const std::string name = Named((p + "_name_text0%d").c_str(), i);
-        const std::string money = Named((p + "_money_text0%d").c_str(), i);
-        const std::string time = Named((p + "_time_text0%d").c_str(), i);
-        const std::string type = Named((p + "_money_type0%d").c_str(), i);
-        SetImage(label, kEmptyImage);
-        SetText(name, u"");
-        SetText(money, u"");
-        SetText(time, u"");
-        SetImage(type, kEmptyImage);
-        if (cancel) Enable(Named("common_shop_shoplist_cancel0%d", i), false);
-        const uint32_t line = row >= 0 ? m_ListSnapshot[row] : 0u;
+        const int row = m_Stage.m_nBuyAllScroll + i - 1;
+        if (row >= CStageCommonShop::kBuyAllRows) break;
+        const std::string label = gui::Named((p + "_select_labe0%d").c_str(), i);
+        const std::string name = gui::Named((p + "_name_text0%d").c_str(), i);
+        const std::string money = gui::Named((p + "_money_text0%d").c_str(), i);
+        const std::string time = gui::Named((p + "_time_text0%d").c_str(), i);
+        const std::string type = gui::Named((p + "_money_type0%d").c_str(), i);
+        gui::SetImage(label, kEmptyImage);
+        gui::SetText(name, u"");
+        gui::SetText(money, u"");
+        gui::SetText(time, u"");
+        gui::SetImage(type, kEmptyImage);
+        if (cancel) gui::Enable(gui::Named("common_shop_shoplist_cancel0%d", i), false);
+        const uint32_t line = row >= 0 ? m_Stage.m_ListSnapshot[row] : 0u;
         if (line == 0) continue;
-        if (cancel) Enable(Named("common_shop_shoplist_cancel0%d", i), true);
-        const uint32_t item = line & kLineItem;
+        if (cancel) gui::Enable(gui::Named("common_shop_shoplist_cancel0%d", i), true);
+        const uint32_t item = line & CStageCommonShop::kLineItem;
         CItemInfo* info = Item(item);
         if (info == nullptr) continue;
         if (info->LoadIconScheme()) {
-            m_CellIcons.push_back(int32_t(item));
-            SetImage(label, IconImage(*info));
+            m_Stage.m_CellIcons.push_back(int32_t(item));
+            gui::SetImage(label, IconImage(*info));
         }
-        SetText(name, platform::Utf8ToUtf16(info->Name.c_str() != nullptr ? info->Name.c_str() : ""));
-        const CShopGoodsRecord* goods = FindLine(item);
+        gui::SetText(name, platform::Utf8ToUtf16(info->Name.c_str() != nullptr ? info->Name.c_str() : ""));
+        const CShopGoodsRecord* goods = m_Stage.FindLine(item);
         if (goods == nullptr) continue;
         const int32_t payment = goods->values[CShopGoodsRecord::kPayment];
         const int32_t price = goods->values[CShopGoodsRecord::kPrice];
-        if (const char* image = shopprice::CellPaymentImage(payment)) SetImage(type, image);
-        SetText(money, Number(shopprice::Shown(price, payment)));
-        SetText(time, Number(goods->values[CShopGoodsRecord::kDays]));
+        if (const char* image = shopprice::CellPaymentImage(payment)) gui::SetImage(type, image);
+        gui::SetText(money, Number(shopprice::Shown(price, payment)));
+        gui::SetText(time, Number(goods->values[CShopGoodsRecord::kDays]));
     }
 }
 
-void CStageCommonShop::ListTotals(const char* prefix, bool boughtOnly) {
+void CShopBuyPanel::ListTotals(const char* prefix, bool boughtOnly) {
     int64_t totals[4] = {};
-    for (int i = 0; i < kBuyAllRows && m_ListSnapshot[i] != 0; ++i) {
-        if (boughtOnly && (m_ListSnapshot[i] & kLineBought) == 0) continue;
-        const CShopGoodsRecord* goods = FindLine(m_ListSnapshot[i] & kLineItem);
+    for (int i = 0; i < CStageCommonShop::kBuyAllRows && m_Stage.m_ListSnapshot[i] != 0; ++i) {
+        if (boughtOnly && (m_Stage.m_ListSnapshot[i] & CStageCommonShop::kLineBought) == 0) continue;
+        const CShopGoodsRecord* goods =
+            m_Stage.FindLine(m_Stage.m_ListSnapshot[i] & CStageCommonShop::kLineItem);
         if (goods == nullptr) continue;
         totals[goods->values[CShopGoodsRecord::kPayment] & 3] += goods->values[CShopGoodsRecord::kPrice];
     }
-    SetText(std::string(prefix) + "_moneystar_text", Number(totals[1]));
-    SetText(std::string(prefix) + "_moneycoin_text", Number(totals[2]));
+    gui::SetText(std::string(prefix) + "_moneystar_text", Number(totals[1]));
+    gui::SetText(std::string(prefix) + "_moneycoin_text", Number(totals[2]));
 }
 
 // Scroll bar and scroll row for a list of `count` lines.
 static void PlaceListBar(const char* name, int32_t count, bool sixth, int32_t& row) {
-    Show(name, sixth);
+    gui::Show(name, sixth);
     if (count < row + kListRows) row = count >= kListRows + 1 ? count - kListRows : 0;
-    ZURIRURI::CScrollbarWidget bar(Widget(name));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(name));
     bar.SetDocumentSize(float(count));
     bar.SetScrollPosition(float(row));
 }
 
-void CStageCommonShop::RefreshShoppingList() {
-    if (m_bBuyAllList != m_bShoppingListShown) {
-        m_bShoppingListShown = m_bBuyAllList;
-        Show("common_shop_shoplist", m_bShoppingListShown);
-        if (!m_bShoppingListShown) return;
-        for (uint32_t& line : m_ListSnapshot) line = 0;
-        m_nDrawnListRow = -1;
+void CShopBuyPanel::RefreshShoppingList() {
+    if (m_Stage.m_bBuyAllList != m_Stage.m_bShoppingListShown) {
+        m_Stage.m_bShoppingListShown = m_Stage.m_bBuyAllList;
+        gui::Show("common_shop_shoplist", m_Stage.m_bShoppingListShown);
+        if (!m_Stage.m_bShoppingListShown) return;
+        for (uint32_t& line : m_Stage.m_ListSnapshot) line = 0;
+        m_Stage.m_nDrawnListRow = -1;
     }
-    if (!m_bBuyAllList) return;
+    if (!m_Stage.m_bBuyAllList) return;
     int32_t count = 0;
     bool differ = false;
-    for (int i = 0; i < kBuyAllRows; ++i) {
-        count += m_BuyAll[i] != 0;
-        differ = differ || m_BuyAll[i] != m_ListSnapshot[i];
+    for (int i = 0; i < CStageCommonShop::kBuyAllRows; ++i) {
+        count += m_Stage.m_BuyAll[i] != 0;
+        differ = differ || m_Stage.m_BuyAll[i] != m_Stage.m_ListSnapshot[i];
     }
-    if (!differ && m_nBuyAllScroll == m_nDrawnListRow) return;
-    std::copy(std::begin(m_BuyAll), std::end(m_BuyAll), std::begin(m_ListSnapshot));
-    if (differ) PlaceListBar("common_shop_shoplist_scroll", count, m_BuyAll[kListRows] != 0, m_nBuyAllScroll);
-    m_nDrawnListRow = m_nBuyAllScroll;
+    if (!differ && m_Stage.m_nBuyAllScroll == m_Stage.m_nDrawnListRow) return;
+    std::copy(std::begin(m_Stage.m_BuyAll), std::end(m_Stage.m_BuyAll), std::begin(m_Stage.m_ListSnapshot));
+    if (differ)
+        PlaceListBar("common_shop_shoplist_scroll", count, m_Stage.m_BuyAll[kListRows] != 0,
+                     m_Stage.m_nBuyAllScroll);
+    m_Stage.m_nDrawnListRow = m_Stage.m_nBuyAllScroll;
     DrawListLines("common_shop_shoplist", true);
     ListTotals("common_shop_shoplist", false);
 }
 
-void CStageCommonShop::RefreshResultList() {
-    if (m_bBuyAllResultList != m_bResultListShown) {
-        m_bResultListShown = m_bBuyAllResultList;
-        Show("common_shop_shopresult", m_bResultListShown);
-        if (!m_bResultListShown) return;
-        for (uint32_t& line : m_ListSnapshot) line = 0;
-        m_nDrawnListRow = -1;
+void CShopBuyPanel::RefreshResultList() {
+    if (m_Stage.m_bBuyAllResultList != m_Stage.m_bResultListShown) {
+        m_Stage.m_bResultListShown = m_Stage.m_bBuyAllResultList;
+        gui::Show("common_shop_shopresult", m_Stage.m_bResultListShown);
+        if (!m_Stage.m_bResultListShown) return;
+        for (uint32_t& line : m_Stage.m_ListSnapshot) line = 0;
+        m_Stage.m_nDrawnListRow = -1;
     }
-    if (!m_bBuyAllResultList || m_nBuyAllScroll == m_nDrawnListRow) return;
+    if (!m_Stage.m_bBuyAllResultList || m_Stage.m_nBuyAllScroll == m_Stage.m_nDrawnListRow) return;
     int32_t count = 0, bought = 0, failed = 0;
-    bool wearAllowed = m_nListedSex == m_nCharacterSex;
-    for (uint32_t line : m_BuyAll) {
+    bool wearAllowed = m_Stage.m_nListedSex == m_Stage.m_nCharacterSex;
+    for (uint32_t line : m_Stage.m_BuyAll) {
         if (line == 0) continue;
         ++count;
-        if ((line & kLineBought) != 0) {
+        if ((line & CStageCommonShop::kLineBought) != 0) {
             ++bought;
-            wearAllowed = wearAllowed && (line & kLineWearable) != 0;
+            wearAllowed = wearAllowed && (line & CStageCommonShop::kLineWearable) != 0;
         }
-        failed += (line & kLineFailed) != 0;
+        failed += (line & CStageCommonShop::kLineFailed) != 0;
     }
     ShowEnable("common_shop_shopresult_wear", bought > 0, wearAllowed);
-    Show("common_shop_shopresult_put", bought > 0);
-    Show("common_shop_shopresult_close", bought == 0);
-    std::copy(std::begin(m_BuyAll), std::end(m_BuyAll), std::begin(m_ListSnapshot));
-    PlaceListBar("common_shop_shopresult_scroll", count, m_BuyAll[kListRows] != 0, m_nBuyAllScroll);
-    m_nDrawnListRow = m_nBuyAllScroll;
+    gui::Show("common_shop_shopresult_put", bought > 0);
+    gui::Show("common_shop_shopresult_close", bought == 0);
+    std::copy(std::begin(m_Stage.m_BuyAll), std::end(m_Stage.m_BuyAll), std::begin(m_Stage.m_ListSnapshot));
+    PlaceListBar("common_shop_shopresult_scroll", count, m_Stage.m_BuyAll[kListRows] != 0,
+                 m_Stage.m_nBuyAllScroll);
+    m_Stage.m_nDrawnListRow = m_Stage.m_nBuyAllScroll;
     DrawListLines("common_shop_shopresult", false);
     for (int i = 1; i <= kListRows; ++i) {
-        const std::string mark = Named("common_shop_shopresult_vx0%d", i);
-        const int row = m_nBuyAllScroll + i - 1;
-        const uint32_t line = row >= 0 && row < kBuyAllRows ? m_ListSnapshot[row] : 0u;
-        Show(mark, line != 0);
+        const std::string mark = gui::Named("common_shop_shopresult_vx0%d", i);
+        const int row = m_Stage.m_nBuyAllScroll + i - 1;
+        const uint32_t line =
+            row >= 0 && row < CStageCommonShop::kBuyAllRows ? m_Stage.m_ListSnapshot[row] : 0u;
+        gui::Show(mark, line != 0);
         if (line != 0)
-            SetImage(mark, (line & kLineBought) != 0 ? "set:club_11 image:yes" : "set:club_11 image:no");
+            gui::SetImage(mark, (line & CStageCommonShop::kLineBought) != 0 ? "set:club_11 image:yes"
+                                                                            : "set:club_11 image:no");
     }
     ListTotals("common_shop_shopresult", true);
-    SetText("common_shop_shopresult_textinfo", GuiText(bought == count ? 616 : failed == count ? 617 : 615));
+    gui::SetText("common_shop_shopresult_textinfo", GuiText(bought == count   ? 616
+                                                            : failed == count ? 617
+                                                                              : 615));
 }

@@ -13,6 +13,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/items/StageCommonShop.h"
+#include "gui/items/StageCommonShopPanels.h"
 #include "gui/lobby/StageRoomPickers.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
@@ -206,7 +207,7 @@ void CStageCommonShop::Open() {
             break;
         }
     SetTabState(first);
-    BuildShopCharacter();
+    m_pTryOnPanel->BuildShopCharacter();
     UpdateGoodsScrollbar();
     Update();
 }
@@ -220,11 +221,11 @@ void CStageCommonShop::SetTabState(int32_t tab) {
 }
 
 bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const int32_t tab = int32_t(DataOf(args) & 0xFFFF);
     const int32_t edition = stagekit::Edition();
     if ((edition == 3 || edition == 4) && (tab == 5 || tab == 12)) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(1101), MessageFont());
+        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(1101), gui::MessageFont());
         return true;
     }
     SetTabState(tab);
@@ -232,7 +233,7 @@ bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCommonShop::OnSexChange(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const bool female = DataOf(args) != 0;
     if (female == (m_nListedSex == 1)) return true;
     m_nListedSex = female ? 1 : 0;
@@ -249,12 +250,12 @@ bool CStageCommonShop::OnItemSelectDown(const ORVOGUI::CEventArgs& args) {
         return true;
     }
     m_nSelectedItem = (*list)[size_t(index)].CurrentItem();
-    if (MouseButton(args) == 1) TryOnSelected();
+    if (gui::MouseButton(args) == 1) TryOnSelected();
     return true;
 }
 
 bool CStageCommonShop::OnColorChange(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const uint32_t old = uint32_t(m_nSelectedItem);
     const CShopItem* entry = CatalogueEntry(old, m_nPageKind);
     CShopGoodsRecord* line = nullptr;
@@ -288,29 +289,31 @@ void CStageCommonShop::RefreshItemCells() {
             line != nullptr ? CatalogueEntry(uint32_t(line->CurrentItem()), m_nPageKind) : nullptr;
         if (item != nullptr && item->LoadIconScheme()) {
             m_CellIcons.push_back(line->CurrentItem());
-            SetImage(Named("common_shop_select_label%d", i), IconImage(*item));
-            SetText(Named("common_shop_money%d_text", i),
-                     Number(shopprice::Shown(line->values[CShopGoodsRecord::kPrice],
-                                             line->values[CShopGoodsRecord::kPayment])));
-            SetText(Named("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
+            gui::SetImage(gui::Named("common_shop_select_label%d", i), IconImage(*item));
+            gui::SetText(gui::Named("common_shop_money%d_text", i),
+                         Number(shopprice::Shown(line->values[CShopGoodsRecord::kPrice],
+                                                 line->values[CShopGoodsRecord::kPayment])));
+            gui::SetText(gui::Named("common_shop_time%d_text", i),
+                         Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
-            SetImage(Named("common_shop_newsale%d", i), mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
+            gui::SetImage(gui::Named("common_shop_newsale%d", i),
+                          mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
             if (const char* image = shopprice::CellPaymentImage(payment))
-                SetImage(Named("common_shop_money%d", i), image);
-            Show(Named("common_shop_day%d", i), true);
-            Show(Named("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
-            Show(Named("common_shop_plus%d", i), item->Bonus != 0);
+                gui::SetImage(gui::Named("common_shop_money%d", i), image);
+            gui::Show(gui::Named("common_shop_day%d", i), true);
+            gui::Show(gui::Named("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
+            gui::Show(gui::Named("common_shop_plus%d", i), item->Bonus != 0);
             continue;
         }
-        SetText(Named("common_shop_money%d_text", i), u"");
-        SetText(Named("common_shop_time%d_text", i), u"");
-        SetImage(Named("common_shop_newsale%d", i), kEmptyImage);
-        SetImage(Named("common_shop_money%d", i), kEmptyImage);
-        Show(Named("common_shop_day%d", i), false);
-        Show(Named("common_shop_plus%d", i), false);
-        Show(Named("common_shop_select_label%d_rank", i), false);
-        SetImage(Named("common_shop_select_label%d", i), kEmptyImage);
+        gui::SetText(gui::Named("common_shop_money%d_text", i), u"");
+        gui::SetText(gui::Named("common_shop_time%d_text", i), u"");
+        gui::SetImage(gui::Named("common_shop_newsale%d", i), kEmptyImage);
+        gui::SetImage(gui::Named("common_shop_money%d", i), kEmptyImage);
+        gui::Show(gui::Named("common_shop_day%d", i), false);
+        gui::Show(gui::Named("common_shop_plus%d", i), false);
+        gui::Show(gui::Named("common_shop_select_label%d_rank", i), false);
+        gui::SetImage(gui::Named("common_shop_select_label%d", i), kEmptyImage);
     }
 }
 
@@ -321,32 +324,33 @@ void CStageCommonShop::RefreshInfoPanel() {
     const char* const buttons[] = {"common_shop_Remove", "common_shop_Buy", "common_shop_info",
                                    "common_shop_present", "common_shop_day_arrow"};
     if (item == nullptr) {
-        Enable("common_shop_day", false);
+        gui::Enable("common_shop_day", false);
         for (const char* name : {"common_shop_name_text", "common_shop_name_text_shadow",
                                  "common_shop_info_text", "common_shop_money_info_text", "common_shop_day"})
-            SetText(name, u"");
-        SetImage("common_shop_money_info", kEmptyImage);
+            gui::SetText(name, u"");
+        gui::SetImage("common_shop_money_info", kEmptyImage);
         if (m_pPreview != nullptr) m_pPreview->Clear();
         for (const char* name : {"common_shop_Try", "common_shop_Remove", "common_shop_color"})
-            Show(name, false);
+            gui::Show(name, false);
         for (const char* name : buttons)
-            if (std::strcmp(name, "common_shop_Remove") != 0) Enable(name, false);
+            if (std::strcmp(name, "common_shop_Remove") != 0) gui::Enable(name, false);
         m_bInfoWindow = false;
         return;
     }
-    Enable("common_shop_day", true);
-    SetText("common_shop_name_text", Wide(item->Name));
-    SetText("common_shop_name_text_shadow", Wide(item->Name));
-    SetText("common_shop_info_text", Wide(item->Description));
+    gui::Enable("common_shop_day", true);
+    gui::SetText("common_shop_name_text", Wide(item->Name));
+    gui::SetText("common_shop_name_text_shadow", Wide(item->Name));
+    gui::SetText("common_shop_info_text", Wide(item->Description));
     const CShopGoodsRecord* line = FindLine(uint32_t(m_nSelectedItem));
     const CShopItem* entry = CatalogueEntry(uint32_t(m_nSelectedItem));
     const int32_t price = line != nullptr ? line->values[CShopGoodsRecord::kPrice] : 0;
     const int32_t payment = line != nullptr ? line->values[CShopGoodsRecord::kPayment] : 0;
     const int32_t days = line != nullptr ? line->values[CShopGoodsRecord::kDays] : 0;
-    SetText("common_shop_money_info_text", Number(price));
-    if (const char* image = shopprice::DetailPaymentImage(payment)) SetImage("common_shop_money_info", image);
-    SetText("common_shop_day", DaysText(days));
-    ZURIRURI::CListboxWidget durations(Widget("common_shop_day_list_text"));
+    gui::SetText("common_shop_money_info_text", Number(price));
+    if (const char* image = shopprice::DetailPaymentImage(payment))
+        gui::SetImage("common_shop_money_info", image);
+    gui::SetText("common_shop_day", DaysText(days));
+    ZURIRURI::CListboxWidget durations(gui::Widget("common_shop_day_list_text"));
     durations.SetArmEnabled(true);
     durations.RemoveAllItems();
     durations.SetCurTextCol(0xFF000000);
@@ -358,15 +362,15 @@ void CStageCommonShop::RefreshInfoPanel() {
             durations.AddItemW(reinterpret_cast<const unsigned short*>(row.c_str()));
         }
     if (m_pPreview != nullptr) m_pPreview->ShowItemById(m_nSelectedItem);
-    Show("common_shop_Try", true);
+    gui::Show("common_shop_Try", true);
     if (entry == nullptr || (entry->sexMask & (1 << (m_nCharacterSex & 1))) == 0)
-        Show("common_shop_Remove", false);
-    for (const char* name : buttons) Enable(name, true);
+        gui::Show("common_shop_Remove", false);
+    for (const char* name : buttons) gui::Enable(name, true);
     const uint32_t base = uint32_t(m_nSelectedItem) - uint32_t(m_nSelectedItem) % 10;
     int variants = 0;
     for (uint32_t id = base; id < base + 10 && variants < 2; ++id)
         variants += CatalogueEntry(id, m_nPageKind) != nullptr;
-    Show("common_shop_color", variants == 2);
+    gui::Show("common_shop_color", variants == 2);
 }
 
 void CStageCommonShop::RefreshTip() {

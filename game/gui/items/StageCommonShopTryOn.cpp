@@ -9,6 +9,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/items/StageCommonShop.h"
+#include "gui/items/StageCommonShopPanels.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/TipsPanel.h"
@@ -82,77 +83,80 @@ void CStageCommonShop::BuildPlayerModel() {
     ResetTryOnHalf();
 }
 
-void CStageCommonShop::BuildShopCharacter() {
+void CShopTryOnPanel::BuildShopCharacter() {
     if (const CAccountChar* own = OwnChar()) {
         const uint8_t sex = own->m_Data[kSexOffset];
         if (sex == 1 || sex == 2)
-            m_nCharacterSex = m_nListedSex = sex - 1;
+            m_Stage.m_nCharacterSex = m_Stage.m_nListedSex = sex - 1;
         else
             ORVO_Print("Player Sex Error.\n");
     }
     // Re-entered from itself, the shop keeps what is tried on and the character built for it.
     CGUIState* state = GUIState();
-    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP && m_pTryOnModel != nullptr)
+    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP &&
+        m_Stage.m_pTryOnModel != nullptr)
         return;
-    for (uint32_t& slot : m_TryOn) slot = 0;
-    const int own = m_nCharacterSex & 1;
-    WornItems(m_DefaultParts[own]);
-    for (int i = 0; i < kSlots; ++i)
-        m_DefaultParts[1 - own][i] =
+    for (uint32_t& slot : m_Stage.m_TryOn) slot = 0;
+    const int own = m_Stage.m_nCharacterSex & 1;
+    WornItems(m_Stage.m_DefaultParts[own]);
+    for (int i = 0; i < CStageCommonShop::kSlots; ++i)
+        m_Stage.m_DefaultParts[1 - own][i] =
             SYSTEMINFO != nullptr ? uint32_t(SYSTEMINFO->m_GuildAvatar[1 - own].Parts[i]) : 0u;
-    BuildTryOnModel();
+    m_Stage.BuildTryOnModel();
 }
 
-void CStageCommonShop::RemoveTriedItem() {
-    for (uint32_t& slot : m_TryOn)
-        if (m_nSelectedItem != 0 && slot == uint32_t(m_nSelectedItem)) slot = 0;
-    BuildTryOnModel();
+void CShopTryOnPanel::RemoveTriedItem() {
+    for (uint32_t& slot : m_Stage.m_TryOn)
+        if (m_Stage.m_nSelectedItem != 0 && slot == uint32_t(m_Stage.m_nSelectedItem)) slot = 0;
+    m_Stage.BuildTryOnModel();
 }
 
 // ---- The try panel ----
 
-void CStageCommonShop::RefreshTryPanel() {
-    m_nDrawnHalf = m_nTryOnHalf;
-    if (std::equal(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot))) return;
-    std::copy(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot));
+void CShopTryOnPanel::RefreshTryPanel() {
+    m_Stage.m_nDrawnHalf = m_Stage.m_nTryOnHalf;
+    if (std::equal(std::begin(m_Stage.m_TryOn), std::end(m_Stage.m_TryOn), std::begin(m_Stage.m_TrySnapshot)))
+        return;
+    std::copy(std::begin(m_Stage.m_TryOn), std::end(m_Stage.m_TryOn), std::begin(m_Stage.m_TrySnapshot));
     bool any = false;
-    for (uint32_t slot : m_TryOn) any = any || slot != 0;
-    Enable("common_shop_BuyAll", any);
-    for (int i = 0; i < kTabPositions; ++i) {
-        const int32_t t = m_TabIds[i];
-        const uint32_t x = t >= 0 && t < kSlots ? m_TryOn[t] : 0u;
+    for (uint32_t slot : m_Stage.m_TryOn) any = any || slot != 0;
+    gui::Enable("common_shop_BuyAll", any);
+    for (int i = 0; i < CStageCommonShop::kTabPositions; ++i) {
+        const int32_t t = m_Stage.m_TabIds[i];
+        const uint32_t x = t >= 0 && t < CStageCommonShop::kSlots ? m_Stage.m_TryOn[t] : 0u;
         CItemInfo* item = x != 0 ? Item(x) : nullptr;
-        const std::string label = Named("common_shop_say_select_label%d", i);
-        SetImage(label, kEmptyImage);
-        Show(Named("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
-        Show(Named("common_shop_say_select_label%d_rank", i), item != nullptr && item->SubType == 100);
+        const std::string label = gui::Named("common_shop_say_select_label%d", i);
+        gui::SetImage(label, kEmptyImage);
+        gui::Show(gui::Named("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
+        gui::Show(gui::Named("common_shop_say_select_label%d_rank", i),
+                  item != nullptr && item->SubType == 100);
         if (item == nullptr || !item->LoadIconScheme()) continue;
-        m_TryIcons.push_back(int32_t(x));
-        SetImage(label, IconImage(*item));
+        m_Stage.m_TryIcons.push_back(int32_t(x));
+        gui::SetImage(label, IconImage(*item));
     }
-    BuildTryOnModel();
+    m_Stage.BuildTryOnModel();
 }
 
-bool CStageCommonShop::OnTryItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0 && m_nSelectedItem != 0) TryOnSelected();
+bool CShopTryOnPanel::OnTryItem(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0 && m_Stage.m_nSelectedItem != 0) m_Stage.TryOnSelected();
     return true;
 }
 
-bool CStageCommonShop::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) RemoveTriedItem();
+bool CShopTryOnPanel::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) RemoveTriedItem();
     return true;
 }
 
-bool CStageCommonShop::OnResetButtonClick(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) ResetTryOnHalf();
+bool CShopTryOnPanel::OnResetButtonClick(const ORVOGUI::CEventArgs& args) {
+    if (gui::MouseButton(args) == 0) m_Stage.ResetTryOnHalf();
     return true;
 }
 
-bool CStageCommonShop::OnItemTryDown(const ORVOGUI::CEventArgs& args) {
+bool CShopTryOnPanel::OnItemTryDown(const ORVOGUI::CEventArgs& args) {
     const int32_t slot = Low16(DataOf(args));
-    if (slot < 0 || slot >= kSlots || m_TryOn[slot] == 0) return true;
-    m_nSelectedItem = int32_t(m_TryOn[slot]);
-    if (MouseButton(args) != 1) return true;
+    if (slot < 0 || slot >= CStageCommonShop::kSlots || m_Stage.m_TryOn[slot] == 0) return true;
+    m_Stage.m_nSelectedItem = int32_t(m_Stage.m_TryOn[slot]);
+    if (gui::MouseButton(args) != 1) return true;
     RemoveTriedItem();
     OnTipsLeave(args);
     return true;
@@ -172,8 +176,8 @@ int CStageCommonShop::OnMouseDragStart(ORVO_UEvent* event) {
         ORVO_Print("Drag Start.\n");
         return 1;
     }
-    const std::string label = Named("common_shop_select_label%d", m_nHoveredSlot);
-    if (!Exists(label) || ImageOf(label) == kEmptyImage) return 1;
+    const std::string label = gui::Named("common_shop_select_label%d", m_nHoveredSlot);
+    if (!gui::Exists(label) || gui::ImageOf(label) == kEmptyImage) return 1;
     HangDragIcon(*m_pDragIcon, label);
     m_bDragging = true;
     m_nTipTarget = -1;
@@ -206,83 +210,84 @@ int CStageCommonShop::OnMouseDragEnd(ORVO_UEvent* event) {
 
 // ---- Hover ----
 
-bool CStageCommonShop::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
-    m_nHoveredSlot = Low16(DataOf(args));
-    if (m_bDragging) return true;
-    m_nTipTarget = m_nHoveredSlot + 100;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    m_nMouseX = int32_t(mouse.x);
-    m_nMouseY = int32_t(mouse.y);
+bool CShopTryOnPanel::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
+    m_Stage.m_nHoveredSlot = Low16(DataOf(args));
+    if (m_Stage.m_bDragging) return true;
+    m_Stage.m_nTipTarget = m_Stage.m_nHoveredSlot + 100;
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    m_Stage.m_nMouseX = int32_t(mouse.x);
+    m_Stage.m_nMouseY = int32_t(mouse.y);
     return true;
 }
 
-bool CStageCommonShop::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
-    m_nHoveredSlot = -1;
-    m_nTipTarget = -1;
+bool CShopTryOnPanel::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
+    m_Stage.m_nHoveredSlot = -1;
+    m_Stage.m_nTipTarget = -1;
     return true;
 }
 
-bool CStageCommonShop::OnItemTryEnter(const ORVOGUI::CEventArgs& args) {
+bool CShopTryOnPanel::OnItemTryEnter(const ORVOGUI::CEventArgs& args) {
     const int32_t v = Low16(DataOf(args));
-    ORVO_Print("Name:%s Data:%d\n", EventName(args).c_str(), v);
-    if (m_bDragging) {
-        m_nDropTarget = v;
+    ORVO_Print("Name:%s Data:%d\n", gui::EventName(args).c_str(), v);
+    if (m_Stage.m_bDragging) {
+        m_Stage.m_nDropTarget = v;
         return true;
     }
-    m_nTipTarget = v;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    m_nMouseX = int32_t(mouse.x);
-    m_nMouseY = int32_t(mouse.y);
+    m_Stage.m_nTipTarget = v;
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    m_Stage.m_nMouseX = int32_t(mouse.x);
+    m_Stage.m_nMouseY = int32_t(mouse.y);
     return true;
 }
 
-bool CStageCommonShop::OnItemTryLeave(const ORVOGUI::CEventArgs&) {
-    if (m_bDragging) m_nDropTarget = -1;
-    m_nTipTarget = -1;
+bool CShopTryOnPanel::OnItemTryLeave(const ORVOGUI::CEventArgs&) {
+    if (m_Stage.m_bDragging) m_Stage.m_nDropTarget = -1;
+    m_Stage.m_nTipTarget = -1;
     return true;
 }
 
-bool CStageCommonShop::OnItemMove(const ORVOGUI::CEventArgs& args) {
-    if (m_nTipTarget == -1) return true;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    m_nMouseX = int32_t(mouse.x);
-    m_nMouseY = int32_t(mouse.y);
+bool CShopTryOnPanel::OnItemMove(const ORVOGUI::CEventArgs& args) {
+    if (m_Stage.m_nTipTarget == -1) return true;
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    m_Stage.m_nMouseX = int32_t(mouse.x);
+    m_Stage.m_nMouseY = int32_t(mouse.y);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
 
-bool CStageCommonShop::OnMouseOverCharacter(const ORVOGUI::CEventArgs&) {
-    m_bRotateByDrag = true;
+bool CShopTryOnPanel::OnMouseOverCharacter(const ORVOGUI::CEventArgs&) {
+    m_Stage.m_bRotateByDrag = true;
     return true;
 }
 
-bool CStageCommonShop::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
-    m_bRotateByDrag = false;
+bool CShopTryOnPanel::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
+    m_Stage.m_bRotateByDrag = false;
     return true;
 }
 
 // ---- Tips ----
 
-bool CStageCommonShop::TipSilenced(const ORVOGUI::CEventArgs& args) const {
-    return High16(DataOf(args)) == kGoodsSlotTip && m_nListedSex != m_nCharacterSex;
+bool CShopTryOnPanel::TipSilenced(const ORVOGUI::CEventArgs& args) const {
+    return High16(DataOf(args)) == CStageCommonShop::kGoodsSlotTip &&
+           m_Stage.m_nListedSex != m_Stage.m_nCharacterSex;
 }
 
-bool CStageCommonShop::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+bool CShopTryOnPanel::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsEnter(High16(DataOf(args)), mouse.x, mouse.y);
     return true;
 }
 
-bool CStageCommonShop::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
+bool CShopTryOnPanel::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
     if (CTipsPanel* tips = Tips()) tips->TipsLeave();
     return true;
 }
 
-bool CStageCommonShop::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+bool CShopTryOnPanel::OnTipsMove(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

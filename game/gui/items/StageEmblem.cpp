@@ -34,7 +34,7 @@ constexpr char kSelect[] = "set:change_cloth_10 image:select";
 constexpr char kSide[] = "set:change_cloth_10 image:side";
 
 std::string Label(int n) {
-    return Named("emblem_select_label%d", n);
+    return gui::Named("emblem_select_label%d", n);
 }
 
 std::u16string Wide(const OrvoString& text) {
@@ -145,7 +145,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     ReleaseModel();
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 4);
@@ -191,9 +191,9 @@ void CStageEmblem::Reset() {
 void CStageEmblem::SetupWidgets() {
     SetData("emblem_butten_01", 0);
     SetData("emblem_butten_02", 1);
-    for (int n = 0; n < kCells; ++n) SetData(Named("emblem_select_check%d", n), (kTipId << 16) + n);
+    for (int n = 0; n < kCells; ++n) SetData(gui::Named("emblem_select_check%d", n), (kTipId << 16) + n);
     SetUpBlueScrollbar(kScrollbar, 1.0f, 3.0f, 3.0f);
-    ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget("emblem_info_text"))
         .SetScrollbarStatus(ZURIRURI::E_AOS_FORBIDDEN, true);
     ShowLevel();
 }
@@ -226,8 +226,8 @@ void CStageEmblem::UpdateList() {
     m_nRequestedRow = 0;
     m_nDrawnRow = 1;
     m_nSelected = 0;
-    Show("gui_emblem_myemblem", m_nShownList == 0);
-    Show("gui_emblem_allemblem", m_nShownList != 0);
+    gui::Show("gui_emblem_myemblem", m_nShownList == 0);
+    gui::Show("gui_emblem_allemblem", m_nShownList != 0);
 }
 
 int32_t CStageEmblem::CellPosition(int cell, int32_t row) {
@@ -263,8 +263,8 @@ int32_t CStageEmblem::FirstFreePosition() const {
 }
 
 void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
-    for (int k = 1; k <= 3; ++k) Show(Named("gui_emblem_myemblem_atrribute%d", k), false);
-    Show("gui_emblem_myemblem_nomagic", values.empty());
+    for (int k = 1; k <= 3; ++k) gui::Show(gui::Named("gui_emblem_myemblem_atrribute%d", k), false);
+    gui::Show("gui_emblem_myemblem_nomagic", values.empty());
     int k = 0;
     for (uint16_t value : values) {
         if (++k > 3) break;
@@ -272,15 +272,15 @@ void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
                                                  : std::map<int32_t, CBonusInfo>::const_iterator();
         const bool known = SYSTEMINFO != nullptr && bonus != SYSTEMINFO->m_BonusInfoTable.end();
         const int32_t index = known ? bonus->second.Index : 0, plus = known ? bonus->second.Plus : 0;
-        SetImage(Named("gui_emblem_myemblem_atrribute_sx_%02d", k),
-                 Named("set:change_cloth_14 image:%03d", index / 10 * 10));
-        SetText(Named("gui_emblem_myemblem_atrribute_lv_%02d", k),
-                platform::Utf8ToUtf16(std::to_string(plus)));
-        Show(Named("gui_emblem_myemblem_atrribute%d", k), true);
+        gui::SetImage(gui::Named("gui_emblem_myemblem_atrribute_sx_%02d", k),
+                      gui::Named("set:change_cloth_14 image:%03d", index / 10 * 10));
+        gui::SetText(gui::Named("gui_emblem_myemblem_atrribute_lv_%02d", k),
+                     platform::Utf8ToUtf16(std::to_string(plus)));
+        gui::Show(gui::Named("gui_emblem_myemblem_atrribute%d", k), true);
     }
     const size_t shown = std::min<size_t>(values.size(), 3);
     if (shown != 0)
-        Widget("gui_emblem_myemblem_atrribute")
+        gui::Widget("gui_emblem_myemblem_atrribute")
             .SetPosition(0.0f,
                          shown == 1   ? 0.035f
                          : shown == 2 ? 0.018333333f
@@ -300,8 +300,8 @@ void CStageEmblem::UpdateGrid() {
     int32_t rows =
         largest < 100 ? 0 : (largest - 100) / kColumns + 1 + ((largest - 99) % kColumns == 0 ? 1 : 0);
     rows = std::max(rows, kRows);
-    if (Exists(kScrollbar)) {
-        ZURIRURI::CScrollbarWidget bar(Widget(kScrollbar));
+    if (gui::Exists(kScrollbar)) {
+        ZURIRURI::CScrollbarWidget bar(gui::Widget(kScrollbar));
         bar.SetDocumentSize(float(rows));
         if (rows - kRows < m_nDrawnRow) m_nRequestedRow = m_nDrawnRow = rows - kRows;
         bar.SetScrollPosition(float(m_nDrawnRow));
@@ -319,11 +319,11 @@ void CStageEmblem::UpdateGrid() {
                                                                            : std::set<uint16_t>());
         } else if (m_nShownList == 1 && n > 0) {
             bool owned = false;
-            SetImage(Named("emblem_select_lock%d", n), kEmptyImage);
+            gui::SetImage(gui::Named("emblem_select_lock%d", n), kEmptyImage);
             itemId = CellItem(n, m_nDrawnRow, &owned);
             if (itemId != 0)
-                SetImage(Named("emblem_select_lock%d", n),
-                         owned ? "set:emblem_08 image:small_unlock" : "set:emblem_08 image:small_lock");
+                gui::SetImage(gui::Named("emblem_select_lock%d", n),
+                              owned ? "set:emblem_08 image:small_unlock" : "set:emblem_08 image:small_lock");
         } else if (m_nShownList == 0) {
             itemId = CellItem(n, m_nDrawnRow);
         }
@@ -332,42 +332,42 @@ void CStageEmblem::UpdateGrid() {
             m_LoadedIcons.push_back(itemId);
             image = IconImage(*item);
         }
-        SetImage(Label(n), image);
-        SetImage(Named("emblem_select%d", n), itemId != 0 && itemId == m_nShown ? kSelect : kSide);
+        gui::SetImage(Label(n), image);
+        gui::SetImage(gui::Named("emblem_select%d", n), itemId != 0 && itemId == m_nShown ? kSelect : kSide);
     }
 }
 
 void CStageEmblem::UpdateInfo() {
     if (m_nSelected == m_nShown) return;
     m_nShown = m_nSelected;
-    SetImage("emblem_emblem", kEmptyImage);
-    SetImage("emblem_big_lock", kEmptyImage);
-    SetText("emblem_name_text", GuiText(1403));
-    SetText("emblem_name_text_shadow", GuiText(1403));
-    SetText("emblem_info_text", u"");
-    Show("emblem_Use", false);
-    Show("emblem_Remove", false);
+    gui::SetImage("emblem_emblem", kEmptyImage);
+    gui::SetImage("emblem_big_lock", kEmptyImage);
+    gui::SetText("emblem_name_text", GuiText(1403));
+    gui::SetText("emblem_name_text_shadow", GuiText(1403));
+    gui::SetText("emblem_info_text", u"");
+    gui::Show("emblem_Use", false);
+    gui::Show("emblem_Remove", false);
     for (int n = 0; n < kCells; ++n) {
         bool owned = false;
         const int32_t itemId = CellItem(n, m_nDrawnRow, &owned);
         const bool shown = itemId != 0 && itemId == m_nShown;
-        SetImage(Named("emblem_select%d", n), shown ? kSelect : kSide);
+        gui::SetImage(gui::Named("emblem_select%d", n), shown ? kSelect : kSide);
         if (!shown) continue;
         if (m_nShownList == 1) {
-            SetImage("emblem_big_lock",
-                     owned ? "set:emblem_08 image:big_unlock" : "set:emblem_08 image:big_lock");
+            gui::SetImage("emblem_big_lock",
+                          owned ? "set:emblem_08 image:big_unlock" : "set:emblem_08 image:big_lock");
         } else {
-            Show("emblem_Use", n != 0);
-            Show("emblem_Remove", n == 0);
+            gui::Show("emblem_Use", n != 0);
+            gui::Show("emblem_Remove", n == 0);
         }
     }
     CItemInfo* item = m_nShown != 0 ? Item(m_nShown) : nullptr;
     if (item == nullptr || !item->LoadIconScheme()) return;
     m_LoadedIcons.push_back(m_nShown);
-    SetImage("emblem_emblem", IconImage(*item));
-    SetText("emblem_name_text", Wide(item->Name));
-    SetText("emblem_name_text_shadow", Wide(item->Name));
-    SetText("emblem_info_text", Wide(item->Description));
+    gui::SetImage("emblem_emblem", IconImage(*item));
+    gui::SetText("emblem_name_text", Wide(item->Name));
+    gui::SetText("emblem_name_text_shadow", Wide(item->Name));
+    gui::SetText("emblem_info_text", Wide(item->Description));
 }
 
 // ---- Requests ----
@@ -391,7 +391,7 @@ void CStageEmblem::Move(uint32_t objectId, int32_t position) {
 }
 
 bool CStageEmblem::OnUse(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const CAccountChar* own = OwnChar();
     if (own == nullptr || m_nSelected == 0) return true;
     for (const auto& [id, object] : own->m_Inventory) {
@@ -403,27 +403,28 @@ bool CStageEmblem::OnUse(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageEmblem::OnRemove(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) TakeOff(FirstFreePosition());
+    if (gui::MouseButton(args) == 0) TakeOff(FirstFreePosition());
     return true;
 }
 
 bool CStageEmblem::OnScroll(const ORVOGUI::CEventArgs&) {
-    if (Exists(kScrollbar))
+    if (gui::Exists(kScrollbar))
         m_nRequestedRow = std::max(
-            int32_t(std::floor(ZURIRURI::CScrollbarWidget(Widget(kScrollbar)).GetScrollPosition() + 0.5f)),
+            int32_t(
+                std::floor(ZURIRURI::CScrollbarWidget(gui::Widget(kScrollbar)).GetScrollPosition() + 0.5f)),
             0);
     return true;
 }
 
 bool CStageEmblem::OnLabChange(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) m_nRequestedList = int32_t(DataOf(args));
+    if (gui::MouseButton(args) == 0) m_nRequestedList = int32_t(DataOf(args));
     return true;
 }
 
 bool CStageEmblem::OnEmblemSelect(const ORVOGUI::CEventArgs& args) {
     const int cell = int(DataOf(args) & 0xFFFF);
     if (cell >= 0 && cell < kCells) {
-        const uint32_t button = MouseButton(args);
+        const uint32_t button = gui::MouseButton(args);
         if (button == 0) {
             m_nSelected = 0;
             if (m_nShownList == 0) {
@@ -456,7 +457,7 @@ bool CStageEmblem::OnEmblemEnter(const ORVOGUI::CEventArgs& args) {
     else
         m_nDropTarget = m_nDragSource = cell;
     m_nHovered = cell;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(DataOf(args) >> 16), mouse.x, mouse.y);
     return true;
 }
@@ -469,7 +470,7 @@ bool CStageEmblem::OnEmblemLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageEmblem::OnEmblemMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }
@@ -478,7 +479,7 @@ bool CStageEmblem::OnEmblemMove(const ORVOGUI::CEventArgs& args) {
 
 int CStageEmblem::OnMouseDragStart(ORVO_UEvent* event) {
     if (event == nullptr || event->mdrag.btn != 0 || m_nShownList != 0 || m_nDragSource < 0 ||
-        m_nDragSource >= kCells || m_bDragging || !Exists(Label(m_nDragSource)))
+        m_nDragSource >= kCells || m_bDragging || !gui::Exists(Label(m_nDragSource)))
         return 1;
     if (CellItem(m_nDragSource, m_nDrawnRow) == 0) return 1;
     if (HangDragIcon(*m_pDragIcon, Label(m_nDragSource))) m_bDragging = true;

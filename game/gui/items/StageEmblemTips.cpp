@@ -26,14 +26,14 @@ std::u16string Wide(const OrvoString& text) {
 }
 
 void Place(const std::string& name, float x, float y) {
-    Widget(name).SetPosition(x, y, false);
+    gui::Widget(name).SetPosition(x, y, false);
 }
 // Keeps the horizontal place or width and sets the vertical one.
 void PlaceY(const std::string& name, float y) {
-    Widget(name).SetPosition(Widget(name).GetPosition(false).x, y, false);
+    gui::Widget(name).SetPosition(gui::Widget(name).GetPosition(false).x, y, false);
 }
 void SizeY(const std::string& name, float h) {
-    Widget(name).SetSize(Widget(name).GetSize(false).width, h, false);
+    gui::Widget(name).SetSize(gui::Widget(name).GetSize(false).width, h, false);
 }
 
 }  // namespace
@@ -59,21 +59,21 @@ void CStageEmblem::ShowLevel() {
         if (item == nullptr) continue;
         if (item->LoadIconScheme()) {
             m_LoadedIcons.push_back(ids[i]);
-            SetImage(iconWidgets[i], IconImage(*item));
+            gui::SetImage(iconWidgets[i], IconImage(*item));
         }
-        SetText(nameWidgets[i], Wide(item->Name));
+        gui::SetText(nameWidgets[i], Wide(item->Name));
     }
     char percent[32];
     std::snprintf(percent, sizeof percent, "%3.1f%%", double(progress * 100.0f));
-    SetText("emblem_general_name", platform::Utf8ToUtf16(percent));
-    Show("emblem_exp_on_0", progress == 0.0f);
-    Show("emblem_exp_on_1", progress < 1.0f);
-    Show("emblem_exp_on_2", progress < 1.0f);
+    gui::SetText("emblem_general_name", platform::Utf8ToUtf16(percent));
+    gui::Show("emblem_exp_on_0", progress == 0.0f);
+    gui::Show("emblem_exp_on_1", progress < 1.0f);
+    gui::Show("emblem_exp_on_2", progress < 1.0f);
     const float missing = (1.0f - progress) * kBarPixels;
-    Widget("emblem_exp_on_1").SetPosition((543.0f - missing) / kWidth, 0.13f, false);
-    Widget("emblem_exp_on_1").SetSize(missing / kWidth, 0.031666666f, false);
-    SetText("emblem_extra_em", GuiText(13));
-    SetText("emblem_extra_master", GuiText(14));
+    gui::Widget("emblem_exp_on_1").SetPosition((543.0f - missing) / kWidth, 0.13f, false);
+    gui::Widget("emblem_exp_on_1").SetSize(missing / kWidth, 0.031666666f, false);
+    gui::SetText("emblem_extra_em", GuiText(13));
+    gui::SetText("emblem_extra_master", GuiText(14));
 }
 
 void CStageEmblem::UpdateTip() {
@@ -84,7 +84,7 @@ void CStageEmblem::UpdateTip() {
     m_bTipDue = due;
     const std::string box = "gui_emblem_tips";
     const bool wanted = due && tips->m_nTip == kTipId && m_nHovered >= 0 && m_nHovered < kGridCells + 1;
-    Show(box, false);
+    gui::Show(box, false);
     if (!wanted) return;
     const CAccountChar* own = OwnChar();
     const CItemInfo* item = nullptr;
@@ -103,23 +103,24 @@ void CStageEmblem::UpdateTip() {
         item = Item(object->GetItemId());
     }
     if (item == nullptr) return;
-    SetText("emblem_tips_name", Wide(item->Name));
-    SetText("emblem_tips_info", Wide(item->Description));
-    const int lines = Exists("emblem_tips_info")
-                          ? int(ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_tips_info")).GetLineCount())
-                          : 1;
-    for (int k = 1; k <= 3; ++k) Show(Named("gui_emblem_tips_atrribute%d", k), false);
-    Show("gui_emblem_tips_nomagic", false);
+    gui::SetText("emblem_tips_name", Wide(item->Name));
+    gui::SetText("emblem_tips_info", Wide(item->Description));
+    const int lines =
+        gui::Exists("emblem_tips_info")
+            ? int(ZURIRURI::CMultiLineEditboxWidget(gui::Widget("emblem_tips_info")).GetLineCount())
+            : 1;
+    for (int k = 1; k <= 3; ++k) gui::Show(gui::Named("gui_emblem_tips_atrribute%d", k), false);
+    gui::Show("gui_emblem_tips_nomagic", false);
     float h = 0.0f;
     if (m_nShownList == 1) {
-        Show("emblem_tips_lockorunlock", true);
-        SetText("emblem_tips_lockorunlock", GuiText(owned ? 16 : 15));
+        gui::Show("emblem_tips_lockorunlock", true);
+        gui::SetText("emblem_tips_lockorunlock", GuiText(owned ? 16 : 15));
         PlaceY("emblem_tips_lockorunlock", 34.0f / kHeight);
         PlaceY("emblem_tips_info", 54.0f / kHeight);
         SizeY("emblem_tips_info", float(lines) * 20.0f / kHeight);
         h = 20.0f * float(lines) + 54.0f;
     } else {
-        Show("emblem_tips_lockorunlock", false);
+        gui::Show("emblem_tips_lockorunlock", false);
         PlaceY("emblem_tips_info", 34.0f / kHeight);
         SizeY("emblem_tips_info", float(lines) * 20.0f / kHeight);
         h = 20.0f * float(lines) + 34.0f;
@@ -128,22 +129,23 @@ void CStageEmblem::UpdateTip() {
             if (++k > 3) break;
             const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(value);
             const bool known = bonus != SYSTEMINFO->m_BonusInfoTable.end();
-            SetImage(Named("gui_emblem_tips_atrribute_sx_%02d", k),
-                     Named("set:change_cloth_14 image:%03d", (known ? bonus->second.Index : 0) / 10 * 10));
-            SetText(Named("gui_emblem_tips_atrribute_lv_%02d", k),
-                    platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
-            Show(Named("gui_emblem_tips_atrribute%d", k), true);
-            PlaceY(Named("gui_emblem_tips_atrribute%d", k), h / kHeight);
+            gui::SetImage(
+                gui::Named("gui_emblem_tips_atrribute_sx_%02d", k),
+                gui::Named("set:change_cloth_14 image:%03d", (known ? bonus->second.Index : 0) / 10 * 10));
+            gui::SetText(gui::Named("gui_emblem_tips_atrribute_lv_%02d", k),
+                         platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
+            gui::Show(gui::Named("gui_emblem_tips_atrribute%d", k), true);
+            PlaceY(gui::Named("gui_emblem_tips_atrribute%d", k), h / kHeight);
             h += 20.0f;
         }
         if (object->m_Values.empty()) {
-            Show("gui_emblem_tips_nomagic", true);
+            gui::Show("gui_emblem_tips_nomagic", true);
             PlaceY("gui_emblem_tips_nomagic", h / kHeight);
             h += 20.0f;
         }
     }
-    for (int n = 3; n <= 5; ++n) SizeY(Named("emblem_tips_%d", n), (h - 14.0f) / kHeight);
-    for (int n = 6; n <= 8; ++n) PlaceY(Named("emblem_tips_%d", n), h / kHeight);
+    for (int n = 3; n <= 5; ++n) SizeY(gui::Named("emblem_tips_%d", n), (h - 14.0f) / kHeight);
+    for (int n = 6; n <= 8; ++n) PlaceY(gui::Named("emblem_tips_%d", n), h / kHeight);
     const float x = tips->m_Mouse.x, y = tips->m_Mouse.y;
     float left = x - 204.0f, top = y - h - 28.0f;
     if (left < 0.0f && top >= 0.0f) {
@@ -155,7 +157,7 @@ void CStageEmblem::UpdateTip() {
         top = y;
     }
     Place(box, left / kWidth, top / kHeight);
-    Widget(box).SetRenderGroup(1);
-    Show(box, true);
+    gui::Widget(box).SetRenderGroup(1);
+    gui::Show(box, true);
     m_fTipHeight = h;
 }

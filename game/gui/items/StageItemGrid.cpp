@@ -5,6 +5,7 @@
 #include "gui/StageTable.h"
 #include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "system/GameClient.h"
 
@@ -33,9 +34,9 @@ void CStageItemGrid::ReleaseIcons() {
 }
 
 void CStageItemGrid::SetUpScrollbar(const std::string& bar, CStageEventHandler* handler) {
-    if (!Exists(bar)) return;
+    if (!gui::Exists(bar)) return;
     SetUpBlueScrollbar(bar, 1.0f, 3.0f, 1.0f);
-    ZURIRURI::CWidget window = Widget(bar);
+    ZURIRURI::CWidget window = gui::Widget(bar);
     if (window.GetHandle() == m_hSubscribedScrollbar) return;
     m_hSubscribedScrollbar = window.GetHandle();
     if (handler != nullptr) window.SubscribeEvent("ScrollPosChanged", *handler);
@@ -85,4 +86,42 @@ bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
     state->SetStageActive(stage, false);
     state->ApplyStageVisibility();
     return true;
+}
+
+void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, CItemPreview* preview,
+                                      const std::function<void()>& open) {
+    CGUIState* state = GUIState();
+    CStageMenu* menu = MenuStage();
+    switch (argument) {
+        case 0:
+            BuildPlayerModel();
+            ShowScreen(false);
+            if (preview != nullptr) preview->EnableRender(false);
+            return;
+        case 2:
+        case 3:
+            ShowScreen(true);
+            if (preview != nullptr) preview->EnableRender(true);
+            open();
+            if (menu != nullptr) menu->ShowBackButton(true);
+            return;
+        case 4:
+            ShowScreen(false);
+            if (state != nullptr) state->SetStageActive(stage, false);
+            if (preview != nullptr) preview->Clear();
+            return;
+        default:
+            ShowScreen(false);
+            CloseToShopList(stage);
+            if (preview != nullptr) preview->Clear();
+            if (menu != nullptr) menu->ShowBackButton(false);
+            return;
+    }
+}
+
+void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument, CItemPreview* preview) {
+    ShowScreen(false);
+    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, listArgument);
+    CloseToShopList(stage);
+    if (preview != nullptr) preview->Clear();
 }

@@ -9,6 +9,7 @@
 // releases only what it owns besides, before calling the base.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
+class CItemPreview;
 class CStageMenu;
 
 class CStageItemGrid : public CStageBase {
@@ -55,6 +57,17 @@ protected:
     bool ArriveFromList(int flag);
     // The same after the move of leaving (argument 1): the screen is made inactive.
     bool LeftForList(int flag, int32_t stage);
+
+    // Enters as the screens with an item preview do (the backpack, the item store): 0 the
+    // character built and the screen hidden, the preview not drawn; 2 and 3 the screen shown and
+    // the preview drawn, then `open`, with the menu's back button; 4 the screen hidden and made
+    // inactive; any other the screen hidden and the camera sent back to the room list's shop view.
+    // Both ways out clear the preview (which may be null).
+    void EnterWithPreview(int argument, int32_t stage, CItemPreview* preview,
+                          const std::function<void()>& open);
+    // The back button of such a screen: hidden, the room list entered with its argument, the
+    // camera sent back and the preview cleared.
+    void BackToList(int32_t stage, int32_t listArgument, CItemPreview* preview);
 
     // The screen's own position handler of the scroll bar, not registered by name.
     std::unique_ptr<CStageEventHandler> m_pScrollFunctor;

@@ -45,10 +45,10 @@ const char* const kLabels[8] = {"itemstore_label_front01",  "itemstore_label_fro
 const int kTabLabels[CStageItemStore::kTabs][3] = {{0, 3, 5}, {2, 4, 7}, {1, 3, 6}};
 
 std::string Cell(int n) {
-    return Named("itemstore_select%d", n);
+    return gui::Named("itemstore_select%d", n);
 }
 std::string CellLabel(int n) {
-    return Named("itemstore_select_label%d", n);
+    return gui::Named("itemstore_select_label%d", n);
 }
 
 int32_t Rounded(float value) {
@@ -117,34 +117,10 @@ std::u16string CStageItemStore::Suffix() const {
 
 void CStageItemStore::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-            return;
-        case 2:
-        case 3:
-            ShowScreen(true);
-            if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
-            InitShow();
-            ShowFirstFilledTab();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        case 4:
-            ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(STAGE_ITEM_STORE, false);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            return;
-        default:
-            ShowScreen(false);
-            CloseToShopList(STAGE_ITEM_STORE);
-            if (m_pPreview != nullptr) m_pPreview->Clear();
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+    EnterWithPreview(argument, STAGE_ITEM_STORE, m_pPreview, [this] {
+        InitShow();
+        ShowFirstFilledTab();
+    });
 }
 
 void CStageItemStore::OnCameraAnimaionOver(int flag) {
@@ -163,11 +139,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    ShowScreen(false);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 13);
-    CloseToShopList(STAGE_ITEM_STORE);
-    if (m_pPreview != nullptr) m_pPreview->Clear();
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13, m_pPreview);
     return true;
 }
 
@@ -182,20 +154,12 @@ void CStageItemStore::InitShow() {
     }
     for (int n = 0; n < kCells; ++n) SetData(Cell(n), n);
     SetReadOnly("itemstore_itemdown_left_text0");
-    Show("itemstore_present", true);
+    gui::Show("itemstore_present", true);
     SetUpScrollbar(kScrollbar, m_pScrollFunctor.get());
-    if (Exists(kCombo)) {
-        ZURIRURI::CComboboxWidget combo(Widget(kCombo));
+    if (gui::Exists(kCombo)) {
+        ZURIRURI::CComboboxWidget combo(gui::Widget(kCombo));
         combo.SetReadOnly(true);
-        const char* const properties[][2] = {{"EditboxHeight", "29"},
-                                             {"DropListSubWidth", "18"},
-                                             {"ButtonWidth", "29"},
-                                             {"EditboxBorderWidthX", "8"},
-                                             {"DropListBorderWidthX", "8"},
-                                             {"DropListBorderWidthY", "8"},
-                                             {"NormalEditTextColor", "FF000000"},
-                                             {"SelectedEditTextColor", "FFFFFFFF"}};
-        for (const auto& property : properties) combo.SetProperty(property[0], property[1]);
+        SetComboLook(combo);
     }
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
@@ -279,13 +243,13 @@ void CStageItemStore::BuildPriceOptions(int32_t itemId, std::vector<ItemStorePri
 
 void CStageItemStore::ClearCells() {
     for (int n = 0; n < kCells; ++n) {
-        SetChecked(Cell(n), false);
-        SetImage(CellLabel(n), kEmptyImage);
-        SetImage(Named("itemstore_status%d", n), kEmptyImage);
-        SetImage(Named("itemstore_coin%d", n), kEmptyImage);
+        gui::SetChecked(Cell(n), false);
+        gui::SetImage(CellLabel(n), kEmptyImage);
+        gui::SetImage(gui::Named("itemstore_status%d", n), kEmptyImage);
+        gui::SetImage(gui::Named("itemstore_coin%d", n), kEmptyImage);
         SetData(CellLabel(n), -1);
-        SetText(Named("itemstore_itemname%d", n), u"");
-        SetText(Named("itemstore_money%d", n), u"");
+        gui::SetText(gui::Named("itemstore_itemname%d", n), u"");
+        gui::SetText(gui::Named("itemstore_money%d", n), u"");
     }
 }
 
@@ -309,24 +273,25 @@ void CStageItemStore::FillPage() {
             m_LoadedIcons.push_back(entry->itemId);
             icon = IconImage(*item);
         }
-        SetImage(CellLabel(n), icon);
+        gui::SetImage(CellLabel(n), icon);
         SetData(CellLabel(n), entry->itemId);
         const char* mark = entry->mark == 3   ? "set:itemstore_09 image:new"
                            : entry->mark == 4 ? "set:itemstore_09 image:hot"
                            : entry->mark == 5 ? "set:itemstore_09 image:sale"
                                               : kEmptyImage;
-        SetImage(Named("itemstore_status%d", n), mark);
-        SetImage(Named("itemstore_coin%d", n), shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
+        gui::SetImage(gui::Named("itemstore_status%d", n), mark);
+        gui::SetImage(gui::Named("itemstore_coin%d", n),
+                      shopprice::CellPaymentImage(entry->paymentKind, kEmptyImage));
         std::vector<ItemStorePriceOption> options;
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
-            SetText(Named("itemstore_money%d", n),
-                    Wide(options[0].price + "/" + options[0].duration) + suffix);
-        if (item != nullptr) SetText(Named("itemstore_itemname%d", n), Wide(Plain(item->Name)));
+            gui::SetText(gui::Named("itemstore_money%d", n),
+                         Wide(options[0].price + "/" + options[0].duration) + suffix);
+        if (item != nullptr) gui::SetText(gui::Named("itemstore_itemname%d", n), Wide(Plain(item->Name)));
     }
     const int32_t selected = m_SelectedPosition[m_nCurrentTab];
     if (selected != -1 && selected - kColumns * page >= 0 && selected - kColumns * page < kCells)
-        SetChecked(Cell(selected - kColumns * page), true);
+        gui::SetChecked(Cell(selected - kColumns * page), true);
 }
 
 void CStageItemStore::UpdateScrollbar() {
@@ -335,8 +300,8 @@ void CStageItemStore::UpdateScrollbar() {
         for (const ItemStoreEntry& entry : m_Catalogue[m_nCurrentTab])
             highest = std::max(highest, entry.position);
     highest = std::max(highest, 4);
-    if (!Exists(kScrollbar)) return;
-    ZURIRURI::CScrollbarWidget bar(Widget(kScrollbar));
+    if (!gui::Exists(kScrollbar)) return;
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(kScrollbar));
     const int32_t step = Rounded(bar.GetStepSize(true));
     const int32_t document = step * ((highest + 1) / kColumns) + 1;
     bar.SetDocumentSize(float(document));
@@ -345,7 +310,7 @@ void CStageItemStore::UpdateScrollbar() {
 
 bool CStageItemStore::OnScrollPosChanged(const ORVOGUI::CEventArgs&) {
     if (!ValidTab()) return true;
-    ZURIRURI::CScrollbarWidget bar(Widget(kScrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(kScrollbar));
     const int32_t page = std::max(Rounded(bar.GetScrollPosition()), 0);
     if (page == m_Page[m_nCurrentTab]) {
         bar.SetScrollPosition(float(page));
@@ -377,14 +342,14 @@ void CStageItemStore::SelectTab(int32_t tab) {
     UpdateScrollbar();
     gui::SetScrollPosition(kScrollbar, float(m_Page[tab]));
     for (int l = 0; l < 8; ++l)
-        Show(kLabels[l], std::find(std::begin(kTabLabels[tab]), std::end(kTabLabels[tab]), l) !=
-                             std::end(kTabLabels[tab]));
+        gui::Show(kLabels[l], std::find(std::begin(kTabLabels[tab]), std::end(kTabLabels[tab]), l) !=
+                                  std::end(kTabLabels[tab]));
 }
 
 void CStageItemStore::SelectFirstCell() {
     if (!ValidTab()) return;
-    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
-    SetChecked(Cell(0), true);
+    for (int n = 0; n < kCells; ++n) gui::SetChecked(Cell(n), false);
+    gui::SetChecked(Cell(0), true);
     const int32_t item = int32_t(DataOf(CellLabel(0)));
     m_SelectedPosition[m_nCurrentTab] = kColumns * m_Page[m_nCurrentTab];
     if (item != m_SelectedItem[m_nCurrentTab]) {
@@ -404,7 +369,7 @@ void CStageItemStore::ShowFirstFilledTab() {
 }
 
 bool CStageItemStore::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     SwitchTab(int32_t(DataOf(args)));
     return true;
 }
@@ -412,16 +377,16 @@ bool CStageItemStore::OnTabChanged(const ORVOGUI::CEventArgs& args) {
 // ---- Cells and the detail panel ----
 
 bool CStageItemStore::OnItemSelectDown(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
-    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
-    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
+    if (gui::MouseButton(args) != 0) return true;
+    for (int n = 0; n < kCells; ++n) gui::SetChecked(Cell(n), false);
+    ZURIRURI::CCheckboxWidget(gui::EventWindow(args)).SetSelected(true);
     return true;
 }
 
 bool CStageItemStore::OnItemSelectUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || !ValidTab()) return true;
-    for (int n = 0; n < kCells; ++n) SetChecked(Cell(n), false);
-    ZURIRURI::CCheckboxWidget(EventWindow(args)).SetSelected(true);
+    if (gui::MouseButton(args) != 0 || !ValidTab()) return true;
+    for (int n = 0; n < kCells; ++n) gui::SetChecked(Cell(n), false);
+    ZURIRURI::CCheckboxWidget(gui::EventWindow(args)).SetSelected(true);
     const intptr_t n = DataOf(args);
     if (n < 0 || n >= kCells) return true;
     const int32_t item = int32_t(DataOf(CellLabel(int(n))));
@@ -442,7 +407,7 @@ bool CStageItemStore::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
     const ItemStoreEntry* entry = FindEntry(item);
     CTipsPanel* tips = Tips();
     if (entry == nullptr || tips == nullptr) return true;
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     tips->ShowItemTip(item, mouse.x, mouse.y, nullptr, entry->rate, 0);
     return true;
 }
@@ -454,24 +419,24 @@ bool CStageItemStore::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageItemStore::OnItemSelectMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
 
 void CStageItemStore::ShowItemDetail(int32_t itemId) {
     if (ValidTab()) m_ShownItem[m_nCurrentTab] = itemId;
-    ZURIRURI::CComboboxWidget combo(Widget(kCombo));
+    ZURIRURI::CComboboxWidget combo(gui::Widget(kCombo));
     const CItemInfo* item = itemId != -1 ? Item(itemId) : nullptr;
     if (item == nullptr) {
         for (const char* name :
              {"itemstore_coin_money_text", "itemstore_day_BG_text", kCombo, "itemstore_itemname_left_text",
               "itemstore_itemname_left_text_shadow", "itemstore_itemdown_left_text0"})
-            SetText(name, u"");
-        SetImage("itemstore_coin", kEmptyImage);
-        Enable("itemstore_buy", false);
-        Enable("itemstore_present", false);
-        if (Exists(kCombo)) combo.RemoveAllItems();
+            gui::SetText(name, u"");
+        gui::SetImage("itemstore_coin", kEmptyImage);
+        gui::Enable("itemstore_buy", false);
+        gui::Enable("itemstore_present", false);
+        if (gui::Exists(kCombo)) combo.RemoveAllItems();
         m_PriceOptions.clear();
         if (m_pPreview != nullptr) m_pPreview->ShowItem(nullptr);
         return;
@@ -480,7 +445,7 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
     int32_t kind = kNoPrice;
     GetPriceText(itemId, kind);
     const std::u16string suffix = Suffix();
-    if (Exists(kCombo)) {
+    if (gui::Exists(kCombo)) {
         combo.RemoveAllItems();
         combo.SetCurItemTextCol(0xFF000000);
         combo.SetCurItemSelBrushImage("Default", "text_select_bg", 0xFF607FFF);
@@ -490,24 +455,24 @@ void CStageItemStore::ShowItemDetail(int32_t itemId) {
             combo.AddItemW(reinterpret_cast<const unsigned short*>(entry.c_str()));
         }
     }
-    SetImage("itemstore_coin", shopprice::DetailPaymentImage(kind, kEmptyImage));
-    SetText("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
-    SetText(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
-    SetText("itemstore_itemname_left_text", Wide(Plain(item->Name)));
-    SetText("itemstore_itemname_left_text_shadow", Wide(Plain(item->Name)));
-    SetText("itemstore_itemdown_left_text0", Wide(Plain(item->Description)));
-    Enable("itemstore_buy", true);
-    Enable("itemstore_present", true);
+    gui::SetImage("itemstore_coin", shopprice::DetailPaymentImage(kind, kEmptyImage));
+    gui::SetText("itemstore_coin_money_text", m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].price));
+    gui::SetText(kCombo, m_PriceOptions.empty() ? u"" : Wide(m_PriceOptions[0].duration) + suffix);
+    gui::SetText("itemstore_itemname_left_text", Wide(Plain(item->Name)));
+    gui::SetText("itemstore_itemname_left_text_shadow", Wide(Plain(item->Name)));
+    gui::SetText("itemstore_itemdown_left_text0", Wide(Plain(item->Description)));
+    gui::Enable("itemstore_buy", true);
+    gui::Enable("itemstore_present", true);
     if (m_pPreview != nullptr) m_pPreview->ShowItemById(itemId);
 }
 
 bool CStageItemStore::OnComboSelectionChanged(const ORVOGUI::CEventArgs&) {
-    const std::string text = platform::Utf16ToUtf8(Text(kCombo));
+    const std::string text = platform::Utf16ToUtf8(gui::Text(kCombo));
     if (text.empty()) return true;
     const std::string word = text.substr(0, text.find(' '));
     for (const ItemStorePriceOption& option : m_PriceOptions) {
         if (option.duration != word) continue;
-        SetText("itemstore_coin_money_text", Wide(option.price));
+        gui::SetText("itemstore_coin_money_text", Wide(option.price));
         break;
     }
     return true;
@@ -516,11 +481,11 @@ bool CStageItemStore::OnComboSelectionChanged(const ORVOGUI::CEventArgs&) {
 // ---- Buying ----
 
 void CStageItemStore::ShowMessageBox(const std::u16string& text, uint32_t buttons) {
-    Show("itemstore_message_ok", (buttons & BUTTON_OK) != 0);
-    Show("itemstore_message_no", (buttons & BUTTON_NO) != 0);
-    Show("itemstore_message_buy", (buttons & BUTTON_BUY) != 0);
-    Enable("itemstore_message_text", false);
-    SetText("itemstore_message_text", GuiText_Cut(text, 256));
+    gui::Show("itemstore_message_ok", (buttons & BUTTON_OK) != 0);
+    gui::Show("itemstore_message_no", (buttons & BUTTON_NO) != 0);
+    gui::Show("itemstore_message_buy", (buttons & BUTTON_BUY) != 0);
+    gui::Enable("itemstore_message_text", false);
+    gui::SetText("itemstore_message_text", GuiText_Cut(text, 256));
     ShowWidgetByName(OrvoString(kMessageBox), true);
 }
 
@@ -530,13 +495,13 @@ void CStageItemStore::CloseMessageBox() {
 }
 
 uint32_t CStageItemStore::ChosenDuration() const {
-    const std::string text = platform::Utf16ToUtf8(Text(kCombo));
+    const std::string text = platform::Utf16ToUtf8(gui::Text(kCombo));
     const std::string word = text.substr(0, text.find(' '));
     return uint32_t(std::strtoul(word.c_str(), nullptr, 10));
 }
 
 bool CStageItemStore::OnBuyItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     m_bGift = false;
     if (m_bPurchasePending || !ValidTab() || m_SelectedItem[m_nCurrentTab] == -1) return true;
     const int32_t item = m_SelectedItem[m_nCurrentTab];
@@ -549,12 +514,12 @@ bool CStageItemStore::OnBuyItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || !ValidTab()) return true;
+    if (gui::MouseButton(args) != 0 || !ValidTab()) return true;
     const int32_t item = m_SelectedItem[m_nCurrentTab];
     const CItemInfo* info = item != -1 ? Item(item) : nullptr;
     if (info == nullptr) return true;
     if (!info->CanExchange) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), MessageFont());
+        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), gui::MessageFont());
         return false;
     }
     if (m_PriceOptions.empty()) return true;
@@ -566,7 +531,7 @@ bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0) return true;
+    if (gui::MouseButton(args) != 0) return true;
     const int32_t itemId = m_nQuestionItem;
     const uint32_t duration = m_nQuestionDuration;
     CloseMessageBox();
@@ -594,13 +559,13 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageClose(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0) CloseMessageBox();
+    if (gui::MouseButton(args) == 0) CloseMessageBox();
     return true;
 }
 
 bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0 && GUIState() != nullptr)
-        GUIState()->ShowMessage(GuiText(1101), MessageFont());
+    if (gui::MouseButton(args) == 0 && GUIState() != nullptr)
+        GUIState()->ShowMessage(GuiText(1101), gui::MessageFont());
     return true;
 }
 
@@ -645,7 +610,7 @@ void CStageItemStore::OnGameBuyItemError(int32_t, int32_t errorId) {
         const int32_t text = kind == 0 ? 1315 : kind == 1 ? 1307 : kind == 2 ? 1301 : 0;
         ShowMessageBox(text != 0 ? GuiText(text) : u"", BUTTON_OK);
     } else if (errorId >= 0 && errorId < kErrorTexts && state != nullptr) {
-        state->ShowMessage(GuiText(1316 + errorId), MessageFont());
+        state->ShowMessage(GuiText(1316 + errorId), gui::MessageFont());
     }
     if (state != nullptr) state->EndWait();
     RequestBalance();

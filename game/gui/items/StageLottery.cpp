@@ -133,7 +133,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 }
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bInFlight) return true;
+    if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
     if (CGUIState* state = GUIState()) {
         state->ChangeStage(STAGE_ROOMLIST, 8);
         state->PlayCameraAnimation(0, "camera_list_shop", false);
@@ -205,26 +205,26 @@ bool CStageLottery::FindDrawPrice(int32_t& paymentKind, std::string& amount, uin
 void CStageLottery::SetupPanels() {
     SetData("lottery_label_empty", 0);
     SetData("exchange_label_empty", 1);
-    Enable("lottery_label_empty", false);
-    Enable("exchange_label_empty", false);
-    Show("gui_rotate_msg_01", false);
-    for (const char* arrow : kArrows) Show(arrow, false);
-    SetImage("lottery_emblem", kEmptyImage);
-    Show("lottery_ball_bg", false);
+    gui::Enable("lottery_label_empty", false);
+    gui::Enable("exchange_label_empty", false);
+    gui::Show("gui_rotate_msg_01", false);
+    for (const char* arrow : kArrows) gui::Show(arrow, false);
+    gui::SetImage("lottery_emblem", kEmptyImage);
+    gui::Show("lottery_ball_bg", false);
     int32_t kind = -1;
     std::string amount;
     m_nDrawValue = 0;
     FindDrawPrice(kind, amount, m_nDrawValue);
-    Show("lottery_coin", kind == 2);
-    Show("lottery_star", kind == 1);
-    SetText("lottery_left_text_01", platform::Utf8ToUtf16(amount));
+    gui::Show("lottery_coin", kind == 2);
+    gui::Show("lottery_star", kind == 1);
+    gui::SetText("lottery_left_text_01", platform::Utf8ToUtf16(amount));
     // A draw that would be paid with nothing is not offered.
-    Enable("lottery_rotate", m_nDrawValue != 0);
+    gui::Enable("lottery_rotate", m_nDrawValue != 0);
     // The menu's alternative look (edition 4) has pictures of its own.
     const CStageMenu* menu = GUIState() != nullptr ? GUIState()->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
     const bool alternative = menu != nullptr && menu->m_bKqEdition;
-    SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
-                                                       : "set:star_temp image:kuang_pr_temp");
+    gui::SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
+                                                            : "set:star_temp image:kuang_pr_temp");
     // The page labels in the two looks: the alternative's (04), the standard one's (08).
     const struct {
         const char* label;
@@ -237,9 +237,9 @@ void CStageLottery::SetupPanels() {
         {"lottery_label_03",
          {"set:lottery_04 image:lottery_label_03", "set:lottery_08 image:lottery_label_03"}},
     };
-    for (const auto& label : kLabels) SetImage(label.label, label.looks[alternative ? 0 : 1]);
-    SetImage("lottery_say0_0",
-             alternative ? "set:lottery_01 image:lottery_say_bg01" : "set:lottery_09 image:lottery_say_bg01");
+    for (const auto& label : kLabels) gui::SetImage(label.label, label.looks[alternative ? 0 : 1]);
+    gui::SetImage("lottery_say0_0", alternative ? "set:lottery_01 image:lottery_say_bg01"
+                                                : "set:lottery_09 image:lottery_say_bg01");
 }
 
 void CStageLottery::BuildScene() {
@@ -256,12 +256,12 @@ void CStageLottery::BuildScene() {
 }
 
 void CStageLottery::ShowPageLabels() {
-    Show("lottery_label_02", m_nPage == 1);
-    Show("lottery_label_01", m_nPage != 1);
+    gui::Show("lottery_label_02", m_nPage == 1);
+    gui::Show("lottery_label_01", m_nPage != 1);
 }
 
 bool CStageLottery::OnPageChange(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bInFlight || m_nDrawState != DRAW_IDLE) return true;
+    if (gui::MouseButton(args) != 0 || m_bInFlight || m_nDrawState != DRAW_IDLE) return true;
     m_nPage = int32_t(DataOf(args) & 0xFF);
     ShowPageLabels();
     return true;
@@ -270,12 +270,12 @@ bool CStageLottery::OnPageChange(const ORVOGUI::CEventArgs& args) {
 // ---- Drawing ----
 
 bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bInFlight) return true;
+    if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
     CGameClient* client = GAMECLIENT;
     const CAccountChar* own = OwnChar();
     // No draw for nothing, and none without a character to hold the prize.
     if (m_nDrawValue == 0 || client == nullptr || own == nullptr) return true;
-    Enable("lottery_rotate", false);
+    gui::Enable("lottery_rotate", false);
     m_nDrawState = DRAW_ROLLING;
     StartBall();
     int32_t position = 100;
@@ -291,8 +291,8 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLottery::OnTakePR(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 0 || m_bInFlight) return true;
-    if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(702), MessageFont());
+    if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
+    if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(702), gui::MessageFont());
     if (!IsTwoZeroFiveTwo()) {
         m_bFinished = true;
         return true;
@@ -380,7 +380,7 @@ void CStageLottery::BlinkArrows() {
     const int32_t arrow = (m_nFrames / 8) % 3;
     if (arrow == m_nArrow) return;
     m_nArrow = arrow;
-    for (int i = 0; i < 3; ++i) Show(kArrows[i], i == arrow);
+    for (int i = 0; i < 3; ++i) gui::Show(kArrows[i], i == arrow);
 }
 
 void CStageLottery::Update() {
@@ -414,9 +414,9 @@ void CStageLottery::Update() {
             break;
     }
     if (!m_bFinished) return;
-    Enable("lottery_rotate", m_nDrawValue != 0);
-    Show("gui_rotate_msg_01", false);
-    Show("gui_rotate_msg_02", true);
+    gui::Enable("lottery_rotate", m_nDrawValue != 0);
+    gui::Show("gui_rotate_msg_01", false);
+    gui::Show("gui_rotate_msg_02", true);
     ClearPrize();
     m_nDrawState = DRAW_IDLE;
     m_bFinished = false;
@@ -475,28 +475,28 @@ void CStageLottery::OnLotteryError(int32_t itemId, int32_t errorId) {
 void CStageLottery::ShowPrizeInfo() {
     const CItemInfo* item = m_nPrizeItem != 0 ? Item(m_nPrizeItem) : nullptr;
     if (item == nullptr) {
-        SetText("lottery_right_text_01_shadow", u"");
-        SetText("lottery_right_text_01", u"");
-        for (const char* word : kWords) Show(word, false);
+        gui::SetText("lottery_right_text_01_shadow", u"");
+        gui::SetText("lottery_right_text_01", u"");
+        for (const char* word : kWords) gui::Show(word, false);
         if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
         return;
     }
-    SetText("lottery_right_text_01_shadow", Wide(item->Name));
-    SetText("lottery_right_text_01", Wide(item->Name));
+    gui::SetText("lottery_right_text_01_shadow", Wide(item->Name));
+    gui::SetText("lottery_right_text_01", Wide(item->Name));
     const uint32_t sum = m_nBonusCount == 0   ? 0
                          : m_nBonusCount == 1 ? uint32_t(m_BonusPlus[0])
                                               : uint32_t(m_BonusPlus[0]) + uint32_t(m_BonusPlus[1]);
     const int word = m_nBonusCount == 0 ? 0 : sum <= 2 ? 1 : sum <= 4 ? 2 : 3;
-    for (int w = 0; w < 4; ++w) Show(kWords[w], w == word);
-    Show("gui_message_lottery1", m_nBonusCount >= 1);
-    Show("gui_message_lottery2", m_nBonusCount == 2);
+    for (int w = 0; w < 4; ++w) gui::Show(kWords[w], w == word);
+    gui::Show("gui_message_lottery1", m_nBonusCount >= 1);
+    gui::Show("gui_message_lottery2", m_nBonusCount == 2);
     const float y = m_nBonusCount == 1 ? 0.016666668f : 0.0f;
-    Widget("gui_message_lottery1").SetPosition(0.0f, y, false);
+    gui::Widget("gui_message_lottery1").SetPosition(0.0f, y, false);
     for (int i = 1; i <= m_nBonusCount; ++i) {
-        SetImage(Named("gui_message_lottery_sx_%02d", i),
-                 Named("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));
-        SetText(Named("gui_message_lottery_lv_%02d", i),
-                platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
+        gui::SetImage(gui::Named("gui_message_lottery_sx_%02d", i),
+                      gui::Named("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));
+        gui::SetText(gui::Named("gui_message_lottery_lv_%02d", i),
+                     platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
     }
     if (m_pPreview != nullptr) {
         m_pPreview->ShowItemById(m_nPrizeItem);
@@ -506,10 +506,11 @@ void CStageLottery::ShowPrizeInfo() {
 
 void CStageLottery::RevealPrize() {
     CItemInfo* item = m_nPrizeItem != 0 ? Item(m_nPrizeItem) : nullptr;
-    SetImage("lottery_emblem", item != nullptr && item->LoadIconScheme() ? IconImage(*item) : kEmptyImage);
-    Show("gui_rotate_msg_01", true);
-    Show("gui_rotate_msg_02", false);
-    for (const char* arrow : kArrows) Show(arrow, false);
+    gui::SetImage("lottery_emblem",
+                  item != nullptr && item->LoadIconScheme() ? IconImage(*item) : kEmptyImage);
+    gui::Show("gui_rotate_msg_01", true);
+    gui::Show("gui_rotate_msg_02", false);
+    for (const char* arrow : kArrows) gui::Show(arrow, false);
     if (m_nDrawState != DRAW_FAILED) m_nDrawState = DRAW_SHOWN;
     if (m_pPreview != nullptr) m_pPreview->EnableRender(true);
     m_bInFlight = false;
@@ -518,13 +519,13 @@ void CStageLottery::RevealPrize() {
 void CStageLottery::ClearPrize() {
     if (m_nPrizeItem != 0)
         if (CItemInfo* item = Item(m_nPrizeItem)) item->UnloadIconScheme();
-    SetImage("lottery_emblem", kEmptyImage);
-    for (const char* arrow : kArrows) Show(arrow, false);
+    gui::SetImage("lottery_emblem", kEmptyImage);
+    for (const char* arrow : kArrows) gui::Show(arrow, false);
     m_nPrizeItem = 0;
     m_nBonusCount = 0;
     m_BonusIndex[0] = 0;
     m_BonusPlus[0] = 0;
     if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
     if (m_nDrawState == DRAW_FAILED && GUIState() != nullptr)
-        GUIState()->ShowMessage(GuiText(604), MessageFont());
+        GUIState()->ShowMessage(GuiText(604), gui::MessageFont());
 }

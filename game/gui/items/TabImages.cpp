@@ -46,10 +46,10 @@ const CImages& Images(int32_t category) {
 void SetUpTab(const std::string& prefix, int position, int32_t category) {
     const CImages& images = Images(category);
     const std::string at = std::to_string(position);
-    itemscreen::SetImage(prefix + "say_" + at, images.label);
+    gui::SetImage(prefix + "say_" + at, images.label);
     itemscreen::SetData(prefix + "say_select" + at, category);
-    itemscreen::SetImage(prefix + "lab_normal_icon" + at, images.normal);
-    itemscreen::SetImage(prefix + "lab_up_icon" + at, images.raised);
+    gui::SetImage(prefix + "lab_normal_icon" + at, images.normal);
+    gui::SetImage(prefix + "lab_up_icon" + at, images.raised);
     itemscreen::SetData(prefix + "lab_empty" + at, intptr_t(category) | (intptr_t(category) + 16) << 16);
 }
 

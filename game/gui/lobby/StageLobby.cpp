@@ -173,39 +173,40 @@ CStageLobby::~CStageLobby() = default;
 void CStageLobby::OnCreate() {
     CStageBase::OnCreate();
     const bool kq = IsKqLook();
-    Show("gui_lobby_type_normal", !kq);
-    Show("gui_lobby_type_kq", kq);
+    gui::Show("gui_lobby_type_normal", !kq);
+    gui::Show("gui_lobby_type_kq", kq);
     for (int i = 0; i < kTabs; ++i) {
         const int32_t t = m_Tabs[i];
         const bool valid = t >= 1 && t <= kTabs;
         for (const char* f :
              {"gui_lobby_lab%d", "gui_lobby_lab%d_cover", "gui_lobby_kq_lab%d", "gui_lobby_kq_lab%d_cover"})
-            Show(Named(f, i), valid);
+            gui::Show(gui::Named(f, i), valid);
         if (!valid) continue;
         const CTabImages& images = kTabImages[t - 1];
-        const std::string button = Named("gui_lobby_lab%d", i), kqButton = Named("gui_lobby_kq_lab%d", i);
-        SetUserData(button, uintptr_t(t));
-        SetUserData(kqButton, uintptr_t(t));
-        SetProperty(button, "NormalImage", images.normal);
-        SetProperty(button, "HoverImage", images.hover);
-        SetProperty(button, "PushedImage", images.hover);
-        SetImage(Named("gui_lobby_lab%d_cover", i), images.cover);
+        const std::string button = gui::Named("gui_lobby_lab%d", i),
+                          kqButton = gui::Named("gui_lobby_kq_lab%d", i);
+        gui::SetUserData(button, uintptr_t(t));
+        gui::SetUserData(kqButton, uintptr_t(t));
+        gui::SetProperty(button, "NormalImage", images.normal);
+        gui::SetProperty(button, "HoverImage", images.hover);
+        gui::SetProperty(button, "PushedImage", images.hover);
+        gui::SetImage(gui::Named("gui_lobby_lab%d_cover", i), images.cover);
         for (const char* state : {"NormalImage", "HoverImage", "PushedImage"})
-            SetProperty(kqButton, state, images.kq);
-        SetImage(Named("gui_lobby_kq_lab%d_cover", i), images.kqCover);
+            gui::SetProperty(kqButton, state, images.kq);
+        gui::SetImage(gui::Named("gui_lobby_kq_lab%d_cover", i), images.kqCover);
     }
     m_nCurrentType = 0;
     for (const char* box : kScrolledBoxes) {
         SetReadOnlyBox(box);
         const std::string bar = std::string(box) + "__auto_vscrollbar__";
-        SetProperty(bar, "ThumbTrackAreaImage", "set:Default image:small_stick");
-        SetProperty(bar, "NormalThumbImage", "set:Default image:small_blue_ball_normal");
-        SetProperty(bar, "HoverThumbImage", "set:Default image:small_blue_ball_on");
-        SetProperty(bar, "PushedThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SetProperty(bar, "ThumbTrackAreaImage", "set:Default image:small_stick");
+        gui::SetProperty(bar, "NormalThumbImage", "set:Default image:small_blue_ball_normal");
+        gui::SetProperty(bar, "HoverThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SetProperty(bar, "PushedThumbImage", "set:Default image:small_blue_ball_on");
     }
-    SetText("gui_lobby_index", GuiText(59));
-    SetText("gui_lobby_lobby", GuiText(60));
-    SetText("gui_lobby_population", GuiText(61));
+    gui::SetText("gui_lobby_index", GuiText(59));
+    gui::SetText("gui_lobby_lobby", GuiText(60));
+    gui::SetText("gui_lobby_population", GuiText(61));
 }
 
 void CStageLobby::OnEnter(int argument) {
@@ -215,7 +216,7 @@ void CStageLobby::OnEnter(int argument) {
     m_nCurrentType = m_nLevel < 3 ? 2 : m_nLevel < 16 ? 3 : m_nLevel < 36 ? 4 : 5;
     if (m_Lists[m_nCurrentType].empty()) m_nCurrentType = 1;
     m_nSelected = FirstLobby();
-    Raise("gui_lobby");
+    gui::Raise("gui_lobby");
     m_nFirstRow = 0;
     SetBusy(false);
     RefreshList();
@@ -224,14 +225,14 @@ void CStageLobby::OnEnter(int argument) {
 int CStageLobby::OnKeyUp(ORVO_UEvent* event) {
     const int key = event != nullptr ? event->key.scan_code : 0;
     if (key == kKeyReturn || key == kKeyPadEnter) {
-        if (IsEnabled("gui_lobby_join")) {
+        if (gui::IsEnabled("gui_lobby_join")) {
             TryJoin();
             RefreshList();
         }
     } else if (key == kKeyUp || key == kKeyDown) {
         int32_t line = -1;
         for (int k = 0; k < kLines && line == -1; ++k)
-            if (IsShown(Named("gui_lobby_select%d_bg", k))) line = k;
+            if (gui::IsShown(gui::Named("gui_lobby_select%d_bg", k))) line = k;
         if (line != -1)
             SelectLine(key == kKeyUp ? (line > 0 ? line - 1 : 0) : (line < kLines - 1 ? line + 1 : line));
     }
@@ -302,89 +303,89 @@ void CStageLobby::RefreshList() {
     std::advance(it, std::min<size_t>(size_t(m_nFirstRow < 0 ? 0 : m_nFirstRow), list.size()));
     for (int k = 0; k < kLines; ++k) {
         if (it == list.end()) {
-            Show(Named("gui_lobby_list_%d", k), false);
+            gui::Show(gui::Named("gui_lobby_list_%d", k), false);
             if (m_nCurrentType == int32_t(kEventType) && m_nSelected == -1) {
-                SetText("gui_lobby_event_name", GuiText(1013));
-                SetText("gui_lobby_event_info", GuiText(1014));
-                SetText("gui_lobby_event_rule", u"");
+                gui::SetText("gui_lobby_event_name", GuiText(1013));
+                gui::SetText("gui_lobby_event_info", GuiText(1014));
+                gui::SetText("gui_lobby_event_rule", u"");
             }
             continue;
         }
         CLobbyChannelRow& row = m_Lists[m_nCurrentType][it->first];
         const bool selected = int32_t(row.lobbyId) == m_nSelected;
-        Show(Named("gui_lobby_list_%d", k), true);
+        gui::Show(gui::Named("gui_lobby_list_%d", k), true);
         const int32_t light = LoadLight(row);
         row.displayNumber = m_nFirstRow + k + 1;
-        SetText(Named("gui_lobby_room%d_text", k),
-                GuiText_Format(u"%03d    %s", {row.displayNumber, row.name}));
-        const std::string status = Named("gui_lobby_status%d", k);
-        Show(status, true);
-        SetImage(status, Named("set:lobby_02 image:light_%02d", light));
-        Show(status, !kq);
-        Show(Named("gui_lobby_kq_red%d", k), light >= 6 && kq);
-        Show(Named("gui_lobby_kq_green%d", k), kq);
-        Show(Named("gui_lobby_select%d_bg", k), selected);
-        const std::string comment = Named("gui_lobby_comment%d", k);
+        gui::SetText(gui::Named("gui_lobby_room%d_text", k),
+                     GuiText_Format(u"%03d    %s", {row.displayNumber, row.name}));
+        const std::string status = gui::Named("gui_lobby_status%d", k);
+        gui::Show(status, true);
+        gui::SetImage(status, gui::Named("set:lobby_02 image:light_%02d", light));
+        gui::Show(status, !kq);
+        gui::Show(gui::Named("gui_lobby_kq_red%d", k), light >= 6 && kq);
+        gui::Show(gui::Named("gui_lobby_kq_green%d", k), kq);
+        gui::Show(gui::Named("gui_lobby_select%d_bg", k), selected);
+        const std::string comment = gui::Named("gui_lobby_comment%d", k);
         if (m_nCurrentType == int32_t(kEventType)) {
-            Show(comment, false);
+            gui::Show(comment, false);
             if (selected) {
-                SetText("gui_lobby_event_name", row.name);
-                SetText("gui_lobby_event_info", row.eventRule);
-                SetText("gui_lobby_event_rule", row.joinRule);
+                gui::SetText("gui_lobby_event_name", row.name);
+                gui::SetText("gui_lobby_event_info", row.eventRule);
+                gui::SetText("gui_lobby_event_rule", row.joinRule);
             }
         } else if (row.starRate >= 2.0f) {
-            Show(comment, true);
-            SetImage(comment, "set:lobby_03 image:mod_double");
+            gui::Show(comment, true);
+            gui::SetImage(comment, "set:lobby_03 image:mod_double");
         } else {
-            Show(comment, selected);
-            SetImage(comment, light <= 6   ? "set:lobby_03 image:mod_good"
-                              : light <= 8 ? "set:lobby_03 image:mod_busy"
-                                           : "set:lobby_03 image:mod_full");
+            gui::Show(comment, selected);
+            gui::SetImage(comment, light <= 6   ? "set:lobby_03 image:mod_good"
+                                   : light <= 8 ? "set:lobby_03 image:mod_busy"
+                                                : "set:lobby_03 image:mod_full");
         }
-        SetUserData(Named("gui_lobby_select%d", k), uintptr_t(row.lobbyId));
+        gui::SetUserData(gui::Named("gui_lobby_select%d", k), uintptr_t(row.lobbyId));
         ++it;
     }
     for (int i = 0; i < kTabs; ++i) {
-        const bool current = int32_t(UserData(Named("gui_lobby_lab%d", i))) == m_nCurrentType;
-        Show(Named("gui_lobby_lab%d_cover", i), current);
-        Show(Named("gui_lobby_kq_lab%d_cover", i), current);
+        const bool current = int32_t(gui::UserData(gui::Named("gui_lobby_lab%d", i))) == m_nCurrentType;
+        gui::Show(gui::Named("gui_lobby_lab%d_cover", i), current);
+        gui::Show(gui::Named("gui_lobby_kq_lab%d_cover", i), current);
     }
     UpdateInfoPanel();
     const int32_t size = int32_t(list.size());
     const bool paged = size > kLines;
-    Show("gui_lobby_arrow_l", paged);
-    Show("gui_lobby_arrow_r", paged);
+    gui::Show("gui_lobby_arrow_l", paged);
+    gui::Show("gui_lobby_arrow_r", paged);
     if (paged) {
-        Enable("gui_lobby_arrow_l", m_nFirstRow > kLines - 1);
-        Enable("gui_lobby_arrow_r", m_nFirstRow < size - kLines);
+        gui::Enable("gui_lobby_arrow_l", m_nFirstRow > kLines - 1);
+        gui::Enable("gui_lobby_arrow_r", m_nFirstRow < size - kLines);
     }
 }
 
 void CStageLobby::UpdateInfoPanel() {
     const int32_t t = m_nCurrentType;
     const bool kq = IsKqLook();
-    SetText("gui_lobby_info_text", GuiText(1001 + t));
-    SetText("gui_lobby_starpoints", GuiText(1001 + t));
-    SetImage("gui_lobby_title", t >= 1 && t < kTypes ? kLobbyTypes[t].title : DefaultImage());
-    SetText("gui_lobby_wellcome_0", GuiText(79 + t));
-    SetText("gui_lobby_wellcome_1", GuiText(79 + t));
-    SetText("gui_lobby_kq_saybg_text", GuiText(89 + t));
+    gui::SetText("gui_lobby_info_text", GuiText(1001 + t));
+    gui::SetText("gui_lobby_starpoints", GuiText(1001 + t));
+    gui::SetImage("gui_lobby_title", t >= 1 && t < kTypes ? kLobbyTypes[t].title : DefaultImage());
+    gui::SetText("gui_lobby_wellcome_0", GuiText(79 + t));
+    gui::SetText("gui_lobby_wellcome_1", GuiText(79 + t));
+    gui::SetText("gui_lobby_kq_saybg_text", GuiText(89 + t));
     const int32_t low = ValidType(t) ? kLobbyTypes[t].minLevel : 0,
                   high = ValidType(t) ? kLobbyTypes[t].maxLevel : 0;
     const std::u16string require = GuiText_Format(GuiText(1000), {low, high});
     for (const char* name :
          {"gui_lobby_emblem_text", "gui_lobby_emblem_text_on", "gui_lobby_require_0", "gui_lobby_require_1"})
-        SetText(name, require);
+        gui::SetText(name, require);
     const bool allowed =
         m_nSelected != -1 && (HasExemption() || (m_nLevel >= low && m_nLevel <= high && t >= 1));
-    Enable("gui_lobby_join", allowed);
+    gui::Enable("gui_lobby_join", allowed);
     const char* colour = allowed ? "FF19E804" : "FFFD0101";
-    SetProperty("gui_lobby_wellcome_0", "TextColor", colour);
-    SetProperty("gui_lobby_require_0", "TextColor", colour);
-    Show("gui_lobby_bg_normal", !kq);
-    Show("gui_lobby_bg_kq", kq);
-    for (int i = 0; i < 4; ++i) Show(Named("gui_lobby_kq_saybg%d", i), false);
-    Show("gui_lobby_kq_saybg_text", false);
+    gui::SetProperty("gui_lobby_wellcome_0", "TextColor", colour);
+    gui::SetProperty("gui_lobby_require_0", "TextColor", colour);
+    gui::Show("gui_lobby_bg_normal", !kq);
+    gui::Show("gui_lobby_bg_kq", kq);
+    for (int i = 0; i < 4; ++i) gui::Show(gui::Named("gui_lobby_kq_saybg%d", i), false);
+    gui::Show("gui_lobby_kq_saybg_text", false);
 }
 
 // ---- Joining ----
@@ -395,8 +396,8 @@ void CStageLobby::ShowLevelMessage() {
 
 void CStageLobby::SetBusy(bool busy) {
     m_bBusy = busy;
-    Enable("gui_lobby_join", !busy);
-    Enable("gui_lobby_cancel", !busy);
+    gui::Enable("gui_lobby_join", !busy);
+    gui::Enable("gui_lobby_cancel", !busy);
 }
 
 void CStageLobby::TryJoin() {
@@ -423,31 +424,31 @@ void CStageLobby::TryJoin() {
 // ---- Handlers ----
 
 bool CStageLobby::OnJoin(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     TryJoin();
     RefreshList();
     return true;
 }
 
 bool CStageLobby::OnItem(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_bBusy) return true;
-    m_nSelected = int32_t(EventUserData(args));
+    if (!gui::IsLeftClick(args) || m_bBusy) return true;
+    m_nSelected = int32_t(gui::EventUserData(args));
     RefreshList();
     return true;
 }
 
 bool CStageLobby::OnItemDoubleClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_bBusy) return true;
-    m_nSelected = int32_t(EventUserData(args));
+    if (!gui::IsLeftClick(args) || m_bBusy) return true;
+    m_nSelected = int32_t(gui::EventUserData(args));
     TryJoin();
     RefreshList();
     return true;
 }
 
 bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_bBusy) return true;
+    if (!gui::IsLeftClick(args) || m_bBusy) return true;
     // The tab's type indexes the lists: a value without a list is not taken.
-    const uintptr_t type = EventUserData(args);
+    const uintptr_t type = gui::EventUserData(args);
     if (type < 1 || type >= uintptr_t(kTypes)) {
         ORVO_Print("CStageLobby: a tab without a lobby type (%u); ignored\n", unsigned(type));
         return true;
@@ -460,7 +461,7 @@ bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLobby::OnCancel(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_nSelected = -1;
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_LOBBY, false);
@@ -474,7 +475,7 @@ bool CStageLobby::OnMessageOk(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageLobby::OnLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nFirstRow >= kLines) {
         m_nFirstRow -= kLines;
         m_nSelected = LobbyAt(m_nFirstRow);
@@ -484,7 +485,7 @@ bool CStageLobby::OnLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLobby::OnRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nFirstRow < int32_t(CurrentList().size()) - kLines) {
         m_nFirstRow += kLines;
         m_nSelected = LobbyAt(m_nFirstRow);
@@ -537,8 +538,8 @@ void CStageLobby::OnEnterLobbyOK() {
         state->m_nInviteSerial = -1;
         ORVO_Print("---SetInviteSerial%d", state->m_nInviteSerial);
     }
-    Enable("gui_lobby_join", true);
-    Enable("gui_lobby_cancel", true);
+    gui::Enable("gui_lobby_join", true);
+    gui::Enable("gui_lobby_cancel", true);
     if (state == nullptr) return;
     if (Lobby_Current().type != kEventType) {
         state->SetStageActive(STAGE_MENU, true);
@@ -548,7 +549,7 @@ void CStageLobby::OnEnterLobbyOK() {
     state->SetStageActive(STAGE_LOBBY, false);
     state->ChangeStage(STAGE_ROOMLIST, 0);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
-    state->PlayCameraAnimation(0, Named("camera_player%d_list", slot).c_str(), true);
+    state->PlayCameraAnimation(0, gui::Named("camera_player%d_list", slot).c_str(), true);
     state->PlayCameraAnimation(1, "camera_star", true);
     if (CChatPanel* chat = Chat()) {
         chat->ClearOutputs();

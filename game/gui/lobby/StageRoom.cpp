@@ -14,6 +14,7 @@
 #include "gui/lobby/LobbyScene.h"
 #include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
+#include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
@@ -102,45 +103,57 @@ void SetRoomMatchHooks(CRoomMatchHooks* hooks) {
 
 // ---- Construction ----
 
-CStageRoom::CStageRoom() {
-    static const CStageHandlerEntry<CStageRoom> kHandlers[kHandlerCount] = {
-        {"MC_exit", &CStageRoom::OnExit},
-        {"MC_ready", &CStageRoom::OnReady},
-        {"MC_start", &CStageRoom::OnStart},
-        {"MC_pi_close", &CStageRoom::OnPlayerPanelClose},
-        {"MC_change", &CStageRoom::OnChange},
-        {"MC_updateAI", &CStageRoom::OnUpdateAI},
-        {"MC_pi_kickout", &CStageRoom::OnKickOut},
-        {"MC_gi", &CStageRoom::OnInfoOpen},
-        {"MC_gi_close", &CStageRoom::OnInfoClose},
-        {"MC_gi_change", &CStageRoom::OnInfoApply},
-        {"MC_gi_map_l", &CStageRoom::OnMapLeft},
-        {"MC_gi_map_r", &CStageRoom::OnMapRight},
-        {"MC_gi_pw", &CStageRoom::OnPasswordBox},
-        {"MC_pi_change", &CStageRoom::OnPlayerPanelChange},
-        {"MC_pi_whisper", &CStageRoom::OnPlayerPanelWhisper},
-        {"MC_gi_mode_l", &CStageRoom::OnModeLeft},
-        {"MC_gi_mode_r", &CStageRoom::OnModeRight},
-        {"MC_gi_map_random", &CStageRoom::OnMapRandom},
-        {"MBU_pi_add", &CStageRoom::OnAddFriend},
-        {"MBU_invite", &CStageRoom::OnInvite},
-        {"LSA_change_num", &CStageRoom::OnChangeNumber},
-        {"IMEOn", &CStageRoom::OnImeOn},
+CStageRoom::CStageRoom()
+    : m_pSeatsPanel(std::make_unique<CRoomSeatsPanel>(*this)),
+      m_pInfoPanel(std::make_unique<CRoomInfoPanel>(*this)),
+      m_pPickingPanel(std::make_unique<CRoomPickingPanel>(*this)),
+      m_pRolesPanel(std::make_unique<CRoomRolesPanel>(*this)) {
+    static const CStageHandlerEntry<CStageRoom> kHandlers[] = {
+        {"MC_exit", &CStageRoom::OnExit},         {"MC_ready", &CStageRoom::OnReady},
+        {"MC_start", &CStageRoom::OnStart},       {"MC_pi_kickout", &CStageRoom::OnKickOut},
+        {"MC_gi_pw", &CStageRoom::OnPasswordBox}, {"MBU_pi_add", &CStageRoom::OnAddFriend},
+        {"MBU_invite", &CStageRoom::OnInvite},    {"IMEOn", &CStageRoom::OnImeOn},
         {"IMEOff", &CStageRoom::OnImeOff},
-        {"MC_pi_usecard", &CStageRoom::OnUseCard},
-        {"MBU_attacker", &CStageRoom::OnAttacker},
-        {"ME_attacker", &CStageRoom::OnAttackerEnter},
-        {"ML_attacker", &CStageRoom::OnRoleLeave},
-        {"MBU_helper", &CStageRoom::OnHelper},
-        {"ME_helper", &CStageRoom::OnHelperEnter},
-        {"ML_helper", &CStageRoom::OnRoleLeave},
-        {"MBU_defender", &CStageRoom::OnDefender},
-        {"ME_defender", &CStageRoom::OnDefenderEnter},
-        {"ML_defender", &CStageRoom::OnRoleLeave},
-        {"CoopTipsEnter", &CStageRoom::OnCoopTipsEnter},
-        {"CoopTipsLeave", &CStageRoom::OnCoopTipsLeave},
+    };
+    static const CStageHandlerEntry<CRoomSeatsPanel> kSeatsHandlers[] = {
+        {"MC_change", &CRoomSeatsPanel::OnChange},
+        {"MC_updateAI", &CRoomSeatsPanel::OnUpdateAI},
+    };
+    static const CStageHandlerEntry<CRoomInfoPanel> kInfoHandlers[] = {
+        {"MC_gi", &CRoomInfoPanel::OnInfoOpen},
+        {"MC_gi_close", &CRoomInfoPanel::OnInfoClose},
+        {"MC_gi_change", &CRoomInfoPanel::OnInfoApply},
+        {"MC_gi_map_l", &CRoomInfoPanel::OnMapLeft},
+        {"MC_gi_map_r", &CRoomInfoPanel::OnMapRight},
+        {"MC_gi_mode_l", &CRoomInfoPanel::OnModeLeft},
+        {"MC_gi_mode_r", &CRoomInfoPanel::OnModeRight},
+        {"MC_gi_map_random", &CRoomInfoPanel::OnMapRandom},
+        {"LSA_change_num", &CRoomInfoPanel::OnChangeNumber},
+    };
+    static const CStageHandlerEntry<CRoomPickingPanel> kPickingHandlers[] = {
+        {"MC_pi_close", &CRoomPickingPanel::OnPlayerPanelClose},
+        {"MC_pi_change", &CRoomPickingPanel::OnPlayerPanelChange},
+        {"MC_pi_whisper", &CRoomPickingPanel::OnPlayerPanelWhisper},
+        {"MC_pi_usecard", &CRoomPickingPanel::OnUseCard},
+    };
+    static const CStageHandlerEntry<CRoomRolesPanel> kRolesHandlers[] = {
+        {"MBU_attacker", &CRoomRolesPanel::OnAttacker},
+        {"ME_attacker", &CRoomRolesPanel::OnAttackerEnter},
+        {"ML_attacker", &CRoomRolesPanel::OnRoleLeave},
+        {"MBU_helper", &CRoomRolesPanel::OnHelper},
+        {"ME_helper", &CRoomRolesPanel::OnHelperEnter},
+        {"ML_helper", &CRoomRolesPanel::OnRoleLeave},
+        {"MBU_defender", &CRoomRolesPanel::OnDefender},
+        {"ME_defender", &CRoomRolesPanel::OnDefenderEnter},
+        {"ML_defender", &CRoomRolesPanel::OnRoleLeave},
+        {"CoopTipsEnter", &CRoomRolesPanel::OnCoopTipsEnter},
+        {"CoopTipsLeave", &CRoomRolesPanel::OnCoopTipsLeave},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pSeatsPanel.get(), kSeatsHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pInfoPanel.get(), kInfoHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pPickingPanel.get(), kPickingHandlers, m_HandlerMap);
+    m_Handlers.Bind(m_pRolesPanel.get(), kRolesHandlers, m_HandlerMap);
 }
 
 CStageRoom::~CStageRoom() {
@@ -177,20 +190,20 @@ void CStageRoom::OnCreate() {
     for (const auto& a : seatAnims) m_SeatAnims.Append(CGUIAnimEntry(a.index, OrvoString(a.name), a.next));
     m_KeeperAnims.Clear();
     m_KeeperAnims.Append(CGUIAnimEntry(0, OrvoString("GK_noaction"), 0));
-    SetMaxLength("gui_room_gi_master_pw_text", 31);
+    gui::SetMaxLength("gui_room_gi_master_pw_text", 31);
     // The captain's new password is masked as it is typed.
-    ZURIRURI::CEditboxWidget(Widget("gui_room_gi_master_pw_text")).SetTextMasked(true);
-    Show("gui_room_event", false);
+    ZURIRURI::CEditboxWidget(gui::Widget("gui_room_gi_master_pw_text")).SetTextMasked(true);
+    gui::Show("gui_room_event", false);
     for (CGUICharacter*& model : m_pMapPreview) model = nullptr;
     m_nMapChangeState = 0;
     for (int i = 0; i < 4; ++i) {
-        SetUserData(Named("gui_room_coop_empty%d", i), uintptr_t(i));
-        SetReadOnlyBox(Named("gui_room_coop_tips_%d_text", i + 1));
-        Widget(Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+        gui::SetUserData(gui::Named("gui_room_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(gui::Named("gui_room_coop_tips_%d_text", i + 1));
+        gui::Widget(gui::Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
-    for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(Named("gui_room_coop_%d_text", i));
-    SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
-                "set:itemstore_04 image:arrow_up_gray");
+    for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(gui::Named("gui_room_coop_%d_text", i));
+    gui::SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
+                     "set:itemstore_04 image:arrow_up_gray");
 }
 
 void CStageRoom::OnEnter(int argument) {
@@ -203,13 +216,13 @@ void CStageRoom::OnEnter(int argument) {
         state->m_nOverlayMask &= ~kEnterClearedBits;
         state->m_nOverlayMask |= kEnterSetBit;
     }
-    ShowCardButtons(false);
-    ShowCoopHint(-1, false);
+    m_pPickingPanel->ShowCardButtons(false);
+    m_pRolesPanel->ShowCoopHint(-1, false);
     m_nCoopHintShowFrames = 0;
     m_nCoopHintWaitFrames = 0;
     if (argument == STATE_ENTERING) {
         ShowWidgetChildren(OrvoString("gui_room"), false);
-        for (const char* name : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) Show(name, false);
+        for (const char* name : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) gui::Show(name, false);
         m_nMapChangeState = 0;
         m_nKickPending = 0;
         if (GAMECLIENT != nullptr) GAMECLIENT->m_GameInitDone = false;
@@ -217,11 +230,11 @@ void CStageRoom::OnEnter(int argument) {
         m_bAutoReadySaved = false;
         m_bInMatch = false;
         m_nExitLock = 30;
-        RefreshPlayerNumCombo();
+        m_pInfoPanel->RefreshPlayerNumCombo();
         if (Lobby_IsEventLobby()) {
             m_nRole = Lobby_EventAccount().position;
-            for (const char* name : kRoleWidgets) Show(name, false);
-            Show("gui_room_main_event", true);
+            for (const char* name : kRoleWidgets) gui::Show(name, false);
+            gui::Show("gui_room_main_event", true);
         } else {
             m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
             if (!m_strRoleIniPath.empty()) m_strRoleIniPath += u"/role.ini";
@@ -231,24 +244,24 @@ void CStageRoom::OnEnter(int argument) {
             m_nRole = int32_t(std::strtoul(role.c_str(), nullptr, 10));
             // Only a position the server knows is sent; anything else the file holds is the default.
             if (m_nRole < 0 || m_nRole > 2) m_nRole = 1;
-            for (const char* name : kRoleWidgets) Show(name, true);
-            Show("gui_room_main_event", false);
+            for (const char* name : kRoleWidgets) gui::Show(name, true);
+            gui::Show("gui_room_main_event", false);
         }
         if (GAMECLIENT != nullptr) GAMECLIENT->SendPosition(uint32_t(m_nRole));
         m_bRoleTipShown = false;
-        ShowCreateCoopTip(-1, false);
+        m_pRolesPanel->ShowCreateCoopTip(-1, false);
     } else if (argument == STATE_IN_ROOM) {
         EnableChatLayer(true);
         ShowWidgetChildren(OrvoString("gui_room"), true);
-        Show("gui_room_pi", false);
-        Show("gui_room_gi", false);
+        gui::Show("gui_room_pi", false);
+        gui::Show("gui_room_gi", false);
         m_nInfoPanelOpen = 0;
         if (state != nullptr) state->m_nOverlayMask |= kArrivedBit;
-        ShowCreateCoopTip(-1, false);
-        RefreshRoleTip();
+        m_pRolesPanel->ShowCreateCoopTip(-1, false);
+        m_pRolesPanel->RefreshRoleTip();
     }
-    Show("gui_room_event", false);
-    m_bPasswordBoxShown = !IsChecked("gui_room_gi_master_pw");
+    gui::Show("gui_room_event", false);
+    m_bPasswordBoxShown = !gui::IsChecked("gui_room_gi_master_pw");
 }
 
 void CStageRoom::OnCameraAnimaionOver(int camera) {
@@ -266,9 +279,9 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
             state->ApplyStageVisibility();
         }
         if (IsCoopMode())
-            ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
+            m_pRolesPanel->ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
         else
-            ShowCoopHint(-1, false);
+            m_pRolesPanel->ShowCoopHint(-1, false);
     } else if (m_nEnterArg == STATE_LEAVING) {
         BuildKeeperModels(true);
         BuildMapPreview(true);
@@ -287,11 +300,11 @@ void CStageRoom::Update() {
     StepTitle();
     if (m_nPlayerNumLock >= 0) {
         --m_nPlayerNumLock;
-        if (m_nPlayerNumLock == 0) RefreshPlayerNumCombo();
+        if (m_nPlayerNumLock == 0) m_pInfoPanel->RefreshPlayerNumCombo();
     }
     StepExitButton();
     StepPasswordMirror();
-    StepCoopHints();
+    m_pRolesPanel->StepCoopHints();
 }
 
 void CStageRoom::StepGroundChange() {
@@ -304,7 +317,7 @@ void CStageRoom::StepGroundChange() {
     } else if (m_nMapChangeState == 2 && lobbyscene::IsAnimationStopped(node, "room_groundinfo")) {
         m_nMapChangeState = 0;
         EnableAutoReady(m_bAutoReadySaved ? m_bAutoReadyBefore : true);
-        RefreshInfoPanel(false);
+        m_pInfoPanel->RefreshInfoPanel(false);
     }
 }
 
@@ -317,17 +330,17 @@ void CStageRoom::StepAutoReady() {
     const bool seated = own >= 0 && own < kSeats && m_Seats[own].occupied;
     const bool captain = seated && m_Seats[own].captain;
     const bool eventLobby = Lobby_IsEventLobby();
-    const bool startEnabled = IsEnabled("gui_room_main_start");
+    const bool startEnabled = gui::IsEnabled("gui_room_main_start");
     if (m_nAutoReadyCountdown == 0 && seated) {
         if (captain && eventLobby) {
             SendReady();
         } else if (captain) {
             if (startEnabled) {
                 SendReady();
-                Enable("gui_room_main_start", false);
+                gui::Enable("gui_room_main_start", false);
             }
         } else {
-            Enable("gui_room_main_change", false);
+            gui::Enable("gui_room_main_change", false);
             SendReady();
         }
     }
@@ -342,7 +355,7 @@ void CStageRoom::StepAutoReady() {
     } else if (captain && eventLobby) {
         if (--m_nAutoReadyCountdown < 0) m_nAutoReadyCountdown = kAutoReadyFrames;
     } else if (captain) {
-        if (!IsEnabled("gui_room_main_start"))
+        if (!gui::IsEnabled("gui_room_main_start"))
             m_nAutoReadyCountdown = kCaptainHoldFrames;
         else
             --m_nAutoReadyCountdown;
@@ -356,43 +369,44 @@ void CStageRoom::StepAutoReady() {
 void CStageRoom::StepTitle() {
     const int32_t bonus = roommodes::TitleBonus(m_RoomInfo.mode);
     const int32_t nameText = roommodes::NameText(m_RoomInfo.mode);
-    SetText("gui_room_title", GuiText_Format(u"[%d]%s[%s][%d/%d]%s",
-                                             {m_RoomInfo.roomNumber, m_RoomInfo.name,
-                                              nameText != 0 ? GuiText(nameText) : std::u16string(),
-                                              m_RoomInfo.playerCount + bonus, m_RoomInfo.userLimit + bonus,
-                                              m_RoomInfo.passworded ? GuiText(2169) : std::u16string()}));
+    gui::SetText(
+        "gui_room_title",
+        GuiText_Format(u"[%d]%s[%s][%d/%d]%s", {m_RoomInfo.roomNumber, m_RoomInfo.name,
+                                                nameText != 0 ? GuiText(nameText) : std::u16string(),
+                                                m_RoomInfo.playerCount + bonus, m_RoomInfo.userLimit + bonus,
+                                                m_RoomInfo.passworded ? GuiText(2169) : std::u16string()}));
 }
 
 void CStageRoom::StepExitButton() {
     if (!Lobby_IsEventLobby()) {
-        Enable("gui_room_main_exit", true);
+        gui::Enable("gui_room_main_exit", true);
         return;
     }
     if (m_nExitLock > 0) --m_nExitLock;
-    Enable("gui_room_main_exit", m_nExitLock == 0 && m_RoomInfo.playerCount != m_RoomInfo.userLimit);
+    gui::Enable("gui_room_main_exit", m_nExitLock == 0 && m_RoomInfo.playerCount != m_RoomInfo.userLimit);
 }
 
 void CStageRoom::StepPasswordMirror() {
-    const bool checked = IsChecked("gui_room_gi_master_pw");
+    const bool checked = gui::IsChecked("gui_room_gi_master_pw");
     if (checked == m_bPasswordBoxShown) return;
     m_bPasswordBoxShown = checked;
-    Show("gui_room_gi_master_pw_disable", !checked);
-    Show("gui_room_gi_master_pw_text", checked);
-    if (checked) Raise("gui_room_gi_master_pw_text");
+    gui::Show("gui_room_gi_master_pw_disable", !checked);
+    gui::Show("gui_room_gi_master_pw_text", checked);
+    if (checked) gui::Raise("gui_room_gi_master_pw_text");
 }
 
-void CStageRoom::StepCoopHints() {
-    if (!IsCoopMode()) return;
-    if (m_nCoopHintShowFrames > 0) {
-        --m_nCoopHintShowFrames;
-    } else if (m_nCoopHintWaitFrames == 0) {
+void CRoomRolesPanel::StepCoopHints() {
+    if (!m_Stage.IsCoopMode()) return;
+    if (m_Stage.m_nCoopHintShowFrames > 0) {
+        --m_Stage.m_nCoopHintShowFrames;
+    } else if (m_Stage.m_nCoopHintWaitFrames == 0) {
         ShowCoopHint(-1, false);
-        m_nCoopHintWaitFrames = 15 * Fps();
+        m_Stage.m_nCoopHintWaitFrames = 15 * Fps();
     }
-    if (m_nCoopHintWaitFrames > 0) {
-        const bool due = m_nCoopHintWaitFrames == 1;
-        --m_nCoopHintWaitFrames;
-        if (due) ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
+    if (m_Stage.m_nCoopHintWaitFrames > 0) {
+        const bool due = m_Stage.m_nCoopHintWaitFrames == 1;
+        --m_Stage.m_nCoopHintWaitFrames;
+        if (due) ShowCoopHint(m_Stage.m_RoomInfo.mode == 18 ? 2 : 1, true);
     }
 }
 
@@ -415,35 +429,35 @@ void CStageRoom::ApplyButtonRule(int32_t readyCount) {
     const int32_t own = OwnSeat();
     const bool hasSeat = own >= 0 && own < kSeats;
     if (Lobby_IsEventLobby()) {
-        Show("gui_room_main_start", false);
-        Show("gui_room_main_ready", hasSeat);
-        if (hasSeat) SetChecked("gui_room_main_ready", m_Seats[own].ready);
+        gui::Show("gui_room_main_start", false);
+        gui::Show("gui_room_main_ready", hasSeat);
+        if (hasSeat) gui::SetChecked("gui_room_main_ready", m_Seats[own].ready);
         return;
     }
     if (!hasSeat) {
-        Show("gui_room_main_start", false);
-        Show("gui_room_main_ready", false);
-        Enable("gui_room_main_change", false);
+        gui::Show("gui_room_main_start", false);
+        gui::Show("gui_room_main_ready", false);
+        gui::Enable("gui_room_main_change", false);
         return;
     }
     if (m_Seats[own].captain) {
-        Show("gui_room_main_start", true);
-        Show("gui_room_main_ready", false);
-        Show("gui_room_player_num_tital", true);
+        gui::Show("gui_room_main_start", true);
+        gui::Show("gui_room_main_ready", false);
+        gui::Show("gui_room_player_num_tital", true);
         if (m_RoomInfo.playerCount != m_RoomInfo.userLimit || readyCount != m_RoomInfo.playerCount - 1) {
-            Enable("gui_room_main_start", false);
+            gui::Enable("gui_room_main_start", false);
             if (IsOwnSeatReady()) SendCancelReady();
         } else {
-            Enable("gui_room_main_start", m_PendingAIIds.empty());
+            gui::Enable("gui_room_main_start", m_PendingAIIds.empty());
         }
-        Enable("gui_room_main_change", true);
+        gui::Enable("gui_room_main_change", true);
         return;
     }
-    Show("gui_room_main_start", false);
-    Show("gui_room_main_ready", true);
-    SetChecked("gui_room_main_ready", m_Seats[own].ready);
-    if (!m_Seats[own].ready) Enable("gui_room_main_change", true);
-    Show("gui_room_player_num_tital", false);
+    gui::Show("gui_room_main_start", false);
+    gui::Show("gui_room_main_ready", true);
+    gui::SetChecked("gui_room_main_ready", m_Seats[own].ready);
+    if (!m_Seats[own].ready) gui::Enable("gui_room_main_change", true);
+    gui::Show("gui_room_player_num_tital", false);
 }
 
 void CStageRoom::EnableAutoReady(bool on) {
@@ -492,32 +506,32 @@ void CStageRoom::SendRoomChat(const std::u16string& text) {
 
 bool CStageRoom::OnExit(const ORVOGUI::CEventArgs& args) {
     // The server's confirmation leaves the room (ProcessKickOut); nothing changes before it.
-    if (IsLeftClick(args) && GAMECLIENT != nullptr) GAMECLIENT->ExitRoom();
+    if (gui::IsLeftClick(args) && GAMECLIENT != nullptr) GAMECLIENT->ExitRoom();
     return true;
 }
 
 bool CStageRoom::OnReady(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || Lobby_IsEventLobby()) return true;
+    if (!gui::IsLeftClick(args) || Lobby_IsEventLobby()) return true;
     if (IsOwnSeatReady()) {
-        Enable("gui_room_main_change", true);
+        gui::Enable("gui_room_main_change", true);
         SendCancelReady();
     } else {
-        Enable("gui_room_main_change", false);
+        gui::Enable("gui_room_main_change", false);
         SendReady();
     }
     return true;
 }
 
 bool CStageRoom::OnStart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     SendReady();
-    Enable("gui_room_main_start", false);
+    gui::Enable("gui_room_main_start", false);
     return true;
 }
 
 bool CStageRoom::OnKickOut(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
-    const uintptr_t slot = EventUserData(args);
+    if (!gui::IsLeftClick(args) || GAMECLIENT == nullptr) return true;
+    const uintptr_t slot = gui::EventUserData(args);
     const KOGRoomSlot* record = slot < uintptr_t(kSeats) ? GAMECLIENT->GetRoomSlot(uint32_t(slot)) : nullptr;
     // The kick acts on the player the panel was opened for: a slot that another player took
     // meanwhile, or that is empty, asks nothing.
@@ -532,8 +546,8 @@ bool CStageRoom::OnPasswordBox(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
-    const uintptr_t seat = EventUserData(args);
+    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
+    const uintptr_t seat = gui::EventUserData(args);
     if (seat >= uintptr_t(kSeats) || !m_Seats[seat].occupied) return true;
     if (CStageFriendList* friends = GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST))
         friends->AddFriend(uint32_t(m_Seats[seat].avatar.CharacterId()), 0);
@@ -541,7 +555,7 @@ bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     SendCancelReady();
     EnableAutoReady(false);
     if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 1);
@@ -550,7 +564,7 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoom::OnImeOn(const ORVOGUI::CEventArgs& args) {
     if (GUIState() != nullptr) {
-        ZURIRURI::CWidget box = EventWindow(args);
+        ZURIRURI::CWidget box = gui::EventWindow(args);
         GUIState()->PlaceImeWindow(true, &box);
     }
     return true;
@@ -563,95 +577,96 @@ bool CStageRoom::OnImeOff(const ORVOGUI::CEventArgs&) {
 
 // ---- Positions and role tips ----
 
-void CStageRoom::ChoosePosition(int32_t position) {
+void CRoomRolesPanel::ChoosePosition(int32_t position) {
     if (IsOwnSeatReady()) return;
-    m_nRole = position;
+    m_Stage.m_nRole = position;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendPosition(uint32_t(position));
 }
 
-bool CStageRoom::OnAttacker(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ChoosePosition(0);
+bool CRoomRolesPanel::OnAttacker(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) ChoosePosition(0);
     return true;
 }
 
-bool CStageRoom::OnHelper(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ChoosePosition(1);
+bool CRoomRolesPanel::OnHelper(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) ChoosePosition(1);
     return true;
 }
 
-bool CStageRoom::OnDefender(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ChoosePosition(2);
+bool CRoomRolesPanel::OnDefender(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) ChoosePosition(2);
     return true;
 }
 
-void CStageRoom::SetRoleTip(bool shown, int32_t role) {
-    m_bRoleTipShown = shown;
-    if (shown) m_nRoleTipRole = role;
+void CRoomRolesPanel::SetRoleTip(bool shown, int32_t role) {
+    m_Stage.m_bRoleTipShown = shown;
+    if (shown) m_Stage.m_nRoleTipRole = role;
     RefreshRoleTip();
 }
 
-bool CStageRoom::OnAttackerEnter(const ORVOGUI::CEventArgs&) {
+bool CRoomRolesPanel::OnAttackerEnter(const ORVOGUI::CEventArgs&) {
     SetRoleTip(true, 0);
     return true;
 }
 
-bool CStageRoom::OnHelperEnter(const ORVOGUI::CEventArgs&) {
+bool CRoomRolesPanel::OnHelperEnter(const ORVOGUI::CEventArgs&) {
     SetRoleTip(true, 1);
     return true;
 }
 
-bool CStageRoom::OnDefenderEnter(const ORVOGUI::CEventArgs&) {
+bool CRoomRolesPanel::OnDefenderEnter(const ORVOGUI::CEventArgs&) {
     SetRoleTip(true, 2);
     return true;
 }
 
-bool CStageRoom::OnRoleLeave(const ORVOGUI::CEventArgs&) {
+bool CRoomRolesPanel::OnRoleLeave(const ORVOGUI::CEventArgs&) {
     SetRoleTip(false, 0);
     return true;
 }
 
-void CStageRoom::RefreshRoleTip() {
-    Show("gui_room_role", m_bRoleTipShown);
-    if (!m_bRoleTipShown || m_nRoleTipRole < 0 || m_nRoleTipRole > 2) return;
-    for (int i = 0; i < 6; ++i) SetImage(kRoleTipWidgets[i], kRoleTips[m_nRoleTipRole].images[i]);
+void CRoomRolesPanel::RefreshRoleTip() {
+    gui::Show("gui_room_role", m_Stage.m_bRoleTipShown);
+    if (!m_Stage.m_bRoleTipShown || m_Stage.m_nRoleTipRole < 0 || m_Stage.m_nRoleTipRole > 2) return;
+    for (int i = 0; i < 6; ++i)
+        gui::SetImage(kRoleTipWidgets[i], kRoleTips[m_Stage.m_nRoleTipRole].images[i]);
 }
 
 // ---- Co-op tips and hints ----
 
-bool CStageRoom::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
-    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(int32_t(EventUserData(args)), true);
+bool CRoomRolesPanel::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
+    if (m_Stage.m_RoomInfo.mode != 1) ShowCreateCoopTip(int32_t(gui::EventUserData(args)), true);
     return true;
 }
 
-bool CStageRoom::OnCoopTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (m_RoomInfo.mode != 1) ShowCreateCoopTip(-1, false);
+bool CRoomRolesPanel::OnCoopTipsLeave(const ORVOGUI::CEventArgs&) {
+    if (m_Stage.m_RoomInfo.mode != 1) ShowCreateCoopTip(-1, false);
     return true;
 }
 
-void CStageRoom::ShowCreateCoopTip(int32_t index, bool show) {
-    for (int i = 0; i < 4; ++i) Show(Named("gui_room_create_coop%d", i + 1), show && i == index);
+void CRoomRolesPanel::ShowCreateCoopTip(int32_t index, bool show) {
+    for (int i = 0; i < 4; ++i) gui::Show(gui::Named("gui_room_create_coop%d", i + 1), show && i == index);
 }
 
-bool CStageRoom::ShowCoopHint(int32_t seat, bool show) {
-    const int32_t chosen = show && seat >= 0 && seat < kSeats ? seat : -1;
+bool CRoomRolesPanel::ShowCoopHint(int32_t seat, bool show) {
+    const int32_t chosen = show && seat >= 0 && seat < CStageRoom::kSeats ? seat : -1;
     bool shown = false;
-    for (int n = 0; n < kSeats; ++n) {
-        const std::string bubble = Named("gui_room_coop%d", n);
-        if (n != chosen || !m_Seats[n].occupied) {
-            Show(bubble, false);
+    for (int n = 0; n < CStageRoom::kSeats; ++n) {
+        const std::string bubble = gui::Named("gui_room_coop%d", n);
+        if (n != chosen || !m_Stage.m_Seats[n].occupied) {
+            gui::Show(bubble, false);
             continue;
         }
-        Show(bubble, true);
+        gui::Show(bubble, true);
         // Which hint shows is no matter of play: the ordinary generator, never the match's.
-        const int32_t text = std::rand() % 20 + (m_RoomInfo.mode == 18 ? 2320 : 2300);
+        const int32_t text = std::rand() % 20 + (m_Stage.m_RoomInfo.mode == 18 ? 2320 : 2300);
         const std::u16string hint = GuiText(text);
-        SetText(Named("gui_room_coop_%d_text", n), hint);
-        AddChatLine(m_Seats[n].avatar.Name(), hint, CChatPanel::TYPE_NORMAL);
+        gui::SetText(gui::Named("gui_room_coop_%d_text", n), hint);
+        AddChatLine(m_Stage.m_Seats[n].avatar.Name(), hint, CChatPanel::TYPE_NORMAL);
         shown = true;
     }
     if (chosen != -1) {
-        m_nCoopHintWaitFrames = 0;
-        m_nCoopHintShowFrames = 5 * Fps();
+        m_Stage.m_nCoopHintWaitFrames = 0;
+        m_Stage.m_nCoopHintShowFrames = 5 * Fps();
     }
     return shown;
 }
@@ -663,7 +678,7 @@ int CStageRoom::OnKeyUp(ORVO_UEvent* event) {
     if (Lobby_IsEventLobby() || m_nEnterArg != STATE_IN_ROOM || m_nMapChangeState != 0) return 1;
     if (key != kKeyReturn && key != kKeyPadEnter) return 1;
     for (const char* panel : {"gui_room_gi", "gui_room_pi", "gui_room_player_num_combox__auto_droplist__"})
-        if (IsShown(panel)) return 1;
+        if (gui::IsShown(panel)) return 1;
     if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
     return 1;
 }

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
+class CRoomInfoPanel;
+class CRoomPickingPanel;
+class CRoomRolesPanel;
+class CRoomSeatsPanel;
 class CPlayerTag;
 class OrvoNode;
 struct KOGRoomInfo;
@@ -142,7 +147,6 @@ void SetRoomMatchHooks(CRoomMatchHooks* hooks);
 class CStageRoom : public CStageBase {
 public:
     static constexpr int kSeats = 6;
-    static constexpr int kHandlerCount = 35;
     static constexpr int kInviteRecordSize = 80;
     static constexpr int kAutoReadyFrames = 450;
     static constexpr int kCaptainHoldFrames = 9000;
@@ -166,7 +170,6 @@ public:
     const char* GetName() override { return "gui_room"; }
     const char* GetLayoutFile() override { return MakeLayoutPath("room"); }
     const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_room.xml"; }
-
 
     // ---- Offered to the room's parts and to other screens ----
     void EnableAutoReady(bool on);
@@ -206,43 +209,19 @@ public:
     void OnAILeft(uint32_t aiId);
     void OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* records);
     void OnAIOperError(uint32_t operation, uint32_t code);
-    bool SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place);
-    void RequestAIChange(uint32_t count, uint32_t roomMode, const uint8_t* records);
-
-    // ---- Seats (StageRoomSeats.cpp) ----
-    void RefreshSeats(int32_t seat);
-    void RefreshRoleLabels();
-    void RefreshTeamClubs();
-    void RequestTeamChange();
 
     // ---- Information panel, map and goalkeepers (StageRoomInfo.cpp) ----
-    void RefreshInfoPanel(bool rebuildPreview);
-    void RefreshInfoPanelMode(bool keepCombos);
-    void RefreshInfoPanelMap();
-    void RefreshPlayerNumCombo();
-    void CloseInfoPanel();
     void BuildMapPreview(bool releaseOnly);
     void BuildKeeperModels(bool releaseOnly);
     // One goalkeeper's own body mesh and clothes, shoe and trousers shaders at a texture frame.
     void ApplyKeeperSkin(CGUICharacter* model, const OrvoString& name, int32_t frame);
 
     // ---- Picking and the player panel (StageRoomPicking.cpp) ----
-    void ClosePlayerPanel();
-    void ShowCardButtons(bool visible);
-    int16_t FindCardBagPosition(int32_t itemId, int32_t tab) const;
-    void ConsumeCard(int16_t position, uint32_t objectId, int32_t tab, int32_t amount);
     void OnUseCardOK(uint32_t objectId);
     void OnUseCardOnPlayerOK(uint32_t objectId);
     void OnUseCardOnPlayerError();
-    // A pick at window pixels with a button (0 left, 1 right), as the mouse click does it.
-    void Pick(float x, float y, uint32_t button);
     // The player information panel of an occupied seat, as a left pick on its player opens it.
     void OpenPlayerPanel(int32_t seat);
-
-    // ---- Tips and hints ----
-    void RefreshRoleTip();
-    void ShowCreateCoopTip(int32_t index, bool show);
-    bool ShowCoopHint(int32_t seat, bool show);
 
     // ---- State (read by the room's parts and by tests) ----
     const CRoomSeat& GetSeat(int seat) const { return m_Seats[seat]; }
@@ -268,76 +247,43 @@ public:
     int32_t GetCoopHintWaitFrames() const { return m_nCoopHintWaitFrames; }
 
 private:
+    friend class CRoomInfoPanel;
+    friend class CRoomPickingPanel;
+    friend class CRoomRolesPanel;
     friend class CRoomSeatBuilder;
+    friend class CRoomSeatsPanel;
 
     // ---- Handlers (the table of StageRoom.cpp) ----
     bool OnExit(const ORVOGUI::CEventArgs& args);
     bool OnReady(const ORVOGUI::CEventArgs& args);
     bool OnStart(const ORVOGUI::CEventArgs& args);
-    bool OnPlayerPanelClose(const ORVOGUI::CEventArgs& args);
-    bool OnChange(const ORVOGUI::CEventArgs& args);
-    bool OnUpdateAI(const ORVOGUI::CEventArgs& args);
     bool OnKickOut(const ORVOGUI::CEventArgs& args);
-    bool OnInfoOpen(const ORVOGUI::CEventArgs& args);
-    bool OnInfoClose(const ORVOGUI::CEventArgs& args);
-    bool OnInfoApply(const ORVOGUI::CEventArgs& args);
-    bool OnMapLeft(const ORVOGUI::CEventArgs& args);
-    bool OnMapRight(const ORVOGUI::CEventArgs& args);
     bool OnPasswordBox(const ORVOGUI::CEventArgs& args);
-    bool OnPlayerPanelChange(const ORVOGUI::CEventArgs& args);
-    bool OnPlayerPanelWhisper(const ORVOGUI::CEventArgs& args);
-    bool OnModeLeft(const ORVOGUI::CEventArgs& args);
-    bool OnModeRight(const ORVOGUI::CEventArgs& args);
-    bool OnMapRandom(const ORVOGUI::CEventArgs& args);
     bool OnAddFriend(const ORVOGUI::CEventArgs& args);
     bool OnInvite(const ORVOGUI::CEventArgs& args);
-    bool OnChangeNumber(const ORVOGUI::CEventArgs& args);
     bool OnImeOn(const ORVOGUI::CEventArgs& args);
     bool OnImeOff(const ORVOGUI::CEventArgs& args);
-    bool OnUseCard(const ORVOGUI::CEventArgs& args);
-    bool OnAttacker(const ORVOGUI::CEventArgs& args);
-    bool OnAttackerEnter(const ORVOGUI::CEventArgs& args);
-    bool OnRoleLeave(const ORVOGUI::CEventArgs& args);
-    bool OnHelper(const ORVOGUI::CEventArgs& args);
-    bool OnHelperEnter(const ORVOGUI::CEventArgs& args);
-    bool OnDefender(const ORVOGUI::CEventArgs& args);
-    bool OnDefenderEnter(const ORVOGUI::CEventArgs& args);
-    bool OnCoopTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnCoopTipsLeave(const ORVOGUI::CEventArgs& args);
 
     // ---- Helpers ----
     bool IsOwnSeatValid() const;
     bool IsOwnCaptain() const;
-    void ChoosePosition(int32_t position);
-    void SetRoleTip(bool shown, int32_t role);
     void ApplyButtonRule(int32_t readyCount);
     void StepGroundChange();
     void StepAutoReady();
     void StepTitle();
     void StepExitButton();
     void StepPasswordMirror();
-    void StepCoopHints();
     void SendRoomChat(const std::u16string& text);
     void BuildSeatFromSlot(const KOGRoomSlot& slot, CRoomSeat& seat) const;
     void FillSeatIcons(CRoomSeat& seat) const;
     void ReplaceSeat(int32_t seat, CRoomSeat record, bool keepTag, bool keepJoinDelay);
     void DeleteTag(CRoomSeat& seat);
-    void RebuildSeat(int32_t n);
-    void RefreshSeatMarkers(int32_t n, bool occupied);
     void HideSeatCharacter(CRoomSeat& seat);
     void ClearRoomInfo(CRoomInfo& info);
     void RecountPlayers();
     bool IsCoopMode() const;
     void ChangeStageSafely(int32_t stage, int32_t argument);
     void RefreshAfterMatchView();
-    const std::vector<int32_t>& MapList(uint16_t mode) const;
-    void SetEditMap(int32_t mapId);
-    void SendRoomMap(int16_t mapId, uint16_t mode);
-    void AIChoiceDone(uint32_t aiId);
-    void OnAIRecord(const uint8_t* record, bool update);
-    bool IsPickable(int32_t seat) const;
-    bool HitsSeat(int32_t seat, const void* ray) const;
-    void ShowPlayerIcons(const CRoomSeat& seat);
 
     CRoomSeat m_Seats[kSeats];
     std::u16string m_strRoleIniPath;
@@ -376,4 +322,9 @@ private:
     int32_t m_nExitLock = 0;
     // The player a kick was asked for; the room says it when the server lets the player go.
     int32_t m_nKickTargetUserId = -1;
+    // The panels, each working on this state (StageRoomPanels.h).
+    std::unique_ptr<CRoomSeatsPanel> m_pSeatsPanel;
+    std::unique_ptr<CRoomInfoPanel> m_pInfoPanel;
+    std::unique_ptr<CRoomPickingPanel> m_pPickingPanel;
+    std::unique_ptr<CRoomRolesPanel> m_pRolesPanel;
 };

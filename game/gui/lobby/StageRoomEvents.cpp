@@ -14,6 +14,7 @@
 #include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomPanels.h"
 #include "gui/lobby/StageRoomlist.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
@@ -134,7 +135,7 @@ void CStageRoom::OnPlayerJoined(int32_t slot) {
     BuildSeatFromSlot(*record, seat);
     if (record->seat >= 0 && record->seat < kSeats) {
         ReplaceSeat(record->seat, seat, true, true);
-        RefreshSeats(record->seat);
+        m_pSeatsPanel->RefreshSeats(record->seat);
     }
     CRoomAvatar avatar;
     if (record->hasData) std::memcpy(avatar.bytes, record->data, CRoomAvatar::kSize);
@@ -160,8 +161,8 @@ void CStageRoom::OnSeatChanged(int32_t seat) {
         m_Seats[seat].occupied = false;
     }
     RecountPlayers();
-    RefreshSeats(seat);
-    if (IsLoaded()) RefreshInfoPanelMode(false);
+    m_pSeatsPanel->RefreshSeats(seat);
+    if (IsLoaded()) m_pInfoPanel->RefreshInfoPanelMode(false);
 }
 
 void CStageRoom::OnPlayerUpdated(int32_t slot) {
@@ -178,7 +179,7 @@ void CStageRoom::OnPlayerUpdated(int32_t slot) {
         m_Seats[seat].occupied = false;
     }
     RecountPlayers();
-    RefreshSeats(seat);
+    m_pSeatsPanel->RefreshSeats(seat);
 }
 
 void CStageRoom::OnCaptainChanged(int32_t slot) {
@@ -187,13 +188,13 @@ void CStageRoom::OnCaptainChanged(int32_t slot) {
                                     : nullptr;
     if (record != nullptr && record->seat >= 0 && record->seat < kSeats) {
         m_Seats[record->seat].captain = record->master != 0;
-        RefreshSeats(record->seat);
+        m_pSeatsPanel->RefreshSeats(record->seat);
         CRoomAvatar avatar;
         if (record->hasData) std::memcpy(avatar.bytes, record->data, CRoomAvatar::kSize);
         AddSystemLine(GuiText_Format(GuiText(2167), {avatar.Name()}));
     }
-    RefreshPlayerNumCombo();
-    if (IsLoaded()) Enable("gui_room_main_changestars", IsOwnCaptain());
+    m_pInfoPanel->RefreshPlayerNumCombo();
+    if (IsLoaded()) gui::Enable("gui_room_main_changestars", IsOwnCaptain());
 }
 
 void CStageRoom::OnPlayerLeftSlot(int32_t slot) {
@@ -210,9 +211,9 @@ void CStageRoom::OnPlayerLeftSlot(int32_t slot) {
     }
     const bool seated = record->seat >= 0 && record->seat < kSeats;
     if (seated) m_Seats[record->seat].occupied = false;
-    if (m_nPanelUserId == int32_t(record->userId)) ClosePlayerPanel();
+    if (m_nPanelUserId == int32_t(record->userId)) m_pPickingPanel->ClosePlayerPanel();
     RecountPlayers();
-    RefreshSeats(seated ? record->seat : -1);
+    m_pSeatsPanel->RefreshSeats(seated ? record->seat : -1);
     if (avatar.CharacterId() != OwnCharacterId()) m_PeerLatency.erase(avatar.CharacterId());
 }
 
@@ -239,9 +240,9 @@ void CStageRoom::OnRoomInfo(const KOGRoomInfo& info) {
     m_RoomInfo.mapId = int16_t(Block_ReadU16(info.data, 0));
     m_RoomInfo.mode = Block_ReadU16(info.data, 2);
     SendCancelReady();
-    RefreshInfoPanel(true);
-    RefreshSeats(-1);
-    RefreshPlayerNumCombo();
+    m_pInfoPanel->RefreshInfoPanel(true);
+    m_pSeatsPanel->RefreshSeats(-1);
+    m_pInfoPanel->RefreshPlayerNumCombo();
     BuildKeeperModels(false);
 }
 
@@ -253,7 +254,7 @@ void CStageRoom::OnRoomNameChanged(int32_t roomNumber, const std::u16string& nam
         return;
     }
     m_RoomInfo.name = name;
-    RefreshInfoPanel(false);
+    m_pInfoPanel->RefreshInfoPanel(false);
     AddSystemLine(GuiText(2163));
 }
 
@@ -261,7 +262,7 @@ void CStageRoom::OnRoomPasswordChanged(int32_t roomNumber, uint8_t passworded) {
     const bool flag = passworded != 0;
     if (roomNumber != m_RoomInfo.roomNumber || flag == m_RoomInfo.passworded) return;
     m_RoomInfo.passworded = flag;
-    RefreshInfoPanel(false);
+    m_pInfoPanel->RefreshInfoPanel(false);
     AddSystemLine(GuiText(2162));
     if (IsOwnSeatReady()) SendCancelReady();
 }
@@ -269,11 +270,11 @@ void CStageRoom::OnRoomPasswordChanged(int32_t roomNumber, uint8_t passworded) {
 void CStageRoom::OnUserLimitChanged(int32_t roomNumber, int32_t userLimit) {
     if (roomNumber != m_RoomInfo.roomNumber || userLimit == m_RoomInfo.userLimit) return;
     m_RoomInfo.userLimit = userLimit;
-    RefreshSeats(-1);
-    RefreshInfoPanel(false);
+    m_pSeatsPanel->RefreshSeats(-1);
+    m_pInfoPanel->RefreshInfoPanel(false);
     AddSystemLine(GuiText(2164));
     if (IsOwnSeatReady()) SendCancelReady();
-    RefreshPlayerNumCombo();
+    m_pInfoPanel->RefreshPlayerNumCombo();
 }
 
 void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const uint8_t* data) {
@@ -302,10 +303,10 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
     m_RoomInfo.mapId = mapId;
     m_RoomInfo.mode = mode;
     if (loaded) {
-        RefreshInfoPanel(false);
+        m_pInfoPanel->RefreshInfoPanel(false);
         if (IsOwnSeatReady()) SendCancelReady();
     }
-    RefreshPlayerNumCombo();
+    m_pInfoPanel->RefreshPlayerNumCombo();
 }
 
 // ---- Leaving ----
@@ -326,7 +327,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
         seat.occupied = false;
         seat.captain = false;
     }
-    RefreshSeats(-1);
+    m_pSeatsPanel->RefreshSeats(-1);
     if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
     ShowWidgetChildren(OrvoString("gui_room"), false);
     if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
@@ -341,7 +342,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     ClearRoomInfo(m_RoomInfo);
     state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_KICKED);
     OnEnter(STATE_LEAVING);
-    if (Lobby_IsEventLobby()) Show("gui_room_event", true);
+    if (Lobby_IsEventLobby()) gui::Show("gui_room_event", true);
     state->PlayCameraAnimation(0, "camera_list_room", false);
     state->m_nOverlayMask &= ~kArrivedBit;
     EnableAutoReady(false);
@@ -469,9 +470,9 @@ void CStageRoom::ResumeCB() {
         m_bInMatch = false;
         state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
         lobbyscene::RestoreGuiCamera(m_CameraMatrix);
-        RefreshSeats(-1);
-        RefreshInfoPanel(false);
-        RefreshPlayerNumCombo();
+        m_pSeatsPanel->RefreshSeats(-1);
+        m_pInfoPanel->RefreshInfoPanel(false);
+        m_pInfoPanel->RefreshPlayerNumCombo();
         BuildMapPreview(false);
         BuildKeeperModels(false);
         EnableAutoReady(true);
@@ -480,11 +481,11 @@ void CStageRoom::ResumeCB() {
             ProcessKickOut(m_nKickRoomNumber);
         } else if (IsOwnCaptain() && IsCoopMode() && Lobby_Current().lobbyId == 2) {
             m_EditRoomInfo = m_RoomInfo;
-            const std::vector<int32_t>& list = MapList(m_RoomInfo.mode);
+            const std::vector<int32_t>& list = m_pInfoPanel->MapList(m_RoomInfo.mode);
             // A co-op map list without entries has no map to draw: the room keeps its own.
             if (!list.empty()) {
                 const int32_t map = list[size_t(std::rand()) % list.size()];
-                SendRoomMap(int16_t(map & 0xFFFF), m_RoomInfo.mode);
+                m_pInfoPanel->SendRoomMap(int16_t(map & 0xFFFF), m_RoomInfo.mode);
             }
         }
         Roomlist_AfterMatchNotice() = true;
@@ -502,13 +503,13 @@ void CStageRoom::ResumeCB() {
     if (Lobby_IsEventLobby()) {
         if (GAMECLIENT != nullptr && !GAMECLIENT->m_KickedOut && !GAMECLIENT->m_RoomExitAcknowledged)
             GAMECLIENT->ExitRoom();
-        Show("gui_room_main_event", true);
-        Show("gui_room_event", true);
+        gui::Show("gui_room_main_event", true);
+        gui::Show("gui_room_event", true);
         if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     } else {
         m_bRoleTipShown = false;
-        RefreshRoleTip();
-        Show("gui_room_main_event", false);
+        m_pRolesPanel->RefreshRoleTip();
+        gui::Show("gui_room_main_event", false);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
@@ -81,186 +82,189 @@ const char* const kKeeperShaders[3][2] = {{"%s_body/clothesout", "skinClothSet"}
 
 // ---- The information panel ----
 
-const std::vector<int32_t>& CStageRoom::MapList(uint16_t mode) const {
+const std::vector<int32_t>& CRoomInfoPanel::MapList(uint16_t mode) const {
     static const std::vector<int32_t> kNone;
     if (SYSTEMINFO == nullptr) return kNone;
     return SYSTEMINFO->m_MapConfigLists[roommodes::IsCoop(mode) ? kCoopMapList : kNormalMapList];
 }
 
-void CStageRoom::SendRoomMap(int16_t mapId, uint16_t mode) {
+void CRoomInfoPanel::SendRoomMap(int16_t mapId, uint16_t mode) {
     const uint16_t data[2] = {uint16_t(mapId), mode};
     if (GAMECLIENT != nullptr) GAMECLIENT->SendRoomMap(data);
 }
 
-bool CStageRoom::OnInfoOpen(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    Show("gui_room_gi", true);
+bool CRoomInfoPanel::OnInfoOpen(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    gui::Show("gui_room_gi", true);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
-    EnableAutoReady(false);
+    m_Stage.EnableAutoReady(false);
     RefreshInfoPanel(false);
-    m_nInfoPanelOpen = 1;
+    m_Stage.m_nInfoPanelOpen = 1;
     return true;
 }
 
-bool CStageRoom::OnInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) CloseInfoPanel();
+bool CRoomInfoPanel::OnInfoClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) CloseInfoPanel();
     return true;
 }
 
-void CStageRoom::CloseInfoPanel() {
-    m_nInfoPanelOpen = 0;
-    EnableAutoReady(true);
-    Show("gui_room_gi", false);
+void CRoomInfoPanel::CloseInfoPanel() {
+    m_Stage.m_nInfoPanelOpen = 0;
+    m_Stage.EnableAutoReady(true);
+    gui::Show("gui_room_gi", false);
 }
 
-void CStageRoom::RefreshInfoPanel(bool rebuildPreview) {
+void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
     CGUIState* state = GUIState();
-    if (m_nMapChangeState != 0) {
+    if (m_Stage.m_nMapChangeState != 0) {
         if (state != nullptr) state->m_nOverlayMask |= kGroundChangeBit;
-        Show("gui_room", false);
+        gui::Show("gui_room", false);
         return;
     }
-    m_EditRoomInfo = m_RoomInfo;
-    SetText("gui_room_gi_number_text", GuiText_Format(u"%d", {m_RoomInfo.roomNumber}));
-    if (rebuildPreview) BuildMapPreview(false);
+    m_Stage.m_EditRoomInfo = m_Stage.m_RoomInfo;
+    gui::SetText("gui_room_gi_number_text", GuiText_Format(u"%d", {m_Stage.m_RoomInfo.roomNumber}));
+    if (rebuildPreview) m_Stage.BuildMapPreview(false);
     FillCombo(kInfoCombos[0], {2, 4, 6}, "7");
     FillCombo(kInfoCombos[1], {2, 3, 4, 5, 6}, "7");
     FillCombo(kInfoCombos[2], {2, 3, 4}, "7");
-    const bool captain = IsOwnCaptain();
-    Show("gui_room_gi_master", captain);
-    Show("gui_room_gi_player", !captain);
-    for (const char* combo : kInfoCombos) Enable(combo, captain);
+    const bool captain = m_Stage.IsOwnCaptain();
+    gui::Show("gui_room_gi_master", captain);
+    gui::Show("gui_room_gi_player", !captain);
+    for (const char* combo : kInfoCombos) gui::Enable(combo, captain);
     if (captain) {
-        SetMaxLength("gui_room_gi_master_name_text", 31);
-        SetText("gui_room_gi_master_name_text", m_RoomInfo.name);
-        SetChecked("gui_room_gi_master_pw", m_RoomInfo.passworded);
-        SetText("gui_room_gi_master_pw_text", u"");
-        Show("gui_room_gi_master_pw_disable", !m_RoomInfo.passworded);
-        Show("gui_room_gi_master_pw_text", m_RoomInfo.passworded);
-        if (m_RoomInfo.passworded) Raise("gui_room_gi_master_pw_text");
+        gui::SetMaxLength("gui_room_gi_master_name_text", 31);
+        gui::SetText("gui_room_gi_master_name_text", m_Stage.m_RoomInfo.name);
+        gui::SetChecked("gui_room_gi_master_pw", m_Stage.m_RoomInfo.passworded);
+        gui::SetText("gui_room_gi_master_pw_text", u"");
+        gui::Show("gui_room_gi_master_pw_disable", !m_Stage.m_RoomInfo.passworded);
+        gui::Show("gui_room_gi_master_pw_text", m_Stage.m_RoomInfo.passworded);
+        if (m_Stage.m_RoomInfo.passworded) gui::Raise("gui_room_gi_master_pw_text");
     } else {
-        SetText("gui_room_gi_player_name_text", m_RoomInfo.name);
-        Show("gui_room_gi_player_pw", m_RoomInfo.passworded);
+        gui::SetText("gui_room_gi_player_name_text", m_Stage.m_RoomInfo.name);
+        gui::Show("gui_room_gi_player_pw", m_Stage.m_RoomInfo.passworded);
     }
     RefreshInfoPanelMap();
     RefreshInfoPanelMode(false);
     if (state != nullptr) state->m_nOverlayMask &= ~kGroundChangeBit;
-    Show("gui_room", true);
+    gui::Show("gui_room", true);
     for (const char* button : {"gui_room_main_info", "gui_room_main_change", "gui_room_main_invite"})
-        Show(button, !Lobby_IsEventLobby());
-    Show("gui_room_create_coop", m_RoomInfo.mode != 1);
-    const int32_t m = m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i) SetText(Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
-    SetText("gui_room_coop_tips_4_text", GuiText(3 * m + 2601));
+        gui::Show(button, !Lobby_IsEventLobby());
+    gui::Show("gui_room_create_coop", m_Stage.m_RoomInfo.mode != 1);
+    const int32_t m = m_Stage.m_EditRoomInfo.mode;
+    for (int i = 1; i <= 3; ++i)
+        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
+    gui::SetText("gui_room_coop_tips_4_text", GuiText(3 * m + 2601));
 }
 
-void CStageRoom::RefreshInfoPanelMode(bool keepCombos) {
-    const bool captain = IsOwnCaptain();
-    const uint16_t mode = captain ? m_EditRoomInfo.mode : m_RoomInfo.mode;
+void CRoomInfoPanel::RefreshInfoPanelMode(bool keepCombos) {
+    const bool captain = m_Stage.IsOwnCaptain();
+    const uint16_t mode = captain ? m_Stage.m_EditRoomInfo.mode : m_Stage.m_RoomInfo.mode;
     const bool arrows = captain && mode >= 1 && mode <= 3;
-    Show("gui_room_gi_mode_l", arrows);
-    Show("gui_room_gi_mode_r", arrows);
-    for (const char* combo : kInfoCombos) Show(combo, combo == ComboOf(mode));
-    Show("gui_room_main_changestars", roommodes::IsCoop(mode));
-    Enable("gui_room_main_changestars", captain);
+    gui::Show("gui_room_gi_mode_l", arrows);
+    gui::Show("gui_room_gi_mode_r", arrows);
+    for (const char* combo : kInfoCombos) gui::Show(combo, combo == ComboOf(mode));
+    gui::Show("gui_room_main_changestars", roommodes::IsCoop(mode));
+    gui::Enable("gui_room_main_changestars", captain);
     const CModeIcons* icons = roommodes::IsCoop(mode) ? &kCoopIcons : nullptr;
     for (const CModeIcons& m : kModeIcons)
         if (m.mode == mode) icons = &m;
     if (icons != nullptr) {
-        Show("gui_room_gi_mode_itemo", icons->itemo);
-        Show("gui_room_gi_mode_gko", icons->gko);
-        Show("gui_room_gi_mode_itemx", icons->itemx);
-        Show("gui_room_gi_mode_gkx", icons->gkx);
-        Show("gui_room_gi_mode_stake", icons->stake);
-        SetText("gui_room_gi_mode_name", GuiText(icons->name));
-        if (icons->note != -1) SetText("gui_room_gi_map_mod_text", GuiText(icons->note));
+        gui::Show("gui_room_gi_mode_itemo", icons->itemo);
+        gui::Show("gui_room_gi_mode_gko", icons->gko);
+        gui::Show("gui_room_gi_mode_itemx", icons->itemx);
+        gui::Show("gui_room_gi_mode_gkx", icons->gkx);
+        gui::Show("gui_room_gi_mode_stake", icons->stake);
+        gui::SetText("gui_room_gi_mode_name", GuiText(icons->name));
+        if (icons->note != -1) gui::SetText("gui_room_gi_map_mod_text", GuiText(icons->note));
     }
     if (!keepCombos) {
-        const int32_t limit = m_EditRoomInfo.userLimit;
+        const int32_t limit = m_Stage.m_EditRoomInfo.userLimit;
         const std::u16string& text = roommodes::NumberText(limit);
-        if (limit == 2 || limit == 4 || limit == 6) SetText(kInfoCombos[0], text);
-        if (limit >= 2 && limit <= 6) SetText(kInfoCombos[1], text);
-        const uint16_t m = m_EditRoomInfo.mode;
-        SetText(kInfoCombos[2], roommodes::NumberText(m == 17 ? 4 : m == 18 ? 2 : 3));
+        if (limit == 2 || limit == 4 || limit == 6) gui::SetText(kInfoCombos[0], text);
+        if (limit >= 2 && limit <= 6) gui::SetText(kInfoCombos[1], text);
+        const uint16_t m = m_Stage.m_EditRoomInfo.mode;
+        gui::SetText(kInfoCombos[2], roommodes::NumberText(m == 17 ? 4 : m == 18 ? 2 : 3));
     }
-    const int32_t m = m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i) SetText(Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
+    const int32_t m = m_Stage.m_EditRoomInfo.mode;
+    for (int i = 1; i <= 3; ++i)
+        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
 }
 
-bool CStageRoom::OnModeLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    uint16_t& mode = m_EditRoomInfo.mode;
+bool CRoomInfoPanel::OnModeLeft(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    uint16_t& mode = m_Stage.m_EditRoomInfo.mode;
     mode = mode == 1 ? 3 : mode == 2 ? 1 : mode == 3 ? 2 : mode;
     RefreshInfoPanelMode(true);
     return true;
 }
 
-bool CStageRoom::OnModeRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    uint16_t& mode = m_EditRoomInfo.mode;
+bool CRoomInfoPanel::OnModeRight(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    uint16_t& mode = m_Stage.m_EditRoomInfo.mode;
     mode = mode == 1 ? 2 : mode == 2 ? 3 : mode == 3 ? 1 : mode;
     RefreshInfoPanelMode(true);
     return true;
 }
 
-void CStageRoom::SetEditMap(int32_t mapId) {
-    m_EditRoomInfo.mapId = int16_t(mapId);
+void CRoomInfoPanel::SetEditMap(int32_t mapId) {
+    m_Stage.m_EditRoomInfo.mapId = int16_t(mapId);
     RefreshInfoPanelMap();
 }
 
-bool CStageRoom::OnMapLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::vector<int32_t>& list = MapList(m_EditRoomInfo.mode);
+bool CRoomInfoPanel::OnMapLeft(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    const std::vector<int32_t>& list = MapList(m_Stage.m_EditRoomInfo.mode);
     if (list.empty()) return true;
     int32_t position = -1;
     for (size_t i = 0; i < list.size(); ++i)
-        if (int16_t(list[i] & 0xFFFF) == m_EditRoomInfo.mapId) position = int32_t(i);
+        if (int16_t(list[i] & 0xFFFF) == m_Stage.m_EditRoomInfo.mapId) position = int32_t(i);
     SetEditMap(int16_t((position < 1 ? list.back() : list[size_t(position - 1)]) & 0xFFFF));
     return true;
 }
 
-bool CStageRoom::OnMapRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::vector<int32_t>& list = MapList(m_EditRoomInfo.mode);
+bool CRoomInfoPanel::OnMapRight(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    const std::vector<int32_t>& list = MapList(m_Stage.m_EditRoomInfo.mode);
     if (list.empty()) return true;
     size_t position = list.size();
     for (size_t i = 0; i < list.size(); ++i)
-        if (int16_t(list[i] & 0xFFFF) == m_EditRoomInfo.mapId) position = i;
+        if (int16_t(list[i] & 0xFFFF) == m_Stage.m_EditRoomInfo.mapId) position = i;
     SetEditMap(int16_t((position + 1 >= list.size() ? list.front() : list[position + 1]) & 0xFFFF));
     return true;
 }
 
-bool CStageRoom::OnMapRandom(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SetEditMap(-1);
+bool CRoomInfoPanel::OnMapRandom(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) SetEditMap(-1);
     return true;
 }
 
-bool CStageRoom::OnInfoApply(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    m_EditRoomInfo.name = Text("gui_room_gi_master_name_text");
-    if (GameApp() != nullptr && !GameApp()->IsRoomNameAllowed(m_EditRoomInfo.name.c_str())) {
+bool CRoomInfoPanel::OnInfoApply(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    m_Stage.m_EditRoomInfo.name = gui::Text("gui_room_gi_master_name_text");
+    if (GameApp() != nullptr && !GameApp()->IsRoomNameAllowed(m_Stage.m_EditRoomInfo.name.c_str())) {
         ShowMessageText(2105);
         return true;
     }
     CGameClient* client = GAMECLIENT;
-    if (m_EditRoomInfo.name != m_RoomInfo.name && client != nullptr)
-        client->SendRoomName(m_EditRoomInfo.name.c_str());
-    const std::u16string number = Text(ComboOf(m_EditRoomInfo.mode));
+    if (m_Stage.m_EditRoomInfo.name != m_Stage.m_RoomInfo.name && client != nullptr)
+        client->SendRoomName(m_Stage.m_EditRoomInfo.name.c_str());
+    const std::u16string number = gui::Text(ComboOf(m_Stage.m_EditRoomInfo.mode));
     const int32_t limit = roommodes::LimitOfText(number);
-    if (limit != 0) m_EditRoomInfo.userLimit = limit;
-    const bool coop = roommodes::IsCoop(m_EditRoomInfo.mode);
+    if (limit != 0) m_Stage.m_EditRoomInfo.userLimit = limit;
+    const bool coop = roommodes::IsCoop(m_Stage.m_EditRoomInfo.mode);
     if (coop) {
-        m_EditRoomInfo.mode = roommodes::CoopModeOfText(number);
-        m_EditRoomInfo.userLimit = 2;
+        m_Stage.m_EditRoomInfo.mode = roommodes::CoopModeOfText(number);
+        m_Stage.m_EditRoomInfo.userLimit = 2;
     }
-    if (m_EditRoomInfo.mode != m_RoomInfo.mode || m_EditRoomInfo.mapId != m_RoomInfo.mapId)
-        SendRoomMap(m_EditRoomInfo.mapId, m_EditRoomInfo.mode);
-    if (!coop && m_EditRoomInfo.userLimit != m_RoomInfo.userLimit && client != nullptr)
-        client->SendRoomMode(uint8_t(m_EditRoomInfo.userLimit));
-    m_EditRoomInfo.passworded = IsChecked("gui_room_gi_master_pw");
-    const std::u16string password = Text("gui_room_gi_master_pw_text");
+    if (m_Stage.m_EditRoomInfo.mode != m_Stage.m_RoomInfo.mode ||
+        m_Stage.m_EditRoomInfo.mapId != m_Stage.m_RoomInfo.mapId)
+        SendRoomMap(m_Stage.m_EditRoomInfo.mapId, m_Stage.m_EditRoomInfo.mode);
+    if (!coop && m_Stage.m_EditRoomInfo.userLimit != m_Stage.m_RoomInfo.userLimit && client != nullptr)
+        client->SendRoomMode(uint8_t(m_Stage.m_EditRoomInfo.userLimit));
+    m_Stage.m_EditRoomInfo.passworded = gui::IsChecked("gui_room_gi_master_pw");
+    const std::u16string password = gui::Text("gui_room_gi_master_pw_text");
     if (client != nullptr) {
-        if (!m_EditRoomInfo.passworded)
+        if (!m_Stage.m_EditRoomInfo.passworded)
             client->SendRoomPassword(u"");
         else if (!password.empty())
             client->SendRoomPassword(password.c_str());
@@ -271,41 +275,41 @@ bool CStageRoom::OnInfoApply(const ORVOGUI::CEventArgs& args) {
 
 // ---- The main screen's player-number box ----
 
-void CStageRoom::RefreshPlayerNumCombo() {
+void CRoomInfoPanel::RefreshPlayerNumCombo() {
     if (!IsLoaded()) return;
     const char* combo = "gui_room_player_num_combox";
     const char* button = "gui_room_player_num_combox__auto_button__";
     ResetCombo(combo, "12", "11");
     if (Lobby_IsEventLobby()) {
-        Enable(combo, false);
-        Show(button, false);
-    } else if (IsOwnCaptain()) {
-        Enable(combo, m_nPlayerNumLock < 1);
-        Show(button, true);
+        gui::Enable(combo, false);
+        gui::Show(button, false);
+    } else if (m_Stage.IsOwnCaptain()) {
+        gui::Enable(combo, m_Stage.m_nPlayerNumLock < 1);
+        gui::Show(button, true);
     } else {
-        Enable(combo, false);
-        Show(button, false);
+        gui::Enable(combo, false);
+        gui::Show(button, false);
     }
-    for (int32_t limit : roommodes::NumberItems(m_RoomInfo.mode))
+    for (int32_t limit : roommodes::NumberItems(m_Stage.m_RoomInfo.mode))
         AddComboItem(combo, roommodes::NumberText(limit).c_str());
-    const uint16_t mode = m_RoomInfo.mode;
+    const uint16_t mode = m_Stage.m_RoomInfo.mode;
     if (mode == 16 || mode == 17 || mode == 18)
-        SetText(combo, roommodes::NumberText(mode == 16 ? 3 : mode == 17 ? 4 : 2));
-    else if (m_RoomInfo.userLimit >= 2 && m_RoomInfo.userLimit <= 6)
-        SetText(combo, roommodes::NumberText(m_RoomInfo.userLimit));
+        gui::SetText(combo, roommodes::NumberText(mode == 16 ? 3 : mode == 17 ? 4 : 2));
+    else if (m_Stage.m_RoomInfo.userLimit >= 2 && m_Stage.m_RoomInfo.userLimit <= 6)
+        gui::SetText(combo, roommodes::NumberText(m_Stage.m_RoomInfo.userLimit));
 }
 
-bool CStageRoom::OnChangeNumber(const ORVOGUI::CEventArgs&) {
-    const int32_t number = roommodes::LimitOfText(Text("gui_room_player_num_combox"));
-    if (IsCoopMode()) {
+bool CRoomInfoPanel::OnChangeNumber(const ORVOGUI::CEventArgs&) {
+    const int32_t number = roommodes::LimitOfText(gui::Text("gui_room_player_num_combox"));
+    if (m_Stage.IsCoopMode()) {
         const uint16_t mode = number == 3 ? 16 : number == 4 ? 17 : number == 2 ? 18 : 16;
-        if (mode != m_RoomInfo.mode) SendRoomMap(m_RoomInfo.mapId, mode);
+        if (mode != m_Stage.m_RoomInfo.mode) SendRoomMap(m_Stage.m_RoomInfo.mapId, mode);
         return true;
     }
-    if (number == m_RoomInfo.userLimit) return true;
-    m_nPlayerNumLock = 30;
+    if (number == m_Stage.m_RoomInfo.userLimit) return true;
+    m_Stage.m_nPlayerNumLock = 30;
     RefreshPlayerNumCombo();
-    if (uint32_t(number) < uint32_t(m_RoomInfo.playerCount)) {
+    if (uint32_t(number) < uint32_t(m_Stage.m_RoomInfo.playerCount)) {
         AddSystemLine(GuiText(2170));
         return true;
     }
@@ -318,27 +322,27 @@ bool CStageRoom::OnChangeNumber(const ORVOGUI::CEventArgs&) {
 
 // ---- The map part of the panel ----
 
-void CStageRoom::RefreshInfoPanelMap() {
-    const bool captain = IsOwnCaptain();
-    const int32_t mapId = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;
-    Enable("gui_room_gi_map_l", captain);
-    Enable("gui_room_gi_map_r", captain);
-    Enable("gui_room_gi_map_random", captain && !roommodes::IsCoop(m_EditRoomInfo.mode));
+void CRoomInfoPanel::RefreshInfoPanelMap() {
+    const bool captain = m_Stage.IsOwnCaptain();
+    const int32_t mapId = captain ? m_Stage.m_EditRoomInfo.mapId : m_Stage.m_RoomInfo.mapId;
+    gui::Enable("gui_room_gi_map_l", captain);
+    gui::Enable("gui_room_gi_map_r", captain);
+    gui::Enable("gui_room_gi_map_random", captain && !roommodes::IsCoop(m_Stage.m_EditRoomInfo.mode));
     const CMapInfo* map = MapRecord(mapId);
-    SetImage("gui_room_gi_map_map", map != nullptr ? map->Image.c_str() : "");
+    gui::SetImage("gui_room_gi_map_map", map != nullptr ? map->Image.c_str() : "");
     const std::u16string name = MapName(mapId);
     const size_t breakAt = name.find(u'\n');
     if (breakAt == std::u16string::npos) {
-        SetText("gui_room_gi_mapname_2_0", u"");
-        SetText("gui_room_gi_mapname_2_1", u"");
-        SetText("gui_room_gi_mapname_1", name);
+        gui::SetText("gui_room_gi_mapname_2_0", u"");
+        gui::SetText("gui_room_gi_mapname_2_1", u"");
+        gui::SetText("gui_room_gi_mapname_1", name);
         return;
     }
     // The line break of these texts is two characters, beginning with the newline.
     const size_t tail = name.size() >= breakAt + 2 ? name.size() - breakAt - 2 : 0;
-    SetText("gui_room_gi_mapname_2_0", name.substr(0, breakAt));
-    SetText("gui_room_gi_mapname_2_1", name.substr(name.size() - tail));
-    SetText("gui_room_gi_mapname_1", u"");
+    gui::SetText("gui_room_gi_mapname_2_0", name.substr(0, breakAt));
+    gui::SetText("gui_room_gi_mapname_2_1", name.substr(name.size() - tail));
+    gui::SetText("gui_room_gi_mapname_1", u"");
 }
 
 // ---- The map preview and the goalkeepers ----
@@ -390,7 +394,7 @@ void CStageRoom::BuildKeeperModels(bool releaseOnly) {
     for (int i = 0; i < 2; ++i) {
         m_pKeeperModels[i] = new CGUICharacter(map->GKModel, &m_KeeperAnims);
         ApplyKeeperSkin(m_pKeeperModels[i], map->GKModel, i);
-        OrvoNode* place = lobbyscene::FindNode(*this, Named("goalkeeper%d_node", i).c_str());
+        OrvoNode* place = lobbyscene::FindNode(*this, gui::Named("goalkeeper%d_node", i).c_str());
         if (place != nullptr) {
             place->AddChild(m_pKeeperModels[i]);
             lobbyscene::ShowNode(place, true);

@@ -178,7 +178,7 @@ std::string CStageRoomPicker::Prefix() const {
 }
 
 std::string CStageRoomPicker::Name(const char* suffixFormat, int n) const {
-    return Prefix() + Named(suffixFormat, n);
+    return Prefix() + gui::Named(suffixFormat, n);
 }
 
 void CStageRoomPicker::Reset() {
@@ -326,44 +326,44 @@ void CStageRoomPicker::SetupWindows() {
     const std::string p = Prefix();
     ShowWidgetChildren(OrvoString(p.c_str()), true);
     const std::string scroll = p + "_scroll_big";
-    SetProperty(scroll, "NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    SetProperty(scroll, "HoverThumbImage", "set:Default image:big_blue_ball_on");
-    SetProperty(scroll, "PushedThumbImage", "set:Default image:big_blue_ball_on");
-    SetProperty(scroll, "ThumbTrackAreaImage", "set:Default image:big_stick");
-    ZURIRURI::CScrollbarWidget bar(Widget(scroll));
+    gui::SetProperty(scroll, "NormalThumbImage", "set:Default image:big_blue_ball_normal");
+    gui::SetProperty(scroll, "HoverThumbImage", "set:Default image:big_blue_ball_on");
+    gui::SetProperty(scroll, "PushedThumbImage", "set:Default image:big_blue_ball_on");
+    gui::SetProperty(scroll, "ThumbTrackAreaImage", "set:Default image:big_stick");
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(scroll));
     bar.SetPageSize(3.0f);
     bar.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
-    for (int i = 0; i < CellCount(); ++i) SetUserData(Name("_select%d", i), uintptr_t(100 + i));
+    for (int i = 0; i < CellCount(); ++i) gui::SetUserData(Name("_select%d", i), uintptr_t(100 + i));
     for (int j = 0; j < SlotFrameCount(); ++j)
-        SetUserData(Name("_say_select%d", j), uintptr_t(m_eKind == KIND_ITEM ? kFirstItemSlot + j : j));
+        gui::SetUserData(Name("_say_select%d", j), uintptr_t(m_eKind == KIND_ITEM ? kFirstItemSlot + j : j));
     if (m_eKind == KIND_CLOTH) {
         for (int tab = 0; tab < kClothTabs; ++tab) {
-            SetUserData(Name("_lab%d", tab), uintptr_t(tab) | (uintptr_t(28 + tab) << 16));
-            SetUserData(Name("_big_lab%d", tab), uintptr_t(28 + tab) << 16);
-            Show(Name("_say_select_lock%d", tab), false);
+            gui::SetUserData(Name("_lab%d", tab), uintptr_t(tab) | (uintptr_t(28 + tab) << 16));
+            gui::SetUserData(Name("_big_lab%d", tab), uintptr_t(28 + tab) << 16);
+            gui::Show(Name("_say_select_lock%d", tab), false);
         }
     } else if (m_eKind == KIND_SKILL) {
-        SetUserData(Name("_lab%d", 0), 14);
-        SetUserData(Name("_lab%d", 1), 13);
+        gui::SetUserData(Name("_lab%d", 0), 14);
+        gui::SetUserData(Name("_lab%d", 1), 13);
     }
     const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
     const bool odd = own % 2 == 1;
     for (const auto& side : kSideImages[m_eKind])
-        if (side[0] != nullptr) SetImage(side[0], odd ? side[1] : side[2]);
+        if (side[0] != nullptr) gui::SetImage(side[0], odd ? side[1] : side[2]);
     if (m_eKind == KIND_CLOTH)
-        for (const auto& side : kAccessoryImages) SetImage(side[0], odd ? side[1] : side[2]);
-    Widget(p + "_root").SetRelativePosition(odd ? 0.0f : 0.32875f, 0.0f);
-    Raise(kSideImages[m_eKind][0][0]);
-    Show(p + "_info", false);
+        for (const auto& side : kAccessoryImages) gui::SetImage(side[0], odd ? side[1] : side[2]);
+    gui::Widget(p + "_root").SetRelativePosition(odd ? 0.0f : 0.32875f, 0.0f);
+    gui::Raise(kSideImages[m_eKind][0][0]);
+    gui::Show(p + "_info", false);
     if (m_eKind == KIND_CLOTH) {
         const int32_t shop = GUIState() != nullptr ? GUIState()->m_nShopKind : 0;
-        Show(p + "_root_cloth", shop == kClothesKind);
-        Show(p + "_root_accesory", shop == kAccessoriesKind);
+        gui::Show(p + "_root_cloth", shop == kClothesKind);
+        gui::Show(p + "_root_accesory", shop == kAccessoriesKind);
         m_nRequestedTab = shop == kClothesKind ? 0 : 6;
     }
     if (m_eKind == KIND_ITEM) {
-        Show(p + "_say_gray1", false);
-        Show(p + "_say_gray2", GetUsableItemSlots() < 3);
+        gui::Show(p + "_say_gray1", false);
+        gui::Show(p + "_say_gray2", GetUsableItemSlots() < 3);
     }
 }
 
@@ -379,7 +379,7 @@ void CStageRoomPicker::Close() {
 }
 
 bool CStageRoomPicker::OnStageClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Close();
+    if (gui::IsLeftClick(args)) Close();
     return true;
 }
 
@@ -456,7 +456,7 @@ void CStageRoomPicker::RebuildGrid() {
     }
     if (rows < kVisibleRows) rows = kVisibleRows;
     m_nRows = rows;
-    ZURIRURI::CScrollbarWidget bar(Widget(Prefix() + "_scroll_big"));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(Prefix() + "_scroll_big"));
     bar.SetDocumentSize(float(rows));
     int32_t row = (m_nRequestedScroll - 100) / n;
     if (row > rows - kVisibleRows) {
@@ -467,36 +467,37 @@ void CStageRoomPicker::RebuildGrid() {
     bar.SetVisible(rows > kVisibleRows);
     for (int i = 0; i < CellCount(); ++i) {
         const CItemObject* object = ObjectAt(m_nShownTab, m_nShownScroll + i);
-        SetImage(Name("_select_label%d", i),
-                 object != nullptr ? IconOf(*object, m_ListIconIds) : DefaultImage());
+        gui::SetImage(Name("_select_label%d", i),
+                      object != nullptr ? IconOf(*object, m_ListIconIds) : DefaultImage());
         if (m_eKind == KIND_CLOTH) {
             const std::string badge = Name("_rate%d", i), cover = Name("_wrap%d", i);
-            Show(cover, false);
+            gui::Show(cover, false);
             if (object == nullptr) {
-                SetImage(badge, DefaultImage());
-                SetImage(cover, DefaultImage());
+                gui::SetImage(badge, DefaultImage());
+                gui::SetImage(cover, DefaultImage());
                 continue;
             }
-            SetImage(badge, ClothBadge(*object));
+            gui::SetImage(badge, ClothBadge(*object));
             if (object->m_Record[kRecordOpened] == 0) {
-                Show(cover, true);
-                SetImage(cover, "set:change_cloth_10 image:wrap");
-                if (object->GetKind() != 'd' && object->GetKind() != 'e') SetImage(badge, DefaultImage());
+                gui::Show(cover, true);
+                gui::SetImage(cover, "set:change_cloth_10 image:wrap");
+                if (object->GetKind() != 'd' && object->GetKind() != 'e')
+                    gui::SetImage(badge, DefaultImage());
             } else if (object->m_Record[kRecordExpired] != 0) {
-                Show(cover, true);
-                SetImage(cover, "set:change_cloth_08 image:item_big_disable");
+                gui::Show(cover, true);
+                gui::SetImage(cover, "set:change_cloth_08 image:item_big_disable");
             }
         } else if (m_eKind == KIND_ITEM) {
             SetCountDigits(Name("_number_%d_1", i), Name("_number_%d_2", i), object);
         }
     }
     if (m_eKind == KIND_CLOTH) {
-        for (int tab = 0; tab < kClothTabs; ++tab) Show(Name("_big_lab%d", tab), tab == m_nShownTab);
+        for (int tab = 0; tab < kClothTabs; ++tab) gui::Show(Name("_big_lab%d", tab), tab == m_nShownTab);
     } else if (m_eKind == KIND_SKILL) {
-        Show(Prefix() + "_root_sa", m_nShownTab == 14);
-        Show(Name("_big_lab%d", 0), m_nShownTab == 14);
-        Show(Prefix() + "_root_ua", m_nShownTab == 13);
-        Show(Name("_big_lab%d", 1), m_nShownTab == 13);
+        gui::Show(Prefix() + "_root_sa", m_nShownTab == 14);
+        gui::Show(Name("_big_lab%d", 0), m_nShownTab == 14);
+        gui::Show(Prefix() + "_root_ua", m_nShownTab == 13);
+        gui::Show(Name("_big_lab%d", 1), m_nShownTab == 13);
     }
     m_bListDirty = false;
 }
@@ -504,14 +505,14 @@ void CStageRoomPicker::RebuildGrid() {
 void CStageRoomPicker::SetCountDigits(const std::string& tens, const std::string& units,
                                       const CItemObject* object) {
     if (object == nullptr) {
-        SetImage(tens, DefaultImage());
-        SetImage(units, DefaultImage());
+        gui::SetImage(tens, DefaultImage());
+        gui::SetImage(units, DefaultImage());
         return;
     }
     int32_t c = object->GetCount();
     if (c > 99) c %= 100;
-    SetImage(units, Named("set:backpack_10 image:%d", c % 10));
-    SetImage(tens, c / 10 != 0 ? Named("set:backpack_10 image:%d", (c / 10) % 10) : DefaultImage());
+    gui::SetImage(units, gui::Named("set:backpack_10 image:%d", c % 10));
+    gui::SetImage(tens, c / 10 != 0 ? gui::Named("set:backpack_10 image:%d", (c / 10) % 10) : DefaultImage());
 }
 
 void CStageRoomPicker::RebuildSlots() {
@@ -525,24 +526,24 @@ void CStageRoomPicker::RebuildSlots() {
             const bool worn = own != nullptr && id != 0 && found != own->m_Inventory.end();
             const std::string label = Name("_say_select_label%d", k), badge = Name("_say_select_rate%d", k);
             if (!worn) {
-                SetImage(label, DefaultImage());
-                SetImage(badge, DefaultImage());
-                Show(Name("_say_select_lock%d", k), false);
+                gui::SetImage(label, DefaultImage());
+                gui::SetImage(badge, DefaultImage());
+                gui::Show(Name("_say_select_lock%d", k), false);
                 continue;
             }
             const CItemObject& object = found->second;
-            SetImage(label, IconOf(object, m_EquippedIconIds));
+            gui::SetImage(label, IconOf(object, m_EquippedIconIds));
             const CItemInfo* item = ItemOf(object);
-            Show(Name("_say_select_lock%d", k), item != nullptr && item->Type != k);
-            SetImage(badge, object.GetKind() == 'd' || object.GetKind() == 'e'
-                                ? "set:change_cloth_13 image:set"
-                                : ClothBadge(object));
+            gui::Show(Name("_say_select_lock%d", k), item != nullptr && item->Type != k);
+            gui::SetImage(badge, object.GetKind() == 'd' || object.GetKind() == 'e'
+                                     ? "set:change_cloth_13 image:set"
+                                     : ClothBadge(object));
         }
     } else {
         for (int j = 0; j < 4; ++j) {
             const CItemObject* object = j == 0 ? ObjectAt(13, 13) : ObjectAt(14, 13 + j);
-            SetImage(Name("_say_select_label%d", j),
-                     object != nullptr ? IconOf(*object, m_EquippedIconIds) : DefaultImage());
+            gui::SetImage(Name("_say_select_label%d", j),
+                          object != nullptr ? IconOf(*object, m_EquippedIconIds) : DefaultImage());
         }
     }
     m_bEquippedDirty = false;
@@ -553,8 +554,8 @@ void CStageRoomPicker::RebuildItemSlots() {
     const int32_t usable = GetUsableItemSlots();
     for (int i = 0; i < 3; ++i) {
         const CItemObject* object = i < usable ? ObjectAt(kItemTab, kFirstItemSlot + i) : nullptr;
-        SetImage(Name("_say_select_label%d", i),
-                 object != nullptr ? IconOf(*object, m_EquippedIconIds) : DefaultImage());
+        gui::SetImage(Name("_say_select_label%d", i),
+                      object != nullptr ? IconOf(*object, m_EquippedIconIds) : DefaultImage());
         SetCountDigits(Name("_select_number_%d_1", i), Name("_select_number_%d_2", i), object);
     }
     m_bEquippedDirty = false;
@@ -562,35 +563,35 @@ void CStageRoomPicker::RebuildItemSlots() {
 
 void CStageRoomPicker::SetHighlights() {
     for (int i = 0; i < CellCount(); ++i)
-        SetImage(Name("_select%d", i), m_nShownScroll + i == m_nSelectedKey
-                                           ? "set:change_cloth_10 image:select"
-                                           : "set:change_cloth_10 image:side");
+        gui::SetImage(Name("_select%d", i), m_nShownScroll + i == m_nSelectedKey
+                                                ? "set:change_cloth_10 image:select"
+                                                : "set:change_cloth_10 image:side");
     for (int j = 0; j < SlotFrameCount(); ++j) {
         const int32_t key = m_eKind == KIND_CLOTH ? j : m_eKind == KIND_SKILL ? j + 13 : j + kFirstItemSlot;
-        SetImage(Name("_say_select%d", j),
-                 key == m_nSelectedKey ? "set:change_cloth_10 image:select" : "set:room_cloth_05 image:ring");
+        gui::SetImage(Name("_say_select%d", j), key == m_nSelectedKey ? "set:change_cloth_10 image:select"
+                                                                      : "set:room_cloth_05 image:ring");
     }
 }
 
 std::string CStageRoomPicker::CellImage(int cell) const {
-    return Widget(Name("_select_label%d", cell)).GetProperty("Image") != nullptr
-               ? Widget(Name("_select_label%d", cell)).GetProperty("Image")
+    return gui::Widget(Name("_select_label%d", cell)).GetProperty("Image") != nullptr
+               ? gui::Widget(Name("_select_label%d", cell)).GetProperty("Image")
                : "";
 }
 
 std::string CStageRoomPicker::SlotImage(int frame) const {
-    const char* image = Widget(Name("_say_select_label%d", frame)).GetProperty("Image");
+    const char* image = gui::Widget(Name("_say_select_label%d", frame)).GetProperty("Image");
     return image != nullptr ? image : "";
 }
 
 // ---- Hover and tips ----
 
 bool CStageRoomPicker::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     const char* name = window.GetName();
     m_strTargetName = name != nullptr ? name : "";
     if (!m_bDragging) m_strSourceName = m_strTargetName;
-    const uintptr_t data = EventUserData(args);
+    const uintptr_t data = gui::EventUserData(args);
     const CItemObject* object = nullptr;
     int32_t tab = m_nShownTab, kind = 1;
     if (IsCell(data)) {
@@ -600,7 +601,7 @@ bool CStageRoomPicker::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
         tab = SlotTab(data);
         object = ObjectAt(tab, SlotKey(data));
     }
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) {
         if (object != nullptr)
@@ -625,16 +626,16 @@ bool CStageRoomPicker::OnMouseLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomPicker::OnCellMouseMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(x, y);
     return true;
 }
 
 bool CStageRoomPicker::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), x, y);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), x, y);
     return true;
 }
 
@@ -644,7 +645,7 @@ bool CStageRoomPicker::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomPicker::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) tips->TipsMove(x, y);
     return true;
@@ -662,8 +663,8 @@ void CStageRoomPicker::EndDrag() {
 
 bool CStageRoomPicker::OnGridClick(const ORVOGUI::CEventArgs& args) {
     if (CTipsPanel* tips = Tips()) tips->ClearTip();
-    const uintptr_t data = EventUserData(args);
-    const bool right = MouseButton(args) == kRightButton;
+    const uintptr_t data = gui::EventUserData(args);
+    const bool right = gui::MouseButton(args) == kRightButton;
     if (IsCell(data)) {
         const int32_t key = CellKey(data);
         if (m_eKind == KIND_CLOTH) ClickClothCell(key, right);
@@ -676,8 +677,8 @@ bool CStageRoomPicker::OnGridClick(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomPicker::OnSlotClick(const ORVOGUI::CEventArgs& args) {
     if (CTipsPanel* tips = Tips()) tips->ClearTip();
-    const uintptr_t data = EventUserData(args);
-    const bool right = MouseButton(args) == kRightButton;
+    const uintptr_t data = gui::EventUserData(args);
+    const bool right = gui::MouseButton(args) == kRightButton;
     if (!IsCell(data)) {
         const int32_t frame = m_eKind == KIND_ITEM ? int32_t(data) - kFirstItemSlot : int32_t(data);
         if (frame >= 0 && frame < SlotFrameCount()) {
@@ -808,15 +809,15 @@ void CStageRoomPicker::ClickItemSlot(int32_t frame, bool right) {
 }
 
 bool CStageRoomPicker::OnClothRest(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     for (int tab = 0; tab < kClothTabs; ++tab)
         if (ObjectAt(tab, tab) != nullptr) SendUnload(tab, FirstFreeKey(tab));
     return true;
 }
 
 bool CStageRoomPicker::OnLabChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const int32_t tab = int32_t(EventUserData(args) & 0xFFFF);
+    if (!gui::IsLeftClick(args)) return true;
+    const int32_t tab = int32_t(gui::EventUserData(args) & 0xFFFF);
     // Only a tab of the picker's own is shown.
     const bool valid = m_eKind == KIND_CLOTH   ? tab < kClothTabs
                        : m_eKind == KIND_SKILL ? tab == 13 || tab == 14
@@ -830,7 +831,8 @@ bool CStageRoomPicker::OnLabChange(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomPicker::OnScrollbar(const ORVOGUI::CEventArgs&) {
-    const float position = ZURIRURI::CScrollbarWidget(Widget(Prefix() + "_scroll_big")).GetScrollPosition();
+    const float position =
+        ZURIRURI::CScrollbarWidget(gui::Widget(Prefix() + "_scroll_big")).GetScrollPosition();
     m_nRequestedScroll = 100 + CellsPerRow() * RoundHalfUp(position);
     return true;
 }
@@ -839,7 +841,7 @@ bool CStageRoomPicker::OnScrollbar(const ORVOGUI::CEventArgs&) {
 
 int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     if (event == nullptr || event->mdrag.btn != 0 || m_bDragging || m_strSourceName.empty()) return 1;
-    const uintptr_t data = reinterpret_cast<uintptr_t>(Widget(m_strSourceName).GetUserData());
+    const uintptr_t data = reinterpret_cast<uintptr_t>(gui::Widget(m_strSourceName).GetUserData());
     const CItemObject* object = nullptr;
     if (IsCell(data))
         object = ObjectAt(m_nRequestedTab, m_nRequestedScroll + int32_t(data) - 100);
@@ -874,8 +876,8 @@ int CStageRoomPicker::OnMouseDragEnd(ORVO_UEvent* event) {
     if (event == nullptr || event->mdrag.btn != 0) return 1;
     if (m_bDragging) {
         if (!m_strTargetName.empty())
-            Drop(reinterpret_cast<uintptr_t>(Widget(m_strSourceName).GetUserData()),
-                 reinterpret_cast<uintptr_t>(Widget(m_strTargetName).GetUserData()));
+            Drop(reinterpret_cast<uintptr_t>(gui::Widget(m_strSourceName).GetUserData()),
+                 reinterpret_cast<uintptr_t>(gui::Widget(m_strTargetName).GetUserData()));
         if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
     }
     m_strSourceName = m_strTargetName;

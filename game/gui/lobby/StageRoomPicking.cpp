@@ -12,6 +12,7 @@
 #include "gui/lobby/LobbyScene.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
@@ -73,14 +74,14 @@ bool HitsNode(const OrvoHierarchy* node, const CRay& ray) {
 
 // ---- Picking ----
 
-bool CStageRoom::IsPickable(int32_t seat) const {
-    const CRoomSeat& s = m_Seats[seat];
+bool CRoomPickingPanel::IsPickable(int32_t seat) const {
+    const CRoomSeat& s = m_Stage.m_Seats[seat];
     return s.occupied && (s.joinDelay == 0 || s.ai);
 }
 
-bool CStageRoom::HitsSeat(int32_t seat, const void* rayData) const {
+bool CRoomPickingPanel::HitsSeat(int32_t seat, const void* rayData) const {
     const CRay& ray = *static_cast<const CRay*>(rayData);
-    const CRoomSeat& s = m_Seats[seat];
+    const CRoomSeat& s = m_Stage.m_Seats[seat];
     if (s.character == nullptr || SYSTEMINFO == nullptr) return false;
     uint32_t items[12] = {}, slots[12] = {};
     for (int i = 0; i < 12; ++i) items[i] = s.avatar.Item(i);
@@ -96,14 +97,15 @@ bool CStageRoom::HitsSeat(int32_t seat, const void* rayData) const {
 
 int CStageRoom::OnMouseClick(ORVO_UEvent* event) {
     if (event == nullptr) return 1;
-    Pick(float(event->mclick.up_x), float(event->mclick.up_y), event->mclick.key);
+    m_pPickingPanel->Pick(float(event->mclick.up_x), float(event->mclick.up_y), event->mclick.key);
     return 1;
 }
 
-void CStageRoom::Pick(float x, float y, uint32_t button) {
+void CRoomPickingPanel::Pick(float x, float y, uint32_t button) {
     CGUIState* state = GUIState();
     if (Lobby_IsEventLobby() || state == nullptr || (state->m_nOverlayMask & kOverlayBlocks) != 0) return;
-    if (IsShown("gui_room_pi") || IsShown("gui_room_gi") || m_bInMatch || m_nEnterArg != STATE_IN_ROOM)
+    if (gui::IsShown("gui_room_pi") || gui::IsShown("gui_room_gi") || m_Stage.m_bInMatch ||
+        m_Stage.m_nEnterArg != CStageRoom::STATE_IN_ROOM)
         return;
     CGUICamera* camera = state->GetCamera(0);
     if (camera == nullptr) return;
@@ -115,33 +117,35 @@ void CStageRoom::Pick(float x, float y, uint32_t button) {
     if (button == kLeftButton) {
         const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
         const int32_t sign = own < 0 ? 0 : (own + 1) % 2;
-        if (HitsNode(lobbyscene::FindNode(*this, Named("room_paizi%d", sign).c_str()), ray))
-            RequestTeamChange();
-        for (int n = 0; n < kSeats; ++n) {
-            if (!m_Seats[n].occupied) {
-                OrvoNode* marker = lobbyscene::FindNode(*this, Named("recruit%d_room_node", n).c_str());
+        if (HitsNode(lobbyscene::FindNode(m_Stage, gui::Named("room_paizi%d", sign).c_str()), ray))
+            m_Stage.m_pSeatsPanel->RequestTeamChange();
+        for (int n = 0; n < CStageRoom::kSeats; ++n) {
+            if (!m_Stage.m_Seats[n].occupied) {
+                OrvoNode* marker =
+                    lobbyscene::FindNode(m_Stage, gui::Named("recruit%d_room_node", n).c_str());
                 const OrvoHierarchy* part =
                     marker != nullptr ? marker->GetSubHierarchy(OrvoString("recruit")) : nullptr;
                 if (HitsNode(part, ray)) {
-                    if (GAMECLIENT != nullptr) GAMECLIENT->RequestSeat(n, int32_t(m_RoomInfo.mode));
+                    if (GAMECLIENT != nullptr) GAMECLIENT->RequestSeat(n, int32_t(m_Stage.m_RoomInfo.mode));
                     return;
                 }
                 continue;
             }
             if (!IsPickable(n) || !HitsSeat(n, &ray)) continue;
-            m_nPanelUserId = m_Seats[n].userId;
-            if (m_Seats[n].ai && m_nCoopHintWaitFrames != 0) ShowCoopHint(n, true);
+            m_Stage.m_nPanelUserId = m_Stage.m_Seats[n].userId;
+            if (m_Stage.m_Seats[n].ai && m_Stage.m_nCoopHintWaitFrames != 0)
+                m_Stage.m_pRolesPanel->ShowCoopHint(n, true);
         }
         return;
     }
     if (button != kRightButton) return;
-    for (int n = 0; n < kSeats; ++n) {
+    for (int n = 0; n < CStageRoom::kSeats; ++n) {
         if (!IsPickable(n) || !HitsSeat(n, &ray)) continue;
-        m_nPanelUserId = m_Seats[n].userId;
-        if (m_Seats[n].ai) {
-            if (m_nCoopHintWaitFrames != 0) ShowCoopHint(n, true);
+        m_Stage.m_nPanelUserId = m_Stage.m_Seats[n].userId;
+        if (m_Stage.m_Seats[n].ai) {
+            if (m_Stage.m_nCoopHintWaitFrames != 0) m_Stage.m_pRolesPanel->ShowCoopHint(n, true);
         } else {
-            OpenPlayerPanel(n);
+            m_Stage.OpenPlayerPanel(n);
         }
         return;
     }
@@ -152,43 +156,43 @@ void CStageRoom::Pick(float x, float y, uint32_t button) {
 void CStageRoom::OpenPlayerPanel(int32_t n) {
     const CRoomSeat& seat = m_Seats[n];
     m_nPanelUserId = seat.userId;
-    Show("gui_room_pi", true);
-    Raise("gui_room_pi");
+    gui::Show("gui_room_pi", true);
+    gui::Raise("gui_room_pi");
     m_nCardTargetSlot = seat.slotIndex;
     const bool own = GAMECLIENT != nullptr && seat.slotIndex == GAMECLIENT->m_nOwnSlot;
     if (own) {
-        ShowCardButtons(false);
-        Show("gui_room_pi_master", false);
-        Show("gui_room_pi_player", true);
-        Show("gui_room_pi_add", false);
-        Show("gui_room_pi_whisper", false);
+        m_pPickingPanel->ShowCardButtons(false);
+        gui::Show("gui_room_pi_master", false);
+        gui::Show("gui_room_pi_player", true);
+        gui::Show("gui_room_pi_add", false);
+        gui::Show("gui_room_pi_whisper", false);
     } else {
-        ShowCardButtons(true);
+        m_pPickingPanel->ShowCardButtons(true);
         const bool captain = IsOwnCaptain();
-        Show("gui_room_pi_master", captain);
-        Show("gui_room_pi_player", !captain);
+        gui::Show("gui_room_pi_master", captain);
+        gui::Show("gui_room_pi_player", !captain);
         if (captain) {
-            SetUserData("gui_room_pi_master_ban", uintptr_t(seat.slotIndex));
-            SetUserData("gui_room_pi_master_change", uintptr_t(seat.slotIndex));
+            gui::SetUserData("gui_room_pi_master_ban", uintptr_t(seat.slotIndex));
+            gui::SetUserData("gui_room_pi_master_change", uintptr_t(seat.slotIndex));
         }
-        SetUserData("gui_room_pi_add", uintptr_t(n));
-        SetUserData("gui_room_pi_whisper", uintptr_t(n));
-        Show("gui_room_pi_add", true);
-        Show("gui_room_pi_whisper", true);
+        gui::SetUserData("gui_room_pi_add", uintptr_t(n));
+        gui::SetUserData("gui_room_pi_whisper", uintptr_t(n));
+        gui::Show("gui_room_pi_add", true);
+        gui::Show("gui_room_pi_whisper", true);
     }
     const CRoomAvatar& a = seat.avatar;
-    SetText("gui_room_pi_name", a.Name());
-    SetText("gui_room_pi_comment", a.Comment());
-    SetText("gui_room_pi_game", GuiText_Format(GuiText(2106), {a.Games()}));
+    gui::SetText("gui_room_pi_name", a.Name());
+    gui::SetText("gui_room_pi_comment", a.Comment());
+    gui::SetText("gui_room_pi_game", GuiText_Format(GuiText(2106), {a.Games()}));
     if (a.Games() != 0) {
         const double ratio = double(uint32_t(a.Wins()) * 1000u / uint32_t(a.Games())) * 0.1;
-        SetText("gui_room_pi_wins", GuiText_Format(GuiText(2107), {ratio}));
+        gui::SetText("gui_room_pi_wins", GuiText_Format(GuiText(2107), {ratio}));
     } else {
-        SetText("gui_room_pi_wins", GuiText_Format(GuiText(2108), {}));
+        gui::SetText("gui_room_pi_wins", GuiText_Format(GuiText(2108), {}));
     }
-    SetText("gui_room_pi_goal", GuiText_Format(GuiText(2109), {a.Goals()}));
-    SetText("gui_room_pi_assist", GuiText_Format(GuiText(2110), {a.Assists()}));
-    SetText("gui_room_pi_disconnections", GuiText_Format(GuiText(2111), {a.Disconnections()}));
+    gui::SetText("gui_room_pi_goal", GuiText_Format(GuiText(2109), {a.Goals()}));
+    gui::SetText("gui_room_pi_assist", GuiText_Format(GuiText(2110), {a.Assists()}));
+    gui::SetText("gui_room_pi_disconnections", GuiText_Format(GuiText(2111), {a.Disconnections()}));
     m_nCardTargetCharId = a.CharacterId();
     const int32_t m = a.Manner();
     const char* manner = m <= 0    ? "manner_verybad"
@@ -196,14 +200,14 @@ void CStageRoom::OpenPlayerPanel(int32_t n) {
                          : m <= 69 ? "manner_normal"
                          : m <= 99 ? "manner_good"
                                    : "manner_great";
-    SetImage("gui_room_manner", std::string("set:actioncoach_03  image:") + manner);
-    ShowPlayerIcons(seat);
+    gui::SetImage("gui_room_manner", std::string("set:actioncoach_03  image:") + manner);
+    m_pPickingPanel->ShowPlayerIcons(seat);
 }
 
-void CStageRoom::ShowPlayerIcons(const CRoomSeat& seat) {
+void CRoomPickingPanel::ShowPlayerIcons(const CRoomSeat& seat) {
     for (int i = 0; i < 4; ++i) {
-        SetImage(Named("gui_room_pi_emblem%d", i), DefaultImage());
-        SetUserData(Named("gui_room_pi_emblem%d", i), 0);
+        gui::SetImage(gui::Named("gui_room_pi_emblem%d", i), DefaultImage());
+        gui::SetUserData(gui::Named("gui_room_pi_emblem%d", i), 0);
     }
     const int32_t ids[4] = {seat.levelIcon, seat.emblems[0], seat.emblems[1], seat.emblems[2]};
     int k = 0;
@@ -215,44 +219,46 @@ void CStageRoom::ShowPlayerIcons(const CRoomSeat& seat) {
         const int32_t id = shown[i];
         CItemInfo* item = id != 0 ? SYSTEMINFO->GetItemInfo(id) : nullptr;
         if (item == nullptr || !item->LoadIconScheme()) continue;
-        const std::string widget = Named("gui_room_pi_emblem%d", first + i);
-        SetImage(widget, Named("set:00%d", id) + Named(" image:00%d", id));
-        SetUserData(widget, uintptr_t(uint32_t(id)));
-        if (i == 0) SetText("gui_room_pi_level", platform::Utf8ToUtf16(item->Name.c_str()));
+        const std::string widget = gui::Named("gui_room_pi_emblem%d", first + i);
+        gui::SetImage(widget, gui::Named("set:00%d", id) + gui::Named(" image:00%d", id));
+        gui::SetUserData(widget, uintptr_t(uint32_t(id)));
+        if (i == 0) gui::SetText("gui_room_pi_level", platform::Utf8ToUtf16(item->Name.c_str()));
     }
 }
 
-void CStageRoom::ClosePlayerPanel() {
+void CRoomPickingPanel::ClosePlayerPanel() {
     if (GUIState() == nullptr || !GUIState()->IsLoaded()) return;
     ShowCardButtons(false);
-    Show("gui_room_pi", false);
-    m_nPanelUserId = -1;
+    gui::Show("gui_room_pi", false);
+    m_Stage.m_nPanelUserId = -1;
 }
 
-bool CStageRoom::OnPlayerPanelClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ClosePlayerPanel();
+bool CRoomPickingPanel::OnPlayerPanelClose(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) ClosePlayerPanel();
     return true;
 }
 
-bool CStageRoom::OnPlayerPanelChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_RoomInfo.valid == 0) return true;
-    const uintptr_t slot = EventUserData(args);
-    if (slot < uintptr_t(kSeats) && GAMECLIENT != nullptr) GAMECLIENT->SendSlotChange(uint8_t(slot));
+bool CRoomPickingPanel::OnPlayerPanelChange(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args) || m_Stage.m_RoomInfo.valid == 0) return true;
+    const uintptr_t slot = gui::EventUserData(args);
+    if (slot < uintptr_t(CStageRoom::kSeats) && GAMECLIENT != nullptr)
+        GAMECLIENT->SendSlotChange(uint8_t(slot));
     ClosePlayerPanel();
     return true;
 }
 
-bool CStageRoom::OnPlayerPanelWhisper(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_RoomInfo.valid == 0) return true;
+bool CRoomPickingPanel::OnPlayerPanelWhisper(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args) || m_Stage.m_RoomInfo.valid == 0) return true;
     ClosePlayerPanel();
-    const uintptr_t seat = EventUserData(args);
-    if (seat < uintptr_t(kSeats) && m_Seats[seat].occupied) WhisperTo(m_Seats[seat].avatar.Name());
+    const uintptr_t seat = gui::EventUserData(args);
+    if (seat < uintptr_t(CStageRoom::kSeats) && m_Stage.m_Seats[seat].occupied)
+        m_Stage.WhisperTo(m_Stage.m_Seats[seat].avatar.Name());
     return true;
 }
 
 // ---- Cards ----
 
-int16_t CStageRoom::FindCardBagPosition(int32_t itemId, int32_t tab) const {
+int16_t CRoomPickingPanel::FindCardBagPosition(int32_t itemId, int32_t tab) const {
     const CAccountChar* own = OwnCharacter();
     if (own == nullptr || tab < 0 || tab >= kBagTabCount) return -1;
     for (const auto& [position, objectId] : own->m_BagTabs[tab]) {
@@ -262,26 +268,26 @@ int16_t CStageRoom::FindCardBagPosition(int32_t itemId, int32_t tab) const {
     return -1;
 }
 
-void CStageRoom::ShowCardButtons(bool visible) {
+void CRoomPickingPanel::ShowCardButtons(bool visible) {
     for (const CCard& card : kCards) {
         const bool owned = FindCardBagPosition(card.itemId, kCardTab) != -1;
-        Show(card.button, owned && visible);
-        SetUserData(card.button, owned ? uintptr_t(card.itemId) : uintptr_t(-1));
+        gui::Show(card.button, owned && visible);
+        gui::SetUserData(card.button, owned ? uintptr_t(card.itemId) : uintptr_t(-1));
     }
-    Show("gui_room_pi_vip", false);
-    SetUserData("gui_room_pi_vip", uintptr_t(-1));
+    gui::Show("gui_room_pi_vip", false);
+    gui::SetUserData("gui_room_pi_vip", uintptr_t(-1));
 }
 
-bool CStageRoom::OnUseCard(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const int32_t itemId = int32_t(EventUserData(args));
+bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    const int32_t itemId = int32_t(gui::EventUserData(args));
     const int16_t position = FindCardBagPosition(itemId, kCardTab);
     CAccountChar* own = OwnCharacter();
     if (position == -1 || own == nullptr) return true;
     const uint32_t objectId = own->m_BagTabs[kCardTab][position];
-    m_nCardItemId = itemId;
-    m_nCardBagPos = position;
-    if (own->GetCharacterNumber() == m_nCardTargetCharId) {
+    m_Stage.m_nCardItemId = itemId;
+    m_Stage.m_nCardBagPos = position;
+    if (own->GetCharacterNumber() == m_Stage.m_nCardTargetCharId) {
         ShowMessageText(1353);
         return true;
     }
@@ -292,12 +298,12 @@ bool CStageRoom::OnUseCard(const ORVOGUI::CEventArgs& args) {
         GAMECLIENT->SendUseItem(objectId);
     } else {
         GAMECLIENT->m_PendingRequests |= kPendingUseItemToChar;
-        GAMECLIENT->SendUseItemToChar(uint32_t(m_nCardTargetCharId), objectId);
+        GAMECLIENT->SendUseItemToChar(uint32_t(m_Stage.m_nCardTargetCharId), objectId);
     }
     return true;
 }
 
-void CStageRoom::ConsumeCard(int16_t position, uint32_t objectId, int32_t tab, int32_t amount) {
+void CRoomPickingPanel::ConsumeCard(int16_t position, uint32_t objectId, int32_t tab, int32_t amount) {
     CAccountChar* own = OwnCharacter();
     if (own == nullptr || tab < 0 || tab >= kBagTabCount) return;
     CBagSlotMap& bag = own->m_BagTabs[tab];
@@ -317,8 +323,8 @@ void CStageRoom::ConsumeCard(int16_t position, uint32_t objectId, int32_t tab, i
 
 void CStageRoom::OnUseCardOK(uint32_t objectId) {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
-    ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
-    ShowCardButtons(true);
+    m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
+    m_pPickingPanel->ShowCardButtons(true);
     if (m_nCardItemId == kRedCard && GAMECLIENT != nullptr) {
         const KOGRoomSlot* target = m_nCardTargetSlot >= 0 && m_nCardTargetSlot < kSeats
                                         ? GAMECLIENT->GetRoomSlot(uint32_t(m_nCardTargetSlot))
@@ -332,13 +338,13 @@ void CStageRoom::OnUseCardOK(uint32_t objectId) {
 
 void CStageRoom::OnUseCardOnPlayerOK(uint32_t objectId) {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
-    ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
-    ShowCardButtons(true);
+    m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
+    m_pPickingPanel->ShowCardButtons(true);
 }
 
 void CStageRoom::OnUseCardOnPlayerError() {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
-    ShowCardButtons(true);
+    m_pPickingPanel->ShowCardButtons(true);
     for (const CCard& card : kCards)
         if (card.itemId == m_nCardItemId) ShowMessageText(card.failureText);
 }

@@ -15,6 +15,7 @@
 #include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
@@ -72,7 +73,7 @@ CAIRecord ReadAIRecord(const uint8_t* record) {
 }
 
 OrvoNode* SeatNode(const CStageBase& stage, const char* format, int n) {
-    return lobbyscene::FindNode(stage, Named(format, n).c_str());
+    return lobbyscene::FindNode(stage, gui::Named(format, n).c_str());
 }
 
 }  // namespace
@@ -121,38 +122,38 @@ uint32_t CRoomAvatar::Experience(int n) const {
 
 // ---- The seat view ----
 
-void CStageRoom::RefreshSeats(int32_t seat) {
-    if (!IsLoaded() || m_RoomInfo.valid == 0) return;
+void CRoomSeatsPanel::RefreshSeats(int32_t seat) {
+    if (!IsLoaded() || m_Stage.m_RoomInfo.valid == 0) return;
     int32_t readyCount = 0;
-    for (int n = 0; n < kSeats; ++n) {
-        CRoomSeat& s = m_Seats[n];
+    for (int n = 0; n < CStageRoom::kSeats; ++n) {
+        CRoomSeat& s = m_Stage.m_Seats[n];
         if (s.occupied) {
             if (!s.ai && s.ready) ++readyCount;
             if (seat == -1 || seat == n) RebuildSeat(n);
             continue;
         }
-        HideSeatCharacter(s);
-        DeleteTag(s);
+        m_Stage.HideSeatCharacter(s);
+        m_Stage.DeleteTag(s);
         RefreshSeatMarkers(n, false);
     }
-    ApplyButtonRule(readyCount);
+    m_Stage.ApplyButtonRule(readyCount);
     RefreshRoleLabels();
     RefreshTeamClubs();
     CGUIState* state = GUIState();
-    if (state != nullptr && !state->IsStageActive(STAGE_ROOMLIST)) Show("gui_room", true);
+    if (state != nullptr && !state->IsStageActive(STAGE_ROOMLIST)) gui::Show("gui_room", true);
 }
 
-void CStageRoom::RebuildSeat(int32_t n) {
-    CRoomSeat& s = m_Seats[n];
+void CRoomSeatsPanel::RebuildSeat(int32_t n) {
+    CRoomSeat& s = m_Stage.m_Seats[n];
     const bool eventLobby = Lobby_IsEventLobby();
     uint32_t items[12] = {};
     for (int i = 0; i < 12; ++i) items[i] = s.avatar.Item(i);
     CGUICharacter* previous = s.character;
     s.character =
-        CGUICharacter::BuildFromItems(previous, items, previous != nullptr ? nullptr : &m_SeatAnims);
+        CGUICharacter::BuildFromItems(previous, items, previous != nullptr ? nullptr : &m_Stage.m_SeatAnims);
     if (s.character != nullptr) {
         if (s.character->GetParent() == nullptr)
-            if (OrvoNode* place = SeatNode(*this, "player%d_room_node", n)) place->AddChild(s.character);
+            if (OrvoNode* place = SeatNode(m_Stage, "player%d_room_node", n)) place->AddChild(s.character);
         lobbyscene::ShowNode(s.character, true);
         const bool looksAsPlayer = eventLobby || !s.captain;
         if (looksAsPlayer) {
@@ -165,9 +166,9 @@ void CStageRoom::RebuildSeat(int32_t n) {
             s.character->SetExpressionFrame(7);
         }
     }
-    lobbyscene::ShowNode(SeatNode(*this, "ready%d_room_node", n),
+    lobbyscene::ShowNode(SeatNode(m_Stage, "ready%d_room_node", n),
                          eventLobby ? s.ready : s.ready && !s.captain);
-    DeleteTag(s);
+    m_Stage.DeleteTag(s);
     const float shade = s.ready ? 135.0f / 255.0f : 1.0f;
     const OrvoColor colour = n % 2 == 1 ? OrvoColor(shade, 0, 0, 1) : OrvoColor(0, 0, shade, 1);
     const std::string name = platform::Utf16ToUtf8(s.avatar.Name());
@@ -180,60 +181,60 @@ void CStageRoom::RebuildSeat(int32_t n) {
         s.tag->SetIcons(icons);
         s.tag->SetPing(s.ai ? 0 : GAMECLIENT != nullptr ? GAMECLIENT->GetPeerLatency(uint32_t(s.userId)) : 0);
     }
-    if (OrvoNode* place = SeatNode(*this, "player%d_name_node", n))
+    if (OrvoNode* place = SeatNode(m_Stage, "player%d_name_node", n))
         if (s.tag->GetRoot() != nullptr) place->AddChild(s.tag->GetRoot());
     RefreshSeatMarkers(n, true);
 }
 
-void CStageRoom::RefreshSeatMarkers(int32_t n, bool occupied) {
-    const CRoomSeat& s = m_Seats[n];
+void CRoomSeatsPanel::RefreshSeatMarkers(int32_t n, bool occupied) {
+    const CRoomSeat& s = m_Stage.m_Seats[n];
     const bool eventLobby = Lobby_IsEventLobby();
     if (occupied) {
         const bool own = GAMECLIENT != nullptr && uint32_t(s.userId) == GAMECLIENT->GetUserID() && !s.ai;
-        lobbyscene::ShowNode(SeatNode(*this, "player%d_huwan_node", n), !eventLobby && s.captain);
-        lobbyscene::ShowNode(SeatNode(*this, "player%d_arrow_node", n), !eventLobby && own && !s.captain);
-        lobbyscene::ShowNode(SeatNode(*this, "player%d_ring_node", n), own);
-        lobbyscene::ShowNode(SeatNode(*this, "busy%d_room_node", n), false);
-        lobbyscene::ShowNode(SeatNode(*this, "recruit%d_room_node", n), false);
+        lobbyscene::ShowNode(SeatNode(m_Stage, "player%d_huwan_node", n), !eventLobby && s.captain);
+        lobbyscene::ShowNode(SeatNode(m_Stage, "player%d_arrow_node", n), !eventLobby && own && !s.captain);
+        lobbyscene::ShowNode(SeatNode(m_Stage, "player%d_ring_node", n), own);
+        lobbyscene::ShowNode(SeatNode(m_Stage, "busy%d_room_node", n), false);
+        lobbyscene::ShowNode(SeatNode(m_Stage, "recruit%d_room_node", n), false);
         return;
     }
     for (const char* marker : {"player%d_huwan_node", "player%d_arrow_node", "player%d_ring_node",
                                "ready%d_room_node", "busy%d_room_node"})
-        lobbyscene::ShowNode(SeatNode(*this, marker, n), false);
-    const uint16_t mode = m_RoomInfo.mode;
-    const bool recruit = mode == 16 || mode == 17 ? n == 0 || n == 2 : n < m_RoomInfo.userLimit;
-    lobbyscene::ShowNode(SeatNode(*this, "recruit%d_room_node", n), recruit);
+        lobbyscene::ShowNode(SeatNode(m_Stage, marker, n), false);
+    const uint16_t mode = m_Stage.m_RoomInfo.mode;
+    const bool recruit = mode == 16 || mode == 17 ? n == 0 || n == 2 : n < m_Stage.m_RoomInfo.userLimit;
+    lobbyscene::ShowNode(SeatNode(m_Stage, "recruit%d_room_node", n), recruit);
 }
 
-void CStageRoom::RefreshRoleLabels() {
+void CRoomSeatsPanel::RefreshRoleLabels() {
     static const char* const kLabels[3] = {"gui_room_role_label_attacker", "gui_room_role_label_helper",
                                            "gui_room_role_label_defender"};
     static const char* const kWords[3] = {"attacker", "helper", "defender"};
     const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
     if (own == -1) {
-        for (const char* label : kLabels) SetImage(label, DefaultImage());
+        for (const char* label : kLabels) gui::SetImage(label, DefaultImage());
         return;
     }
     const int32_t position = int32_t(GAMECLIENT->GetSeatState(uint32_t(own)));
-    m_nRole = position;
+    m_Stage.m_nRole = position;
     if (position < 0 || position > 2) return;
     const bool ready = GAMECLIENT->IsOwnSeatReady();
     for (int i = 0; i < 3; ++i) {
         const std::string image =
             std::string(kWords[i]) + (i == position ? "_down" : "_normal") + (ready ? "_gray" : "");
-        SetImage(kLabels[i], Image(ready ? "room_10" : "room_01", image));
+        gui::SetImage(kLabels[i], Image(ready ? "room_10" : "room_01", image));
     }
 }
 
-void CStageRoom::RefreshTeamClubs() {
+void CRoomSeatsPanel::RefreshTeamClubs() {
     static const char* const kSides[2][3] = {
         {"gui_room_main_club_l_name", "gui_room_main_club_l_emblem0", "gui_room_main_club_l_emblem1"},
         {"gui_room_main_club_r_name", "gui_room_main_club_r_emblem0", "gui_room_main_club_r_emblem1"}};
     for (int side = 0; side < 2; ++side) {
         int32_t club = -1;
         bool first = true;
-        for (int n = side; n < kSeats; n += 2) {
-            const CRoomSeat& s = m_Seats[n];
+        for (int n = side; n < CStageRoom::kSeats; n += 2) {
+            const CRoomSeat& s = m_Stage.m_Seats[n];
             if (!s.occupied) continue;
             const int32_t id = s.avatar.ClubId();
             if (first) {
@@ -247,13 +248,13 @@ void CStageRoom::RefreshTeamClubs() {
         }
         const char* const* windows = kSides[side];
         if (club < 1) {
-            SetText(windows[0], u"");
-            SetImage(windows[1], DefaultImage());
-            SetImage(windows[2], DefaultImage());
+            gui::SetText(windows[0], u"");
+            gui::SetImage(windows[1], DefaultImage());
+            gui::SetImage(windows[2], DefaultImage());
             continue;
         }
         // The club's name belongs to the club screen; the emblem word comes with the club list.
-        SetText(windows[0], u"");
+        gui::SetText(windows[0], u"");
         const uint32_t emblem = GameShell().GetClubEmblem(club);
         const uint32_t halves[2] = {emblem >> 16, emblem & 0xFFFF};
         for (int i = 0; i < 2; ++i) {
@@ -261,52 +262,52 @@ void CStageRoom::RefreshTeamClubs() {
                                   ? SYSTEMINFO->GetItemInfo(int32_t(halves[i]))
                                   : nullptr;
             if (item != nullptr && item->LoadIconScheme())
-                SetImage(windows[1 + i], Image(item->Icon.c_str(), item->Icon.c_str()));
+                gui::SetImage(windows[1 + i], Image(item->Icon.c_str(), item->Icon.c_str()));
             else
-                SetImage(windows[1 + i], DefaultImage());
+                gui::SetImage(windows[1 + i], DefaultImage());
         }
     }
 }
 
-void CStageRoom::RequestTeamChange() {
-    if (m_RoomInfo.valid == 0 || GAMECLIENT == nullptr || GAMECLIENT->m_nOwnSlot < 0) return;
+void CRoomSeatsPanel::RequestTeamChange() {
+    if (m_Stage.m_RoomInfo.valid == 0 || GAMECLIENT == nullptr || GAMECLIENT->m_nOwnSlot < 0) return;
     GAMECLIENT->SendSlotChange(uint8_t(GAMECLIENT->m_nOwnSlot));
 }
 
-bool CStageRoom::OnChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) RequestTeamChange();
+bool CRoomSeatsPanel::OnChange(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) RequestTeamChange();
     return true;
 }
 
 // ---- Computer players ----
 
-void CStageRoom::OnAIRecord(const uint8_t* bytes, bool update) {
+void CRoomSeatsPanel::OnAIRecord(const uint8_t* bytes, bool update) {
     const CAIRecord record = ReadAIRecord(bytes);
     ORVO_Print(update ? "OnAIUpdate:id:%d, pos:%d, para:%d\n" : "OnAIJoin:id:%d, pos:%d, para:%d\n",
                int32_t(record.id), int32_t(record.place), int32_t(record.index));
     if (bytes == nullptr || record.index == 0) return;
-    for (CRoomSeat& seat : m_Seats)
+    for (CRoomSeat& seat : m_Stage.m_Seats)
         if (seat.userId == int32_t(record.id) && seat.ai) seat.occupied = false;
     RefreshSeats(-1);
     if (update) AIChoiceDone(record.id);
     if (!SetAiInfo(record.id, record.index, record.place))
         ORVO_Print("Setai_infoError.AI ID:%d, INDEX:%d, POS:%d\n", int32_t(record.id), int32_t(record.index),
                    int32_t(record.place));
-    RecountPlayers();
+    m_Stage.RecountPlayers();
     RefreshSeats(-1);
 }
 
 void CStageRoom::OnAIJoin(const uint8_t* record) {
-    OnAIRecord(record, false);
+    m_pSeatsPanel->OnAIRecord(record, false);
 }
 
 void CStageRoom::OnAIUpdate(const uint8_t* record) {
-    OnAIRecord(record, true);
+    m_pSeatsPanel->OnAIRecord(record, true);
 }
 
-void CStageRoom::AIChoiceDone(uint32_t aiId) {
-    const auto found = std::find(m_PendingAIIds.begin(), m_PendingAIIds.end(), int32_t(aiId));
-    if (found != m_PendingAIIds.end()) m_PendingAIIds.erase(found);
+void CRoomSeatsPanel::AIChoiceDone(uint32_t aiId) {
+    const auto found = std::find(m_Stage.m_PendingAIIds.begin(), m_Stage.m_PendingAIIds.end(), int32_t(aiId));
+    if (found != m_Stage.m_PendingAIIds.end()) m_Stage.m_PendingAIIds.erase(found);
 }
 
 void CStageRoom::OnAILeft(uint32_t aiId) {
@@ -314,7 +315,7 @@ void CStageRoom::OnAILeft(uint32_t aiId) {
     for (CRoomSeat& seat : m_Seats)
         if (seat.userId == int32_t(aiId) && seat.ai) seat.occupied = false;
     RecountPlayers();
-    RefreshSeats(-1);
+    m_pSeatsPanel->RefreshSeats(-1);
 }
 
 void CStageRoom::OnAIOperError(uint32_t operation, uint32_t code) {
@@ -325,7 +326,7 @@ void CStageRoom::OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* reco
     ORVO_Print("OnAIInfo:num:%d\n", int32_t(count));
     for (CRoomSeat& seat : m_Seats)
         if (seat.ai) seat.occupied = false;
-    RefreshSeats(-1);
+    m_pSeatsPanel->RefreshSeats(-1);
     bool needsChoice = false;
     for (uint32_t i = 0; i < count && records != nullptr; ++i) {
         const CAIRecord record = ReadAIRecord(records + 8 * size_t(i));
@@ -333,17 +334,17 @@ void CStageRoom::OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* reco
                    int32_t(record.index));
         if (record.index == 0) {
             needsChoice = true;
-        } else if (!SetAiInfo(record.id, record.index, record.place)) {
+        } else if (!m_pSeatsPanel->SetAiInfo(record.id, record.index, record.place)) {
             ORVO_Print("Setai_infoError.AI ID:%d, INDEX:%d, POS:%d\n", int32_t(record.id),
                        int32_t(record.index), int32_t(record.place));
         }
     }
-    if (needsChoice && IsOwnCaptain()) RequestAIChange(count, roomMode, records);
+    if (needsChoice && IsOwnCaptain()) m_pSeatsPanel->RequestAIChange(count, roomMode, records);
     RecountPlayers();
-    RefreshSeats(-1);
+    m_pSeatsPanel->RefreshSeats(-1);
 }
 
-bool CStageRoom::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place) {
+bool CRoomSeatsPanel::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place) {
     if (SYSTEMINFO == nullptr || GAMECLIENT == nullptr) return false;
     const auto entry = SYSTEMINFO->m_AIListTable.find(int32_t(aiIndex));
     if (entry == SYSTEMINFO->m_AIListTable.end()) {
@@ -393,7 +394,7 @@ bool CStageRoom::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place) {
     slot.master = 0;
     slot.hasData = 1;
     std::memcpy(slot.data, record.bytes, CRoomAvatar::kSize);
-    const int32_t seat = GAMECLIENT->SetAISlot(int32_t(m_RoomInfo.mode), place, slot);
+    const int32_t seat = GAMECLIENT->SetAISlot(int32_t(m_Stage.m_RoomInfo.mode), place, slot);
     if (seat < 0) {
         ORVO_Print("SetAiInfo Error:%d\n", seat);
         return false;
@@ -411,11 +412,11 @@ bool CStageRoom::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place) {
     fresh.emblems[1] = emblem->Emblems[2];
     fresh.emblems[2] = emblem->Emblems[3];
     fresh.levelIconFrame = 0;
-    ReplaceSeat(seat, fresh, true, true);
+    m_Stage.ReplaceSeat(seat, fresh, true, true);
     return true;
 }
 
-void CStageRoom::RequestAIChange(uint32_t count, uint32_t roomMode, const uint8_t* records) {
+void CRoomSeatsPanel::RequestAIChange(uint32_t count, uint32_t roomMode, const uint8_t* records) {
     if (SYSTEMINFO == nullptr || GAMECLIENT == nullptr || records == nullptr) return;
     std::vector<int32_t> candidates;
     for (const auto& [index, entry] : SYSTEMINFO->m_AIListTable) candidates.push_back(index);
@@ -452,17 +453,17 @@ void CStageRoom::RequestAIChange(uint32_t count, uint32_t roomMode, const uint8_
     }
     for (uint32_t i = 0; i < count; ++i) {
         const CAIRecord record = ReadAIRecord(records + 8 * size_t(i));
-        GAMECLIENT->SendAIOperation(uint32_t(m_RoomInfo.roomNumber), record.id, uint16_t(record.place & 0xFF),
-                                    uint16_t(chosen[i]));
+        GAMECLIENT->SendAIOperation(uint32_t(m_Stage.m_RoomInfo.roomNumber), record.id,
+                                    uint16_t(record.place & 0xFF), uint16_t(chosen[i]));
         ORVO_Print("RequestAIChange: id:%d, pos:%d, para:%d\n", int32_t(record.id), int32_t(record.place),
                    chosen[i]);
-        m_PendingAIIds.push_back(int32_t(record.id));
+        m_Stage.m_PendingAIIds.push_back(int32_t(record.id));
     }
 }
 
-bool CStageRoom::OnUpdateAI(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    SendRoomMap(m_RoomInfo.mapId, m_RoomInfo.mode);
-    ShowCoopHint(-1, false);
+bool CRoomSeatsPanel::OnUpdateAI(const ORVOGUI::CEventArgs& args) {
+    if (!gui::IsLeftClick(args)) return true;
+    m_Stage.m_pInfoPanel->SendRoomMap(m_Stage.m_RoomInfo.mapId, m_Stage.m_RoomInfo.mode);
+    m_Stage.m_pRolesPanel->ShowCoopHint(-1, false);
     return true;
 }

@@ -155,23 +155,23 @@ void CStageRoomlist::OnCreate() {
     m_IdleAnims.Clear();
     for (int i = 0; i < 5; ++i) m_IdleAnims.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_IdleAnims.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
-    SetMaxLength("gui_roomlist_list_edt_ground", 4);
-    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
+    gui::SetMaxLength("gui_roomlist_list_edt_ground", 4);
+    ZURIRURI::CScrollbarWidget scroll(gui::Widget("gui_roomlist_list_scroll"));
     scroll.SetPageSize(2.0f);
     scroll.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
-    SetMaxLength("gui_roomlist_pw_text", 31);
-    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_pw_text")).SetTextMasked(true);
+    gui::SetMaxLength("gui_roomlist_pw_text", 31);
+    ZURIRURI::CEditboxWidget(gui::Widget("gui_roomlist_pw_text")).SetTextMasked(true);
     for (int i = 0; i < kRows; ++i)
-        SetUserData(Named("gui_roomlist_list_room%d_mapframe", i), uintptr_t(10 + i) << 16);
-    SetUserData("gui_roomlist_list_lobby_tips", uintptr_t(172) << 16);
+        gui::SetUserData(gui::Named("gui_roomlist_list_room%d_mapframe", i), uintptr_t(10 + i) << 16);
+    gui::SetUserData("gui_roomlist_list_lobby_tips", uintptr_t(172) << 16);
     for (int i = 0; i < 3; ++i) {
-        SetUserData(Named("gui_roomlist_coop_empty%d", i), uintptr_t(i));
-        SetReadOnlyBox(Named("gui_roomlist_coop_tips_%d_text", i + 1));
-        Widget(Named("gui_roomlist_create_coop%d", i + 1)).SetZOrderingEnabled(true);
+        gui::SetUserData(gui::Named("gui_roomlist_coop_empty%d", i), uintptr_t(i));
+        SetReadOnlyBox(gui::Named("gui_roomlist_coop_tips_%d_text", i + 1));
+        gui::Widget(gui::Named("gui_roomlist_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
     // The create dialog's passwords are masked as the list's are.
-    SetMaxLength("gui_roomlist_create_pw_text", 31);
-    ZURIRURI::CEditboxWidget(Widget("gui_roomlist_create_pw_text")).SetTextMasked(true);
+    gui::SetMaxLength("gui_roomlist_create_pw_text", 31);
+    ZURIRURI::CEditboxWidget(gui::Widget("gui_roomlist_create_pw_text")).SetTextMasked(true);
 }
 
 // ---- Channel ----
@@ -241,7 +241,7 @@ void CStageRoomlist::OnEnter(int argument) {
             EnterCreate();
             break;
         case STATE_CREATE_CLOSING:
-            Show("gui_roomlist", false);
+            gui::Show("gui_roomlist", false);
             break;
         case STATE_ROOM_LEFT:
             BuildMapPreview(true);
@@ -260,7 +260,7 @@ void CStageRoomlist::OnEnter(int argument) {
             break;
     }
     ApplyBackButtons();
-    m_bCreatePasswordBox = !IsChecked("gui_roomlist_create_pw");
+    m_bCreatePasswordBox = !gui::IsChecked("gui_roomlist_create_pw");
 }
 
 void CStageRoomlist::EnterState(int32_t argument) {
@@ -269,37 +269,37 @@ void CStageRoomlist::EnterState(int32_t argument) {
 
 void CStageRoomlist::ShowEventPicture() {
     if (!IsEventChannel()) return;
-    Show("gui_roomlist_event", true);
+    gui::Show("gui_roomlist_event", true);
     ORVO_Print("roomlist event pic on.\n");
 }
 
 void CStageRoomlist::ApplyBackButtons() {
     const bool kq = IsKqLook();
-    Show("gui_roomlist_list_back", !kq);
-    Show("gui_roomlist_create_back", !kq);
-    Show("gui_roomlist_list_back_kq", kq);
-    Show("gui_roomlist_create_back_kq", kq);
+    gui::Show("gui_roomlist_list_back", !kq);
+    gui::Show("gui_roomlist_create_back", !kq);
+    gui::Show("gui_roomlist_list_back_kq", kq);
+    gui::Show("gui_roomlist_create_back_kq", kq);
 }
 
 void CStageRoomlist::EnterList() {
     const CLobbyChannelRow& channel = Lobby_Current();
     if (!IsEventChannel()) {
         EnableChatLayer(true);
-        Show("gui_roomlist", true);
+        gui::Show("gui_roomlist", true);
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
-        Show("gui_roomlist_bg", true);
-        SetImage("gui_roomlist_bg_kuang_roomlist_temp",
-                 Named("set:star_temp image:kuang%d", int(channel.type)));
+        gui::Show("gui_roomlist_bg", true);
+        gui::SetImage("gui_roomlist_bg_kuang_roomlist_temp",
+                      gui::Named("set:star_temp image:kuang%d", int(channel.type)));
         const int32_t number = channel.displayNumber;
         const int32_t digits[3] = {number % 10, number / 10 % 10, number / 100 % 10};
         for (int i = 0; i < 3; ++i) {
-            const std::string name = Named("gui_roomlist__%d", 2 - i);
-            SetImage(name, Named("set:star_temp image:%d", digits[i]));
-            Show(name, false);
+            const std::string name = gui::Named("gui_roomlist__%d", 2 - i);
+            gui::SetImage(name, gui::Named("set:star_temp image:%d", digits[i]));
+            gui::Show(name, false);
         }
-        SetText("gui_roomlist_001_text", channel.name);
-        SetText("gui_roomlist_002_text", channel.name);
-        Show("gui_roomlist_list", true);
+        gui::SetText("gui_roomlist_001_text", channel.name);
+        gui::SetText("gui_roomlist_002_text", channel.name);
+        gui::Show("gui_roomlist_list", true);
         ShowWidgetChildren(OrvoString("gui_roomlist_list_label"), true);
     }
     ShowEventPicture();
@@ -335,10 +335,10 @@ void CStageRoomlist::EnterList() {
 
 void CStageRoomlist::EnterPassword() {
     EnableChatLayer(true);
-    Show("gui_roomlist_pw", true);
-    SetText("gui_roomlist_pw_text", u"");
-    Raise("gui_roomlist_pw_text");
-    Enable("gui_roomlist_pw_enter", false);
+    gui::Show("gui_roomlist_pw", true);
+    gui::SetText("gui_roomlist_pw_text", u"");
+    gui::Raise("gui_roomlist_pw_text");
+    gui::Enable("gui_roomlist_pw_enter", false);
 }
 
 void CStageRoomlist::OnCameraAnimaionOver(int camera) {
@@ -388,10 +388,10 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
 
 void CStageRoomlist::SetupLabels(uint32_t channelType) {
     for (int32_t& mode : m_LabelModes) mode = kNoTab;
-    Show("gui_roomlist_list_label_false", false);
+    gui::Show("gui_roomlist_list_label_false", false);
     if (channelType == 2) {
         m_LabelModes[0] = 15;
-        if (Edition() != 4) Show("gui_roomlist_list_label_false", true);
+        if (Edition() != 4) gui::Show("gui_roomlist_list_label_false", true);
     } else {
         const int32_t tabs[5] = {0, 2, 1, 3, 6};
         for (int i = 0; i < 5; ++i) m_LabelModes[i] = tabs[i];
@@ -403,27 +403,28 @@ void CStageRoomlist::SetupLabels(uint32_t channelType) {
     m_bPageRequestAllowed = true;
     m_bJoining = false;
     const bool several = m_LabelModes[1] != kNoTab;
-    Show("gui_roomlist_create_mode_left", several);
-    Show("gui_roomlist_create_mode_right", several);
+    gui::Show("gui_roomlist_create_mode_left", several);
+    gui::Show("gui_roomlist_create_mode_right", several);
     for (int i = 0; i < kTabs; ++i) {
         const int32_t value = m_LabelModes[i];
         const char* word = TabWord(value);
         const bool present = value != kNoTab && word != nullptr;
-        const std::string small = Named("roomlist_label_s_text%d", i),
-                          large = Named("roomlist_label_b_text%d", i);
-        const std::string bg = Named("roomlist_label_s_bg%d", i);
-        Show(small, present);
-        Show(large, present);
-        Show(bg, true);
+        const std::string small = gui::Named("roomlist_label_s_text%d", i),
+                          large = gui::Named("roomlist_label_b_text%d", i);
+        const std::string bg = gui::Named("roomlist_label_s_bg%d", i);
+        gui::Show(small, present);
+        gui::Show(large, present);
+        gui::Show(bg, true);
         if (present) {
-            SetImage(small, Image("roomlist_03", std::string("label_s_text_") + word));
-            SetImage(large, Image("roomlist_04", std::string("label_b_text_") + word));
+            gui::SetImage(small, Image("roomlist_03", std::string("label_s_text_") + word));
+            gui::SetImage(large, Image("roomlist_04", std::string("label_b_text_") + word));
         }
         if (i > 0)
-            SetImage(bg, present ? "set:roomlist_02 image:label_s_bg1" : "set:roomlist_02 image:label_s_bg2");
-        const std::string button = Named("gui_roomlist_list_label%d", i);
-        Show(button, present);
-        SetUserData(button, uintptr_t(uint32_t(value)) + (uintptr_t(uint32_t(value) + 181) << 16));
+            gui::SetImage(
+                bg, present ? "set:roomlist_02 image:label_s_bg1" : "set:roomlist_02 image:label_s_bg2");
+        const std::string button = gui::Named("gui_roomlist_list_label%d", i);
+        gui::Show(button, present);
+        gui::SetUserData(button, uintptr_t(uint32_t(value)) + (uintptr_t(uint32_t(value) + 181) << 16));
     }
 }
 
@@ -473,8 +474,8 @@ const CRoomListRow* CStageRoomlist::FindRoom(int32_t roomNumber) const {
 void CStageRoomlist::RefreshRows() {
     if (!IsLoaded()) return;
     for (int i = 0; i < kTabs; ++i)
-        Show(Named("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
-    ZURIRURI::CScrollbarWidget scroll(Widget("gui_roomlist_list_scroll"));
+        gui::Show(gui::Named("gui_roomlist_list_b_label%d", i), m_LabelModes[i] == m_nFilter);
+    ZURIRURI::CScrollbarWidget scroll(gui::Widget("gui_roomlist_list_scroll"));
     if (m_nPageCount <= 1) {
         scroll.SetVisible(false);
     } else {
@@ -487,7 +488,7 @@ void CStageRoomlist::RefreshRows() {
     for (int32_t& room : m_RowRooms) room = 0;
     auto it = CurrentTable().begin();
     for (int i = 0; i < kRows; ++i) {
-        const std::string row = Named("gui_roomlist_list_room%d", i);
+        const std::string row = gui::Named("gui_roomlist_list_room%d", i);
         if (it == CurrentTable().end()) {
             ShowWidgetChildren(OrvoString(row.c_str()), false);
             continue;
@@ -495,39 +496,40 @@ void CStageRoomlist::RefreshRows() {
         const CRoomListRow& room = it->second;
         ++it;
         const auto part = [&row](const char* suffix) { return row + suffix; };
-        if (const char* bg = RowBackground(room.mode)) SetImage(part("_roombg"), bg);
-        SetText(part("_name"), room.name.size() > kNameShown
-                                   ? GuiText_Format(u"%s...", {room.name.substr(0, kNameShown)})
-                                   : room.name);
-        SetText(part("_serial"), GuiText_Format(u"%03d", {room.roomNumber}));
+        if (const char* bg = RowBackground(room.mode)) gui::SetImage(part("_roombg"), bg);
+        gui::SetText(part("_name"), room.name.size() > kNameShown
+                                        ? GuiText_Format(u"%s...", {room.name.substr(0, kNameShown)})
+                                        : room.name);
+        gui::SetText(part("_serial"), GuiText_Format(u"%03d", {room.roomNumber}));
         const int32_t extra = room.mode == 16 ? 1 : room.mode == 17 || room.mode == 18 ? 2 : 0;
         if (room.status == 0 || room.status == 1) {
             ShowWidgetChildren(OrvoString(row.c_str()), true);
             const bool selected = room.roomNumber == m_nSelectedRoom;
-            Show(part("_bg_select"), selected);
-            Show(part("_bg_unselect"), !selected);
-            SetText(part("_number"),
-                    GuiText_Format(u"%d/%d", {room.playerCount + extra, room.userLimit + extra}));
-            Show(part("_number"), true);
-            Show(part("_gaming"), false);
+            gui::Show(part("_bg_select"), selected);
+            gui::Show(part("_bg_unselect"), !selected);
+            gui::SetText(part("_number"),
+                         GuiText_Format(u"%d/%d", {room.playerCount + extra, room.userLimit + extra}));
+            gui::Show(part("_number"), true);
+            gui::Show(part("_gaming"), false);
         } else if (room.status == 2) {
             ShowWidgetChildren(OrvoString(row.c_str()), true);
-            Show(part("_bg_select"), false);
-            Show(part("_bg_unselect"), true);
-            SetText(part("_number"), GuiText_Format(u"%d/%d", {room.playerCount, room.userLimit}));
-            Show(part("_number"), false);
-            Show(part("_gaming"), true);
+            gui::Show(part("_bg_select"), false);
+            gui::Show(part("_bg_unselect"), true);
+            gui::SetText(part("_number"), GuiText_Format(u"%d/%d", {room.playerCount, room.userLimit}));
+            gui::Show(part("_number"), false);
+            gui::Show(part("_gaming"), true);
         }
-        Show(part("_password"), room.passworded != 0);
+        gui::Show(part("_password"), room.passworded != 0);
         if (SYSTEMINFO != nullptr) {
             const auto map = SYSTEMINFO->m_MapInfoTable.find(room.mapId);
-            SetImage(part("_map"), map != SYSTEMINFO->m_MapInfoTable.end() ? map->second.Icon.c_str() : "");
+            gui::SetImage(part("_map"),
+                          map != SYSTEMINFO->m_MapInfoTable.end() ? map->second.Icon.c_str() : "");
         }
         const std::string item = part("_item"), keeper = part("_goalkeeper");
         const auto options = [&](bool shown, bool items, bool keepers) {
-            Show(item, shown);
-            SetChecked(item, items);
-            SetChecked(keeper, keepers);
+            gui::Show(item, shown);
+            gui::SetChecked(item, items);
+            gui::SetChecked(keeper, keepers);
         };
         if (room.mode == 1) {
             options(false, false, true);
@@ -539,12 +541,12 @@ void CStageRoomlist::RefreshRows() {
         } else if (room.mode == 6) {
             options(false, false, true);
         }
-        SetUserData(part("_btn"), uintptr_t(i) + (uintptr_t(i + 10) << 16));
+        gui::SetUserData(part("_btn"), uintptr_t(i) + (uintptr_t(i + 10) << 16));
         m_RowRooms[i] = room.roomNumber;
     }
     const bool kq = IsKqLook();
-    Show("gui_roomlist_list_kq", kq);
-    Show("gui_roomlist_list_invite", !kq);
+    gui::Show("gui_roomlist_list_kq", kq);
+    gui::Show("gui_roomlist_list_invite", !kq);
 }
 
 bool CStageRoomlist::GetRoomRow(int32_t row, CRoomRow& out) {
@@ -578,7 +580,7 @@ void CStageRoomlist::JoinRoom() {
     const int32_t invite = state != nullptr ? state->m_nInviteSerial : -1;
     ORVO_Print("---GetInviteSerial%d", invite);
     if (invite != -1 || m_bJoining) return;
-    const std::u16string password = Text("gui_roomlist_pw_text");
+    const std::u16string password = gui::Text("gui_roomlist_pw_text");
     int32_t room = 0;
     if (FindRoom(m_nSelectedRoom) != nullptr)
         room = m_nSelectedRoom;
@@ -591,7 +593,7 @@ void CStageRoomlist::JoinRoom() {
         ORVO_Print("CStageRoomlist::JoinRoom\n");
         ORVO_Print("m_isJoiningRoom = true\n");
     }
-    SetText("gui_roomlist_pw_text", u"");
+    gui::SetText("gui_roomlist_pw_text", u"");
     SetModeType(MODE_NORMAL);
 }
 
@@ -608,7 +610,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         m_nEventCountdown = kEventFrames;
         enterRoom();
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
-        Show("gui_roomlist_event", true);
+        gui::Show("gui_roomlist_event", true);
         ORVO_Print("roomlist event pic on.\n");
         state->PlayCameraAnimation(0, "camera_create_room", true);
     } else if (state->m_nInviteSerial != -1 && int32_t(roomNumber) == state->m_nInviteSerial) {
@@ -674,8 +676,8 @@ void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
 // ---- List handlers ----
 
 bool CStageRoomlist::OnLabel(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const int32_t value = int32_t(EventUserData(args) & 0xFFFF);
+    if (!gui::IsLeftClick(args)) return true;
+    const int32_t value = int32_t(gui::EventUserData(args) & 0xFFFF);
     // A tab's value indexes the tables: one without a table (22: no tab) is not taken.
     if (value < 0 || value >= kFilters) return true;
     if (value != m_nFilter) {
@@ -686,7 +688,8 @@ bool CStageRoomlist::OnLabel(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnScroll(const ORVOGUI::CEventArgs&) {
-    const float position = ZURIRURI::CScrollbarWidget(Widget("gui_roomlist_list_scroll")).GetScrollPosition();
+    const float position =
+        ZURIRURI::CScrollbarWidget(gui::Widget("gui_roomlist_list_scroll")).GetScrollPosition();
     const int32_t page = int32_t(position + 0.5f);
     if (page < 0 || page >= m_nPageCount || page == m_nPage) return true;
     RequestPage(m_nFilter, page);
@@ -694,8 +697,8 @@ bool CStageRoomlist::OnScroll(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnRowClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uintptr_t row = EventUserData(args) & 0xFFFF;
+    if (!gui::IsLeftClick(args)) return true;
+    const uintptr_t row = gui::EventUserData(args) & 0xFFFF;
     if (row >= uintptr_t(kRows)) return true;
     const CRoomListRow* room = FindRoom(m_RowRooms[row]);
     if (room != nullptr && room->roomNumber != m_nSelectedRoom)
@@ -705,14 +708,14 @@ bool CStageRoomlist::OnRowClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnRowDoubleClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nSelectedRoom != 0) JoinPreCheck();
     return true;
 }
 
 bool CStageRoomlist::OnEnterNumber(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::u16string typed = Text("gui_roomlist_list_edt_ground");
+    if (!gui::IsLeftClick(args)) return true;
+    const std::u16string typed = gui::Text("gui_roomlist_list_edt_ground");
     uint32_t number = 0;
     for (char16_t c : typed.substr(0, 4)) {
         if (c < u'0' || c > u'9') break;
@@ -747,26 +750,26 @@ bool CStageRoomlist::OnGroundActivated(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnPasswordChanged(const ORVOGUI::CEventArgs&) {
-    Enable("gui_roomlist_pw_enter", !Text("gui_roomlist_pw_text").empty());
+    gui::Enable("gui_roomlist_pw_enter", !gui::Text("gui_roomlist_pw_text").empty());
     return true;
 }
 
 bool CStageRoomlist::OnPasswordEnter(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     // The password entry asks for a password: an empty one is not sent.
-    if (m_nSelectedRoom != 0 && !Text("gui_roomlist_pw_text").empty()) JoinRoom();
+    if (m_nSelectedRoom != 0 && !gui::Text("gui_roomlist_pw_text").empty()) JoinRoom();
     return true;
 }
 
 bool CStageRoomlist::OnPasswordCancel(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    Show("gui_roomlist_pw", false);
+    if (!gui::IsLeftClick(args)) return true;
+    gui::Show("gui_roomlist_pw", false);
     EnterState(STATE_LIST);
     return true;
 }
 
 bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     CGUIState* state = GUIState();
     if (state != nullptr && (state->m_nOverlayMask & kOptionOpen) != 0) return true;
     ClearTables();
@@ -779,35 +782,35 @@ bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 0);
+    if (gui::IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 0);
     return true;
 }
 
 bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
+    if (gui::IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
     return true;
 }
 
 bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
     if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(40);
     return true;
 }
 
 bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
     if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(38);
     return true;
 }
 
 bool CStageRoomlist::OnCoopLocked(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowMessageText(2120);
+    if (gui::IsLeftClick(args)) ShowMessageText(2120);
     return true;
 }
 
 bool CStageRoomlist::OnImeOn(const ORVOGUI::CEventArgs& args) {
     if (GUIState() != nullptr) {
-        ZURIRURI::CWidget box = EventWindow(args);
+        ZURIRURI::CWidget box = gui::EventWindow(args);
         GUIState()->PlaceImeWindow(true, &box);
     }
     return true;
@@ -819,10 +822,10 @@ bool CStageRoomlist::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
-        tips->TipsEnter(int32_t(EventUserData(args) >> 16), x, y);
+        tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), x, y);
     return true;
 }
 
@@ -832,7 +835,7 @@ bool CStageRoomlist::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = MousePosition(args);
+    const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
         tips->TipsMove(x, y);
@@ -846,10 +849,10 @@ int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {
     const bool enter = key == kKeyReturn || key == kKeyPadEnter;
     if (!enter) return 1;
     if (m_nEnterArg == STATE_LIST && !m_bPracticePrompt &&
-        !Widget("gui_roomlist_list_edt_ground").IsActive()) {
+        !gui::Widget("gui_roomlist_list_edt_ground").IsActive()) {
         if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
     } else if (m_nEnterArg == STATE_PASSWORD && m_nSelectedRoom != 0 &&
-               !Text("gui_roomlist_pw_text").empty()) {
+               !gui::Text("gui_roomlist_pw_text").empty()) {
         JoinRoom();
     }
     return 1;

@@ -70,16 +70,16 @@ std::u16string MapName(int32_t mapId) {
 void ShowMapName(const std::u16string& name, const char* one, const char* first, const char* second) {
     const size_t breakAt = name.find(u'\n');
     if (breakAt == std::u16string::npos) {
-        SetText(first, u"");
-        SetText(second, u"");
-        SetText(one, name);
+        gui::SetText(first, u"");
+        gui::SetText(second, u"");
+        gui::SetText(one, name);
         return;
     }
     // The line break of these texts is two characters, beginning with the newline.
     const size_t tail = name.size() >= breakAt + 2 ? name.size() - breakAt - 2 : 0;
-    SetText(first, name.substr(0, breakAt));
-    SetText(second, name.substr(name.size() - tail));
-    SetText(one, u"");
+    gui::SetText(first, name.substr(0, breakAt));
+    gui::SetText(second, name.substr(name.size() - tail));
+    gui::SetText(one, u"");
 }
 
 const CMapInfo* MapRecord(int32_t mapId) {
@@ -112,8 +112,8 @@ int32_t CStageRoomlist::CreateMode() const {
 }
 
 void CStageRoomlist::EnterCreate() {
-    Show("gui_roomlist", false);
-    for (int i = 1; i <= 3; ++i) Show(Named("gui_roomlist_create_coop%d", i), false);
+    gui::Show("gui_roomlist", false);
+    for (int i = 1; i <= 3; ++i) gui::Show(gui::Named("gui_roomlist_create_coop%d", i), false);
     m_nCreateModeIndex = 0;
     m_nCreateMapIndex = 0;
     m_nCreateMapList = m_LabelModes[0] == 15 ? kCoopMapList : kNormalMapList;
@@ -123,14 +123,14 @@ void CStageRoomlist::EnterCreate() {
 }
 
 void CStageRoomlist::FillCreateCombos() {
-    Show("gui_roomlist", true);
-    Show("gui_roomlist_create", true);
-    Show("gui_roomlist_list", false);
+    gui::Show("gui_roomlist", true);
+    gui::Show("gui_roomlist_create", true);
+    gui::Show("gui_roomlist_list", false);
     SetNodeShown("roomlist_create_node", true);
-    SetChecked("gui_roomlist_create_pw", false);
-    SetText("gui_roomlist_create_pw_text", u"");
-    Show("gui_roomlist_create_pw_disable", true);
-    Show("gui_roomlist_create_pw_text", false);
+    gui::SetChecked("gui_roomlist_create_pw", false);
+    gui::SetText("gui_roomlist_create_pw_text", u"");
+    gui::Show("gui_roomlist_create_pw_disable", true);
+    gui::Show("gui_roomlist_create_pw_text", false);
     struct {
         const char* name;
         std::vector<std::u16string> items;
@@ -140,46 +140,46 @@ void CStageRoomlist::FillCreateCombos() {
                   {"gui_roomlist_create_player_coop", {kNumbers[0], kNumbers[1], kNumbers[2]}}};
     for (const auto& combo : combos) {
         ResetCombo(combo.name, "12", "11");
-        Enable(combo.name, true);
+        gui::Enable(combo.name, true);
         for (const std::u16string& item : combo.items) AddComboItem(combo.name, item.c_str());
     }
-    ZURIRURI::CListboxWidget(Widget("gui_roomlist_create_player__auto_droplist__"))
+    ZURIRURI::CListboxWidget(gui::Widget("gui_roomlist_create_player__auto_droplist__"))
         .SetCurTextFormat(ZURIRURI::CListboxWidget::TF_CENTRED);
-    SetText("gui_roomlist_create_name_text", GuiText(2150 + std::rand() % 5));
-    Raise("gui_roomlist_create_name_text");
-    SetMaxLength("gui_roomlist_create_name_text", 31);
+    gui::SetText("gui_roomlist_create_name_text", GuiText(2150 + std::rand() % 5));
+    gui::Raise("gui_roomlist_create_name_text");
+    gui::SetMaxLength("gui_roomlist_create_name_text", 31);
     RefreshCreateMap();
     RefreshCreateMode();
 }
 
 void CStageRoomlist::RefreshCreateMode() {
-    Enable("gui_roomlist_create_mode_left", true);
-    Enable("gui_roomlist_create_mode_right", true);
+    gui::Enable("gui_roomlist_create_mode_left", true);
+    gui::Enable("gui_roomlist_create_mode_right", true);
     const int32_t mode = CreateMode();
     const CCreateMode* shown = nullptr;
     for (const CCreateMode& m : kCreateModes)
         if (m.mode == mode) shown = &m;
     const int32_t firstTip = shown != nullptr ? shown->firstTip : mode * 3 + 2501;
     for (int i = 0; i < 3; ++i)
-        SetText(Named("gui_roomlist_coop_tips_%d_text", i + 1), GuiText(firstTip + i));
-    SetText("gui_roomlist_create_player", kNumbers[2]);
-    SetText("gui_roomlist_create_player_friend", kNumbers[2]);
-    SetText("gui_roomlist_create_player_coop", kNumbers[0]);
-    Show("gui_roomlist_create_player", mode != 6 && mode != 15);
-    Show("gui_roomlist_create_player_friend", mode == 6);
-    Show("gui_roomlist_create_player_coop", mode == 15);
-    SetText("gui_roomlist_create_mode_name", shown != nullptr ? GuiText(shown->nameText) : u"");
-    Show("gui_roomlist_create_itemo", shown != nullptr && shown->itemo);
-    Show("gui_roomlist_create_gko", shown != nullptr && shown->gko);
-    Show("gui_roomlist_create_itemx", shown != nullptr && shown->itemx);
-    Show("gui_roomlist_create_gkx", shown != nullptr && shown->gkx);
-    Show("gui_roomlist_create_stake", shown != nullptr && shown->stake);
+        gui::SetText(gui::Named("gui_roomlist_coop_tips_%d_text", i + 1), GuiText(firstTip + i));
+    gui::SetText("gui_roomlist_create_player", kNumbers[2]);
+    gui::SetText("gui_roomlist_create_player_friend", kNumbers[2]);
+    gui::SetText("gui_roomlist_create_player_coop", kNumbers[0]);
+    gui::Show("gui_roomlist_create_player", mode != 6 && mode != 15);
+    gui::Show("gui_roomlist_create_player_friend", mode == 6);
+    gui::Show("gui_roomlist_create_player_coop", mode == 15);
+    gui::SetText("gui_roomlist_create_mode_name", shown != nullptr ? GuiText(shown->nameText) : u"");
+    gui::Show("gui_roomlist_create_itemo", shown != nullptr && shown->itemo);
+    gui::Show("gui_roomlist_create_gko", shown != nullptr && shown->gko);
+    gui::Show("gui_roomlist_create_itemx", shown != nullptr && shown->itemx);
+    gui::Show("gui_roomlist_create_gkx", shown != nullptr && shown->gkx);
+    gui::Show("gui_roomlist_create_stake", shown != nullptr && shown->stake);
     if (shown == nullptr)
-        SetText("gui_roomlist_create_mod_text", u"");
+        gui::SetText("gui_roomlist_create_mod_text", u"");
     else if (shown->description != -1)
-        SetText("gui_roomlist_create_mod_text", GuiText(shown->description));
-    Show("gui_roomlist_create_random", mode != 15);
-    Show("gui_roomlist_create_coop", mode != 1);
+        gui::SetText("gui_roomlist_create_mod_text", GuiText(shown->description));
+    gui::Show("gui_roomlist_create_random", mode != 15);
+    gui::Show("gui_roomlist_create_coop", mode != 1);
     const int32_t wanted = mode == 15 ? kCoopMapList : kNormalMapList;
     if (wanted == m_nCreateMapList) return;
     const std::vector<int32_t>& list = MapList(wanted);
@@ -196,18 +196,18 @@ void CStageRoomlist::RefreshCreateMode() {
 
 void CStageRoomlist::RefreshCreateMap() {
     if (m_nMapAnimState != 0) {
-        for (const char* button : kCreateButtons) Enable(button, false);
+        for (const char* button : kCreateButtons) gui::Enable(button, false);
         return;
     }
-    Enable("gui_roomlist_create_map_right", true);
-    Enable("gui_roomlist_create_map_left", true);
-    Enable("gui_roomlist_create_back", true);
-    Enable("gui_roomlist_create_random", m_nCreateMapList != kRandomMapList);
+    gui::Enable("gui_roomlist_create_map_right", true);
+    gui::Enable("gui_roomlist_create_map_left", true);
+    gui::Enable("gui_roomlist_create_back", true);
+    gui::Enable("gui_roomlist_create_random", m_nCreateMapList != kRandomMapList);
     const CMapInfo* map = MapRecord(m_nCreateMap);
-    SetImage("gui_roomlist_create_map", map != nullptr ? map->Image.c_str() : "");
-    Show("gui_roomlist_mapname", true);
-    SetText("gui_roomlist_create_maptital_text",
-            map != nullptr ? platform::Utf8ToUtf16(map->Name.c_str()) : u"");
+    gui::SetImage("gui_roomlist_create_map", map != nullptr ? map->Image.c_str() : "");
+    gui::Show("gui_roomlist_mapname", true);
+    gui::SetText("gui_roomlist_create_maptital_text",
+                 map != nullptr ? platform::Utf8ToUtf16(map->Name.c_str()) : u"");
     ShowMapName(MapName(m_nCreateMap), "gui_roomlist_gi_mapname_1", "gui_roomlist_gi_mapname_2_0",
                 "gui_roomlist_gi_mapname_2_1");
     StepPasswordBox();
@@ -241,16 +241,17 @@ void CStageRoomlist::StepCarousel() {
 }
 
 void CStageRoomlist::StepPasswordBox() {
-    const bool ticked = IsChecked("gui_roomlist_create_pw");
+    const bool ticked = gui::IsChecked("gui_roomlist_create_pw");
     if (ticked != m_bCreatePasswordBox) {
         m_bCreatePasswordBox = ticked;
-        Show("gui_roomlist_create_pw_disable", !ticked);
-        Show("gui_roomlist_create_pw_text", ticked);
-        if (ticked) Raise("gui_roomlist_create_pw_text");
+        gui::Show("gui_roomlist_create_pw_disable", !ticked);
+        gui::Show("gui_roomlist_create_pw_text", ticked);
+        if (ticked) gui::Raise("gui_roomlist_create_pw_text");
     }
     // A room asked to have a password is made only with one.
     if (m_nMapAnimState == 0)
-        Enable("gui_roomlist_create_create", !ticked || !Text("gui_roomlist_create_pw_text").empty());
+        gui::Enable("gui_roomlist_create_create",
+                    !ticked || !gui::Text("gui_roomlist_create_pw_text").empty());
 }
 
 void CStageRoomlist::BuildMapPreview(bool releaseOnly) {
@@ -283,15 +284,15 @@ void CStageRoomlist::BuildMapPreview(bool releaseOnly) {
 
 void CStageRoomlist::ShowCreateCoopTip(int32_t index, bool show) {
     for (int i = 0; i < 3; ++i) {
-        const std::string panel = Named("gui_roomlist_create_coop%d", i + 1);
+        const std::string panel = gui::Named("gui_roomlist_create_coop%d", i + 1);
         const bool shown = show && i == index;
-        Show(panel, shown);
-        if (shown) Raise(panel);
+        gui::Show(panel, shown);
+        if (shown) gui::Raise(panel);
     }
 }
 
 void CStageRoomlist::CreateRoom() {
-    const std::u16string name = Text("gui_roomlist_create_name_text");
+    const std::u16string name = gui::Text("gui_roomlist_create_name_text");
     if (GameApp() != nullptr && !GameApp()->IsRoomNameAllowed(name.c_str())) {
         ShowMessageText(2105);
         return;
@@ -300,14 +301,14 @@ void CStageRoomlist::CreateRoom() {
     const char* combo = mode == 6    ? "gui_roomlist_create_player_friend"
                         : mode == 15 ? "gui_roomlist_create_player_coop"
                                      : "gui_roomlist_create_player";
-    const std::u16string number = Text(combo);
+    const std::u16string number = gui::Text(combo);
     int32_t limit = UserLimitOf(number);
     if (mode == 15) {
         mode = number == kNumbers[0] ? 18 : number == kNumbers[2] ? 17 : 16;
         limit = 2;
     }
-    const bool ticked = IsChecked("gui_roomlist_create_pw");
-    const std::u16string password = Text("gui_roomlist_create_pw_text");
+    const bool ticked = gui::IsChecked("gui_roomlist_create_pw");
+    const std::u16string password = gui::Text("gui_roomlist_create_pw_text");
     // The box asks for a password: a room is not made passworded without one.
     if (ticked && password.empty()) return;
     if (GAMECLIENT != nullptr)
@@ -319,7 +320,7 @@ void CStageRoomlist::CreateRoom() {
 // ---- Dialog handlers ----
 
 bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_OPENING);
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_create", true);
     SetNodeShown("roomlist_create_node", true);
@@ -327,7 +328,7 @@ bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnCreateBack(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_CLOSING);
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_create", false);
     SetNodeShown("roomlist_list_node", true);
@@ -335,7 +336,7 @@ bool CStageRoomlist::OnCreateBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnCreateRoom(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) CreateRoom();
+    if (gui::IsLeftClick(args)) CreateRoom();
     return true;
 }
 
@@ -344,7 +345,7 @@ bool CStageRoomlist::OnCreatePassword(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoomlist::OnModeLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const int32_t n = CreateTabCount();
     if (n <= 0) return true;
     for (int step = 0; step < 2; ++step) {
@@ -356,7 +357,7 @@ bool CStageRoomlist::OnModeLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnModeRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const int32_t n = CreateTabCount();
     if (n <= 0) return true;
     for (int step = 0; step < 2; ++step) {
@@ -368,7 +369,7 @@ bool CStageRoomlist::OnModeRight(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnMapLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nMapAnimState != 0) return true;
+    if (!gui::IsLeftClick(args) || m_nMapAnimState != 0) return true;
     m_nCreateMapList = CreateMode() == 15 ? kCoopMapList : kNormalMapList;
     const std::vector<int32_t>& list = MapList(m_nCreateMapList);
     if (list.empty()) return true;
@@ -382,7 +383,7 @@ bool CStageRoomlist::OnMapLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnMapRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nMapAnimState != 0) return true;
+    if (!gui::IsLeftClick(args) || m_nMapAnimState != 0) return true;
     m_nCreateMapList = CreateMode() == 15 ? kCoopMapList : kNormalMapList;
     const std::vector<int32_t>& list = MapList(m_nCreateMapList);
     if (list.empty()) return true;
@@ -395,7 +396,7 @@ bool CStageRoomlist::OnMapRight(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnRandomMap(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nMapAnimState != 0) return true;
+    if (!gui::IsLeftClick(args) || m_nMapAnimState != 0) return true;
     m_nCreateMap = -1;
     m_nCreateMapList = kRandomMapList;
     StartCarousel(kMiddleRight, false, 3);
@@ -404,7 +405,7 @@ bool CStageRoomlist::OnRandomMap(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnCoopTipsEnter(const ORVOGUI::CEventArgs& args) {
-    ShowCreateCoopTip(int32_t(EventUserData(args)), true);
+    ShowCreateCoopTip(int32_t(gui::EventUserData(args)), true);
     return true;
 }
 
@@ -416,7 +417,7 @@ bool CStageRoomlist::OnCoopTipsLeave(const ORVOGUI::CEventArgs&) {
 // ---- Quick start and the event channel ----
 
 bool CStageRoomlist::OnQuickStart(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ORVO_Print("CStageRoomlist::MBU_quickstart,frameIndex:%d\n",
                GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     if (m_bJoining) return true;
@@ -446,8 +447,8 @@ void CStageRoomlist::StepEventChannel() {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NORMAL;
         m_nEventCountdown = kEventFrames;
     }
-    SetImage("gui_roomlist_event_run",
-             Named("set:event_01 image:run_%d", int((uint32_t(m_nEventCountdown) >> 1) % 4)));
+    gui::SetImage("gui_roomlist_event_run",
+                  gui::Named("set:event_01 image:run_%d", int((uint32_t(m_nEventCountdown) >> 1) % 4)));
 }
 
 // ---- The practice prompt ----
@@ -467,10 +468,10 @@ void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
 
 void CStageRoomlist::UpdatePracticePrompt() {
     if (!gui::Exists("gui_roomlist_practice")) return;
-    Show("gui_roomlist_practice", m_bPracticePrompt);
+    gui::Show("gui_roomlist_practice", m_bPracticePrompt);
     CGUIState* state = GUIState();
     if (m_bPracticePrompt) {
-        Raise("gui_roomlist_practice");
+        gui::Raise("gui_roomlist_practice");
         if (state != nullptr) state->m_nOverlayMask |= kPromptBit;
     } else if (state != nullptr) {
         state->m_nOverlayMask &= ~kPromptBit;
@@ -478,7 +479,7 @@ void CStageRoomlist::UpdatePracticePrompt() {
 }
 
 bool CStageRoomlist::OnPracticeYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     CGUIState* state = GUIState();
     if (state == nullptr) return true;
     state->m_nPreviousMainStage = state->m_nCurrentMainStage;
@@ -497,7 +498,7 @@ bool CStageRoomlist::OnPracticeYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnPracticeNo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     return true;

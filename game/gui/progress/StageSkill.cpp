@@ -118,6 +118,19 @@ CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previou
     return model;
 }
 
+void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
+    CGUIState* state = GUIState();
+    if (camera != 0 || state == nullptr) return;
+    if (stage.GetEnterArgument() == kStateEntering) {
+        state->SetStageActive(STAGE_ROOMLIST, false);
+        state->ApplyStageVisibility();
+        stage.OnEnter(kStateShown);
+    } else if (stage.GetEnterArgument() == kStateLeaving) {
+        state->SetStageActive(stageId, false);
+        state->ApplyStageVisibility();
+    }
+}
+
 void CStageSkill::SetMoviePrimed(bool primed) {
     g_bMoviePrimed = primed;
 }
@@ -225,15 +238,7 @@ void CStageSkill::OnEnter(int argument) {
 }
 
 void CStageSkill::OnCameraAnimaionOver(int camera) {
-    if (camera != 0 || GUIState() == nullptr) return;
-    if (m_nEnterArg == kStateEntering) {
-        GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-        GUIState()->ApplyStageVisibility();
-        OnEnter(kStateShown);
-    } else if (m_nEnterArg == kStateLeaving) {
-        GUIState()->SetStageActive(STAGE_SKILL, false);
-        GUIState()->ApplyStageVisibility();
-    }
+    Progress_CameraMoveOver(*this, camera, STAGE_SKILL);
 }
 
 void CStageSkill::BuildPlayerModel() {

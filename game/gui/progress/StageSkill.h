@@ -28,6 +28,10 @@ class OrvoMovieNode;
 // "player_shop_node", with that node's matrix; the rest clips and "waiting" only for a first
 // model.
 CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previous);
+// The camera's move (camera 0) of a shop screen is over: after the move from the room list
+// (entering) the room list is made inactive and the screen shown; after the move back (leaving)
+// the screen is made inactive. Other cameras and states change nothing.
+void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId);
 
 class CStageSkill : public CEmptyStage {
 public:

@@ -114,15 +114,7 @@ void CStageTC::OnEnter(int argument) {
 }
 
 void CStageTC::OnCameraAnimaionOver(int camera) {
-    if (camera != 0 || GUIState() == nullptr) return;
-    if (m_nEnterArg == kStateEntering) {
-        GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-        GUIState()->ApplyStageVisibility();
-        OnEnter(kStateShown);
-    } else if (m_nEnterArg == kStateLeaving) {
-        GUIState()->SetStageActive(STAGE_TC, false);
-        GUIState()->ApplyStageVisibility();
-    }
+    Progress_CameraMoveOver(*this, camera, STAGE_TC);
 }
 
 void CStageTC::BuildPlayerModel() {

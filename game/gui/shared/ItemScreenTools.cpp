@@ -47,7 +47,7 @@ constexpr float kDragHalfSize = 32.0f;
 // ---- Windows ----
 
 void ShowEnable(const std::string& name, bool visible, bool enabled) {
-    ZURIRURI::CWidget window = Widget(name);
+    ZURIRURI::CWidget window = gui::Widget(name);
     window.SetVisible(visible);
     window.SetEnabled(enabled);
 }
@@ -65,15 +65,29 @@ intptr_t DataOf(const ORVOGUI::CEventArgs& args) {
 }
 
 void SetReadOnly(const std::string& name) {
-    ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget(name)).SetReadOnly(true);
 }
 
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step) {
     gui::BigScrollbarLook(name);
-    ZURIRURI::CScrollbarWidget bar(Widget(name));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(name));
     bar.SetDocumentSize(document);
     bar.SetPageSize(page);
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
+}
+
+void SetComboLook(ZURIRURI::CWidget combo) {
+    const char* const properties[][2] = {
+        {"EditboxHeight", "29"},
+        {"DropListSubWidth", "18"},
+        {"ButtonWidth", "29"},
+        {"EditboxBorderWidthX", "8"},
+        {"DropListBorderWidthX", "8"},
+        {"DropListBorderWidthY", "8"},
+        {"NormalEditTextColor", "FF000000"},
+        {"SelectedEditTextColor", "FFFFFFFF"},
+    };
+    for (const auto& property : properties) combo.SetProperty(property[0], property[1]);
 }
 
 // ---- Account ----
@@ -186,10 +200,11 @@ bool PlaceAtNode(OrvoNode& node, const CStageScenePart& part, const char* name) 
 
 bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow) {
     CGUIState* state = GUIState();
-    if (state == nullptr || state->Get2DView() == nullptr || !Exists(imageWindow)) return false;
+    if (state == nullptr || state->Get2DView() == nullptr || !gui::Exists(imageWindow)) return false;
     // Textures are the engine's only while the GUI draws through the engine.
     if (ZURIRURI::GetOrvoGLRenderEntity() == nullptr) return false;
-    auto* texture = static_cast<OrvoTexturePtr*>(Widget(imageWindow).GetTextureByProperty("Image", nullptr));
+    auto* texture =
+        static_cast<OrvoTexturePtr*>(gui::Widget(imageWindow).GetTextureByProperty("Image", nullptr));
     if (texture == nullptr || texture->IsNull()) return false;
     ORVO_SPoint cursor = {0, 0};
     if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);

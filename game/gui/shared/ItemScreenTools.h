@@ -32,22 +32,8 @@ inline constexpr int kEquipSlots = 12;
 
 // ---- Windows ----
 
-using gui::Enable;
-using gui::EventName;
-using gui::EventWindow;
-using gui::Exists;
 using gui::ImageOf;
-using gui::IsShown;
-using gui::MessageFont;
-using gui::MouseButton;
-using gui::MousePosition;
-using gui::Named;
-using gui::SetChecked;
-using gui::SetImage;
-using gui::SetText;
-using gui::Show;
 using gui::Text;
-using gui::Widget;
 
 void ShowEnable(const std::string& name, bool visible, bool enabled);
 // The user data as a signed number: the item screens keep -1 for "none" in it.
@@ -57,6 +43,9 @@ intptr_t DataOf(const ORVOGUI::CEventArgs& args);
 void SetReadOnly(const std::string& name);
 // The four images of the big blue scroll bar, then its sizes and step (both step buttons).
 void SetUpBlueScrollbar(const std::string& name, float document, float page, float step);
+// The item screens' combo box look: 29-pixel edit box and button, 18-pixel drop list, 8-pixel
+// borders, black text and white when selected.
+void SetComboLook(ZURIRURI::CWidget combo);
 
 // ---- Account ----
 

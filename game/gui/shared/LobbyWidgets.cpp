@@ -24,7 +24,7 @@ CChatPanel* Chat() {
 }  // namespace
 
 void SetReadOnlyBox(const std::string& name) {
-    ZURIRURI::CMultiLineEditboxWidget(Widget(name)).SetReadOnly(true);
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget(name)).SetReadOnly(true);
 }
 
 std::string Image(const char* set, const std::string& image) {
@@ -32,7 +32,7 @@ std::string Image(const char* set, const std::string& image) {
 }
 
 void ResetCombo(const std::string& name, const char* editBorder, const char* dropBorder) {
-    ZURIRURI::CComboboxWidget combo(Widget(name));
+    ZURIRURI::CComboboxWidget combo(gui::Widget(name));
     combo.SetProperty("EditboxBorderWidthX", editBorder);
     combo.SetProperty("DropListBorderWidthX", dropBorder);
     combo.RemoveAllItems();
@@ -43,7 +43,7 @@ void ResetCombo(const std::string& name, const char* editBorder, const char* dro
 }
 
 void AddComboItem(const std::string& name, const char16_t* text) {
-    ZURIRURI::CComboboxWidget combo(Widget(name));
+    ZURIRURI::CComboboxWidget combo(gui::Widget(name));
     combo.AddItemW(reinterpret_cast<const unsigned short*>(text));
 }
 

@@ -23,28 +23,6 @@ inline constexpr uint32_t kRightButton = 1;
 inline constexpr int32_t kSystemSender = 1206;  // "System"
 inline constexpr int kKeyReturn = 28, kKeyPadEnter = 156, kKeyUp = 200, kKeyDown = 208;
 
-using gui::Enable;
-using gui::EventUserData;
-using gui::EventWindow;
-using gui::IsChecked;
-using gui::IsEnabled;
-using gui::IsLeftClick;
-using gui::IsShown;
-using gui::MouseButton;
-using gui::MousePosition;
-using gui::Named;
-using gui::Raise;
-using gui::SetChecked;
-using gui::SetImage;
-using gui::SetMaxLength;
-using gui::SetProperty;
-using gui::SetText;
-using gui::SetUserData;
-using gui::Show;
-using gui::Text;
-using gui::UserData;
-using gui::Widget;
-
 void SetReadOnlyBox(const std::string& name);
 
 // "set:<set> image:<image>".

@@ -21,37 +21,37 @@ namespace social {
 // ---- Windows ----
 
 void SetTextColor(const std::string& name, const char* argb) {
-    Widget(name).SetProperty("TextColor", argb);
+    gui::Widget(name).SetProperty("TextColor", argb);
 }
 
 void MakeReadOnlyBox(const std::string& box) {
-    ZURIRURI::CMultiLineEditboxWidget multi(Widget(box));
+    ZURIRURI::CMultiLineEditboxWidget multi(gui::Widget(box));
     multi.SetReadOnly(true, false);
     multi.SetDynamicLineSpacing(true);
     multi.SetVScrollbarStepLine(true);
 }
 
 void SetScrollbar(const std::string& scrollbar, float page, float step) {
-    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(scrollbar));
     bar.SetPageSize(page);
     bar.SetStepSize(step, ZURIRURI::E_SBT_BOTH);
 }
 
 void SetScrollbarRange(const std::string& scrollbar, float document, float position) {
-    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(scrollbar));
     bar.SetDocumentSize(document);
     bar.SetScrollPosition(position);
 }
 
 int32_t RoundScrollbar(const std::string& scrollbar) {
-    ZURIRURI::CScrollbarWidget bar(Widget(scrollbar));
+    ZURIRURI::CScrollbarWidget bar(gui::Widget(scrollbar));
     const int32_t whole = int32_t(bar.GetScrollPosition() + 0.5f);
     bar.SetScrollPosition(float(whole));
     return whole;
 }
 
 void PlaceInParent(const std::string& name, float x, float y) {
-    ZURIRURI::CWidget window = Widget(name);
+    ZURIRURI::CWidget window = gui::Widget(name);
     const ORVOGUI::CVector2 screen = window.GetPosition(true), share = window.GetPosition(false);
     const ORVOGUI::CSize pixels = window.GetSize(true), fraction = window.GetSize(false);
     const float parentWidth = fraction.width > 0.0f ? pixels.width / fraction.width : 0.0f;
@@ -115,14 +115,14 @@ std::string LevelIconImage(int32_t itemId) {
     CItemInfo* item = Item(itemId);
     if (item == nullptr || !item->LoadIconScheme()) return std::string();
     const int number = std::atoi(item->Icon.c_str());
-    return Named("set:00%d image:00%d", number, number);
+    return gui::Named("set:00%d image:00%d", number, number);
 }
 
 std::string NumberedIconImage(int32_t itemId) {
     CItemInfo* item = itemId != 0 ? Item(itemId) : nullptr;
     if (item == nullptr || !item->LoadIconScheme()) return kDefaultImage;
     const int number = std::atoi(item->Icon.c_str());
-    return Named("set:%05d image:%05d", number, number);
+    return gui::Named("set:%05d image:%05d", number, number);
 }
 
 int32_t LevelOfExperience(uint32_t experience) {

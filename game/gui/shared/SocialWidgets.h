@@ -21,28 +21,6 @@ namespace social {
 
 // ---- Windows ----
 
-using gui::BigScrollbarLook;
-using gui::Enable;
-using gui::EventUserData;
-using gui::EventWindow;
-using gui::IsLeftClick;
-using gui::IsShown;
-using gui::MouseButton;
-using gui::MousePosition;
-using gui::Named;
-using gui::Raise;
-using gui::SetImage;
-using gui::SetMaxLength;
-using gui::SetProperty;
-using gui::SetText;
-using gui::SetTextA;
-using gui::SetUserData;
-using gui::Show;
-using gui::SmallScrollbarLook;
-using gui::Text;
-using gui::UserData;
-using gui::Widget;
-
 // The "TextColor" property, an ARGB hex text ("FF0044AB").
 void SetTextColor(const std::string& name, const char* argb);
 // A read-only multi-line box with dynamic line spacing that scrolls by lines.

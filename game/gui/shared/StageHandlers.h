@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OrvoGUIEvent.h"
@@ -62,6 +63,11 @@ public:
             m_Functors.push_back(std::make_unique<TStageEventHandler<T>>(object, entry.member));
             map[entry.name] = m_Functors.back().get();
         }
+    }
+    // A functor of another shape than a member, registered under a name and kept here.
+    void Add(const char* name, std::unique_ptr<CStageEventHandler> functor, CStageHandlerMap& map) {
+        m_Functors.push_back(std::move(functor));
+        map[name] = m_Functors.back().get();
     }
     size_t GetCount() const { return m_Functors.size(); }
 

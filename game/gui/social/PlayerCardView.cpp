@@ -38,20 +38,31 @@ uint32_t CPlayerCardView::Id() const {
     return ReadU32(m_pCard, 0);
 }
 
+bool CPlayerCardView::ShowCard(bool visible) const {
+    gui::Show(m_Widgets.prefix, visible);
+    if (!visible) return false;
+    if (Id() == 0) {
+        ShowEmpty();
+        return false;
+    }
+    ShowTexts();
+    return true;
+}
+
 void CPlayerCardView::ShowEmpty() const {
     for (const char* suffix : {"_birthday", "_goal", "_assist", "_disconnect", "_win", "_all", "_rate",
                                "_name", "_selfcomment", "_club_name"})
-        SetText(Name(suffix), u"");
+        gui::SetText(Name(suffix), u"");
     for (const char* suffix : {"_sex", "_emblem", "_manner", "_club_1", "_club_0"})
-        SetImage(Name(suffix), kDefaultImage);
+        gui::SetImage(Name(suffix), kDefaultImage);
 }
 
 void CPlayerCardView::ShowTexts() const {
-    SetText(Name("_name"), ReadName(m_pCard, kNameOffset));
-    SetText(Name("_selfcomment"), ReadName(m_pCard, kCommentOffset));
-    SetTextA(Name("_birthday"), ReadNarrow(m_pCard, kBirthdayOffset, kBirthdayBytes));
+    gui::SetText(Name("_name"), ReadName(m_pCard, kNameOffset));
+    gui::SetText(Name("_selfcomment"), ReadName(m_pCard, kCommentOffset));
+    gui::SetTextA(Name("_birthday"), ReadNarrow(m_pCard, kBirthdayOffset, kBirthdayBytes));
     const std::string sex = SexImage(m_pCard[kCardSexOffset]);
-    if (!sex.empty()) SetImage(Name("_sex"), sex);
+    if (!sex.empty()) gui::SetImage(Name("_sex"), sex);
     const struct {
         const char* suffix;
         int32_t text;
@@ -62,29 +73,30 @@ void CPlayerCardView::ShowTexts() const {
                   {"_all", 2106, kPlayedOffset},
                   {"_win", 2113, kWonOffset}};
     for (const auto& count : counts)
-        SetText(Name(count.suffix), GuiText_Cut(TextWith(count.text, {ReadU32(m_pCard, count.offset)}), 100));
-    SetText(Name("_rate"), WinRateText(ReadU32(m_pCard, kWonOffset), ReadU32(m_pCard, kPlayedOffset)));
+        gui::SetText(Name(count.suffix),
+                     GuiText_Cut(TextWith(count.text, {ReadU32(m_pCard, count.offset)}), 100));
+    gui::SetText(Name("_rate"), WinRateText(ReadU32(m_pCard, kWonOffset), ReadU32(m_pCard, kPlayedOffset)));
 }
 
 void CPlayerCardView::ShowLevel() const {
     const int32_t item = LevelIconItem(ReadU32(m_pCard, kExperienceOffset));
     const std::string image = LevelIconImage(item);
     if (image.empty()) return;
-    SetImage(Name("_emblem"), image);
-    SetText(Name("_level"), ItemName(item));
+    gui::SetImage(Name("_emblem"), image);
+    gui::SetText(Name("_level"), ItemName(item));
 }
 
 void CPlayerCardView::ShowClub() const {
     const int32_t club = ReadI32(m_pCard, kClubOffset);
     CStageClub* screen = GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
     const uint32_t emblem = screen != nullptr ? screen->GetClubEmblem(club) : 0;
-    SetImage(Name("_club_1"), NumberedIconImage(int32_t(emblem & 0xFFFF)));
-    SetImage(Name("_club_0"), NumberedIconImage(int32_t(emblem >> 16)));
-    SetText(Name("_club_name"), screen != nullptr ? screen->GetClubName(club) : std::u16string());
+    gui::SetImage(Name("_club_1"), NumberedIconImage(int32_t(emblem & 0xFFFF)));
+    gui::SetImage(Name("_club_0"), NumberedIconImage(int32_t(emblem >> 16)));
+    gui::SetText(Name("_club_name"), screen != nullptr ? screen->GetClubName(club) : std::u16string());
 }
 
 void CPlayerCardView::ShowManner() const {
-    SetImage(Name("_manner"), MannerImage(ReadI32(m_pCard, kMannerOffset)));
+    gui::SetImage(Name("_manner"), MannerImage(ReadI32(m_pCard, kMannerOffset)));
 }
 
 void CPlayerCardView::ShowRelation() const {
@@ -92,7 +104,7 @@ void CPlayerCardView::ShowRelation() const {
         GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
     const bool isFriend =
         friends != nullptr && friends->GetRelation(Id()) == CStageFriendList::RELATION_FRIEND;
-    SetImage(Name("_relationship"), isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);
+    gui::SetImage(Name("_relationship"), isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);
 }
 
 CGUICharacter* CPlayerCardView::BuildModel(CGUICharacter* previous, const CGUIAnimList& animations,

@@ -33,6 +33,9 @@ public:
         : m_Widgets(widgets), m_pCard(card) {}
 
     uint32_t Id() const;
+    // The card's window (named as the prefix) shown or hidden, and a shown card's texts, empty
+    // ones for a card that holds no player. True when a player's card is shown.
+    bool ShowCard(bool visible) const;
     // Empty texts and default images, for a card that holds no player.
     void ShowEmpty() const;
     // Name, self comment, birthday, sex and the statistics with the win rate.

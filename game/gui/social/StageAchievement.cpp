@@ -44,8 +44,9 @@ int32_t CStageAchievement::BuildPages() {
 void CStageAchievement::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     ShowWidgetChildren(OrvoString("gui_achievement"), true);
-    Raise("gui_achievement");
-    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_achievement_systemmail_text")).SetReadOnly(true, false);
+    gui::Raise("gui_achievement");
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_achievement_systemmail_text"))
+        .SetReadOnly(true, false);
     RefreshPage();
 }
 
@@ -54,20 +55,21 @@ void CStageAchievement::RefreshPage() {
     m_nShownPage = m_nPage;
     const auto page = m_Pages.find(m_nShownPage);
     if (m_nPageCount > 0) {
-        Enable("gui_achievement_systemmail_arrow_l", m_nShownPage != 1);
-        Enable("gui_achievement_systemmail_arrow_r", m_nShownPage != m_nPageCount);
-        SetText("gui_achievement_systemmail_text", page != m_Pages.end() ? page->second : std::u16string());
-        SetTextA("gui_achievement_systemmail_page", Named("%d/%d", m_nShownPage, m_nPageCount));
+        gui::Enable("gui_achievement_systemmail_arrow_l", m_nShownPage != 1);
+        gui::Enable("gui_achievement_systemmail_arrow_r", m_nShownPage != m_nPageCount);
+        gui::SetText("gui_achievement_systemmail_text",
+                     page != m_Pages.end() ? page->second : std::u16string());
+        gui::SetTextA("gui_achievement_systemmail_page", gui::Named("%d/%d", m_nShownPage, m_nPageCount));
     } else {
-        Enable("gui_achievement_systemmail_arrow_l", false);
-        Enable("gui_achievement_systemmail_arrow_r", false);
-        SetText("gui_achievement_systemmail_text", u"");
-        SetText("gui_achievement_systemmail_page", u"");
+        gui::Enable("gui_achievement_systemmail_arrow_l", false);
+        gui::Enable("gui_achievement_systemmail_arrow_r", false);
+        gui::SetText("gui_achievement_systemmail_text", u"");
+        gui::SetText("gui_achievement_systemmail_page", u"");
     }
 }
 
 bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ShowWidgetChildren(OrvoString("gui_achievement"), false);
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_ACHIEVEMENT, false);
@@ -77,11 +79,11 @@ bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageAchievement::OnPageUp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) --m_nPage;
+    if (gui::IsLeftClick(args)) --m_nPage;
     return true;
 }
 
 bool CStageAchievement::OnPageDown(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ++m_nPage;
+    if (gui::IsLeftClick(args)) ++m_nPage;
     return true;
 }

@@ -25,6 +25,52 @@ using namespace social;
 
 namespace {
 
+// The handlers that only ask for a view: a left click sets what one of the screen's pairs
+// requests, and the next Update draws it.
+struct CClubRequest {
+    const char* name;
+    CStageClub::CPair CStageClub::*pair;
+    int32_t value;
+};
+
+const CClubRequest kRequests[] = {
+    {"MC_MsgNo", &CStageClub::m_MessageBox, CStageClub::kMessageClosed},
+    {"MC_ClubPowerChangeCancel", &CStageClub::m_Panel, CStageClub::PANEL_POWER_WITH_CLUB},
+    {"MC_EmblemBack", &CStageClub::m_Panel, CStageClub::PANEL_POWER_WITH_CLUB},
+    {"MC_JoinClub", &CStageClub::m_Panel, CStageClub::PANEL_JOIN},
+    {"MC_JionClubCancel", &CStageClub::m_JoinDialog, 0},
+    {"MC_Help", &CStageClub::m_Help, 1},
+    {"MC_HelpClose", &CStageClub::m_Help, 0},
+    {"MC_MemberInfoBan", &CStageClub::m_MessageBox, 0},
+    {"MC_MemberInfoLeader", &CStageClub::m_MessageBox, 2},
+    {"MC_MemberInfoClose", &CStageClub::m_Panel, CStageClub::PANEL_MEMBERS},
+    {"MC_MemberInfoCancelDisband", &CStageClub::m_MessageBox, 4},
+    {"MC_MemberInfoDisband", &CStageClub::m_MessageBox, 3},
+    {"MC_MemberInfoQuit", &CStageClub::m_MessageBox, 1},
+    {"MC_ClubInfoChange", &CStageClub::m_ExplainEditor, 1},
+    {"MC_ChangeClubExplainCancel", &CStageClub::m_ExplainEditor, 0},
+    {"MC_EditTopMsg", &CStageClub::m_BoardEditor, 1},
+    {"MC_NewMsg", &CStageClub::m_BoardEditor, 2},
+    {"MC_NewMsgCancel", &CStageClub::m_BoardEditor, 0},
+    {"MC_ClubPowerChange", &CStageClub::m_Panel, CStageClub::PANEL_CLUB_POWER},
+    {"MC_ClothViewOK", &CStageClub::m_TryOn, 0},
+    {"MC_ChangeEmblem", &CStageClub::m_Panel, CStageClub::PANEL_EMBLEM},
+};
+
+class CClubRequestHandler final : public CStageEventHandler {
+public:
+    CClubRequestHandler(CStageClub& stage, const CClubRequest& request)
+        : m_Stage(stage), m_Request(request) {}
+    bool Call(const ORVOGUI::CEventArgs& args) override {
+        if (gui::IsLeftClick(args)) (m_Stage.*m_Request.pair).requested = m_Request.value;
+        return true;
+    }
+
+private:
+    CStageClub& m_Stage;
+    const CClubRequest& m_Request;
+};
+
 const CStageHandlerEntry<CStageClub> kHandlers[] = {
     {"IMEOn", &CStageClub::OnImeOn},
     {"IMEOff", &CStageClub::OnImeOff},
@@ -36,18 +82,15 @@ const CStageHandlerEntry<CStageClub> kHandlers[] = {
     {"MC_StageClose", &CStageClub::OnStageClose},
     {"MC_Mail", &CStageClub::OnMail},
     {"MC_MsgYes", &CStageClub::OnMsgYes},
-    {"MC_MsgNo", &CStageClub::OnMsgNo},
     {"MC_CreateEmblemTypeChange", &CStageClub::OnKindChange},
     {"MC_CreateClothSexChange", &CStageClub::OnSexChange},
     {"MC_CreateClothTypeChange", &CStageClub::OnKindChange},
     {"SPC_ClubMsg", &CStageClub::OnScrollPage},
     {"MC_MemberListUp", &CStageClub::OnPageBack},
     {"MC_MemberListDown", &CStageClub::OnPageNext},
-    {"MC_ClubPowerChangeCancel", &CStageClub::OnBackToPower},
     {"MC_ClothSexChange", &CStageClub::OnSexChange},
     {"MC_ClothTypeChange", &CStageClub::OnKindChange},
     {"MC_EmblemTypeChange", &CStageClub::OnKindChange},
-    {"MC_EmblemBack", &CStageClub::OnBackToPower},
 };
 
 const CStageHandlerEntry<CClubListPanel> kListHandlers[] = {
@@ -56,17 +99,13 @@ const CStageHandlerEntry<CClubListPanel> kListHandlers[] = {
     {"MDC_ClubList", &CClubListPanel::OnClubListDouble},
     {"MC_ClubListSearch", &CClubListPanel::OnClubListSearch},
     {"MC_ClubListReturn", &CClubListPanel::OnClubListReturn},
-    {"MC_Help", &CClubListPanel::OnHelp},
     {"SPC_Help", &CClubListPanel::OnHelpScroll},
-    {"MC_HelpClose", &CClubListPanel::OnHelpClose},
 };
 
 const CStageHandlerEntry<CClubFoundingPanel> kFoundingHandlers[] = {
     {"MC_IconTable", &CClubFoundingPanel::OnIconTable},
     {"MC_JionClubOK", &CClubFoundingPanel::OnJoinClubOk},
-    {"MC_JionClubCancel", &CClubFoundingPanel::OnJoinClubCancel},
     {"MC_CreateClub", &CClubFoundingPanel::OnCreateClub},
-    {"MC_JoinClub", &CClubFoundingPanel::OnJoinClub},
     {"MC_CreatePageBack", &CClubFoundingPanel::OnCreatePageBack},
     {"MC_CreatePageNext", &CClubFoundingPanel::OnCreatePageNext},
     {"MC_CreateEnd", &CClubFoundingPanel::OnCreateEnd},
@@ -83,41 +122,27 @@ const CStageHandlerEntry<CClubMembersPanel> kMembersHandlers[] = {
     {"MC_AddMember", &CClubMembersPanel::OnAddMember},
     {"MC_MemberInfoRankUp", &CClubMembersPanel::OnRankUp},
     {"MC_MemberInfoRankDown", &CClubMembersPanel::OnRankDown},
-    {"MC_MemberInfoBan", &CClubMembersPanel::OnBan},
-    {"MC_MemberInfoLeader", &CClubMembersPanel::OnLeader},
-    {"MC_MemberInfoClose", &CClubMembersPanel::OnMemberInfoClose},
-    {"MC_MemberInfoCancelDisband", &CClubMembersPanel::OnCancelDisband},
-    {"MC_MemberInfoDisband", &CClubMembersPanel::OnDisband},
-    {"MC_MemberInfoQuit", &CClubMembersPanel::OnQuit},
 };
 
 const CStageHandlerEntry<CClubOwnPanel> kOwnHandlers[] = {
     {"MC_ChangeClubExplainOK", &CClubOwnPanel::OnExplainOk},
-    {"MC_ChangeClubExplainCancel", &CClubOwnPanel::OnExplainCancel},
     {"MC_ClubLVUp", &CClubOwnPanel::OnLevelUp},
     {"SPC_ClubCommonInfo", &CClubOwnPanel::OnCommonInfoScroll},
     {"MC_ClubPageChange", &CClubOwnPanel::OnPageChange},
-    {"MC_EditTopMsg", &CClubOwnPanel::OnEditTopMsg},
     {"MC_EditNormalMsg", &CClubOwnPanel::OnEditNormalMsg},
-    {"MC_NewMsg", &CClubOwnPanel::OnNewMsg},
     {"MC_NewMsgConfirm", &CClubOwnPanel::OnNewMsgConfirm},
-    {"MC_NewMsgCancel", &CClubOwnPanel::OnNewMsgCancel},
-    {"MC_ClubInfoChange", &CClubOwnPanel::OnClubInfoChange},
 };
 
 const CStageHandlerEntry<CClubPowerPanel> kPowerHandlers[] = {
     {"MC_PowerPlus", &CClubPowerPanel::OnPowerPlus},
     {"MC_PowerMinus", &CClubPowerPanel::OnPowerMinus},
     {"MC_PersonalPowerChange", &CClubPowerPanel::OnPersonalPowerChange},
-    {"MC_ClubPowerChange", &CClubPowerPanel::OnClubPowerChange},
     {"MC_ClubPowerChangeOK", &CClubPowerPanel::OnClubPowerChangeOk},
     {"MC_ClothTry", &CClubPowerPanel::OnClothTry},
     {"MC_ClothBuy", &CClubPowerPanel::OnClothBuy},
     {"MC_ClothReset", &CClubPowerPanel::OnClothReset},
-    {"MC_ClothViewOK", &CClubPowerPanel::OnClothViewOk},
     {"MC_ClothEquip", &CClubPowerPanel::OnClothEquip},
     {"MC_EmblemChange", &CClubPowerPanel::OnEmblemChange},
-    {"MC_ChangeEmblem", &CClubPowerPanel::OnChangeEmblem},
 };
 
 constexpr int32_t kStateKick = 0, kStateQuit = 1, kStateLeader = 2, kStateDisband = 3,
@@ -208,6 +233,8 @@ CStageClub::CStageClub()
     m_Handlers.Bind(m_pMembersPanel.get(), kMembersHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pOwnPanel.get(), kOwnHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pPowerPanel.get(), kPowerHandlers, m_HandlerMap);
+    for (const CClubRequest& request : kRequests)
+        m_Handlers.Add(request.name, std::make_unique<CClubRequestHandler>(*this, request), m_HandlerMap);
     WriteU32(m_CardMember.bytes, 0, uint32_t(-1));
     for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
@@ -231,6 +258,19 @@ void CStageClub::TakeCharacter() {
 bool CStageClub::IsOwnClub(uint32_t club) {
     TakeCharacter();
     return m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, kClubIdOffset) == club;
+}
+
+void CStageClub::DrawSelectedLine(const char* lineFormat) {
+    if (!m_Selection.Changed() && !m_bDirty) return;
+    m_Selection.shown = m_Selection.requested;
+    for (int i = 0; i < kLines; ++i) {
+        const bool selected = (m_Page.shown - 1) * kLines + i == m_Selection.shown;
+        for (int part = 0; part < 3; ++part)
+            gui::SetImage(
+                gui::Named(lineFormat, i, part),
+                gui::Named(selected ? "set:club_03 image:line_select_bg%d" : "set:club_03 image:line_bg%d",
+                           part));
+    }
 }
 
 void CStageClub::SetWaiting(bool on) {
@@ -336,8 +376,8 @@ void CStageClub::Leave() {
     TakeCharacter();
     const int32_t club = m_pCharacter != nullptr ? ReadI32(m_pCharacter->m_Data, kClubIdOffset) : -1;
     if (club != -1 && GAMECLIENT != nullptr) GAMECLIENT->SendGetGuildDetail(uint32_t(club));
-    ZURIRURI::CWidget chat = Widget("gui_chat_common");
-    if (chat.IsValid()) Widget("gui_chatting").AddChild(&chat);
+    ZURIRURI::CWidget chat = gui::Widget("gui_chat_common");
+    if (chat.IsValid()) gui::Widget("gui_chatting").AddChild(&chat);
     if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     m_bActive = false;
 }
@@ -422,55 +462,57 @@ void CStageClub::ShowTryOn(int32_t item) {
         else
             m_pPreview->Clear();
     }
-    Show("gui_club_club_right_cloth_leader_view_msg_root", item != 0);
+    gui::Show("gui_club_club_right_cloth_leader_view_msg_root", item != 0);
 }
 
 // ---- Widgets ----
 
 void CStageClub::ResetWidgets() {
-    Show("gui_club", true);
+    gui::Show("gui_club", true);
     ShowWidgetChildren(OrvoString("gui_club"), true);
-    Raise("gui_club");
+    gui::Raise("gui_club");
     m_nNameMinimum = 2;
     m_nExplainMinimum = 20;
     // The title's emblem, 368 pixels in and 6 above the top of the place holding it: the
     // screen's title stands below the main menu's band, not at the top of the screen.
     for (const char* emblem : {"gui_club_emblem_0", "gui_club_emblem_1"})
         PlaceInParent(emblem, 368.0f, -6.0f);
-    for (int n = 1; n <= kLines; ++n) SetUserData(Named("gui_club_club_list_%02d_select", n), uint32_t(n));
-    SetUserData("gui_club_club_list_level", 1);
-    SetUserData("gui_club_club_list_clubname", 3);
-    SetUserData("gui_club_club_list_point", 5);
-    SetUserData("gui_club_club_list_number", 7);
-    for (int i = 1; i <= 4; ++i) SetText(Named("gui_club_club_list_tital%d", i), Text(6049 + i));
-    SetText("gui_club_club_info_explain", u"");
+    for (int n = 1; n <= kLines; ++n)
+        gui::SetUserData(gui::Named("gui_club_club_list_%02d_select", n), uint32_t(n));
+    gui::SetUserData("gui_club_club_list_level", 1);
+    gui::SetUserData("gui_club_club_list_clubname", 3);
+    gui::SetUserData("gui_club_club_list_point", 5);
+    gui::SetUserData("gui_club_club_list_number", 7);
+    for (int i = 1; i <= 4; ++i) gui::SetText(gui::Named("gui_club_club_list_tital%d", i), Text(6049 + i));
+    gui::SetText("gui_club_club_info_explain", u"");
     MakeReadOnlyBox("gui_club_club_info_explain");
-    SmallScrollbarLook("gui_club_club_info_explain__auto_vscrollbar__");
+    gui::SmallScrollbarLook("gui_club_club_info_explain__auto_vscrollbar__");
     for (int n = 1; n <= kIconCells; ++n)
-        SetUserData(Named("gui_club_icon_table_check_%02d", n), uint32_t(n));
+        gui::SetUserData(gui::Named("gui_club_icon_table_check_%02d", n), uint32_t(n));
     SetScrollbar("gui_club_icon_table_scrollbar", 3.0f, 3.0f);
-    BigScrollbarLook("gui_club_icon_table_scrollbar");
-    SetText("gui_club_help_explain_text", Text(6121));
+    gui::BigScrollbarLook("gui_club_icon_table_scrollbar");
+    gui::SetText("gui_club_help_explain_text", Text(6121));
     const int32_t titles[] = {6100, 6105, 6104, 6101, 6102};
-    for (int i = 0; i < 5; ++i) SetText(Named("gui_club_help_explain_title_%02d", i + 1), Text(titles[i]));
+    for (int i = 0; i < 5; ++i)
+        gui::SetText(gui::Named("gui_club_help_explain_title_%02d", i + 1), Text(titles[i]));
     SetScrollbar("gui_club_help_explain_scrollbar", 9.0f, 9.0f);
-    ZURIRURI::CScrollbarWidget(Widget("gui_club_help_explain_scrollbar")).SetDocumentSize(17.0f);
-    BigScrollbarLook("gui_club_help_explain_scrollbar");
-    Show("gui_club_help_explain_scrollbar", true);
-    Widget("gui_club_help_root").SetRenderGroup(0);
-    SetText("gui_club_join_club_msg_title_0", Text(6020));
-    SetText("gui_club_join_club_msg_title_1", Text(6020));
-    SetText("gui_club_join_club_msg_info", u"");
-    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_club_join_club_msg_info")).SetDynamicLineSpacing(true);
-    SmallScrollbarLook("gui_club_join_club_msg_info__auto_vscrollbar__");
-    SetText("gui_club_change_club_explain_title_1", Text(6106));
-    SetText("gui_club_change_club_explain_title_0", Text(6106));
-    SetText("gui_club_change_club_explain_info", u"");
-    SetMaxLength("gui_club_change_club_explain_info", 200);
-    SmallScrollbarLook("gui_club_change_club_explain_info__auto_vscrollbar__");
-    SetText("gui_club_msg_text", u"");
-    ZURIRURI::CMultiLineEditboxWidget(Widget("gui_club_msg_text")).SetReadOnly(true, false);
-    Widget("gui_club_msg_root").SetRenderGroup(0);
+    ZURIRURI::CScrollbarWidget(gui::Widget("gui_club_help_explain_scrollbar")).SetDocumentSize(17.0f);
+    gui::BigScrollbarLook("gui_club_help_explain_scrollbar");
+    gui::Show("gui_club_help_explain_scrollbar", true);
+    gui::Widget("gui_club_help_root").SetRenderGroup(0);
+    gui::SetText("gui_club_join_club_msg_title_0", Text(6020));
+    gui::SetText("gui_club_join_club_msg_title_1", Text(6020));
+    gui::SetText("gui_club_join_club_msg_info", u"");
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_club_join_club_msg_info")).SetDynamicLineSpacing(true);
+    gui::SmallScrollbarLook("gui_club_join_club_msg_info__auto_vscrollbar__");
+    gui::SetText("gui_club_change_club_explain_title_1", Text(6106));
+    gui::SetText("gui_club_change_club_explain_title_0", Text(6106));
+    gui::SetText("gui_club_change_club_explain_info", u"");
+    gui::SetMaxLength("gui_club_change_club_explain_info", 200);
+    gui::SmallScrollbarLook("gui_club_change_club_explain_info__auto_vscrollbar__");
+    gui::SetText("gui_club_msg_text", u"");
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_club_msg_text")).SetReadOnly(true, false);
+    gui::Widget("gui_club_msg_root").SetRenderGroup(0);
     if (m_bHasClub)
         m_pOwnPanel->ResetOwnClubView();
     else
@@ -481,42 +523,42 @@ void CStageClub::ResetNoClubView() {
     m_nNameMinimum = 2;
     m_nExplainMinimum = 20;
     const unsigned nameLimit = LanguageId() == 2052 ? 8 : 16;
-    SetImage("gui_club_bg_yezi_l", "set:club_01 image:yezi_l_gray");
-    SetImage("gui_club_bg_yezi_m", "set:club_02 image:yezi_m_gray");
-    SetImage("gui_club_bg_yezi_r", "set:club_02 image:yezi_r_gray");
-    SetImage("gui_club_bg_logo_l", "set:club_04 image:logo_l_gray");
-    SetImage("gui_club_bg_logo_r", "set:club_04 image:logo_r_gray");
-    SetText("gui_club_name", u"");
-    SetText("gui_club_name_shadow", u"");
-    SetImage("gui_club_emblem_1", kDefaultImage);
-    SetImage("gui_club_emblem_0", kDefaultImage);
-    Show("gui_club_noclub_root", true);
-    Show("gui_club_club_root", false);
+    gui::SetImage("gui_club_bg_yezi_l", "set:club_01 image:yezi_l_gray");
+    gui::SetImage("gui_club_bg_yezi_m", "set:club_02 image:yezi_m_gray");
+    gui::SetImage("gui_club_bg_yezi_r", "set:club_02 image:yezi_r_gray");
+    gui::SetImage("gui_club_bg_logo_l", "set:club_04 image:logo_l_gray");
+    gui::SetImage("gui_club_bg_logo_r", "set:club_04 image:logo_r_gray");
+    gui::SetText("gui_club_name", u"");
+    gui::SetText("gui_club_name_shadow", u"");
+    gui::SetImage("gui_club_emblem_1", kDefaultImage);
+    gui::SetImage("gui_club_emblem_0", kDefaultImage);
+    gui::Show("gui_club_noclub_root", true);
+    gui::Show("gui_club_club_root", false);
     MakeReadOnlyBox("gui_club_noclub_tital_text");
-    SetText("gui_club_noclub_tital_text", Text(6009));
+    gui::SetText("gui_club_noclub_tital_text", Text(6009));
     for (int step = 1; step <= 4; ++step) {
-        const std::string text = Named("gui_club_create_club_steptext%d", step);
+        const std::string text = gui::Named("gui_club_create_club_steptext%d", step);
         MakeReadOnlyBox(text);
-        SetText(text, Text(6004 + step));
+        gui::SetText(text, Text(6004 + step));
     }
-    SetText("gui_club_create_club_nametext", u"");
-    SetMaxLength("gui_club_create_club_nametext", nameLimit);
-    SetText("gui_club_create_club_explaintext", u"");
-    SetMaxLength("gui_club_create_club_explaintext", 200);
-    SetText("gui_club_create_club_nameinfo_text", Text(6137));
-    SetText("gui_club_create_club_explaininfo_text", Text(6138));
-    SetUserData("gui_club_create_club_right_emblem_front", 0);
-    SetUserData("gui_club_create_club_right_emblem_back", 1);
-    SetUserData("gui_club_create_club_cloth_boy", 1);
-    SetUserData("gui_club_create_club_cloth_girl", 2);
-    SetUserData("gui_club_create_club_cloth_upper", 2);
-    SetUserData("gui_club_create_club_cloth_pants", 3);
-    SetUserData("gui_club_create_club_cloth_pr", 5);
-    SetText("gui_club_create_club_info_text", u"");
+    gui::SetText("gui_club_create_club_nametext", u"");
+    gui::SetMaxLength("gui_club_create_club_nametext", nameLimit);
+    gui::SetText("gui_club_create_club_explaintext", u"");
+    gui::SetMaxLength("gui_club_create_club_explaintext", 200);
+    gui::SetText("gui_club_create_club_nameinfo_text", Text(6137));
+    gui::SetText("gui_club_create_club_explaininfo_text", Text(6138));
+    gui::SetUserData("gui_club_create_club_right_emblem_front", 0);
+    gui::SetUserData("gui_club_create_club_right_emblem_back", 1);
+    gui::SetUserData("gui_club_create_club_cloth_boy", 1);
+    gui::SetUserData("gui_club_create_club_cloth_girl", 2);
+    gui::SetUserData("gui_club_create_club_cloth_upper", 2);
+    gui::SetUserData("gui_club_create_club_cloth_pants", 3);
+    gui::SetUserData("gui_club_create_club_cloth_pr", 5);
+    gui::SetText("gui_club_create_club_info_text", u"");
     MakeReadOnlyBox("gui_club_create_club_info_text");
     MakeReadOnlyBox("gui_club_join_club_help");
-    SetText("gui_club_join_club_help", Text(6021));
-    SetText("gui_club_join_club_check", u"");
+    gui::SetText("gui_club_join_club_help", Text(6021));
+    gui::SetText("gui_club_join_club_check", u"");
     MakeReadOnlyBox("gui_club_join_club_check");
 }
 
@@ -561,20 +603,20 @@ void CStageClub::SwitchPanel() {
     // the own club's note editor would lie over the founding steps.
     for (const char* dialog : {"gui_club_club_right_msg_newmsg_root", "gui_club_change_club_explain_root",
                                "gui_club_join_club_msg_root"})
-        Show(dialog, false);
+        gui::Show(dialog, false);
     m_BoardEditor = {0, 0};
     m_ExplainEditor = {0, 0};
     m_JoinDialog = {0, 0};
-    Show("gui_club_bg_right_root", true);
+    gui::Show("gui_club_bg_right_root", true);
     if (m_pCardModel != nullptr) m_pCardModel->EnableRender(false);
     if (m_pPreview != nullptr) m_pPreview->Clear();
-    Show("gui_club_club_right_cloth_leader_view_msg_root", false);
+    gui::Show("gui_club_club_right_cloth_leader_view_msg_root", false);
     switch (m_Panel.shown) {
         case PANEL_NO_CLUB:
-            Show("gui_club_noclub_main_root", true);
+            gui::Show("gui_club_noclub_main_root", true);
             for (const char* root :
                  {"gui_club_create_club_root", "gui_club_join_club_root", "gui_club_bg_right_root"})
-                Show(root, false);
+                gui::Show(root, false);
             break;
         case PANEL_FOUND_NAME:
         case PANEL_FOUND_EMBLEM:
@@ -627,17 +669,17 @@ void CStageClub::UpdateMessageBox() {
     m_MessageBox.shown = m_MessageBox.requested;
     const int32_t state = m_MessageBox.shown;
     if (state == kMessageClosed) {
-        Show("gui_club_msg_root", false);
+        gui::Show("gui_club_msg_root", false);
         return;
     }
-    Show("gui_club_msg_root", true);
-    Show("gui_club_msg_double_button_root", state < 5);
-    Show("gui_club_msg_single_button_root", state > 5);
-    SetText("gui_club_msg_text", Text(6700 + state));
+    gui::Show("gui_club_msg_root", true);
+    gui::Show("gui_club_msg_double_button_root", state < 5);
+    gui::Show("gui_club_msg_single_button_root", state > 5);
+    gui::SetText("gui_club_msg_text", Text(6700 + state));
 }
 
 bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     SetWaiting(true);
     const uint32_t ownClub =
         m_pCharacter != nullptr ? ReadU32(m_pCharacter->m_Data, kClubIdOffset) : uint32_t(-1);
@@ -662,15 +704,10 @@ bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageClub::OnMsgNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_MessageBox.requested = kMessageClosed;
-    return true;
-}
-
 // ---- Shared handlers ----
 
 bool CStageClub::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     return true;
 }
@@ -681,43 +718,38 @@ bool CStageClub::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageClub::OnStageClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Close();
+    if (gui::IsLeftClick(args)) Close();
     return true;
 }
 
 bool CStageClub::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
     if (auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
     return true;
 }
 
 bool CStageClub::OnPageBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) --m_Page.requested;
+    if (gui::IsLeftClick(args)) --m_Page.requested;
     return true;
 }
 
 bool CStageClub::OnPageNext(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ++m_Page.requested;
+    if (gui::IsLeftClick(args)) ++m_Page.requested;
     return true;
 }
 
 bool CStageClub::OnScrollPage(const ORVOGUI::CEventArgs& args) {
-    m_Page.requested = RoundScrollbar(EventWindow(args).GetName());
+    m_Page.requested = RoundScrollbar(gui::EventWindow(args).GetName());
     return true;
 }
 
 bool CStageClub::OnKindChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Kind.requested = int32_t(EventUserData(args));
+    if (gui::IsLeftClick(args)) m_Kind.requested = int32_t(gui::EventUserData(args));
     return true;
 }
 
 bool CStageClub::OnSexChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Sex.requested = int32_t(EventUserData(args));
-    return true;
-}
-
-bool CStageClub::OnBackToPower(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Panel.requested = PANEL_POWER_WITH_CLUB;
+    if (gui::IsLeftClick(args)) m_Sex.requested = int32_t(gui::EventUserData(args));
     return true;
 }
 

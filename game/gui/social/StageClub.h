@@ -140,7 +140,6 @@ public:
     CStageClub();
     ~CStageClub() override;
 
-
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void Update() override;
@@ -267,13 +266,11 @@ public:
     bool OnStageClose(const ORVOGUI::CEventArgs& args);
     bool OnMail(const ORVOGUI::CEventArgs& args);
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);
-    bool OnMsgNo(const ORVOGUI::CEventArgs& args);
     bool OnPageBack(const ORVOGUI::CEventArgs& args);
     bool OnPageNext(const ORVOGUI::CEventArgs& args);
     bool OnScrollPage(const ORVOGUI::CEventArgs& args);
     bool OnKindChange(const ORVOGUI::CEventArgs& args);
     bool OnSexChange(const ORVOGUI::CEventArgs& args);
-    bool OnBackToPower(const ORVOGUI::CEventArgs& args);
     bool OnNothing(const ORVOGUI::CEventArgs& args);
 
 private:
@@ -298,6 +295,9 @@ private:
     void SwitchPanel();
     void UpdateMessageBox();
     void SetWaiting(bool on);
+    // The selection of a paged list drawn on its lines (a format of the line and the part of its
+    // background) when it changed or the screen is dirty.
+    void DrawSelectedLine(const char* lineFormat);
     // The entries of a club in both lists (the first of each, or all).
     template <class F>
     void ForClubEntries(uint32_t club, bool all, F&& change);

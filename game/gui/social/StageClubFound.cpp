@@ -37,17 +37,12 @@ bool ClubNameAllowed(std::u16string& name) {
 
 // ---- Joining ----
 
-bool CClubFoundingPanel::OnJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_JOIN;
-    return true;
-}
-
 void CClubFoundingPanel::ShowJoinPanel() {
-    Show("gui_club_noclub_main_root", false);
-    Show("gui_club_create_club_root", false);
+    gui::Show("gui_club_noclub_main_root", false);
+    gui::Show("gui_club_create_club_root", false);
     for (const char* root :
          {"gui_club_join_club_root", "gui_club_join_club_left_root", "gui_club_join_club_right_root"})
-        Show(root, true);
+        gui::Show(root, true);
     m_Stage.m_bDirty = true;
     m_Stage.m_ClubListVisible = {1, 0};
     m_Stage.m_Page = {1, -2};
@@ -66,13 +61,13 @@ int32_t CClubFoundingPanel::ApplicationTarget() const {
 }
 
 void CClubFoundingPanel::UpdateJoinPanel() {
-    Show("gui_club_join_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
-    Show("gui_club_join_club_info_root", m_Stage.m_ClubShown.shown != -1);
+    gui::Show("gui_club_join_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
+    gui::Show("gui_club_join_club_info_root", m_Stage.m_ClubShown.shown != -1);
     // Applying needs a club to apply to: one chosen in the list will do, as one opened.
-    Enable("gui_club_join_club_info_join", m_Stage.m_nAppliedClub == -1 && ApplicationTarget() != -1);
+    gui::Enable("gui_club_join_club_info_join", m_Stage.m_nAppliedClub == -1 && ApplicationTarget() != -1);
     if (!m_Stage.m_bDirty) return;
     if (m_Stage.m_nAppliedClub == -1) {
-        SetText("gui_club_join_club_check", Text(6022));
+        gui::SetText("gui_club_join_club_check", Text(6022));
     } else {
         std::u16string name;
         for (const CClubListEntry& entry : m_Stage.m_Clubs)
@@ -80,32 +75,27 @@ void CClubFoundingPanel::UpdateJoinPanel() {
                 name = entry.Name();
                 break;
             }
-        SetText("gui_club_join_club_check", TextWith(6023, {name}));
+        gui::SetText("gui_club_join_club_check", TextWith(6023, {name}));
     }
-    Enable("gui_club_join_club_info_button", m_Stage.m_nAppliedClub != -1);
-    Enable("gui_club_join_club_cancel_button", m_Stage.m_nAppliedClub != -1);
+    gui::Enable("gui_club_join_club_info_button", m_Stage.m_nAppliedClub != -1);
+    gui::Enable("gui_club_join_club_cancel_button", m_Stage.m_nAppliedClub != -1);
 }
 
 void CClubFoundingPanel::UpdateJoinMessage() {
     if (!m_Stage.m_JoinDialog.Changed()) return;
     m_Stage.m_JoinDialog.shown = m_Stage.m_JoinDialog.requested;
-    Show("gui_club_join_club_msg_root", m_Stage.m_JoinDialog.shown != 0);
-    SetText("gui_club_join_club_msg_info", u"");
+    gui::Show("gui_club_join_club_msg_root", m_Stage.m_JoinDialog.shown != 0);
+    gui::SetText("gui_club_join_club_msg_info", u"");
 }
 
 bool CClubFoundingPanel::OnJoinSelectClub(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && ApplicationTarget() != -1) m_Stage.m_JoinDialog.requested = 1;
-    return true;
-}
-
-bool CClubFoundingPanel::OnJoinClubCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_JoinDialog.requested = 0;
+    if (gui::IsLeftClick(args) && ApplicationTarget() != -1) m_Stage.m_JoinDialog.requested = 1;
     return true;
 }
 
 bool CClubFoundingPanel::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    std::u16string text = Text("gui_club_join_club_msg_info");
+    if (!gui::IsLeftClick(args)) return true;
+    std::u16string text = gui::Text("gui_club_join_club_msg_info");
     const int32_t club = ApplicationTarget();
     if (club == -1 || !ClubTextAllowed(text)) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildJoinRequest(uint32_t(club), text.c_str());
@@ -116,14 +106,14 @@ bool CClubFoundingPanel::OnJoinClubOk(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubFoundingPanel::OnJoinClubInfo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_Stage.m_pListPanel->ShowClubInfo(m_Stage.m_nAppliedClub);
     m_Stage.m_bInfoAllowed = true;
     return true;
 }
 
 bool CClubFoundingPanel::OnCancelJoinClub(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_Stage.m_nApplication == 0) return true;
+    if (!gui::IsLeftClick(args) || m_Stage.m_nApplication == 0) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildCancelRequest(m_Stage.m_nApplication);
     m_Stage.SetWaiting(true);
     return true;
@@ -219,7 +209,7 @@ bool CClubFoundingPanel::OwnsFoundingCard(uint32_t* objectId) const {
 }
 
 bool CClubFoundingPanel::OnCreateClub(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (OwnsFoundingCard(nullptr))
         m_Stage.m_Panel.requested = CStageClub::PANEL_FOUND_NAME;
     else
@@ -228,26 +218,26 @@ bool CClubFoundingPanel::OnCreateClub(const ORVOGUI::CEventArgs& args) {
 }
 
 void CClubFoundingPanel::ShowFoundingStep(int32_t step) {
-    Show("gui_club_noclub_main_root", false);
-    Show("gui_club_join_club_root", false);
+    gui::Show("gui_club_noclub_main_root", false);
+    gui::Show("gui_club_join_club_root", false);
     for (const char* root :
          {"gui_club_create_club_root", "gui_club_create_left_root", "gui_club_create_right_root"})
-        Show(root, true);
-    Show("gui_club_create_club_right_main", step == 1);
-    Show("gui_club_create_club_right_emblem", step == 2);
-    Show("gui_club_create_club_right_cloth", step == 3);
-    Show("gui_club_create_club_right_over", step == 4);
-    Show("gui_club_create_club_button_back_01", step == 4);
-    Show("gui_club_create_club_button_next_01", step == 1);
-    Show("gui_club_create_club_button_back", step == 2 || step == 3);
-    Show("gui_club_create_club_button_next", step == 2 || step == 3);
-    Show("gui_club_create_club_button_finish", step == 4);
+        gui::Show(root, true);
+    gui::Show("gui_club_create_club_right_main", step == 1);
+    gui::Show("gui_club_create_club_right_emblem", step == 2);
+    gui::Show("gui_club_create_club_right_cloth", step == 3);
+    gui::Show("gui_club_create_club_right_over", step == 4);
+    gui::Show("gui_club_create_club_button_back_01", step == 4);
+    gui::Show("gui_club_create_club_button_next_01", step == 1);
+    gui::Show("gui_club_create_club_button_back", step == 2 || step == 3);
+    gui::Show("gui_club_create_club_button_next", step == 2 || step == 3);
+    gui::Show("gui_club_create_club_button_finish", step == 4);
     for (int n = 1; n <= 4; ++n) {
-        Show(Named("gui_club_create_club_steptext%d", n), n == step);
+        gui::Show(gui::Named("gui_club_create_club_steptext%d", n), n == step);
         for (const char* half : {"a", "b"}) {
-            const std::string title = Named("step%d_title_", n) + half;
-            SetImage("gui_club_create_" + title,
-                     std::string(n == step ? "set:club_10 image:" : "set:club_11 image:") + title);
+            const std::string title = gui::Named("step%d_title_", n) + half;
+            gui::SetImage("gui_club_create_" + title,
+                          std::string(n == step ? "set:club_10 image:" : "set:club_11 image:") + title);
         }
     }
     if (step == 2) {
@@ -259,22 +249,23 @@ void CClubFoundingPanel::ShowFoundingStep(int32_t step) {
         m_Stage.m_Kind = {2, 1};
         m_Stage.m_Page = {0, -1};
     } else if (step == 4) {
-        SetText("gui_club_create_club_info_text", TextWith(6504, {Text("gui_club_create_club_nametext"),
-                                                                  Text("gui_club_create_club_explaintext")}));
+        gui::SetText("gui_club_create_club_info_text",
+                     TextWith(6504, {gui::Text("gui_club_create_club_nametext"),
+                                     gui::Text("gui_club_create_club_explaintext")}));
     }
 }
 
 bool CClubFoundingPanel::OnCreatePageBack(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) --m_Stage.m_Panel.requested;
+    if (gui::IsLeftClick(args)) --m_Stage.m_Panel.requested;
     return true;
 }
 
 bool CClubFoundingPanel::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_Stage.m_Panel.shown == CStageClub::PANEL_FOUND_NAME) {
-        if (int32_t(Text("gui_club_create_club_nametext").size()) < m_Stage.m_nNameMinimum)
+        if (int32_t(gui::Text("gui_club_create_club_nametext").size()) < m_Stage.m_nNameMinimum)
             ShowMessage(6500);
-        else if (int32_t(Text("gui_club_create_club_explaintext").size()) < m_Stage.m_nExplainMinimum)
+        else if (int32_t(gui::Text("gui_club_create_club_explaintext").size()) < m_Stage.m_nExplainMinimum)
             ShowMessage(6501);
         else
             ++m_Stage.m_Panel.requested;
@@ -298,9 +289,9 @@ bool CClubFoundingPanel::OnCreatePageNext(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubFoundingPanel::OnCreateEnd(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    std::u16string name = Text("gui_club_create_club_nametext");
-    std::u16string explanation = Text("gui_club_create_club_explaintext");
+    if (!gui::IsLeftClick(args)) return true;
+    std::u16string name = gui::Text("gui_club_create_club_nametext");
+    std::u16string explanation = gui::Text("gui_club_create_club_explaintext");
     if (!ClubNameAllowed(name) || !ClubTextAllowed(explanation)) return true;
     uint32_t card = 0;
     OwnsFoundingCard(&card);
@@ -346,13 +337,13 @@ void CStageClub::OnGuildCreateOk(uint32_t club, uint32_t founder, uint32_t emble
 void CClubFoundingPanel::UpdateIconTableWindow() {
     if (!m_Stage.m_IconTableVisible.Changed()) return;
     m_Stage.m_IconTableVisible.shown = m_Stage.m_IconTableVisible.requested;
-    Show("gui_club_icon_table_root", m_Stage.m_IconTableVisible.shown != 0);
+    gui::Show("gui_club_icon_table_root", m_Stage.m_IconTableVisible.shown != 0);
 }
 
 void CClubFoundingPanel::FillIconTable(const std::vector<int32_t>& items, int32_t firstRow, uint32_t markA,
                                        uint32_t markB) {
     const bool scrolled = items.size() > size_t(CStageClub::kIconCells);
-    Show("gui_club_icon_table_scrollbar", scrolled);
+    gui::Show("gui_club_icon_table_scrollbar", scrolled);
     if (scrolled)
         SetScrollbarRange("gui_club_icon_table_scrollbar",
                           float((items.size() + 5) / CStageClub::kIconColumns), float(firstRow));
@@ -360,13 +351,13 @@ void CClubFoundingPanel::FillIconTable(const std::vector<int32_t>& items, int32_
         const int64_t at = int64_t(firstRow) * CStageClub::kIconColumns + n - 1;
         const int32_t item = at >= 0 && at < int64_t(items.size()) ? items[size_t(at)] : 0;
         const bool filled = at >= 0 && at < int64_t(items.size());
-        const std::string icon = Named("gui_club_icon_table_icon_%02d", n);
-        SetImage(icon, filled ? ItemImage(item) : kDefaultImage);
-        SetUserData(icon, filled ? uint32_t(item) : 0);
+        const std::string icon = gui::Named("gui_club_icon_table_icon_%02d", n);
+        gui::SetImage(icon, filled ? ItemImage(item) : kDefaultImage);
+        gui::SetUserData(icon, filled ? uint32_t(item) : 0);
         const bool marked = filled && item != 0 && (uint32_t(item) == markA || uint32_t(item) == markB);
-        SetImage(Named("gui_club_icon_table_side_%02d", n),
-                 marked ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
-        Enable(Named("gui_club_icon_table_check_%02d", n), filled);
+        gui::SetImage(gui::Named("gui_club_icon_table_side_%02d", n),
+                      marked ? "set:actioncoach_07 image:select" : "set:change_cloth_10 image:side");
+        gui::Enable(gui::Named("gui_club_icon_table_check_%02d", n), filled);
     }
 }
 
@@ -389,10 +380,10 @@ void CClubFoundingPanel::UpdateUniformTable() {
 }
 
 bool CClubFoundingPanel::OnIconTable(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uint32_t cell = EventUserData(args);
+    if (!gui::IsLeftClick(args)) return true;
+    const uint32_t cell = gui::EventUserData(args);
     if (cell < 1 || cell > uint32_t(CStageClub::kIconCells)) return true;
-    const uint32_t item = UserData(Named("gui_club_icon_table_icon_%02d", int(cell)));
+    const uint32_t item = gui::UserData(gui::Named("gui_club_icon_table_icon_%02d", int(cell)));
     const int sexIndex = m_Stage.m_Sex.shown == 2 ? 1 : 0;
     const bool slotKind = m_Stage.m_Kind.shown == 2 || m_Stage.m_Kind.shown == 3 || m_Stage.m_Kind.shown == 5;
     switch (m_Stage.m_Panel.shown) {

@@ -74,24 +74,24 @@ void CClubListPanel::UseFullClubList() {
 }
 
 bool CClubListPanel::OnClubListSort(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const int32_t key = int32_t(EventUserData(args));
+    if (!gui::IsLeftClick(args)) return true;
+    const int32_t key = int32_t(gui::EventUserData(args));
     m_Stage.m_nSortKey = m_Stage.m_nSortKey == key ? key + 1 : key;
     SortClubList();
     return true;
 }
 
 bool CClubListPanel::OnClubList(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args))
+    if (gui::IsLeftClick(args))
         m_Stage.m_Selection.requested =
-            int32_t(EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
+            int32_t(gui::EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
     return true;
 }
 
 bool CClubListPanel::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_Stage.m_Selection.requested =
-        int32_t(EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
+        int32_t(gui::EventUserData(args)) - 1 + (m_Stage.m_Page.shown - 1) * CStageClub::kLines;
     const int32_t at = m_Stage.m_Selection.requested;
     if (at < 0 || size_t(at) >= m_Stage.m_ShownClubs.size() ||
         m_Stage.m_ShownClubs[size_t(at)].Id() == uint32_t(-1))
@@ -102,8 +102,8 @@ bool CClubListPanel::OnClubListDouble(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubListPanel::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::u16string text = Text("gui_club_club_list_search");
+    if (!gui::IsLeftClick(args)) return true;
+    const std::u16string text = gui::Text("gui_club_club_list_search");
     m_Stage.m_ShownClubs.clear();
     for (const CClubListEntry& entry : m_Stage.m_Clubs)
         if (text.empty() || entry.Name().find(text) != std::u16string::npos)
@@ -114,7 +114,7 @@ bool CClubListPanel::OnClubListSearch(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubListPanel::OnClubListReturn(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_Stage.m_ClubShown.requested = -1;
     m_Stage.m_bInfoAllowed = false;
     m_Stage.m_ClubListVisible.requested = 1;
@@ -124,9 +124,9 @@ bool CClubListPanel::OnClubListReturn(const ORVOGUI::CEventArgs& args) {
 void CClubListPanel::UpdateClubList() {
     if (m_Stage.m_ClubListVisible.Changed()) {
         m_Stage.m_ClubListVisible.shown = m_Stage.m_ClubListVisible.requested;
-        Show("gui_club_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
+        gui::Show("gui_club_club_list_root", m_Stage.m_ClubListVisible.shown != 0);
         if (m_Stage.m_ClubListVisible.shown == 0) return;
-        SetText("gui_club_club_list_search", u"");
+        gui::SetText("gui_club_club_list_search", u"");
     }
     if (m_Stage.m_ClubListVisible.shown == 0) return;
     const int32_t pages = std::max<int32_t>(
@@ -134,42 +134,32 @@ void CClubListPanel::UpdateClubList() {
     if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
         m_Stage.m_Page.shown = m_Stage.m_Page.requested;
         m_Stage.m_bDirty = true;
-        Enable("gui_club_club_list_back_button", m_Stage.m_Page.shown > 1);
-        Enable("gui_club_club_list_next_button", m_Stage.m_Page.shown < pages);
-        SetTextA("gui_club_club_list_page_number", Named("%d/%d", m_Stage.m_Page.shown, pages));
+        gui::Enable("gui_club_club_list_back_button", m_Stage.m_Page.shown > 1);
+        gui::Enable("gui_club_club_list_next_button", m_Stage.m_Page.shown < pages);
+        gui::SetTextA("gui_club_club_list_page_number", gui::Named("%d/%d", m_Stage.m_Page.shown, pages));
         for (int n = 1; n <= CStageClub::kLines; ++n) {
             const int64_t at = int64_t(m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
             const bool filled = at >= 0 && at < int64_t(m_Stage.m_ShownClubs.size());
             const CClubListEntry* entry = filled ? &m_Stage.m_ShownClubs[size_t(at)] : nullptr;
-            SetText(Named("gui_club_club_list_%02d_lv", n),
-                    entry != nullptr ? LevelName(entry->Level()) : u"");
-            SetText(Named("gui_club_club_list_%02d_name", n), entry != nullptr ? entry->Name() : u"");
-            SetText(Named("gui_club_club_list_%02d_pt", n),
-                    entry != nullptr ? Decimal(entry->Points()) : u"");
-            SetText(Named("gui_club_club_list_%02d_num", n),
-                    entry != nullptr ? Decimal(entry->Members()) + u"/" + Decimal(entry->Limit()) : u"");
-            SetImage(Named("gui_club_club_list_%02d_emblem_front", n),
-                     entry != nullptr ? ItemImage(int32_t(entry->Emblem() >> 16)) : kDefaultImage);
-            SetImage(Named("gui_club_club_list_%02d_emblem_back", n),
-                     entry != nullptr ? ItemImage(int32_t(entry->Emblem() & 0xFFFF)) : kDefaultImage);
-            Show(Named("gui_club_club_list_%02d_select", n), entry != nullptr);
+            gui::SetText(gui::Named("gui_club_club_list_%02d_lv", n),
+                         entry != nullptr ? LevelName(entry->Level()) : u"");
+            gui::SetText(gui::Named("gui_club_club_list_%02d_name", n),
+                         entry != nullptr ? entry->Name() : u"");
+            gui::SetText(gui::Named("gui_club_club_list_%02d_pt", n),
+                         entry != nullptr ? Decimal(entry->Points()) : u"");
+            gui::SetText(gui::Named("gui_club_club_list_%02d_num", n),
+                         entry != nullptr ? Decimal(entry->Members()) + u"/" + Decimal(entry->Limit()) : u"");
+            gui::SetImage(gui::Named("gui_club_club_list_%02d_emblem_front", n),
+                          entry != nullptr ? ItemImage(int32_t(entry->Emblem() >> 16)) : kDefaultImage);
+            gui::SetImage(gui::Named("gui_club_club_list_%02d_emblem_back", n),
+                          entry != nullptr ? ItemImage(int32_t(entry->Emblem() & 0xFFFF)) : kDefaultImage);
+            gui::Show(gui::Named("gui_club_club_list_%02d_select", n), entry != nullptr);
         }
     }
     for (int arrow = 1; arrow <= 4; ++arrow)
-        Show(Named("gui_club_club_list_tital_arrow%d", arrow),
-             m_Stage.m_nSortKey != 0 && (m_Stage.m_nSortKey + 1) / 2 == arrow);
-    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
-        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
-        for (int i = 0; i < CStageClub::kLines; ++i) {
-            const bool selected =
-                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
-            for (int part = 0; part < 3; ++part)
-                SetImage(
-                    Named("gui_club_club_list_line_%02d_bg%d", i, part),
-                    Named(selected ? "set:club_03 image:line_select_bg%d" : "set:club_03 image:line_bg%d",
-                          part));
-        }
-    }
+        gui::Show(gui::Named("gui_club_club_list_tital_arrow%d", arrow),
+                  m_Stage.m_nSortKey != 0 && (m_Stage.m_nSortKey + 1) / 2 == arrow);
+    m_Stage.DrawSelectedLine("gui_club_club_list_line_%02d_bg%d");
 }
 
 // ---- A club's information ----
@@ -207,68 +197,58 @@ void CClubListPanel::UpdateClubInfo() {
                                     ? m_Stage.Cached(uint32_t(m_Stage.m_ClubShown.shown))
                                     : nullptr;
     if (record == nullptr) {
-        Show("gui_club_club_info_root", false);
+        gui::Show("gui_club_club_info_root", false);
         return;
     }
-    Show("gui_club_club_info_root", true);
+    gui::Show("gui_club_club_info_root", true);
     m_Stage.m_ClubListVisible.requested = 0;
     const uint32_t emblem = record->U32(148);
     const std::string back = ItemImageUnloaded(int32_t(emblem & 0xFFFF));
     const std::string front = ItemImageUnloaded(int32_t(emblem >> 16));
-    if (!back.empty()) SetImage("gui_club_club_info_emblem1", back);
-    if (!front.empty()) SetImage("gui_club_club_info_emblem0", front);
+    if (!back.empty()) gui::SetImage("gui_club_club_info_emblem1", back);
+    if (!front.empty()) gui::SetImage("gui_club_club_info_emblem0", front);
     const std::u16string name = ReadName(record->At(8), 0);
-    SetText("gui_club_club_info_name", name);
-    SetText("gui_club_club_info_name_shadow", name);
-    SetText("gui_club_club_info_explain", record->explanation);
+    gui::SetText("gui_club_club_info_name", name);
+    gui::SetText("gui_club_club_info_name_shadow", name);
+    gui::SetText("gui_club_club_info_explain", record->explanation);
     const std::u16string values[5] = {name, LevelName(record->U16(152)), Decimal(record->U32(140)),
                                       Decimal(record->U16(308)), ReadName(record->At(76), 0)};
     for (int i = 0; i < 5; ++i) {
         const std::u16string line = TextWith(6060 + i, {values[i]});
-        for (int j = 0; j < 2; ++j) SetText(Named("gui_club_club_info_info%d_%d", i, j), line);
+        for (int j = 0; j < 2; ++j) gui::SetText(gui::Named("gui_club_club_info_info%d_%d", i, j), line);
     }
 }
 
 // ---- The rights help ----
 
-bool CClubListPanel::OnHelp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Help.requested = 1;
-    return true;
-}
-
-bool CClubListPanel::OnHelpClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Help.requested = 0;
-    return true;
-}
-
 bool CClubListPanel::OnHelpScroll(const ORVOGUI::CEventArgs& args) {
-    m_Stage.m_HelpScroll.requested = RoundScrollbar(EventWindow(args).GetName());
+    m_Stage.m_HelpScroll.requested = RoundScrollbar(gui::EventWindow(args).GetName());
     return true;
 }
 
 void CClubListPanel::UpdateHelp() {
     if (m_Stage.m_Help.Changed()) {
         m_Stage.m_Help.shown = m_Stage.m_Help.requested;
-        Show("gui_club_help_root", m_Stage.m_Help.shown != 0);
+        gui::Show("gui_club_help_root", m_Stage.m_Help.shown != 0);
         if (m_Stage.m_Help.shown == 0) return;
         m_Stage.m_HelpScroll = {0, -1};
     }
     if (m_Stage.m_Help.shown == 0 || !m_Stage.m_HelpScroll.Changed()) return;
     m_Stage.m_HelpScroll.shown = m_Stage.m_HelpScroll.requested;
-    if (IsShown("gui_club_help_explain_scrollbar"))
-        ZURIRURI::CScrollbarWidget(Widget("gui_club_help_explain_scrollbar"))
+    if (gui::IsShown("gui_club_help_explain_scrollbar"))
+        ZURIRURI::CScrollbarWidget(gui::Widget("gui_club_help_explain_scrollbar"))
             .SetScrollPosition(float(m_Stage.m_HelpScroll.shown));
     for (int e = 0; e < 9; ++e) {
         const int32_t right = m_Stage.m_HelpScroll.shown + e;
-        SetText(Named("gui_club_help_explain_text_%02d", e + 1), Text(6200 + right));
+        gui::SetText(gui::Named("gui_club_help_explain_text_%02d", e + 1), Text(6200 + right));
         for (int column = 1; column <= 4; ++column) {
             uint32_t rights = 0;
             if (SYSTEMINFO != nullptr) {
                 const auto duty = SYSTEMINFO->m_GuildDutyTable.find(kHelpClasses[column - 1]);
                 if (duty != SYSTEMINFO->m_GuildDutyTable.end()) rights = uint32_t(duty->second);
             }
-            Show(Named("gui_club_help_explain_yes%d_%02d", column, e + 1),
-                 right >= 0 && right < 32 && (rights >> right & 1u) != 0);
+            gui::Show(gui::Named("gui_club_help_explain_yes%d_%02d", column, e + 1),
+                      right >= 0 && right < 32 && (rights >> right & 1u) != 0);
         }
     }
 }
@@ -277,7 +257,7 @@ void CClubListPanel::UpdateHelp() {
 
 void CClubListPanel::ShowClubListTab() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_clublist_root", 4);
-    Show("gui_club_clublist_change", (m_Stage.m_nRights >> 14 & 1u) != 0);
+    gui::Show("gui_club_clublist_change", (m_Stage.m_nRights >> 14 & 1u) != 0);
     m_Stage.m_ClubListVisible = {1, 0};
     m_Stage.m_Page = {1, -2};
     m_Stage.m_Selection.requested = -1;
@@ -285,5 +265,6 @@ void CClubListPanel::ShowClubListTab() {
 }
 
 void CClubListPanel::UpdateClubListChange() {
-    Show("gui_club_clublist_change", m_Stage.m_ClubShown.shown == -1 && (m_Stage.m_nRights >> 14 & 1u) != 0);
+    gui::Show("gui_club_clublist_change",
+              m_Stage.m_ClubShown.shown == -1 && (m_Stage.m_nRights >> 14 & 1u) != 0);
 }

@@ -65,9 +65,9 @@ int32_t NewClass(int32_t current, bool up) {
 // middle, kept inside the member list. (Placed at a fixed 29 pixels a line from the window's
 // corner, as screen positions are given, it stood outside the list, clipped away unseen.)
 void CClubMembersPanel::PlaceMemberMenu(const std::string& menu, int32_t line) {
-    ZURIRURI::CWidget row = Widget(Named("gui_club_memberlist_%02d_select", line));
-    ZURIRURI::CWidget list = Widget("gui_club_club_right_memberlist_root");
-    ZURIRURI::CWidget box = Widget(menu);
+    ZURIRURI::CWidget row = gui::Widget(gui::Named("gui_club_memberlist_%02d_select", line));
+    ZURIRURI::CWidget list = gui::Widget("gui_club_club_right_memberlist_root");
+    ZURIRURI::CWidget box = gui::Widget(menu);
     const ORVOGUI::CVector2 at = row.GetPosition(true), listAt = list.GetPosition(true);
     const float bottom = listAt.y + list.GetSize(true).height - box.GetSize(true).height;
     box.SetPosition(at.x + row.GetSize(true).width * 0.5f, std::max(listAt.y, std::min(at.y, bottom)), true);
@@ -75,19 +75,19 @@ void CClubMembersPanel::PlaceMemberMenu(const std::string& menu, int32_t line) {
 
 void CClubMembersPanel::ResetMemberWidgets() {
     for (int n = 1; n <= CStageClub::kLines; ++n)
-        SetUserData(Named("gui_club_memberlist_%02d_select", n), uint32_t(n));
-    SetUserData("gui_club_memberlist_level", 1);
-    SetUserData("gui_club_memberlist_playername", 3);
-    SetUserData("gui_club_memberlist_rank", 5);
-    SetUserData("gui_club_memberlist_point", 7);
+        gui::SetUserData(gui::Named("gui_club_memberlist_%02d_select", n), uint32_t(n));
+    gui::SetUserData("gui_club_memberlist_level", 1);
+    gui::SetUserData("gui_club_memberlist_playername", 3);
+    gui::SetUserData("gui_club_memberlist_rank", 5);
+    gui::SetUserData("gui_club_memberlist_point", 7);
     for (int i = 0; i < 5; ++i) {
-        SetText(Named("gui_club_memberlist_tital%d_shadow", i), Text(6070 + i));
-        SetText(Named("gui_club_memberlist_tital%d", i), Text(6070 + i));
+        gui::SetText(gui::Named("gui_club_memberlist_tital%d_shadow", i), Text(6070 + i));
+        gui::SetText(gui::Named("gui_club_memberlist_tital%d", i), Text(6070 + i));
     }
     for (int n = 1; n <= 8; ++n)
-        SetText(Named("gui_club_memberlist_fuction_text_%02d", n), Text(6080 + kFunctions[n - 1]));
+        gui::SetText(gui::Named("gui_club_memberlist_fuction_text_%02d", n), Text(6080 + kFunctions[n - 1]));
     for (int n = 1; n <= 7; ++n)
-        SetUserData(Named("gui_club_memberlist_fuction_%02d", n), uint32_t(kFunctions[n - 1]));
+        gui::SetUserData(gui::Named("gui_club_memberlist_fuction_%02d", n), uint32_t(kFunctions[n - 1]));
 }
 
 void CClubMembersPanel::SortMemberList() {
@@ -100,8 +100,8 @@ void CClubMembersPanel::SortMemberList() {
 
 void CClubMembersPanel::ShowMemberList() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_memberlist_root", 1);
-    SetText("gui_club_memberlist_add", u"");
-    Enable("gui_club_memberlist_add_button", Right(m_Stage.m_nRights, 2));
+    gui::SetText("gui_club_memberlist_add", u"");
+    gui::Enable("gui_club_memberlist_add_button", Right(m_Stage.m_nRights, 2));
     m_Stage.m_Page = {1, 0};
     m_Stage.m_MenuLine = {-1, 0};
     m_Stage.m_Selection.requested = -1;
@@ -113,9 +113,9 @@ void CClubMembersPanel::UpdateMemberList() {
         m_Stage.m_Page.shown = m_Stage.m_Page.requested;
         m_Stage.m_bDirty = true;
         const int32_t pages = int32_t((m_Stage.m_Members.size() + 7) / 8);
-        Enable("gui_club_memberlist_back_button", m_Stage.m_Page.shown > 1);
-        Enable("gui_club_memberlist_next_button", m_Stage.m_Page.shown < pages);
-        SetTextA("gui_club_memberlist_page_number", Named("%d/%d", m_Stage.m_Page.shown, pages));
+        gui::Enable("gui_club_memberlist_back_button", m_Stage.m_Page.shown > 1);
+        gui::Enable("gui_club_memberlist_next_button", m_Stage.m_Page.shown < pages);
+        gui::SetTextA("gui_club_memberlist_page_number", gui::Named("%d/%d", m_Stage.m_Page.shown, pages));
         for (int n = 1; n <= CStageClub::kLines; ++n) {
             const int64_t at = int64_t(m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
             const CMemberRecord* member =
@@ -124,47 +124,37 @@ void CClubMembersPanel::UpdateMemberList() {
                                  : int32_t(member->Id()) == own ? "FFFF8400"
                                  : member->Online() == 0        ? "FF959595"
                                                                 : "FF0044AB";
-            const std::string select = Named("gui_club_memberlist_%02d_select", n);
+            const std::string select = gui::Named("gui_club_memberlist_%02d_select", n);
             SetTextColor(select, colour);
-            Show(select, member != nullptr);
+            gui::Show(select, member != nullptr);
             for (const char* pattern : {"gui_club_memberlist_%02d_lv", "gui_club_memberlist_%02d_name",
                                         "gui_club_memberlist_%02d_rank", "gui_club_memberlist_%02d_point"})
-                SetTextColor(Named(pattern, n), colour);
-            const std::string emblem = Named("gui_club_memberlist_%02d_emblem", n);
+                SetTextColor(gui::Named(pattern, n), colour);
+            const std::string emblem = gui::Named("gui_club_memberlist_%02d_emblem", n);
             if (member == nullptr) {
                 for (const char* pattern :
                      {"gui_club_memberlist_%02d_lv", "gui_club_memberlist_%02d_name",
                       "gui_club_memberlist_%02d_rank", "gui_club_memberlist_%02d_point"})
-                    SetText(Named(pattern, n), u"");
-                SetImage(emblem, kDefaultImage);
+                    gui::SetText(gui::Named(pattern, n), u"");
+                gui::SetImage(emblem, kDefaultImage);
                 continue;
             }
-            SetText(Named("gui_club_memberlist_%02d_lv", n), ItemName(LevelIconItem(member->Experience())));
-            SetText(Named("gui_club_memberlist_%02d_name", n), member->Name());
-            SetText(Named("gui_club_memberlist_%02d_rank", n), Text(6101 + member->Class()));
-            SetText(Named("gui_club_memberlist_%02d_point", n), Decimal(member->Points()));
-            SetImage(emblem, LevelIcon(member->Experience()));
+            gui::SetText(gui::Named("gui_club_memberlist_%02d_lv", n),
+                         ItemName(LevelIconItem(member->Experience())));
+            gui::SetText(gui::Named("gui_club_memberlist_%02d_name", n), member->Name());
+            gui::SetText(gui::Named("gui_club_memberlist_%02d_rank", n), Text(6101 + member->Class()));
+            gui::SetText(gui::Named("gui_club_memberlist_%02d_point", n), Decimal(member->Points()));
+            gui::SetImage(emblem, LevelIcon(member->Experience()));
         }
     }
     for (int arrow = 0; arrow <= 4; ++arrow)
-        Show(Named("gui_club_memberlist_tital_arrow%d", arrow),
-             arrow != 0 && m_Stage.m_nMemberSortKey != 0 && (m_Stage.m_nMemberSortKey + 1) / 2 == arrow);
-    if (m_Stage.m_Selection.Changed() || m_Stage.m_bDirty) {
-        m_Stage.m_Selection.shown = m_Stage.m_Selection.requested;
-        for (int i = 0; i < CStageClub::kLines; ++i) {
-            const bool selected =
-                (m_Stage.m_Page.shown - 1) * CStageClub::kLines + i == m_Stage.m_Selection.shown;
-            for (int part = 0; part < 3; ++part)
-                SetImage(
-                    Named("gui_club_memberlist_line%d_bg%d", i, part),
-                    Named(selected ? "set:club_03 image:line_select_bg%d" : "set:club_03 image:line_bg%d",
-                          part));
-        }
-    }
+        gui::Show(gui::Named("gui_club_memberlist_tital_arrow%d", arrow),
+                  arrow != 0 && m_Stage.m_nMemberSortKey != 0 && (m_Stage.m_nMemberSortKey + 1) / 2 == arrow);
+    m_Stage.DrawSelectedLine("gui_club_memberlist_line%d_bg%d");
     if (!m_Stage.m_MenuLine.Changed()) return;
     m_Stage.m_MenuLine.shown = m_Stage.m_MenuLine.requested;
     const std::string menu = "gui_club_club_right_memberlist_function_root";
-    Show(menu, m_Stage.m_MenuLine.shown != -1);
+    gui::Show(menu, m_Stage.m_MenuLine.shown != -1);
     if (m_Stage.m_MenuLine.shown != -1) PlaceMemberMenu(menu, m_Stage.m_MenuLine.shown);
     const int32_t cardClass = m_Stage.m_CardMember.Class();
     for (int k = 1; k <= 8; ++k) {
@@ -177,42 +167,44 @@ void CClubMembersPanel::UpdateMemberList() {
         if (code == 6)
             enabled = Right(m_Stage.m_nRights, 5) && cardClass != kLeader && cardClass != kInPrison;
         if (code == 7) enabled = Right(m_Stage.m_nRights, 4) && cardClass != kLeader;
-        Enable(Named("gui_club_memberlist_fuction_%02d", k), enabled);
-        SetTextColor(Named("gui_club_memberlist_fuction_text_%02d", k), enabled ? "FF0044AB" : "FF959595");
+        gui::Enable(gui::Named("gui_club_memberlist_fuction_%02d", k), enabled);
+        SetTextColor(gui::Named("gui_club_memberlist_fuction_text_%02d", k),
+                     enabled ? "FF0044AB" : "FF959595");
     }
 }
 
 // ---- List handlers ----
 
 bool CClubMembersPanel::OnMemberListSort(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const int32_t key = int32_t(EventUserData(args));
+    if (!gui::IsLeftClick(args)) return true;
+    const int32_t key = int32_t(gui::EventUserData(args));
     m_Stage.m_nMemberSortKey = m_Stage.m_nMemberSortKey == key ? key + 1 : key;
     SortMemberList();
     return true;
 }
 
 bool CClubMembersPanel::OnMemberList(const ORVOGUI::CEventArgs& args) {
-    const int32_t n = int32_t(EventUserData(args));
+    const int32_t n = int32_t(gui::EventUserData(args));
     m_Stage.m_Selection.requested = (m_Stage.m_Page.shown - 1) * CStageClub::kLines + n - 1;
     const int32_t at = m_Stage.m_Selection.requested;
     const bool listed = at >= 0 && size_t(at) < m_Stage.m_Members.size();
     if (listed) m_Stage.m_CardMember = m_Stage.m_Members[size_t(at)];
     const int32_t own = m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, 0) : -1;
     m_Stage.m_MenuLine.requested =
-        !IsLeftClick(args) && listed && int32_t(m_Stage.m_CardMember.Id()) != own ? n : -1;
+        !gui::IsLeftClick(args) && listed && int32_t(m_Stage.m_CardMember.Id()) != own ? n : -1;
     return true;
 }
 
 bool CClubMembersPanel::OnMemberListDouble(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && m_Stage.m_CardMember.Online() != 0) ShowMemberInfo(m_Stage.m_CardMember.Id());
+    if (gui::IsLeftClick(args) && m_Stage.m_CardMember.Online() != 0)
+        ShowMemberInfo(m_Stage.m_CardMember.Id());
     return true;
 }
 
 bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_Stage.m_MenuLine.requested = -1;
-    switch (int32_t(EventUserData(args))) {
+    switch (int32_t(gui::EventUserData(args))) {
         case 0:
             ShowMemberInfo(m_Stage.m_CardMember.Id());
             break;
@@ -254,9 +246,9 @@ void CClubMembersPanel::SendRankChange(int32_t newClass) {
 }
 
 bool CClubMembersPanel::OnAddMember(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (GAMECLIENT != nullptr)
-        GAMECLIENT->SendGuildAddMember(m_Stage.OwnRecord().id, Text("gui_club_memberlist_add").c_str());
+        GAMECLIENT->SendGuildAddMember(m_Stage.OwnRecord().id, gui::Text("gui_club_memberlist_add").c_str());
     m_Stage.SetWaiting(true);
     return true;
 }
@@ -299,25 +291,26 @@ void CClubMembersPanel::UpdateMemberCard() {
     const int32_t own = m_Stage.m_pCharacter != nullptr ? ReadI32(m_Stage.m_pCharacter->m_Data, 0) : -1;
     const int32_t cardClass = m_Stage.m_CardMember.Class();
     const bool self = int32_t(m_Stage.m_CardMember.Id()) == own;
-    Show("gui_club_club_right_memberinfo_button_root", !self);
-    Show("gui_club_club_right_memberinfo_self_root", self);
+    gui::Show("gui_club_club_right_memberinfo_button_root", !self);
+    gui::Show("gui_club_club_right_memberinfo_self_root", self);
     if (self) {
         const bool disbanding = m_Stage.OwnRecord().F64(164) != 0.0;
-        Show("gui_club_club_right_memberinfo_canceldisband", Right(m_Stage.m_nRights, 6));
-        Enable("gui_club_club_right_memberinfo_canceldisband", disbanding);
-        Show("gui_club_club_right_memberinfo_disbandclub", Right(m_Stage.m_nRights, 6));
-        Enable("gui_club_club_right_memberinfo_disbandclub", !disbanding);
-        Show("gui_club_club_right_memberinfo_quitclub", Right(m_Stage.m_nRights, 3));
-        Enable("gui_club_club_right_memberinfo_quitclub", true);
+        gui::Show("gui_club_club_right_memberinfo_canceldisband", Right(m_Stage.m_nRights, 6));
+        gui::Enable("gui_club_club_right_memberinfo_canceldisband", disbanding);
+        gui::Show("gui_club_club_right_memberinfo_disbandclub", Right(m_Stage.m_nRights, 6));
+        gui::Enable("gui_club_club_right_memberinfo_disbandclub", !disbanding);
+        gui::Show("gui_club_club_right_memberinfo_quitclub", Right(m_Stage.m_nRights, 3));
+        gui::Enable("gui_club_club_right_memberinfo_quitclub", true);
     } else {
-        Show("gui_club_club_right_memberinfo_rankup", Right(m_Stage.m_nRights, 5));
-        Enable("gui_club_club_right_memberinfo_rankup", cardClass != kLeader && cardClass != kOfficer);
-        Show("gui_club_club_right_memberinfo_rankdown", Right(m_Stage.m_nRights, 5));
-        Enable("gui_club_club_right_memberinfo_rankdown", cardClass != kLeader && cardClass != kInPrison);
-        Show("gui_club_club_right_memberinfo_leader", Right(m_Stage.m_nRights, 4));
-        Enable("gui_club_club_right_memberinfo_leader", cardClass != kLeader);
-        Show("gui_club_club_right_memberinfo_ban", Right(m_Stage.m_nRights, 1));
-        Enable("gui_club_club_right_memberinfo_ban", cardClass != kLeader);
+        gui::Show("gui_club_club_right_memberinfo_rankup", Right(m_Stage.m_nRights, 5));
+        gui::Enable("gui_club_club_right_memberinfo_rankup", cardClass != kLeader && cardClass != kOfficer);
+        gui::Show("gui_club_club_right_memberinfo_rankdown", Right(m_Stage.m_nRights, 5));
+        gui::Enable("gui_club_club_right_memberinfo_rankdown",
+                    cardClass != kLeader && cardClass != kInPrison);
+        gui::Show("gui_club_club_right_memberinfo_leader", Right(m_Stage.m_nRights, 4));
+        gui::Enable("gui_club_club_right_memberinfo_leader", cardClass != kLeader);
+        gui::Show("gui_club_club_right_memberinfo_ban", Right(m_Stage.m_nRights, 1));
+        gui::Enable("gui_club_club_right_memberinfo_ban", cardClass != kLeader);
     }
     const auto found = m_Stage.m_Cards.find(m_Stage.m_CardMember.Id());
     if (found == m_Stage.m_Cards.end()) {
@@ -327,38 +320,38 @@ void CClubMembersPanel::UpdateMemberCard() {
     const uint8_t* card = found->second.card;
     const CMemberRecord& member = found->second.member;
     const int32_t level = LevelIconItem(ReadU32(card, 340));
-    SetImage("gui_club_club_right_memberinfo_emblem0", ItemImage(level));
-    SetText("gui_club_club_right_memberinfo_level", ItemName(level));
-    SetImage("gui_club_club_right_memberinfo_emblem1", ItemImage(ReadI32(card, 216)));
+    gui::SetImage("gui_club_club_right_memberinfo_emblem0", ItemImage(level));
+    gui::SetText("gui_club_club_right_memberinfo_level", ItemName(level));
+    gui::SetImage("gui_club_club_right_memberinfo_emblem1", ItemImage(ReadI32(card, 216)));
     CClubRecord& club = m_Stage.m_Cache[ReadU32(card, 424)];
     const uint32_t emblem = club.U32(148);
-    SetImage("gui_club_club_right_memberinfo_emblem2_0",
-             (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
-    SetImage("gui_club_club_right_memberinfo_emblem2_1",
-             (emblem & 0xFFFF) != 0 ? ItemImage(int32_t(emblem & 0xFFFF)) : kDefaultImage);
-    SetImage("gui_club_club_right_memberinfo_emblem3", kDefaultImage);
+    gui::SetImage("gui_club_club_right_memberinfo_emblem2_0",
+                  (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
+    gui::SetImage("gui_club_club_right_memberinfo_emblem2_1",
+                  (emblem & 0xFFFF) != 0 ? ItemImage(int32_t(emblem & 0xFFFF)) : kDefaultImage);
+    gui::SetImage("gui_club_club_right_memberinfo_emblem3", kDefaultImage);
     const std::u16string name = ReadName(card, 4);
-    SetText("gui_club_club_right_memberinfo_name_shadow", name);
-    SetText("gui_club_club_right_memberinfo_name", name);
-    SetImage("gui_club_club_right_memberinfo_sex",
-             card[164] == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
-    SetImage("gui_club_club_right_memberinfo_friend", kDefaultImage);
-    SetTextA("gui_club_club_right_memberinfo_birthday", ReadNarrow(card, 132, 32));
+    gui::SetText("gui_club_club_right_memberinfo_name_shadow", name);
+    gui::SetText("gui_club_club_right_memberinfo_name", name);
+    gui::SetImage("gui_club_club_right_memberinfo_sex",
+                  card[164] == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
+    gui::SetImage("gui_club_club_right_memberinfo_friend", kDefaultImage);
+    gui::SetTextA("gui_club_club_right_memberinfo_birthday", ReadNarrow(card, 132, 32));
     const uint8_t* m = member.bytes;
-    SetText("gui_club_club_right_memberinfo_bpt", Decimal(ReadU32(m, 128)));
-    SetText("gui_club_club_right_memberinfo_rank", Text(6101 + member.Class()));
-    SetText("gui_club_club_right_memberinfo_gpt", Decimal(ReadI32(m, 124)));
+    gui::SetText("gui_club_club_right_memberinfo_bpt", Decimal(ReadU32(m, 128)));
+    gui::SetText("gui_club_club_right_memberinfo_rank", Text(6101 + member.Class()));
+    gui::SetText("gui_club_club_right_memberinfo_gpt", Decimal(ReadI32(m, 124)));
     const uint32_t played = ReadU32(m, 96), won = ReadU32(m, 100);
-    SetText("gui_club_club_right_memberinfo_win", Decimal(won));
-    SetText("gui_club_club_right_memberinfo_total", Decimal(played));
-    SetText("gui_club_club_right_memberinfo_goal", Decimal(ReadU32(m, 116)));
-    SetText("gui_club_club_right_memberinfo_assist", Decimal(ReadU32(m, 120)));
+    gui::SetText("gui_club_club_right_memberinfo_win", Decimal(won));
+    gui::SetText("gui_club_club_right_memberinfo_total", Decimal(played));
+    gui::SetText("gui_club_club_right_memberinfo_goal", Decimal(ReadU32(m, 116)));
+    gui::SetText("gui_club_club_right_memberinfo_assist", Decimal(ReadU32(m, 120)));
     const double rate = played != 0 ? double(uint32_t(uint64_t(won) * 1000 / played)) * 0.1 : 0.0;
     char text[32];
     std::snprintf(text, sizeof text, "%3.1f%%", rate);
-    SetTextA("gui_club_club_right_memberinfo_winrate", text);
-    SetText("gui_club_club_right_memberinfo_joindate", DayText(ReadF64(m, 136)));
-    SetText("gui_club_club_right_memberinfo_commet", ReadName(card, 68));
+    gui::SetTextA("gui_club_club_right_memberinfo_winrate", text);
+    gui::SetText("gui_club_club_right_memberinfo_joindate", DayText(ReadF64(m, 136)));
+    gui::SetText("gui_club_club_right_memberinfo_commet", ReadName(card, 68));
     uint32_t items[12];
     for (int slot = 0; slot < 12; ++slot) items[slot] = ReadU32(card, 168 + 4 * size_t(slot));
     m_Stage.ShowMemberAvatar(items);
@@ -367,42 +360,12 @@ void CClubMembersPanel::UpdateMemberCard() {
 // ---- Card handlers ----
 
 bool CClubMembersPanel::OnRankUp(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), true));
+    if (gui::IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), true));
     return true;
 }
 
 bool CClubMembersPanel::OnRankDown(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), false));
-    return true;
-}
-
-bool CClubMembersPanel::OnBan(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 0;
-    return true;
-}
-
-bool CClubMembersPanel::OnLeader(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 2;
-    return true;
-}
-
-bool CClubMembersPanel::OnMemberInfoClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_MEMBERS;
-    return true;
-}
-
-bool CClubMembersPanel::OnCancelDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 4;
-    return true;
-}
-
-bool CClubMembersPanel::OnDisband(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 3;
-    return true;
-}
-
-bool CClubMembersPanel::OnQuit(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_MessageBox.requested = 1;
+    if (gui::IsLeftClick(args)) SendRankChange(NewClass(m_Stage.m_CardMember.Class(), false));
     return true;
 }
 

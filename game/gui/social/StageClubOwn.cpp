@@ -65,65 +65,67 @@ void CClubOwnPanel::RecomputeRights() {
 void CClubOwnPanel::ResetOwnClubView() {
     m_Stage.m_nExplainMinimum = 20;
     m_Stage.m_nNameMinimum = 2;
-    SetMaxLength("gui_club_memberlist_add", LanguageId() == 2052 ? 8 : 16);
-    SetImage("gui_club_bg_yezi_l", "set:club_01 image:yezi_l");
-    SetImage("gui_club_bg_yezi_m", "set:club_01 image:yezi_m");
-    SetImage("gui_club_bg_yezi_r", "set:club_02 image:yezi_r");
-    SetImage("gui_club_bg_logo_l", "set:club_03 image:logo_l");
-    SetImage("gui_club_bg_logo_r", "set:club_03 image:logo_r");
+    gui::SetMaxLength("gui_club_memberlist_add", LanguageId() == 2052 ? 8 : 16);
+    gui::SetImage("gui_club_bg_yezi_l", "set:club_01 image:yezi_l");
+    gui::SetImage("gui_club_bg_yezi_m", "set:club_01 image:yezi_m");
+    gui::SetImage("gui_club_bg_yezi_r", "set:club_02 image:yezi_r");
+    gui::SetImage("gui_club_bg_logo_l", "set:club_03 image:logo_l");
+    gui::SetImage("gui_club_bg_logo_r", "set:club_03 image:logo_r");
     const std::u16string name = ReadName(m_Stage.OwnRecord().At(8), 0);
-    SetText("gui_club_name", name);
-    SetText("gui_club_name_shadow", name);
-    Show("gui_club_noclub_root", false);
-    Show("gui_club_club_root", true);
+    gui::SetText("gui_club_name", name);
+    gui::SetText("gui_club_name_shadow", name);
+    gui::Show("gui_club_noclub_root", false);
+    gui::Show("gui_club_club_root", true);
     if (GlobalGUI() != nullptr) {
         if (CChatPanel* chat = GlobalGUI()->GetChatPanel()) chat->SetPlacementMode(kChatClubContext);
         GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
     }
     SetScrollbar("gui_club_club_common_scrollbar", 8.0f, 8.0f);
-    ZURIRURI::CScrollbarWidget(Widget("gui_club_club_common_scrollbar")).SetDocumentSize(8.0f);
-    for (int tab = 0; tab < 6; ++tab) SetUserData(Named("gui_club_club_right_lab%d", tab), kTabPanels[tab]);
-    for (int i = 0; i < 3; ++i) SetUserData(Named("gui_club_club_right_msg_normal%d_x", i), uint32_t(i));
+    ZURIRURI::CScrollbarWidget(gui::Widget("gui_club_club_common_scrollbar")).SetDocumentSize(8.0f);
+    for (int tab = 0; tab < 6; ++tab)
+        gui::SetUserData(gui::Named("gui_club_club_right_lab%d", tab), kTabPanels[tab]);
+    for (int i = 0; i < 3; ++i)
+        gui::SetUserData(gui::Named("gui_club_club_right_msg_normal%d_x", i), uint32_t(i));
     for (int i = 0; i < 2; ++i) {
-        const std::string box = Named("gui_club_club_right_msg_topmsg%d", i);
-        SetText(box, u"");
+        const std::string box = gui::Named("gui_club_club_right_msg_topmsg%d", i);
+        gui::SetText(box, u"");
         MakeReadOnlyBox(box);
     }
     for (int i = 0; i < 3; ++i) {
-        const std::string box = Named("gui_club_club_right_msg_normal%d_msg", i);
-        SetText(box, u"");
+        const std::string box = gui::Named("gui_club_club_right_msg_normal%d_msg", i);
+        gui::SetText(box, u"");
         MakeReadOnlyBox(box);
     }
     const std::string editor = "gui_club_club_right_msg_newmsg_edit";
-    SetText(editor, u"");
-    ZURIRURI::CMultiLineEditboxWidget box(Widget(editor));
+    gui::SetText(editor, u"");
+    ZURIRURI::CMultiLineEditboxWidget box(gui::Widget(editor));
     box.SetDynamicLineSpacing(true);
     box.SetVScrollbarStepLine(true);
     box.SetMaxTextLen(unsigned(kPlacardUnits));
-    SmallScrollbarLook(editor + "__auto_vscrollbar__");
-    SetText("gui_club_club_right_msg_top_tital1", Text(6117));
-    SetText("gui_club_club_right_msg_top_tital0", Text(6117));
-    SetText("gui_club_club_right_msg_normal_tital1", Text(6118));
-    SetText("gui_club_club_right_msg_normal_tital0", Text(6118));
+    gui::SmallScrollbarLook(editor + "__auto_vscrollbar__");
+    gui::SetText("gui_club_club_right_msg_top_tital1", Text(6117));
+    gui::SetText("gui_club_club_right_msg_top_tital0", Text(6117));
+    gui::SetText("gui_club_club_right_msg_normal_tital1", Text(6118));
+    gui::SetText("gui_club_club_right_msg_normal_tital0", Text(6118));
     SetScrollbar("gui_club_club_right_msg_scrollbar", 3.0f, 3.0f);
     m_Stage.m_pMembersPanel->ResetMemberWidgets();
     // The power tab.
     for (int i = 0; i < 8; ++i) {
-        SetUserData(Named("gui_coop_club_right_power_plus%d", i), uint32_t(i));
-        SetUserData(Named("gui_coop_club_right_power_minus%d", i), uint32_t(i));
-        SetText(Named("gui_club_club_right_power_exp%d_text", i), Text(6300 + i));
+        gui::SetUserData(gui::Named("gui_coop_club_right_power_plus%d", i), uint32_t(i));
+        gui::SetUserData(gui::Named("gui_coop_club_right_power_minus%d", i), uint32_t(i));
+        gui::SetText(gui::Named("gui_club_club_right_power_exp%d_text", i), Text(6300 + i));
     }
-    SetText("gui_club_club_right_power_player_emblem_tital1", Text(6111));
-    SetText("gui_club_club_right_power_player_emblem_tital0", Text(6111));
+    gui::SetText("gui_club_club_right_power_player_emblem_tital1", Text(6111));
+    gui::SetText("gui_club_club_right_power_player_emblem_tital0", Text(6111));
     for (const char* text : {"gui_club_club_right_power_leaderstrong_emblem_text1",
                              "gui_club_club_right_power_leaderstrong_emblem_text0"}) {
-        ZURIRURI::CMultiLineEditboxWidget(Widget(text)).SetReadOnly(true, false);
-        SetText(text, Text(6112));
-        SmallScrollbarLook(std::string(text) + "__auto_vscrollbar__");
+        ZURIRURI::CMultiLineEditboxWidget(gui::Widget(text)).SetReadOnly(true, false);
+        gui::SetText(text, Text(6112));
+        gui::SmallScrollbarLook(std::string(text) + "__auto_vscrollbar__");
     }
     // The uniform and emblem tabs.
-    SetUserData("gui_club_club_right_cloth_leader_back", CStageClub::PANEL_UNIFORM);
-    SetUserData("gui_club_club_right_cloth_member_changecloth", CStageClub::PANEL_UNIFORM_EDIT);
+    gui::SetUserData("gui_club_club_right_cloth_leader_back", CStageClub::PANEL_UNIFORM);
+    gui::SetUserData("gui_club_club_right_cloth_member_changecloth", CStageClub::PANEL_UNIFORM_EDIT);
     const struct {
         const char* window;
         uint32_t value;
@@ -132,16 +134,16 @@ void CClubOwnPanel::ResetOwnClubView() {
                 {"gui_club_club_right_cloth_leader_pr", 5},    {"gui_club_club_right_cloth_member_boy", 1},
                 {"gui_club_club_right_cloth_member_girl", 2},  {"gui_club_club_right_emblem_lab0", 0},
                 {"gui_club_club_right_emblem_lab1", 1}};
-    for (const auto& d : data) SetUserData(d.window, d.value);
-    SetText("gui_club_club_right_cloth_member_text0", Text(6107));
-    SetText("gui_club_club_right_cloth_member_text1", Text(6107));
-    SetText("gui_club_club_right_cloth_member_show_text", Text(6108));
-    SetText("gui_club_club_right_cloth_leader_view_msg_title_0", Text(6110));
-    SetText("gui_club_club_right_cloth_leader_view_msg_title_1", Text(6110));
-    SetText("gui_club_club_right_cloth_leader_explain_text", Text(6135));
-    SetText("gui_club_club_right_emblem_text", TextWith(6122, {int32_t(CStageClub::kEmblemChangeCost)}));
-    SetText("gui_club_club_right_emblem_explain_text", Text(6136));
-    ZURIRURI::CCheckboxWidget(Widget("gui_club_club_right_cloth_member_show_v"))
+    for (const auto& d : data) gui::SetUserData(d.window, d.value);
+    gui::SetText("gui_club_club_right_cloth_member_text0", Text(6107));
+    gui::SetText("gui_club_club_right_cloth_member_text1", Text(6107));
+    gui::SetText("gui_club_club_right_cloth_member_show_text", Text(6108));
+    gui::SetText("gui_club_club_right_cloth_leader_view_msg_title_0", Text(6110));
+    gui::SetText("gui_club_club_right_cloth_leader_view_msg_title_1", Text(6110));
+    gui::SetText("gui_club_club_right_cloth_leader_explain_text", Text(6135));
+    gui::SetText("gui_club_club_right_emblem_text", TextWith(6122, {int32_t(CStageClub::kEmblemChangeCost)}));
+    gui::SetText("gui_club_club_right_emblem_explain_text", Text(6136));
+    ZURIRURI::CCheckboxWidget(gui::Widget("gui_club_club_right_cloth_member_show_v"))
         .SetSelected(m_Stage.m_pCharacter != nullptr &&
                      m_Stage.m_pCharacter->m_Data[kShowUniformOffset] != 0);
 }
@@ -149,16 +151,16 @@ void CClubOwnPanel::ResetOwnClubView() {
 // ---- Panels and tabs ----
 
 void CClubOwnPanel::ShowOwnPanel(const char* root, int tab) {
-    for (const char* other : kPanelRoots) Show(other, std::string(other) == root);
+    for (const char* other : kPanelRoots) gui::Show(other, std::string(other) == root);
     for (int i = 0; i < 6; ++i) {
-        Show(Named("gui_club_club_right_lab%d_bg", i), i == tab);
-        Show(Named("gui_club_club_right_lab%d_pic", i), i == tab);
+        gui::Show(gui::Named("gui_club_club_right_lab%d_bg", i), i == tab);
+        gui::Show(gui::Named("gui_club_club_right_lab%d_pic", i), i == tab);
     }
 }
 
 bool CClubOwnPanel::OnPageChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uint32_t panel = EventUserData(args);
+    if (!gui::IsLeftClick(args)) return true;
+    const uint32_t panel = gui::EventUserData(args);
     if (panel == kComingSoonTab) {
         ShowMessage(1101);
         return true;
@@ -208,7 +210,7 @@ void CClubOwnPanel::UpdateOwnClub() {
 // ---- The common information ----
 
 bool CClubOwnPanel::OnCommonInfoScroll(const ORVOGUI::CEventArgs& args) {
-    m_Stage.m_CommonLine.requested = RoundScrollbar(EventWindow(args).GetName());
+    m_Stage.m_CommonLine.requested = RoundScrollbar(gui::EventWindow(args).GetName());
     return true;
 }
 
@@ -216,9 +218,10 @@ void CClubOwnPanel::UpdateCommonInfo() {
     if (!m_Stage.m_CommonLine.Changed() && !m_Stage.m_bDirty) return;
     const CClubRecord& record = m_Stage.OwnRecord();
     const uint32_t emblem = record.U32(148);
-    SetImage("gui_club_emblem_0", (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
-    SetImage("gui_club_emblem_1",
-             (emblem & 0xFFFF) != 0 ? ItemImage(int32_t(emblem & 0xFFFF)) : kDefaultImage);
+    gui::SetImage("gui_club_emblem_0",
+                  (emblem >> 16) != 0 ? ItemImage(int32_t(emblem >> 16)) : kDefaultImage);
+    gui::SetImage("gui_club_emblem_1",
+                  (emblem & 0xFFFF) != 0 ? ItemImage(int32_t(emblem & 0xFFFF)) : kDefaultImage);
     m_Stage.m_CommonLine.shown = m_Stage.m_CommonLine.requested;
     const GuildLevelInfo* level = LevelRow(record.U16(152));
     const std::u16string levelName = level != nullptr ? std::u16string(level->GUILD_Level_name.c_str()) : u"";
@@ -234,23 +237,23 @@ void CClubOwnPanel::UpdateCommonInfo() {
     m_Stage.m_CommonInfo[5] = TextWith(6405, {points});
     m_Stage.m_CommonInfo[6] = TextWith(6406, {uint32_t(record.U16(308)), uint32_t(record.U16(312))});
     m_Stage.m_CommonInfo[7] = TextWith(6407, {record.U32(188)});
-    Show("gui_club_club_common_scrollbar", false);
-    Show("gui_club_club_common_info_lvup", false);
+    gui::Show("gui_club_club_common_scrollbar", false);
+    gui::Show("gui_club_club_common_info_lvup", false);
     for (int i = 0; i < CStageClub::kLines; ++i) {
         const int32_t line = m_Stage.m_CommonLine.shown + i;
-        const std::string window = Named("gui_club_club_common_info_line%d", i);
-        SetText(window,
-                line >= 0 && line < CStageClub::kLines ? m_Stage.m_CommonInfo[line] : std::u16string());
+        const std::string window = gui::Named("gui_club_club_common_info_line%d", i);
+        gui::SetText(window,
+                     line >= 0 && line < CStageClub::kLines ? m_Stage.m_CommonInfo[line] : std::u16string());
         if (line == 2 && Right(m_Stage.m_nRights, 13)) {
-            Show("gui_club_club_common_info_lvup", true);
-            Widget("gui_club_club_common_info_lvup")
-                .SetPosition(254.0f, Widget(window).GetPosition(true).y - 2.0f, true);
+            gui::Show("gui_club_club_common_info_lvup", true);
+            gui::Widget("gui_club_club_common_info_lvup")
+                .SetPosition(254.0f, gui::Widget(window).GetPosition(true).y - 2.0f, true);
         }
     }
 }
 
 bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const CClubRecord& record = m_Stage.OwnRecord();
     const GuildLevelInfo* level = LevelRow(record.U16(152));
     const GuildLevelInfo empty;
@@ -288,29 +291,19 @@ bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
 
 // ---- The explanation ----
 
-bool CClubOwnPanel::OnClubInfoChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 1;
-    return true;
-}
-
-bool CClubOwnPanel::OnExplainCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_ExplainEditor.requested = 0;
-    return true;
-}
-
 void CClubOwnPanel::UpdateExplainEditor() {
     if (!m_Stage.m_ExplainEditor.Changed()) return;
     m_Stage.m_ExplainEditor.shown = m_Stage.m_ExplainEditor.requested;
-    Show("gui_club_change_club_explain_root", m_Stage.m_ExplainEditor.shown != 0);
+    gui::Show("gui_club_change_club_explain_root", m_Stage.m_ExplainEditor.shown != 0);
     if (m_Stage.m_ExplainEditor.shown == 0) return;
     const std::string box = "gui_club_change_club_explain_info";
-    SetText(box, m_Stage.OwnRecord().explanation);
-    ZURIRURI::CMultiLineEditboxWidget(Widget(box)).SetCaratIndex(unsigned(-1));
+    gui::SetText(box, m_Stage.OwnRecord().explanation);
+    ZURIRURI::CMultiLineEditboxWidget(gui::Widget(box)).SetCaratIndex(unsigned(-1));
 }
 
 bool CClubOwnPanel::OnExplainOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    std::u16string text = Text("gui_club_change_club_explain_info");
+    if (!gui::IsLeftClick(args)) return true;
+    std::u16string text = gui::Text("gui_club_change_club_explain_info");
     if (int32_t(text.size()) < m_Stage.m_nExplainMinimum) {
         ShowMessage(6501);
         return true;
@@ -330,9 +323,9 @@ bool CClubOwnPanel::OnExplainOk(const ORVOGUI::CEventArgs& args) {
 
 void CClubOwnPanel::ShowMessageBoard() {
     ShowOwnPanel("gui_club_club_right_msg_root", 0);
-    Enable("gui_club_club_right_msg_add", Right(m_Stage.m_nRights, 7));
-    Enable("gui_club_club_right_msg_edit", Right(m_Stage.m_nRights, 9));
-    Enable("gui_club_club_right_msg_normal_root", Right(m_Stage.m_nRights, 8));
+    gui::Enable("gui_club_club_right_msg_add", Right(m_Stage.m_nRights, 7));
+    gui::Enable("gui_club_club_right_msg_edit", Right(m_Stage.m_nRights, 9));
+    gui::Enable("gui_club_club_right_msg_normal_root", Right(m_Stage.m_nRights, 8));
     m_Stage.m_BoardEditor = {0, 1};
     m_Stage.m_Page = {0, 1};
 }
@@ -341,60 +334,45 @@ void CClubOwnPanel::UpdateMessageBoard() {
     if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
         const uint32_t notes = uint32_t(m_Stage.m_Notes.size());
         const bool scrolled = notes > 3;
-        Show("gui_club_club_right_msg_scrollbar", scrolled);
+        gui::Show("gui_club_club_right_msg_scrollbar", scrolled);
         if (uint32_t(m_Stage.m_Page.requested) > notes - 3u) m_Stage.m_Page.requested = int32_t(notes - 3u);
         m_Stage.m_Page.shown = m_Stage.m_Page.requested;
         if (scrolled)
             SetScrollbarRange("gui_club_club_right_msg_scrollbar", float(notes), float(m_Stage.m_Page.shown));
         for (int i = 0; i < 3; ++i) {
             const size_t at = size_t(uint32_t(m_Stage.m_Page.shown) + uint32_t(i));
-            const std::string box = Named("gui_club_club_right_msg_normal%d_msg", i);
+            const std::string box = gui::Named("gui_club_club_right_msg_normal%d_msg", i);
             if (at < m_Stage.m_Notes.size()) {
                 const CBbsMsg& note = m_Stage.m_Notes[at];
-                SetText(box, note.author + u"     " + DayText(note.date) + u"\n" + note.text);
+                gui::SetText(box, note.author + u"     " + DayText(note.date) + u"\n" + note.text);
             } else {
-                SetText(box, u"");
+                gui::SetText(box, u"");
             }
-            Show(Named("gui_club_club_right_msg_normal%d_x", i), at < m_Stage.m_Notes.size());
+            gui::Show(gui::Named("gui_club_club_right_msg_normal%d_x", i), at < m_Stage.m_Notes.size());
         }
         for (int i = 0; i < 2; ++i)
-            SetText(Named("gui_club_club_right_msg_topmsg%d", i),
-                    m_Stage.m_Placards.empty() ? u"" : m_Stage.m_Placards.front().text);
+            gui::SetText(gui::Named("gui_club_club_right_msg_topmsg%d", i),
+                         m_Stage.m_Placards.empty() ? u"" : m_Stage.m_Placards.front().text);
     }
     if (!m_Stage.m_BoardEditor.Changed()) return;
     m_Stage.m_BoardEditor.shown = m_Stage.m_BoardEditor.requested;
     if (m_Stage.m_BoardEditor.shown == 0) {
-        Show("gui_club_club_right_msg_newmsg_root", false);
+        gui::Show("gui_club_club_right_msg_newmsg_root", false);
         return;
     }
     const bool note = m_Stage.m_BoardEditor.shown == 1;
-    Show("gui_club_club_right_msg_newmsg_root", true);
+    gui::Show("gui_club_club_right_msg_newmsg_root", true);
     const std::string editor = "gui_club_club_right_msg_newmsg_edit";
-    SetMaxLength(editor, unsigned(note ? kNoteUnits : kPlacardUnits));
-    SetText(editor, u"");
-    Raise(editor);
+    gui::SetMaxLength(editor, unsigned(note ? kNoteUnits : kPlacardUnits));
+    gui::SetText(editor, u"");
+    gui::Raise(editor);
     for (int i = 1; i >= 0; --i)
-        SetText(Named("gui_club_club_right_msg_newmsg_title_%d", i), Text(note ? 6120 : 6119));
-}
-
-bool CClubOwnPanel::OnEditTopMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 1;
-    return true;
-}
-
-bool CClubOwnPanel::OnNewMsg(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 2;
-    return true;
-}
-
-bool CClubOwnPanel::OnNewMsgCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_BoardEditor.requested = 0;
-    return true;
+        gui::SetText(gui::Named("gui_club_club_right_msg_newmsg_title_%d", i), Text(note ? 6120 : 6119));
 }
 
 bool CClubOwnPanel::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    std::u16string text = Text("gui_club_club_right_msg_newmsg_edit");
+    if (!gui::IsLeftClick(args)) return true;
+    std::u16string text = gui::Text("gui_club_club_right_msg_newmsg_edit");
     std::replace(text.begin(), text.end(), u'\n', u' ');
     if (!FilterMail(text)) {
         ShowMessage(2702);
@@ -407,8 +385,8 @@ bool CClubOwnPanel::OnNewMsgConfirm(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubOwnPanel::OnEditNormalMsg(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const size_t at = size_t(EventUserData(args)) + size_t(uint32_t(m_Stage.m_Page.shown));
+    if (!gui::IsLeftClick(args)) return true;
+    const size_t at = size_t(gui::EventUserData(args)) + size_t(uint32_t(m_Stage.m_Page.shown));
     if (at >= m_Stage.m_Notes.size()) return true;
     if (GAMECLIENT != nullptr)
         GAMECLIENT->SendGuildBbsMessage(m_Stage.OwnRecord().id, 2, nullptr, m_Stage.m_Notes[at].id);

@@ -24,9 +24,7 @@ public:
     bool OnClubListDouble(const ORVOGUI::CEventArgs& args);
     bool OnClubListSearch(const ORVOGUI::CEventArgs& args);
     bool OnClubListReturn(const ORVOGUI::CEventArgs& args);
-    bool OnHelp(const ORVOGUI::CEventArgs& args);
     bool OnHelpScroll(const ORVOGUI::CEventArgs& args);
-    bool OnHelpClose(const ORVOGUI::CEventArgs& args);
 
     void ShowClubInfo(int32_t club);
     void SortClubList();
@@ -47,10 +45,8 @@ public:
     explicit CClubFoundingPanel(CStageClub& stage) : m_Stage(stage) {}
 
     // Handlers, bound by name.
-    bool OnJoinClub(const ORVOGUI::CEventArgs& args);
     bool OnJoinSelectClub(const ORVOGUI::CEventArgs& args);
     bool OnJoinClubOk(const ORVOGUI::CEventArgs& args);
-    bool OnJoinClubCancel(const ORVOGUI::CEventArgs& args);
     bool OnJoinClubInfo(const ORVOGUI::CEventArgs& args);
     bool OnCancelJoinClub(const ORVOGUI::CEventArgs& args);
     bool OnCreateClub(const ORVOGUI::CEventArgs& args);
@@ -90,12 +86,6 @@ public:
     bool OnAddMember(const ORVOGUI::CEventArgs& args);
     bool OnRankUp(const ORVOGUI::CEventArgs& args);
     bool OnRankDown(const ORVOGUI::CEventArgs& args);
-    bool OnBan(const ORVOGUI::CEventArgs& args);
-    bool OnLeader(const ORVOGUI::CEventArgs& args);
-    bool OnMemberInfoClose(const ORVOGUI::CEventArgs& args);
-    bool OnCancelDisband(const ORVOGUI::CEventArgs& args);
-    bool OnDisband(const ORVOGUI::CEventArgs& args);
-    bool OnQuit(const ORVOGUI::CEventArgs& args);
 
     void SortMemberList();
     void PlaceMemberMenu(const std::string& menu, int32_t line);
@@ -122,14 +112,9 @@ public:
     bool OnLevelUp(const ORVOGUI::CEventArgs& args);
     bool OnCommonInfoScroll(const ORVOGUI::CEventArgs& args);
     bool OnPageChange(const ORVOGUI::CEventArgs& args);
-    bool OnEditTopMsg(const ORVOGUI::CEventArgs& args);
     bool OnEditNormalMsg(const ORVOGUI::CEventArgs& args);
-    bool OnNewMsg(const ORVOGUI::CEventArgs& args);
     bool OnNewMsgConfirm(const ORVOGUI::CEventArgs& args);
-    bool OnNewMsgCancel(const ORVOGUI::CEventArgs& args);
-    bool OnClubInfoChange(const ORVOGUI::CEventArgs& args);
     bool OnExplainOk(const ORVOGUI::CEventArgs& args);
-    bool OnExplainCancel(const ORVOGUI::CEventArgs& args);
 
     void EnterOwnClub();
     void ResetOwnClubView();
@@ -154,15 +139,12 @@ public:
     bool OnPowerPlus(const ORVOGUI::CEventArgs& args);
     bool OnPowerMinus(const ORVOGUI::CEventArgs& args);
     bool OnPersonalPowerChange(const ORVOGUI::CEventArgs& args);
-    bool OnClubPowerChange(const ORVOGUI::CEventArgs& args);
     bool OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args);
     bool OnClothTry(const ORVOGUI::CEventArgs& args);
     bool OnClothBuy(const ORVOGUI::CEventArgs& args);
     bool OnClothReset(const ORVOGUI::CEventArgs& args);
-    bool OnClothViewOk(const ORVOGUI::CEventArgs& args);
     bool OnClothEquip(const ORVOGUI::CEventArgs& args);
     bool OnEmblemChange(const ORVOGUI::CEventArgs& args);
-    bool OnChangeEmblem(const ORVOGUI::CEventArgs& args);
 
     void LoadPowerValues();
     void LoadClubUniform();

@@ -74,17 +74,17 @@ void CClubPowerPanel::LoadPowerValues() {
 
 void CClubPowerPanel::ShowPowerEmblem() {
     m_Stage.m_nWorkingEmblem = m_Stage.OwnRecord().U32(148);
-    SetImage("gui_club_club_right_power_player_emblem_label2",
-             ImageOrDefault(m_Stage.m_nWorkingEmblem >> 16));
-    SetImage("gui_club_club_right_power_player_emblem_label1",
-             ImageOrDefault(m_Stage.m_nWorkingEmblem & 0xFFFF));
+    gui::SetImage("gui_club_club_right_power_player_emblem_label2",
+                  ImageOrDefault(m_Stage.m_nWorkingEmblem >> 16));
+    gui::SetImage("gui_club_club_right_power_player_emblem_label1",
+                  ImageOrDefault(m_Stage.m_nWorkingEmblem & 0xFFFF));
 }
 
 void CClubPowerPanel::ShowPersonalPower(bool withClub) {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_power_root", 2);
-    Show("gui_club_club_right_power_player_root", true);
-    Show("gui_club_club_right_power_leader_root", withClub);
-    Show("gui_club_club_right_power_leader_strong_root", false);
+    gui::Show("gui_club_club_right_power_player_root", true);
+    gui::Show("gui_club_club_right_power_leader_root", withClub);
+    gui::Show("gui_club_club_right_power_leader_strong_root", false);
     LoadPowerValues();
     m_Stage.m_bDirty = true;
     ShowPowerEmblem();
@@ -92,39 +92,39 @@ void CClubPowerPanel::ShowPersonalPower(bool withClub) {
 
 void CClubPowerPanel::ShowClubPowerEdit() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_power_root", 2);
-    Show("gui_club_club_right_power_player_root", false);
-    Show("gui_club_club_right_power_leader_root", false);
-    Show("gui_club_club_right_power_leader_strong_root", true);
+    gui::Show("gui_club_club_right_power_player_root", false);
+    gui::Show("gui_club_club_right_power_leader_root", false);
+    gui::Show("gui_club_club_right_power_leader_strong_root", true);
     LoadPowerValues();
     m_Stage.m_bDirty = true;
 }
 
 void CClubPowerPanel::SetPowerBar(const std::string& bar, uint8_t level) {
-    Widget(bar).SetSize(float(level) * kBarStep, kBarHeight, true);
+    gui::Widget(bar).SetSize(float(level) * kBarStep, kBarHeight, true);
 }
 
 void CClubPowerPanel::UpdatePersonalPower() {
     if (!m_Stage.m_bDirty) return;
     int32_t price = 0;
     for (int i = 0; i < 8; ++i) {
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_1", i), m_Stage.m_ClubEdit[i]);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
-        Enable(Named("gui_coop_club_right_power_plus%d", i),
-               m_Stage.m_PersonalEdit[i] < m_Stage.m_ClubEdit[i]);
-        Enable(Named("gui_coop_club_right_power_minus%d", i), m_Stage.m_PersonalEdit[i] != 0);
-        SetTextA(Named("gui_club_club_right_power_exp%d_lv", i),
-                 "LV." + std::to_string(m_Stage.m_PersonalEdit[i]));
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_1", i), m_Stage.m_ClubEdit[i]);
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
+        gui::Enable(gui::Named("gui_coop_club_right_power_plus%d", i),
+                    m_Stage.m_PersonalEdit[i] < m_Stage.m_ClubEdit[i]);
+        gui::Enable(gui::Named("gui_coop_club_right_power_minus%d", i), m_Stage.m_PersonalEdit[i] != 0);
+        gui::SetTextA(gui::Named("gui_club_club_right_power_exp%d_lv", i),
+                      "LV." + std::to_string(m_Stage.m_PersonalEdit[i]));
         price += PowerPrice(i, m_Stage.m_PersonalEdit[i], false);
     }
     const double expiry =
         m_Stage.m_pCharacter != nullptr ? ReadF64(m_Stage.m_pCharacter->m_Data, kBonusExpiryOffset) : 0.0;
     const std::u16string time = expiry > 1.0 ? TextWith(6113, {DayText(expiry)}) : Text(6114);
-    SetText("gui_coop_club_right_power_player_text_time1", time);
-    SetText("gui_coop_club_right_power_player_text_time0", time);
+    gui::SetText("gui_coop_club_right_power_player_text_time1", time);
+    gui::SetText("gui_coop_club_right_power_player_text_time0", time);
     const std::u16string cost = TextWith(6115, {price});
-    SetText("gui_coop_club_right_power_player_text_price1", cost);
-    SetText("gui_coop_club_right_power_player_text_price0", cost);
+    gui::SetText("gui_coop_club_right_power_player_text_price1", cost);
+    gui::SetText("gui_coop_club_right_power_player_text_price0", cost);
 }
 
 void CClubPowerPanel::UpdateClubPower() {
@@ -133,22 +133,22 @@ void CClubPowerPanel::UpdateClubPower() {
     int32_t cost = 0;
     for (int i = 0; i < 8; ++i) {
         const uint8_t held = record.At(kPowerLevels)[i], edit = m_Stage.m_ClubEdit[i];
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_1", i), edit);
-        SetPowerBar(Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
-        Enable(Named("gui_coop_club_right_power_plus%d", i), edit < m_Stage.m_Caps[i]);
-        Enable(Named("gui_coop_club_right_power_minus%d", i), held < edit);
-        SetTextA(Named("gui_club_club_right_power_exp%d_lv", i), "LV." + std::to_string(edit));
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_w", i), m_Stage.m_Caps[i]);
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_1", i), edit);
+        SetPowerBar(gui::Named("gui_coop_club_right_power_exp%d_0", i), m_Stage.m_PersonalEdit[i]);
+        gui::Enable(gui::Named("gui_coop_club_right_power_plus%d", i), edit < m_Stage.m_Caps[i]);
+        gui::Enable(gui::Named("gui_coop_club_right_power_minus%d", i), held < edit);
+        gui::SetTextA(gui::Named("gui_club_club_right_power_exp%d_lv", i), "LV." + std::to_string(edit));
         for (int level = held + 1; level <= edit; ++level) cost += PowerPrice(i, level, true);
     }
     const std::u16string text = TextWith(6116, {cost});
-    SetText("gui_coop_club_right_power_leaderstrong_text_price1", text);
-    SetText("gui_coop_club_right_power_leaderstrong_text_price0", text);
+    gui::SetText("gui_coop_club_right_power_leaderstrong_text_price1", text);
+    gui::SetText("gui_coop_club_right_power_leaderstrong_text_price0", text);
 }
 
 bool CClubPowerPanel::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uint32_t i = EventUserData(args);
+    if (!gui::IsLeftClick(args)) return true;
+    const uint32_t i = gui::EventUserData(args);
     if (i >= 8) return true;
     if (m_Stage.m_Panel.shown == CStageClub::PANEL_POWER ||
         m_Stage.m_Panel.shown == CStageClub::PANEL_POWER_WITH_CLUB)
@@ -159,8 +159,8 @@ bool CClubPowerPanel::OnPowerPlus(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubPowerPanel::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uint32_t i = EventUserData(args);
+    if (!gui::IsLeftClick(args)) return true;
+    const uint32_t i = gui::EventUserData(args);
     if (i >= 8) return true;
     if (m_Stage.m_Panel.shown == CStageClub::PANEL_POWER ||
         m_Stage.m_Panel.shown == CStageClub::PANEL_POWER_WITH_CLUB)
@@ -171,7 +171,7 @@ bool CClubPowerPanel::OnPowerMinus(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubPowerPanel::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i) mask |= m_Stage.m_PersonalEdit[i] != 0 ? 1u << i : 0u;
     const uint32_t look[2] = {ReadU32(m_Stage.m_PersonalEdit, 0), ReadU32(m_Stage.m_PersonalEdit, 4)};
@@ -180,13 +180,8 @@ bool CClubPowerPanel::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CClubPowerPanel::OnClubPowerChange(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_CLUB_POWER;
-    return true;
-}
-
 bool CClubPowerPanel::OnClubPowerChangeOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const CClubRecord& record = m_Stage.OwnRecord();
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i) mask |= m_Stage.m_ClubEdit[i] != record.At(kPowerLevels)[i] ? 1u << i : 0u;
@@ -235,31 +230,31 @@ void CClubPowerPanel::LoadClubUniform() {
 
 void CClubPowerPanel::ShowUniformView() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_cloth_root", 3);
-    Show("gui_club_club_right_cloth_member_root", true);
-    Show("gui_club_club_right_cloth_leader_root", false);
+    gui::Show("gui_club_club_right_cloth_member_root", true);
+    gui::Show("gui_club_club_right_cloth_leader_root", false);
     const int32_t sex =
         m_Stage.m_pCharacter != nullptr && m_Stage.m_pCharacter->m_Data[kSexOffset] == 2 ? 2 : 1;
     m_Stage.m_Sex = {sex, sex - 1};
-    Show("gui_club_club_right_cloth_member_changecloth", Right(m_Stage.m_nRights, 11));
+    gui::Show("gui_club_club_right_cloth_member_changecloth", Right(m_Stage.m_nRights, 11));
 }
 
 void CClubPowerPanel::UpdateUniformView() {
     if (!m_Stage.m_Sex.Changed()) return;
     m_Stage.m_Sex.shown = m_Stage.m_Sex.requested;
     const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
-    Show("gui_club_club_right_cloth_member_boy", m_Stage.m_Sex.shown != 1);
-    Show("gui_club_club_right_cloth_member_girl", m_Stage.m_Sex.shown != 2);
+    gui::Show("gui_club_club_right_cloth_member_boy", m_Stage.m_Sex.shown != 1);
+    gui::Show("gui_club_club_right_cloth_member_girl", m_Stage.m_Sex.shown != 2);
     const int slots[3] = {2, 3, 5};
     for (int i = 0; i < 3; ++i)
-        SetImage(Named("gui_club_club_right_cloth_member_cloth_label%d", i),
-                 ImageOrDefault(m_Stage.m_ClubUniforms[index][slots[i]]));
+        gui::SetImage(gui::Named("gui_club_club_right_cloth_member_cloth_label%d", i),
+                      ImageOrDefault(m_Stage.m_ClubUniforms[index][slots[i]]));
     m_Stage.ShowMemberAvatar(m_Stage.m_EffectiveUniforms[index]);
 }
 
 void CClubPowerPanel::ShowUniformEdit() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_cloth_root", 3);
-    Show("gui_club_club_right_cloth_leader_root", true);
-    Show("gui_club_club_right_cloth_member_root", false);
+    gui::Show("gui_club_club_right_cloth_leader_root", true);
+    gui::Show("gui_club_club_right_cloth_member_root", false);
     m_Stage.m_Sex = {1, 0};
     m_Stage.m_Kind = {2, 1};
     m_Stage.m_Page = {0, -1};
@@ -280,27 +275,22 @@ void CClubPowerPanel::UpdateUniformEdit() {
 }
 
 bool CClubPowerPanel::OnClothTry(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
     m_Stage.m_TryOn.requested =
         SlotKind(m_Stage.m_Kind.shown) ? int32_t(m_Stage.m_WorkingUniforms[index][m_Stage.m_Kind.shown]) : 0;
     return true;
 }
 
-bool CClubPowerPanel::OnClothViewOk(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_TryOn.requested = 0;
-    return true;
-}
-
 bool CClubPowerPanel::OnClothReset(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     std::memcpy(m_Stage.m_WorkingUniforms, m_Stage.m_ClubUniforms, sizeof m_Stage.m_WorkingUniforms);
     m_Stage.m_bDirty = true;
     return true;
 }
 
 bool CClubPowerPanel::OnClothBuy(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || !SlotKind(m_Stage.m_Kind.shown)) return true;
+    if (!gui::IsLeftClick(args) || !SlotKind(m_Stage.m_Kind.shown)) return true;
     const int32_t sex = m_Stage.m_Sex.shown == 2 ? 2 : 1;
     const uint8_t slot = uint8_t((sex - 1) * 12 + m_Stage.m_Kind.shown);
     if (GAMECLIENT != nullptr)
@@ -311,8 +301,8 @@ bool CClubPowerPanel::OnClothBuy(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CClubPowerPanel::OnClothEquip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const bool selected = ZURIRURI::CCheckboxWidget(EventWindow(args)).IsSelected();
+    if (!gui::IsLeftClick(args)) return true;
+    const bool selected = ZURIRURI::CCheckboxWidget(gui::EventWindow(args)).IsSelected();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildOption(selected ? 1 : 0);
     return true;
 }
@@ -330,11 +320,6 @@ void CStageClub::OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_
 
 // ---- The emblem ----
 
-bool CClubPowerPanel::OnChangeEmblem(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Stage.m_Panel.requested = CStageClub::PANEL_EMBLEM;
-    return true;
-}
-
 void CClubPowerPanel::ShowEmblemPage() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_emblem_root", 2);
     m_Stage.m_Kind = {0, -1};
@@ -350,8 +335,8 @@ void CClubPowerPanel::UpdateEmblemPage() {
     UpdateEmblemChoice(m_Stage.m_nWorkingEmblem, "gui_club_club_right_emblem_lab0_b",
                        "gui_club_club_right_emblem_lab1_b", kFronts, kBacks);
     if (m_Stage.m_bDirty)
-        Enable("gui_club_club_right_emblem_change",
-               m_Stage.OwnRecord().U32(144) >= CStageClub::kEmblemChangeCost);
+        gui::Enable("gui_club_club_right_emblem_change",
+                    m_Stage.OwnRecord().U32(144) >= CStageClub::kEmblemChangeCost);
 }
 
 // ---- The choice editors of the founding steps and the leader's pages ----
@@ -362,8 +347,8 @@ void CClubPowerPanel::UpdateEmblemChoice(uint32_t emblem, const char* frontButto
         m_Stage.m_Kind.shown = m_Stage.m_Kind.requested;
         m_Stage.m_Page = {0, -1};
         m_Stage.m_bDirty = true;
-        Show(frontButton, m_Stage.m_Kind.shown == 0);
-        Show(backButton, m_Stage.m_Kind.shown == 1);
+        gui::Show(frontButton, m_Stage.m_Kind.shown == 0);
+        gui::Show(backButton, m_Stage.m_Kind.shown == 1);
     }
     if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
         m_Stage.m_Page.shown = m_Stage.m_Page.requested;
@@ -371,8 +356,8 @@ void CClubPowerPanel::UpdateEmblemChoice(uint32_t emblem, const char* frontButto
                                                 emblem >> 16, emblem & 0xFFFF);
     }
     if (!m_Stage.m_bDirty) return;
-    for (const char* label : fronts) SetImage(label, ImageOrDefault(emblem >> 16));
-    for (const char* label : backs) SetImage(label, ImageOrDefault(emblem & 0xFFFF));
+    for (const char* label : fronts) gui::SetImage(label, ImageOrDefault(emblem >> 16));
+    for (const char* label : backs) gui::SetImage(label, ImageOrDefault(emblem & 0xFFFF));
 }
 
 void CClubPowerPanel::UpdateUniformChoice(const std::string& prefix, const uint32_t (&uniforms)[2][12],
@@ -380,16 +365,16 @@ void CClubPowerPanel::UpdateUniformChoice(const std::string& prefix, const uint3
     if (m_Stage.m_Sex.Changed()) {
         m_Stage.m_Sex.shown = m_Stage.m_Sex.requested;
         m_Stage.m_Kind = {2, 1};
-        Show(prefix + "boy", m_Stage.m_Sex.shown != 1);
-        Show(prefix + "girl", m_Stage.m_Sex.shown != 2);
+        gui::Show(prefix + "boy", m_Stage.m_Sex.shown != 1);
+        gui::Show(prefix + "girl", m_Stage.m_Sex.shown != 2);
     }
     if (m_Stage.m_Kind.Changed()) {
         m_Stage.m_Kind.shown = m_Stage.m_Kind.requested;
         m_Stage.m_Page = {0, -1};
         m_Stage.m_bDirty = true;
-        Show(prefix + "upper_b", m_Stage.m_Kind.shown == 2);
-        Show(prefix + "pants_b", m_Stage.m_Kind.shown == 3);
-        Show(prefix + "pr_b", m_Stage.m_Kind.shown == 5);
+        gui::Show(prefix + "upper_b", m_Stage.m_Kind.shown == 2);
+        gui::Show(prefix + "pants_b", m_Stage.m_Kind.shown == 3);
+        gui::Show(prefix + "pr_b", m_Stage.m_Kind.shown == 5);
     }
     const int index = m_Stage.m_Sex.shown == 2 ? 1 : 0;
     if (m_Stage.m_Page.Changed() || m_Stage.m_bDirty) {
@@ -401,11 +386,11 @@ void CClubPowerPanel::UpdateUniformChoice(const std::string& prefix, const uint3
     }
     if (!m_Stage.m_bDirty) return;
     const int slots[3] = {2, 3, 5};
-    for (int i = 0; i < 3; ++i) SetImage(labels[i], ImageOrDefault(uniforms[index][slots[i]]));
+    for (int i = 0; i < 3; ++i) gui::SetImage(labels[i], ImageOrDefault(uniforms[index][slots[i]]));
 }
 
 bool CClubPowerPanel::OnEmblemChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (GAMECLIENT != nullptr)
         GAMECLIENT->SendGuildChangeInfo(m_Stage.OwnRecord().id, m_Stage.m_nWorkingEmblem, nullptr);
     m_Stage.SetWaiting(true);

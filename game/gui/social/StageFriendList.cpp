@@ -103,12 +103,12 @@ void CStageFriendList::OnCreate() {
     m_Animations.Clear();
     for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
-    SetMaxLength("gui_friendlist_comment_text", 30);
-    SetMaxLength("gui_friendlist_register_text", 31);
+    gui::SetMaxLength("gui_friendlist_comment_text", 30);
+    gui::SetMaxLength("gui_friendlist_register_text", 31);
 }
 
 void CStageFriendList::OnEnter(int argument) {
-    Raise("gui_friendlist");
+    gui::Raise("gui_friendlist");
     CStageBase::OnEnter(argument);
     m_bCardVisible = m_bOptionsVisible = false;
     m_nSelected = m_nHover = uint32_t(-1);
@@ -192,8 +192,8 @@ bool CStageFriendList::IsInGroup(const CRelationInfo& record, int pass) const {
 
 int32_t CStageFriendList::GetRowGroup(int32_t row) const {
     if (row < 0 || row >= kRows) return -1;
-    if (IsShown(Named("gui_friendlist_list_menu%d", row)) ||
-        IsShown(Named("gui_friendlist_list_block%d", row)))
+    if (gui::IsShown(gui::Named("gui_friendlist_list_menu%d", row)) ||
+        gui::IsShown(gui::Named("gui_friendlist_list_block%d", row)))
         return -1;
     const CRelationInfo* record = FindRelation(m_Rows[row].id);
     if (record == nullptr || !record->isFriend || !record->online) return -1;
@@ -211,7 +211,7 @@ std::u16string CStageFriendList::SelectedName() const {
 }
 
 uint32_t CStageFriendList::RowId(const ORVOGUI::CEventArgs& args) const {
-    const uint32_t row = EventUserData(args);
+    const uint32_t row = gui::EventUserData(args);
     return row < uint32_t(kRows) ? m_Rows[row].id : uint32_t(-1);
 }
 
@@ -219,61 +219,61 @@ uint32_t CStageFriendList::RowId(const ORVOGUI::CEventArgs& args) const {
 
 void CStageFriendList::FillRow(int row, const CRelationInfo& r) {
     const int32_t own = OwnCharacterId();
-    Show(Named("gui_friendlist_list_item%d", row), true);
+    gui::Show(gui::Named("gui_friendlist_list_item%d", row), true);
     const bool lit = r.id == m_nSelected || r.id == m_nHover;
-    Show(Named("gui_friendlist_list_bgl%d", row), lit);
-    Show(Named("gui_friendlist_list_bgr%d", row), lit);
-    const std::string name = Named("gui_friendlist_list_name%d", row);
+    gui::Show(gui::Named("gui_friendlist_list_bgl%d", row), lit);
+    gui::Show(gui::Named("gui_friendlist_list_bgr%d", row), lit);
+    const std::string name = gui::Named("gui_friendlist_list_name%d", row);
     SetTextColor(name, int32_t(r.id) == own ? "FF000CFF" : r.online ? "FF000000" : "FFA0A0A0");
-    SetText(name, r.name);
-    const std::string emblem = Named("gui_friendlist_list_emblem%d", row);
+    gui::SetText(name, r.name);
+    const std::string emblem = gui::Named("gui_friendlist_list_emblem%d", row);
     if (m_bListRefresh && r.online) {
         const std::string image = LevelIconImage(LevelIconItem(r.experience));
-        if (!image.empty()) SetImage(emblem, image);
+        if (!image.empty()) gui::SetImage(emblem, image);
     } else if (m_bListRefresh) {
-        SetImage(emblem, kDefaultImage);
+        gui::SetImage(emblem, kDefaultImage);
     }
-    const std::string sex = Named("gui_friendlist_list_sex%d", row);
+    const std::string sex = gui::Named("gui_friendlist_list_sex%d", row);
     if (!r.online)
-        SetImage(sex, kDefaultImage);
+        gui::SetImage(sex, kDefaultImage);
     else if (r.sex == 1 || r.sex == 2)
-        SetImage(sex, r.sex == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
-    const std::string location = Named("gui_friendlist_list_location%d", row);
+        gui::SetImage(sex, r.sex == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
+    const std::string location = gui::Named("gui_friendlist_list_location%d", row);
     if (!r.online)
-        SetImage(location, "set:playerlist_07 image:offline");
+        gui::SetImage(location, "set:playerlist_07 image:offline");
     else if (int32_t(r.group) != OwnGroup())
-        SetImage(location, "set:friendlist_08 image:others");
+        gui::SetImage(location, "set:friendlist_08 image:others");
     else if (r.whereabouts <= 3)
-        SetImage(location, kWhereaboutsImages[r.whereabouts]);
+        gui::SetImage(location, kWhereaboutsImages[r.whereabouts]);
     const bool menu = r.id == m_nSelected && int32_t(r.id) != own;
     if (m_nListMode == 1) {
-        Show(Named("gui_friendlist_list_menu%d", row), menu);
-        Show(Named("gui_friendlist_list_block%d", row), false);
-        Enable(Named("gui_friendlist_list_menu_info%d", row), r.online);
-        Enable(Named("gui_friendlist_list_menu_whisper%d", row), m_nContext != 2 && r.online);
-        const std::string join = Named("gui_friendlist_list_menu_join%d", row);
-        const std::string invite = Named("gui_friendlist_list_menu_invite%d", row);
-        Show(join, m_nContext != 1);
-        if (m_nContext != 1) Enable(join, r.online && r.whereabouts == 2);
-        Show(invite, m_nContext == 1);
-        if (m_nContext == 1) Enable(invite, r.online && r.whereabouts != 2);
+        gui::Show(gui::Named("gui_friendlist_list_menu%d", row), menu);
+        gui::Show(gui::Named("gui_friendlist_list_block%d", row), false);
+        gui::Enable(gui::Named("gui_friendlist_list_menu_info%d", row), r.online);
+        gui::Enable(gui::Named("gui_friendlist_list_menu_whisper%d", row), m_nContext != 2 && r.online);
+        const std::string join = gui::Named("gui_friendlist_list_menu_join%d", row);
+        const std::string invite = gui::Named("gui_friendlist_list_menu_invite%d", row);
+        gui::Show(join, m_nContext != 1);
+        if (m_nContext != 1) gui::Enable(join, r.online && r.whereabouts == 2);
+        gui::Show(invite, m_nContext == 1);
+        if (m_nContext == 1) gui::Enable(invite, r.online && r.whereabouts != 2);
     } else {
-        Show(Named("gui_friendlist_list_menu%d", row), false);
-        Show(Named("gui_friendlist_list_block%d", row), menu);
-        Enable(Named("gui_friendlist_list_block_info%d", row), r.online);
+        gui::Show(gui::Named("gui_friendlist_list_menu%d", row), false);
+        gui::Show(gui::Named("gui_friendlist_list_block%d", row), menu);
+        gui::Enable(gui::Named("gui_friendlist_list_block_info%d", row), r.online);
     }
     m_Rows[row] = {r.id, kFirstRowTip + row};
-    SetUserData(Named("gui_friendlist_list_btn%d", row), uint32_t(row));
+    gui::SetUserData(gui::Named("gui_friendlist_list_btn%d", row), uint32_t(row));
 }
 
 void CStageFriendList::RefreshList() {
     const bool friends = m_nListMode == 1;
-    Show("gui_friendlist_list_bg", friends);
-    Show("gui_friendlist_block_bg", !friends);
-    SetImage("gui_friendlist_label_all1",
-             friends ? "set:friendlist_04 image:friendlist_bg09" : "set:friendlist_04 image:friendlist_bg10");
-    SetImage("gui_friendlist_label_all2",
-             friends ? "set:friendlist_04 image:friendlist_bg11" : "set:friendlist_04 image:friendlist_bg12");
+    gui::Show("gui_friendlist_list_bg", friends);
+    gui::Show("gui_friendlist_block_bg", !friends);
+    gui::SetImage("gui_friendlist_label_all1", friends ? "set:friendlist_04 image:friendlist_bg09"
+                                                       : "set:friendlist_04 image:friendlist_bg10");
+    gui::SetImage("gui_friendlist_label_all2", friends ? "set:friendlist_04 image:friendlist_bg11"
+                                                       : "set:friendlist_04 image:friendlist_bg12");
     // The walk: six passes in ascending id, the page start's entries skipped.
     int32_t skip = m_nPageStart;
     int row = 0;
@@ -288,24 +288,25 @@ void CStageFriendList::RefreshList() {
             FillRow(row++, record);
         }
     for (; row < kRows; ++row) {
-        Show(Named("gui_friendlist_list_item%d", row), false);
+        gui::Show(gui::Named("gui_friendlist_list_item%d", row), false);
         m_Rows[row] = {uint32_t(-1), kFirstRowTip + row};
     }
     m_bListRefresh = false;
     const int32_t count = friends ? m_nFriendCount : m_nBlockCount;
     for (const char* name :
          {"gui_friendlist_list_arrow_l", "gui_friendlist_list_arrow_r", "gui_friendlist_list_page"})
-        Show(name, count != 0);
-    Enable("gui_friendlist_list_arrow_l", m_nPageStart >= kRows);
-    Enable("gui_friendlist_list_arrow_r", m_nPageStart < count - kRows);
-    SetTextA("gui_friendlist_list_page", Named("%d / %d", (m_nPageStart + 7) / 8 + 1, (count + 7) / 8));
+        gui::Show(name, count != 0);
+    gui::Enable("gui_friendlist_list_arrow_l", m_nPageStart >= kRows);
+    gui::Enable("gui_friendlist_list_arrow_r", m_nPageStart < count - kRows);
+    gui::SetTextA("gui_friendlist_list_page",
+                  gui::Named("%d / %d", (m_nPageStart + 7) / 8 + 1, (count + 7) / 8));
     if (m_bRegisterClear) {
-        SetText("gui_friendlist_register_text", u"");
+        gui::SetText("gui_friendlist_register_text", u"");
         m_bRegisterClear = false;
     }
-    Enable("gui_friendlist_register",
-           m_nPending == PENDING_NONE && !Text("gui_friendlist_register_text").empty());
-    Enable("gui_friendlist_list_option", m_nPending == PENDING_NONE);
+    gui::Enable("gui_friendlist_register",
+                m_nPending == PENDING_NONE && !gui::Text("gui_friendlist_register_text").empty());
+    gui::Enable("gui_friendlist_list_option", m_nPending == PENDING_NONE);
 }
 
 // ---- Relation list and presence ----
@@ -375,7 +376,7 @@ void CStageFriendList::OnMSG_FriendPlayerDataUpdate(uint32_t charId, int32_t whe
 // ---- List handlers ----
 
 bool CStageFriendList::OnExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
     return true;
@@ -397,7 +398,7 @@ bool CStageFriendList::OnHideMenu(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_nListMode = 1;
     m_bListRefresh = true;
     m_nSelected = uint32_t(-1);
@@ -406,7 +407,7 @@ bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnBlockTab(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_nListMode = 0;
     m_bListRefresh = true;
     m_nSelected = uint32_t(-1);
@@ -415,7 +416,7 @@ bool CStageFriendList::OnBlockTab(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnPageLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     CountRelations();
     if (m_nPageStart - kRows >= 0) {
         m_nPageStart -= kRows;
@@ -425,7 +426,7 @@ bool CStageFriendList::OnPageLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnPageRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     CountRelations();
     const int32_t count = m_nListMode == 1 ? m_nFriendCount : m_nBlockCount;
     if (m_nPageStart + kRows < count) {
@@ -436,7 +437,7 @@ bool CStageFriendList::OnPageRight(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     return true;
 }
@@ -447,8 +448,8 @@ bool CStageFriendList::OnImeOff(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const uint32_t row = EventUserData(args);
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const uint32_t row = gui::EventUserData(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips())
         tips->TipsEnter(row < uint32_t(kRows) ? m_Rows[row].tip : int32_t(row >> 16), mouse.x, mouse.y);
     return true;
@@ -460,7 +461,7 @@ bool CStageFriendList::OnTipsLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

@@ -126,14 +126,15 @@ void CStageFriendList::DelEnemy(uint32_t id, bool confirm) {
 // ---- The confirmation box ----
 
 void CStageFriendList::RefreshMessage() {
-    Show("gui_friendlist_msg", m_bMessageVisible);
+    gui::Show("gui_friendlist_msg", m_bMessageVisible);
     if (!m_bMessageRefresh) return;
-    if (const int32_t question = QuestionOf(m_nPending)) SetText("gui_friendlist_msg_text", Text(question));
+    if (const int32_t question = QuestionOf(m_nPending))
+        gui::SetText("gui_friendlist_msg_text", Text(question));
     m_bMessageRefresh = false;
 }
 
 bool CStageFriendList::OnMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     switch (m_nPending) {
         case PENDING_BLOCK_FRIEND:
             DelFriend(m_nPendingId, false);
@@ -157,7 +158,7 @@ bool CStageFriendList::OnMessageYes(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bMessageVisible = false;
     m_nPending = PENDING_NONE;
     return true;
@@ -166,42 +167,42 @@ bool CStageFriendList::OnMessageNo(const ORVOGUI::CEventArgs& args) {
 // ---- Row commands ----
 
 bool CStageFriendList::OnFriend(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     AddFriend(m_nSelected, true);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnBlock(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     AddEnemy(m_nSelected, true);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnDelete(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     DelFriend(m_nSelected, true);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnRelease(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     DelEnemy(m_nSelected, true);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnInfo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
+    if (!gui::IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetOnlinePlayerData(m_nSelected);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnWhisper(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     Close();
     if (m_nContext == 0 || m_nContext == 1)
         if (CChatPanel* chat = GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr)
@@ -211,7 +212,7 @@ bool CStageFriendList::OnWhisper(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     Close();
     const std::u16string name = SelectedName();
     const uint32_t id = m_nSelected;
@@ -224,14 +225,14 @@ bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnJoin(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ShowMessage(1101);
     m_nSelected = uint32_t(-1);
     return true;
 }
 
 bool CStageFriendList::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nContext == 1 && GUIState() != nullptr && GAMECLIENT != nullptr) {
         uint8_t record[CStageRoom::kInviteRecordSize] = {};
         if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
@@ -245,21 +246,21 @@ bool CStageFriendList::OnInvite(const ORVOGUI::CEventArgs& args) {
 bool CStageFriendList::OnRowClick(const ORVOGUI::CEventArgs& args) {
     if (m_nPending != PENDING_NONE) return true;
     const uint32_t id = RowId(args);
-    if (IsLeftClick(args)) {
+    if (gui::IsLeftClick(args)) {
         m_nSelected = id;
         const CRelationInfo* record = FindRelation(id);
         if (record != nullptr && record->online && GAMECLIENT != nullptr)
             GAMECLIENT->SendGetOnlinePlayerData(id);
         m_nSelected = uint32_t(-1);
-    } else if (MouseButton(args) == 1) {
+    } else if (gui::MouseButton(args) == 1) {
         m_nSelected = id;
     }
     return true;
 }
 
 bool CStageFriendList::OnRegister(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
-    const std::u16string name = Text("gui_friendlist_register_text");
+    if (!gui::IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
+    const std::u16string name = gui::Text("gui_friendlist_register_text");
     if (name.empty()) {
         ShowMessage(1508);
         m_nSelected = uint32_t(-1);

@@ -36,20 +36,13 @@ void CStageFriendList::OnPlayerAvatar(uint32_t result, uint32_t, const uint8_t* 
 }
 
 void CStageFriendList::RefreshCard() {
-    Show("gui_friendlist_player", m_bCardVisible);
-    if (!m_bCardVisible) {
-        DestroyCardModel();
-        return;
-    }
-    CPlayerCardView view(kCard, m_Card);
-    if (view.Id() == 0) {
-        view.ShowEmpty();
-        return;
-    }
-    view.ShowTexts();
+    const CPlayerCardView view(kCard, m_Card);
+    const bool player = view.ShowCard(m_bCardVisible);
+    if (!m_bCardVisible) DestroyCardModel();
+    if (!player) return;
     const CRelationInfo* record = FindRelation(view.Id());
-    SetText("gui_friendlist_player_comment", record != nullptr ? record->comment : std::u16string());
-    Enable("gui_friendlist_player_edit", m_nPending == PENDING_NONE);
+    gui::SetText("gui_friendlist_player_comment", record != nullptr ? record->comment : std::u16string());
+    gui::Enable("gui_friendlist_player_edit", m_nPending == PENDING_NONE);
     if (m_bModelRebuild) {
         view.ShowLevel();
         m_pCardModel = view.BuildModel(m_pCardModel, m_Animations, *this);
@@ -60,41 +53,41 @@ void CStageFriendList::RefreshCard() {
 }
 
 bool CStageFriendList::OnCardClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_bCardVisible = false;
+    if (gui::IsLeftClick(args)) m_bCardVisible = false;
     return true;
 }
 
 // ---- The comment ----
 
 bool CStageFriendList::OnCommentEdit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bCommentVisible = true;
     m_bCommentReload = true;
     return true;
 }
 
 bool CStageFriendList::OnCommentCancel(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_bCommentVisible = false;
+    if (gui::IsLeftClick(args)) m_bCommentVisible = false;
     return true;
 }
 
 void CStageFriendList::RefreshComment() {
-    Show("gui_friendlist_comment_msg", m_bCommentVisible);
+    gui::Show("gui_friendlist_comment_msg", m_bCommentVisible);
     if (m_bCommentReload) {
         const CRelationInfo* record = FindRelation(ReadU32(m_Card, 0));
-        SetText("gui_friendlist_comment_text", record != nullptr ? record->comment : std::u16string());
+        gui::SetText("gui_friendlist_comment_text", record != nullptr ? record->comment : std::u16string());
         m_bCommentReload = false;
     }
-    Enable("gui_friendlist_comment_change", m_nPending != PENDING_COMMENT);
-    Enable("gui_friendlist_comment_cancel", m_nPending != PENDING_COMMENT);
+    gui::Enable("gui_friendlist_comment_change", m_nPending != PENDING_COMMENT);
+    gui::Enable("gui_friendlist_comment_cancel", m_nPending != PENDING_COMMENT);
 }
 
 bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
+    if (!gui::IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
     const uint32_t id = ReadU32(m_Card, 0);
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) return true;
-    std::u16string comment = Text("gui_friendlist_comment_text");
+    std::u16string comment = gui::Text("gui_friendlist_comment_text");
     if (comment.empty()) comment = u" ";
     if (GAMECLIENT != nullptr) {
         if (record->isFriend)
@@ -133,37 +126,37 @@ void CStageFriendList::ShowOptionGroup(int group, bool greyed, bool checked) {
                                   "gui_friendlist_black_%d", "gui_friendlist_option_btn%d"};
     const char* const grey[] = {"gui_friendlist_option_v%d_empty_gray", "gui_friendlist_bar_disable_%d",
                                 "gui_friendlist_gray_%d"};
-    Show(Named("gui_friendlist_option_v%d", group), !greyed && checked);
-    for (const char* pattern : usable) Show(Named(pattern, group), !greyed);
-    for (const char* pattern : grey) Show(Named(pattern, group), greyed);
-    Show(Named("gui_friendlist_option_v%d", group + 1), greyed);
+    gui::Show(gui::Named("gui_friendlist_option_v%d", group), !greyed && checked);
+    for (const char* pattern : usable) gui::Show(gui::Named(pattern, group), !greyed);
+    for (const char* pattern : grey) gui::Show(gui::Named(pattern, group), greyed);
+    gui::Show(gui::Named("gui_friendlist_option_v%d", group + 1), greyed);
 }
 
 void CStageFriendList::RefreshOptions() {
-    Show("gui_friendlist_option", m_bOptionsVisible);
+    gui::Show("gui_friendlist_option", m_bOptionsVisible);
     if (!m_bOptionsRefresh) return;
     const CAccountChar* own = OwnCharacter();
     const uint32_t bits = own != nullptr ? Block_ReadU32(own->m_Data, kFriendModeOffset) : 0;
-    Show("gui_friendlist_option_v0", (bits & kOptionOther) != 0);
+    gui::Show("gui_friendlist_option_v0", (bits & kOptionOther) != 0);
     ShowOptionGroup(1, (bits & kRefuseFriendMail) != 0, (bits & kRefuseStrangerMail) != 0);
     ShowOptionGroup(3, (bits & kRefuseFriendInvites) != 0, (bits & kRefuseStrangerInvites) != 0);
     m_bOptionsRefresh = false;
 }
 
 void CStageFriendList::ToggleFriendsToo(int group) {
-    const bool checked = IsShown(Named("gui_friendlist_option_v%d", group + 1));
-    if (!checked) Show(Named("gui_friendlist_option_v%d", group), false);
+    const bool checked = gui::IsShown(gui::Named("gui_friendlist_option_v%d", group + 1));
+    if (!checked) gui::Show(gui::Named("gui_friendlist_option_v%d", group), false);
     for (const char* pattern : {"gui_friendlist_option_v%d_empty_black", "gui_friendlist_bar_normal_%d",
                                 "gui_friendlist_black_%d", "gui_friendlist_option_btn%d"})
-        Show(Named(pattern, group), checked);
-    Show(Named("gui_friendlist_option_v%d", group + 1), !checked);
+        gui::Show(gui::Named(pattern, group), checked);
+    gui::Show(gui::Named("gui_friendlist_option_v%d", group + 1), !checked);
     for (const char* pattern :
          {"gui_friendlist_option_v%d_empty_gray", "gui_friendlist_bar_disable_%d", "gui_friendlist_gray_%d"})
-        Show(Named(pattern, group), !checked);
+        gui::Show(gui::Named(pattern, group), !checked);
 }
 
 bool CStageFriendList::OnOption(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bOptionsVisible = true;
     m_bCardVisible = false;
     m_bOptionsRefresh = true;
@@ -171,7 +164,7 @@ bool CStageFriendList::OnOption(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnOptionClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_bOptionsVisible = false;
+    if (gui::IsLeftClick(args)) m_bOptionsVisible = false;
     return true;
 }
 
@@ -180,40 +173,43 @@ bool CStageFriendList::OnFriendMode(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageFriendList::OnOption0(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Show("gui_friendlist_option_v0", !IsShown("gui_friendlist_option_v0"));
+    if (gui::IsLeftClick(args))
+        gui::Show("gui_friendlist_option_v0", !gui::IsShown("gui_friendlist_option_v0"));
     return true;
 }
 
 bool CStageFriendList::OnOption1(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Show("gui_friendlist_option_v1", !IsShown("gui_friendlist_option_v1"));
+    if (gui::IsLeftClick(args))
+        gui::Show("gui_friendlist_option_v1", !gui::IsShown("gui_friendlist_option_v1"));
     return true;
 }
 
 bool CStageFriendList::OnOption3(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Show("gui_friendlist_option_v3", !IsShown("gui_friendlist_option_v3"));
+    if (gui::IsLeftClick(args))
+        gui::Show("gui_friendlist_option_v3", !gui::IsShown("gui_friendlist_option_v3"));
     return true;
 }
 
 bool CStageFriendList::OnOption2(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ToggleFriendsToo(1);
+    if (gui::IsLeftClick(args)) ToggleFriendsToo(1);
     return true;
 }
 
 bool CStageFriendList::OnOption4(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ToggleFriendsToo(3);
+    if (gui::IsLeftClick(args)) ToggleFriendsToo(3);
     return true;
 }
 
 bool CStageFriendList::OnOptionOk(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    uint32_t bits = IsShown("gui_friendlist_option_v0") ? kOptionOther : 0;
-    if (IsShown("gui_friendlist_option_v2"))
+    if (!gui::IsLeftClick(args)) return true;
+    uint32_t bits = gui::IsShown("gui_friendlist_option_v0") ? kOptionOther : 0;
+    if (gui::IsShown("gui_friendlist_option_v2"))
         bits += kRefuseStrangerMail | kRefuseFriendMail;
-    else if (IsShown("gui_friendlist_option_v1"))
+    else if (gui::IsShown("gui_friendlist_option_v1"))
         bits += kRefuseStrangerMail;
-    if (IsShown("gui_friendlist_option_v4"))
+    if (gui::IsShown("gui_friendlist_option_v4"))
         bits += kRefuseStrangerInvites | kRefuseFriendInvites;
-    else if (IsShown("gui_friendlist_option_v3"))
+    else if (gui::IsShown("gui_friendlist_option_v3"))
         bits += kRefuseStrangerInvites;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendChangeFriendMode(uint32_t(OwnCharacterId()), bits);
     m_bOptionsVisible = false;

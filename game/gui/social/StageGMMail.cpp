@@ -42,24 +42,24 @@ int32_t CStageGMMail::ResendBlock() {
 
 void CStageGMMail::OnCreate() {
     CStageBase::OnCreate();
-    SetText(kSubject, u"");
-    SetText(kText, u"");
+    gui::SetText(kSubject, u"");
+    gui::SetText(kText, u"");
 }
 
 void CStageGMMail::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     ShowWidgetChildren(OrvoString("gui_gmmail"), true);
-    SetMaxLength(kSubject, kSubjectLimit);
-    Raise(kSubject);
-    SetMaxLength(kText, kTextLimit);
-    SmallScrollbarLook(std::string(kText) + "__auto_vscrollbar__");
+    gui::SetMaxLength(kSubject, kSubjectLimit);
+    gui::Raise(kSubject);
+    gui::SetMaxLength(kText, kTextLimit);
+    gui::SmallScrollbarLook(std::string(kText) + "__auto_vscrollbar__");
     CheckSend();
 }
 
 int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
     const int key = event != nullptr ? event->key.scan_code : 0;
     if (key == kEscape) Close();
-    if (key == kTab) Raise(Widget(kSubject).IsActive() ? kText : kSubject);
+    if (key == kTab) gui::Raise(gui::Widget(kSubject).IsActive() ? kText : kSubject);
     return 0;
 }
 
@@ -71,7 +71,7 @@ void CStageGMMail::Close() {
 }
 
 void CStageGMMail::CheckSend() {
-    Enable("gui_gm_send", !Text(kSubject).empty() && Text(kText).size() > 1);
+    gui::Enable("gui_gm_send", !gui::Text(kSubject).empty() && gui::Text(kText).size() > 1);
 }
 
 void CStageGMMail::Send() {
@@ -79,30 +79,30 @@ void CStageGMMail::Send() {
         ShowMessage(2204);
         return;
     }
-    std::u16string subject = Text(kSubject), text = Text(kText);
+    std::u16string subject = gui::Text(kSubject), text = gui::Text(kText);
     const bool subjectClean = FilterMail(subject);
     const bool textClean = FilterMail(text);
     if (!subjectClean || !textClean) {
-        SetText(kSubject, subject);
-        SetText(kText, text);
+        gui::SetText(kSubject, subject);
+        gui::SetText(kText, text);
         ShowMessage(subjectClean ? 2203 : 2202);
         return;
     }
     if (int32_t* counter = ResendCounter()) *counter = kResendFrames;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGmMail(subject.c_str(), text.c_str());
     Close();
-    SetText(kSubject, u"");
-    SetText(kText, u"");
+    gui::SetText(kSubject, u"");
+    gui::SetText(kText, u"");
     ShowMessage(2200);
 }
 
 bool CStageGMMail::OnSend(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) != 1) Send();
+    if (gui::MouseButton(args) != 1) Send();
     return true;
 }
 
 bool CStageGMMail::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) Close();
+    if (gui::IsLeftClick(args)) Close();
     return true;
 }
 
@@ -112,7 +112,7 @@ bool CStageGMMail::OnTextCheck(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageGMMail::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     return true;
 }

@@ -156,11 +156,11 @@ CStageMailbox::~CStageMailbox() {
 void CStageMailbox::OnCreate() {
     CStageBase::OnCreate();
     InitWidgets();
-    Show("gui_mailbox", false);  // the GUI state shows it when the mailbox opens
+    gui::Show("gui_mailbox", false);  // the GUI state shows it when the mailbox opens
     for (const char* box : {"gui_mailbox_newmail_friendlist__auto_editbox__",
                             "gui_mailbox_senditem_friendlist__auto_editbox__"})
         if (CStageEventHandler* check = m_HandlerMap["Text_check"])
-            Widget(box).SubscribeEvent("TextChanged", *check);
+            gui::Widget(box).SubscribeEvent("TextChanged", *check);
     m_bWaitingForId = false;
 }
 
@@ -168,36 +168,36 @@ void CStageMailbox::InitWidgets() {
     m_nTextLimit = LanguageId() == 2052 ? 1000 : 2000;
     for (const char* box : {"gui_mailbox_readmail_text", "gui_mailbox_reciveitem_item_text",
                             "gui_mailbox_systemmail_text", "gui_mailbox_systemitem_text"})
-        ZURIRURI::CMultiLineEditboxWidget(Widget(box)).SetReadOnly(true, false);
+        ZURIRURI::CMultiLineEditboxWidget(gui::Widget(box)).SetReadOnly(true, false);
     for (const char* list : {"gui_mailbox_newmail_friendlist", "gui_mailbox_senditem_friendlist"}) {
-        ZURIRURI::CComboboxWidget combo(Widget(list));
+        ZURIRURI::CComboboxWidget combo(gui::Widget(list));
         combo.SetMaxTextLen(kNameUnits);
-        Widget(std::string(list) + "__auto_button__").SetClippedByParent(false);
+        gui::Widget(std::string(list) + "__auto_button__").SetClippedByParent(false);
     }
     HideMessage();
-    BigScrollbarLook("gui_mailbox_scroll_big");
+    gui::BigScrollbarLook("gui_mailbox_scroll_big");
     SetScrollbar("gui_mailbox_scroll_big", float(kRows), 1.0f);
     SetScrollbarRange("gui_mailbox_scroll_big", 0.0f, 0.0f);
     for (const char* box :
          {"gui_mailbox_newmail_text", "gui_mailbox_replymail_text", "gui_mailbox_senditem_item_text"})
-        SetMaxLength(box, unsigned(m_nTextLimit));
+        gui::SetMaxLength(box, unsigned(m_nTextLimit));
     for (const char* box :
          {"gui_mailbox_newmail_text", "gui_mailbox_readmail_text", "gui_mailbox_replymail_text",
           "gui_mailbox_systemmail_text", "gui_mailbox_systemitem_text", "gui_mailbox_senditem_item_text",
           "gui_mailbox_reciveitem_item_text"})
-        SmallScrollbarLook(std::string(box) + "__auto_vscrollbar__");
+        gui::SmallScrollbarLook(std::string(box) + "__auto_vscrollbar__");
     for (const char* box : {"gui_mailbox_newmail_friendlist__auto_droplist__",
                             "gui_mailbox_senditem_friendlist__auto_droplist__"})
-        SmallScrollbarLook(std::string(box) + "__auto_vscrollbar__");
+        gui::SmallScrollbarLook(std::string(box) + "__auto_vscrollbar__");
     for (const char* box : {"gui_mailbox_readmail_text", "gui_mailbox_systemmail_text",
                             "gui_mailbox_systemitem_text", "gui_mailbox_reciveitem_item_text"})
-        SmallScrollbarLook(std::string(box) + "__auto_hscrollbar__");
+        gui::SmallScrollbarLook(std::string(box) + "__auto_hscrollbar__");
     ShowPanel(PANEL_LIST);
 }
 
 void CStageMailbox::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    Raise("gui_mailbox");
+    gui::Raise("gui_mailbox");
     if ((argument >= PANEL_LIST && argument <= PANEL_WRITE_TO) || argument == PANEL_CLUB_LIST ||
         argument == PANEL_CLUB_ENTRY)
         ShowPanel(argument);
@@ -218,7 +218,7 @@ int CStageMailbox::OnKeyUp(ORVO_UEvent* event) {
                                                          : nullptr;
         const char* list =
             m_nPanel == PANEL_NEW ? "gui_mailbox_newmail_friendlist" : "gui_mailbox_senditem_friendlist";
-        if (text != nullptr) Raise(Widget(text).IsActive() ? list : text);
+        if (text != nullptr) gui::Raise(gui::Widget(text).IsActive() ? list : text);
     }
     return 0;
 }
@@ -295,7 +295,7 @@ void CStageMailbox::AddMail(uint32_t mailId, int32_t sender, const char16_t* nam
     record.type = TypeOf(sender, record.title, attachment);
     const bool suffix =
         (record.type == TYPE_GIFT) || (sender == -1 && attachment != 0 && record.title != u"ACHIEVE_MENT");
-    if (suffix) record.body += Ascii(Named("(MailID:%d)", int(mailId)));
+    if (suffix) record.body += Ascii(gui::Named("(MailID:%d)", int(mailId)));
     const bool refused = record.type == TYPE_PLAYER && IsSenderRefused(uint32_t(sender));
     if (((record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM) && attachment == -1) || refused) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteMail(mailId);
@@ -333,56 +333,57 @@ void CStageMailbox::DeleteMail(uint32_t id) {
 void CStageMailbox::RefreshList() {
     std::vector<CMailRecord>& list = ActiveMails();
     const std::string bar = "gui_mailbox_scroll_big";
-    ZURIRURI::CScrollbarWidget(Widget(bar)).SetDocumentSize(float(list.size()));
-    Show(bar, list.size() > size_t(kRows));
-    const size_t first = size_t(ZURIRURI::CScrollbarWidget(Widget(bar)).GetScrollPosition() + 0.5f);
+    ZURIRURI::CScrollbarWidget(gui::Widget(bar)).SetDocumentSize(float(list.size()));
+    gui::Show(bar, list.size() > size_t(kRows));
+    const size_t first = size_t(ZURIRURI::CScrollbarWidget(gui::Widget(bar)).GetScrollPosition() + 0.5f);
     for (int row = 0; row < kRows; ++row) {
         const size_t at = first + size_t(row);
         if (at >= list.size()) {
-            for (const char* pattern : kRowWindows) Show(Named(pattern, row), false);
+            for (const char* pattern : kRowWindows) gui::Show(gui::Named(pattern, row), false);
             continue;
         }
         const CMailRecord& record = list[at];
-        for (const char* pattern : kRowWindows) Show(Named(pattern, row), true);
+        for (const char* pattern : kRowWindows) gui::Show(gui::Named(pattern, row), true);
         for (const char* pattern : {"gui_mailbox_list_read%d", "gui_mailbox_list_select%d",
                                     "gui_mailbox_list_select%d_2", "gui_mailbox_name%d_text"})
-            SetUserData(Named(pattern, row), record.id);
-        const std::string name = Named("gui_mailbox_name%d_text", row);
+            gui::SetUserData(gui::Named(pattern, row), record.id);
+        const std::string name = gui::Named("gui_mailbox_name%d_text", row);
         const bool system = record.type == TYPE_SYSTEM || record.type == TYPE_SYSTEM_ITEM;
         SetTextColor(name, system ? "FFFCAC00" : "FF000000");
-        SetText(name, system ? Text(2725) : record.senderName);
-        const std::string read = Named("gui_mailbox_list_read%d", row);
+        gui::SetText(name, system ? Text(2725) : record.senderName);
+        const std::string read = gui::Named("gui_mailbox_list_read%d", row);
         const char* const* looks = record.read ? kReadLooks : kUnreadLooks;
-        SetProperty(read, "NormalImage", looks[0]);
-        SetProperty(read, "HoverImage", looks[1]);
-        SetProperty(read, "PushedImage", looks[2]);
-        if (const char* icon = RowIcon(record)) SetImage(Named("gui_mailbox_list_mail%d", row), icon);
+        gui::SetProperty(read, "NormalImage", looks[0]);
+        gui::SetProperty(read, "HoverImage", looks[1]);
+        gui::SetProperty(read, "PushedImage", looks[2]);
+        if (const char* icon = RowIcon(record))
+            gui::SetImage(gui::Named("gui_mailbox_list_mail%d", row), icon);
     }
     // "Total" counts what the list shows; the menu's notice tells of the unread mails.
-    SetText("gui_mailbox_page_text", TextWith(2700, {int32_t(list.size())}));
+    gui::SetText("gui_mailbox_page_text", TextWith(2700, {int32_t(list.size())}));
     int32_t unread = 0;
     for (const CMailRecord& record : m_Mails) unread += record.read ? 0 : 1;
     if (GUIState() != nullptr) GUIState()->m_nMailIndicator = unread > 0 ? kStatusValue : 0;
-    Enable("gui_mailbox_del", !list.empty());
+    gui::Enable("gui_mailbox_del", !list.empty());
 }
 
 void CStageMailbox::ResetHighlight() {
     for (int row = 0; row < kRows; ++row) {
-        SetImage(Named("gui_mailbox_list_select%d", row), "set:mailbox_04 image:list_unselect01");
-        SetImage(Named("gui_mailbox_list_select%d_2", row), "set:mailbox_04 image:list_unselect02");
+        gui::SetImage(gui::Named("gui_mailbox_list_select%d", row), "set:mailbox_04 image:list_unselect01");
+        gui::SetImage(gui::Named("gui_mailbox_list_select%d_2", row), "set:mailbox_04 image:list_unselect02");
     }
 }
 
 void CStageMailbox::Highlight(int row) {
     ResetHighlight();
     if (row < 0 || row >= kRows) return;
-    SetImage(Named("gui_mailbox_list_select%d", row), "set:mailbox_04 image:list_select01");
-    SetImage(Named("gui_mailbox_list_select%d_2", row), "set:mailbox_04 image:list_select02");
+    gui::SetImage(gui::Named("gui_mailbox_list_select%d", row), "set:mailbox_04 image:list_select01");
+    gui::SetImage(gui::Named("gui_mailbox_list_select%d_2", row), "set:mailbox_04 image:list_select02");
 }
 
 bool CStageMailbox::OnClickSelect(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::string name = EventWindow(args).GetName();
+    if (!gui::IsLeftClick(args)) return true;
+    const std::string name = gui::EventWindow(args).GetName();
     Highlight(std::atoi(name.c_str() + std::string("gui_mailbox_list_select").size()));
     return true;
 }
@@ -392,8 +393,8 @@ bool CStageMailbox::OnClickSelect2(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickSelect3(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const std::string name = EventWindow(args).GetName();
+    if (!gui::IsLeftClick(args)) return true;
+    const std::string name = gui::EventWindow(args).GetName();
     const size_t at = std::string("gui_mailbox_name").size();
     Highlight(name.size() > at ? name[at] - '0' : -1);
     return true;
@@ -411,11 +412,11 @@ void CStageMailbox::ShowPanel(int32_t mode) {
     if (mode < PANEL_LIST || mode > PANEL_CLUB_ENTRY) return;
     if (mode == PANEL_LIST || mode == PANEL_CLUB_LIST) {
         const bool club = mode == PANEL_CLUB_LIST;
-        Show("gui_mailbox", true);
-        Show("gui_mailbox_list", true);
-        Show("gui_mailbox_mail", false);
-        Show("gui_mailbox_mlist", !club);
-        Show("gui_mailbox_glist", club);
+        gui::Show("gui_mailbox", true);
+        gui::Show("gui_mailbox_list", true);
+        gui::Show("gui_mailbox_mail", false);
+        gui::Show("gui_mailbox_mlist", !club);
+        gui::Show("gui_mailbox_glist", club);
         m_nActiveKind = club ? 1 : 0;
         if (club) {
             m_ClubEntries.clear();
@@ -424,45 +425,45 @@ void CStageMailbox::ShowPanel(int32_t mode) {
         RefreshList();
         return;
     }
-    Show("gui_mailbox_list", false);
-    Show("gui_mailbox_mail", true);
+    gui::Show("gui_mailbox_list", false);
+    gui::Show("gui_mailbox_mail", true);
     const char* panel = SubPanelOf(mode);
-    for (const char* other : kSubPanels) Show(other, std::string(other) == panel);
+    for (const char* other : kSubPanels) gui::Show(other, std::string(other) == panel);
     if (mode == PANEL_NEW) {
-        SetText("gui_mailbox_newmail_text", u"");
-        SetText("gui_mailbox_newmail_friendlist", u"");
+        gui::SetText("gui_mailbox_newmail_text", u"");
+        gui::SetText("gui_mailbox_newmail_friendlist", u"");
     } else if (mode == PANEL_WRITE_TO) {
-        SetText("gui_mailbox_newmail_text", u"");
+        gui::SetText("gui_mailbox_newmail_text", u"");
     } else if (mode == PANEL_REPLY) {
-        SetText("gui_mailbox_replymail_text", u"");
+        gui::SetText("gui_mailbox_replymail_text", u"");
     } else if (mode == PANEL_SEND_ITEM) {
-        SetText("gui_mailbox_senditem_friendlist", u"");
-        SetText("gui_mailbox_senditem_item_text", u"");
+        gui::SetText("gui_mailbox_senditem_friendlist", u"");
+        gui::SetText("gui_mailbox_senditem_item_text", u"");
     }
 }
 
 // ---- The message box ----
 
 void CStageMailbox::ShowNotice(const std::u16string& text) {
-    SetText("gui_mailbox_message_text", text);
+    gui::SetText("gui_mailbox_message_text", text);
     m_bMessageShown = true;
-    Show("gui_mailbox_message_ok", true);
-    Show("gui_mailbox_message_yes", false);
-    Show("gui_mailbox_message_no", false);
-    Show("gui_mailbox_msg", true);
+    gui::Show("gui_mailbox_message_ok", true);
+    gui::Show("gui_mailbox_message_yes", false);
+    gui::Show("gui_mailbox_message_no", false);
+    gui::Show("gui_mailbox_msg", true);
 }
 
 void CStageMailbox::AskConfirm(const std::u16string& text) {
-    SetText("gui_mailbox_message_text", text);
+    gui::SetText("gui_mailbox_message_text", text);
     m_bMessageShown = true;
-    Show("gui_mailbox_message_ok", false);
-    Show("gui_mailbox_message_yes", true);
-    Show("gui_mailbox_message_no", true);
-    Show("gui_mailbox_msg", true);
+    gui::Show("gui_mailbox_message_ok", false);
+    gui::Show("gui_mailbox_message_yes", true);
+    gui::Show("gui_mailbox_message_no", true);
+    gui::Show("gui_mailbox_msg", true);
 }
 
 void CStageMailbox::HideMessage() {
-    Show("gui_mailbox_msg", false);
+    gui::Show("gui_mailbox_msg", false);
     m_bMessageShown = false;
     // Panel 5's item came from the wardrobe or another item screen, which lets its selection go.
     if (m_nPanel == PANEL_SEND_ITEM && GUIState() != nullptr)
@@ -476,22 +477,22 @@ bool CStageMailbox::OnClickDeleteMail(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageMailbox::OnClickDeleteAll(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) AskConfirm(Text(2718));
+    if (gui::IsLeftClick(args)) AskConfirm(Text(2718));
     return true;
 }
 
 bool CStageMailbox::OnClickMessageNo(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) HideMessage();
+    if (gui::IsLeftClick(args)) HideMessage();
     return true;
 }
 
 bool CStageMailbox::OnClickMessageOK(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) HideMessage();
+    if (gui::IsLeftClick(args)) HideMessage();
     return true;
 }
 
 bool CStageMailbox::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nPanel == PANEL_READ || m_nPanel == PANEL_SYSTEM || m_nPanel == PANEL_GIFT ||
         m_nPanel == PANEL_SYSTEM_ITEM) {
         DeleteMail(m_nCurrentMail);
@@ -558,12 +559,12 @@ void CStageMailbox::CloseMailbox() {
 }
 
 bool CStageMailbox::OnClickStageClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) CloseMailbox();
+    if (gui::IsLeftClick(args)) CloseMailbox();
     return true;
 }
 
 bool CStageMailbox::OnClickShowMailList(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nPanel == PANEL_SEND_ITEM || m_nPanel == PANEL_WRITE_TO) {
         CloseMailbox();
         return true;
@@ -574,17 +575,17 @@ bool CStageMailbox::OnClickShowMailList(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickMaillist(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowPanel(PANEL_LIST);
+    if (gui::IsLeftClick(args)) ShowPanel(PANEL_LIST);
     return true;
 }
 
 bool CStageMailbox::OnClickGMaillist(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) ShowPanel(PANEL_CLUB_LIST);
+    if (gui::IsLeftClick(args)) ShowPanel(PANEL_CLUB_LIST);
     return true;
 }
 
 bool CStageMailbox::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = EventWindow(args);
+    ZURIRURI::CWidget window = gui::EventWindow(args);
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
     return true;
 }

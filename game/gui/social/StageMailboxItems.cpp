@@ -43,7 +43,7 @@ int32_t TypeText(int32_t type) {
 }
 
 void SetTypeText(const std::string& window, int32_t type) {
-    if (const int32_t text = TypeText(type)) SetText(window, Text(text));
+    if (const int32_t text = TypeText(type)) gui::SetText(window, Text(text));
 }
 
 CItemInfo* Item(int32_t itemId) {
@@ -83,11 +83,11 @@ void CStageMailbox::SetAttachment(uint32_t objectId, int32_t tab) {
     }
     FillFriendLists();
     HideMessage();
-    Raise("gui_mailbox");
+    gui::Raise("gui_mailbox");
     SetTypeText("gui_mailbox_senditem_item_type", tab);
-    SetText("gui_mailbox_senditem_item_name", platform::Utf8ToUtf16(item->Name.c_str()));
+    gui::SetText("gui_mailbox_senditem_item_name", platform::Utf8ToUtf16(item->Name.c_str()));
     ShowAmount("gui_mailbox_senditem_item_day_icon", "gui_mailbox_senditem_item_day", object);
-    SetImage("gui_mailbox_senditem_item_lable", IconOf(item));
+    gui::SetImage("gui_mailbox_senditem_item_lable", IconOf(item));
     m_nAttachmentTab = tab;
     m_nAttachment = objectId;
 }
@@ -114,11 +114,11 @@ std::string CStageMailbox::FormatDuration(const CItemObject* object) {
 void CStageMailbox::ShowAmount(const char* iconWindow, const char* textWindow, const CItemObject* object) {
     const int32_t tab = object != nullptr ? object->GetBagTab() : -1;
     if (tab == 15 || tab == 17) {
-        SetImage(iconWindow, "set:actioncoach_03 image:icon_number");
-        SetTextA(textWindow, std::to_string(object->GetCount()));
+        gui::SetImage(iconWindow, "set:actioncoach_03 image:icon_number");
+        gui::SetTextA(textWindow, std::to_string(object->GetCount()));
     } else {
-        SetImage(iconWindow, "set:actioncoach_03 image:icon_time");
-        SetTextA(textWindow, FormatDuration(object));
+        gui::SetImage(iconWindow, "set:actioncoach_03 image:icon_time");
+        gui::SetTextA(textWindow, FormatDuration(object));
     }
 }
 
@@ -144,33 +144,33 @@ void CStageMailbox::ReleaseIcon() {
 
 void CStageMailbox::OpenItemMail(const CMailRecord& record, bool system) {
     const std::string prefix = system ? "gui_mailbox_systemitem" : "gui_mailbox_reciveitem";
-    Show(prefix + "_item_equip", false);
-    Show(prefix + "_item_view", false);
-    SetText(prefix + "_item_day", u"");
-    SetImage(prefix + "_item_day_icon", kDefaultImage);
-    if (record.read) SetText(prefix + "_item_day", Text(2724));
-    if (!system) SetText("gui_mailbox_reciveitem_from", record.senderName);
-    SetText(prefix + (system ? "_text" : "_item_text"), record.body);
-    SetTextA(prefix + "_date", record.date);
+    gui::Show(prefix + "_item_equip", false);
+    gui::Show(prefix + "_item_view", false);
+    gui::SetText(prefix + "_item_day", u"");
+    gui::SetImage(prefix + "_item_day_icon", kDefaultImage);
+    if (record.read) gui::SetText(prefix + "_item_day", Text(2724));
+    if (!system) gui::SetText("gui_mailbox_reciveitem_from", record.senderName);
+    gui::SetText(prefix + (system ? "_text" : "_item_text"), record.body);
+    gui::SetTextA(prefix + "_date", record.date);
     m_nCurrentSender = uint32_t(record.sender);
     CItemInfo* item = Item(int32_t(record.item));
     SetTypeText(prefix + "_item_type", item != nullptr ? item->Type : -1);
     if (system && item != nullptr) {
-        if (item->Type >= 0 && item->Type <= 12) Enable(prefix + "_item_equip", false);
+        if (item->Type >= 0 && item->Type <= 12) gui::Enable(prefix + "_item_equip", false);
         if (item->Type >= 15 && item->Type <= 17) {
-            Show(prefix + "_item_view", true);
-            Enable(prefix + "_item_view", false);
+            gui::Show(prefix + "_item_view", true);
+            gui::Enable(prefix + "_item_view", false);
         }
     }
     ReleaseIcon();
     m_nIconItem = int32_t(record.item);
-    SetText(prefix + "_item_name",
-            item != nullptr ? platform::Utf8ToUtf16(item->Name.c_str()) : std::u16string());
+    gui::SetText(prefix + "_item_name",
+                 item != nullptr ? platform::Utf8ToUtf16(item->Name.c_str()) : std::u16string());
     if (item != nullptr && item->LoadIconScheme()) {
-        SetImage(prefix + "_item_lable", IconOf(item));
+        gui::SetImage(prefix + "_item_lable", IconOf(item));
     } else {
         m_nIconItem = 0;  // nothing is held
-        SetImage(prefix + "_item_lable", kDefaultImage);
+        gui::SetImage(prefix + "_item_lable", kDefaultImage);
     }
     ShowPanel(system ? PANEL_SYSTEM_ITEM : PANEL_GIFT);
 }
@@ -179,22 +179,22 @@ void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
     ORVO_Print("------CStageMailbox::RecvItem-------\n");
     ClearItemWait();
     if (MainStage() != STAGE_ROOM) {
-        Enable("gui_mailbox_systemitem_item_view", true);
-        Enable("gui_mailbox_reciveitem_item_view", true);
+        gui::Enable("gui_mailbox_systemitem_item_view", true);
+        gui::Enable("gui_mailbox_reciveitem_item_view", true);
     }
     const CItemInfo* item = Item(object.GetItemId());
     const CAccountChar* own = OwnCharacter();
     const int32_t sex = own != nullptr ? own->m_Data[kSexOffset] : 0;
     if (item != nullptr && (item->ReqSex == 0 || item->ReqSex == sex))
         for (const char* equip : {"gui_mailbox_systemitem_item_equip", "gui_mailbox_reciveitem_item_equip"}) {
-            Show(equip, true);
-            Enable(equip, true);
+            gui::Show(equip, true);
+            gui::Enable(equip, true);
         }
     m_nReceivedType = item != nullptr ? item->Type : 0;
     m_nReceivedObject = object.GetObjectId();
     if (object.m_Record[kOpenedOffset] != 0) {
-        Enable("gui_mailbox_systemitem_item_equip", false);
-        Enable("gui_mailbox_reciveitem_item_equip", false);
+        gui::Enable("gui_mailbox_systemitem_item_equip", false);
+        gui::Enable("gui_mailbox_reciveitem_item_equip", false);
     }
     RefreshOriginAfterItem();
     if (m_nPanel == PANEL_GIFT)
@@ -211,7 +211,7 @@ void CStageMailbox::RecvItem() {
 }
 
 bool CStageMailbox::OnClickEquip(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GAMECLIENT == nullptr) return true;
+    if (!gui::IsLeftClick(args) || GAMECLIENT == nullptr) return true;
     if (m_nReceivedType == kEmblemTab) {
         GAMECLIENT->m_PendingRequests |= kPendingEquip;
         GAMECLIENT->SendEquipItem(uint16_t(kEmblemTab), m_nReceivedObject);
@@ -277,7 +277,7 @@ void CStageMailbox::OpenBackpackTab(int32_t tab) {
 }
 
 bool CStageMailbox::OnClickView(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nReceivedType >= 15 && m_nReceivedType <= 17) OpenBackpackTab(m_nReceivedType - 15);
     CloseMailbox();
     return true;

@@ -41,8 +41,8 @@ void SetWait(bool on) {
 // ---- Opening a record ----
 
 bool CStageMailbox::OnClickReadMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    const uint32_t id = EventUserData(args);
+    if (!gui::IsLeftClick(args)) return true;
+    const uint32_t id = gui::EventUserData(args);
     for (const CMailRecord& record : ActiveMails())
         if (record.id == id) {
             const CMailRecord copy = record;
@@ -56,23 +56,23 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
     m_nEntryId = record.id;
     switch (record.type) {
         case TYPE_SYSTEM: {
-            SetText("gui_mailbox_systemmail_text", record.body);
-            SetTextA("gui_mailbox_systemmail_date", record.date);
+            gui::SetText("gui_mailbox_systemmail_text", record.body);
+            gui::SetTextA("gui_mailbox_systemmail_date", record.date);
             m_nLinkCode = std::atoi(platform::Utf16ToUtf8(record.title).c_str());
             const bool fix = m_nLinkCode == kLinkClothes || m_nLinkCode == kLinkAccessories;
             const bool shop = m_nLinkCode == kLinkShop;
             const bool room = GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_ROOM;
-            Show("gui_mailbox_systemmail_item_fix", fix);
-            Show("gui_mailbox_systemmail_item_shop", shop);
-            if (fix) Enable("gui_mailbox_systemmail_item_fix", !room);
-            if (shop) Enable("gui_mailbox_systemmail_item_shop", !room);
+            gui::Show("gui_mailbox_systemmail_item_fix", fix);
+            gui::Show("gui_mailbox_systemmail_item_shop", shop);
+            if (fix) gui::Enable("gui_mailbox_systemmail_item_fix", !room);
+            if (shop) gui::Enable("gui_mailbox_systemmail_item_shop", !room);
             ShowPanel(PANEL_SYSTEM);
             break;
         }
         case TYPE_PLAYER:
-            SetText("gui_mailbox_readmail_from", record.senderName);
-            SetText("gui_mailbox_readmail_text", record.body);
-            SetTextA("gui_mailbox_readmail_date", record.date);
+            gui::SetText("gui_mailbox_readmail_from", record.senderName);
+            gui::SetText("gui_mailbox_readmail_text", record.body);
+            gui::SetTextA("gui_mailbox_readmail_date", record.date);
             m_nCurrentSender = uint32_t(record.sender);
             KeepName(record.senderName, uint32_t(record.sender));
             ShowPanel(PANEL_READ);
@@ -82,9 +82,9 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             OpenItemMail(record, record.type == TYPE_SYSTEM_ITEM);
             break;
         default:
-            SetText("gui_mailbox_guildmail_from", record.senderName);
-            SetText("gui_mailbox_guildmail_text", record.body);
-            SetTextA("gui_mailbox_guildmail_date", record.date);
+            gui::SetText("gui_mailbox_guildmail_from", record.senderName);
+            gui::SetText("gui_mailbox_guildmail_text", record.body);
+            gui::SetTextA("gui_mailbox_guildmail_date", record.date);
             m_nEntryClub = record.extra;
             m_nEntryType = record.type;
             m_nCurrentSender = uint32_t(record.sender);
@@ -106,7 +106,7 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
 }
 
 bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nLinkCode == kLinkClothes) MenuCommand(kMenuClothes);
     if (m_nLinkCode == kLinkAccessories) MenuCommand(kMenuAccessories);
     CloseMailbox();
@@ -114,7 +114,7 @@ bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (GUIState() != nullptr)
         if (auto* store = dynamic_cast<CTabbedStage*>(GUIState()->GetStage(STAGE_ITEM_STORE)))
             store->PresetTab(1);
@@ -126,15 +126,17 @@ bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
 // ---- Writing ----
 
 bool CStageMailbox::OnClickMailReply(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
-    if (m_nPanel == PANEL_READ) SetText("gui_mailbox_replymail_from", Text("gui_mailbox_readmail_from"));
-    if (m_nPanel == PANEL_GIFT) SetText("gui_mailbox_replymail_from", Text("gui_mailbox_reciveitem_from"));
+    if (!gui::IsLeftClick(args)) return true;
+    if (m_nPanel == PANEL_READ)
+        gui::SetText("gui_mailbox_replymail_from", gui::Text("gui_mailbox_readmail_from"));
+    if (m_nPanel == PANEL_GIFT)
+        gui::SetText("gui_mailbox_replymail_from", gui::Text("gui_mailbox_reciveitem_from"));
     ShowPanel(PANEL_REPLY);
     return true;
 }
 
 bool CStageMailbox::OnClickNewMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ShowPanel(PANEL_NEW);
     FillFriendLists();
     return true;
@@ -143,8 +145,8 @@ bool CStageMailbox::OnClickNewMail(const ORVOGUI::CEventArgs& args) {
 void CStageMailbox::WriteTo(const std::u16string& name, uint32_t id) {
     FillFriendLists();
     HideMessage();
-    SetText("gui_mailbox_newmail_friendlist", name);
-    Raise("gui_mailbox");
+    gui::SetText("gui_mailbox_newmail_friendlist", name);
+    gui::Raise("gui_mailbox");
     KeepName(name, id);
 }
 
@@ -168,7 +170,7 @@ void CStageMailbox::FillFriendLists() {
                        : m_nPanel == PANEL_SEND_ITEM                       ? "gui_mailbox_senditem_friendlist"
                                                                            : nullptr;
     if (list == nullptr) return;
-    ZURIRURI::CComboboxWidget combo(Widget(list));
+    ZURIRURI::CComboboxWidget combo(gui::Widget(list));
     combo.RemoveAllItems();
     const CStageFriendList* friends =
         GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
@@ -208,8 +210,8 @@ bool CStageMailbox::SendWindows(std::string& recipient, std::string& body, std::
 void CStageMailbox::UpdateSendButton() {
     std::string recipient, body, button;
     if (!SendWindows(recipient, body, button)) return;
-    const bool named = recipient.empty() || !Text(recipient).empty();  // a reply goes to the sender
-    Enable(button, named && Text(body).size() >= 2);
+    const bool named = recipient.empty() || !gui::Text(recipient).empty();  // a reply goes to the sender
+    gui::Enable(button, named && gui::Text(body).size() >= 2);
 }
 
 bool CStageMailbox::OnTextCheck(const ORVOGUI::CEventArgs&) {
@@ -218,7 +220,7 @@ bool CStageMailbox::OnTextCheck(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageMailbox::OnClickSendMail(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) SendMail();
+    if (gui::IsLeftClick(args)) SendMail();
     return true;
 }
 
@@ -226,14 +228,14 @@ void CStageMailbox::SendMail() {
     std::string recipientWindow, bodyWindow, button;
     if (!SendWindows(recipientWindow, bodyWindow, button)) return;
     if (m_nPanel != PANEL_SEND_ITEM) m_nAttachment = 0;
-    m_strOutgoing = Text(bodyWindow);
+    m_strOutgoing = gui::Text(bodyWindow);
     m_bHasOutgoing = true;
-    const std::u16string recipient = recipientWindow.empty() ? std::u16string() : Text(recipientWindow);
+    const std::u16string recipient = recipientWindow.empty() ? std::u16string() : gui::Text(recipientWindow);
     SetWait(true);
     if (!FilterMail(m_strOutgoing)) {
         ShowNotice(Text(2702));
         SetWait(false);
-        SetText(bodyWindow, m_strOutgoing);
+        gui::SetText(bodyWindow, m_strOutgoing);
         return;
     }
     if (GAMECLIENT == nullptr) return;

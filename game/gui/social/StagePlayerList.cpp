@@ -44,12 +44,12 @@ CStageFriendList* Friends() {
 
 void SetSexImage(const std::string& window, uint8_t sex) {
     if (sex == 1 || sex == 2)
-        SetImage(window, sex == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
+        gui::SetImage(window, sex == 1 ? "set:playerlist_07 image:boy" : "set:playerlist_07 image:girl");
 }
 
 void SetLevelImage(const std::string& window, uint32_t experience) {
     const std::string image = LevelIconImage(LevelIconItem(experience));
-    if (!image.empty()) SetImage(window, image);
+    if (!image.empty()) gui::SetImage(window, image);
 }
 
 void SendInvite(uint32_t target) {
@@ -90,7 +90,7 @@ void CStagePlayerList::OnCreate() {
 }
 
 void CStagePlayerList::OnEnter(int argument) {
-    Raise("gui_playerlist");
+    gui::Raise("gui_playerlist");
     CStageBase::OnEnter(argument);
     if (argument == 0 || argument == 1) {
         m_nRequestMark = 0;
@@ -179,63 +179,63 @@ void CStagePlayerList::RefreshList() {
 }
 
 void CStagePlayerList::RefreshPlayers() {
-    SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg09");
-    SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
+    gui::SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg09");
+    gui::SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
     const CStageFriendList* friends = Friends();
     const int32_t own = OwnCharacterId();
     auto entry = m_Page.begin();
     for (int row = 0; row < kRows; ++row) {
         if (entry == m_Page.end()) {
-            Show(Named("gui_playerlist_list_item%d", row), false);
+            gui::Show(gui::Named("gui_playerlist_list_item%d", row), false);
             continue;
         }
         const uint8_t* e = entry->second.bytes;
         const uint32_t id = entry->first, charId = ReadU32(e, 4);
         ++entry;
-        Show(Named("gui_playerlist_list_item%d", row), true);
+        gui::Show(gui::Named("gui_playerlist_list_item%d", row), true);
         const bool lit = id == m_nMenuKey || id == m_nHoverKey;
-        Show(Named("gui_playerlist_list_bgl%d", row), lit);
-        Show(Named("gui_playerlist_list_bgr%d", row), lit);
+        gui::Show(gui::Named("gui_playerlist_list_bgl%d", row), lit);
+        gui::Show(gui::Named("gui_playerlist_list_bgr%d", row), lit);
         if (m_bListRebuild) {
-            const std::string emblem = Named("gui_playerlist_list_emblem%d", row);
+            const std::string emblem = gui::Named("gui_playerlist_list_emblem%d", row);
             const std::string image = LevelIconImage(LevelIconItem(ReadU32(e, 84)));
             if (!image.empty()) {
-                SetImage(emblem, image);
-                Show(emblem, true);
+                gui::SetImage(emblem, image);
+                gui::Show(emblem, true);
             }
             const bool isFriend =
                 friends != nullptr && friends->GetRelation(charId) == CStageFriendList::RELATION_FRIEND;
-            SetImage(Named("gui_playerlist_list_relationship%d", row),
-                     isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);
+            gui::SetImage(gui::Named("gui_playerlist_list_relationship%d", row),
+                          isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);
         }
-        const std::string name = Named("gui_playerlist_list_name%d", row);
+        const std::string name = gui::Named("gui_playerlist_list_name%d", row);
         SetTextColor(name, int32_t(charId) == own ? "FF000CFF" : "FF000000");
-        SetText(name, ReadName(e, 8));
-        SetSexImage(Named("gui_playerlist_list_sex%d", row), e[72]);
-        Show(Named("gui_playerlist_list_sex%d", row), true);
-        if (e[73] <= 3) SetImage(Named("gui_playerlist_list_location%d", row), kWhereabouts[e[73]]);
-        Show(Named("gui_playerlist_list_menu%d", row), id == m_nMenuKey && int32_t(charId) != own);
-        Show(Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
-        Enable(Named("gui_playerlist_list_menu_invite%d", row), true);
-        Show(Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
-        Enable(Named("gui_playerlist_list_menu_follow%d", row), false);
-        Show(Named("gui_playerlist_list_menu_add%d", row), true);
-        Show(Named("gui_playerlist_list_menu_del%d", row), false);
-        Enable(Named("gui_playerlist_list_menu_info%d", row), true);
-        Enable(Named("gui_playerlist_list_menu_whisper%d", row), true);
-        SetUserData(Named("gui_playerlist_list_btn%d", row), id);
+        gui::SetText(name, ReadName(e, 8));
+        SetSexImage(gui::Named("gui_playerlist_list_sex%d", row), e[72]);
+        gui::Show(gui::Named("gui_playerlist_list_sex%d", row), true);
+        if (e[73] <= 3) gui::SetImage(gui::Named("gui_playerlist_list_location%d", row), kWhereabouts[e[73]]);
+        gui::Show(gui::Named("gui_playerlist_list_menu%d", row), id == m_nMenuKey && int32_t(charId) != own);
+        gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
+        gui::Enable(gui::Named("gui_playerlist_list_menu_invite%d", row), true);
+        gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
+        gui::Enable(gui::Named("gui_playerlist_list_menu_follow%d", row), false);
+        gui::Show(gui::Named("gui_playerlist_list_menu_add%d", row), true);
+        gui::Show(gui::Named("gui_playerlist_list_menu_del%d", row), false);
+        gui::Enable(gui::Named("gui_playerlist_list_menu_info%d", row), true);
+        gui::Enable(gui::Named("gui_playerlist_list_menu_whisper%d", row), true);
+        gui::SetUserData(gui::Named("gui_playerlist_list_btn%d", row), id);
     }
     for (const char* name :
          {"gui_playerlist_list_arrow_l", "gui_playerlist_list_arrow_r", "gui_playerlist_list_page"})
-        Show(name, m_nPageCount > 0);
-    Enable("gui_playerlist_list_arrow_l", true);
-    Enable("gui_playerlist_list_arrow_r", true);
-    SetText("gui_playerlist_list_page", u"");
+        gui::Show(name, m_nPageCount > 0);
+    gui::Enable("gui_playerlist_list_arrow_l", true);
+    gui::Enable("gui_playerlist_list_arrow_r", true);
+    gui::SetText("gui_playerlist_list_page", u"");
 }
 
 void CStagePlayerList::RefreshFriends() {
-    SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg10");
-    SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
+    gui::SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg10");
+    gui::SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
     const CStageFriendList* friends = Friends();
     const int32_t own = OwnCharacterId();
     int32_t skip = m_nFriendStart;
@@ -248,65 +248,59 @@ void CStagePlayerList::RefreshFriends() {
                 --skip;
                 continue;
             }
-            Show(Named("gui_playerlist_list_item%d", row), true);
+            gui::Show(gui::Named("gui_playerlist_list_item%d", row), true);
             const bool lit = id == m_nFriendMenuKey || id == m_nFriendHoverKey;
-            Show(Named("gui_playerlist_list_bgl%d", row), lit);
-            Show(Named("gui_playerlist_list_bgr%d", row), lit);
-            const std::string name = Named("gui_playerlist_list_name%d", row);
+            gui::Show(gui::Named("gui_playerlist_list_bgl%d", row), lit);
+            gui::Show(gui::Named("gui_playerlist_list_bgr%d", row), lit);
+            const std::string name = gui::Named("gui_playerlist_list_name%d", row);
             SetTextColor(name, int32_t(id) == own ? "FF000CFF" : r.online ? "FF000000" : "FFA0A0A0");
-            SetText(name, r.name);
+            gui::SetText(name, r.name);
             if (m_bListRebuild) {
-                const std::string emblem = Named("gui_playerlist_list_emblem%d", row);
+                const std::string emblem = gui::Named("gui_playerlist_list_emblem%d", row);
                 SetLevelImage(emblem, r.experience);
-                Show(emblem, r.online != 0);
-                SetImage(Named("gui_playerlist_list_relationship%d", row), kDefaultImage);
+                gui::Show(emblem, r.online != 0);
+                gui::SetImage(gui::Named("gui_playerlist_list_relationship%d", row), kDefaultImage);
             }
-            SetSexImage(Named("gui_playerlist_list_sex%d", row), r.sex);
-            Show(Named("gui_playerlist_list_sex%d", row), r.online != 0);
-            const std::string location = Named("gui_playerlist_list_location%d", row);
+            SetSexImage(gui::Named("gui_playerlist_list_sex%d", row), r.sex);
+            gui::Show(gui::Named("gui_playerlist_list_sex%d", row), r.online != 0);
+            const std::string location = gui::Named("gui_playerlist_list_location%d", row);
             if (!r.online)
-                SetImage(location, "set:playerlist_07 image:offline");
+                gui::SetImage(location, "set:playerlist_07 image:offline");
             else if (int32_t(r.group) != OwnGroup())
-                SetImage(location, "set:friendlist_08 image:others");
+                gui::SetImage(location, "set:friendlist_08 image:others");
             else if (r.whereabouts <= 3)
-                SetImage(location, kWhereabouts[r.whereabouts]);
-            Show(Named("gui_playerlist_list_menu%d", row), id == m_nFriendMenuKey && int32_t(id) != own);
-            Show(Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
-            Enable(Named("gui_playerlist_list_menu_invite%d", row), r.online != 0);
-            Show(Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
-            Enable(Named("gui_playerlist_list_menu_follow%d", row), false);
-            Show(Named("gui_playerlist_list_menu_add%d", row), false);
-            Show(Named("gui_playerlist_list_menu_del%d", row), true);
-            Enable(Named("gui_playerlist_list_menu_info%d", row), r.online != 0);
-            Enable(Named("gui_playerlist_list_menu_whisper%d", row), r.online != 0);
-            SetUserData(Named("gui_playerlist_list_btn%d", row), id);
+                gui::SetImage(location, kWhereabouts[r.whereabouts]);
+            gui::Show(gui::Named("gui_playerlist_list_menu%d", row),
+                      id == m_nFriendMenuKey && int32_t(id) != own);
+            gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
+            gui::Enable(gui::Named("gui_playerlist_list_menu_invite%d", row), r.online != 0);
+            gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
+            gui::Enable(gui::Named("gui_playerlist_list_menu_follow%d", row), false);
+            gui::Show(gui::Named("gui_playerlist_list_menu_add%d", row), false);
+            gui::Show(gui::Named("gui_playerlist_list_menu_del%d", row), true);
+            gui::Enable(gui::Named("gui_playerlist_list_menu_info%d", row), r.online != 0);
+            gui::Enable(gui::Named("gui_playerlist_list_menu_whisper%d", row), r.online != 0);
+            gui::SetUserData(gui::Named("gui_playerlist_list_btn%d", row), id);
             ++row;
         }
-    for (; row < kRows; ++row) Show(Named("gui_playerlist_list_item%d", row), false);
+    for (; row < kRows; ++row) gui::Show(gui::Named("gui_playerlist_list_item%d", row), false);
     CountFriends();
     for (const char* name :
          {"gui_playerlist_list_arrow_l", "gui_playerlist_list_arrow_r", "gui_playerlist_list_page"})
-        Show(name, m_nFriendCount > 0);
-    Enable("gui_playerlist_list_arrow_l", m_nFriendStart > 9);
-    Enable("gui_playerlist_list_arrow_r", m_nFriendStart < m_nFriendCount - kRows);
-    SetTextA("gui_playerlist_list_page",
-             Named("%d / %d", (m_nFriendStart + 9) / 10 + 1, (m_nFriendCount + 9) / 10));
+        gui::Show(name, m_nFriendCount > 0);
+    gui::Enable("gui_playerlist_list_arrow_l", m_nFriendStart > 9);
+    gui::Enable("gui_playerlist_list_arrow_r", m_nFriendStart < m_nFriendCount - kRows);
+    gui::SetTextA("gui_playerlist_list_page",
+                  gui::Named("%d / %d", (m_nFriendStart + 9) / 10 + 1, (m_nFriendCount + 9) / 10));
 }
 
 // ---- The card ----
 
 void CStagePlayerList::RefreshCard() {
-    Show("gui_playerlist_player", m_bCardVisible);
-    if (!m_bCardVisible) {
-        DestroyCardModel();
-        return;
-    }
-    CPlayerCardView view(kCard, m_Card);
-    if (view.Id() == 0) {
-        view.ShowEmpty();
-        return;
-    }
-    view.ShowTexts();
+    const CPlayerCardView view(kCard, m_Card);
+    const bool player = view.ShowCard(m_bCardVisible);
+    if (!m_bCardVisible) DestroyCardModel();
+    if (!player) return;
     if (m_bModelRebuild) {
         view.ShowLevel();
         m_pCardModel = view.BuildModel(m_pCardModel, m_Animations, *this);
@@ -333,7 +327,7 @@ bool CStagePlayerList::MenuFriend(std::u16string& name) const {
 }
 
 bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
     if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_ROOM)
@@ -342,7 +336,7 @@ bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnLeft(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (m_nPageIndex > 0) {
             --m_nPageIndex;
@@ -356,7 +350,7 @@ bool CStagePlayerList::OnLeft(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnRight(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (m_nPageIndex < m_nPageCount - 1) {
             ++m_nPageIndex;
@@ -371,17 +365,17 @@ bool CStagePlayerList::OnRight(const ORVOGUI::CEventArgs& args) {
 
 bool CStagePlayerList::OnRowEnter(const ORVOGUI::CEventArgs& args) {
     if (m_nListMode == 0) {
-        m_nHoverKey = EventUserData(args);
+        m_nHoverKey = gui::EventUserData(args);
         m_nFriendHoverKey = uint32_t(-1);
     } else {
-        m_nFriendHoverKey = EventUserData(args);
+        m_nFriendHoverKey = gui::EventUserData(args);
         m_nHoverKey = uint32_t(-1);
     }
     return true;
 }
 
 bool CStagePlayerList::OnRowLeave(const ORVOGUI::CEventArgs& args) {
-    const uint32_t key = EventUserData(args);
+    const uint32_t key = gui::EventUserData(args);
     if (m_nListMode == 0) {
         if (m_nHoverKey == key) m_nHoverKey = uint32_t(-1);
         m_nFriendHoverKey = uint32_t(-1);
@@ -393,12 +387,12 @@ bool CStagePlayerList::OnRowLeave(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnRowClick(const ORVOGUI::CEventArgs& args) {
-    const uint32_t key = EventUserData(args);
-    if (MouseButton(args) == 1) {
+    const uint32_t key = gui::EventUserData(args);
+    if (gui::MouseButton(args) == 1) {
         (m_nListMode == 0 ? m_nMenuKey : m_nFriendMenuKey) = key;
         return true;
     }
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         m_nMenuKey = key;
         if (const CEntry* entry = MenuEntry()) {
@@ -425,7 +419,7 @@ bool CStagePlayerList::OnHideMenu(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStagePlayerList::OnInfo(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     if (m_nListMode == 0) {
         if (const CEntry* entry = MenuEntry())
             if (GAMECLIENT != nullptr) GAMECLIENT->SendGetPlayerData(m_nMenuKey, ReadU32(entry->bytes, 4));
@@ -438,7 +432,7 @@ bool CStagePlayerList::OnInfo(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnWhisper(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     Close();
     std::u16string name;
     if (m_nListMode == 0) {
@@ -451,7 +445,7 @@ bool CStagePlayerList::OnWhisper(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnAdd(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     const CEntry* entry = MenuEntry();
     if (entry != nullptr)
         if (CStageFriendList* friends = Friends()) friends->AddFriend(ReadU32(entry->bytes, 4), false);
@@ -460,14 +454,14 @@ bool CStagePlayerList::OnAdd(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnDel(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nListMode != 1) return true;
+    if (!gui::IsLeftClick(args) || m_nListMode != 1) return true;
     if (CStageFriendList* friends = Friends()) friends->DelFriend(m_nFriendMenuKey, false);
     m_nFriendMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || m_nInviteMode != 1) return true;
+    if (!gui::IsLeftClick(args) || m_nInviteMode != 1) return true;
     if (m_nListMode == 0) {
         if (const CEntry* entry = MenuEntry()) SendInvite(ReadU32(entry->bytes, 4));
         m_nMenuKey = uint32_t(-1);
@@ -479,14 +473,14 @@ bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnFollow(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     ShowMessage(1101);
     m_nMenuKey = uint32_t(-1);
     return true;
 }
 
 bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     std::u16string name;
     uint32_t id = 0;
     bool target = false;
@@ -511,7 +505,7 @@ bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnBlock(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     CStageFriendList* friends = Friends();
     if (friends != nullptr) {
         if (m_nListMode == 0) {
@@ -525,12 +519,12 @@ bool CStagePlayerList::OnBlock(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnCardClose(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_bCardVisible = false;
+    if (gui::IsLeftClick(args)) m_bCardVisible = false;
     return true;
 }
 
 bool CStagePlayerList::OnUsers(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_nListMode = 0;
     m_nRequestMark = 0;
     m_bCardVisible = false;
@@ -540,7 +534,7 @@ bool CStagePlayerList::OnUsers(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnFriends(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args)) return true;
     m_nListMode = 1;
     m_nFriendMenuKey = m_nFriendHoverKey = uint32_t(-1);
     m_bCardVisible = false;

@@ -305,7 +305,7 @@ TEST_F(CommonShop, DraggingGoodsOntoTheTabOfTheirTypeTriesThemOn) {
     Define(20000, 4, "Shoes", 0x10);
     Open();
     List(1);
-    itemscreen::SetImage("common_shop_select_label0", "set:shop_07 image:icon_coin");
+    gui::SetImage("common_shop_select_label0", "set:shop_07 image:icon_coin");
     const struct {
         const char* name;
         int tab;  // the tab position dropped on: category 4, or 3
@@ -339,7 +339,7 @@ TEST_F(CommonShop, DraggingGoodsOntoTheTabOfTheirTypeTriesThemOn) {
     Shop().OnMouseDragStart(&start);
     EXPECT_FALSE(Shop().m_bDragging);
     EXPECT_TRUE(reports.Contains("Drag Start."));
-    itemscreen::SetImage("common_shop_select_label0", itemscreen::kEmptyImage);
+    gui::SetImage("common_shop_select_label0", itemscreen::kEmptyImage);
     Fire("common_shop_select0", "MouseEnter");
     orvotest::ReportCapture quiet;
     Shop().OnMouseDragStart(&start);

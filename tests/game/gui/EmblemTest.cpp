@@ -115,7 +115,7 @@ TEST_F(Emblem, ClicksAndRightClicksWearAndTakeOff) {
     EquipOK(12, 3);
     Screen().Update();
     EXPECT_EQ(Screen().m_nSelected, 503);
-    EXPECT_EQ(itemscreen::ImageOf("emblem_select0"), "set:change_cloth_10 image:select");
+    EXPECT_EQ(gui::ImageOf("emblem_select0"), "set:change_cloth_10 image:select");
 }
 
 TEST_F(Emblem, DragsWearMoveAndTakeOffByWhereTheyEnd) {

@@ -118,7 +118,7 @@ TEST_F(ItemScreenHits, EveryClickableWindowOfTheMailboxsPanelsTakesTheClickWhere
         // The item panels' buttons show once an item is there.
         for (const char* button : {"gui_mailbox_reciveitem_item_equip", "gui_mailbox_reciveitem_item_view",
                                    "gui_mailbox_systemitem_item_equip", "gui_mailbox_systemitem_item_view"})
-            itemscreen::Show(button, true);
+            gui::Show(button, true);
         Frame();
         EXPECT_GT(ExpectClicksLand(Root("gui_mailbox")), 3);
     }

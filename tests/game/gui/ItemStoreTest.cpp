@@ -205,7 +205,7 @@ TEST_F(ItemStore, PricesFollowTheRateTheMoneyAndTheChosenDuration) {
     Offer({{9001, 100, 0}});
     Open();
     ASSERT_EQ(Store().m_PriceOptions.size(), 2u);
-    itemscreen::SetText("itemstore_day_combox", u"30 days");
+    gui::SetText("itemstore_day_combox", u"30 days");
     Fire("itemstore_day_combox", "ListSelectionAccepted");
     EXPECT_EQ(Text("itemstore_coin_money_text"), "1000");
 }
@@ -244,7 +244,7 @@ TEST_F(ItemStore, BuyingSendsTheItemItsFirstFreePositionItsMoneyAndTheChosenDura
     EXPECT_TRUE(Visible("itemstore_message_buy"));
     EXPECT_TRUE(Visible("itemstore_message_no"));
     EXPECT_FALSE(Visible("itemstore_message_ok"));
-    itemscreen::SetText("itemstore_day_combox", u"30 days");
+    gui::SetText("itemstore_day_combox", u"30 days");
     Click("itemstore_buy");  // asked again, now for 30 days
     Click("itemstore_message_buy");
     EXPECT_EQ(SentOf(kBuy), (Values{{3, 9001, 100, 30, 2}})) << "shop, item, position, days, payment";
@@ -273,7 +273,7 @@ TEST_F(ItemStore, OnePurchaseAtATimeForTheItemAndDurationAsked) {
     Open();
     Click("itemstore_buy");
     Select(1);
-    itemscreen::SetText("itemstore_day_combox", u"30 days");
+    gui::SetText("itemstore_day_combox", u"30 days");
     Click("itemstore_message_buy");
     Click("itemstore_message_buy");
     EXPECT_EQ(SentOf(kBuy), (Values{{3, 9001, 100, 7, 2}}));

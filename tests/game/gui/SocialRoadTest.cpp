@@ -379,8 +379,8 @@ TEST_F(SocialRoad, AClubIsJoinedByApplicationAndTheLeadersAnswer) {
     std::string line;
     ASSERT_TRUE(Until([&] {
         for (int n = 1; n <= CStageClub::kLines; ++n)
-            if (Shown(social::Named("gui_club_club_list_%02d_name", n)) == "Lee's club")
-                line = social::Named("gui_club_club_list_%02d_select", n);
+            if (Shown(gui::Named("gui_club_club_list_%02d_name", n)) == "Lee's club")
+                line = gui::Named("gui_club_club_list_%02d_select", n);
         return !line.empty();
     }));
     Click(line, 0, "MouseDoubleClick");
@@ -421,8 +421,8 @@ TEST_F(SocialRoad, ThePlayerListShowsWhoIsOnLineAndItsMenuAddsAFriend) {
     ASSERT_TRUE(Until([&] {
         rows.clear();
         for (int n = 0; n < CStagePlayerList::kRows; ++n)
-            if (!Shown(social::Named("gui_playerlist_list_name%d", n)).empty())
-                rows[Shown(social::Named("gui_playerlist_list_name%d", n))] = n;
+            if (!Shown(gui::Named("gui_playerlist_list_name%d", n)).empty())
+                rows[Shown(gui::Named("gui_playerlist_list_name%d", n))] = n;
         return rows.size() == 2;
     })) << Lines();
     ASSERT_EQ(rows.count("Kim"), 1u);
@@ -430,10 +430,10 @@ TEST_F(SocialRoad, ThePlayerListShowsWhoIsOnLineAndItsMenuAddsAFriend) {
 
     // Lee's row menu: add as a friend, which the friend list then holds.
     const int row = rows["Lee"];
-    Click(social::Named("gui_playerlist_list_btn%d", row), 1);
+    Click(gui::Named("gui_playerlist_list_btn%d", row), 1);
     Step();
-    EXPECT_TRUE(Visible(social::Named("gui_playerlist_list_menu%d", row).c_str()));
-    Click(social::Named("gui_playerlist_list_menu_add%d", row));
+    EXPECT_TRUE(Visible(gui::Named("gui_playerlist_list_menu%d", row).c_str()));
+    Click(gui::Named("gui_playerlist_list_menu_add%d", row));
     CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
     ASSERT_TRUE(Until([&] { return friends.FindRelation(5101) != nullptr; })) << Lines();
     EXPECT_TRUE(friends.FindRelation(5101)->isFriend);

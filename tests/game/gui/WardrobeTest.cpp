@@ -221,7 +221,7 @@ TEST_F(Wardrobe, ARepairOffersTheDurationsAtTheGradesPriceAndSendsTheChosenOne) 
         EXPECT_EQ(Image("gui_cloth_fix_type"), c.image);
         EXPECT_EQ(Text("gui_cloth_fix_price"), std::to_string(c.price7));
         EXPECT_EQ(Screen().m_RepairPrices.size(), 2u);
-        itemscreen::SetText("gui_cloth_fix_day_combox", u"30 days");
+        gui::SetText("gui_cloth_fix_day_combox", u"30 days");
         Fire("gui_cloth_fix_day_combox", "ListSelectionAccepted");
         Frame();
         EXPECT_EQ(Text("gui_cloth_fix_price"), std::to_string(c.price30));
