@@ -32,9 +32,6 @@ inline constexpr int kEquipSlots = 12;
 
 // ---- Windows ----
 
-using gui::ImageOf;
-using gui::Text;
-
 void ShowEnable(const std::string& name, bool visible, bool enabled);
 // The user data as a signed number: the item screens keep -1 for "none" in it.
 void SetData(const std::string& name, intptr_t value);

@@ -227,14 +227,14 @@ protected:
 
     // ---- Reading the screen ----
 
-    static std::string Image(const std::string& name) { return itemscreen::ImageOf(name); }
+    static std::string Image(const std::string& name) { return gui::ImageOf(name); }
     static bool Visible(const std::string& name) { return ZURIRURI::GetWidget(name.c_str()).IsVisible(true); }
     static bool Enabled(const std::string& name) {
         return !ZURIRURI::GetWidget(name.c_str()).IsDisabled(true);
     }
     // A window's text; a multi-line box's closing line break is not part of it.
     static std::string Text(const std::string& name) {
-        std::string text = platform::Utf16ToUtf8(itemscreen::Text(name));
+        std::string text = platform::Utf16ToUtf8(gui::Text(name));
         if (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
