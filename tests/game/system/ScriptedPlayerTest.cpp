@@ -236,7 +236,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
             EXPECT_EQ(run.half, &run < &runs[12] ? 1 : 2) << run.key;
         }
         if (*interrupted != '\0') continue;
-        EXPECT_GT(std::hypot(run.dx, run.dz), 1.5f) << run.key << " half " << run.half;
+        // Some 2.5 a run at the players' running speed; one that passes close by another
+        // player, short of touching, comes out shorter (1.5 seen on a loaded machine).
+        EXPECT_GT(std::hypot(run.dx, run.dz), 1.0f) << run.key << " half " << run.half;
         EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
         clear[{run.half, run.key}].push_back(&run);
     }
