@@ -67,7 +67,7 @@ void CGameMessageBox::Yes() {
         case 6:
             if (mode != nullptr) {
                 mode->EndMatch(1);
-                mode->SetPanelShown(3, false);
+                mode->Panels().SetPanelShown(3, false);
             }
             break;
         case 7:
@@ -81,7 +81,7 @@ void CGameMessageBox::Yes() {
 void CGameMessageBox::Close() {
     CMatchMode* mode = CMatchMode::Current();
     if (mode != nullptr)
-        mode->HideNotice(m_Kind);
+        mode->Panels().HideNotice(m_Kind);
     else
         m_Kind = 0;
 }

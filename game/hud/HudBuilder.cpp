@@ -59,9 +59,9 @@ void BuildPanel(CMatchMode& mode, int slot, std::unique_ptr<CInMatchPanel> panel
     if (OrvoNode* view = stage.Get2DView())
         if (mode.m_p2DLayer != nullptr) mode.m_p2DLayer->AddChild(view);
     stage.SetShown(false, false);
-    mode.m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
-    mode.m_Panels[slot].m_bActive = false;
-    mode.m_Panels[slot].m_bVisible = false;
+    mode.Panels().m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
+    mode.Panels().m_Panels[slot].m_bActive = false;
+    mode.Panels().m_Panels[slot].m_bVisible = false;
 }
 
 }  // namespace
@@ -128,35 +128,35 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     }
     if (!replay) {
         BuildPanel(mode, 0, std::make_unique<CGameSABar>());
-        if (type != MODE_MISSION) mode.SetPanelShown(0, true);
+        if (type != MODE_MISSION) mode.Panels().SetPanelShown(0, true);
     }
     if (!replay && type != MODE_MISSION) {
         BuildPanel(mode, 1, std::make_unique<CGameItemBar>());
-        if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.SetPanelShown(1, true);
+        if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.Panels().SetPanelShown(1, true);
     }
     if (type == MODE_NORMAL) {
         auto broadcast = std::make_unique<CGameBroadcastPanel>();
         broadcast->SetActive(!replay);
         BuildPanel(mode, 2, std::move(broadcast));
-        if (!replay) mode.SetPanelShown(2, true);
+        if (!replay) mode.Panels().SetPanelShown(2, true);
         if (replay) {
             BuildPanel(mode, 3, std::make_unique<CGameCamcorderPanel>());
-            mode.SetPanelShown(3, true);
+            mode.Panels().SetPanelShown(3, true);
         }
         if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop && !replay) {
             BuildPanel(mode, 4, std::make_unique<CGameCoopGuidePanel>());
-            mode.SetPanelShown(4, true);
+            mode.Panels().SetPanelShown(4, true);
         }
     }
     if (type == MODE_PRACTICE) {
         BuildPanel(mode, 3, std::make_unique<CGamePracticePanel>());
-        mode.SetPanelShown(3, true);
+        mode.Panels().SetPanelShown(3, true);
         BuildPanel(mode, 4, std::make_unique<CGameTutorialPanel>());
     }
     if (type == MODE_QUEST) {
         BuildPanel(mode, 4, std::make_unique<CQuestResultPanel>());
         BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());
-        mode.SetPanelShown(5, true);
+        mode.Panels().SetPanelShown(5, true);
     }
     BuildPanel(mode, 16, std::make_unique<CGameOptionPanel>());
     BuildPanel(mode, 17, std::make_unique<CGameMessageBox>());
@@ -173,7 +173,7 @@ void CHudBuilder::Build(CMatchMode& mode) {
     }
     BuildPanels(mode, replay);
     m_pChatHooks = std::make_unique<CMatchChatHooks>(mode);
-    mode.SetGuiHooks(m_pChatHooks.get());
+    mode.Panels().SetGuiHooks(m_pChatHooks.get());
 }
 
 void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
@@ -190,7 +190,7 @@ void CHudBuilder::OnFrame(CMatchMode&) {
 }
 
 void CHudBuilder::Release(CMatchMode& mode) {
-    mode.SetGuiHooks(nullptr);
+    mode.Panels().SetGuiHooks(nullptr);
     m_pChatHooks.reset();
     hudtips::Detach();
     // The GUI lets go of the view before the scene that holds it goes (unless another view has
@@ -200,7 +200,7 @@ void CHudBuilder::Release(CMatchMode& mode) {
         if (entity != nullptr && entity->GetParent() == m_pGuiView) ZURIRURI::CloseOrvo2DView();
     }
     m_pGuiView = nullptr;
-    for (CMatchMode::CPanelEntry& entry : mode.m_Panels) {
+    for (CMatchPanels::CPanelEntry& entry : mode.Panels().m_Panels) {
         if (entry.m_pPanel == nullptr) continue;
         CMatchPanelSlot* slot = dynamic_cast<CMatchPanelSlot*>(entry.m_pPanel);
         const char* root = slot != nullptr ? slot->Panel().GetName() : nullptr;
@@ -211,14 +211,14 @@ void CHudBuilder::Release(CMatchMode& mode) {
         OrvoNode* view = slot != nullptr ? slot->Panel().Get2DView() : nullptr;
         if (view != nullptr && view->GetParent() == nullptr) delete view;
         delete entry.m_pPanel;
-        entry = CMatchMode::CPanelEntry();
+        entry = CMatchPanels::CPanelEntry();
     }
-    mode.m_bNoticeShowing = false;
+    mode.Panels().m_bNoticeShowing = false;
     m_Hud = CHudSet();
 }
 
 void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) {
-    CGameBroadcastPanel* panel = MatchPanel_As<CGameBroadcastPanel>(mode.m_Panels[2].m_pPanel);
+    CGameBroadcastPanel* panel = MatchPanel_As<CGameBroadcastPanel>(mode.Panels().m_Panels[2].m_pPanel);
     if (panel == nullptr) return;
     // Counters 0 goals, 1 assists, 2 passes, 3 balls won, 4 pushes, 5 item uses; the tables 2
     // passes, 3 pushes, 4 steals, 5 item uses.
@@ -243,14 +243,14 @@ void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t coun
 
 void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {
     if (!CGameCoopGuidePanel::IsEventSwitchOn()) return;
-    if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.m_Panels[4].m_pPanel))
+    if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.Panels().m_Panels[4].m_pPanel))
         guide->OnMatchEvent(code, amount);
 }
 
 void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
-    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.m_Panels[1].m_pPanel))
+    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.Panels().m_Panels[1].m_pPanel))
         items->EnableButton(false);
-    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.m_Panels[0].m_pPanel)) {
+    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.Panels().m_Panels[0].m_pPanel)) {
         bar->EnableBar(false, 14);
         bar->EnableBar(false, 13);
         bar->CloseSAWindow();
@@ -258,11 +258,11 @@ void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
 }
 
 void CHudBuilder::OnResultStep(CMatchMode& mode) {
-    CQuestResultPanel* result = MatchPanel_As<CQuestResultPanel>(mode.m_Panels[4].m_pPanel);
+    CQuestResultPanel* result = MatchPanel_As<CQuestResultPanel>(mode.Panels().m_Panels[4].m_pPanel);
     if (mode.GetModeType() != MODE_QUEST || result == nullptr) return;
     if (!result->WasShown()) {
         // The panel waits for the quest record the server sends after the match.
-        if (GAMECLIENT == nullptr || GAMECLIENT->m_QuestRecordReceived) mode.SetPanelShown(4, true);
+        if (GAMECLIENT == nullptr || GAMECLIENT->m_QuestRecordReceived) mode.Panels().SetPanelShown(4, true);
         return;
     }
     if (mode.IsSwitchOn(4)) result->Refresh();

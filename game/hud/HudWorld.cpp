@@ -97,7 +97,7 @@ private:
         CMatchMode* mode = Mode();
         return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
     }
-    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->GetCurrentCamera() : nullptr; }
+    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->View().GetCurrentCamera() : nullptr; }
 };
 
 const CModeHudWorld g_ModeWorld;

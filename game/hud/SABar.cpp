@@ -228,7 +228,7 @@ CSABarState CGameSABar::ReadState() const {
     const CMatchMode* mode = Mode();
     const CPlayer* player = LocalPlayer();
     state.m_FuryMax = HudWorld().GetFuryMax();
-    state.m_bCommandFree = mode != nullptr && mode->m_bAbilityReady;
+    state.m_bCommandFree = mode != nullptr && mode->Commands().m_bAbilityReady;
     if (mode != nullptr) {
         int32_t sides[2] = {0, 0};
         for (const auto& entry : mode->m_Setup.m_Players)
@@ -355,8 +355,8 @@ void CGameSABar::Update() {
         }
     }
     const CMatchMode* mode = Mode();
-    if (mode != nullptr && m_pDragIcon != nullptr && mode->m_Panels[PANEL_OPTION].m_bVisible &&
-        mode->m_Panels[PANEL_OPTION].m_bActive)
+    if (mode != nullptr && m_pDragIcon != nullptr && mode->Panels().m_Panels[PANEL_OPTION].m_bVisible &&
+        mode->Panels().m_Panels[PANEL_OPTION].m_bActive)
         DropDrag();
 }
 
@@ -470,12 +470,12 @@ bool CGameSABar::UseSlot(int16_t key, int32_t tab) {
     if (tab == 14) {
         const int32_t item = ItemIn(key, 14);
         if (item == 0) return false;
-        mode->QueueSpecialAction(item, key - kFirstSlotKey);
+        mode->Commands().QueueSpecialAction(item, key - kFirstSlotKey);
         return true;
     }
     if (tab == 13) {
         if (IsDisabled(kSlots)) return false;
-        mode->QueueUltimateAction();
+        mode->Commands().QueueUltimateAction();
         return true;
     }
     return false;

@@ -29,6 +29,6 @@ void CMatchMode::ReleaseMatchGui() {
 void CMatchMode::UpdatePanels() {
     if (g_pGuiBuilder != nullptr) g_pGuiBuilder->OnFrame(*this);
     if (!m_bLive) return;
-    for (CPanelEntry& entry : m_Panels)
+    for (CMatchPanels::CPanelEntry& entry : Panels().m_Panels)
         if (entry.m_pPanel != nullptr && entry.m_bActive && entry.m_bVisible) entry.m_pPanel->OnFrame();
 }

@@ -154,7 +154,7 @@ std::string MatchHash_Describe() {
     // lie on the ground.
     OrvoVec3 right, up;
     if (const CMatchMode* mode = CMatchMode::Current();
-        mode != nullptr && mode->GetScreenAxesOnGround(right, up)) {
+        mode != nullptr && mode->View().GetScreenAxesOnGround(right, up)) {
         char view[128];
         std::snprintf(view, sizeof view, " view p%d right %.3f %.3f up %.3f %.3f;", mode->m_LocalSlot,
                       double(right.x), double(right.z), double(up.x), double(up.z));

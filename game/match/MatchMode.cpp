@@ -1,6 +1,7 @@
 // The match modes' common base: entering and leaving, panels and notices, input routing, the
 // end phase, count-downs, the flow operations and the small services. Local commands are in
-// MatchModeCommands.cpp, the view services in MatchModeView.cpp.
+// MatchCommands.cpp, the local controls in MatchInput.cpp and MatchPadInput.cpp, the view in
+// MatchView.cpp.
 
 #include "match/MatchMode.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Animation/OrvoAnimation.h"
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "api/ZuriRURIMain.h"
@@ -86,37 +88,10 @@ std::u16string WithName(const std::u16string& text, const OrvoWString& name) {
 
 }  // namespace
 
-void CUseRecord::Pack(uint8_t out[kUseRecordSize]) const {
-    out[0] = m_Slot;
-    out[1] = m_Value;
-    out[2] = 0;
-    out[3] = 0;
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(uint32_t(m_Id) >> (8 * i));
-}
-
-CUseRecord CUseRecord::Unpack(const uint8_t in[kUseRecordSize]) {
-    CUseRecord record;
-    record.m_Slot = in[0];
-    record.m_Value = in[1];
-    uint32_t id = 0;
-    for (int i = 0; i < 4; ++i) id |= uint32_t(in[4 + i]) << (8 * i);
-    record.m_Id = int32_t(id);
-    return record;
-}
-
 // ---- Construction and the mode objects ----
 
 CMatchMode::CMatchMode(int32_t modeType)
-    : m_ModeType(modeType),
-      m_ControlReceiver(this, &CMatchMode::ReceiveControlCommands),
-      m_AbilityReceiver(this, &CMatchMode::ReceiveAbilityCommands),
-      m_ItemReceiver(this, &CMatchMode::ReceiveItemCommands),
-      m_FrameObserver(this, &CMatchMode::RunFlush),
-      m_ResumeObserver(this, &CMatchMode::OnFramesResumed),
-      m_StallObserver(this, &CMatchMode::OnFramesStalled) {
-    for (OrvoVec3& velocity : m_EdgeVelocities) velocity = OrvoVec3(0.0f, 0.0f, 0.0f);
-    m_pCameraReturnTask = new CCameraReturnTask();
-}
+    : m_ModeType(modeType), m_CommandQueue(*this), m_MatchView(*this), m_LocalControls(*this) {}
 
 CMatchMode::~CMatchMode() {
     for (CMatchMode*& mode : g_Modes)
@@ -125,10 +100,6 @@ CMatchMode::~CMatchMode() {
     // call back into the mode when it ends.
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = nullptr;
-    if (m_pCameraReturnTask != nullptr) {
-        if (m_pCameraReturnTask->GetStatus() != E_TASK_INVALID) m_pCameraReturnTask->Terminate(true);
-        if (m_pCameraReturnTask->GetStatus() == E_TASK_INVALID) delete m_pCameraReturnTask;
-    }
     ReleaseStage();
 }
 
@@ -207,14 +178,13 @@ void CMatchMode::InitCB() {
 
 void CMatchMode::ExitCB() {
     if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_PlayState = CReplayPlayback::PLAY_OFF;
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    CMatchGuiHooks& hooks = m_PanelSlots.GuiHooks();
     hooks.TipsLeave();
     ORVO_SetPermitCloseWin(true);
     ChatBubbles().Clear();
     m_bStageActive = false;
     hooks.DetachOverlay();
-    for (CPanelEntry& entry : m_Panels)
-        if (entry.m_pPanel != nullptr) entry.m_pPanel->Release();
+    m_PanelSlots.ReleaseAll();
     if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == m_pScene)
         system->SetScene(nullptr);
     ReleaseStage();
@@ -336,6 +306,14 @@ CMatchPlayer* CMatchMode::GetLocalPlayer() const {
     return PlayerOfSlot(m_LocalSlot);
 }
 
+void CMatchMode::OnFramesResumed() {
+    m_CommandQueue.SetFramesRunning(true);
+}
+
+void CMatchMode::OnFramesStalled() {
+    m_CommandQueue.SetFramesRunning(false);
+}
+
 CMatchPlayer* CMatchMode::PlayerOfSlot(int32_t slot) const {
     const auto found = m_Players.find(slot);
     return found != m_Players.end() ? found->second : nullptr;
@@ -381,118 +359,18 @@ void CMatchMode::AddTransparentObject(CSceneObject* object) {
 
 // ---- Panels and notices ----
 
-void CMatchMode::SetPanelShown(int32_t index, bool shown) {
-    if (index < 0 || index >= kMatchPanelCount) return;
-    CPanelEntry& entry = m_Panels[index];
-    if (entry.m_pPanel == nullptr) return;
-    entry.m_bActive = shown;
-    entry.m_bVisible = shown;
-    if (shown) entry.m_pPanel->OnEnter(0);
-    entry.m_pPanel->SetShown(shown, shown);
-}
-
-void CMatchMode::ShowNotice(const char16_t* text, int32_t kind, const char* font, int32_t flag) {
-    CMatchPanel* panel = m_Panels[PANEL_NOTICE].m_pPanel;
-    if (panel == nullptr || panel->GetNoticeKind() != 0) return;
-    SetPanelShown(PANEL_NOTICE, true);
-    panel->SetNotice(text != nullptr ? text : u"", font, kind, flag);
-    m_bNoticeShowing = true;
-}
-
-void CMatchMode::HideNotice(int32_t kind) {
-    CMatchPanel* panel = m_Panels[PANEL_NOTICE].m_pPanel;
-    if (!m_bNoticeShowing || panel == nullptr || panel->GetNoticeKind() != kind) return;
-    panel->SetNoticeKind(0);
-    SetPanelShown(PANEL_NOTICE, false);
-    m_bNoticeShowing = false;
-}
-
 void CMatchMode::OpenOptionPanel() {
     if (IsReplay()) return;
-    SetPanelShown(PANEL_OPTION, true);
+    Panels().SetPanelShown(PANEL_OPTION, true);
     m_bInputEnabled = false;
 }
 
 void CMatchMode::CloseOptionPanel() {
-    if (IsReplay() || m_Panels[PANEL_OPTION].m_pPanel == nullptr) return;
+    if (IsReplay() || Panels().m_Panels[PANEL_OPTION].m_pPanel == nullptr) return;
     ZURIRURI::CWidget window = ZURIRURI::GetWidget("game_option_main");
     if (!window.IsValid() || !window.IsVisible()) return;
-    SetPanelShown(PANEL_OPTION, false);
+    Panels().SetPanelShown(PANEL_OPTION, false);
     m_bInputEnabled = true;
-}
-
-// ---- Input routing ----
-
-template <class Handler>
-void CMatchMode::RoutePanels(bool needVisible, Handler handler) {
-    for (int i = kMatchPanelCount - 1; i >= 0; --i) {
-        const CPanelEntry& entry = m_Panels[i];
-        if (entry.m_pPanel == nullptr || !entry.m_bActive || (needVisible && !entry.m_bVisible)) continue;
-        if (!handler(*entry.m_pPanel)) return;
-    }
-}
-
-int32_t CMatchMode::OnMouseDragStart(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragStart(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseDragMove(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragMove(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseDragEnd(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragEnd(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnKeyboardKeyUp(ORVO_UEvent* event) {
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
-    for (int32_t layer = 1; layer >= 0; --layer)
-        if (hooks.IsLayerEnabled(layer) && !hooks.OfferKeyUp(layer, event)) return 1;
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnKeyUp(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnKeyboardKeyDown(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnKeyEvent(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseWheelRoll(ORVO_UEvent* event) {
-    const CPanelEntry& main = m_Panels[PANEL_MAIN];
-    if (main.m_pPanel != nullptr && main.m_bActive && main.m_bVisible) main.m_pPanel->OnMouseWheel(event);
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseClick(ORVO_UEvent* event) {
-    auto shown = [this](int index) {
-        const CPanelEntry& entry = m_Panels[index];
-        return entry.m_pPanel != nullptr && entry.m_bActive && entry.m_bVisible;
-    };
-    if (event == nullptr || shown(PANEL_OPTION) || shown(PANEL_NOTICE) || !shown(PANEL_MAIN) ||
-        m_bCursorOverChat)
-        return 1;
-    const int32_t control = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) : 0;
-    const uint8_t button = event->mclick.key;
-    bool passes = false;
-    if (control == 0)
-        passes = button == 0 || button == 2;
-    else if (control == 1 || control == 2)
-        passes = button <= 2;
-    if (passes) m_Panels[PANEL_MAIN].m_pPanel->OnMouseClick(event);
-    return 1;
-}
-
-int32_t CMatchMode::OnJoystickKeyDown(ORVO_UEvent* event) {
-    RoutePanels(false, [event](CMatchPanel& panel) { return panel.OnPadKeyDown(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnJoystickKeyUp(ORVO_UEvent* event) {
-    RoutePanels(false, [event](CMatchPanel& panel) { return panel.OnPadKeyUp(event); });
-    return 1;
 }
 
 // ---- The frame step and the peer delay ----
@@ -500,12 +378,11 @@ int32_t CMatchMode::OnJoystickKeyUp(ORVO_UEvent* event) {
 void CMatchMode::ExecCB() {
     CheckPeerDelay();
     if (m_pCommandState != nullptr) m_pCommandState->Tick();
-    m_KickWindow.Tick();
-    m_ButtonWindow.Tick();
+    m_LocalControls.Tick();
     ORVO_SPoint cursor{0, 0};
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
-    ReadLocalInput(point);
+    m_LocalControls.ReadLocalInput(point);
     UpdatePanels();
 }
 
@@ -521,9 +398,9 @@ void CMatchMode::CheckPeerDelay() {
         if (g_PeerDelay[peer] > kPeerDelayLimit) notice += WithName(Text(3710), PeerName(peer));
     }
     if (!notice.empty())
-        ShowNotice(notice.c_str(), 0, UiFont(), 0);
+        Panels().ShowNotice(notice.c_str(), 0, UiFont(), 0);
     else
-        HideNotice(0);
+        Panels().HideNotice(0);
 }
 
 // ---- End of the match ----
@@ -582,7 +459,7 @@ void CMatchMode::OnDisconnected(int32_t kind) {
         GAMECLIENT->FrameSync()->Stop();
     EndMatch(END_DISCONNECTED);
     const std::u16string text = kind == 0 ? Text(230) : kind == 1 ? Text(231) : std::u16string();
-    ShowNotice(text.c_str(), 1, UiFont(), 0);
+    Panels().ShowNotice(text.c_str(), 1, UiFont(), 0);
 }
 
 void CMatchMode::ShutCB() {
@@ -593,7 +470,7 @@ void CMatchMode::ShutCB() {
     const int32_t reason = m_EndReason;
     const bool counting = reason == END_RESULT || reason == END_PLAYER_LEFT || reason == END_KICKED ||
                           reason == END_QUIT || reason == END_SILENT;
-    const CPanelEntry& notice = m_Panels[PANEL_NOTICE];
+    const CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
     const bool noticeVisible = notice.m_pPanel != nullptr && notice.m_bVisible;
     if (counting && !(m_bReplayOffer && noticeVisible) && !(m_ModeType == MODE_QUEST && IsSwitchOn(4)))
         ++m_EndPhaseCounter;
@@ -606,7 +483,7 @@ void CMatchMode::EndPhaseNotices() {
     const int32_t F = Fps();
     const int32_t E = m_EndPhaseLength;
     const int32_t c = m_EndPhaseCounter;
-    CPanelEntry& notice = m_Panels[PANEL_NOTICE];
+    CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
     switch (m_EndReason) {
         case END_RESULT: {
             const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
@@ -616,7 +493,7 @@ void CMatchMode::EndPhaseNotices() {
             if (m_bReplayOffer) {
                 if (m_ReplayOfferTimer == uint32_t(5 * F)) {
                     if (REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();
-                    ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
+                    Panels().ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
                 }
                 if (notice.m_pPanel != nullptr) notice.m_pPanel->OnFrame();
                 if (m_ReplayOfferTimer > 0 && notice.m_bVisible) {
@@ -624,7 +501,7 @@ void CMatchMode::EndPhaseNotices() {
                 } else {
                     m_ReplayOfferTimer = uint32_t(5 * F);
                     m_bReplayOffer = false;
-                    if (notice.m_pPanel != nullptr) SetPanelShown(PANEL_NOTICE, false);
+                    if (notice.m_pPanel != nullptr) Panels().SetPanelShown(PANEL_NOTICE, false);
                 }
                 return;
             }
@@ -642,16 +519,16 @@ void CMatchMode::EndPhaseNotices() {
             const int32_t seconds = E - (c - 1) / F;
             if (seconds > 0) {
                 const std::u16string text = Text(3300) + u" " + Number(seconds) + u" " + Text(3301);
-                ShowNotice(text.c_str(), 2, UiFont(), 0);
+                Panels().ShowNotice(text.c_str(), 2, UiFont(), 0);
             } else {
-                HideNotice(2);
+                Panels().HideNotice(2);
             }
             return;
         }
         case END_KICKED:
         case END_QUIT:
             if (c < 1 || (c - 1) % F != 0) return;
-            ShowNotice(Text(m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(), 0);
+            Panels().ShowNotice(Text(m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(), 0);
             return;
         default:
             return;
@@ -716,13 +593,13 @@ void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFad
 }
 
 bool CMatchMode::StepRestTime() {
-    ClearPendingCommands();
+    m_CommandQueue.ClearPendingCommands();
     return false;
 }
 
 void CMatchMode::OnHalfTimeCovered() {
     ResetForKickOff();
-    SwitchCamera(0, true, 1);
+    View().SwitchCamera(0, true, 1);
     ClearEffectRoots();
     // The receivers stay unlinked through the break: the second half's count-down links them.
 }
@@ -812,7 +689,7 @@ void CMatchMode::ToggleShadows(int32_t value) {
 void CMatchMode::SetCartoonOption(int32_t value) {
     if (m_pWorldRoot != nullptr) m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(value));
     if (SYSTEMINFO != nullptr) SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(value));
-    if (CMatchPanel* options = m_Panels[PANEL_OPTION].m_pPanel) {
+    if (CMatchPanel* options = Panels().m_Panels[PANEL_OPTION].m_pPanel) {
         options->SetOptionValue(OPTION_CARTOON, value);
         options->FillControls();
     }
@@ -895,4 +772,39 @@ void CMatchMode::SetReplaySpeed(float rate) {
         ORVO_PauseTimeTask(true);
         g_ReplayHeld = true;
     }
+}
+
+// ---- The scene and the camera node ----
+void CMatchMode::FreezeScene() {
+    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(false);
+    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = false;
+}
+
+void CMatchMode::UnfreezeScene() {
+    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(true);
+    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
+    if (COMMANDSTATE != nullptr) {
+        COMMANDSTATE->m_CmdState = 0;
+        COMMANDSTATE->m_CoolDown = 0;
+    }
+}
+
+void CMatchMode::OnScreenPoint(const int32_t point[2]) {
+    const float p[2] = {float(point[0]), float(point[1])};
+    OnScreenPointF(p);
+}
+
+void CMatchMode::PlayCameraAnimation(const char* name, bool forward) {
+    if (!m_bStageActive || !m_bStageBuilt || m_pCameraNull == nullptr) {
+        OnCameraAnimationEnd();
+        return;
+    }
+    m_pCameraNull->RemoveAllAnimations();
+    OrvoAnimationController* controller =
+        m_pCameraNull->CreateAnimation(OrvoString(name != nullptr ? name : ""));
+    if (controller == nullptr) return;
+    if (forward)
+        controller->Play(0.0f).Speed(0.75f);
+    else
+        controller->Play(controller->GetTimeMax()).Speed(-0.75f);
 }

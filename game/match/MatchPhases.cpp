@@ -50,7 +50,7 @@ bool CMatchMode::OnGoal(int32_t team) {
     m_bGoalPending = true;
     CGoalTask* goal = new CGoalTask(0, "Goal", 5 * Fps());
     goal->Start(5 * Fps());
-    ShowGoalView(team);
+    View().ShowGoalView(team);
     const int32_t scoring = team == 0 ? 1 : 0;
     m_KickOffTeam = team == 0 || team == 1 ? team : -1;
     const bool scores = m_ModeType == MODE_NORMAL || m_ModeType == MODE_QUEST;
@@ -74,15 +74,16 @@ void CMatchMode::StartSecondHalf() {
     // The stage data, the players (who change ends) and the keepers (who take the other goal).
     OnPeriodChanged(m_CurrentPeriod);
     CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
-    if (goal != nullptr && m_CurrentCameraSlot == 4)
+    if (goal != nullptr && View().m_CurrentCameraSlot == 4)
         goal->Stop(false);
     else
         ResetForKickOff();
     PlaceScreenEffect(m_p2DRoot, "eff_2nd_half");
     // "Forward" on the keys follows the change of ends.
-    if (m_pInputMap != nullptr) m_pInputMap->m_Half = 1;
-    if (m_pCurrentCamera != nullptr) SetCameraTracking(m_pCurrentCamera->GetCameraKind());
-    SwitchCamera(0, true, 1);
+    if (Controls().m_pInputMap != nullptr) Controls().m_pInputMap->m_Half = 1;
+    if (View().m_pCurrentCamera != nullptr)
+        View().SetCameraTracking(View().m_pCurrentCamera->GetCameraKind());
+    View().SwitchCamera(0, true, 1);
     DisableMatchInput();
     StartWaitTask("eff_321_start");
     ShowTeamEffect();
@@ -115,8 +116,8 @@ void CMatchMode::OnCountdownEnd() {
         m_pStageActors->ResetForKickOff();
     }
     CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
-    if (goal != nullptr && m_CurrentCameraSlot == 4) goal->Stop(false);
-    SwitchCamera(0, false, 0);
+    if (goal != nullptr && View().m_CurrentCameraSlot == 4) goal->Stop(false);
+    View().SwitchCamera(0, false, 0);
     ClearEffectRoots();
     if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
     EnableMatchInput();
@@ -128,17 +129,17 @@ void CMatchMode::OnCountdownEnd() {
 // ---- Input, AI and the actors' states ----
 
 void CMatchMode::EnableMatchInput() {
-    ClearPendingCommands();
-    LinkReceivers();
-    m_bAbilityReady = true;
-    if (!(m_CurrentPeriod == "Half")) m_bItemReady = true;
+    Commands().ClearPendingCommands();
+    Commands().LinkReceivers();
+    Commands().m_bAbilityReady = true;
+    if (!(m_CurrentPeriod == "Half")) Commands().m_bItemReady = true;
     EnableAI(true, 1);
 }
 
 void CMatchMode::DisableMatchInput() {
-    UnlinkReceivers();
-    m_bAbilityReady = false;
-    m_bItemReady = false;
+    Commands().UnlinkReceivers();
+    Commands().m_bAbilityReady = false;
+    Commands().m_bItemReady = false;
     EnableAI(false, 1);
 }
 

@@ -12,8 +12,8 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
-#include "match/MatchGui.h"
 #include "match/MatchActors.h"
+#include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
@@ -113,13 +113,13 @@ void CMatchMode::LoadStageCommon() {
     m_bGoalPending = false;
     m_bLive = false;
     m_bPassEnabled = true;
-    m_pCurrentCamera = nullptr;
-    m_CommandCount = 0;
-    m_ReceivedCount = 0;
-    m_AbilityCount = 0;
-    m_ItemCount = 0;
-    for (CNetCommand& command : m_Commands) command = CNetCommand();
-    for (CNetCommand& command : m_ReceivedCommands) command = CNetCommand();
+    View().m_pCurrentCamera = nullptr;
+    Commands().m_CommandCount = 0;
+    Commands().m_ReceivedCount = 0;
+    Commands().m_AbilityCount = 0;
+    Commands().m_ItemCount = 0;
+    for (CNetCommand& command : Commands().m_Commands) command = CNetCommand();
+    for (CNetCommand& command : Commands().m_ReceivedCommands) command = CNetCommand();
     // 4. The clock.
     const int32_t fps = SettingsFps();
     const int32_t halfTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u);
@@ -152,10 +152,10 @@ void CMatchMode::LoadStageCommon() {
     // 5. Counters, flags and the phase.
     m_EndPhaseCounter = 0;
     m_EndPhaseLength = 0;
-    m_CommandSerial = 1;
+    Commands().m_CommandSerial = 1;
     m_bInputEnabled = true;
-    m_bAbilityReady = false;
-    m_bItemReady = false;
+    Commands().m_bAbilityReady = false;
+    Commands().m_bItemReady = false;
     m_EndReason = END_NONE;
     m_MatchState = 0;
     m_bResultReceived = false;
@@ -202,14 +202,14 @@ void CMatchMode::LoadStageCommon() {
     OrvoLight* light = new OrvoLight(OrvoString("MatchLight"));
     m_pScene->AddChild(light);
     // 10. Cameras and the direction offsets.
-    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
-    m_CurrentCameraSlot = 1;
-    m_SavedCameraSlot = 1;
+    for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
+    View().m_CurrentCameraSlot = 1;
+    View().m_SavedCameraSlot = 1;
     static const float kOffsets[8][3] = {{0, 0, -0.5f},     {0, 0, 0.5f},     {-0.5f, 0, 0},
                                          {0.5f, 0, 0},      {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
                                          {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}};
     for (int i = 0; i < 8; ++i)
-        m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
+        View().m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
     // 12. The AI controller starts empty; the main task steps it every simulated frame.
     MatchAI().Reset();
     m_pAIControl = &MatchAI();
@@ -228,8 +228,8 @@ void CMatchMode::ReleaseStageActors() {
     m_Players.clear();
     m_Keepers.clear();
     m_pBall = nullptr;
-    delete m_pInputMap;
-    m_pInputMap = nullptr;
+    delete Controls().m_pInputMap;
+    Controls().m_pInputMap = nullptr;
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = nullptr;
     m_bLive = false;
@@ -244,8 +244,8 @@ void CMatchMode::ReleaseStageScene() {
     if (!m_bOwnsScene) return;
     m_bOwnsScene = false;
     // The cameras hang in the scene and go with it.
-    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
-    m_pCurrentCamera = nullptr;
+    for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
+    View().m_pCurrentCamera = nullptr;
     delete m_pScene;
     m_pScene = nullptr;
     m_pWorldRoot = nullptr;

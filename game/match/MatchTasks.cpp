@@ -89,7 +89,7 @@ void CComboCounter::Hit() {
     PlaceEffect(mode != nullptr ? mode->Get2DEffectRoot() : nullptr, name, ScreenWidth() - 85.0f, -110.0f,
                 kComboStrength, &m_pNumber);
     if (m_pLabel != nullptr) m_pLabel->EnableRender(true);
-    const CMatchCamera* camera = mode != nullptr ? mode->GetCurrentCamera() : nullptr;
+    const CMatchCamera* camera = mode != nullptr ? mode->View().GetCurrentCamera() : nullptr;
     MatchSound_Play3D("ACA_PassCombo",
                       camera != nullptr ? camera->GetPosition() : OrvoVec3(0.0f, 0.0f, 0.0f));
 }
@@ -174,7 +174,8 @@ void CGameTask::Update(float dt) {
     if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF &&
         m_Timing.m_MatchLength <= 0) {
         --m_Count;
-    } else if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF) {
+    } else if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING &&
+               mode->m_MatchPhase <= PHASE_SECOND_HALF) {
         --m_Count;
         const int32_t T = m_Timing.m_MatchLength, H = m_Timing.m_HalfLength, R = m_Timing.m_RedZoneLength;
         const int32_t F = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) * fps;
@@ -217,7 +218,7 @@ void CGoalTask::Update(float dt) {
     m_Time += dt;
     CMatchMode* mode = Mode();
     CCeremonyCamera* ceremony =
-        mode != nullptr ? dynamic_cast<CCeremonyCamera*>(mode->GetCurrentCamera()) : nullptr;
+        mode != nullptr ? dynamic_cast<CCeremonyCamera*>(mode->View().GetCurrentCamera()) : nullptr;
     auto crosses = [&](float moment) { return m_Time >= moment && before <= moment; };
     if (crosses(2.1f)) {
         if (mode != nullptr) mode->StepGoalSequence();
@@ -232,12 +233,12 @@ void CGoalTask::Update(float dt) {
 bool CGoalTask::Stop(bool graceful) {
     if (m_TaskState == TASK_ENDING || m_TaskState == TASK_FINISHED) return false;
     if (CMatchMode* mode = Mode()) {
-        if (CCeremonyCamera* ceremony = dynamic_cast<CCeremonyCamera*>(mode->GetCurrentCamera()))
+        if (CCeremonyCamera* ceremony = dynamic_cast<CCeremonyCamera*>(mode->View().GetCurrentCamera()))
             ceremony->ResetShot();
         if (ModeType() == MODE_MISSION) {
-            if (mode->m_CurrentCameraSlot != 10) mode->SwitchCamera(11, true, 1);
-        } else if (mode->m_CurrentCameraSlot != 5) {
-            mode->SwitchCamera(0, true, 1);
+            if (mode->View().m_CurrentCameraSlot != 10) mode->View().SwitchCamera(11, true, 1);
+        } else if (mode->View().m_CurrentCameraSlot != 5) {
+            mode->View().SwitchCamera(0, true, 1);
         }
         mode->m_bSpecialAbilityEnabled = true;
         mode->m_bItemEnabled = true;
@@ -349,7 +350,7 @@ CHalfTimeFadeTask::CHalfTimeFadeTask(int32_t id, const char* name, OrvoNode* par
                                      CHalfTimeFadeTask** owner, bool endFade)
     : CFadeTask(id, name, parent, kind), m_ppOwner(owner), m_bEndFade(endFade) {
     if (endFade) {
-        if (CMatchMode* mode = Mode()) mode->UnlinkReceivers();
+        if (CMatchMode* mode = Mode()) mode->Commands().UnlinkReceivers();
     }
 }
 
@@ -401,7 +402,7 @@ void CHalfTimeRestTask::Update(float dt) {
                 if (ModeType() == MODE_MISSION)
                     mode->OnMissionRestOver();
                 else
-                    mode->LinkReceivers();
+                    mode->Commands().LinkReceivers();
             }
             Stop(true);
         }

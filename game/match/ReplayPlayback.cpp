@@ -88,7 +88,7 @@ void CReplayPlayback::SimulateFrame(bool advance) {
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     UpdateScene(mode, advance);
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
-    if (advance && mode != nullptr) mode->DispatchRecordedCommands();
+    if (advance && mode != nullptr) mode->Commands().DispatchRecordedCommands();
     if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
     EnableRoot(mode, 0, false);
 }

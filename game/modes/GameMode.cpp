@@ -237,7 +237,7 @@ void GameMode::HandleHotKeys() {
 
 void GameMode::CommonHotKeys() {
     CheckScreenshotKeys();
-    const CMatchKeySource& keys = KeySource();
+    const CMatchKeySource& keys = Controls().KeySource();
     if (keys.Trigger(67) == 2 && SYSTEMINFO != nullptr) {
         // The first press swaps between pad and mouse control; the next restores the option
         // it replaced.
@@ -250,7 +250,7 @@ void GameMode::CommonHotKeys() {
     if (keys.Trigger(66) == 2) ToggleShadows(-1);
     if (keys.Trigger(63) == 2) ToggleCartoonOption();
     if (keys.Trigger(1) == 1) {
-        const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+        const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
         if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
             CloseOptionPanel();
         else

@@ -173,7 +173,7 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
         record.m_Player = slot;
         record.m_Data = bytes;
         record.m_Size = int32_t(size);
-        mode.ReceiveControlCommands(&record);
+        mode.Commands().ReceiveControlCommands(&record);
     }
 }
 
@@ -184,10 +184,10 @@ void SendLocalCommands(CMatchMode& mode, int32_t frame, bool scripted) {
     CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
     if (actors == nullptr) return;
     const auto local = actors->m_Players.find(mode.m_LocalSlot);
-    if (scripted && local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
+    if (scripted && local != actors->m_Players.end() && mode.Commands().m_CommandCount < kCommandBufferSize &&
         ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
-                        mode.m_Commands[mode.m_CommandCount]))
-        ++mode.m_CommandCount;
+                        mode.Commands().m_Commands[mode.Commands().m_CommandCount]))
+        ++mode.Commands().m_CommandCount;
     GAMECLIENT->OnFrameBegin();
 }
 
@@ -649,7 +649,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         // The frame's commands come as the lockstep hands them over: live from the scripted
         // source, in a playback from the file, both under the same frame number.
         if (options.m_bPlayback)
-            mode->DispatchRecordedCommands();
+            mode->Commands().DispatchRecordedCommands();
         else if (practice)
             SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex, !options.m_bLocalInput);
         else if (mode->m_bReceiving)

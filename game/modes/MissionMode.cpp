@@ -90,7 +90,7 @@ int32_t MissionMode::BuildStage() {
     const int32_t next = GameMode::BuildStage();
     if (!lastStep || next != -1) return next;
     RetireKeepersAndBall();
-    SwitchCamera(kMissionHubCamera, false, 0);
+    View().SwitchCamera(kMissionHubCamera, false, 0);
     if (!m_bHashRegistered) MatchHash_Register(&m_Hash);
     m_bHashRegistered = true;
     m_pMissionTable.reset(new MissionTable());
@@ -235,12 +235,12 @@ void MissionMode::ResumeAfterGoal() {
 
 void MissionMode::HandleHotKeys() {
     CheckScreenshotKeys();
-    const CMatchKeySource& keys = KeySource();
+    const CMatchKeySource& keys = Controls().KeySource();
     if (keys.Trigger(63) == 2) ToggleCartoonOption();
     const bool playing =
         m_ProcessState == MISSIONSTATE_RUNNING && m_bScriptRunning && GetCurrentProcess() != nullptr;
     if (keys.Trigger(1) != 1 || m_bGoalPending || (m_ProcessState != MISSIONSTATE_HUB && !playing)) return;
-    const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+    const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
     if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
         CloseOptionPanel();
     else
@@ -270,7 +270,7 @@ void MissionMode::ResetToHub() {
     ClearEffectRoots();
     DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
-    SwitchCamera(kMissionHubCamera, false, 0);
+    View().SwitchCamera(kMissionHubCamera, false, 0);
     ForgetFollowedActor();
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
@@ -633,7 +633,7 @@ void MissionMode::InitProcess() {
     SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
-    if (process.CameraType < kMissionNoCamera) SwitchCamera(process.CameraType, false, 0);
+    if (process.CameraType < kMissionNoCamera) View().SwitchCamera(process.CameraType, false, 0);
     SetUpSceneObjects(process);
     SetUpEffects(process);
     ForgetFollowedActor();
@@ -894,7 +894,7 @@ void MissionMode::ShowResult() {
     }
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
     PlayResultSounds();
-    SwitchCamera(CAMERA_ZOOM, false, 0);
+    View().SwitchCamera(CAMERA_ZOOM, false, 0);
     SetDownPlayers();
 }
 
@@ -948,7 +948,7 @@ bool MissionMode::FollowActorNamed(const OrvoWString& name) {
     const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
     if (actor == nullptr && actors != nullptr) actor = MatchLookups_FindActorByName(*actors, name.c_str());
     CActorWorld* world = ActorWorld();
-    if (actor == nullptr || world == nullptr || GetCurrentCamera() == nullptr) return false;
+    if (actor == nullptr || world == nullptr || View().GetCurrentCamera() == nullptr) return false;
     world->SetCameraTarget(actor, false);
     return true;
 }
@@ -1009,7 +1009,7 @@ void MissionMode::ShowInterface(bool shown) {
     if (!shown) {
         for (int32_t marker = 0; marker < 4; ++marker) ShowGuideMarker(marker, false);
         for (int32_t panel = 0; panel < kMatchPanelCount; ++panel)
-            if (panel != kMissionScreenPanel) SetPanelShown(panel, false);
+            if (panel != kMissionScreenPanel) Panels().SetPanelShown(panel, false);
         return;
     }
     // The mission's own HUD: its guide markers and its in-match panels.
@@ -1017,7 +1017,7 @@ void MissionMode::ShowInterface(bool shown) {
     for (int32_t marker : mission.InterfaceID)
         if (marker >= 0 && marker < 4) ShowGuideMarker(marker, true);
     for (int32_t panel : mission.StageID)
-        if (panel >= 0 && panel < kMatchPanelCount) SetPanelShown(panel, true);
+        if (panel >= 0 && panel < kMatchPanelCount) Panels().SetPanelShown(panel, true);
 }
 
 uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {

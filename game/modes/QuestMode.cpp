@@ -92,7 +92,8 @@ void QuestMode::Abandon() {
 }
 
 bool QuestMode::ObjectivesMet() const {
-    const CQuestObjectivesInfo* record = SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
+    const CQuestObjectivesInfo* record =
+        SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
     if (record == nullptr) return false;
     CQuestObjectivesInfo statistics;
     for (int i = 0; i < kQuestObjectiveSlots && i < kStats; ++i) statistics.value[i] = m_Stats[i];
@@ -118,7 +119,7 @@ void QuestMode::ReportEnd() {
 void QuestMode::EndMatch(int32_t kind) {
     CMatchMode::EndMatch(kind);
     // The objectives and their give-up button go with the play they belong to.
-    SetPanelShown(5, false);
+    Panels().SetPanelShown(5, false);
     if (m_EndReason == END_RESULT) ReportEnd();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendMatchReady();
     if (m_EndReason == END_RESULT) ShowResultEffect();

@@ -102,7 +102,7 @@ CActor* CMatchWorld::FindActorByName(const char* name) const {
 }
 
 void CMatchWorld::SetCameraTarget(CActor* actor, bool check) {
-    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
     if (camera == nullptr || actor == nullptr) return;
     camera->SetTarget(m_Actors.FollowLinkOf(actor), check);
 }
@@ -403,7 +403,7 @@ CMatchActor* CStageActors::FollowLinkOf(CActor* actor) {
 
 void CStageActors::ForgetFollowed(const CActor* actor) {
     if (m_pFollowLink == nullptr || (actor != nullptr && m_pFollowLink->GetActor() != actor)) return;
-    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
     if (camera != nullptr && camera->GetFollowTarget() == m_pFollowLink.get())
         camera->SetTarget(m_Mode.GetLocalPlayer());
     m_pFollowLink.reset();

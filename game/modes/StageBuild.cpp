@@ -65,11 +65,11 @@ bool CompleteComputer(CMatchEntry& entry) {
 
 // A camera into an empty slot, under the match scene, which owns it.
 void PutCamera(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
-    if (mode.m_Cameras[slot] != nullptr) {
+    if (mode.View().m_Cameras[slot] != nullptr) {
         delete camera;
         return;
     }
-    mode.m_Cameras[slot] = camera;
+    mode.View().m_Cameras[slot] = camera;
     camera->EnableUpdate(false);
     camera->EnableRender(false);
     mode.m_pScene->AddChild(camera);
@@ -249,11 +249,12 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     timing.m_RedZoneLength = mode.m_RedZoneLength;
     // 13. The key and pad map, whose basis the first view sets, then the first view: the intro
     // of a short start, else the side view ("World" goes under it).
-    delete mode.m_pInputMap;
-    mode.m_pInputMap = new CInputMap(0);
-    mode.m_pInputMap->m_Half = 0;
+    delete mode.Controls().m_pInputMap;
+    mode.Controls().m_pInputMap = new CInputMap(0);
+    mode.Controls().m_pInputMap->m_Half = 0;
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
-    mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
+    mode.View().SwitchCamera(mode.m_Setup.m_bShortStart && mode.View().m_Cameras[12] != nullptr ? 12 : 0,
+                             false, 0);
     // 14. The spectators, the crowd, the map's characters and its tasks.
     actors->BuildNpcStage(*stage);
     mode.m_pMainTask =

@@ -161,7 +161,7 @@ protected:
 };
 
 TEST_F(QuestResult, TheResultStepShowsThePanelOnceAndFillsTheBarToTheNewRecord) {
-    CQuestResultPanel* panel = MatchPanel_As<CQuestResultPanel>(m_pMode->m_Panels[4].m_pPanel);
+    CQuestResultPanel* panel = MatchPanel_As<CQuestResultPanel>(m_pMode->Panels().m_Panels[4].m_pPanel);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(m_pMode->IsSwitchOn(4));
     SetHeart(5, 6);  // the record the server sent after the match
@@ -221,7 +221,7 @@ TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel
         EXPECT_EQ(m_pMode->m_bFreeQuest, c.free) << c.freeQuests;
         EXPECT_EQ(m_pMode->m_bDoubleRewards, c.doubled) << c.doubleRewards;
         m_pMode->m_Stats[0] = 1;
-        m_pMode->SetPanelShown(4, true);
+        m_pMode->Panels().SetPanelShown(4, true);
         // A free quest's text is the data's "Free" (text 5011).
         EXPECT_EQ(Text("gui_questresult_info_cost_value"),
                   c.free ? platform::Utf16ToUtf8(hudtext::Text(5011)) : std::string(c.cost));
@@ -231,7 +231,7 @@ TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel
         EXPECT_EQ(Shown("gui_questresult_success_doublereward"), c.doubled);
         EXPECT_EQ(Property("gui_questresult_success_reward_num_3", "Image"),
                   std::string("set:questsucceed_05 image:") + c.thousands);
-        m_pMode->SetPanelShown(4, false);
+        m_pMode->Panels().SetPanelShown(4, false);
     }
 }
 

@@ -156,9 +156,9 @@ TEST_F(TaskStage, FadesRunTheirWayAndStop) {
 TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     SETTINGS->fps = 10;
     CCeremonyCamera* ceremony = new CCeremonyCamera();
-    mode.m_Cameras[4] = ceremony;
-    mode.m_Cameras[0] = new CSideCamera();
-    mode.SwitchCamera(4, false, 1);
+    mode.View().m_Cameras[4] = ceremony;
+    mode.View().m_Cameras[0] = new CSideCamera();
+    mode.View().SwitchCamera(4, false, 1);
     mode.m_KickOffTeam = 0;
     mode.m_MatchPhase = PHASE_PLAYING;
     CGoalTask* goal = new CGoalTask(0, "Goal", 30);
@@ -169,7 +169,7 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     while (Has("Goal") && steps < 100) {
         Frames(1);
         ++steps;
-        if (mode.m_CurrentCameraSlot == 4) shots.push_back(ceremony->Shot());
+        if (mode.View().m_CurrentCameraSlot == 4) shots.push_back(ceremony->Shot());
     }
     // Shots move on at 1.0 and 2.0 seconds; at the end the mode resumes with camera 0 and the
     // kick-off team's ball drawn for one of its players.
@@ -177,16 +177,16 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     EXPECT_EQ(shots[9], 1);
     EXPECT_EQ(shots[18], 1);
     EXPECT_EQ(shots[19], 2);
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 0);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 0);
     EXPECT_TRUE(mode.m_bSpecialAbilityEnabled);
     EXPECT_TRUE(mode.m_bItemEnabled);
     ASSERT_EQ(mode.m_KickOffPlayers.size(), 1u);
     EXPECT_EQ(mode.m_KickOffPlayers[0], &self);
     EXPECT_EQ(ceremony->Shot(), 0);
-    mode.m_pCurrentCamera = nullptr;
-    delete mode.m_Cameras[0];
+    mode.View().m_pCurrentCamera = nullptr;
+    delete mode.View().m_Cameras[0];
     delete ceremony;
-    mode.m_Cameras[0] = mode.m_Cameras[4] = nullptr;
+    mode.View().m_Cameras[0] = mode.View().m_Cameras[4] = nullptr;
 }
 
 TEST_F(TaskStage, TheComboCounterStopsAtTenFadesAndResets) {
@@ -244,11 +244,11 @@ TEST_F(TaskStage, DelaysRestsAndChargedActionsEndAsTheirConditionsSay) {
     Frames(1);
     EXPECT_EQ(mode.m_Delays, 1);
 
-    mode.m_CommandCount = 2;
+    mode.Commands().m_CommandCount = 2;
     CHalfTimeRestTask* rest = new CHalfTimeRestTask(0, "Rest", "eff_rest");
     rest->Start(2);
     Frames(1);
-    EXPECT_EQ(mode.m_CommandCount, 0);  // nothing is sent during the break
+    EXPECT_EQ(mode.Commands().m_CommandCount, 0);  // nothing is sent during the break
     Frames(3);
     EXPECT_FALSE(Has("Rest"));
 

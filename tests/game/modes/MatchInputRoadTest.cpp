@@ -107,7 +107,7 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
     auto step = [&](CKeyRun& run, int32_t at, GameMode& mode, const CPlayer& self) {
         if (at == 0) {
             run.from = self.m_Position;
-            mode.GetScreenAxesOnGround(run.right, run.up);
+            mode.View().GetScreenAxesOnGround(run.right, run.up);
             PushKey(run.key, true);
         }
         if (at == 60) PushKey(run.key, false);
@@ -126,7 +126,7 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
             // A second into play the click goes down on the pitch and comes up five frames later.
             start = frame;
             from = self->m_Position;
-            aimed = mode.PickFromScreen(aim, target);
+            aimed = mode.View().PickFromScreen(aim, target);
             PushMotion(aim[0], aim[1], 1, 1);
             PushButton(SDL_BUTTON_LEFT, true, aim[0], aim[1]);
         }

@@ -360,19 +360,19 @@ TEST_F(ModeStage, TheBuildMakesTheCamerasAndTheFirstViewHoldsTheWorld) {
         for (int32_t slot = 0; slot < kMatchCameraSlots; ++slot) {
             const int32_t kind = slot == 12 && !intro ? -1 : kinds[slot];
             if (kind < 0) {
-                EXPECT_EQ(m_pMode->m_Cameras[slot], nullptr) << slot;
+                EXPECT_EQ(m_pMode->View().m_Cameras[slot], nullptr) << slot;
                 continue;
             }
-            ASSERT_NE(m_pMode->m_Cameras[slot], nullptr) << slot;
-            EXPECT_EQ(m_pMode->m_Cameras[slot]->GetCameraKind(), kind) << slot;
+            ASSERT_NE(m_pMode->View().m_Cameras[slot], nullptr) << slot;
+            EXPECT_EQ(m_pMode->View().m_Cameras[slot]->GetCameraKind(), kind) << slot;
         }
         // Practice starts short too, with the side view for want of an intro.
-        CMatchCamera* const first = m_pMode->m_Cameras[intro ? 12 : 0];
-        EXPECT_EQ(m_pMode->GetCurrentCamera(), first);
+        CMatchCamera* const first = m_pMode->View().m_Cameras[intro ? 12 : 0];
+        EXPECT_EQ(m_pMode->View().GetCurrentCamera(), first);
         EXPECT_EQ(m_pMode->m_pWorldRoot->GetParent(), first);
         m_pMode->ReleaseStage();
-        EXPECT_EQ(m_pMode->GetCurrentCamera(), nullptr);
-        for (CMatchCamera* camera : m_pMode->m_Cameras) EXPECT_EQ(camera, nullptr);
+        EXPECT_EQ(m_pMode->View().GetCurrentCamera(), nullptr);
+        for (CMatchCamera* camera : m_pMode->View().m_Cameras) EXPECT_EQ(camera, nullptr);
         m_pMode.reset();
     }
 }
@@ -832,7 +832,7 @@ public:
 TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCapacity) {
     Build({0, 1});
     OneKey key;
-    m_pMode->SetKeySource(&key);
+    m_pMode->Controls().SetKeySource(&key);
     key.m_Code = 67;
     key.m_Trigger = 2;
     SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = 1;
@@ -843,7 +843,7 @@ TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCa
     m_pMode.reset();
     for (int32_t capacity : {0, 2}) {
         Build({0}, MODE_PRACTICE);
-        m_pMode->SetKeySource(&key);
+        m_pMode->Controls().SetKeySource(&key);
         key.m_Code = 19;
         key.m_Trigger = 1;
         CPlayer* self = Player(0);
@@ -1150,14 +1150,15 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     for (const auto& [slot, player] : Actors().m_Players) sides[slot] = player->m_nPitchSide;
     std::vector<OrvoVec3> homes;
     for (CActor* keeper : Actors().m_Keepers) homes.push_back(CGoalKeeper::Of(keeper)->m_HomePosition);
-    ASSERT_NE(m_pMode->m_pInputMap, nullptr);
+    ASSERT_NE(m_pMode->Controls().m_pInputMap, nullptr);
     // The keys' up the screen, once the view has settled (the camera turns a fifth of the way a
     // frame).
     auto keysUp = [this] {
-        for (int frame = 0; frame < 60 && m_pMode->m_pCurrentCamera != nullptr; ++frame)
-            m_pMode->m_pCurrentCamera->UpdateView();
-        m_pMode->FollowCameraView();
-        return OrvoVec3(m_pMode->m_pInputMap->m_Side[0], 0.0f, m_pMode->m_pInputMap->m_Side[2]);
+        for (int frame = 0; frame < 60 && m_pMode->View().m_pCurrentCamera != nullptr; ++frame)
+            m_pMode->View().m_pCurrentCamera->UpdateView();
+        m_pMode->View().FollowCameraView();
+        return OrvoVec3(m_pMode->Controls().m_pInputMap->m_Side[0], 0.0f,
+                        m_pMode->Controls().m_pInputMap->m_Side[2]);
     };
     const OrvoVec3 up = keysUp();
     ASSERT_NEAR(std::fabs(up.x), 16.0f, 1e-3f) << "up the screen is along the pitch";
@@ -1165,8 +1166,8 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     m_pMode->StartHalfTime();
     EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_HALF_TIME);
     EXPECT_FALSE(m_pMode->m_bReceiving);
-    EXPECT_FALSE(m_pMode->m_bAbilityReady);
-    EXPECT_FALSE(m_pMode->m_bItemReady);
+    EXPECT_FALSE(m_pMode->Commands().m_bAbilityReady);
+    EXPECT_FALSE(m_pMode->Commands().m_bItemReady);
     EXPECT_FALSE(Actors().m_bAgentsEnabled);
     for (const auto& [slot, player] : Actors().m_Players)
         EXPECT_EQ(player->m_nPitchSide, sides[slot]) << slot;

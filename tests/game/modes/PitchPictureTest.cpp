@@ -83,7 +83,7 @@ protected:
 
     // The stage alone, from the top camera, as the match's scene draws it.
     void Draw(CMatchMode& mode) {
-        mode.SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
+        mode.View().SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
         mode.m_pScene->Update(1.0f / 60.0f, false, true);
         std::vector<OrvoRenderable*> hidden;
         for (unsigned i = 0; i < mode.m_pWorldRoot->GetChildNum(); ++i) {
