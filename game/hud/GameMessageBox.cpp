@@ -48,7 +48,8 @@ void CGameMessageBox::OnShut() {
     CMatchMode* mode = CMatchMode::Current();
     if (m_Kind != 5 || mode == nullptr) return;
     const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
-    gui::SetTextW(gui::Widget("game_message_text"), CountDownText(m_strText, mode->m_ReplayOfferTimer, fps));
+    gui::SetTextW(gui::Widget("game_message_text"),
+                  CountDownText(m_strText, mode->Clock().m_ReplayOfferTimer, fps));
 }
 
 void CGameMessageBox::Quit() {

@@ -32,10 +32,10 @@ void Store(CMatchMode& mode, const CHudSet& hud) {
         mode.m_Teams[side].m_pMarker = hud.m_pScores[side];
         if (hud.m_pScores[side] != nullptr) hud.m_pScores[side]->FollowScore(&mode.m_Teams[side].m_Score);
     }
-    mode.m_pGuideMarkers[0] = hud.m_pGauge;
-    mode.m_pGuideMarkers[1] = hud.m_pFury;
-    mode.m_pGuideMarkers[2] = hud.m_pSides;
-    mode.m_pGuideMarkers[3] = hud.m_pViewType;
+    mode.Scene().m_pGuideMarkers[0] = hud.m_pGauge;
+    mode.Scene().m_pGuideMarkers[1] = hud.m_pFury;
+    mode.Scene().m_pGuideMarkers[2] = hud.m_pSides;
+    mode.Scene().m_pGuideMarkers[3] = hud.m_pViewType;
 }
 
 // The side pictures: "1" and "2" in the texture of the side.
@@ -57,7 +57,7 @@ void BuildPanel(CMatchMode& mode, int slot, std::unique_ptr<CInMatchPanel> panel
     stage.BuildLayout(true, "gui_root");
     stage.OnCreate();
     if (OrvoNode* view = stage.Get2DView())
-        if (mode.m_p2DLayer != nullptr) mode.m_p2DLayer->AddChild(view);
+        if (mode.Scene().m_p2DLayer != nullptr) mode.Scene().m_p2DLayer->AddChild(view);
     stage.SetShown(false, false);
     mode.Panels().m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
     mode.Panels().m_Panels[slot].m_bActive = false;
@@ -165,10 +165,10 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
 void CHudBuilder::Build(CMatchMode& mode) {
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     m_Hud = CHudSet();
-    if (mode.m_p2DRoot != nullptr && mode.m_p2DLayer != nullptr) {
+    if (mode.Scene().m_p2DRoot != nullptr && mode.Scene().m_p2DLayer != nullptr) {
         const auto local = mode.m_Setup.m_Players.find(mode.m_Setup.m_LocalSlot);
         const int32_t side = local != mode.m_Setup.m_Players.end() ? local->second.m_Team : -1;
-        m_Hud = BuildHud(mode.GetModeType(), side, mode.m_p2DRoot, mode.m_p2DLayer, replay);
+        m_Hud = BuildHud(mode.GetModeType(), side, mode.Scene().m_p2DRoot, mode.Scene().m_p2DLayer, replay);
         Store(mode, m_Hud);
     }
     BuildPanels(mode, replay);
@@ -178,9 +178,9 @@ void CHudBuilder::Build(CMatchMode& mode) {
 
 void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
     if (!ZURIRURI::IsInitialized()) return;
-    if (mode.m_p2DLayer != nullptr) {
-        ZURIRURI::SetupOrvo2DView(mode.m_p2DLayer);
-        m_pGuiView = mode.m_p2DLayer;
+    if (mode.Scene().m_p2DLayer != nullptr) {
+        ZURIRURI::SetupOrvo2DView(mode.Scene().m_p2DLayer);
+        m_pGuiView = mode.Scene().m_p2DLayer;
     }
     hudtips::Attach();
 }

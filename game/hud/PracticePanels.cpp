@@ -230,7 +230,7 @@ void CQuestObjectivePanel::Update() {
         }
     }
     const bool animating = GAMECLIENT != nullptr && GAMECLIENT->FindMatchTask("AnimTask") != nullptr;
-    const bool counting = quest != nullptr && quest->m_pCountDownTask != nullptr;
+    const bool counting = quest != nullptr && quest->Clock().m_pCountDownTask != nullptr;
     gui::Widget("gui_quest_objects_abort").SetEnabled(!animating && !counting);
     gui::Show("quest_object", m_bShown);
 }

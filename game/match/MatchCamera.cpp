@@ -367,7 +367,7 @@ CAnimatedCamera::CAnimatedCamera() {
 int CAnimatedCamera::Update(float time, bool originOnly, bool descend) {
     const int result = OrvoCamera::Update(time, originOnly, descend);
     CMatchMode* mode = Mode();
-    OrvoNode* node = mode != nullptr ? mode->GetCameraNull() : nullptr;
+    OrvoNode* node = mode != nullptr ? mode->Scene().GetCameraNull() : nullptr;
     if (node == nullptr) return result;
     bool playing = false;
     for (const auto& [handle, controller] : node->GetAnimations()) {

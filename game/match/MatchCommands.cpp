@@ -120,7 +120,7 @@ void CMatchCommands::QueueSpecialAction(int32_t id, int32_t value) {
     if (!CommandAllowed(7) || !m_bFramesRunning || !m_bAbilityReady) return;
     CMatchPlayer* player = m_Mode.GetLocalPlayer();
     // A quest's or mission's own special actions are the local player's alone: used at once.
-    if (m_Mode.m_bItemRecordApplied) {
+    if (m_bItemRecordApplied) {
         if (player != nullptr) player->UseSpecialAbility(id);
         return;
     }
@@ -133,7 +133,7 @@ void CMatchCommands::QueueSpecialAction(int32_t id, int32_t value) {
 
 void CMatchCommands::QueueUltimateAction() {
     if (!CommandAllowed(8) || !m_bFramesRunning || !m_bAbilityReady) return;
-    if (m_Mode.m_bItemRecordApplied) {
+    if (m_bItemRecordApplied) {
         if (CMatchPlayer* player = m_Mode.GetLocalPlayer())
             player->UseUltimate(OrvoVec3(0.0f, 0.0f, 0.0f), 0);
         return;
@@ -150,7 +150,7 @@ uint8_t CMatchCommands::QueueItemUse() {
     int32_t itemId = 0;
     uint8_t value = 0;
     if (!player->GetFirstItem(itemId, value)) return 0;
-    if (m_Mode.m_bSkillRecordApplied) return player->UseItem(itemId);
+    if (m_bSkillRecordApplied) return player->UseItem(itemId);
     if (m_ItemCount >= kUseRecordCapacity) return 0;
     CUseRecord& record = m_ItemRecords[m_ItemCount++];
     record.m_Slot = uint8_t(m_Mode.m_LocalSlot);
@@ -198,7 +198,7 @@ int32_t CMatchCommands::FlushCommands() {
 // ---- Receiving ----
 
 void CMatchCommands::LinkReceivers() {
-    m_Mode.m_bReceiving = true;
+    m_bReceiving = true;
     CMatchNetwork* network = m_Mode.MatchNetwork();
     if (network == nullptr) return;
     network->SetLocalSender(m_Mode.m_LocalSlot);
@@ -206,11 +206,11 @@ void CMatchCommands::LinkReceivers() {
                              GAMECLIENT != nullptr ? GAMECLIENT->m_TransitionObserver : nullptr,
                              &m_ControlReceiver);
     network->SetReceiver(&m_AbilityReceiver, 1);
-    if (!(m_Mode.m_CurrentPeriod == "Half")) network->SetReceiver(&m_ItemReceiver, 2);
+    if (!(m_Mode.Clock().m_CurrentPeriod == "Half")) network->SetReceiver(&m_ItemReceiver, 2);
 }
 
 void CMatchCommands::UnlinkReceivers() {
-    m_Mode.m_bReceiving = false;
+    m_bReceiving = false;
     CMatchNetwork* network = m_Mode.MatchNetwork();
     if (network == nullptr) return;
     network->SetMainReceiver(nullptr, nullptr, nullptr);
@@ -323,7 +323,7 @@ int32_t CMatchCommands::ReceiveItemCommands(CCommandRecord* record) {
         return 1;
     }
     DeliverUseRecords(received, ReadUseRecords(*record, received, kUseRecordCapacity), false, true);
-    if (m_Mode.m_MatchPhase != PHASE_HALF_TIME && !m_Mode.m_bGoalPending) m_bItemReady = true;
+    if (m_Mode.Clock().m_MatchPhase != PHASE_HALF_TIME && !m_Mode.m_bGoalPending) m_bItemReady = true;
     return 1;
 }
 

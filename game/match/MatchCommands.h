@@ -78,6 +78,15 @@ public:
     uint8_t m_ItemCount = 0;
     bool m_bItemReady = true;
     bool m_bFramesRunning = false;
+    // The receivers are linked.
+    bool m_bReceiving = false;
+    // Special actions and item uses are allowed (a goal's sequence turns them off).
+    bool m_bSpecialAbilityEnabled = true;
+    bool m_bItemEnabled = true;
+    // A quest's or mission's item record (and skill record) was applied to the local player:
+    // skill-bar and ultimate uses (item-bar uses) go straight to it instead of the network.
+    bool m_bItemRecordApplied = false;
+    bool m_bSkillRecordApplied = false;
     // The last received control block, decoded.
     CNetCommand m_ReceivedCommands[kCommandBufferSize];
     uint8_t m_ReceivedCount = 0;

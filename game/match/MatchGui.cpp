@@ -22,7 +22,7 @@ void CMatchMode::BuildMatchGui() {
 
 void CMatchMode::ReleaseMatchGui() {
     if (g_pGuiBuilder != nullptr) g_pGuiBuilder->Release(*this);
-    for (OrvoRenderable*& marker : m_pGuideMarkers) marker = nullptr;
+    for (OrvoRenderable*& marker : Scene().m_pGuideMarkers) marker = nullptr;
     for (CMatchTeam& team : m_Teams) team.m_pMarker = nullptr;
 }
 

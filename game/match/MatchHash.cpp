@@ -127,7 +127,7 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     // peer's own (it takes the server's result when that comes) and a playback's (which has the
     // result recorded).
     const CMatchMode* mode = CMatchMode::Current();
-    if (mode == nullptr || !mode->IsActive() || mode->m_MatchPhase == PHASE_ENDED) return;
+    if (mode == nullptr || !mode->IsActive() || mode->Clock().m_MatchPhase == PHASE_ENDED) return;
     const unsigned long long hash = MatchHash_Frame(client);
     char line[64];
     std::snprintf(line, sizeof line, "===FRAME HASH===, %d, %016llx\n", frameIndex, hash);

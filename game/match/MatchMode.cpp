@@ -46,13 +46,7 @@ namespace {
 
 constexpr int kModeSlots = 5;
 CMatchMode* g_Modes[kModeSlots] = {};
-bool g_DebugToggle = false;
-bool g_ShadowFlag = false;
-bool g_ReplayHeld = false;
-int32_t g_PeerDelay[CFrameSync::kPlayers] = {};
 
-const OrvoString kFirst("First");
-const OrvoString kSecond("Second");
 const OrvoString kHalf("Half");
 
 bool IsReplay() {
@@ -78,20 +72,18 @@ std::u16string Number(int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// A text of the string table with its first "%s" replaced by a name; the text is data and is
-// never used as a format.
-std::u16string WithName(const std::u16string& text, const OrvoWString& name) {
-    const size_t at = text.find(u"%s");
-    if (at == std::u16string::npos) return text;
-    return text.substr(0, at) + std::u16string(name.c_str()) + text.substr(at + 2);
-}
-
 }  // namespace
 
 // ---- Construction and the mode objects ----
 
 CMatchMode::CMatchMode(int32_t modeType)
-    : m_ModeType(modeType), m_CommandQueue(*this), m_MatchView(*this), m_LocalControls(*this) {}
+    : m_ModeType(modeType),
+      m_CommandQueue(*this),
+      m_MatchView(*this),
+      m_LocalControls(*this),
+      m_MatchResources(*this),
+      m_MatchOptions(*this),
+      m_PeerWatch(*this) {}
 
 CMatchMode::~CMatchMode() {
     for (CMatchMode*& mode : g_Modes)
@@ -115,32 +107,12 @@ CMatchMode* CMatchMode::Current() {
     return ForType(SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE);
 }
 
-bool CMatchMode::DebugToggle() {
-    return g_DebugToggle;
-}
-
-bool CMatchMode::ShadowFlag() {
-    return g_ShadowFlag;
-}
-
-bool CMatchMode::IsReplayHeld() {
-    return g_ReplayHeld;
-}
-
-int32_t CMatchMode::PeerDelayCounter(int32_t peer) {
-    return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? g_PeerDelay[peer] : 0;
-}
-
 CMatchNetwork* CMatchMode::MatchNetwork() const {
     return m_pNetwork != nullptr ? m_pNetwork : CMatchNetwork::Current();
 }
 
 bool CMatchMode::UsesLocalNetwork() const {
     return m_ModeType == MODE_PRACTICE || m_ModeType == MODE_MISSION;
-}
-
-void CMatchMode::ResetPeerDelayCounters() {
-    for (int32_t& counter : g_PeerDelay) counter = 0;
 }
 
 // ---- Entering and leaving ----
@@ -168,12 +140,12 @@ void CMatchMode::InitCB() {
         if (lockstep == CGameClient::LOCKSTEP_RELAYED) fps->m_fExpectedLogicRate = 30.0f;
         if (lockstep == CGameClient::LOCKSTEP_PEER) fps->m_fExpectedLogicRate = 28.0f;
     }
-    delete m_pCameraNull;
-    new CTrackedNode<OrvoNode>(&m_pCameraNull, OrvoString("camera_Null"));
-    if (m_pScene != nullptr) m_pScene->AddChild(m_pCameraNull);
+    delete Scene().m_pCameraNull;
+    new CTrackedNode<OrvoNode>(&Scene().m_pCameraNull, OrvoString("camera_Null"));
+    if (Scene().m_pScene != nullptr) Scene().m_pScene->AddChild(Scene().m_pCameraNull);
     // The match is what the window shows and the scene step moves from now on.
-    if (CGameSystem* system = GameSystem(); system != nullptr && m_pScene != nullptr)
-        system->SetScene(m_pScene);
+    if (CGameSystem* system = GameSystem(); system != nullptr && Scene().m_pScene != nullptr)
+        system->SetScene(Scene().m_pScene);
 }
 
 void CMatchMode::ExitCB() {
@@ -185,7 +157,7 @@ void CMatchMode::ExitCB() {
     m_bStageActive = false;
     hooks.DetachOverlay();
     m_PanelSlots.ReleaseAll();
-    if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == m_pScene)
+    if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == Scene().m_pScene)
         system->SetScene(nullptr);
     ReleaseStage();
     if (CGameSystem* system = GameSystem()) {
@@ -206,7 +178,7 @@ void CMatchMode::ExitCB() {
 
 void CMatchMode::ReleaseStage() {
     ReleaseStageActors();
-    for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.clear();
+    for (std::vector<CSceneObject*>& group : Scene().m_ObjectGroups) group.clear();
     delete m_pStageScene;
     m_pStageScene = nullptr;
     ReleaseMatchGui();
@@ -215,85 +187,11 @@ void CMatchMode::ReleaseStage() {
     m_pStageData = nullptr;
     delete m_pCommandState;
     m_pCommandState = nullptr;
-    delete m_pCameraNull;
+    delete Scene().m_pCameraNull;
     m_bStageBuilt = false;
 }
 
 // ---- Resource groups ----
-
-OrvoNode* CMatchMode::CreateKickGauge() {
-    if (m_p2DEffectRoot == nullptr) return nullptr;
-    Orvo2DRect* gauge = new Orvo2DRect(OrvoString("KickGauge"));
-    gauge->SetTexture(OrvoString("KickGauge.png"));
-    m_p2DEffectRoot->AddChild(gauge);
-    CGameEffectNode* effect = new CGameEffectNode(OrvoString("eff_coach_shooting"), false);
-    m_p2DEffectRoot->AddChild(effect);
-    return effect;
-}
-
-void CMatchMode::LoadMatchResourceGroups() {
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (groups == nullptr) return;
-    static const char* const kGroups[] = {"Effect", "Player",    "Ball",      "NPC", "Indicator",
-                                          "Map",    "Interface", "CommonGUI", "Item"};
-    // A group the data's resource list already declares (the maps' folder) is added to.
-    for (const char* group : kGroups)
-        if (!groups->IsExistsResourceGroup(OrvoString(group))) groups->CreateResourceGroup(OrvoString(group));
-    const std::string lang = GameShell().GetLanguageFolder();
-    auto add = [&](const char* group, const std::string& location) {
-        // A folder a damaged map leaves unnamed is not added; its reader has said why.
-        if (location.empty()) return;
-        groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(group), true);
-    };
-    add("Effect", lang + "/effect/com");
-    if (m_pStageData != nullptr && !m_pStageData->m_SceneEffect.IsEmpty())
-        add("Effect", m_pStageData->m_SceneEffect.c_str());
-    add("Player", "./Resource/character/player");
-    add("Ball", "./Resource/character/ball");
-    add("NPC", "./Resource/character/npc");
-    add("Indicator", "./Resource/character/indicator");
-    add("Interface", "./Resource/interface/common");
-    add("Interface", lang + "/interface/common");
-    add("CommonGUI", lang + "/gamegui/Common");
-    add("Item", "./Resource/item");
-    if (m_pStageData != nullptr) add("Map", m_pStageData->m_MapFolder.c_str());
-    if (!groups->IsExistsResourceGroup(OrvoString("GoalKeeper")) && m_pStageData != nullptr &&
-        m_pStageData->m_KeeperLocations.Num() > 0) {
-        groups->CreateResourceGroup(OrvoString("GoalKeeper"));
-        add("GoalKeeper", "./Resource/goalkeeper/common");
-        add("GoalKeeper", m_pStageData->m_KeeperDirectory.c_str());
-    }
-}
-
-void CMatchMode::UnloadMatchResourceGroups() {
-    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr()) {
-        static const char* const kGroups[] = {"Effect", "Player",    "Ball",      "NPC", "Indicator",
-                                              "Map",    "Interface", "CommonGUI", "Item"};
-        for (const char* group : kGroups)
-            if (groups->IsExistsResourceGroup(OrvoString(group)))
-                groups->DestroyResourceGroup(OrvoString(group));
-    }
-    if (CSoundManager* sounds = SoundManager()) {
-        for (uint32_t* group : {&sounds->m_MaterialGroup, &sounds->m_Extra3DGroup, &sounds->m_ExtraFlatGroup})
-            *group = CSoundManager::FreeSeGroupId(*group);
-    }
-}
-
-void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (groups == nullptr) return;
-    const OrvoString group(name != nullptr ? name : "");
-    // A group the stage did not make (a map without goalkeepers makes no keepers' group; its
-    // reader has said why) is not there to load.
-    if (!groups->IsExistsResourceGroup(group)) return;
-    groups->LoadResourceGroup(group, argument);
-    // The figures' clips: the data's resource list declares them in a group of their own
-    // ("Animation"), which nothing else loads. The players and the characters play their clips
-    // by name, and the clips move them (root motion): without them every figure stands still.
-    const OrvoString clips("Animation");
-    if ((group == "Player" || group == "NPC") && groups->IsExistsResourceGroup(clips))
-        groups->LoadResourceGroup(clips, argument);
-}
 
 // ---- Lookups ----
 
@@ -342,21 +240,6 @@ bool CMatchMode::IsLocalPlayer(const OrvoNode* node) const {
     return node != nullptr && player != nullptr && player->GetNode() == node;
 }
 
-void CMatchMode::AddKnownObjectName(const char* name) {
-    if (name != nullptr) m_KnownNames.emplace_back(name);
-}
-
-bool CMatchMode::IsKnownObjectName(const char* text) const {
-    if (text == nullptr) return false;
-    const char* slash = std::strrchr(text, '/');
-    const OrvoString name(slash != nullptr ? slash + 1 : text);
-    return std::find(m_KnownNames.begin(), m_KnownNames.end(), name) != m_KnownNames.end();
-}
-
-void CMatchMode::AddTransparentObject(CSceneObject* object) {
-    for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.push_back(object);
-}
-
 // ---- Panels and notices ----
 
 void CMatchMode::OpenOptionPanel() {
@@ -376,7 +259,7 @@ void CMatchMode::CloseOptionPanel() {
 // ---- The frame step and the peer delay ----
 
 void CMatchMode::ExecCB() {
-    CheckPeerDelay();
+    m_PeerWatch.CheckPeerDelay();
     if (m_pCommandState != nullptr) m_pCommandState->Tick();
     m_LocalControls.Tick();
     ORVO_SPoint cursor{0, 0};
@@ -386,58 +269,41 @@ void CMatchMode::ExecCB() {
     UpdatePanels();
 }
 
-void CMatchMode::CheckPeerDelay() {
-    CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
-    if (sync == nullptr) return;
-    int32_t frames[CFrameSync::kPlayers];
-    if (sync->GetPeerFrames(frames) == -1) return;
-    std::u16string notice;
-    const int32_t peers = std::min<int32_t>(m_PlayerCount, int32_t(CFrameSync::kPlayers));
-    for (int32_t peer = 0; peer < peers; ++peer) {
-        g_PeerDelay[peer] = frames[peer] == -1 ? g_PeerDelay[peer] + 1 : 0;
-        if (g_PeerDelay[peer] > kPeerDelayLimit) notice += WithName(Text(3710), PeerName(peer));
-    }
-    if (!notice.empty())
-        Panels().ShowNotice(notice.c_str(), 0, UiFont(), 0);
-    else
-        Panels().HideNotice(0);
-}
-
 // ---- End of the match ----
 
 void CMatchMode::EndMatch(int32_t reason) {
     if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Stop();
-    if (m_MatchPhase == PHASE_ENDED) {
+    if (Clock().m_MatchPhase == PHASE_ENDED) {
         // After the end only a kick or a quit may still set a result code, when none is set.
-        if (m_EndReason == END_NONE && (reason == END_KICKED || reason == END_QUIT)) {
+        if (Clock().m_EndReason == END_NONE && (reason == END_KICKED || reason == END_QUIT)) {
             SetEndReason(reason);
-            m_EndPhaseLength = 3;
+            Clock().m_EndPhaseLength = 3;
         }
         return;
     }
-    m_EndReason = reason;
-    m_MatchPhase = PHASE_ENDED;
-    m_EndPhaseCounter = 0;
+    Clock().m_EndReason = reason;
+    Clock().m_MatchPhase = PHASE_ENDED;
+    Clock().m_EndPhaseCounter = 0;
     if (reason >= END_PLAYER_LEFT && reason <= END_QUIT)
-        m_EndPhaseLength = 3;
+        Clock().m_EndPhaseLength = 3;
     else if (reason != END_RESULT || m_ModeType == MODE_PRACTICE || m_ModeType == MODE_MISSION)
-        m_EndPhaseLength = 0;
-    if (reason == END_RESULT) m_bResultFade = true;
-    m_ReplayOfferTimer = uint32_t(5 * Fps());
+        Clock().m_EndPhaseLength = 0;
+    if (reason == END_RESULT) Clock().m_bResultFade = true;
+    Clock().m_ReplayOfferTimer = uint32_t(5 * Fps());
     m_MatchState = 4;
     if (CSoundManager* sounds = SoundManager()) {
         if (sounds->m_CurrentBgm >= 0) CSoundManager::StopAndRewindStream(sounds->m_CurrentBgm);
     }
     if (m_pStageActors != nullptr) m_pStageActors->PlaceAtStart();
-    if (m_p2DRoot != nullptr) {
-        m_p2DRoot->EnableRender(false);
-        m_p2DRoot->EnableUpdate(false);
+    if (Scene().m_p2DRoot != nullptr) {
+        Scene().m_p2DRoot->EnableRender(false);
+        Scene().m_p2DRoot->EnableUpdate(false);
     }
     if (GAMECLIENT != nullptr) {
         if (CMatchTask* goal = GAMECLIENT->FindMatchTask("Goal")) goal->Stop(false);
     }
-    if (m_pFadeTask != nullptr) m_pFadeTask->Stop(false);
-    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    if (Clock().m_pFadeTask != nullptr) Clock().m_pFadeTask->Stop(false);
+    if (Clock().m_pCountDownTask != nullptr) Clock().m_pCountDownTask->Stop(false);
     if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
     if (GetStep() == ORVO_STATE_RS_OPEN) NextStep();
     if (GetStep() == ORVO_STATE_RS_EXEC) NextStep();
@@ -446,14 +312,14 @@ void CMatchMode::EndMatch(int32_t reason) {
 }
 
 bool CMatchMode::TryNextStep() {
-    if (CheckStep() == ORVO_STATE_RS_EXIT || m_EndReason == END_DISCONNECTED) return false;
+    if (CheckStep() == ORVO_STATE_RS_EXIT || Clock().m_EndReason == END_DISCONNECTED) return false;
     if (GAMECLIENT == nullptr || !GAMECLIENT->m_CharacterDataReceived || m_bEquipPending) return false;
     NextStep();
     return true;
 }
 
 void CMatchMode::OnDisconnected(int32_t kind) {
-    if (m_EndReason != END_NONE) return;
+    if (Clock().m_EndReason != END_NONE) return;
     if (GAMECLIENT != nullptr && GAMECLIENT->m_LockstepMode == CGameClient::LOCKSTEP_PEER &&
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Stop();
@@ -463,53 +329,54 @@ void CMatchMode::OnDisconnected(int32_t kind) {
 }
 
 void CMatchMode::ShutCB() {
-    CheckScreenshotKeys();
-    if (m_MatchPhase != PHASE_ENDED) return;
+    Options().CheckScreenshotKeys();
+    if (Clock().m_MatchPhase != PHASE_ENDED) return;
     const int32_t F = Fps();
-    const int32_t E = m_EndPhaseLength;
-    const int32_t reason = m_EndReason;
+    const int32_t E = Clock().m_EndPhaseLength;
+    const int32_t reason = Clock().m_EndReason;
     const bool counting = reason == END_RESULT || reason == END_PLAYER_LEFT || reason == END_KICKED ||
                           reason == END_QUIT || reason == END_SILENT;
     const CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
     const bool noticeVisible = notice.m_pPanel != nullptr && notice.m_bVisible;
-    if (counting && !(m_bReplayOffer && noticeVisible) && !(m_ModeType == MODE_QUEST && IsSwitchOn(4)))
-        ++m_EndPhaseCounter;
-    const int32_t c = m_EndPhaseCounter;
+    if (counting && !(Clock().m_bReplayOffer && noticeVisible) &&
+        !(m_ModeType == MODE_QUEST && IsSwitchOn(4)))
+        ++Clock().m_EndPhaseCounter;
+    const int32_t c = Clock().m_EndPhaseCounter;
     if (c > E * F && TryNextStep()) return;
     EndPhaseNotices();
 }
 
 void CMatchMode::EndPhaseNotices() {
     const int32_t F = Fps();
-    const int32_t E = m_EndPhaseLength;
-    const int32_t c = m_EndPhaseCounter;
+    const int32_t E = Clock().m_EndPhaseLength;
+    const int32_t c = Clock().m_EndPhaseCounter;
     CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
-    switch (m_EndReason) {
+    switch (Clock().m_EndReason) {
         case END_RESULT: {
             const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
-            if (c < (E - fadeTime) * F || !m_bResultFade) return;
+            if (c < (E - fadeTime) * F || !Clock().m_bResultFade) return;
             // Without the message box there is no one to ask.
-            if (notice.m_pPanel == nullptr) m_bReplayOffer = false;
-            if (m_bReplayOffer) {
-                if (m_ReplayOfferTimer == uint32_t(5 * F)) {
+            if (notice.m_pPanel == nullptr) Clock().m_bReplayOffer = false;
+            if (Clock().m_bReplayOffer) {
+                if (Clock().m_ReplayOfferTimer == uint32_t(5 * F)) {
                     if (REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();
                     Panels().ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
                 }
                 if (notice.m_pPanel != nullptr) notice.m_pPanel->OnFrame();
-                if (m_ReplayOfferTimer > 0 && notice.m_bVisible) {
-                    --m_ReplayOfferTimer;
+                if (Clock().m_ReplayOfferTimer > 0 && notice.m_bVisible) {
+                    --Clock().m_ReplayOfferTimer;
                 } else {
-                    m_ReplayOfferTimer = uint32_t(5 * F);
-                    m_bReplayOffer = false;
+                    Clock().m_ReplayOfferTimer = uint32_t(5 * F);
+                    Clock().m_bReplayOffer = false;
                     if (notice.m_pPanel != nullptr) Panels().SetPanelShown(PANEL_NOTICE, false);
                 }
                 return;
             }
             if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnResultStep(*this);
             if (m_ModeType == MODE_QUEST && IsSwitchOn(4)) return;
-            m_bResultFade = false;
-            CFadeTask* fade = new CFadeTask(0, "GameResultFadeTask", m_p2DLayer, 1);
-            m_pFadeTask = fade;
+            Clock().m_bResultFade = false;
+            CFadeTask* fade = new CFadeTask(0, "GameResultFadeTask", Scene().m_p2DLayer, 1);
+            Clock().m_pFadeTask = fade;
             fade->Start(fadeTime * F);
             fade->SetStopAtEnd(false);
             return;
@@ -528,7 +395,8 @@ void CMatchMode::EndPhaseNotices() {
         case END_KICKED:
         case END_QUIT:
             if (c < 1 || (c - 1) % F != 0) return;
-            Panels().ShowNotice(Text(m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(), 0);
+            Panels().ShowNotice(Text(Clock().m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(),
+                                0);
             return;
         default:
             return;
@@ -537,46 +405,16 @@ void CMatchMode::EndPhaseNotices() {
 
 // ---- Count-downs and periods ----
 
-void CMatchMode::ShowCountDown(int32_t count) {
-    int32_t limit = 0;
-    const bool half = m_CountDownName == kFirst || m_CountDownName == kSecond;
-    if (half)
-        limit = m_CountDownLimit;
-    else if (m_CountDownName == kHalf)
-        limit = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u) * Fps();
-    else
-        return;
-    if (count > limit) return;
-    CClockLayout layout;
-    layout.m_X = 12.0f;
-    layout.m_Y = -133.0f;
-    layout.m_DigitWidth = 38.0f;
-    layout.m_DigitHeight = 40.0f;
-    OrvoString name = m_CountDownName;
-    name += "Count";
-    CClockTask* clock =
-        new CClockTask(0, name.c_str(), "combo_0_9.png", 0, count, layout, &m_pCountDownTask, true);
-    m_pCountDownTask = clock;
-    clock->Start(count);
-    if (!half) return;
-    for (const char* stem : {"SYS_Clock_1", "SYS_Clock_2"}) {
-        uint32_t group = 0;
-        int32_t index = -1;
-        if (MatchSound_Find(stem, group, index)) clock->AddTickSound(group, index);
-    }
-    clock->SetThreshold(6);
-}
-
 void CMatchMode::StartCountdown(int32_t frames) {
-    m_CountDownName = m_CurrentPeriod;
-    ShowCountDown(frames);
+    m_MatchClock.m_CountDownName = m_MatchClock.m_CurrentPeriod;
+    m_MatchClock.ShowCountDown(frames);
 }
 
 void CMatchMode::StartHalfTime() {
-    m_MatchPhase = PHASE_HALF_TIME;
-    m_KickOffTeam = -1;
-    m_CurrentPeriod = kHalf;
-    OnPeriodChanged(m_CurrentPeriod);
+    Clock().m_MatchPhase = PHASE_HALF_TIME;
+    Clock().m_KickOffTeam = -1;
+    Clock().m_CurrentPeriod = kHalf;
+    OnPeriodChanged(Clock().m_CurrentPeriod);
     // The break is no play: no commands, no uses, no agents until the second half's kick-off.
     DisableMatchInput();
 }
@@ -587,8 +425,9 @@ void CMatchMode::OnPeriodChanged(const OrvoString& period) {
 }
 
 void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFade) {
-    CHalfTimeFadeTask* fade = new CHalfTimeFadeTask(0, name, m_p2DLayer, 3, &m_pHalfTimeFade, endFade);
-    m_pHalfTimeFade = fade;
+    CHalfTimeFadeTask* fade =
+        new CHalfTimeFadeTask(0, name, Scene().m_p2DLayer, 3, &Clock().m_pHalfTimeFade, endFade);
+    Clock().m_pHalfTimeFade = fade;
     fade->Start(frames);
 }
 
@@ -600,34 +439,24 @@ bool CMatchMode::StepRestTime() {
 void CMatchMode::OnHalfTimeCovered() {
     ResetForKickOff();
     View().SwitchCamera(0, true, 1);
-    ClearEffectRoots();
+    Scene().ClearEffectRoots();
     // The receivers stay unlinked through the break: the second half's count-down links them.
 }
 
 void CMatchMode::ResumeAfterGoal() {
     ResetForKickOff();
     // The kick-off team's ball goes to one of its players, drawn from the shared generator.
-    if (m_MatchPhase != PHASE_HALF_TIME && m_ModeType != MODE_MISSION &&
-        (m_KickOffTeam == 0 || m_KickOffTeam == 1)) {
+    if (Clock().m_MatchPhase != PHASE_HALF_TIME && m_ModeType != MODE_MISSION &&
+        (Clock().m_KickOffTeam == 0 || Clock().m_KickOffTeam == 1)) {
         std::vector<CMatchPlayer*> team;
         for (const auto& [slot, player] : m_Players) {
             (void)slot;
-            if (player != nullptr && player->GetTeam() == m_KickOffTeam) team.push_back(player);
+            if (player != nullptr && player->GetTeam() == Clock().m_KickOffTeam) team.push_back(player);
         }
         if (!team.empty()) GiveKickOffBall(team[size_t(Match_Random()) % team.size()]);
     }
-    if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->DeleteAllChildren();
+    if (Scene().m_p2DEffectRoot != nullptr) Scene().m_p2DEffectRoot->DeleteAllChildren();
     if (m_pMainTask != nullptr) m_pMainTask->CountCombo(false);
-}
-
-void CMatchMode::BeginGoalSequence() {
-    if (m_pSceneRoots[2] != nullptr) m_pSceneRoots[2]->EnableUpdate(false);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = false;
-}
-
-void CMatchMode::StepGoalSequence() {
-    if (m_pSceneRoots[2] != nullptr) m_pSceneRoots[2]->EnableUpdate(true);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
 }
 
 void CMatchMode::StepActorListsPeriodic() {
@@ -643,21 +472,6 @@ void CMatchMode::UpdateActorLists(float dt) {
 
 // ---- Small services ----
 
-void CMatchMode::ToggleDebugFlag() {
-    if (CGameSystem* system = GameSystem())
-        if (system->m_KeyboardTrigger[74] == 1) g_DebugToggle = !g_DebugToggle;
-}
-
-void CMatchMode::ShowGuideMarker(int32_t index, bool shown) {
-    if (index >= 0 && index < 4 && m_pGuideMarkers[index] != nullptr)
-        m_pGuideMarkers[index]->EnableRender(shown);
-}
-
-void CMatchMode::ClearEffectRoots() {
-    for (OrvoNode* root : m_pEffectRoots)
-        if (root != nullptr) root->DeleteAllChildren();
-}
-
 void CMatchMode::UpdateTeamMarkers() {
     const CMatchActor* holder = m_pBall != nullptr ? m_pBall->GetHolder() : nullptr;
     for (int team = 0; team < 2; ++team) {
@@ -671,33 +485,6 @@ int32_t CMatchMode::GetScoreLead(int32_t team) const {
     if (team == 0) return m_Teams[0].m_Score - m_Teams[1].m_Score;
     if (team == 1) return m_Teams[1].m_Score - m_Teams[0].m_Score;
     return 0;
-}
-
-void CMatchMode::CheckScreenshotKeys() {
-    CGameSystem* system = GameSystem();
-    if (system == nullptr || system->m_KeyboardTrigger[183] != 1) return;
-    if (!ORVO_CheckKeyboardPress(29) || !ORVO_CheckKeyboardPress(157) || m_pWorldRoot == nullptr) return;
-    if (GameApp() != nullptr) GameApp()->SaveModelSnapshot(m_pWorldRoot);
-}
-
-void CMatchMode::ToggleShadows(int32_t value) {
-    g_ShadowFlag = value == -1 ? !g_ShadowFlag : value != 0;
-    if (m_pScene != nullptr)
-        m_pScene->SetShadowTechnique(g_ShadowFlag ? ORVOSHADOWTECH_STENCIL_MODULATIVE : ORVOSHADOWTECH_NONE);
-}
-
-void CMatchMode::SetCartoonOption(int32_t value) {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(value));
-    if (SYSTEMINFO != nullptr) SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(value));
-    if (CMatchPanel* options = Panels().m_Panels[PANEL_OPTION].m_pPanel) {
-        options->SetOptionValue(OPTION_CARTOON, value);
-        options->FillControls();
-    }
-}
-
-void CMatchMode::ToggleCartoonOption() {
-    const uint32_t current = m_pWorldRoot != nullptr ? m_pWorldRoot->GetRenderState(ORVORENDERSTATE_TOON) : 0;
-    SetCartoonOption(current == 0 ? 1 : 0);
 }
 
 void CMatchMode::SendPendingRequest() {
@@ -760,34 +547,7 @@ bool CMatchMode::TakeScreenCall(const CScreenCall& call) {
     }
 }
 
-void CMatchMode::SetReplaySpeed(float rate) {
-    if (!IsReplay()) return;
-    if (rate > 0.06666667f) {
-        ORVO_SetFrmPerSec(rate * float(Fps()));
-        ORVO_ResumeFrameTask();
-        ORVO_ResumeTimeTask();
-        g_ReplayHeld = false;
-    } else {
-        ORVO_PauseFrameTask(true);
-        ORVO_PauseTimeTask(true);
-        g_ReplayHeld = true;
-    }
-}
-
 // ---- The scene and the camera node ----
-void CMatchMode::FreezeScene() {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(false);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = false;
-}
-
-void CMatchMode::UnfreezeScene() {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(true);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
-    if (COMMANDSTATE != nullptr) {
-        COMMANDSTATE->m_CmdState = 0;
-        COMMANDSTATE->m_CoolDown = 0;
-    }
-}
 
 void CMatchMode::OnScreenPoint(const int32_t point[2]) {
     const float p[2] = {float(point[0]), float(point[1])};
@@ -795,13 +555,13 @@ void CMatchMode::OnScreenPoint(const int32_t point[2]) {
 }
 
 void CMatchMode::PlayCameraAnimation(const char* name, bool forward) {
-    if (!m_bStageActive || !m_bStageBuilt || m_pCameraNull == nullptr) {
+    if (!m_bStageActive || !m_bStageBuilt || Scene().m_pCameraNull == nullptr) {
         OnCameraAnimationEnd();
         return;
     }
-    m_pCameraNull->RemoveAllAnimations();
+    Scene().m_pCameraNull->RemoveAllAnimations();
     OrvoAnimationController* controller =
-        m_pCameraNull->CreateAnimation(OrvoString(name != nullptr ? name : ""));
+        Scene().m_pCameraNull->CreateAnimation(OrvoString(name != nullptr ? name : ""));
     if (controller == nullptr) return;
     if (forward)
         controller->Play(0.0f).Speed(0.75f);

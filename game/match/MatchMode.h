@@ -5,18 +5,22 @@
 // current one is the object of SYSTEMINFO's mode type (1 game, 2 practice, 3 mission, 4
 // quest; any other type selects none).
 //
-// This base holds what every mode shares: entering and leaving the match state, the match
-// resource groups, the in-match panels with the notice box and the routing of input to them,
-// the end-of-match phase with its notices, the replay question and the result fade, the
-// count-downs, the local pad control and the sending of the own commands once per logic
-// frame, the receivers of every peer's commands, picking on the pitch, edge scrolling and the
-// camera helpers. What a mode adds (its stage build, panels, GUI, hot keys, phases and
-// results) are the virtual operations it overrides.
+// This base holds what every mode shares: entering and leaving the match state, the stage's
+// actors and the flow of a match (kick-offs, goals, halves, the end and its notices), and the
+// parts it owns, each reached through its accessor:
+//   Commands()  the own commands, sent once per logic frame, and every peer's received;
+//   Controls()  the local player's keys, mouse and pad made into commands;
+//   Panels()    the in-match panels, the notice box and the routing of input to them;
+//   View()      the cameras, picking on the pitch and edge scrolling;
+//   Clock()     the match's lengths, phase, period, count-downs and end-phase state;
+//   Scene()     the scene and the nodes of it the match uses;
+//   Resources() the match's resource groups; Options() the match's options and flags;
+//   PeerWatch() the notice of peers whose frames stop coming.
+// What a mode adds (its stage build, panels, GUI, hot keys, phases and results) are the
+// virtual operations it overrides.
 //
 // Commands: local input never moves the own player; it becomes commands that the match
-// network carries (channel 0 control commands, 1 special actions, 2 item uses) and that every
-// peer executes in the same frame. Received blocks are outside data: they are checked before
-// they are read and a block or record that does not fit is dropped.
+// network carries and that every peer executes in the same frame (MatchCommands.h).
 //
 // Main thread only.
 
@@ -29,10 +33,15 @@
 #include "Math/OrvoVector.h"
 #include "kernel/serialize.h"
 #include "kernel/state.h"
+#include "match/MatchClock.h"
 #include "match/MatchCommands.h"
 #include "match/MatchControls.h"
 #include "match/MatchMaterials.h"
+#include "match/MatchOptions.h"
 #include "match/MatchPanels.h"
+#include "match/MatchPeerWatch.h"
+#include "match/MatchResources.h"
+#include "match/MatchScene.h"
 #include "match/MatchSetup.h"
 #include "match/MatchView.h"
 #include "match/TrackedNode.h"
@@ -64,26 +73,6 @@ class OrvoHierarchy;
 class OrvoNode;
 class OrvoRenderable;
 class OrvoScene;
-
-inline constexpr int kObjectGroupCount = 4;
-inline constexpr int kPeerDelayLimit = 45;
-
-enum EMatchPhase {
-    PHASE_NONE = 0,
-    PHASE_PLAYING = 1,
-    PHASE_HALF_TIME = 2,
-    PHASE_SECOND_HALF = 3,
-    PHASE_ENDED = 4
-};
-enum EMatchEndReason {
-    END_NONE = 0,
-    END_RESULT = 1,
-    END_PLAYER_LEFT = 2,
-    END_KICKED = 3,
-    END_QUIT = 4,
-    END_DISCONNECTED = 5,
-    END_SILENT = 6,
-};
 
 // A team record of the mode: its score and its HUD marker.
 class CMatchTeamMarker {
@@ -117,14 +106,14 @@ public:
     void ExitCB() override;
 
     // ---- Match resources, panels and notices ----
-    virtual OrvoNode* CreateKickGauge();
-    virtual void LoadMatchResourceGroups();
-    virtual void UnloadMatchResourceGroups();
-    virtual void LoadResourceGroup(const char* name, uint32_t argument);
+    // The match's resource groups, the kick gauge and the known object names
+    // (MatchResources.h).
+    CMatchResources& Resources() { return m_MatchResources; }
     virtual CMatchActor* FindNamedActor(const char* name);
-    virtual void ToggleDebugFlag();
-    virtual bool IsKnownObjectName(const char* text) const;
-    virtual void SetEndReason(int32_t reason) { m_EndReason = reason; }
+    // The debug toggle, the screenshot keys, cartoon rendering and the replay speed
+    // (MatchOptions.h).
+    CMatchOptions& Options() { return m_MatchOptions; }
+    virtual void SetEndReason(int32_t reason) { m_MatchClock.m_EndReason = reason; }
     virtual bool TryNextStep();
     virtual void EndMatchKicked() { EndMatch(END_KICKED); }
     virtual void EndMatchQuit() { EndMatch(END_QUIT); }
@@ -141,7 +130,6 @@ public:
     virtual CMatchKeeper* FindKeeperByName(const char16_t* name) const;
     virtual void OpenOptionPanel();
     virtual void CloseOptionPanel();
-    virtual void ShowCountDown(int32_t count);
 
     // ---- Local pad control and the own commands ----
     // The own commands and the receivers of every peer's (MatchCommands.h).
@@ -155,16 +143,11 @@ public:
     // The cameras, picking on the pitch and edge scrolling (MatchView.h).
     CMatchView& View() { return m_MatchView; }
     const CMatchView& View() const { return m_MatchView; }
-    virtual void FreezeScene();
-    virtual void UnfreezeScene();
     virtual void OnScreenPoint(const int32_t point[2]);
     // The modes' screen-point operation on floats.
     virtual void OnScreenPointF(const float /*point*/[2]) {}
 
     // ---- What the stage, the tasks and the replay stepper call of the mode ----
-    virtual void BeginGoalSequence();
-    virtual void StepGoalSequence();
-    virtual void CheckPeerDelay();
     virtual void EndMatch(int32_t reason);
     virtual CSceneObject* FindStageObject(const char* name) const;
     virtual CMatchPlayer* GetLocalPlayer() const;
@@ -208,13 +191,6 @@ public:
     // Step -1 of every mode's build: seed, clock, match fields, map, stage data, scene roots,
     // cameras cleared, actor lists, sound groups, AI controller reset.
     virtual void LoadStageCommon();
-    // The match clock of a setup in frames: match length, half length, red-zone length and
-    // half-time break (fps, halfTime, fadeTime and redZoneRatio of the settings).
-    struct CClock {
-        int32_t m_Match = 0, m_Half = 0, m_RedZone = 0, m_Break = 0;
-    };
-    static CClock ComputeClock(const CMatchSetup& setup, int32_t fps, int32_t halfTime, int32_t fadeTime,
-                               float redZoneRatio);
     // The smaller team count when it is 1 to 3, else 0.
     static int32_t TeamSizeClass(int32_t team0, int32_t team1);
     // The least a half lasts: the start of its play and some play. The base: a second.
@@ -254,46 +230,36 @@ public:
     bool HasValidResult() const { return m_bResultReceived && m_Setup.m_ResultRecord[0] != 0; }
     // A three-second "WaitTask" whose end calls OnCountdownEnd, the effect shown meanwhile.
     void StartWaitTask(const char* effect);
-    // A one-shot effect at the screen centre of a 2D view (strength 80).
-    static void PlaceScreenEffect(OrvoNode* view, const char* effect);
     // The release of what a stage build made: the actors (first), then the scene it created.
     void ReleaseStageActors();
     void ReleaseStageScene();
 
     // ---- Match input to commands (MatchControls.h) ----
     CMatchControls& Controls() { return m_LocalControls; }
+
+    // ---- The clock, the phase and the end phase's state (MatchClock.h) ----
+    CMatchClock& Clock() { return m_MatchClock; }
+    const CMatchClock& Clock() const { return m_MatchClock; }
     // The mode's keys after the frame's input (the base: the screenshot keys).
-    virtual void HandleHotKeys() { CheckScreenshotKeys(); }
+    virtual void HandleHotKeys() { m_MatchOptions.CheckScreenshotKeys(); }
 
     // ---- Small services ----
     bool IsLocalPlayer(const OrvoNode* node) const;
-    void ShowGuideMarker(int32_t index, bool shown);
-    void ClearEffectRoots();
     void UpdateTeamMarkers();
     int32_t GetScoreLead(int32_t team) const;
-    void CheckScreenshotKeys();
-    void ToggleShadows(int32_t value);
-    void SetCartoonOption(int32_t value);
-    void ToggleCartoonOption();
     void SendPendingRequest();
-    void SetReplaySpeed(float rate);
+    // A fade of the 2D layer across the half-time break.
     void StartHalfTimeFade(int32_t frames, const char* name, bool endFade);
     void PlayCameraAnimation(const char* name, bool forward);
-    // The mode's index of known object names.
-    void AddKnownObjectName(const char* name);
-    // A transparent scripted object of the stage joins the four object groups.
-    void AddTransparentObject(CSceneObject* object);
 
     bool IsActive() const { return m_bStageActive; }
     int32_t GetModeType() const { return m_ModeType; }
     CMatchBall* GetBall() const { return m_pBall; }
     CStageScene* GetStageScene() const { return m_pStageScene; }
     CStageData* GetStageData() const { return m_pStageData; }
-    OrvoNode* Get2DLayer() const { return m_p2DLayer; }
-    OrvoNode* Get2DEffectRoot() const { return m_p2DEffectRoot; }
-    OrvoNode* GetFrontEffectRoot() const { return m_pFrontEffectRoot; }
-    OrvoNode* Get2DRoot() const { return m_p2DRoot; }
-    OrvoNode* GetCameraNull() const { return m_pCameraNull; }
+    // The scene and the nodes of it the match uses (MatchScene.h).
+    CMatchScene& Scene() { return m_SceneRoots; }
+    const CMatchScene& Scene() const { return m_SceneRoots; }
     CGameTask* GetMainTask() const { return m_pMainTask; }
     // The in-match panels, their notices, the global GUI layers and the routing of input to
     // the panels (MatchPanels.h).
@@ -305,14 +271,8 @@ public:
     void ReleaseMatchGui();
     void UpdatePanels();
 
-    // The process's flags these services keep (debug toggle, shadows, cartoon rendering).
-    static bool DebugToggle();
-    static bool ShadowFlag();
-    // The six per-peer delay counters live for the whole program.
-    static int32_t PeerDelayCounter(int32_t peer);
-    static void ResetPeerDelayCounters();
-    // Whether replay playback is held (SetReplaySpeed at 1/15 or less).
-    static bool IsReplayHeld();
+    // The watch over the peers' frames (MatchPeerWatch.h).
+    CMatchPeerWatch& PeerWatch() { return m_PeerWatch; }
 
     // ---- Members (the modes and the later stage code read and write them) ----
     CMatchSetup m_Setup;
@@ -324,24 +284,16 @@ public:
     // Why the stage cannot be played, as the player is told (empty when its check passed, or
     // when the build stopped for a reason of its own).
     std::string m_strBuildFailure;
-    int32_t m_HalfTimeBreak = 0;
     int32_t m_ExtraValue = 0;
     int32_t m_TeamSizeClass = 0;
     int32_t m_PromptCountdown = 0;
     bool m_bLive = false;
     bool m_bGoalPending = false;
     bool m_bPassEnabled = true;
-    bool m_bReceiving = false;
     bool m_bResultReceived = false;
-    // A quest's or mission's item record (and skill record) was applied to the local player:
-    // skill-bar and ultimate uses (item-bar uses) go straight to it instead of the network.
-    bool m_bItemRecordApplied = false;
-    bool m_bSkillRecordApplied = false;
     // The real actors of the stage (their own module's), owned from the build to ReleaseStage.
     CMatchStageActors* m_pStageActors = nullptr;
     CMatchWaitTask* m_pWaitTask = nullptr;
-    // The build made m_pScene (and its roots): ReleaseStage deletes them.
-    bool m_bOwnsScene = false;
     int32_t m_ModeType;
     int32_t m_MatchState = 0;
     bool m_bStageActive = false;
@@ -350,16 +302,6 @@ public:
     // The number of peers whose delay is watched.
     int32_t m_PlayerCount = 0;
     CCommandState* m_pCommandState = nullptr;
-    OrvoScene* m_pScene = nullptr;
-    OrvoNode* m_pWorldRoot = nullptr;
-    OrvoNode* m_p2DLayer = nullptr;
-    OrvoNode* m_p2DEffectRoot = nullptr;
-    OrvoNode* m_pFrontEffectRoot = nullptr;
-    OrvoNode* m_p2DRoot = nullptr;
-    OrvoNode* m_pEffectRoots[2] = {};
-    // The first, second and third scene roots the replay stepper switches.
-    OrvoHierarchy* m_pSceneRoots[3] = {};
-    OrvoRenderable* m_pGuideMarkers[4] = {};
     CMatchBall* m_pBall = nullptr;
     std::map<int32_t, CMatchPlayer*> m_Players;
     std::vector<CMatchKeeper*> m_Keepers;
@@ -370,51 +312,25 @@ public:
     // own scene takes it out before it deletes that scene.
     CStageData* m_pStageData = nullptr;
     CStageScene* m_pStageScene = nullptr;
-    std::vector<CSceneObject*> m_ObjectGroups[kObjectGroupCount];
     bool m_bInputEnabled = true;
 
-    // Match timing and flow: match, half and red-zone lengths in frames, the setup's flags.
-    int32_t m_MatchLength = 0;
-    int32_t m_HalfLength = 0;
-    int32_t m_RedZoneLength = 0;
-    bool m_bRedZone = false;
-    bool m_bHalfTime = false;
-    int32_t m_MatchPhase = PHASE_NONE;
-    int32_t m_KickOffTeam = -1;
-    OrvoString m_CurrentPeriod;
     CGameTask* m_pMainTask = nullptr;
-    bool m_bSpecialAbilityEnabled = true;
-    bool m_bItemEnabled = true;
 
-    // End phase.
-    int32_t m_EndReason = END_NONE;
-    int32_t m_EndPhaseCounter = 0;
-    int32_t m_EndPhaseLength = 0;
-    bool m_bResultFade = false;
-    bool m_bReplayOffer = false;
-    uint32_t m_ReplayOfferTimer = 0;
-    CFadeTask* m_pFadeTask = nullptr;
     bool m_bEquipPending = false;
     bool m_bPendingRequest = false;
-
-    // Count-downs.
-    OrvoString m_CountDownName;
-    int32_t m_CountDownLimit = 0;
-    CClockTask* m_pCountDownTask = nullptr;
-    CHalfTimeFadeTask* m_pHalfTimeFade = nullptr;
-
-    // The node the camera animations move ("camera_Null"). Made by the enter step under the
-    // mode's scene; a scene destroyed first takes it along.
-    CTrackedNode<OrvoNode>* m_pCameraNull = nullptr;
 
 protected:
     CMatchPlayer* PlayerOfSlot(int32_t slot) const;
     void EndPhaseNotices();
 
-    std::vector<OrvoString> m_KnownNames;
     CMatchNetwork* m_pNetwork = nullptr;
     CMatchCommands m_CommandQueue;
     CMatchPanels m_PanelSlots;
     CMatchView m_MatchView;
     CMatchControls m_LocalControls;
+    CMatchClock m_MatchClock;
+    CMatchScene m_SceneRoots;
+    CMatchResources m_MatchResources;
+    CMatchOptions m_MatchOptions;
+    CMatchPeerWatch m_PeerWatch;
 };

@@ -228,8 +228,8 @@ void CMatchView::SwitchCamera(int32_t index, bool flag, int32_t value) {
         old->EnableUpdate(false);
         old->EnableRender(false);
         old->SendChildrenTo(next);
-    } else if (m_Mode.m_pWorldRoot != nullptr) {
-        next->AddChild(m_Mode.m_pWorldRoot);
+    } else if (m_Mode.Scene().m_pWorldRoot != nullptr) {
+        next->AddChild(m_Mode.Scene().m_pWorldRoot);
     }
     next->EnableUpdate(true);
     next->EnableRender(true);

@@ -90,7 +90,8 @@ public:
         int32_t last = 0, changes = 0;
         for (const CInputMoment& moment : m_Moments) last = std::max(last, moment.frame);
         for (const CInputMoment& moment : m_Moments)
-            if (moment.frame == last && moment.kind != CInputMoment::MOTION && moment.kind != CInputMoment::TEXT)
+            if (moment.frame == last && moment.kind != CInputMoment::MOTION &&
+                moment.kind != CInputMoment::TEXT)
                 ++changes;
         m_nEnd = last + 1 + std::max(changes, 1);
         m_bRunning = true;
@@ -111,6 +112,7 @@ public:
         m_bRunning = false;
         return true;
     }
+
 private:
     // The kernel tells clicks from double clicks by the time between them: a press that begins
     // a click of its own waits until the last release is longer ago than any double click's
@@ -119,7 +121,8 @@ private:
 
     bool ClickMayBegin() const {
         for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= m_nFrame; ++i)
-            if (m_Moments[i].fresh && platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
+            if (m_Moments[i].fresh &&
+                platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
                 return false;
         return true;
     }
@@ -307,8 +310,8 @@ private:
         platform::Window* game = KernelGamePlatformWindow();
         int width = 0, height = 0;
         if (!ZURIRURI::GetWidgetPixelRect(step.m_strWindow.c_str(), rect) ||
-            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr || !game->GetClientSize(width, height) ||
-            !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
+            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr ||
+            !game->GetClientSize(width, height) || !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
             why = "the GUI is not up";
             return false;
         }
@@ -450,7 +453,8 @@ private:
     }
 
     EOutcome Press(const CScriptStep& step, std::string& why) {
-        return StartAction({Motion(0, step.m_nX, step.m_nY), MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
+        return StartAction({Motion(0, step.m_nX, step.m_nY),
+                            MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
                             MouseButton(1 + step.m_nFrames, step.m_nButton, false, step.m_nX, step.m_nY)},
                            why);
     }
@@ -492,7 +496,8 @@ private:
     static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
         const CMatchMode* mode = CMatchMode::Current();
         const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
-        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving)
+        if (mode != nullptr && mode->IsActive() && mode->Clock().m_MatchPhase == phase &&
+            mode->Commands().m_bReceiving)
             return EOutcome::Done;
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
     }
@@ -506,7 +511,8 @@ private:
         const std::string picture = GameApp()->SaveScreenshot();
         if (picture.empty()) return;
         if (measured && sheet.Write(picture + ".widgets"))
-            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(), sheet.m_Widgets.size());
+            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(),
+                             sheet.m_Widgets.size());
         else
             platform::Printf("script: picture %s\n", picture.c_str());
     }

@@ -122,7 +122,7 @@ TEST_F(OptionPanel, CancelDropsTheWorkingCopyAndConfirmAppliesGraphicsToTheMatch
     // The mode's cartoon switch writes the panel's value and the open page follows.
     Click("game_option_main_optiontype1_button");
     EXPECT_TRUE(Checked("game_option_optiontype1_cartoon_v"));
-    m_pMode->SetCartoonOption(0);
+    m_pMode->Options().SetCartoonOption(0);
     EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CARTOON), 0);
     EXPECT_FALSE(Checked("game_option_optiontype1_cartoon_v"));
 }

@@ -66,7 +66,7 @@ protected:
     CGameSABar& Start(bool own = false, int32_t modeCodeIndex = 0) {
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
         m_pMode = std::make_unique<GameMode>();
-        m_pMode->m_bItemRecordApplied = own;
+        m_pMode->Commands().m_bItemRecordApplied = own;
         m_pMode->m_Setup.m_ModeCodeIndex = modeCodeIndex;
         CHudBuilder::BuildPanels(*m_pMode, false);
         CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->Panels().m_Panels[0].m_pPanel);

@@ -145,7 +145,7 @@ TEST_F(DemoStage, TheStageSceneTakesTheCollisionMapAndPlacesItsObjectsOnTheLayou
     EXPECT_EQ(scene->FindObject(OrvoString("nothing")), nullptr);
     EXPECT_EQ(scene->FindTemplate(OrvoString("")), nullptr);
     // The transparent flags joined the mode's four object groups.
-    for (const auto& group : m_pMission->m_ObjectGroups) EXPECT_EQ(group.size(), 4u);
+    for (const auto& group : m_pMission->Scene().m_ObjectGroups) EXPECT_EQ(group.size(), 4u);
     EXPECT_NE(scene->GetChild(OrvoString("pitch_main")), nullptr);
     // The collision map answers on the layer a query sets.
     OrvoSharedPtr<OrvoPhyMap> map = scene->GetCollisionMap(1);

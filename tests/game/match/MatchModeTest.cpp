@@ -182,12 +182,12 @@ TEST_F(ModeStage, InputGoesToThePanelsFromTheTopAndStopsWhereOneTakesIt) {
 TEST_F(ModeStage, AnEndWithAPlayerGoneCountsItsSecondsInNotices) {
     GAMECLIENT->m_CharacterDataReceived = false;  // the phase cannot move on yet
     mode.EndMatch(END_PLAYER_LEFT);
-    EXPECT_EQ(mode.m_MatchPhase, PHASE_ENDED);
-    EXPECT_EQ(mode.m_EndPhaseLength, 3);
+    EXPECT_EQ(mode.Clock().m_MatchPhase, PHASE_ENDED);
+    EXPECT_EQ(mode.Clock().m_EndPhaseLength, 3);
     mode.EndMatch(END_QUIT);  // a second end changes nothing
-    EXPECT_EQ(mode.m_EndReason, END_PLAYER_LEFT);
+    EXPECT_EQ(mode.Clock().m_EndReason, END_PLAYER_LEFT);
     mode.ShutCB();
-    EXPECT_EQ(mode.m_EndPhaseCounter, 1);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, 1);
     EXPECT_EQ(panels[17].m_NoticeKind, 2);
     EXPECT_NE(panels[17].m_Notice.find(u" 3 "), std::u16string::npos);
     for (int c = 2; c <= 61; ++c) mode.ShutCB();
@@ -207,10 +207,10 @@ TEST_F(ModeStage, AnEndWithAPlayerGoneCountsItsSecondsInNotices) {
 
 TEST_F(ModeStage, ADisconnectionEndsTheMatchOnceAndTheCounterStandsStill) {
     mode.OnDisconnected(1);
-    EXPECT_EQ(mode.m_EndReason, END_DISCONNECTED);
+    EXPECT_EQ(mode.Clock().m_EndReason, END_DISCONNECTED);
     EXPECT_EQ(panels[17].m_NoticeKind, 1);
     for (int i = 0; i < 10; ++i) mode.ShutCB();
-    EXPECT_EQ(mode.m_EndPhaseCounter, 0);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, 0);
     EXPECT_FALSE(mode.TryNextStep());
     panels[17].m_NoticeKind = 0;
     mode.Panels().m_bNoticeShowing = false;
@@ -219,61 +219,61 @@ TEST_F(ModeStage, ADisconnectionEndsTheMatchOnceAndTheCounterStandsStill) {
 }
 
 TEST_F(ModeStage, AnEndWithAResultAsksForTheReplayThenFadesToBlack) {
-    mode.m_EndPhaseLength = 4;
-    mode.m_bReplayOffer = true;
+    mode.Clock().m_EndPhaseLength = 4;
+    mode.Clock().m_bReplayOffer = true;
     mode.EndMatch(END_RESULT);
-    EXPECT_EQ(mode.m_EndPhaseLength, 4);  // kept for a result
+    EXPECT_EQ(mode.Clock().m_EndPhaseLength, 4);  // kept for a result
     GAMECLIENT->m_CharacterDataReceived = false;
     // From (E - fadeTime) x F = 60 the question shows, counting down while it is visible.
     for (int c = 1; c <= 60; ++c) mode.ShutCB();
     EXPECT_EQ(panels[17].m_NoticeKind, 5);
     EXPECT_EQ(panels[17].m_NoticeFlag, 1);
-    const uint32_t timer = mode.m_ReplayOfferTimer;
+    const uint32_t timer = mode.Clock().m_ReplayOfferTimer;
     EXPECT_EQ(timer, 5u * 60u - 1u);
-    const int counter = mode.m_EndPhaseCounter;
+    const int counter = mode.Clock().m_EndPhaseCounter;
     mode.ShutCB();  // the counter stands still while the question is on screen
-    EXPECT_EQ(mode.m_EndPhaseCounter, counter);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, counter);
     // Closed: the question ends and the next frame starts the result fade.
     mode.Panels().m_Panels[17].m_bVisible = false;
     mode.ShutCB();
-    EXPECT_FALSE(mode.m_bReplayOffer);
-    EXPECT_EQ(mode.m_pFadeTask, nullptr);
+    EXPECT_FALSE(mode.Clock().m_bReplayOffer);
+    EXPECT_EQ(mode.Clock().m_pFadeTask, nullptr);
     mode.ShutCB();
-    ASSERT_NE(mode.m_pFadeTask, nullptr);
+    ASSERT_NE(mode.Clock().m_pFadeTask, nullptr);
     EXPECT_NE(GAMECLIENT->FindMatchTask("GameResultFadeTask"), nullptr);
-    EXPECT_FALSE(mode.m_bResultFade);
+    EXPECT_FALSE(mode.Clock().m_bResultFade);
     // In quest mode with switch 4 on nothing counts and no fade starts.
     TestMode quest(MODE_QUEST);
     quest.m_bSwitch4 = true;
-    quest.m_EndPhaseLength = 4;
+    quest.Clock().m_EndPhaseLength = 4;
     quest.EndMatch(END_RESULT);
     for (int c = 0; c < 200; ++c) quest.ShutCB();
-    EXPECT_EQ(quest.m_EndPhaseCounter, 0);
-    EXPECT_EQ(quest.m_pFadeTask, nullptr);
+    EXPECT_EQ(quest.Clock().m_EndPhaseCounter, 0);
+    EXPECT_EQ(quest.Clock().m_pFadeTask, nullptr);
     GAMECLIENT->RemoveAllMatchTasks();
 }
 
 TEST_F(ModeStage, CountDownsStartOnlyWithinTheirPeriod) {
     OrvoNode layer;
-    mode.m_p2DLayer = &layer;
+    mode.Scene().m_p2DLayer = &layer;
     SETTINGS->halfTime = 10;
-    mode.m_CountDownName = "Half";
-    mode.ShowCountDown(601);
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.ShowCountDown(600);
-    ASSERT_NE(mode.m_pCountDownTask, nullptr);
-    EXPECT_STREQ(mode.m_pCountDownTask->m_Name.c_str(), "HalfCount");
-    mode.m_CountDownName = "Overtime";
+    mode.Clock().m_CountDownName = "Half";
+    mode.Clock().ShowCountDown(601);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().ShowCountDown(600);
+    ASSERT_NE(mode.Clock().m_pCountDownTask, nullptr);
+    EXPECT_STREQ(mode.Clock().m_pCountDownTask->m_Name.c_str(), "HalfCount");
+    mode.Clock().m_CountDownName = "Overtime";
     GAMECLIENT->RemoveAllMatchTasks();
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.ShowCountDown(10);
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.m_CountDownName = "First";
-    mode.m_CountDownLimit = 100;
-    mode.ShowCountDown(100);
-    ASSERT_NE(mode.m_pCountDownTask, nullptr);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().ShowCountDown(10);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().m_CountDownName = "First";
+    mode.Clock().m_CountDownLimit = 100;
+    mode.Clock().ShowCountDown(100);
+    ASSERT_NE(mode.Clock().m_pCountDownTask, nullptr);
     GAMECLIENT->RemoveAllMatchTasks();
-    mode.m_p2DLayer = nullptr;
+    mode.Scene().m_p2DLayer = nullptr;
 }
 
 TEST_F(ModeStage, APadDirectionMovesThenRepeatsEverySixthFrameAndStops) {
@@ -443,8 +443,8 @@ TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQue
         self.m_Ultimates = 0;
         mode.Commands().ClearPendingCommands();
         mode.Commands().m_bItemReady = true;
-        mode.m_bItemRecordApplied = c.itemRecord;
-        mode.m_bSkillRecordApplied = c.skillRecord;
+        mode.Commands().m_bItemRecordApplied = c.itemRecord;
+        mode.Commands().m_bSkillRecordApplied = c.skillRecord;
         self.m_FirstItem = 40;
         self.m_FirstItemByte = 5;
         // Used at once it answers the player's result; queued, the record's value byte.
@@ -460,7 +460,7 @@ TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQue
     }
     mode.Commands().ClearPendingCommands();
     mode.Commands().m_bItemReady = true;
-    mode.m_bItemRecordApplied = mode.m_bSkillRecordApplied = false;
+    mode.Commands().m_bItemRecordApplied = mode.Commands().m_bSkillRecordApplied = false;
     mode.OnFramesStalled();
     EXPECT_EQ(GAMECLIENT->m_TransitionObserver != nullptr, true);
     mode.Commands().QueueSpecialAction(12, 0);
@@ -592,10 +592,10 @@ TEST_F(ModeStage, LookupsAnswerTheirOwnNamesOnly) {
     EXPECT_EQ(mode.FindNamedActor("selfplayer"), nullptr);
     EXPECT_TRUE(mode.IsLocalPlayer(&self));
     EXPECT_FALSE(mode.IsLocalPlayer(&mate));
-    mode.AddKnownObjectName("barrel");
-    EXPECT_TRUE(mode.IsKnownObjectName("stage/props/barrel"));
-    EXPECT_TRUE(mode.IsKnownObjectName("barrel"));
-    EXPECT_FALSE(mode.IsKnownObjectName("barrel/"));
+    mode.Resources().AddKnownObjectName("barrel");
+    EXPECT_TRUE(mode.Resources().IsKnownObjectName("stage/props/barrel"));
+    EXPECT_TRUE(mode.Resources().IsKnownObjectName("barrel"));
+    EXPECT_FALSE(mode.Resources().IsKnownObjectName("barrel/"));
     mode.m_Teams[0].m_Score = 3;
     mode.m_Teams[1].m_Score = 1;
     EXPECT_EQ(mode.GetScoreLead(0), 2);
@@ -610,8 +610,8 @@ TEST_F(ModeStage, LookupsAnswerTheirOwnNamesOnly) {
     mode.m_Keepers.clear();
     // The kick-off ball goes to a player of the kicking team, drawn from the shared generator.
     mate.m_Team = 1;
-    mode.m_KickOffTeam = 1;
-    mode.m_MatchPhase = PHASE_PLAYING;
+    mode.Clock().m_KickOffTeam = 1;
+    mode.Clock().m_MatchPhase = PHASE_PLAYING;
     const uint32_t seed = GAMECLIENT->m_nRandomSeed;
     mode.ResumeAfterGoal();
     ASSERT_EQ(mode.m_KickOffPlayers.size(), 1u);

@@ -24,10 +24,10 @@ protected:
         SETTINGS->fps = 10;
         SETTINGS->fadeTime = 1;
         SETTINGS->halfTime = 2;
-        mode.m_p2DLayer = &layer;
-        mode.m_p2DEffectRoot = &effects;
-        mode.m_pFrontEffectRoot = &front;
-        mode.m_p2DRoot = &root2D;
+        mode.Scene().m_p2DLayer = &layer;
+        mode.Scene().m_p2DEffectRoot = &effects;
+        mode.Scene().m_pFrontEffectRoot = &front;
+        mode.Scene().m_p2DRoot = &root2D;
         mode.m_Players[0] = &self;
         mode.m_bStageActive = true;
     }
@@ -70,10 +70,10 @@ TEST_F(TaskStage, TheMainTaskRunsTheMatchClockThroughBothHalves) {
         mode.m_Countdowns.clear();
         mode.m_HalfTimes = mode.m_SecondHalves = 0;
         mode.m_bPlayOnAfterHalf = true;
-        mode.m_MatchPhase = PHASE_PLAYING;
+        mode.Clock().m_MatchPhase = PHASE_PLAYING;
         mode.m_MatchState = 0;
-        mode.m_CurrentPeriod = "First";
-        mode.m_CountDownLimit = 100;
+        mode.Clock().m_CurrentPeriod = "First";
+        mode.Clock().m_CountDownLimit = 100;
         CMatchTiming timing;
         timing.m_MatchLength = 100;
         timing.m_HalfLength = 40;
@@ -104,7 +104,7 @@ TEST_F(TaskStage, TheMainTaskRunsTheMatchClockThroughBothHalves) {
             EXPECT_TRUE(seen.empty());
         }
         // At e <= 1 the match ends and the task pauses.
-        EXPECT_EQ(mode.m_MatchPhase, PHASE_ENDED);
+        EXPECT_EQ(mode.Clock().m_MatchPhase, PHASE_ENDED);
         EXPECT_EQ(mode.m_MatchState, 4);
         EXPECT_EQ(task->m_TaskState, CMatchTask::TASK_PAUSED);
         task->Stop(false);
@@ -159,11 +159,11 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     mode.View().m_Cameras[4] = ceremony;
     mode.View().m_Cameras[0] = new CSideCamera();
     mode.View().SwitchCamera(4, false, 1);
-    mode.m_KickOffTeam = 0;
-    mode.m_MatchPhase = PHASE_PLAYING;
+    mode.Clock().m_KickOffTeam = 0;
+    mode.Clock().m_MatchPhase = PHASE_PLAYING;
     CGoalTask* goal = new CGoalTask(0, "Goal", 30);
     goal->Start(30);
-    EXPECT_FALSE(mode.m_bSpecialAbilityEnabled);
+    EXPECT_FALSE(mode.Commands().m_bSpecialAbilityEnabled);
     std::vector<int> shots;
     int steps = 0;
     while (Has("Goal") && steps < 100) {
@@ -178,8 +178,8 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     EXPECT_EQ(shots[18], 1);
     EXPECT_EQ(shots[19], 2);
     EXPECT_EQ(mode.View().m_CurrentCameraSlot, 0);
-    EXPECT_TRUE(mode.m_bSpecialAbilityEnabled);
-    EXPECT_TRUE(mode.m_bItemEnabled);
+    EXPECT_TRUE(mode.Commands().m_bSpecialAbilityEnabled);
+    EXPECT_TRUE(mode.Commands().m_bItemEnabled);
     ASSERT_EQ(mode.m_KickOffPlayers.size(), 1u);
     EXPECT_EQ(mode.m_KickOffPlayers[0], &self);
     EXPECT_EQ(ceremony->Shot(), 0);

@@ -462,7 +462,8 @@ protected:
     // The coach and the process's characters play their scripts in the scene's update.
     void Step() override {
         m_pMode->StepMission();
-        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        if (m_pMode->Scene().m_pScene != nullptr)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
     }
 };
 

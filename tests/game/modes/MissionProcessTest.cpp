@@ -84,7 +84,8 @@ protected:
     uint64_t Frame() {
         ++GAMECLIENT->m_FrameIndex;
         m_pMode->Execute(0, 0, nullptr);
-        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        if (m_pMode->Scene().m_pScene != nullptr)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         GAMECLIENT->StepMatchTasks(true);
         return MatchHash_Frame(GAMECLIENT);
     }
