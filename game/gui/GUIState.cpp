@@ -316,7 +316,7 @@ void CGUIState::InitCB() {
         m_bReturnToCharacterSelection = false;
         m_bFirstLoad = false;
         // The shops came with the log-on, before there were screens to take them.
-        if (GAMECLIENT != nullptr) GAMECLIENT->ShowKeptShops();
+        if (GAMECLIENT != nullptr) GAMECLIENT->Items().ShowKeptShops();
         m_nPreviousMainStage = m_nCurrentMainStage;
         m_nCurrentMainStage = STAGE_LOGON;
         SetSlot(STAGE_LOGON, true);

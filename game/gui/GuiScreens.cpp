@@ -469,7 +469,8 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
     // The running match's special-action bar hears of its answers while the screens are away.
     if (screen == ITEMSCREEN_ACTION_BAR) {
         if (CMatchMode* mode = CMatchMode::Current())
-            if (CMatchPanel* bar = mode->m_Panels[PANEL_MAIN].m_pPanel) bar->OnItemEvent(event.type, event.fields);
+            if (CMatchPanel* bar = mode->Panels().m_Panels[PANEL_MAIN].m_pPanel)
+                bar->OnItemEvent(event.type, event.fields);
         return;
     }
     CGUIState* state = GUIState();

@@ -105,7 +105,7 @@ void CGameCamcorderPanel::TogglePause() {
 
 void CGameCamcorderPanel::ApplyFocus() {
     CMatchMode* mode = CMatchMode::Current();
-    CMatchCamera* camera = mode != nullptr ? mode->GetCurrentCamera() : nullptr;
+    CMatchCamera* camera = mode != nullptr ? mode->View().GetCurrentCamera() : nullptr;
     if (camera == nullptr) return;
     camera->m_bFollow = m_Focus == 0;
     if (m_Focus == 1) {
@@ -120,11 +120,12 @@ void CGameCamcorderPanel::ApplyFocus() {
 }
 
 void CGameCamcorderPanel::ApplyMode() {
-    if (CMatchMode* mode = CMatchMode::Current()) mode->SwitchCamera(kModeCameras[m_CameraMode], true, 1);
+    if (CMatchMode* mode = CMatchMode::Current())
+        mode->View().SwitchCamera(kModeCameras[m_CameraMode], true, 1);
 }
 
 void CGameCamcorderPanel::ApplyView() {
-    if (CMatchMode* mode = CMatchMode::Current()) mode->SwitchCamera(kViewCameras[m_View], true, 1);
+    if (CMatchMode* mode = CMatchMode::Current()) mode->View().SwitchCamera(kViewCameras[m_View], true, 1);
 }
 
 void CGameCamcorderPanel::Update() {
@@ -135,8 +136,8 @@ void CGameCamcorderPanel::Update() {
         gui::Show("gui_display_interface", !m_bShown);
     }
     const CMatchMode* mode = CMatchMode::Current();
-    if (mode != nullptr && mode->GetCurrentCamera() != nullptr) {
-        const bool goal = mode->GetCurrentCamera()->GetCameraKind() == CAMERA_CEREMONY;
+    if (mode != nullptr && mode->View().GetCurrentCamera() != nullptr) {
+        const bool goal = mode->View().GetCurrentCamera()->GetCameraKind() == CAMERA_CEREMONY;
         for (const char* arrow : kArrows) gui::Widget(arrow).SetEnabled(!goal);
         gui::Widget("gui_exit").SetEnabled(!goal);
     }
@@ -249,7 +250,7 @@ bool CGameCamcorderPanel::OnExit(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
     if (CMatchMode* mode = CMatchMode::Current()) {
         const char* font = gui::MessageFont();
-        mode->ShowNotice(hudtext::Text(3911).c_str(), 6, font, 1);
+        mode->Panels().ShowNotice(hudtext::Text(3911).c_str(), 6, font, 1);
     }
     return true;
 }

@@ -150,7 +150,7 @@ uint32_t CGameCoopGuidePanel::CareerStatistic(const CAccountChar* character, int
 
 bool CGameCoopGuidePanel::InHalfTime() const {
     const CMatchMode* mode = CMatchMode::Current();
-    return m_bForcedBreak || (mode != nullptr && mode->m_MatchPhase == PHASE_HALF_TIME);
+    return m_bForcedBreak || (mode != nullptr && mode->Clock().m_MatchPhase == PHASE_HALF_TIME);
 }
 
 void CGameCoopGuidePanel::Load(const std::string& folder) {
@@ -270,7 +270,7 @@ void CGameCoopGuidePanel::ShowMiddleGuide() {
     SetImage("gui_coop_middle_text_bg", found->second.TextPic);
     SetImage("gui_coop_middle_pic", found->second.Pic);
     gui::Show("gui_coop_middle_guide", true);
-    if (CMatchMode* mode = CMatchMode::Current()) mode->ShowGuideMarker(0, false);
+    if (CMatchMode* mode = CMatchMode::Current()) mode->Scene().ShowGuideMarker(0, false);
 }
 
 void CGameCoopGuidePanel::ShowMarkers(bool on) {
@@ -300,8 +300,8 @@ void CGameCoopGuidePanel::RunLabelStep() {
     if (m_pGuidePlayer == nullptr) return;
     m_pGuidePlayer->ShowBubble(false);
     CMatchMode* mode = CMatchMode::Current();
-    if (mode != nullptr && mode->Get2DRoot() != nullptr)
-        ChatBubbles().Add(OrvoWString(text.c_str()), m_pGuidePlayer, mode->Get2DRoot(), true,
+    if (mode != nullptr && mode->Scene().Get2DRoot() != nullptr)
+        ChatBubbles().Add(OrvoWString(text.c_str()), m_pGuidePlayer, mode->Scene().Get2DRoot(), true,
                           info.Delay[m_Step]);
 }
 
@@ -338,7 +338,7 @@ void CGameCoopGuidePanel::UpdateMiddleGuide() {
     if (m_Frames >= uint32_t(m_Data.m_CoMidGuis.at(m_GuideId).Delay)) {
         EndGuide();
         gui::Show("gui_coop_middle_guide", false);
-        if (CMatchMode* mode = CMatchMode::Current()) mode->ShowGuideMarker(0, true);
+        if (CMatchMode* mode = CMatchMode::Current()) mode->Scene().ShowGuideMarker(0, true);
     }
     ++m_Frames;
 }

@@ -48,7 +48,8 @@ void CGameMessageBox::OnShut() {
     CMatchMode* mode = CMatchMode::Current();
     if (m_Kind != 5 || mode == nullptr) return;
     const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
-    gui::SetTextW(gui::Widget("game_message_text"), CountDownText(m_strText, mode->m_ReplayOfferTimer, fps));
+    gui::SetTextW(gui::Widget("game_message_text"),
+                  CountDownText(m_strText, mode->Clock().m_ReplayOfferTimer, fps));
 }
 
 void CGameMessageBox::Quit() {
@@ -67,7 +68,7 @@ void CGameMessageBox::Yes() {
         case 6:
             if (mode != nullptr) {
                 mode->EndMatch(1);
-                mode->SetPanelShown(3, false);
+                mode->Panels().SetPanelShown(3, false);
             }
             break;
         case 7:
@@ -81,7 +82,7 @@ void CGameMessageBox::Yes() {
 void CGameMessageBox::Close() {
     CMatchMode* mode = CMatchMode::Current();
     if (mode != nullptr)
-        mode->HideNotice(m_Kind);
+        mode->Panels().HideNotice(m_Kind);
     else
         m_Kind = 0;
 }

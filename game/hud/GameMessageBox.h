@@ -5,8 +5,8 @@
 //   0 a peer lags, 1 the server connection is lost (OK quits the program), 2 to 4 the result
 //   step's notices (OK lets the mode go on to its next step), 5 save the replay (Yes saves),
 //   6 leave the replay (Yes ends the match), 7 abandon the quest (Yes abandons).
-// The mode shows it (CMatchMode::ShowNotice) only while its kind is 0 and closes it by kind
-// (CMatchMode::HideNotice), so an old close request never closes a newer message. While it
+// The mode shows it (CMatchPanels::ShowNotice) only while its kind is 0 and closes it by kind
+// (CMatchPanels::HideNotice), so an old close request never closes a newer message. While it
 // is shown no key-up reaches the panels below; Enter answers as OK or Yes would.
 
 #include <string>

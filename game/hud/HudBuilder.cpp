@@ -32,10 +32,10 @@ void Store(CMatchMode& mode, const CHudSet& hud) {
         mode.m_Teams[side].m_pMarker = hud.m_pScores[side];
         if (hud.m_pScores[side] != nullptr) hud.m_pScores[side]->FollowScore(&mode.m_Teams[side].m_Score);
     }
-    mode.m_pGuideMarkers[0] = hud.m_pGauge;
-    mode.m_pGuideMarkers[1] = hud.m_pFury;
-    mode.m_pGuideMarkers[2] = hud.m_pSides;
-    mode.m_pGuideMarkers[3] = hud.m_pViewType;
+    mode.Scene().m_pGuideMarkers[0] = hud.m_pGauge;
+    mode.Scene().m_pGuideMarkers[1] = hud.m_pFury;
+    mode.Scene().m_pGuideMarkers[2] = hud.m_pSides;
+    mode.Scene().m_pGuideMarkers[3] = hud.m_pViewType;
 }
 
 // The side pictures: "1" and "2" in the texture of the side.
@@ -57,11 +57,11 @@ void BuildPanel(CMatchMode& mode, int slot, std::unique_ptr<CInMatchPanel> panel
     stage.BuildLayout(true, "gui_root");
     stage.OnCreate();
     if (OrvoNode* view = stage.Get2DView())
-        if (mode.m_p2DLayer != nullptr) mode.m_p2DLayer->AddChild(view);
+        if (mode.Scene().m_p2DLayer != nullptr) mode.Scene().m_p2DLayer->AddChild(view);
     stage.SetShown(false, false);
-    mode.m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
-    mode.m_Panels[slot].m_bActive = false;
-    mode.m_Panels[slot].m_bVisible = false;
+    mode.Panels().m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
+    mode.Panels().m_Panels[slot].m_bActive = false;
+    mode.Panels().m_Panels[slot].m_bVisible = false;
 }
 
 }  // namespace
@@ -128,35 +128,35 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     }
     if (!replay) {
         BuildPanel(mode, 0, std::make_unique<CGameSABar>());
-        if (type != MODE_MISSION) mode.SetPanelShown(0, true);
+        if (type != MODE_MISSION) mode.Panels().SetPanelShown(0, true);
     }
     if (!replay && type != MODE_MISSION) {
         BuildPanel(mode, 1, std::make_unique<CGameItemBar>());
-        if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.SetPanelShown(1, true);
+        if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.Panels().SetPanelShown(1, true);
     }
     if (type == MODE_NORMAL) {
         auto broadcast = std::make_unique<CGameBroadcastPanel>();
         broadcast->SetActive(!replay);
         BuildPanel(mode, 2, std::move(broadcast));
-        if (!replay) mode.SetPanelShown(2, true);
+        if (!replay) mode.Panels().SetPanelShown(2, true);
         if (replay) {
             BuildPanel(mode, 3, std::make_unique<CGameCamcorderPanel>());
-            mode.SetPanelShown(3, true);
+            mode.Panels().SetPanelShown(3, true);
         }
         if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop && !replay) {
             BuildPanel(mode, 4, std::make_unique<CGameCoopGuidePanel>());
-            mode.SetPanelShown(4, true);
+            mode.Panels().SetPanelShown(4, true);
         }
     }
     if (type == MODE_PRACTICE) {
         BuildPanel(mode, 3, std::make_unique<CGamePracticePanel>());
-        mode.SetPanelShown(3, true);
+        mode.Panels().SetPanelShown(3, true);
         BuildPanel(mode, 4, std::make_unique<CGameTutorialPanel>());
     }
     if (type == MODE_QUEST) {
         BuildPanel(mode, 4, std::make_unique<CQuestResultPanel>());
         BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());
-        mode.SetPanelShown(5, true);
+        mode.Panels().SetPanelShown(5, true);
     }
     BuildPanel(mode, 16, std::make_unique<CGameOptionPanel>());
     BuildPanel(mode, 17, std::make_unique<CGameMessageBox>());
@@ -165,22 +165,22 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
 void CHudBuilder::Build(CMatchMode& mode) {
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     m_Hud = CHudSet();
-    if (mode.m_p2DRoot != nullptr && mode.m_p2DLayer != nullptr) {
+    if (mode.Scene().m_p2DRoot != nullptr && mode.Scene().m_p2DLayer != nullptr) {
         const auto local = mode.m_Setup.m_Players.find(mode.m_Setup.m_LocalSlot);
         const int32_t side = local != mode.m_Setup.m_Players.end() ? local->second.m_Team : -1;
-        m_Hud = BuildHud(mode.GetModeType(), side, mode.m_p2DRoot, mode.m_p2DLayer, replay);
+        m_Hud = BuildHud(mode.GetModeType(), side, mode.Scene().m_p2DRoot, mode.Scene().m_p2DLayer, replay);
         Store(mode, m_Hud);
     }
     BuildPanels(mode, replay);
     m_pChatHooks = std::make_unique<CMatchChatHooks>(mode);
-    mode.SetGuiHooks(m_pChatHooks.get());
+    mode.Panels().SetGuiHooks(m_pChatHooks.get());
 }
 
 void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
     if (!ZURIRURI::IsInitialized()) return;
-    if (mode.m_p2DLayer != nullptr) {
-        ZURIRURI::SetupOrvo2DView(mode.m_p2DLayer);
-        m_pGuiView = mode.m_p2DLayer;
+    if (mode.Scene().m_p2DLayer != nullptr) {
+        ZURIRURI::SetupOrvo2DView(mode.Scene().m_p2DLayer);
+        m_pGuiView = mode.Scene().m_p2DLayer;
     }
     hudtips::Attach();
 }
@@ -190,7 +190,7 @@ void CHudBuilder::OnFrame(CMatchMode&) {
 }
 
 void CHudBuilder::Release(CMatchMode& mode) {
-    mode.SetGuiHooks(nullptr);
+    mode.Panels().SetGuiHooks(nullptr);
     m_pChatHooks.reset();
     hudtips::Detach();
     // The GUI lets go of the view before the scene that holds it goes (unless another view has
@@ -200,7 +200,7 @@ void CHudBuilder::Release(CMatchMode& mode) {
         if (entity != nullptr && entity->GetParent() == m_pGuiView) ZURIRURI::CloseOrvo2DView();
     }
     m_pGuiView = nullptr;
-    for (CMatchMode::CPanelEntry& entry : mode.m_Panels) {
+    for (CMatchPanels::CPanelEntry& entry : mode.Panels().m_Panels) {
         if (entry.m_pPanel == nullptr) continue;
         CMatchPanelSlot* slot = dynamic_cast<CMatchPanelSlot*>(entry.m_pPanel);
         const char* root = slot != nullptr ? slot->Panel().GetName() : nullptr;
@@ -211,14 +211,14 @@ void CHudBuilder::Release(CMatchMode& mode) {
         OrvoNode* view = slot != nullptr ? slot->Panel().Get2DView() : nullptr;
         if (view != nullptr && view->GetParent() == nullptr) delete view;
         delete entry.m_pPanel;
-        entry = CMatchMode::CPanelEntry();
+        entry = CMatchPanels::CPanelEntry();
     }
-    mode.m_bNoticeShowing = false;
+    mode.Panels().m_bNoticeShowing = false;
     m_Hud = CHudSet();
 }
 
 void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) {
-    CGameBroadcastPanel* panel = MatchPanel_As<CGameBroadcastPanel>(mode.m_Panels[2].m_pPanel);
+    CGameBroadcastPanel* panel = MatchPanel_As<CGameBroadcastPanel>(mode.Panels().m_Panels[2].m_pPanel);
     if (panel == nullptr) return;
     // Counters 0 goals, 1 assists, 2 passes, 3 balls won, 4 pushes, 5 item uses; the tables 2
     // passes, 3 pushes, 4 steals, 5 item uses.
@@ -243,14 +243,14 @@ void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t coun
 
 void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {
     if (!CGameCoopGuidePanel::IsEventSwitchOn()) return;
-    if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.m_Panels[4].m_pPanel))
+    if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.Panels().m_Panels[4].m_pPanel))
         guide->OnMatchEvent(code, amount);
 }
 
 void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
-    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.m_Panels[1].m_pPanel))
+    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.Panels().m_Panels[1].m_pPanel))
         items->EnableButton(false);
-    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.m_Panels[0].m_pPanel)) {
+    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.Panels().m_Panels[0].m_pPanel)) {
         bar->EnableBar(false, 14);
         bar->EnableBar(false, 13);
         bar->CloseSAWindow();
@@ -258,11 +258,11 @@ void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
 }
 
 void CHudBuilder::OnResultStep(CMatchMode& mode) {
-    CQuestResultPanel* result = MatchPanel_As<CQuestResultPanel>(mode.m_Panels[4].m_pPanel);
+    CQuestResultPanel* result = MatchPanel_As<CQuestResultPanel>(mode.Panels().m_Panels[4].m_pPanel);
     if (mode.GetModeType() != MODE_QUEST || result == nullptr) return;
     if (!result->WasShown()) {
         // The panel waits for the quest record the server sends after the match.
-        if (GAMECLIENT == nullptr || GAMECLIENT->m_QuestRecordReceived) mode.SetPanelShown(4, true);
+        if (GAMECLIENT == nullptr || GAMECLIENT->m_QuestRecordReceived) mode.Panels().SetPanelShown(4, true);
         return;
     }
     if (mode.IsSwitchOn(4)) result->Refresh();

@@ -43,13 +43,13 @@ public:
     // The camera slots of the replay bar's modes: 0 vertical, 1 horizontal, the others automatic.
     int32_t GetCameraViewMode() override {
         const CMatchMode* mode = Mode();
-        const int32_t slot = mode != nullptr ? mode->m_CurrentCameraSlot : -1;
+        const int32_t slot = mode != nullptr ? mode->View().m_CurrentCameraSlot : -1;
         return slot == 0 || slot == 1 ? slot : 2;
     }
 
 private:
     static CMatchMode* Mode() { return CMatchMode::Current(); }
-    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->GetCurrentCamera() : nullptr; }
+    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->View().GetCurrentCamera() : nullptr; }
 };
 
 CModeMatchHooks g_Hooks;

@@ -17,12 +17,14 @@ namespace {
 class CModeHudWorld final : public CHudWorld {
 public:
     bool IsMatchRunning() const override { return Mode() != nullptr && Mode()->m_bLive; }
-    int32_t GetMatchPhase() const override { return Mode() != nullptr ? Mode()->m_MatchPhase : 0; }
+    int32_t GetMatchPhase() const override { return Mode() != nullptr ? Mode()->Clock().m_MatchPhase : 0; }
     uint32_t GetStartFrame() const override { return 0; }
-    int32_t GetMatchLength() const override { return Mode() != nullptr ? Mode()->m_MatchLength : -1; }
-    int32_t GetHalfLength() const override { return Mode() != nullptr ? Mode()->m_HalfLength : 0; }
-    int32_t GetBreakLength() const override { return Mode() != nullptr ? Mode()->m_HalfTimeBreak : 0; }
-    bool HasHalfTimeBreak() const override { return Mode() != nullptr && Mode()->m_bHalfTime; }
+    int32_t GetMatchLength() const override { return Mode() != nullptr ? Mode()->Clock().m_MatchLength : -1; }
+    int32_t GetHalfLength() const override { return Mode() != nullptr ? Mode()->Clock().m_HalfLength : 0; }
+    int32_t GetBreakLength() const override {
+        return Mode() != nullptr ? Mode()->Clock().m_HalfTimeBreak : 0;
+    }
+    bool HasHalfTimeBreak() const override { return Mode() != nullptr && Mode()->Clock().m_bHalfTime; }
     int32_t GetModeType() const override { return SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : 0; }
     uint16_t GetGameModeCode() const override {
         return Mode() != nullptr ? ::GetGameModeCode(uint32_t(Mode()->m_Setup.m_ModeCodeIndex)) : 0;
@@ -97,7 +99,7 @@ private:
         CMatchMode* mode = Mode();
         return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
     }
-    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->GetCurrentCamera() : nullptr; }
+    static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->View().GetCurrentCamera() : nullptr; }
 };
 
 const CModeHudWorld g_ModeWorld;

@@ -132,7 +132,8 @@ void CGameItemBar::Update() {
         RefreshIcons(held, player->m_HeldItemLimit);
     }
     const CMatchMode* mode = CMatchMode::Current();
-    EnableButton(player != nullptr && player->CanUseItem() && mode != nullptr && mode->m_bItemReady);
+    EnableButton(player != nullptr && player->CanUseItem() && mode != nullptr &&
+                 mode->Commands().m_bItemReady);
 }
 
 void CGameItemBar::Release() {
@@ -146,7 +147,7 @@ void CGameItemBar::Release() {
 void CGameItemBar::UseItem() {
     const CPlayer* player = LocalPlayer();
     CMatchMode* mode = CMatchMode::Current();
-    if (mode != nullptr && player != nullptr && !player->HasNoHeldItems()) mode->QueueItemUse();
+    if (mode != nullptr && player != nullptr && !player->HasNoHeldItems()) mode->Commands().QueueItemUse();
 }
 
 void CGameItemBar::Press(bool down) {

@@ -3,7 +3,7 @@
 // The in-match item bar (panel 1): the up to three items the local player holds, in the order
 // they will be used, in cells of falling alpha (1.0, 0.7, 0.4), and the use button that Ctrl,
 // pad button 0 or a click fires while the player may use an item and the match takes an item
-// command. It only asks the mode to use the first item (CMatchMode::QueueItemUse).
+// command. It only asks the mode to use the first item (CMatchCommands::QueueItemUse).
 //
 // Cells are rebuilt only when the held items differ from the shown ones; each cell holds one
 // reference of its item's icon scheme, given back when the cell changes and when the bar goes.

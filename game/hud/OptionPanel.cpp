@@ -52,8 +52,8 @@ void CGameOptionPanel::ApplyToScene(int32_t page, const int32_t* values) {
         WriteMissionControlType(SYSTEMINFO->GetLocalCharacterId(), values[COptionPages::VALUE_CONTROL]);
     if (page != 1) return;
     if (mode != nullptr) {
-        mode->ToggleShadows(SYSTEMINFO->GetOption(OPTION_SHADOW));
-        mode->SetCartoonOption(values[COptionPages::VALUE_CARTOON]);
+        mode->Scene().ToggleShadows(SYSTEMINFO->GetOption(OPTION_SHADOW));
+        mode->Options().SetCartoonOption(values[COptionPages::VALUE_CARTOON]);
     } else {
         SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(values[COptionPages::VALUE_CARTOON]));
     }

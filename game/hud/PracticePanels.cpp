@@ -117,7 +117,7 @@ bool CGamePracticePanel::OnClickStop(const ORVOGUI::CEventArgs& args) {
 
 bool CGamePracticePanel::OnClickTutorial(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
-    if (CMatchMode* mode = CMatchMode::Current()) mode->SetPanelShown(4, true);
+    if (CMatchMode* mode = CMatchMode::Current()) mode->Panels().SetPanelShown(4, true);
     return true;
 }
 
@@ -230,7 +230,7 @@ void CQuestObjectivePanel::Update() {
         }
     }
     const bool animating = GAMECLIENT != nullptr && GAMECLIENT->FindMatchTask("AnimTask") != nullptr;
-    const bool counting = quest != nullptr && quest->m_pCountDownTask != nullptr;
+    const bool counting = quest != nullptr && quest->Clock().m_pCountDownTask != nullptr;
     gui::Widget("gui_quest_objects_abort").SetEnabled(!animating && !counting);
     gui::Show("quest_object", m_bShown);
 }
@@ -257,6 +257,6 @@ bool CQuestObjectivePanel::OnQuit(const ORVOGUI::CEventArgs& args) {
     // A quest the table does not hold costs nothing to give up.
     const int32_t question = info != nullptr ? QuitQuestion(*info, quest->m_bFreeQuest) : 45006;
     if (question != 0)
-        CMatchMode::Current()->ShowNotice(hudtext::Text(question).c_str(), 7, MessageFont(), 1);
+        CMatchMode::Current()->Panels().ShowNotice(hudtext::Text(question).c_str(), 7, MessageFont(), 1);
     return true;
 }

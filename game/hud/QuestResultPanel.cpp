@@ -332,8 +332,8 @@ bool CQuestResultPanel::OnScroll(const ORVOGUI::CEventArgs& args) {
 bool CQuestResultPanel::OnQuit(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
     if (CMatchMode* mode = CMatchMode::Current()) {
-        mode->m_Panels[4].m_bActive = false;
-        mode->m_Panels[4].m_bVisible = false;
+        mode->Panels().m_Panels[4].m_bActive = false;
+        mode->Panels().m_Panels[4].m_bVisible = false;
     }
     return true;
 }

@@ -228,7 +228,7 @@ CSABarState CGameSABar::ReadState() const {
     const CMatchMode* mode = Mode();
     const CPlayer* player = LocalPlayer();
     state.m_FuryMax = HudWorld().GetFuryMax();
-    state.m_bCommandFree = mode != nullptr && mode->m_bAbilityReady;
+    state.m_bCommandFree = mode != nullptr && mode->Commands().m_bAbilityReady;
     if (mode != nullptr) {
         int32_t sides[2] = {0, 0};
         for (const auto& entry : mode->m_Setup.m_Players)
@@ -282,7 +282,7 @@ void CGameSABar::OnCreate() {
     else
         m_pGlow->SetUV(0.70703125f, 0.421875f, 0.9765625f, 0.79296875f);
     if (CMatchMode* mode = Mode())
-        if (mode->Get2DRoot() != nullptr) mode->Get2DRoot()->AddChild(m_pGlow);
+        if (mode->Scene().Get2DRoot() != nullptr) mode->Scene().Get2DRoot()->AddChild(m_pGlow);
     ShowGlow(false);
     m_ScrollRow = 0;
     m_SelectedKey = -1;
@@ -327,7 +327,7 @@ void CGameSABar::OnEnter(int argument) {
     CMatchMode* mode = Mode();
     const int32_t type = mode != nullptr ? mode->GetModeType() : MODE_NORMAL;
     gui::Show("game_tips_clock", type != MODE_PRACTICE && type != MODE_MISSION);
-    m_bOwnActions = mode != nullptr && mode->m_bItemRecordApplied;
+    m_bOwnActions = mode != nullptr && mode->Commands().m_bItemRecordApplied;
     UpdateScrollRange();
     RefreshIcons();
     if (gui::Exists("game_ua_bar")) {
@@ -355,8 +355,8 @@ void CGameSABar::Update() {
         }
     }
     const CMatchMode* mode = Mode();
-    if (mode != nullptr && m_pDragIcon != nullptr && mode->m_Panels[PANEL_OPTION].m_bVisible &&
-        mode->m_Panels[PANEL_OPTION].m_bActive)
+    if (mode != nullptr && m_pDragIcon != nullptr && mode->Panels().m_Panels[PANEL_OPTION].m_bVisible &&
+        mode->Panels().m_Panels[PANEL_OPTION].m_bActive)
         DropDrag();
 }
 
@@ -470,12 +470,12 @@ bool CGameSABar::UseSlot(int16_t key, int32_t tab) {
     if (tab == 14) {
         const int32_t item = ItemIn(key, 14);
         if (item == 0) return false;
-        mode->QueueSpecialAction(item, key - kFirstSlotKey);
+        mode->Commands().QueueSpecialAction(item, key - kFirstSlotKey);
         return true;
     }
     if (tab == 13) {
         if (IsDisabled(kSlots)) return false;
-        mode->QueueUltimateAction();
+        mode->Commands().QueueUltimateAction();
         return true;
     }
     return false;
@@ -699,7 +699,7 @@ int CGameSABar::OnMouseDragStart(ORVO_UEvent* event) {
     if (ItemIn(k, 14) == 0) return 0;
     m_DraggedKey = k;
     CMatchMode* mode = Mode();
-    if (m_pDragIcon != nullptr && mode != nullptr && mode->Get2DRoot() != nullptr) {
+    if (m_pDragIcon != nullptr && mode != nullptr && mode->Scene().Get2DRoot() != nullptr) {
         ZURIRURI::STexUV uv;
         auto* texture = static_cast<OrvoTexturePtr*>(
             gui::Widget(m_strHoveredIcon + "_label").GetTextureByProperty("Image", &uv));
@@ -711,7 +711,7 @@ int CGameSABar::OnMouseDragStart(ORVO_UEvent* event) {
         ORVO_SPoint cursor = {};
         if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
         m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-        if (m_pDragIcon->GetParent() == nullptr) mode->Get2DRoot()->AddChild(m_pDragIcon);
+        if (m_pDragIcon->GetParent() == nullptr) mode->Scene().Get2DRoot()->AddChild(m_pDragIcon);
     }
     ORVO_Print("Drag Start Success.\n");
     return 1;

@@ -336,7 +336,7 @@ bool CGameTutorialPanel::OnBookMarkClick(const ORVOGUI::CEventArgs& args) {
 bool CGameTutorialPanel::OnCloseClick(const ORVOGUI::CEventArgs& args) {
     if (!IsLeft(args)) return true;
     Release();
-    if (CMatchMode* mode = CMatchMode::Current()) mode->SetPanelShown(4, false);
+    if (CMatchMode* mode = CMatchMode::Current()) mode->Panels().SetPanelShown(4, false);
     return true;
 }
 

@@ -168,7 +168,7 @@ public:
         if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnDisconnected(kind);
     }
     void ModeDispatchRecordedCommands(int32_t type) override {
-        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->DispatchRecordedCommands();
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->Commands().DispatchRecordedCommands();
     }
     bool StepReplay() override { return REPLAYPLAYBACK != nullptr && REPLAYPLAYBACK->Step() != 0; }
     // The single-player room and the loading state.

@@ -293,7 +293,7 @@ void CCeremonyCamera::ShakeShot() {
 void CCeremonyCamera::NextShot() {
     m_fClassValue += 1.0f;
     CMatchMode* mode = Mode();
-    const CMatchCamera* current = mode != nullptr ? mode->GetCurrentCamera() : nullptr;
+    const CMatchCamera* current = mode != nullptr ? mode->View().GetCurrentCamera() : nullptr;
     MatchSound_Play3D("ACA_Exclamation",
                       current != nullptr ? current->GetPosition() : OrvoVec3(0.0f, 0.0f, 0.0f));
 }
@@ -313,7 +313,7 @@ OrvoVec3 CStageViewCamera::GetTargetPosition() {
 
 float CFollowCamera::GetTargetYaw() {
     const bool tracking = m_fClassValue == 1.0f;
-    if (CMatchMode* mode = Mode()) mode->SetCameraTracking(tracking ? CAMERA_TRACKING : CAMERA_SIDE);
+    if (CMatchMode* mode = Mode()) mode->View().SetCameraTracking(tracking ? CAMERA_TRACKING : CAMERA_SIDE);
     return tracking ? TrackingYaw(*this) : SideYaw();
 }
 
@@ -367,7 +367,7 @@ CAnimatedCamera::CAnimatedCamera() {
 int CAnimatedCamera::Update(float time, bool originOnly, bool descend) {
     const int result = OrvoCamera::Update(time, originOnly, descend);
     CMatchMode* mode = Mode();
-    OrvoNode* node = mode != nullptr ? mode->GetCameraNull() : nullptr;
+    OrvoNode* node = mode != nullptr ? mode->Scene().GetCameraNull() : nullptr;
     if (node == nullptr) return result;
     bool playing = false;
     for (const auto& [handle, controller] : node->GetAnimations()) {
@@ -419,13 +419,13 @@ OrvoVec3 CStageFixedCamera::GetTargetPosition() {
 
 unsigned CCameraReturnTask::Execute(unsigned, unsigned, void*) {
     CMatchMode* mode = Mode();
-    if (mode != nullptr && mode->GetCurrentCamera() != nullptr &&
-        mode->GetCurrentCamera()->GetCameraKind() == CAMERA_DRIFT)
-        mode->RestorePreviousCamera();
+    if (mode != nullptr && mode->View().GetCurrentCamera() != nullptr &&
+        mode->View().GetCurrentCamera()->GetCameraKind() == CAMERA_DRIFT)
+        mode->View().RestorePreviousCamera();
     return 0;
 }
 
 unsigned CCameraSwitchTask::Execute(unsigned, unsigned, void*) {
-    if (CMatchMode* mode = Mode()) mode->SwitchCamera(1, true, 1);
+    if (CMatchMode* mode = Mode()) mode->View().SwitchCamera(1, true, 1);
     return 0;
 }

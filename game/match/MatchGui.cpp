@@ -22,13 +22,13 @@ void CMatchMode::BuildMatchGui() {
 
 void CMatchMode::ReleaseMatchGui() {
     if (g_pGuiBuilder != nullptr) g_pGuiBuilder->Release(*this);
-    for (OrvoRenderable*& marker : m_pGuideMarkers) marker = nullptr;
+    for (OrvoRenderable*& marker : Scene().m_pGuideMarkers) marker = nullptr;
     for (CMatchTeam& team : m_Teams) team.m_pMarker = nullptr;
 }
 
 void CMatchMode::UpdatePanels() {
     if (g_pGuiBuilder != nullptr) g_pGuiBuilder->OnFrame(*this);
     if (!m_bLive) return;
-    for (CPanelEntry& entry : m_Panels)
+    for (CMatchPanels::CPanelEntry& entry : Panels().m_Panels)
         if (entry.m_pPanel != nullptr && entry.m_bActive && entry.m_bVisible) entry.m_pPanel->OnFrame();
 }

@@ -127,7 +127,7 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     // peer's own (it takes the server's result when that comes) and a playback's (which has the
     // result recorded).
     const CMatchMode* mode = CMatchMode::Current();
-    if (mode == nullptr || !mode->IsActive() || mode->m_MatchPhase == PHASE_ENDED) return;
+    if (mode == nullptr || !mode->IsActive() || mode->Clock().m_MatchPhase == PHASE_ENDED) return;
     const unsigned long long hash = MatchHash_Frame(client);
     char line[64];
     std::snprintf(line, sizeof line, "===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
@@ -154,7 +154,7 @@ std::string MatchHash_Describe() {
     // lie on the ground.
     OrvoVec3 right, up;
     if (const CMatchMode* mode = CMatchMode::Current();
-        mode != nullptr && mode->GetScreenAxesOnGround(right, up)) {
+        mode != nullptr && mode->View().GetScreenAxesOnGround(right, up)) {
         char view[128];
         std::snprintf(view, sizeof view, " view p%d right %.3f %.3f up %.3f %.3f;", mode->m_LocalSlot,
                       double(right.x), double(right.z), double(up.x), double(up.z));

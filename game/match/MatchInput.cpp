@@ -1,6 +1,6 @@
 // The local player's mouse, keyboard and pass keys made into the frame's outgoing commands, and
 // the quick messages of the number keys. Commands act on the player only when they come back
-// through the lockstep (MatchModeCommands.cpp).
+// through the lockstep (MatchCommands.cpp); the pad is read in MatchPadInput.cpp.
 
 #include <cmath>
 #include <string>
@@ -73,18 +73,23 @@ const CMatchKeySource& Keys(const CMatchKeySource* source) {
 
 }  // namespace
 
-const CMatchKeySource& CMatchMode::KeySource() const {
+const CMatchKeySource& CMatchControls::KeySource() const {
     return Keys(m_pKeySource);
+}
+
+void CMatchControls::Tick() {
+    m_KickWindow.Tick();
+    m_ButtonWindow.Tick();
 }
 
 CKeyboardRunState& MatchMode_KeyboardState() {
     return g_Keyboard;
 }
 
-void CMatchMode::ReadLocalInput(const int32_t cursor[2]) {
-    m_CommandCount = 0;
+void CMatchControls::ReadLocalInput(const int32_t cursor[2]) {
+    m_Mode.Commands().m_CommandCount = 0;
     // The directions follow the view the player has now, also while the camera turns.
-    FollowCameraView();
+    m_Mode.View().FollowCameraView();
     ReadPassInput();
     const int32_t scheme = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) : 0;
     if (scheme == 1)
@@ -93,19 +98,20 @@ void CMatchMode::ReadLocalInput(const int32_t cursor[2]) {
         HandlePadControl(cursor);
     else
         ReadMouseInput(cursor);
-    HandleHotKeys();
+    m_Mode.HandleHotKeys();
 }
 
-void CMatchMode::ReadPassInput() {
+void CMatchControls::ReadPassInput() {
     const CMatchKeySource& keys = Keys(m_pKeySource);
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
-    const CPanelEntry& options = m_Panels[PANEL_OPTION];
-    if (hooks.IsChatInputOpen() || !m_bPassEnabled || (options.m_pPanel != nullptr && options.m_bVisible))
+    CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
+    const CMatchPanels::CPanelEntry& options = m_Mode.Panels().m_Panels[PANEL_OPTION];
+    if (hooks.IsChatInputOpen() || !m_Mode.m_bPassEnabled ||
+        (options.m_pPanel != nullptr && options.m_bVisible))
         return;
     if (keys.Trigger(KEY_LEFT_ALT) != 1 && keys.Trigger(KEY_RIGHT_ALT) != 1) return;
-    CMatchPlayer* self = GetLocalPlayer();
+    CMatchPlayer* self = m_Mode.GetLocalPlayer();
     if (self == nullptr || COMMANDSTATE == nullptr) return;
-    CMatchActor* holder = m_pBall != nullptr ? m_pBall->GetHolder() : nullptr;
+    CMatchActor* holder = m_Mode.m_pBall != nullptr ? m_Mode.m_pBall->GetHolder() : nullptr;
     if (holder == self) {
         if (!COMMANDSTATE->CanAccept(11)) return;
         const OrvoVec3& at = self->GetPosition();
@@ -113,7 +119,7 @@ void CMatchMode::ReadPassInput() {
         const OrvoVec3 facing(std::sin(h), 0.0f, std::cos(h));
         int32_t best = -1;
         float bestDot = 0.0f;
-        for (const auto& [slot, player] : m_Players) {
+        for (const auto& [slot, player] : m_Mode.m_Players) {
             if (player == self || player == nullptr || player->GetTeam() != self->GetTeam()) continue;
             OrvoVec3 d = player->GetPosition() - at;
             d.y = 0.0f;
@@ -127,29 +133,29 @@ void CMatchMode::ReadPassInput() {
         }
         if (best != -1) {
             const float target[3] = {float(best), float(best), float(best)};
-            QueueCommand(11, target, 1);
+            m_Mode.Commands().QueueCommand(11, target, 1);
         } else {
             const float ahead[3] = {at.x + 5.0f * facing.x, at.y, at.z + 5.0f * facing.z};
-            QueueCommand(11, ahead, 0);
+            m_Mode.Commands().QueueCommand(11, ahead, 0);
         }
         return;
     }
     if (!COMMANDSTATE->CanAccept(14)) return;
     int32_t holderSlot = -1;
-    for (const auto& [slot, player] : m_Players)
+    for (const auto& [slot, player] : m_Mode.m_Players)
         if (player != nullptr && player == holder) holderSlot = slot;
     if (holderSlot >= 0) {
         const float target[3] = {float(holderSlot), float(holderSlot), float(holderSlot)};
-        QueueCommand(14, target, 1, false);
+        m_Mode.Commands().QueueCommand(14, target, 1, false);
     }
     COMMANDSTATE->Accept(14);
 }
 
-void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
+void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
     const CMatchKeySource& keys = Keys(m_pKeySource);
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
     const bool chatOpen = hooks.IsChatInputOpen();
-    CMatchPlayer* self = GetLocalPlayer();
+    CMatchPlayer* self = m_Mode.GetLocalPlayer();
     // A direction is its arrow key or any input the key and pad map binds to it (the letter
     // keys W, A, S and D by default).
     const CInputMap* map = m_pInputMap;
@@ -161,7 +167,7 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
     auto held = [&keys, map](int32_t code) {
         return keys.IsHeld(code) || (map != nullptr && map->GetState(uint32_t(code)) != 0);
     };
-    if (m_bInputEnabled && !chatOpen && self != nullptr) {
+    if (m_Mode.m_bInputEnabled && !chatOpen && self != nullptr) {
         CKeyboardRunState& run = g_Keyboard;
         OrvoVec3 point = self->GetPosition();
         // 1. Directions that went down.
@@ -175,7 +181,7 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
             point = point + DirectionVector(m_pInputMap, code);
             run.m_bRunning = true;
             ++run.m_HeldCount;
-            QueueCommand(0, point.ToFloatPtr(), 0);
+            m_Mode.Commands().QueueCommand(0, point.ToFloatPtr(), 0);
         }
         // 2. The run goes on at every change and every sixth frame.
         if (run.m_bRunning) {
@@ -187,7 +193,7 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
             if (due) {
                 for (int32_t code : {KEY_LEFT, KEY_UP, KEY_DOWN, KEY_RIGHT})
                     if (held(code)) point = point + DirectionVector(m_pInputMap, code);
-                QueueCommand(7, point.ToFloatPtr(), 1);
+                m_Mode.Commands().QueueCommand(7, point.ToFloatPtr(), 1);
                 run.m_bChanged = false;
             }
         }
@@ -198,14 +204,14 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
             run.m_bChanged = true;
             if (held != 1) continue;
             point = point + DirectionVector(m_pInputMap, code);
-            QueueCommand(2, point.ToFloatPtr(), 0);
+            m_Mode.Commands().QueueCommand(2, point.ToFloatPtr(), 0);
             run.m_bRunning = false;
         }
         if (run.m_bRunning) {
             bool anyHeld = false;
             for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) anyHeld = anyHeld || held(code);
             if (!anyHeld) {
-                QueueCommand(2, point.ToFloatPtr(), 0);
+                m_Mode.Commands().QueueCommand(2, point.ToFloatPtr(), 0);
                 run.m_HeldCount = 0;
                 run.m_bRunning = false;
             }
@@ -215,18 +221,18 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
     }
     OrvoVec3 ground;
     const bool overChat = chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504;
-    if (overChat || !PickFromScreen(cursor, ground)) return;
+    if (overChat || !m_Mode.View().PickFromScreen(cursor, ground)) return;
     m_RingPoint = ground;
-    if (!chatOpen && keys.Trigger(KEY_SPACE) == 2) QueueCommand(12, kZero, 0, false);
+    if (!chatOpen && keys.Trigger(KEY_SPACE) == 2) m_Mode.Commands().QueueCommand(12, kZero, 0, false);
 }
 
-void CMatchMode::ReadMouseInput(const int32_t cursor[2]) {
+void CMatchControls::ReadMouseInput(const int32_t cursor[2]) {
     const CMatchKeySource& keys = Keys(m_pKeySource);
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
     const bool chatOpen = hooks.IsChatInputOpen();
     OrvoVec3 ground;
     if (chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504) return;
-    if (!PickFromScreen(cursor, ground)) return;
+    if (!m_Mode.View().PickFromScreen(cursor, ground)) return;
     const float* at = ground.ToFloatPtr();
     CButtonCooldown& a = m_KickWindow;
     CButtonCooldown& b = m_ButtonWindow;
@@ -234,50 +240,51 @@ void CMatchMode::ReadMouseInput(const int32_t cursor[2]) {
     // The left button.
     const int32_t left = keys.Trigger(0x100), right = keys.Trigger(0x101);
     const bool leftHeld = keys.IsHeld(0x100), rightHeld = keys.IsHeld(0x101);
-    if (m_bInputEnabled && left == 2) {
+    if (m_Mode.m_bInputEnabled && left == 2) {
         b.Reset(0);
         MatchSound_Play3DAt("ACA_ClickGround", ground);
-        QueueCommand(0, at, 0);
+        m_Mode.Commands().QueueCommand(0, at, 0);
         a.Reset(0);
-    } else if (m_bInputEnabled && leftHeld && left != 1) {
+    } else if (m_Mode.m_bInputEnabled && leftHeld && left != 1) {
         if (!b.IsReady(0)) {
-            QueueCommand(8, kZero, 0);
+            m_Mode.Commands().QueueCommand(8, kZero, 0);
         } else {
-            QueueCommand(7, at, 0);
+            m_Mode.Commands().QueueCommand(7, at, 0);
         }
         b.Reset(0);
         moveRing();
     } else if (left == 1) {
         b.Start(0);
         if (a.IsReady(0)) {
-            QueueCommand(7, at, 1);
+            m_Mode.Commands().QueueCommand(7, at, 1);
             a.Start(0);
         } else {
-            QueueCommand(2, kZero, 0);
+            m_Mode.Commands().QueueCommand(2, kZero, 0);
         }
         moveRing();
     }
     // Right button.
-    if (m_bInputEnabled && right == 2) {
+    if (m_Mode.m_bInputEnabled && right == 2) {
         MatchSound_Play3DAt("ACA_ClickGround", ground);
         a.Reset(1);
-        QueueCommand(3, at, 1);
+        m_Mode.Commands().QueueCommand(3, at, 1);
     } else if (rightHeld && right != 1) {
         if (m_pPlayerArrow != nullptr) m_pPlayerArrow->Refresh(ground);
     } else if (right == 1) {
-        if (!(a.IsReady(1) && QueueCommand(10, at, 1))) QueueCommand(4, at, 1);
+        if (!(a.IsReady(1) && m_Mode.Commands().QueueCommand(10, at, 1)))
+            m_Mode.Commands().QueueCommand(4, at, 1);
         a.Start(1);
     }
     if (chatOpen) return;
-    const CPanelEntry& options = m_Panels[PANEL_OPTION];
+    const CMatchPanels::CPanelEntry& options = m_Mode.Panels().m_Panels[PANEL_OPTION];
     if (keys.Trigger(KEY_SPACE) == 2 && !(options.m_pPanel != nullptr && options.m_bVisible))
-        QueueCommand(12, kZero, 0, false);
+        m_Mode.Commands().QueueCommand(12, kZero, 0, false);
     ReadQuickMessages();
 }
 
-void CMatchMode::ReadQuickMessages() {
+void CMatchControls::ReadQuickMessages() {
     const CMatchKeySource& keys = Keys(m_pKeySource);
-    const CPanelEntry& options = m_Panels[PANEL_OPTION];
+    const CMatchPanels::CPanelEntry& options = m_Mode.Panels().m_Panels[PANEL_OPTION];
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     if (replay || (options.m_pPanel != nullptr && options.m_bVisible)) return;
     int32_t number = 0;
@@ -285,7 +292,8 @@ void CMatchMode::ReadQuickMessages() {
         if (keys.Trigger(n + 1) == 1) number = n;
     if (number == 0) return;
     m_strLastQuickMessage = ShortMessages_Read(number);
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
     hooks.SendQuickMessage(m_strLastQuickMessage);
-    if (CMatchPlayer* self = GetLocalPlayer()) MatchSound_Play3DAt("ACA_ClickGround", self->GetPosition());
+    if (CMatchPlayer* self = m_Mode.GetLocalPlayer())
+        MatchSound_Play3DAt("ACA_ClickGround", self->GetPosition());
 }

@@ -1,6 +1,7 @@
 // The match modes' common base: entering and leaving, panels and notices, input routing, the
 // end phase, count-downs, the flow operations and the small services. Local commands are in
-// MatchModeCommands.cpp, the view services in MatchModeView.cpp.
+// MatchCommands.cpp, the local controls in MatchInput.cpp and MatchPadInput.cpp, the view in
+// MatchView.cpp.
 
 #include "match/MatchMode.h"
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Animation/OrvoAnimation.h"
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "api/ZuriRURIMain.h"
@@ -44,13 +46,7 @@ namespace {
 
 constexpr int kModeSlots = 5;
 CMatchMode* g_Modes[kModeSlots] = {};
-bool g_DebugToggle = false;
-bool g_ShadowFlag = false;
-bool g_ReplayHeld = false;
-int32_t g_PeerDelay[CFrameSync::kPlayers] = {};
 
-const OrvoString kFirst("First");
-const OrvoString kSecond("Second");
 const OrvoString kHalf("Half");
 
 bool IsReplay() {
@@ -76,47 +72,18 @@ std::u16string Number(int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-// A text of the string table with its first "%s" replaced by a name; the text is data and is
-// never used as a format.
-std::u16string WithName(const std::u16string& text, const OrvoWString& name) {
-    const size_t at = text.find(u"%s");
-    if (at == std::u16string::npos) return text;
-    return text.substr(0, at) + std::u16string(name.c_str()) + text.substr(at + 2);
-}
-
 }  // namespace
-
-void CUseRecord::Pack(uint8_t out[kUseRecordSize]) const {
-    out[0] = m_Slot;
-    out[1] = m_Value;
-    out[2] = 0;
-    out[3] = 0;
-    for (int i = 0; i < 4; ++i) out[4 + i] = uint8_t(uint32_t(m_Id) >> (8 * i));
-}
-
-CUseRecord CUseRecord::Unpack(const uint8_t in[kUseRecordSize]) {
-    CUseRecord record;
-    record.m_Slot = in[0];
-    record.m_Value = in[1];
-    uint32_t id = 0;
-    for (int i = 0; i < 4; ++i) id |= uint32_t(in[4 + i]) << (8 * i);
-    record.m_Id = int32_t(id);
-    return record;
-}
 
 // ---- Construction and the mode objects ----
 
 CMatchMode::CMatchMode(int32_t modeType)
     : m_ModeType(modeType),
-      m_ControlReceiver(this, &CMatchMode::ReceiveControlCommands),
-      m_AbilityReceiver(this, &CMatchMode::ReceiveAbilityCommands),
-      m_ItemReceiver(this, &CMatchMode::ReceiveItemCommands),
-      m_FrameObserver(this, &CMatchMode::RunFlush),
-      m_ResumeObserver(this, &CMatchMode::OnFramesResumed),
-      m_StallObserver(this, &CMatchMode::OnFramesStalled) {
-    for (OrvoVec3& velocity : m_EdgeVelocities) velocity = OrvoVec3(0.0f, 0.0f, 0.0f);
-    m_pCameraReturnTask = new CCameraReturnTask();
-}
+      m_CommandQueue(*this),
+      m_MatchView(*this),
+      m_LocalControls(*this),
+      m_MatchResources(*this),
+      m_MatchOptions(*this),
+      m_PeerWatch(*this) {}
 
 CMatchMode::~CMatchMode() {
     for (CMatchMode*& mode : g_Modes)
@@ -125,10 +92,6 @@ CMatchMode::~CMatchMode() {
     // call back into the mode when it ends.
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = nullptr;
-    if (m_pCameraReturnTask != nullptr) {
-        if (m_pCameraReturnTask->GetStatus() != E_TASK_INVALID) m_pCameraReturnTask->Terminate(true);
-        if (m_pCameraReturnTask->GetStatus() == E_TASK_INVALID) delete m_pCameraReturnTask;
-    }
     ReleaseStage();
 }
 
@@ -144,32 +107,12 @@ CMatchMode* CMatchMode::Current() {
     return ForType(SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE);
 }
 
-bool CMatchMode::DebugToggle() {
-    return g_DebugToggle;
-}
-
-bool CMatchMode::ShadowFlag() {
-    return g_ShadowFlag;
-}
-
-bool CMatchMode::IsReplayHeld() {
-    return g_ReplayHeld;
-}
-
-int32_t CMatchMode::PeerDelayCounter(int32_t peer) {
-    return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? g_PeerDelay[peer] : 0;
-}
-
 CMatchNetwork* CMatchMode::MatchNetwork() const {
     return m_pNetwork != nullptr ? m_pNetwork : CMatchNetwork::Current();
 }
 
 bool CMatchMode::UsesLocalNetwork() const {
     return m_ModeType == MODE_PRACTICE || m_ModeType == MODE_MISSION;
-}
-
-void CMatchMode::ResetPeerDelayCounters() {
-    for (int32_t& counter : g_PeerDelay) counter = 0;
 }
 
 // ---- Entering and leaving ----
@@ -197,25 +140,24 @@ void CMatchMode::InitCB() {
         if (lockstep == CGameClient::LOCKSTEP_RELAYED) fps->m_fExpectedLogicRate = 30.0f;
         if (lockstep == CGameClient::LOCKSTEP_PEER) fps->m_fExpectedLogicRate = 28.0f;
     }
-    delete m_pCameraNull;
-    new CTrackedNode<OrvoNode>(&m_pCameraNull, OrvoString("camera_Null"));
-    if (m_pScene != nullptr) m_pScene->AddChild(m_pCameraNull);
+    delete Scene().m_pCameraNull;
+    new CTrackedNode<OrvoNode>(&Scene().m_pCameraNull, OrvoString("camera_Null"));
+    if (Scene().m_pScene != nullptr) Scene().m_pScene->AddChild(Scene().m_pCameraNull);
     // The match is what the window shows and the scene step moves from now on.
-    if (CGameSystem* system = GameSystem(); system != nullptr && m_pScene != nullptr)
-        system->SetScene(m_pScene);
+    if (CGameSystem* system = GameSystem(); system != nullptr && Scene().m_pScene != nullptr)
+        system->SetScene(Scene().m_pScene);
 }
 
 void CMatchMode::ExitCB() {
     if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_PlayState = CReplayPlayback::PLAY_OFF;
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    CMatchGuiHooks& hooks = m_PanelSlots.GuiHooks();
     hooks.TipsLeave();
     ORVO_SetPermitCloseWin(true);
     ChatBubbles().Clear();
     m_bStageActive = false;
     hooks.DetachOverlay();
-    for (CPanelEntry& entry : m_Panels)
-        if (entry.m_pPanel != nullptr) entry.m_pPanel->Release();
-    if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == m_pScene)
+    m_PanelSlots.ReleaseAll();
+    if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == Scene().m_pScene)
         system->SetScene(nullptr);
     ReleaseStage();
     if (CGameSystem* system = GameSystem()) {
@@ -236,7 +178,7 @@ void CMatchMode::ExitCB() {
 
 void CMatchMode::ReleaseStage() {
     ReleaseStageActors();
-    for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.clear();
+    for (std::vector<CSceneObject*>& group : Scene().m_ObjectGroups) group.clear();
     delete m_pStageScene;
     m_pStageScene = nullptr;
     ReleaseMatchGui();
@@ -245,85 +187,11 @@ void CMatchMode::ReleaseStage() {
     m_pStageData = nullptr;
     delete m_pCommandState;
     m_pCommandState = nullptr;
-    delete m_pCameraNull;
+    delete Scene().m_pCameraNull;
     m_bStageBuilt = false;
 }
 
 // ---- Resource groups ----
-
-OrvoNode* CMatchMode::CreateKickGauge() {
-    if (m_p2DEffectRoot == nullptr) return nullptr;
-    Orvo2DRect* gauge = new Orvo2DRect(OrvoString("KickGauge"));
-    gauge->SetTexture(OrvoString("KickGauge.png"));
-    m_p2DEffectRoot->AddChild(gauge);
-    CGameEffectNode* effect = new CGameEffectNode(OrvoString("eff_coach_shooting"), false);
-    m_p2DEffectRoot->AddChild(effect);
-    return effect;
-}
-
-void CMatchMode::LoadMatchResourceGroups() {
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (groups == nullptr) return;
-    static const char* const kGroups[] = {"Effect", "Player",    "Ball",      "NPC", "Indicator",
-                                          "Map",    "Interface", "CommonGUI", "Item"};
-    // A group the data's resource list already declares (the maps' folder) is added to.
-    for (const char* group : kGroups)
-        if (!groups->IsExistsResourceGroup(OrvoString(group))) groups->CreateResourceGroup(OrvoString(group));
-    const std::string lang = GameShell().GetLanguageFolder();
-    auto add = [&](const char* group, const std::string& location) {
-        // A folder a damaged map leaves unnamed is not added; its reader has said why.
-        if (location.empty()) return;
-        groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(group), true);
-    };
-    add("Effect", lang + "/effect/com");
-    if (m_pStageData != nullptr && !m_pStageData->m_SceneEffect.IsEmpty())
-        add("Effect", m_pStageData->m_SceneEffect.c_str());
-    add("Player", "./Resource/character/player");
-    add("Ball", "./Resource/character/ball");
-    add("NPC", "./Resource/character/npc");
-    add("Indicator", "./Resource/character/indicator");
-    add("Interface", "./Resource/interface/common");
-    add("Interface", lang + "/interface/common");
-    add("CommonGUI", lang + "/gamegui/Common");
-    add("Item", "./Resource/item");
-    if (m_pStageData != nullptr) add("Map", m_pStageData->m_MapFolder.c_str());
-    if (!groups->IsExistsResourceGroup(OrvoString("GoalKeeper")) && m_pStageData != nullptr &&
-        m_pStageData->m_KeeperLocations.Num() > 0) {
-        groups->CreateResourceGroup(OrvoString("GoalKeeper"));
-        add("GoalKeeper", "./Resource/goalkeeper/common");
-        add("GoalKeeper", m_pStageData->m_KeeperDirectory.c_str());
-    }
-}
-
-void CMatchMode::UnloadMatchResourceGroups() {
-    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr()) {
-        static const char* const kGroups[] = {"Effect", "Player",    "Ball",      "NPC", "Indicator",
-                                              "Map",    "Interface", "CommonGUI", "Item"};
-        for (const char* group : kGroups)
-            if (groups->IsExistsResourceGroup(OrvoString(group)))
-                groups->DestroyResourceGroup(OrvoString(group));
-    }
-    if (CSoundManager* sounds = SoundManager()) {
-        for (uint32_t* group : {&sounds->m_MaterialGroup, &sounds->m_Extra3DGroup, &sounds->m_ExtraFlatGroup})
-            *group = CSoundManager::FreeSeGroupId(*group);
-    }
-}
-
-void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (groups == nullptr) return;
-    const OrvoString group(name != nullptr ? name : "");
-    // A group the stage did not make (a map without goalkeepers makes no keepers' group; its
-    // reader has said why) is not there to load.
-    if (!groups->IsExistsResourceGroup(group)) return;
-    groups->LoadResourceGroup(group, argument);
-    // The figures' clips: the data's resource list declares them in a group of their own
-    // ("Animation"), which nothing else loads. The players and the characters play their clips
-    // by name, and the clips move them (root motion): without them every figure stands still.
-    const OrvoString clips("Animation");
-    if ((group == "Player" || group == "NPC") && groups->IsExistsResourceGroup(clips))
-        groups->LoadResourceGroup(clips, argument);
-}
 
 // ---- Lookups ----
 
@@ -334,6 +202,14 @@ CMatchActor* CMatchMode::FindNamedActor(const char* name) {
 
 CMatchPlayer* CMatchMode::GetLocalPlayer() const {
     return PlayerOfSlot(m_LocalSlot);
+}
+
+void CMatchMode::OnFramesResumed() {
+    m_CommandQueue.SetFramesRunning(true);
+}
+
+void CMatchMode::OnFramesStalled() {
+    m_CommandQueue.SetFramesRunning(false);
 }
 
 CMatchPlayer* CMatchMode::PlayerOfSlot(int32_t slot) const {
@@ -364,203 +240,70 @@ bool CMatchMode::IsLocalPlayer(const OrvoNode* node) const {
     return node != nullptr && player != nullptr && player->GetNode() == node;
 }
 
-void CMatchMode::AddKnownObjectName(const char* name) {
-    if (name != nullptr) m_KnownNames.emplace_back(name);
-}
-
-bool CMatchMode::IsKnownObjectName(const char* text) const {
-    if (text == nullptr) return false;
-    const char* slash = std::strrchr(text, '/');
-    const OrvoString name(slash != nullptr ? slash + 1 : text);
-    return std::find(m_KnownNames.begin(), m_KnownNames.end(), name) != m_KnownNames.end();
-}
-
-void CMatchMode::AddTransparentObject(CSceneObject* object) {
-    for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.push_back(object);
-}
-
 // ---- Panels and notices ----
-
-void CMatchMode::SetPanelShown(int32_t index, bool shown) {
-    if (index < 0 || index >= kMatchPanelCount) return;
-    CPanelEntry& entry = m_Panels[index];
-    if (entry.m_pPanel == nullptr) return;
-    entry.m_bActive = shown;
-    entry.m_bVisible = shown;
-    if (shown) entry.m_pPanel->OnEnter(0);
-    entry.m_pPanel->SetShown(shown, shown);
-}
-
-void CMatchMode::ShowNotice(const char16_t* text, int32_t kind, const char* font, int32_t flag) {
-    CMatchPanel* panel = m_Panels[PANEL_NOTICE].m_pPanel;
-    if (panel == nullptr || panel->GetNoticeKind() != 0) return;
-    SetPanelShown(PANEL_NOTICE, true);
-    panel->SetNotice(text != nullptr ? text : u"", font, kind, flag);
-    m_bNoticeShowing = true;
-}
-
-void CMatchMode::HideNotice(int32_t kind) {
-    CMatchPanel* panel = m_Panels[PANEL_NOTICE].m_pPanel;
-    if (!m_bNoticeShowing || panel == nullptr || panel->GetNoticeKind() != kind) return;
-    panel->SetNoticeKind(0);
-    SetPanelShown(PANEL_NOTICE, false);
-    m_bNoticeShowing = false;
-}
 
 void CMatchMode::OpenOptionPanel() {
     if (IsReplay()) return;
-    SetPanelShown(PANEL_OPTION, true);
+    Panels().SetPanelShown(PANEL_OPTION, true);
     m_bInputEnabled = false;
 }
 
 void CMatchMode::CloseOptionPanel() {
-    if (IsReplay() || m_Panels[PANEL_OPTION].m_pPanel == nullptr) return;
+    if (IsReplay() || Panels().m_Panels[PANEL_OPTION].m_pPanel == nullptr) return;
     ZURIRURI::CWidget window = ZURIRURI::GetWidget("game_option_main");
     if (!window.IsValid() || !window.IsVisible()) return;
-    SetPanelShown(PANEL_OPTION, false);
+    Panels().SetPanelShown(PANEL_OPTION, false);
     m_bInputEnabled = true;
-}
-
-// ---- Input routing ----
-
-template <class Handler>
-void CMatchMode::RoutePanels(bool needVisible, Handler handler) {
-    for (int i = kMatchPanelCount - 1; i >= 0; --i) {
-        const CPanelEntry& entry = m_Panels[i];
-        if (entry.m_pPanel == nullptr || !entry.m_bActive || (needVisible && !entry.m_bVisible)) continue;
-        if (!handler(*entry.m_pPanel)) return;
-    }
-}
-
-int32_t CMatchMode::OnMouseDragStart(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragStart(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseDragMove(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragMove(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseDragEnd(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnMouseDragEnd(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnKeyboardKeyUp(ORVO_UEvent* event) {
-    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
-    for (int32_t layer = 1; layer >= 0; --layer)
-        if (hooks.IsLayerEnabled(layer) && !hooks.OfferKeyUp(layer, event)) return 1;
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnKeyUp(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnKeyboardKeyDown(ORVO_UEvent* event) {
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnKeyEvent(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseWheelRoll(ORVO_UEvent* event) {
-    const CPanelEntry& main = m_Panels[PANEL_MAIN];
-    if (main.m_pPanel != nullptr && main.m_bActive && main.m_bVisible) main.m_pPanel->OnMouseWheel(event);
-    return 1;
-}
-
-int32_t CMatchMode::OnMouseClick(ORVO_UEvent* event) {
-    auto shown = [this](int index) {
-        const CPanelEntry& entry = m_Panels[index];
-        return entry.m_pPanel != nullptr && entry.m_bActive && entry.m_bVisible;
-    };
-    if (event == nullptr || shown(PANEL_OPTION) || shown(PANEL_NOTICE) || !shown(PANEL_MAIN) ||
-        m_bCursorOverChat)
-        return 1;
-    const int32_t control = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) : 0;
-    const uint8_t button = event->mclick.key;
-    bool passes = false;
-    if (control == 0)
-        passes = button == 0 || button == 2;
-    else if (control == 1 || control == 2)
-        passes = button <= 2;
-    if (passes) m_Panels[PANEL_MAIN].m_pPanel->OnMouseClick(event);
-    return 1;
-}
-
-int32_t CMatchMode::OnJoystickKeyDown(ORVO_UEvent* event) {
-    RoutePanels(false, [event](CMatchPanel& panel) { return panel.OnPadKeyDown(event); });
-    return 1;
-}
-
-int32_t CMatchMode::OnJoystickKeyUp(ORVO_UEvent* event) {
-    RoutePanels(false, [event](CMatchPanel& panel) { return panel.OnPadKeyUp(event); });
-    return 1;
 }
 
 // ---- The frame step and the peer delay ----
 
 void CMatchMode::ExecCB() {
-    CheckPeerDelay();
+    m_PeerWatch.CheckPeerDelay();
     if (m_pCommandState != nullptr) m_pCommandState->Tick();
-    m_KickWindow.Tick();
-    m_ButtonWindow.Tick();
+    m_LocalControls.Tick();
     ORVO_SPoint cursor{0, 0};
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
-    ReadLocalInput(point);
+    m_LocalControls.ReadLocalInput(point);
     UpdatePanels();
-}
-
-void CMatchMode::CheckPeerDelay() {
-    CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
-    if (sync == nullptr) return;
-    int32_t frames[CFrameSync::kPlayers];
-    if (sync->GetPeerFrames(frames) == -1) return;
-    std::u16string notice;
-    const int32_t peers = std::min<int32_t>(m_PlayerCount, int32_t(CFrameSync::kPlayers));
-    for (int32_t peer = 0; peer < peers; ++peer) {
-        g_PeerDelay[peer] = frames[peer] == -1 ? g_PeerDelay[peer] + 1 : 0;
-        if (g_PeerDelay[peer] > kPeerDelayLimit) notice += WithName(Text(3710), PeerName(peer));
-    }
-    if (!notice.empty())
-        ShowNotice(notice.c_str(), 0, UiFont(), 0);
-    else
-        HideNotice(0);
 }
 
 // ---- End of the match ----
 
 void CMatchMode::EndMatch(int32_t reason) {
     if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Stop();
-    if (m_MatchPhase == PHASE_ENDED) {
+    if (Clock().m_MatchPhase == PHASE_ENDED) {
         // After the end only a kick or a quit may still set a result code, when none is set.
-        if (m_EndReason == END_NONE && (reason == END_KICKED || reason == END_QUIT)) {
+        if (Clock().m_EndReason == END_NONE && (reason == END_KICKED || reason == END_QUIT)) {
             SetEndReason(reason);
-            m_EndPhaseLength = 3;
+            Clock().m_EndPhaseLength = 3;
         }
         return;
     }
-    m_EndReason = reason;
-    m_MatchPhase = PHASE_ENDED;
-    m_EndPhaseCounter = 0;
+    Clock().m_EndReason = reason;
+    Clock().m_MatchPhase = PHASE_ENDED;
+    Clock().m_EndPhaseCounter = 0;
     if (reason >= END_PLAYER_LEFT && reason <= END_QUIT)
-        m_EndPhaseLength = 3;
+        Clock().m_EndPhaseLength = 3;
     else if (reason != END_RESULT || m_ModeType == MODE_PRACTICE || m_ModeType == MODE_MISSION)
-        m_EndPhaseLength = 0;
-    if (reason == END_RESULT) m_bResultFade = true;
-    m_ReplayOfferTimer = uint32_t(5 * Fps());
+        Clock().m_EndPhaseLength = 0;
+    if (reason == END_RESULT) Clock().m_bResultFade = true;
+    Clock().m_ReplayOfferTimer = uint32_t(5 * Fps());
     m_MatchState = 4;
     if (CSoundManager* sounds = SoundManager()) {
         if (sounds->m_CurrentBgm >= 0) CSoundManager::StopAndRewindStream(sounds->m_CurrentBgm);
     }
     if (m_pStageActors != nullptr) m_pStageActors->PlaceAtStart();
-    if (m_p2DRoot != nullptr) {
-        m_p2DRoot->EnableRender(false);
-        m_p2DRoot->EnableUpdate(false);
+    if (Scene().m_p2DRoot != nullptr) {
+        Scene().m_p2DRoot->EnableRender(false);
+        Scene().m_p2DRoot->EnableUpdate(false);
     }
     if (GAMECLIENT != nullptr) {
         if (CMatchTask* goal = GAMECLIENT->FindMatchTask("Goal")) goal->Stop(false);
     }
-    if (m_pFadeTask != nullptr) m_pFadeTask->Stop(false);
-    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    if (Clock().m_pFadeTask != nullptr) Clock().m_pFadeTask->Stop(false);
+    if (Clock().m_pCountDownTask != nullptr) Clock().m_pCountDownTask->Stop(false);
     if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
     if (GetStep() == ORVO_STATE_RS_OPEN) NextStep();
     if (GetStep() == ORVO_STATE_RS_EXEC) NextStep();
@@ -569,70 +312,71 @@ void CMatchMode::EndMatch(int32_t reason) {
 }
 
 bool CMatchMode::TryNextStep() {
-    if (CheckStep() == ORVO_STATE_RS_EXIT || m_EndReason == END_DISCONNECTED) return false;
+    if (CheckStep() == ORVO_STATE_RS_EXIT || Clock().m_EndReason == END_DISCONNECTED) return false;
     if (GAMECLIENT == nullptr || !GAMECLIENT->m_CharacterDataReceived || m_bEquipPending) return false;
     NextStep();
     return true;
 }
 
 void CMatchMode::OnDisconnected(int32_t kind) {
-    if (m_EndReason != END_NONE) return;
+    if (Clock().m_EndReason != END_NONE) return;
     if (GAMECLIENT != nullptr && GAMECLIENT->m_LockstepMode == CGameClient::LOCKSTEP_PEER &&
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Stop();
     EndMatch(END_DISCONNECTED);
     const std::u16string text = kind == 0 ? Text(230) : kind == 1 ? Text(231) : std::u16string();
-    ShowNotice(text.c_str(), 1, UiFont(), 0);
+    Panels().ShowNotice(text.c_str(), 1, UiFont(), 0);
 }
 
 void CMatchMode::ShutCB() {
-    CheckScreenshotKeys();
-    if (m_MatchPhase != PHASE_ENDED) return;
+    Options().CheckScreenshotKeys();
+    if (Clock().m_MatchPhase != PHASE_ENDED) return;
     const int32_t F = Fps();
-    const int32_t E = m_EndPhaseLength;
-    const int32_t reason = m_EndReason;
+    const int32_t E = Clock().m_EndPhaseLength;
+    const int32_t reason = Clock().m_EndReason;
     const bool counting = reason == END_RESULT || reason == END_PLAYER_LEFT || reason == END_KICKED ||
                           reason == END_QUIT || reason == END_SILENT;
-    const CPanelEntry& notice = m_Panels[PANEL_NOTICE];
+    const CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
     const bool noticeVisible = notice.m_pPanel != nullptr && notice.m_bVisible;
-    if (counting && !(m_bReplayOffer && noticeVisible) && !(m_ModeType == MODE_QUEST && IsSwitchOn(4)))
-        ++m_EndPhaseCounter;
-    const int32_t c = m_EndPhaseCounter;
+    if (counting && !(Clock().m_bReplayOffer && noticeVisible) &&
+        !(m_ModeType == MODE_QUEST && IsSwitchOn(4)))
+        ++Clock().m_EndPhaseCounter;
+    const int32_t c = Clock().m_EndPhaseCounter;
     if (c > E * F && TryNextStep()) return;
     EndPhaseNotices();
 }
 
 void CMatchMode::EndPhaseNotices() {
     const int32_t F = Fps();
-    const int32_t E = m_EndPhaseLength;
-    const int32_t c = m_EndPhaseCounter;
-    CPanelEntry& notice = m_Panels[PANEL_NOTICE];
-    switch (m_EndReason) {
+    const int32_t E = Clock().m_EndPhaseLength;
+    const int32_t c = Clock().m_EndPhaseCounter;
+    CMatchPanels::CPanelEntry& notice = Panels().m_Panels[PANEL_NOTICE];
+    switch (Clock().m_EndReason) {
         case END_RESULT: {
             const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
-            if (c < (E - fadeTime) * F || !m_bResultFade) return;
+            if (c < (E - fadeTime) * F || !Clock().m_bResultFade) return;
             // Without the message box there is no one to ask.
-            if (notice.m_pPanel == nullptr) m_bReplayOffer = false;
-            if (m_bReplayOffer) {
-                if (m_ReplayOfferTimer == uint32_t(5 * F)) {
+            if (notice.m_pPanel == nullptr) Clock().m_bReplayOffer = false;
+            if (Clock().m_bReplayOffer) {
+                if (Clock().m_ReplayOfferTimer == uint32_t(5 * F)) {
                     if (REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();
-                    ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
+                    Panels().ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
                 }
                 if (notice.m_pPanel != nullptr) notice.m_pPanel->OnFrame();
-                if (m_ReplayOfferTimer > 0 && notice.m_bVisible) {
-                    --m_ReplayOfferTimer;
+                if (Clock().m_ReplayOfferTimer > 0 && notice.m_bVisible) {
+                    --Clock().m_ReplayOfferTimer;
                 } else {
-                    m_ReplayOfferTimer = uint32_t(5 * F);
-                    m_bReplayOffer = false;
-                    if (notice.m_pPanel != nullptr) SetPanelShown(PANEL_NOTICE, false);
+                    Clock().m_ReplayOfferTimer = uint32_t(5 * F);
+                    Clock().m_bReplayOffer = false;
+                    if (notice.m_pPanel != nullptr) Panels().SetPanelShown(PANEL_NOTICE, false);
                 }
                 return;
             }
             if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnResultStep(*this);
             if (m_ModeType == MODE_QUEST && IsSwitchOn(4)) return;
-            m_bResultFade = false;
-            CFadeTask* fade = new CFadeTask(0, "GameResultFadeTask", m_p2DLayer, 1);
-            m_pFadeTask = fade;
+            Clock().m_bResultFade = false;
+            CFadeTask* fade = new CFadeTask(0, "GameResultFadeTask", Scene().m_p2DLayer, 1);
+            Clock().m_pFadeTask = fade;
             fade->Start(fadeTime * F);
             fade->SetStopAtEnd(false);
             return;
@@ -642,16 +386,17 @@ void CMatchMode::EndPhaseNotices() {
             const int32_t seconds = E - (c - 1) / F;
             if (seconds > 0) {
                 const std::u16string text = Text(3300) + u" " + Number(seconds) + u" " + Text(3301);
-                ShowNotice(text.c_str(), 2, UiFont(), 0);
+                Panels().ShowNotice(text.c_str(), 2, UiFont(), 0);
             } else {
-                HideNotice(2);
+                Panels().HideNotice(2);
             }
             return;
         }
         case END_KICKED:
         case END_QUIT:
             if (c < 1 || (c - 1) % F != 0) return;
-            ShowNotice(Text(m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(), 0);
+            Panels().ShowNotice(Text(Clock().m_EndReason == END_KICKED ? 3302 : 3303).c_str(), 3, UiFont(),
+                                0);
             return;
         default:
             return;
@@ -660,46 +405,16 @@ void CMatchMode::EndPhaseNotices() {
 
 // ---- Count-downs and periods ----
 
-void CMatchMode::ShowCountDown(int32_t count) {
-    int32_t limit = 0;
-    const bool half = m_CountDownName == kFirst || m_CountDownName == kSecond;
-    if (half)
-        limit = m_CountDownLimit;
-    else if (m_CountDownName == kHalf)
-        limit = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u) * Fps();
-    else
-        return;
-    if (count > limit) return;
-    CClockLayout layout;
-    layout.m_X = 12.0f;
-    layout.m_Y = -133.0f;
-    layout.m_DigitWidth = 38.0f;
-    layout.m_DigitHeight = 40.0f;
-    OrvoString name = m_CountDownName;
-    name += "Count";
-    CClockTask* clock =
-        new CClockTask(0, name.c_str(), "combo_0_9.png", 0, count, layout, &m_pCountDownTask, true);
-    m_pCountDownTask = clock;
-    clock->Start(count);
-    if (!half) return;
-    for (const char* stem : {"SYS_Clock_1", "SYS_Clock_2"}) {
-        uint32_t group = 0;
-        int32_t index = -1;
-        if (MatchSound_Find(stem, group, index)) clock->AddTickSound(group, index);
-    }
-    clock->SetThreshold(6);
-}
-
 void CMatchMode::StartCountdown(int32_t frames) {
-    m_CountDownName = m_CurrentPeriod;
-    ShowCountDown(frames);
+    m_MatchClock.m_CountDownName = m_MatchClock.m_CurrentPeriod;
+    m_MatchClock.ShowCountDown(frames);
 }
 
 void CMatchMode::StartHalfTime() {
-    m_MatchPhase = PHASE_HALF_TIME;
-    m_KickOffTeam = -1;
-    m_CurrentPeriod = kHalf;
-    OnPeriodChanged(m_CurrentPeriod);
+    Clock().m_MatchPhase = PHASE_HALF_TIME;
+    Clock().m_KickOffTeam = -1;
+    Clock().m_CurrentPeriod = kHalf;
+    OnPeriodChanged(Clock().m_CurrentPeriod);
     // The break is no play: no commands, no uses, no agents until the second half's kick-off.
     DisableMatchInput();
 }
@@ -710,47 +425,38 @@ void CMatchMode::OnPeriodChanged(const OrvoString& period) {
 }
 
 void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFade) {
-    CHalfTimeFadeTask* fade = new CHalfTimeFadeTask(0, name, m_p2DLayer, 3, &m_pHalfTimeFade, endFade);
-    m_pHalfTimeFade = fade;
+    CHalfTimeFadeTask* fade =
+        new CHalfTimeFadeTask(0, name, Scene().m_p2DLayer, 3, &Clock().m_pHalfTimeFade, endFade);
+    Clock().m_pHalfTimeFade = fade;
     fade->Start(frames);
 }
 
 bool CMatchMode::StepRestTime() {
-    ClearPendingCommands();
+    m_CommandQueue.ClearPendingCommands();
     return false;
 }
 
 void CMatchMode::OnHalfTimeCovered() {
     ResetForKickOff();
-    SwitchCamera(0, true, 1);
-    ClearEffectRoots();
+    View().SwitchCamera(0, true, 1);
+    Scene().ClearEffectRoots();
     // The receivers stay unlinked through the break: the second half's count-down links them.
 }
 
 void CMatchMode::ResumeAfterGoal() {
     ResetForKickOff();
     // The kick-off team's ball goes to one of its players, drawn from the shared generator.
-    if (m_MatchPhase != PHASE_HALF_TIME && m_ModeType != MODE_MISSION &&
-        (m_KickOffTeam == 0 || m_KickOffTeam == 1)) {
+    if (Clock().m_MatchPhase != PHASE_HALF_TIME && m_ModeType != MODE_MISSION &&
+        (Clock().m_KickOffTeam == 0 || Clock().m_KickOffTeam == 1)) {
         std::vector<CMatchPlayer*> team;
         for (const auto& [slot, player] : m_Players) {
             (void)slot;
-            if (player != nullptr && player->GetTeam() == m_KickOffTeam) team.push_back(player);
+            if (player != nullptr && player->GetTeam() == Clock().m_KickOffTeam) team.push_back(player);
         }
         if (!team.empty()) GiveKickOffBall(team[size_t(Match_Random()) % team.size()]);
     }
-    if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->DeleteAllChildren();
+    if (Scene().m_p2DEffectRoot != nullptr) Scene().m_p2DEffectRoot->DeleteAllChildren();
     if (m_pMainTask != nullptr) m_pMainTask->CountCombo(false);
-}
-
-void CMatchMode::BeginGoalSequence() {
-    if (m_pSceneRoots[2] != nullptr) m_pSceneRoots[2]->EnableUpdate(false);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = false;
-}
-
-void CMatchMode::StepGoalSequence() {
-    if (m_pSceneRoots[2] != nullptr) m_pSceneRoots[2]->EnableUpdate(true);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
 }
 
 void CMatchMode::StepActorListsPeriodic() {
@@ -766,21 +472,6 @@ void CMatchMode::UpdateActorLists(float dt) {
 
 // ---- Small services ----
 
-void CMatchMode::ToggleDebugFlag() {
-    if (CGameSystem* system = GameSystem())
-        if (system->m_KeyboardTrigger[74] == 1) g_DebugToggle = !g_DebugToggle;
-}
-
-void CMatchMode::ShowGuideMarker(int32_t index, bool shown) {
-    if (index >= 0 && index < 4 && m_pGuideMarkers[index] != nullptr)
-        m_pGuideMarkers[index]->EnableRender(shown);
-}
-
-void CMatchMode::ClearEffectRoots() {
-    for (OrvoNode* root : m_pEffectRoots)
-        if (root != nullptr) root->DeleteAllChildren();
-}
-
 void CMatchMode::UpdateTeamMarkers() {
     const CMatchActor* holder = m_pBall != nullptr ? m_pBall->GetHolder() : nullptr;
     for (int team = 0; team < 2; ++team) {
@@ -794,33 +485,6 @@ int32_t CMatchMode::GetScoreLead(int32_t team) const {
     if (team == 0) return m_Teams[0].m_Score - m_Teams[1].m_Score;
     if (team == 1) return m_Teams[1].m_Score - m_Teams[0].m_Score;
     return 0;
-}
-
-void CMatchMode::CheckScreenshotKeys() {
-    CGameSystem* system = GameSystem();
-    if (system == nullptr || system->m_KeyboardTrigger[183] != 1) return;
-    if (!ORVO_CheckKeyboardPress(29) || !ORVO_CheckKeyboardPress(157) || m_pWorldRoot == nullptr) return;
-    if (GameApp() != nullptr) GameApp()->SaveModelSnapshot(m_pWorldRoot);
-}
-
-void CMatchMode::ToggleShadows(int32_t value) {
-    g_ShadowFlag = value == -1 ? !g_ShadowFlag : value != 0;
-    if (m_pScene != nullptr)
-        m_pScene->SetShadowTechnique(g_ShadowFlag ? ORVOSHADOWTECH_STENCIL_MODULATIVE : ORVOSHADOWTECH_NONE);
-}
-
-void CMatchMode::SetCartoonOption(int32_t value) {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(value));
-    if (SYSTEMINFO != nullptr) SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(value));
-    if (CMatchPanel* options = m_Panels[PANEL_OPTION].m_pPanel) {
-        options->SetOptionValue(OPTION_CARTOON, value);
-        options->FillControls();
-    }
-}
-
-void CMatchMode::ToggleCartoonOption() {
-    const uint32_t current = m_pWorldRoot != nullptr ? m_pWorldRoot->GetRenderState(ORVORENDERSTATE_TOON) : 0;
-    SetCartoonOption(current == 0 ? 1 : 0);
 }
 
 void CMatchMode::SendPendingRequest() {
@@ -883,16 +547,24 @@ bool CMatchMode::TakeScreenCall(const CScreenCall& call) {
     }
 }
 
-void CMatchMode::SetReplaySpeed(float rate) {
-    if (!IsReplay()) return;
-    if (rate > 0.06666667f) {
-        ORVO_SetFrmPerSec(rate * float(Fps()));
-        ORVO_ResumeFrameTask();
-        ORVO_ResumeTimeTask();
-        g_ReplayHeld = false;
-    } else {
-        ORVO_PauseFrameTask(true);
-        ORVO_PauseTimeTask(true);
-        g_ReplayHeld = true;
+// ---- The scene and the camera node ----
+
+void CMatchMode::OnScreenPoint(const int32_t point[2]) {
+    const float p[2] = {float(point[0]), float(point[1])};
+    OnScreenPointF(p);
+}
+
+void CMatchMode::PlayCameraAnimation(const char* name, bool forward) {
+    if (!m_bStageActive || !m_bStageBuilt || Scene().m_pCameraNull == nullptr) {
+        OnCameraAnimationEnd();
+        return;
     }
+    Scene().m_pCameraNull->RemoveAllAnimations();
+    OrvoAnimationController* controller =
+        Scene().m_pCameraNull->CreateAnimation(OrvoString(name != nullptr ? name : ""));
+    if (controller == nullptr) return;
+    if (forward)
+        controller->Play(0.0f).Speed(0.75f);
+    else
+        controller->Play(controller->GetTimeMax()).Speed(-0.75f);
 }

@@ -50,9 +50,9 @@ bool CMatchMode::OnGoal(int32_t team) {
     m_bGoalPending = true;
     CGoalTask* goal = new CGoalTask(0, "Goal", 5 * Fps());
     goal->Start(5 * Fps());
-    ShowGoalView(team);
+    View().ShowGoalView(team);
     const int32_t scoring = team == 0 ? 1 : 0;
-    m_KickOffTeam = team == 0 || team == 1 ? team : -1;
+    Clock().m_KickOffTeam = team == 0 || team == 1 ? team : -1;
     const bool scores = m_ModeType == MODE_NORMAL || m_ModeType == MODE_QUEST;
     const int32_t combo = m_pMainTask != nullptr && m_pMainTask->GetComboCounter() != nullptr
                               ? m_pMainTask->GetComboCounter()->GetCount()
@@ -67,22 +67,23 @@ bool CMatchMode::OnGoal(int32_t team) {
 // ---- Halves ----
 
 void CMatchMode::StartSecondHalf() {
-    m_MatchPhase = PHASE_SECOND_HALF;
+    Clock().m_MatchPhase = PHASE_SECOND_HALF;
     EnableAI(true, 1);
-    m_KickOffTeam = -1;
-    m_CurrentPeriod = OrvoString("Second");
+    Clock().m_KickOffTeam = -1;
+    Clock().m_CurrentPeriod = OrvoString("Second");
     // The stage data, the players (who change ends) and the keepers (who take the other goal).
-    OnPeriodChanged(m_CurrentPeriod);
+    OnPeriodChanged(Clock().m_CurrentPeriod);
     CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
-    if (goal != nullptr && m_CurrentCameraSlot == 4)
+    if (goal != nullptr && View().m_CurrentCameraSlot == 4)
         goal->Stop(false);
     else
         ResetForKickOff();
-    PlaceScreenEffect(m_p2DRoot, "eff_2nd_half");
+    CMatchScene::PlaceScreenEffect(Scene().m_p2DRoot, "eff_2nd_half");
     // "Forward" on the keys follows the change of ends.
-    if (m_pInputMap != nullptr) m_pInputMap->m_Half = 1;
-    if (m_pCurrentCamera != nullptr) SetCameraTracking(m_pCurrentCamera->GetCameraKind());
-    SwitchCamera(0, true, 1);
+    if (Controls().m_pInputMap != nullptr) Controls().m_pInputMap->m_Half = 1;
+    if (View().m_pCurrentCamera != nullptr)
+        View().SetCameraTracking(View().m_pCurrentCamera->GetCameraKind());
+    View().SwitchCamera(0, true, 1);
     DisableMatchInput();
     StartWaitTask("eff_321_start");
     ShowTeamEffect();
@@ -94,17 +95,7 @@ void CMatchMode::StartWaitTask(const char* effect) {
     // The wait it replaces stops and forgets this mode: it may outlive it in the client's list.
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = new CMatchWaitTask("WaitTask", 3 * Fps(), this, &CMatchMode::OnCountdownEnd, &m_pWaitTask);
-    if (effect != nullptr) PlaceScreenEffect(m_p2DLayer, effect);
-}
-
-void CMatchMode::PlaceScreenEffect(OrvoNode* view, const char* effect) {
-    if (view == nullptr || effect == nullptr || effect[0] == '\0') return;
-    CGameEffectNode* node = new CGameEffectNode(OrvoString(effect), true);
-    view->AddChild(node);
-    node->SetStrength(80.0f);
-    const float w = SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
-    const float h = SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;
-    node->WTranslate(w * 0.5f, -h * 0.5f, 0.0f);
+    if (effect != nullptr) CMatchScene::PlaceScreenEffect(Scene().m_p2DLayer, effect);
 }
 
 void CMatchMode::OnCountdownEnd() {
@@ -115,10 +106,10 @@ void CMatchMode::OnCountdownEnd() {
         m_pStageActors->ResetForKickOff();
     }
     CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
-    if (goal != nullptr && m_CurrentCameraSlot == 4) goal->Stop(false);
-    SwitchCamera(0, false, 0);
-    ClearEffectRoots();
-    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    if (goal != nullptr && View().m_CurrentCameraSlot == 4) goal->Stop(false);
+    View().SwitchCamera(0, false, 0);
+    Scene().ClearEffectRoots();
+    if (Clock().m_pCountDownTask != nullptr) Clock().m_pCountDownTask->Stop(false);
     EnableMatchInput();
     // The agents' second switch at this point carries no apply flag, so it changes nothing:
     // the agents stay on from EnableMatchInput.
@@ -128,17 +119,17 @@ void CMatchMode::OnCountdownEnd() {
 // ---- Input, AI and the actors' states ----
 
 void CMatchMode::EnableMatchInput() {
-    ClearPendingCommands();
-    LinkReceivers();
-    m_bAbilityReady = true;
-    if (!(m_CurrentPeriod == "Half")) m_bItemReady = true;
+    Commands().ClearPendingCommands();
+    Commands().LinkReceivers();
+    Commands().m_bAbilityReady = true;
+    if (!(Clock().m_CurrentPeriod == "Half")) Commands().m_bItemReady = true;
     EnableAI(true, 1);
 }
 
 void CMatchMode::DisableMatchInput() {
-    UnlinkReceivers();
-    m_bAbilityReady = false;
-    m_bItemReady = false;
+    Commands().UnlinkReceivers();
+    Commands().m_bAbilityReady = false;
+    Commands().m_bItemReady = false;
     EnableAI(false, 1);
 }
 

@@ -12,8 +12,8 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
-#include "match/MatchGui.h"
 #include "match/MatchActors.h"
+#include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
@@ -60,17 +60,6 @@ void SetMatchAI(CMatchAI* controller) {
     g_pAI = controller;
 }
 
-CMatchMode::CClock CMatchMode::ComputeClock(const CMatchSetup& setup, int32_t fps, int32_t halfTime,
-                                            int32_t fadeTime, float redZoneRatio) {
-    CClock clock;
-    clock.m_Break = setup.m_bHalfTimeBreak ? fps * (halfTime + 3 * fadeTime) : 0;
-    clock.m_Match = setup.m_MatchLength - (setup.m_bShortStart ? 6 * fps : 0);
-    clock.m_Half = setup.m_bWholeLength ? clock.m_Match : (clock.m_Match - clock.m_Break) / 2;
-    clock.m_RedZone =
-        setup.m_bRedZone ? int32_t(std::lround(double(clock.m_Half) * double(redZoneRatio))) : 0;
-    return clock;
-}
-
 int32_t CMatchMode::TeamSizeClass(int32_t team0, int32_t team1) {
     const int32_t smaller = team0 < team1 ? team0 : team1;
     return smaller >= 1 && smaller <= 3 ? smaller : 0;
@@ -105,27 +94,27 @@ void CMatchMode::LoadStageCommon() {
     if (GAMECLIENT != nullptr) GAMECLIENT->RemoveAllMatchTasks();
     // 3. The match fields.
     m_pMainTask = nullptr;
-    m_pFadeTask = nullptr;
-    m_pCountDownTask = nullptr;
-    m_pHalfTimeFade = nullptr;
+    Clock().m_pFadeTask = nullptr;
+    Clock().m_pCountDownTask = nullptr;
+    Clock().m_pHalfTimeFade = nullptr;
     m_pWaitTask = nullptr;
     m_TeamSizeClass = 0;
     m_bGoalPending = false;
     m_bLive = false;
     m_bPassEnabled = true;
-    m_pCurrentCamera = nullptr;
-    m_CommandCount = 0;
-    m_ReceivedCount = 0;
-    m_AbilityCount = 0;
-    m_ItemCount = 0;
-    for (CNetCommand& command : m_Commands) command = CNetCommand();
-    for (CNetCommand& command : m_ReceivedCommands) command = CNetCommand();
+    View().m_pCurrentCamera = nullptr;
+    Commands().m_CommandCount = 0;
+    Commands().m_ReceivedCount = 0;
+    Commands().m_AbilityCount = 0;
+    Commands().m_ItemCount = 0;
+    for (CNetCommand& command : Commands().m_Commands) command = CNetCommand();
+    for (CNetCommand& command : Commands().m_ReceivedCommands) command = CNetCommand();
     // 4. The clock.
     const int32_t fps = SettingsFps();
     const int32_t halfTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u);
     const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
     const float redZoneRatio = SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f;
-    CClock clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+    CMatchClock::CLengths clock = CMatchClock::ComputeLengths(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
     // A length that cannot hold the halves with the start of their play and the break would
     // end the match before it was played (or play through the break): it is raised to the
     // least that holds them. A length of 0 is the practice field's, which has no clock.
@@ -138,31 +127,31 @@ void CMatchMode::LoadStageCommon() {
             m_Setup.m_MatchLength, m_Setup.m_bWholeLength ? "its play" : "both halves and the break", least,
             needed);
         m_Setup.m_MatchLength = needed;
-        clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+        clock = CMatchClock::ComputeLengths(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
     }
-    m_MatchLength = clock.m_Match;
-    m_HalfLength = clock.m_Half;
-    m_RedZoneLength = clock.m_RedZone;
-    m_HalfTimeBreak = clock.m_Break;
-    m_bRedZone = m_Setup.m_bRedZone;
-    m_bHalfTime = m_Setup.m_bHalfTimeBreak;
+    Clock().m_MatchLength = clock.m_Match;
+    Clock().m_HalfLength = clock.m_Half;
+    Clock().m_RedZoneLength = clock.m_RedZone;
+    Clock().m_HalfTimeBreak = clock.m_Break;
+    Clock().m_bRedZone = m_Setup.m_bRedZone;
+    Clock().m_bHalfTime = m_Setup.m_bHalfTimeBreak;
     m_ExtraValue = m_Setup.m_ExtraValue;
     m_PlayerCount = m_Setup.m_PlayerCount;
     m_LocalSlot = m_Setup.m_LocalSlot;
     // 5. Counters, flags and the phase.
-    m_EndPhaseCounter = 0;
-    m_EndPhaseLength = 0;
-    m_CommandSerial = 1;
+    Clock().m_EndPhaseCounter = 0;
+    Clock().m_EndPhaseLength = 0;
+    Commands().m_CommandSerial = 1;
     m_bInputEnabled = true;
-    m_bAbilityReady = false;
-    m_bItemReady = false;
-    m_EndReason = END_NONE;
+    Commands().m_bAbilityReady = false;
+    Commands().m_bItemReady = false;
+    Clock().m_EndReason = END_NONE;
     m_MatchState = 0;
     m_bResultReceived = false;
     std::memset(m_Setup.m_ResultRecord, 0, sizeof m_Setup.m_ResultRecord);
-    m_MatchPhase = PHASE_PLAYING;
-    m_CurrentPeriod = OrvoString("First");
-    m_KickOffTeam = -1;
+    Clock().m_MatchPhase = PHASE_PLAYING;
+    Clock().m_CurrentPeriod = OrvoString("First");
+    Clock().m_KickOffTeam = -1;
     m_Teams[0].m_Score = 0;
     m_Teams[1].m_Score = 0;
     m_PromptCountdown = 5 * fps;
@@ -180,36 +169,37 @@ void CMatchMode::LoadStageCommon() {
     m_Materials.Clear();
     m_Materials.Load(m_pStageData->m_MaterialFile.c_str());
     // 9. The scene, its views and roots, the light.
-    m_bOwnsScene = true;
-    m_pScene = new OrvoScene(m_ModeName.IsEmpty() ? OrvoString("MatchMode") : m_ModeName);
+    Scene().m_bOwnsScene = true;
+    Scene().m_pScene = new OrvoScene(m_ModeName.IsEmpty() ? OrvoString("MatchMode") : m_ModeName);
     Orvo2DView* effects = new Orvo2DView(OrvoString("ScreenEffectView"));
     effects->SetProjectionMode(OrvoView::PM_3);
     Orvo2DView* overlay = new Orvo2DView(OrvoString("OverlayView"));
     overlay->SetProjectionMode(OrvoView::PM_3);
-    m_p2DLayer = overlay;
-    m_p2DRoot = effects;
-    m_pWorldRoot = new OrvoNode(OrvoString("World"));
+    Scene().m_p2DLayer = overlay;
+    Scene().m_p2DRoot = effects;
+    Scene().m_pWorldRoot = new OrvoNode(OrvoString("World"));
     if (SYSTEMINFO != nullptr)
-        m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(SYSTEMINFO->GetOption(OPTION_CARTOON)));
-    m_pEffectRoots[0] = new OrvoNode(OrvoString("WorldEffectRoot"));
-    m_pWorldRoot->AddChild(m_pEffectRoots[0]);
-    m_p2DEffectRoot = new OrvoNode(OrvoString("ScreenEffectRoot"));
-    effects->AddChild(m_p2DEffectRoot);
-    m_pEffectRoots[1] = m_p2DEffectRoot;
-    m_pScene->AddChild(m_pWorldRoot);
-    m_pScene->AddChild(effects);
-    m_pScene->AddChild(overlay);
+        Scene().m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON,
+                                             uint32_t(SYSTEMINFO->GetOption(OPTION_CARTOON)));
+    Scene().m_pEffectRoots[0] = new OrvoNode(OrvoString("WorldEffectRoot"));
+    Scene().m_pWorldRoot->AddChild(Scene().m_pEffectRoots[0]);
+    Scene().m_p2DEffectRoot = new OrvoNode(OrvoString("ScreenEffectRoot"));
+    effects->AddChild(Scene().m_p2DEffectRoot);
+    Scene().m_pEffectRoots[1] = Scene().m_p2DEffectRoot;
+    Scene().m_pScene->AddChild(Scene().m_pWorldRoot);
+    Scene().m_pScene->AddChild(effects);
+    Scene().m_pScene->AddChild(overlay);
     OrvoLight* light = new OrvoLight(OrvoString("MatchLight"));
-    m_pScene->AddChild(light);
+    Scene().m_pScene->AddChild(light);
     // 10. Cameras and the direction offsets.
-    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
-    m_CurrentCameraSlot = 1;
-    m_SavedCameraSlot = 1;
+    for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
+    View().m_CurrentCameraSlot = 1;
+    View().m_SavedCameraSlot = 1;
     static const float kOffsets[8][3] = {{0, 0, -0.5f},     {0, 0, 0.5f},     {-0.5f, 0, 0},
                                          {0.5f, 0, 0},      {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
                                          {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}};
     for (int i = 0; i < 8; ++i)
-        m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
+        View().m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
     // 12. The AI controller starts empty; the main task steps it every simulated frame.
     MatchAI().Reset();
     m_pAIControl = &MatchAI();
@@ -228,32 +218,24 @@ void CMatchMode::ReleaseStageActors() {
     m_Players.clear();
     m_Keepers.clear();
     m_pBall = nullptr;
-    delete m_pInputMap;
-    m_pInputMap = nullptr;
+    delete Controls().m_pInputMap;
+    Controls().m_pInputMap = nullptr;
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = nullptr;
     m_bLive = false;
-    m_bReceiving = false;
-    m_bItemRecordApplied = false;
-    m_bSkillRecordApplied = false;
+    Commands().m_bReceiving = false;
+    Commands().m_bItemRecordApplied = false;
+    Commands().m_bSkillRecordApplied = false;
     m_BuildStep = -1;
     m_Materials.Clear();
 }
 
 void CMatchMode::ReleaseStageScene() {
-    if (!m_bOwnsScene) return;
-    m_bOwnsScene = false;
+    if (!m_SceneRoots.m_bOwnsScene) return;
     // The cameras hang in the scene and go with it.
-    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
-    m_pCurrentCamera = nullptr;
-    delete m_pScene;
-    m_pScene = nullptr;
-    m_pWorldRoot = nullptr;
-    m_p2DLayer = nullptr;
-    m_p2DRoot = nullptr;
-    m_p2DEffectRoot = nullptr;
-    m_pEffectRoots[0] = nullptr;
-    m_pEffectRoots[1] = nullptr;
+    for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
+    View().m_pCurrentCamera = nullptr;
+    m_SceneRoots.ReleaseOwnScene();
 }
 
 void CMatchMode::EnterMatch() {
@@ -271,8 +253,9 @@ void CMatchMode::LinkScene() {
         if (REPLAYRECORDER != nullptr) REPLAYRECORDER->StoreSeed(1, int32_t(Match_RandomState()));
         m_Setup.m_MapId = m_Setup.m_PlayMapId;
     }
-    if (m_pScene != nullptr && m_pStageData != nullptr) StageScene_Light(*m_pScene, *m_pStageData);
+    if (Scene().m_pScene != nullptr && m_pStageData != nullptr)
+        StageScene_Light(*Scene().m_pScene, *m_pStageData);
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
-    if (m_pScene != nullptr) m_pScene->Update(1.0f / float(SettingsFps()), false, true);
+    if (Scene().m_pScene != nullptr) Scene().m_pScene->Update(1.0f / float(SettingsFps()), false, true);
 }

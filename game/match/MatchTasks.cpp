@@ -61,8 +61,8 @@ CMissionTaskHost* MissionHost() {
 
 CComboCounter::CComboCounter(int32_t team) : m_Team(team) {
     CMatchMode* mode = Mode();
-    PlaceEffect(mode != nullptr ? mode->Get2DEffectRoot() : nullptr, "eff_combo02", ScreenWidth() - 85.0f,
-                -110.0f, kComboStrength, &m_pLabel);
+    PlaceEffect(mode != nullptr ? mode->Scene().Get2DEffectRoot() : nullptr, "eff_combo02",
+                ScreenWidth() - 85.0f, -110.0f, kComboStrength, &m_pLabel);
     if (m_pLabel != nullptr) m_pLabel->EnableRender(false);
 }
 
@@ -81,15 +81,15 @@ void CComboCounter::Hit() {
     ++m_Count;
     m_Timer = 0.0f;
     CMatchMode* mode = Mode();
-    PlaceEffect(mode != nullptr ? mode->GetFrontEffectRoot() : nullptr, "eff_combo", ScreenWidth() - 85.0f,
-                -110.0f, kComboStrength, nullptr);
+    PlaceEffect(mode != nullptr ? mode->Scene().GetFrontEffectRoot() : nullptr, "eff_combo",
+                ScreenWidth() - 85.0f, -110.0f, kComboStrength, nullptr);
     DeleteNumber();
     char name[32];
     std::snprintf(name, sizeof name, "eff_combo_%d", m_Count);
-    PlaceEffect(mode != nullptr ? mode->Get2DEffectRoot() : nullptr, name, ScreenWidth() - 85.0f, -110.0f,
-                kComboStrength, &m_pNumber);
+    PlaceEffect(mode != nullptr ? mode->Scene().Get2DEffectRoot() : nullptr, name, ScreenWidth() - 85.0f,
+                -110.0f, kComboStrength, &m_pNumber);
     if (m_pLabel != nullptr) m_pLabel->EnableRender(true);
-    const CMatchCamera* camera = mode != nullptr ? mode->GetCurrentCamera() : nullptr;
+    const CMatchCamera* camera = mode != nullptr ? mode->View().GetCurrentCamera() : nullptr;
     MatchSound_Play3D("ACA_PassCombo",
                       camera != nullptr ? camera->GetPosition() : OrvoVec3(0.0f, 0.0f, 0.0f));
 }
@@ -171,10 +171,11 @@ void CGameTask::Update(float dt) {
     }
     // The clock runs from the first half through the break to the end of the second. A match of
     // no length (the practice field) has no clock: it ends when the player stops it.
-    if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF &&
-        m_Timing.m_MatchLength <= 0) {
+    if (mode != nullptr && mode->Clock().m_MatchPhase >= PHASE_PLAYING &&
+        mode->Clock().m_MatchPhase <= PHASE_SECOND_HALF && m_Timing.m_MatchLength <= 0) {
         --m_Count;
-    } else if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF) {
+    } else if (mode != nullptr && mode->Clock().m_MatchPhase >= PHASE_PLAYING &&
+               mode->Clock().m_MatchPhase <= PHASE_SECOND_HALF) {
         --m_Count;
         const int32_t T = m_Timing.m_MatchLength, H = m_Timing.m_HalfLength, R = m_Timing.m_RedZoneLength;
         const int32_t F = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) * fps;
@@ -205,9 +206,9 @@ CGoalTask::CGoalTask(int32_t id, const char* name, int32_t frames) : CMatchTask(
 int32_t CGoalTask::Start(int32_t parameter) {
     m_Time = 0.0f;
     if (CMatchMode* mode = Mode()) {
-        mode->BeginGoalSequence();
-        mode->m_bSpecialAbilityEnabled = false;
-        mode->m_bItemEnabled = false;
+        mode->Scene().BeginGoalSequence();
+        mode->Commands().m_bSpecialAbilityEnabled = false;
+        mode->Commands().m_bItemEnabled = false;
     }
     return CMatchTask::Start(parameter);
 }
@@ -217,10 +218,10 @@ void CGoalTask::Update(float dt) {
     m_Time += dt;
     CMatchMode* mode = Mode();
     CCeremonyCamera* ceremony =
-        mode != nullptr ? dynamic_cast<CCeremonyCamera*>(mode->GetCurrentCamera()) : nullptr;
+        mode != nullptr ? dynamic_cast<CCeremonyCamera*>(mode->View().GetCurrentCamera()) : nullptr;
     auto crosses = [&](float moment) { return m_Time >= moment && before <= moment; };
     if (crosses(2.1f)) {
-        if (mode != nullptr) mode->StepGoalSequence();
+        if (mode != nullptr) mode->Scene().StepGoalSequence();
     } else if (crosses(2.0f) || crosses(1.0f)) {
         if (ceremony != nullptr) ceremony->NextShot();
     }
@@ -232,17 +233,17 @@ void CGoalTask::Update(float dt) {
 bool CGoalTask::Stop(bool graceful) {
     if (m_TaskState == TASK_ENDING || m_TaskState == TASK_FINISHED) return false;
     if (CMatchMode* mode = Mode()) {
-        if (CCeremonyCamera* ceremony = dynamic_cast<CCeremonyCamera*>(mode->GetCurrentCamera()))
+        if (CCeremonyCamera* ceremony = dynamic_cast<CCeremonyCamera*>(mode->View().GetCurrentCamera()))
             ceremony->ResetShot();
         if (ModeType() == MODE_MISSION) {
-            if (mode->m_CurrentCameraSlot != 10) mode->SwitchCamera(11, true, 1);
-        } else if (mode->m_CurrentCameraSlot != 5) {
-            mode->SwitchCamera(0, true, 1);
+            if (mode->View().m_CurrentCameraSlot != 10) mode->View().SwitchCamera(11, true, 1);
+        } else if (mode->View().m_CurrentCameraSlot != 5) {
+            mode->View().SwitchCamera(0, true, 1);
         }
-        mode->m_bSpecialAbilityEnabled = true;
-        mode->m_bItemEnabled = true;
+        mode->Commands().m_bSpecialAbilityEnabled = true;
+        mode->Commands().m_bItemEnabled = true;
         mode->ResumeAfterGoal();
-        mode->StepGoalSequence();
+        mode->Scene().StepGoalSequence();
     }
     return CMatchTask::Stop(graceful);
 }
@@ -349,16 +350,16 @@ CHalfTimeFadeTask::CHalfTimeFadeTask(int32_t id, const char* name, OrvoNode* par
                                      CHalfTimeFadeTask** owner, bool endFade)
     : CFadeTask(id, name, parent, kind), m_ppOwner(owner), m_bEndFade(endFade) {
     if (endFade) {
-        if (CMatchMode* mode = Mode()) mode->UnlinkReceivers();
+        if (CMatchMode* mode = Mode()) mode->Commands().UnlinkReceivers();
     }
 }
 
 CHalfTimeFadeTask::~CHalfTimeFadeTask() {
     CMatchMode* mode = Mode();
-    if (!m_bEndFade && mode != nullptr && mode->m_MatchPhase != PHASE_ENDED) {
+    if (!m_bEndFade && mode != nullptr && mode->Clock().m_MatchPhase != PHASE_ENDED) {
         const int32_t halfTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u);
         mode->StartCountdown(halfTime * Fps());
-        PlaceEffect(mode->Get2DEffectRoot(), "eff_half_time_rest", ScreenWidth() / 2.0f,
+        PlaceEffect(mode->Scene().Get2DEffectRoot(), "eff_half_time_rest", ScreenWidth() / 2.0f,
                     -ScreenHeight() / 2.0f, 50.0f, nullptr);
     }
     if (m_ppOwner != nullptr && *m_ppOwner == this) *m_ppOwner = nullptr;
@@ -378,7 +379,8 @@ CHalfTimeRestTask::CHalfTimeRestTask(int32_t id, const char* name, const char* e
     : CMatchTask(id, name) {
     CMatchMode* mode = Mode();
     if (effect == nullptr || effect[0] == '\0' || mode == nullptr) return;
-    PlaceEffect(mode->Get2DRoot(), effect, ScreenWidth() / 2.0f, -ScreenHeight() / 2.0f, 80.0f, &m_pEffect);
+    PlaceEffect(mode->Scene().Get2DRoot(), effect, ScreenWidth() / 2.0f, -ScreenHeight() / 2.0f, 80.0f,
+                &m_pEffect);
     if (m_pEffect != nullptr) m_pEffect->EnableUpdate(false);
 }
 
@@ -401,7 +403,7 @@ void CHalfTimeRestTask::Update(float dt) {
                 if (ModeType() == MODE_MISSION)
                     mode->OnMissionRestOver();
                 else
-                    mode->LinkReceivers();
+                    mode->Commands().LinkReceivers();
             }
             Stop(true);
         }
@@ -432,7 +434,7 @@ CClockTask::CClockTask(int32_t id, const char* name, const char* image, int32_t 
     m_Minutes = seconds / 60;
     m_Seconds = seconds % 60;
     CMatchMode* mode = Mode();
-    OrvoNode* layer = mode != nullptr ? mode->Get2DLayer() : nullptr;
+    OrvoNode* layer = mode != nullptr ? mode->Scene().Get2DLayer() : nullptr;
     if (layer == nullptr) return;
     for (int i = 0; i < kDigits; ++i) {
         CTrackedRect* digit = new CTrackedRect(&m_pDigits[i], OrvoString("ClockDigit"));
@@ -496,8 +498,8 @@ void CClockTask::Update(float dt) {
         }
         SetDigits();
         const int32_t count = m_Count--;
-        if (ModeType() == MODE_NORMAL && !(Mode() != nullptr && Mode()->m_bHalfTime) && m_Seconds == 0 &&
-            m_Minutes == 0 && wholeSecond)
+        if (ModeType() == MODE_NORMAL && !(Mode() != nullptr && Mode()->Clock().m_bHalfTime) &&
+            m_Seconds == 0 && m_Minutes == 0 && wholeSecond)
             Stop(true);
         else if (count < 1 && m_bEndFlag)
             Stop(true);

@@ -306,7 +306,7 @@ bool CObjectEventSet::Effect(const CScriptEvent& event, size_t index) {
     CGameEffectNode* node =
         enter ? new CRegisteredEffectNode(items[0], &m_Effects, id) : new CGameEffectNode(items[0], true);
     if (count == 7) {
-        OrvoNode* root = m_pMode != nullptr ? m_pMode->Get2DEffectRoot() : nullptr;
+        OrvoNode* root = m_pMode != nullptr ? m_pMode->Scene().Get2DEffectRoot() : nullptr;
         if (root == nullptr) {
             delete node;
             return false;

@@ -15,13 +15,13 @@ float FrameStep() {
 }
 
 void EnableRoot(CMatchMode* mode, int index, bool on) {
-    if (mode != nullptr && mode->m_pSceneRoots[index] != nullptr)
-        mode->m_pSceneRoots[index]->EnableUpdate(on);
+    if (mode != nullptr && mode->Scene().m_pSceneRoots[index] != nullptr)
+        mode->Scene().m_pSceneRoots[index]->EnableUpdate(on);
 }
 
 // The scene's update; the actors step in it only when it is a simulated frame (advance).
 void UpdateScene(CMatchMode* mode, bool advance) {
-    OrvoScene* scene = mode != nullptr ? mode->m_pScene : nullptr;
+    OrvoScene* scene = mode != nullptr ? mode->Scene().m_pScene : nullptr;
     if (scene == nullptr) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = advance;
     scene->Update(FrameStep(), false, true);
@@ -88,7 +88,7 @@ void CReplayPlayback::SimulateFrame(bool advance) {
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     UpdateScene(mode, advance);
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
-    if (advance && mode != nullptr) mode->DispatchRecordedCommands();
+    if (advance && mode != nullptr) mode->Commands().DispatchRecordedCommands();
     if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
     EnableRoot(mode, 0, false);
 }

@@ -112,7 +112,7 @@ void CStageScene::PlaceObjects(const CStageData& stage, OrvoNode& layout) {
             auto found = m_ModelTemplates.find(info.m_Model);
             object =
                 new CSceneScriptObject(this, found != m_ModelTemplates.end() ? found->second : nullptr, info);
-            if (info.m_Transparent && mode != nullptr) mode->AddTransparentObject(object);
+            if (info.m_Transparent && mode != nullptr) mode->Scene().AddTransparentObject(object);
         } else if (info.m_ResType == CSceneNodeInfo::RES_EFFECT) {
             auto found = m_EffectTemplates.find(info.m_Model);
             object = new CSceneEffectObject(this, found != m_EffectTemplates.end() ? found->second : nullptr,

@@ -84,7 +84,7 @@ int32_t GameMode::BuildStage() {
         LoadGui();
     } else if (step >= 1 && step <= 9) {
         const char* group = ResourceGroups()[step - 1];
-        if (group != nullptr) LoadResourceGroup(group, 0xFFFFFFFFu);
+        if (group != nullptr) Resources().LoadResourceGroup(group, 0xFFFFFFFFu);
     } else if (step == 10) {
         BeforeStage();
         if (StageBuild_CreateStage(*this, m_BuildOptions))
@@ -126,7 +126,7 @@ void GameMode::ReleaseStage() {
 
 void GameMode::StartPlay() {
     AttachGuiRoot();
-    if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pMainTask != nullptr) m_pMainTask->Start(Clock().m_MatchLength);
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
@@ -152,8 +152,8 @@ void GameMode::EndMatch(int32_t kind) {
     m_pMainTask = nullptr;
     if (IsReplay()) {
         SetEndReason(END_RESULT);
-        m_EndPhaseLength = FadeTime() + 3;
-        m_bResultFade = true;
+        Clock().m_EndPhaseLength = FadeTime() + 3;
+        Clock().m_bResultFade = true;
         ShowResultEffect();
     } else if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendMatchReady();
@@ -174,7 +174,7 @@ void GameMode::OnMatchResult(const uint8_t* record) {
         else
             REPLAYRECORDER->m_Setup.m_Block.fill(0);
     }
-    if (valid && (m_EndReason == END_NONE || m_EndReason == END_PLAYER_LEFT)) {
+    if (valid && (Clock().m_EndReason == END_NONE || Clock().m_EndReason == END_PLAYER_LEFT)) {
         CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
         if (actors != nullptr) {
             for (const auto& [slot, player] : actors->m_Players) {
@@ -191,16 +191,16 @@ void GameMode::OnMatchResult(const uint8_t* record) {
                 setup.m_Points += ReadInt32(record + kResultPointsOffset + 4 * entry);
             }
         }
-        if (m_EndReason == END_NONE) {
+        if (Clock().m_EndReason == END_NONE) {
             SetEndReason(END_RESULT);
-            m_EndPhaseLength = FadeTime() + 3;
+            Clock().m_EndPhaseLength = FadeTime() + 3;
             // The match has ended with a result: the end phase fades to it, and first asks
             // whether to save the replay of a match played (not of one played back).
-            m_bResultFade = true;
-            m_bReplayOffer = !IsReplay() && REPLAYRECORDER != nullptr;
+            Clock().m_bResultFade = true;
+            Clock().m_bReplayOffer = !IsReplay() && REPLAYRECORDER != nullptr;
             ShowResultEffect();
         }
-    } else if (!valid && m_EndReason != END_PLAYER_LEFT) {
+    } else if (!valid && Clock().m_EndReason != END_PLAYER_LEFT) {
         SetEndReason(END_SILENT);
     }
     m_Setup.m_ResultValues[0] = m_Teams[0].m_Score;
@@ -213,12 +213,12 @@ void GameMode::OnMatchResult(const uint8_t* record) {
 void GameMode::ExitCB() {
     CMatchMode::ExitCB();
     const bool noResultScreen = (::GetGameModeCode(uint32_t(m_Setup.m_ModeCodeIndex)) & 0xFu) == 5;
-    if (noResultScreen || (m_EndReason != END_RESULT && !HasValidResult()) || IsReplay()) {
+    if (noResultScreen || (Clock().m_EndReason != END_RESULT && !HasValidResult()) || IsReplay()) {
         m_NextKind = 2;
         m_NextSubKind = 0;
     } else {
         m_NextKind = 3;
-        m_NextSubKind = m_EndReason == END_RESULT && m_Setup.m_PlayerCount > 2 ? 1 : 2;
+        m_NextSubKind = Clock().m_EndReason == END_RESULT && m_Setup.m_PlayerCount > 2 ? 1 : 2;
     }
     // On to the loading state, which shows the result or goes back to the screens.
     CLoadingState* loading = LoadingState();
@@ -236,8 +236,8 @@ void GameMode::HandleHotKeys() {
 }
 
 void GameMode::CommonHotKeys() {
-    CheckScreenshotKeys();
-    const CMatchKeySource& keys = KeySource();
+    Options().CheckScreenshotKeys();
+    const CMatchKeySource& keys = Controls().KeySource();
     if (keys.Trigger(67) == 2 && SYSTEMINFO != nullptr) {
         // The first press swaps between pad and mouse control; the next restores the option
         // it replaced.
@@ -247,10 +247,10 @@ void GameMode::CommonHotKeys() {
         // Pad control lives only in memory: the options file keeps mouse or keyboard.
         SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = next;
     }
-    if (keys.Trigger(66) == 2) ToggleShadows(-1);
-    if (keys.Trigger(63) == 2) ToggleCartoonOption();
+    if (keys.Trigger(66) == 2) Scene().ToggleShadows(-1);
+    if (keys.Trigger(63) == 2) Options().ToggleCartoonOption();
     if (keys.Trigger(1) == 1) {
-        const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+        const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
         if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
             CloseOptionPanel();
         else
@@ -271,9 +271,9 @@ void GameMode::ShowResultEffect() {
         sounds->OpenBgm(kMusic[outcome]);
         sounds->PlayBgm(false);
     }
-    if (m_p2DLayer != nullptr) {
+    if (Scene().m_p2DLayer != nullptr) {
         CGameEffectNode* effect = new CGameEffectNode(m_strResultEffect, false);
-        m_p2DLayer->AddChild(effect);
+        Scene().m_p2DLayer->AddChild(effect);
     }
-    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    if (Clock().m_pCountDownTask != nullptr) Clock().m_pCountDownTask->Stop(false);
 }

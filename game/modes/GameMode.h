@@ -64,7 +64,7 @@ protected:
     virtual void BeforeStage() {}
     // Step 0, and the group names of steps 1 to 9.
     virtual void LoadGui() {
-        LoadMatchResourceGroups();
+        Resources().LoadMatchResourceGroups();
         MakeGuiRoot();
         BuildMatchGui();
     }

@@ -173,7 +173,7 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
         record.m_Player = slot;
         record.m_Data = bytes;
         record.m_Size = int32_t(size);
-        mode.ReceiveControlCommands(&record);
+        mode.Commands().ReceiveControlCommands(&record);
     }
 }
 
@@ -184,10 +184,10 @@ void SendLocalCommands(CMatchMode& mode, int32_t frame, bool scripted) {
     CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
     if (actors == nullptr) return;
     const auto local = actors->m_Players.find(mode.m_LocalSlot);
-    if (scripted && local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
+    if (scripted && local != actors->m_Players.end() && mode.Commands().m_CommandCount < kCommandBufferSize &&
         ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
-                        mode.m_Commands[mode.m_CommandCount]))
-        ++mode.m_CommandCount;
+                        mode.Commands().m_Commands[mode.Commands().m_CommandCount]))
+        ++mode.Commands().m_CommandCount;
     GAMECLIENT->OnFrameBegin();
 }
 
@@ -285,7 +285,7 @@ public:
     explicit CStatisticsObserver(CHeadlessStatistics& out) : m_Out(out) {}
 
     void Frame(const CMatchMode& mode, const CStageActors& actors) {
-        const int32_t phase = mode.m_MatchPhase;
+        const int32_t phase = mode.Clock().m_MatchPhase;
         // A goal belongs to the phase the frame played in: the clock may end the half after it.
         CountGoals(mode, actors, m_PlayedPhase);
         m_PlayedPhase = phase;
@@ -636,7 +636,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
             GAMECLIENT->OnFrameStep(false);
             for (int32_t i = 1; i < options.m_StallEvery; ++i) {
                 GAMECLIENT->m_SceneFrameSteps = false;
-                if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
+                if (mode->Scene().m_pScene != nullptr) mode->Scene().m_pScene->Update(dt, false, true);
                 GAMECLIENT->m_SceneFrameSteps = true;
                 GAMECLIENT->StepMatchTasks(false);
             }
@@ -649,26 +649,26 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         // The frame's commands come as the lockstep hands them over: live from the scripted
         // source, in a playback from the file, both under the same frame number.
         if (options.m_bPlayback)
-            mode->DispatchRecordedCommands();
+            mode->Commands().DispatchRecordedCommands();
         else if (practice)
             SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex, !options.m_bLocalInput);
-        else if (mode->m_bReceiving)
+        else if (mode->Commands().m_bReceiving)
             DeliverCommands(*mode, GAMECLIENT->m_FrameIndex);
-        if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
+        if (mode->Scene().m_pScene != nullptr) mode->Scene().m_pScene->Update(dt, false, true);
         GAMECLIENT->StepMatchTasks(true);
-        NotePhase(result, mode->m_MatchPhase);
+        NotePhase(result, mode->Clock().m_MatchPhase);
         if (mode->m_pStageActors != nullptr) {
             NoteRanges(result, *actors);
             statistics.Frame(*mode, *actors);
         }
-        if (mode->m_MatchPhase == PHASE_ENDED && !resultSent) {
+        if (mode->Clock().m_MatchPhase == PHASE_ENDED && !resultSent) {
             resultSent = true;
             result.m_Scores[0] = mode->m_Teams[0].m_Score;
             result.m_Scores[1] = mode->m_Teams[1].m_Score;
             uint8_t record[kMatchResultSize];
             StandInResult(*mode, record);
             mode->OnMatchResult(record);
-            result.m_EndReason = mode->m_EndReason;
+            result.m_EndReason = mode->Clock().m_EndReason;
         }
         const uint64_t hash = MatchHash_Frame(GAMECLIENT);
         ++result.m_Frames;

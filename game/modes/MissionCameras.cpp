@@ -8,14 +8,14 @@
 namespace {
 
 void Put(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
-    if (mode.m_Cameras[slot] != nullptr || mode.m_pScene == nullptr) {
+    if (mode.View().m_Cameras[slot] != nullptr || mode.Scene().m_pScene == nullptr) {
         delete camera;
         return;
     }
-    mode.m_Cameras[slot] = camera;
+    mode.View().m_Cameras[slot] = camera;
     camera->EnableUpdate(false);
     camera->EnableRender(false);
-    mode.m_pScene->AddChild(camera);
+    mode.Scene().m_pScene->AddChild(camera);
 }
 
 }  // namespace

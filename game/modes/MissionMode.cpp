@@ -90,7 +90,7 @@ int32_t MissionMode::BuildStage() {
     const int32_t next = GameMode::BuildStage();
     if (!lastStep || next != -1) return next;
     RetireKeepersAndBall();
-    SwitchCamera(kMissionHubCamera, false, 0);
+    View().SwitchCamera(kMissionHubCamera, false, 0);
     if (!m_bHashRegistered) MatchHash_Register(&m_Hash);
     m_bHashRegistered = true;
     m_pMissionTable.reset(new MissionTable());
@@ -187,7 +187,9 @@ void MissionMode::ExecCB() {
 
 void MissionMode::ExitCB() {
     CMatchMode::ExitCB();
-    ModeLoading_ReturnToRoom(m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0);
+    ModeLoading_ReturnToRoom(Clock().m_EndReason == END_RESULT   ? 3
+                             : Clock().m_EndReason == END_KICKED ? 4
+                                                                 : 0);
 }
 
 void MissionMode::StepMission() {
@@ -200,7 +202,7 @@ void MissionMode::StepMission() {
 
 void MissionMode::UpdateClock() {
     if (m_TimeCount.m_bRunning && m_bTimeEnabled)
-        m_Clock.Show(Get2DLayer(), m_TimeCount.m_Frames, Fps());
+        m_Clock.Show(Scene().Get2DLayer(), m_TimeCount.m_Frames, Fps());
     else
         m_Clock.Hide();
 }
@@ -234,13 +236,13 @@ void MissionMode::ResumeAfterGoal() {
 }
 
 void MissionMode::HandleHotKeys() {
-    CheckScreenshotKeys();
-    const CMatchKeySource& keys = KeySource();
-    if (keys.Trigger(63) == 2) ToggleCartoonOption();
+    Options().CheckScreenshotKeys();
+    const CMatchKeySource& keys = Controls().KeySource();
+    if (keys.Trigger(63) == 2) Options().ToggleCartoonOption();
     const bool playing =
         m_ProcessState == MISSIONSTATE_RUNNING && m_bScriptRunning && GetCurrentProcess() != nullptr;
     if (keys.Trigger(1) != 1 || m_bGoalPending || (m_ProcessState != MISSIONSTATE_HUB && !playing)) return;
-    const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+    const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
     if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
         CloseOptionPanel();
     else
@@ -267,10 +269,10 @@ void MissionMode::OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor*
 void MissionMode::ResetToHub() {
     if (m_pMissionTable != nullptr && GAMECLIENT != nullptr) m_pMissionTable->RequestMissionRecords();
     m_bRecordsReceived = false;
-    ClearEffectRoots();
+    Scene().ClearEffectRoots();
     DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
-    SwitchCamera(kMissionHubCamera, false, 0);
+    View().SwitchCamera(kMissionHubCamera, false, 0);
     ForgetFollowedActor();
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
@@ -366,7 +368,7 @@ bool MissionMode::ResumeMission() {
 void MissionMode::SkipCommand() {
     if (!m_bScriptRunning || m_Script.empty()) return;
     if (m_ProcessState == MISSIONSTATE_GUIDE) StopScripts();
-    ClearEffectRoots();
+    Scene().ClearEffectRoots();
     ++m_ScriptPosition;
 }
 
@@ -494,7 +496,7 @@ void MissionMode::EndProcessesPhase() {
     m_MissionTask.Stop();
     if (m_pScreen != nullptr) m_pScreen->ShowStat(false, std::string());
     ShowInterface(false);
-    ClearEffectRoots();
+    Scene().ClearEffectRoots();
 }
 
 void MissionMode::StartGuide(const OrvoWString& target) {
@@ -633,7 +635,7 @@ void MissionMode::InitProcess() {
     SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
-    if (process.CameraType < kMissionNoCamera) SwitchCamera(process.CameraType, false, 0);
+    if (process.CameraType < kMissionNoCamera) View().SwitchCamera(process.CameraType, false, 0);
     SetUpSceneObjects(process);
     SetUpEffects(process);
     ForgetFollowedActor();
@@ -707,9 +709,9 @@ void MissionMode::HideProcessObjects() {
 }
 
 void MissionMode::SetMapCellsShown(bool shown, const OrvoString& only) {
-    if (m_pWorldRoot == nullptr) return;
+    if (Scene().m_pWorldRoot == nullptr) return;
     for (const OrvoString& name : g_MissionMapCells) {
-        OrvoHierarchy* cell = m_pWorldRoot->GetChild(name);
+        OrvoHierarchy* cell = Scene().m_pWorldRoot->GetChild(name);
         if (cell == nullptr) continue;
         const bool on = shown && name == only;
         cell->EnableUpdate(on);
@@ -872,7 +874,7 @@ CMissionResultBlock MissionMode::GetResultBlock() const {
 void MissionMode::ShowResult() {
     m_bResultShown = true;
     ShowInterface(false);
-    ClearEffectRoots();
+    Scene().ClearEffectRoots();
     std::vector<OrvoString> effects;
     const bool kq = GameShell().GetEdition() == 4;
     static const char* const kMedals[] = {"eff_en_mission_gold", "eff_en_mission_sliver",
@@ -894,7 +896,7 @@ void MissionMode::ShowResult() {
     }
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
     PlayResultSounds();
-    SwitchCamera(CAMERA_ZOOM, false, 0);
+    View().SwitchCamera(CAMERA_ZOOM, false, 0);
     SetDownPlayers();
 }
 
@@ -948,7 +950,7 @@ bool MissionMode::FollowActorNamed(const OrvoWString& name) {
     const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
     if (actor == nullptr && actors != nullptr) actor = MatchLookups_FindActorByName(*actors, name.c_str());
     CActorWorld* world = ActorWorld();
-    if (actor == nullptr || world == nullptr || GetCurrentCamera() == nullptr) return false;
+    if (actor == nullptr || world == nullptr || View().GetCurrentCamera() == nullptr) return false;
     world->SetCameraTarget(actor, false);
     return true;
 }
@@ -1007,17 +1009,17 @@ uint32_t MissionMode::GetPlayerCollideMask() const {
 void MissionMode::ShowInterface(bool shown) {
     if (m_pScreen != nullptr) m_pScreen->ShowInterface(shown);
     if (!shown) {
-        for (int32_t marker = 0; marker < 4; ++marker) ShowGuideMarker(marker, false);
+        for (int32_t marker = 0; marker < 4; ++marker) Scene().ShowGuideMarker(marker, false);
         for (int32_t panel = 0; panel < kMatchPanelCount; ++panel)
-            if (panel != kMissionScreenPanel) SetPanelShown(panel, false);
+            if (panel != kMissionScreenPanel) Panels().SetPanelShown(panel, false);
         return;
     }
     // The mission's own HUD: its guide markers and its in-match panels.
     const MissionInfo& mission = GetCurrentMission();
     for (int32_t marker : mission.InterfaceID)
-        if (marker >= 0 && marker < 4) ShowGuideMarker(marker, true);
+        if (marker >= 0 && marker < 4) Scene().ShowGuideMarker(marker, true);
     for (int32_t panel : mission.StageID)
-        if (panel >= 0 && panel < kMatchPanelCount) SetPanelShown(panel, true);
+        if (panel >= 0 && panel < kMatchPanelCount) Panels().SetPanelShown(panel, true);
 }
 
 uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {

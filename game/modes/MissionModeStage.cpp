@@ -138,11 +138,11 @@ void MissionMode::DeleteOwnedEffects() {
 
 void MissionMode::SetUpEffects(const MissionProcessInfo& process) {
     DeleteOwnedEffects();
-    if (m_pWorldRoot == nullptr) return;
+    if (Scene().m_pWorldRoot == nullptr) return;
     for (const MissionEffectInfo& info : process.Effects) {
         m_OwnedEffects.push_back(nullptr);
         auto* effect = new CTrackedEffect(&m_OwnedEffects.back(), info.Name, false);
-        m_pWorldRoot->AddChild(effect);
+        Scene().m_pWorldRoot->AddChild(effect);
         effect->Translate(info.Translate);
         effect->RotateY(info.RotateAngle);
     }
@@ -173,13 +173,13 @@ void MissionMode::RemoveProcessPlayers() {
 
 void MissionMode::CreateProcessPlayers(const MissionProcessInfo& process) {
     CStageActors* actors = Actors(m_pStageActors);
-    if (actors == nullptr || m_pWorldRoot == nullptr) return;
+    if (actors == nullptr || Scene().m_pWorldRoot == nullptr) return;
     int32_t slot = 1;
     for (const auto& entry : process.AIPlayers) {
         const MissionAIPlayerInfo& info = entry.second;
         while (actors->m_Players.count(slot) != 0) ++slot;
         CPlayerSetup setup;
-        setup.m_pParent = m_pWorldRoot;
+        setup.m_pParent = Scene().m_pWorldRoot;
         setup.m_Slot = slot;
         setup.m_EntryId = info.ID;
         setup.m_Team = info.Team != 0 ? 1 : 0;

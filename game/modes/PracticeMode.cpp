@@ -61,7 +61,7 @@ void PracticeMode::BeforeStage() {
 
 void PracticeMode::StartPlay() {
     AttachGuiRoot();
-    if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pMainTask != nullptr) m_pMainTask->Start(Clock().m_MatchLength);
     EnableMatchInput();
     LinkScene();
 }
@@ -79,13 +79,13 @@ bool PracticeMode::OnGoal(int32_t team) {
 
 void PracticeMode::ExitCB() {
     CMatchMode::ExitCB();
-    m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+    m_RoomResult = Clock().m_EndReason == END_RESULT ? 3 : Clock().m_EndReason == END_KICKED ? 4 : 0;
     ModeLoading_ReturnToRoom(m_RoomResult);
 }
 
 void PracticeMode::HandleHotKeys() {
     CommonHotKeys();
-    if (KeySource().Trigger(19) != 1) return;
+    if (Controls().KeySource().Trigger(19) != 1) return;
     CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
     CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
     if (self == nullptr) return;

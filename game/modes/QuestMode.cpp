@@ -44,7 +44,7 @@ const char* const* QuestMode::ResourceGroups() const {
 }
 
 void QuestMode::AfterCommonLoad() {
-    m_RedZoneLength = m_Setup.m_bRedZone ? 11 * Fps() : 0;
+    Clock().m_RedZoneLength = m_Setup.m_bRedZone ? 11 * Fps() : 0;
 }
 
 void QuestMode::InitCB() {
@@ -60,7 +60,7 @@ void QuestMode::ExecCB() {
 
 void QuestMode::StartPlay() {
     AttachGuiRoot();
-    if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pMainTask != nullptr) m_pMainTask->Start(Clock().m_MatchLength);
     // The server takes the quest's fee (or a free quest) once its match is under way: a stage
     // that could not be built never gets here, and costs nothing.
     if (GAMECLIENT != nullptr && SYSTEMINFO != nullptr && !SYSTEMINFO->m_IsReplay && m_QuestId > 0)
@@ -92,7 +92,8 @@ void QuestMode::Abandon() {
 }
 
 bool QuestMode::ObjectivesMet() const {
-    const CQuestObjectivesInfo* record = SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
+    const CQuestObjectivesInfo* record =
+        SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
     if (record == nullptr) return false;
     CQuestObjectivesInfo statistics;
     for (int i = 0; i < kQuestObjectiveSlots && i < kStats; ++i) statistics.value[i] = m_Stats[i];
@@ -118,15 +119,15 @@ void QuestMode::ReportEnd() {
 void QuestMode::EndMatch(int32_t kind) {
     CMatchMode::EndMatch(kind);
     // The objectives and their give-up button go with the play they belong to.
-    SetPanelShown(5, false);
-    if (m_EndReason == END_RESULT) ReportEnd();
+    Panels().SetPanelShown(5, false);
+    if (Clock().m_EndReason == END_RESULT) ReportEnd();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendMatchReady();
-    if (m_EndReason == END_RESULT) ShowResultEffect();
+    if (Clock().m_EndReason == END_RESULT) ShowResultEffect();
 }
 
 void QuestMode::ShowResultEffect() {
-    m_EndPhaseLength = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) + 3;
-    if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->DeleteAllChildren();
+    Clock().m_EndPhaseLength = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) + 3;
+    if (Scene().m_p2DEffectRoot != nullptr) Scene().m_p2DEffectRoot->DeleteAllChildren();
     const bool failed = m_bGivenUp || !m_bObjectivesMet;
     m_strResultEffect = OrvoString(failed ? "eff_mission_failed" : "eff_mission_completed01");
 }
@@ -135,7 +136,7 @@ void QuestMode::ExitCB() {
     // The stage goes with the quest it was built for.
     CMatchMode::ExitCB();
     m_QuestId = -1;
-    m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+    m_RoomResult = Clock().m_EndReason == END_RESULT ? 3 : Clock().m_EndReason == END_KICKED ? 4 : 0;
     ModeLoading_ReturnToRoom(m_RoomResult);
 }
 
@@ -252,7 +253,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
     CQuestInfo* quest = SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(questId) : nullptr;
     if (quest == nullptr) return false;
     m_QuestId = questId;
-    m_bItemRecordApplied = m_bSkillRecordApplied = false;
+    Commands().m_bItemRecordApplied = Commands().m_bSkillRecordApplied = false;
     // The quest screen spends a free quest and a double reward the character has left.
     const CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
     m_bFreeQuest = own != nullptr && progress::FreeQuestsLeft(*own) > 0;
@@ -277,8 +278,8 @@ bool QuestMode::SetupQuest(int32_t questId) {
         if (!m_bAlone) continue;
         if (!quest->Players.empty()) {
             ApplyPlayerAvatar(quest->Players.front(), entry);
-            if (ApplyPlayerItems(quest->Players.front())) m_bItemRecordApplied = true;
-            if (ApplyPlayerSkills(quest->Players.front())) m_bSkillRecordApplied = true;
+            if (ApplyPlayerItems(quest->Players.front())) Commands().m_bItemRecordApplied = true;
+            if (ApplyPlayerSkills(quest->Players.front())) Commands().m_bSkillRecordApplied = true;
         }
         for (const CQuestPlayerEntry& place : quest->Players) {
             const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());

@@ -39,7 +39,7 @@ bool CMatchWorld::IsLive() const {
 }
 
 int32_t CMatchWorld::GetMatchPhase() const {
-    return m_Mode.m_MatchPhase;
+    return m_Mode.Clock().m_MatchPhase;
 }
 
 bool CMatchWorld::IsGoalPending() const {
@@ -47,7 +47,7 @@ bool CMatchWorld::IsGoalPending() const {
 }
 
 bool CMatchWorld::IsInPlay() const {
-    return m_Mode.m_MatchPhase >= PHASE_PLAYING && m_Mode.m_MatchPhase < PHASE_ENDED;
+    return m_Mode.Clock().m_MatchPhase >= PHASE_PLAYING && m_Mode.Clock().m_MatchPhase < PHASE_ENDED;
 }
 
 uint16_t CMatchWorld::GetGameModeCode() const {
@@ -102,7 +102,7 @@ CActor* CMatchWorld::FindActorByName(const char* name) const {
 }
 
 void CMatchWorld::SetCameraTarget(CActor* actor, bool check) {
-    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
     if (camera == nullptr || actor == nullptr) return;
     camera->SetTarget(m_Actors.FollowLinkOf(actor), check);
 }
@@ -162,11 +162,11 @@ int32_t CMatchWorld::GetScoreLead(int32_t team) const {
 }
 
 OrvoNode* CMatchWorld::GetWorldRoot() const {
-    return m_Mode.m_pWorldRoot;
+    return m_Mode.Scene().m_pWorldRoot;
 }
 
 OrvoNode* CMatchWorld::GetScreenEffectRoot() const {
-    return m_Mode.m_p2DEffectRoot;
+    return m_Mode.Scene().m_p2DEffectRoot;
 }
 
 bool CMatchWorld::HasMaterial(const OrvoString& name) const {
@@ -201,11 +201,11 @@ OrvoNode* CMatchWorld::FindStageObject(const OrvoString& name) const {
 }
 
 OrvoNode* CMatchWorld::Get2DRoot() const {
-    return m_Mode.m_p2DLayer;
+    return m_Mode.Scene().m_p2DLayer;
 }
 
 OrvoNode* CMatchWorld::GetEffectRoot() const {
-    return m_Mode.m_pEffectRoots[0];
+    return m_Mode.Scene().m_pEffectRoots[0];
 }
 
 void CMatchWorld::SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) {
@@ -226,7 +226,7 @@ void CMatchWorld::SendStatRecord(const uint8_t* record, bool computer) {
 }
 
 bool CMatchWorld::IsItemRecordApplied() const {
-    return m_Mode.m_bItemRecordApplied;
+    return m_Mode.Commands().m_bItemRecordApplied;
 }
 
 int32_t CMatchWorld::GetLocalUltimateItem() const {
@@ -294,18 +294,18 @@ void CMatchWorld::CountMissionBall(CPlayer* player) {
 // ---- The mode's hash ----
 
 uint64_t CMatchModeHash::HashState(uint64_t hash) const {
-    hash = MatchHash_I32(hash, m_Mode.m_MatchPhase);
+    hash = MatchHash_I32(hash, m_Mode.Clock().m_MatchPhase);
     hash = MatchHash_I32(hash, m_Mode.m_Teams[0].m_Score);
     hash = MatchHash_I32(hash, m_Mode.m_Teams[1].m_Score);
-    hash = MatchHash_I32(hash, m_Mode.m_KickOffTeam);
-    hash = MatchHash_I32(hash, m_Mode.m_EndReason);
+    hash = MatchHash_I32(hash, m_Mode.Clock().m_KickOffTeam);
+    hash = MatchHash_I32(hash, m_Mode.Clock().m_EndReason);
     // Only what every peer shares: the local peer's own command sequence stays out.
     return MatchHash_U32(hash, (m_Mode.m_bGoalPending ? 1u : 0u) | (m_Mode.m_bLive ? 2u : 0u) |
-                                   (m_Mode.m_bReceiving ? 4u : 0u));
+                                   (m_Mode.Commands().m_bReceiving ? 4u : 0u));
 }
 
 void CMatchModeHash::DescribeState(std::string& out) const {
-    out += " phase " + std::to_string(m_Mode.m_MatchPhase) + " score " +
+    out += " phase " + std::to_string(m_Mode.Clock().m_MatchPhase) + " score " +
            std::to_string(m_Mode.m_Teams[0].m_Score) + ":" + std::to_string(m_Mode.m_Teams[1].m_Score) + ";";
 }
 
@@ -403,7 +403,7 @@ CMatchActor* CStageActors::FollowLinkOf(CActor* actor) {
 
 void CStageActors::ForgetFollowed(const CActor* actor) {
     if (m_pFollowLink == nullptr || (actor != nullptr && m_pFollowLink->GetActor() != actor)) return;
-    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
     if (camera != nullptr && camera->GetFollowTarget() == m_pFollowLink.get())
         camera->SetTarget(m_Mode.GetLocalPlayer());
     m_pFollowLink.reset();
@@ -469,8 +469,8 @@ void CStageActors::ResetForKickOff() {
     if (m_pNpcStage != nullptr) m_pNpcStage->ResetForKickOff();
     if (m_pBall != nullptr) {
         m_pBall->ResetState(nullptr);
-        if (m_Mode.m_pWorldRoot != nullptr && m_pBall->GetParent() != m_Mode.m_pWorldRoot)
-            m_Mode.m_pWorldRoot->AddChild(m_pBall);
+        if (m_Mode.Scene().m_pWorldRoot != nullptr && m_pBall->GetParent() != m_Mode.Scene().m_pWorldRoot)
+            m_Mode.Scene().m_pWorldRoot->AddChild(m_pBall);
     }
     for (CActor* keeper : m_Keepers) keeper->ResetForKickOff();
 }

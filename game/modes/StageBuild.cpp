@@ -65,21 +65,21 @@ bool CompleteComputer(CMatchEntry& entry) {
 
 // A camera into an empty slot, under the match scene, which owns it.
 void PutCamera(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
-    if (mode.m_Cameras[slot] != nullptr) {
+    if (mode.View().m_Cameras[slot] != nullptr) {
         delete camera;
         return;
     }
-    mode.m_Cameras[slot] = camera;
+    mode.View().m_Cameras[slot] = camera;
     camera->EnableUpdate(false);
     camera->EnableRender(false);
-    mode.m_pScene->AddChild(camera);
+    mode.Scene().m_pScene->AddChild(camera);
 }
 
 // The match's cameras in their order: the intro camera of a short start, the side, tracking,
 // top and ball-holder views, the follow camera, the goal ceremony, the stage view, the drift of
 // the edge scrolling, and the stage's five fixed cameras.
 void CreateCameras(CMatchMode& mode, bool intro) {
-    if (mode.m_pScene == nullptr) return;
+    if (mode.Scene().m_pScene == nullptr) return;
     if (intro) PutCamera(mode, 12, new CAnimatedCamera());
     PutCamera(mode, 0, new CSideCamera());
     PutCamera(mode, 1, new CTrackingCamera());
@@ -95,7 +95,7 @@ void CreateCameras(CMatchMode& mode, bool intro) {
 CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options,
                      int32_t index) {
     CPlayerSetup setup;
-    setup.m_pParent = mode.m_pWorldRoot;
+    setup.m_pParent = mode.Scene().m_pWorldRoot;
     setup.m_Slot = entry.m_Slot;
     setup.m_EntryId = entry.m_EntryId;
     setup.m_Team = entry.m_Team;
@@ -145,7 +145,7 @@ void CreateItemBoxes(CMatchMode& mode, CStageActors& actors, const CStageData& s
                 stage.m_MapId, transport.m_Position.c_str(), transport.m_Rule.c_str());
             continue;
         }
-        items->Add(new CItemBox(mode.m_pWorldRoot, OrvoString("Transport"), transport.m_Position,
+        items->Add(new CItemBox(mode.Scene().m_pWorldRoot, OrvoString("Transport"), transport.m_Position,
                                 ItemBoxFile(transport.m_Rule).c_str(), 0));
     }
 }
@@ -169,7 +169,7 @@ void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
 
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
     CStageData* stage = mode.m_pStageData;
-    if (stage == nullptr || mode.m_pWorldRoot == nullptr) return false;
+    if (stage == nullptr || mode.Scene().m_pWorldRoot == nullptr) return false;
     // A map whose description (or the scene description it names) cannot be read leaves a
     // stage without a pitch, goals or places: no match can be played on it.
     if (stage->m_SceneTemplate.IsEmpty()) {
@@ -203,7 +203,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     // 4. The stage scene under "World".
     delete mode.m_pStageScene;
     mode.m_pStageScene = new CStageScene(stage->m_SceneTemplate, stage->m_CollisionMap, *stage);
-    mode.m_pWorldRoot->AddChild(mode.m_pStageScene);
+    mode.Scene().m_pWorldRoot->AddChild(mode.m_pStageScene);
     // 5. The second zone load of the normal game.
     if (options.m_bSecondZoneLoad) MatchAI().LoadMapConfig("AICofnig.xml", 1);
     // 6. The players, by slot.
@@ -211,9 +211,9 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     CStageActors* actors = new CStageActors(mode);
     mode.m_pStageActors = actors;
     CItemActorList* items = new CItemActorList(OrvoString("ItemActorRoot"));
-    mode.m_pWorldRoot->AddChild(items->GetNode());
+    mode.Scene().m_pWorldRoot->AddChild(items->GetNode());
     actors->SetItemList(items);
-    actors->SetNpcStage(new CNpcStage(mode.m_pWorldRoot));
+    actors->SetNpcStage(new CNpcStage(mode.Scene().m_pWorldRoot));
     int32_t counts[2] = {0, 0};
     int32_t index = 0;
     for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
@@ -230,34 +230,35 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     // 7. The team-size class.
     mode.m_TeamSizeClass = CMatchMode::TeamSizeClass(counts[0], counts[1]);
     // 9. The ball.
-    CBall* ball = new CBall(mode.m_pWorldRoot, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"),
-                            stage->m_BallStart);
+    CBall* ball = new CBall(mode.Scene().m_pWorldRoot, 0.2f, OrvoString("ball"),
+                            OrvoString("eff_ball_shadow"), stage->m_BallStart);
     actors->SetBall(ball);
     MatchAI().SetBall(ball);
     // 10. The goalkeepers.
     for (int i = 0; i < stage->m_KeeperLocations.Num() && i < stage->m_KeeperConfigs.Num(); ++i) {
         CGoalKeeper* keeper =
-            new CGoalKeeper(mode.m_pWorldRoot, &stage->m_KeeperLocations[i], stage->m_KeeperConfigs[i],
-                            OrvoString("play_shadow"), OrvoString("Origin"));
+            new CGoalKeeper(mode.Scene().m_pWorldRoot, &stage->m_KeeperLocations[i],
+                            stage->m_KeeperConfigs[i], OrvoString("play_shadow"), OrvoString("Origin"));
         actors->AddKeeper(keeper);
         if (options.m_bAITeams) MatchAI().AddGoalKeeper(keeper);
     }
     // 15. The main task.
     CMatchTiming timing;
-    timing.m_MatchLength = mode.m_MatchLength;
-    timing.m_HalfLength = mode.m_HalfLength;
-    timing.m_RedZoneLength = mode.m_RedZoneLength;
+    timing.m_MatchLength = mode.Clock().m_MatchLength;
+    timing.m_HalfLength = mode.Clock().m_HalfLength;
+    timing.m_RedZoneLength = mode.Clock().m_RedZoneLength;
     // 13. The key and pad map, whose basis the first view sets, then the first view: the intro
     // of a short start, else the side view ("World" goes under it).
-    delete mode.m_pInputMap;
-    mode.m_pInputMap = new CInputMap(0);
-    mode.m_pInputMap->m_Half = 0;
+    delete mode.Controls().m_pInputMap;
+    mode.Controls().m_pInputMap = new CInputMap(0);
+    mode.Controls().m_pInputMap->m_Half = 0;
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
-    mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
+    mode.View().SwitchCamera(mode.m_Setup.m_bShortStart && mode.View().m_Cameras[12] != nullptr ? 12 : 0,
+                             false, 0);
     // 14. The spectators, the crowd, the map's characters and its tasks.
     actors->BuildNpcStage(*stage);
-    mode.m_pMainTask =
-        new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
+    mode.m_pMainTask = new CGameTask(0, options.m_MainTaskName, timing, mode.Clock().m_bRedZone,
+                                     mode.Clock().m_bHalfTime, nullptr);
     CreateItemBoxes(mode, *actors, *stage);
     return true;
 }

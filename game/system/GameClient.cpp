@@ -94,7 +94,11 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_pHooks(&g_BuiltInHooks),
       m_pFrameSync(frameSync),
       m_FrameSyncHost(*this),
-      m_PeerTransport(*this) {
+      m_PeerTransport(*this),
+      m_ItemReceiver(*this),
+      m_SocialReceiver(*this) {
+    AddReceiver(&m_ItemReceiver);
+    AddReceiver(&m_SocialReceiver);
     GAMECLIENT = this;
 }
 

@@ -2,8 +2,11 @@
 
 // The game's network client: the one object through which every message of the game servers
 // and of the peers of a room reaches the game. It derives from the network library's client,
-// which reads each message and calls a handler; this class keeps the lockstep mode of a match,
-// drives the server-relayed lockstep through the library's frame callbacks, starts and ends the
+// which reads each message and calls a handler. The handlers of the item replies and of the
+// social family are in receivers it owns and registers where the handlers are dispatched
+// (GameClientHandlers.h, GameClientItems.h, GameClientSocial.h). This class keeps the session:
+// the log-on, lobby and room handlers and the lockstep mode of a match; it drives the
+// server-relayed lockstep through the library's frame callbacks, starts and ends the
 // peer-to-peer frame exchange, steps the scene and the match tasks once per frame, gives the
 // server's clock and reports a lost connection once per process.
 //
@@ -31,6 +34,9 @@
 #include "state/GameContext.h"
 #include "system/ClientHandlerTables.h"
 #include "system/ClientScreens.h"
+#include "system/GameClientHandlers.h"
+#include "system/GameClientItems.h"
+#include "system/GameClientSocial.h"
 #include "system/GameScreens.h"
 
 class CAccountChar;
@@ -90,24 +96,6 @@ public:
     virtual void TerminateDeferredEvents() {}
 };
 
-// Every handler of the library that the game does not handle yet: an empty body.
-class CGameClientHandlers : public KOGClientSample {
-public:
-    explicit CGameClientHandlers(KOGNetPort* core) : KOGClientSample(core) {}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define ORVO_GAME_EMPTY(kind, name, params, args) ORVO_GAME_EMPTY_##kind(name, params)
-#define ORVO_GAME_EMPTY_P(name, params) \
-    void name params override {}
-#define ORVO_GAME_EMPTY_S(name, params)
-    KOG_CLIENT_HANDLERS(ORVO_GAME_EMPTY)
-    KOG_SAMPLE_HANDLERS(ORVO_GAME_EMPTY)
-#undef ORVO_GAME_EMPTY_S
-#undef ORVO_GAME_EMPTY_P
-#undef ORVO_GAME_EMPTY
-#pragma GCC diagnostic pop
-};
-
 class CGameClientInterface {
 public:
     virtual ~CGameClientInterface() = default;
@@ -137,6 +125,8 @@ public:
     // The item screens the item handlers and the deferred events reach (null: none).
     void SetItemScreens(CItemScreens* screens);
     CItemScreens& ItemScreens() const { return *m_pItemScreens; }
+    // The receiver of the item and inventory replies (and of the shops the server told of).
+    CClientItemReceiver& Items() { return m_ItemReceiver; }
     // The room and social screen families (null: none; the caller keeps them alive).
     void SetRoomScreens(CRoomScreens* screens);
     void SetSocialScreens(CSocialScreens* screens);
@@ -164,11 +154,7 @@ public:
     // Handlers that pass their values on to one screen.
 #define ORVO_DECLARE_PASS(name, params, args, condition, screen, operation) void name params override;
     ORVO_ROOM_PASS_THROUGH(ORVO_DECLARE_PASS)
-    ORVO_SOCIAL_PASS_THROUGH(ORVO_DECLARE_PASS)
 #undef ORVO_DECLARE_PASS
-#define ORVO_DECLARE_TYPED(name, params, condition, screen, call) void name params override;
-    ORVO_SOCIAL_TYPED(ORVO_DECLARE_TYPED)
-#undef ORVO_DECLARE_TYPED
 
     // Log-on, lobby, room, chat, notices, game masters and the peers of a room.
     void OnMSG_Login_OnlineTime(uint32_t seconds) override;
@@ -236,79 +222,6 @@ public:
     void OnPeerPingReturn(uint32_t sequence, uint32_t userId) override;
     void OnPeerPingSent(uint32_t sequence, uint32_t userId) override;
     void OnPeerPing(uint32_t sequence, uint32_t userId) override;
-
-    // Characters, player data, mail, missions and quests.
-    void OnMSG_AccountData(const uint8_t* account, uint32_t flag) override;
-    void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override;
-    void OnMSG_Character_CreateOK(uint32_t charId) override;
-    void OnMSG_Character_DeleteOK(uint32_t charId) override;
-    void OnMSG_Character_SelectOK(uint32_t charId) override;
-    void OnMSG_Character_CreateError(int32_t reason) override;
-    void OnMSG_Character_DeleteError(uint32_t charId, int32_t reason) override;
-    void OnMSG_Character_SelectError(uint32_t charId, int32_t reason) override;
-    void OnGameCheckNewNameResult(const char16_t* name, uint32_t result) override;
-    void OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) override;
-    void OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override;
-    void OnGameMannerUpdate(uint32_t charId, uint32_t value) override;
-    void OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) override;
-    void OnMSG_NewMail(uint32_t charId) override;
-    void OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) override;
-    void OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) override;
-    void OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
-                              uint32_t count, const uint8_t* records) override;
-    void OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t value) override;
-    void OnGuildList(uint32_t count, const uint8_t* records) override;
-
-    // Item and inventory replies.
-    void OnMSG_ShopList(uint32_t count, const uint8_t* shops) override;
-    void OnGameAddCharItemObjectBegin(uint32_t charId) override;
-    void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override;
-    void OnGameAddCharItemObjectEnd(uint32_t charId) override;
-    void OnGameShopInfo(const KOGShopRecord* shop) override;
-    // Hands every shop the server has told of to its screen again. The shops come at the log-on,
-    // before the screens and the item table exist; the GUI calls this once it has loaded.
-    void ShowKeptShops();
-    void OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) override;
-    void OnGameLevelUpError(uint32_t charId, int32_t code) override;
-    void OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemWord, uint32_t second, uint32_t third,
-                         const uint8_t* record, const uint8_t* values) override;
-    void OnGameSellItemOK(uint32_t charId, uint32_t objectId) override;
-    void OnGameDropItemOK(uint32_t charId, uint32_t objectId) override;
-    void OnGameRecvItemOK(uint32_t charId, const uint8_t* record, const uint8_t* values) override;
-    void OnGameMailItemFailed(uint32_t value, uint32_t result) override;
-    void OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t moneyKind, uint32_t itemWord,
-                         uint32_t cost, uint32_t value, double itemValue) override;
-    void OnGameBuyItemError(uint32_t charId, uint32_t itemId, int32_t code) override;
-    void OnGameSellItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
-    void OnGameDropItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
-    void OnGameFixItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
-    void OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectId) override;
-    void OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t position, uint32_t objectId) override;
-    void OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) override;
-    void OnGameEquipError(uint32_t charId, uint32_t slot, uint32_t objectId, uint32_t code) override;
-    void OnGameUnloadError(uint32_t charId, uint32_t slot, uint32_t code) override;
-    void OnGameOpenPackageError(uint32_t charId, uint32_t value) override;
-    void OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t object1, uint32_t position2,
-                          uint32_t object2) override;
-    void OnGameMoveItemError(uint32_t charId, uint32_t position, int32_t code) override;
-    void OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint32_t count, const uint8_t* record,
-                              const uint8_t* values) override;
-    void OnGameStackUpItemOK(uint32_t charId, uint32_t object1, uint32_t count1, uint32_t object2,
-                             uint32_t count2) override;
-    void OnGameSeparateItemError(uint32_t charId, uint32_t objectId, uint32_t count, uint32_t code) override;
-    void OnGameStackUpItemError(uint32_t charId, uint32_t objectId, uint32_t code) override;
-    void OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) override;
-    void OnGameUseItemOK(uint32_t charId, uint32_t objectId) override;
-    void OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_t code) override;
-    void OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) override;
-    void OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
-                                  uint32_t code) override;
-    void OnGameStarPointUpdate(uint32_t charId, int32_t change) override;
-    void OnSeparateItemOK(uint32_t setObject, int32_t count, const uint8_t* parts) override;
-    void OnCombineItemOK(const uint8_t* record, const uint8_t* usedObjects, const uint8_t* values) override;
-    void OnGameCommonError(uint32_t code) override;
-    void OnGameMoney(uint32_t money) override;
-    void OnGameSelfBalance(int32_t balance, int32_t starPoints, uint32_t stars) override;
 
     // Lockstep and connection callbacks of the library.
     void OnConnectionClosed() override;
@@ -381,19 +294,11 @@ private:
         CGameClient& m_Client;
     };
 
-    // The account character whose id a reply names, or null after a line naming the handler.
-    CAccountChar* FindReplyChar(uint32_t charId, const char* handler) const;
-    // The object of a character's inventory that lies in a bag tab, or null after a line.
-    CItemObject* FindReplyObject(CAccountChar& character, uint32_t objectId, const char* handler) const;
-    // Queues an event string with the values as signed fields.
-    void PushEvent(int32_t type, std::initializer_list<int64_t> fields);
-    // Gives a shop record to the screen of its kind; kinds without a screen are ignored.
-    void RouteShopInfo(const KOGShopRecord& shop);
-    bool EquipInBags(CAccountChar& character, CItemObject& object, int16_t position);
+    friend class CClientItemReceiver;
+    friend class CClientSocialReceiver;
 
     // Calls one screen of a family with the values in order.
     void TellRoom(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
-    void TellSocial(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
     // A notice of the game masters, the system or the server: the overlay's line (texts of
     // more than two characters, without line breaks) and the chat panel's line of a kind (none
     // for a kind below 0).
@@ -413,8 +318,6 @@ private:
     void PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId);
 
     CDeferredEventTask* m_DeferredEvents;
-    // The last record of every shop the server told of, by shop number.
-    std::map<uint16_t, KOGShopRecord> m_KeptShops;
     CItemScreens* m_pItemScreens;
     CRoomScreens* m_pRoomScreens;
     CSocialScreens* m_pSocialScreens;
@@ -422,6 +325,9 @@ private:
     CFrameSync* m_pFrameSync;
     CHost m_FrameSyncHost;
     CTransport m_PeerTransport;
+    // The receivers of the handler families.
+    CClientItemReceiver m_ItemReceiver;
+    CClientSocialReceiver m_SocialReceiver;
 };
 
 // `GAMECLIENT` (a member of the game's context, state/GameContext.h) is the game's network client; null

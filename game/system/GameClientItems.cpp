@@ -1,10 +1,12 @@
-// The client's handlers of the item and inventory replies. Each reply handler first clears its
-// bit of the pending-request mask, then brings the inventory of the account up to date and
-// finally tells the screens, mostly through the deferred-event queue.
+// The item receiver of the game's client: the handlers of the item and inventory replies. Each
+// reply handler first clears its bit of the pending-request mask, then brings the inventory of
+// the account up to date and finally tells the screens, mostly through the deferred-event queue.
 //
 // Every number from the server that picks an entry of a table is checked against it: bag tabs
 // (0-18; 19 means "in no bag"), equipment slots (0-11), money kinds, character ids and object
 // ids; a reply that names none of them prints a line naming its handler and changes nothing.
+
+#include "system/GameClientItems.h"
 
 #include <cstring>
 #include <memory>
@@ -191,7 +193,7 @@ CItemScreenEvent DirectEvent(int32_t type, std::initializer_list<int64_t> fields
 
 // ---- Helpers ----
 
-CAccountChar* CGameClient::FindReplyChar(uint32_t charId, const char* handler) const {
+CAccountChar* CClientItemReceiver::FindReplyChar(uint32_t charId, const char* handler) const {
     if (SYSTEMINFO) {
         CAccountInfo& account = SYSTEMINFO->m_Account;
         for (int slot = 0; slot < kAccountCharCount; ++slot) {
@@ -204,8 +206,8 @@ CAccountChar* CGameClient::FindReplyChar(uint32_t charId, const char* handler) c
     return nullptr;
 }
 
-CItemObject* CGameClient::FindReplyObject(CAccountChar& character, uint32_t objectId,
-                                          const char* handler) const {
+CItemObject* CClientItemReceiver::FindReplyObject(CAccountChar& character, uint32_t objectId,
+                                                  const char* handler) const {
     auto it = character.m_Inventory.find(objectId);
     if (it == character.m_Inventory.end() || !InBag(it->second.GetBagTab())) {
         ORVO_Print("No this object in selected character, from %s.ObjID is %d\n", handler, int32_t(objectId));
@@ -214,20 +216,20 @@ CItemObject* CGameClient::FindReplyObject(CAccountChar& character, uint32_t obje
     return &it->second;
 }
 
-void CGameClient::PushEvent(int32_t type, std::initializer_list<int64_t> fields) {
+void CClientItemReceiver::PushEvent(int32_t type, std::initializer_list<int64_t> fields) {
     CDeferredEventText text(type);
     for (int64_t f : fields) text.Int(f);
-    m_DeferredEvents->Push(text.Text());
+    m_Client.m_DeferredEvents->Push(text.Text());
 }
 
 // ---- Lists and shops ----
 
-void CGameClient::OnMSG_ShopList(uint32_t count, const uint8_t* shops) {
+void CClientItemReceiver::OnMSG_ShopList(uint32_t count, const uint8_t* shops) {
     for (uint32_t i = 0; shops != nullptr && i < count; ++i)
-        SendGetShopInfo(Block_ReadU16(shops, 2 * size_t(i)));
+        m_Client.SendGetShopInfo(Block_ReadU16(shops, 2 * size_t(i)));
 }
 
-void CGameClient::OnGameAddCharItemObjectBegin(uint32_t charId) {
+void CClientItemReceiver::OnGameAddCharItemObjectBegin(uint32_t charId) {
     if (!SYSTEMINFO) return;
     CAccountChar* character = SYSTEMINFO->m_Account.FindChar(int32_t(charId));
     if (!character || int32_t(charId) == -1) return;
@@ -235,7 +237,7 @@ void CGameClient::OnGameAddCharItemObjectBegin(uint32_t charId) {
     character->m_Inventory.clear();
 }
 
-void CGameClient::OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) {
+void CClientItemReceiver::OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) {
     if (!SYSTEMINFO || !object || int32_t(charId) == -1) return;
     CItemObject built(object->bytes);
     built.m_Values = object->values;
@@ -244,21 +246,21 @@ void CGameClient::OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRe
         if (account.GetCharacterNumber(slot) == int32_t(charId)) AddToBags(account.m_Chars[slot], built);
 }
 
-void CGameClient::OnGameAddCharItemObjectEnd(uint32_t charId) {
-    m_pSocialScreens->OnGameAddCharItemObjectEnd(charId);
+void CClientItemReceiver::OnGameAddCharItemObjectEnd(uint32_t charId) {
+    m_Client.m_pSocialScreens->OnGameAddCharItemObjectEnd(charId);
 }
 
-void CGameClient::OnGameShopInfo(const KOGShopRecord* shop) {
+void CClientItemReceiver::OnGameShopInfo(const KOGShopRecord* shop) {
     if (!shop) return;
     m_KeptShops[shop->shop] = *shop;
     RouteShopInfo(*shop);
 }
 
-void CGameClient::ShowKeptShops() {
+void CClientItemReceiver::ShowKeptShops() {
     for (const auto& [number, shop] : m_KeptShops) RouteShopInfo(shop);
 }
 
-void CGameClient::RouteShopInfo(const KOGShopRecord& shop) {
+void CClientItemReceiver::RouteShopInfo(const KOGShopRecord& shop) {
     const uint32_t kind = shop.shop;
     EItemScreen screen = ITEMSCREEN_NONE;
     if (kind == 1 || kind == 2 || kind == 7)
@@ -270,69 +272,70 @@ void CGameClient::RouteShopInfo(const KOGShopRecord& shop) {
     if (screen == ITEMSCREEN_NONE) return;
     CItemScreenEvent e = DirectEvent(ITEMEVENT_SHOP_INFO, {kind});
     e.shop = &shop;
-    m_pItemScreens->Notify(screen, e);
+    m_Client.m_pItemScreens->Notify(screen, e);
 }
 
 // ---- Replies pushed as they came ----
 
-void CGameClient::OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) {
+void CClientItemReceiver::OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) {
     PushEvent(20, {int32_t(charId), attribute, int32_t(cost)});
 }
-void CGameClient::OnGameLevelUpError(uint32_t charId, int32_t code) {
+void CClientItemReceiver::OnGameLevelUpError(uint32_t charId, int32_t code) {
     PushEvent(21, {int32_t(charId), code});
 }
-void CGameClient::OnGameSellItemOK(uint32_t charId, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_SELL;
+void CClientItemReceiver::OnGameSellItemOK(uint32_t charId, uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_SELL;
     PushEvent(4, {int32_t(charId), objectId});
 }
-void CGameClient::OnGameBuyItemError(uint32_t charId, uint32_t itemId, int32_t code) {
-    m_PendingRequests &= ~PENDING_BUY;
+void CClientItemReceiver::OnGameBuyItemError(uint32_t charId, uint32_t itemId, int32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_BUY;
     PushEvent(1, {int32_t(charId), itemId, uint32_t(code)});
 }
-void CGameClient::OnGameSellItemError(uint32_t charId, uint32_t objectId, int32_t code) {
-    m_PendingRequests &= ~PENDING_SELL;
+void CClientItemReceiver::OnGameSellItemError(uint32_t charId, uint32_t objectId, int32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_SELL;
     PushEvent(5, {int32_t(charId), objectId, uint32_t(code)});
 }
-void CGameClient::OnGameDropItemError(uint32_t charId, uint32_t objectId, int32_t code) {
-    m_PendingRequests &= ~PENDING_DROP;
+void CClientItemReceiver::OnGameDropItemError(uint32_t charId, uint32_t objectId, int32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_DROP;
     PushEvent(7, {int32_t(charId), objectId, uint32_t(code)});
 }
-void CGameClient::OnGameFixItemError(uint32_t charId, uint32_t objectId, int32_t code) {
-    m_PendingRequests &= ~PENDING_FIX;
-    m_pItemScreens->ShowMessage(604);
+void CClientItemReceiver::OnGameFixItemError(uint32_t charId, uint32_t objectId, int32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_FIX;
+    m_Client.m_pItemScreens->ShowMessage(604);
     PushEvent(3, {int32_t(charId), objectId, uint32_t(code)});
 }
-void CGameClient::OnGameEquipError(uint32_t charId, uint32_t slot, uint32_t objectId, uint32_t) {
-    m_PendingRequests &= ~PENDING_EQUIP;
+void CClientItemReceiver::OnGameEquipError(uint32_t charId, uint32_t slot, uint32_t objectId, uint32_t) {
+    m_Client.m_PendingRequests &= ~PENDING_EQUIP;
     PushEvent(9, {int32_t(charId), int16_t(slot), objectId});
 }
-void CGameClient::OnGameUnloadError(uint32_t charId, uint32_t slot, uint32_t) {
-    m_PendingRequests &= ~PENDING_UNLOAD;
+void CClientItemReceiver::OnGameUnloadError(uint32_t charId, uint32_t slot, uint32_t) {
+    m_Client.m_PendingRequests &= ~PENDING_UNLOAD;
     PushEvent(11, {int32_t(charId), int16_t(slot)});
 }
-void CGameClient::OnGameOpenPackageError(uint32_t charId, uint32_t value) {
-    m_PendingRequests &= ~PENDING_OPEN;
+void CClientItemReceiver::OnGameOpenPackageError(uint32_t charId, uint32_t value) {
+    m_Client.m_PendingRequests &= ~PENDING_OPEN;
     PushEvent(13, {int32_t(charId), value});
 }
-void CGameClient::OnGameMoveItemError(uint32_t charId, uint32_t position, int32_t code) {
-    m_PendingRequests &= ~PENDING_MOVE;
+void CClientItemReceiver::OnGameMoveItemError(uint32_t charId, uint32_t position, int32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_MOVE;
     PushEvent(15, {int32_t(charId), int16_t(position), uint32_t(code)});
 }
-void CGameClient::OnGameSeparateItemError(uint32_t charId, uint32_t objectId, uint32_t count, uint32_t code) {
-    m_PendingRequests &= ~PENDING_SEPARATE;
+void CClientItemReceiver::OnGameSeparateItemError(uint32_t charId, uint32_t objectId, uint32_t count,
+                                                  uint32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_SEPARATE;
     // The screens read the character first, as in every other item event.
     PushEvent(17, {int32_t(charId), objectId, int16_t(count), uint16_t(code)});
 }
-void CGameClient::OnGameStackUpItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
-    m_PendingRequests &= ~PENDING_STACK;
+void CClientItemReceiver::OnGameStackUpItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_STACK;
     PushEvent(19, {int32_t(charId), objectId, code});
 }
 
 // ---- Replies that change the inventory ----
 
-void CGameClient::OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemWord, uint32_t second,
-                                  uint32_t third, const uint8_t* record, const uint8_t* values) {
-    m_PendingRequests &= ~PENDING_BUY;
+void CClientItemReceiver::OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemWord, uint32_t second,
+                                          uint32_t third, const uint8_t* record, const uint8_t* values) {
+    m_Client.m_PendingRequests &= ~PENDING_BUY;
     CAccountChar* character = FindReplyChar(charId, "OnGameBuyItemOK");
     if (!character || !record) return;
     CItemObject object = BuildObject(record, values);
@@ -346,11 +349,11 @@ void CGameClient::OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemW
         .UInt(third);
     const size_t n = record[kRecordValueCount];
     for (size_t i = 0; values != nullptr && i < n; ++i) text.Int(Block_ReadU16(values, 2 * i));
-    m_DeferredEvents->Push(text.Text(), std::make_unique<CItemObject>(record));
+    m_Client.m_DeferredEvents->Push(text.Text(), std::make_unique<CItemObject>(record));
 }
 
-void CGameClient::OnGameDropItemOK(uint32_t charId, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_DROP;
+void CClientItemReceiver::OnGameDropItemOK(uint32_t charId, uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_DROP;
     CAccountChar* character = FindReplyChar(charId, "OnGameDropItemOK");
     CItemObject* object = character ? FindReplyObject(*character, objectId, "OnGameDropItemOK") : nullptr;
     if (!object) return;
@@ -359,7 +362,7 @@ void CGameClient::OnGameDropItemOK(uint32_t charId, uint32_t objectId) {
     PushEvent(6, {int32_t(charId), objectId});
 }
 
-void CGameClient::OnGameRecvItemOK(uint32_t mailId, const uint8_t* record, const uint8_t* values) {
+void CClientItemReceiver::OnGameRecvItemOK(uint32_t mailId, const uint8_t* record, const uint8_t* values) {
     CAccountChar* selected = SYSTEMINFO ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     if (!record) return;
     CItemObject object = BuildObject(record, values);
@@ -367,16 +370,17 @@ void CGameClient::OnGameRecvItemOK(uint32_t mailId, const uint8_t* record, const
     CItemScreenEvent e = DirectEvent(ITEMEVENT_RECV_ITEM, {int64_t(mailId)});
     e.record = &object;
     e.values.assign(object.m_Values.begin(), object.m_Values.end());
-    m_pItemScreens->Notify(ITEMSCREEN_MAILBOX, e);
+    m_Client.m_pItemScreens->Notify(ITEMSCREEN_MAILBOX, e);
 }
 
-void CGameClient::OnGameMailItemFailed(uint32_t value, uint32_t result) {
-    m_pItemScreens->Notify(ITEMSCREEN_MAILBOX, DirectEvent(ITEMEVENT_MAIL_ITEM_FAILED, {value, result}));
+void CClientItemReceiver::OnGameMailItemFailed(uint32_t value, uint32_t result) {
+    m_Client.m_pItemScreens->Notify(ITEMSCREEN_MAILBOX,
+                                    DirectEvent(ITEMEVENT_MAIL_ITEM_FAILED, {value, result}));
 }
 
-void CGameClient::OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t moneyKind, uint32_t itemWord,
-                                  uint32_t cost, uint32_t value, double date) {
-    m_PendingRequests &= ~PENDING_FIX;
+void CClientItemReceiver::OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t moneyKind,
+                                          uint32_t itemWord, uint32_t cost, uint32_t value, double date) {
+    m_Client.m_PendingRequests &= ~PENDING_FIX;
     CAccountChar* character = FindReplyChar(charId, "OnGameFixItemOK");
     CItemObject* object = character ? FindReplyObject(*character, objectId, "OnGameFixItemOK") : nullptr;
     if (!object) return;
@@ -392,7 +396,7 @@ void CGameClient::OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t m
     } else if (moneyKind == 2) {
         SYSTEMINFO->m_Account.SetBalance(SYSTEMINFO->m_Account.GetBalance() - price);
     }
-    m_pItemScreens->ShowMessage(1405);
+    m_Client.m_pItemScreens->ShowMessage(1405);
     CDeferredEventText text(2);
     text.Int(int32_t(charId))
         .UInt(objectId)
@@ -401,17 +405,17 @@ void CGameClient::OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t m
         .Int(price)
         .UInt(value);
     text.Float(date);
-    m_DeferredEvents->Push(text.Text());
+    m_Client.m_DeferredEvents->Push(text.Text());
 }
 
-bool CGameClient::EquipInBags(CAccountChar& character, CItemObject& object, int16_t position) {
+bool CClientItemReceiver::EquipInBags(CAccountChar& character, CItemObject& object, int16_t position) {
     CEquipBridge bridge(character);
-    bridge.Set(m_nContextLow, m_nContextHigh);
+    bridge.Set(m_Client.m_nContextLow, m_Client.m_nContextHigh);
     return bridge.Equip(object, position);
 }
 
-void CGameClient::OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_EQUIP;
+void CClientItemReceiver::OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_EQUIP;
     const int16_t position = int16_t(slot);
     CAccountChar* character = FindReplyChar(charId, "OnGameEquipOK");
     CItemObject* object = character ? FindReplyObject(*character, objectId, "OnGameEquipOK") : nullptr;
@@ -429,8 +433,8 @@ void CGameClient::OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectI
             auto o = character->m_Inventory.find(id);
             if (o == character->m_Inventory.end() || id == previous || place < 100) continue;
             if (o->second.GetItemId() != itemId || o->second.GetCount() >= kStackLimit) continue;
-            m_PendingRequests |= PENDING_STACK;
-            SendStackUpItem(previous, id);
+            m_Client.m_PendingRequests |= PENDING_STACK;
+            m_Client.SendStackUpItem(previous, id);
         }
     }
     if (tab == 12 && SYSTEMINFO && character == SYSTEMINFO->m_Account.GetSelectedChar())
@@ -438,8 +442,9 @@ void CGameClient::OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectI
     PushEvent(8, {int32_t(charId), position, objectId});
 }
 
-void CGameClient::OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t position, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_UNLOAD;
+void CClientItemReceiver::OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t position,
+                                         uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_UNLOAD;
     const int16_t newPosition = int16_t(slot);
     const int16_t oldPosition = int16_t(position);
     ORVO_Print("OnGameUnloadOK %d<->%d", newPosition, oldPosition);
@@ -461,8 +466,8 @@ void CGameClient::OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t positi
     PushEvent(10, {int32_t(charId), newPosition, oldPosition, objectId});
 }
 
-void CGameClient::OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_OPEN;
+void CClientItemReceiver::OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_OPEN;
     CAccountChar* character = FindReplyChar(charId, "OnGameOpenPackageOK");
     CItemObject* object = character ? FindReplyObject(*character, objectId, "OnGameOpenPackageOK") : nullptr;
     if (!object) return;
@@ -474,16 +479,16 @@ void CGameClient::OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) {
             auto v = object->m_Values.begin();
             const int32_t first = *v;
             const int32_t second = object->m_Values.size() >= 2 ? *++v : 0;
-            m_pItemScreens->ShowItemAttributeBox(object->GetItemId(), object->m_Values.size() >= 2 ? 2 : 1,
-                                                 first, second);
+            m_Client.m_pItemScreens->ShowItemAttributeBox(
+                object->GetItemId(), object->m_Values.size() >= 2 ? 2 : 1, first, second);
         }
     }
     PushEvent(12, {int32_t(charId), objectId});
 }
 
-void CGameClient::OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t object1, uint32_t position2,
-                                   uint32_t object2) {
-    m_PendingRequests &= ~PENDING_MOVE;
+void CClientItemReceiver::OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t object1,
+                                           uint32_t position2, uint32_t object2) {
+    m_Client.m_PendingRequests &= ~PENDING_MOVE;
     const int16_t p1 = int16_t(position1);
     const int16_t p2 = int16_t(position2);
     CAccountChar* character = FindReplyChar(charId, "OnGameMoveItemOK");
@@ -502,9 +507,9 @@ void CGameClient::OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t
     PushEvent(14, {int32_t(charId), p1, object1, p2, object2});
 }
 
-void CGameClient::OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint32_t count,
-                                       const uint8_t* record, const uint8_t* values) {
-    m_PendingRequests &= ~PENDING_SEPARATE;
+void CClientItemReceiver::OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint32_t count,
+                                               const uint8_t* record, const uint8_t* values) {
+    m_Client.m_PendingRequests &= ~PENDING_SEPARATE;
     CAccountChar* character = FindReplyChar(charId, "OnGameSeparateItemOK");
     CItemObject* object = character ? FindReplyObject(*character, objectId, "OnGameSeparateItemOK") : nullptr;
     if (!object || !record) return;
@@ -518,12 +523,12 @@ void CGameClient::OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint3
     text.Int(int32_t(charId)).UInt(objectId).Int(int16_t(count));
     const size_t n = record[kRecordValueCount];
     for (size_t i = 0; values != nullptr && i < n; ++i) text.Int(Block_ReadU16(values, 2 * i));
-    m_DeferredEvents->Push(text.Text(), std::make_unique<CItemObject>(record));
+    m_Client.m_DeferredEvents->Push(text.Text(), std::make_unique<CItemObject>(record));
 }
 
-void CGameClient::OnGameStackUpItemOK(uint32_t charId, uint32_t object1, uint32_t count1, uint32_t object2,
-                                      uint32_t count2) {
-    m_PendingRequests &= ~PENDING_STACK;
+void CClientItemReceiver::OnGameStackUpItemOK(uint32_t charId, uint32_t object1, uint32_t count1,
+                                              uint32_t object2, uint32_t count2) {
+    m_Client.m_PendingRequests &= ~PENDING_STACK;
     CAccountChar* character = FindReplyChar(charId, "OnGameStackUpItemOK");
     if (!character) return;
     auto first = character->m_Inventory.find(object1);
@@ -542,8 +547,8 @@ void CGameClient::OnGameStackUpItemOK(uint32_t charId, uint32_t object1, uint32_
     PushEvent(18, {int32_t(charId), object1, int16_t(count1), object2, int16_t(count2)});
 }
 
-void CGameClient::OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) {
-    m_PendingRequests &= ~PENDING_STACK;
+void CClientItemReceiver::OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) {
+    m_Client.m_PendingRequests &= ~PENDING_STACK;
     CAccountChar* character = FindReplyChar(charId, "OnGameItemTimeOut");
     if (!character) return;
     auto it = character->m_Inventory.find(objectId);
@@ -553,9 +558,9 @@ void CGameClient::OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t
 
 // ---- Use replies, told at once ----
 
-void CGameClient::OnGameUseItemOK(uint32_t charId, uint32_t objectId) {
-    m_PendingRequests &= ~PENDING_USE;
-    CItemScreens& screens = *m_pItemScreens;
+void CClientItemReceiver::OnGameUseItemOK(uint32_t charId, uint32_t objectId) {
+    m_Client.m_PendingRequests &= ~PENDING_USE;
+    CItemScreens& screens = *m_Client.m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_ITEM_OK, {int32_t(charId), objectId});
     if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
@@ -564,9 +569,9 @@ void CGameClient::OnGameUseItemOK(uint32_t charId, uint32_t objectId) {
         screens.Notify(ITEMSCREEN_ROOM, e);
 }
 
-void CGameClient::OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
-    m_PendingRequests &= ~PENDING_USE;
-    CItemScreens& screens = *m_pItemScreens;
+void CClientItemReceiver::OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_USE;
+    CItemScreens& screens = *m_Client.m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_ITEM_ERROR, {int32_t(charId), objectId, code});
     if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
@@ -575,9 +580,9 @@ void CGameClient::OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_
         screens.Notify(ITEMSCREEN_ROOM, e);
 }
 
-void CGameClient::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) {
-    m_PendingRequests &= ~PENDING_USE_TO_CHAR;
-    CItemScreens& screens = *m_pItemScreens;
+void CClientItemReceiver::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) {
+    m_Client.m_PendingRequests &= ~PENDING_USE_TO_CHAR;
+    CItemScreens& screens = *m_Client.m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     screens.ClearWait(kGuiWaitItem);
     const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_TO_CHAR_OK, {int32_t(charId), objectId, target});
@@ -587,10 +592,10 @@ void CGameClient::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint
         screens.Notify(ITEMSCREEN_ROOM, e);
 }
 
-void CGameClient::OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
-                                           uint32_t code) {
-    m_PendingRequests &= ~PENDING_USE_TO_CHAR;
-    CItemScreens& screens = *m_pItemScreens;
+void CClientItemReceiver::OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
+                                                   uint32_t code) {
+    m_Client.m_PendingRequests &= ~PENDING_USE_TO_CHAR;
+    CItemScreens& screens = *m_Client.m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     screens.ClearWait(kGuiWaitItem);
     const CItemScreenEvent e =
@@ -603,37 +608,38 @@ void CGameClient::OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, u
 
 // ---- Money ----
 
-void CGameClient::OnGameStarPointUpdate(uint32_t charId, int32_t change) {
+void CClientItemReceiver::OnGameStarPointUpdate(uint32_t charId, int32_t change) {
     if (!SYSTEMINFO || int32_t(charId) == -1) return;
     CAccountChar* character = SYSTEMINFO->m_Account.FindChar(int32_t(charId));
     if (!character) return;
     character->AddStarPoints(change);
-    if (m_pItemScreens->IsGuiLoaded() && m_pItemScreens->GetMainStage() == 7) m_pItemScreens->RefreshMoney();
+    if (m_Client.m_pItemScreens->IsGuiLoaded() && m_Client.m_pItemScreens->GetMainStage() == 7)
+        m_Client.m_pItemScreens->RefreshMoney();
 }
 
-void CGameClient::OnGameCommonError(uint32_t code) {
-    m_PendingRequests &= ~(PENDING_SET_SEPARATE | PENDING_SET_COMBINE);
+void CClientItemReceiver::OnGameCommonError(uint32_t code) {
+    m_Client.m_PendingRequests &= ~(PENDING_SET_SEPARATE | PENDING_SET_COMBINE);
     // Texts 120 to 130 name the codes; another code shows the unknown error's text.
-    m_pItemScreens->ShowMessage(code <= 10 ? 120 + code : 121);
+    m_Client.m_pItemScreens->ShowMessage(code <= 10 ? 120 + code : 121);
 }
 
-void CGameClient::OnGameMoney(uint32_t money) {
+void CClientItemReceiver::OnGameMoney(uint32_t money) {
     // The number is put into the line here; the line is never a format.
     const std::string line = "The request money is " + std::to_string(int32_t(money)) + ".";
     std::u16string wide(line.begin(), line.end());
-    m_pItemScreens->AddSystemChatLine(wide.c_str());
+    m_Client.m_pItemScreens->AddSystemChatLine(wide.c_str());
 }
 
-void CGameClient::OnGameSelfBalance(int32_t balance, int32_t starPoints, uint32_t stars) {
+void CClientItemReceiver::OnGameSelfBalance(int32_t balance, int32_t starPoints, uint32_t stars) {
     if (SYSTEMINFO) SYSTEMINFO->m_Account.ApplySelfBalance(balance, starPoints, int32_t(stars));
-    m_pItemScreens->Notify(ITEMSCREEN_MENU,
-                           DirectEvent(ITEMEVENT_SELF_BALANCE, {balance, starPoints, stars}));
+    m_Client.m_pItemScreens->Notify(ITEMSCREEN_MENU,
+                                    DirectEvent(ITEMEVENT_SELF_BALANCE, {balance, starPoints, stars}));
 }
 
 // ---- Set items ----
 
-void CGameClient::OnSeparateItemOK(uint32_t setObject, int32_t count, const uint8_t* parts) {
-    m_PendingRequests &= ~PENDING_SET_SEPARATE;
+void CClientItemReceiver::OnSeparateItemOK(uint32_t setObject, int32_t count, const uint8_t* parts) {
+    m_Client.m_PendingRequests &= ~PENDING_SET_SEPARATE;
     CAccountChar* selected = SYSTEMINFO ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     auto set = selected ? selected->m_Inventory.find(setObject) : CItemObjectMap::iterator();
     if (!selected || set == selected->m_Inventory.end()) {
@@ -654,14 +660,16 @@ void CGameClient::OnSeparateItemOK(uint32_t setObject, int32_t count, const uint
             }
         AddToBags(*selected, object);
     }
-    if (!m_pItemScreens->IsGuiLoaded()) return;
-    m_pItemScreens->ClearWait(kGuiWaitItem);
-    if (m_pItemScreens->IsScreenActive(ITEMSCREEN_CLOTH))
-        m_pItemScreens->Notify(ITEMSCREEN_CLOTH, DirectEvent(ITEMEVENT_SEPARATE_SET_OK, {setObject, count}));
+    if (!m_Client.m_pItemScreens->IsGuiLoaded()) return;
+    m_Client.m_pItemScreens->ClearWait(kGuiWaitItem);
+    if (m_Client.m_pItemScreens->IsScreenActive(ITEMSCREEN_CLOTH))
+        m_Client.m_pItemScreens->Notify(ITEMSCREEN_CLOTH,
+                                        DirectEvent(ITEMEVENT_SEPARATE_SET_OK, {setObject, count}));
 }
 
-void CGameClient::OnCombineItemOK(const uint8_t* record, const uint8_t* usedObjects, const uint8_t* values) {
-    m_PendingRequests &= ~PENDING_SET_COMBINE;
+void CClientItemReceiver::OnCombineItemOK(const uint8_t* record, const uint8_t* usedObjects,
+                                          const uint8_t* values) {
+    m_Client.m_PendingRequests &= ~PENDING_SET_COMBINE;
     CAccountChar* selected = SYSTEMINFO ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     if (!selected || !record || !usedObjects) return;
     CItemScreenEvent e;
@@ -681,9 +689,10 @@ void CGameClient::OnCombineItemOK(const uint8_t* record, const uint8_t* usedObje
     }
     CItemObject object = BuildObject(record, values);
     AddToBags(*selected, object);
-    if (!m_pItemScreens->IsGuiLoaded()) return;
-    m_pItemScreens->ClearWait(kGuiWaitItem);
+    if (!m_Client.m_pItemScreens->IsGuiLoaded()) return;
+    m_Client.m_pItemScreens->ClearWait(kGuiWaitItem);
     e.record = &object;
     e.values.assign(object.m_Values.begin(), object.m_Values.end());
-    if (m_pItemScreens->IsScreenActive(ITEMSCREEN_CLOTH)) m_pItemScreens->Notify(ITEMSCREEN_CLOTH, e);
+    if (m_Client.m_pItemScreens->IsScreenActive(ITEMSCREEN_CLOTH))
+        m_Client.m_pItemScreens->Notify(ITEMSCREEN_CLOTH, e);
 }

@@ -1,6 +1,8 @@
-// The client's handlers of the account's characters, player data, friends and the block list,
-// mail, missions, quests and clubs. Nearly all pass their values to one screen (the
-// pass-through table; club calls only while the GUI state exists); the others are below.
+// The social receiver of the game's client: the handlers of the account's characters, player data,
+// friends and the block list, mail, missions, quests and clubs. Nearly all pass their values to
+// one screen (the tables; club calls only while the GUI state exists); the others are below.
+
+#include "system/GameClientSocial.h"
 
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
@@ -15,88 +17,91 @@ std::vector<CScreenValue> ScreenValues(A... a) {
 
 }  // namespace
 
-void CGameClient::TellSocial(EClientScreen screen, EScreenOperation operation,
-                             std::vector<CScreenValue> values) {
+void CClientSocialReceiver::TellSocial(EClientScreen screen, EScreenOperation operation,
+                                       std::vector<CScreenValue> values) {
     CScreenCall call;
     call.screen = screen;
     call.operation = operation;
     call.values = std::move(values);
-    m_pSocialScreens->Call(call);
+    m_Client.m_pSocialScreens->Call(call);
 }
 
 #define ORVO_SOCIAL_CONDITION_ALWAYS true
-#define ORVO_SOCIAL_CONDITION_GUI_STATE m_pSocialScreens->HasGuiState()
+#define ORVO_SOCIAL_CONDITION_GUI_STATE m_Client.m_pSocialScreens->HasGuiState()
 #define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation) \
-    void CGameClient::name params {                                               \
+    void CClientSocialReceiver::name params {                                     \
         if (ORVO_SOCIAL_CONDITION_##condition)                                    \
             TellSocial(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
     }
 ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
 #undef ORVO_DEFINE_SOCIAL_PASS
 
-#define ORVO_DEFINE_SOCIAL_TYPED(name, params, condition, screen, call) \
-    void CGameClient::name params {                                     \
-        if (!(ORVO_SOCIAL_CONDITION_##condition)) return;               \
-        if (auto* target = m_pSocialScreens->screen()) target->call;    \
+#define ORVO_DEFINE_SOCIAL_TYPED(name, params, condition, screen, call)       \
+    void CClientSocialReceiver::name params {                                 \
+        if (!(ORVO_SOCIAL_CONDITION_##condition)) return;                     \
+        if (auto* target = m_Client.m_pSocialScreens->screen()) target->call; \
     }
 ORVO_SOCIAL_TYPED(ORVO_DEFINE_SOCIAL_TYPED)
 #undef ORVO_DEFINE_SOCIAL_TYPED
 
 // ---- The character screen ----
 
-void CGameClient::OnMSG_AccountData(const uint8_t* account, uint32_t flag) {
-    m_pSocialScreens->OnCharacterList(account, flag);
+void CClientSocialReceiver::OnMSG_AccountData(const uint8_t* account, uint32_t flag) {
+    m_Client.m_pSocialScreens->OnCharacterList(account, flag);
 }
 
-void CGameClient::OnMSG_CharacterData(uint32_t charId, uint32_t, const uint8_t* data, uint32_t flag) {
-    m_CharacterDataReceived = true;
-    m_pSocialScreens->OnCharacterData(charId, data, flag);
+void CClientSocialReceiver::OnMSG_CharacterData(uint32_t charId, uint32_t, const uint8_t* data,
+                                                uint32_t flag) {
+    m_Client.m_CharacterDataReceived = true;
+    m_Client.m_pSocialScreens->OnCharacterData(charId, data, flag);
 }
 
-void CGameClient::OnMSG_Character_CreateOK(uint32_t charId) {
-    m_pSocialScreens->OnCreateCharacterOK(charId);
+void CClientSocialReceiver::OnMSG_Character_CreateOK(uint32_t charId) {
+    m_Client.m_pSocialScreens->OnCreateCharacterOK(charId);
 }
 
-void CGameClient::OnMSG_Character_DeleteOK(uint32_t charId) {
-    m_pSocialScreens->OnDeleteCharacterOK(charId);
+void CClientSocialReceiver::OnMSG_Character_DeleteOK(uint32_t charId) {
+    m_Client.m_pSocialScreens->OnDeleteCharacterOK(charId);
 }
 
-void CGameClient::OnMSG_Character_SelectOK(uint32_t charId) {
-    m_pSocialScreens->OnSelectCharacterOK(charId);
+void CClientSocialReceiver::OnMSG_Character_SelectOK(uint32_t charId) {
+    m_Client.m_pSocialScreens->OnSelectCharacterOK(charId);
 }
 
-void CGameClient::OnMSG_Character_CreateError(int32_t reason) {
-    m_pSocialScreens->OnCreateCharacterError(reason);
+void CClientSocialReceiver::OnMSG_Character_CreateError(int32_t reason) {
+    m_Client.m_pSocialScreens->OnCreateCharacterError(reason);
 }
 
-void CGameClient::OnMSG_Character_DeleteError(uint32_t, int32_t reason) {
-    m_pSocialScreens->OnDeleteCharacterError(reason);
+void CClientSocialReceiver::OnMSG_Character_DeleteError(uint32_t, int32_t reason) {
+    m_Client.m_pSocialScreens->OnDeleteCharacterError(reason);
 }
 
-void CGameClient::OnMSG_Character_SelectError(uint32_t, int32_t reason) {
-    m_pSocialScreens->OnSelectCharacterError(reason);
+void CClientSocialReceiver::OnMSG_Character_SelectError(uint32_t, int32_t reason) {
+    m_Client.m_pSocialScreens->OnSelectCharacterError(reason);
 }
 
-void CGameClient::OnGameCheckNewNameResult(const char16_t*, uint32_t result) {
-    m_pSocialScreens->OnCheckNameResult(result);
+void CClientSocialReceiver::OnGameCheckNewNameResult(const char16_t*, uint32_t result) {
+    m_Client.m_pSocialScreens->OnCheckNameResult(result);
 }
 
-void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {
-    if (m_pSocialScreens->IsMailboxWaitingForName()) {
-        if (CMailboxCalls* mailbox = m_pSocialScreens->Mailbox())
+void CClientSocialReceiver::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {
+    if (m_Client.m_pSocialScreens->IsMailboxWaitingForName()) {
+        if (CMailboxCalls* mailbox = m_Client.m_pSocialScreens->Mailbox())
             mailbox->OnCharIdAnswer(name, charId, result);
-    } else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
-        m_pSocialScreens->OnCharIdByName(name, charId, result);
+    } else if (m_Client.m_pSocialScreens->IsGuiLoaded() && m_Client.m_pSocialScreens->IsBackpackActive())
+        m_Client.m_pSocialScreens->OnCharIdByName(name, charId, result);
 }
 
 // A card reaches the friend list, the player list and the club screen, in that order.
-void CGameClient::OnGameOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) {
-    if (CFriendListCalls* friends = m_pSocialScreens->FriendList()) friends->OnPlayerAvatar(result, id, card);
-    if (CPlayerListCalls* players = m_pSocialScreens->PlayerList()) players->OnPlayerAvatar(result, id, card);
-    if (CClubCalls* club = m_pSocialScreens->Club()) club->OnOnlinePlayerData(result, id, card);
+void CClientSocialReceiver::OnGameOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) {
+    if (CFriendListCalls* friends = m_Client.m_pSocialScreens->FriendList())
+        friends->OnPlayerAvatar(result, id, card);
+    if (CPlayerListCalls* players = m_Client.m_pSocialScreens->PlayerList())
+        players->OnPlayerAvatar(result, id, card);
+    if (CClubCalls* club = m_Client.m_pSocialScreens->Club()) club->OnOnlinePlayerData(result, id, card);
 }
 
-void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
+void CClientSocialReceiver::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
     if (!SYSTEMINFO || int32_t(charId) == -1) return;
     CAccountInfo& account = SYSTEMINFO->m_Account;
     for (int slot = 0; slot < kAccountCharCount; ++slot)
@@ -104,43 +109,45 @@ void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
             account.m_Chars[slot].m_Manner = int32_t(value);
 }
 
-void CGameClient::OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) {
-    const int32_t mode = CurrentModeType();
-    if (m_pHooks->IsModeActive(mode))
+void CClientSocialReceiver::OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) {
+    const int32_t mode = m_Client.CurrentModeType();
+    if (m_Client.m_pHooks->IsModeActive(mode))
         TellSocial(SCREEN_MODE, SCREENOP_OnExpPointUpdate, ScreenValues(a, b, c));
 }
 
-void CGameClient::OnMSG_NewMail(uint32_t charId) {
+void CClientSocialReceiver::OnMSG_NewMail(uint32_t charId) {
     if (!SYSTEMINFO || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId() || int32_t(charId) == -1) return;
-    if (m_pSocialScreens->GetMailNotifierCounter() < 1) m_pSocialScreens->StartMailNotifier();
+    if (m_Client.m_pSocialScreens->GetMailNotifierCounter() < 1)
+        m_Client.m_pSocialScreens->StartMailNotifier();
 }
 
-void CGameClient::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
+void CClientSocialReceiver::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
     const void* data = records;
-    if (!m_pHooks->IsModeActive(MODE_MISSION))
-        m_pRoomScreens->OnMissionResult(records ? count : 0, records);
+    if (!m_Client.m_pHooks->IsModeActive(MODE_MISSION))
+        m_Client.m_pRoomScreens->OnMissionResult(records ? count : 0, records);
     else
         TellSocial(SCREEN_MODE, SCREENOP_OnMissionResults, ScreenValues(value, count, data));
 }
 
-void CGameClient::OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) {
-    if (m_pHooks->IsModeActive(MODE_MISSION))
+void CClientSocialReceiver::OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) {
+    if (m_Client.m_pHooks->IsModeActive(MODE_MISSION))
         TellSocial(SCREEN_MODE, SCREENOP_OnMissionRecord,
                    ScreenValues(mission, count, static_cast<const void*>(records)));
 }
 
-void CGameClient::OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
-                                       uint32_t count, const uint8_t* records) {
-    m_QuestRecordReceived = true;
-    m_pSocialScreens->OnQuestRecord(charId, balance, int16_t(counter1), int16_t(counter2), count, records);
+void CClientSocialReceiver::OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1,
+                                                 uint32_t counter2, uint32_t count, const uint8_t* records) {
+    m_Client.m_QuestRecordReceived = true;
+    m_Client.m_pSocialScreens->OnQuestRecord(charId, balance, int16_t(counter1), int16_t(counter2), count,
+                                             records);
 }
 
-void CGameClient::OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t) {
-    const uint32_t quest = m_pSocialScreens->GetQuestId();
+void CClientSocialReceiver::OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t) {
+    const uint32_t quest = m_Client.m_pSocialScreens->GetQuestId();
     ORVO_Print("OnQuestPayEnd:char:%d, serverid:%d, clientid:%d", int32_t(charId), int32_t(questValue),
                int32_t(quest));
     if (questValue != quest) return;
-    SendGetQuestRecord(charId);
+    m_Client.SendGetQuestRecord(charId);
     TellSocial(SCREEN_MODE, SCREENOP_SendPendingRequest, ScreenValues(MODE_QUEST));
 }
 
@@ -153,8 +160,8 @@ void CGameClient::SendQuestResult(uint32_t a, uint32_t b, uint32_t c) {
     }
 }
 
-void CGameClient::OnGuildList(uint32_t count, const uint8_t* records) {
-    m_AccountDataRequests += 1;
-    if (!m_pSocialScreens->HasGuiState()) return;
-    if (CClubCalls* club = m_pSocialScreens->Club()) club->OnGuildList(count, records);
+void CClientSocialReceiver::OnGuildList(uint32_t count, const uint8_t* records) {
+    m_Client.m_AccountDataRequests += 1;
+    if (!m_Client.m_pSocialScreens->HasGuiState()) return;
+    if (CClubCalls* club = m_Client.m_pSocialScreens->Club()) club->OnGuildList(count, records);
 }

@@ -122,8 +122,8 @@ public:
 
     // Draws the frame the match has just simulated, and waits for its picture.
     void Draw(CMatchMode& mode) {
-        if (m_pScene != mode.m_pScene) {
-            m_pScene = mode.m_pScene;
+        if (m_pScene != mode.Scene().m_pScene) {
+            m_pScene = mode.Scene().m_pScene;
             m_pWindow->SetScene(m_pScene);
         }
         // The window's messages, as the game's loop reads them every frame.

@@ -507,8 +507,8 @@ private:
     static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
         const CMatchMode* mode = CMatchMode::Current();
         const int32_t phase = step.m_nNumber == 1 ? PHASE_PLAYING : PHASE_SECOND_HALF;
-        if (mode != nullptr && mode->IsActive() && mode->m_MatchPhase == phase && mode->m_bReceiving &&
-            !mode->m_bGoalPending)
+        if (mode != nullptr && mode->IsActive() && mode->Clock().m_MatchPhase == phase &&
+            mode->Commands().m_bReceiving && !mode->m_bGoalPending)
             return EOutcome::Done;
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
     }
@@ -607,8 +607,9 @@ private:
         // The script's clock: a shown frame, or while a match plays its halves the frames the
         // match computed since (none while it waits for its peer).
         const CMatchMode* mode = CMatchMode::Current();
-        const bool match = InMatch() && GAMECLIENT != nullptr && mode != nullptr &&
-                           (mode->m_MatchPhase == PHASE_PLAYING || mode->m_MatchPhase == PHASE_SECOND_HALF);
+        const bool match =
+            InMatch() && GAMECLIENT != nullptr && mode != nullptr &&
+            (mode->Clock().m_MatchPhase == PHASE_PLAYING || mode->Clock().m_MatchPhase == PHASE_SECOND_HALF);
         const int64_t matchFrame = match ? GAMECLIENT->m_FrameIndex : 0;
         m_nElapsed = match && m_bClockInMatch && matchFrame >= m_nMatchFrame
                          ? int32_t(std::min<int64_t>(matchFrame - m_nMatchFrame, 1000))

@@ -55,16 +55,16 @@ protected:
         const CHudSet& hud = Hud_Builder().GetHud();
         ASSERT_NE(hud.m_pClock, nullptr);
         ASSERT_NE(hud.m_pGauge, nullptr);
-        m_pWindow->SetScene(mode.m_pScene);
-        if (mode.m_pWorldRoot != nullptr) mode.m_pWorldRoot->EnableRender(false);
+        m_pWindow->SetScene(mode.Scene().m_pScene);
+        if (mode.Scene().m_pWorldRoot != nullptr) mode.Scene().m_pWorldRoot->EnableRender(false);
         // Drawn through the views as the match stage made them, in projection mode 3.
-        for (OrvoNode* node : {mode.m_p2DRoot, mode.m_p2DLayer})
+        for (OrvoNode* node : {mode.Scene().m_p2DRoot, mode.Scene().m_p2DLayer})
             EXPECT_EQ(static_cast<OrvoView*>(node)->GetProjectionMode(), OrvoView::PM_3);
         for (unsigned i = 0; i < hud.m_pGauge->GetChildNum(); ++i)
             if (hud.m_pGauge->GetChild(i) != hud.m_pGauge->GetFill())
                 static_cast<OrvoRenderable*>(hud.m_pGauge->GetChild(i))->EnableRender(false);
         m_pSystem->RenderAllWindows();
-        if (mode.m_pWorldRoot != nullptr) mode.m_pWorldRoot->EnableRender(true);
+        if (mode.Scene().m_pWorldRoot != nullptr) mode.Scene().m_pWorldRoot->EnableRender(true);
         // Scores of one digit each in this short match; the digit cells are drawn (blue 200).
         EXPECT_EQ(m_pWindow->ReadPixel(320, 38) & 0xFFu, 0xC8u) << "frame " << frame;
         EXPECT_EQ(DigitAt(m_pWindow->ReadPixel(320, 38)), mode.m_Teams[0].m_Score) << "frame " << frame;
@@ -75,7 +75,7 @@ protected:
         const int y = int(std::lround(84.0 - 20.0 * std::cos(a)));
         const uint32_t red = Red(m_pWindow->ReadPixel(uint32_t(x), uint32_t(y)));
         // The end of the match hides the screen-effect view, and the clock with it.
-        if (mode.m_MatchPhase != PHASE_ENDED) {
+        if (mode.Clock().m_MatchPhase != PHASE_ENDED) {
             EXPECT_TRUE(red >= 128 && red <= 140) << "frame " << frame << " hand at " << x << "," << y;
         }
         // The gauge's fill row, from x = 400 - 139.

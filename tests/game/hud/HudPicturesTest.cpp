@@ -63,10 +63,10 @@ protected:
 
     // The 2D views of the mode drawn alone.
     Frame Draw(CMatchMode& mode) {
-        m_pWindow->SetScene(mode.m_pScene);
-        if (mode.m_pWorldRoot != nullptr) mode.m_pWorldRoot->EnableRender(false);
+        m_pWindow->SetScene(mode.Scene().m_pScene);
+        if (mode.Scene().m_pWorldRoot != nullptr) mode.Scene().m_pWorldRoot->EnableRender(false);
         m_pSystem->RenderAllWindows();
-        if (mode.m_pWorldRoot != nullptr) mode.m_pWorldRoot->EnableRender(true);
+        if (mode.Scene().m_pWorldRoot != nullptr) mode.Scene().m_pWorldRoot->EnableRender(true);
         Frame frame(size_t(kWidth) * kHeight);
         for (unsigned y = 0; y < kHeight; ++y)
             for (unsigned x = 0; x < kWidth; ++x) frame[size_t(y) * kWidth + x] = m_pWindow->ReadPixel(x, y);

@@ -53,7 +53,7 @@ protected:
     }
     template <class T>
     T* Panel(int slot) {
-        return MatchPanel_As<T>(m_pMode->m_Panels[slot].m_pPanel);
+        return MatchPanel_As<T>(m_pMode->Panels().m_Panels[slot].m_pPanel);
     }
     static void Fire(const std::string& window, uint32_t button = 0) {
         FireMouse(window, "MouseClick", button);
@@ -95,18 +95,18 @@ TEST_F(HudPanels, TheMessageBoxShowsOneMessageAndClosesByItsKind) {
     CGameMessageBox* box = Panel<CGameMessageBox>(17);
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(Shown("gui_game_message"));
-    mode.ShowNotice(u"Peer lags", 0, "", 0);
+    mode.Panels().ShowNotice(u"Peer lags", 0, "", 0);
     EXPECT_TRUE(Shown("gui_game_message"));
     EXPECT_TRUE(Shown("game_message_ok"));
     EXPECT_FALSE(Shown("game_message_yesno"));
     EXPECT_EQ(box->GetText(), u"Peer lags");
     // A kind-0 notice may be replaced; the kind 6 question then refuses a new one.
-    mode.ShowNotice(u"Quit replay?", 6, "", 1);
+    mode.Panels().ShowNotice(u"Quit replay?", 6, "", 1);
     EXPECT_EQ(box->GetNoticeKind(), 6);
     EXPECT_TRUE(Shown("game_message_yesno"));
-    mode.ShowNotice(u"Other", 2, "", 0);
+    mode.Panels().ShowNotice(u"Other", 2, "", 0);
     EXPECT_EQ(box->GetText(), u"Quit replay?");
-    mode.HideNotice(5);  // an old request of another kind closes nothing
+    mode.Panels().HideNotice(5);  // an old request of another kind closes nothing
     EXPECT_TRUE(Shown("gui_game_message"));
     Fire("game_message_no", 1);  // the right button does nothing
     EXPECT_TRUE(Shown("gui_game_message"));
@@ -114,11 +114,11 @@ TEST_F(HudPanels, TheMessageBoxShowsOneMessageAndClosesByItsKind) {
     EXPECT_FALSE(Shown("gui_game_message"));
     EXPECT_EQ(box->GetNoticeKind(), 0);
     // While shown no key-up goes on; Enter closes a kind-0 notice.
-    mode.ShowNotice(u"Peer lags", 0, "", 0);
+    mode.Panels().ShowNotice(u"Peer lags", 0, "", 0);
     ORVO_UEvent other = Key(30), enter = Key(28);
-    EXPECT_FALSE(mode.m_Panels[17].m_pPanel->OnKeyUp(&other));
+    EXPECT_FALSE(mode.Panels().m_Panels[17].m_pPanel->OnKeyUp(&other));
     EXPECT_TRUE(Shown("gui_game_message"));
-    EXPECT_FALSE(mode.m_Panels[17].m_pPanel->OnKeyUp(&enter));
+    EXPECT_FALSE(mode.Panels().m_Panels[17].m_pPanel->OnKeyUp(&enter));
     EXPECT_FALSE(Shown("gui_game_message"));
 }
 
@@ -126,7 +126,7 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     GameMode& mode = Start<GameMode>(MODE_NORMAL);
     CGameBroadcastPanel* panel = Panel<CGameBroadcastPanel>(2);
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(mode.m_Panels[2].m_bActive);
+    ASSERT_TRUE(mode.Panels().m_Panels[2].m_bActive);
     CBroadcastNotice first;
     first.m_Goals = 2;
     first.m_CareerGoals = 42;
@@ -181,7 +181,7 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     EXPECT_EQ(panel->LastNotice()->m_OwnGoal, 1);
     EXPECT_EQ(panel->LastNotice()->m_strScorer, u"Striker");
     // Closing the slot hides the panel.
-    mode.SetPanelShown(2, false);
+    mode.Panels().SetPanelShown(2, false);
     EXPECT_FALSE(Shown("gui_game_broadcast"));
 }
 
@@ -216,16 +216,16 @@ TEST_F(HudPanels, ThePracticePanelCountsGoalsAndHoldsKeysWhileItAsks) {
     EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_2_2").GetProperty("Image"), "set:practice_01 image:1");
     EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_2_1").GetProperty("Image"), "set:practice_01 image:0");
     ORVO_UEvent key = Key(30);
-    EXPECT_TRUE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    EXPECT_TRUE(m_pMode->Panels().m_Panels[3].m_pPanel->OnKeyUp(&key));
     Fire("game_practice_stop", 1);
     EXPECT_FALSE(panel->IsQuestionOpen());
     Fire("game_practice_stop");
     EXPECT_TRUE(panel->IsQuestionOpen());
     EXPECT_TRUE(Shown("game_practice_message_yes"));
-    EXPECT_FALSE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    EXPECT_FALSE(m_pMode->Panels().m_Panels[3].m_pPanel->OnKeyUp(&key));
     Fire("game_practice_message_no", 1);  // keeps the question but gives keys back
     EXPECT_TRUE(Shown("game_practice_message_yes"));
-    EXPECT_TRUE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    EXPECT_TRUE(m_pMode->Panels().m_Panels[3].m_pPanel->OnKeyUp(&key));
     Fire("game_practice_message_no");
     EXPECT_FALSE(Shown("game_practice_message_yes"));
 }
@@ -234,12 +234,12 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
     PracticeMode& mode = Start<PracticeMode>(MODE_PRACTICE);
     CGameTutorialPanel* book = Panel<CGameTutorialPanel>(4);
     ASSERT_NE(book, nullptr);
-    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
     Fire("game_practice_tutorial");  // the practice panel opens it at the cover
-    ASSERT_TRUE(mode.m_Panels[4].m_bActive);
+    ASSERT_TRUE(mode.Panels().m_Panels[4].m_bActive);
     EXPECT_TRUE(Shown("gui_game_tutorial"));
     EXPECT_TRUE(Shown("gui_tutorial_cover01_left_text"));
-    CMatchPanel& slot = *mode.m_Panels[4].m_pPanel;
+    CMatchPanel& slot = *mode.Panels().m_Panels[4].m_pPanel;
     ORVO_UEvent right = Key(205), up = Key(30);
     EXPECT_FALSE(slot.OnKeyEvent(&right));
     EXPECT_FALSE(slot.OnKeyUp(&up));
@@ -265,7 +265,7 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
     EXPECT_EQ(CGameTutorialPanel::PreviousSpread(6), 2);
     EXPECT_EQ(CGameTutorialPanel::NextSpread(26), -1);
     Fire("tutorial_close");
-    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
     EXPECT_FALSE(Shown("gui_game_tutorial"));
 }
 
@@ -273,7 +273,7 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     QuestMode& mode = Start<QuestMode>(MODE_QUEST);
     CQuestObjectivePanel* panel = Panel<CQuestObjectivePanel>(5);
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(mode.m_Panels[5].m_bActive);
+    EXPECT_TRUE(mode.Panels().m_Panels[5].m_bActive);
     int32_t operators[25], targets[25] = {};
     for (int32_t& op : operators) op = -1;
     operators[1] = 1;
@@ -283,14 +283,14 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     panel->Update();
     EXPECT_TRUE(Shown("quest_object"));
     ORVO_UEvent q = Key(16);
-    EXPECT_FALSE(mode.m_Panels[5].m_pPanel->OnKeyUp(&q));
+    EXPECT_FALSE(mode.Panels().m_Panels[5].m_pPanel->OnKeyUp(&q));
     panel->Update();
     EXPECT_FALSE(Shown("quest_object"));
     // The result panel waits inactive for the mode's result step; shown, an abandoned quest
     // shows the failure side with the halfway sign, and Quit lets the mode go on.
-    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
     mode.m_bGivenUp = true;
-    mode.SetPanelShown(4, true);
+    mode.Panels().SetPanelShown(4, true);
     CQuestResultPanel* result = Panel<CQuestResultPanel>(4);
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(result->IsSuccess());
@@ -298,7 +298,7 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     EXPECT_TRUE(Shown("gui_questresult_failed_halfway"));
     EXPECT_FALSE(Shown("gui_questresult_object_scrollbar"));
     Fire("gui_questresult_button_quit");
-    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
     std::string digits[4];
     CQuestResultPanel::RewardDigits(1205, digits);
     EXPECT_EQ(digits[0] + "|" + digits[3], "set:questsucceed_05 image:1|set:questsucceed_05 image:5");
@@ -334,7 +334,7 @@ TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     GameMode& mode = Start<GameMode>(MODE_NORMAL);
     CGameItemBar* bar = Panel<CGameItemBar>(1);
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(mode.m_Panels[1].m_bActive);
+    EXPECT_TRUE(mode.Panels().m_Panels[1].m_bActive);
     EXPECT_TRUE(Shown("game_item_barbutton2_window"));
     EXPECT_FLOAT_EQ(ZURIRURI::GetWidget("game_item_barbutton1_window").GetAlpha(), 0.7f);
     EXPECT_FALSE(bar->IsButtonEnabled());
@@ -345,13 +345,13 @@ TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     bar->RefreshIcons({5000, 200000, 6500}, 3);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(bar->GetCell(n), 0) << n;
     EXPECT_TRUE(bar->GetIconList().empty());
-    mode.SetPanelShown(1, false);
+    mode.Panels().SetPanelShown(1, false);
     EXPECT_FALSE(Shown("gui_game_item"));
 }
 
 TEST_F(HudPanels, TheReplayBarSetsSpeedsPausesAndAsksBeforeLeaving) {
     GameMode& mode = Start<GameMode>(MODE_NORMAL, true);
-    EXPECT_EQ(mode.m_Panels[1].m_pPanel, nullptr);  // no item bar while a replay plays
+    EXPECT_EQ(mode.Panels().m_Panels[1].m_pPanel, nullptr);  // no item bar while a replay plays
     CGameCamcorderPanel* bar = Panel<CGameCamcorderPanel>(3);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(Shown("gui_camcorder_root"));
@@ -361,7 +361,7 @@ TEST_F(HudPanels, TheReplayBarSetsSpeedsPausesAndAsksBeforeLeaving) {
     Fire("gui_camcorder_4x");
     EXPECT_EQ(bar->GetSpeedIndex(), 2);
     ORVO_UEvent two = Key(3), space = Key(57), tab = Key(15);
-    CMatchPanel& slot = *mode.m_Panels[3].m_pPanel;
+    CMatchPanel& slot = *mode.Panels().m_Panels[3].m_pPanel;
     EXPECT_FALSE(slot.OnKeyUp(&two));
     EXPECT_EQ(bar->GetSpeedIndex(), 1);
     slot.OnKeyUp(&space);
@@ -437,11 +437,11 @@ TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
     // Q cycles the key help under layout 0: hidden, the first picture, the second, hidden.
     EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
     ORVO_UEvent q = Key(16);
-    EXPECT_TRUE(m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q));
+    EXPECT_TRUE(m_pMode->Panels().m_Panels[4].m_pPanel->OnKeyUp(&q));
     EXPECT_STREQ(ZURIRURI::GetWidget("gui_coop_left_guide_label").GetProperty("Image"),
                  "set:coop_02 image:bg_0");
-    m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
-    m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
+    m_pMode->Panels().m_Panels[4].m_pPanel->OnKeyUp(&q);
+    m_pMode->Panels().m_Panels[4].m_pPanel->OnKeyUp(&q);
     EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
     EXPECT_EQ(CGameCoopGuidePanel::EventCode(2, 1), 14);
     EXPECT_EQ(CGameCoopGuidePanel::KickCode(10, 1), 28);

@@ -80,7 +80,7 @@ protected:
         m_pMode->m_Setup.m_Players = {
             {0, Entry(0, kCharacter)}, {1, Entry(1, 7001)}, {2, Entry(0, 5003)}, {3, Entry(1, 7003, true)}};
         Hud_Builder().Build(*m_pMode);
-        m_pMode->SetKeySource(&m_Keys);
+        m_pMode->Controls().SetKeySource(&m_Keys);
         Client();
     }
     void TearDown() override {
@@ -100,7 +100,7 @@ protected:
         m_Port.sent.clear();
         GlobalGUI()->GetChatLimits().cooldown = 0;
         m_Keys.m_Triggers = {{n + 1, 1}};
-        m_pMode->ReadQuickMessages();
+        m_pMode->Controls().ReadQuickMessages();
         return Sent(0x303A);
     }
 
@@ -130,7 +130,7 @@ TEST_F(MatchShortMessages, WhatThePageSavesTheMatchsKeySendsToBothTeams) {
     } cases[] = {{1, u"Go left!"}, {5, u"Vas-y \u26BD \u52A0\u6CB9"}, {2, ShortMessages_Default(2)}};
     for (const auto& c : cases) {
         const std::vector<KOGSent> sent = PressNumber(c.number);
-        EXPECT_EQ(m_pMode->m_strLastQuickMessage, c.text) << c.number;
+        EXPECT_EQ(m_pMode->Controls().m_strLastQuickMessage, c.text) << c.number;
         ASSERT_EQ(sent.size(), 1u) << c.number;
         // Kind 11, the three human players (team 0 in 0 and 2, team 1 in 1), then the text.
         size_t at = 0;

@@ -29,7 +29,7 @@ protected:
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
         m_pMode = std::make_unique<GameMode>();
         CHudBuilder::BuildPanels(*m_pMode, false);
-        m_pPanel = MatchPanel_As<CGameOptionPanel>(m_pMode->m_Panels[PANEL_OPTION].m_pPanel);
+        m_pPanel = MatchPanel_As<CGameOptionPanel>(m_pMode->Panels().m_Panels[PANEL_OPTION].m_pPanel);
         ASSERT_NE(m_pPanel, nullptr);
     }
     void TearDown() override {
@@ -49,9 +49,9 @@ protected:
 };
 
 TEST_F(OptionPanel, OpensHiddenAndHoldsBackKeysAndDragsFromTheBars) {
-    EXPECT_FALSE(m_pMode->m_Panels[PANEL_OPTION].m_bActive);
+    EXPECT_FALSE(m_pMode->Panels().m_Panels[PANEL_OPTION].m_bActive);
     EXPECT_FALSE(Shown("gui_game_option"));
-    CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->m_Panels[0].m_pPanel);
+    CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->Panels().m_Panels[0].m_pPanel);
     ASSERT_NE(bar, nullptr);
     ORVO_UEvent x{};
     x.key.scan_code = 45;
@@ -65,13 +65,13 @@ TEST_F(OptionPanel, OpensHiddenAndHoldsBackKeysAndDragsFromTheBars) {
         EXPECT_FALSE(Shown(Numbered("game_option_optiontype%d", n))) << n;
     }
     EXPECT_FALSE(Enabled("game_option_main_optiontype4_button"));  // quitting is the mission's
-    m_pMode->OnKeyboardKeyUp(&x);
+    m_pMode->Panels().OnKeyboardKeyUp(&x);
     EXPECT_EQ(bar->GetSelectedSlot(), 0);  // the key did not reach the bar
     // Item 5 goes back to the match; then keys reach the bar again.
     Click("game_option_main_optiontype5_button");
-    EXPECT_FALSE(m_pMode->m_Panels[PANEL_OPTION].m_bActive);
+    EXPECT_FALSE(m_pMode->Panels().m_Panels[PANEL_OPTION].m_bActive);
     EXPECT_FALSE(Shown("gui_game_option"));
-    m_pMode->OnKeyboardKeyUp(&x);
+    m_pMode->Panels().OnKeyboardKeyUp(&x);
     EXPECT_EQ(bar->GetSelectedSlot(), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(OptionPanel, CancelDropsTheWorkingCopyAndConfirmAppliesGraphicsToTheMatch
     // The mode's cartoon switch writes the panel's value and the open page follows.
     Click("game_option_main_optiontype1_button");
     EXPECT_TRUE(Checked("game_option_optiontype1_cartoon_v"));
-    m_pMode->SetCartoonOption(0);
+    m_pMode->Options().SetCartoonOption(0);
     EXPECT_EQ(m_pPanel->m_Pages.GetValue(COptionPages::VALUE_CARTOON), 0);
     EXPECT_FALSE(Checked("game_option_optiontype1_cartoon_v"));
 }
@@ -172,8 +172,8 @@ TEST_F(OptionPanel, ShortMessagesShowTheirDefaultsAndTheControlTypePageSelects) 
 // page lies over the box and must not keep the keys from it).
 TEST_F(OptionPanel, AShortMessageTakesWhatIsTypedAfterAClickIntoIt) {
     OpenPage(6);
-    ORVOGUI::CWindow* box =
-        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("game_option_shortmsg_text0"));
+    ORVOGUI::CWindow* box = ORVOGUI::CWindowManager::GetSingleton().GetWindow(
+        ORVOGUI::StringFromUTF8("game_option_shortmsg_text0"));
     ASSERT_NE(box, nullptr);
     gui::Widget("game_option_shortmsg_text0").SetText("");
     Draw();

@@ -148,26 +148,26 @@ protected:
     }
     // The mode at the point of its result step where the fade may start.
     void EndForResult() {
-        m_pMode->m_MatchPhase = PHASE_ENDED;
-        m_pMode->m_EndReason = END_RESULT;
-        m_pMode->m_bResultFade = true;
+        m_pMode->Clock().m_MatchPhase = PHASE_ENDED;
+        m_pMode->Clock().m_EndReason = END_RESULT;
+        m_pMode->Clock().m_bResultFade = true;
         const int32_t fps = int32_t(SETTINGS->GetFps());
         const int32_t fade = int32_t(SETTINGS->GetFadeTime());
-        m_pMode->m_EndPhaseLength = fade + 3;
-        m_pMode->m_EndPhaseCounter = 3 * fps;
+        m_pMode->Clock().m_EndPhaseLength = fade + 3;
+        m_pMode->Clock().m_EndPhaseCounter = 3 * fps;
     }
 
     std::unique_ptr<QuestMode> m_pMode;
 };
 
 TEST_F(QuestResult, TheResultStepShowsThePanelOnceAndFillsTheBarToTheNewRecord) {
-    CQuestResultPanel* panel = MatchPanel_As<CQuestResultPanel>(m_pMode->m_Panels[4].m_pPanel);
+    CQuestResultPanel* panel = MatchPanel_As<CQuestResultPanel>(m_pMode->Panels().m_Panels[4].m_pPanel);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(m_pMode->IsSwitchOn(4));
     SetHeart(5, 6);  // the record the server sent after the match
     m_pMode->m_Stats[0] = 1;
     EndForResult();
-    const int32_t counter = m_pMode->m_EndPhaseCounter;
+    const int32_t counter = m_pMode->Clock().m_EndPhaseCounter;
     m_pMode->ShutCB();
     ASSERT_TRUE(m_pMode->IsSwitchOn(4));
     EXPECT_TRUE(panel->IsSuccess());
@@ -183,7 +183,7 @@ TEST_F(QuestResult, TheResultStepShowsThePanelOnceAndFillsTheBarToTheNewRecord) 
         m_pMode->ShutCB();
         ++frames;
     }
-    EXPECT_EQ(m_pMode->m_EndPhaseCounter, counter + 1);
+    EXPECT_EQ(m_pMode->Clock().m_EndPhaseCounter, counter + 1);
     EXPECT_LT(frames, 100);
     EXPECT_EQ(panel->GetBar().m_Level, 5u);
     EXPECT_EQ(panel->GetBar().m_Points, 6u);
@@ -221,7 +221,7 @@ TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel
         EXPECT_EQ(m_pMode->m_bFreeQuest, c.free) << c.freeQuests;
         EXPECT_EQ(m_pMode->m_bDoubleRewards, c.doubled) << c.doubleRewards;
         m_pMode->m_Stats[0] = 1;
-        m_pMode->SetPanelShown(4, true);
+        m_pMode->Panels().SetPanelShown(4, true);
         // A free quest's text is the data's "Free" (text 5011).
         EXPECT_EQ(Text("gui_questresult_info_cost_value"),
                   c.free ? platform::Utf16ToUtf8(hudtext::Text(5011)) : std::string(c.cost));
@@ -231,7 +231,7 @@ TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel
         EXPECT_EQ(Shown("gui_questresult_success_doublereward"), c.doubled);
         EXPECT_EQ(Property("gui_questresult_success_reward_num_3", "Image"),
                   std::string("set:questsucceed_05 image:") + c.thousands);
-        m_pMode->SetPanelShown(4, false);
+        m_pMode->Panels().SetPanelShown(4, false);
     }
 }
 

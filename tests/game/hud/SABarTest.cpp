@@ -66,10 +66,10 @@ protected:
     CGameSABar& Start(bool own = false, int32_t modeCodeIndex = 0) {
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
         m_pMode = std::make_unique<GameMode>();
-        m_pMode->m_bItemRecordApplied = own;
+        m_pMode->Commands().m_bItemRecordApplied = own;
         m_pMode->m_Setup.m_ModeCodeIndex = modeCodeIndex;
         CHudBuilder::BuildPanels(*m_pMode, false);
-        CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->m_Panels[0].m_pPanel);
+        CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->Panels().m_Panels[0].m_pPanel);
         EXPECT_NE(bar, nullptr);
         return *bar;
     }
@@ -184,7 +184,7 @@ TEST_F(SABar, EntryKeysTheCellsAndTabOpensAndClosesTheWindow) {
     Give(11, kSpin, 14, 14);
     Give(12, kLob, 14, 101);
     CGameSABar& bar = Start();
-    ASSERT_TRUE(m_pMode->m_Panels[0].m_bActive);
+    ASSERT_TRUE(m_pMode->Panels().m_Panels[0].m_bActive);
     EXPECT_TRUE(Shown("gui_game_sa"));
     ExpectNoUnknownWindows();
     for (int i = 0; i < CGameSABar::kCells; ++i)
@@ -200,7 +200,7 @@ TEST_F(SABar, EntryKeysTheCellsAndTabOpensAndClosesTheWindow) {
     for (int n = 0; n < 4; ++n) EXPECT_EQ(bar.GetCode(n), n == 3 ? 1 : 5) << n;
     EXPECT_TRUE(gui::Widget("game_sa_barbutton0").IsDisabled(true));
     ORVO_UEvent tab = Key(15);
-    m_pMode->OnKeyboardKeyUp(&tab);
+    m_pMode->Panels().OnKeyboardKeyUp(&tab);
     EXPECT_TRUE(Shown("game_sa_window"));
     EXPECT_TRUE(bar.IsWindowOpen());
     EXPECT_TRUE(gui::Widget("game_sa_opensawnd").IsDisabled(true));
@@ -211,7 +211,7 @@ TEST_F(SABar, EntryKeysTheCellsAndTabOpensAndClosesTheWindow) {
     EXPECT_FALSE(bar.IsWindowOpen());
     Click("game_sa_opensawnd");
     EXPECT_TRUE(Shown("game_sa_window"));
-    m_pMode->OnKeyboardKeyUp(&tab);
+    m_pMode->Panels().OnKeyboardKeyUp(&tab);
     EXPECT_FALSE(Shown("game_sa_window"));
     // The end of the match closes the window and disables both bars.
     Click("game_sa_opensawnd");
@@ -225,20 +225,20 @@ TEST_F(SABar, KeysWheelAndPadSelectAndFireOnlyEnabledSlots) {
     Give(11, kSpin, 14, 14);
     Give(12, kLob, 14, 15);
     CGameSABar& bar = Start();
-    m_pMode->m_bFramesRunning = true;
+    m_pMode->Commands().m_bFramesRunning = true;
     // Z and X fire slots 0 and 1 when their buttons are enabled, and select them either way.
     ORVO_UEvent z = Key(44), x = Key(45), c = Key(46);
-    m_pMode->OnKeyboardKeyUp(&x);
+    m_pMode->Panels().OnKeyboardKeyUp(&x);
     EXPECT_EQ(bar.GetSelectedSlot(), 1);
-    EXPECT_EQ(m_pMode->m_AbilityCount, 0);  // disabled: no player
+    EXPECT_EQ(m_pMode->Commands().m_AbilityCount, 0);  // disabled: no player
     gui::Widget("game_sa_barbutton0").SetEnabled(true);
-    m_pMode->OnKeyboardKeyUp(&z);
-    ASSERT_EQ(m_pMode->m_AbilityCount, 1);
-    EXPECT_EQ(m_pMode->m_AbilityRecords[0].m_Id, kSpin);
-    EXPECT_EQ(m_pMode->m_AbilityRecords[0].m_Value, 0);
+    m_pMode->Panels().OnKeyboardKeyUp(&z);
+    ASSERT_EQ(m_pMode->Commands().m_AbilityCount, 1);
+    EXPECT_EQ(m_pMode->Commands().m_AbilityRecords[0].m_Id, kSpin);
+    EXPECT_EQ(m_pMode->Commands().m_AbilityRecords[0].m_Value, 0);
     gui::Widget("game_sa_barbutton2").SetEnabled(true);
-    m_pMode->OnKeyboardKeyUp(&c);  // enabled but empty: nothing to fire
-    EXPECT_EQ(m_pMode->m_AbilityCount, 1);
+    m_pMode->Panels().OnKeyboardKeyUp(&c);  // enabled but empty: nothing to fire
+    EXPECT_EQ(m_pMode->Commands().m_AbilityCount, 1);
     // The wheel and pad buttons 4 and 5 cycle the selection with wrap-around.
     struct Step {
         bool wheel;
@@ -252,18 +252,18 @@ TEST_F(SABar, KeysWheelAndPadSelectAndFireOnlyEnabledSlots) {
         ORVO_UEvent event{};
         if (s.wheel) {
             event.mwheelroll.z = s.z;
-            m_pMode->OnMouseWheelRoll(&event);
+            m_pMode->Panels().OnMouseWheelRoll(&event);
         } else {
             event.jbtn.btn = s.button;
-            m_pMode->OnJoystickKeyUp(&event);
+            m_pMode->Panels().OnJoystickKeyUp(&event);
         }
         EXPECT_EQ(bar.GetSelectedSlot(), s.selected) << s.wheel << " " << s.z << " " << int(s.button);
     }
     // Pad button 2 fires slot 0.
     ORVO_UEvent pad{};
     pad.jbtn.btn = 2;
-    m_pMode->OnJoystickKeyUp(&pad);
-    EXPECT_EQ(m_pMode->m_AbilityCount, 2);
+    m_pMode->Panels().OnJoystickKeyUp(&pad);
+    EXPECT_EQ(m_pMode->Commands().m_AbilityCount, 2);
 }
 
 TEST_F(SABar, RightClicksSendOneRequestAtATimeAndAnswersRedraw) {
@@ -391,16 +391,16 @@ TEST_F(SABar, OwnActionsMoveInTheSecondMapsAndSendNothing) {
 TEST_F(SABar, AGameModeWithoutSpecialActionsOffersNone) {
     Give(11, kSpin, 14, 14);
     CGameSABar& bar = Start(false, 3);  // code 0x1003: variant 3
-    m_pMode->m_bFramesRunning = true;
-    EXPECT_FALSE(m_pMode->m_Panels[1].m_bActive);  // nor items
+    m_pMode->Commands().m_bFramesRunning = true;
+    EXPECT_FALSE(m_pMode->Panels().m_Panels[1].m_bActive);  // nor items
     EXPECT_TRUE(Property("game_sa_upicon0_label", "Image").empty());
     EXPECT_TRUE(gui::Widget("game_sa_opensawnd").IsDisabled(true));
     ORVO_UEvent tab = Key(15), z = Key(44);
-    m_pMode->OnKeyboardKeyUp(&tab);
+    m_pMode->Panels().OnKeyboardKeyUp(&tab);
     EXPECT_FALSE(Shown("game_sa_window"));
     gui::Widget("game_sa_barbutton0").SetEnabled(true);
-    m_pMode->OnKeyboardKeyUp(&z);
-    EXPECT_EQ(m_pMode->m_AbilityCount, 0);
+    m_pMode->Panels().OnKeyboardKeyUp(&z);
+    EXPECT_EQ(m_pMode->Commands().m_AbilityCount, 0);
     EXPECT_FALSE(bar.UseSlot(14, 14));
 }
 

@@ -362,7 +362,7 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
     // The characters play their scripts in the scene's update, as the engine runs it each frame.
     ASSERT_TRUE(Pump([&] {
         Run(mission);
-        if (mission.m_pScene != nullptr) mission.m_pScene->Update(1.0f / 60.0f, false, true);
+        if (mission.Scene().m_pScene != nullptr) mission.Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         return mission.m_ProcessState == MISSIONSTATE_RUNNING;
     }));
 

@@ -145,7 +145,7 @@ TEST_F(DemoStage, TheStageSceneTakesTheCollisionMapAndPlacesItsObjectsOnTheLayou
     EXPECT_EQ(scene->FindObject(OrvoString("nothing")), nullptr);
     EXPECT_EQ(scene->FindTemplate(OrvoString("")), nullptr);
     // The transparent flags joined the mode's four object groups.
-    for (const auto& group : m_pMission->m_ObjectGroups) EXPECT_EQ(group.size(), 4u);
+    for (const auto& group : m_pMission->Scene().m_ObjectGroups) EXPECT_EQ(group.size(), 4u);
     EXPECT_NE(scene->GetChild(OrvoString("pitch_main")), nullptr);
     // The collision map answers on the layer a query sets.
     OrvoSharedPtr<OrvoPhyMap> map = scene->GetCollisionMap(1);
@@ -233,15 +233,15 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
 TEST_F(DemoStage, APointOnTheScreenPicksThePitchUnderTheTopCamera) {
     BuildScene();
     CTopCamera* camera = new CTopCamera();
-    m_pMission->m_Cameras[2] = camera;
-    m_pMission->SwitchCamera(2, false, 0);
+    m_pMission->View().m_Cameras[2] = camera;
+    m_pMission->View().SwitchCamera(2, false, 0);
     camera->Update(1.0f / 60.0f, false, true);
     // Off the centre line (the ground's two halves meet under the centre): the point lies on
     // the ground, on the side of the screen it was picked on.
     OrvoVec3 left(9, 9, 9), right(9, 9, 9);
     const int32_t a[2] = {300, 260}, b[2] = {520, 260};
-    ASSERT_TRUE(m_pMission->PickFromScreen(a, left));
-    ASSERT_TRUE(m_pMission->PickFromScreen(b, right));
+    ASSERT_TRUE(m_pMission->View().PickFromScreen(a, left));
+    ASSERT_TRUE(m_pMission->View().PickFromScreen(b, right));
     EXPECT_NEAR(left.y, 0.0f, 1e-3f);
     EXPECT_NEAR(right.y, 0.0f, 1e-3f);
     EXPECT_NEAR(left.z, right.z, 1e-3f);
@@ -251,11 +251,11 @@ TEST_F(DemoStage, APointOnTheScreenPicksThePitchUnderTheTopCamera) {
     CStageScene* scene = m_pMission->m_pStageScene;
     m_pMission->m_pStageScene = nullptr;
     OrvoVec3 untouched(7, 7, 7);
-    EXPECT_FALSE(m_pMission->PickFromScreen(a, untouched));
+    EXPECT_FALSE(m_pMission->View().PickFromScreen(a, untouched));
     EXPECT_EQ(untouched, OrvoVec3(7, 7, 7));
     m_pMission->m_pStageScene = scene;
-    m_pMission->m_Cameras[2] = nullptr;
-    m_pMission->m_pCurrentCamera = nullptr;
+    m_pMission->View().m_Cameras[2] = nullptr;
+    m_pMission->View().m_pCurrentCamera = nullptr;
     delete camera;
 }
 

@@ -224,7 +224,7 @@ TEST_F(CameraStage, ObjectsBetweenTheCameraAndItsPointFadeAndComeBack) {
 TEST_F(CameraStage, TheAnimatedCameraTellsTheModeOnceItsAnimationHasEnded) {
     CAnimatedCamera camera;
     EXPECT_FLOAT_EQ(camera.GetFov(), 67.0f);
-    auto* cameraNull = new CTrackedNode<OrvoNode>(&mode.m_pCameraNull, OrvoString("camera_Null"));
+    auto* cameraNull = new CTrackedNode<OrvoNode>(&mode.Scene().m_pCameraNull, OrvoString("camera_Null"));
     cameraNull->Translate(1.0f, 2.0f, 3.0f);
     camera.m_fClassValue = 1.0f;
     camera.Update(1.0f / 60.0f, false, true);
@@ -234,7 +234,7 @@ TEST_F(CameraStage, TheAnimatedCameraTellsTheModeOnceItsAnimationHasEnded) {
     camera.Update(1.0f / 60.0f, false, true);
     EXPECT_EQ(mode.m_AnimationEnds, 1);
     delete cameraNull;
-    EXPECT_EQ(mode.m_pCameraNull, nullptr);
+    EXPECT_EQ(mode.Scene().m_pCameraNull, nullptr);
 }
 
 }  // namespace

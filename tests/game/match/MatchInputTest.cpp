@@ -41,15 +41,15 @@ protected:
         mode.m_Players[1] = &rival;
         mode.m_pBall = &ball;
         mode.m_bStageActive = true;
-        mode.m_pInputMap = &map;
+        mode.Controls().m_pInputMap = &map;
         // A view whose screen right is +x and whose up the screen is +z, in steps of 1.
         map.m_Forward[0] = 1, map.m_Forward[1] = 0, map.m_Forward[2] = 0;
         map.m_Side[0] = 0, map.m_Side[1] = 0, map.m_Side[2] = 1;
         mode.m_pCommandState = new CCommandState();
-        mode.SetKeySource(&keys);
+        mode.Controls().SetKeySource(&keys);
         MatchMode_KeyboardState() = CKeyboardRunState();
     }
-    ~MatchInput() override { mode.m_pInputMap = nullptr; }
+    ~MatchInput() override { mode.Controls().m_pInputMap = nullptr; }
 
     // One frame of keys: went down, held, came up; the commands it queued as {kind, x, z, flag}.
     std::vector<std::vector<float>> Frame(std::vector<int> down, std::vector<int> held, std::vector<int> up) {
@@ -58,14 +58,14 @@ protected:
         for (int code : down) keys.m_Triggers[code] = 2, keys.m_Held.insert(code);
         for (int code : held) keys.m_Held.insert(code);
         for (int code : up) keys.m_Triggers[code] = 1;
-        mode.m_CommandCount = 0;
+        mode.Commands().m_CommandCount = 0;
         const int32_t cursor[2] = {-1, -1};
-        mode.ReadKeyboardInput(cursor);
-        mode.ReadPassInput();
+        mode.Controls().ReadKeyboardInput(cursor);
+        mode.Controls().ReadPassInput();
         COMMANDSTATE->Tick();
         std::vector<std::vector<float>> out;
-        for (uint8_t i = 0; i < mode.m_CommandCount; ++i) {
-            const CNetCommand& c = mode.m_Commands[i];
+        for (uint8_t i = 0; i < mode.Commands().m_CommandCount; ++i) {
+            const CNetCommand& c = mode.Commands().m_Commands[i];
             out.push_back({float(c.m_Type), c.m_Pos[0], c.m_Pos[2], float(c.m_Flag)});
         }
         return out;
@@ -150,8 +150,8 @@ TEST_F(MatchInput, TwoQuickMessageKeysSendOnlyTheHigher) {
     const std::string saved = previous != nullptr ? previous : "";
     setenv("XDG_DATA_HOME", world.Folder().Path().c_str(), 1);
     keys.m_Triggers = {{3, 1}, {5, 1}};
-    mode.ReadQuickMessages();
-    EXPECT_EQ(mode.m_strLastQuickMessage, u"Thanks!");  // keys 2 and 4 came up: message 4
+    mode.Controls().ReadQuickMessages();
+    EXPECT_EQ(mode.Controls().m_strLastQuickMessage, u"Thanks!");  // keys 2 and 4 came up: message 4
     // The user's file overrides the texts, in their own encoding; one too long for the page keeps
     // the default.
     world.Write("Vant/short message.ini",
@@ -162,8 +162,8 @@ TEST_F(MatchInput, TwoQuickMessageKeysSendOnlyTheHigher) {
     } cases[] = {{5, u"Go left!"}, {6, u"\u00C0 moi \u52A0\u6CB9"}, {7, GameShell().GetText(3706)}};
     for (const auto& c : cases) {
         keys.m_Triggers = {{c.key, 1}};
-        mode.ReadQuickMessages();
-        EXPECT_EQ(mode.m_strLastQuickMessage, c.text) << c.key;
+        mode.Controls().ReadQuickMessages();
+        EXPECT_EQ(mode.Controls().m_strLastQuickMessage, c.text) << c.key;
     }
     if (previous != nullptr)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);

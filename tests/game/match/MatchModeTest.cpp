@@ -71,16 +71,16 @@ protected:
         mode.m_Players[0] = &self;
         mode.m_Players[3] = &mate;
         mode.m_bStageActive = true;
-        mode.m_bFramesRunning = true;
-        for (int i : {0, 16, 17}) mode.m_Panels[i].m_pPanel = &panels[i];
-        mode.m_pInputMap = &map;
+        mode.Commands().m_bFramesRunning = true;
+        for (int i : {0, 16, 17}) mode.Panels().m_Panels[i].m_pPanel = &panels[i];
+        mode.Controls().m_pInputMap = &map;
         map.m_Forward[0] = 0, map.m_Forward[1] = 0, map.m_Forward[2] = 16;
         map.m_Side[0] = 16, map.m_Side[1] = 0, map.m_Side[2] = 0;
         self.Place(1, 0, 2);
         SETTINGS->fps = 60;
         mode.m_pCommandState = new CCommandState();
     }
-    ~ModeStage() override { mode.m_pInputMap = nullptr; }
+    ~ModeStage() override { mode.Controls().m_pInputMap = nullptr; }
 
     // One logic frame of pad input: inputs that go down, stay down and come up.
     void Pad(std::vector<int> down, std::vector<int> held, std::vector<int> up) {
@@ -88,18 +88,19 @@ protected:
         for (int i : down) buffers.padState[i] = true, buffers.padTrigger[i] = 2;
         for (int i : held) buffers.padState[i] = true;
         for (int i : up) buffers.padTrigger[i] = 1;
-        mode.ClearPendingCommands();
+        mode.Commands().ClearPendingCommands();
         const int32_t cursor[2] = {320, 240};
-        mode.HandlePadControl(cursor);
+        mode.Controls().HandlePadControl(cursor);
         if (COMMANDSTATE != nullptr) COMMANDSTATE->Tick();
-        mode.m_KickWindow.Tick();
+        mode.Controls().m_KickWindow.Tick();
     }
     std::vector<std::pair<int32_t, OrvoVec3>> Queued() const {
         std::vector<std::pair<int32_t, OrvoVec3>> out;
-        for (uint8_t i = 0; i < mode.m_CommandCount; ++i)
+        for (uint8_t i = 0; i < mode.Commands().m_CommandCount; ++i)
             out.push_back(
-                {mode.m_Commands[i].m_Type, OrvoVec3(mode.m_Commands[i].m_Pos[0], mode.m_Commands[i].m_Pos[1],
-                                                     mode.m_Commands[i].m_Pos[2])});
+                {mode.Commands().m_Commands[i].m_Type,
+                 OrvoVec3(mode.Commands().m_Commands[i].m_Pos[0], mode.Commands().m_Commands[i].m_Pos[1],
+                          mode.Commands().m_Commands[i].m_Pos[2])});
         return out;
     }
     ORVO_UEvent Click(uint8_t button) const {
@@ -119,46 +120,46 @@ protected:
 };
 
 TEST_F(ModeStage, OneNoticeShowsAtATimeAndHidesOnlyByItsKind) {
-    mode.ShowNotice(u"first", 2, "font", 0);
-    EXPECT_TRUE(mode.m_bNoticeShowing);
-    EXPECT_TRUE(mode.m_Panels[PANEL_NOTICE].m_bVisible);
+    mode.Panels().ShowNotice(u"first", 2, "font", 0);
+    EXPECT_TRUE(mode.Panels().m_bNoticeShowing);
+    EXPECT_TRUE(mode.Panels().m_Panels[PANEL_NOTICE].m_bVisible);
     EXPECT_TRUE(panels[17].Saw("enter"));
-    mode.ShowNotice(u"second", 3, "font", 1);
+    mode.Panels().ShowNotice(u"second", 3, "font", 1);
     EXPECT_EQ(panels[17].m_Notice, u"first");
-    mode.HideNotice(3);
-    EXPECT_TRUE(mode.m_bNoticeShowing);
-    mode.HideNotice(2);
-    EXPECT_FALSE(mode.m_bNoticeShowing);
-    EXPECT_FALSE(mode.m_Panels[PANEL_NOTICE].m_bVisible);
+    mode.Panels().HideNotice(3);
+    EXPECT_TRUE(mode.Panels().m_bNoticeShowing);
+    mode.Panels().HideNotice(2);
+    EXPECT_FALSE(mode.Panels().m_bNoticeShowing);
+    EXPECT_FALSE(mode.Panels().m_Panels[PANEL_NOTICE].m_bVisible);
     EXPECT_EQ(panels[17].m_NoticeKind, 0);
     // A kind-0 notice can be replaced at once.
-    mode.ShowNotice(u"late", 0, "font", 0);
-    mode.ShowNotice(u"later", 0, "font", 0);
+    mode.Panels().ShowNotice(u"late", 0, "font", 0);
+    mode.Panels().ShowNotice(u"later", 0, "font", 0);
     EXPECT_EQ(panels[17].m_Notice, u"later");
     // Slots outside 0 to 17 and empty ones are ignored.
-    mode.SetPanelShown(18, true);
-    mode.SetPanelShown(5, true);
-    EXPECT_FALSE(mode.m_Panels[5].m_bVisible);
+    mode.Panels().SetPanelShown(18, true);
+    mode.Panels().SetPanelShown(5, true);
+    EXPECT_FALSE(mode.Panels().m_Panels[5].m_bVisible);
 }
 
 TEST_F(ModeStage, InputGoesToThePanelsFromTheTopAndStopsWhereOneTakesIt) {
-    for (int i : {0, 16, 17}) mode.SetPanelShown(i, true);
+    for (int i : {0, 16, 17}) mode.Panels().SetPanelShown(i, true);
     panels[16].m_bConsume = true;
     ORVO_UEvent event = Click(0);
-    mode.OnKeyboardKeyUp(&event);
+    mode.Panels().OnKeyboardKeyUp(&event);
     EXPECT_TRUE(panels[17].Saw("keyup"));
     EXPECT_TRUE(panels[16].Saw("keyup"));
     EXPECT_FALSE(panels[0].Saw("keyup"));
     // The pad reaches every active panel, visible or not.
-    mode.m_Panels[16].m_bVisible = false;
+    mode.Panels().m_Panels[16].m_bVisible = false;
     panels[16].m_bConsume = false;
-    mode.OnJoystickKeyDown(&event);
+    mode.Panels().OnJoystickKeyDown(&event);
     EXPECT_TRUE(panels[0].Saw("pad"));
     // Clicks: dropped while the option or notice panel shows; then by the control option.
-    mode.OnMouseClick(&event);
+    mode.Panels().OnMouseClick(&event);
     EXPECT_FALSE(panels[0].Saw("click"));
-    mode.SetPanelShown(16, false);
-    mode.SetPanelShown(17, false);
+    mode.Panels().SetPanelShown(16, false);
+    mode.Panels().SetPanelShown(17, false);
     const struct {
         int32_t option;
         uint8_t button;
@@ -168,35 +169,35 @@ TEST_F(ModeStage, InputGoesToThePanelsFromTheTopAndStopsWhereOneTakesIt) {
         SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = c.option;
         panels[0].m_Calls.clear();
         ORVO_UEvent click = Click(c.button);
-        mode.OnMouseClick(&click);
+        mode.Panels().OnMouseClick(&click);
         EXPECT_EQ(panels[0].Saw("click"), c.passes) << c.option << " " << int(c.button);
     }
-    mode.m_bCursorOverChat = true;
+    mode.Panels().m_bCursorOverChat = true;
     SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = 0;
     panels[0].m_Calls.clear();
-    mode.OnMouseClick(&event);
+    mode.Panels().OnMouseClick(&event);
     EXPECT_FALSE(panels[0].Saw("click"));
 }
 
 TEST_F(ModeStage, AnEndWithAPlayerGoneCountsItsSecondsInNotices) {
     GAMECLIENT->m_CharacterDataReceived = false;  // the phase cannot move on yet
     mode.EndMatch(END_PLAYER_LEFT);
-    EXPECT_EQ(mode.m_MatchPhase, PHASE_ENDED);
-    EXPECT_EQ(mode.m_EndPhaseLength, 3);
+    EXPECT_EQ(mode.Clock().m_MatchPhase, PHASE_ENDED);
+    EXPECT_EQ(mode.Clock().m_EndPhaseLength, 3);
     mode.EndMatch(END_QUIT);  // a second end changes nothing
-    EXPECT_EQ(mode.m_EndReason, END_PLAYER_LEFT);
+    EXPECT_EQ(mode.Clock().m_EndReason, END_PLAYER_LEFT);
     mode.ShutCB();
-    EXPECT_EQ(mode.m_EndPhaseCounter, 1);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, 1);
     EXPECT_EQ(panels[17].m_NoticeKind, 2);
     EXPECT_NE(panels[17].m_Notice.find(u" 3 "), std::u16string::npos);
     for (int c = 2; c <= 61; ++c) mode.ShutCB();
     EXPECT_NE(panels[17].m_Notice.find(u" 3 "), std::u16string::npos);  // still open: refused
     panels[17].m_NoticeKind = 0;                                        // the player closed it
-    mode.m_bNoticeShowing = false;
+    mode.Panels().m_bNoticeShowing = false;
     for (int c = 62; c <= 121; ++c) mode.ShutCB();
     EXPECT_NE(panels[17].m_Notice.find(u" 1 "), std::u16string::npos);
     for (int c = 122; c <= 181; ++c) mode.ShutCB();
-    EXPECT_FALSE(mode.m_bNoticeShowing);  // at c = 181 the kind-2 notice goes
+    EXPECT_FALSE(mode.Panels().m_bNoticeShowing);  // at c = 181 the kind-2 notice goes
     // Once the phase is over and the character data is there, the state moves on.
     GAMECLIENT->m_CharacterDataReceived = true;
     const int step = mode.GetStep();
@@ -206,73 +207,73 @@ TEST_F(ModeStage, AnEndWithAPlayerGoneCountsItsSecondsInNotices) {
 
 TEST_F(ModeStage, ADisconnectionEndsTheMatchOnceAndTheCounterStandsStill) {
     mode.OnDisconnected(1);
-    EXPECT_EQ(mode.m_EndReason, END_DISCONNECTED);
+    EXPECT_EQ(mode.Clock().m_EndReason, END_DISCONNECTED);
     EXPECT_EQ(panels[17].m_NoticeKind, 1);
     for (int i = 0; i < 10; ++i) mode.ShutCB();
-    EXPECT_EQ(mode.m_EndPhaseCounter, 0);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, 0);
     EXPECT_FALSE(mode.TryNextStep());
     panels[17].m_NoticeKind = 0;
-    mode.m_bNoticeShowing = false;
+    mode.Panels().m_bNoticeShowing = false;
     mode.OnDisconnected(0);
     EXPECT_EQ(panels[17].m_Notices, 1);
 }
 
 TEST_F(ModeStage, AnEndWithAResultAsksForTheReplayThenFadesToBlack) {
-    mode.m_EndPhaseLength = 4;
-    mode.m_bReplayOffer = true;
+    mode.Clock().m_EndPhaseLength = 4;
+    mode.Clock().m_bReplayOffer = true;
     mode.EndMatch(END_RESULT);
-    EXPECT_EQ(mode.m_EndPhaseLength, 4);  // kept for a result
+    EXPECT_EQ(mode.Clock().m_EndPhaseLength, 4);  // kept for a result
     GAMECLIENT->m_CharacterDataReceived = false;
     // From (E - fadeTime) x F = 60 the question shows, counting down while it is visible.
     for (int c = 1; c <= 60; ++c) mode.ShutCB();
     EXPECT_EQ(panels[17].m_NoticeKind, 5);
     EXPECT_EQ(panels[17].m_NoticeFlag, 1);
-    const uint32_t timer = mode.m_ReplayOfferTimer;
+    const uint32_t timer = mode.Clock().m_ReplayOfferTimer;
     EXPECT_EQ(timer, 5u * 60u - 1u);
-    const int counter = mode.m_EndPhaseCounter;
+    const int counter = mode.Clock().m_EndPhaseCounter;
     mode.ShutCB();  // the counter stands still while the question is on screen
-    EXPECT_EQ(mode.m_EndPhaseCounter, counter);
+    EXPECT_EQ(mode.Clock().m_EndPhaseCounter, counter);
     // Closed: the question ends and the next frame starts the result fade.
-    mode.m_Panels[17].m_bVisible = false;
+    mode.Panels().m_Panels[17].m_bVisible = false;
     mode.ShutCB();
-    EXPECT_FALSE(mode.m_bReplayOffer);
-    EXPECT_EQ(mode.m_pFadeTask, nullptr);
+    EXPECT_FALSE(mode.Clock().m_bReplayOffer);
+    EXPECT_EQ(mode.Clock().m_pFadeTask, nullptr);
     mode.ShutCB();
-    ASSERT_NE(mode.m_pFadeTask, nullptr);
+    ASSERT_NE(mode.Clock().m_pFadeTask, nullptr);
     EXPECT_NE(GAMECLIENT->FindMatchTask("GameResultFadeTask"), nullptr);
-    EXPECT_FALSE(mode.m_bResultFade);
+    EXPECT_FALSE(mode.Clock().m_bResultFade);
     // In quest mode with switch 4 on nothing counts and no fade starts.
     TestMode quest(MODE_QUEST);
     quest.m_bSwitch4 = true;
-    quest.m_EndPhaseLength = 4;
+    quest.Clock().m_EndPhaseLength = 4;
     quest.EndMatch(END_RESULT);
     for (int c = 0; c < 200; ++c) quest.ShutCB();
-    EXPECT_EQ(quest.m_EndPhaseCounter, 0);
-    EXPECT_EQ(quest.m_pFadeTask, nullptr);
+    EXPECT_EQ(quest.Clock().m_EndPhaseCounter, 0);
+    EXPECT_EQ(quest.Clock().m_pFadeTask, nullptr);
     GAMECLIENT->RemoveAllMatchTasks();
 }
 
 TEST_F(ModeStage, CountDownsStartOnlyWithinTheirPeriod) {
     OrvoNode layer;
-    mode.m_p2DLayer = &layer;
+    mode.Scene().m_p2DLayer = &layer;
     SETTINGS->halfTime = 10;
-    mode.m_CountDownName = "Half";
-    mode.ShowCountDown(601);
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.ShowCountDown(600);
-    ASSERT_NE(mode.m_pCountDownTask, nullptr);
-    EXPECT_STREQ(mode.m_pCountDownTask->m_Name.c_str(), "HalfCount");
-    mode.m_CountDownName = "Overtime";
+    mode.Clock().m_CountDownName = "Half";
+    mode.Clock().ShowCountDown(601);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().ShowCountDown(600);
+    ASSERT_NE(mode.Clock().m_pCountDownTask, nullptr);
+    EXPECT_STREQ(mode.Clock().m_pCountDownTask->m_Name.c_str(), "HalfCount");
+    mode.Clock().m_CountDownName = "Overtime";
     GAMECLIENT->RemoveAllMatchTasks();
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.ShowCountDown(10);
-    EXPECT_EQ(mode.m_pCountDownTask, nullptr);
-    mode.m_CountDownName = "First";
-    mode.m_CountDownLimit = 100;
-    mode.ShowCountDown(100);
-    ASSERT_NE(mode.m_pCountDownTask, nullptr);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().ShowCountDown(10);
+    EXPECT_EQ(mode.Clock().m_pCountDownTask, nullptr);
+    mode.Clock().m_CountDownName = "First";
+    mode.Clock().m_CountDownLimit = 100;
+    mode.Clock().ShowCountDown(100);
+    ASSERT_NE(mode.Clock().m_pCountDownTask, nullptr);
     GAMECLIENT->RemoveAllMatchTasks();
-    mode.m_p2DLayer = nullptr;
+    mode.Scene().m_p2DLayer = nullptr;
 }
 
 TEST_F(ModeStage, APadDirectionMovesThenRepeatsEverySixthFrameAndStops) {
@@ -347,15 +348,15 @@ TEST_F(ModeStage, AShortKickWithTheBallIsAShotAndALongOneAKick) {
 
 TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     Pad({128}, {}, {});
-    mode.QueueSpecialAction(70, 3);
+    mode.Commands().QueueSpecialAction(70, 3);
     self.m_FirstItem = 40001;
     self.m_FirstItemByte = 5;
-    EXPECT_EQ(mode.QueueItemUse(), 5);
-    EXPECT_FALSE(mode.m_bItemReady);
-    mode.m_bItemReady = true;
+    EXPECT_EQ(mode.Commands().QueueItemUse(), 5);
+    EXPECT_FALSE(mode.Commands().m_bItemReady);
+    mode.Commands().m_bItemReady = true;
     mate.m_FirstItem = 1;
-    mode.QueueItemUse();
-    mode.FlushCommands();
+    mode.Commands().QueueItemUse();
+    mode.Commands().FlushCommands();
     ASSERT_EQ(network.blocks.size(), 3u);
     EXPECT_EQ(network.blocks[0].channel, 0u);
     EXPECT_EQ(network.blocks[1].channel, 1u);
@@ -363,18 +364,19 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     EXPECT_EQ(network.blocks[2].channel, 2u);
     EXPECT_EQ(network.blocks[2].bytes.size(), 17u);  // the count 2 and two records
     EXPECT_EQ(network.blocks[2].bytes[0], 2);
-    EXPECT_EQ(mode.m_CommandCount + mode.m_AbilityCount + mode.m_ItemCount, 0);
+    EXPECT_EQ(mode.Commands().m_CommandCount + mode.Commands().m_AbilityCount + mode.Commands().m_ItemCount,
+              0);
 
     // The blocks come back to every peer: each command reaches the player of its slot.
     CCommandRecord record;
     record.m_Data = network.blocks[0].bytes.data();
     record.m_Size = int32_t(network.blocks[0].bytes.size());
-    mode.ReceiveControlCommands(&record);
+    mode.Commands().ReceiveControlCommands(&record);
     ASSERT_EQ(self.m_Controls.size(), 2u);
     EXPECT_EQ(self.m_Controls[0].m_Type, 0);
     record.m_Data = network.blocks[2].bytes.data();
     record.m_Size = int32_t(network.blocks[2].bytes.size());
-    mode.ReceiveItemCommands(&record);
+    mode.Commands().ReceiveItemCommands(&record);
     ASSERT_EQ(self.m_Items.size(), 2u);
     EXPECT_EQ(CUseRecord::Unpack(self.m_Items[0].data()).m_Id, 40001);
 
@@ -385,12 +387,12 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     lying.resize(13);
     record.m_Data = lying.data();
     record.m_Size = int32_t(lying.size());
-    mode.ReceiveItemCommands(&record);
+    mode.Commands().ReceiveItemCommands(&record);
     EXPECT_EQ(self.m_Items.size(), 3u);
     std::vector<uint8_t> cut(network.blocks[0].bytes.begin(), network.blocks[0].bytes.end() - 4);
     record.m_Data = cut.data();
     record.m_Size = int32_t(cut.size());
-    mode.ReceiveControlCommands(&record);
+    mode.Commands().ReceiveControlCommands(&record);
     EXPECT_EQ(self.m_Controls.size(), 2u);
     ORVO_CSerializeX odd;
     uint8_t short3[3] = {1, 2, 3};
@@ -404,7 +406,7 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     ASSERT_TRUE(odd.Pack(pack.data(), unsigned(pack.size())));
     record.m_Data = pack.data();
     record.m_Size = int32_t(pack.size());
-    mode.ReceiveControlCommands(&record);
+    mode.Commands().ReceiveControlCommands(&record);
     EXPECT_EQ(self.m_Controls.size(), 2u);
     EXPECT_TRUE(world.Reported("refused (3 bytes)"));
     uint8_t stranger[9] = {1, 9, 0, 0, 0, 0, 0, 0, 0};
@@ -415,17 +417,17 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     block.Attach(counted, sizeof counted, 8, false);
     block.Append(stranger);
     record.m_Data = counted;
-    mode.ReceiveAbilityCommands(&record);
+    mode.Commands().ReceiveAbilityCommands(&record);
     EXPECT_TRUE(self.m_Abilities.empty());
     EXPECT_TRUE(mate.m_Abilities.empty());
 
     // In replay playback nothing is sent and what was queued is dropped.
     network.blocks.clear();
     SYSTEMINFO->m_IsReplay = true;
-    mode.QueueSpecialAction(1, 1);
-    mode.FlushCommands();
+    mode.Commands().QueueSpecialAction(1, 1);
+    mode.Commands().FlushCommands();
     EXPECT_TRUE(network.blocks.empty());
-    EXPECT_EQ(mode.m_AbilityCount, 0);
+    EXPECT_EQ(mode.Commands().m_AbilityCount, 0);
 }
 
 // A quest's item record makes the skill bar's and the ultimate's uses the local player's at
@@ -439,36 +441,37 @@ TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQue
         self.m_DirectItems.clear();
         self.m_DirectAbilities.clear();
         self.m_Ultimates = 0;
-        mode.ClearPendingCommands();
-        mode.m_bItemReady = true;
-        mode.m_bItemRecordApplied = c.itemRecord;
-        mode.m_bSkillRecordApplied = c.skillRecord;
+        mode.Commands().ClearPendingCommands();
+        mode.Commands().m_bItemReady = true;
+        mode.Commands().m_bItemRecordApplied = c.itemRecord;
+        mode.Commands().m_bSkillRecordApplied = c.skillRecord;
         self.m_FirstItem = 40;
         self.m_FirstItemByte = 5;
         // Used at once it answers the player's result; queued, the record's value byte.
-        EXPECT_EQ(mode.QueueItemUse(), c.skillRecord ? 7 : 5);
-        mode.QueueSpecialAction(12, 0);
-        mode.QueueUltimateAction();
+        EXPECT_EQ(mode.Commands().QueueItemUse(), c.skillRecord ? 7 : 5);
+        mode.Commands().QueueSpecialAction(12, 0);
+        mode.Commands().QueueUltimateAction();
         EXPECT_EQ(self.m_DirectItems, c.skillRecord ? std::vector<int32_t>{40} : std::vector<int32_t>{});
-        EXPECT_EQ(mode.m_bItemReady, c.skillRecord);
-        EXPECT_EQ(mode.m_ItemCount, c.skillRecord ? 0 : 1);
+        EXPECT_EQ(mode.Commands().m_bItemReady, c.skillRecord);
+        EXPECT_EQ(mode.Commands().m_ItemCount, c.skillRecord ? 0 : 1);
         EXPECT_EQ(self.m_DirectAbilities, c.itemRecord ? std::vector<int32_t>{12} : std::vector<int32_t>{});
         EXPECT_EQ(self.m_Ultimates, c.itemRecord ? 1 : 0);
-        EXPECT_EQ(mode.m_AbilityCount + mode.m_CommandCount, c.itemRecord ? 0 : 2);
+        EXPECT_EQ(mode.Commands().m_AbilityCount + mode.Commands().m_CommandCount, c.itemRecord ? 0 : 2);
     }
-    mode.ClearPendingCommands();
-    mode.m_bItemReady = true;
-    mode.m_bItemRecordApplied = mode.m_bSkillRecordApplied = false;
+    mode.Commands().ClearPendingCommands();
+    mode.Commands().m_bItemReady = true;
+    mode.Commands().m_bItemRecordApplied = mode.Commands().m_bSkillRecordApplied = false;
     mode.OnFramesStalled();
     EXPECT_EQ(GAMECLIENT->m_TransitionObserver != nullptr, true);
-    mode.QueueSpecialAction(12, 0);
-    mode.QueueUltimateAction();
-    EXPECT_EQ(mode.QueueItemUse(), 0);
-    EXPECT_EQ(mode.m_ItemCount + mode.m_AbilityCount + mode.m_CommandCount, 0);
+    mode.Commands().QueueSpecialAction(12, 0);
+    mode.Commands().QueueUltimateAction();
+    EXPECT_EQ(mode.Commands().QueueItemUse(), 0);
+    EXPECT_EQ(mode.Commands().m_ItemCount + mode.Commands().m_AbilityCount + mode.Commands().m_CommandCount,
+              0);
     mode.OnFramesResumed();
-    mode.QueueUltimateAction();
-    ASSERT_EQ(mode.m_CommandCount, 1);
-    EXPECT_EQ(mode.m_Commands[0].m_Type, 16);
+    mode.Commands().QueueUltimateAction();
+    ASSERT_EQ(mode.Commands().m_CommandCount, 1);
+    EXPECT_EQ(mode.Commands().m_Commands[0].m_Type, 16);
 }
 
 // The enter step picks the network a match sends through: a lone player's (practice, mission)
@@ -491,15 +494,15 @@ TEST_F(ModeStage, TheEnterStepSendsALonePlayersCommandsThroughTheLocalNetwork) {
         match.InitCB();
         EXPECT_EQ(match.UsesLocalNetwork(), c.alone);
         EXPECT_EQ(match.MatchNetwork(), c.alone ? static_cast<CMatchNetwork*>(&local) : &network);
-        match.LinkReceivers();
+        match.Commands().LinkReceivers();
         const float point[3] = {1.0f, 0.0f, 2.0f};
-        match.m_Commands[0].Set(1, 7, 2, point, 1);
-        match.m_CommandCount = 1;
+        match.Commands().m_Commands[0].Set(1, 7, 2, point, 1);
+        match.Commands().m_CommandCount = 1;
         GAMECLIENT->OnFrameBegin();
         EXPECT_EQ(self.m_Controls.size(), c.alone ? 1u : 0u);
         EXPECT_EQ(network.blocks.size(), c.alone ? 0u : 1u);
         EXPECT_EQ(local.GetLocalSender(), c.alone ? 2 : 0);
-        match.UnlinkReceivers();
+        match.Commands().UnlinkReceivers();
     }
 }
 
@@ -513,7 +516,7 @@ TEST_F(ModeStage, EdgeRegionsFollowTheScreenSize) {
     for (const auto& c : cases) {
         SETTINGS->m_ScreenWidth = c.width;
         SETTINGS->m_ScreenHeight = c.height;
-        EXPECT_EQ(mode.GetEdgeRegion(c.x, c.y), c.region) << c.width << " " << c.x << "," << c.y;
+        EXPECT_EQ(mode.View().GetEdgeRegion(c.x, c.y), c.region) << c.width << " " << c.x << "," << c.y;
     }
 }
 
@@ -524,63 +527,63 @@ TEST_F(ModeStage, TheEdgeCameraDriftsAndTheViewReturnsAfterSixHundredMillisecond
     CScheduler::Start();
     CSideCamera* side = new CSideCamera();
     CDriftCamera* drift = new CDriftCamera();
-    mode.m_Cameras[0] = side;
-    mode.m_Cameras[7] = drift;
-    mode.SwitchCamera(0, false, 1);
-    mode.ComputeEdgeScroll();
+    mode.View().m_Cameras[0] = side;
+    mode.View().m_Cameras[7] = drift;
+    mode.View().SwitchCamera(0, false, 1);
+    mode.View().ComputeEdgeScroll();
     ORVO_UEvent move;
     std::memset(&move, 0, sizeof move);
     move.mmove.x = 799;
     move.mmove.y = 300;
-    mode.OnMouseMove(&move);
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 7);
-    EXPECT_EQ(mode.m_PreviousCameraSlot, CAMERA_SIDE);
+    mode.View().OnMouseMove(&move);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 7);
+    EXPECT_EQ(mode.View().m_PreviousCameraSlot, CAMERA_SIDE);
     EXPECT_EQ(drift->m_vDriftPosition, OrvoVec3(1, 0, 2));
     // The right edge scrolls along the view's forward vector (the camera switch set the basis).
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(drift->m_vDriftVelocity[i], 0.2f * map.m_Forward[i]);
     // Away from the edges the drift stops and the return is scheduled.
     move.mmove.x = 400;
-    mode.OnMouseMove(&move);
+    mode.View().OnMouseMove(&move);
     EXPECT_EQ(drift->m_vDriftVelocity, OrvoVec3(0, 0, 0));
-    ASSERT_NE(mode.m_pCameraReturnTask->GetStatus(), E_TASK_INVALID);
+    ASSERT_NE(mode.View().m_pCameraReturnTask->GetStatus(), E_TASK_INVALID);
     clock.Advance(590 * 1000);
     CScheduler::GetInstance().Step();
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 7);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 7);
     clock.Advance(20 * 1000);
     CScheduler::GetInstance().Step();
     CScheduler::GetInstance().Step();
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 0);
-    EXPECT_EQ(mode.m_pCurrentCamera, side);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 0);
+    EXPECT_EQ(mode.View().m_pCurrentCamera, side);
     // Camera 2 ignores the edges.
-    mode.m_Cameras[2] = new CTopCamera();
-    mode.SwitchCamera(2, false, 1);
+    mode.View().m_Cameras[2] = new CTopCamera();
+    mode.View().SwitchCamera(2, false, 1);
     move.mmove.x = 799;
-    mode.OnMouseMove(&move);
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 2);
-    mode.SwitchCamera(18, false, 1);
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 2);
+    mode.View().OnMouseMove(&move);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 2);
+    mode.View().SwitchCamera(18, false, 1);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 2);
     CScheduler::Stop();
     CScheduler::Release();
     KernelDestroyLinkNodePool();
-    mode.m_pCurrentCamera = nullptr;
+    mode.View().m_pCurrentCamera = nullptr;
     for (int i : {0, 2, 7}) {
-        delete mode.m_Cameras[i];
-        mode.m_Cameras[i] = nullptr;
+        delete mode.View().m_Cameras[i];
+        mode.View().m_Cameras[i] = nullptr;
     }
 }
 
 TEST_F(ModeStage, TheGoalViewFramesTheGoalFromTheOriginWithoutAHolder) {
     CCeremonyCamera* ceremony = new CCeremonyCamera();
-    mode.m_Cameras[4] = ceremony;
-    mode.SwitchCamera(4, false, 1);
-    mode.ShowGoalView(0);
+    mode.View().m_Cameras[4] = ceremony;
+    mode.View().SwitchCamera(4, false, 1);
+    mode.View().ShowGoalView(0);
     EXPECT_FLOAT_EQ(ceremony->m_Yaws[2], -135.0f * OrvoMath::M_DEG2RAD);
     EXPECT_FLOAT_EQ(ceremony->m_Distances[1], -10.0f);
     EXPECT_EQ(ceremony->m_Positions[1], OrvoVec3(0, 0, 0));
     mode.PlayCameraAnimation("goal", true);  // no stage built: ends at once
     EXPECT_EQ(mode.m_AnimationEnds, 1);
-    mode.m_pCurrentCamera = nullptr;
-    mode.m_Cameras[4] = nullptr;
+    mode.View().m_pCurrentCamera = nullptr;
+    mode.View().m_Cameras[4] = nullptr;
     delete ceremony;
 }
 
@@ -589,10 +592,10 @@ TEST_F(ModeStage, LookupsAnswerTheirOwnNamesOnly) {
     EXPECT_EQ(mode.FindNamedActor("selfplayer"), nullptr);
     EXPECT_TRUE(mode.IsLocalPlayer(&self));
     EXPECT_FALSE(mode.IsLocalPlayer(&mate));
-    mode.AddKnownObjectName("barrel");
-    EXPECT_TRUE(mode.IsKnownObjectName("stage/props/barrel"));
-    EXPECT_TRUE(mode.IsKnownObjectName("barrel"));
-    EXPECT_FALSE(mode.IsKnownObjectName("barrel/"));
+    mode.Resources().AddKnownObjectName("barrel");
+    EXPECT_TRUE(mode.Resources().IsKnownObjectName("stage/props/barrel"));
+    EXPECT_TRUE(mode.Resources().IsKnownObjectName("barrel"));
+    EXPECT_FALSE(mode.Resources().IsKnownObjectName("barrel/"));
     mode.m_Teams[0].m_Score = 3;
     mode.m_Teams[1].m_Score = 1;
     EXPECT_EQ(mode.GetScoreLead(0), 2);
@@ -607,8 +610,8 @@ TEST_F(ModeStage, LookupsAnswerTheirOwnNamesOnly) {
     mode.m_Keepers.clear();
     // The kick-off ball goes to a player of the kicking team, drawn from the shared generator.
     mate.m_Team = 1;
-    mode.m_KickOffTeam = 1;
-    mode.m_MatchPhase = PHASE_PLAYING;
+    mode.Clock().m_KickOffTeam = 1;
+    mode.Clock().m_MatchPhase = PHASE_PLAYING;
     const uint32_t seed = GAMECLIENT->m_nRandomSeed;
     mode.ResumeAfterGoal();
     ASSERT_EQ(mode.m_KickOffPlayers.size(), 1u);

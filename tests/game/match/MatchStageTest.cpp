@@ -14,7 +14,7 @@ TEST(MatchClock, TheSetupsFlagsShapeTheHalvesTheBreakAndTheRedZone) {
     struct Case {
         bool breakFlag, wholeLength, redZone, shortStart;
         int32_t length;
-        CMatchMode::CClock expected;
+        CMatchClock::CLengths expected;
     };
     const Case cases[] = {
         {false, false, false, false, 6000, {6000, 3000, 0, 0}},
@@ -31,7 +31,7 @@ TEST(MatchClock, TheSetupsFlagsShapeTheHalvesTheBreakAndTheRedZone) {
         setup.m_bWholeLength = c.wholeLength;
         setup.m_bRedZone = c.redZone;
         setup.m_bShortStart = c.shortStart;
-        const CMatchMode::CClock clock = CMatchMode::ComputeClock(setup, 60, 20, 3, 0.1f);
+        const CMatchClock::CLengths clock = CMatchClock::ComputeLengths(setup, 60, 20, 3, 0.1f);
         SCOPED_TRACE(c.length);
         EXPECT_EQ(clock.m_Match, c.expected.m_Match);
         EXPECT_EQ(clock.m_Half, c.expected.m_Half);

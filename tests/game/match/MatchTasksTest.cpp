@@ -24,10 +24,10 @@ protected:
         SETTINGS->fps = 10;
         SETTINGS->fadeTime = 1;
         SETTINGS->halfTime = 2;
-        mode.m_p2DLayer = &layer;
-        mode.m_p2DEffectRoot = &effects;
-        mode.m_pFrontEffectRoot = &front;
-        mode.m_p2DRoot = &root2D;
+        mode.Scene().m_p2DLayer = &layer;
+        mode.Scene().m_p2DEffectRoot = &effects;
+        mode.Scene().m_pFrontEffectRoot = &front;
+        mode.Scene().m_p2DRoot = &root2D;
         mode.m_Players[0] = &self;
         mode.m_bStageActive = true;
     }
@@ -70,10 +70,10 @@ TEST_F(TaskStage, TheMainTaskRunsTheMatchClockThroughBothHalves) {
         mode.m_Countdowns.clear();
         mode.m_HalfTimes = mode.m_SecondHalves = 0;
         mode.m_bPlayOnAfterHalf = true;
-        mode.m_MatchPhase = PHASE_PLAYING;
+        mode.Clock().m_MatchPhase = PHASE_PLAYING;
         mode.m_MatchState = 0;
-        mode.m_CurrentPeriod = "First";
-        mode.m_CountDownLimit = 100;
+        mode.Clock().m_CurrentPeriod = "First";
+        mode.Clock().m_CountDownLimit = 100;
         CMatchTiming timing;
         timing.m_MatchLength = 100;
         timing.m_HalfLength = 40;
@@ -104,7 +104,7 @@ TEST_F(TaskStage, TheMainTaskRunsTheMatchClockThroughBothHalves) {
             EXPECT_TRUE(seen.empty());
         }
         // At e <= 1 the match ends and the task pauses.
-        EXPECT_EQ(mode.m_MatchPhase, PHASE_ENDED);
+        EXPECT_EQ(mode.Clock().m_MatchPhase, PHASE_ENDED);
         EXPECT_EQ(mode.m_MatchState, 4);
         EXPECT_EQ(task->m_TaskState, CMatchTask::TASK_PAUSED);
         task->Stop(false);
@@ -156,20 +156,20 @@ TEST_F(TaskStage, FadesRunTheirWayAndStop) {
 TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     SETTINGS->fps = 10;
     CCeremonyCamera* ceremony = new CCeremonyCamera();
-    mode.m_Cameras[4] = ceremony;
-    mode.m_Cameras[0] = new CSideCamera();
-    mode.SwitchCamera(4, false, 1);
-    mode.m_KickOffTeam = 0;
-    mode.m_MatchPhase = PHASE_PLAYING;
+    mode.View().m_Cameras[4] = ceremony;
+    mode.View().m_Cameras[0] = new CSideCamera();
+    mode.View().SwitchCamera(4, false, 1);
+    mode.Clock().m_KickOffTeam = 0;
+    mode.Clock().m_MatchPhase = PHASE_PLAYING;
     CGoalTask* goal = new CGoalTask(0, "Goal", 30);
     goal->Start(30);
-    EXPECT_FALSE(mode.m_bSpecialAbilityEnabled);
+    EXPECT_FALSE(mode.Commands().m_bSpecialAbilityEnabled);
     std::vector<int> shots;
     int steps = 0;
     while (Has("Goal") && steps < 100) {
         Frames(1);
         ++steps;
-        if (mode.m_CurrentCameraSlot == 4) shots.push_back(ceremony->Shot());
+        if (mode.View().m_CurrentCameraSlot == 4) shots.push_back(ceremony->Shot());
     }
     // Shots move on at 1.0 and 2.0 seconds; at the end the mode resumes with camera 0 and the
     // kick-off team's ball drawn for one of its players.
@@ -177,16 +177,16 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     EXPECT_EQ(shots[9], 1);
     EXPECT_EQ(shots[18], 1);
     EXPECT_EQ(shots[19], 2);
-    EXPECT_EQ(mode.m_CurrentCameraSlot, 0);
-    EXPECT_TRUE(mode.m_bSpecialAbilityEnabled);
-    EXPECT_TRUE(mode.m_bItemEnabled);
+    EXPECT_EQ(mode.View().m_CurrentCameraSlot, 0);
+    EXPECT_TRUE(mode.Commands().m_bSpecialAbilityEnabled);
+    EXPECT_TRUE(mode.Commands().m_bItemEnabled);
     ASSERT_EQ(mode.m_KickOffPlayers.size(), 1u);
     EXPECT_EQ(mode.m_KickOffPlayers[0], &self);
     EXPECT_EQ(ceremony->Shot(), 0);
-    mode.m_pCurrentCamera = nullptr;
-    delete mode.m_Cameras[0];
+    mode.View().m_pCurrentCamera = nullptr;
+    delete mode.View().m_Cameras[0];
     delete ceremony;
-    mode.m_Cameras[0] = mode.m_Cameras[4] = nullptr;
+    mode.View().m_Cameras[0] = mode.View().m_Cameras[4] = nullptr;
 }
 
 TEST_F(TaskStage, TheComboCounterStopsAtTenFadesAndResets) {
@@ -244,11 +244,11 @@ TEST_F(TaskStage, DelaysRestsAndChargedActionsEndAsTheirConditionsSay) {
     Frames(1);
     EXPECT_EQ(mode.m_Delays, 1);
 
-    mode.m_CommandCount = 2;
+    mode.Commands().m_CommandCount = 2;
     CHalfTimeRestTask* rest = new CHalfTimeRestTask(0, "Rest", "eff_rest");
     rest->Start(2);
     Frames(1);
-    EXPECT_EQ(mode.m_CommandCount, 0);  // nothing is sent during the break
+    EXPECT_EQ(mode.Commands().m_CommandCount, 0);  // nothing is sent during the break
     Frames(3);
     EXPECT_FALSE(Has("Rest"));
 

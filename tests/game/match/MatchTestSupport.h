@@ -194,7 +194,7 @@ public:
     void StartHalfTime() override {
         ++m_HalfTimes;
         CMatchMode::StartHalfTime();
-        if (m_bPlayOnAfterHalf) m_MatchPhase = PHASE_PLAYING;
+        if (m_bPlayOnAfterHalf) Clock().m_MatchPhase = PHASE_PLAYING;
     }
 
     std::vector<std::pair<CSceneScriptObject*, CMatchActor*>> m_Collisions;
@@ -222,7 +222,7 @@ public:
         m_pClient->m_nRandomSeed = seed;
         m_bSerialize = CSerializeSystem::Create();
         m_pPlayback = std::make_unique<CReplayPlayback>();
-        CMatchMode::ResetPeerDelayCounters();
+        CMatchPeerWatch::ResetPeerDelayCounters();
         MatchMode_PadState() = CPadControlState();
     }
     ~MatchWorld() {

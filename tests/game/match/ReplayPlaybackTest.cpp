@@ -33,18 +33,18 @@ class ReplayStage : public ::testing::Test {
 protected:
     ReplayStage() : mode(MODE_NORMAL) {
         SYSTEMINFO->m_IsReplay = true;
-        mode.m_pScene = &scene;
+        mode.Scene().m_pScene = &scene;
         for (int i = 0; i < 3; ++i) {
             roots[i] = new Counter();
             scene.AddChild(roots[i]);
-            mode.m_pSceneRoots[i] = roots[i];
+            mode.Scene().m_pSceneRoots[i] = roots[i];
         }
         mode.m_Players[0] = &self;
         mode.m_bStageActive = true;
         world.Client().m_FrameIndex = 0;
         REPLAYPLAYBACK->Begin();
     }
-    ~ReplayStage() override { mode.m_pScene = nullptr; }
+    ~ReplayStage() override { mode.Scene().m_pScene = nullptr; }
     // Frame f has one control command of type f % 200 for slot 0 and one item use of id f.
     void Record(int frames) {
         SYSTEMINFO->m_IsReplay = false;  // recorded in a live match
@@ -115,10 +115,10 @@ TEST_F(ReplayStage, AtSpeedThreeTheFirstRootMovesInTheFirstOfItsTwoUpdatesOnly) 
     EXPECT_EQ(roots[1]->updates, 2);
     EXPECT_EQ(roots[2]->updates, 2);
     // The goal sequence holds the third root.
-    mode.BeginGoalSequence();
+    mode.Scene().BeginGoalSequence();
     Steps(2, 1);
     EXPECT_EQ(roots[2]->updates, 2);
-    mode.StepGoalSequence();
+    mode.Scene().StepGoalSequence();
     Steps(2, 1);
     EXPECT_EQ(roots[2]->updates, 3);
 }

@@ -102,14 +102,14 @@ protected:
         options.m_Seconds = 60;
         if (modeType == MODE_PRACTICE) options.m_FrameLimit = at + 10 * 60;
         options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
-            if (frame == 1) mode.m_Panels[PANEL_NOTICE].m_pPanel = &m_Notices;
+            if (frame == 1) mode.Panels().m_Panels[PANEL_NOTICE].m_pPanel = &m_Notices;
             if (frame == at) {
-                EXPECT_EQ(mode.m_MatchPhase, PHASE_PLAYING) << "the message comes during play";
+                EXPECT_EQ(mode.Clock().m_MatchPhase, PHASE_PLAYING) << "the message comes during play";
                 messages();
             }
-            if (played.endedAt == 0 && mode.m_MatchPhase == PHASE_ENDED) {
+            if (played.endedAt == 0 && mode.Clock().m_MatchPhase == PHASE_ENDED) {
                 played.endedAt = frame;
-                played.endReason = mode.m_EndReason;
+                played.endReason = mode.Clock().m_EndReason;
             }
         };
         played.result = HeadlessMatch_Play(options);

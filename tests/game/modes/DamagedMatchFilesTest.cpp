@@ -375,7 +375,8 @@ TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
         if (frame > 0 && m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty()) break;
         ++GAMECLIENT->m_FrameIndex;
         m_pMode->Execute(0, 0, nullptr);
-        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        if (m_pMode->Scene().m_pScene != nullptr)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         GAMECLIENT->StepMatchTasks(true);
     }
     EXPECT_TRUE(m_Reports.Contains(c.report)) << m_Reports.Text();

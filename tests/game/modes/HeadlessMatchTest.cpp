@@ -224,14 +224,14 @@ TEST_F(HeadlessMatch, TheBreaksWhistleStopsPlayUntilTheResetWhichTheSecondHalfSt
             const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
             if (actors == nullptr) return;
             const std::vector<OrvoVec3> now = Places(*actors);
-            if (mode.m_MatchPhase == PHASE_HALF_TIME && whistle < 0) {
+            if (mode.Clock().m_MatchPhase == PHASE_HALF_TIME && whistle < 0) {
                 whistle = frame;
                 atWhistle = now;
                 for (const auto& [slot, player] : actors->m_Players) breakSpawns[slot] = player->m_vSpawnPos;
                 scores[0] = mode.m_Teams[0].m_Score;
                 scores[1] = mode.m_Teams[1].m_Score;
             }
-            if (whistle >= 0 && mode.m_MatchPhase == PHASE_HALF_TIME) {
+            if (whistle >= 0 && mode.Clock().m_MatchPhase == PHASE_HALF_TIME) {
                 if (mode.m_Teams[0].m_Score != scores[0] || mode.m_Teams[1].m_Score != scores[1])
                     wrong.push_back("a goal at frame " + std::to_string(frame));
                 if (actors->m_bAgentsEnabled) wrong.push_back("agents on at frame " + std::to_string(frame));
@@ -267,7 +267,7 @@ TEST_F(HeadlessMatch, TheBreaksWhistleStopsPlayUntilTheResetWhichTheSecondHalfSt
                                         std::to_string(frame));
                 }
             }
-            if (secondHalf < 0 && mode.m_MatchPhase == PHASE_SECOND_HALF) {
+            if (secondHalf < 0 && mode.Clock().m_MatchPhase == PHASE_SECOND_HALF) {
                 secondHalf = frame;
                 for (const auto& [slot, player] : actors->m_Players) {
                     EXPECT_LT(Across(player->m_Position, player->m_vSpawnPos), 1e-3f) << "p" << slot;

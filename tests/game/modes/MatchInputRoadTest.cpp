@@ -107,7 +107,7 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
     auto step = [&](CKeyRun& run, int32_t at, GameMode& mode, const CPlayer& self) {
         if (at == 0) {
             run.from = self.m_Position;
-            mode.GetScreenAxesOnGround(run.right, run.up);
+            mode.View().GetScreenAxesOnGround(run.right, run.up);
             PushKey(run.key, true);
         }
         if (at == 60) PushKey(run.key, false);
@@ -122,11 +122,11 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
     options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
         const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
         const CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
-        if (self != nullptr && start < 0 && mode.m_bReceiving && frame >= 60) {
+        if (self != nullptr && start < 0 && mode.Commands().m_bReceiving && frame >= 60) {
             // A second into play the click goes down on the pitch and comes up five frames later.
             start = frame;
             from = self->m_Position;
-            aimed = mode.PickFromScreen(aim, target);
+            aimed = mode.View().PickFromScreen(aim, target);
             PushMotion(aim[0], aim[1], 1, 1);
             PushButton(SDL_BUTTON_LEFT, true, aim[0], aim[1]);
         }
@@ -140,7 +140,8 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
             if (t >= 120 && t < 120 + 4 * 120)
                 step(runs[size_t((t - 120) / 120)], (t - 120) % 120, mode, *self);
             // The second half, once its count-down has ended.
-            if (secondHalf < 0 && mode.m_MatchPhase == PHASE_SECOND_HALF && mode.m_bReceiving)
+            if (secondHalf < 0 && mode.Clock().m_MatchPhase == PHASE_SECOND_HALF &&
+                mode.Commands().m_bReceiving)
                 secondHalf = frame;
             const int32_t u = secondHalf >= 0 ? frame - secondHalf : -1;
             if (u >= 0 && u < 4 * 120) step(runs[size_t(4 + u / 120)], u % 120, mode, *self);

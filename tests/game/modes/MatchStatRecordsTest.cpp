@@ -46,7 +46,7 @@ protected:
         for (int call = 0; call < 20 && m_pMode->BuildStage() != -1; ++call) {
         }
         ASSERT_NE(m_pMode->m_pStageActors, nullptr);
-        m_pMode->m_MatchPhase = PHASE_PLAYING;
+        m_pMode->Clock().m_MatchPhase = PHASE_PLAYING;
         GAMECLIENT->m_FrameIndex = kFrame;
     }
     void TearDown() override {

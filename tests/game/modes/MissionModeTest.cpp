@@ -188,7 +188,7 @@ public:
 
 TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt) {
     EscapeReleased escape;
-    m_pMode->SetKeySource(&escape);
+    m_pMode->Controls().SetKeySource(&escape);
     ASSERT_TRUE(m_pMode->StartMission(kRunMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
     m_pMode->HandleHotKeys();
@@ -203,14 +203,14 @@ TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt
     EXPECT_TRUE(m_pMode->m_bScriptRunning);
     Frames(10);
     EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left - 10);
-    m_pMode->SetKeySource(nullptr);
+    m_pMode->Controls().SetKeySource(nullptr);
 }
 
 // The clock shows the time left of the processes from the guide on, counts down while a
 // process plays, stands still while the options pause it and goes with the time count.
 TEST_F(MissionPlay, TheClockShowsTheTimeLeftWhileTheProcessesRun) {
     EscapeReleased escape;
-    m_pMode->SetKeySource(&escape);
+    m_pMode->Controls().SetKeySource(&escape);
     EXPECT_FALSE(m_pMode->m_Clock.IsShown());
     ASSERT_TRUE(m_pMode->StartMission(kTargetsMission));  // 30 seconds, counted to the end
     ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
@@ -224,16 +224,16 @@ TEST_F(MissionPlay, TheClockShowsTheTimeLeftWhileTheProcessesRun) {
     m_pMode->CloseOptionPanel();
     ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
     EXPECT_FALSE(m_pMode->m_Clock.IsShown()) << "the time is up";
-    m_pMode->SetKeySource(nullptr);
+    m_pMode->Controls().SetKeySource(nullptr);
 }
 
 // Plain panels in the mode's first four entries for as long as it lives.
 struct InstalledPanels {
     explicit InstalledPanels(MissionMode& mode) : m_Mode(mode) {
-        for (int i = 0; i < 4; ++i) m_Mode.m_Panels[i].m_pPanel = &m_Panels[i];
+        for (int i = 0; i < 4; ++i) m_Mode.Panels().m_Panels[i].m_pPanel = &m_Panels[i];
     }
     ~InstalledPanels() {
-        for (int i = 0; i < 4; ++i) m_Mode.m_Panels[i].m_pPanel = nullptr;
+        for (int i = 0; i < 4; ++i) m_Mode.Panels().m_Panels[i].m_pPanel = nullptr;
     }
     MissionMode& m_Mode;
     CMatchPanel m_Panels[4];
@@ -243,13 +243,13 @@ TEST_F(MissionPlay, TheMissionsHudShowsItsPanelsOnlyWhileAProcessPlays) {
     InstalledPanels installed(*m_pMode);
     ASSERT_TRUE(m_pMode->StartMission(kRunMission));  // panels 0, 1 and 3
     ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
-    EXPECT_FALSE(m_pMode->m_Panels[0].m_bVisible);
+    EXPECT_FALSE(m_pMode->Panels().m_Panels[0].m_bVisible);
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     const bool shown[4] = {true, true, false, true};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pMode->m_Panels[i].m_bVisible, shown[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pMode->Panels().m_Panels[i].m_bVisible, shown[i]) << i;
     m_pMode->EndMission();
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m_pMode->m_Panels[i].m_bVisible) << i;
-    EXPECT_TRUE(m_pMode->m_Panels[3].m_bVisible);  // the mission screen stays
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m_pMode->Panels().m_Panels[i].m_bVisible) << i;
+    EXPECT_TRUE(m_pMode->Panels().m_Panels[3].m_bVisible);  // the mission screen stays
 }
 
 TEST_F(MissionPlay, TheSameEventsGiveTheSameCourseFrameForFrame) {
@@ -462,7 +462,8 @@ protected:
     // The coach and the process's characters play their scripts in the scene's update.
     void Step() override {
         m_pMode->StepMission();
-        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        if (m_pMode->Scene().m_pScene != nullptr)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
     }
 };
 

@@ -84,7 +84,8 @@ protected:
     uint64_t Frame() {
         ++GAMECLIENT->m_FrameIndex;
         m_pMode->Execute(0, 0, nullptr);
-        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        if (m_pMode->Scene().m_pScene != nullptr)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         GAMECLIENT->StepMatchTasks(true);
         return MatchHash_Frame(GAMECLIENT);
     }
@@ -102,7 +103,7 @@ protected:
         return RunUntil(
             [&] { return m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty(); });
     }
-    int CurrentCamera() const { return m_pMode->m_CurrentCameraSlot; }
+    int CurrentCamera() const { return m_pMode->View().m_CurrentCameraSlot; }
 
     std::unique_ptr<MissionMode> m_pMode;
     std::vector<uint64_t> m_Hashes;
@@ -115,21 +116,21 @@ TEST_F(MissionProcess, TheCameraFollowsTheActorsTheScriptNames) {
     ASSERT_NE(coach, nullptr);
     ASSERT_TRUE(m_pMode->StartMission(kProgressMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_GUIDE));
-    ASSERT_NE(m_pMode->GetCurrentCamera(), nullptr);
-    CMatchActor* followed = m_pMode->GetCurrentCamera()->GetFollowTarget();
+    ASSERT_NE(m_pMode->View().GetCurrentCamera(), nullptr);
+    CMatchActor* followed = m_pMode->View().GetCurrentCamera()->GetFollowTarget();
     ASSERT_NE(followed, nullptr);
     EXPECT_EQ(followed, Actors()->FollowLinkOf(coach));
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
-    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(m_pMode->View().GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
     EXPECT_EQ(m_pMode->m_CameraTargetName, OrvoWString(u"REALPLAYER"));
     // Something else takes the camera during play; the goal's reset gives it back.
     Actors()->m_World.SetCameraTarget(coach, false);
-    EXPECT_NE(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_NE(m_pMode->View().GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
     m_pMode->ResumeAfterGoal();
-    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(m_pMode->View().GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
     // A name no actor has leaves the camera where it is.
     EXPECT_FALSE(m_pMode->FollowActorNamed(OrvoWString(u"Nobody")));
-    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(m_pMode->View().GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
 }
 
 // Thrown items and boxes left on the pitch by one process do not survive into the next one, and
@@ -151,7 +152,7 @@ TEST_F(MissionProcess, AProcessSetUpTakesTheItemActorsAway) {
     ASSERT_TRUE(RunUntil([&] { return m_pMode->m_CurrentProcess == 1; }));
     EXPECT_EQ(Actors()->m_pItems->GetCount(), 0);
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
-    EXPECT_EQ(m_pMode->GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
+    EXPECT_EQ(m_pMode->View().GetCurrentCamera()->GetFollowTarget(), m_pMode->GetLocalPlayer());
     EXPECT_EQ(Actors()->m_pItems->GetCount(), 0);
 }
 
@@ -188,8 +189,8 @@ TEST_F(MissionProcess, StalledFramesHoldTheProcessTime) {
 
 TEST_F(MissionProcess, AProcessMakesItsCharactersComputerPlayersAndKeepersAndTheHubTakesThemAway) {
     EXPECT_EQ(CurrentCamera(), kMissionHubCamera);
-    auto* hub = dynamic_cast<CMissionHubCamera*>(m_pMode->m_Cameras[kMissionHubCamera]);
-    auto* play = dynamic_cast<CMissionPlayCamera*>(m_pMode->m_Cameras[kMissionPlayCamera]);
+    auto* hub = dynamic_cast<CMissionHubCamera*>(m_pMode->View().m_Cameras[kMissionHubCamera]);
+    auto* play = dynamic_cast<CMissionPlayCamera*>(m_pMode->View().m_Cameras[kMissionPlayCamera]);
     ASSERT_NE(hub, nullptr);
     ASSERT_NE(play, nullptr);
     EXPECT_FLOAT_EQ(hub->GetTargetDistance(), -20.0f);

@@ -260,7 +260,7 @@ TEST_F(ModeStage, TheMapsTransportsStandTheItemBoxesOfOneGroup) {
         EXPECT_EQ(kept, 2);
         // The match is live: each box puts out an item of its table, a crate a player sees.
         m_pMode->m_bLive = true;
-        m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
+        m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         int32_t crates = 0;
         for (int32_t i = 0; i < items.GetCount(); ++i) {
             CItemPhysicsActor* item = dynamic_cast<CItemPhysicsActor*>(items.Get(i));
@@ -360,19 +360,19 @@ TEST_F(ModeStage, TheBuildMakesTheCamerasAndTheFirstViewHoldsTheWorld) {
         for (int32_t slot = 0; slot < kMatchCameraSlots; ++slot) {
             const int32_t kind = slot == 12 && !intro ? -1 : kinds[slot];
             if (kind < 0) {
-                EXPECT_EQ(m_pMode->m_Cameras[slot], nullptr) << slot;
+                EXPECT_EQ(m_pMode->View().m_Cameras[slot], nullptr) << slot;
                 continue;
             }
-            ASSERT_NE(m_pMode->m_Cameras[slot], nullptr) << slot;
-            EXPECT_EQ(m_pMode->m_Cameras[slot]->GetCameraKind(), kind) << slot;
+            ASSERT_NE(m_pMode->View().m_Cameras[slot], nullptr) << slot;
+            EXPECT_EQ(m_pMode->View().m_Cameras[slot]->GetCameraKind(), kind) << slot;
         }
         // Practice starts short too, with the side view for want of an intro.
-        CMatchCamera* const first = m_pMode->m_Cameras[intro ? 12 : 0];
-        EXPECT_EQ(m_pMode->GetCurrentCamera(), first);
-        EXPECT_EQ(m_pMode->m_pWorldRoot->GetParent(), first);
+        CMatchCamera* const first = m_pMode->View().m_Cameras[intro ? 12 : 0];
+        EXPECT_EQ(m_pMode->View().GetCurrentCamera(), first);
+        EXPECT_EQ(m_pMode->Scene().m_pWorldRoot->GetParent(), first);
         m_pMode->ReleaseStage();
-        EXPECT_EQ(m_pMode->GetCurrentCamera(), nullptr);
-        for (CMatchCamera* camera : m_pMode->m_Cameras) EXPECT_EQ(camera, nullptr);
+        EXPECT_EQ(m_pMode->View().GetCurrentCamera(), nullptr);
+        for (CMatchCamera* camera : m_pMode->View().m_Cameras) EXPECT_EQ(camera, nullptr);
         m_pMode.reset();
     }
 }
@@ -507,7 +507,7 @@ TEST_F(ModeStage, TheResultRecordSetsTheResultAndOnlyAValidOneReachesTheReplay) 
         record[kResultOutcomeOffset + 0] = 2;  // the local player drew,
         record[kResultOutcomeOffset + 1] = 0;  // the other won
         m_pMode->OnMatchResult(record);
-        EXPECT_EQ(m_pMode->m_EndReason, c.after) << int(c.valid) << " " << c.before;
+        EXPECT_EQ(m_pMode->Clock().m_EndReason, c.after) << int(c.valid) << " " << c.before;
         const auto& block = REPLAYRECORDER->m_Setup.m_Block;
         if (c.valid) {
             EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_your_team_draw");
@@ -621,15 +621,15 @@ TEST_F(ModeStage, APracticeOfNoLengthPlaysUntilItIsStopped) {
         SCOPED_TRACE(length);
         Build({0}, MODE_PRACTICE, "player.ovm", length);
         m_pMode->StartPlay();
-        m_pMode->m_MatchPhase = PHASE_PLAYING;
+        m_pMode->Clock().m_MatchPhase = PHASE_PLAYING;
         CGameTask* task = static_cast<CGameTask*>(m_pMode->GetMainTask());
         ASSERT_NE(task, nullptr);
-        for (int frame = 0; frame < 60 * 60 && m_pMode->m_MatchPhase != PHASE_ENDED; ++frame)
+        for (int frame = 0; frame < 60 * 60 && m_pMode->Clock().m_MatchPhase != PHASE_ENDED; ++frame)
             task->Update(1.0f / 60.0f);
         if (length == 0)
-            EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_PLAYING);
+            EXPECT_EQ(m_pMode->Clock().m_MatchPhase, PHASE_PLAYING);
         else
-            EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_ENDED);
+            EXPECT_EQ(m_pMode->Clock().m_MatchPhase, PHASE_ENDED);
         m_pMode.reset();
     }
 }
@@ -660,7 +660,7 @@ TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
         Build({0, 1}, c.modeType);
         ASSERT_TRUE(ActorWorld()->OnGoal(0, c.goalTeam));
         EXPECT_TRUE(m_pMode->m_bGoalPending);
-        EXPECT_EQ(m_pMode->m_KickOffTeam, c.goalTeam);
+        EXPECT_EQ(m_pMode->Clock().m_KickOffTeam, c.goalTeam);
         EXPECT_EQ(m_pMode->m_Teams[0].m_Score, c.scores[0]) << c.modeType;
         EXPECT_EQ(m_pMode->m_Teams[1].m_Score, c.scores[1]) << c.modeType;
         EXPECT_NE(GAMECLIENT->FindMatchTask("Goal"), nullptr);
@@ -832,7 +832,7 @@ public:
 TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCapacity) {
     Build({0, 1});
     OneKey key;
-    m_pMode->SetKeySource(&key);
+    m_pMode->Controls().SetKeySource(&key);
     key.m_Code = 67;
     key.m_Trigger = 2;
     SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = 1;
@@ -843,7 +843,7 @@ TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCa
     m_pMode.reset();
     for (int32_t capacity : {0, 2}) {
         Build({0}, MODE_PRACTICE);
-        m_pMode->SetKeySource(&key);
+        m_pMode->Controls().SetKeySource(&key);
         key.m_Code = 19;
         key.m_Trigger = 1;
         CPlayer* self = Player(0);
@@ -933,8 +933,8 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[0], humans == 1 ? 1000 : 0);
         // Alone, the quest's items take the kind-14 places 14 and 16 and the kind-13 place 13,
         // keyed from 1; then its skills take places 15 and 16 with fresh keys.
-        EXPECT_EQ(mode.m_bItemRecordApplied, humans == 1);
-        EXPECT_EQ(mode.m_bSkillRecordApplied, humans == 1);
+        EXPECT_EQ(mode.Commands().m_bItemRecordApplied, humans == 1);
+        EXPECT_EQ(mode.Commands().m_bSkillRecordApplied, humans == 1);
         if (humans == 1) {
             struct Place {
                 int kind;
@@ -996,7 +996,7 @@ TEST_F(ModeStage, TheQuestsItemRecordGivesTheLocalPlayerItsUltimate) {
         int32_t local;
     };
     for (const Case& c : {Case{false, true, 5000}, Case{true, true, 5003}, Case{true, false, 0}}) {
-        m_pMode->m_bItemRecordApplied = c.applied;
+        m_pMode->Commands().m_bItemRecordApplied = c.applied;
         if (!c.bound) character->m_TabSlots[13].clear();
         EXPECT_EQ(Player(0)->GetUAId(), c.local);
         EXPECT_EQ(Player(1)->GetUAId(), 5001);
@@ -1144,36 +1144,37 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     Build({0, 1, 0, 1});
     // The first half's count-down ends: play begins in the side view.
     m_pMode->OnCountdownEnd();
-    ASSERT_TRUE(m_pMode->m_bReceiving);
+    ASSERT_TRUE(m_pMode->Commands().m_bReceiving);
     ASSERT_TRUE(Actors().m_bAgentsEnabled);
     std::map<int32_t, int32_t> sides;
     for (const auto& [slot, player] : Actors().m_Players) sides[slot] = player->m_nPitchSide;
     std::vector<OrvoVec3> homes;
     for (CActor* keeper : Actors().m_Keepers) homes.push_back(CGoalKeeper::Of(keeper)->m_HomePosition);
-    ASSERT_NE(m_pMode->m_pInputMap, nullptr);
+    ASSERT_NE(m_pMode->Controls().m_pInputMap, nullptr);
     // The keys' up the screen, once the view has settled (the camera turns a fifth of the way a
     // frame).
     auto keysUp = [this] {
-        for (int frame = 0; frame < 60 && m_pMode->m_pCurrentCamera != nullptr; ++frame)
-            m_pMode->m_pCurrentCamera->UpdateView();
-        m_pMode->FollowCameraView();
-        return OrvoVec3(m_pMode->m_pInputMap->m_Side[0], 0.0f, m_pMode->m_pInputMap->m_Side[2]);
+        for (int frame = 0; frame < 60 && m_pMode->View().m_pCurrentCamera != nullptr; ++frame)
+            m_pMode->View().m_pCurrentCamera->UpdateView();
+        m_pMode->View().FollowCameraView();
+        return OrvoVec3(m_pMode->Controls().m_pInputMap->m_Side[0], 0.0f,
+                        m_pMode->Controls().m_pInputMap->m_Side[2]);
     };
     const OrvoVec3 up = keysUp();
     ASSERT_NEAR(std::fabs(up.x), 16.0f, 1e-3f) << "up the screen is along the pitch";
 
     m_pMode->StartHalfTime();
-    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_HALF_TIME);
-    EXPECT_FALSE(m_pMode->m_bReceiving);
-    EXPECT_FALSE(m_pMode->m_bAbilityReady);
-    EXPECT_FALSE(m_pMode->m_bItemReady);
+    EXPECT_EQ(m_pMode->Clock().m_MatchPhase, PHASE_HALF_TIME);
+    EXPECT_FALSE(m_pMode->Commands().m_bReceiving);
+    EXPECT_FALSE(m_pMode->Commands().m_bAbilityReady);
+    EXPECT_FALSE(m_pMode->Commands().m_bItemReady);
     EXPECT_FALSE(Actors().m_bAgentsEnabled);
     for (const auto& [slot, player] : Actors().m_Players)
         EXPECT_EQ(player->m_nPitchSide, sides[slot]) << slot;
 
     m_pMode->StartSecondHalf();
-    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_SECOND_HALF);
-    EXPECT_FALSE(m_pMode->m_bReceiving);
+    EXPECT_EQ(m_pMode->Clock().m_MatchPhase, PHASE_SECOND_HALF);
+    EXPECT_FALSE(m_pMode->Commands().m_bReceiving);
     EXPECT_FALSE(Actors().m_bAgentsEnabled);
     ASSERT_NE(GAMECLIENT->FindMatchTask("WaitTask"), nullptr);
     for (const auto& [slot, player] : Actors().m_Players)

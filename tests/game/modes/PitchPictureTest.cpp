@@ -83,16 +83,16 @@ protected:
 
     // The stage alone, from the top camera, as the match's scene draws it.
     void Draw(CMatchMode& mode) {
-        mode.SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
-        mode.m_pScene->Update(1.0f / 60.0f, false, true);
+        mode.View().SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
+        mode.Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         std::vector<OrvoRenderable*> hidden;
-        for (unsigned i = 0; i < mode.m_pWorldRoot->GetChildNum(); ++i) {
-            OrvoRenderable* child = OrvoRenderable::DynamicCast(mode.m_pWorldRoot->GetChild(i));
+        for (unsigned i = 0; i < mode.Scene().m_pWorldRoot->GetChildNum(); ++i) {
+            OrvoRenderable* child = OrvoRenderable::DynamicCast(mode.Scene().m_pWorldRoot->GetChild(i));
             if (child == nullptr || child == mode.m_pStageScene || !child->IsRender()) continue;
             child->EnableRender(false);
             hidden.push_back(child);
         }
-        m_pWindow->SetScene(mode.m_pScene);
+        m_pWindow->SetScene(mode.Scene().m_pScene);
         m_pSystem->RenderAllWindows();
         m_pWindow->SetScene(nullptr);
         for (OrvoRenderable* child : hidden) child->EnableRender(true);

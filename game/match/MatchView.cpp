@@ -1,5 +1,7 @@
-// The match view services of the modes: picking on the pitch, edge scrolling, the goal view,
-// camera animations and camera switching.
+// The match view of a mode: picking on the pitch, edge scrolling, the goal view and camera
+// switching.
+
+#include "match/MatchView.h"
 
 #include <cmath>
 
@@ -28,12 +30,23 @@ float ScreenHeight() {
 
 }  // namespace
 
-bool CMatchMode::PickFromScreen(const int32_t point[2], OrvoVec3& out) {
+CMatchView::CMatchView(CMatchMode& mode) : m_Mode(mode) {
+    for (OrvoVec3& velocity : m_EdgeVelocities) velocity = OrvoVec3(0.0f, 0.0f, 0.0f);
+    m_pCameraReturnTask = new CCameraReturnTask();
+}
+
+CMatchView::~CMatchView() {
+    if (m_pCameraReturnTask == nullptr) return;
+    if (m_pCameraReturnTask->GetStatus() != E_TASK_INVALID) m_pCameraReturnTask->Terminate(true);
+    if (m_pCameraReturnTask->GetStatus() == E_TASK_INVALID) delete m_pCameraReturnTask;
+}
+
+bool CMatchView::PickFromScreen(const int32_t point[2], OrvoVec3& out) {
     const float p[2] = {float(point[0]), float(point[1])};
     return PickPitchPoint(p, out);
 }
 
-bool CMatchMode::GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const {
+bool CMatchView::GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const {
     if (m_pCurrentCamera == nullptr) return false;
     auto ground = [this](float x, float y, OrvoVec3& at) {
         OrvoVec3 o(0.0f, 0.0f, 0.0f), d(0.0f, 0.0f, 0.0f);
@@ -49,7 +62,7 @@ bool CMatchMode::GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const {
     return true;
 }
 
-bool CMatchMode::PickPitchPoint(const float point[2], OrvoVec3& out) {
+bool CMatchView::PickPitchPoint(const float point[2], OrvoVec3& out) {
     if (m_pCurrentCamera == nullptr) return false;
     const OrvoVec2 normalised(point[0] / ScreenWidth(), 1.0f - point[1] / ScreenHeight());
     OrvoVec3 o(0.0f, 0.0f, 0.0f), d(0.0f, 0.0f, 0.0f);
@@ -57,8 +70,8 @@ bool CMatchMode::PickPitchPoint(const float point[2], OrvoVec3& out) {
     if (d.y == 0.0f) return false;
     const float t = 100.0f - o.y / d.y;
     const OrvoVec3 e(o.x + t * d.x, o.y + t * d.y, o.z + t * d.z);
-    if (m_pStageScene == nullptr) return false;
-    OrvoSharedPtr<OrvoPhyMap> map = m_pStageScene->GetCollisionMap(1);
+    if (m_Mode.m_pStageScene == nullptr) return false;
+    OrvoSharedPtr<OrvoPhyMap> map = m_Mode.m_pStageScene->GetCollisionMap(1);
     if (map.IsNull()) return false;
     OrvoSharedPtr<OrvoPhyBaseGeom> segment = OrvoPhyGeomCreator::CreateSegment(o, e);
     if (segment.IsNull()) return false;
@@ -82,7 +95,7 @@ bool CMatchMode::PickPitchPoint(const float point[2], OrvoVec3& out) {
     return true;
 }
 
-int32_t CMatchMode::GetEdgeRegion(int32_t x, int32_t y) const {
+int32_t CMatchView::GetEdgeRegion(int32_t x, int32_t y) const {
     ORVOGUI::CVector2 factor(1.0f, 1.0f);
     if (!ZURIRURI::IsInitialized() || !ZURIRURI::GetCurrentPixelFactor(factor) || factor.x <= 0.0f ||
         factor.y <= 0.0f)
@@ -101,25 +114,25 @@ int32_t CMatchMode::GetEdgeRegion(int32_t x, int32_t y) const {
     return 8;
 }
 
-void CMatchMode::ComputeEdgeScroll() {
+void CMatchView::ComputeEdgeScroll() {
     if (m_CurrentCameraSlot != 0 && m_CurrentCameraSlot != 1) return;
-    if (m_pInputMap == nullptr) return;
+    if (m_Mode.Controls().m_pInputMap == nullptr) return;
     if (CDriftCamera* drift = dynamic_cast<CDriftCamera*>(m_Cameras[7])) {
-        drift->m_fDriftYaw = m_pInputMap->m_Yaw;
+        drift->m_fDriftYaw = m_Mode.Controls().m_pInputMap->m_Yaw;
         if (m_pCurrentCamera != nullptr) {
             drift->m_fBaseDistance = m_pCurrentCamera->GetTargetDistance();
             drift->m_fDriftPitch = m_pCurrentCamera->GetTargetPitch();
         }
     }
-    const float* F = m_pInputMap->m_Forward;
-    const float* S = m_pInputMap->m_Side;
+    const float* F = m_Mode.Controls().m_pInputMap->m_Forward;
+    const float* S = m_Mode.Controls().m_pInputMap->m_Side;
     const float weights[8][2] = {{0.2f, 0.0f}, {-0.2f, 0.0f}, {0.0f, -0.2f}, {0.0f, 0.2f},
                                  {0.2f, 0.2f}, {-0.2f, 0.2f}, {0.2f, -0.2f}, {-0.2f, -0.2f}};
     for (int r = 0; r < 8; ++r)
         for (int i = 0; i < 3; ++i) m_EdgeVelocities[r][i] = weights[r][0] * F[i] + weights[r][1] * S[i];
 }
 
-int32_t CMatchMode::OnMouseMove(ORVO_UEvent* event) {
+int32_t CMatchView::OnMouseMove(ORVO_UEvent* event) {
     if (m_pCurrentCamera == nullptr || m_pCurrentCamera->GetCameraKind() == CAMERA_CEREMONY ||
         event == nullptr)
         return 1;
@@ -134,7 +147,7 @@ int32_t CMatchMode::OnMouseMove(ORVO_UEvent* event) {
         if (drift == nullptr) return 1;
         drift->m_vDriftVelocity = m_EdgeVelocities[r];
         if (slot != 7) {
-            if (const CMatchPlayer* player = GetLocalPlayer())
+            if (const CMatchPlayer* player = m_Mode.GetLocalPlayer())
                 drift->m_vDriftPosition = player->GetPosition();
             m_PreviousCameraSlot = m_pCurrentCamera->GetCameraKind();
             SwitchCamera(7, true, 1);
@@ -149,42 +162,30 @@ int32_t CMatchMode::OnMouseMove(ORVO_UEvent* event) {
     return 1;
 }
 
-int32_t CMatchMode::SetFollowFlag(bool value, int32_t slot) {
-    if (slot == m_LocalSlot && m_pCurrentCamera != nullptr) m_pCurrentCamera->m_bFollow = value;
+int32_t CMatchView::SetFollowFlag(bool value, int32_t slot) {
+    if (slot == m_Mode.m_LocalSlot && m_pCurrentCamera != nullptr) m_pCurrentCamera->m_bFollow = value;
     return slot;
 }
 
-void CMatchMode::RestorePreviousCamera() {
+void CMatchView::RestorePreviousCamera() {
     // Marked only: the task may be the one running now, and the scheduler lets it go after.
     if (m_pCameraReturnTask != nullptr && m_pCameraReturnTask->GetStatus() != E_TASK_INVALID)
         m_pCameraReturnTask->Terminate(false);
     SwitchCamera(m_PreviousCameraSlot, true, 1);
 }
 
-void CMatchMode::FreezeScene() {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(false);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = false;
-}
-
-void CMatchMode::UnfreezeScene() {
-    if (m_pWorldRoot != nullptr) m_pWorldRoot->EnableUpdate(true);
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
-    if (COMMANDSTATE != nullptr) {
-        COMMANDSTATE->m_CmdState = 0;
-        COMMANDSTATE->m_CoolDown = 0;
-    }
-}
-
-void CMatchMode::ShowGoalView(int32_t goalIndex) {
+void CMatchView::ShowGoalView(int32_t goalIndex) {
     CCeremonyCamera* camera = dynamic_cast<CCeremonyCamera*>(m_pCurrentCamera);
     if (camera == nullptr) return;
     camera->SetDistancePresets(-8.0f, -10.0f, -5.0f);
     camera->SetPitchPresets(0.0f, 0.2f, 0.0f);
     camera->SetHeightPresets(1.0f, 1.0f, 1.0f);
     const OrvoVec3 zero(0.0f, 0.0f, 0.0f);
-    const OrvoVec3 g = m_pStageData != nullptr ? m_pStageData->GetGoalPositionAt(goalIndex) : zero;
-    const OrvoVec3 dir = m_pStageData != nullptr ? m_pStageData->GetGoalDirectionAt(goalIndex) : zero;
-    const CMatchActor* holder = m_pBall != nullptr ? m_pBall->GetHolder() : nullptr;
+    const OrvoVec3 g =
+        m_Mode.m_pStageData != nullptr ? m_Mode.m_pStageData->GetGoalPositionAt(goalIndex) : zero;
+    const OrvoVec3 dir =
+        m_Mode.m_pStageData != nullptr ? m_Mode.m_pStageData->GetGoalDirectionAt(goalIndex) : zero;
+    const CMatchActor* holder = m_Mode.m_pBall != nullptr ? m_Mode.m_pBall->GetHolder() : nullptr;
     const OrvoVec3 H = holder != nullptr ? holder->GetPosition() : zero;
     const float a0 = std::atan2(-dir.x, -dir.z);
     const float a1 = std::atan2(g.x - H.x, g.z - H.z);
@@ -195,42 +196,22 @@ void CMatchMode::ShowGoalView(int32_t goalIndex) {
     camera->ShakeShot();
 }
 
-void CMatchMode::OnScreenPoint(const int32_t point[2]) {
-    const float p[2] = {float(point[0]), float(point[1])};
-    OnScreenPointF(p);
-}
-
-void CMatchMode::SetCameraTracking(int32_t kind) {
-    if (m_pInputMap == nullptr) return;
-    m_pInputMap->m_ViewKind = kind;
+void CMatchView::SetCameraTracking(int32_t kind) {
+    if (m_Mode.Controls().m_pInputMap == nullptr) return;
+    m_Mode.Controls().m_pInputMap->m_ViewKind = kind;
     FollowCameraView();
 }
 
-void CMatchMode::FollowCameraView() {
-    if (m_pInputMap != nullptr && m_pCurrentCamera != nullptr)
-        m_pInputMap->UpdateBasis(m_pCurrentCamera->m_fYaw);
+void CMatchView::FollowCameraView() {
+    if (m_Mode.Controls().m_pInputMap != nullptr && m_pCurrentCamera != nullptr)
+        m_Mode.Controls().m_pInputMap->UpdateBasis(m_pCurrentCamera->m_fYaw);
 }
 
-void CMatchMode::SwitchToSavedCamera(int32_t value) {
+void CMatchView::SwitchToSavedCamera(int32_t value) {
     SwitchCamera(m_SavedCameraSlot, value != 0, 1);
 }
 
-void CMatchMode::PlayCameraAnimation(const char* name, bool forward) {
-    if (!m_bStageActive || !m_bStageBuilt || m_pCameraNull == nullptr) {
-        OnCameraAnimationEnd();
-        return;
-    }
-    m_pCameraNull->RemoveAllAnimations();
-    OrvoAnimationController* controller =
-        m_pCameraNull->CreateAnimation(OrvoString(name != nullptr ? name : ""));
-    if (controller == nullptr) return;
-    if (forward)
-        controller->Play(0.0f).Speed(0.75f);
-    else
-        controller->Play(controller->GetTimeMax()).Speed(-0.75f);
-}
-
-void CMatchMode::SwitchCamera(int32_t index, bool flag, int32_t value) {
+void CMatchView::SwitchCamera(int32_t index, bool flag, int32_t value) {
     if (index < 0 || index >= kMatchCameraSlots || m_Cameras[index] == nullptr) return;
     CMatchCamera* next = m_Cameras[index];
     CMatchCamera* old = m_pCurrentCamera;
@@ -247,8 +228,8 @@ void CMatchMode::SwitchCamera(int32_t index, bool flag, int32_t value) {
         old->EnableUpdate(false);
         old->EnableRender(false);
         old->SendChildrenTo(next);
-    } else if (m_pWorldRoot != nullptr) {
-        next->AddChild(m_pWorldRoot);
+    } else if (m_Mode.Scene().m_pWorldRoot != nullptr) {
+        next->AddChild(m_Mode.Scene().m_pWorldRoot);
     }
     next->EnableUpdate(true);
     next->EnableRender(true);
@@ -256,6 +237,6 @@ void CMatchMode::SwitchCamera(int32_t index, bool flag, int32_t value) {
     next->m_bInitialised = value != 0;
     m_pCurrentCamera = next;
     m_CurrentCameraSlot = index;
-    if (m_pInputMap != nullptr) SetCameraTracking(next->GetCameraKind());
-    if (CMatchPlayer* player = GetLocalPlayer()) next->SetTarget(player);
+    if (m_Mode.Controls().m_pInputMap != nullptr) SetCameraTracking(next->GetCameraKind());
+    if (CMatchPlayer* player = m_Mode.GetLocalPlayer()) next->SetTarget(player);
 }
