@@ -15,6 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Under AddressSanitizer the games show some ten frames a second and the lockstep computes
+// several match frames in each: a key's commands then reach the match a second or more after
+// the key went down, longer than a key run, so each run shows the one before it. The runs are
+// made and told there, and judged only in a build that plays at speed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kJudgeKeyRuns = false;
+#else
+constexpr bool kJudgeKeyRuns = true;
+#endif
+
 // Stage ids of the GUI state: log-on, character screen, lobby, room list, main menu.
 constexpr const char kRoadScript[] = R"(# log-on to the menu and the room list, back, and out
 wait stage 0
@@ -235,7 +245,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         if (run.half != 0) {
             EXPECT_EQ(run.half, &run < &runs[12] ? 1 : 2) << run.key;
         }
-        if (*interrupted != '\0') continue;
+        if (*interrupted != '\0' || !kJudgeKeyRuns) continue;
         // Some 2.5 a run at the players' running speed; one that passes close by another
         // player, short of touching, comes out shorter (1.5 seen on a loaded machine).
         EXPECT_GT(std::hypot(run.dx, run.dz), 1.0f) << run.key << " half " << run.half;
@@ -243,9 +253,12 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         clear[{run.half, run.key}].push_back(&run);
     }
     for (int half : {1, 2})
-        for (const char* key : {"Up", "Down", "Left", "Right"})
-            EXPECT_NE(clear.count({half, key}), 0u)
-                << key << " in half " << half << " was never run uninterrupted";
+        for (const char* key : {"Up", "Down", "Left", "Right"}) {
+            if (kJudgeKeyRuns) {
+                EXPECT_NE(clear.count({half, key}), 0u)
+                    << key << " in half " << half << " was never run uninterrupted";
+            }
+        }
     if (clear.count({1, "Up"}) != 0 && clear.count({2, "Up"}) != 0) {
         const KeyRun& first = *clear.at({1, "Up"}).front();
         const KeyRun& second = *clear.at({2, "Up"}).front();
