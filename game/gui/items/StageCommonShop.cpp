@@ -25,7 +25,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingOpen = 0x20;
 constexpr int32_t kChargeCommand = 39;
 
 const int32_t kClothTabs[CStageCommonShop::kTabPositions] = {0, 1, 2, 3, 4, 5, 12};
