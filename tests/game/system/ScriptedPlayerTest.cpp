@@ -226,8 +226,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // player stood still. A run in which another player came within touching distance (a
     // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
     // that goals' pauses pushed into the half-time break, is not the key's alone and is not
-    // judged; each key of each half has at least one run that nothing interrupted, and every
-    // such run keeps to its way.
+    // judged. Each key of each half has a run that nothing interrupted within 30 degrees of its
+    // way, and no such run strays 60 or more (a shoulder from a player just out of touching
+    // distance turns a run by some 30; a key mapped a quarter turn off runs 90 off).
     constexpr float kTouching = 1.2f;
     const auto runs = KeyRuns(guestOutput);
     ASSERT_EQ(runs.size(), 24u) << guestOutput;
@@ -249,15 +250,17 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         // Some 2.5 a run at the players' running speed; one that passes close by another
         // player, short of touching, comes out shorter (1.5 seen on a loaded machine).
         EXPECT_GT(std::hypot(run.dx, run.dz), 1.0f) << run.key << " half " << run.half;
-        EXPECT_LT(run.angle, 30.0f) << run.key << " half " << run.half;
+        EXPECT_LT(run.angle, 60.0f) << run.key << " half " << run.half;
         clear[{run.half, run.key}].push_back(&run);
     }
     for (int half : {1, 2})
         for (const char* key : {"Up", "Down", "Left", "Right"}) {
-            if (kJudgeKeyRuns) {
-                EXPECT_NE(clear.count({half, key}), 0u)
-                    << key << " in half " << half << " was never run uninterrupted";
-            }
+            if (!kJudgeKeyRuns) continue;
+            const auto found = clear.find({half, key});
+            ASSERT_NE(found, clear.end()) << key << " in half " << half << " was never run uninterrupted";
+            float straightest = 180.0f;
+            for (const KeyRun* run : found->second) straightest = std::min(straightest, run->angle);
+            EXPECT_LT(straightest, 30.0f) << key << " in half " << half << ": no run kept to its way";
         }
     if (clear.count({1, "Up"}) != 0 && clear.count({2, "Up"}) != 0) {
         const KeyRun& first = *clear.at({1, "Up"}).front();
