@@ -81,10 +81,7 @@ CStageActionCoach::CStageActionCoach() {
         this, &CStageActionCoach::OnScrollPositionChanged);
 }
 
-CStageActionCoach::~CStageActionCoach() {
-    DeleteMovie();
-    delete m_pGreyPanel;
-}
+CStageActionCoach::~CStageActionCoach() = default;
 
 const char* CStageActionCoach::GetLayoutFile() {
     return MakeLayoutPath("actioncoach");
@@ -109,9 +106,8 @@ void CStageActionCoach::MakeGreyPanel() {
     const ORVOGUI::CVector2 at = gui::Widget(placeholder).GetPosition(false);
     const float w = float(SETTINGS->GetScreenWidth()), h = float(SETTINGS->GetScreenHeight());
     const float left = w * at.x, top = -(h * at.y);
-    delete m_pGreyPanel;
-    m_pGreyPanel = new Orvo2DRect();
-    Get2DView()->AddChild(m_pGreyPanel);
+    m_pGreyPanel = std::make_unique<Orvo2DRect>();
+    Get2DView()->AddChild(m_pGreyPanel.get());
     m_pGreyPanel->SetTexture(OrvoString("gui_kuang_temp.png"));
     m_pGreyPanel->SetXY(left, top, left + w * size.width + 5.0f, top - h * size.height);
     m_pGreyPanel->SetRenderPriority(50);
@@ -120,14 +116,12 @@ void CStageActionCoach::MakeGreyPanel() {
 
 void CStageActionCoach::Release() {
     DeleteMovie();
-    delete m_pGreyPanel;
-    m_pGreyPanel = nullptr;
+    m_pGreyPanel.reset();
     CStageItemGrid::Release();
 }
 
 void CStageActionCoach::DeleteMovie() {
-    delete m_pMovie;
-    m_pMovie = nullptr;
+    m_pMovie.reset();
 }
 
 // ---- Entering, showing and leaving ----
@@ -219,9 +213,9 @@ int CStageActionCoach::LoadMovie() {
     DeleteMovie();
     if (m_nSelectedItem == -1 || GUIState() == nullptr) return -1;
     const std::string path = gui::Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
-    m_pMovie = GUIState()->CreateMovieNode(path.c_str());
+    m_pMovie.reset(GUIState()->CreateMovieNode(path.c_str()));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) return -1;
-    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie);
+    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie.get());
     m_pMovie->Identity();
     const std::string area = "actioncoach_showarea";
     if (gui::Exists(area) && SETTINGS != nullptr) {

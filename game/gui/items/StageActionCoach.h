@@ -96,7 +96,7 @@ public:
 
     // ---- State ----
     int32_t m_nCurrentTab = 0;
-    Orvo2DRect* m_pGreyPanel = nullptr;
+    std::unique_ptr<Orvo2DRect> m_pGreyPanel;
     uint32_t m_nPage = 0;
     int32_t m_nShopNumber = kShopNumber;
     int32_t m_nSelectedItem = -1;
@@ -110,7 +110,7 @@ public:
     std::map<uint32_t, CActionCoachGoods> m_Goods;
     std::vector<CActionCoachTabEntry> m_TabLists[kTabs];
     std::vector<int32_t> m_OwnedLists[kTabs];
-    OrvoMovieNode* m_pMovie = nullptr;
+    std::unique_ptr<OrvoMovieNode> m_pMovie;
     bool m_bMovieRequested = false;
 
     // The program-wide flag of the first movie request (tests start a fresh program).

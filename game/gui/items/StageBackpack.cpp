@@ -85,14 +85,13 @@ CStageBackpack::CStageBackpack() : m_pDragIcon(new Orvo2DRect()) {
         {"OnMessageCancel", &CStageBackpack::OnMessageCancel},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
-    m_pPreview = new CItemPreview();
+    m_pPreview = std::make_unique<CItemPreview>();
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
     RegisterUseRules();
 }
 
 CStageBackpack::~CStageBackpack() {
     RemoveDragIcon(*m_pDragIcon);
-    delete m_pPreview;
 }
 
 const char* CStageBackpack::GetLayoutFile() {
@@ -106,8 +105,7 @@ void CStageBackpack::OnCreate() {
 
 void CStageBackpack::Release() {
     RemoveDragIcon(*m_pDragIcon);
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pPreview.reset();
     CStageItemGrid::Release();
 }
 
@@ -120,7 +118,7 @@ std::u16string CStageBackpack::Text(int32_t textId) const {
 
 void CStageBackpack::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    EnterWithPreview(argument, STAGE_BACKPACK, m_pPreview, [this] {
+    EnterWithPreview(argument, STAGE_BACKPACK, m_pPreview.get(), [this] {
         InitView();
         SelectInitialTab();
     });
@@ -132,7 +130,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14, m_pPreview);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14, m_pPreview.get());
     return true;
 }
 
@@ -181,7 +179,7 @@ void CStageBackpack::InitView() {
         ShowEnable(button, false, false);
     SetReadOnly("backpack_itemdown_left_text0");
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_show", true);
-    if (m_pPreview == nullptr) m_pPreview = new CItemPreview();
+    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(0), "show_node");
     m_pPreview->EnableRender(false);
     if (OwnChar() != nullptr) BuildPlayerModel();

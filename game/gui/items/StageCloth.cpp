@@ -127,13 +127,13 @@ CStageCloth::CStageCloth()
     for (int i = 0; i < 5; ++i) m_AnimList.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
     m_AnimList.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
-    m_pPreview = new CItemPreview();
+    m_pPreview = std::make_unique<CItemPreview>();
 }
 
 CStageCloth::~CStageCloth() {
     RemoveDragIcon(*m_pDragIcon);
-    delete m_pModel;
-    delete m_pPreview;
+    m_pModel.reset();
+    m_pPreview.reset();
     ItemIconList_Release(m_Icons);
 }
 
@@ -184,12 +184,11 @@ void CStageCloth::Leave() {
         state->ApplyStageVisibility();
     }
     m_bActive = false;
-    delete m_pModel;
-    m_pModel = nullptr;
+    m_pModel.reset();
     if (m_bDragging) ClearDrag();
     if (m_pPreview != nullptr) {
         m_pPreview->Clear();
-        if (m_pPreview->GetParent() != nullptr) m_pPreview->GetParent()->RemoveChild(m_pPreview);
+        if (m_pPreview->GetParent() != nullptr) m_pPreview->GetParent()->RemoveChild(m_pPreview.get());
     }
     ItemIconList_Release(m_Icons);
 }
@@ -337,8 +336,8 @@ void CStageCloth::SetUpModel() {
 void CStageCloth::BuildModel() {
     uint32_t objects[kSlots] = {}, base[kSlots] = {};
     if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);
-    m_pModel = CGUICharacter::BuildFromObjects(m_pModel, m_Outfit, base,
-                                               m_pModel != nullptr ? nullptr : &m_AnimList);
+    const CGUIAnimList* list = m_pModel != nullptr ? nullptr : &m_AnimList;
+    m_pModel.reset(CGUICharacter::BuildFromObjects(m_pModel.release(), m_Outfit, base, list));
 }
 
 int CStageCloth::OnMouseDragMove(ORVO_UEvent* event) {

@@ -135,8 +135,8 @@ public:
     std::string m_strDragSource;
     std::string m_strUnderMouse;
     std::unique_ptr<Orvo2DRect> m_pDragIcon;
-    CGUICharacter* m_pModel = nullptr;
-    CItemPreview* m_pPreview = nullptr;
+    std::unique_ptr<CGUICharacter> m_pModel;
+    std::unique_ptr<CItemPreview> m_pPreview;
     CGUIAnimList m_AnimList;
     std::vector<int32_t> m_Icons;
     // The panels, each working on this state (StageClothPanels.h).

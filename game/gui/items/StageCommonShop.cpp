@@ -112,13 +112,11 @@ CStageCommonShop::CStageCommonShop()
     m_Handlers.Bind(m_pTryOnPanel.get(), kTryOnHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pBuyPanel.get(), kBuyHandlers, m_HandlerMap);
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
-    m_pPreview = new CItemPreview();
+    m_pPreview = std::make_unique<CItemPreview>();
 }
 
 CStageCommonShop::~CStageCommonShop() {
     RemoveDragIcon(*m_pDragIcon);
-    delete m_pTryOnModel;
-    delete m_pPreview;
 }
 
 const char* CStageCommonShop::GetLayoutFile() {
@@ -128,10 +126,8 @@ const char* CStageCommonShop::GetLayoutFile() {
 void CStageCommonShop::Release() {
     RemoveDragIcon(*m_pDragIcon);
     m_bDragging = false;
-    delete m_pTryOnModel;
-    m_pTryOnModel = nullptr;
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pTryOnModel.reset();
+    m_pPreview.reset();
     ReleaseIcons();
 }
 
@@ -202,7 +198,7 @@ bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
 void CStageCommonShop::SetupPage() {
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
-    if (m_pPreview == nullptr) m_pPreview = new CItemPreview();
+    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
     for (int n = 0; n < m_nSlotCount; ++n) {
         SetData(GoodsSlot(n), n | (kGoodsSlotTip << 16));

@@ -170,8 +170,8 @@ public:
 
     // ---- State ----
     int32_t m_nPageKind = 0;
-    CItemPreview* m_pPreview = nullptr;
-    CGUICharacter* m_pTryOnModel = nullptr;
+    std::unique_ptr<CItemPreview> m_pPreview;
+    std::unique_ptr<CGUICharacter> m_pTryOnModel;
     std::unique_ptr<Orvo2DRect> m_pDragIcon;
     std::vector<CShopGoodsRecord> m_Goods[kPageKinds][kTabCategories][kSexes];
     int32_t m_TabIds[kTabPositions] = {-1, -1, -1, -1, -1, -1, -1};

@@ -73,7 +73,7 @@ void CStageCommonShop::BuildTryOnModel() {
                 m_ShownSlots[j] = worn[j];
     }
     for (int i = 0; i < kSlots; ++i) m_BuiltTryOn[i] = m_TryOn[i];
-    m_pTryOnModel = CGUICharacter::BuildFromItems(m_pTryOnModel, m_ShownSlots, nullptr);
+    m_pTryOnModel.reset(CGUICharacter::BuildFromItems(m_pTryOnModel.release(), m_ShownSlots, nullptr));
     if (m_pTryOnModel->GetParent() == nullptr)
         PlaceAtNode(*m_pTryOnModel, GetScenePart(0), "player_shop_node");
 }

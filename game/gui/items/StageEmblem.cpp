@@ -81,7 +81,7 @@ void CStageEmblem::BuildPlayerModel() {
 }
 
 void CStageEmblem::BuildModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
+    m_pCharacter.reset(BuildOwnCharacter(m_pCharacter.release()));
     PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
 }
 
@@ -89,8 +89,7 @@ void CStageEmblem::ReleaseModel() {
     for (int32_t id : m_LoadedIcons)
         if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
     m_LoadedIcons.clear();
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
+    m_pCharacter.reset();
 }
 
 // ---- Entering and leaving ----

@@ -45,7 +45,6 @@ public:
     CStageEmblem();
     ~CStageEmblem() override;
 
-
     // ---- Stage operations ----
     void Reset() override;
     int OnMouseDragStart(ORVO_UEvent* event) override;
@@ -103,7 +102,7 @@ public:
     std::vector<uint32_t> m_PendingDiscards;
     // Objects whose discard the server refused: not asked for again.
     std::set<uint32_t> m_RefusedDiscards;
-    CGUICharacter* m_pCharacter = nullptr;
+    std::unique_ptr<CGUICharacter> m_pCharacter;
     std::unique_ptr<Orvo2DRect> m_pDragIcon;
 
 private:

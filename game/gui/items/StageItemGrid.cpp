@@ -13,17 +13,15 @@ using namespace itemscreen;
 
 CStageItemGrid::~CStageItemGrid() {
     ReleaseIcons();
-    delete m_pCharacter;
 }
 
 void CStageItemGrid::Release() {
     ReleaseIcons();
-    delete m_pCharacter;
-    m_pCharacter = nullptr;
+    m_pCharacter.reset();
 }
 
 void CStageItemGrid::BuildPlayerModel() {
-    m_pCharacter = BuildOwnCharacter(m_pCharacter);
+    m_pCharacter.reset(BuildOwnCharacter(m_pCharacter.release()));
     PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
 }
 

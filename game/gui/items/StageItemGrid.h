@@ -31,7 +31,7 @@ public:
     // Unloads the icon scheme of every item the page loaded.
     void ReleaseIcons();
 
-    CGUICharacter* m_pCharacter = nullptr;
+    std::unique_ptr<CGUICharacter> m_pCharacter;
     // The items whose icons are loaded, once per shown icon.
     std::vector<int32_t> m_LoadedIcons;
 

@@ -87,12 +87,10 @@ CStageItemStore::CStageItemStore() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     m_pScrollFunctor =
         std::make_unique<TStageEventHandler<CStageItemStore>>(this, &CStageItemStore::OnScrollPosChanged);
-    m_pPreview = new CItemPreview();
+    m_pPreview = std::make_unique<CItemPreview>();
 }
 
-CStageItemStore::~CStageItemStore() {
-    delete m_pPreview;
-}
+CStageItemStore::~CStageItemStore() = default;
 
 const char* CStageItemStore::GetLayoutFile() {
     return MakeLayoutPath("itemstore");
@@ -104,8 +102,7 @@ void CStageItemStore::OnCreate() {
 }
 
 void CStageItemStore::Release() {
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pPreview.reset();
     CStageItemGrid::Release();
 }
 
@@ -117,7 +114,7 @@ std::u16string CStageItemStore::Suffix() const {
 
 void CStageItemStore::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    EnterWithPreview(argument, STAGE_ITEM_STORE, m_pPreview, [this] {
+    EnterWithPreview(argument, STAGE_ITEM_STORE, m_pPreview.get(), [this] {
         InitShow();
         ShowFirstFilledTab();
     });
@@ -139,7 +136,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13, m_pPreview);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13, m_pPreview.get());
     return true;
 }
 
@@ -163,7 +160,7 @@ void CStageItemStore::InitShow() {
     }
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
-    if (m_pPreview == nullptr) m_pPreview = new CItemPreview();
+    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_node");
     m_pPreview->EnableRender(false);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : -1;

@@ -113,7 +113,7 @@ public:
     // The item and duration the open question asks about (-1: no question).
     int32_t m_nQuestionItem = -1;
     uint32_t m_nQuestionDuration = 0;
-    CItemPreview* m_pPreview = nullptr;
+    std::unique_ptr<CItemPreview> m_pPreview;
 
 private:
     bool OnItemSelectDown(const ORVOGUI::CEventArgs& args);

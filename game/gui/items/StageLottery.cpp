@@ -76,10 +76,8 @@ void CStageLottery::Release() {
 }
 
 void CStageLottery::DestroyScene() {
-    delete m_pPreview;
-    m_pPreview = nullptr;
-    delete m_pBall;
-    m_pBall = nullptr;
+    m_pPreview.reset();
+    m_pBall.reset();
 }
 
 bool CStageLottery::IsTwoZeroFiveTwo() const {
@@ -246,9 +244,9 @@ void CStageLottery::BuildScene() {
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
     DestroyScene();
-    m_pPreview = new CItemPreview();
+    m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
-    m_pBall = new OrvoModelNode(OrvoString("lottery_ball"));
+    m_pBall = std::make_unique<OrvoModelNode>(OrvoString("lottery_ball"));
     PlaceAtNode(*m_pBall, GetScenePart(2), "lottery_node");
     m_pBall->SetRenderLayer(ORVORENDERLAYER(810));
     m_pBall->Scale(0.4f, 0.4f, 0.4f);

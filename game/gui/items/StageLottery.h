@@ -13,6 +13,7 @@
 // free one from 100 in bag tab 5 of the selected character.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,8 +103,8 @@ public:
     bool m_bInFlight = false;
     bool m_bFinished = false;
     uint16_t m_nDrawValue = 0;
-    OrvoModelNode* m_pBall = nullptr;
-    CItemPreview* m_pPreview = nullptr;
+    std::unique_ptr<OrvoModelNode> m_pBall;
+    std::unique_ptr<CItemPreview> m_pPreview;
 
 private:
     bool OnTakePR(const ORVOGUI::CEventArgs& args);

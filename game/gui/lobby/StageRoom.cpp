@@ -157,15 +157,7 @@ CStageRoom::CStageRoom()
 }
 
 CStageRoom::~CStageRoom() {
-    for (CRoomSeat& seat : m_Seats) {
-        DeleteTag(seat);
-        delete seat.character;
-        seat.character = nullptr;
-    }
-    for (CGUICharacter*& keeper : m_pKeeperModels) {
-        delete keeper;
-        keeper = nullptr;
-    }
+    DeleteSeatModels();
     for (CGUICharacter*& model : m_pMapPreview) {
         delete model;
         model = nullptr;
@@ -689,16 +681,17 @@ void CStageRoom::OnGameStart() {
     EnableAutoReady(false);
 }
 
-void CStageRoom::Release() {
+void CStageRoom::DeleteSeatModels() {
     for (CRoomSeat& seat : m_Seats) {
         DeleteTag(seat);
         delete seat.character;
         seat.character = nullptr;
     }
-    for (CGUICharacter*& keeper : m_pKeeperModels) {
-        delete keeper;
-        keeper = nullptr;
-    }
+    for (std::unique_ptr<CGUICharacter>& keeper : m_pKeeperModels) keeper.reset();
+}
+
+void CStageRoom::Release() {
+    DeleteSeatModels();
     BuildMapPreview(true);
     if (m_RoomInfo.mapId == -1) BuildKeeperModels(true);
     lobbyscene::DestroyGroup("GoalKeeper");

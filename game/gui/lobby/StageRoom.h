@@ -239,7 +239,7 @@ public:
     int32_t GetPlayerNumLock() const { return m_nPlayerNumLock; }
     const std::vector<int32_t>& GetPendingAIIds() const { return m_PendingAIIds; }
     const std::map<int32_t, CPeerLatency>& GetPeerLatency() const { return m_PeerLatency; }
-    CGUICharacter* GetKeeperModel(int i) const { return m_pKeeperModels[i]; }
+    CGUICharacter* GetKeeperModel(int i) const { return m_pKeeperModels[i].get(); }
     const CGUIAnimList& GetSeatAnimations() const { return m_SeatAnims; }
     const CGUIAnimList& GetKeeperAnimations() const { return m_KeeperAnims; }
     CGUICharacter* GetMapPreviewModel(int i) const { return m_pMapPreview[i]; }
@@ -278,6 +278,8 @@ private:
     void FillSeatIcons(CRoomSeat& seat) const;
     void ReplaceSeat(int32_t seat, CRoomSeat record, bool keepTag, bool keepJoinDelay);
     void DeleteTag(CRoomSeat& seat);
+    // The seats' tags and characters and the goalkeepers.
+    void DeleteSeatModels();
     void HideSeatCharacter(CRoomSeat& seat);
     void ClearRoomInfo(CRoomInfo& info);
     void RecountPlayers();
@@ -294,7 +296,7 @@ private:
     CRoomInfo m_EditRoomInfo;
     int32_t m_nPanelUserId = -1;
     int32_t m_nInfoPanelOpen = 0;
-    CGUICharacter* m_pKeeperModels[2] = {};
+    std::unique_ptr<CGUICharacter> m_pKeeperModels[2];
     CGUIAnimList m_KeeperAnims;
     OrvoMat4 m_CameraMatrix;
     int32_t m_nKickPending = 0;

@@ -381,10 +381,7 @@ void CStageRoom::BuildMapPreview(bool releaseOnly) {
 
 void CStageRoom::BuildKeeperModels(bool releaseOnly) {
     if (!IsLoaded()) return;
-    for (CGUICharacter*& keeper : m_pKeeperModels) {
-        delete keeper;
-        keeper = nullptr;
-    }
+    for (std::unique_ptr<CGUICharacter>& keeper : m_pKeeperModels) keeper.reset();
     lobbyscene::DestroyGroup("GoalKeeper");
     if (releaseOnly || m_RoomInfo.valid == 0) return;
     const CMapInfo* map = MapRecord(m_RoomInfo.mapId);
@@ -392,11 +389,11 @@ void CStageRoom::BuildKeeperModels(bool releaseOnly) {
     const char* const folders[] = {"./Resource/goalkeeper/common", map->GKModelDir.c_str()};
     lobbyscene::LoadGroup("GoalKeeper", folders, map->GKModelDir.Length() == 0 ? 1 : 2);
     for (int i = 0; i < 2; ++i) {
-        m_pKeeperModels[i] = new CGUICharacter(map->GKModel, &m_KeeperAnims);
-        ApplyKeeperSkin(m_pKeeperModels[i], map->GKModel, i);
+        m_pKeeperModels[i] = std::make_unique<CGUICharacter>(map->GKModel, &m_KeeperAnims);
+        ApplyKeeperSkin(m_pKeeperModels[i].get(), map->GKModel, i);
         OrvoNode* place = lobbyscene::FindNode(*this, gui::Named("goalkeeper%d_node", i).c_str());
         if (place != nullptr) {
-            place->AddChild(m_pKeeperModels[i]);
+            place->AddChild(m_pKeeperModels[i].get());
             lobbyscene::ShowNode(place, true);
         }
     }

@@ -156,14 +156,12 @@ CStageRoomPicker::CStageRoomPicker(EKind kind) : m_eKind(kind) {
     if (kind == KIND_CLOTH) m_Handlers.Bind(this, kCloth, m_HandlerMap);
     if (kind == KIND_SKILL) m_Handlers.Bind(this, kSkill, m_HandlerMap);
     if (kind == KIND_ITEM) m_Handlers.Bind(this, kItem, m_HandlerMap);
-    m_pDragIcon = new Orvo2DRect();
+    m_pDragIcon = std::make_unique<Orvo2DRect>();
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
     Reset();
 }
 
-CStageRoomPicker::~CStageRoomPicker() {
-    delete m_pDragIcon;
-}
+CStageRoomPicker::~CStageRoomPicker() = default;
 
 const char* CStageRoomPicker::GetName() {
     return kPrefixes[m_eKind];
@@ -392,7 +390,7 @@ void CStageRoomPicker::Release() {
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
     if (GUIState() != nullptr) GUIState()->SetStageActive(kStages[m_eKind], false);
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr)
-        m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+        m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     m_bDragging = false;
 }
 
@@ -655,7 +653,7 @@ bool CStageRoomPicker::OnTipsMove(const ORVOGUI::CEventArgs& args) {
 
 void CStageRoomPicker::EndDrag() {
     if (!m_bDragging) return;
-    if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+    if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     m_strSourceName.clear();
     m_strTargetName.clear();
     m_bDragging = false;
@@ -857,7 +855,7 @@ int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     ORVO_SPoint cursor = {};
     if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
     m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-    state->Get2DView()->AddChild(m_pDragIcon);
+    state->Get2DView()->AddChild(m_pDragIcon.get());
     m_bDragging = true;
     return 1;
 }
@@ -878,7 +876,7 @@ int CStageRoomPicker::OnMouseDragEnd(ORVO_UEvent* event) {
         if (!m_strTargetName.empty())
             Drop(reinterpret_cast<uintptr_t>(gui::Widget(m_strSourceName).GetUserData()),
                  reinterpret_cast<uintptr_t>(gui::Widget(m_strTargetName).GetUserData()));
-        if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+        if (m_pDragIcon->GetParent() != nullptr) m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     }
     m_strSourceName = m_strTargetName;
     m_bDragging = false;

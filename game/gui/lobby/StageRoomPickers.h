@@ -16,6 +16,7 @@
 // picker's stack rules) are the kind's.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,6 @@ public:
     void Release() override;
     const char* GetName() override;
     const char* GetLayoutFile() override;
-
 
     // A deferred event of an item request's answer.
     void OnItemEvent(const CItemScreenEvent& event);
@@ -152,7 +152,7 @@ private:
 
     EKind m_eKind;
     CAccountChar* m_pCharacter = nullptr;
-    Orvo2DRect* m_pDragIcon = nullptr;
+    std::unique_ptr<Orvo2DRect> m_pDragIcon;
     std::string m_strSourceName;
     std::string m_strTargetName;
     bool m_bDragging = false;

@@ -876,16 +876,15 @@ void CStageRoomlist::BuildPlayerModel() {
         base[i] = Block_ReadU32(own->m_Data, kBaseOutfitOffset + 4 * size_t(i));
     }
     const bool first = m_pPlayerModel == nullptr;
-    m_pPlayerModel =
-        CGUICharacter::BuildFromObjects(m_pPlayerModel, objects, base, first ? &m_IdleAnims : nullptr);
+    m_pPlayerModel.reset(CGUICharacter::BuildFromObjects(m_pPlayerModel.release(), objects, base,
+                                                         first ? &m_IdleAnims : nullptr));
     if (m_pPlayerModel == nullptr) return;
-    if (m_pPlayerModel->GetParent() == nullptr) list->AddChild(m_pPlayerModel);
+    if (m_pPlayerModel->GetParent() == nullptr) list->AddChild(m_pPlayerModel.get());
     if (place != nullptr) m_pPlayerModel->SetMatrix(place->GetMatrix());
 }
 
 void CStageRoomlist::ReleasePlayerModel() {
-    delete m_pPlayerModel;
-    m_pPlayerModel = nullptr;
+    m_pPlayerModel.reset();
 }
 
 // ---- Frames, matches and release ----

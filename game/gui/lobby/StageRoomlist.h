@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,6 @@ public:
     void ResumeCB() override;
     void Release() override;
     void BuildPlayerModel() override;
-
 
     // ---- Server answers ----
     void OnRoomPage(const KOGLobbyWaitRoomPageInfo* page);
@@ -204,10 +204,10 @@ private:
     int32_t m_nCreateMapList = 0;
     int32_t m_nCreateMapIndex = 0;
     int32_t m_nCreateModeIndex = 0;
-    CGUICharacter* m_pPlayerModel = nullptr;
+    std::unique_ptr<CGUICharacter> m_pPlayerModel;
     CGUIAnimList m_IdleAnims;
-    CGUICharacter* m_pMapPreview = nullptr;
-    CGUICharacter* m_pLandPreview = nullptr;
+    std::unique_ptr<CGUICharacter> m_pMapPreview;
+    std::unique_ptr<CGUICharacter> m_pLandPreview;
     int32_t m_nRefreshCountdown = 0;
     bool m_bPageRequestAllowed = true;
     bool m_bPracticePrompt = false;

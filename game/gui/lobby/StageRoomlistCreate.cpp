@@ -255,10 +255,8 @@ void CStageRoomlist::StepPasswordBox() {
 }
 
 void CStageRoomlist::BuildMapPreview(bool releaseOnly) {
-    delete m_pMapPreview;
-    m_pMapPreview = nullptr;
-    delete m_pLandPreview;
-    m_pLandPreview = nullptr;
+    m_pMapPreview.reset();
+    m_pLandPreview.reset();
     lobbyscene::DestroyGroup("map_preview_create");
     if (releaseOnly) return;
     const CMapInfo* map = MapRecord(m_nCreateMap);
@@ -270,12 +268,12 @@ void CStageRoomlist::BuildMapPreview(bool releaseOnly) {
     const struct {
         const char* model;
         const char* place;
-        CGUICharacter** slot;
+        std::unique_ptr<CGUICharacter>* slot;
     } parts[] = {{"map.ovm", "map_create_node", &m_pMapPreview},
                  {"land_map.ovm", "land_create_node", &m_pLandPreview}};
     for (const auto& part : parts) {
-        *part.slot = new CGUICharacter(part.model, nullptr);
-        parent->AddChild(*part.slot);
+        *part.slot = std::make_unique<CGUICharacter>(part.model, nullptr);
+        parent->AddChild(part.slot->get());
         if (OrvoNode* place = OrvoNode::DynamicCast(parent->GetSubHierarchy(OrvoString(part.place))))
             (*part.slot)->SetMatrix(place->GetMatrix());
         (*part.slot)->SetRenderState(ORVORENDERSTATE_TOON, 0);

@@ -133,12 +133,7 @@ CStageMenu::CStageMenu() {
     m_nTab = 0;
 }
 
-CStageMenu::~CStageMenu() {
-    for (CMenuInvite*& invite : m_apInvite) {
-        delete invite;
-        invite = nullptr;
-    }
-}
+CStageMenu::~CStageMenu() = default;
 
 std::vector<std::string> CStageMenu::HandlerNames() {
     return {"OnMouseClickMenu", "OnMenuChage",    "OnInviteEnter",  "OnInviteCancel", "TipsEnter",
@@ -261,12 +256,10 @@ void CStageMenu::ResumeCB() {
 }
 
 void CStageMenu::Release() {
-    delete m_pDoubleEffect;
-    m_pDoubleEffect = nullptr;
+    m_pDoubleEffect.reset();
     // The notice's effect hangs in the menu's 2D view, which goes with the GUI's scene: it must
     // not outlive it here.
-    delete m_pNoticeEffect;
-    m_pNoticeEffect = nullptr;
+    m_pNoticeEffect.reset();
 }
 
 // ---- The hub ----

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,10 +155,10 @@ public:
     bool m_bHelpOpen = false;
     bool m_bHelpShown = true;
     bool m_bBackShown = false;
-    CMenuInvite* m_apInvite[kInviteSlots] = {};
-    OrvoEffectNode* m_pNoticeEffect = nullptr;
+    std::unique_ptr<CMenuInvite> m_apInvite[kInviteSlots];
+    std::unique_ptr<OrvoEffectNode> m_pNoticeEffect;
     bool m_bDoubleShown = false;
-    OrvoEffectNode* m_pDoubleEffect = nullptr;
+    std::unique_ptr<OrvoEffectNode> m_pDoubleEffect;
     OrvoMat4 m_matSavedCamera;
 
 private:

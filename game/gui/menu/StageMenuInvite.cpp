@@ -89,14 +89,13 @@ void CStageMenu::ReceiveInvite(const std::u16string& inviter, const uint8_t* rec
         return;
     for (int i = 0; i < kInviteSlots; ++i) {
         if (m_apInvite[i] == nullptr || m_apInvite[i]->m_strName != inviter) continue;
-        delete m_apInvite[i];
-        m_apInvite[i] = new CMenuInvite(inviter, record);
+        m_apInvite[i] = std::make_unique<CMenuInvite>(inviter, record);
         gui::SetText(gui::Named("gui_playerlist_invite_name%d", i), NameLine(*m_apInvite[i]));
         return;
     }
     for (int i = 0; i < kInviteSlots; ++i) {
         if (m_apInvite[i] != nullptr || m_aInviteState[i] != INVITE_FREE) continue;
-        m_apInvite[i] = new CMenuInvite(inviter, record);
+        m_apInvite[i] = std::make_unique<CMenuInvite>(inviter, record);
         m_aInviteState[i] = INVITE_IN;
         FillInvite(i);
         return;
@@ -104,7 +103,7 @@ void CStageMenu::ReceiveInvite(const std::u16string& inviter, const uint8_t* rec
 }
 
 void CStageMenu::FillInvite(int i) {
-    const CMenuInvite* invite = m_apInvite[i];
+    const CMenuInvite* invite = m_apInvite[i].get();
     if (invite == nullptr) return;
     CItemInfo* emblem =
         SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(int32_t(invite->EmblemItem())) : nullptr;
@@ -129,15 +128,14 @@ void CStageMenu::FillInvite(int i) {
 }
 
 void CStageMenu::ReleaseInvite(int i) {
-    delete m_apInvite[i];
-    m_apInvite[i] = nullptr;
+    m_apInvite[i].reset();
 }
 
 // ---- Every frame ----
 
 void CStageMenu::CountDownInvites() {
     for (int i = 0; i < kInviteSlots; ++i) {
-        CMenuInvite* invite = m_apInvite[i];
+        CMenuInvite* invite = m_apInvite[i].get();
         if (invite == nullptr || invite->m_nCountdown <= 0) continue;
         if (--invite->m_nCountdown > 0)
             gui::SetText(gui::Named("gui_playerlist_invite_name%d", i), NameLine(*invite));

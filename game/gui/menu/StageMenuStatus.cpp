@@ -143,9 +143,8 @@ void CStageMenu::InitStarGauge() {
     m_fGaugeSpeed = 6.0f;
     const int32_t p = m_nShownStarPoints == kStarPoints ? kStarPoints - 1 : m_nShownStarPoints;
     m_fGaugeTarget = length * float(p % kStarPoints) * kStarFraction;
-    delete m_pDoubleEffect;
-    m_pDoubleEffect = new CGameEffectNode(OrvoString("eff_2star_point_normal"), false);
-    if (in != nullptr) in->AddChild(m_pDoubleEffect);
+    m_pDoubleEffect = std::make_unique<CGameEffectNode>(OrvoString("eff_2star_point_normal"), false);
+    if (in != nullptr) in->AddChild(m_pDoubleEffect.get());
     m_pDoubleEffect->SetStrength(ScreenWidth() * 0.00025f);
     m_pDoubleEffect->SetRenderLayer(790);
     gui::SetTextA("gui_memu_kq_starpoint", Percent(m_nShownStarPoints));
@@ -276,8 +275,7 @@ void CStageMenu::UpdateMailIndicator() {
 void CStageMenu::AnimateNotice() {
     switch (m_nNoticeState) {
         case NOTICE_DROP:
-            delete m_pNoticeEffect;
-            m_pNoticeEffect = nullptr;
+            m_pNoticeEffect.reset();
             break;
         case NOTICE_CHECK: {
             CGUIState* state = GUIState();
@@ -301,9 +299,8 @@ void CStageMenu::AnimateNotice() {
                     .SetPosition(0.0f, float(150 - int32_t(m_nNoticeProgress)) * 0.0016666667f, false);
                 break;
             }
-            delete m_pNoticeEffect;
-            m_pNoticeEffect = new CGameEffectNode(OrvoString("eff_new_tips"), false);
-            if (Get2DView() != nullptr) Get2DView()->AddChild(m_pNoticeEffect);
+            m_pNoticeEffect = std::make_unique<CGameEffectNode>(OrvoString("eff_new_tips"), false);
+            if (Get2DView() != nullptr) Get2DView()->AddChild(m_pNoticeEffect.get());
             m_pNoticeEffect->SetStrength(ScreenWidth() * 0.125f);
             m_pNoticeEffect->Translate(ScreenWidth() * 0.8775f, ScreenHeight() * -0.9116667f, 0.0f);
             m_pNoticeEffect->SetRenderLayer(810);

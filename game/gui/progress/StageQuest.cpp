@@ -161,10 +161,8 @@ void CStageQuest::OnEnter(int argument) {
 }
 
 void CStageQuest::Release() {
-    delete m_pCharacterChart;
-    delete m_pStarChart;
-    m_pCharacterChart = nullptr;
-    m_pStarChart = nullptr;
+    m_pCharacterChart.reset();
+    m_pStarChart.reset();
 }
 
 // ---- The server's record ----
@@ -357,8 +355,9 @@ void CStageQuest::BuildCharacterChart(const CAccountChar& own) {
         m_pCharacterChart->BuildEntity();
         return;
     }
-    m_pCharacterChart = new CRadarChartNode(values, kChartRadius, "statue", "status_self.png", 4);
-    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pCharacterChart);
+    m_pCharacterChart =
+        std::make_unique<CRadarChartNode>(values, kChartRadius, "statue", "status_self.png", 4);
+    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pCharacterChart.get());
     m_pCharacterChart->Translate(kChartX, kChartY, 0.0f);
     m_pCharacterChart->SetRenderLayer(kCharacterChartLayer);
 }
@@ -377,8 +376,9 @@ void CStageQuest::UpdateCharts() {
                 m_pStarChart->SetValues(values, kChartRadius, "star", "status_star.png", 4);
                 m_pStarChart->BuildEntity();
             } else {
-                m_pStarChart = new CRadarChartNode(values, kChartRadius, "star", "status_star.png", 4);
-                if (Get2DView() != nullptr) Get2DView()->AddChild(m_pStarChart);
+                m_pStarChart =
+                    std::make_unique<CRadarChartNode>(values, kChartRadius, "star", "status_star.png", 4);
+                if (Get2DView() != nullptr) Get2DView()->AddChild(m_pStarChart.get());
                 m_pStarChart->Translate(kChartX, kChartY, 0.0f);
                 m_pStarChart->SetRenderLayer(kStarChartLayer);
                 m_pStarChart->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.5f));

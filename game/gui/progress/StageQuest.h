@@ -11,6 +11,7 @@
 // one last shown (the star player, the extra background) in Update.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,6 @@ public:
 
     CStageQuest();
     ~CStageQuest() override;
-
 
     void OnEnter(int argument) override;
     void OnCreate() override;
@@ -62,8 +62,8 @@ public:
     int32_t GetFilteredCount() const { return m_nFilteredCount; }
     int32_t GetMessageKind() const { return m_nMessageKind; }
     bool IsMessageShown() const { return m_bMessage; }
-    CRadarChartNode* GetCharacterChart() const { return m_pCharacterChart; }
-    CRadarChartNode* GetStarChart() const { return m_pStarChart; }
+    CRadarChartNode* GetCharacterChart() const { return m_pCharacterChart.get(); }
+    CRadarChartNode* GetStarChart() const { return m_pStarChart.get(); }
 
     int32_t m_nWantedStar = 1;
     int32_t m_nShownStar = 0;
@@ -97,8 +97,8 @@ private:
     int32_t m_nFirstRow = 0;
     int32_t m_nSelectedQuest = -1;
     int32_t m_nFilteredCount = 0;
-    CRadarChartNode* m_pCharacterChart = nullptr;
-    CRadarChartNode* m_pStarChart = nullptr;
+    std::unique_ptr<CRadarChartNode> m_pCharacterChart;
+    std::unique_ptr<CRadarChartNode> m_pStarChart;
     bool m_bMessage = false;
     int32_t m_nMessageKind = MESSAGE_NONE;
     CAccountChar* m_pCharacter = nullptr;

@@ -95,7 +95,8 @@ CGUIAnimList ShopAnimations() {
 
 // ---- Shared with the training screen ----
 
-CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previous) {
+std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
+                                                       std::unique_ptr<CGUICharacter> previous) {
     const CAccountChar* own = progress::SelectedCharacter();
     if (own == nullptr) return previous;
     uint32_t objects[CGUICharacter::kSlots], parts[CGUICharacter::kSlots];
@@ -104,15 +105,16 @@ CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previou
         parts[i] = progress::DefaultPart(*own, i);
     }
     const CGUIAnimList animations = ShopAnimations();
-    CGUICharacter* model = CGUICharacter::BuildFromObjects(previous, objects, parts,
-                                                           previous == nullptr ? &animations : nullptr);
+    const CGUIAnimList* list = previous == nullptr ? &animations : nullptr;
+    std::unique_ptr<CGUICharacter> model(
+        CGUICharacter::BuildFromObjects(previous.release(), objects, parts, list));
     OrvoNode* root = stage.GetScenePart(0).m_pRoot;
     OrvoNode* place = root != nullptr
                           ? OrvoNode::DynamicCast(root->GetSubHierarchy(OrvoString("player_shop_node")))
                           : nullptr;
     if (model != nullptr && place != nullptr && place->GetParent() != nullptr &&
         model->GetParent() == nullptr) {
-        place->GetParent()->AddChild(model);
+        place->GetParent()->AddChild(model.get());
         model->SetMatrix(place->GetMatrix());
     }
     return model;
@@ -148,7 +150,7 @@ CStageSkill::CStageSkill() : CEmptyStage(STAGE_SKILL, kShopScene) {
         {"OnBigBlueScrollbarPosChanged", &CStageSkill::OnScroll},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
-    m_pDragIcon = new Orvo2DRect(OrvoString("skill_drag_icon"));
+    m_pDragIcon = std::make_unique<Orvo2DRect>(OrvoString("skill_drag_icon"));
     m_pDragIcon->SetXY(-kDragHalf, kDragHalf, kDragHalf, -kDragHalf);
     m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, kDragAlpha));
@@ -156,7 +158,6 @@ CStageSkill::CStageSkill() : CEmptyStage(STAGE_SKILL, kShopScene) {
 
 CStageSkill::~CStageSkill() {
     Release();
-    delete m_pDragIcon;
 }
 
 // ---- Stage operations ----
@@ -168,13 +169,12 @@ void CStageSkill::OnCreate() {
         const ORVOGUI::CVector2 p = area.GetPosition(false);
         const ORVOGUI::CSize s = area.GetSize(false);
         const float w = ScreenWidth(), h = ScreenHeight();
-        delete m_pFrame;
-        m_pFrame = new Orvo2DRect(OrvoString("skill_frame"));
+        m_pFrame = std::make_unique<Orvo2DRect>(OrvoString("skill_frame"));
         m_pFrame->SetXY(w * p.x, -(h * p.y), w * (p.x + s.width) + 5.0f, -(h * p.y) - h * s.height);
         m_pFrame->SetTexture(OrvoString("gui_kuang_temp.png"));
         m_pFrame->SetUV(0.69921875f, 0.81640625f, 0.71875f, 0.8359375f);
         m_pFrame->SetRenderPriority(kFramePriority);
-        if (Get2DView() != nullptr) Get2DView()->AddChild(m_pFrame);
+        if (Get2DView() != nullptr) Get2DView()->AddChild(m_pFrame.get());
     }
     // Each cell's picture lies over its cell: the pointer goes through it, so that the cell
     // itself hears the pointer come in, and a click selects the move under it.
@@ -242,16 +242,14 @@ void CStageSkill::OnCameraAnimaionOver(int camera) {
 }
 
 void CStageSkill::BuildPlayerModel() {
-    m_pModel = Progress_BuildShopModel(*this, m_pModel);
+    m_pModel = Progress_BuildShopModel(*this, std::move(m_pModel));
 }
 
 void CStageSkill::Release() {
     ReleaseIcons();
     DestroyMovie();
-    delete m_pFrame;
-    m_pFrame = nullptr;
-    delete m_pModel;
-    m_pModel = nullptr;
+    m_pFrame.reset();
+    m_pModel.reset();
     // A drag cut short by leaving the GUI: the icon is the screen's, not the scene's.
     EndDrag();
 }
@@ -469,8 +467,7 @@ void CStageSkill::RemoveSelected() {
 // ---- The demonstration movie ----
 
 void CStageSkill::DestroyMovie() {
-    delete m_pMovie;
-    m_pMovie = nullptr;
+    m_pMovie.reset();
 }
 
 CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
@@ -490,14 +487,14 @@ CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
     }
     char path[64];
     std::snprintf(path, sizeof path, "Resource/movie/%05d.mpeg", object->GetItemId());
-    m_pMovie = GUIState()->CreateMovieNode(path);
+    m_pMovie.reset(GUIState()->CreateMovieNode(path));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) {
         // A movie that does not load leaves the area empty.
         DestroyMovie();
         m_bPlaceholder = false;
         return MOVIE_DONE;
     }
-    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie);
+    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie.get());
     m_pMovie->Identity();
     if (Exists("skill_showarea")) {
         ZURIRURI::CWidget area = gui::Widget("skill_showarea");
@@ -685,7 +682,7 @@ bool CStageSkill::OnScroll(const ORVOGUI::CEventArgs&) {
 
 void CStageSkill::EndDrag() {
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr)
-        m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon);
+        m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     m_nDragged = 0;
 }
 
@@ -711,7 +708,7 @@ int CStageSkill::OnMouseDragStart(ORVO_UEvent* event) {
     m_pDragIcon->Identity();
     m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
     if (GUIState() != nullptr && GUIState()->Get2DView() != nullptr && m_pDragIcon->GetParent() == nullptr)
-        GUIState()->Get2DView()->AddChild(m_pDragIcon);
+        GUIState()->Get2DView()->AddChild(m_pDragIcon.get());
     ORVO_Print("Drag Start Success.\n");
     return 1;
 }

@@ -13,6 +13,7 @@
 // a sibling screen.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ class OrvoMovieNode;
 // (which hands its clip over and is deleted): under the parent of the scene's node
 // "player_shop_node", with that node's matrix; the rest clips and "waiting" only for a first
 // model.
-CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previous);
+std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
+                                                       std::unique_ptr<CGUICharacter> previous);
 // The camera's move (camera 0) of a shop screen is over: after the move from the room list
 // (entering) the room list is made inactive and the screen shown; after the move back (leaving)
 // the screen is made inactive. Other cameras and states change nothing.
@@ -79,10 +81,10 @@ public:
     bool IsMovieWanted() const { return m_bMovieWanted; }
     bool IsPlaceholderShown() const { return m_bPlaceholder; }
     size_t GetIconCount() const { return m_Icons.size(); }
-    CGUICharacter* GetModel() const { return m_pModel; }
-    OrvoMovieNode* GetMovie() const { return m_pMovie; }
-    Orvo2DRect* GetFrame() const { return m_pFrame; }
-    Orvo2DRect* GetDragIcon() const { return m_pDragIcon; }
+    CGUICharacter* GetModel() const { return m_pModel.get(); }
+    OrvoMovieNode* GetMovie() const { return m_pMovie.get(); }
+    Orvo2DRect* GetFrame() const { return m_pFrame.get(); }
+    Orvo2DRect* GetDragIcon() const { return m_pDragIcon.get(); }
     const std::string& GetHoveredIcon() const { return m_strHovered; }
 
 private:
@@ -116,10 +118,10 @@ private:
     void ApplyState(bool refresh);
 
     std::vector<uint16_t> m_Icons;
-    Orvo2DRect* m_pDragIcon = nullptr;
-    Orvo2DRect* m_pFrame = nullptr;
-    CGUICharacter* m_pModel = nullptr;
-    OrvoMovieNode* m_pMovie = nullptr;
+    std::unique_ptr<Orvo2DRect> m_pDragIcon;
+    std::unique_ptr<Orvo2DRect> m_pFrame;
+    std::unique_ptr<CGUICharacter> m_pModel;
+    std::unique_ptr<OrvoMovieNode> m_pMovie;
     int32_t m_nTab = 0;
     std::string m_strHovered;
     uint32_t m_FirstRow[2] = {0, 0};

@@ -135,12 +135,9 @@ CStageStatus::~CStageStatus() {
 }
 
 void CStageStatus::DestroySceneObjects() {
-    delete m_pPlayerChart;
-    delete m_pStarChart;
-    delete m_pModel;
-    m_pPlayerChart = nullptr;
-    m_pStarChart = nullptr;
-    m_pModel = nullptr;
+    m_pPlayerChart.reset();
+    m_pStarChart.reset();
+    m_pModel.reset();
 }
 
 // ---- Stage operations ----
@@ -178,8 +175,8 @@ void CStageStatus::Update() {
         m_pStarChart->BuildEntity();
         return;
     }
-    m_pStarChart = new CRadarChartNode(values, kChartRadius, "star", "status_star.png", 4);
-    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pStarChart);
+    m_pStarChart = std::make_unique<CRadarChartNode>(values, kChartRadius, "star", "status_star.png", 4);
+    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pStarChart.get());
     m_pStarChart->Translate(kChartX, kChartY, 0.0f);
     m_pStarChart->SetRenderLayer(kStarChartLayer);
     m_pStarChart->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.5f));
@@ -192,9 +189,9 @@ void CStageStatus::LoadState() {
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
-        const std::u16string value =
-            ProfileFile_Read(InfoIniPath(), kIniSection,
-                             platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())), u"false", 40);
+        const std::u16string value = ProfileFile_Read(
+            InfoIniPath(), kIniSection, platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())),
+            u"false", 40);
         m_bComplex = value == u"true" || value == u"yes";
     }
     m_bEditing = false;
@@ -392,27 +389,25 @@ void CStageStatus::DrawParts(const CAccountChar& own) {
 }
 
 void CStageStatus::BuildModel(const CAccountChar& own) {
-    delete m_pModel;
-    m_pModel = nullptr;
+    m_pModel.reset();
     uint32_t objects[CGUICharacter::kSlots], parts[CGUICharacter::kSlots];
     for (int i = 0; i < CGUICharacter::kSlots; ++i) {
         objects[i] = progress::EquippedObject(own, i);
         parts[i] = progress::DefaultPart(own, i);
     }
     const CGUIAnimList animations = StatusAnimations();
-    m_pModel = CGUICharacter::BuildFromObjects(nullptr, objects, parts, &animations);
+    m_pModel.reset(CGUICharacter::BuildFromObjects(nullptr, objects, parts, &animations));
     if (m_pModel == nullptr) return;
     m_pModel->SetRenderLayer(kModelLayer);
     OrvoNode* root = GetScenePart(2).m_pRoot;
     OrvoNode* place = root != nullptr
                           ? OrvoNode::DynamicCast(root->GetSubHierarchy(OrvoString("status_player_node")))
                           : nullptr;
-    if (place != nullptr) place->AddChild(m_pModel);
+    if (place != nullptr) place->AddChild(m_pModel.get());
 }
 
 void CStageStatus::BuildPlayerChart() {
-    delete m_pPlayerChart;
-    m_pPlayerChart = nullptr;
+    m_pPlayerChart.reset();
     // Vertices in the order brain, leg, foot, heart.
     float values[4];
     const int order[4] = {1, 2, 3, 0};
@@ -421,8 +416,8 @@ void CStageStatus::BuildPlayerChart() {
         const CLine& b = m_Lines[2 * order[v] + 1];
         values[v] = (float(a.level) + 5.0f + float(a.bonus + b.bonus) * 0.5f) / 30.0f;
     }
-    m_pPlayerChart = new CRadarChartNode(values, kChartRadius, "statue", "status_self.png", 4);
-    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pPlayerChart);
+    m_pPlayerChart = std::make_unique<CRadarChartNode>(values, kChartRadius, "statue", "status_self.png", 4);
+    if (Get2DView() != nullptr) Get2DView()->AddChild(m_pPlayerChart.get());
     m_pPlayerChart->Translate(kChartX, kChartY, 0.0f);
     m_pPlayerChart->SetRenderLayer(kPlayerChartLayer);
 }

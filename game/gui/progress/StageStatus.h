@@ -8,6 +8,7 @@
 // and sent to the server, and a way on to the quest screen.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ public:
     CStageStatus();
     ~CStageStatus() override;
 
-
     void Reset() override;
     void OnEnter(int argument) override;
     void Update() override;
@@ -47,9 +47,9 @@ public:
     bool IsComplexView() const { return m_bComplex; }
     bool IsEditing() const { return m_bEditing; }
     int32_t GetStarIndex() const { return m_nStar; }
-    CRadarChartNode* GetPlayerChart() const { return m_pPlayerChart; }
-    CRadarChartNode* GetStarChart() const { return m_pStarChart; }
-    CGUICharacter* GetModel() const { return m_pModel; }
+    CRadarChartNode* GetPlayerChart() const { return m_pPlayerChart.get(); }
+    CRadarChartNode* GetStarChart() const { return m_pStarChart.get(); }
+    CGUICharacter* GetModel() const { return m_pModel.get(); }
 
 private:
     bool OnModeChange(const ORVOGUI::CEventArgs& args);
@@ -72,9 +72,9 @@ private:
     void DestroySceneObjects();
 
     CAccountChar* m_pOwn = nullptr;
-    CRadarChartNode* m_pPlayerChart = nullptr;
-    CRadarChartNode* m_pStarChart = nullptr;
-    CGUICharacter* m_pModel = nullptr;
+    std::unique_ptr<CRadarChartNode> m_pPlayerChart;
+    std::unique_ptr<CRadarChartNode> m_pStarChart;
+    std::unique_ptr<CGUICharacter> m_pModel;
     int32_t m_nStar = 1;
     int32_t m_nStarShown = 0;
     CLine m_Lines[kLines];

@@ -118,12 +118,11 @@ void CStageTC::OnCameraAnimaionOver(int camera) {
 }
 
 void CStageTC::BuildPlayerModel() {
-    m_pModel = Progress_BuildShopModel(*this, m_pModel);
+    m_pModel = Progress_BuildShopModel(*this, std::move(m_pModel));
 }
 
 void CStageTC::Release() {
-    delete m_pModel;
-    m_pModel = nullptr;
+    m_pModel.reset();
 }
 
 void CStageTC::SetShown(bool shown, bool active) {

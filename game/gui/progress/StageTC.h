@@ -12,6 +12,7 @@
 // refreshed only when the GUI state applies the stage visibility.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,6 @@ public:
     CStageTC();
     ~CStageTC() override;
 
-
     void OnCameraAnimaionOver(int camera) override;
     void OnEnter(int argument) override;
     void Release() override;
@@ -52,7 +52,7 @@ public:
     int32_t GetSelectedGroup() const { return m_nSelectedGroup; }
     void SelectGroup(int32_t group) { m_nSelectedGroup = group; }
     const CGroupRecord& GetGroup(int g) const { return m_Groups[g]; }
-    CGUICharacter* GetModel() const { return m_pModel; }
+    CGUICharacter* GetModel() const { return m_pModel.get(); }
 
 private:
     bool OnClickDone(const ORVOGUI::CEventArgs& args);
@@ -64,7 +64,7 @@ private:
     bool OnClickNo(const ORVOGUI::CEventArgs& args);
     bool OnClickNothing(const ORVOGUI::CEventArgs& args);
 
-    CGUICharacter* m_pModel = nullptr;
+    std::unique_ptr<CGUICharacter> m_pModel;
     std::string m_strHovered;
     int32_t m_nSelectedGroup = 0;
     CGroupRecord m_Groups[kGroups];

@@ -393,14 +393,10 @@ void CStageClub::Close() {
 // ---- The 3D objects ----
 
 void CStageClub::DeleteModels() {
-    for (OrvoNode* node : {static_cast<OrvoNode*>(m_pPlayerModel), static_cast<OrvoNode*>(m_pCardModel),
-                           static_cast<OrvoNode*>(m_pPreview)}) {
-        if (node == nullptr) continue;
-        if (OrvoHierarchy* parent = node->GetParent()) parent->RemoveChild(node);
-        delete node;
-    }
-    m_pPlayerModel = m_pCardModel = nullptr;
-    m_pPreview = nullptr;
+    // Each leaves its parent's list as it is destroyed.
+    m_pPlayerModel.reset();
+    m_pCardModel.reset();
+    m_pPreview.reset();
 }
 
 void CStageClub::BuildModels() {
@@ -410,8 +406,8 @@ void CStageClub::BuildModels() {
         objects[slot] = ReadU32(m_pCharacter->m_Data, kEquippedObjectsOffset + 4 * size_t(slot));
         defaults[slot] = ReadU32(m_pCharacter->m_Data, kDefaultItemsOffset + 4 * size_t(slot));
     }
-    m_pPlayerModel = CGUICharacter::BuildFromObjects(m_pPlayerModel, objects, defaults,
-                                                     m_pPlayerModel != nullptr ? nullptr : &m_Animations);
+    const CGUIAnimList* list = m_pPlayerModel != nullptr ? nullptr : &m_Animations;
+    m_pPlayerModel.reset(CGUICharacter::BuildFromObjects(m_pPlayerModel.release(), objects, defaults, list));
     if (m_pPlayerModel != nullptr && m_pPlayerModel->GetParent() == nullptr)
         for (const CStageScenePart& part : m_Parts) {
             OrvoHierarchy* place = part.m_pRoot != nullptr
@@ -419,25 +415,25 @@ void CStageClub::BuildModels() {
                                        : nullptr;
             OrvoNode* node = place != nullptr ? OrvoNode::DynamicCast(place) : nullptr;
             if (node == nullptr || node->GetParent() == nullptr) continue;
-            node->GetParent()->AddChild(m_pPlayerModel);
+            node->GetParent()->AddChild(m_pPlayerModel.get());
             m_pPlayerModel->SetMatrix(node->GetMatrix());
             break;
         }
     uint32_t items[12];
     WornItems(*m_pCharacter, items);
     if (m_pCardModel == nullptr && m_p2DView != nullptr) {
-        m_pCardModel = CGUICharacter::BuildFromItems(nullptr, items, &m_Animations);
+        m_pCardModel.reset(CGUICharacter::BuildFromItems(nullptr, items, &m_Animations));
         if (m_pCardModel != nullptr) {
             m_pCardModel->EnableRender(false);
-            m_p2DView->AddChild(m_pCardModel);
+            m_p2DView->AddChild(m_pCardModel.get());
             m_pCardModel->Translate(488.0f, -409.0f, 0.0f);
             m_pCardModel->Scale(100.0f, 100.0f, 100.0f);
             m_pCardModel->RotateY(OrvoMath::PI);
         }
     }
     if (m_pPreview == nullptr && m_p2DView != nullptr) {
-        m_pPreview = new CItemPreview;
-        m_p2DView->AddChild(m_pPreview);
+        m_pPreview = std::make_unique<CItemPreview>();
+        m_p2DView->AddChild(m_pPreview.get());
         m_pPreview->Translate(400.0f, -300.0f, 0.0f);
         m_pPreview->Scale(300.0f, 300.0f, 300.0f);
     }
@@ -449,7 +445,7 @@ void CStageClub::ShowMemberAvatar(const uint32_t* items) {
         return;
     }
     if (m_pCardModel == nullptr) return;
-    m_pCardModel = CGUICharacter::BuildFromItems(m_pCardModel, items, nullptr);
+    m_pCardModel.reset(CGUICharacter::BuildFromItems(m_pCardModel.release(), items, nullptr));
     if (m_pCardModel == nullptr) return;
     m_pCardModel->SetRenderLayer(810);
     m_pCardModel->EnableRender(true);

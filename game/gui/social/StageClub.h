@@ -248,9 +248,9 @@ public:
     uint32_t m_WorkingUniforms[2][12] = {};
     uint32_t m_nWorkingEmblem = 0;
     // The 3D objects.
-    CGUICharacter* m_pPlayerModel = nullptr;
-    CGUICharacter* m_pCardModel = nullptr;
-    CItemPreview* m_pPreview = nullptr;
+    std::unique_ptr<CGUICharacter> m_pPlayerModel;
+    std::unique_ptr<CGUICharacter> m_pCardModel;
+    std::unique_ptr<CItemPreview> m_pPreview;
     CGUIAnimList m_Animations;
     // The panels, each working on this state (StageClubPanels.h).
     std::unique_ptr<CClubListPanel> m_pListPanel;

@@ -141,10 +141,8 @@ void CStageFriendList::Close() {
 }
 
 void CStageFriendList::DestroyCardModel() {
-    if (m_pCardModel == nullptr) return;
-    if (OrvoHierarchy* parent = m_pCardModel->GetParent()) parent->RemoveChild(m_pCardModel);
-    delete m_pCardModel;
-    m_pCardModel = nullptr;
+    // Leaving its parent's list is the model's own destructor's work.
+    m_pCardModel.reset();
 }
 
 void CStageFriendList::SetListRebuildOfPlayers() {

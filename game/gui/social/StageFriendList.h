@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,6 @@ public:
 
     CStageFriendList();
     ~CStageFriendList() override;
-
 
     int OnKeyUp(ORVO_UEvent*) override { return 0; }
     int OnMouseClick(ORVO_UEvent*) override { return 0; }
@@ -141,7 +141,7 @@ public:
     uint8_t m_Card[kCardSize] = {};
     bool m_bCardVisible = false;
     bool m_bModelRebuild = false;
-    CGUICharacter* m_pCardModel = nullptr;
+    std::unique_ptr<CGUICharacter> m_pCardModel;
     CGUIAnimList m_Animations;
     bool m_bOptionsVisible = false;
     bool m_bOptionsRefresh = false;

@@ -45,7 +45,7 @@ void CStageFriendList::RefreshCard() {
     gui::Enable("gui_friendlist_player_edit", m_nPending == PENDING_NONE);
     if (m_bModelRebuild) {
         view.ShowLevel();
-        m_pCardModel = view.BuildModel(m_pCardModel, m_Animations, *this);
+        m_pCardModel.reset(view.BuildModel(m_pCardModel.release(), m_Animations, *this));
         m_bModelRebuild = false;
     }
     view.ShowClub();

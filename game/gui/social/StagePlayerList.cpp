@@ -132,10 +132,8 @@ void CStagePlayerList::Close() {
 }
 
 void CStagePlayerList::DestroyCardModel() {
-    if (m_pCardModel == nullptr) return;
-    if (OrvoHierarchy* parent = m_pCardModel->GetParent()) parent->RemoveChild(m_pCardModel);
-    delete m_pCardModel;
-    m_pCardModel = nullptr;
+    // Leaving its parent's list is the model's own destructor's work.
+    m_pCardModel.reset();
 }
 
 // ---- Server answers ----
@@ -303,7 +301,7 @@ void CStagePlayerList::RefreshCard() {
     if (!player) return;
     if (m_bModelRebuild) {
         view.ShowLevel();
-        m_pCardModel = view.BuildModel(m_pCardModel, m_Animations, *this);
+        m_pCardModel.reset(view.BuildModel(m_pCardModel.release(), m_Animations, *this));
         view.ShowRelation();
         m_bModelRebuild = false;
     }

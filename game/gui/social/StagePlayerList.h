@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,6 @@ public:
 
     CStagePlayerList();
     ~CStagePlayerList() override;
-
 
     int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseClick(ORVO_UEvent*) override { return 0; }
@@ -69,7 +69,7 @@ public:
     bool m_bModelRebuild = false;
     bool m_bListRebuild = false;
     int32_t m_nInviteMode = 0;
-    CGUICharacter* m_pCardModel = nullptr;
+    std::unique_ptr<CGUICharacter> m_pCardModel;
     CGUIAnimList m_Animations;
 
     // Handlers, bound by name (the layout's events reach them through the GUI).
