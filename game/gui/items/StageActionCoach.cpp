@@ -128,33 +128,12 @@ void CStageActionCoach::DeleteMovie() {
 
 void CStageActionCoach::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            DeleteMovie();
-            return;
-        case 2:
-        case 3:
-            ShowScreen(true);
-            ResetScreen();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        case 1:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
-            [[fallthrough]];
-        case 4:
+    EnterWithCamera(
+        argument, [this] { DeleteMovie(); }, [this] { ResetScreen(); },
+        [this] {
             ReleaseIcons();
-            ShowScreen(false);
-            if (state != nullptr) state->SetStageActive(STAGE_ACTION_COACH, false);
-            return;
-        default:
-            OnEnter(1);
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+            if (CGUIState* state = GUIState()) state->SetStageActive(STAGE_ACTION_COACH, false);
+        });
 }
 
 void CStageActionCoach::OnCameraAnimaionOver(int flag) {

@@ -117,6 +117,36 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, CItemPreview*
     }
 }
 
+void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& built,
+                                     const std::function<void()>& open, const std::function<void()>& close) {
+    CGUIState* state = GUIState();
+    CStageMenu* menu = MenuStage();
+    switch (argument) {
+        case 0:
+            BuildPlayerModel();
+            ShowScreen(false);
+            built();
+            return;
+        case 2:
+        case 3:
+            ShowScreen(true);
+            open();
+            if (menu != nullptr) menu->ShowBackButton(true);
+            return;
+        case 1:
+            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            [[fallthrough]];
+        case 4:
+            close();
+            ShowScreen(false);
+            return;
+        default:
+            OnEnter(1);
+            if (menu != nullptr) menu->ShowBackButton(false);
+            return;
+    }
+}
+
 void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument, CItemPreview* preview) {
     ShowScreen(false);
     if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, listArgument);

@@ -65,6 +65,13 @@ protected:
     // Both ways out clear the preview (which may be null).
     void EnterWithPreview(int argument, int32_t stage, CItemPreview* preview,
                           const std::function<void()>& open);
+    // Enters as the screens that leave by their own camera move do (the action coach, the
+    // lottery): 0 the character built and the screen hidden, then `built`; 2 and 3 the screen
+    // shown, then `open`, with the menu's back button; 1 the camera sent back to the room list's
+    // shop view, then as 4: `close`, then the screen hidden; any other enters 1 and hides the
+    // back button.
+    void EnterWithCamera(int argument, const std::function<void()>& built, const std::function<void()>& open,
+                         const std::function<void()>& close);
     // The back button of such a screen: hidden, the room list entered with its argument, the
     // camera sent back and the preview cleared.
     void BackToList(int32_t stage, int32_t listArgument, CItemPreview* preview);

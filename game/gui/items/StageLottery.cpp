@@ -88,31 +88,8 @@ bool CStageLottery::IsTwoZeroFiveTwo() const {
 
 void CStageLottery::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
-    switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            return;
-        case 1:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
-            [[fallthrough]];
-        case 4:
-            DestroyScene();
-            ShowScreen(false);
-            return;
-        case 2:
-        case 3:
-            ShowScreen(true);
-            Open();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
-        default:
-            OnEnter(1);
-            if (menu != nullptr) menu->ShowBackButton(false);
-            return;
-    }
+    EnterWithCamera(
+        argument, [] {}, [this] { Open(); }, [this] { DestroyScene(); });
 }
 
 void CStageLottery::OnCameraAnimaionOver(int flag) {

@@ -120,6 +120,15 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
     return model;
 }
 
+bool Progress_EnterHidden(CStageBase& stage, int argument) {
+    if (argument != kStateEntering && argument != kStateLeaving && argument != kStateHidden) return false;
+    if (argument == kStateLeaving && GUIState() != nullptr)
+        GUIState()->PlayCameraAnimation(0, "camera_list_shop", false);
+    ShowWidgetChildren(OrvoString(stage.GetName()), false);
+    if (argument == kStateEntering) stage.BuildPlayerModel();
+    return true;
+}
+
 void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
     CGUIState* state = GUIState();
     if (camera != 0 || state == nullptr) return;
@@ -189,28 +198,13 @@ void CStageSkill::OnCreate() {
 
 void CStageSkill::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    const OrvoString root(GetName());
-    switch (uint32_t(argument)) {
-        case kStateEntering:
-            ShowWidgetChildren(root, false);
-            BuildPlayerModel();
-            return;
-        case kStateLeaving:
-            if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_shop", false);
-            ShowWidgetChildren(root, false);
-            return;
-        case kStateHidden:
-            ReleaseIcons();
-            ShowWidgetChildren(root, false);
-            return;
-        case kStateShown:
-        case kStateDirect:
-            break;
-        default:
-            OnEnter(kStateLeaving);
-            return;
+    if (argument == kStateHidden) ReleaseIcons();
+    if (Progress_EnterHidden(*this, argument)) return;
+    if (argument != kStateShown && argument != kStateDirect) {
+        OnEnter(kStateLeaving);
+        return;
     }
-    ShowWidgetChildren(root, true);
+    ShowWidgetChildren(OrvoString(GetName()), true);
     BuildPlayerModel();
     m_bGate = true;
     m_nTab = 0;

@@ -34,6 +34,10 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
 // (entering) the room list is made inactive and the screen shown; after the move back (leaving)
 // the screen is made inactive. Other cameras and states change nothing.
 void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId);
+// The entering steps of a shop screen that leave it hidden: entering (0) builds the model,
+// leaving (2) sends the camera back to the room list's shop view, hidden (4) only hides; each
+// hides the screen's windows. False (nothing done) for any other argument.
+bool Progress_EnterHidden(CStageBase& stage, int argument);
 
 class CStageSkill : public CEmptyStage {
 public:

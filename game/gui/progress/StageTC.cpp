@@ -72,27 +72,13 @@ CStageTC::~CStageTC() {
 
 void CStageTC::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    const OrvoString root(GetName());
-    switch (uint32_t(argument)) {
-        case kStateEntering:
-            ShowWidgetChildren(root, false);
-            BuildPlayerModel();
-            return;
-        case kStateLeaving:
-            if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_shop", false);
-            ShowWidgetChildren(root, false);
-            if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, kRoomListFromShop);
-            return;
-        case kStateHidden:
-            ShowWidgetChildren(root, false);
-            return;
-        case kStateShown:
-        case kStateDirect:
-            break;
-        default:
-            return;
+    if (Progress_EnterHidden(*this, argument)) {
+        if (argument == kStateLeaving && GUIState() != nullptr)
+            GUIState()->ChangeStage(STAGE_ROOMLIST, kRoomListFromShop);
+        return;
     }
-    ShowWidgetChildren(root, true);
+    if (argument != kStateShown && argument != kStateDirect) return;
+    ShowWidgetChildren(OrvoString(GetName()), true);
     BuildPlayerModel();
     m_strHovered.clear();
     m_nSelectedGroup = 0;
