@@ -81,7 +81,7 @@ void CLoadingState::AddLocation(const std::string& folder) {
 
 void CLoadingState::BuildScreen(bool build) {
     if (!build) {
-        if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
+        if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene.get());
         ZURIRURI::SetupOrvo2DView(m_p2DView);
         if (m_bHasRootWindow) m_RootWindow.SetRoot();
         if (m_nLoadingKind == KIND_MATCH && m_pPanel != nullptr) {
@@ -105,10 +105,9 @@ void CLoadingState::BuildScreen(bool build) {
         ReleaseScreen();
     }
     // A screen built before and never shown goes with its panel.
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    m_pPanel.reset();
     if (Groups() != nullptr) Groups()->CreateResourceGroup(OrvoString(kGroup));
-    m_pScene = new OrvoScene(OrvoString("LOADING_SCENE"));
+    m_pScene = std::make_unique<OrvoScene>(OrvoString("LOADING_SCENE"));
     m_pScene->SetAmbientLight(OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
     m_p2DView = new Orvo2DView(OrvoString("loading"));
     m_p2DView->SetProjectionMode(OrvoView::PM_3);
@@ -176,7 +175,7 @@ void CLoadingState::BuildNormalScreen() {
     char name[64] = {};
     const std::string scheme = language + "/loading/common/GUI_scheme_loading_normal.xml";
     if (ZURIRURI::LoadScheme(scheme.c_str(), name, nullptr)) m_strSchemeName = name;
-    m_pPanel = new CLoadingNormalPanel;
+    m_pPanel = std::make_unique<CLoadingNormalPanel>();
     m_pPanel->BuildLayout(true, kRootName);
     m_pPanel->OnCreate();
     if (m_pPanel->Get2DView() != nullptr) *m_p2DView << m_pPanel->Get2DView();
@@ -224,7 +223,7 @@ void CLoadingState::BuildResultScreen() {
     const std::string scheme = language + "/loading/Result/GUI_scheme_loading_result.xml";
     if (ZURIRURI::LoadScheme(scheme.c_str(), name, nullptr)) m_strSchemeName = name;
     auto* panel = new CResultPanel;
-    m_pPanel = panel;
+    m_pPanel.reset(panel);
     panel->BuildLayout(true, kRootName);
     panel->OnCreate();
     for (int k = 0; k < 2; ++k)
@@ -289,10 +288,9 @@ void CLoadingState::ReleaseScreen() {
         delete player;
         player = nullptr;
     }
-    if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene)
+    if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
         GameSystem()->SetScene(nullptr);
-    delete m_pScene;  // with the 2D view, the rectangles, the cameras and the scene model
-    m_pScene = nullptr;
+    m_pScene.reset();
     m_p2DView = nullptr;
     m_pCover = m_pGauge = nullptr;
     m_pSceneModel = nullptr;

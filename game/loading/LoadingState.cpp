@@ -114,11 +114,14 @@ CLoadingState::CLoadingState() {
     g_pLoadingState = this;
 }
 
-CLoadingState::~CLoadingState() {
+void CLoadingState::DropScreen() {
     if (m_pPanel != nullptr) m_pPanel->Release();
     ReleaseScreen();
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    m_pPanel.reset();
+}
+
+CLoadingState::~CLoadingState() {
+    DropScreen();
     if (g_pLoadingState == this) g_pLoadingState = nullptr;
 }
 
@@ -132,7 +135,7 @@ int32_t CLoadingState::GetScriptCode() const {
 }
 
 CResultPanel* CLoadingState::GetResultPanel() const {
-    return dynamic_cast<CResultPanel*>(m_pPanel);
+    return dynamic_cast<CResultPanel*>(m_pPanel.get());
 }
 
 int32_t CLoadingState::NextModeType() const {
@@ -385,10 +388,7 @@ void CLoadingState::RunScript() {
 
 void CLoadingState::ExitCB() {
     m_bActive = false;
-    if (m_pPanel != nullptr) m_pPanel->Release();
-    ReleaseScreen();
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    DropScreen();
     if (m_bReturnToRoom) {
         m_bReturnToRoom = false;
         ReturnToRoom();

@@ -142,7 +142,7 @@ void CSingleRoom::RequestLeave() {
 
 void CSingleRoom::BuildScene() {
     DeleteScene();
-    m_pScene = new OrvoScene(OrvoString("SINGELROOM_SCENE"));
+    m_pScene = std::make_unique<OrvoScene>(OrvoString("SINGELROOM_SCENE"));
     auto* view = new Orvo2DView(OrvoString("singelroom"));
     view->SetProjectionMode(OrvoView::PM_3);
     *m_pScene << view;
@@ -153,14 +153,14 @@ void CSingleRoom::BuildScene() {
     const int32_t edition = GameApp() != nullptr ? GameApp()->m_Edition : 0;
     if (edition != 4) background->SetColor(OrvoColor(0.5f, 0.5f, 0.5f, 1.0f));
     *view << background;
-    if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
+    if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene.get());
 }
 
 void CSingleRoom::DeleteScene() {
     if (m_pScene == nullptr) return;
-    if (GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene) GameSystem()->SetScene(nullptr);
-    delete m_pScene;
-    m_pScene = nullptr;
+    if (GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
+        GameSystem()->SetScene(nullptr);
+    m_pScene.reset();
 }
 
 // ---- The room's messages ----
