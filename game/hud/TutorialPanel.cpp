@@ -2,67 +2,42 @@
 
 #include <cstdlib>
 
+#include "data/TutorialTables.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageLayout.h"
 #include "kernel/event.h"
 #include "kernel/parsexml.h"
 #include "match/MatchMode.h"
 
 namespace {
 
-const char* const kSpreads[14] = {"cover01",  "control01", "control02", "control03", "fury01",
-                                  "action01", "action02",  "item01",    "sp01",      "npc01",
-                                  "camera01", "ground01",  "ground02",  "ground03"};
-const int kSpreadChapters[14] = {0, 1, 1, 1, 2, 3, 3, 4, 5, 6, 7, 8, 8, 8};
-// The chapters' tabs and first pages; chapter 0 has no tab.
-const char* const kTabs[9] = {nullptr,
-                              "tutorial_label_control",
-                              "tutorial_label_fury",
-                              "tutorial_label_action",
-                              "tutorial_label_item",
-                              "tutorial_label_sp",
-                              "tutorial_label_npc",
-                              "tutorial_label_camera",
-                              "tutorial_label_ground"};
-const int kTabPages[9] = {0, 2, 8, 10, 14, 16, 18, 20, 22};
-const char* const kRisingTypes[] = {"DefaultWindow",
-                                    "Orvo/FacButton",
-                                    "Orvo/FacButton2Img",
-                                    "Orvo/FacCheckbox",
-                                    "Orvo/FacCheckButton",
-                                    "Orvo/FacVScrollbarBigBlue",
-                                    "Orvo/FacVScrollbarSmallBlue",
-                                    "Orvo/FacHScrollbarSmallBlue",
-                                    "Orvo/FacEditbox",
-                                    "Orvo/FacCombobox",
-                                    "Orvo/FacListbox",
-                                    "Orvo/FacMultiLineEditbox"};
-
-std::string PageName(int page) {
-    return std::string("gui_tutorial_") + kSpreads[page / 2] + (page % 2 == 0 ? "_left" : "_right");
-}
-
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {
     const char* value = element.Attr(name);
     return value != nullptr ? value : "";
 }
 
+// The book's windows rise on click as a panel's do.
 bool Rises(const std::string& type) {
-    for (const char* rising : kRisingTypes)
-        if (type == rising) return true;
-    return false;
+    CLayoutRules rules;
+    rules.riseOnClickForTallEditboxes = false;
+    return Layout_RisesOnClick(type, rules);
+}
+
+// The label window of chapters 1 to 8.
+const char* Tab(int chapter) {
+    return Tutorial_Label(chapter)->c_str();
 }
 
 }  // namespace
 
 const char* CGameTutorialPanel::PageWindow(int page) {
-    static std::string names[kPages];
-    if (page < 0 || page >= kPages) return "";
-    if (names[page].empty()) names[page] = PageName(page);
-    return names[page].c_str();
+    const CTutorialPage* entry = Tutorial_Page(page);
+    return entry != nullptr ? entry->Window.c_str() : "";
 }
 
 int CGameTutorialPanel::ChapterOf(int page) {
-    return page >= 0 && page < kPages ? kSpreadChapters[page / 2] : 9;
+    const CTutorialPage* entry = Tutorial_Page(page);
+    return entry != nullptr ? entry->Chapter : 9;
 }
 
 int CGameTutorialPanel::NextSpread(int page) {
@@ -136,9 +111,9 @@ void CGameTutorialPanel::ShowPage(int page, bool shown) {
         window.GetChildByIndex(i).SetVisible(shown);
     const int chapter = ChapterOf(page);
     if (!shown || chapter == m_Chapter) return;
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("");
     m_Chapter = chapter;
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("Pushed");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("Pushed");
 }
 
 void CGameTutorialPanel::OnEnter(int argument) {
@@ -165,7 +140,8 @@ void CGameTutorialPanel::OnEnter(int argument) {
         gui::Show(arrow, false);
     gui::Widget("tutorial_bg_mask").Rise();
     for (int chapter = 1; chapter <= 8; ++chapter)
-        gui::Widget(kTabs[chapter]).SetUserData(reinterpret_cast<void*>(uintptr_t(kTabPages[chapter])));
+        gui::Widget(Tab(chapter))
+            .SetUserData(reinterpret_cast<void*>(uintptr_t(kTutorialBookmarks[chapter])));
     gui::Widget("gui_game_tutorial").SetRenderGroup(0);
 }
 
@@ -315,7 +291,7 @@ void CGameTutorialPanel::Release() {
             page.SetSize(m_Saved[2], m_Saved[3], true);
         }
     }
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("");
     m_bTurning = false;
 }
 
