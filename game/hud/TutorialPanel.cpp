@@ -23,6 +23,16 @@ bool Rises(const std::string& type) {
     return Layout_RisesOnClick(type, rules);
 }
 
+// Keeps a turning page's place and size (x, y, width, height, in pixels) to restore it after.
+void Keep(ZURIRURI::CWidget page, float (&saved)[4]) {
+    const ORVOGUI::CVector2 at = page.GetPosition(true);
+    const ORVOGUI::CSize size = page.GetSize(true);
+    saved[0] = at.x;
+    saved[1] = at.y;
+    saved[2] = size.width;
+    saved[3] = size.height;
+}
+
 // The label window of chapters 1 to 8.
 const char* Tab(int chapter) {
     return Tutorial_Label(chapter)->c_str();
@@ -148,14 +158,8 @@ void CGameTutorialPanel::OnEnter(int argument) {
 void CGameTutorialPanel::StartTurn(int window, int target) {
     m_Previous = m_Page;
     m_strTurning = PageWindow(window);
-    ZURIRURI::CWidget page = gui::Widget(m_strTurning);
-    const ORVOGUI::CVector2 at = page.GetPosition(true);
-    const ORVOGUI::CSize size = page.GetSize(true);
-    m_Saved[0] = at.x;
-    m_Saved[1] = at.y;
-    m_Saved[2] = size.width;
-    m_Saved[3] = size.height;
-    m_fTurnStep = size.width * 0.1f;
+    Keep(gui::Widget(m_strTurning), m_Saved);
+    m_fTurnStep = m_Saved[2] * 0.1f;
     m_Page = target;
     m_bTurning = true;
     m_bArrowShown = false;
@@ -259,14 +263,9 @@ void CGameTutorialPanel::Update() {
         m_strTurning = PageWindow(m_bForward ? m_Page : m_Page + 1);
         page = gui::Widget(m_strTurning);
         ShowPage(m_bForward ? m_Page : m_Page + 1, true);
-        const ORVOGUI::CVector2 kept = page.GetPosition(true);
-        const ORVOGUI::CSize keptSize = page.GetSize(true);
-        m_Saved[0] = kept.x;
-        m_Saved[1] = kept.y;
-        m_Saved[2] = keptSize.width;
-        m_Saved[3] = keptSize.height;
-        page.SetSize(0.0f, keptSize.height, true);
-        if (m_bForward) page.SetPosition(kept.x + keptSize.width, kept.y, true);
+        Keep(page, m_Saved);
+        page.SetSize(0.0f, m_Saved[3], true);
+        if (m_bForward) page.SetPosition(m_Saved[0] + m_Saved[2], m_Saved[1], true);
     } else if (t < kTurnFrames) {
         if (m_bForward) page.SetPosition(at.x - s, at.y, true);
         page.SetSize(size.width + s, size.height, true);

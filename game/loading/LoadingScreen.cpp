@@ -12,6 +12,7 @@
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameSettings.h"
+#include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
@@ -34,14 +35,6 @@ constexpr const char* kRootName = "gui_loading_root";
 constexpr uint16_t kCooperativeCodes = 0x6000;
 constexpr float kGaugeImageSize = 512.0f;
 
-float ScreenWidth() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
-}
-
-float ScreenHeight() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
-}
-
 std::string LanguageFolder() {
     return GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
 }
@@ -63,7 +56,7 @@ uint16_t ModeCode() {
 
 Orvo2DRect* FullScreenRect(const char* name) {
     auto* rect = name != nullptr ? new Orvo2DRect(OrvoString(name)) : new Orvo2DRect();
-    rect->SetXY(0.0f, 0.0f, ScreenWidth(), -ScreenHeight());
+    rect->SetXY(0.0f, 0.0f, Settings_ScreenWidth(), -Settings_ScreenHeight());
     return rect;
 }
 
@@ -216,7 +209,7 @@ void CLoadingState::BuildResultScreen() {
         m_pClouds[i]->SetAlignment(ORVOALIGNMENT(0));
         m_pClouds[i]->SetRenderLayer(0);
         m_pClouds[i]->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
-        m_pClouds[i]->SetXY(0.0f, tops[i], ScreenWidth(), bottoms[i]);
+        m_pClouds[i]->SetXY(0.0f, tops[i], Settings_ScreenWidth(), bottoms[i]);
         *m_p2DView << m_pClouds[i];
     }
     char name[64] = {};

@@ -4,6 +4,7 @@
 #include "Object/Orvo2DView.h"
 #include "Object/OrvoScene.h"
 #include "data/GameSettings.h"
+#include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/progress/StageQuest.h"
@@ -24,14 +25,6 @@ constexpr int kRoomDataBytes = 4;
 constexpr uint16_t kPracticeModeIndex = 5;
 constexpr uint16_t kMissionModeIndex = 7;
 constexpr uint16_t kQuestModeCode = 0x5000;
-
-float ScreenWidth() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
-}
-
-float ScreenHeight() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
-}
 
 int32_t FirstMap(int configType) {
     if (SYSTEMINFO == nullptr) return 0;
@@ -148,7 +141,7 @@ void CSingleRoom::BuildScene() {
     *m_pScene << view;
     auto* background = new Orvo2DRect();
     background->SetTexture(OrvoString("loading_bg.png"));
-    background->SetXY(0.0f, 0.0f, ScreenWidth(), -ScreenHeight());
+    background->SetXY(0.0f, 0.0f, Settings_ScreenWidth(), -Settings_ScreenHeight());
     background->SetUV(0.0f, 0.0f, 1.0f, 0.75f);
     const int32_t edition = GameApp() != nullptr ? GameApp()->m_Edition : 0;
     if (edition != 4) background->SetColor(OrvoColor(0.5f, 0.5f, 0.5f, 1.0f));
