@@ -120,13 +120,13 @@ void CLoadingState::BuildPlayers() {
         // A seat from outside that is no seat has no character.
         if (key < 0 || key >= kPlayers) continue;
         if (player.m_InUse == 0) {
-            delete m_pPlayers[key];
-            m_pPlayers[key] = nullptr;
+            m_pPlayers[key].reset();
             continue;
         }
         uint32_t items[CMatchPlayerInfo::kLookItems];
         for (int i = 0; i < CMatchPlayerInfo::kLookItems; ++i) items[i] = player.LookItem(i);
-        m_pPlayers[key] = CGUICharacter::BuildFromItems(m_pPlayers[key], items, nullptr);
+        // The new character takes the previous one's place and lets it go.
+        m_pPlayers[key].reset(CGUICharacter::BuildFromItems(m_pPlayers[key].release(), items, nullptr));
     }
 }
 
@@ -277,10 +277,7 @@ void CLoadingState::ReleaseScreen() {
     if (!m_strSchemeName.empty() && ZURIRURI::IsExistentScheme(m_strSchemeName.c_str()))
         ZURIRURI::UnloadScheme(m_strSchemeName.c_str());
     m_strSchemeName.clear();
-    for (CGUICharacter*& player : m_pPlayers) {
-        delete player;
-        player = nullptr;
-    }
+    for (std::unique_ptr<CGUICharacter>& player : m_pPlayers) player.reset();
     if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
         GameSystem()->SetScene(nullptr);
     m_pScene.reset();

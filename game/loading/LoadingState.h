@@ -152,7 +152,7 @@ private:
     ZURIRURI::CWidget m_RootWindow;
     bool m_bHasRootWindow = false;
     std::unique_ptr<CStageBase> m_pPanel;
-    CGUICharacter* m_pPlayers[kPlayers] = {};
+    std::unique_ptr<CGUICharacter> m_pPlayers[kPlayers];
     const std::vector<int32_t>* m_pScript = nullptr;
     int32_t m_nScriptIndex = 0;
     uint64_t m_nTimeMark = 0;
