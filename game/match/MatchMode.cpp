@@ -183,8 +183,7 @@ void CMatchMode::ReleaseStage() {
     m_pStageScene = nullptr;
     ReleaseMatchGui();
     ReleaseStageScene();
-    delete m_pStageData;
-    m_pStageData = nullptr;
+    m_pStageData.reset();
     delete m_pCommandState;
     m_pCommandState = nullptr;
     delete Scene().m_pCameraNull;

@@ -188,7 +188,7 @@ void CMatchWorld::PlayMaterialSound(const OrvoString& name, const OrvoVec3& at, 
 }
 
 CStageData* CMatchWorld::GetStageData() const {
-    return m_Mode.m_pStageData;
+    return m_Mode.m_pStageData.get();
 }
 
 OrvoSharedPtr<OrvoPhyMap> CMatchWorld::GetCollisionMap(uint32_t layers) const {
