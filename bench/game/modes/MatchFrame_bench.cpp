@@ -293,17 +293,22 @@ void Frames(benchmark::State& state, int backEnd, int32_t frameLimit) {
         CFrameClock clock(system, window, gl);
         std::string why;
         for (auto _ : state) {
-            // The same frames twice: the step alone, then drawn.
-            if (!PlayPass(clock, seed, frameLimit, false, why)) break;
-            logicSeconds += clock.m_Seconds;
-            logicFrames += clock.m_nFrames;
-            if (!PlayPass(clock, seed, frameLimit, true, why)) break;
+            // The same frames twice: the step alone, then drawn. A pass that fails ends the
+            // benchmark's iterations with the reason, never the program.
+            const bool stepped = PlayPass(clock, seed, frameLimit, false, why);
+            const double stepSeconds = clock.m_Seconds;
+            const int64_t stepFrames = clock.m_nFrames;
+            if (!stepped || !PlayPass(clock, seed, frameLimit, true, why)) {
+                state.SkipWithError(why.c_str());
+                break;
+            }
+            logicSeconds += stepSeconds;
+            logicFrames += stepFrames;
             drawnSeconds += clock.m_Seconds;
             drawnFrames += clock.m_nFrames;
             state.SetIterationTime(clock.m_Seconds);
             ++seed;
         }
-        if (!why.empty()) state.SkipWithError(why.c_str());
         Hud_Uninstall();
         state.counters["real_match_frames"] = double(ModeLoading_RoomMatchLength());
         state.counters["period_seconds"] = double(ModeLoading_PeriodSeconds());
