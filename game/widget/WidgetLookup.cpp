@@ -34,4 +34,8 @@ bool Exists(const std::string& name) {
     return ZURIRURI::IsExistentWidget(name.c_str());
 }
 
+ZURIRURI::CWidget OfEvent(const ORVOGUI::CEventArgs& args) {
+    return ZURIRURI::GetWidget(args);
+}
+
 }  // namespace widget

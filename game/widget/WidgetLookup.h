@@ -22,5 +22,7 @@ namespace widget {
 ZURIRURI::CWidget Find(const std::string& name);
 // Whether the GUI knows the name; never reported.
 bool Exists(const std::string& name);
+// The window a handler's event came from (an empty handle for an event of no window).
+ZURIRURI::CWidget OfEvent(const ORVOGUI::CEventArgs& args);
 
 }  // namespace widget

@@ -173,7 +173,7 @@ void SetUserData(ZURIRURI::CWidget window, uintptr_t value) {
 // ---- A handler's event ----
 
 ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::GetWidget(args);
+    return widget::OfEvent(args);
 }
 
 uint32_t MouseButton(const ORVOGUI::CEventArgs& args) {
