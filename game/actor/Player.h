@@ -6,10 +6,10 @@
 //
 // A player moves by the root motion of the clips its actions play (the model node follows its
 // "Origin" node on x and z): the running action sets the clip's speed from the player's running
-// speed and turns the player toward its run target; the collision step then keeps it out of the
-// walls and on the ground. Commands come only through the frame's records (AddControl,
-// AddSAControl, AddItemControl), which every peer receives alike, and are carried out in the
-// player's own frame update in a fixed order (PlayerUpdate.cpp).
+// speed and turns the player toward its run target; its body's collision step then keeps it out
+// of the walls and on the ground. Commands come only through the frame's records (the inbox's
+// AddControl, AddSAControl, AddItemControl), which every peer receives alike, and are carried
+// out in the player's own frame update in a fixed order (PlayerUpdate.cpp).
 //
 //   attributes (effective value, base value, two flags): 0 pass/shot charge threshold and kick
 //   power, 1, 3, 5, 7 fractions (the record gives percent), 2 charge maximum, 4 speed with the

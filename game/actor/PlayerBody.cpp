@@ -73,7 +73,6 @@ CPlayerBody::~CPlayerBody() {
 }
 
 void CPlayerBody::ClearImpulses() {
-    for (ActorImpulse* impulse : m_Impulses) delete impulse;
     m_Impulses.clear();
     m_Impulses.shrink_to_fit();
 }
@@ -126,41 +125,35 @@ bool CPlayerBody::CollideWithMap() {
         // The contact normals point into the wall; the push goes the other way, on the ground.
         float x = 0.0f, z = 0.0f;
         if (!Player_NormaliseXZ(-contacts[i].normal.x, -contacts[i].normal.z, x, z)) continue;
-        ActorImpulse* impulse = new ActorImpulse();
+        auto impulse = std::make_unique<ActorImpulse>();
         impulse->m_Direction = OrvoVec3(x, 0.0f, z);
         impulse->m_fMagnitude = contacts[i].depth;
         impulse->m_Point = contacts[i].pos;
-        QueueImpulse(impulse);
+        QueueImpulse(std::move(impulse));
     }
     return lowerCount > 0 || upperCount > 0;
 }
 
-void CPlayerBody::QueueImpulse(ActorImpulse* impulse) {
+void CPlayerBody::QueueImpulse(std::unique_ptr<ActorImpulse> impulse) {
     if (impulse == nullptr) return;
     const OrvoVec3 moved = m_Player.m_Position - m_Player.m_PrevPosition;
     const OrvoVec3& d = impulse->m_Direction;
-    if (moved.x * d.x + moved.y * d.y + moved.z * d.z > 0.0f) {
-        delete impulse;
-        return;
-    }
-    for (ActorImpulse* queued : m_Impulses) {
+    if (moved.x * d.x + moved.y * d.y + moved.z * d.z > 0.0f) return;
+    for (const std::unique_ptr<ActorImpulse>& queued : m_Impulses) {
         const OrvoVec3& q = queued->m_Direction;
         if (d.x * q.x + d.y * q.y + d.z * q.z < kSameDirection) continue;
         if (impulse->m_fMagnitude > queued->m_fMagnitude) *queued = *impulse;
-        delete impulse;
         return;
     }
     if (m_Impulses.size() == m_Impulses.capacity())
         m_Impulses.reserve(m_Impulses.capacity() + 16 - (m_Impulses.capacity() + 16) % 16);
-    m_Impulses.push_back(impulse);
+    m_Impulses.push_back(std::move(impulse));
 }
 
 void CPlayerBody::ApplyImpulses() {
     OrvoVec3 sum(0.0f, 0.0f, 0.0f);
-    for (ActorImpulse* impulse : m_Impulses) {
+    for (const std::unique_ptr<ActorImpulse>& impulse : m_Impulses)
         sum += impulse->m_Direction * impulse->m_fMagnitude;
-        delete impulse;
-    }
     m_Impulses.clear();
     m_Impulses.shrink_to_fit();
     m_Player.WTranslate(sum);

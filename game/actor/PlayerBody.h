@@ -8,6 +8,7 @@
 // belongs to and nothing else. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoSharedPtr.h"
@@ -37,7 +38,7 @@ public:
     void ApplyImpulses();
     // Takes the impulse: one moving the way the player moves goes, one of a direction queued
     // already keeps the deeper of the two.
-    void QueueImpulse(ActorImpulse* impulse);
+    void QueueImpulse(std::unique_ptr<ActorImpulse> impulse);
     void ClearImpulses();
     // The markers laid on the ground under the player.
     void LayGroundMarkers(const OrvoVec3& normal);
@@ -49,7 +50,7 @@ public:
     OrvoSharedPtr<OrvoPhyBaseGeom> m_LowerBody;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_UpperBody;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_GroundProbe;
-    std::vector<ActorImpulse*> m_Impulses;
+    std::vector<std::unique_ptr<ActorImpulse>> m_Impulses;
     OrvoMat4A16 m_LowerBodyXform = mat4_identity;
     OrvoMat4A16 m_UpperBodyXform = mat4_identity;
     float m_fBodyRadius = 0.5f;

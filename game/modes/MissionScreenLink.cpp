@@ -1,5 +1,6 @@
 #include "modes/MissionScreenLink.h"
 
+#include <memory>
 #include <string>
 
 #include "api/ZuriRURIMain.h"
@@ -108,7 +109,7 @@ void CMissionScreenLink::OnMissionTopRecord(int32_t missionId, uint32_t count, c
 // ---- The screen ----
 
 void CMissionScreenLink::CreatePanel() {
-    m_pPanel.reset(new CMissionPanel(this));
+    m_pPanel = std::make_unique<CMissionPanel>(this);
     // The screen stands under the mission GUI's root, which the match shows over the pitch
     // while the menu's screens are hidden; without a GUI it is built on its own.
     if (LoadGuiScheme())

@@ -2,6 +2,7 @@
 // once, the ground holds it, and a moving point hits its body as a cylinder.
 
 #include <cmath>
+#include <memory>
 
 #include "actor/Action.h"
 #include "game/actor/ActorTestSupport.h"
@@ -12,8 +13,8 @@ using actortest::ActorEngineTest;
 
 using PlayerCollisionTest = ActorEngineTest;
 
-ActorImpulse* Impulse(float x, float z, float depth) {
-    ActorImpulse* impulse = new ActorImpulse();
+std::unique_ptr<ActorImpulse> Impulse(float x, float z, float depth) {
+    auto impulse = std::make_unique<ActorImpulse>();
     impulse->m_Direction = OrvoVec3(x, 0.0f, z);
     impulse->m_fMagnitude = depth;
     return impulse;
