@@ -225,7 +225,7 @@ void CSA_Player_Earthquake::EntryAction() {
     m_QuakePending = 1;
     m_QuakeActive = 0;
     ReplaceEffect("eff_jump_up");
-    player->m_bStepCollision = false;
+    player->Body().m_bStepCollision = false;
     player->LinkOrigin(OrvoString("Origin"), OrvoString("XYZ"));
 }
 
@@ -257,7 +257,7 @@ void CSA_Player_Earthquake::QuitAction() {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
     player->m_nStateFlags &= ~kFlagQuake;
-    player->m_bStepCollision = true;
+    player->Body().m_bStepCollision = true;
     player->LinkOrigin(OrvoString("Origin"), OrvoString("XZ"));
     player->m_ActionFlags[0] = 0;
     Act_Resume(*player, 1);

@@ -355,7 +355,7 @@ void CBall::CancelFlight() {
 }
 
 void CBall::EndHoming() {
-    if (m_pHomingTarget != nullptr) m_pHomingTarget->m_bShowBallPoint = false;
+    if (m_pHomingTarget != nullptr) m_pHomingTarget->Marks().m_bShowBallPoint = false;
     m_pHomingTarget = nullptr;
     m_HomingMode = 0;
     m_bHomingGuard = false;

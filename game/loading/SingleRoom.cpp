@@ -107,7 +107,7 @@ void CSingleRoom::CreateRoom() {
 
 void CSingleRoom::ExecCB() {
     if (m_nAction == ACTION_LEAVE_LOCALLY) {
-        if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
+        if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
         NextStep();
     }
     CGameClient* client = GAMECLIENT;
@@ -166,9 +166,9 @@ void CSingleRoom::OnGameRoomSelfJoinOK() {
 void CSingleRoom::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     ORVO_Print("CSingleRoom::OnGamePlayerAfterJoinRoom\n");
     CGameClient* client = GAMECLIENT;
-    const KOGRoomSlot* room = client != nullptr ? client->GetRoomSlot(slot) : nullptr;
+    const KOGRoomSlot* room = client != nullptr ? client->Room().GetRoomSlot(slot) : nullptr;
     if (room == nullptr) return;
-    const bool ready = room->seat != -1 && client->IsSeatReady(uint32_t(uint8_t(room->seat)));
+    const bool ready = room->seat != -1 && client->Room().IsSeatReady(uint32_t(uint8_t(room->seat)));
     if (m_OwnSeat.FillFromSlot(*room, ready)) m_Room.playerJoined = 1;
 }
 
@@ -200,7 +200,7 @@ void CSingleRoom::OnGameInit(uint32_t value) {
     if (type >= MODE_PRACTICE && type <= MODE_QUEST) {
         CMatchModeSetup& setup = MatchSetup(type);
         setup.m_MapId = m_Room.mapId;
-        setup.m_LocalSlot = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : 0;
+        setup.m_LocalSlot = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : 0;
         setup.m_Players.clear();
         if (type != MODE_MISSION) {
             setup.m_ModeIndex = m_Room.modeIndex;
@@ -227,6 +227,6 @@ void CSingleRoom::OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) {
 
 void CSingleRoom::OnMSG_Room_ExitOK() {
     ORVO_Print("CSingleRoom::OnMSG_Room_ExitOK\n");
-    if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
+    if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
     NextStep();
 }
