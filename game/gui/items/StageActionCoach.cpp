@@ -31,7 +31,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kActionType = 14;
 constexpr int32_t kUltraType = 13;
@@ -141,10 +140,9 @@ void CStageActionCoach::OnCameraAnimaionOver(int flag) {
 }
 
 int CStageActionCoach::OnKeyUp(ORVO_UEvent* event) {
-    if (event == nullptr || event->key.scan_code != kEscape || GetEnterArgument() != 2 || m_bPurchasePending)
-        return 1;
+    if (!IsEscapeWhileOpen(event) || m_bPurchasePending) return 1;
     if (m_bConfirmationOpen) CloseConfirmation();
-    if (GUIState() != nullptr) GUIState()->OpenOptions();
+    OpenOptions();
     return 1;
 }
 

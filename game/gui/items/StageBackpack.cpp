@@ -28,7 +28,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int kEscape = 1;
 constexpr const char* kTabWidgets[CStageBackpack::kTabs] = {"backpack_tab_01", "backpack_tab_03",
                                                             "backpack_tab_02"};
 
@@ -105,7 +104,6 @@ void CStageBackpack::OnCreate() {
 
 void CStageBackpack::Release() {
     RemoveDragIcon(*m_pDragIcon);
-    m_pPreview.reset();
     CStageItemGrid::Release();
 }
 
@@ -118,7 +116,7 @@ std::u16string CStageBackpack::Text(int32_t textId) const {
 
 void CStageBackpack::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    EnterWithPreview(argument, STAGE_BACKPACK, m_pPreview.get(), [this] {
+    EnterWithPreview(argument, STAGE_BACKPACK, [this] {
         InitView();
         SelectInitialTab();
     });
@@ -130,14 +128,14 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14, m_pPreview.get());
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14);
     return true;
 }
 
 int CStageBackpack::OnKeyUp(ORVO_UEvent* event) {
-    if (event != nullptr && GetEnterArgument() == 2 && event->key.scan_code == kEscape && m_bReady) {
+    if (IsEscapeWhileOpen(event) && m_bReady) {
         if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-        if (GUIState() != nullptr) GUIState()->OpenOptions();
+        OpenOptions();
     }
     return 1;
 }
@@ -178,9 +176,7 @@ void CStageBackpack::InitView() {
     for (const char* button : {"backpack_remove", "backpack_use", "backpack_present"})
         ShowEnable(button, false, false);
     SetReadOnly("backpack_itemdown_left_text0");
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_show", true);
-    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
-    PlaceAtNode(*m_pPreview, GetScenePart(0), "show_node");
+    ShowPreviewStand(0, "show_node");
     m_pPreview->EnableRender(false);
     if (OwnChar() != nullptr) BuildPlayerModel();
     FullRefresh();

@@ -183,7 +183,6 @@ public:
     // ---- State ----
     std::map<int32_t, ItemUseHandler> m_UseHandlers;
     std::map<std::u16string, uint32_t> m_NameIds;
-    std::unique_ptr<CItemPreview> m_pPreview;
     uint32_t m_iMessageKind = MESSAGE_NOTICE;
     int32_t m_iCurTab = 0;
     std::string m_strHoverCell;

@@ -7,15 +7,26 @@
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "kernel/event.h"
 #include "system/GameClient.h"
 
 using namespace itemscreen;
+
+namespace {
+
+// The escape key's code in key events.
+constexpr int kEscapeKey = 1;
+
+}  // namespace
+
+CStageItemGrid::CStageItemGrid() = default;
 
 CStageItemGrid::~CStageItemGrid() {
     ReleaseIcons();
 }
 
 void CStageItemGrid::Release() {
+    m_pPreview.reset();
     ReleaseIcons();
     m_pCharacter.reset();
 }
@@ -86,23 +97,53 @@ bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
     return true;
 }
 
-void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, CItemPreview* preview,
-                                      const std::function<void()>& open) {
-    CGUIState* state = GUIState();
+void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
+    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(2, "camera_show", true);
+    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
+    PlaceAtNode(*m_pPreview, GetScenePart(part), node);
+}
+
+bool CStageItemGrid::IsEscapeWhileOpen(const ORVO_UEvent* event) const {
+    return event != nullptr && event->key.scan_code == kEscapeKey && GetEnterArgument() == 2;
+}
+
+void CStageItemGrid::OpenOptions() {
+    if (CGUIState* state = GUIState()) state->OpenOptions();
+}
+
+bool CStageItemGrid::EnterOpening(int argument, const std::function<void()>& built,
+                                  const std::function<void()>& open) {
     CStageMenu* menu = MenuStage();
     switch (argument) {
         case 0:
             BuildPlayerModel();
             ShowScreen(false);
-            if (preview != nullptr) preview->EnableRender(false);
-            return;
+            built();
+            return true;
         case 2:
         case 3:
             ShowScreen(true);
-            if (preview != nullptr) preview->EnableRender(true);
             open();
             if (menu != nullptr) menu->ShowBackButton(true);
-            return;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::function<void()>& open) {
+    CItemPreview* preview = m_pPreview.get();
+    const auto built = [preview] {
+        if (preview != nullptr) preview->EnableRender(false);
+    };
+    const auto shown = [preview, &open] {
+        if (preview != nullptr) preview->EnableRender(true);
+        open();
+    };
+    if (EnterOpening(argument, built, shown)) return;
+    CGUIState* state = GUIState();
+    CStageMenu* menu = MenuStage();
+    switch (argument) {
         case 4:
             ShowScreen(false);
             if (state != nullptr) state->SetStageActive(stage, false);
@@ -119,20 +160,10 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, CItemPreview*
 
 void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& built,
                                      const std::function<void()>& open, const std::function<void()>& close) {
+    if (EnterOpening(argument, built, open)) return;
     CGUIState* state = GUIState();
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case 0:
-            BuildPlayerModel();
-            ShowScreen(false);
-            built();
-            return;
-        case 2:
-        case 3:
-            ShowScreen(true);
-            open();
-            if (menu != nullptr) menu->ShowBackButton(true);
-            return;
         case 1:
             if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
             [[fallthrough]];
@@ -147,9 +178,9 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
     }
 }
 
-void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument, CItemPreview* preview) {
+void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument) {
     ShowScreen(false);
     if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, listArgument);
     CloseToShopList(stage);
-    if (preview != nullptr) preview->Clear();
+    if (m_pPreview != nullptr) m_pPreview->Clear();
 }

@@ -28,7 +28,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int kEscape = 1;
 constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kNoPrice = 4;
 constexpr char kScrollbar[] = "itemstore_big_blue_scrollbar";
@@ -101,11 +100,6 @@ void CStageItemStore::OnCreate() {
     ShowScreen(false);
 }
 
-void CStageItemStore::Release() {
-    m_pPreview.reset();
-    CStageItemGrid::Release();
-}
-
 std::u16string CStageItemStore::Suffix() const {
     return GuiText(m_nCurrentTab == 1 ? 1306 : 1305);
 }
@@ -114,7 +108,7 @@ std::u16string CStageItemStore::Suffix() const {
 
 void CStageItemStore::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    EnterWithPreview(argument, STAGE_ITEM_STORE, m_pPreview.get(), [this] {
+    EnterWithPreview(argument, STAGE_ITEM_STORE, [this] {
         InitShow();
         ShowFirstFilledTab();
     });
@@ -129,14 +123,12 @@ void CStageItemStore::OnCameraAnimaionOver(int flag) {
 }
 
 int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
-    if (event == nullptr || event->key.scan_code != kEscape || GetEnterArgument() != 2 || m_bPurchasePending)
-        return 1;
-    if (GUIState() != nullptr) GUIState()->OpenOptions();
+    if (IsEscapeWhileOpen(event) && !m_bPurchasePending) OpenOptions();
     return 1;
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13, m_pPreview.get());
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13);
     return true;
 }
 
@@ -158,10 +150,7 @@ void CStageItemStore::InitShow() {
         combo.SetReadOnly(true);
         SetComboLook(combo);
     }
-    CGUIState* state = GUIState();
-    if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
-    if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
-    PlaceAtNode(*m_pPreview, GetScenePart(2), "show_node");
+    ShowPreviewStand(2, "show_node");
     m_pPreview->EnableRender(false);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : -1;
     if (SYSTEMINFO != nullptr && slot >= 0 && SYSTEMINFO->m_Account.GetCharacterNumber(slot) != -1)

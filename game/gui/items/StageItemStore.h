@@ -65,7 +65,6 @@ public:
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void OnCreate() override;
-    void Release() override;
     const char* GetName() override { return "gui_itemstore"; }
     const char* GetLayoutFile() override;
     const char* GetBackButtonName() override { return "itemstore_Back"; }
@@ -113,7 +112,6 @@ public:
     // The item and duration the open question asks about (-1: no question).
     int32_t m_nQuestionItem = -1;
     uint32_t m_nQuestionDuration = 0;
-    std::unique_ptr<CItemPreview> m_pPreview;
 
 private:
     bool OnItemSelectDown(const ORVOGUI::CEventArgs& args);

@@ -68,8 +68,8 @@ const char* CStageLottery::GetLayoutFile() {
 
 void CStageLottery::Release() {
     CStageItemGrid::Release();
-    // The preview and the ball hang in the GUI state's scene, which is deleted after the
-    // screens' releases, with whatever still hangs in it: they go now.
+    // The ball hangs in the GUI state's scene, which is deleted after the screens' releases,
+    // with whatever still hangs in it: it goes now, as the base's preview does.
     DestroyScene();
     if (m_nPrizeItem != 0)
         if (CItemInfo* item = Item(m_nPrizeItem)) item->UnloadIconScheme();
@@ -218,11 +218,8 @@ void CStageLottery::SetupPanels() {
 }
 
 void CStageLottery::BuildScene() {
-    CGUIState* state = GUIState();
-    if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
     DestroyScene();
-    m_pPreview = std::make_unique<CItemPreview>();
-    PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
+    ShowPreviewStand(2, "show_shop_node");
     m_pBall = std::make_unique<OrvoModelNode>(OrvoString("lottery_ball"));
     PlaceAtNode(*m_pBall, GetScenePart(2), "lottery_node");
     m_pBall->SetRenderLayer(ORVORENDERLAYER(810));

@@ -104,7 +104,6 @@ public:
     bool m_bFinished = false;
     uint16_t m_nDrawValue = 0;
     std::unique_ptr<OrvoModelNode> m_pBall;
-    std::unique_ptr<CItemPreview> m_pPreview;
 
 private:
     bool OnTakePR(const ORVOGUI::CEventArgs& args);
