@@ -36,6 +36,23 @@ inline int32_t NameText(uint32_t mode) {
     }
 }
 
+// The text id of a played mode's name as an invitation and a replay read it: 2 Item, 3
+// Extreme, 5 and 6 by their own texts; 0 for any other mode, which each reader names its own way.
+inline int32_t PlayedNameText(uint32_t mode) {
+    switch (mode) {
+        case 2:
+            return 2101;
+        case 3:
+            return 2102;
+        case 5:
+            return 2104;
+        case 6:
+            return 2112;
+        default:
+            return 0;
+    }
+}
+
 // What the room's title adds to its counts.
 inline int32_t TitleBonus(uint32_t mode) {
     return mode == 16 ? 1 : mode == 17 || mode == 18 ? 2 : 0;

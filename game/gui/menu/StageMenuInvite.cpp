@@ -8,6 +8,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
+#include "gui/lobby/RoomModes.h"
 #include "gui/menu/StageMenu.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
@@ -31,19 +32,9 @@ std::u16string NameLine(const CMenuInvite& invite) {
 }
 
 int32_t ModeText(uint16_t mode) {
-    switch (mode) {
-        case 2:
-            return 2101;
-        case 3:
-            return 2102;
-        case 5:
-            return 2104;
-        case 6:
-            return 2112;
-        default:
-            // Modes 1 and 4, and those no text of the menu names, read as a normal match.
-            return 2100;
-    }
+    const int32_t text = roommodes::PlayedNameText(mode);
+    // Modes 1 and 4, and those no text of the menu names, read as a normal match.
+    return text != 0 ? text : 2100;
 }
 
 void SetPanelX(int slot, float x) {

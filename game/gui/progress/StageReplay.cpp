@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/lobby/RoomModes.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
@@ -47,19 +48,9 @@ const char* const kSortHeaders[3][3] = {
 // The mode names of the list rows and of the official panel, by the header's mode index.
 int32_t RowModeText(uint32_t mode) {
     if (mode == 1 || mode == 4) return 2100;
-    if (mode >= 16 && mode <= 20) return 2118;
-    switch (mode) {
-        case 2:
-            return 2101;
-        case 3:
-            return 2102;
-        case 5:
-            return 2104;
-        case 6:
-            return 2112;
-        default:
-            return -1;
-    }
+    if (roommodes::IsCoop(mode)) return 2118;
+    const int32_t text = roommodes::PlayedNameText(mode);
+    return text != 0 ? text : -1;
 }
 
 int32_t OfficialModeText(uint32_t mode) {
