@@ -53,7 +53,7 @@ CGUIState* GUIState() {
 CGUIState::CGUIState() {
     g_pGUIState = this;
     for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);
-    m_pInputHook = new CGUIStateInputHook(*this);
+    m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
 }
 
 CGUIState::~CGUIState() {
@@ -251,13 +251,13 @@ OrvoMovieNode* CGUIState::CreateMovieNode(const char* path) {
 
 void CGUIState::AttachPreview(OrvoNode* parent) {
     if (m_pNoticeBoard == nullptr || parent == nullptr) return;
-    parent->AddChild(m_pNoticeBoard);
+    parent->AddChild(m_pNoticeBoard.get());
     m_pNoticeBoard->EnableRender(true);
 }
 
 void CGUIState::DetachPreview(OrvoNode* parent) {
     if (m_pNoticeBoard == nullptr || parent == nullptr) return;
-    parent->RemoveChild(m_pNoticeBoard);
+    parent->RemoveChild(m_pNoticeBoard.get());
     m_pNoticeBoard->EnableRender(false);
 }
 
@@ -445,7 +445,7 @@ void CGUIState::OpenTutorial() {
         }
     }
     ZURIRURI::LoadScheme((folder + "/gui/GUI_schemeSP.xml").c_str(), nullptr, nullptr);
-    if (m_pTutorial == nullptr) m_pTutorial = new CTutorialPanel;
+    if (m_pTutorial == nullptr) m_pTutorial = std::make_unique<CTutorialPanel>();
     m_pTutorial->BuildLayout(true, "gui_root");
     m_pTutorial->OnCreate();
     if (OrvoNode* view = m_pTutorial->Get2DView()) {
@@ -470,6 +470,5 @@ void CGUIState::CloseTutorial() {
     if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
         groups != nullptr && groups->IsExistsResourceGroup(OrvoString("GUITutorial")))
         groups->DestroyResourceGroup(OrvoString("GUITutorial"));
-    delete m_pTutorial;
-    m_pTutorial = nullptr;
+    m_pTutorial.reset();
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "Common/OrvoString.h"
@@ -127,7 +128,7 @@ public:
     void CloseMailbox();
     void OpenTutorial();
     void CloseTutorial();
-    CStageBase* GetTutorialPanel() const { return m_pTutorial; }
+    CStageBase* GetTutorialPanel() const { return m_pTutorial.get(); }
 
     // ---- Cameras, IME, movies and the notice board ----
     void PlayCameraAnimation(int camera, const char* animation, bool forward);
@@ -173,7 +174,7 @@ public:
     ZURIRURI::CWidget GetRootWindow() const { return m_RootWindow; }
     Orvo2DRect* GetCloud(int i) const { return m_pClouds[i]; }
     Orvo2DRect* GetCover() const { return m_pCover; }
-    Orvo2DRect* GetNoticeBoardRoot() const { return m_pNoticeBoard; }
+    Orvo2DRect* GetNoticeBoardRoot() const { return m_pNoticeBoard.get(); }
     const std::map<int, CNoticeBoardLink>& GetNoticeBoardLinks() const { return m_NoticeLinks; }
     bool IsFading() const { return m_bFade; }
     float GetFadeAlpha() const { return m_fFadeAlpha; }
@@ -235,7 +236,7 @@ private:
     bool m_bFirstLoad = true;
     OrvoScene* m_pScene = nullptr;
     CSlot m_Slots[STAGE_COUNT];
-    CGUIStateInputHook* m_pInputHook = nullptr;
+    std::unique_ptr<CGUIStateInputHook> m_pInputHook;
     std::u16string m_strInfoPath;
     ZURIRURI::CWidget m_RootWindow;
     bool m_bHasRootWindow = false;
@@ -244,13 +245,14 @@ private:
     CGUICamera* m_pCameras[kCameras] = {};
     OrvoModelNode* m_pSceneModel = nullptr;
     int m_nImeUsers = 0;
-    CStageBase* m_pTutorial = nullptr;
+    std::unique_ptr<CStageBase> m_pTutorial;
     int m_nLoadStep = -1;
     bool m_bFade = false;
     float m_fFadeAlpha = 1.0f;
     Orvo2DRect* m_pCover = nullptr;
     std::map<int, CNoticeBoardLink> m_NoticeLinks;
-    Orvo2DRect* m_pNoticeBoard = nullptr;
+    // Never left in the scene when it goes (Release takes it out first).
+    std::unique_ptr<Orvo2DRect> m_pNoticeBoard;
     ExitHandler m_ExitHandler;
     std::string m_strEntryMessage;
 };

@@ -276,8 +276,8 @@ void CGUIState::LoadScreen(int id) {
 // ---- The notice board ----
 
 void CGUIState::LoadNoticeBoard() {
-    delete m_pNoticeBoard;
-    m_pNoticeBoard = new Orvo2DRect();
+    m_pNoticeBoard.reset();
+    m_pNoticeBoard = std::make_unique<Orvo2DRect>();
     m_pNoticeBoard->SetRenderLayer(790);
     m_pNoticeBoard->EnableRender(false);
     std::string text;
@@ -331,7 +331,7 @@ void CGUIState::Release(bool keepScreens) {
     // The board and the tutorial book may hang in the scene that goes below; they are not
     // the scene's to delete.
     if (m_pNoticeBoard != nullptr && m_pNoticeBoard->GetParent() != nullptr)
-        m_pNoticeBoard->GetParent()->RemoveChild(m_pNoticeBoard);
+        m_pNoticeBoard->GetParent()->RemoveChild(m_pNoticeBoard.get());
     if (m_pTutorial != nullptr) CloseTutorial();
     // The overlay's nodes are the overlay's, also when the program ends without leaving the GUI.
     if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachNodes();
@@ -377,8 +377,6 @@ void CGUIState::Release(bool keepScreens) {
         delete slot.stage;
         slot = CSlot();
     }
-    delete m_pInputHook;
-    m_pInputHook = nullptr;
-    delete m_pNoticeBoard;
-    m_pNoticeBoard = nullptr;
+    m_pInputHook.reset();
+    m_pNoticeBoard.reset();
 }

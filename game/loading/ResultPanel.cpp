@@ -87,10 +87,12 @@ const char* CResultPanel::GetSceneFile() {
 
 void CResultPanel::OnCreate() {
     CStageBase::OnCreate();
-    for (CGUICharacter*& preview : m_pMapPreview) preview = nullptr;
+    // A new opening starts from no model and no tag; none is deleted here (an earlier
+    // opening's went with Release or with its scene).
+    for (auto& preview : m_pMapPreview) (void)preview.release();
     for (int k = 0; k < kSlots; ++k) {
-        m_pTags[k] = nullptr;
-        m_pCharacters[k] = nullptr;
+        (void)m_pTags[k].release();
+        (void)m_pCharacters[k].release();
     }
     m_bLevelUp = false;
     FillResult();
@@ -106,10 +108,8 @@ void CResultPanel::OnEnter(int argument) {
 
 void CResultPanel::Release() {
     for (int k = 0; k < kSlots; ++k) {
-        delete m_pCharacters[k];
-        m_pCharacters[k] = nullptr;
-        delete m_pTags[k];
-        m_pTags[k] = nullptr;
+        m_pCharacters[k].reset();
+        m_pTags[k].reset();
     }
     BuildMapPreview(true);
 }

@@ -19,6 +19,7 @@
 // gauge) under camera 1.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,10 +119,11 @@ public:
     std::string m_strPage;
     OrvoAnimationController* m_pStarAnim = nullptr;
     const CAccountChar* m_pCharacterRecord = nullptr;
-    CGUICharacter* m_pMapPreview[kPreviewModels] = {};
-    CPlayerTag* m_pTags[kSlots] = {};
-    CGUICharacter* m_pCharacters[kSlots] = {};
     CGUIAnimList m_AnimList;
+    // The panel's own models and tags, standing in its scene; they go before the clip list.
+    std::unique_ptr<CGUICharacter> m_pMapPreview[kPreviewModels];
+    std::unique_ptr<CPlayerTag> m_pTags[kSlots];
+    std::unique_ptr<CGUICharacter> m_pCharacters[kSlots];
     float m_fSlideTarget = -1.0f;
     float m_fSlideX = -1.0f;
     int32_t m_nTeamSize = 0;

@@ -49,7 +49,7 @@ OrvoNode* CResultPanel::PartNode(int part, const std::string& name) const {
 
 void CResultPanel::PlaceAt(int slot, const std::string& character, const std::string& tag) {
     if (OrvoNode* place = PartNode(0, character))
-        if (m_pCharacters[slot] != nullptr) place->AddChild(m_pCharacters[slot]);
+        if (m_pCharacters[slot] != nullptr) place->AddChild(m_pCharacters[slot].get());
     if (OrvoNode* place = PartNode(0, tag))
         if (m_pTags[slot] != nullptr && m_pTags[slot]->GetRoot() != nullptr)
             place->AddChild(m_pTags[slot]->GetRoot());
@@ -72,27 +72,25 @@ void CResultPanel::BuildCharacters() {
         if (key < 0 || key >= kSlots) continue;
         const int k = key;
         if (player.m_InUse == 0) {
-            delete m_pCharacters[k];
-            m_pCharacters[k] = nullptr;
-            delete m_pTags[k];
-            m_pTags[k] = nullptr;
+            m_pCharacters[k].reset();
+            m_pTags[k].reset();
             continue;
         }
         uint32_t items[CMatchPlayerInfo::kLookItems];
         for (int i = 0; i < CMatchPlayerInfo::kLookItems; ++i) items[i] = player.LookItem(i);
-        m_pCharacters[k] = CGUICharacter::BuildFromItems(m_pCharacters[k], items, &m_AnimList);
+        m_pCharacters[k].reset(CGUICharacter::BuildFromItems(m_pCharacters[k].release(), items, &m_AnimList));
         if (m_pCharacters[k] != nullptr) {
             if (player.BodyKind() == 1) m_pCharacters[k]->PlayAnimationById(0);
             if (player.BodyKind() == 2) m_pCharacters[k]->PlayAnimationById(10);
             if (OrvoNode* place = PartNode(0, gui::Named("player%d_room_node", k)))
-                place->AddChild(m_pCharacters[k]);
+                place->AddChild(m_pCharacters[k].get());
         }
         const OrvoColor colour =
             k % 2 == 1 ? OrvoColor(1.0f, 0.0f, 0.0f, 1.0f) : OrvoColor(0.0f, 0.0f, 1.0f, 1.0f);
-        delete m_pTags[k];
+        m_pTags[k].reset();
         const std::string name = platform::Utf16ToUtf8(player.Name());
-        m_pTags[k] = new CPlayerTag(OrvoString(name.c_str()), colour, 14.0f,
-                                    SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
+        m_pTags[k] = std::make_unique<CPlayerTag>(OrvoString(name.c_str()), colour, 14.0f,
+                                                  SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
         if (player.m_Position >= 0 && player.m_Position <= 2) m_pTags[k]->SetPositionBadge(player.m_Position);
         uint32_t icons[CPlayerTag::kIcons];
         for (int i = 0; i < CPlayerTag::kIcons; ++i) icons[i] = uint32_t(player.m_IconIds[i]);
@@ -106,10 +104,9 @@ void CResultPanel::BuildCharacters() {
 
 void CResultPanel::BuildMapPreview(bool release) {
     bool all = true;
-    for (CGUICharacter*& preview : m_pMapPreview) {
+    for (auto& preview : m_pMapPreview) {
         all = all && preview != nullptr;
-        delete preview;
-        preview = nullptr;
+        preview.reset();
     }
     OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
     if (all && groups != nullptr && groups->IsExistsResourceGroup(OrvoString(kPreviewGroup)))
@@ -121,10 +118,10 @@ void CResultPanel::BuildMapPreview(bool release) {
     groups->AddResourceLocation(map->second.PreViewRoom, OrvoString(kPreviewGroup), true);
     groups->LoadResourceGroup(OrvoString(kPreviewGroup), ~0u);
     for (int i = 0; i < kPreviewModels; ++i) {
-        m_pMapPreview[i] = new CGUICharacter(kPreview[i].model, nullptr);
+        m_pMapPreview[i] = std::make_unique<CGUICharacter>(kPreview[i].model, nullptr);
         if (OrvoNode* place =
                 OrvoNode::DynamicCast(stagekit::Below(PartNode(0, kPreview[i].group), kPreview[i].node)))
-            place->AddChild(m_pMapPreview[i]);
+            place->AddChild(m_pMapPreview[i].get());
         m_pMapPreview[i]->SetRenderState(ORVORENDERSTATE_TOON, 0);
     }
 }

@@ -122,21 +122,20 @@ CGameTask::CGameTask(int32_t id, const char* name, const CMatchTiming& timing, b
     : CMatchTask(id, name), m_Timing(timing), m_bRedZone(redZone), m_bHalfTime(halfTime), m_pFlag(flag) {}
 
 CGameTask::~CGameTask() {
-    delete m_pCombo;
+    m_pCombo.reset();
     if (m_pFlag != nullptr) *m_pFlag = false;
 }
 
 int32_t CGameTask::Start(int32_t parameter) {
     CMatchMode* mode = Mode();
     const CMatchPlayer* player = mode != nullptr ? mode->GetLocalPlayer() : nullptr;
-    delete m_pCombo;
-    m_pCombo = new CComboCounter(player != nullptr ? player->GetTeam() : 0);
+    m_pCombo.reset();
+    m_pCombo = std::make_unique<CComboCounter>(player != nullptr ? player->GetTeam() : 0);
     return CMatchTask::Start(parameter);
 }
 
 bool CGameTask::Stop(bool graceful) {
-    delete m_pCombo;
-    m_pCombo = nullptr;
+    m_pCombo.reset();
     return CMatchTask::Stop(graceful);
 }
 

@@ -9,6 +9,7 @@
 // its state and its count do, and they are in the frame hash.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "match/MatchActors.h"
@@ -67,7 +68,7 @@ public:
     bool Stop(bool graceful) override;
     // A pass chain goes on (hit) or breaks.
     void CountCombo(bool hit);
-    CComboCounter* GetComboCounter() const { return m_pCombo; }
+    CComboCounter* GetComboCounter() const { return m_pCombo.get(); }
 
 private:
     void EndOfTime();
@@ -75,7 +76,7 @@ private:
     bool m_bRedZone;
     bool m_bHalfTime;
     bool* m_pFlag;
-    CComboCounter* m_pCombo = nullptr;
+    std::unique_ptr<CComboCounter> m_pCombo;
 };
 
 class CGoalTask : public CMatchTask {

@@ -87,7 +87,7 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_GameInitDone(false),
       m_OnlineTime(0),
       m_DeferredEventsScheduled(false),
-      m_DeferredEvents(new CDeferredEventTask()),
+      m_DeferredEvents(std::make_unique<CDeferredEventTask>()),
       m_pItemScreens(&g_NoItemScreens),
       m_pRoomScreens(&g_NoRoomScreens),
       m_pSocialScreens(&g_NoSocialScreens),
@@ -105,7 +105,7 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
 CGameClient::~CGameClient() {
     if (m_DeferredEventsScheduled) m_pHooks->TerminateDeferredEvents();
     RemoveAllMatchTasks();
-    delete m_DeferredEvents;
+    m_DeferredEvents.reset();
     if (GAMECLIENT == this) GAMECLIENT = nullptr;
 }
 

@@ -121,7 +121,7 @@ public:
     CFrameTransport* PeerTransport() { return &m_PeerTransport; }
 
     void StartDeferredEvents();
-    CDeferredEventTask* DeferredEvents() const { return m_DeferredEvents; }
+    CDeferredEventTask* DeferredEvents() const { return m_DeferredEvents.get(); }
     // The item screens the item handlers and the deferred events reach (null: none).
     void SetItemScreens(CItemScreens* screens);
     CItemScreens& ItemScreens() const { return *m_pItemScreens; }
@@ -317,7 +317,7 @@ private:
     // Hands a peer ping's timing to the frame exchange in peer-to-peer lockstep; else nothing.
     void PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId);
 
-    CDeferredEventTask* m_DeferredEvents;
+    std::unique_ptr<CDeferredEventTask> m_DeferredEvents;
     CItemScreens* m_pItemScreens;
     CRoomScreens* m_pRoomScreens;
     CSocialScreens* m_pSocialScreens;

@@ -160,16 +160,16 @@ void CFpsState::ExecCB() {
 
 CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     g_pGameSystem = this;
-    m_pListnPool = new ListnPool;
-    m_pPoolNodes = new ListnPoolNode[kPoolNodes];
-    m_pListnPool->Init(m_pPoolNodes, kPoolNodes);
+    m_pListnPool = std::make_unique<ListnPool>();
+    m_pPoolNodes = std::make_unique<ListnPoolNode[]>(kPoolNodes);
+    m_pListnPool->Init(m_pPoolNodes.get(), kPoolNodes);
 
     // The GUI keeps the printer it was started with past its end (its entry points still report
     // there), so the printer lives as long as the process.
     static CGamePrinter* const printer = new CGamePrinter;
     m_pPrinter = printer;
-    m_pGUIUpdate = new CGameGUIUpdate;
-    m_pEventHook = new CGameEventHook;
+    m_pGUIUpdate = std::make_unique<CGameGUIUpdate>();
+    m_pEventHook = std::make_unique<CGameEventHook>();
 
     ZURIRURI::InitSystem(ORVO_GetGameWinHWNDP(), nullptr, m_pPrinter, true, 2, true);
     // Item icons load as GUI schemes through the host API.
@@ -178,7 +178,7 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
     ZURIRURI::SetOrvoGLRenderWin(ORVO_GetMainRenderWindow());
     ZURIRURI::SetDynamicRenderZ(false);
-    ORVO_SetupGUIUpdate(m_pGUIUpdate);
+    ORVO_SetupGUIUpdate(m_pGUIUpdate.get());
     ORVO_Print("\nWinFontsPath=%s\n\n", g_FontFolder);
     ZURIRURI::SetFontFileComPath(g_FontFolder);
     m_pEventHook->Register();
@@ -190,9 +190,9 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     ORVO_SetJoystickStateBuffer(m_JoystickState);
     ORVO_SetJoystickTriggerBuffer(m_JoystickTrigger);
 
-    m_pOwnScene = new OrvoScene;
-    m_pCurrentScene = m_pOwnScene;
-    ORVO_SetScene("test", m_pOwnScene);
+    m_pOwnScene = std::make_unique<OrvoScene>();
+    m_pCurrentScene = m_pOwnScene.get();
+    ORVO_SetScene("test", m_pOwnScene.get());
     m_pOwnScene->SetAmbientLight(OrvoColor(1, 1, 1, 1));
 
     m_nStepMailbox = ORVO_ApplyEventMailbox(2);
@@ -207,8 +207,8 @@ CGameSystem::~CGameSystem() {
     m_nStepMailbox = unsigned(-1);
     // The kernel's window must stop drawing the scene before it goes.
     if (KernelIsSystemReady()) ORVO_SetScene("test", nullptr);
-    delete m_pOwnScene;
-    m_pOwnScene = m_pCurrentScene = nullptr;
+    m_pOwnScene.reset();
+    m_pCurrentScene = nullptr;
     // The input buffers are members: the kernel is told to let go of them.
     ORVO_SetKeyboardStateBuffer(nullptr);
     ORVO_SetKeyboardTriggerBuffer(nullptr);
@@ -224,11 +224,11 @@ CGameSystem::~CGameSystem() {
     m_bDebugWindowsOpen = false;
     RemoveGuiIconSchemeHost();
     ZURIRURI::TermSystem();
-    delete m_pGUIUpdate;
-    delete m_pEventHook;
+    m_pGUIUpdate.reset();
+    m_pEventHook.reset();
     m_pListnPool->Term();
-    delete[] m_pPoolNodes;
-    delete m_pListnPool;
+    m_pPoolNodes.reset();
+    m_pListnPool.reset();
     if (g_pGameSystem == this) g_pGameSystem = nullptr;
 }
 

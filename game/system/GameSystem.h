@@ -15,6 +15,7 @@
 // open and close calls are here so that the screens and matches have one place to ask.
 
 #include <cstdint>
+#include <memory>
 
 #include "api/ZuriRURICommon.h"
 #include "kernel/handler.h"
@@ -100,7 +101,7 @@ public:
 
     void SetScene(OrvoScene* scene);
     OrvoScene* GetScene() const { return m_pCurrentScene; }
-    OrvoScene* GetOwnScene() const { return m_pOwnScene; }
+    OrvoScene* GetOwnScene() const { return m_pOwnScene.get(); }
     bool GetCursorGuiPos(ORVO_SPoint& point);
 
     // The kernel's debug output and runtime-code windows and its three IME windows.
@@ -110,7 +111,7 @@ public:
     void SetupImeWindows();
     void CloseImeWindows();
 
-    ListnPool* GetListnPool() const { return m_pListnPool; }
+    ListnPool* GetListnPool() const { return m_pListnPool.get(); }
     unsigned GetStepMailbox() const { return m_nStepMailbox; }
     bool IsDebugWindowsOpen() const { return m_bDebugWindowsOpen; }
 
@@ -134,12 +135,13 @@ private:
     void AdaptRenderRate();
     void QuitForNetworkDelay();
 
-    ListnPool* m_pListnPool = nullptr;
-    ListnPoolNode* m_pPoolNodes = nullptr;
+    // The system's own parts, let go of in the destructor's order (the kernel is told first).
+    std::unique_ptr<ListnPool> m_pListnPool;
+    std::unique_ptr<ListnPoolNode[]> m_pPoolNodes;
     CGamePrinter* m_pPrinter = nullptr;
-    CGameGUIUpdate* m_pGUIUpdate = nullptr;
-    CGameEventHook* m_pEventHook = nullptr;
-    OrvoScene* m_pOwnScene = nullptr;
+    std::unique_ptr<CGameGUIUpdate> m_pGUIUpdate;
+    std::unique_ptr<CGameEventHook> m_pEventHook;
+    std::unique_ptr<OrvoScene> m_pOwnScene;
     OrvoScene* m_pCurrentScene = nullptr;
     int32_t m_nStepCount = 0;
     CMatchNetwork* m_pMatchNetwork = nullptr;

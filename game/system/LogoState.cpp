@@ -113,14 +113,11 @@ CLogoCrop LogoCropFor(int32_t width, int32_t height) {
 // The state
 
 CLogoState::CLogoState() {
-    m_pEventHandler = new CLogoEventHandler(*this);
+    m_pEventHandler = std::make_unique<CLogoEventHandler>(*this);
     for (int i = 0; i < 3; ++i) m_PictureNames[i] = kPictureDefaults[i];
 }
 
-CLogoState::~CLogoState() {
-    delete m_pEventHandler;
-    m_pEventHandler = nullptr;
-}
+CLogoState::~CLogoState() = default;
 
 void CLogoState::ReadPictureNames() {
     const std::string folder = GameApp() != nullptr ? GameApp()->GetFolder() : std::string(".");

@@ -17,6 +17,7 @@
 // fatal-error report that replaces the engine's box.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Common/OrvoAssert.h"
@@ -72,7 +73,7 @@ public:
     OrvoMovieNode* m_pOpeningMovie = nullptr;
     int32_t m_nProgress = 0;
     bool m_bMovieContinues = true;
-    CLogoEventHandler* m_pEventHandler = nullptr;
+    std::unique_ptr<CLogoEventHandler> m_pEventHandler;
     unsigned m_nGUIStateTask = 0;
 
 private:

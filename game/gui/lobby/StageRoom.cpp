@@ -158,10 +158,7 @@ CStageRoom::CStageRoom()
 
 CStageRoom::~CStageRoom() {
     DeleteSeatModels();
-    for (CGUICharacter*& model : m_pMapPreview) {
-        delete model;
-        model = nullptr;
-    }
+    for (auto& model : m_pMapPreview) model.reset();
 }
 
 // ---- Creation and entering ----
@@ -186,7 +183,8 @@ void CStageRoom::OnCreate() {
     // The captain's new password is masked as it is typed.
     ZURIRURI::CEditboxWidget(gui::Widget("gui_room_gi_master_pw_text")).SetTextMasked(true);
     gui::Show("gui_room_event", false);
-    for (CGUICharacter*& model : m_pMapPreview) model = nullptr;
+    // Forgotten, not deleted: an earlier opening's models went with Release or with its scene.
+    for (auto& model : m_pMapPreview) (void)model.release();
     m_nMapChangeState = 0;
     for (int i = 0; i < 4; ++i) {
         gui::SetUserData(gui::Named("gui_room_coop_empty%d", i), uintptr_t(i));
@@ -685,8 +683,7 @@ void CStageRoom::OnGameStart() {
 void CStageRoom::DeleteSeatModels() {
     for (CRoomSeat& seat : m_Seats) {
         DeleteTag(seat);
-        delete seat.character;
-        seat.character = nullptr;
+        seat.character.reset();
     }
     for (std::unique_ptr<CGUICharacter>& keeper : m_pKeeperModels) keeper.reset();
 }

@@ -79,8 +79,9 @@ struct CRoomSeat {
     int32_t levelIconFrame = 2;
     int32_t joinDelay = 30;
     int32_t pingGrace = kPingGrace;
-    CPlayerTag* tag = nullptr;
-    CGUICharacter* character = nullptr;
+    // The seat's own name tag and character in the room's scene; a seat hands them on by moving.
+    std::unique_ptr<CPlayerTag> tag;
+    std::unique_ptr<CGUICharacter> character;
 };
 
 struct CRoomInfo {
@@ -242,7 +243,7 @@ public:
     CGUICharacter* GetKeeperModel(int i) const { return m_pKeeperModels[i].get(); }
     const CGUIAnimList& GetSeatAnimations() const { return m_SeatAnims; }
     const CGUIAnimList& GetKeeperAnimations() const { return m_KeeperAnims; }
-    CGUICharacter* GetMapPreviewModel(int i) const { return m_pMapPreview[i]; }
+    CGUICharacter* GetMapPreviewModel(int i) const { return m_pMapPreview[i].get(); }
     int32_t GetCoopHintShowFrames() const { return m_nCoopHintShowFrames; }
     int32_t GetCoopHintWaitFrames() const { return m_nCoopHintWaitFrames; }
 
@@ -289,7 +290,7 @@ private:
 
     CRoomSeat m_Seats[kSeats];
     std::u16string m_strRoleIniPath;
-    CGUICharacter* m_pMapPreview[5] = {};
+    std::unique_ptr<CGUICharacter> m_pMapPreview[5];
     int32_t m_nMapChangeState = 0;
     CGUIAnimList m_SeatAnims;
     CRoomInfo m_RoomInfo;

@@ -99,25 +99,22 @@ void CStageRoom::BuildSeatFromSlot(const KOGRoomSlot& slot, CRoomSeat& seat) con
 }
 
 void CStageRoom::DeleteTag(CRoomSeat& seat) {
-    delete seat.tag;
-    seat.tag = nullptr;
+    seat.tag.reset();
 }
 
 void CStageRoom::HideSeatCharacter(CRoomSeat& seat) {
-    lobbyscene::ShowNode(seat.character, false);
+    lobbyscene::ShowNode(seat.character.get(), false);
 }
 
 void CStageRoom::ReplaceSeat(int32_t n, CRoomSeat record, bool keepTag, bool keepJoinDelay) {
     CRoomSeat& old = m_Seats[n];
     if (old.occupied && keepTag) {
-        record.tag = old.tag;
-        old.tag = nullptr;
+        record.tag = std::move(old.tag);
     }
     if (old.occupied && keepJoinDelay) record.joinDelay = old.joinDelay;
     DeleteTag(old);
-    record.character = old.character;
-    old.character = nullptr;
-    m_Seats[n] = record;
+    record.character = std::move(old.character);
+    m_Seats[n] = std::move(record);
 }
 
 void CStageRoom::ClearRoomInfo(CRoomInfo& info) {
@@ -134,7 +131,7 @@ void CStageRoom::OnPlayerJoined(int32_t slot) {
     CRoomSeat seat;
     BuildSeatFromSlot(*record, seat);
     if (record->seat >= 0 && record->seat < kSeats) {
-        ReplaceSeat(record->seat, seat, true, true);
+        ReplaceSeat(record->seat, std::move(seat), true, true);
         m_pSeatsPanel->RefreshSeats(record->seat);
     }
     CRoomAvatar avatar;
@@ -157,7 +154,7 @@ void CStageRoom::OnSeatChanged(int32_t seat) {
         } else if (seat == GAMECLIENT->Room().GetOwnSeat() && IsOwnSeatReady()) {
             SendCancelReady();
         }
-        ReplaceSeat(seat, fresh, false, true);
+        ReplaceSeat(seat, std::move(fresh), false, true);
     } else {
         m_Seats[seat].occupied = false;
     }
@@ -175,7 +172,7 @@ void CStageRoom::OnPlayerUpdated(int32_t slot) {
     if (record->hasData) {
         CRoomSeat fresh;
         BuildSeatFromSlot(*record, fresh);
-        ReplaceSeat(seat, fresh, true, true);
+        ReplaceSeat(seat, std::move(fresh), true, true);
     } else {
         m_Seats[seat].occupied = false;
     }

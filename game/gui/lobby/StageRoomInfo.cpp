@@ -349,10 +349,7 @@ void CRoomInfoPanel::RefreshInfoPanelMap() {
 
 void CStageRoom::BuildMapPreview(bool releaseOnly) {
     if (!IsLoaded()) return;
-    for (CGUICharacter*& model : m_pMapPreview) {
-        delete model;
-        model = nullptr;
-    }
+    for (auto& model : m_pMapPreview) model.reset();
     lobbyscene::DestroyGroup("map_preview_room");
     if (releaseOnly) return;
     const CMapInfo* map = MapRecord(m_RoomInfo.mapId);
@@ -369,12 +366,12 @@ void CStageRoom::BuildMapPreview(bool releaseOnly) {
                       {"room_map_l.ovm", "l_node", "map_l_node"},
                       {"room_map_r.ovm", "r_node", "map_r_node"}};
     for (int i = 0; i < 5; ++i) {
-        m_pMapPreview[i] = new CGUICharacter(placement[i].model, nullptr);
+        m_pMapPreview[i] = std::make_unique<CGUICharacter>(placement[i].model, nullptr);
         OrvoNode* parent = lobbyscene::FindNode(*this, placement[i].parent);
         OrvoNode* child = parent != nullptr
                               ? OrvoNode::DynamicCast(parent->GetSubHierarchy(OrvoString(placement[i].child)))
                               : nullptr;
-        if (child != nullptr) child->AddChild(m_pMapPreview[i]);
+        if (child != nullptr) child->AddChild(m_pMapPreview[i].get());
         m_pMapPreview[i]->SetRenderState(ORVORENDERSTATE_TOON, 0);
     }
 }

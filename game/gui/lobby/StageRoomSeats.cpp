@@ -148,13 +148,14 @@ void CRoomSeatsPanel::RebuildSeat(int32_t n) {
     const bool eventLobby = Lobby_IsEventLobby();
     uint32_t items[12] = {};
     for (int i = 0; i < 12; ++i) items[i] = s.avatar.Item(i);
-    CGUICharacter* previous = s.character;
-    s.character =
-        CGUICharacter::BuildFromItems(previous, items, previous != nullptr ? nullptr : &m_Stage.m_SeatAnims);
+    CGUICharacter* previous = s.character.release();
+    s.character.reset(
+        CGUICharacter::BuildFromItems(previous, items, previous != nullptr ? nullptr : &m_Stage.m_SeatAnims));
     if (s.character != nullptr) {
         if (s.character->GetParent() == nullptr)
-            if (OrvoNode* place = SeatNode(m_Stage, "player%d_room_node", n)) place->AddChild(s.character);
-        lobbyscene::ShowNode(s.character, true);
+            if (OrvoNode* place = SeatNode(m_Stage, "player%d_room_node", n))
+                place->AddChild(s.character.get());
+        lobbyscene::ShowNode(s.character.get(), true);
         const bool looksAsPlayer = eventLobby || !s.captain;
         if (looksAsPlayer) {
             const uint8_t body = s.avatar.BodyType();
@@ -172,8 +173,8 @@ void CRoomSeatsPanel::RebuildSeat(int32_t n) {
     const float shade = s.ready ? 135.0f / 255.0f : 1.0f;
     const OrvoColor colour = n % 2 == 1 ? OrvoColor(shade, 0, 0, 1) : OrvoColor(0, 0, shade, 1);
     const std::string name = platform::Utf16ToUtf8(s.avatar.Name());
-    s.tag = new CPlayerTag(OrvoString(name.c_str()), colour, kTagSize,
-                           SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
+    s.tag = std::make_unique<CPlayerTag>(OrvoString(name.c_str()), colour, kTagSize,
+                                         SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
     if (!eventLobby) {
         s.tag->SetPositionBadge(s.position);
         const uint32_t icons[CPlayerTag::kIcons] = {uint32_t(s.levelIcon), uint32_t(s.emblems[0]),
@@ -412,7 +413,7 @@ bool CRoomSeatsPanel::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place)
     fresh.emblems[1] = emblem->Emblems[2];
     fresh.emblems[2] = emblem->Emblems[3];
     fresh.levelIconFrame = 0;
-    m_Stage.ReplaceSeat(seat, fresh, true, true);
+    m_Stage.ReplaceSeat(seat, std::move(fresh), true, true);
     return true;
 }
 

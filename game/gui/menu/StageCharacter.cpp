@@ -164,7 +164,7 @@ CStageCharacter::CStageCharacter() {
 }
 
 CStageCharacter::~CStageCharacter() {
-    // The models went with Release or with the scene that holds them.
+    // The models went with Release, which the GUI state calls before its scene goes.
     m_AnimList.Clear();
 }
 
@@ -369,14 +369,8 @@ void CStageCharacter::ResumeCB() {
 }
 
 void CStageCharacter::Release() {
-    for (CGUICharacter*& model : m_pSlotModels) {
-        delete model;
-        model = nullptr;
-    }
-    for (CGUICharacter*& model : m_pDefaultModels) {
-        delete model;
-        model = nullptr;
-    }
+    for (auto& model : m_pSlotModels) model.reset();
+    for (auto& model : m_pDefaultModels) model.reset();
     m_AnimList.Clear();
 }
 
@@ -389,18 +383,16 @@ void CStageCharacter::UpdateSlots(int slot) {
         CAccountChar& record = *Slot(n);
         const int32_t id = SlotCharacter(n);
         if (id == -1) {
-            delete m_pSlotModels[n];
-            m_pSlotModels[n] = nullptr;
+            m_pSlotModels[n].reset();
         } else if (record.m_DisplayFlag && record.m_State == CHARSTATE_RECEIVED) {
-            delete m_pSlotModels[n];
-            m_pSlotModels[n] = nullptr;
+            m_pSlotModels[n].reset();
             uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
             for (int i = 0; i < kEquipSlots; ++i)
                 objects[i] = Block_ReadU32(record.m_Data, kEquippedOffset + 4 * size_t(i));
             for (int i = 0; i < kBaseParts; ++i)
                 base[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
-            CGUICharacter* model = CGUICharacter::BuildFromObjects(nullptr, objects, base, &m_AnimList);
-            m_pSlotModels[n] = model;
+            m_pSlotModels[n].reset(CGUICharacter::BuildFromObjects(nullptr, objects, base, &m_AnimList));
+            CGUICharacter* model = m_pSlotModels[n].get();
             if (model != nullptr) {
                 if (m_Parts[0].m_pRoot != nullptr) m_Parts[0].m_pRoot->AddChild(model);
                 if (OrvoNode* place = SceneNode(gui::Named("player%d_select_node", n)))
@@ -433,7 +425,7 @@ void CStageCharacter::UpdateSlots(int slot) {
     }
     if (selected->m_State == CHARSTATE_EMPTY) gui::Show(kInfo, false);
     if (selected->m_State == CHARSTATE_SHOWN) {
-        if (CGUICharacter* model = m_pSlotModels[sel]) {
+        if (CGUICharacter* model = m_pSlotModels[sel].get()) {
             model->SetExpressionFrame(kFaceSelected);
             model->PlayAnimationById(kClipJump);
         }
@@ -595,7 +587,7 @@ bool CStageCharacter::ClickSlotView(float x, float y) {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->ExpandEquipTokens(objects, items);
         for (int i = 0; i < kBaseParts; ++i)
             if (items[i] == 0) items[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
-        if (!stagekit::HitsCharacterParts(ray, m_pSlotModels[n], items)) continue;
+        if (!stagekit::HitsCharacterParts(ray, m_pSlotModels[n].get(), items)) continue;
         if (gui::IsEnabled(kPlay)) {
             if (d == 0) PlayCharacter();
             if (d == 1 || d == -2) SelectNextSlot();

@@ -37,6 +37,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,7 +155,6 @@ public:
     // ---- State ----
     CNewCharacterRecord m_DefaultCharacters[kDefaultCharacters];
     CNewCharacterRecord m_NewCharacter;
-    CGUICharacter* m_pDefaultModels[kDefaultCharacters] = {};
     int32_t m_iSelectedFaces[kDefaultCharacters] = {};
     int32_t m_iIdleFaces[kDefaultCharacters] = {};
     int32_t m_iMakeIndex = 0;
@@ -165,7 +165,9 @@ public:
     CGUIAnimList m_AnimList;
     int32_t m_iConfirmedSlot = -1;
     int32_t m_iRequestState = REQUEST_NONE;
-    CGUICharacter* m_pSlotModels[kSlots] = {};
+    // The models are the screen's; they stand in its scene and go before the clip list they use.
+    std::unique_ptr<CGUICharacter> m_pDefaultModels[kDefaultCharacters];
+    std::unique_ptr<CGUICharacter> m_pSlotModels[kSlots];
     int32_t m_iMaxNameLength = 16;
     int32_t m_iMinNameBytes = 3;
     bool m_bShowProfile = false;

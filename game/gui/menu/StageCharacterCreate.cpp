@@ -117,10 +117,9 @@ void CStageCharacter::BuildCreationModels() {
     std::copy(std::begin(kSelectedFaces), std::end(kSelectedFaces), m_iSelectedFaces);
     std::copy(std::begin(kIdleFaces), std::end(kIdleFaces), m_iIdleFaces);
     for (int k = 0; k < kDefaultCharacters; ++k) {
-        delete m_pDefaultModels[k];
-        CGUICharacter* model =
-            CGUICharacter::BuildFromItems(nullptr, m_DefaultCharacters[k].parts, &m_AnimList);
-        m_pDefaultModels[k] = model;
+        m_pDefaultModels[k].reset(
+            CGUICharacter::BuildFromItems(nullptr, m_DefaultCharacters[k].parts, &m_AnimList));
+        CGUICharacter* model = m_pDefaultModels[k].get();
         if (model == nullptr) continue;
         model->SetExpressionFrame(kDefaultFace);
         if (OrvoNode* place = SceneNode(gui::Named("default_player%d_node", k))) {
@@ -135,7 +134,7 @@ void CStageCharacter::BuildCreationModels() {
 
 void CStageCharacter::AnimateDefaultCharacters() {
     for (int k = 0; k < kDefaultCharacters; ++k) {
-        CGUICharacter* model = m_pDefaultModels[k];
+        CGUICharacter* model = m_pDefaultModels[k].get();
         if (model == nullptr) continue;
         const bool chosen = k == m_iMakeIndex;
         model->SetExpressionFrame(uint32_t(chosen ? m_iSelectedFaces[k] : m_iIdleFaces[k]));
@@ -293,7 +292,7 @@ bool CStageCharacter::ClickChooser(float x, float y) {
     bool hit = false;
     for (int k = first; k <= last && k < kDefaultCharacters; ++k) {
         const CNewCharacterRecord& record = m_DefaultCharacters[k];
-        if (!stagekit::HitsCharacterParts(ray, m_pDefaultModels[k], record.parts)) continue;
+        if (!stagekit::HitsCharacterParts(ray, m_pDefaultModels[k].get(), record.parts)) continue;
         hit = true;
         if (k == m_iMakeIndex - 1) {
             m_iMakeIndex = k;
