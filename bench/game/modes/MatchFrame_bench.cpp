@@ -1,34 +1,37 @@
-// A match frame against its budget of 16.7 ms and against the match's simulation step alone,
-// over the length of a real match: the demo data's room match (its settings' two periods of
-// "periodTime" seconds, three fades and the half-time break, at its 60 frames a second, as the
-// loading state gives a room match) of six computer-controlled players with the ball and both
-// goalkeepers on the build's demo pitch. Each logic frame is followed by the match scene drawn
-// with the head-up display and shown in an 800 by 600 window of the platform layer, as the
-// game's window is: on the headless back end (/0: its frame copied into the window) and on the
-// OpenGL back end (/1: drawn by the card and presented into the window). With DISPLAY set
-// (Xvfb, say) SDL's X11 driver makes that a window on the X display and Mesa's software
-// renderer draws the OpenGL frames; without one SDL's offscreen driver stands in and nothing
-// reaches a display ("x11" says which).
+// The game's kernel frame during a room match, against the match's step alone, over the length
+// of a real match: the demo data's room match (its settings' two periods of "periodTime"
+// seconds, three fades and the half-time break, at its 60 frames a second, as the loading state
+// gives a room match) of six computer-controlled players with the ball and both goalkeepers on
+// the build's demo pitch, on the headless back end (/0) and on the OpenGL one (/1). With DISPLAY
+// set (Xvfb, say) SDL's X11 driver makes the game's window a window on the X display and Mesa's
+// software renderer draws the OpenGL frames; without one SDL's offscreen driver stands in ("x11"
+// says which).
 //
-// What runs per frame is the headless match's loop (the mode's step, the frame's commands, the
-// scene's update, the match tasks) and the render of every window: the match code the game
-// runs, driven by this loop instead of the kernel's main loop and the game system's routine
-// (no GUI sheet is drawn over the match, no server relays the frames).
+// The program brings the game up as the Game program does, less the log-on: the application
+// object on the data folder, the kernel with its game window of 800 by 600 (made for OpenGL
+// when that back end is chosen), the game system (the GUI on that window, the scene the kernel
+// renders, the input hooks), the game's data objects and the game's render task. Each match
+// frame is then the match's lockstep step (the mode's step, the frame's commands as the lockstep
+// hands them over, the scene's update, the match tasks) followed by one turn of the kernel's
+// main loop: the pending window messages through the window procedure, the render task (every
+// window drawn, the HUD with it, and presented; the card waited for), then the game routine (the
+// service routine with its scheduler, input and GUI update, the event dispatch to the handlers,
+// and the application's frame routine: the GUI drawn, the game system's step, the kernel's frame
+// routines). The loop's pacing is switched off, so a turn costs what its work costs.
 //
-// MatchWhole plays the real match once, whole (headless); MatchSlice repeats its first
-// kMatchSliceFrames frames (kick-off and the first half's play), a slice labelled as such. Every iteration
-// plays the same frames twice with one seed: first the simulation step alone (nothing drawn, the baseline),
-// then drawn. Frames are the match's own, every frame it stepped from its first to its last (the kick-off's
-// count-down and the half-time break included), and the clock runs from the start of the first to the end of
-// the last, wall time, so it covers the logic, the drawing, the present and the work of every other thread:
-// each frame waits for its picture (the card finishing; the headless window drains its rasteriser's queue
-// itself). The match's build and the look at its picture are outside the clock. Counters: "match_frames", the
-// frames played in an iteration; "real_match_frames", the room match's length in frames and "period_seconds"
-// its period, as the data give them; "ms_per_frame", drawn; "logic_ms_per_frame", the step alone;
-// "over_logic", the first over the second; "budget_ratio", the drawn frame over 16.7 ms (below 1 fits the
-// budget); "drawn_share", the share of the window's pixels not left at the background in the frame ten
-// seconds in; "presents", the headless frames the window showed; "context_on_window", whether the card's
-// context stayed on the window it presents into.
+// MatchWhole plays the real match once, whole; MatchSlice repeats its first kMatchSliceFrames
+// frames (kick-off and the first half's play), a slice labelled as such. Every iteration plays
+// the same frames twice with one seed: first the match step alone (no kernel turn, the
+// baseline), then with the kernel's turn. The clock runs from the start of the first frame to the
+// end of the last, wall time, so it covers the logic, the kernel's turn, the drawing, the present
+// and the work of every other thread. The match's build and the look at its picture are outside
+// the clock. Counters: "match_frames", the frames played in an iteration; "real_match_frames",
+// the room match's length in frames and "period_seconds" its period, as the data give them;
+// "ms_per_frame", the kernel's frame; "logic_ms_per_frame", the step alone; "over_logic", the
+// first over the second; "budget_ratio", the kernel's frame over 16.7 ms (below 1 fits the
+// budget); "drawn_share", the share of the game window's pixels not left at the background in
+// the frame ten seconds in; "kernel_turns", the game routines the kernel ran in an iteration
+// (one a frame); "context_on_window", whether the card's context stayed on the game's window.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -37,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,17 +49,27 @@
 #include "Object/OrvoScene.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
 #include "Shader/OrvoTextureManager.h"
+#include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "hud/HudBuilder.h"
+#include "kernel/FrameController.h"
+#include "kernel/OrvoGLExt/OrvoGLBridge.h"
+#include "kernel/framework.h"
+#include "kernel/scheduler.h"
+#include "kernel/system.h"
+#include "kernel/window.h"
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/ModeLoading.h"
+#include "platform/Path.h"
 #include "platform/Window.h"
-#include "platform/WindowMessage.h"
 #include "support/BenchMain.h"
+#include "system/GameApp.h"
+#include "system/GameSystem.h"
 
 namespace {
 
@@ -63,6 +77,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr unsigned kWidth = 800, kHeight = 600;
+// The kernel's window, in which the game system shows its scene.
+const char kGameWindow[] = "test";
 
 // The HUD's pictures, which the demo data leaves to the game's own art, made in code.
 struct CCodeTextures : public OrvoManualResourceLoader {
@@ -93,80 +109,136 @@ struct CCodeTextures : public OrvoManualResourceLoader {
     std::vector<OrvoTexturePtr> m_Textures;
 };
 
-// The game's window as the engine sees it: a window of the platform layer, which shows the
-// headless back end's frames and which the OpenGL back end draws into.
-class CShownWindow : public OrvoNativeWindow {
+// The game brought up on the build's demo data as the Game program brings it up, less the
+// log-on, for one benchmark; taken down again in the reverse order when it goes.
+class CGameUp {
 public:
-    explicit CShownWindow(platform::Window* window) : m_pWindow(window) {}
-    bool GetScreenRect(OrvoRect<int>& rect) const override {
-        int x = 0, y = 0, w = 0, h = 0;
-        if (!m_pWindow->GetRect(x, y, w, h)) return false;
-        rect = OrvoRect<int>(x, y, x + w, y + h);
-        return true;
+    explicit CGameUp(bool gl) {
+        if (std::getenv("SDL_AUDIODRIVER") == nullptr) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+            setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 1);
+        setenv("ORVO_RENDER", gl ? "gl" : "headless", 1);
+        OrvoRenderManager::SetBackEndChoice(gl ? OrvoRenderManager::BACKEND_GL
+                                               : OrvoRenderManager::BACKEND_HEADLESS);
+        // The kernel's engine starts on the data folder's resource configuration, as the Game's.
+        m_strPrevious = platform::CurrentFolder();
+        if (!platform::ChangeCurrentFolder(ORVO_DEMO_DATA_DIR)) {
+            m_strError = "cannot enter the demo data";
+            return;
+        }
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString(ORVO_DEMO_DATA_DIR "/Resources.xml"));
+        m_pApp = std::make_unique<CGameApp>(ORVO_DEMO_DATA_DIR);
+        m_pApp->Init(false, false, E_CSA_ALL_INFO, false, kWidth, kHeight, nullptr);
+        m_bKernel = true;
+        new CGameSystem;
+        m_pEngine = std::make_unique<CHeadlessEngine>(ORVO_DEMO_DATA_DIR, "data00.dll", false);
+        OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+        m_pSystem = manager != nullptr ? manager->GetRenderSystem() : nullptr;
+        m_pWindow = m_pSystem != nullptr ? m_pSystem->GetRenderWindow(OrvoString(kGameWindow)) : nullptr;
+        if (!m_pEngine->IsReady()) {
+            m_strError = m_pEngine->GetError();
+        } else if (m_pWindow == nullptr || SETTINGS == nullptr) {
+            m_strError = "the kernel made no game window";
+        } else if (gl && manager->GetLoadedBackEnd() != OrvoRenderManager::BACKEND_GL) {
+            m_strError = "the OpenGL back end did not start";
+        } else {
+            Start();
+        }
     }
-    bool GetClientSize(unsigned int& width, unsigned int& height) const override {
-        int w = 0, h = 0;
-        if (!m_pWindow->GetClientSize(w, h)) return false;
-        width = unsigned(w);
-        height = unsigned(h);
-        return true;
+    ~CGameUp() {
+        if (m_bHud) Hud_Uninstall();
+        if (m_bRenderTask) GameRenderTask().Terminate(true);
+        m_Textures.m_Textures.clear();
+        m_pEngine.reset();
+        delete GameSystem();
+        ZURIRURI::TermSystem();
+        if (m_bKernel) m_pApp->Term();
+        m_pApp.reset();
+        // What the kernel keeps to the end of a process goes, so the next benchmark starts it
+        // anew.
+        if (m_bKernel) ORVO_ReleaseKernelResources();
+        if (!m_strPrevious.empty()) platform::ChangeCurrentFolder(m_strPrevious);
+        unsetenv("ORVO_RENDER");
+        OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
     }
-    unsigned int GetStyle() const override { return m_pWindow->GetStyle(); }
-    void SetStyle(unsigned int) override {}
-    void ApplyFrameChange() override {}
-    void SetUserData(void* data) override { m_pData = data; }
-    void* GetUserData() const override { return m_pData; }
-    void Destroy() override {}
-    void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) override {
-        if (m_pWindow->PresentImage(pixels, width, height)) ++m_nPresents;
+    CGameUp(const CGameUp&) = delete;
+    CGameUp& operator=(const CGameUp&) = delete;
+
+    bool IsReady() const { return m_strError.empty(); }
+    const std::string& GetError() const { return m_strError; }
+    OrvoRenderWindow* Window() const { return m_pWindow; }
+
+    // One turn of the kernel's main loop: the window messages, the render task, the game
+    // routine.
+    void KernelTurn() {
+        ORVO_EPumpSysMsgResult result;
+        do {
+            result = ORVO_PumpSystemMessage();
+        } while (result == E_PSMR_BUSY);
+        if (result == E_PSMR_IDLE) {
+            m_pApp->GameRoutine();
+            ++m_nTurns;
+        }
     }
-    SDL_Window* GetSDLWindow() const override { return m_pWindow->GetSDLWindow(); }
-    int64_t m_nPresents = 0;
+    int64_t m_nTurns = 0;
 
 private:
-    platform::Window* m_pWindow;
-    void* m_pData = nullptr;
+    // What OnEntry of the game starts and a match needs: the game's render task and its
+    // frame routines; the loop's pacing off.
+    void Start() {
+        ORVO_ScheduleTaskS(E_TASK_RENDER, &GameRenderTask(), 0, 0, 1, nullptr);
+        m_bRenderTask = true;
+        m_pApp->SetEventFilter(m_pApp->GetDefaultEventFilter());
+        m_pApp->m_RunFrameRoutines = true;
+        ORVO_SetEnabledFrmCtl(false);
+        ORVO_SetEnabledRenderFrmCtl(false);
+        ORVO_SetBackgroundColor(kGameWindow, 0, 0, 0, 1);
+        m_Textures.Make();
+        SETTINGS->m_ScreenWidth = kWidth;
+        SETTINGS->m_ScreenHeight = kHeight;
+        Hud_Install();
+        m_bHud = true;
+    }
+
+    std::string m_strPrevious;
+    std::string m_strError;
+    std::unique_ptr<CGameApp> m_pApp;
+    bool m_bKernel = false;
+    bool m_bRenderTask = false;
+    bool m_bHud = false;
+    std::unique_ptr<CHeadlessEngine> m_pEngine;
+    OrvoRenderSystem* m_pSystem = nullptr;
+    OrvoRenderWindow* m_pWindow = nullptr;
+    CCodeTextures m_Textures;
 };
 
 // The frames of one match pass timed: the span from the start of its first frame to the end of
 // its last, less the look at its picture.
 class CFrameClock {
 public:
-    CFrameClock(OrvoRenderSystem* system, OrvoRenderWindow* window, bool gl)
-        : m_pSystem(system), m_pWindow(window), m_bGL(gl) {}
+    CFrameClock(CGameUp& game, bool gl) : m_Game(game), m_bGL(gl) {}
 
-    // Draws the frame the match has just simulated, and waits for its picture.
-    void Draw(CMatchMode& mode) {
-        if (m_pScene != mode.Scene().m_pScene) {
-            m_pScene = mode.Scene().m_pScene;
-            m_pWindow->SetScene(m_pScene);
-        }
-        // The window's messages, as the game's loop reads them every frame.
-        SDL_PumpEvents();
-        // The headless window's frame ends with its draws done and shown; the card's is waited for.
-        m_pSystem->RenderAllWindows();
-        if (m_bGL) glFinish();
-    }
-
-    void Begin(bool draw) {
-        m_bDraw = draw;
+    void Begin(bool kernel) {
+        m_bKernel = kernel;
         m_bStarted = false;
         m_Seconds = 0.0;
         m_nFrames = 0;
     }
-    // Before each simulated frame: the first one starts the clock.
+    // Before each match frame: the first one starts the clock.
     void BeforeFrame() {
         if (m_bStarted) return;
         m_bStarted = true;
         m_Start = Clock::now();
     }
-    // After each simulated frame.
+    // After each match frame: the kernel's turn, the card waited for.
     void OnFrame() {
-        CMatchMode* mode = CMatchMode::Current();
-        if (m_bDraw && mode != nullptr && mode->Scene().m_pScene != nullptr) Draw(*mode);
+        if (m_bKernel) {
+            m_Game.KernelTurn();
+            if (m_bGL) glFinish();
+        }
         ++m_nFrames;
         m_Seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
-        if (m_bDraw && m_nFrames == kLookFrame) {
+        if (m_bKernel && m_nFrames == kLookFrame) {
             const Clock::time_point look = Clock::now();
             m_fDrawnShare = DrawnShare();
             m_Start += Clock::now() - look;
@@ -175,7 +247,7 @@ public:
     // The share of the window's pixels that are not the background, once per match: the figure
     // is of a picture with the pitch, the players and the HUD in it, not of an empty window.
     double DrawnShare() const {
-        OrvoTexturePtr picture = m_pWindow->CopyToTexture();
+        OrvoTexturePtr picture = m_Game.Window()->CopyToTexture();
         if (picture.IsNull()) return 0.0;
         OrvoSharedPtr<OrvoPixelBuffer> buffer = picture->GetBuffer(0, 0);
         const size_t count = size_t(picture->GetWidth()) * picture->GetHeight();
@@ -189,10 +261,6 @@ public:
             owner->Remove(owner->Get(picture->GetHandle()));
         return count > 0 ? double(drawn) / double(count) : 0.0;
     }
-    void Detach() {
-        if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
-        m_pScene = nullptr;
-    }
 
     static constexpr int64_t kLookFrame = 600;
     double m_Seconds = 0.0;
@@ -200,13 +268,11 @@ public:
     double m_fDrawnShare = 0.0;
 
 private:
-    OrvoRenderSystem* m_pSystem;
-    OrvoRenderWindow* m_pWindow;
+    CGameUp& m_Game;
     bool m_bGL;
-    bool m_bDraw = false;
+    bool m_bKernel = false;
     bool m_bStarted = false;
     Clock::time_point m_Start;
-    OrvoScene* m_pScene = nullptr;
 };
 
 // The first frames of a real match that a slice plays: the kick-off's count-down and some
@@ -215,7 +281,7 @@ constexpr int32_t kMatchSliceFrames = 3000;
 
 // One pass of the room match on the seed, `frameLimit` frames of it (0: whole); false with the
 // reason in `why` when it could not be played.
-bool PlayPass(CFrameClock& clock, uint32_t seed, int32_t frameLimit, bool draw, std::string& why) {
+bool PlayPass(CFrameClock& clock, uint32_t seed, int32_t frameLimit, bool kernel, std::string& why) {
     const int32_t fps = int32_t(SETTINGS->GetFps());
     CHeadlessOptions options;
     options.m_Seed = seed;
@@ -223,9 +289,8 @@ bool PlayPass(CFrameClock& clock, uint32_t seed, int32_t frameLimit, bool draw, 
     options.m_FrameLimit = frameLimit;
     options.m_BeforeFrame = [&clock](int32_t, GameMode&) { clock.BeforeFrame(); };
     options.m_OnFrame = [&clock](int32_t, uint64_t) { clock.OnFrame(); };
-    clock.Begin(draw);
+    clock.Begin(kernel);
     const CHeadlessResult result = HeadlessMatch_Play(options);
-    clock.Detach();
     if (!result.m_bBuilt) {
         why = "the match was not built: " + result.m_strBuildFailure;
         return false;
@@ -243,105 +308,66 @@ bool PlayPass(CFrameClock& clock, uint32_t seed, int32_t frameLimit, bool draw, 
 
 void Frames(benchmark::State& state, int backEnd, int32_t frameLimit) {
     const bool gl = backEnd == 1;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
-        setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 1);
-    OrvoRenderManager::SetBackEndChoice(gl ? OrvoRenderManager::BACKEND_GL
-                                           : OrvoRenderManager::BACKEND_HEADLESS);
-    OrvoMemoryWindowSystem windows;
-    OrvoWindowSystem::SetCurrent(&windows);
-    double drawnSeconds = 0.0, logicSeconds = 0.0;
-    int64_t drawnFrames = 0, logicFrames = 0;
+    double kernelSeconds = 0.0, logicSeconds = 0.0;
+    int64_t kernelFrames = 0, logicFrames = 0, turns = 0, completed = 0;
     {
-        CHeadlessEngine engine(ORVO_DEMO_DATA_DIR, "data00.dll");
-        OrvoRenderSystem* system =
-            engine.IsReady() ? OrvoRenderManager::GetSingleton().GetRenderSystem() : nullptr;
-        if (system == nullptr || SETTINGS == nullptr ||
-            (gl && OrvoRenderManager::GetSingleton().GetLoadedBackEnd() != OrvoRenderManager::BACKEND_GL)) {
-            state.SkipWithError(engine.IsReady() ? "the back end did not start" : engine.GetError().c_str());
-            OrvoWindowSystem::SetCurrent(nullptr);
-            OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
+        CGameUp game(gl);
+        if (!game.IsReady()) {
+            state.SkipWithError(game.GetError().c_str());
             return;
         }
-        platform::Window* shown = platform::Window::Create("MatchFrame_bench", platform::style::Popup, 0, 0,
-                                                           0, int(kWidth), int(kHeight), nullptr, nullptr);
-        if (shown == nullptr) {
-            state.SkipWithError("no window to show the frames in");
-            OrvoWindowSystem::SetCurrent(nullptr);
-            OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
-            return;
-        }
-        // The card draws into the window only when it is made for OpenGL, as the kernel makes the
-        // game's window when the OpenGL back end is chosen.
-        if (gl && !shown->UseOpenGL()) {
-            state.SkipWithError("the window cannot be made for OpenGL");
-            delete shown;
-            OrvoWindowSystem::SetCurrent(nullptr);
-            OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
-            return;
-        }
-        shown->Show();
-        CShownWindow native(shown);
-        OrvoRenderWindow* window =
-            system->CreateRenderWindow("match", kWidth, kHeight, false, &native, nullptr);
-        window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
-        CCodeTextures textures;
-        textures.Make();
-        SETTINGS->m_ScreenWidth = kWidth;
-        SETTINGS->m_ScreenHeight = kHeight;
-        Hud_Install();
         uint32_t seed = 1;
-        CFrameClock clock(system, window, gl);
+        CFrameClock clock(game, gl);
         std::string why;
         for (auto _ : state) {
-            // The same frames twice: the step alone, then drawn. A pass that fails ends the
-            // benchmark's iterations with the reason, never the program.
+            // The same frames twice: the step alone, then with the kernel's turn. A pass that
+            // fails ends the benchmark's iterations with the reason, never the program.
             const bool stepped = PlayPass(clock, seed, frameLimit, false, why);
             const double stepSeconds = clock.m_Seconds;
             const int64_t stepFrames = clock.m_nFrames;
+            const int64_t turnsBefore = game.m_nTurns;
             if (!stepped || !PlayPass(clock, seed, frameLimit, true, why)) {
                 state.SkipWithError(why.c_str());
                 break;
             }
             logicSeconds += stepSeconds;
             logicFrames += stepFrames;
-            drawnSeconds += clock.m_Seconds;
-            drawnFrames += clock.m_nFrames;
+            kernelSeconds += clock.m_Seconds;
+            kernelFrames += clock.m_nFrames;
+            turns += game.m_nTurns - turnsBefore;
             state.SetIterationTime(clock.m_Seconds);
+            ++completed;
             ++seed;
         }
-        Hud_Uninstall();
         state.counters["real_match_frames"] = double(ModeLoading_RoomMatchLength());
         state.counters["period_seconds"] = double(ModeLoading_PeriodSeconds());
         state.counters["drawn_share"] = clock.m_fDrawnShare;
         const char* driver = SDL_GetCurrentVideoDriver();
         state.counters["x11"] = driver != nullptr && std::string(driver) == "x11" ? 1.0 : 0.0;
-        // The card presents into the window itself and leaves its context there.
-        if (gl)
-            state.counters["context_on_window"] = SDL_GL_GetCurrentWindow() == shown->GetSDLWindow();
-        else
-            state.counters["presents"] = double(native.m_nPresents);
-        system->DestroyRenderWindow("match");
-        delete shown;
+        // The card presents into the game's window and leaves its context there.
+        if (gl) {
+            platform::Window* shown = KernelGamePlatformWindow();
+            state.counters["context_on_window"] =
+                shown != nullptr && SDL_GL_GetCurrentWindow() == shown->GetSDLWindow();
+        }
     }
-    OrvoWindowSystem::SetCurrent(nullptr);
-    OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
-    const int64_t iterations = std::max<int64_t>(1, int64_t(state.iterations()));
-    const double ms = drawnFrames > 0 ? 1000.0 * drawnSeconds / double(drawnFrames) : 0.0;
+    // The figures of the iterations played to their end (a skipped one adds nothing).
+    const int64_t played = std::max<int64_t>(1, completed);
+    const double ms = kernelFrames > 0 ? 1000.0 * kernelSeconds / double(kernelFrames) : 0.0;
     const double logicMs = logicFrames > 0 ? 1000.0 * logicSeconds / double(logicFrames) : 0.0;
-    state.counters["match_frames"] = double(drawnFrames) / double(iterations);
+    state.counters["match_frames"] = double(kernelFrames) / double(played);
+    state.counters["kernel_turns"] = double(turns) / double(played);
     state.counters["ms_per_frame"] = ms;
     state.counters["logic_ms_per_frame"] = logicMs;
     state.counters["over_logic"] = logicMs > 0.0 ? ms / logicMs : 0.0;
     state.counters["budget_ratio"] = ms / kBudgetMs;
 }
 
-// The whole real match, once, on the headless back end: some ten minutes of play per pass (drawn
-// by Mesa's software renderer a whole match takes longer than a benchmark program should; the
-// OpenGL back end plays the slices).
+// The whole real match, once, on either back end: some ten minutes of play per pass.
 void MatchWhole(benchmark::State& state) {
     Frames(state, int(state.range(0)), 0);
 }
-BENCHMARK(MatchWhole)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(MatchWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Repetitions of the real match's first kMatchSliceFrames frames.
 void MatchSlice(benchmark::State& state) {
