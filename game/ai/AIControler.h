@@ -183,3 +183,7 @@ private:
 
 // The agent of a player when it is an AI agent; null otherwise.
 CAIAgent* AI_AgentOf(const CPlayer* player);
+// The one controller, as the states and rules reach it.
+inline CAIControler& AI() {
+    return CAIControler::GetInstance();
+}

@@ -6,14 +6,6 @@
 
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
 
 AttackSelfControlState& AttackSelfControlState::Instance() {

@@ -6,14 +6,6 @@
 #include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
 
 HelpSelfControlState& HelpSelfControlState::Instance() {

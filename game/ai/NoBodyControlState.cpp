@@ -15,10 +15,6 @@ CAIPoint Sub(const CAIPoint& a, const CAIPoint& b) {
     return CAIPoint{a.x - b.x, a.z - b.z};
 }
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 CAIPoint Facing(const CActor* actor) {
     return actor != nullptr ? CAIPoint{std::sin(actor->m_fHeading), std::cos(actor->m_fHeading)} : CAIPoint{};
 }

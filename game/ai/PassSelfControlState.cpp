@@ -8,14 +8,6 @@
 #include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
 
 PassSelfControlState& PassSelfControlState::Instance() {

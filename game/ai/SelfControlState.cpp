@@ -20,10 +20,6 @@ CAIPoint Unit(const CAIPoint& v) {
     return length > 0.0f ? CAIPoint{v.x / length, v.z / length} : v;
 }
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 }  // namespace
 
 const SelfControlState::Reaction SelfControlState::kReactions[4] = {OnKeeperNearest, OnShootPointNearest,
