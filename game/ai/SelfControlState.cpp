@@ -25,11 +25,6 @@ CAIPoint Unit(const CAIPoint& v) {
 const SelfControlState::Reaction SelfControlState::kReactions[4] = {OnKeeperNearest, OnShootPointNearest,
                                                                     OnOpponentNearest, OnItemNearest};
 
-SelfControlState& SelfControlState::Instance() {
-    static SelfControlState state;
-    return state;
-}
-
 int32_t SelfControlState::Enter(CAIAgent& owner) {
     AI_RequestTeamState(owner, TeamAttackState::Instance());
     AI().m_pCurrent = owner.GetPlayer();
