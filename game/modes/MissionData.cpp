@@ -9,6 +9,7 @@
 
 #include "Common/OrvoStringUtil.h"
 #include "data/GameDataReport.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 
 namespace {
@@ -144,14 +145,11 @@ bool ForChildren(const ORVO_CXmlElemList& list, unsigned index, const char* tag,
                  Reader read) {
     ORVO_CXmlElemList children;
     if (!list.GetChildElemList(index, tag, children)) return true;
-    for (unsigned c = 0; c < children.GetElemNum(); ++c) {
-        ORVO_CXmlElem elem;
-        if (!children.GetElem(c, elem)) continue;
+    return Xml_ForEachElem(children, [&](ORVO_CXmlElem& elem, unsigned) {
         CMissionElem e(elem, path);
         read(e);
-        if (!e.Ok()) return false;
-    }
-    return true;
+        return e.Ok();
+    });
 }
 
 // A camera number past the last one the mission knows is no camera.
@@ -334,13 +332,10 @@ bool OpenDocument(const char* path, const char* root, const char* tag, ORVO_CXml
 // Each element of a list in turn, until one is refused (false).
 template <class Each>
 bool ForEachElem(const ORVO_CXmlElemList& list, const char* path, Each each) {
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem elem;
-        if (!list.GetElem(i, elem)) continue;
+    return Xml_ForEachElem(list, [&](ORVO_CXmlElem& elem, unsigned i) {
         CMissionElem e(elem, path);
-        if (!each(i, e)) return false;
-    }
-    return true;
+        return each(i, e);
+    });
 }
 
 // The folder of a mission's documents of a kind ("xml", "script").
