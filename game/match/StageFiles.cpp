@@ -310,41 +310,63 @@ void ReadTransports(CStageData& stage, const CDataRow& root) {
 
 // ---- Scene description sections ----
 
-void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
-    ForEachInSection(root, "TREE", "Node", [&](CDataRow& row) {
-        CSceneNodeInfo node;
-        node.m_Hierarchy = Text(row, "Hierarchy");
-        node.m_Parent = Text(row, "Parent");
-        node.m_Model = Text(row, "Model");
-        node.m_Id = Integer(row, "ID");
-        node.m_Name = Text(row, "Name");
-        node.m_Projection = Boolean(row, "Projection");
-        node.m_Transparent = Boolean(row, "Transparent");
-        node.m_BoxMin = Text(row, "BoxMin");
-        node.m_BoxMax = Text(row, "BoxMax");
-        const OrvoString kind = Text(row, "ResType");
-        node.m_ResType = kind == "RES_MODEL"    ? CSceneNodeInfo::RES_MODEL
-                         : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
-                                                : CSceneNodeInfo::RES_OTHER;
-        stage.m_SceneMain.m_Nodes.Append(node);
+// A member read by one of the value kinds above.
+template <auto M, auto Read>
+void StageField(DataRecordOf<M>& record, CDataRow& row, const char* name) {
+    record.*M = Read(row, name);
+}
+
+// Each child of a tag under a section, read field by field in the table's order (the order of
+// the reports), onto the list.
+template <class R, size_t N>
+void ReadSectionList(const CDataRow& root, const char* sectionTag, const char* tag,
+                     const CDataField<R> (&fields)[N], OrvoArray<R>& list) {
+    ForEachInSection(root, sectionTag, tag, [&](CDataRow& row) {
+        R record;
+        for (const CDataField<R>& field : fields) field.read(record, row, field.name);
+        list.Append(record);
     });
 }
 
+void ReadResType(CSceneNodeInfo& node, CDataRow& row, const char* name) {
+    const OrvoString kind = Text(row, name);
+    node.m_ResType = kind == "RES_MODEL"    ? CSceneNodeInfo::RES_MODEL
+                     : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
+                                            : CSceneNodeInfo::RES_OTHER;
+}
+
+const CDataField<CSceneNodeInfo> kSceneNodeFields[] = {
+    {"Hierarchy", StageField<&CSceneNodeInfo::m_Hierarchy, Text>},
+    {"Parent", StageField<&CSceneNodeInfo::m_Parent, Text>},
+    {"Model", StageField<&CSceneNodeInfo::m_Model, Text>},
+    {"ID", StageField<&CSceneNodeInfo::m_Id, Integer>},
+    {"Name", StageField<&CSceneNodeInfo::m_Name, Text>},
+    {"Projection", StageField<&CSceneNodeInfo::m_Projection, Boolean>},
+    {"Transparent", StageField<&CSceneNodeInfo::m_Transparent, Boolean>},
+    {"BoxMin", StageField<&CSceneNodeInfo::m_BoxMin, Text>},
+    {"BoxMax", StageField<&CSceneNodeInfo::m_BoxMax, Text>},
+    {"ResType", ReadResType},
+};
+
+const CDataField<CSceneObjectInfo> kSceneObjectFields[] = {
+    {"Name", StageField<&CSceneObjectInfo::m_Name, Text>},
+    {"Model", StageField<&CSceneObjectInfo::m_Model, Text>},
+    {"Animation", StageField<&CSceneObjectInfo::m_Animation, Text>},
+    {"Projection", StageField<&CSceneObjectInfo::m_Projection, Boolean>},
+};
+
+const CDataField<CSceneEffectInfo> kSceneEffectFields[] = {
+    {"Name", StageField<&CSceneEffectInfo::m_Name, Text>},
+    {"Effect", StageField<&CSceneEffectInfo::m_Effect, Text>},
+};
+
+void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
+    ReadSectionList(root, "TREE", "Node", kSceneNodeFields, stage.m_SceneMain.m_Nodes);
+}
+
 void ReadSceneResources(CStageData& stage, const CDataRow& root) {
-    ForEachInSection(root, "OBJECT", "Resource", [&](CDataRow& row) {
-        CSceneObjectInfo object;
-        object.m_Name = Text(row, "Name");
-        object.m_Model = Text(row, "Model");
-        object.m_Animation = Text(row, "Animation");
-        object.m_Projection = Boolean(row, "Projection");
-        stage.m_SceneMain.m_Objects.Append(object);
-    });
-    ForEachInSection(root, "EFFECT", "Resource", [&](CDataRow& row) {
-        CSceneEffectInfo effect;
-        effect.m_Name = Text(row, "Name");
-        effect.m_Effect = Text(row, "Effect");
-        stage.m_SceneMain.m_Effects.Append(effect);
-    });
+    ReadSectionList(root, "OBJECT", "Resource", kSceneObjectFields, stage.m_SceneMain.m_Objects);
+    ReadSectionList(root, "EFFECT", "Resource", kSceneEffectFields, stage.m_SceneMain.m_Effects);
 }
 
 void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
