@@ -316,14 +316,19 @@ void StageField(DataRecordOf<M>& record, CDataRow& row, const char* name) {
     record.*M = Read(row, name);
 }
 
-// Each child of a tag under a section, read field by field in the table's order (the order of
-// the reports), onto the list.
+// The fields of a row in the table's order (the order of the reports).
+template <class R, size_t N>
+void ReadFields(R& record, CDataRow& row, const CDataField<R> (&fields)[N]) {
+    for (const CDataField<R>& field : fields) field.read(record, row, field.name);
+}
+
+// Each child of a tag under a section, read by its fields, onto the list.
 template <class R, size_t N>
 void ReadSectionList(const CDataRow& root, const char* sectionTag, const char* tag,
                      const CDataField<R> (&fields)[N], OrvoArray<R>& list) {
     ForEachInSection(root, sectionTag, tag, [&](CDataRow& row) {
         R record;
-        for (const CDataField<R>& field : fields) field.read(record, row, field.name);
+        ReadFields(record, row, fields);
         list.Append(record);
     });
 }
@@ -379,17 +384,30 @@ void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
     });
 }
 
+const CDataField<CCameraPreset> kCameraPresetFields[] = {
+    {"pos", StageField<&CCameraPreset::m_Position, Vector>},
+    {"Pitch", StageField<&CCameraPreset::m_Pitch, Number>},
+    {"Yaw", StageField<&CCameraPreset::m_Yaw, Number>},
+    {"Distance", StageField<&CCameraPreset::m_Distance, Number>},
+    {"TranY", StageField<&CCameraPreset::m_Height, Number>},
+};
+
+// The keepers' values of the map description (CStageData::LoadKeepers).
+const CDataField<CKeeperConfig> kKeeperFields[] = {
+    {"HActiveLength", StageField<&CKeeperConfig::m_HActiveLength, Number>},
+    {"VActiveLength", StageField<&CKeeperConfig::m_VActiveLength, Number>},
+    {"AffectRadius", StageField<&CKeeperConfig::m_AffectRadius, Number>},
+    {"ThrowMaxPower", StageField<&CKeeperConfig::m_ThrowMaxPower, Number>},
+    {"KickMaxPower", StageField<&CKeeperConfig::m_KickMaxPower, Number>},
+};
+
 void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
     ForEachInSection(root, "CAMERALIST", "CAMERA", [&](CDataRow& row) {
         const int32_t index = Integer(row, "index");
         if (!row.InRange("index", index, 0, kCameraPresetCount - 1)) return;
         CCameraPreset& preset = stage.m_CameraPresets[index];
         preset.m_Defined = true;
-        preset.m_Position = Vector(row, "pos");
-        preset.m_Pitch = Number(row, "Pitch");
-        preset.m_Yaw = Number(row, "Yaw");
-        preset.m_Distance = Number(row, "Distance");
-        preset.m_Height = Number(row, "TranY");
+        ReadFields(preset, row, kCameraPresetFields);
     });
 }
 
@@ -516,11 +534,7 @@ OrvoString CStageData::KeeperFileName(const OrvoString& keeperFile) const {
 
 void CStageData::LoadKeepers(CDataRow& section) {
     CKeeperConfig keeper;
-    keeper.m_HActiveLength = Number(section, "HActiveLength");
-    keeper.m_VActiveLength = Number(section, "VActiveLength");
-    keeper.m_AffectRadius = Number(section, "AffectRadius");
-    keeper.m_ThrowMaxPower = Number(section, "ThrowMaxPower");
-    keeper.m_KickMaxPower = Number(section, "KickMaxPower");
+    ReadFields(keeper, section, kKeeperFields);
     ForEachChild(section, "ThrowPower", [&](CDataRow& row) {
         const float distance = OrvoStringConverter::ToFloat(row.String("Distance"));
         if (!Usable(distance)) {
