@@ -215,24 +215,34 @@ bool CItemPhysicsActor::TryPickUp(CPlayer* player, OrvoNode* effectRoot) {
     return true;
 }
 
-// ---- CItemTrap ----
+// ---- CItemTouchActor ----
 
-CItemTrap::CItemTrap(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner,
-                     int32_t itemId)
+CItemTouchActor::CItemTouchActor(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner,
+                                 int32_t itemId)
     : CItemActor(model, value, lifetime, -1, spawner) {
     m_ItemId = itemId;
     m_LocalBox = OrvoAABB(OrvoVec3(-0.1f, 0.0f, -0.1f), OrvoVec3(0.1f, 0.3f, 0.1f));
 }
 
+CPlayer* CItemTouchActor::FirstToucher() {
+    for (const auto& entry : World()->GetPlayers()) {
+        CPlayer* player = entry.second;
+        if (player != nullptr && ItemActors_Overlap(player->GetWorldBox(), GetWorldBox())) return player;
+    }
+    return nullptr;
+}
+
+// ---- CItemTrap ----
+
+CItemTrap::CItemTrap(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner,
+                     int32_t itemId)
+    : CItemTouchActor(model, lifetime, value, spawner, itemId) {}
+
 int CItemTrap::Update(float time, bool originOnly, bool descend) {
-    const CActorWorld* world = World();
     if (IsMatchLive()) {
-        for (const auto& entry : world->GetPlayers()) {
-            CPlayer* player = entry.second;
-            if (player == nullptr || !ItemActors_Overlap(player->GetWorldBox(), GetWorldBox())) continue;
+        if (CPlayer* player = FirstToucher()) {
             Trigger();
             if (CAction* main = player->GetAction(0)) main->ActionQuitNext("FallOver");
-            break;
         }
     }
     return CItemActor::Update(time, originOnly, descend);
@@ -281,19 +291,12 @@ int CItemGasCloud::Update(float time, bool originOnly, bool descend) {
 
 CFakeItemBox::CFakeItemBox(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner,
                            int32_t itemId)
-    : CItemActor(model, value, lifetime, -1, spawner) {
-    m_ItemId = itemId;
-    m_LocalBox = OrvoAABB(OrvoVec3(-0.1f, 0.0f, -0.1f), OrvoVec3(0.1f, 0.3f, 0.1f));
-}
+    : CItemTouchActor(model, lifetime, value, spawner, itemId) {}
 
 int CFakeItemBox::Update(float time, bool originOnly, bool descend) {
     const CActorWorld* world = World();
     if (IsMatchLive()) {
-        bool touched = false;
-        for (const auto& entry : world->GetPlayers())
-            touched = touched || (entry.second != nullptr &&
-                                  ItemActors_Overlap(entry.second->GetWorldBox(), GetWorldBox()));
-        if (touched) {
+        if (FirstToucher() != nullptr) {
             Trigger();
             const OrvoVec3 at = WorldPosition(*this);
             for (const auto& entry : world->GetPlayers()) {

@@ -84,7 +84,16 @@ public:
     bool m_bFlag = true;
 };
 
-class CItemTrap : public CItemActor {
+// An item lying on the floor in a small box that goes off when a player walks into it.
+class CItemTouchActor : public CItemActor {
+protected:
+    CItemTouchActor(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner,
+                    int32_t itemId);
+    // The first player, in the world's order, whose box overlaps the item's; null when none does.
+    CPlayer* FirstToucher();
+};
+
+class CItemTrap : public CItemTouchActor {
 public:
     CItemTrap(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner, int32_t itemId);
     int Update(float time, bool originOnly, bool descend) override;
@@ -102,7 +111,7 @@ public:
     int32_t m_CloudItemId = 0;
 };
 
-class CFakeItemBox : public CItemActor {
+class CFakeItemBox : public CItemTouchActor {
 public:
     CFakeItemBox(const OrvoString& model, int32_t lifetime, int32_t value, CActor* spawner, int32_t itemId);
     int Update(float time, bool originOnly, bool descend) override;

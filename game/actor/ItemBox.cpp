@@ -7,6 +7,7 @@
 #include "actor/ItemActors.h"
 #include "data/MatchTables.h"
 #include "data/SystemInfo.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 #include "match/MatchHash.h"
 #include "match/MatchRandom.h"
@@ -62,19 +63,17 @@ void CItemBox::LoadConfiguration(const char* file) {
         m_Period = m_Countdown = frequency != nullptr ? OrvoStringConverter::ToInt(OrvoString(frequency)) : 0;
     }
     if (!root.GetChildElemList("Transport", "ITEM", items)) return;
-    for (unsigned i = 0; i < items.GetElemNum(); ++i) {
-        ORVO_CXmlElem item;
-        if (!items.GetElem(i, item)) continue;
+    Xml_ForEachElem(items, [&](ORVO_CXmlElem& item, unsigned) {
         const char* idText = item["ID"];
         const int32_t id = idText != nullptr ? OrvoStringConverter::ToInt(OrvoString(idText)) : 0;
         const char* ratioText = item["Ratio"];
         const int32_t ratio = ratioText != nullptr ? OrvoStringConverter::ToInt(OrvoString(ratioText)) : 0;
         // A weight is a count the table repeats: one beyond the limits would only grow the table.
         if (ratio <= 0 || ratio > kDropWeightLimit || m_DropItems.size() + size_t(ratio) > kAutoDropListLimit)
-            continue;
+            return;
         for (int32_t n = 0; n < ratio; ++n)
             if (!AddDropItem(id)) break;
-    }
+    });
 }
 
 void CItemBox::ShowEffect(const char* name) {

@@ -105,11 +105,6 @@ const std::vector<CPlayer*>& TeamOf(int32_t side) {
 
 }  // namespace
 
-TeamAttackState& TeamAttackState::Instance() {
-    static TeamAttackState state;
-    return state;
-}
-
 int32_t TeamAttackState::Enter(ControlStateMachine& owner) {
     owner.m_pSupporter = nullptr;
     owner.m_WaitCounter = 0;
@@ -127,11 +122,6 @@ void TeamAttackState::Execute(ControlStateMachine& owner) {
         owner.m_pSupporter = agent;
     }
     owner.Wait(CAIControler::kRoleWait);
-}
-
-TeamDefendState& TeamDefendState::Instance() {
-    static TeamDefendState state;
-    return state;
 }
 
 int32_t TeamDefendState::Enter(ControlStateMachine& owner) {

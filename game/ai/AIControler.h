@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ai/AIRandom.h"
+#include "ai/SharedState.h"
 #include "match/MatchHash.h"
 
 class CActor;
@@ -71,17 +72,15 @@ public:
 };
 
 // The team states: the attack hands out supporters, the defence a chaser and markers.
-class TeamAttackState : public CTeamControlState {
+class TeamAttackState : public CSharedState<TeamAttackState, CTeamControlState> {
 public:
-    static TeamAttackState& Instance();
     const char* GetName() const override { return "TeamAttackState"; }
     int32_t Enter(ControlStateMachine& owner) override;
     void Execute(ControlStateMachine& owner) override;
 };
 
-class TeamDefendState : public CTeamControlState {
+class TeamDefendState : public CSharedState<TeamDefendState, CTeamControlState> {
 public:
-    static TeamDefendState& Instance();
     const char* GetName() const override { return "TeamDefendState"; }
     int32_t Enter(ControlStateMachine& owner) override;
     void Execute(ControlStateMachine& owner) override;
@@ -183,3 +182,7 @@ private:
 
 // The agent of a player when it is an AI agent; null otherwise.
 CAIAgent* AI_AgentOf(const CPlayer* player);
+// The one controller, as the states and rules reach it.
+inline CAIControler& AI() {
+    return CAIControler::GetInstance();
+}

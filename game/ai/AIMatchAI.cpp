@@ -9,10 +9,6 @@
 
 namespace {
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 int32_t g_AgentStateSet = CAIAgent::kDefaultSet;
 CAIMatchAI* g_pInstalled = nullptr;
 

@@ -6,20 +6,7 @@
 
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
-
-AttackSelfControlState& AttackSelfControlState::Instance() {
-    static AttackSelfControlState state;
-    return state;
-}
 
 int32_t AttackSelfControlState::Enter(CAIAgent& owner) {
     return SelfControlState::Instance().Enter(owner);
@@ -34,11 +21,6 @@ void AttackSelfControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- A team-mate's ball ----
-
-AttackTeammateControlState& AttackTeammateControlState::Instance() {
-    static AttackTeammateControlState state;
-    return state;
-}
 
 int32_t AttackTeammateControlState::Enter(CAIAgent& owner) {
     return TeammateControlState::Instance().Enter(owner);
@@ -65,11 +47,6 @@ void AttackTeammateControlState::Execute(CAIAgent& owner) {
 
 // ---- An opponent's ball ----
 
-AttackOppTeamControlState& AttackOppTeamControlState::Instance() {
-    static AttackOppTeamControlState state;
-    return state;
-}
-
 int32_t AttackOppTeamControlState::Enter(CAIAgent& owner) {
     AI_ClearWait(owner);
     return AI_EnterDefenceAsCurrent(owner);
@@ -94,11 +71,6 @@ void AttackOppTeamControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- A free ball ----
-
-AttackNoBodyControlState& AttackNoBodyControlState::Instance() {
-    static AttackNoBodyControlState state;
-    return state;
-}
 
 int32_t AttackNoBodyControlState::Enter(CAIAgent& owner) {
     AI_ClearWait(owner);

@@ -7,10 +7,10 @@
 // switches the agent to the state of the ball's situation when that is not its own.
 
 #include "ai/AIAgent.h"
+#include "ai/SharedState.h"
 
-class SelfControlState : public ControlState {
+class SelfControlState : public CSharedState<SelfControlState, ControlState> {
 public:
-    static SelfControlState& Instance();
     const char* GetName() const override { return "SelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
@@ -36,17 +36,15 @@ public:
     static void NearestThing(CAIAgent& owner, bool itemLimit);
 };
 
-class TeammateControlState : public ControlState {
+class TeammateControlState : public CSharedState<TeammateControlState, ControlState> {
 public:
-    static TeammateControlState& Instance();
     const char* GetName() const override { return "TeammateControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class OppTeamControlState : public ControlState {
+class OppTeamControlState : public CSharedState<OppTeamControlState, ControlState> {
 public:
-    static OppTeamControlState& Instance();
     const char* GetName() const override { return "OppTeamControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
@@ -54,17 +52,15 @@ public:
     static void OnItemNearest(CAIAgent& owner);
 };
 
-class GoalKeeperControlState : public ControlState {
+class GoalKeeperControlState : public CSharedState<GoalKeeperControlState, ControlState> {
 public:
-    static GoalKeeperControlState& Instance();
     const char* GetName() const override { return "GoalKeeperControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class NoBodyControlState : public ControlState {
+class NoBodyControlState : public CSharedState<NoBodyControlState, ControlState> {
 public:
-    static NoBodyControlState& Instance();
     const char* GetName() const override { return "NoBodyControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;

@@ -6,20 +6,7 @@
 #include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
-
-HelpSelfControlState& HelpSelfControlState::Instance() {
-    static HelpSelfControlState state;
-    return state;
-}
 
 int32_t HelpSelfControlState::Enter(CAIAgent& owner) {
     return SelfControlState::Instance().Enter(owner);
@@ -46,11 +33,6 @@ void HelpSelfControlState::Execute(CAIAgent& owner) {
 
 // ---- A team-mate's ball ----
 
-HelpTeammateControlState& HelpTeammateControlState::Instance() {
-    static HelpTeammateControlState state;
-    return state;
-}
-
 void HelpTeammateControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 1)) return;
     CAIControler& ai = AI();
@@ -73,11 +55,6 @@ void HelpTeammateControlState::Execute(CAIAgent& owner) {
 
 // ---- An opponent's ball ----
 
-HelpOppTeamControlState& HelpOppTeamControlState::Instance() {
-    static HelpOppTeamControlState state;
-    return state;
-}
-
 int32_t HelpOppTeamControlState::Enter(CAIAgent& owner) {
     return AI_EnterDefenceAsCurrent(owner);
 }
@@ -95,11 +72,6 @@ void HelpOppTeamControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- A free ball ----
-
-HelpNoBodyControlState& HelpNoBodyControlState::Instance() {
-    static HelpNoBodyControlState state;
-    return state;
-}
 
 void HelpNoBodyControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 4)) return;

@@ -15,10 +15,6 @@ CAIPoint Sub(const CAIPoint& a, const CAIPoint& b) {
     return CAIPoint{a.x - b.x, a.z - b.z};
 }
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 CAIPoint Facing(const CActor* actor) {
     return actor != nullptr ? CAIPoint{std::sin(actor->m_fHeading), std::cos(actor->m_fHeading)} : CAIPoint{};
 }
@@ -56,11 +52,6 @@ int32_t AI_SideOf(const CAIPoint& q, const CAIPoint& p, const CAIPoint& v) {
 }
 
 // ---- A team-mate's ball ----
-
-TeammateControlState& TeammateControlState::Instance() {
-    static TeammateControlState state;
-    return state;
-}
 
 int32_t TeammateControlState::Enter(CAIAgent& owner) {
     AI_ClearWait(owner);
@@ -124,11 +115,6 @@ void TeammateControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- An opponent's ball ----
-
-OppTeamControlState& OppTeamControlState::Instance() {
-    static OppTeamControlState state;
-    return state;
-}
 
 int32_t OppTeamControlState::Enter(CAIAgent& owner) {
     AI_RequestTeamState(owner, TeamDefendState::Instance());
@@ -212,11 +198,6 @@ void OppTeamControlState::OnStealBall(CAIAgent& owner) {
 
 // ---- A goalkeeper's ball ----
 
-GoalKeeperControlState& GoalKeeperControlState::Instance() {
-    static GoalKeeperControlState state;
-    return state;
-}
-
 int32_t GoalKeeperControlState::Enter(CAIAgent& owner) {
     AI().m_pCurrent = owner.GetPlayer();
     return 1;
@@ -242,11 +223,6 @@ void GoalKeeperControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- A free ball ----
-
-NoBodyControlState& NoBodyControlState::Instance() {
-    static NoBodyControlState state;
-    return state;
-}
 
 int32_t NoBodyControlState::Enter(CAIAgent& owner) {
     AI_RequestTeamState(owner, TeamDefendState::Instance());

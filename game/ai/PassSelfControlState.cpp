@@ -8,20 +8,7 @@
 #include "actor/GoalKeeper.h"
 #include "ai/StyleControlStates.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 // ---- The own ball ----
-
-PassSelfControlState& PassSelfControlState::Instance() {
-    static PassSelfControlState state;
-    return state;
-}
 
 int32_t PassSelfControlState::Enter(CAIAgent& owner) {
     return SelfControlState::Instance().Enter(owner);
@@ -59,11 +46,6 @@ void PassSelfControlState::Execute(CAIAgent& owner) {
 
 // ---- A team-mate's ball ----
 
-PassTeammateControlState& PassTeammateControlState::Instance() {
-    static PassTeammateControlState state;
-    return state;
-}
-
 void PassTeammateControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 1)) return;
     CAIControler& ai = AI();
@@ -77,11 +59,6 @@ void PassTeammateControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- An opponent's ball ----
-
-PassOppTeamControlState& PassOppTeamControlState::Instance() {
-    static PassOppTeamControlState state;
-    return state;
-}
 
 int32_t PassOppTeamControlState::Enter(CAIAgent& owner) {
     return AI_EnterDefenceAsCurrent(owner);
@@ -100,11 +77,6 @@ void PassOppTeamControlState::Execute(CAIAgent& owner) {
 }
 
 // ---- A free ball ----
-
-PassNoBodyControlState& PassNoBodyControlState::Instance() {
-    static PassNoBodyControlState state;
-    return state;
-}
 
 void PassNoBodyControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 4)) return;

@@ -20,19 +20,10 @@ CAIPoint Unit(const CAIPoint& v) {
     return length > 0.0f ? CAIPoint{v.x / length, v.z / length} : v;
 }
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 }  // namespace
 
 const SelfControlState::Reaction SelfControlState::kReactions[4] = {OnKeeperNearest, OnShootPointNearest,
                                                                     OnOpponentNearest, OnItemNearest};
-
-SelfControlState& SelfControlState::Instance() {
-    static SelfControlState state;
-    return state;
-}
 
 int32_t SelfControlState::Enter(CAIAgent& owner) {
     AI_RequestTeamState(owner, TeamAttackState::Instance());

@@ -69,33 +69,29 @@ void AI_GazeMove(CAIAgent& owner, const CAIBallGaze& gaze);
 
 // ---- Set 0: the attacking style ----
 
-class AttackSelfControlState : public ControlState {
+class AttackSelfControlState : public CSharedState<AttackSelfControlState, ControlState> {
 public:
-    static AttackSelfControlState& Instance();
     const char* GetName() const override { return "AttackSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class AttackTeammateControlState : public ControlState {
+class AttackTeammateControlState : public CSharedState<AttackTeammateControlState, ControlState> {
 public:
-    static AttackTeammateControlState& Instance();
     const char* GetName() const override { return "AttackTeammateControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class AttackOppTeamControlState : public ControlState {
+class AttackOppTeamControlState : public CSharedState<AttackOppTeamControlState, ControlState> {
 public:
-    static AttackOppTeamControlState& Instance();
     const char* GetName() const override { return "AttackOppTeamControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class AttackNoBodyControlState : public ControlState {
+class AttackNoBodyControlState : public CSharedState<AttackNoBodyControlState, ControlState> {
 public:
-    static AttackNoBodyControlState& Instance();
     const char* GetName() const override { return "AttackNoBodyControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
@@ -103,33 +99,29 @@ public:
 
 // ---- Set 1: the helping style ----
 
-class HelpSelfControlState : public ControlState {
+class HelpSelfControlState : public CSharedState<HelpSelfControlState, ControlState> {
 public:
-    static HelpSelfControlState& Instance();
     const char* GetName() const override { return "HelpSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class HelpTeammateControlState : public ControlState {
+class HelpTeammateControlState : public CSharedState<HelpTeammateControlState, ControlState> {
 public:
-    static HelpTeammateControlState& Instance();
     const char* GetName() const override { return "HelpTeammateControlState"; }
     int32_t Enter(CAIAgent& /*owner*/) override { return 1; }
     void Execute(CAIAgent& owner) override;
 };
 
-class HelpOppTeamControlState : public ControlState {
+class HelpOppTeamControlState : public CSharedState<HelpOppTeamControlState, ControlState> {
 public:
-    static HelpOppTeamControlState& Instance();
     const char* GetName() const override { return "HelpOppTeamControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class HelpNoBodyControlState : public ControlState {
+class HelpNoBodyControlState : public CSharedState<HelpNoBodyControlState, ControlState> {
 public:
-    static HelpNoBodyControlState& Instance();
     const char* GetName() const override { return "HelpNoBodyControlState"; }
     int32_t Enter(CAIAgent& /*owner*/) override { return 1; }
     void Execute(CAIAgent& owner) override;
@@ -137,33 +129,29 @@ public:
 
 // ---- Set 2: the passing style ----
 
-class PassSelfControlState : public ControlState {
+class PassSelfControlState : public CSharedState<PassSelfControlState, ControlState> {
 public:
-    static PassSelfControlState& Instance();
     const char* GetName() const override { return "PassSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class PassTeammateControlState : public ControlState {
+class PassTeammateControlState : public CSharedState<PassTeammateControlState, ControlState> {
 public:
-    static PassTeammateControlState& Instance();
     const char* GetName() const override { return "PassTeammateControlState"; }
     int32_t Enter(CAIAgent& /*owner*/) override { return 1; }
     void Execute(CAIAgent& owner) override;
 };
 
-class PassOppTeamControlState : public ControlState {
+class PassOppTeamControlState : public CSharedState<PassOppTeamControlState, ControlState> {
 public:
-    static PassOppTeamControlState& Instance();
     const char* GetName() const override { return "PassOppTeamControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
 };
 
-class PassNoBodyControlState : public ControlState {
+class PassNoBodyControlState : public CSharedState<PassNoBodyControlState, ControlState> {
 public:
-    static PassNoBodyControlState& Instance();
     const char* GetName() const override { return "PassNoBodyControlState"; }
     int32_t Enter(CAIAgent& /*owner*/) override { return 1; }
     void Execute(CAIAgent& owner) override;

@@ -9,14 +9,6 @@
 #include "ai/StyleControlStates.h"
 #include "match/MatchRandom.h"
 
-namespace {
-
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
-}  // namespace
-
 CPlayer* AI_NearestOwnPlayer(const CAIPoint& point, float* distance) {
     CPlayer* nearest = nullptr;
     float best = FLT_MAX;

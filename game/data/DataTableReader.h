@@ -251,6 +251,23 @@ CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, co
     return table;
 }
 
+// The same, with a finishing step for what the fields cannot read.
+template <class R, size_t N>
+CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
+                         EDataRepeat repeat, const CDataField<R> (&fields)[N],
+                         bool (*finish)(R& record, CDataRow& row)) {
+    CDataTable<R> table = Data_Table(root, tag, keyKind, key, repeat, fields);
+    table.finish = finish;
+    return table;
+}
+template <class R>
+CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
+                         EDataRepeat repeat, bool (*finish)(R& record, CDataRow& row)) {
+    CDataTable<R> table = Data_Table<R>(root, tag, keyKind, key, repeat);
+    table.finish = finish;
+    return table;
+}
+
 namespace data_detail {
 
 // Reads the key of a row; false (reported) when it is missing or outside the range.

@@ -5,6 +5,7 @@
 
 #include "data/DataTableReader.h"
 #include "data/GameDataReport.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 
 namespace {
@@ -48,24 +49,22 @@ int32_t CItemInfo::Read(ORVO_CXmlElem& element) {
 
 int CItemInfo::ReadPrices(ORVO_CXmlElemList& prices, const char* file) {
     int stored = 0;
-    ORVO_CXmlElem element;
-    for (unsigned i = 0; i < prices.GetElemNum(); ++i) {
-        if (!prices.GetElem(i, element)) continue;
+    Xml_ForEachElem(prices, [&](ORVO_CXmlElem& element, unsigned i) {
         CItemPriceEntry entry;
         entry.VIP = uint8_t(Data_IntegerValue(element["VIP"]));
         entry.ACTION = Data_IntegerValue(element["ACTION"]);
         entry.PAYMENT = Data_IntegerValue(element["PAYMENT"]);
         entry.PRICE = TextOf(element["PRICE"]);
-        if (std::strchr(entry.PRICE.c_str(), '-') != nullptr) continue;
+        if (std::strchr(entry.PRICE.c_str(), '-') != nullptr) return;
         const int64_t number = int64_t(entry.VIP) * 2 + entry.ACTION;
         if (number < 0 || number >= kPriceListCount) {
             GameData_Report("%s: ItemPrice %u of item %d: VIP %u and ACTION %d name no price list; skipped",
                             file, i, Index, unsigned(entry.VIP), int(entry.ACTION));
-            continue;
+            return;
         }
         m_PriceLists[number].push_back(entry);
         ++stored;
-    }
+    });
     return stored;
 }
 

@@ -8,6 +8,7 @@
 #include "data/GameDataReport.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 
 void CSystemInfo::LoadItemInfo() {
@@ -16,16 +17,14 @@ void CSystemInfo::LoadItemInfo() {
     if (!document.ParseFile(path.c_str())) return;
     ORVO_CXmlElemList items;
     document.GetChildElemList("ItemInfo", "Item", items);
-    ORVO_CXmlElem element;
-    for (unsigned i = 0; i < items.GetElemNum(); ++i) {
-        if (!items.GetElem(i, element)) continue;
+    Xml_ForEachElem(items, [&](ORVO_CXmlElem& element, unsigned i) {
         auto record = std::make_unique<CItemInfo>();
         record->Read(element);
         const int32_t index = record->Index;
         if (index < 0 || index >= kItemTableSize) {
             GameData_Report("%s: Item %u: Index %d lies outside 0 to %d; skipped", path.c_str(), i, index,
                             kItemTableSize - 1);
-            continue;
+            return;
         }
         if (m_ItemTable[index] != nullptr) {
             GameData_Report("%s: Item %u: Index %d is given again; the later entry replaces the earlier",
@@ -33,7 +32,7 @@ void CSystemInfo::LoadItemInfo() {
             delete m_ItemTable[index];
         }
         m_ItemTable[index] = record.release();
-    }
+    });
 }
 
 void CSystemInfo::LoadItemPriceInfo() {
@@ -42,19 +41,17 @@ void CSystemInfo::LoadItemPriceInfo() {
     if (!document.ParseFile(path.c_str())) return;
     ORVO_CXmlElemList items;
     document.GetChildElemList("ItemPriceInfo", "Item", items);
-    ORVO_CXmlElem element;
-    for (unsigned i = 0; i < items.GetElemNum(); ++i) {
-        if (!items.GetElem(i, element)) continue;
+    Xml_ForEachElem(items, [&](ORVO_CXmlElem& element, unsigned i) {
         const char* text = element["Index"];
         const int32_t index = OrvoStringConverter::ToInt(OrvoString(text != nullptr ? text : ""));
         CItemInfo* record = GetItemInfo(index);
         if (record == nullptr) {
             GameData_Report("%s: Item %u: Index %d names no loaded item; its prices are skipped",
                             path.c_str(), i, index);
-            continue;
+            return;
         }
         ORVO_CXmlElemList prices;  // fresh each time: a list without children is left as it was
         items.GetChildElemList(i, "ItemPrice", prices);
         record->ReadPrices(prices, path.c_str());
-    }
+    });
 }

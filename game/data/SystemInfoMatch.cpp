@@ -172,12 +172,12 @@ bool CheckDropRatio(ItemDropRatio& item, CDataRow& row) {
 }
 
 bool ReadDropItems(ItemDropRatioList& items, CDataRow& row) {
-    CDataTable<ItemDropRatio> table =
-        Data_Table(nullptr, "Item", DATA_KEY_DECIMAL, "ID", DATA_FIRST_WINS, kDropItemFields);
-    table.finish = &CheckDropRatio;
     CDataRows run;
     row.Children("Item", run);
-    Data_FillTable(run, table, items);
+    Data_FillTable(run,
+                   Data_Table(nullptr, "Item", DATA_KEY_DECIMAL, "ID", DATA_FIRST_WINS, kDropItemFields,
+                              &CheckDropRatio),
+                   items);
     return true;
 }
 
@@ -229,10 +229,10 @@ void CSystemInfo::LoadMapTable() {
     if (!file.Parse()) return;
     CDataRows maps;
     FirstSectionChildren(file, "Maps", "List", "Map", maps);
-    CDataTable<CMapInfo> table =
-        Data_Table(nullptr, "Map", DATA_KEY_INTEGER, "Id", DATA_LAST_WINS, kMapFields);
-    table.finish = &NameMapFromLanguage;
-    Data_FillTable(maps, table, m_MapInfoTable);
+    Data_FillTable(
+        maps,
+        Data_Table(nullptr, "Map", DATA_KEY_INTEGER, "Id", DATA_LAST_WINS, kMapFields, &NameMapFromLanguage),
+        m_MapInfoTable);
 
     CDataRows types;
     FirstSectionChildren(file, "Maps", "Configuration", "Type", types);
@@ -261,10 +261,9 @@ void CSystemInfo::LoadMapTable() {
 }
 
 bool CSystemInfo::LoadAntiAI() {
-    CDataTable<KeeperAntiAIEntry> table =
-        Data_Table("AntiAIInfo", "AntiAI", DATA_KEY_INTEGER, "Index", DATA_FIRST_WINS, kAntiAIFields);
+    CDataTable<KeeperAntiAIEntry> table = Data_Table("AntiAIInfo", "AntiAI", DATA_KEY_INTEGER, "Index",
+                                                     DATA_FIRST_WINS, kAntiAIFields, &ReadAntiAISections);
     table.keyRequired = false;
-    table.finish = &ReadAntiAISections;
     return Data_LoadTable("./Resource/goalkeeper/xml/AntiAI.xml", table, m_AntiAITable);
 }
 
@@ -285,17 +284,17 @@ void CSystemInfo::GetAntiAIGoals(int32_t keeper, int32_t lead, KeeperAntiAIRecor
 }
 
 void CSystemInfo::LoadActionItemSettingInfo() {
-    CDataTable<ActionItemSetting> table = Data_Table("ActionItemSettingInfo", "Item", DATA_KEY_DECIMAL,
-                                                     "Index", DATA_FIRST_WINS, kActionItemFields);
-    table.finish = &ReadActionItemEffects;
-    Data_LoadTable("Resource/xml/Export/ActionItemSettingInfo.xml", table, m_ActionItemSettingTable);
+    Data_LoadTable("Resource/xml/Export/ActionItemSettingInfo.xml",
+                   Data_Table("ActionItemSettingInfo", "Item", DATA_KEY_DECIMAL, "Index", DATA_FIRST_WINS,
+                              kActionItemFields, &ReadActionItemEffects),
+                   m_ActionItemSettingTable);
 }
 
 void CSystemInfo::LoadItemDropRatioTypes() {
-    CDataTable<ItemDropRatioList> table =
-        Data_Table<ItemDropRatioList>("ItemDropRatioTypes", "Type", DATA_KEY_DECIMAL, "ID", DATA_FIRST_WINS);
-    table.finish = &ReadDropItems;
-    Data_LoadTable("Resource/xml/ItemDropRatioTypes.xml", table, m_ItemDropRatioTable);
+    Data_LoadTable(
+        "Resource/xml/ItemDropRatioTypes.xml",
+        Data_Table("ItemDropRatioTypes", "Type", DATA_KEY_DECIMAL, "ID", DATA_FIRST_WINS, &ReadDropItems),
+        m_ItemDropRatioTable);
 }
 
 void CSystemInfo::LoadItemAutoDropRatioTypes() {
@@ -314,10 +313,10 @@ void CSystemInfo::LoadItemAutoDropRatioTypes() {
 }
 
 void CSystemInfo::LoadExpressionTable() {
-    CDataTable<CExpressionInfo> table =
-        Data_Table("Expressions", "Animation", DATA_KEY_NONE, nullptr, DATA_LAST_WINS, kAnimationFields);
-    table.finish = &ReadExpressFrames;
-    Data_LoadTable("Resource\\xml\\expression.xml", table, m_ExpressionTable);
+    Data_LoadTable("Resource\\xml\\expression.xml",
+                   Data_Table("Expressions", "Animation", DATA_KEY_NONE, nullptr, DATA_LAST_WINS,
+                              kAnimationFields, &ReadExpressFrames),
+                   m_ExpressionTable);
 }
 
 int32_t CExpressionInfo::ShaderAt(int32_t time) const {

@@ -96,10 +96,10 @@ void CSystemInfo::LoadAchieveTipsTable() {
 }
 
 void CSystemInfo::LoadCharTable() {
-    CDataTable<CCharInfo> table =
-        Data_Table("CharInfo", "Char", DATA_KEY_DECIMAL, "Index", DATA_LAST_WINS, kCharFields);
-    table.finish = &KeepCharBonusOfEdition;
-    Data_LoadTable(LanguageFile("/Export/Char.xml"), table, m_CharInfoTable);
+    Data_LoadTable(LanguageFile("/Export/Char.xml"),
+                   Data_Table("CharInfo", "Char", DATA_KEY_DECIMAL, "Index", DATA_LAST_WINS, kCharFields,
+                              &KeepCharBonusOfEdition),
+                   m_CharInfoTable);
 }
 
 int CSystemInfo::AchieveTipStatisticOffset(int32_t type) {

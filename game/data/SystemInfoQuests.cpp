@@ -224,10 +224,8 @@ bool ReadQuestSections(CQuestInfo& quest, CDataRow& row) {
 }
 
 CDataTable<CQuestInfo> QuestTable() {
-    CDataTable<CQuestInfo> table = Data_Table("QuestListInfo", "QuestList", DATA_KEY_DECIMAL, "QuestIndex",
-                                              DATA_LAST_WINS, kQuestFields);
-    table.finish = &ReadQuestSections;
-    return table;
+    return Data_Table("QuestListInfo", "QuestList", DATA_KEY_DECIMAL, "QuestIndex", DATA_LAST_WINS,
+                      kQuestFields, &ReadQuestSections);
 }
 
 bool ObjectiveHolds(int32_t op, int32_t achieved, int32_t target) {

@@ -193,42 +193,42 @@ int32_t BonusStarPointInfo::Get(int role, int teamSize, int place, bool bonus) c
 
 void CSystemInfo::LoadBonusStarPoint() {
     m_BonusStarPointTable.clear();
-    CDataTable<BonusStarPointInfo> table = Data_Table<BonusStarPointInfo>(
-        "BonusStarPoint", "StarPoint", DATA_KEY_DECIMAL, "mode", DATA_LAST_WINS);
-    table.finish = &ReadStarPoints;
-    Data_LoadTable("./Resource/xml/BonusStarPoint.xml", table, m_BonusStarPointTable);
+    Data_LoadTable(
+        "./Resource/xml/BonusStarPoint.xml",
+        Data_Table("BonusStarPoint", "StarPoint", DATA_KEY_DECIMAL, "mode", DATA_LAST_WINS, &ReadStarPoints),
+        m_BonusStarPointTable);
 }
 
 void CSystemInfo::LoadBonusSetGroup() {
     m_BonusSetGroupTable.clear();
-    CDataTable<OrvoWString> table =
-        Data_Table<OrvoWString>("BonusSetGroups", "BonusSetGroup", DATA_KEY_DECIMAL, "id", DATA_LAST_WINS);
-    table.finish = &ReadSetGroupText;
-    Data_LoadTable(LanguageFile("/Export/BonusSetGroup.xml"), table, m_BonusSetGroupTable);
+    Data_LoadTable(LanguageFile("/Export/BonusSetGroup.xml"),
+                   Data_Table("BonusSetGroups", "BonusSetGroup", DATA_KEY_DECIMAL, "id", DATA_LAST_WINS,
+                              &ReadSetGroupText),
+                   m_BonusSetGroupTable);
 }
 
 void CSystemInfo::LoadChatCmd() {
     m_ChatCmdTable.clear();
-    CDataTable<ChatCmdEntry> table =
-        Data_Table("ChatCmd", "Data", DATA_KEY_NONE, nullptr, DATA_LAST_WINS, kChatCmdFields);
-    table.finish = &ReadChatWords;
-    Data_LoadTable(LanguageFile("/Export/ChatCmd.xml"), table, m_ChatCmdTable);
+    Data_LoadTable(
+        LanguageFile("/Export/ChatCmd.xml"),
+        Data_Table("ChatCmd", "Data", DATA_KEY_NONE, nullptr, DATA_LAST_WINS, kChatCmdFields, &ReadChatWords),
+        m_ChatCmdTable);
 }
 
 void CSystemInfo::LoadCreateClubData() {
     m_CreateClubTable.clear();
-    CDataTable<std::vector<int32_t>> table =
-        Data_Table<std::vector<int32_t>>("CreateClubData", "Data", DATA_KEY_DECIMAL, "type", DATA_LAST_WINS);
-    table.finish = &ReadClubNumbers;
-    Data_LoadTable("./Resource/xml/CreateClubData.xml", table, m_CreateClubTable);
+    Data_LoadTable(
+        "./Resource/xml/CreateClubData.xml",
+        Data_Table("CreateClubData", "Data", DATA_KEY_DECIMAL, "type", DATA_LAST_WINS, &ReadClubNumbers),
+        m_CreateClubTable);
 }
 
 void CSystemInfo::LoadGuildTables() {
     m_GuildDutyTable.clear();
-    CDataTable<int32_t> duties =
-        Data_Table<int32_t>("GUILD_Duty", "Node", DATA_KEY_DECIMAL, "GUILD_Duty_id", DATA_LAST_WINS);
-    duties.finish = &ReadDutyRight;
-    Data_LoadTable(LanguageFile("/Export/GUILD_Duty.xml"), duties, m_GuildDutyTable);
+    Data_LoadTable(
+        LanguageFile("/Export/GUILD_Duty.xml"),
+        Data_Table("GUILD_Duty", "Node", DATA_KEY_DECIMAL, "GUILD_Duty_id", DATA_LAST_WINS, &ReadDutyRight),
+        m_GuildDutyTable);
 
     m_GuildLevelTable.clear();
     Data_LoadTable(LanguageFile("/Export/GUILD_Level.xml"),
@@ -237,10 +237,10 @@ void CSystemInfo::LoadGuildTables() {
                    m_GuildLevelTable);
 
     m_GuildPowerTable.clear();
-    CDataTable<GuildPowerInfo> powers =
-        Data_Table<GuildPowerInfo>("GUILD_Power", "Node", DATA_KEY_DECIMAL, "id", DATA_LAST_WINS);
-    powers.finish = &ReadPowerLevels;
-    Data_LoadTable(LanguageFile("/Export/GUILD_Power.xml"), powers, m_GuildPowerTable);
+    Data_LoadTable(
+        LanguageFile("/Export/GUILD_Power.xml"),
+        Data_Table("GUILD_Power", "Node", DATA_KEY_DECIMAL, "id", DATA_LAST_WINS, &ReadPowerLevels),
+        m_GuildPowerTable);
 
     Data_LoadTable(
         LanguageFile("/Export/GUILD_Avatar.xml"),
@@ -267,10 +267,10 @@ void CSystemInfo::LoadItemSets() {
         bonuses.push_back(line.bonus2);
     }
     m_SetCombineTable.clear();
-    CDataTable<SetCombineInfo> combine =
-        Data_Table("SetCombine", "Node", DATA_KEY_DECIMAL, "SetID", DATA_LAST_WINS, kSetCombineFields);
-    combine.finish = &ReadSetCombineItems;
-    Data_LoadTable(".\\Resource\\xml\\Export\\SetCombine.xml", combine, m_SetCombineTable);
+    Data_LoadTable(".\\Resource\\xml\\Export\\SetCombine.xml",
+                   Data_Table("SetCombine", "Node", DATA_KEY_DECIMAL, "SetID", DATA_LAST_WINS,
+                              kSetCombineFields, &ReadSetCombineItems),
+                   m_SetCombineTable);
 }
 
 void CSystemInfo::ExpandItemSets(const uint32_t itemIds[kEquipSlotCount],

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 #include "system/SoundManager.h"
 
@@ -68,9 +69,7 @@ void CMatchMaterials::Load(const char* path) {
     ORVO_CXmlElemList materials;
     if (!document.GetChildElemList("Materials", "Material", materials)) return;
     if (CSoundManager* sounds = SoundManager()) sounds->CreateMaterialSeGroup(2 * materials.GetElemNum());
-    for (unsigned i = 0; i < materials.GetElemNum(); ++i) {
-        ORVO_CXmlElem element;
-        if (!materials.GetElem(i, element)) continue;
+    Xml_ForEachElem(materials, [&](ORVO_CXmlElem& element, unsigned) {
         MatchMaterial material;
         material.m_strName = Text(element, "Name");
         material.m_fSpring = Number(element, "SpringCoeff");
@@ -85,7 +84,7 @@ void CMatchMaterials::Load(const char* path) {
         material.m_strKeeper = Text(element, "GK");
         ParseNpcs(material.m_strName, material.m_strMapNpc);
         m_pMaterials->FindOrAdd(material.m_strName) = material;
-    }
+    });
 }
 
 bool CMatchMaterials::Has(const OrvoString& name) const {

@@ -6,6 +6,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "data/GameDataReport.h"
 #include "data/GameShellServices.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 #include "match/MissionTable.h"
 
@@ -117,15 +118,13 @@ bool MissionTable::LoadMissionLinkFile(const char* path) {
     ORVO_CXmlElemList document, list;
     if (!Open(path, "MISSIONLINKInfo", "MISSIONLINK", document, list)) return false;
     bool result = true;
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem e;
-        if (!list.GetElem(i, e)) continue;
+    Xml_ForEachElem(list, [&](ORVO_CXmlElem& e, unsigned) {
         MissionLink link;
         link.POSID = Int(e, "POSID");
         link.POSITIONNAME = Text(e, "POSITIONNAME");
         link.MISSIONID = Int(e, "MISSIONID");
         result = AddLink(link) && result;
-    }
+    });
     return result;
 }
 
@@ -134,11 +133,9 @@ bool MissionTable::LoadMissionInfoFile(const char* path) {
     ORVO_CXmlElemList document, list;
     if (!Open(path, "MissionInfo", "MissionInfo", document, list)) return false;
     bool result = true;
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem e;
-        if (!list.GetElem(i, e)) continue;
+    Xml_ForEachElem(list, [&](ORVO_CXmlElem& e, unsigned) {
         const MissionInfo mission = ReadMission(e);
         result = AddMission(mission.MISSIONID, mission) && result;
-    }
+    });
     return result;
 }

@@ -310,41 +310,68 @@ void ReadTransports(CStageData& stage, const CDataRow& root) {
 
 // ---- Scene description sections ----
 
-void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
-    ForEachInSection(root, "TREE", "Node", [&](CDataRow& row) {
-        CSceneNodeInfo node;
-        node.m_Hierarchy = Text(row, "Hierarchy");
-        node.m_Parent = Text(row, "Parent");
-        node.m_Model = Text(row, "Model");
-        node.m_Id = Integer(row, "ID");
-        node.m_Name = Text(row, "Name");
-        node.m_Projection = Boolean(row, "Projection");
-        node.m_Transparent = Boolean(row, "Transparent");
-        node.m_BoxMin = Text(row, "BoxMin");
-        node.m_BoxMax = Text(row, "BoxMax");
-        const OrvoString kind = Text(row, "ResType");
-        node.m_ResType = kind == "RES_MODEL"    ? CSceneNodeInfo::RES_MODEL
-                         : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
-                                                : CSceneNodeInfo::RES_OTHER;
-        stage.m_SceneMain.m_Nodes.Append(node);
+// A member read by one of the value kinds above.
+template <auto M, auto Read>
+void StageField(DataRecordOf<M>& record, CDataRow& row, const char* name) {
+    record.*M = Read(row, name);
+}
+
+// The fields of a row in the table's order (the order of the reports).
+template <class R, size_t N>
+void ReadFields(R& record, CDataRow& row, const CDataField<R> (&fields)[N]) {
+    for (const CDataField<R>& field : fields) field.read(record, row, field.name);
+}
+
+// Each child of a tag under a section, read by its fields, onto the list.
+template <class R, size_t N>
+void ReadSectionList(const CDataRow& root, const char* sectionTag, const char* tag,
+                     const CDataField<R> (&fields)[N], OrvoArray<R>& list) {
+    ForEachInSection(root, sectionTag, tag, [&](CDataRow& row) {
+        R record;
+        ReadFields(record, row, fields);
+        list.Append(record);
     });
 }
 
+void ReadResType(CSceneNodeInfo& node, CDataRow& row, const char* name) {
+    const OrvoString kind = Text(row, name);
+    node.m_ResType = kind == "RES_MODEL"    ? CSceneNodeInfo::RES_MODEL
+                     : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
+                                            : CSceneNodeInfo::RES_OTHER;
+}
+
+const CDataField<CSceneNodeInfo> kSceneNodeFields[] = {
+    {"Hierarchy", StageField<&CSceneNodeInfo::m_Hierarchy, Text>},
+    {"Parent", StageField<&CSceneNodeInfo::m_Parent, Text>},
+    {"Model", StageField<&CSceneNodeInfo::m_Model, Text>},
+    {"ID", StageField<&CSceneNodeInfo::m_Id, Integer>},
+    {"Name", StageField<&CSceneNodeInfo::m_Name, Text>},
+    {"Projection", StageField<&CSceneNodeInfo::m_Projection, Boolean>},
+    {"Transparent", StageField<&CSceneNodeInfo::m_Transparent, Boolean>},
+    {"BoxMin", StageField<&CSceneNodeInfo::m_BoxMin, Text>},
+    {"BoxMax", StageField<&CSceneNodeInfo::m_BoxMax, Text>},
+    {"ResType", ReadResType},
+};
+
+const CDataField<CSceneObjectInfo> kSceneObjectFields[] = {
+    {"Name", StageField<&CSceneObjectInfo::m_Name, Text>},
+    {"Model", StageField<&CSceneObjectInfo::m_Model, Text>},
+    {"Animation", StageField<&CSceneObjectInfo::m_Animation, Text>},
+    {"Projection", StageField<&CSceneObjectInfo::m_Projection, Boolean>},
+};
+
+const CDataField<CSceneEffectInfo> kSceneEffectFields[] = {
+    {"Name", StageField<&CSceneEffectInfo::m_Name, Text>},
+    {"Effect", StageField<&CSceneEffectInfo::m_Effect, Text>},
+};
+
+void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
+    ReadSectionList(root, "TREE", "Node", kSceneNodeFields, stage.m_SceneMain.m_Nodes);
+}
+
 void ReadSceneResources(CStageData& stage, const CDataRow& root) {
-    ForEachInSection(root, "OBJECT", "Resource", [&](CDataRow& row) {
-        CSceneObjectInfo object;
-        object.m_Name = Text(row, "Name");
-        object.m_Model = Text(row, "Model");
-        object.m_Animation = Text(row, "Animation");
-        object.m_Projection = Boolean(row, "Projection");
-        stage.m_SceneMain.m_Objects.Append(object);
-    });
-    ForEachInSection(root, "EFFECT", "Resource", [&](CDataRow& row) {
-        CSceneEffectInfo effect;
-        effect.m_Name = Text(row, "Name");
-        effect.m_Effect = Text(row, "Effect");
-        stage.m_SceneMain.m_Effects.Append(effect);
-    });
+    ReadSectionList(root, "OBJECT", "Resource", kSceneObjectFields, stage.m_SceneMain.m_Objects);
+    ReadSectionList(root, "EFFECT", "Resource", kSceneEffectFields, stage.m_SceneMain.m_Effects);
 }
 
 void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
@@ -357,17 +384,30 @@ void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
     });
 }
 
+const CDataField<CCameraPreset> kCameraPresetFields[] = {
+    {"pos", StageField<&CCameraPreset::m_Position, Vector>},
+    {"Pitch", StageField<&CCameraPreset::m_Pitch, Number>},
+    {"Yaw", StageField<&CCameraPreset::m_Yaw, Number>},
+    {"Distance", StageField<&CCameraPreset::m_Distance, Number>},
+    {"TranY", StageField<&CCameraPreset::m_Height, Number>},
+};
+
+// The keepers' values of the map description (CStageData::LoadKeepers).
+const CDataField<CKeeperConfig> kKeeperFields[] = {
+    {"HActiveLength", StageField<&CKeeperConfig::m_HActiveLength, Number>},
+    {"VActiveLength", StageField<&CKeeperConfig::m_VActiveLength, Number>},
+    {"AffectRadius", StageField<&CKeeperConfig::m_AffectRadius, Number>},
+    {"ThrowMaxPower", StageField<&CKeeperConfig::m_ThrowMaxPower, Number>},
+    {"KickMaxPower", StageField<&CKeeperConfig::m_KickMaxPower, Number>},
+};
+
 void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
     ForEachInSection(root, "CAMERALIST", "CAMERA", [&](CDataRow& row) {
         const int32_t index = Integer(row, "index");
         if (!row.InRange("index", index, 0, kCameraPresetCount - 1)) return;
         CCameraPreset& preset = stage.m_CameraPresets[index];
         preset.m_Defined = true;
-        preset.m_Position = Vector(row, "pos");
-        preset.m_Pitch = Number(row, "Pitch");
-        preset.m_Yaw = Number(row, "Yaw");
-        preset.m_Distance = Number(row, "Distance");
-        preset.m_Height = Number(row, "TranY");
+        ReadFields(preset, row, kCameraPresetFields);
     });
 }
 
@@ -494,11 +534,7 @@ OrvoString CStageData::KeeperFileName(const OrvoString& keeperFile) const {
 
 void CStageData::LoadKeepers(CDataRow& section) {
     CKeeperConfig keeper;
-    keeper.m_HActiveLength = Number(section, "HActiveLength");
-    keeper.m_VActiveLength = Number(section, "VActiveLength");
-    keeper.m_AffectRadius = Number(section, "AffectRadius");
-    keeper.m_ThrowMaxPower = Number(section, "ThrowMaxPower");
-    keeper.m_KickMaxPower = Number(section, "KickMaxPower");
+    ReadFields(keeper, section, kKeeperFields);
     ForEachChild(section, "ThrowPower", [&](CDataRow& row) {
         const float distance = OrvoStringConverter::ToFloat(row.String("Distance"));
         if (!Usable(distance)) {

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "Common/OrvoStringUtil.h"
 #include "data/GameDataReport.h"
+#include "data/XmlElems.h"
 #include "kernel/parsexml.h"
 
 namespace {
@@ -40,12 +42,14 @@ public:
     float Degrees(const char* name) { return Float(name) * kDegreeToRadian; }
     OrvoVec3 Vec3(const char* name) { return OrvoStringConverter::ToVec3(Text(name)); }
     bool Bool(const char* name) { return OrvoStringConverter::ToBool(Text(name)); }
+    bool Flag(const char* name) { return Int(name) != 0; }
     // A number the element must have (C conversion of the raw text).
     int32_t Required(const char* name) {
         const char* value = m_Elem.Attr(name);
         if (value == nullptr) return Fault(name, "is missing");
         return int32_t(std::atoi(value));
     }
+    bool RequiredFlag(const char* name) { return Required(name) != 0; }
     float RequiredFloat(const char* name) {
         const char* value = m_Elem.Attr(name);
         if (value == nullptr) return float(Fault(name, "is missing"));
@@ -103,6 +107,30 @@ private:
     bool m_bOk = true;
 };
 
+// Reads one attribute of an element into a record.
+template <class R>
+struct CMissionField {
+    const char* m_Name;
+    void (*m_Read)(CMissionElem& e, const char* name, R& record);
+};
+
+// Member M set from the element's reader Read (one of CMissionElem's).
+template <auto M, auto Read, class R>
+void Field(CMissionElem& e, const char* name, R& record) {
+    record.*M = (e.*Read)(name);
+}
+// The same, when the attribute is there and not empty; otherwise the member keeps its value.
+template <auto M, auto Read, class R>
+void FieldIfGiven(CMissionElem& e, const char* name, R& record) {
+    if (e.Has(name)) record.*M = (e.*Read)(name);
+}
+
+// Every field of a table in its order: the order decides which fault a refused document names.
+template <class R, size_t N, class T>
+void ReadFields(CMissionElem& e, const CMissionField<R> (&fields)[N], T& record) {
+    for (const CMissionField<R>& field : fields) field.m_Read(e, field.m_Name, record);
+}
+
 const char* const kPlayValueNames[kMissionPlayValues] = {
     "PassPower",   "StarPointUp", "KickPower", "KickPreision", "DribbleSpeed", "Keeping",
     "RuningSpeed", "Balance",     "AzoneEff",  "AzoneAct",     "FuryInc",      "InitFury"};
@@ -117,81 +145,140 @@ bool ForChildren(const ORVO_CXmlElemList& list, unsigned index, const char* tag,
                  Reader read) {
     ORVO_CXmlElemList children;
     if (!list.GetChildElemList(index, tag, children)) return true;
-    for (unsigned c = 0; c < children.GetElemNum(); ++c) {
-        ORVO_CXmlElem elem;
-        if (!children.GetElem(c, elem)) continue;
+    return Xml_ForEachElem(children, [&](ORVO_CXmlElem& elem, unsigned) {
         CMissionElem e(elem, path);
         read(e);
-        if (!e.Ok()) return false;
-    }
-    return true;
+        return e.Ok();
+    });
 }
 
-void ReadProcessAttributes(CMissionElem& e, MissionProcessInfo& p) {
-    p.ID = e.Required("ID");
-    p.Name = e.Text("Name");
-    const int32_t camera = e.Required("CameraType");
+// A camera number past the last one the mission knows is no camera.
+void ReadCamera(CMissionElem& e, const char* name, MissionProcessInfo& p) {
+    const int32_t camera = e.Required(name);
     p.CameraType = camera < kMissionNoCamera - 1 ? camera : kMissionNoCamera;
-    p.TimeEnable = e.Required("TimeEnable") != 0;
-    p.StatVisible = e.Required("StatVisible") != 0;
-    p.StatType = e.Int("StatType");
-    p.PlayerPos = e.Vec3("PlayerPos");
-    p.PlayerRotateAngle = e.Degrees("PlayerRotateAngle");
-    e.IntIfGiven("PlayerItemSlotMax", p.PlayerItemSlotMax);
-    if (e.Has("BallPos")) {
-        p.BallPos = e.Vec3("BallPos");
-        p.HasBall = true;
-    }
-    e.IntIfGiven("GoalLayer", p.GoalLayer);
-    p.ControlType = e.Required("ControlType");
-    p.CoachPos = e.Vec3("CoachPos");
-    p.CoachGuider = e.Required("CoachGuider") != 0;
 }
 
-void ReadObject(CMissionElem& e, MissionProcessInfo& p) {
-    MissionObjectInfo o;
-    o.ID = e.Required("ID");
-    o.Name = e.Text("Name");
-    o.Translate = e.Vec3("Translate");
-    o.EffectName = e.Text("EffectName");
-    o.ScriptName = e.Text("ScriptName");
-    o.RotateAngle = e.RequiredFloat("RotateAngle");
-    o.Score = e.Int("Score");
-    o.Visible = e.Required("Visible") != 0;
-    if (e.Has("Update")) o.Update = e.Required("Update") != 0;
-    o.IndicatorVisible = e.Required("IndicatorVisible") != 0;
-    p.Objects.emplace(o.ID, o);
+void ReadBallPos(CMissionElem& e, const char* name, MissionProcessInfo& p) {
+    if (!e.Has(name)) return;
+    p.BallPos = e.Vec3(name);
+    p.HasBall = true;
 }
 
-void ReadCast(CMissionElem& e, MissionCastInfo& c) {
-    c.Group = e.Text("Group");
-    c.Position = e.Vec3("Position");
-    c.Angles = e.Degrees("Angles");
-    c.ScriptFile = e.Text("ScriptFile");
-    c.Guider = e.Bool("Guider");
-    c.Setup = e.Wide("Setup");
-    c.Score = e.Int("Score");
-    if (e.Has("DropItem")) c.DropItem = e.Int("DropItem") != 0;
-    e.IntIfGiven("Emblem", c.Emblem);
-    c.Team = e.Int("Team");
+const CMissionField<MissionProcessInfo> kProcessFields[] = {
+    {"ID", Field<&MissionProcessInfo::ID, &CMissionElem::Required>},
+    {"Name", Field<&MissionProcessInfo::Name, &CMissionElem::Text>},
+    {"CameraType", ReadCamera},
+    {"TimeEnable", Field<&MissionProcessInfo::TimeEnable, &CMissionElem::RequiredFlag>},
+    {"StatVisible", Field<&MissionProcessInfo::StatVisible, &CMissionElem::RequiredFlag>},
+    {"StatType", Field<&MissionProcessInfo::StatType, &CMissionElem::Int>},
+    {"PlayerPos", Field<&MissionProcessInfo::PlayerPos, &CMissionElem::Vec3>},
+    {"PlayerRotateAngle", Field<&MissionProcessInfo::PlayerRotateAngle, &CMissionElem::Degrees>},
+    {"PlayerItemSlotMax", FieldIfGiven<&MissionProcessInfo::PlayerItemSlotMax, &CMissionElem::Int>},
+    {"BallPos", ReadBallPos},
+    {"GoalLayer", FieldIfGiven<&MissionProcessInfo::GoalLayer, &CMissionElem::Int>},
+    {"ControlType", Field<&MissionProcessInfo::ControlType, &CMissionElem::Required>},
+    {"CoachPos", Field<&MissionProcessInfo::CoachPos, &CMissionElem::Vec3>},
+    {"CoachGuider", Field<&MissionProcessInfo::CoachGuider, &CMissionElem::RequiredFlag>},
+};
+
+const CMissionField<MissionObjectInfo> kObjectFields[] = {
+    {"ID", Field<&MissionObjectInfo::ID, &CMissionElem::Required>},
+    {"Name", Field<&MissionObjectInfo::Name, &CMissionElem::Text>},
+    {"Translate", Field<&MissionObjectInfo::Translate, &CMissionElem::Vec3>},
+    {"EffectName", Field<&MissionObjectInfo::EffectName, &CMissionElem::Text>},
+    {"ScriptName", Field<&MissionObjectInfo::ScriptName, &CMissionElem::Text>},
+    {"RotateAngle", Field<&MissionObjectInfo::RotateAngle, &CMissionElem::RequiredFloat>},
+    {"Score", Field<&MissionObjectInfo::Score, &CMissionElem::Int>},
+    {"Visible", Field<&MissionObjectInfo::Visible, &CMissionElem::RequiredFlag>},
+    {"Update", FieldIfGiven<&MissionObjectInfo::Update, &CMissionElem::RequiredFlag>},
+    {"IndicatorVisible", Field<&MissionObjectInfo::IndicatorVisible, &CMissionElem::RequiredFlag>},
+};
+
+const CMissionField<MissionEffectInfo> kEffectFields[] = {
+    {"ID", Field<&MissionEffectInfo::ID, &CMissionElem::Required>},
+    {"Name", Field<&MissionEffectInfo::Name, &CMissionElem::Text>},
+    {"Translate", Field<&MissionEffectInfo::Translate, &CMissionElem::Vec3>},
+    {"RotateAngle", Field<&MissionEffectInfo::RotateAngle, &CMissionElem::Degrees>},
+};
+
+const CMissionField<MissionAtariInfo> kAtariFields[] = {
+    {"ID", Field<&MissionAtariInfo::ID, &CMissionElem::Required>},
+    {"SurfaceName", Field<&MissionAtariInfo::SurfaceName, &CMissionElem::Text>},
+    {"Score", Field<&MissionAtariInfo::Score, &CMissionElem::Int>},
+};
+
+const CMissionField<MissionCastInfo> kCastFields[] = {
+    {"Group", Field<&MissionCastInfo::Group, &CMissionElem::Text>},
+    {"Position", Field<&MissionCastInfo::Position, &CMissionElem::Vec3>},
+    {"Angles", Field<&MissionCastInfo::Angles, &CMissionElem::Degrees>},
+    {"ScriptFile", Field<&MissionCastInfo::ScriptFile, &CMissionElem::Text>},
+    {"Guider", Field<&MissionCastInfo::Guider, &CMissionElem::Bool>},
+    {"Setup", Field<&MissionCastInfo::Setup, &CMissionElem::Wide>},
+    {"Score", Field<&MissionCastInfo::Score, &CMissionElem::Int>},
+    {"DropItem", FieldIfGiven<&MissionCastInfo::DropItem, &CMissionElem::Flag>},
+    {"Emblem", FieldIfGiven<&MissionCastInfo::Emblem, &CMissionElem::Int>},
+    {"Team", Field<&MissionCastInfo::Team, &CMissionElem::Int>},
+};
+
+// A character's own attributes around the cast's.
+const CMissionField<MissionNpcInfo> kNpcFields[] = {
+    {"ID", Field<&MissionNpcInfo::ID, &CMissionElem::Required>},
+    {"Name", Field<&MissionNpcInfo::Name, &CMissionElem::Wide>},
+    {"Model", Field<&MissionNpcInfo::Model, &CMissionElem::Text>},
+};
+const CMissionField<MissionNpcInfo> kNpcPlayFields[] = {
+    {"DefaultAnim", FieldIfGiven<&MissionNpcInfo::DefaultAnim, &CMissionElem::Text>},
+    {"GetBallType", FieldIfGiven<&MissionNpcInfo::GetBallType, &CMissionElem::Int>},
+};
+
+const CMissionField<MissionAIPlayerInfo> kAIPlayerFields[] = {
+    {"ID", Field<&MissionAIPlayerInfo::ID, &CMissionElem::Int>},
+    {"Name", Field<&MissionAIPlayerInfo::Name, &CMissionElem::Int>},
+};
+
+const CMissionField<MissionGoalKeeperInfo> kGoalKeeperFields[] = {
+    {"ID", Field<&MissionGoalKeeperInfo::ID, &CMissionElem::Int>},
+    {"Name", Field<&MissionGoalKeeperInfo::Name, &CMissionElem::Int>},
+    {"ResourceFile", Field<&MissionGoalKeeperInfo::ResourceFile, &CMissionElem::Text>},
+    {"Team", Field<&MissionGoalKeeperInfo::Team, &CMissionElem::Int>},
+};
+
+// After the play values.
+const CMissionField<MissionPlayInfo> kPlayFields[] = {
+    {"SkillType", Field<&MissionPlayInfo::SkillType, &CMissionElem::Int>},
+    {"Z_Slot", Field<&MissionPlayInfo::Z_Slot, &CMissionElem::Int>},
+    {"X_Slot", Field<&MissionPlayInfo::X_Slot, &CMissionElem::Int>},
+    {"C_Slot", Field<&MissionPlayInfo::C_Slot, &CMissionElem::Int>},
+    {"V_Slot", Field<&MissionPlayInfo::V_Slot, &CMissionElem::Int>},
+    {"ItemType", Field<&MissionPlayInfo::ItemType, &CMissionElem::Int>},
+    {"Slot_1", Field<&MissionPlayInfo::Slot_1, &CMissionElem::Int>},
+    {"Slot_2", Field<&MissionPlayInfo::Slot_2, &CMissionElem::Int>},
+    {"Slot_3", Field<&MissionPlayInfo::Slot_3, &CMissionElem::Int>},
+};
+
+// A record read by its table, then put into its container by emplace(ID) or push_back.
+template <class R, size_t N, class Container>
+void ReadEntry(CMissionElem& e, const CMissionField<R> (&fields)[N], Container& into) {
+    R record;
+    ReadFields(e, fields, record);
+    if constexpr (std::is_same_v<Container, std::vector<R>>)
+        into.push_back(record);
+    else
+        into.emplace(record.ID, record);
 }
 
 void ReadNpc(CMissionElem& e, MissionProcessInfo& p) {
     MissionNpcInfo n;
-    n.ID = e.Required("ID");
-    n.Name = e.Wide("Name");
-    n.Model = e.Text("Model");
-    ReadCast(e, n);
-    if (e.Has("DefaultAnim")) n.DefaultAnim = e.Text("DefaultAnim");
-    e.IntIfGiven("GetBallType", n.GetBallType);
+    ReadFields(e, kNpcFields, n);
+    ReadFields(e, kCastFields, n);
+    ReadFields(e, kNpcPlayFields, n);
     p.Npcs.emplace(n.ID, n);
 }
 
 void ReadAIPlayer(CMissionElem& e, MissionProcessInfo& p) {
     MissionAIPlayerInfo a;
-    a.ID = e.Int("ID");
-    a.Name = e.Int("Name");
-    ReadCast(e, a);
+    ReadFields(e, kAIPlayerFields, a);
+    ReadFields(e, kCastFields, a);
     e.IntIfGiven("AIStyle", a.AIStyle);
     ReadPlayValues(e, a.Play);
     p.AIPlayers.emplace(a.ID, a);
@@ -199,46 +286,20 @@ void ReadAIPlayer(CMissionElem& e, MissionProcessInfo& p) {
 
 void ReadPlayInfo(CMissionElem& e, MissionPlayInfo& play) {
     ReadPlayValues(e, play);
-    play.SkillType = e.Int("SkillType");
-    play.Z_Slot = e.Int("Z_Slot");
-    play.X_Slot = e.Int("X_Slot");
-    play.C_Slot = e.Int("C_Slot");
-    play.V_Slot = e.Int("V_Slot");
-    play.ItemType = e.Int("ItemType");
-    play.Slot_1 = e.Int("Slot_1");
-    play.Slot_2 = e.Int("Slot_2");
-    play.Slot_3 = e.Int("Slot_3");
+    ReadFields(e, kPlayFields, play);
 }
 
 bool ReadProcessChildren(const ORVO_CXmlElemList& list, unsigned i, const char* path, MissionProcessInfo& p) {
-    return ForChildren(list, i, "Object", path, [&](CMissionElem& e) { ReadObject(e, p); }) &&
+    return ForChildren(list, i, "Object", path,
+                       [&](CMissionElem& e) { ReadEntry(e, kObjectFields, p.Objects); }) &&
            ForChildren(list, i, "Effect", path,
-                       [&](CMissionElem& e) {
-                           MissionEffectInfo f;
-                           f.ID = e.Required("ID");
-                           f.Name = e.Text("Name");
-                           f.Translate = e.Vec3("Translate");
-                           f.RotateAngle = e.Degrees("RotateAngle");
-                           p.Effects.push_back(f);
-                       }) &&
+                       [&](CMissionElem& e) { ReadEntry(e, kEffectFields, p.Effects); }) &&
            ForChildren(list, i, "Atari", path,
-                       [&](CMissionElem& e) {
-                           MissionAtariInfo a;
-                           a.ID = e.Required("ID");
-                           a.SurfaceName = e.Text("SurfaceName");
-                           a.Score = e.Int("Score");
-                           p.Ataris.push_back(a);
-                       }) &&
+                       [&](CMissionElem& e) { ReadEntry(e, kAtariFields, p.Ataris); }) &&
            ForChildren(list, i, "NPC", path, [&](CMissionElem& e) { ReadNpc(e, p); }) &&
            ForChildren(list, i, "AIPlayer", path, [&](CMissionElem& e) { ReadAIPlayer(e, p); }) &&
-           ForChildren(list, i, "GoalKeeper", path, [&](CMissionElem& e) {
-               MissionGoalKeeperInfo k;
-               k.ID = e.Int("ID");
-               k.Name = e.Int("Name");
-               k.ResourceFile = e.Text("ResourceFile");
-               k.Team = e.Int("Team");
-               p.GoalKeepers.emplace(k.ID, k);
-           });
+           ForChildren(list, i, "GoalKeeper", path,
+                       [&](CMissionElem& e) { ReadEntry(e, kGoalKeeperFields, p.GoalKeepers); });
 }
 
 bool ReadPlayInfoOnce(const ORVO_CXmlElemList& list, unsigned i, const char* path, MissionProcessInfo& p) {
@@ -271,13 +332,10 @@ bool OpenDocument(const char* path, const char* root, const char* tag, ORVO_CXml
 // Each element of a list in turn, until one is refused (false).
 template <class Each>
 bool ForEachElem(const ORVO_CXmlElemList& list, const char* path, Each each) {
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem elem;
-        if (!list.GetElem(i, elem)) continue;
+    return Xml_ForEachElem(list, [&](ORVO_CXmlElem& elem, unsigned i) {
         CMissionElem e(elem, path);
-        if (!each(i, e)) return false;
-    }
-    return true;
+        return each(i, e);
+    });
 }
 
 // The folder of a mission's documents of a kind ("xml", "script").
@@ -285,16 +343,29 @@ std::string MissionFolder(const char* kind, const char* name) {
     return std::string("Resource/map/mission/") + kind + "/" + name + "/";
 }
 
-MissionObjectGroup ReadGroup(CMissionElem& e, bool fail) {
-    MissionObjectGroup g;
-    g.ActorType = e.Required(fail ? "FailActorType" : "ActorType");
-    if (!fail) g.Attributes = e.ValuePairList("Attribute");
-    g.ObjectType = e.Required(fail ? "FailObjectType" : "CollisionObjectType");
-    if (!fail) g.Order = e.Required("CollisionOrder") != 0;
-    g.Score = e.Int(fail ? "FailScore" : "CollisionScore");
-    g.Ids = e.IntList(fail ? "FailObjects" : "CollisionObjects");
-    return g;
-}
+// A completion rule's two object groups: what must collide, and what fails the process.
+const CMissionField<MissionObjectGroup> kCollisionFields[] = {
+    {"ActorType", Field<&MissionObjectGroup::ActorType, &CMissionElem::Required>},
+    {"Attribute", Field<&MissionObjectGroup::Attributes, &CMissionElem::ValuePairList>},
+    {"CollisionObjectType", Field<&MissionObjectGroup::ObjectType, &CMissionElem::Required>},
+    {"CollisionOrder", Field<&MissionObjectGroup::Order, &CMissionElem::RequiredFlag>},
+    {"CollisionScore", Field<&MissionObjectGroup::Score, &CMissionElem::Int>},
+    {"CollisionObjects", Field<&MissionObjectGroup::Ids, &CMissionElem::IntList>},
+};
+const CMissionField<MissionObjectGroup> kFailFields[] = {
+    {"FailActorType", Field<&MissionObjectGroup::ActorType, &CMissionElem::Required>},
+    {"FailObjectType", Field<&MissionObjectGroup::ObjectType, &CMissionElem::Required>},
+    {"FailScore", Field<&MissionObjectGroup::Score, &CMissionElem::Int>},
+    {"FailObjects", Field<&MissionObjectGroup::Ids, &CMissionElem::IntList>},
+};
+
+const CMissionField<MissionProcessComplete> kCompletionFields[] = {
+    {"ID", Field<&MissionProcessComplete::ID, &CMissionElem::Required>},
+    {"SuccessPriority", Field<&MissionProcessComplete::SuccessPriority, &CMissionElem::Required>},
+    {"GetItemScore", Field<&MissionProcessComplete::GetItemScore, &CMissionElem::Int>},
+    {"UseItem", Field<&MissionProcessComplete::UseItem, &CMissionElem::PairList>},
+    {"UseAction", Field<&MissionProcessComplete::UseAction, &CMissionElem::PairList>},
+};
 
 }  // namespace
 
@@ -326,7 +397,7 @@ bool MissionData_LoadProcesses(const char* path, MissionProcessMap& processes) {
     MissionProcessMap read;
     const bool ok = ForEachElem(list, path, [&](unsigned i, CMissionElem& e) {
         MissionProcessInfo process;
-        ReadProcessAttributes(e, process);
+        ReadFields(e, kProcessFields, process);
         if (!e.Ok() || !ReadProcessChildren(list, i, path, process) ||
             !ReadPlayInfoOnce(list, i, path, process))
             return false;
@@ -344,13 +415,9 @@ bool MissionData_LoadCompletions(const char* path, MissionCompletionMap& complet
     MissionCompletionMap read;
     const bool ok = ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
         MissionProcessComplete c;
-        c.ID = e.Required("ID");
-        c.SuccessPriority = e.Required("SuccessPriority");
-        c.GetItemScore = e.Int("GetItemScore");
-        c.UseItem = e.PairList("UseItem");
-        c.UseAction = e.PairList("UseAction");
-        c.Collision = ReadGroup(e, false);
-        c.Fail = ReadGroup(e, true);
+        ReadFields(e, kCompletionFields, c);
+        ReadFields(e, kCollisionFields, c.Collision);
+        ReadFields(e, kFailFields, c.Fail);
         if (!e.Ok()) return false;
         read.emplace(c.ID, c);
         return true;

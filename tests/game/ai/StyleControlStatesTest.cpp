@@ -22,10 +22,6 @@ namespace {
 
 using actortest::ActorEngineTest;
 
-CAIControler& AI() {
-    return CAIControler::GetInstance();
-}
-
 TEST(ControlStateTableTest, FourSetsOfFiveShareOneKeeperState) {
     const ControlStateTable& table = ControlStateTable::Instance();
     const char* const names[4][5] = {
