@@ -5,9 +5,9 @@
 // (fury, kick charge, possession, camera). The time is that of one frame; UpdateOnly leaves the
 // drawing out, and EmptyFrame is the floor of the back end itself: the same window and views
 // drawn without the HUD (clearing and presenting 800 by 600 pixels). HudOwn is what the budget
-// is about, the HUD's own update and drawing: each iteration draws the frame with the HUD and
-// the same frame with the HUD's views switched off, one after the other, and counts the
-// difference (the baseline measured beside it in the same run); its counter "of_budget" is that
+// is about, the HUD's own update and drawing: each iteration times a frame with the HUD and a
+// frame with the HUD's views switched off, each after a frame that stood the same way, and
+// counts the difference (the baseline measured beside it in the same run); its counter "of_budget" is that
 // time over the 1 ms. The panels draw through the GUI's own renderer and are not part of these
 // figures.
 
@@ -130,19 +130,23 @@ public:
         m_pScene->Update(1.0f / 60.0f, false, true);
         if (draw) m_pSystem->RenderAllWindows();
     }
-    // One frame with the HUD, then the same frame drawn with the HUD's views off: the seconds of
-    // the HUD's own work.
+    // A frame with the HUD against a frame with the HUD's views off, each timed once the views
+    // have stood so for a frame: the back end draws only what changed between frames, so the
+    // first frame after a switch redraws what the HUD covers (the HUD appearing or going), which
+    // is not a frame of a match. The difference is the seconds of the HUD's own work.
     double OwnSeconds() {
         typedef std::chrono::steady_clock Clock;
-        const Clock::time_point start = Clock::now();
         Frame(true);
-        const Clock::time_point drawn = Clock::now();
+        Clock::time_point start = Clock::now();
+        Frame(true);
+        const double drawn = std::chrono::duration<double>(Clock::now() - start).count();
         for (Orvo2DView* view : m_pViews) view->EnableRender(false);
         m_pSystem->RenderAllWindows();
-        const Clock::time_point empty = Clock::now();
+        start = Clock::now();
+        m_pSystem->RenderAllWindows();
+        const double empty = std::chrono::duration<double>(Clock::now() - start).count();
         for (Orvo2DView* view : m_pViews) view->EnableRender(true);
-        const double own = std::chrono::duration<double>(drawn - start).count() -
-                           std::chrono::duration<double>(empty - drawn).count();
+        const double own = drawn - empty;
         return own > 0.0 ? own : 0.0;
     }
 
