@@ -26,11 +26,6 @@ bool IsNormalMode() {
     return CGameClient::CurrentModeType() == MODE_NORMAL;
 }
 
-template <class... A>
-std::vector<CScreenValue> ScreenValues(A... a) {
-    return {ScreenValue(a)...};
-}
-
 // Texts of the socket errors of the front-end connection.
 struct CSocketErrorText {
     uint32_t code;
@@ -56,11 +51,7 @@ size_t TextLength(const char16_t* text) {
 
 void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
                            std::vector<CScreenValue> values) {
-    CScreenCall call;
-    call.screen = screen;
-    call.operation = operation;
-    call.values = std::move(values);
-    m_pRoomScreens->Call(call);
+    m_pRoomScreens->Call(ScreenCall(screen, operation, std::move(values)));
 }
 
 // ---- The pass-through table ----

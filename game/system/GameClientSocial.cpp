@@ -8,22 +8,9 @@
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
-namespace {
-
-template <class... A>
-std::vector<CScreenValue> ScreenValues(A... a) {
-    return {ScreenValue(a)...};
-}
-
-}  // namespace
-
 void CClientSocialReceiver::TellSocial(EClientScreen screen, EScreenOperation operation,
                                        std::vector<CScreenValue> values) {
-    CScreenCall call;
-    call.screen = screen;
-    call.operation = operation;
-    call.values = std::move(values);
-    m_Client.m_pSocialScreens->Call(call);
+    m_Client.m_pSocialScreens->Call(ScreenCall(screen, operation, std::move(values)));
 }
 
 #define ORVO_SOCIAL_CONDITION_ALWAYS true
