@@ -166,6 +166,13 @@ std::vector<CScreenValue> ScreenValues(A... a) {
     return {ScreenValue(a)...};
 }
 
+// The body of a handler that passes its arguments on to one operation of a screen while
+// `condition` holds; `tell` takes the screen, the operation and the values.
+#define ORVO_SCREEN_PASS_BODY(tell, condition, screen, operation, args)                \
+    {                                                                                  \
+        if (condition) tell(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
+    }
+
 inline CScreenCall ScreenCall(EClientScreen screen, EScreenOperation operation,
                               std::vector<CScreenValue> values) {
     CScreenCall call;

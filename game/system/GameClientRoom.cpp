@@ -59,11 +59,9 @@ void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
 #define ORVO_ROOM_CONDITION_ALWAYS true
 #define ORVO_ROOM_CONDITION_GUI m_pRoomScreens->IsGuiLoaded()
 #define ORVO_ROOM_CONDITION_CHAT m_pRoomScreens->HasChatPanel()
-#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation) \
-    void CGameClient::name params {                                             \
-        if (ORVO_ROOM_CONDITION_##condition)                                    \
-            TellRoom(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
-    }
+#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation)                            \
+    void CGameClient::name params ORVO_SCREEN_PASS_BODY(TellRoom, ORVO_ROOM_CONDITION_##condition, screen, \
+                                                        operation, args)
 ORVO_ROOM_PASS_THROUGH(ORVO_DEFINE_ROOM_PASS)
 #undef ORVO_DEFINE_ROOM_PASS
 
