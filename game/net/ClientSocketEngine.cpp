@@ -355,19 +355,4 @@ void ClientSocketEngine::CloseSocket(SocketContext* context, bool) {
     m_sockets.erase(it);
 }
 
-bool ClientSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
-    return SetBufferSize(context, platform::SocketOption::ReceiveBuffer, bytes);
-}
-
-bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
-    return SetBufferSize(context, platform::SocketOption::SendBuffer, bytes);
-}
-
-bool ClientSocketEngine::SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes) {
-    if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, option, bytes)) return true;
-    QueueSetUpFailure(m_tcpErrors, LastFailureText(SocketOperation::SocketOption));
-    return false;
-}
-
 }  // namespace ONC

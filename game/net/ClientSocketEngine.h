@@ -28,13 +28,10 @@ public:
     static ClientSocketEngine* Acquire();
 
     bool Bind(SocketContext* context, const SocketAddressV4& address) override;
-    SocketContext* CreateSocket(void* owner) override { return CreateTcpSocket(owner); }
     SocketContext* CreateTcpSocket(void* owner) override;
     SocketContext* CreateTcpSocketFrom(void*, const SocketProtocolInfo&) override { return nullptr; }
     SocketContext* CreateUdpSocket(void* owner) override;
     void CloseSocket(SocketContext* context, bool graceful) override;
-    bool SetRecvBufferSize(SocketContext* context, int bytes) override;
-    bool SetSendBufferSize(SocketContext* context, int bytes) override;
     int Poll(int timeoutMs) override;
     bool Listen(SocketContext* context) override;
     bool PopAccept(AcceptEvent* event) override;
@@ -73,7 +70,7 @@ private:
     SocketContext* Adopt(platform::SocketHandle s, void* owner);
     void Arm(std::map<platform::SocketHandle, SocketContext*>& armed, SocketContext* context, uint8_t* buffer,
              uint32_t length);
-    bool SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes);
+    void QueueTcpSetUpFailure(const char* text) override { QueueSetUpFailure(m_tcpErrors, text); }
     template <typename Event>
     static bool PopOldest(std::deque<Event>& queue, Event* event) {
         if (queue.empty()) return false;

@@ -18,6 +18,30 @@ void KOGPutFixedText(uint8_t* dst, const char16_t* text, size_t units) {
     for (size_t i = 0; i < n; ++i) KOGPut16(dst + 2 * i, uint16_t(text[i]));
 }
 
+namespace {
+
+// The integer types' widths and signs, in the order of KOGFieldType.
+struct IntegerKind {
+    uint8_t width;
+    bool isSigned;
+};
+constexpr IntegerKind kIntegerKinds[] = {{1, false}, {1, true}, {2, false}, {2, true},
+                                         {4, false}, {4, true}, {8, false}};
+
+// A little-endian integer field, sign-extended when its type is signed.
+int64_t ReadInteger(const uint8_t* at, KOGFieldType type) {
+    const IntegerKind kind = kIntegerKinds[size_t(type)];
+    uint64_t bits = 0;
+    for (int b = kind.width - 1; b >= 0; --b) bits = (bits << 8) | at[b];
+    if (kind.isSigned && kind.width < 8) {
+        const uint64_t sign = uint64_t(1) << (8 * kind.width - 1);
+        bits = (bits ^ sign) - sign;
+    }
+    return int64_t(bits);
+}
+
+}  // namespace
+
 std::string KOGFormatOleDate(double date) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (std::isfinite(date) && std::fabs(date) < 2958466.0) {
@@ -66,17 +90,11 @@ bool IsDependent(KOGFieldType t) {
 }
 
 uint32_t FixedEnd(const KOGField& f) {
+    // A field whose extent another field gives has no fixed end.
+    if (IsDependent(f.type)) return 0;
     switch (f.type) {
         case KOGFieldType::Const:
-        case KOGFieldType::OptBytes:
-        case KOGFieldType::TextAt:
-        case KOGFieldType::Block:
-        case KOGFieldType::BlockAt:
-        case KOGFieldType::Records:
-        case KOGFieldType::RecordsAt:
         case KOGFieldType::ItemValues:
-        case KOGFieldType::Counted:
-        case KOGFieldType::CountedOrNull:
             return 0;
         case KOGFieldType::TailText:
         case KOGFieldType::TailBytes:
@@ -151,25 +169,13 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
             }
             switch (f.type) {
                 case KOGFieldType::U8:
-                    v.i = at[0];
-                    break;
                 case KOGFieldType::S8:
-                    v.i = int8_t(at[0]);
-                    break;
                 case KOGFieldType::U16:
-                    v.i = KOGGet16(at);
-                    break;
                 case KOGFieldType::S16:
-                    v.i = int16_t(KOGGet16(at));
-                    break;
                 case KOGFieldType::U32:
-                    v.i = KOGGet32(at);
-                    break;
                 case KOGFieldType::S32:
-                    v.i = int32_t(KOGGet32(at));
-                    break;
                 case KOGFieldType::U64:
-                    v.i = int64_t(KOGGet64(at));
+                    v.i = ReadInteger(at, f.type);
                     break;
                 case KOGFieldType::F64:
                     v.d = platform::DoubleFromBits(KOGGet64(at));

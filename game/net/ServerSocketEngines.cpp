@@ -589,21 +589,6 @@ void ServerSocketEngine::ForgetPrepared(ServerSocketContext* context) {
     m_undelivered -= int(before - m_accepts.size());
 }
 
-bool ServerSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
-    return SetBufferSize(context, platform::SocketOption::ReceiveBuffer, bytes);
-}
-
-bool ServerSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
-    return SetBufferSize(context, platform::SocketOption::SendBuffer, bytes);
-}
-
-bool ServerSocketEngine::SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes) {
-    if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, option, bytes)) return true;
-    QueueTcpError(kSocketErrorSetUp, LastFailureText(SocketOperation::SocketOption), nullptr);
-    return false;
-}
-
 bool ServerSocketEngine::DuplicateSocket(SocketContext* context, int, SocketProtocolInfo* info) {
     if (!IsOpen(context) || !info) return false;
     info->socket = platform::DuplicateSocketHandle(context->socket);

@@ -61,13 +61,10 @@ public:
     ServerSocketEngine& operator=(const ServerSocketEngine&) = delete;
 
     bool Bind(SocketContext* context, const SocketAddressV4& address) override;
-    SocketContext* CreateSocket(void* owner) override { return CreateTcpSocket(owner); }
     SocketContext* CreateTcpSocket(void* owner) override;
     SocketContext* CreateTcpSocketFrom(void* owner, const SocketProtocolInfo& info) override;
     SocketContext* CreateUdpSocket(void* owner) override;
     void CloseSocket(SocketContext* context, bool graceful) override;
-    bool SetRecvBufferSize(SocketContext* context, int bytes) override;
-    bool SetSendBufferSize(SocketContext* context, int bytes) override;
     int Poll(int timeoutMs) override;
     bool Listen(SocketContext* context) override;
     bool PopAccept(AcceptEvent* event) override;
@@ -123,7 +120,7 @@ private:
     void HandleDatagram(ServerSocketContext* context);
     bool FlushPending(ServerSocketContext* context);
     void UpdateWatch(ServerSocketContext* context);
-    bool SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes);
+    void QueueTcpSetUpFailure(const char* text) override { QueueTcpError(kSocketErrorSetUp, text, nullptr); }
     void RestAccepts(ServerSocketContext* listener, const char* callerText, int code);
     void WakeRestingListeners(bool closedSocket);
     int WaitLimit(int timeoutMs) const;

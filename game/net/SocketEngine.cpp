@@ -34,6 +34,21 @@ const char* SocketEngine::LastFailureText(SocketOperation operation) {
     return LookUpSocketError(operation, platform::LastSocketError()).text;
 }
 
+bool SocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
+    return SetBufferSize(context, platform::SocketOption::ReceiveBuffer, bytes);
+}
+
+bool SocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
+    return SetBufferSize(context, platform::SocketOption::SendBuffer, bytes);
+}
+
+bool SocketEngine::SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes) {
+    if (!IsOpen(context)) return false;
+    if (platform::SetSocketOption(context->socket, option, bytes)) return true;
+    QueueTcpSetUpFailure(LastFailureText(SocketOperation::SocketOption));
+    return false;
+}
+
 int SocketEngine::GetRecvBufferSize(SocketContext* context) {
     int value = 0;
     if (IsOpen(context) &&

@@ -81,15 +81,17 @@ struct SocketProtocolInfo {
 class SocketEngine {
 public:
     virtual bool Bind(SocketContext* context, const SocketAddressV4& address) = 0;
-    virtual SocketContext* CreateSocket(void* owner) = 0;
+    // A TCP socket, with either kind of engine.
+    virtual SocketContext* CreateSocket(void* owner) { return CreateTcpSocket(owner); }
     virtual SocketContext* CreateTcpSocket(void* owner) = 0;
     virtual SocketContext* CreateTcpSocketFrom(void* owner, const SocketProtocolInfo& info) = 0;
     virtual SocketContext* CreateUdpSocket(void* owner) = 0;
     virtual void CloseSocket(SocketContext* context, bool graceful) = 0;
-    virtual bool SetRecvBufferSize(SocketContext* context, int bytes) = 0;
+    // False, with a set-up failure on the TCP error queue, when the size cannot be set.
+    virtual bool SetRecvBufferSize(SocketContext* context, int bytes);
     // The socket's buffer sizes; -1 (reported on the output) when they cannot be read.
     virtual int GetRecvBufferSize(SocketContext* context);
-    virtual bool SetSendBufferSize(SocketContext* context, int bytes) = 0;
+    virtual bool SetSendBufferSize(SocketContext* context, int bytes);
     virtual int GetSendBufferSize(SocketContext* context);
     // The host's first IPv4 address (network order); false when there is none.
     virtual bool GetLocalHostAddress(uint32_t* addressNetwork);
@@ -124,6 +126,8 @@ public:
     virtual ~SocketEngine() = default;
 
 protected:
+    // Queues a failure to set up a socket (category kSocketErrorSetUp) on the TCP error queue.
+    virtual void QueueTcpSetUpFailure(const char* text) = 0;
     // A context is open from its creation until CloseSocket.
     static bool IsOpen(const SocketContext* context) { return context && context->self == context; }
     // The text of a failure of `operation` with `code` for the error queue, or null when its
@@ -131,6 +135,7 @@ protected:
     static const char* QueuedFailureText(SocketOperation operation, int code);
     // The text of the last socket error for a failure of `operation` that is queued in any case.
     static const char* LastFailureText(SocketOperation operation);
+    bool SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes);
     // Makes a new TCP socket non-blocking and without send delay; a step that fails gives its
     // text to `fail` and the next is tried all the same.
     template <typename Fail>

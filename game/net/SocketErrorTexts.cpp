@@ -1,6 +1,11 @@
 #include "net/SocketErrorTexts.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace ONC {
 
@@ -16,37 +21,52 @@ struct Row {
     const char* text;
 };
 
-// One sentence per code, shared by the tables whose remaining texts are the operation's prefix
-// followed by such a sentence.
-#define D_EINTR "The blocking call was interrupted."
-#define D_EACCES "Permission to use the requested address was denied."
-#define D_EFAULT "An argument is not a valid part of the user address space."
-#define D_EINVAL "An argument is not valid for this socket or operation."
-#define D_EMFILE "No more socket descriptors are available."
-#define D_EINPROGRESS "A blocking Windows Sockets 1.1 call is in progress."
-#define D_ENOTSOCK "The descriptor is not a socket."
-#define D_EDESTADDRREQ "A destination address is required."
-#define D_EMSGSIZE "The message was larger than the buffer or the protocol allows."
-#define D_EPROTONOSUPPORT "The protocol is not supported."
-#define D_EOPNOTSUPP "The operation is not supported for this type of socket."
-#define D_EAFNOSUPPORT "Addresses in the specified family cannot be used with this socket."
-#define D_EADDRINUSE "The local address of the socket is already in use."
-#define D_EADDRNOTAVAIL "The remote address is not a valid address."
-#define D_ENETDOWN "The network subsystem has failed."
-#define D_ENETUNREACH "The network cannot be reached from this host at this time."
-#define D_ENETRESET "The connection has been broken by keep-alive activity."
-#define D_ECONNABORTED "The virtual circuit was terminated because of a time-out or other failure."
-#define D_ECONNRESET "The virtual circuit was reset by the remote side."
-#define D_ENOBUFS "No buffer space is available."
-#define D_EISCONN "The socket is already connected."
-#define D_ENOTCONN "The socket is not connected."
-#define D_ESHUTDOWN "The socket has been shut down."
-#define D_ETIMEDOUT "The attempt timed out without an answer."
-#define D_EHOSTUNREACH "The remote host cannot be reached from this host at this time."
-#define D_NOTINIT "A successful WSAStartup must occur before using this function."
-#define D_ABORTED "The overlapped operation was cancelled because the socket was closed."
-#define D_PENDING "The overlapped operation will complete later."
-#define D_EDISCON "The remote side closed the connection gracefully."
+// One sentence per code, shared by the tables whose other texts are the operation's prefix,
+// such a sentence and the operation's suffix.
+struct Sentence {
+    int code;
+    const char* text;
+};
+
+const Sentence kSentences[] = {
+    {995, "The overlapped operation was cancelled because the socket was closed."},
+    {997, "The overlapped operation will complete later."},
+    {10004, "The blocking call was interrupted."},
+    {10014, "An argument is not a valid part of the user address space."},
+    {10022, "An argument is not valid for this socket or operation."},
+    {10024, "No more socket descriptors are available."},
+    {10036, "A blocking Windows Sockets 1.1 call is in progress."},
+    {10038, "The descriptor is not a socket."},
+    {10039, "A destination address is required."},
+    {10040, "The message was larger than the buffer or the protocol allows."},
+    {10043, "The protocol is not supported."},
+    {10045, "The operation is not supported for this type of socket."},
+    {10047, "Addresses in the specified family cannot be used with this socket."},
+    {10048, "The local address of the socket is already in use."},
+    {10049, "The remote address is not a valid address."},
+    {10050, "The network subsystem has failed."},
+    {10051, "The network cannot be reached from this host at this time."},
+    {10052, "The connection has been broken by keep-alive activity."},
+    {10053, "The virtual circuit was terminated because of a time-out or other failure."},
+    {10054, "The virtual circuit was reset by the remote side."},
+    {10055, "No buffer space is available."},
+    {10056, "The socket is already connected."},
+    {10057, "The socket is not connected."},
+    {10058, "The socket has been shut down."},
+    {10065, "The remote host cannot be reached from this host at this time."},
+    {10093, "A successful WSAStartup must occur before using this function."},
+    {10101, "The remote side closed the connection gracefully."},
+};
+
+// The codes of a table whose texts are made of a sentence: the prefix and suffix around it, the
+// handling of them all but the traced ones.
+struct Sentenced {
+    const char* prefix;
+    const char* suffix;
+    int handling;
+    std::initializer_list<int> codes;
+    std::initializer_list<int> traced;
+};
 
 const Row kCreateTcp[] = {
     {10014, 6, "lpProtocolInfo argument is not in a valid part of the process address space."},
@@ -71,26 +91,12 @@ const Row kCreateTcp[] = {
     {kOther, 6, "An unknown error has occurred while processing WSASocket()."},
 };
 
-const Row kCreateUdp[] = {
-    {10014, 6, "lpProtocolInfo argument is not in a valid part of the process address space."},
-    {10022, 6,
-     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points "
-     "to is "
-     "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an "
-     "earlier "
-     "duplicate socket operation."},
-    {10024, 6, "No more socket descriptors are available."},
+// The UDP creation reports are the TCP ones but for these texts.
+const Row kCreateUdpOwn[] = {
     {10036, T,
      "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
      "callback "
      "function."},
-    {10041, 6, "The specified protocol is the wrong type for this socket."},
-    {10043, 6, "The specified protocol is not supported."},
-    {10044, 6, "The specified socket type is not supported in this address family."},
-    {10047, 6, "The specified address family is not supported."},
-    {10050, 6, "The network subsystem has failed."},
-    {10055, 6, "No buffer space is available. The socket cannot be created."},
-    {10093, 6, "A successful WSAStartup must occur before using this function."},
     {kOther, 6, "An unknown error has occurred while processing WSASocket()"},
 };
 
@@ -153,54 +159,40 @@ const Row kBind[] = {
     {kOther, 3, "An unknown error occurred while processing bind()"},
 };
 
-const Row kListen[] = {
+const Row kListenOwn[] = {
     {10022, 3, "Listen-> The socket has not been bound with bind."},
-    {10024, 4, "Listen-> " D_EMFILE},
-    {10036, T, "Listen-> " D_EINPROGRESS},
-    {10038, 4, "Listen-> " D_ENOTSOCK},
     {10045, 4, "Listen-> The referenced socket is not of a type that supports listening."},
     {10048, 3, "Listen-> The socket's local address is already in use."},
-    {10050, 4, "Listen-> " D_ENETDOWN},
-    {10055, 4, "Listen-> " D_ENOBUFS},
-    {10056, 4, "Listen-> " D_EISCONN},
-    {10093, 4, "Listen-> " D_NOTINIT},
     {kOther, 4, "Listen-> An unknown error occurred while processing listen()"},
 };
+constexpr Sentenced kListenSentenced = {
+    "Listen-> ", "", 4, {10024, 10036, 10038, 10050, 10055, 10056, 10093}, {10036}};
 
-const Row kConnect[] = {
-    {10004, T, "Connect-> " D_EINTR},
+const Row kConnectOwn[] = {
     {10013, 1, "Connect-> The attempt to connect to a broadcast address was denied."},
-    {10014, 1, "Connect-> " D_EFAULT},
     {10022, 1, "Connect-> The socket is a listening socket or its arguments are not valid."},
     {10035, S, nullptr},
-    {10036, T, "Connect-> " D_EINPROGRESS},
     {10037, T, "Connect-> A nonblocking connect/WSAConnect call is in progress on the specified socket. \n"},
-    {10038, 1, "Connect-> " D_ENOTSOCK},
-    {10043, 1, "Connect-> " D_EPROTONOSUPPORT},
-    {10045, 1, "Connect-> " D_EOPNOTSUPP},
-    {10047, 1, "Connect-> " D_EAFNOSUPPORT},
-    {10048, 1, "Connect-> " D_EADDRINUSE},
     {10049, 1, "Connect-> The remote :address is not a valid address (such as ADDR_ANY). "},
-    {10050, 1, "Connect-> " D_ENETDOWN},
-    {10051, 1, "Connect-> " D_ENETUNREACH},
     {10055, 1, "Connect-> No buffer space is available. The socket cannot be connected."},
-    {10056, 1, "Connect-> " D_EISCONN},
     {10060, 1, "Connect-> Attempt to connect timed out without establishing a connection. "},
     {10061, 1, "Connect-> The attempt to connect was rejected."},
-    {10093, 1, "Connect-> " D_NOTINIT},
     {kOther, 1, "Connect-> An unknown error has occurred while prcoessing connect()\n"},
 };
+constexpr Sentenced kConnectSentenced = {
+    "Connect-> ",
+    "",
+    1,
+    {10004, 10014, 10036, 10038, 10043, 10045, 10047, 10048, 10050, 10051, 10056, 10093},
+    {10004, 10036}};
 
-const Row kConnectEvents[] = {
+const Row kConnectEventsOwn[] = {
     {10014, 1, "The network events structure is not a valid part of the user address space."},
     {10022, 1, "The event handle is not valid."},
-    {10036, T, D_EINPROGRESS},
-    {10038, 1, D_ENOTSOCK},
-    {10050, 1, D_ENETDOWN},
-    {10093, 1, D_NOTINIT},
     {kOther, 1,
      "An unknown error occurred while processing WSAEnumNetworkEvents for pending connect events."},
 };
+constexpr Sentenced kConnectEventsSentenced = {"", "", 1, {10036, 10038, 10050, 10093}, {10036}};
 
 const Row kConnectOutcome[] = {
     {10047, 1, "Addresses in the specified family cannot be used with this socket."},
@@ -211,118 +203,81 @@ const Row kConnectOutcome[] = {
     {kOther, 1, "An unknown error occurred while processing a connect event from WSAEnumNetworkEvents."},
 };
 
-const Row kReceive[] = {
-    {995, 0, "Recv-> " D_ABORTED},
-    {997, T, "Recv-> " D_PENDING},
-    {10004, T, "Recv-> " D_EINTR},
-    {10014, 0, "Recv-> " D_EFAULT},
+const Row kReceiveOwn[] = {
     {10022, 0, "Recv-> The socket has not been bound or its arguments are not valid."},
     {10035, T,
      "Recv-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped "
      "sockets: The "
      "socket is marked as nonblocking and the receive operation cannot be completed immediately. \n"},
-    {10036, T, "Recv-> " D_EINPROGRESS},
-    {10038, 0, "Recv-> " D_ENOTSOCK},
     {10040, 0, "Recv-> The message was too large to fit into the specified buffer and was truncated."},
-    {10045, 0, "Recv-> " D_EOPNOTSUPP},
-    {10050, 0, "Recv-> " D_ENETDOWN},
-    {10052, 0, "Recv-> " D_ENETRESET},
-    {10053, 0, "Recv-> " D_ECONNABORTED},
     {10054, 0, "Recv-> The virtual circuit was reset by the remote side. \n"},
-    {10057, 0, "Recv-> " D_ENOTCONN},
-    {10058, 0, "Recv-> " D_ESHUTDOWN},
-    {10093, 0, "Recv-> " D_NOTINIT},
     {10101, 0,
      "Recv-> Socket s is message oriented and the virtual circuit was gracefully closed by the remote side. "
      "\n"},
     {kOther, 0, "Recv-> An unknown error occured while processing WSARecv()."},
 };
+constexpr Sentenced kReceiveSentenced = {
+    "Recv-> ",
+    "",
+    0,
+    {995, 997, 10004, 10014, 10036, 10038, 10045, 10050, 10052, 10053, 10057, 10058, 10093},
+    {997, 10004, 10036}};
 
-const Row kSend[] = {
-    {995, 0, "Send-> " D_ABORTED},
+const Row kSendOwn[] = {
     {997, S, nullptr},
-    {10004, T, "Send-> " D_EINTR},
     {10013, 0, "Send-> The requested address is a broadcast address and the broadcast option is not set."},
-    {10014, 0, "Send-> " D_EFAULT},
     {10022, 0, "Send-> The socket has not been bound or its arguments are not valid."},
     {10035, T,
      "Send-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped "
      "sockets: The "
      "socket is marked as nonblocking and the send operation cannot be completed immediately. \n"},
-    {10036, T, "Send-> " D_EINPROGRESS},
-    {10038, 0, "Send-> " D_ENOTSOCK},
-    {10040, 0, "Send-> " D_EMSGSIZE},
-    {10045, 0, "Send-> " D_EOPNOTSUPP},
-    {10050, 0, "Send-> " D_ENETDOWN},
-    {10052, 0, "Send-> " D_ENETRESET},
-    {10053, 0, "Send-> " D_ECONNABORTED},
     {10054, 0, "Send-> The virtual circuit was reset by the remote side. \n"},
-    {10055, 0, "Send-> " D_ENOBUFS},
-    {10057, 0, "Send-> " D_ENOTCONN},
     {10058, 0,
      "Send-> The socket has been shut down; it is not possible to WSASend on a socket after shutdown has "
      "been "
      "invoked with how set to SD_SEND or SD_BOTH."},
-    {10093, 0, "Send-> " D_NOTINIT},
     {kOther, 0, "Send-> An unknown error occurred while processing WSASend."},
 };
+constexpr Sentenced kSendSentenced = {
+    "Send-> ",
+    "",
+    0,
+    {995, 10004, 10014, 10036, 10038, 10040, 10045, 10050, 10052, 10053, 10055, 10057, 10093},
+    {10004, 10036}};
 
-const Row kSendTo[] = {
+const Row kSendToOwn[] = {
     {997, S, nullptr},
-    {10004, T, "Sendto:" D_EINTR " \n"},
     {10013, T, "Sendto:The requested address is a broadcast address and the broadcast option is not set. \n"},
-    {10014, T, "Sendto:" D_EFAULT " \n"},
-    {10022, T, "Sendto:" D_EINVAL " \n"},
     {10035, T, "Sendto:The socket is marked as nonblocking and the requested operation would block. \n"},
-    {10036, T, "Sendto:" D_EINPROGRESS " \n"},
-    {10038, T, "Sendto:" D_ENOTSOCK " \n"},
-    {10039, T, "Sendto:" D_EDESTADDRREQ " \n"},
-    {10040, T, "Sendto:" D_EMSGSIZE " \n"},
-    {10045, T, "Sendto:" D_EOPNOTSUPP " \n"},
-    {10047, T, "Sendto:" D_EAFNOSUPPORT " \n"},
-    {10049, T, "Sendto:" D_EADDRNOTAVAIL " \n"},
-    {10050, T, "Sendto:" D_ENETDOWN " \n"},
-    {10051, T, "Sendto:" D_ENETUNREACH " \n"},
-    {10052, T, "Sendto:" D_ENETRESET " \n"},
-    {10053, T, "Sendto:" D_ECONNABORTED " \n"},
-    {10054, T, "Sendto:" D_ECONNRESET " \n"},
-    {10055, T, "Sendto:" D_ENOBUFS " \n"},
-    {10057, T, "Sendto:" D_ENOTCONN " \n"},
-    {10058, T, "Sendto:" D_ESHUTDOWN " \n"},
     {10060, T,
      "Sendto:The connection has been dropped, because of a network failure or because the system on the "
      "other end "
      "went down without notice. \n"},
-    {10065, T, "Sendto:" D_EHOSTUNREACH " \n"},
-    {10093, T, "Sendto:" D_NOTINIT " \n"},
     {kOther, T, "Sendto:An unkown error has occurred while processing sendto()\n"},
 };
+constexpr Sentenced kSendToSentenced = {
+    "Sendto:",
+    " \n",
+    T,
+    {10004, 10014, 10022, 10036, 10038, 10039, 10040, 10045, 10047, 10049,
+     10050, 10051, 10052, 10053, 10054, 10055, 10057, 10058, 10065, 10093},
+    {}};
 
-const Row kReceiveFrom[] = {
-    {995, T, "Recvfrom-> " D_ABORTED},
+const Row kReceiveFromOwn[] = {
     {997, S, nullptr},
-    {10004, T, "Recvfrom-> " D_EINTR},
-    {10014, T, "Recvfrom-> " D_EFAULT},
-    {10022, T, "Recvfrom-> " D_EINVAL},
     {10035, T, "Recvfrom-> There are too many outstanding overlapped I/O requests."},
-    {10036, T, "Recvfrom-> " D_EINPROGRESS},
-    {10038, T, "Recvfrom-> " D_ENOTSOCK},
-    {10040, T, "Recvfrom-> " D_EMSGSIZE},
-    {10045, T, "Recvfrom-> " D_EOPNOTSUPP},
-    {10050, T, "Recvfrom-> " D_ENETDOWN},
-    {10052, T, "Recvfrom-> " D_ENETRESET},
-    {10054, T, "Recvfrom-> " D_ECONNRESET},
-    {10056, T, "Recvfrom-> " D_EISCONN},
     {10057, T, "Recvfrom-> The connection was closed on the remote end."},
-    {10058, T, "Recvfrom-> " D_ESHUTDOWN},
-    {10093, T, "Recvfrom-> " D_NOTINIT},
-    {10101, T, "Recvfrom-> " D_EDISCON},
     {kOther, T, "Recvfrom-> An unknown error occurred while processing WSASendTo()\n"},
 };
+constexpr Sentenced kReceiveFromSentenced = {
+    "Recvfrom-> ",
+    "",
+    T,
+    {995, 10004, 10014, 10022, 10036, 10038, 10040, 10045, 10050, 10052, 10054, 10056, 10058, 10093, 10101},
+    {}};
 
-const Row kStartup[] = {
+const Row kStartupOwn[] = {
     {10014, T, "The WSAData argument is not a valid part of the process address space."},
-    {10036, T, D_EINPROGRESS},
     {10067, T,
      "A limit on the number of tasks supported by the Windows Sockets implementation has been reached."},
     {10091, T, "The underlying network subsystem is not ready for network communication."},
@@ -331,6 +286,7 @@ const Row kStartup[] = {
      "implementation. "},
     {kOther, T, "An unknown error occurred during WSAStartup()"},
 };
+constexpr Sentenced kStartupSentenced = {"", "", T, {10036}, {}};
 
 const Row kCleanup[] = {
     {10036, T,
@@ -342,63 +298,113 @@ const Row kCleanup[] = {
     {kOther, T, "An unknown error occurred during WSACleanup"},
 };
 
-const Row kDuplicate[] = {
-    {10022, T, "WSADuplicateSocket:" D_EINVAL " \n"},
-    {10036, T, "WSADuplicateSocket:" D_EINPROGRESS " \n"},
+const Row kDuplicateOwn[] = {
     {10038, T, "WSADuplicateSocket:The descriptor is not a socket. \n"},
-    {10050, T, "WSADuplicateSocket:" D_ENETDOWN " \n"},
-    {10055, T, "WSADuplicateSocket:" D_ENOBUFS " \n"},
-    {10057, T, "WSADuplicateSocket:" D_ENOTCONN " \n"},
-    {10058, T, "WSADuplicateSocket:" D_ESHUTDOWN " \n"},
-    {10093, T, "WSADuplicateSocket:" D_NOTINIT " \n"},
     {kOther, T, "WSADuplicateSocket:An unkown error has occurred while processing WSADuplicateSocket()\n"},
+};
+constexpr Sentenced kDuplicateSentenced = {
+    "WSADuplicateSocket:", " \n", T, {10022, 10036, 10050, 10055, 10057, 10058, 10093}, {}};
+
+// Where a table's texts come from: rows of its own, the last one for codes no other source
+// lists; the listed rows of another table; sentenced codes.
+struct Table {
+    const Row* own;
+    size_t ownCount;
+    const Row* base;
+    size_t baseCount;
+    const Sentenced* sentenced;
 };
 
 template <size_t N>
-SocketErrorText Find(const Row (&rows)[N], int code) {
-    for (size_t i = 0; i + 1 < N; ++i)
-        if (rows[i].code == code) return {rows[i].handling, rows[i].text};
-    return {rows[N - 1].handling, rows[N - 1].text};
+constexpr Table Plain(const Row (&own)[N]) {
+    return {own, N, nullptr, 0, nullptr};
+}
+template <size_t N>
+constexpr Table WithSentences(const Row (&own)[N], const Sentenced& sentenced) {
+    return {own, N, nullptr, 0, &sentenced};
+}
+template <size_t N, size_t M>
+constexpr Table Over(const Row (&own)[N], const Row (&base)[M]) {
+    return {own, N, base, M, nullptr};
+}
+
+// In the order of SocketOperation.
+constexpr Table kTables[] = {
+    Plain(kCreateTcp),
+    Over(kCreateUdpOwn, kCreateTcp),
+    Plain(kNonBlocking),
+    Plain(kSocketOption),
+    Plain(kBind),
+    WithSentences(kListenOwn, kListenSentenced),
+    WithSentences(kConnectOwn, kConnectSentenced),
+    WithSentences(kConnectEventsOwn, kConnectEventsSentenced),
+    Plain(kConnectOutcome),
+    WithSentences(kReceiveOwn, kReceiveSentenced),
+    WithSentences(kSendOwn, kSendSentenced),
+    WithSentences(kSendToOwn, kSendToSentenced),
+    WithSentences(kReceiveFromOwn, kReceiveFromSentenced),
+    WithSentences(kStartupOwn, kStartupSentenced),
+    Plain(kCleanup),
+    WithSentences(kDuplicateOwn, kDuplicateSentenced),
+};
+static_assert(std::size(kTables) == size_t(SocketOperation::DuplicateSocket) + 1, "a table per operation");
+
+const char* SentenceOf(int code) {
+    for (const Sentence& sentence : kSentences)
+        if (sentence.code == code) return sentence.text;
+    return "";
+}
+
+struct Entry {
+    int code;
+    int handling;
+    std::string text;
+    bool none;  // no text (a code that counts as success)
+};
+
+// A table's entries in lookup order: its own rows, the other table's, the sentenced codes, and
+// last the entry for other codes.
+std::vector<Entry> Entries(const Table& table) {
+    std::vector<Entry> entries;
+    const auto add = [&entries](const Row& row) {
+        entries.push_back({row.code, row.handling, row.text != nullptr ? row.text : "", row.text == nullptr});
+    };
+    for (size_t i = 0; i + 1 < table.ownCount; ++i) add(table.own[i]);
+    for (size_t i = 0; i + 1 < table.baseCount; ++i) add(table.base[i]);
+    if (const Sentenced* s = table.sentenced)
+        for (int code : s->codes) {
+            const bool traced = std::find(s->traced.begin(), s->traced.end(), code) != s->traced.end();
+            entries.push_back({code, traced ? T : s->handling,
+                               std::string(s->prefix) + SentenceOf(code) + s->suffix, false});
+        }
+    add(table.own[table.ownCount - 1]);
+    return entries;
+}
+
+// The composed texts are made once and live as long as the program, as the callers expect of
+// static texts.
+const std::vector<std::vector<Entry>>& AllEntries() {
+    static const std::vector<std::vector<Entry>> all = [] {
+        std::vector<std::vector<Entry>> tables;
+        for (const Table& table : kTables) tables.push_back(Entries(table));
+        return tables;
+    }();
+    return all;
 }
 
 }  // namespace
 
 SocketErrorText LookUpSocketError(SocketOperation operation, int code) {
-    switch (operation) {
-        case SocketOperation::CreateTcp:
-            return Find(kCreateTcp, code);
-        case SocketOperation::CreateUdp:
-            return Find(kCreateUdp, code);
-        case SocketOperation::NonBlocking:
-            return Find(kNonBlocking, code);
-        case SocketOperation::SocketOption:
-            return Find(kSocketOption, code);
-        case SocketOperation::Bind:
-            return Find(kBind, code);
-        case SocketOperation::Listen:
-            return Find(kListen, code);
-        case SocketOperation::Connect:
-            return Find(kConnect, code);
-        case SocketOperation::ConnectEvents:
-            return Find(kConnectEvents, code);
-        case SocketOperation::ConnectOutcome:
-            return Find(kConnectOutcome, code);
-        case SocketOperation::Receive:
-            return Find(kReceive, code);
-        case SocketOperation::Send:
-            return Find(kSend, code);
-        case SocketOperation::SendTo:
-            return Find(kSendTo, code);
-        case SocketOperation::ReceiveFrom:
-            return Find(kReceiveFrom, code);
-        case SocketOperation::Startup:
-            return Find(kStartup, code);
-        case SocketOperation::Cleanup:
-            return Find(kCleanup, code);
-        case SocketOperation::DuplicateSocket:
-            return Find(kDuplicate, code);
-    }
-    return {kSocketErrorTraced, "An unknown error occurred."};
+    const size_t index = size_t(operation);
+    if (index >= std::size(kTables)) return {kSocketErrorTraced, "An unknown error occurred."};
+    const std::vector<Entry>& entries = AllEntries()[index];
+    const Entry* found = &entries.back();
+    for (size_t i = 0; i + 1 < entries.size(); ++i)
+        if (entries[i].code == code) {
+            found = &entries[i];
+            break;
+        }
+    return {found->handling, found->none ? nullptr : found->text.c_str()};
 }
 
 }  // namespace ONC

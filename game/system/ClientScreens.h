@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/TextCodec.h"
@@ -159,6 +160,26 @@ inline CScreenValue ScreenValue(const void* v) {
     s.kind = CScreenValue::DATA;
     s.data = v;
     return s;
+}
+template <class... A>
+std::vector<CScreenValue> ScreenValues(A... a) {
+    return {ScreenValue(a)...};
+}
+
+// The body of a handler that passes its arguments on to one operation of a screen while
+// `condition` holds; `tell` takes the screen, the operation and the values.
+#define ORVO_SCREEN_PASS_BODY(tell, condition, screen, operation, args)                \
+    {                                                                                  \
+        if (condition) tell(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
+    }
+
+inline CScreenCall ScreenCall(EClientScreen screen, EScreenOperation operation,
+                              std::vector<CScreenValue> values) {
+    CScreenCall call;
+    call.screen = screen;
+    call.operation = operation;
+    call.values = std::move(values);
+    return call;
 }
 
 // The screens of the way from the log-on to a match: the login wait dialog, the log-on and

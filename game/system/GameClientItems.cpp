@@ -189,6 +189,18 @@ CItemScreenEvent DirectEvent(int32_t type, std::initializer_list<int64_t> fields
     return e;
 }
 
+// A use reply goes to the backpack when it is shown, else to the room screen; the replies of a
+// use on another character also end the item wait.
+void TellUseReply(CItemScreens& screens, bool endsWait, int32_t type, std::initializer_list<int64_t> fields) {
+    if (!screens.IsGuiLoaded()) return;
+    if (endsWait) screens.ClearWait(kGuiWaitItem);
+    const CItemScreenEvent e = DirectEvent(type, fields);
+    if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
+        screens.Notify(ITEMSCREEN_BACKPACK, e);
+    else if (screens.IsScreenActive(ITEMSCREEN_ROOM))
+        screens.Notify(ITEMSCREEN_ROOM, e);
+}
+
 }  // namespace
 
 // ---- Helpers ----
@@ -560,50 +572,26 @@ void CClientItemReceiver::OnGameItemTimeout(uint32_t charId, uint32_t objectId, 
 
 void CClientItemReceiver::OnGameUseItemOK(uint32_t charId, uint32_t objectId) {
     m_Client.m_PendingRequests &= ~PENDING_USE;
-    CItemScreens& screens = *m_Client.m_pItemScreens;
-    if (!screens.IsGuiLoaded()) return;
-    const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_ITEM_OK, {int32_t(charId), objectId});
-    if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
-        screens.Notify(ITEMSCREEN_BACKPACK, e);
-    else if (screens.IsScreenActive(ITEMSCREEN_ROOM))
-        screens.Notify(ITEMSCREEN_ROOM, e);
+    TellUseReply(*m_Client.m_pItemScreens, false, ITEMEVENT_USE_ITEM_OK, {int32_t(charId), objectId});
 }
 
 void CClientItemReceiver::OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_USE;
-    CItemScreens& screens = *m_Client.m_pItemScreens;
-    if (!screens.IsGuiLoaded()) return;
-    const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_ITEM_ERROR, {int32_t(charId), objectId, code});
-    if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
-        screens.Notify(ITEMSCREEN_BACKPACK, e);
-    else if (screens.IsScreenActive(ITEMSCREEN_ROOM))
-        screens.Notify(ITEMSCREEN_ROOM, e);
+    TellUseReply(*m_Client.m_pItemScreens, false, ITEMEVENT_USE_ITEM_ERROR,
+                 {int32_t(charId), objectId, code});
 }
 
 void CClientItemReceiver::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) {
     m_Client.m_PendingRequests &= ~PENDING_USE_TO_CHAR;
-    CItemScreens& screens = *m_Client.m_pItemScreens;
-    if (!screens.IsGuiLoaded()) return;
-    screens.ClearWait(kGuiWaitItem);
-    const CItemScreenEvent e = DirectEvent(ITEMEVENT_USE_TO_CHAR_OK, {int32_t(charId), objectId, target});
-    if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
-        screens.Notify(ITEMSCREEN_BACKPACK, e);
-    else if (screens.IsScreenActive(ITEMSCREEN_ROOM))
-        screens.Notify(ITEMSCREEN_ROOM, e);
+    TellUseReply(*m_Client.m_pItemScreens, true, ITEMEVENT_USE_TO_CHAR_OK,
+                 {int32_t(charId), objectId, target});
 }
 
 void CClientItemReceiver::OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
                                                    uint32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_USE_TO_CHAR;
-    CItemScreens& screens = *m_Client.m_pItemScreens;
-    if (!screens.IsGuiLoaded()) return;
-    screens.ClearWait(kGuiWaitItem);
-    const CItemScreenEvent e =
-        DirectEvent(ITEMEVENT_USE_TO_CHAR_ERROR, {int32_t(charId), objectId, target, code});
-    if (screens.IsScreenActive(ITEMSCREEN_BACKPACK))
-        screens.Notify(ITEMSCREEN_BACKPACK, e);
-    else if (screens.IsScreenActive(ITEMSCREEN_ROOM))
-        screens.Notify(ITEMSCREEN_ROOM, e);
+    TellUseReply(*m_Client.m_pItemScreens, true, ITEMEVENT_USE_TO_CHAR_ERROR,
+                 {int32_t(charId), objectId, target, code});
 }
 
 // ---- Money ----

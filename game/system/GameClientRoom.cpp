@@ -26,11 +26,6 @@ bool IsNormalMode() {
     return CGameClient::CurrentModeType() == MODE_NORMAL;
 }
 
-template <class... A>
-std::vector<CScreenValue> ScreenValues(A... a) {
-    return {ScreenValue(a)...};
-}
-
 // Texts of the socket errors of the front-end connection.
 struct CSocketErrorText {
     uint32_t code;
@@ -56,11 +51,7 @@ size_t TextLength(const char16_t* text) {
 
 void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
                            std::vector<CScreenValue> values) {
-    CScreenCall call;
-    call.screen = screen;
-    call.operation = operation;
-    call.values = std::move(values);
-    m_pRoomScreens->Call(call);
+    m_pRoomScreens->Call(ScreenCall(screen, operation, std::move(values)));
 }
 
 // ---- The pass-through table ----
@@ -68,11 +59,9 @@ void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
 #define ORVO_ROOM_CONDITION_ALWAYS true
 #define ORVO_ROOM_CONDITION_GUI m_pRoomScreens->IsGuiLoaded()
 #define ORVO_ROOM_CONDITION_CHAT m_pRoomScreens->HasChatPanel()
-#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation) \
-    void CGameClient::name params {                                             \
-        if (ORVO_ROOM_CONDITION_##condition)                                    \
-            TellRoom(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
-    }
+#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation)                            \
+    void CGameClient::name params ORVO_SCREEN_PASS_BODY(TellRoom, ORVO_ROOM_CONDITION_##condition, screen, \
+                                                        operation, args)
 ORVO_ROOM_PASS_THROUGH(ORVO_DEFINE_ROOM_PASS)
 #undef ORVO_DEFINE_ROOM_PASS
 

@@ -8,31 +8,16 @@
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
-namespace {
-
-template <class... A>
-std::vector<CScreenValue> ScreenValues(A... a) {
-    return {ScreenValue(a)...};
-}
-
-}  // namespace
-
 void CClientSocialReceiver::TellSocial(EClientScreen screen, EScreenOperation operation,
                                        std::vector<CScreenValue> values) {
-    CScreenCall call;
-    call.screen = screen;
-    call.operation = operation;
-    call.values = std::move(values);
-    m_Client.m_pSocialScreens->Call(call);
+    m_Client.m_pSocialScreens->Call(ScreenCall(screen, operation, std::move(values)));
 }
 
 #define ORVO_SOCIAL_CONDITION_ALWAYS true
 #define ORVO_SOCIAL_CONDITION_GUI_STATE m_Client.m_pSocialScreens->HasGuiState()
 #define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation) \
-    void CClientSocialReceiver::name params {                                     \
-        if (ORVO_SOCIAL_CONDITION_##condition)                                    \
-            TellSocial(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
-    }
+    void CClientSocialReceiver::name params ORVO_SCREEN_PASS_BODY(                \
+        TellSocial, ORVO_SOCIAL_CONDITION_##condition, screen, operation, args)
 ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
 #undef ORVO_DEFINE_SOCIAL_PASS
 

@@ -15,6 +15,32 @@ constexpr const char* kListSource = "..\\main_prj\\Source\\common/ListnPool";
     GameFatalError(source, line);
 }
 
+// The list's count and cursor, and the node's links and owner, once the node is out of the list;
+// a cursor on the node moves to `heir`.
+void Forget(ListnPoolList& list, ListnPoolNode* node, ListnPoolNode* heir) {
+    if (list.m_pCursor == node) list.m_pCursor = heir;
+    --list.m_nCount;
+    node->m_pPrev = node->m_pNext = nullptr;
+    node->m_pOwner = nullptr;
+}
+
+// Takes the node at one end of a list (`end`, the other end being `otherEnd`): `inward` is the
+// link from an end node into the list and `outward` the link back, so that the front and the
+// back are one unlinking seen from either side.
+ListnPoolNode* PopEnd(ListnPoolList& list, ListnPoolNode* ListnPoolList::*end,
+                      ListnPoolNode* ListnPoolList::*otherEnd, ListnPoolNode* ListnPoolNode::*inward,
+                      ListnPoolNode* ListnPoolNode::*outward) {
+    ListnPoolNode* node = list.*end;
+    if (node == nullptr) return nullptr;
+    list.*end = node->*inward;
+    if (list.*end != nullptr)
+        (list.*end)->*outward = nullptr;
+    else
+        list.*otherEnd = nullptr;
+    Forget(list, node, node->*inward);
+    return node;
+}
+
 }  // namespace
 
 bool ListnPool::Init(ListnPoolNode* nodes, int32_t count) {
@@ -64,33 +90,13 @@ void ListnPool::PushBack(ListnPoolList& list, ListnPoolNode* node) {
 }
 
 ListnPoolNode* ListnPool::PopFront(ListnPoolList& list) {
-    ListnPoolNode* node = list.m_pHead;
-    if (node == nullptr) return nullptr;
-    list.m_pHead = node->m_pNext;
-    if (list.m_pHead != nullptr)
-        list.m_pHead->m_pPrev = nullptr;
-    else
-        list.m_pTail = nullptr;
-    if (list.m_pCursor == node) list.m_pCursor = node->m_pNext;
-    --list.m_nCount;
-    node->m_pPrev = node->m_pNext = nullptr;
-    node->m_pOwner = nullptr;
-    return node;
+    return PopEnd(list, &ListnPoolList::m_pHead, &ListnPoolList::m_pTail, &ListnPoolNode::m_pNext,
+                  &ListnPoolNode::m_pPrev);
 }
 
 ListnPoolNode* ListnPool::PopBack(ListnPoolList& list) {
-    ListnPoolNode* node = list.m_pTail;
-    if (node == nullptr) return nullptr;
-    list.m_pTail = node->m_pPrev;
-    if (list.m_pTail != nullptr)
-        list.m_pTail->m_pNext = nullptr;
-    else
-        list.m_pHead = nullptr;
-    if (list.m_pCursor == node) list.m_pCursor = node->m_pPrev;
-    --list.m_nCount;
-    node->m_pPrev = node->m_pNext = nullptr;
-    node->m_pOwner = nullptr;
-    return node;
+    return PopEnd(list, &ListnPoolList::m_pTail, &ListnPoolList::m_pHead, &ListnPoolNode::m_pPrev,
+                  &ListnPoolNode::m_pNext);
 }
 
 ListnPoolNode* ListnPool::Unlink(ListnPoolList& list, ListnPoolNode* node, bool towardPrevious) {
@@ -104,10 +110,7 @@ ListnPoolNode* ListnPool::Unlink(ListnPoolList& list, ListnPoolNode* node, bool 
     } else {
         node->m_pPrev->m_pNext = node->m_pNext;
         node->m_pNext->m_pPrev = node->m_pPrev;
-        if (list.m_pCursor == node) list.m_pCursor = neighbour;
-        --list.m_nCount;
-        node->m_pPrev = node->m_pNext = nullptr;
-        node->m_pOwner = nullptr;
+        Forget(list, node, neighbour);
     }
     return neighbour;
 }

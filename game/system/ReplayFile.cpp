@@ -60,42 +60,54 @@ bool Inflate(const uint8_t* data, size_t size, uint32_t limit, std::vector<uint8
     return ended;
 }
 
+// The setup's fixed fields before the player list and after it, in file order: the writer and
+// the reader walk the same lists, so that the two cannot drift apart.
+template <class Field, class... Value>
+void ForEach(Field& field, Value&... values) {
+    (field(values), ...);
+}
+
+template <class Setup, class Field>
+void EachLeadingField(Setup& s, Field field) {
+    ForEach(field, s.m_Seeds[0], s.m_Seeds[1], s.m_OwnSeat, s.m_MapId, s.m_RoomSetup, s.m_MapId2);
+}
+
+template <class Setup, class Field>
+void EachTrailingField(Setup& s, Field field) {
+    ForEach(field, s.m_GameModeIndex, s.m_Field1, s.m_GameInitValue, s.m_Field2, s.m_Flag1, s.m_RedZone,
+            s.m_Flag2, s.m_Field3, s.m_Field4, s.m_HalfTime, s.m_Field5, s.m_Field6);
+}
+
+void Put(ByteWriter& w, int32_t v) {
+    w.WriteI32(v);
+}
+void Put(ByteWriter& w, uint8_t v) {
+    w.WriteU8(v);
+}
+void Take(ByteReader& r, int32_t& v) {
+    v = r.ReadI32();
+}
+void Take(ByteReader& r, uint8_t& v) {
+    v = r.ReadU8();
+}
+
 void WriteSetup(ByteWriter& w, const CReplayMatchSetup& s) {
-    w.WriteI32(s.m_Seeds[0]);
-    w.WriteI32(s.m_Seeds[1]);
-    w.WriteI32(s.m_OwnSeat);
-    w.WriteI32(s.m_MapId);
-    w.WriteI32(s.m_RoomSetup);
-    w.WriteI32(s.m_MapId2);
+    const auto put = [&w](auto v) { Put(w, v); };
+    EachLeadingField(s, put);
     w.WriteI32(int32_t(s.m_Players.size()));
     for (const auto& [slot, record] : s.m_Players) {
         w.WriteI32(slot);
         w.WriteBytes(record.data(), record.size());
     }
-    w.WriteI32(s.m_GameModeIndex);
-    w.WriteI32(s.m_Field1);
-    w.WriteI32(s.m_GameInitValue);
-    w.WriteI32(s.m_Field2);
-    w.WriteU8(s.m_Flag1);
-    w.WriteU8(s.m_RedZone);
-    w.WriteU8(s.m_Flag2);
-    w.WriteI32(s.m_Field3);
-    w.WriteI32(s.m_Field4);
-    w.WriteU8(s.m_HalfTime);
-    w.WriteI32(s.m_Field5);
-    w.WriteI32(s.m_Field6);
+    EachTrailingField(s, put);
     w.WriteBytes(s.m_Block.data(), s.m_Block.size());
     for (char16_t unit : s.m_RoomTitle) w.WriteU16(unit);
 }
 
 bool ReadSetup(const std::vector<uint8_t>& bytes, CReplayMatchSetup& s, std::string& error) {
     ByteReader r(bytes.data(), bytes.size());
-    s.m_Seeds[0] = r.ReadI32();
-    s.m_Seeds[1] = r.ReadI32();
-    s.m_OwnSeat = r.ReadI32();
-    s.m_MapId = r.ReadI32();
-    s.m_RoomSetup = r.ReadI32();
-    s.m_MapId2 = r.ReadI32();
+    const auto take = [&r](auto& v) { Take(r, v); };
+    EachLeadingField(s, take);
     const int32_t count = r.ReadI32();
     if (!r.Ok() || count < 0 || count > kMaxPlayers ||
         bytes.size() != 28 + size_t(count) * kPlayerEntry + kSetupTail) {
@@ -114,18 +126,7 @@ bool ReadSetup(const std::vector<uint8_t>& bytes, CReplayMatchSetup& s, std::str
         previous = slot;
         r.ReadBytes(s.m_Players[slot].data(), CReplayMatchSetup::kPlayerRecordSize);
     }
-    s.m_GameModeIndex = r.ReadI32();
-    s.m_Field1 = r.ReadI32();
-    s.m_GameInitValue = r.ReadI32();
-    s.m_Field2 = r.ReadI32();
-    s.m_Flag1 = r.ReadU8();
-    s.m_RedZone = r.ReadU8();
-    s.m_Flag2 = r.ReadU8();
-    s.m_Field3 = r.ReadI32();
-    s.m_Field4 = r.ReadI32();
-    s.m_HalfTime = r.ReadU8();
-    s.m_Field5 = r.ReadI32();
-    s.m_Field6 = r.ReadI32();
+    EachTrailingField(s, take);
     r.ReadBytes(s.m_Block.data(), s.m_Block.size());
     for (char16_t& unit : s.m_RoomTitle) unit = r.ReadU16();
     if (!r.Ok()) {
