@@ -1234,6 +1234,9 @@ constexpr int64_t kMergeSlack = 64 * 64;
 // texels (a queue's textures come and go; the tables are then made again).
 constexpr int64_t kTile = 16;
 constexpr size_t kMaxOpaqueTables = 256;
+// A survey's sloped triangles are drawn by the graphics card, whose depths are not quite ours:
+// their depth bounds are this much wider.
+constexpr float kSurveyDepthSlack = 1.0f / 4096.0f;
 constexpr uint64_t kMaxOpaqueTexels = uint64_t(16) << 20;
 // How far ahead a frame's entry is looked for in the other frame's at a difference.
 constexpr size_t kLookAhead = 32;
@@ -1692,7 +1695,7 @@ struct DrawQueue::Impl {
     // blending by a source alpha that is exactly one (the kernels compute src * 1 + dst * 0).
     bool Covers(const span::DrawPlan& plan, const span::Triangle& t, float leastDepthBefore) {
         if (plan.depthTest && plan.depthFunc != kCmpAlways) {
-            const float most = DepthBound(t.z, t, true);
+            const float most = DepthBound(t.z, t, true, surveying);
             if (plan.depthFunc == kCmpLessEqual ? !(most <= leastDepthBefore)
                 : plan.depthFunc == kCmpLess    ? !(most < leastDepthBefore)
                                                 : true)
@@ -1710,9 +1713,10 @@ struct DrawQueue::Impl {
     }
 
     // A bound of the depths a triangle's pixels get (clamped to [0, 1]): the least (or, `most`,
-    // the greatest). A flat plane's is its depth, exactly as the kernels compute it; a sloped
-    // one's is taken at the corners of its box with a margin for rounding.
-    static float DepthBound(const span::Plane& z, const span::Triangle& t, bool most) {
+    // the greatest). A flat plane's is its depth, exactly as the kernels compute it (and as a
+    // graphics card does); a sloped one's is taken at the corners of its box with a margin for
+    // rounding, a wider one for a survey, whose depths the card computes in its own way.
+    static float DepthBound(const span::Plane& z, const span::Triangle& t, bool most, bool survey) {
         if (z.a == 0.0f && z.b == 0.0f) return std::min(1.0f, std::max(0.0f, z.c));
         float lo = INFINITY, hi = -INFINITY;
         for (const float x : {float(t.minX) + 0.5f, float(t.maxX) - 0.5f})
@@ -1724,7 +1728,7 @@ struct DrawQueue::Impl {
         const float reach = 1.0f + std::fabs(z.a) * float(std::max(std::abs(t.minX), std::abs(t.maxX))) +
                             std::fabs(z.b) * float(std::max(std::abs(t.minY), std::abs(t.maxY))) +
                             std::fabs(z.c);
-        const float kMargin = 1e-5f * reach;
+        const float kMargin = 1e-5f * reach + (survey ? kSurveyDepthSlack : 0.0f);
         return most ? std::min(1.0f, std::max(0.0f, hi + kMargin))
                     : std::min(1.0f, std::max(0.0f, lo - kMargin));
     }
@@ -1888,6 +1892,8 @@ struct DrawQueue::Impl {
     // a draw that reads them may follow, draws the frame whole.
     bool endingFrame = false;
     bool staleDepth = false;
+    // A survey's entries were dropped (the queue filled): it is compared by its hashes alone.
+    bool surveyDropped = false;
     // Scratch of VisibleChanges, kept from frame to frame.
     std::vector<KeyedBox> keyedBoxes;
     std::vector<Pair> sharedEntries;
@@ -2103,7 +2109,8 @@ bool DrawQueue::AddTriangle(const span::Triangle& t) {
         h.Add(q.drawHashes[entry.draw]);
         h.AddWords(&t, sizeof t);
         const span::DrawPlan& plan = q.DrawAt(entry.draw).plan;
-        const float written = plan.depthTest && plan.depthWrite ? Impl::DepthBound(t.z, t, false) : INFINITY;
+        const float written =
+            plan.depthTest && plan.depthWrite ? Impl::DepthBound(t.z, t, false, q.surveying) : INFINITY;
         q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY, written});
     }
     q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
@@ -2179,6 +2186,7 @@ void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t
     Flush();
     q.inFrame = true;
     q.surveying = true;
+    q.surveyDropped = false;
     q.tainted = false;
     q.flushedInFrame = false;
     q.changedShare = 0.0;
@@ -2193,7 +2201,17 @@ DrawQueue::Change DrawQueue::EndSurvey() {
     Change change;
     if (!q.inFrame || !q.surveying) return change;
     Impl::Clip changed;
-    if (!q.tainted && q.Differences(changed)) {
+    bool compared = false;
+    if (!q.tainted && !q.surveyDropped) {
+        // Where the difference shows, as one rectangle (the back end draws one).
+        std::vector<Impl::Clip> rects;
+        bool hid = false;
+        compared = q.VisibleChanges(rects, hid);
+        for (const Impl::Clip& rect : rects) changed = changed.on ? Impl::Union(changed, rect) : rect;
+    } else if (!q.tainted) {
+        compared = q.Differences(changed);
+    }
+    if (compared) {
         const double area = double(q.target->width) * double(q.target->height);
         const double pixels =
             changed.on ? double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY) : 0.0;
@@ -2212,6 +2230,7 @@ DrawQueue::Change DrawQueue::EndSurvey() {
     q.DropAll();
     EndFrame();
     q.surveying = false;
+    q.surveyDropped = false;
     return change;
 }
 
@@ -2261,9 +2280,11 @@ const DrawQueue::FrameCounts& DrawQueue::GetFrameCounts() const {
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
     if (q.entries == 0) return;
-    // A survey draws nothing.
+    // A survey draws nothing; it keeps its entries for EndSurvey while they fit.
     if (q.surveying) {
+        if (q.inFrame && !q.Full()) return;
         q.DropAll();
+        q.surveyDropped = true;
         return;
     }
     // The first flush of a compared frame draws only where the frame differs from the last one

@@ -70,9 +70,8 @@ RenderState LayerState(const Layer& layer) {
     return st;
 }
 
-// Draws the frame through the queue: a clear, then its layers.
-void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
-    queue.BeginFrame(fb, frame.background, 1.0f, 0, threads);
+// Draws the frame's layers into the queue.
+void DrawLayers(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
     for (const Layer& layer : frame.layers) {
         const RenderState st = LayerState(layer);
         std::vector<Vertex> quad = Quad(layer.x0, layer.y0, layer.x1, layer.y1, layer.z, layer.color);
@@ -84,7 +83,20 @@ void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThread
         options.queue = &queue;
         DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
     }
+}
+
+// Draws the frame through the queue: a clear, then its layers.
+void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
+    queue.BeginFrame(fb, frame.background, 1.0f, 0, threads);
+    DrawLayers(fb, queue, frame, threads);
     queue.EndFrame();
+}
+
+// Surveys the frame, as a back end that draws elsewhere does.
+DrawQueue::Change SurveyFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame) {
+    queue.BeginSurvey(fb, frame.background, 1.0f, 0);
+    DrawLayers(fb, queue, frame, nullptr);
+    return queue.EndSurvey();
 }
 
 // What drew the last frame.
@@ -406,6 +418,18 @@ TEST(RasterFrames, ChangesHiddenByAnOpaqueQuadAfterThemAreNotDrawn) {
             EXPECT_EQ(LastFrame(next, queue.GetFrameCounts()), Drawn::Same) << name;
             EXPECT_TRUE(kept.color == whole.color) << name;
         }
+        // A survey of the same frames tells the same.
+        Frame frame = screen(c.cover, c.coverFirst);
+        Framebuffer surveyed;
+        Resize(surveyed, kWidth, kHeight);
+        DrawQueue queue;
+        SurveyFrame(surveyed, queue, frame);
+        EXPECT_EQ(SurveyFrame(surveyed, queue, frame).kind, DrawQueue::Change::Same) << c.name;
+        Layer& moving = frame.layers[c.coverFirst ? 2 : 1];
+        moving.x0 -= 0.1f, moving.x1 -= 0.1f, moving.color.b = 0.9f;
+        EXPECT_EQ(SurveyFrame(surveyed, queue, frame).kind,
+                  c.hidden ? DrawQueue::Change::Same : DrawQueue::Change::Partial)
+            << c.name << " surveyed";
     }
 }
 
