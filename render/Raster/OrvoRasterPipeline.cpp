@@ -1233,6 +1233,8 @@ constexpr int64_t kMergeSlack = 64 * 64;
 // pixels a side. Whether a texture's texels are opaque is kept for at most this many textures and
 // texels (a queue's textures come and go; the tables are then made again).
 constexpr int64_t kTile = 16;
+// What shows of a change is often many pieces (a moving sky between windows): more rectangles.
+constexpr size_t kMaxShownRects = 24;
 constexpr size_t kMaxOpaqueTables = 256;
 // A survey's sloped triangles are drawn by the graphics card, whose depths are not quite ours:
 // their depth bounds are this much wider.
@@ -1618,7 +1620,7 @@ struct DrawQueue::Impl {
                 }
         }
         for (const Clip& part : shown)
-            if (part.on) AddRect(out, part);
+            if (part.on) AddRect(out, part, kMaxShownRects);
         hid = hid && dropped;
         return true;
     }
@@ -1669,23 +1671,30 @@ struct DrawQueue::Impl {
             const int64_t x0 = std::max(t.minX, region.minX), x1 = std::min(t.maxX, region.maxX);
             const int64_t y0 = std::max(t.minY, region.minY), y1 = std::min(t.maxY, region.maxY);
             for (int64_t y = y0; y < y1; ++y) {
-                int64_t e[3];
-                for (int k = 0; k < 3; ++k)
-                    e[k] = t.rowStart[k] + (y - t.minY) * t.stepY[k] + (x0 - t.minX) * t.stepX[k] + t.bias[k];
-                int64_t* row = pixelCover.data() + (y - region.minY) * w + (x0 - region.minX);
-                for (int64_t x = x0; x < x1; ++x, ++row) {
-                    if ((e[0] | e[1] | e[2]) >= 0) *row = int64_t(p);
-                    e[0] += t.stepX[0], e[1] += t.stepX[1], e[2] += t.stepX[2];
+                int64_t from = x0, to = x1;
+                for (int k = 0; k < 3 && from < to; ++k) {
+                    const int64_t v =
+                        t.rowStart[k] + (y - t.minY) * t.stepY[k] + (x0 - t.minX) * t.stepX[k] + t.bias[k];
+                    CoveredSpan(v, t.stepX[k], x0, from, to);
                 }
+                if (from >= to) continue;
+                int32_t* row = pixelCover.data() + (y - region.minY) * w;
+                std::fill(row + (from - region.minX), row + (to - region.minX), int32_t(p));
             }
         }
         if (!any) return false;
         const int64_t tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
-        tileCover.assign(size_t(tilesX * tilesY), INT64_MAX);
+        tileCover.assign(size_t(tilesX * tilesY), INT32_MAX);
         for (int64_t y = 0; y < h; ++y) {
-            const int64_t* row = pixelCover.data() + y * w;
-            int64_t* tiles = tileCover.data() + (y / kTile) * tilesX;
-            for (int64_t x = 0; x < w; ++x) tiles[x / kTile] = std::min(tiles[x / kTile], row[x]);
+            const int32_t* row = pixelCover.data() + y * w;
+            int32_t* tiles = tileCover.data() + (y / kTile) * tilesX;
+            for (int64_t tx = 0; tx < tilesX; ++tx) {
+                const int32_t* from = row + tx * kTile;
+                const int32_t* to = row + std::min(w, (tx + 1) * kTile);
+                int32_t least = tiles[tx];
+                for (const int32_t* k = from; k < to; ++k) least = std::min(least, *k);
+                tiles[tx] = least;
+            }
         }
         return true;
     }
@@ -1731,6 +1740,24 @@ struct DrawQueue::Impl {
         const float kMargin = 1e-5f * reach + (survey ? kSurveyDepthSlack : 0.0f);
         return most ? std::min(1.0f, std::max(0.0f, hi + kMargin))
                     : std::min(1.0f, std::max(0.0f, lo - kMargin));
+    }
+
+    // Narrows [from, to) to the pixels x where an edge whose value plus bias is v at x0 and grows
+    // by step a pixel is not negative (the kernels' coverage rule).
+    static void CoveredSpan(int64_t v, int64_t step, int64_t x0, int64_t& from, int64_t& to) {
+        if (step == 0) {
+            if (v < 0) to = from;
+            return;
+        }
+        if (step > 0) {
+            if (v < 0) from = std::max(from, x0 + (-v + step - 1) / step);
+            return;
+        }
+        if (v < 0) {
+            to = from;
+            return;
+        }
+        to = std::min(to, x0 + v / -step + 1);
     }
 
     static bool PassesOpaque(uint32_t func, uint32_t ref) {
@@ -1898,7 +1925,7 @@ struct DrawQueue::Impl {
     std::vector<KeyedBox> keyedBoxes;
     std::vector<Pair> sharedEntries;
     std::vector<float> depthBefore[2];
-    std::vector<int64_t> pixelCover, tileCover;
+    std::vector<int32_t> pixelCover, tileCover;
     std::vector<Clip> shownTiles;
     std::vector<OpaqueTable> opaqueTables;
 
@@ -1931,9 +1958,9 @@ struct DrawQueue::Impl {
     }
 
     // Adds a box to the rectangles, keeping them apart and at most kMaxRects.
-    static void AddRect(std::vector<Clip>& rects, const Clip& box) {
+    static void AddRect(std::vector<Clip>& rects, const Clip& box, size_t most = kMaxRects) {
         Absorb(rects, box);
-        if (rects.size() <= kMaxRects) return;
+        if (rects.size() <= most) return;
         size_t bestA = 0, bestB = 1;
         int64_t bestGrowth = INT64_MAX;
         for (size_t a = 0; a < rects.size(); ++a)
