@@ -433,4 +433,46 @@ TEST(RasterFrames, ChangesHiddenByAnOpaqueQuadAfterThemAreNotDrawn) {
     }
 }
 
+// A change hidden by an opaque quad that writes no depth leaves the depth of an earlier frame
+// there: a draw that does not wait and reads the depth (the per-pixel path) in a later frame
+// has that frame drawn whole first, and the picture is the whole frame's.
+TEST(RasterFrames, ADrawThatReadsDepthAfterAHiddenChangeSeesTheFramesDepth) {
+    Frame frame;
+    frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {0.4f, 0.4f, 0.4f, 1}, nullptr},
+                    {-0.4f, -0.4f, -0.1f, -0.1f, 0.4f, {0.2f, 1, 0.4f, 1}, nullptr},
+                    {-0.6f, -0.6f, 0.3f, 0.3f, 0.1f, {0.3f, 0.4f, 0.9f, 1}, nullptr, false, false}};
+    // Drawn at once, depth-tested between the background and the moving quad.
+    const auto frameWithDirectDraw = [](Framebuffer& fb, DrawQueue& queue, const Frame& f) {
+        queue.BeginFrame(fb, f.background, 1.0f, 0, nullptr);
+        DrawLayers(fb, queue, f, nullptr);
+        RenderState st;
+        st.cull = kCullNone;
+        st.stencilTest = true;
+        const std::vector<Vertex> quad = Quad(-0.7f, -0.7f, 0.0f, 0.0f, 0.45f, {1, 1, 0, 1});
+        std::vector<ClipVertex> clip(quad.size());
+        ProcessVertices(st, quad.data(), quad.size(), clip.data());
+        DrawOptions options;
+        options.queue = &queue;
+        DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+        queue.EndFrame();
+    };
+    Framebuffer kept;
+    Resize(kept, kWidth, kHeight);
+    DrawQueue queue;
+    DrawFrame(kept, queue, frame, nullptr);
+    DrawFrame(kept, queue, frame, nullptr);
+    frame.layers[1].x0 -= 0.2f, frame.layers[1].x1 -= 0.2f;
+    const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+    DrawFrame(kept, queue, frame, nullptr);
+    ASSERT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Same);
+    frameWithDirectDraw(kept, queue, frame);
+
+    Framebuffer whole;
+    Resize(whole, kWidth, kHeight);
+    DrawQueue fresh;
+    frameWithDirectDraw(whole, fresh, frame);
+    EXPECT_TRUE(kept.color == whole.color);
+    EXPECT_TRUE(kept.depth == whole.depth);
+}
+
 }  // namespace
