@@ -1579,9 +1579,9 @@ struct DrawQueue::Impl {
     // pixels that a shared entry drawn after the difference (in both frames) covers with colours
     // of its own, whatever lies below (an opaque 2D window over a moving 3D scene). Such a pixel
     // ends the same in both frames, since everything drawn there from that entry on is shared and
-    // nothing after it reads the depth. Its depth and stencil are then left from an earlier
-    // frame: `hid` says so. The rectangles are made of tiles, each kept whole when any of its
-    // pixels shows a difference.
+    // sees the same depth (the entry's own, or none is read after it). Where it writes no depth
+    // the depth is left from an earlier frame: `hid` says so. The rectangles are made of tiles,
+    // each kept whole when any of its pixels shows a difference.
     bool VisibleChanges(std::vector<Clip>& out, bool& hid) {
         out.clear();
         hid = false;
@@ -1856,6 +1856,9 @@ struct DrawQueue::Impl {
         }
         const OpaqueTable& table = OpaqueTableOf(*view);
         if (table.counts.empty()) return false;
+        // An anisotropic filter may read farther along the footprint than the corners' texels.
+        if (stage.sampler.minFilter == kFilterAnisotropic || stage.sampler.magFilter == kFilterAnisotropic)
+            return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
         int64_t box[2][2];
         for (int axis = 0; axis < 2; ++axis) {
             const float size = float(axis == 0 ? level.width : level.height);
