@@ -541,7 +541,10 @@ bool OrvoHeadlessRenderSystem::BeginScene() {
 
 void OrvoHeadlessRenderSystem::EndScene() {
     trace("EndScene");
-    FlushDraws();
+    for (const auto& entry : m_mapRenderWindows)
+        if (const OrvoHeadlessRenderWindow* window =
+                dynamic_cast<const OrvoHeadlessRenderWindow*>(entry.second))
+            window->EndSceneDraws();
     m_bInScene = false;
 }
 

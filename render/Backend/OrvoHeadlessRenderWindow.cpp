@@ -54,6 +54,10 @@ void OrvoHeadlessRenderWindow::FlushDraws() const {
     m_Queue.Flush();
 }
 
+void OrvoHeadlessRenderWindow::EndSceneDraws() const {
+    if (!m_bInFrame) FlushDraws();
+}
+
 void OrvoHeadlessRenderWindow::PrepareFramebuffer() {
     // The image has the render target's size, the one views project onto.
     unsigned int w = m_nWidth, h = m_nHeight;
@@ -68,7 +72,9 @@ void OrvoHeadlessRenderWindow::Render() {
     // drawn where it differs from the last one.
     GetDrawQueue().BeginFrame(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0,
                               m_pSystem->GetDrawOptions().threads);
+    m_bInFrame = true;
     renderScene();
+    m_bInFrame = false;
     m_Queue.EndFrame();
     ++m_nFrames;
     const OrvoRaster::Framebuffer& image =

@@ -47,6 +47,9 @@ public:
     const OrvoRaster::DrawQueue& GetDrawQueue() const { return m_Queue; }
     // Draws what waits in the queue.
     void FlushDraws() const;
+    // The scene has ended: its draws are drawn now, unless they are a frame of this window,
+    // whose end draws them (where they differ from the last frame and the difference shows).
+    void EndSceneDraws() const;
     uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(ReadBack(), x, y); }
     bool SaveImage(const std::string& path, std::string* error = nullptr) const;
     // Sizes the framebuffer to the target (allocating only when the size changed).
@@ -62,4 +65,5 @@ protected:
     mutable OrvoRaster::DrawQueue m_Queue;
     Presenter m_Presenter;
     unsigned int m_nFrames = 0;
+    bool m_bInFrame = false;  // between the queue's BeginFrame and EndFrame in Render
 };

@@ -136,7 +136,18 @@ void OrvoGLRenderWindow::Render() {
         return;
     }
     if (m_Presenter) m_Presenter(ReadBack());
+    if (change.kind == OrvoRaster::DrawQueue::Change::Same && showsLastFrame()) {
+        ++m_nFramesLeftShown;
+        return;
+    }
     Present();
+}
+
+bool OrvoGLRenderWindow::showsLastFrame() const {
+    if (m_nPresents == 0 || m_nFramesLeftShown >= kMaxFramesLeftShown || !m_pSDLWindow) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m_pSDLWindow, &dw, &dh);
+    return dw == m_nPresentedWidth && dh == m_nPresentedHeight;
 }
 
 OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
@@ -176,6 +187,9 @@ void OrvoGLRenderWindow::Present() {
     glBlitFramebuffer(0, 0, GLint(m_nFramebufferWidth), GLint(m_nFramebufferHeight), 0, 0, dw, dh,
                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_pSDLWindow);
+    m_nPresentedWidth = dw;
+    m_nPresentedHeight = dh;
+    m_nFramesLeftShown = 0;
     m_pGLSystem->InvalidateState();
     // Back to the framebuffer the system believes is bound.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_nFramebuffer);

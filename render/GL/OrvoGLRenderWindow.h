@@ -11,7 +11,9 @@
 // A frame is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
 // differs: every draw and the clear keep to that rectangle, the framebuffer object keeps the rest
-// of the last frame; an unchanged frame is only presented again. Whatever else draws into the
+// of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
+// already (at most kMaxFramesLeftShown frames in a row, since a window system may lose what a
+// window shows, and never after its drawable changed size). Whatever else draws into the
 // framebuffer object has the next frame drawn whole.
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
@@ -21,8 +23,9 @@ struct SDL_Window;
 
 class OrvoGLRenderWindow : public OrvoHeadlessRenderWindow {
 public:
-    OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width, unsigned int height,
-                       bool fullScreen, OrvoWindowHandle handle, const OrvoNameValuePairList* params);
+    OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width,
+                       unsigned int height, bool fullScreen, OrvoWindowHandle handle,
+                       const OrvoNameValuePairList* params);
     ~OrvoGLRenderWindow() override;
 
     void Render() override;
@@ -46,11 +49,15 @@ public:
     SDL_Window* GetSDLWindow() const { return m_pSDLWindow; }
     bool OwnsSDLWindow() const { return m_bOwnsSDLWindow; }
     unsigned int GetPresentCount() const { return m_nPresents; }
+    // Unchanged frames in a row left to what the SDL window shows, before one is presented again.
+    static constexpr unsigned int kMaxFramesLeftShown = 30;
 
 private:
     void releaseFramebuffer();
     // Where the frame about to be drawn differs from the last one.
     OrvoRaster::DrawQueue::Change survey();
+    // The SDL window shows the last frame presented, at the drawable's present size.
+    bool showsLastFrame() const;
 
     OrvoGLRenderSystem* m_pGLSystem;
     SDL_Window* m_pSDLWindow = nullptr;
@@ -58,6 +65,8 @@ private:
     unsigned int m_nFramebuffer = 0, m_nColor = 0, m_nDepthStencil = 0;
     unsigned int m_nFramebufferWidth = 0, m_nFramebufferHeight = 0;
     unsigned int m_nPresents = 0;
+    unsigned int m_nFramesLeftShown = 0;  // unchanged frames not presented since the last present
+    int m_nPresentedWidth = 0, m_nPresentedHeight = 0;  // the drawable's size at the last present
     bool m_bPresentReported = false;
     mutable OrvoRaster::Framebuffer m_ReadBack;
     mutable bool m_bReadBackStale = true;

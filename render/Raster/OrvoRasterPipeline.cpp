@@ -1229,6 +1229,17 @@ constexpr int kRestFrames = 16;
 // drawn as one when their union adds fewer pixels than this (about what one more pass costs).
 constexpr size_t kMaxRects = 8;
 constexpr int64_t kMergeSlack = 64 * 64;
+// A difference that an opaque entry drawn later hides is not drawn again, in tiles of this many
+// pixels a side. Whether a texture's texels are opaque is kept for at most this many textures and
+// texels (a queue's textures come and go; the tables are then made again).
+constexpr int64_t kTile = 16;
+// What shows of a change is often many pieces (a moving sky between windows): more rectangles.
+constexpr size_t kMaxShownRects = 24;
+constexpr size_t kMaxOpaqueTables = 256;
+// A survey's sloped triangles are drawn by the graphics card, whose depths are not quite ours:
+// their depth bounds are this much wider.
+constexpr float kSurveyDepthSlack = 1.0f / 4096.0f;
+constexpr uint64_t kMaxOpaqueTexels = uint64_t(16) << 20;
 // How far ahead a frame's entry is looked for in the other frame's at a difference.
 constexpr size_t kLookAhead = 32;
 
@@ -1335,6 +1346,7 @@ struct DrawQueue::Impl {
     struct Seen {
         uint64_t hash;
         int64_t minX, minY, maxX, maxY;
+        float depth;  // at most the least depth it writes (infinity: it writes none)
     };
     // The rectangle that is drawn of every entry (the whole framebuffer unless clipped).
     struct Clip {
@@ -1512,29 +1524,413 @@ struct DrawQueue::Impl {
     // None when nothing differs; false when the frames cannot be compared.
     bool ChangedRects(std::vector<Clip>& out) const {
         out.clear();
+        std::vector<KeyedBox> boxes;
+        std::vector<Pair> shared;
+        if (!ChangedBoxes(boxes, shared)) return false;
+        for (const KeyedBox& box : boxes) AddRect(out, box.box);
+        return true;
+    }
+
+    // A box of an entry that the two frames do not share, with the number of shared entries
+    // before it (the pairs of both frames' entries are found in order, so a shared entry whose
+    // number is at least the key comes after that entry in both frames).
+    struct KeyedBox {
+        Clip box;
+        size_t key;
+    };
+    // The boxes ChangedRects works from, and the indexes of every shared entry in both frames.
+    typedef std::pair<size_t, size_t> Pair;
+    bool ChangedBoxes(std::vector<KeyedBox>& boxes, std::vector<Pair>& shared) const {
+        boxes.clear();
+        shared.clear();
         if (!Comparable()) return false;
         const size_t n = current.size(), m = previous.size();
+        auto add = [&boxes, &shared](const Seen& seen) {
+            if (seen.minX >= seen.maxX || seen.minY >= seen.maxY) return;  // touches no pixel
+            Clip box;
+            box.on = true;
+            box.minX = seen.minX, box.minY = seen.minY, box.maxX = seen.maxX, box.maxY = seen.maxY;
+            boxes.push_back(KeyedBox{box, shared.size()});
+        };
         size_t i = 0, j = 0;
         while (i < n && j < m) {
             if (current[i].hash == previous[j].hash) {
+                shared.emplace_back(i, j);
                 ++i, ++j;
                 continue;
             }
             const size_t inCurrent = Ahead(current, i, n, previous[j].hash);
             const size_t inPrevious = Ahead(previous, j, m, current[i].hash);
             if (inCurrent == 0 && inPrevious == 0) {
-                AddBox(out, current[i++]);
-                AddBox(out, previous[j++]);
+                add(current[i++]);
+                add(previous[j++]);
             } else if (inCurrent != 0 && (inPrevious == 0 || inCurrent <= inPrevious)) {
-                for (const size_t end = i + inCurrent; i < end; ++i) AddBox(out, current[i]);
+                for (const size_t end = i + inCurrent; i < end; ++i) add(current[i]);
             } else {
-                for (const size_t end = j + inPrevious; j < end; ++j) AddBox(out, previous[j]);
+                for (const size_t end = j + inPrevious; j < end; ++j) add(previous[j]);
             }
         }
-        for (; i < n; ++i) AddBox(out, current[i]);
-        for (; j < m; ++j) AddBox(out, previous[j]);
+        for (; i < n; ++i) add(current[i]);
+        for (; j < m; ++j) add(previous[j]);
         return true;
     }
+
+    // Where the frame differs from the last one and the difference shows: ChangedRects less the
+    // pixels that a shared entry drawn after the difference (in both frames) covers with colours
+    // of its own, whatever lies below (an opaque 2D window over a moving 3D scene). Such a pixel
+    // ends the same in both frames, since everything drawn there from that entry on is shared and
+    // sees the same depth (the entry's own, or none is read after it). Where it writes no depth
+    // the depth is left from an earlier frame: `hid` says so. The rectangles are made of tiles,
+    // each kept whole when any of its pixels shows a difference.
+    bool VisibleChanges(std::vector<Clip>& out, bool& hid) {
+        out.clear();
+        hid = false;
+        std::vector<KeyedBox>& boxes = keyedBoxes;
+        std::vector<Pair>& shared = sharedEntries;
+        if (!ChangedBoxes(boxes, shared)) return false;
+        if (boxes.empty()) return true;
+        Clip region = boxes[0].box;
+        for (const KeyedBox& box : boxes) region = Union(region, box.box);
+        if (!PaintCovers(region, shared, hid)) {
+            for (const KeyedBox& box : boxes) AddRect(out, box.box);
+            return true;
+        }
+        const int64_t tilesX = (region.maxX - region.minX + kTile - 1) / kTile;
+        const int64_t tilesY = (region.maxY - region.minY + kTile - 1) / kTile;
+        bool dropped = false;
+        std::vector<Clip>& shown = shownTiles;
+        shown.assign(size_t(tilesX * tilesY), Clip());
+        for (const KeyedBox& keyed : boxes) {
+            const Clip& box = keyed.box;
+            for (int64_t ty = (box.minY - region.minY) / kTile; ty * kTile + region.minY < box.maxY; ++ty)
+                for (int64_t tx = (box.minX - region.minX) / kTile; tx * kTile + region.minX < box.maxX;
+                     ++tx) {
+                    const size_t t = size_t(ty * tilesX + tx);
+                    if (tileCover[t] >= int64_t(keyed.key)) {
+                        dropped = true;
+                        continue;
+                    }
+                    Clip part;
+                    part.on = true;
+                    part.minX = std::max(box.minX, region.minX + tx * kTile);
+                    part.minY = std::max(box.minY, region.minY + ty * kTile);
+                    part.maxX = std::min(box.maxX, region.minX + (tx + 1) * kTile);
+                    part.maxY = std::min(box.maxY, region.minY + (ty + 1) * kTile);
+                    shown[t] = shown[t].on ? Union(shown[t], part) : part;
+                }
+        }
+        for (const Clip& part : shown)
+            if (part.on) AddRect(out, part, kMaxShownRects);
+        hid = hid && dropped;
+        return true;
+    }
+
+    // For each tile of the region: the lowest, over its pixels, of the highest number of a shared
+    // entry that covers the pixel opaquely (-1: a pixel no such entry covers). False when no
+    // shared entry can cover. An entry covers where it passes its depth test whatever was drawn
+    // before it in either frame (by the least depth written before it) and either writes its own
+    // depth or is followed by nothing that tests depth; `hid` tells of the second kind.
+    bool PaintCovers(const Clip& region, const std::vector<Pair>& shared, bool& hid) {
+        size_t depthReaders = 0;  // entries from here on do not test depth
+        for (size_t i = entries; i-- > 0;) {
+            const Draw& draw = DrawAt(EntryAt(i).draw);
+            if (draw.kernel && draw.plan.depthTest && draw.plan.depthFunc != kCmpAlways) {
+                depthReaders = i + 1;
+                break;
+            }
+        }
+        const std::vector<Seen>* frames[2] = {&current, &previous};
+        for (int f = 0; f < 2; ++f) {
+            std::vector<float>& before = depthBefore[f];
+            before.resize(frames[f]->size() + 1);
+            before[0] = INFINITY;
+            for (size_t k = 0; k < frames[f]->size(); ++k)
+                before[k + 1] = std::min(before[k], (*frames[f])[k].depth);
+        }
+        const int64_t w = region.maxX - region.minX, h = region.maxY - region.minY;
+        bool any = false;
+        for (size_t p = 0; p < shared.size(); ++p) {
+            const size_t i = shared[p].first;
+            if (i >= entries) continue;
+            const Entry& entry = EntryAt(i);
+            const Draw& draw = DrawAt(entry.draw);
+            if (!draw.kernel) continue;
+            const bool writesDepth = draw.plan.depthTest && draw.plan.depthWrite;
+            if (!writesDepth && i < depthReaders) continue;
+            const span::Triangle& t = entry.triangle;
+            if (t.maxX <= region.minX || t.minX >= region.maxX || t.maxY <= region.minY ||
+                t.minY >= region.maxY)
+                continue;
+            if (!Covers(draw.plan, t, std::min(depthBefore[0][i], depthBefore[1][shared[p].second])))
+                continue;
+            hid = hid || !writesDepth;
+            if (!any) {
+                pixelCover.assign(size_t(w * h), -1);
+                any = true;
+            }
+            const int64_t x0 = std::max(t.minX, region.minX), x1 = std::min(t.maxX, region.maxX);
+            const int64_t y0 = std::max(t.minY, region.minY), y1 = std::min(t.maxY, region.maxY);
+            for (int64_t y = y0; y < y1; ++y) {
+                int64_t from = x0, to = x1;
+                for (int k = 0; k < 3 && from < to; ++k) {
+                    const int64_t v =
+                        t.rowStart[k] + (y - t.minY) * t.stepY[k] + (x0 - t.minX) * t.stepX[k] + t.bias[k];
+                    CoveredSpan(v, t.stepX[k], x0, from, to);
+                }
+                if (from >= to) continue;
+                int32_t* row = pixelCover.data() + (y - region.minY) * w;
+                std::fill(row + (from - region.minX), row + (to - region.minX), int32_t(p));
+            }
+        }
+        if (!any) return false;
+        const int64_t tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
+        tileCover.assign(size_t(tilesX * tilesY), INT32_MAX);
+        for (int64_t y = 0; y < h; ++y) {
+            const int32_t* row = pixelCover.data() + y * w;
+            int32_t* tiles = tileCover.data() + (y / kTile) * tilesX;
+            for (int64_t tx = 0; tx < tilesX; ++tx) {
+                const int32_t* from = row + tx * kTile;
+                const int32_t* to = row + std::min(w, (tx + 1) * kTile);
+                int32_t least = tiles[tx];
+                for (const int32_t* k = from; k < to; ++k) least = std::min(least, *k);
+                tiles[tx] = least;
+            }
+        }
+        return true;
+    }
+
+    // Whether the draw gives every pixel of the triangle a colour that does not depend on what
+    // was there: no test that can fail, every channel written, and either no blending or
+    // blending by a source alpha that is exactly one (the kernels compute src * 1 + dst * 0).
+    bool Covers(const span::DrawPlan& plan, const span::Triangle& t, float leastDepthBefore) {
+        if (plan.depthTest && plan.depthFunc != kCmpAlways) {
+            const float most = DepthBound(t.z, t, true, surveying);
+            if (plan.depthFunc == kCmpLessEqual ? !(most <= leastDepthBefore)
+                : plan.depthFunc == kCmpLess    ? !(most < leastDepthBefore)
+                                                : true)
+                return false;
+        }
+        if (!plan.fullMask) return false;
+        // An alpha test passes every pixel when it passes an alpha of one (255).
+        const bool tested = plan.alphaFunc != kCmpAlways;
+        if (tested && !PassesOpaque(plan.alphaFunc, plan.alphaRef)) return false;
+        if (plan.plainBlend && !tested) return true;
+        if (!plan.plainBlend && (plan.srcBlend != kBlendSrcAlpha || plan.dstBlend != kBlendInvSrcAlpha ||
+                                 plan.blendOp != kBlendOpAdd))
+            return false;
+        return AlphaIsOne(plan, t);
+    }
+
+    // A bound of the depths a triangle's pixels get (clamped to [0, 1]): the least (or, `most`,
+    // the greatest). A flat plane's is its depth, exactly as the kernels compute it (and as a
+    // graphics card does); a sloped one's is taken at the corners of its box with a margin for
+    // rounding, a wider one for a survey, whose depths the card computes in its own way.
+    static float DepthBound(const span::Plane& z, const span::Triangle& t, bool most, bool survey) {
+        if (z.a == 0.0f && z.b == 0.0f) return std::min(1.0f, std::max(0.0f, z.c));
+        float lo = INFINITY, hi = -INFINITY;
+        for (const float x : {float(t.minX) + 0.5f, float(t.maxX) - 0.5f})
+            for (const float y : {float(t.minY) + 0.5f, float(t.maxY) - 0.5f}) {
+                const float v = z.a * x + z.b * y + z.c;
+                lo = std::min(lo, v), hi = std::max(hi, v);
+            }
+        if (!std::isfinite(lo) || !std::isfinite(hi)) return most ? INFINITY : -INFINITY;
+        const float reach = 1.0f + std::fabs(z.a) * float(std::max(std::abs(t.minX), std::abs(t.maxX))) +
+                            std::fabs(z.b) * float(std::max(std::abs(t.minY), std::abs(t.maxY))) +
+                            std::fabs(z.c);
+        const float kMargin = 1e-5f * reach + (survey ? kSurveyDepthSlack : 0.0f);
+        return most ? std::min(1.0f, std::max(0.0f, hi + kMargin))
+                    : std::min(1.0f, std::max(0.0f, lo - kMargin));
+    }
+
+    // Narrows [from, to) to the pixels x where an edge whose value plus bias is v at x0 and grows
+    // by step a pixel is not negative (the kernels' coverage rule).
+    static void CoveredSpan(int64_t v, int64_t step, int64_t x0, int64_t& from, int64_t& to) {
+        if (step == 0) {
+            if (v < 0) to = from;
+            return;
+        }
+        if (step > 0) {
+            if (v < 0) from = std::max(from, x0 + (-v + step - 1) / step);
+            return;
+        }
+        if (v < 0) {
+            to = from;
+            return;
+        }
+        to = std::min(to, x0 + v / -step + 1);
+    }
+
+    static bool PassesOpaque(uint32_t func, uint32_t ref) {
+        switch (func) {
+            case kCmpAlways:
+                return true;
+            case kCmpGreater:
+                return 255 > ref;
+            case kCmpGreaterEqual:
+                return 255 >= ref;
+            case kCmpNotEqual:
+                return ref != 255;
+            case kCmpEqual:
+                return ref == 255;
+            case kCmpLessEqual:
+                return ref >= 255;
+            default:
+                return false;
+        }
+    }
+
+    static bool IsOne(const span::Plane& p) { return p.a == 0.0f && p.b == 0.0f && p.c == 1.0f; }
+
+    // Whether the combined alpha is exactly one at every pixel: an interpolated alpha of one
+    // everywhere, texels of alpha 255 (whose filtered alpha is then exactly one), and stage
+    // operations that keep a one.
+    bool AlphaIsOne(const span::DrawPlan& plan, const span::Triangle& t) {
+        if (!IsOne(t.q)) return false;
+        const bool diffuse =
+            ((t.zeroVars >> (span::kVarDiffuse + 3)) & 1u) == 0 && IsOne(t.var[span::kVarDiffuse + 3]);
+        bool current = diffuse;
+        for (int s = 0; s < plan.stageCount; ++s) {
+            const span::StagePlan& stage = plan.stages[s];
+            if (!stage.combines) continue;
+            bool texel = true;
+            if (stage.sampled) texel = OpaqueTexels(stage, t, s);
+            const StageOperation& op = stage.alpha;
+            auto known = [&](uint32_t arg, float manual) {
+                switch (arg) {
+                    case kArgDiffuse:
+                        return diffuse;
+                    case kArgTexture:
+                        return texel;
+                    case kArgManual:
+                        return manual == 1.0f;
+                    case kArgCurrent:
+                        return current;
+                    default:
+                        return false;
+                }
+            };
+            const bool one = known(op.arg1, op.manualAlpha1), two = known(op.arg2, op.manualAlpha2);
+            switch (op.op) {
+                case kTexOpSelectArg1:
+                    current = one;
+                    break;
+                case kTexOpSelectArg2:
+                    current = two;
+                    break;
+                case kTexOpModulate:
+                case kTexOpModulate2x:
+                case kTexOpModulate4x:
+                case kTexOpAdd:
+                    current = one && two;
+                    break;
+                default:
+                    current = false;
+            }
+            if (!current) return false;
+        }
+        return current;
+    }
+
+    // Whether every texel the stage may read for the triangle has alpha 255: the texels around
+    // the coordinates at the corners of its box (the coordinates are affine in the pixel with a
+    // q of one); all of the texture's when the coordinates leave it and wrap.
+    bool OpaqueTexels(const span::StagePlan& stage, const span::Triangle& t, int s) {
+        const TextureView* view = stage.texture;
+        if (!view || view->stamp == 0 || view->levelCount == 0 || !view->levels || stage.mips) return false;
+        const TextureLevel& level = view->levels[0];
+        if (level.width == 0 || level.height == 0 || !level.texels) return false;
+        const int iu = span::kVarUv + 2 * s, iv = iu + 1;
+        float range[2][2];
+        for (int axis = 0; axis < 2; ++axis) {
+            const int i = axis == 0 ? iu : iv;
+            const bool zero = (t.zeroVars >> i) & 1u;
+            const span::Plane& p = t.var[i];
+            float lo = INFINITY, hi = -INFINITY;
+            for (const float x : {float(t.minX) + 0.5f, float(t.maxX) - 0.5f})
+                for (const float y : {float(t.minY) + 0.5f, float(t.maxY) - 0.5f}) {
+                    const float v = zero ? 0.0f : p.a * x + p.b * y + p.c;
+                    lo = std::min(lo, v), hi = std::max(hi, v);
+                }
+            if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo > 1e6f) return false;
+            range[axis][0] = lo, range[axis][1] = hi;
+        }
+        const OpaqueTable& table = OpaqueTableOf(*view);
+        if (table.counts.empty()) return false;
+        // An anisotropic filter may read farther along the footprint than the corners' texels.
+        if (stage.sampler.minFilter == kFilterAnisotropic || stage.sampler.magFilter == kFilterAnisotropic)
+            return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
+        int64_t box[2][2];
+        for (int axis = 0; axis < 2; ++axis) {
+            const float size = float(axis == 0 ? level.width : level.height);
+            // The texels a linear filter reads (a point filter reads one of them), a little more
+            // for the coordinates' rounding.
+            constexpr float kSlack = 1.0f / 256.0f;
+            int64_t lo = int64_t(std::floor(range[axis][0] * size - 0.5f - kSlack));
+            int64_t hi = int64_t(std::floor(range[axis][1] * size - 0.5f + kSlack)) + 1;
+            if (stage.sampler.address == kAddressClamp) {
+                lo = std::max<int64_t>(0, lo), hi = std::min<int64_t>(int64_t(size) - 1, hi);
+            } else if (lo < 0 || hi > int64_t(size) - 1) {
+                return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
+            }
+            if (lo > hi) return false;
+            box[axis][0] = lo, box[axis][1] = hi;
+        }
+        return table.Transparent(box[0][0], box[1][0], box[0][1], box[1][1]) == 0;
+    }
+
+    // Counts of a texture's texels below alpha 255, summed over every rectangle from the top left
+    // corner, kept by the stamp of its content.
+    struct OpaqueTable {
+        uint64_t stamp = 0;
+        uint32_t width = 0;
+        std::vector<uint32_t> counts;  // (width + 1) x (height + 1)
+        // Texels below alpha 255 in [x0, x1] x [y0, y1].
+        uint32_t Transparent(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+            const size_t W = width + 1;
+            return counts[size_t(y1 + 1) * W + size_t(x1 + 1)] - counts[size_t(y0) * W + size_t(x1 + 1)] -
+                   counts[size_t(y1 + 1) * W + size_t(x0)] + counts[size_t(y0) * W + size_t(x0)];
+        }
+    };
+    const OpaqueTable& OpaqueTableOf(const TextureView& view) {
+        for (const OpaqueTable& table : opaqueTables)
+            if (table.stamp == view.stamp) return table;
+        const TextureLevel& level = view.levels[0];
+        const uint64_t texels = uint64_t(level.width) * level.height;
+        uint64_t kept = 0;
+        for (const OpaqueTable& table : opaqueTables) kept += table.counts.size();
+        // Textures come and go: the tables are made again rather than kept without bound.
+        if (kept + texels > kMaxOpaqueTexels || opaqueTables.size() >= kMaxOpaqueTables) opaqueTables.clear();
+        opaqueTables.emplace_back();
+        OpaqueTable& table = opaqueTables.back();
+        table.stamp = view.stamp;
+        if (texels > kMaxOpaqueTexels) return table;
+        table.width = level.width;
+        const size_t W = size_t(level.width) + 1;
+        table.counts.assign(W * (size_t(level.height) + 1), 0);
+        for (uint32_t y = 0; y < level.height; ++y) {
+            uint32_t row = 0;
+            for (uint32_t x = 0; x < level.width; ++x) {
+                row += (level.texels[size_t(y) * level.width + x] >> 24) != 0xFFu;
+                table.counts[(y + 1) * W + x + 1] = table.counts[y * W + x + 1] + row;
+            }
+        }
+        return table;
+    }
+
+    // The frame is being ended (its last flush); the framebuffer holds depth and stencil that
+    // an opaque entry hid and a frame left (VisibleChanges): a flush before a frame's end, which
+    // a draw that reads them may follow, draws the frame whole.
+    bool endingFrame = false;
+    bool staleDepth = false;
+    // A survey's entries were dropped (the queue filled): it is compared by its hashes alone.
+    bool surveyDropped = false;
+    // Scratch of VisibleChanges, kept from frame to frame.
+    std::vector<KeyedBox> keyedBoxes;
+    std::vector<Pair> sharedEntries;
+    std::vector<float> depthBefore[2];
+    std::vector<int32_t> pixelCover, tileCover;
+    std::vector<Clip> shownTiles;
+    std::vector<OpaqueTable> opaqueTables;
 
     bool Comparable() const {
         return previousValid && target && target->color.data() == previousColor &&
@@ -1564,14 +1960,10 @@ struct DrawQueue::Impl {
         return overlap || Area(Union(a, b)) <= Area(a) + Area(b) + kMergeSlack;
     }
 
-    // Adds an entry's box to the rectangles, keeping them apart and at most kMaxRects.
-    static void AddBox(std::vector<Clip>& rects, const Seen& seen) {
-        if (seen.minX >= seen.maxX || seen.minY >= seen.maxY) return;  // touches no pixel
-        Clip box;
-        box.on = true;
-        box.minX = seen.minX, box.minY = seen.minY, box.maxX = seen.maxX, box.maxY = seen.maxY;
+    // Adds a box to the rectangles, keeping them apart and at most kMaxRects.
+    static void AddRect(std::vector<Clip>& rects, const Clip& box, size_t most = kMaxRects) {
         Absorb(rects, box);
-        if (rects.size() <= kMaxRects) return;
+        if (rects.size() <= most) return;
         size_t bestA = 0, bestB = 1;
         int64_t bestGrowth = INT64_MAX;
         for (size_t a = 0; a < rects.size(); ++a)
@@ -1746,7 +2138,10 @@ bool DrawQueue::AddTriangle(const span::Triangle& t) {
         Hasher h;
         h.Add(q.drawHashes[entry.draw]);
         h.AddWords(&t, sizeof t);
-        q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY});
+        const span::DrawPlan& plan = q.DrawAt(entry.draw).plan;
+        const float written =
+            plan.depthTest && plan.depthWrite ? Impl::DepthBound(t.z, t, false, q.surveying) : INFINITY;
+        q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY, written});
     }
     q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
     if (q.entries % kPublishEvery == 0) q.Publish();
@@ -1783,7 +2178,7 @@ void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stenc
         h.Add(uint64_t(argb) | uint64_t(stencil) << 32);
         h.Add(depth);
         h.Add(uint64_t(fb.width) | uint64_t(fb.height) << 32);
-        q.current.push_back(Impl::Seen{h.h, 0, 0, int64_t(fb.width), int64_t(fb.height)});
+        q.current.push_back(Impl::Seen{h.h, 0, 0, int64_t(fb.width), int64_t(fb.height), depth});
     }
     q.Publish();
 }
@@ -1821,6 +2216,7 @@ void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t
     Flush();
     q.inFrame = true;
     q.surveying = true;
+    q.surveyDropped = false;
     q.tainted = false;
     q.flushedInFrame = false;
     q.changedShare = 0.0;
@@ -1835,7 +2231,17 @@ DrawQueue::Change DrawQueue::EndSurvey() {
     Change change;
     if (!q.inFrame || !q.surveying) return change;
     Impl::Clip changed;
-    if (!q.tainted && q.Differences(changed)) {
+    bool compared = false;
+    if (!q.tainted && !q.surveyDropped) {
+        // Where the difference shows, as one rectangle (the back end draws one).
+        std::vector<Impl::Clip> rects;
+        bool hid = false;
+        compared = q.VisibleChanges(rects, hid);
+        for (const Impl::Clip& rect : rects) changed = changed.on ? Impl::Union(changed, rect) : rect;
+    } else if (!q.tainted) {
+        compared = q.Differences(changed);
+    }
+    if (compared) {
         const double area = double(q.target->width) * double(q.target->height);
         const double pixels =
             changed.on ? double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY) : 0.0;
@@ -1854,13 +2260,16 @@ DrawQueue::Change DrawQueue::EndSurvey() {
     q.DropAll();
     EndFrame();
     q.surveying = false;
+    q.surveyDropped = false;
     return change;
 }
 
 void DrawQueue::EndFrame() {
     Impl& q = *m_pImpl;
     if (!q.inFrame) return;
+    q.endingFrame = true;
     Flush();
+    q.endingFrame = false;
     q.inFrame = false;
     ++(q.drawnAs == Impl::kSame      ? q.frameCounts.same
        : q.drawnAs == Impl::kPartial ? q.frameCounts.partial
@@ -1901,21 +2310,28 @@ const DrawQueue::FrameCounts& DrawQueue::GetFrameCounts() const {
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
     if (q.entries == 0) return;
-    // A survey draws nothing.
+    // A survey draws nothing; it keeps its entries for EndSurvey while they fit.
     if (q.surveying) {
+        if (q.inFrame && !q.Full()) return;
         q.DropAll();
+        q.surveyDropped = true;
         return;
     }
     // The first flush of a compared frame draws only where the frame differs from the last one
     // (a frame that streams to the workers is never compared).
-    if (q.inFrame && q.comparing && !q.flushedInFrame && !q.tainted && !q.streaming) {
+    // Only the last flush of a frame leaves hidden differences undrawn: after an earlier one a
+    // draw that does not wait may read the depth.
+    bool hid = false;
+    if (q.inFrame && q.comparing && !q.flushedInFrame && !q.tainted && !q.streaming &&
+        (q.endingFrame || !q.staleDepth)) {
         std::vector<Impl::Clip>& changed = q.clips;
         const double area = double(q.target->width) * double(q.target->height);
-        if (!q.ChangedRects(changed)) {
+        if (!(q.endingFrame ? q.VisibleChanges(changed, hid) : q.ChangedRects(changed))) {
             q.changedShare = 0.0;
         } else if (changed.empty()) {
             q.changedShare = 0.0;
             q.drawnAs = Impl::kSame;
+            if (hid) q.staleDepth = true;
             q.DropAll();
             q.flushedInFrame = true;
             return;
@@ -1931,7 +2347,10 @@ void DrawQueue::Flush() {
                 changed.clear();
             }
         }
+        // What the frame hid keeps an earlier frame's depth; a frame drawn whole has none left.
+        if (hid && q.drawnAs != Impl::kWhole) q.staleDepth = true;
     }
+    if (q.inFrame && !q.flushedInFrame && q.clips.empty() && q.drawnAs == Impl::kWhole) q.staleDepth = false;
     if (q.inFrame) q.flushedInFrame = true;
     // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
     // shared flush, or the drawing thread's (0).

@@ -162,3 +162,48 @@ TEST_F(ImageSetTest, ADestroyedSetLeavesNoWindowDrawingItsImages) {
     rs->RenderAllWindows();
     EXPECT_EQ(Lit(0, 0, 20, 20), 0u);
 }
+
+// A screen that stands still is not drawn again; a window whose look changes is drawn again
+// in its own region only (its rectangle and at most a 16-pixel tile around it), and the
+// picture is the one the screen drawn whole has.
+TEST_F(ImageSetTest, AStillScreenIsNotDrawnAgainAndAChangedWindowOnlyWhereItIs) {
+    CImageSet* set = LoadSkin();
+    const CImage* red = set->GetImage(S("Red"));
+    const CImage* blue = set->GetImage(S("Blue"));
+    MakeLook("backdrop", 0, 0, kWidth, kHeight, [&](CRenderCache& c) {
+        c.CacheImage(*blue, CRect(0, 0, kWidth, kHeight), 0, CColorRect(CColor(0xFF808080u)), nullptr, false);
+    });
+    for (int i = 0; i < 6; ++i) {
+        const float x = 8.0f + float(i % 3) * 60.0f, y = 8.0f + float(i / 3) * 50.0f;
+        MakeLook(("panel" + std::to_string(i)).c_str(), x, y, 50, 40, [&](CRenderCache& c) {
+            c.CacheImage(*red, CRect(0, 0, 50, 40), 0, CColorRect(CColor(0xC0FFFFFFu)), nullptr, false);
+        });
+    }
+    std::uint32_t tint = 0xFFFFFFFFu;
+    constexpr float kX = 200, kY = 90, kW = 24, kH = 16;
+    MakeLook("changing", kX, kY, kW, kH, [&](CRenderCache& c) {
+        c.CacheImage(*red, CRect(0, 0, kW, kH), 0, CColorRect(CColor(tint)), nullptr, false);
+    });
+    const OrvoRaster::DrawQueue::FrameCounts& counts = window->GetDrawQueue().GetFrameCounts();
+    Frame();
+    Frame();
+    const OrvoRaster::DrawQueue::FrameCounts still = counts;
+    Frame();
+    EXPECT_EQ(counts.same, still.same + 1) << "the same screen again is not drawn";
+    EXPECT_EQ(counts.partial + counts.whole, still.partial + still.whole);
+
+    tint = 0xFF40C040u;
+    const OrvoRaster::DrawQueue::FrameCounts before = counts;
+    Frame();
+    ASSERT_EQ(counts.partial, before.partial + 1);
+    const std::uint64_t drawn = counts.pixels - before.pixels;
+    EXPECT_GE(drawn, std::uint64_t(kW * kH));
+    EXPECT_LE(drawn, std::uint64_t((kW + 32) * (kH + 32)));
+    const std::vector<std::uint32_t> kept = window->ReadBack().color;
+    EXPECT_EQ(Pixel(unsigned(kX) + 2, unsigned(kY) + 2), 0xFF400000u);  // red tinted green: only red's share
+
+    window->GetDrawQueue().Forget();
+    Frame();
+    EXPECT_EQ(counts.whole, before.whole + 1);
+    EXPECT_TRUE(window->ReadBack().color == kept) << "the picture of the screen drawn whole";
+}

@@ -308,6 +308,36 @@ TEST_F(GLRenderWindow, AFrameDrawnWhereItChangedHoldsThePictureOfTheWholeFrame) 
     rs->DestroyRenderWindow("fresh");
 }
 
+// An unchanged frame is neither drawn nor presented: the SDL window shows it already. A changed
+// frame is presented, and so is an unchanged one once as many as the window leaves were left.
+TEST_F(GLRenderWindow, AnUnchangedFrameIsLeftToWhatTheWindowShows) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    OrvoRenderManager manager(rs);
+    OrvoScene scene;
+    DrawnScene* drawn = new DrawnScene(rs);
+    scene << drawn;
+    window->SetScene(&scene);
+    window->SetPrimary(true);
+    const OrvoRaster::DrawQueue::FrameCounts& counts = window->GetDrawQueue().GetFrameCounts();
+    rs->RenderWindow("test");
+    const unsigned int shown = window->GetPresentCount();
+    EXPECT_GE(shown, 1u) << "the first frame is presented";
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.same, 1u);
+    EXPECT_EQ(window->GetPresentCount(), shown) << "the same frame is left to the window";
+    drawn->shift = 0.25f;
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.partial, 1u);
+    EXPECT_EQ(window->GetPresentCount(), shown + 1) << "a changed frame is presented";
+    const unsigned int left = OrvoGLRenderWindow::kMaxFramesLeftShown;
+    for (unsigned int i = 0; i < left; ++i) rs->RenderWindow("test");
+    EXPECT_EQ(window->GetPresentCount(), shown + 1);
+    rs->RenderWindow("test");
+    EXPECT_EQ(counts.same, 1u + left + 1);
+    EXPECT_EQ(window->GetPresentCount(), shown + 2) << "an unchanged frame is presented now and then";
+    window->SetScene(nullptr);
+}
+
 const Scene* FindScene(const std::string& name) {
     for (const Scene& s : render_scenes::Scenes())
         if (name == s.name) return &s;

@@ -24,8 +24,10 @@ struct Picture {
     std::vector<uint32_t> texels;
     TextureLevel level;
     TextureView view;
-    explicit Picture(uint32_t seed) : texels(16 * 16) {
-        for (size_t i = 0; i < texels.size(); ++i) texels[i] = 0x80000000u | uint32_t(i * 2654435761u + seed);
+    // Texels of alpha 0x80, or 0xFF (opaque) where asked.
+    explicit Picture(uint32_t seed, uint32_t alpha = 0x80u) : texels(16 * 16) {
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = alpha << 24 | (uint32_t(i * 2654435761u + seed) & 0x00FFFFFFu);
         level = TextureLevel{16, 16, texels.data()};
         view = TextureView{&level, 1, NewTextureStamp()};
     }
@@ -43,6 +45,7 @@ struct Layer {
     Color color;
     const Picture* picture;
     bool half = false;
+    bool depthTest = true;
 };
 
 struct Frame {
@@ -55,6 +58,7 @@ RenderState LayerState(const Layer& layer) {
     st.cull = kCullNone;
     st.srcBlend = kBlendSrcAlpha;
     st.dstBlend = kBlendInvSrcAlpha;
+    st.depthTest = layer.depthTest;
     if (layer.picture != nullptr) {
         TextureStage& stage = st.stages[0];
         stage.enabled = true;
@@ -66,9 +70,8 @@ RenderState LayerState(const Layer& layer) {
     return st;
 }
 
-// Draws the frame through the queue: a clear, then its layers.
-void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
-    queue.BeginFrame(fb, frame.background, 1.0f, 0, threads);
+// Draws the frame's layers into the queue.
+void DrawLayers(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
     for (const Layer& layer : frame.layers) {
         const RenderState st = LayerState(layer);
         std::vector<Vertex> quad = Quad(layer.x0, layer.y0, layer.x1, layer.y1, layer.z, layer.color);
@@ -80,7 +83,20 @@ void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThread
         options.queue = &queue;
         DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
     }
+}
+
+// Draws the frame through the queue: a clear, then its layers.
+void DrawFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame, DrawThreads* threads) {
+    queue.BeginFrame(fb, frame.background, 1.0f, 0, threads);
+    DrawLayers(fb, queue, frame, threads);
     queue.EndFrame();
+}
+
+// Surveys the frame, as a back end that draws elsewhere does.
+DrawQueue::Change SurveyFrame(Framebuffer& fb, DrawQueue& queue, const Frame& frame) {
+    queue.BeginSurvey(fb, frame.background, 1.0f, 0);
+    DrawLayers(fb, queue, frame, nullptr);
+    return queue.EndSurvey();
 }
 
 // What drew the last frame.
@@ -316,6 +332,147 @@ TEST(RasterFrames, ChangesFarApartAreDrawnInRectanglesOfTheirOwn) {
             EXPECT_TRUE(kept.depth == whole.depth) << name << (threaded ? " threads" : " alone");
         }
     }
+}
+
+// A change that a quad drawn after it hides, opaque whatever lies below (no translucent texel,
+// an alpha of one, a depth test it passes over anything drawn before), is not drawn again: the
+// picture is the same without it. Anything short of that, or a quad that is not over the change
+// in both frames, has the change drawn. The colour is the whole frame's either way, and the
+// depth too where the hiding quad writes its own.
+TEST(RasterFrames, ChangesHiddenByAnOpaqueQuadAfterThemAreNotDrawn) {
+    const Picture opaque(4, 0xFFu);
+    Picture spotted(5, 0xFFu);
+    spotted.texels[100] = 0xFE000000u | (spotted.texels[100] & 0x00FFFFFFu);
+    const Picture translucent(6);
+    // A background, a quad that moves under the cover, the cover, something blended over it (which
+    // tests depth as the cover does: after a cover that writes none, nothing may).
+    const auto screen = [&](const Layer& cover, bool coverFirst) {
+        Frame frame;
+        frame.layers = {
+            {-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {1, 1, 1, 1}, &translucent},
+            {-0.4f, -0.4f, -0.1f, -0.1f, 0.4f, {0.2f, 1, 0.4f, 1}, nullptr},
+            cover,
+            {-0.3f, -0.3f, 0.2f, 0.2f, 0.05f, {1, 0.2f, 0.2f, 0.5f}, nullptr, false, cover.depthTest}};
+        if (coverFirst) std::swap(frame.layers[1], frame.layers[2]);
+        return frame;
+    };
+    const Layer plain{-0.6f, -0.6f, 0.3f, 0.3f, 0.1f, {0.3f, 0.4f, 0.9f, 1}, nullptr};
+    Layer textured = plain;
+    textured.picture = &opaque;
+    Layer spottedCover = plain;
+    spottedCover.picture = &spotted;
+    Layer faint = plain;
+    faint.color.a = 0.99f;
+    Layer behind = plain;
+    behind.z = 0.45f;  // fails its depth test where the moving quad lies
+    Layer flat = plain;
+    flat.depthTest = false;
+    Layer narrow = plain;
+    narrow.x0 = -0.25f;  // the moving quad comes out from under it
+    struct Case {
+        const char* name;
+        Layer cover;
+        bool coverFirst;
+        bool hidden;
+        bool depthKept;
+    };
+    const std::vector<Case> cases = {
+        {"an opaque quad", plain, false, true, true},
+        {"a quad of opaque texels", textured, false, true, true},
+        {"an opaque quad without a depth test", flat, false, true, false},
+        {"a quad with one translucent texel", spottedCover, false, false, true},
+        {"a quad of alpha 0.99", faint, false, false, true},
+        {"an opaque quad drawn before the change", plain, true, false, true},
+        {"an opaque quad behind the change", behind, false, false, true},
+        {"an opaque quad the change leaves", narrow, false, false, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool threaded : {false, true}) {
+            DrawThreads threads(3, 0);
+            DrawThreads* used = threaded ? &threads : nullptr;
+            Frame frame = screen(c.cover, c.coverFirst);
+            Framebuffer kept;
+            Resize(kept, kWidth, kHeight);
+            DrawQueue queue;
+            DrawFrame(kept, queue, frame, used);
+            DrawFrame(kept, queue, frame, used);
+            Layer& moving = frame.layers[c.coverFirst ? 2 : 1];
+            moving.x0 -= 0.1f, moving.x1 -= 0.1f, moving.color.b = 0.9f;
+            const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+            DrawFrame(kept, queue, frame, used);
+            const std::string name = std::string(c.name) + (threaded ? " threads" : " alone");
+            EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), c.hidden ? Drawn::Same : Drawn::Partial)
+                << name;
+
+            Framebuffer whole;
+            Resize(whole, kWidth, kHeight);
+            DrawQueue fresh;
+            DrawFrame(whole, fresh, frame, used);
+            EXPECT_TRUE(kept.color == whole.color) << name;
+            if (c.depthKept) {
+                EXPECT_TRUE(kept.depth == whole.depth) << name;
+            }
+            // The frame after it is the same again, and its picture too.
+            const DrawQueue::FrameCounts next = queue.GetFrameCounts();
+            DrawFrame(kept, queue, frame, used);
+            EXPECT_EQ(LastFrame(next, queue.GetFrameCounts()), Drawn::Same) << name;
+            EXPECT_TRUE(kept.color == whole.color) << name;
+        }
+        // A survey of the same frames tells the same.
+        Frame frame = screen(c.cover, c.coverFirst);
+        Framebuffer surveyed;
+        Resize(surveyed, kWidth, kHeight);
+        DrawQueue queue;
+        SurveyFrame(surveyed, queue, frame);
+        EXPECT_EQ(SurveyFrame(surveyed, queue, frame).kind, DrawQueue::Change::Same) << c.name;
+        Layer& moving = frame.layers[c.coverFirst ? 2 : 1];
+        moving.x0 -= 0.1f, moving.x1 -= 0.1f, moving.color.b = 0.9f;
+        EXPECT_EQ(SurveyFrame(surveyed, queue, frame).kind,
+                  c.hidden ? DrawQueue::Change::Same : DrawQueue::Change::Partial)
+            << c.name << " surveyed";
+    }
+}
+
+// A change hidden by an opaque quad that writes no depth leaves the depth of an earlier frame
+// there: a draw that does not wait and reads the depth (the per-pixel path) in a later frame
+// has that frame drawn whole first, and the picture is the whole frame's.
+TEST(RasterFrames, ADrawThatReadsDepthAfterAHiddenChangeSeesTheFramesDepth) {
+    Frame frame;
+    frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {0.4f, 0.4f, 0.4f, 1}, nullptr},
+                    {-0.4f, -0.4f, -0.1f, -0.1f, 0.4f, {0.2f, 1, 0.4f, 1}, nullptr},
+                    {-0.6f, -0.6f, 0.3f, 0.3f, 0.1f, {0.3f, 0.4f, 0.9f, 1}, nullptr, false, false}};
+    // Drawn at once, depth-tested between the background and the moving quad.
+    const auto frameWithDirectDraw = [](Framebuffer& fb, DrawQueue& queue, const Frame& f) {
+        queue.BeginFrame(fb, f.background, 1.0f, 0, nullptr);
+        DrawLayers(fb, queue, f, nullptr);
+        RenderState st;
+        st.cull = kCullNone;
+        st.stencilTest = true;
+        const std::vector<Vertex> quad = Quad(-0.7f, -0.7f, 0.0f, 0.0f, 0.45f, {1, 1, 0, 1});
+        std::vector<ClipVertex> clip(quad.size());
+        ProcessVertices(st, quad.data(), quad.size(), clip.data());
+        DrawOptions options;
+        options.queue = &queue;
+        DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+        queue.EndFrame();
+    };
+    Framebuffer kept;
+    Resize(kept, kWidth, kHeight);
+    DrawQueue queue;
+    DrawFrame(kept, queue, frame, nullptr);
+    DrawFrame(kept, queue, frame, nullptr);
+    frame.layers[1].x0 -= 0.2f, frame.layers[1].x1 -= 0.2f;
+    const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+    DrawFrame(kept, queue, frame, nullptr);
+    ASSERT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Same);
+    frameWithDirectDraw(kept, queue, frame);
+
+    Framebuffer whole;
+    Resize(whole, kWidth, kHeight);
+    DrawQueue fresh;
+    frameWithDirectDraw(whole, fresh, frame);
+    EXPECT_TRUE(kept.color == whole.color);
+    EXPECT_TRUE(kept.depth == whole.depth);
 }
 
 }  // namespace
