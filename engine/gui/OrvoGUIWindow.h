@@ -244,6 +244,7 @@ public:
     void SetUserString(const CString& name, const CString& value) { m_UserStrings[name] = value; }
     bool IsUserStringDefined(const CString& name) const { return m_UserStrings.count(name) != 0; }
     const CString& GetUserString(const CString& name) const;
+    const CMap<CString, CString>& GetUserStrings() const { return m_UserStrings; }
     void* GetUserData() const { return m_pUserData; }
     void SetUserData(void* data) { m_pUserData = data; }
 
