@@ -115,11 +115,15 @@ struct CWindowState {
     // build-time subscribers may hear, as they heard them at the build).
     void Apply(CWindow& window) const {
         const CWindowState now = Of(window);
-        if (now.text != text) window.SetText(text);
-        if (now.font != font) window.SetFont(font);
+        const bool editor = dynamic_cast<ORVOGUI::CEditbox*>(&window) != nullptr ||
+                            dynamic_cast<ORVOGUI::CMultiLineEditbox*>(&window) != nullptr;
+        if (now.text != text && !editor) window.SetText(text);
+        // Sized before its font is given, as a build does: a multi-line box lays its lines
+        // out when sized and not when given a font.
         if (!(now.minSize == minSize)) window.SetMinSize(minSize);
         if (!(now.maxSize == maxSize)) window.SetMaxSize(maxSize);
         if (!(now.area == area)) window.SetArea(area);
+        if (window.GetFont(false) != font) window.SetFont(font);
         if (now.alpha != alpha) window.SetAlpha(alpha);
         if (now.renderGroup != renderGroup && !renderGroupInherited) window.SetRenderGroup(renderGroup);
         if (now.vertAlign != vertAlign) window.SetVerticalAlignment(vertAlign);
@@ -154,6 +158,78 @@ struct CWindowState {
     }
 };
 
+// The settings of an edit box or a multi-line box.
+struct CEditState {
+    bool readOnly = false, selectWhileReadOnly = false, masked = false;
+    uint32_t maskCodepoint = 0, maxLength = 0;
+    bool wordWrap = true, wordMode = true, dynamicSpacing = false, markers = false, lineColours = false;
+    bool ensureCaret = true;
+    uint32_t marker = 0, colour = 0;
+    ORVOGUI::EAutoObjStatus bars[2] = {ORVOGUI::E_AOS_AUTO, ORVOGUI::E_AOS_AUTO};
+
+    static CEditState Of(const CWindow& window) {
+        CEditState state;
+        if (auto* edit = dynamic_cast<const ORVOGUI::CEditbox*>(&window)) {
+            state.readOnly = edit->IsReadOnly();
+            state.selectWhileReadOnly = edit->IsSelectWhileReadOnly();
+            state.masked = edit->IsTextMasked();
+            state.maskCodepoint = edit->GetMaskCodePoint();
+            state.maxLength = edit->GetMaxTextLength();
+        } else if (auto* lines = dynamic_cast<const ORVOGUI::CMultiLineEditbox*>(&window)) {
+            state.readOnly = lines->IsReadOnly();
+            state.selectWhileReadOnly = lines->IsSelectWhileReadOnly();
+            state.maxLength = lines->GetMaxTextLength();
+            state.wordWrap = lines->IsWordWrapped();
+            state.wordMode = lines->IsWordMode();
+            state.dynamicSpacing = lines->IsDynamicLineSpacing();
+            state.markers = lines->IsTabForAutoNewLine();
+            state.lineColours = lines->IsLineColorMode();
+            state.ensureCaret = lines->IsEnsureCaratVisible();
+            state.marker = lines->GetAutoNewLineTabCodepoint();
+            state.colour = lines->GetCurTextColor();
+            state.bars[0] = lines->GetScrollbarStatus(false);
+            state.bars[1] = lines->GetScrollbarStatus(true);
+        }
+        return state;
+    }
+    bool operator==(const CEditState& o) const {
+        return readOnly == o.readOnly && selectWhileReadOnly == o.selectWhileReadOnly && masked == o.masked &&
+               maskCodepoint == o.maskCodepoint && maxLength == o.maxLength && wordWrap == o.wordWrap &&
+               wordMode == o.wordMode && dynamicSpacing == o.dynamicSpacing && markers == o.markers &&
+               lineColours == o.lineColours && ensureCaret == o.ensureCaret && marker == o.marker &&
+               colour == o.colour && bars[0] == o.bars[0] && bars[1] == o.bars[1];
+    }
+    // The settings, and the text as it was (a multi-line box's text is put back exactly, with
+    // its colour runs as its own setter leaves them: SetText would add a line break to a text
+    // ending in one).
+    void Apply(CWindow& window, const CString& text) const {
+        if (auto* edit = dynamic_cast<ORVOGUI::CEditbox*>(&window)) {
+            if (edit->GetMaxTextLength() != maxLength) edit->SetMaxTextLength(maxLength);
+            edit->SetTextMasked(masked);
+            edit->SetMaskCodePoint(maskCodepoint);
+            edit->SetReadOnly(readOnly, selectWhileReadOnly);
+            if (edit->GetText() != text) edit->SetText(text);
+        } else if (auto* lines = dynamic_cast<ORVOGUI::CMultiLineEditbox*>(&window)) {
+            const bool same = *this == Of(window);
+            if (same && lines->GetText() == text) return;
+            lines->SetLineColorMode(lineColours);
+            lines->SetCurTextColor(colour);
+            lines->SetTabForAutoNewLine(markers);
+            lines->SetAutoNewLineTabCodepoint(marker);
+            lines->SetReadOnly(readOnly, selectWhileReadOnly);
+            lines->SetMaxTextLength(maxLength);
+            lines->SetWordWrapped(wordWrap);
+            lines->SetWordMode(wordMode);
+            lines->SetDynamicLineSpacing(dynamicSpacing);
+            lines->SetEnsureCaratVisible(ensureCaret);
+            lines->SetScrollbarStatus(bars[0], false);
+            lines->SetScrollbarStatus(bars[1], true);
+            lines->SetText(CString());
+            lines->CWindow::SetText(text);
+        }
+    }
+};
+
 }  // namespace
 
 struct CKeptWindow {
@@ -171,6 +247,11 @@ struct CKeptWindow {
     size_t caret = 0, selectionStart = 0, selectionEnd = 0;
     float scroll[6] = {};  // document, page, overlap, position, decrease and increase steps
     CWindowState state;
+    CEditState edit;
+    float widestLine = 0.0f;
+    size_t lineCount = 0;
+    int control = -1;      // the control of the document that made it; -1 for the root and parts
+    bool renewed = false;  // built again in this restore, with the new handlers
 };
 
 struct CLayoutKeeper::CRecord {
@@ -241,26 +322,6 @@ void RestoreChildren(CKeptWindow& kept, const std::set<CWindow*>& allKept) {
     for (CWindow* child : kept.children) window.AddChildWindow(child);
 }
 
-void RestoreTextState(CKeptWindow& kept) {
-    if (auto* edit = dynamic_cast<ORVOGUI::CEditbox*>(kept.window)) {
-        edit->SetCaratIndex(kept.caret);
-        edit->SetSelection(kept.selectionStart, kept.selectionEnd);
-    } else if (auto* lines = dynamic_cast<ORVOGUI::CMultiLineEditbox*>(kept.window)) {
-        lines->SetCaratIndex(kept.caret);
-        lines->SetSelection(kept.selectionStart, kept.selectionEnd);
-    }
-    if (auto* list = dynamic_cast<ORVOGUI::CListbox*>(kept.window))
-        if (list->GetItemCount() != 0) list->ResetList();
-    if (auto* bar = dynamic_cast<ORVOGUI::CScrollbar*>(kept.window)) {
-        bar->SetDocumentSize(kept.scroll[0]);
-        bar->SetPageSize(kept.scroll[1]);
-        bar->SetOverlapSize(kept.scroll[2]);
-        bar->SetStepSize(kept.scroll[4], ORVOGUI::E_SBT_DEC);
-        bar->SetStepSize(kept.scroll[5], ORVOGUI::E_SBT_INC);
-        bar->SetScrollPosition(kept.scroll[3]);
-    }
-}
-
 void ScrollState(const CWindow* window, float (&scroll)[6]) {
     if (auto* bar = dynamic_cast<const ORVOGUI::CScrollbar*>(window)) {
         scroll[0] = bar->GetDocumentSize();
@@ -269,6 +330,34 @@ void ScrollState(const CWindow* window, float (&scroll)[6]) {
         scroll[3] = bar->GetScrollPosition();
         scroll[4] = bar->GetStepSize(ORVOGUI::E_SBT_DEC);
         scroll[5] = bar->GetStepSize(ORVOGUI::E_SBT_INC);
+    }
+}
+void RestoreTextState(CKeptWindow& kept) {
+    kept.edit.Apply(*kept.window, kept.state.text);
+    // Only what differs is set: a caret put where it is still scrolls a box to it.
+    if (auto* edit = dynamic_cast<ORVOGUI::CEditbox*>(kept.window)) {
+        if (edit->GetCaratIndex() != kept.caret) edit->SetCaratIndex(kept.caret);
+        if (edit->GetSelectionStartIndex() != kept.selectionStart ||
+            edit->GetSelectionEndIndex() != kept.selectionEnd)
+            edit->SetSelection(kept.selectionStart, kept.selectionEnd);
+    } else if (auto* lines = dynamic_cast<ORVOGUI::CMultiLineEditbox*>(kept.window)) {
+        if (lines->GetCaratIndex() != kept.caret) lines->SetCaratIndex(kept.caret);
+        if (lines->GetSelectionStartIndex() != kept.selectionStart ||
+            lines->GetSelectionEndIndex() != kept.selectionEnd)
+            lines->SetSelection(kept.selectionStart, kept.selectionEnd);
+    }
+    if (auto* list = dynamic_cast<ORVOGUI::CListbox*>(kept.window))
+        if (list->GetItemCount() != 0) list->ResetList();
+    float now[6] = {};
+    ScrollState(kept.window, now);
+    auto* bar = dynamic_cast<ORVOGUI::CScrollbar*>(kept.window);
+    if (bar != nullptr && !std::equal(std::begin(now), std::end(now), std::begin(kept.scroll))) {
+        bar->SetDocumentSize(kept.scroll[0]);
+        bar->SetPageSize(kept.scroll[1]);
+        bar->SetOverlapSize(kept.scroll[2]);
+        bar->SetStepSize(kept.scroll[4], ORVOGUI::E_SBT_DEC);
+        bar->SetStepSize(kept.scroll[5], ORVOGUI::E_SBT_INC);
+        bar->SetScrollPosition(kept.scroll[3]);
     }
 }
 
@@ -289,6 +378,11 @@ CKeptWindow Take(CWindow* window, const std::set<const ORVOGUI::CEventFunctor*>&
     kept.userStrings = window->GetUserStrings();
     kept.userData = window->GetUserData();
     kept.state = CWindowState::Of(*window);
+    kept.edit = CEditState::Of(*window);
+    if (auto* lines = dynamic_cast<const ORVOGUI::CMultiLineEditbox*>(window)) {
+        kept.widestLine = lines->GetWidestLine();
+        kept.lineCount = lines->GetLineCount();
+    }
     ScrollState(window, kept.scroll);
     for (const auto& [event, group, subscriber] : Subscriptions(*window)) {
         auto* binder = dynamic_cast<ORVOGUI::CFunctorBinder*>(subscriber);
@@ -343,6 +437,8 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
     for (const std::string& name : made) CollectSubtree(FindWindow(name), windows, seen);
     auto record = std::make_unique<CRecord>();
     record->layoutName = layoutName;
+    std::map<std::string, int> controls;
+    for (size_t i = 1; i < made.size(); ++i) controls.emplace(made[i], int(i) - 1);
     for (CWindow* window : windows) {
         // A list filled by its build could not be told from one filled since: such a layout is
         // built each time.
@@ -355,6 +451,8 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
         CKeptWindow& kept = record->windows.back();
         auto pending = m_PendingHandlers.find(kept.name);
         if (pending != m_PendingHandlers.end()) kept.handlers = pending->second;
+        auto control = controls.find(kept.name);
+        if (control != controls.end()) kept.control = control->second;
         record->members.insert(window);
     }
     m_PendingHandlers.clear();
@@ -365,7 +463,92 @@ bool CLayoutKeeper::Valid(const CRecord& record) const {
     for (const CKeptWindow& kept : record.windows) {
         ZURIRURI::CWidget handle = kept.handle;
         if (!handle.IsValid()) return false;
+        // A multi-line box keeps what its text was laid out for (its widest line, the width
+        // and font it was formatted for) where no setter reaches: one whose text, settings or
+        // lines changed could not be put back as built, so its layout is built again.
     }
+    return true;
+}
+
+namespace {
+
+// A multi-line box keeps what its text was laid out for (its widest line, the width and font
+// it was formatted for) where no setter reaches: one whose text, settings or lines changed
+// cannot be put back as built.
+bool IsStale(const CKeptWindow& kept) {
+    auto* lines = dynamic_cast<const ORVOGUI::CMultiLineEditbox*>(kept.window);
+    return lines != nullptr &&
+           (lines->GetText() != kept.state.text || !(CEditState::Of(*lines) == kept.edit) ||
+            lines->GetWidestLine() != kept.widestLine || lines->GetLineCount() != kept.lineCount);
+}
+
+void Replace(std::vector<CWindow*>& windows, CWindow* old, CWindow* made) {
+    std::replace(windows.begin(), windows.end(), old, made);
+}
+
+}  // namespace
+
+bool CLayoutKeeper::Renew(CRecord& record, CStageHandlerMap& handlers, const Rebuilder& rebuild) {
+    std::vector<unsigned> controls;
+    std::vector<std::string> names;
+    for (const CKeptWindow& kept : record.windows)
+        if (IsStale(kept)) {
+            if (kept.control < 0 || !rebuild) return false;
+            controls.push_back(unsigned(kept.control));
+            names.push_back(kept.name);
+        }
+    if (controls.empty()) return true;
+    // The stale windows go with their parts; their places in the record are kept.
+    std::map<std::string, CWindow*> old;
+    for (const std::string& name : names) {
+        CWindow* window = FindWindow(name);
+        std::vector<CWindow*> subtree;
+        std::set<CWindow*> seen;
+        CollectSubtree(window, subtree, seen);
+        for (CWindow* gone : subtree) record.members.erase(gone);
+        record.windows.erase(std::remove_if(record.windows.begin(), record.windows.end(),
+                                            [&](const CKeptWindow& kept) {
+                                                return seen.count(kept.window) != 0 && kept.name != name;
+                                            }),
+                             record.windows.end());
+        old[name] = window;
+        Manager()->DestroyWindow(window);
+    }
+    m_PendingHandlers.clear();
+    rebuild(controls);
+    std::set<const ORVOGUI::CEventFunctor*> functors;
+    for (const auto& [name, functor] : handlers)
+        if (functor != nullptr) functors.insert(functor);
+    for (const std::string& name : names) {
+        CWindow* window = FindWindow(name);
+        if (window == nullptr) return false;
+        auto at = std::find_if(record.windows.begin(), record.windows.end(),
+                               [&](const CKeptWindow& kept) { return kept.name == name; });
+        const int control = at->control;
+        std::vector<CWindow*> subtree;
+        std::set<CWindow*> seen;
+        CollectSubtree(window, subtree, seen);
+        std::vector<CKeptWindow> made;
+        for (CWindow* part : subtree) {
+            made.push_back(Take(part, functors));
+            CKeptWindow& kept = made.back();
+            auto pending = m_PendingHandlers.find(kept.name);
+            if (pending != m_PendingHandlers.end()) kept.handlers = pending->second;
+            kept.renewed = true;
+            record.members.insert(part);
+        }
+        made.front().control = control;
+        // The new window stands where the old one stood among its parent's children.
+        made.front().parent = at->parent;
+        for (auto& [key, other] : m_Records)
+            for (CKeptWindow& kept : other->windows) {
+                Replace(kept.children, old[name], window);
+                Replace(kept.drawList, old[name], window);
+            }
+        at = record.windows.erase(at);
+        record.windows.insert(at, made.begin(), made.end());
+    }
+    m_PendingHandlers.clear();
     return true;
 }
 
@@ -377,21 +560,27 @@ void CLayoutKeeper::Destroy(CRecord& record) {
 }
 
 bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
-                            std::string* layoutName) {
+                            std::string* layoutName, const Rebuilder& rebuild) {
     auto found = m_Records.find(key);
     if (found == m_Records.end()) return false;
     CRecord& record = *found->second;
-    if (!Valid(record)) {
-        ORVO_Print("GUI keeper: windows of %s were destroyed; the layout is built again\n", key.c_str());
+    if (!Valid(record) || !Renew(record, handlers, rebuild)) {
         Destroy(record);
         m_Records.erase(found);
         return false;
     }
+    // The root goes under its parent first, as a build puts it: what that makes its windows
+    // lay out again is then put back as recorded.
+    CKeptWindow& root = record.windows.front();
+    if (root.window->GetParent() != nullptr) root.window->GetParent()->RemoveChildWindow(root.window);
+    ZURIRURI::CWidget rootHandle = root.handle;
+    if (parent.IsValid()) parent.AddChild(&rootHandle);
     std::set<CWindow*> allKept;
     for (const auto& [name, other] : m_Records) allKept.insert(other->members.begin(), other->members.end());
-    for (CKeptWindow& kept : record.windows) RestoreSubscriptions(kept, true);
-    for (CKeptWindow& kept : record.windows) RestoreProperties(kept);
+    for (CKeptWindow& kept : record.windows)
+        if (!kept.renewed) RestoreSubscriptions(kept, true);
     for (CKeptWindow& kept : record.windows) RestoreChildren(kept, allKept);
+    for (CKeptWindow& kept : record.windows) RestoreProperties(kept);
     for (size_t i = 1; i < record.windows.size(); ++i) {
         CKeptWindow& kept = record.windows[i];
         CWindow* now = kept.window->GetParent();
@@ -407,14 +596,12 @@ bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CS
     for (CKeptWindow& kept : record.windows) kept.state.Apply(*kept.window);
     for (CKeptWindow& kept : record.windows)
         for (const auto& [event, name] : kept.handlers) {
+            if (kept.renewed) continue;
             CStageEventHandler* functor = handlers[name];
             if (functor != nullptr) kept.handle.SubscribeEvent(event.c_str(), *functor);
         }
-    CKeptWindow& root = record.windows.front();
-    if (root.window->GetParent() != nullptr) root.window->GetParent()->RemoveChildWindow(root.window);
-    ZURIRURI::CWidget rootHandle = root.handle;
-    if (parent.IsValid()) parent.AddChild(&rootHandle);
     if (layoutName != nullptr) *layoutName = record.layoutName;
+    for (CKeptWindow& kept : record.windows) kept.renewed = false;
     ++m_nRestores;
     return true;
 }
@@ -532,6 +719,28 @@ std::vector<std::string> Layout_DescribeWindows() {
                 line += " on:" + Utf8(event) + "=" + std::to_string(record->GetConnectionCount());
         if (auto* list = dynamic_cast<ORVOGUI::CListbox*>(window))
             line += " rows=" + std::to_string(list->GetItemCount());
+        if (auto* lines = dynamic_cast<ORVOGUI::CMultiLineEditbox*>(window)) {
+            const CEditState edit = CEditState::Of(*window);
+            line += " lines=" + std::to_string(lines->GetLineCount()) +
+                    " widest=" + std::to_string(lines->GetWidestLine()) +
+                    " caret=" + std::to_string(lines->GetCaratIndex()) + "/" +
+                    std::to_string(lines->GetSelectionStartIndex()) + "-" +
+                    std::to_string(lines->GetSelectionEndIndex());
+            line += " edit=";
+            for (bool flag : {edit.readOnly, edit.selectWhileReadOnly, edit.wordWrap, edit.wordMode,
+                              edit.dynamicSpacing, edit.markers, edit.lineColours, edit.ensureCaret})
+                line += flag ? "1" : "0";
+            line += "/" + std::to_string(edit.maxLength) + "/" + std::to_string(edit.marker) + "/" +
+                    std::to_string(edit.colour) + "/" + std::to_string(int(edit.bars[0])) +
+                    std::to_string(int(edit.bars[1]));
+        }
+        if (auto* edit = dynamic_cast<ORVOGUI::CEditbox*>(window)) {
+            const CEditState state = CEditState::Of(*window);
+            line += std::string(" edit=") + (state.readOnly ? "1" : "0") +
+                    (state.selectWhileReadOnly ? "1" : "0") + (state.masked ? "1" : "0") + "/" +
+                    std::to_string(state.maskCodepoint) + "/" + std::to_string(state.maxLength) +
+                    " valid=" + Utf8(edit->GetValidationString());
+        }
         if (dynamic_cast<const ORVOGUI::CScrollbar*>(window) != nullptr) {
             float scroll[6] = {};
             ScrollState(window, scroll);

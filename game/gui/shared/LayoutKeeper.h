@@ -18,6 +18,7 @@
 //
 // Without a keeper (the game) every call below builds and destroys as the GUI always does.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,10 +41,17 @@ public:
     // Installs a keeper (null: none); the one before goes back to the caller.
     static CLayoutKeeper* Install(CLayoutKeeper* keeper);
 
-    // Restores the kept build of the document under the parent; false when none is kept.
+    // Builds again the document's controls of these numbers (their order in the document) and
+    // gives back the names of the windows it made.
+    typedef std::function<std::vector<std::string>(const std::vector<unsigned>& controls)> Rebuilder;
+
+    // Restores the kept build of the document under the parent; false when none is kept. A
+    // window the keeper cannot put back as built (a multi-line box whose text, settings or lines
+    // changed) is destroyed and built again through `rebuild`.
     bool Restore(const std::string& key, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
-                 std::string* layoutName);
-    // Takes the record of a build that made `made` (its windows' names, each with what it holds).
+                 std::string* layoutName, const Rebuilder& rebuild = Rebuilder());
+    // Takes the record of a build that made `made` (its windows' names, the root first and then
+    // one per control of the document, each with what it holds).
     void Keep(const std::string& key, const std::vector<std::string>& made, const std::string& layoutName,
               CStageHandlerMap& handlers);
     // Notes a subscription the build made through a handler name.
@@ -65,6 +73,8 @@ public:
 
 private:
     void Park(CRecord& record);
+    // Builds again the windows of the record that cannot be put back; false when it cannot.
+    bool Renew(CRecord& record, CStageHandlerMap& handlers, const Rebuilder& rebuild);
     bool Valid(const CRecord& record) const;
     void Destroy(CRecord& record);
 
