@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,17 +39,39 @@ std::string Button(size_t n) {
     return std::string();
 }
 
-// The lines of two descriptions that differ, for a failure message (a few of each side).
+// The words of one window's description.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// What differs between two descriptions, window by window, word by word (a few windows).
 std::string Differences(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+    std::map<std::string, std::vector<std::string>> fresh, restored;
+    for (const std::string& line : expected) fresh[Words(line).front()] = Words(line);
+    for (const std::string& line : actual) restored[Words(line).front()] = Words(line);
     std::string text;
     int shown = 0;
-    for (const std::string& line : expected)
-        if (std::find(actual.begin(), actual.end(), line) == actual.end() && shown++ < 6)
-            text += "fresh:    " + line.substr(0, 600) + "\n";
-    shown = 0;
-    for (const std::string& line : actual)
-        if (std::find(expected.begin(), expected.end(), line) == expected.end() && shown++ < 6)
-            text += "restored: " + line.substr(0, 600) + "\n";
+    for (const auto& [name, words] : fresh) {
+        auto other = restored.find(name);
+        if (other == restored.end()) {
+            if (shown++ < 12) text += name + ": gone\n";
+            continue;
+        }
+        if (other->second == words) continue;
+        if (shown++ >= 12) continue;
+        text += name + ":";
+        for (const std::string& word : words)
+            if (std::find(other->second.begin(), other->second.end(), word) == other->second.end())
+                text += " fresh " + word;
+        for (const std::string& word : other->second)
+            if (std::find(words.begin(), words.end(), word) == words.end()) text += " restored " + word;
+        text += "\n";
+    }
+    for (const auto& [name, words] : restored)
+        if (fresh.count(name) == 0 && shown++ < 12) text += name + ": made since\n";
     return text;
 }
 
@@ -118,16 +142,16 @@ TEST_F(KeptGuiTest, EveryWindowAfterAResetIsAsAFreshBuildLeavesIt) {
     ASSERT_GT(fresh.size(), 500u);
     RemakeCaseGui(true);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(fresh, Layout_DescribeWindows()) << Differences(fresh, Layout_DescribeWindows());
+    EXPECT_TRUE(fresh == Layout_DescribeWindows()) << Differences(fresh, Layout_DescribeWindows());
     for (const CChange& change : kChanges) {
         SCOPED_TRACE(change.what);
         const std::vector<std::string> before = Layout_DescribeWindows();
         change.apply();
-        EXPECT_NE(before, Layout_DescribeWindows()) << "the change changed nothing";
+        EXPECT_FALSE(before == Layout_DescribeWindows()) << "the change changed nothing";
         RemakeCaseGui(true);
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<std::string> restored = Layout_DescribeWindows();
-        EXPECT_EQ(fresh, restored) << Differences(fresh, restored);
+        EXPECT_TRUE(fresh == restored) << Differences(fresh, restored);
     }
     EXPECT_GT(GuiProcess::Get().Keeper()->GetRestoreCount(), 0);
 }
