@@ -295,9 +295,8 @@ void RestoreProperties(CKeptWindow& kept) {
                        Utf8(property->GetName()).c_str(), kept.name.c_str());
         }
     }
-    for (const auto& [name, value] : kept.userStrings)
-        if (!kept.window->IsUserStringDefined(name) || kept.window->GetUserString(name) != value)
-            kept.window->SetUserString(name, value);
+    if (kept.window->GetUserStrings() != kept.userStrings)
+        for (const auto& [name, value] : kept.userStrings) kept.window->SetUserString(name, value);
     kept.window->SetUserData(kept.userData);
 }
 
@@ -307,7 +306,7 @@ bool SameOrder(const ORVOGUI::CVector<CWindow*>& now, const std::vector<CWindow*
 
 // The children as recorded: those made since destroyed, kept ones of other windows detached,
 // the recorded ones attached in their order.
-void RestoreChildren(CKeptWindow& kept, const std::set<CWindow*>& allKept) {
+void RestoreChildren(CKeptWindow& kept, const std::unordered_set<const CWindow*>& allKept) {
     CWindow& window = *kept.window;
     std::vector<CWindow*> current;
     for (size_t i = 0; i < window.GetChildCount(); ++i) current.push_back(window.GetChildAtIdx(i));
@@ -439,14 +438,16 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
     record->layoutName = layoutName;
     std::map<std::string, int> controls;
     for (size_t i = 1; i < made.size(); ++i) controls.emplace(made[i], int(i) - 1);
+    // A list filled by its build could not be told from one filled since: such a layout is
+    // built each time.
     for (CWindow* window : windows) {
-        // A list filled by its build could not be told from one filled since: such a layout is
-        // built each time.
         auto* list = dynamic_cast<ORVOGUI::CListbox*>(window);
         if (list != nullptr && list->GetItemCount() != 0) {
             m_PendingHandlers.clear();
             return;
         }
+    }
+    for (CWindow* window : windows) {
         record->windows.push_back(Take(window, functors));
         CKeptWindow& kept = record->windows.back();
         auto pending = m_PendingHandlers.find(kept.name);
@@ -454,6 +455,7 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
         auto control = controls.find(kept.name);
         if (control != controls.end()) kept.control = control->second;
         record->members.insert(window);
+        m_Kept.insert(window);
     }
     m_PendingHandlers.clear();
     m_Records[key] = std::move(record);
@@ -505,7 +507,10 @@ bool CLayoutKeeper::Renew(CRecord& record, CStageHandlerMap& handlers, const Reb
         std::vector<CWindow*> subtree;
         std::set<CWindow*> seen;
         CollectSubtree(window, subtree, seen);
-        for (CWindow* gone : subtree) record.members.erase(gone);
+        for (CWindow* gone : subtree) {
+            record.members.erase(gone);
+            m_Kept.erase(gone);
+        }
         record.windows.erase(std::remove_if(record.windows.begin(), record.windows.end(),
                                             [&](const CKeptWindow& kept) {
                                                 return seen.count(kept.window) != 0 && kept.name != name;
@@ -536,15 +541,20 @@ bool CLayoutKeeper::Renew(CRecord& record, CStageHandlerMap& handlers, const Reb
             if (pending != m_PendingHandlers.end()) kept.handlers = pending->second;
             kept.renewed = true;
             record.members.insert(part);
+            m_Kept.insert(part);
         }
         made.front().control = control;
         // The new window stands where the old one stood among its parent's children.
         made.front().parent = at->parent;
-        for (auto& [key, other] : m_Records)
-            for (CKeptWindow& kept : other->windows) {
-                Replace(kept.children, old[name], window);
-                Replace(kept.drawList, old[name], window);
-            }
+        // Only the parent's record names the old window among its children.
+        for (auto& [key, other] : m_Records) {
+            if (other->members.count(at->parent) == 0) continue;
+            for (CKeptWindow& kept : other->windows)
+                if (kept.window == at->parent) {
+                    Replace(kept.children, old[name], window);
+                    Replace(kept.drawList, old[name], window);
+                }
+        }
         at = record.windows.erase(at);
         record.windows.insert(at, made.begin(), made.end());
     }
@@ -557,6 +567,7 @@ void CLayoutKeeper::Destroy(CRecord& record) {
         ZURIRURI::CWidget handle = kept.handle;
         if (handle.IsValid() && record.members.count(kept.window->GetParent()) == 0) handle.Destroy();
     }
+    for (const CKeptWindow& kept : record.windows) m_Kept.erase(kept.window);
 }
 
 bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
@@ -575,8 +586,7 @@ bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CS
     if (root.window->GetParent() != nullptr) root.window->GetParent()->RemoveChildWindow(root.window);
     ZURIRURI::CWidget rootHandle = root.handle;
     if (parent.IsValid()) parent.AddChild(&rootHandle);
-    std::set<CWindow*> allKept;
-    for (const auto& [name, other] : m_Records) allKept.insert(other->members.begin(), other->members.end());
+    const std::unordered_set<const CWindow*>& allKept = m_Kept;
     for (CKeptWindow& kept : record.windows)
         if (!kept.renewed) RestoreSubscriptions(kept, true);
     for (CKeptWindow& kept : record.windows) RestoreChildren(kept, allKept);
@@ -618,9 +628,7 @@ void CLayoutKeeper::Park(CRecord& record) {
 
 void CLayoutKeeper::ParkAll() {
     for (auto& [key, record] : m_Records) Park(*record);
-    std::set<CWindow*> allKept;
-    for (const auto& [key, record] : m_Records)
-        allKept.insert(record->members.begin(), record->members.end());
+    const std::unordered_set<const CWindow*>& allKept = m_Kept;
     CWindow* capture = CWindow::GetCaptureWindow();
     if (capture != nullptr && allKept.count(capture) != 0) capture->ReleaseInput();
     if (ORVOGUI::CSystem* system = ORVOGUI::CSystem::GetSingletonPtr()) {
@@ -635,9 +643,9 @@ void CLayoutKeeper::ParkAll() {
     if (manager == nullptr) return;
     std::vector<std::string> made;
     for (const auto& [name, window] : manager->GetRegistry()) {
+        if (allKept.count(window) != 0) continue;
         const std::string text = Utf8(name);
-        if (allKept.count(window) == 0 && !std::binary_search(m_Baseline.begin(), m_Baseline.end(), text))
-            made.push_back(text);
+        if (!std::binary_search(m_Baseline.begin(), m_Baseline.end(), text)) made.push_back(text);
     }
     for (const std::string& name : made)
         if (CWindow* window = FindWindow(name)) manager->DestroyWindow(window);
@@ -647,6 +655,7 @@ void CLayoutKeeper::Clear() {
     for (auto& [key, record] : m_Records) Park(*record);
     for (auto& [key, record] : m_Records) Destroy(*record);
     m_Records.clear();
+    m_Kept.clear();
     m_PendingHandlers.clear();
 }
 

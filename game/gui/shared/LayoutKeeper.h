@@ -22,12 +22,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/StageHandlers.h"
 
 struct CLayoutRules;
+namespace ORVOGUI {
+class CWindow;
+}
 
 class CLayoutKeeper {
 public:
@@ -81,6 +85,8 @@ private:
     std::map<std::string, std::unique_ptr<CRecord>> m_Records;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_PendingHandlers;
     std::vector<std::string> m_Baseline;
+    // Every window of every record.
+    std::unordered_set<const ORVOGUI::CWindow*> m_Kept;
     int m_nRestores = 0;
 };
 
