@@ -379,7 +379,16 @@ function(_orvo_test_entries name environment)
       # so that a parallel run does not end waiting for them (CTest takes the costs it measured
       # instead once it has run the tests).
       "  if(test MATCHES \"PlaysAMatch|InEveryState|ScreenTour\\\\.\")\n"
-      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${ORVO_TEST_LONG_TIMEOUT} COST 1000)\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${ORVO_TEST_LONG_TIMEOUT} COST 1000)\n")
+    # The other sessions of a game program of their own each take one to six minutes under the
+    # sanitizers on a loaded machine; started after those above and before the unit programs,
+    # none of them is left to run alone at the end.
+    if(NOT label STREQUAL "unit")
+      string(APPEND include_lines
+        "  else()\n"
+        "    set_tests_properties(\"\${test}\" PROPERTIES COST 500)\n")
+    endif()
+    string(APPEND include_lines
       "  endif()\n"
       "endforeach()\n")
   endforeach()

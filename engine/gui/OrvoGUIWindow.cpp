@@ -1,5 +1,9 @@
 #include "OrvoGUIWindow.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIRenderer.h"
@@ -245,11 +249,14 @@ void CWindow::InsertInDrawList(CWindow* child, bool atTop) {
 }
 
 void CWindow::RemoveFromDrawList(CWindow* child) {
-    for (auto it = m_DrawList.begin(); it != m_DrawList.end(); ++it)
-        if (*it == child) {
-            m_DrawList.erase(it);
-            return;
-        }
+    const std::size_t place = DrawPlace(child);
+    if (place < m_DrawList.size()) m_DrawList.erase(m_DrawList.begin() + std::ptrdiff_t(place));
+}
+
+std::size_t CWindow::DrawPlace(const CWindow* child) const {
+    for (std::size_t place = m_DrawList.size(); place > 0; --place)
+        if (m_DrawList[place - 1] == child) return place - 1;
+    return m_DrawList.size();
 }
 
 void CWindow::CountFreeBelow(std::int32_t change) {
@@ -274,9 +281,11 @@ void CWindow::AddChild_impl(CWindow* child) {
 
 void CWindow::RemoveChild_impl(CWindow* child) {
     RemoveFromDrawList(child);
-    for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
+    // Looked for from the last added, which is the one a list taken apart from the top, or a
+    // window shown for a moment, removes.
+    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
         if (*it == child) {
-            m_Children.erase(it);
+            m_Children.erase(std::next(it).base());
             if (child->HasZChangedRecord()) --m_nZChangedRecords;
             CountFreeBelow(-child->FreeInSubtree());
             break;
@@ -284,24 +293,38 @@ void CWindow::RemoveChild_impl(CWindow* child) {
     child->m_pParent = nullptr;
 }
 
-void CWindow::OnZChange_impl() {
-    if (m_pParent == nullptr) {
+void CWindow::OnZChange_impl(std::size_t first, std::size_t last) {
+    CWindow* parent = m_pParent;
+    if (parent == nullptr) {
         CWindowEventArgs args(this);
         OnZChanged(args);
         return;
     }
-    CWindow* parent = m_pParent;
     // What each sibling's ZChanged does when nobody listens to it, here or globally, is the
-    // system's redraw: done once, the walk over the siblings (a copy of the list, a call each)
-    // is not made, so adding n windows to one parent costs n steps, not n squared.
+    // system's redraw: done once, the walk over the siblings is not made.
     if (parent->m_nZChangedRecords == 0 && CGlobalEventSet::GetSingleton().HasNoEvents()) {
         SystemRedraw();
         return;
     }
-    for (CWindow* sibling : Snapshot(parent->m_Children)) {
-        if (sibling->m_pParent != parent) continue;
-        CWindowEventArgs args(sibling);
-        sibling->OnZChanged(args);
+    // The window itself always hears its own change, even where its place stayed (a window
+    // brought to the front that was there already).
+    const std::size_t place = parent->DrawPlace(this);
+    if (place < first || place > last) {
+        first = std::min(first, place);
+        last = std::max(last, place);
+    }
+    parent->TellZChanged(first, last);
+}
+
+void CWindow::TellZChanged(std::size_t first, std::size_t last) {
+    if (m_DrawList.empty() || first > last || first >= m_DrawList.size()) return;
+    last = std::min(last, m_DrawList.size() - 1);
+    const CVector<CWindow*> told(m_DrawList.begin() + std::ptrdiff_t(first),
+                                 m_DrawList.begin() + std::ptrdiff_t(last) + 1);
+    for (CWindow* child : told) {
+        if (child->m_pParent != this) continue;
+        CWindowEventArgs args(child);
+        child->OnZChanged(args);
     }
 }
 
@@ -537,9 +560,12 @@ bool CWindow::MoveToFront_impl(bool wasClicked) {
         }
     }
     if (!m_bZOrderingEnabled || m_pParent == nullptr) return false;
+    const std::size_t from = m_pParent->DrawPlace(this);
     m_pParent->RemoveFromDrawList(this);
     m_pParent->InsertInDrawList(this, true);
-    OnZChange_impl();
+    const std::size_t to = m_pParent->DrawPlace(this);
+    // The windows between the two places moved down by one: they and this one are told.
+    OnZChange_impl(std::min(from, to), std::max(from, to));
     return true;
 }
 
@@ -604,9 +630,11 @@ void CWindow::SetAlwaysOnTop(bool onTop) {
     m_bAlwaysOnTop = onTop;
     if (m_pParent != nullptr) {
         CWindow* parent = m_pParent;
+        const std::size_t from = parent->DrawPlace(this);
         parent->RemoveChild_impl(this);
         parent->AddChild_impl(this);
-        OnZChange_impl();
+        const std::size_t to = parent->DrawPlace(this);
+        OnZChange_impl(std::min(from, to), std::max(from, to));
     }
     CWindowEventArgs args(this);
     OnAlwaysOnTopChanged(args);
@@ -662,15 +690,23 @@ void CWindow::AddChildWindow(CWindow* child) {
     AddChild_impl(child);
     CWindowEventArgs args(child);
     OnAddedChild(args);
-    child->OnZChange_impl();
+    if (child->m_pParent != this) return;
+    // The new window and the ones above it (always on top, when it is not) have new places;
+    // those below keep theirs. A handler that took the child elsewhere told its own change.
+    const std::size_t place = DrawPlace(child);
+    child->OnZChange_impl(place, m_DrawList.size() - 1);
 }
 
 void CWindow::RemoveChildWindow(CWindow* child) {
     if (child == nullptr || child->m_pParent != this) return;
+    const std::size_t place = DrawPlace(child);
     RemoveChild_impl(child);
     CWindowEventArgs args(child);
     OnRemovedChild(args);
-    child->OnZChange_impl();
+    // The window hears that it left; the ones that were above it moved down a place.
+    child->OnZChange_impl(0, 0);
+    if (m_nZChangedRecords != 0 || !CGlobalEventSet::GetSingleton().HasNoEvents())
+        TellZChanged(place, m_DrawList.size());
 }
 
 bool CWindow::IsAncestor(const CWindow* window) const {
@@ -750,9 +786,11 @@ void CWindow::MoveToBack() {
         CWindow* parent = window->m_pParent;
         if (parent == nullptr) break;
         if (window->m_bZOrderingEnabled) {
+            const std::size_t from = parent->DrawPlace(window);
             parent->RemoveFromDrawList(window);
             parent->InsertInDrawList(window, false);
-            window->OnZChange_impl();
+            const std::size_t to = parent->DrawPlace(window);
+            window->OnZChange_impl(std::min(from, to), std::max(from, to));
         }
     }
 }

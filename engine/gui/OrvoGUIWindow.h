@@ -105,11 +105,14 @@ public:
     virtual std::uint32_t CleanupChildren();
     virtual void AddChild_impl(CWindow* child);
     virtual void RemoveChild_impl(CWindow* child);
-    // Fires OnZChanged on the parent's children (this one alone without a parent); where no
-    // sibling's ZChanged has a subscriber and the global set has none, it only signals the
-    // system's redraw, which is all their firings would do. A widget that acts on z changes
-    // subscribes to ZChanged.
-    virtual void OnZChange_impl();
+    // Fires OnZChanged on this window and on the siblings at the places `first` to `last` of
+    // the parent's draw list, the ones the change just made moved (this one alone without a
+    // parent): a window is told when its place changed, and when it is told its place is
+    // already the new one. Telling only those keeps adding a window on top as cheap as the
+    // add, with listeners or without. Where no sibling's ZChanged has a subscriber and the
+    // global set has none, it only signals the system's redraw, which is all their firings
+    // would do. A widget that acts on z changes subscribes to ZChanged.
+    virtual void OnZChange_impl(std::size_t first, std::size_t last);
     virtual void OnUpdated(CWindowEventArgs& e);
     virtual void OnSized(CWindowEventArgs& e);
     virtual void OnMoved(CWindowEventArgs& e);
@@ -310,6 +313,9 @@ protected:
     CString& GetTextBuffer() { return m_strText; }
     void InsertInDrawList(CWindow* child, bool atTop);
     void RemoveFromDrawList(CWindow* child);
+    // The child's place in the draw list, looked for from the top, where changes happen;
+    // the list's size when it is not there.
+    std::size_t DrawPlace(const CWindow* child) const;
 
 private:
     friend class CWindowManager;
@@ -317,6 +323,10 @@ private:
 
     CWindow* FindVisibleChildAt(const CVector2& position) const;
     bool HasZChangedRecord() const;
+    // OnZChanged on the children at the places `first` to `last` of the draw list (as they
+    // stand when it begins), bottom first; a child moved away by an earlier one's handler is
+    // skipped.
+    void TellZChanged(std::size_t first, std::size_t last);
     // Adds to the count of windows not clipped by their parents below this one and its ancestors.
     void CountFreeBelow(std::int32_t change);
     // Those below this window, and this one when it is not clipped.

@@ -46,6 +46,9 @@ protected:
     bool GoalPending() const;
     // The parameter as a number (height zone, dive kind, side).
     int32_t IntParameter() const;
+    // A ground reaction's sound and clip by the parameter's height zone (0 middle, 1 low,
+    // 2 high); nothing for another zone.
+    void PlayZoneReaction(const char* const (&sounds)[3], const char* const (&clips)[3]);
 
     CGoalKeeper* m_pKeeper;
 };

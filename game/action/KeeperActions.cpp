@@ -35,6 +35,27 @@ bool TurnToward(CGoalKeeper& keeper, float heading, float rate, float dt) {
     return false;
 }
 
+// On the run back the keeper answers a ball that comes within reach before anything else.
+bool ReactsToBall(CGoalKeeper& keeper) {
+    if (keeper.CheckBallInReach() != 1) return false;
+    keeper.ChooseReaction();
+    return true;
+}
+
+// A punch: the ball mirrored off the keeper's front at 0.6 of its speed, with the punch's
+// flash where the ball is.
+void PunchBack(const CGoalKeeper& keeper, CBall& ball, CActorWorld* world) {
+    const float a = keeper.m_fHeading;
+    const OrvoVec3 f(std::sin(a), 0.0f, std::cos(a));
+    const OrvoVec3 v = ball.m_Velocity;
+    ball.m_Velocity = (v - f * (2.0f * (v * f))) * 0.6f;
+    if (OrvoNode* root = world != nullptr ? world->GetScreenEffectRoot() : nullptr) {
+        CGameEffectNode* effect = new CGameEffectNode(OrvoString("eff_punching_ball"), true);
+        effect->Translate(ball.m_PhysicsPosition);
+        root->AddChild(effect);
+    }
+}
+
 }  // namespace
 
 // ---- Bones ----
@@ -99,10 +120,7 @@ void CKeeperPreparingRun::EntryAction() {
 void CKeeperPreparingRun::Step(float dt) {
     CGoalKeeper* keeper = m_pKeeper;
     if (keeper == nullptr) return;
-    if (keeper->CheckBallInReach() == 1) {
-        keeper->ChooseReaction();
-        return;
-    }
+    if (ReactsToBall(*keeper)) return;
     if (TurnToward(*keeper, keeper->m_fHomeTurn, keeper->m_fTurnAngle, dt)) ActionQuitNext("Run");
 }
 
@@ -113,10 +131,7 @@ void CKeeperRun::EntryAction() {
 void CKeeperRun::Step(float /*dt*/) {
     CGoalKeeper* keeper = m_pKeeper;
     if (keeper == nullptr) return;
-    if (keeper->CheckBallInReach() == 1) {
-        keeper->ChooseReaction();
-        return;
-    }
+    if (ReactsToBall(*keeper)) return;
     const float H = keeper->m_fHomeHeading;
     const OrvoVec3& at = keeper->m_Position;
     const OrvoVec3& home = keeper->m_HomePosition;
@@ -134,10 +149,7 @@ void CKeeperStopRun::EntryAction() {
 void CKeeperStopRun::Step(float dt) {
     CGoalKeeper* keeper = m_pKeeper;
     if (keeper == nullptr) return;
-    if (keeper->CheckBallInReach() == 1) {
-        keeper->ChooseReaction();
-        return;
-    }
+    if (ReactsToBall(*keeper)) return;
     if (TurnToward(*keeper, keeper->m_fHomeHeading, keeper->m_fTurnAngle, dt)) ActionQuitNext("GoalKeeping");
 }
 
@@ -162,13 +174,17 @@ void CKeeperTurnBack::Step(float dt) {
 
 // ---- Reactions on the ground ----
 
+void CKeeperAction::PlayZoneReaction(const char* const (&sounds)[3], const char* const (&clips)[3]) {
+    const int32_t zone = IntParameter();
+    if (zone < 0 || zone > 2) return;
+    PlaySound(sounds[zone]);
+    PlayAnimation(clips[zone], false, kFade);
+}
+
 void CKeeperCatchBall::EntryAction() {
     static const char* const kSounds[] = {"GKP_MidCatch", "GKP_LowCatch", "GKP_HighCatch"};
     static const char* const kClips[] = {"GK_midcatch", "GK_lowcatch", "J_jumpcatch"};
-    const int32_t zone = IntParameter();
-    if (zone < 0 || zone > 2) return;
-    PlaySound(kSounds[zone]);
-    PlayAnimation(kClips[zone], false, kFade);
+    PlayZoneReaction(kSounds, kClips);
 }
 
 void CKeeperCatchBall::Step(float /*dt*/) {
@@ -182,25 +198,14 @@ void CKeeperPunchBall::EntryAction() {
     if (m_pActor != nullptr) m_Bones.Find(*m_pActor, 6);
     static const char* const kSounds[] = {"gkp_midpunch", "gkp_lowpunch", "gkp_highpunch"};
     static const char* const kClips[] = {"C_punching", "L_punching", "J_punching"};
-    const int32_t zone = IntParameter();
-    if (zone < 0 || zone > 2) return;
-    PlaySound(kSounds[zone]);
-    PlayAnimation(kClips[zone], false, kFade);
+    PlayZoneReaction(kSounds, kClips);
 }
 
 void CKeeperPunchBall::Punch() {
     CBall* ball = m_pKeeper != nullptr ? m_pKeeper->GetWatchedBall() : nullptr;
     if (ball == nullptr) return;
-    const float a = m_pKeeper->m_fHeading;
-    const OrvoVec3 f(std::sin(a), 0.0f, std::cos(a));
-    const OrvoVec3 v = ball->m_Velocity;
-    ball->m_Velocity = (v - f * (2.0f * (v * f))) * 0.6f;
+    PunchBack(*m_pKeeper, *ball, m_pWorld);
     m_bHitDone = true;
-    if (OrvoNode* root = m_pWorld != nullptr ? m_pWorld->GetScreenEffectRoot() : nullptr) {
-        CGameEffectNode* effect = new CGameEffectNode(OrvoString("eff_punching_ball"), true);
-        effect->Translate(ball->m_PhysicsPosition);
-        root->AddChild(effect);
-    }
 }
 
 void CKeeperPunchBall::Step(float /*dt*/) {
@@ -228,35 +233,29 @@ void CKeeperMissBall::Step(float /*dt*/) {
 
 // ---- Dives ----
 
-void CKeeperJumpCatchBall::EntryAction() {
-    if (m_pKeeper == nullptr) return;
+namespace {
+
+// Left dives go to the left end of the guard line, right ones to the right end.
+const int32_t kDiveGuardPoints[5] = {-1, 0, 1, 0, 1};
+
+}  // namespace
+
+void CKeeperDive::StartDive(int32_t kind, const char* const (&clips)[5], const int32_t (&guardPoints)[5]) {
     m_Target = OrvoVec3(0.0f, 0.0f, 0.0f);
     m_bMove = true;
-    const OrvoVec3* points = m_pKeeper->m_WorkGuardPoints;
-    switch (IntParameter()) {
-        case 0:
-            PlayAnimation("SJ_jumpcatch", false, kFade);
-            m_bMove = false;
-            break;
-        case 1:
-            PlayAnimation("SJ_jumpcatchL", false, kFade);
-            m_Target = points[0];
-            break;
-        case 2:
-            PlayAnimation("SJ_jumpcatchR", false, kFade);
-            m_Target = points[1];
-            break;
-        case 3:
-            PlayAnimation("SJ_lowcatchL", false, kFade);
-            m_Target = points[0];
-            break;
-        case 4:
-            PlayAnimation("SJ_lowcatchR", false, kFade);
-            m_Target = points[1];
-            break;
-        default:
-            break;
-    }
+    if (kind < 0 || kind > 4) return;
+    PlayAnimation(clips[kind], false, kFade);
+    if (guardPoints[kind] < 0)
+        m_bMove = false;
+    else
+        m_Target = m_pKeeper->m_WorkGuardPoints[guardPoints[kind]];
+}
+
+void CKeeperJumpCatchBall::EntryAction() {
+    if (m_pKeeper == nullptr) return;
+    static const char* const kClips[] = {"SJ_jumpcatch", "SJ_jumpcatchL", "SJ_jumpcatchR", "SJ_lowcatchL",
+                                         "SJ_lowcatchR"};
+    StartDive(IntParameter(), kClips, kDiveGuardPoints);
     PlaySound("GKP_SideCatch");
 }
 
@@ -279,22 +278,16 @@ void CKeeperJumpCatchBall::Step(float /*dt*/) {
 void CKeeperJumpMissBall::EntryAction() {
     ORVO_Print("JUMP_MISS......\n");
     if (m_pKeeper == nullptr) return;
-    m_Target = OrvoVec3(0.0f, 0.0f, 0.0f);
-    m_bMove = true;
     const int32_t kind = IntParameter();
     int32_t b;
     do {
         b = Match_Random() % 5;
     } while (b == kind);
-    const OrvoVec3* points = m_pKeeper->m_WorkGuardPoints;
     // The numbering mirrors that of the catching dive.
     static const char* const kClips[] = {"SJ_jumpcatch", "SJ_jumpcatchR", "SJ_jumpcatchL", "SJ_lowcatchR",
                                          "SJ_lowcatchL"};
-    PlayAnimation(kClips[b], false, kFade);
-    if (b == 0)
-        m_bMove = false;
-    else
-        m_Target = points[b == 1 || b == 3 ? 1 : 0];
+    static const int32_t kMirroredGuardPoints[5] = {-1, 1, 0, 1, 0};
+    StartDive(b, kClips, kMirroredGuardPoints);
     PlaySound("GKP_SideCatch");
 }
 
@@ -312,27 +305,9 @@ void CKeeperJumpPunchBall::EntryAction() {
     if (m_pKeeper == nullptr) return;
     m_bHitDone = false;
     m_Bones.Find(*m_pKeeper, 4);
-    m_Target = OrvoVec3(0.0f, 0.0f, 0.0f);
-    m_bMove = true;
-    const OrvoVec3* points = m_pKeeper->m_WorkGuardPoints;
-    switch (IntParameter()) {
-        case 0:
-            PlayAnimation("SJ_jumpcatch", false, kFade);
-            m_bMove = false;
-            break;
-        case 2:
-        case 4:
-            PlayAnimation("SJ_punchingR", false, kFade);
-            m_Target = points[1];
-            break;
-        case 1:
-        case 3:
-            PlayAnimation("SJ_punchingL", false, kFade);
-            m_Target = points[0];
-            break;
-        default:
-            break;
-    }
+    static const char* const kClips[] = {"SJ_jumpcatch", "SJ_punchingL", "SJ_punchingR", "SJ_punchingL",
+                                         "SJ_punchingR"};
+    StartDive(IntParameter(), kClips, kDiveGuardPoints);
     PlaySound("GKP_sidepunch");
 }
 
@@ -340,16 +315,8 @@ void CKeeperJumpPunchBall::PunchAway() {
     CGoalKeeper* keeper = m_pKeeper;
     CBall* ball = keeper != nullptr ? keeper->GetWatchedBall() : nullptr;
     if (ball == nullptr) return;
-    const float a = keeper->m_fHeading;
-    const OrvoVec3 f(std::sin(a), 0.0f, std::cos(a));
-    const OrvoVec3 v = ball->m_Velocity;
-    ball->m_Velocity = (v - f * (2.0f * (v * f))) * 0.6f;
+    PunchBack(*keeper, *ball, m_pWorld);
     m_bHitDone = true;
-    if (OrvoNode* root = m_pWorld != nullptr ? m_pWorld->GetScreenEffectRoot() : nullptr) {
-        CGameEffectNode* effect = new CGameEffectNode(OrvoString("eff_punching_ball"), true);
-        effect->Translate(ball->m_PhysicsPosition);
-        root->AddChild(effect);
-    }
     keeper->TakeBallFromHolder();
     ball->ApplyShotToKeepers();
     ball->m_pPassGiver = nullptr;

@@ -81,20 +81,31 @@ public:
     void Step(float dt) override;
 };
 
-class CKeeperJumpCatchBall : public CKeeperAction {
+// A dive: the clip of its kind, and the guard-line point it moves toward while it lasts.
+class CKeeperDive : public CKeeperAction {
 public:
-    explicit CKeeperJumpCatchBall(CActionOwner* owner) : CKeeperAction(owner) {}
-    const char* GetName() const override { return "JumpCatchBall"; }
-    void EntryAction() override;
-    void Step(float dt) override;
+    explicit CKeeperDive(CActionOwner* owner) : CKeeperAction(owner) {}
 
     OrvoVec3 m_Target{0.0f, 0.0f, 0.0f};
     bool m_bMove = true;
+
+protected:
+    // Plays the clip of a dive kind and aims at its guard point (0 left end, 1 right end, -1
+    // none: the dive stays where it is). A kind out of 0-4 plays nothing and aims at the origin.
+    void StartDive(int32_t kind, const char* const (&clips)[5], const int32_t (&guardPoints)[5]);
 };
 
-class CKeeperJumpPunchBall : public CKeeperAction {
+class CKeeperJumpCatchBall : public CKeeperDive {
 public:
-    explicit CKeeperJumpPunchBall(CActionOwner* owner) : CKeeperAction(owner) {}
+    explicit CKeeperJumpCatchBall(CActionOwner* owner) : CKeeperDive(owner) {}
+    const char* GetName() const override { return "JumpCatchBall"; }
+    void EntryAction() override;
+    void Step(float dt) override;
+};
+
+class CKeeperJumpPunchBall : public CKeeperDive {
+public:
+    explicit CKeeperJumpPunchBall(CActionOwner* owner) : CKeeperDive(owner) {}
     const char* GetName() const override { return "JumpPunchBall"; }
     void EntryAction() override;
     void Step(float dt) override;
@@ -102,20 +113,15 @@ public:
     void PunchAway();
 
     bool m_bHitDone = false;
-    OrvoVec3 m_Target{0.0f, 0.0f, 0.0f};
-    bool m_bMove = true;
     CKeeperBones m_Bones;
 };
 
-class CKeeperJumpMissBall : public CKeeperAction {
+class CKeeperJumpMissBall : public CKeeperDive {
 public:
-    explicit CKeeperJumpMissBall(CActionOwner* owner) : CKeeperAction(owner) {}
+    explicit CKeeperJumpMissBall(CActionOwner* owner) : CKeeperDive(owner) {}
     const char* GetName() const override { return "JumpMissBall"; }
     void EntryAction() override;
     void Step(float dt) override;
-
-    OrvoVec3 m_Target{0.0f, 0.0f, 0.0f};
-    bool m_bMove = true;
 };
 
 // The ball leaves the hands at a moment of the clip (the keeper's throw or kick time), once;

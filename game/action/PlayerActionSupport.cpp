@@ -104,6 +104,19 @@ const char* Act_SideTrail(const CPlayer& player) {
     return player.m_Side == 0 ? "eff_ball_shot_s" : "eff_ball_shot_s_red";
 }
 
+void Act_ReleaseAfterKick(CPlayer& player) {
+    player.m_BallState = 0;
+    player.m_ActionFlags[0] = 0;
+    Act_Switch(player, 1, "Cool");
+}
+
+bool Act_EndKickClip(CAction& action, CPlayer& player) {
+    if (!Act_ClipEnded(player)) return false;
+    Act_ReleaseAfterKick(player);
+    action.QuitNextAndRefreshMask("Breathing");
+    return true;
+}
+
 void Act_FinishKick(CPlayer& player, const char* trail) {
     player.m_fCharge = 0.0f;
     player.m_BallState = 2;

@@ -55,6 +55,10 @@ void Act_KickFlash(CPlayer& player, const char* effect, const char* sound);
 // released, with the trail of the kicker's side (or the one named), and the kicker's
 // just-kicked flag.
 void Act_FinishKick(CPlayer& player, const char* trail = nullptr);
+// After a kick's clip: no ball at the feet, the action lock open and slot 1 cooling down.
+void Act_ReleaseAfterKick(CPlayer& player);
+// Once the kick's clip has ended: that release, and the action gives way to breathing; true then.
+bool Act_EndKickClip(CAction& action, CPlayer& player);
 // "eff_ball_shot_s" on side 0, "eff_ball_shot_s_red" otherwise.
 const char* Act_SideTrail(const CPlayer& player);
 

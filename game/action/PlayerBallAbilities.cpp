@@ -69,13 +69,7 @@ void CSA_Player_ClipKick::EntryAction() {
 void CSA_Player_ClipKick::Step(float /*dt*/) {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
-    if (Act_ClipEnded(*player)) {
-        player->m_BallState = 0;
-        player->m_ActionFlags[0] = 0;
-        Act_Switch(*player, 1, "Cool");
-        EndToIdle(*this);
-        return;
-    }
+    if (Act_EndKickClip(*this, *player)) return;
     if (Act_ClipCrossed(*player, Play_Setting(m_Row.m_Moment))) {
         if (m_Row.m_Trace != nullptr) Play_Trace(m_Row.m_Trace, double(Act_ClipTime(*player)));
         Act_KickFlash(*player, "player_weak_kick", "ACA_WeakKick");

@@ -167,7 +167,7 @@ void CBasic_Player_Power::Step(float dt) {
 
 void CBasic_Player_Cool::EntryAction() {
     if (m_pPlayer == nullptr) return;
-    m_pPlayer->SetBodyRadius(0.5f);
+    m_pPlayer->Body().SetBodyRadius(0.5f);
     m_fTimer = Play_Setting(&CGameSettings::GetPlayerCoolTime);
     m_pPlayer->m_fCharge = 0.0f;
     Act_Suspend(*m_pPlayer, 2);
@@ -199,7 +199,7 @@ void CBasic_Player_GetBall::Step(float /*dt*/) {
     // Without the take from a holder the player only picks up a free ball.
     const bool full = player->IsAllowed(KIND_TAKE);
     const bool contact = player->m_SeatFlags[1] != 0;
-    player->ShowIndicator(contact);
+    player->Marks().ShowIndicator(contact);
     if (PlayBall_Get() == nullptr || PlayBall_IsOutOfPlay()) return;
     const CActor* holder = PlayBall_Holder();
     if (!full && holder != nullptr) return;
@@ -231,10 +231,10 @@ void CBasic_Player_GetBall::Step(float /*dt*/) {
 void CBasic_Player_ReceiveBall::EntryAction() {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
-    player->SetBodyRadius(FarDistance() + 0.2f);
+    player->Body().SetBodyRadius(FarDistance() + 0.2f);
     if (CActorWorld* world = ActorWorld()) world->CountPassCombo(OrvoStringConverter::ToBool(m_strParameter));
     player->m_BallState = 1;
-    player->ShowIndicator(false);
+    player->Marks().ShowIndicator(false);
     Play_AttachEffect(PlayBall_Get(), "eff_ball_getball");
     ActionQuitNext("HoldBall");
 }

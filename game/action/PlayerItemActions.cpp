@@ -45,7 +45,7 @@ int32_t ParameterId(const CAction& action) {
 void ShowWithOverlays(CPlayer& player, bool on) {
     player.EnableRender(on);
     OrvoNode* overlays[] = {player.m_pFootArrow, player.m_pRoomArrow, player.m_pTeamMarker,
-                            player.m_pChatIcon, player.m_pIndicator};
+                            player.m_pChatIcon, player.Marks().m_pIndicator};
     for (OrvoNode* node : overlays)
         if (node != nullptr) node->EnableRender(on);
     for (auto& pair : player.m_pEmblemIcons)
@@ -55,7 +55,7 @@ void ShowWithOverlays(CPlayer& player, bool on) {
         player.m_pNameLabel->GetNode()->EnableRender(on);
     if (player.m_pSpeechBubble != nullptr && player.m_pSpeechBubble->GetNode() != nullptr)
         player.m_pSpeechBubble->GetNode()->EnableRender(on);
-    for (CGameEffectNode* arrow : player.m_pArrows)
+    for (CGameEffectNode* arrow : player.Marks().m_pArrows)
         if (arrow != nullptr) arrow->EnableRender(on);
 }
 
@@ -162,7 +162,7 @@ void CItem_Player_Ice::EntryAction() {
     if (player->m_pAnimController != nullptr) player->m_pAnimController->Pause();
     player->m_nStateFlags |= kFlagHeld;
     Act_Suspend(*player, 1);
-    player->m_bStepCollision = false;
+    player->Body().m_bStepCollision = false;
     if (m_pIce == nullptr) {
         m_pIce = new OrvoModelNode(OrvoString("eff_ice.ovm"));
         m_pIce->SetRenderState(ORVORENDERSTATE_TOON, 0);
@@ -210,7 +210,7 @@ void CItem_Player_Ice::QuitAction() {
     player->LinkOrigin(OrvoString("Origin"), OrvoString("XZ"));
     player->m_nStateFlags &= ~kFlagHeld;
     Act_Resume(*player, 1);
-    player->m_bStepCollision = true;
+    player->Body().m_bStepCollision = true;
     Play_AttachEffect(player, "eff_ice_cream_over");
     player->RemoveTimedEffectById(m_ItemId, nullptr);
 }

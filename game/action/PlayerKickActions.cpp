@@ -169,9 +169,7 @@ void CBasic_Player_Pass::Step(float /*dt*/) {
     if (player == nullptr) return;
     if (Act_ClipEnded(*player)) {
         if (!m_Row.m_bClearsAsItQuits) {
-            player->m_BallState = 0;
-            player->m_ActionFlags[0] = 0;
-            Act_Switch(*player, 1, "Cool");
+            Act_ReleaseAfterKick(*player);
         }
         QuitNextAndRefreshMask("Breathing");
     }

@@ -62,14 +62,14 @@ void Act_DropEffect(CGameEffectNode*& effect) {
     delete node;
 }
 
-// ---- SuperRunning ----
-
-CSA_Player_SuperRunning::CSA_Player_SuperRunning(CActionOwner* owner) : CPlayerAction(owner) {
-    m_pEffect = Act_OwnEffect(m_pPlayer, "player_running_plus");
+CPlayerEffectAction::~CPlayerEffectAction() {
+    Act_DropEffect(m_pEffect);
 }
 
-CSA_Player_SuperRunning::~CSA_Player_SuperRunning() {
-    Act_DropEffect(m_pEffect);
+// ---- SuperRunning ----
+
+CSA_Player_SuperRunning::CSA_Player_SuperRunning(CActionOwner* owner) : CPlayerEffectAction(owner) {
+    m_pEffect = Act_OwnEffect(m_pPlayer, "player_running_plus");
 }
 
 void CSA_Player_SuperRunning::EntryAction() {
@@ -100,10 +100,6 @@ void CSA_Player_SuperRunning::QuitAction() {
 
 // ---- Might ----
 
-CSA_Player_Might::~CSA_Player_Might() {
-    Act_DropEffect(m_pEffect);
-}
-
 void CSA_Player_Might::EntryAction() {
     if (m_pPlayer == nullptr) return;
     m_Ticks = 0;
@@ -124,11 +120,7 @@ void CSA_Player_Might::QuitAction() {
 // ---- Dodges ----
 
 CSA_Player_Dodge::CSA_Player_Dodge(CActionOwner* owner, const char* name, int32_t direction)
-    : CPlayerAction(owner), m_strName(name), m_Direction(direction) {}
-
-CSA_Player_Dodge::~CSA_Player_Dodge() {
-    Act_DropEffect(m_pEffect);
-}
+    : CPlayerEffectAction(owner), m_strName(name), m_Direction(direction) {}
 
 CSA_Player_DodgeRandom::CSA_Player_DodgeRandom(CActionOwner* owner)
     : CSA_Player_Dodge(owner, "DodgeRandom", Match_Random() % 2) {}
@@ -217,10 +209,6 @@ void CSA_Player_Gravity::QuitAction() {
 
 // ---- Earthquake ----
 
-CSA_Player_Earthquake::~CSA_Player_Earthquake() {
-    Act_DropEffect(m_pEffect);
-}
-
 void CSA_Player_Earthquake::ReplaceEffect(const char* effect) {
     Act_DropEffect(m_pEffect);
     m_pEffect = Act_OwnEffect(m_pPlayer, effect);
@@ -237,7 +225,7 @@ void CSA_Player_Earthquake::EntryAction() {
     m_QuakePending = 1;
     m_QuakeActive = 0;
     ReplaceEffect("eff_jump_up");
-    player->m_bStepCollision = false;
+    player->Body().m_bStepCollision = false;
     player->LinkOrigin(OrvoString("Origin"), OrvoString("XYZ"));
 }
 
@@ -269,7 +257,7 @@ void CSA_Player_Earthquake::QuitAction() {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
     player->m_nStateFlags &= ~kFlagQuake;
-    player->m_bStepCollision = true;
+    player->Body().m_bStepCollision = true;
     player->LinkOrigin(OrvoString("Origin"), OrvoString("XZ"));
     player->m_ActionFlags[0] = 0;
     Act_Resume(*player, 1);
@@ -309,10 +297,6 @@ void CSA_Player_Dance::QuitAction() {
 
 // ---- ALLDanceAction, ALLDancePose ----
 
-CSA_Player_ALLDanceAction::~CSA_Player_ALLDanceAction() {
-    Act_DropEffect(m_pEffect);
-}
-
 void CSA_Player_ALLDanceAction::EntryAction() {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
@@ -322,10 +306,6 @@ void CSA_Player_ALLDanceAction::EntryAction() {
 
 void CSA_Player_ALLDanceAction::QuitAction() {
     if (m_pPlayer != nullptr) EndDance(*m_pPlayer);
-    Act_DropEffect(m_pEffect);
-}
-
-CSA_Player_ALLDancePose::~CSA_Player_ALLDancePose() {
     Act_DropEffect(m_pEffect);
 }
 
@@ -352,7 +332,6 @@ void CSA_Player_ALLDancePose::QuitAction() {
 
 CSA_Player_LookHere::~CSA_Player_LookHere() {
     DropBoard();
-    Act_DropEffect(m_pEffect);
 }
 
 void CSA_Player_LookHere::DropBoard() {
@@ -435,5 +414,4 @@ void CSA_Player_LookHere::QuitAction() {
     }
     if (m_pPlayer != nullptr) m_pPlayer->m_nStateFlags &= ~kFlagShow;
     DropBoard();
-    Act_DropEffect(m_pEffect);
 }

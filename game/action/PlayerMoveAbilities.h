@@ -15,11 +15,21 @@ class CGameEffectNode;
 class CPlayer;
 class OrvoNode;
 
+// An action that shows an effect node of its own under the player: unhung and deleted with the
+// action at the latest.
+class CPlayerEffectAction : public CPlayerAction {
+public:
+    explicit CPlayerEffectAction(CActionOwner* owner) : CPlayerAction(owner) {}
+    ~CPlayerEffectAction() override;
+
+protected:
+    CGameEffectNode* m_pEffect = nullptr;
+};
+
 // The run sped up for 61 ticks (clips at 2.5 while running), the player pulsing blue.
-class CSA_Player_SuperRunning : public CPlayerAction {
+class CSA_Player_SuperRunning : public CPlayerEffectAction {
 public:
     explicit CSA_Player_SuperRunning(CActionOwner* owner);
-    ~CSA_Player_SuperRunning() override;
     const char* GetName() const override { return "SuperRunning"; }
     void EntryAction() override;
     void Step(float dt) override;
@@ -27,14 +37,12 @@ public:
 
 private:
     int32_t m_Ticks = 0;
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // For 151 ticks the player's contacts rob and push (state flag 0x1, PlayerContact.cpp).
-class CSA_Player_Might : public CPlayerAction {
+class CSA_Player_Might : public CPlayerEffectAction {
 public:
-    explicit CSA_Player_Might(CActionOwner* owner) : CPlayerAction(owner) {}
-    ~CSA_Player_Might() override;
+    explicit CSA_Player_Might(CActionOwner* owner) : CPlayerEffectAction(owner) {}
     const char* GetName() const override { return "Might"; }
     void EntryAction() override;
     void Step(float dt) override;
@@ -42,15 +50,13 @@ public:
 
 private:
     int32_t m_Ticks = 0;
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // A side step of 90 degrees with its clip, leaving an after-image; the player faces its old way
 // again at the end. Direction 1 right, 0 left.
-class CSA_Player_Dodge : public CPlayerAction {
+class CSA_Player_Dodge : public CPlayerEffectAction {
 public:
     CSA_Player_Dodge(CActionOwner* owner, const char* name, int32_t direction);
-    ~CSA_Player_Dodge() override;
     const char* GetName() const override { return m_strName; }
     void EntryAction() override;
     void Step(float dt) override;
@@ -60,7 +66,6 @@ public:
 private:
     const char* m_strName;
     int32_t m_Direction;
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 class CSA_Player_DodgeRight : public CSA_Player_Dodge {
@@ -80,9 +85,9 @@ public:
 // The other side's keepers turn to the player; one within 10 may take offence ("Angry", watching
 // the player's slot) while the player shows its board for 2 s. A ball at the feet is kicked
 // away 10 ahead.
-class CSA_Player_LookHere : public CPlayerAction {
+class CSA_Player_LookHere : public CPlayerEffectAction {
 public:
-    explicit CSA_Player_LookHere(CActionOwner* owner) : CPlayerAction(owner) {}
+    explicit CSA_Player_LookHere(CActionOwner* owner) : CPlayerEffectAction(owner) {}
     ~CSA_Player_LookHere() override;
     const char* GetName() const override { return "LookHere"; }
     void EntryAction() override;
@@ -98,7 +103,6 @@ private:
     float m_fElapsed = 0.0f;
     OrvoNode* m_pBoard = nullptr;
     bool m_bFailed = true;
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // For 6 seconds the ball's holder within 10 runs and shoots with less (timed effect 3006).
@@ -119,10 +123,9 @@ private:
 };
 
 // A jump whose landing shakes the ground between clip times 49 and 79 (state flag 0x4).
-class CSA_Player_Earthquake : public CPlayerAction {
+class CSA_Player_Earthquake : public CPlayerEffectAction {
 public:
-    explicit CSA_Player_Earthquake(CActionOwner* owner) : CPlayerAction(owner) {}
-    ~CSA_Player_Earthquake() override;
+    explicit CSA_Player_Earthquake(CActionOwner* owner) : CPlayerEffectAction(owner) {}
     const char* GetName() const override { return "Earthquake"; }
     void EntryAction() override;
     void Step(float dt) override;
@@ -132,7 +135,6 @@ private:
     void ReplaceEffect(const char* effect);
 
     float m_fTime = 0.0f;
-    CGameEffectNode* m_pEffect = nullptr;
     int32_t m_JumpDownPending = 0;
     int32_t m_QuakePending = 0;
     int32_t m_QuakeActive = 0;
@@ -152,30 +154,22 @@ private:
 };
 
 // Dancing until another action replaces it.
-class CSA_Player_ALLDanceAction : public CPlayerAction {
+class CSA_Player_ALLDanceAction : public CPlayerEffectAction {
 public:
-    explicit CSA_Player_ALLDanceAction(CActionOwner* owner) : CPlayerAction(owner) {}
-    ~CSA_Player_ALLDanceAction() override;
+    explicit CSA_Player_ALLDanceAction(CActionOwner* owner) : CPlayerEffectAction(owner) {}
     const char* GetName() const override { return "ALLDanceAction"; }
     void EntryAction() override;
     void QuitAction() override;
-
-private:
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // The dance pose, again and again.
-class CSA_Player_ALLDancePose : public CPlayerAction {
+class CSA_Player_ALLDancePose : public CPlayerEffectAction {
 public:
-    explicit CSA_Player_ALLDancePose(CActionOwner* owner) : CPlayerAction(owner) {}
-    ~CSA_Player_ALLDancePose() override;
+    explicit CSA_Player_ALLDancePose(CActionOwner* owner) : CPlayerEffectAction(owner) {}
     const char* GetName() const override { return "ALLDancePose"; }
     void EntryAction() override;
     void Step(float dt) override;
     void QuitAction() override;
-
-private:
-    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // An effect the action owns, hung under the player (lifted on y); and its end: unhung and

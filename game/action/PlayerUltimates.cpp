@@ -93,13 +93,7 @@ void CUA_Player_SuperKick::EntryAction() {
 void CUA_Player_SuperKick::Step(float /*dt*/) {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
-    if (Act_ClipEnded(*player)) {
-        player->m_BallState = 0;
-        player->m_ActionFlags[0] = 0;
-        Act_Switch(*player, 1, "Cool");
-        EndToIdle(*this);
-        return;
-    }
+    if (Act_EndKickClip(*this, *player)) return;
     if (Act_ClipCrossed(*player, Play_Setting(&CGameSettings::GetTaskSuperKickDelay)) &&
         PlayBall_Get() != nullptr) {
         Act_KickFlash(*player, "eff_player_super_kick", nullptr);

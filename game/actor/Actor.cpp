@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoRenderState.h"
@@ -12,6 +13,7 @@
 #include "actor/ActorMarker.h"
 #include "actor/ActorOverlays.h"
 #include "actor/ActorWorld.h"
+#include "actor/GroundProbe.h"
 #include "actor/Player.h"
 #include "actor/ScriptRunner.h"
 #include "data/GameSettings.h"
@@ -480,28 +482,10 @@ float CActor::SnapPointToGround(const OrvoVec3& point) {
     if (world == nullptr) return 0.0f;
     OrvoSharedPtr<OrvoPhyMap> map = world->GetCollisionMap(1);
     if (map.IsNull()) return 0.0f;
-    OrvoSharedPtr<OrvoPhyBaseGeom> probe = OrvoPhyGeomCreator::CreateSegment(
-        OrvoVec3(point.x, point.y - 10.0f, point.z), OrvoVec3(point.x, point.y + 10.0f, point.z));
-    if (probe.IsNull()) return 0.0f;
-    probe->UpdateMatrix(mat4_identity);
-    probe->UpdateAABB();
-    map->SetCollideLayer(1);
-    OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(probe.Get());
-    float best = 10.0f, difference = 0.0f;
-    bool found = false;
-    for (int i = 0; !hits.IsNull() && i < hits->GetNum(); ++i) {
-        const OrvoTriColResData* hit = hits->GetData(i);
-        if (hit == nullptr) continue;
-        const float d = hit->pos.y - point.y;
-        if (std::fabs(d) < best) {
-            best = std::fabs(d);
-            difference = d;
-            found = true;
-        }
-    }
-    if (!found) return 0.0f;
-    WTranslate(0.0f, difference, 0.0f);
-    return difference;
+    const CGroundProbe ground = Actor_ProbeGround(*map, point, point.y - 10.0f, point.y + 10.0f);
+    if (!ground.m_bHit) return 0.0f;
+    WTranslate(0.0f, ground.m_fDifference, 0.0f);
+    return ground.m_fDifference;
 }
 
 // ---- Chat ----
@@ -517,35 +501,25 @@ void CActor::ShowChat(const OrvoWString& text, int32_t a, int32_t b) {
 
 // ---- Save and restore ----
 
+namespace {
+
+// The members a save keeps of an actor's play, in the actor and in its snapshot alike: one list
+// for both ways of the copy (a tuple of references assigns element by element, copying).
+template <class State>
+auto ActorState(State& x) {
+    return std::tie(x.m_strClipName, x.m_bAlive, x.m_ActionFlags[0], x.m_ActionFlags[1], x.m_BallState,
+                    x.m_Acceleration, x.m_fClipTimer, x.m_Velocity, x.m_MoveState, x.m_strName,
+                    x.m_bBoxFrozen, x.m_Counters[0], x.m_Counters[1], x.m_bGoalFlag, x.m_bCommandsEnabled,
+                    x.m_fAnimSpeed, x.m_Displacements[0], x.m_Displacements[1], x.m_Displacements[2],
+                    x.m_Impulse, x.m_bItemActor, x.m_TimedEffects, x.m_HeldItems, x.m_bReady,
+                    x.m_HeldItemLimit, x.m_bGoalOverNotice, x.m_bDropsAllowed, x.m_JitterMode, x.m_Spawned);
+}
+
+}  // namespace
+
 void CActor::SaveState() {
+    ActorState(m_Snapshot) = ActorState(*this);
     CSnapshot& s = m_Snapshot;
-    s.m_strClipName = m_strClipName;
-    s.m_bAlive = m_bAlive;
-    s.m_ActionFlags[0] = m_ActionFlags[0];
-    s.m_ActionFlags[1] = m_ActionFlags[1];
-    s.m_BallState = m_BallState;
-    s.m_Acceleration = m_Acceleration;
-    s.m_fClipTimer = m_fClipTimer;
-    s.m_Velocity = m_Velocity;
-    s.m_MoveState = m_MoveState;
-    s.m_strName = m_strName;
-    s.m_bBoxFrozen = m_bBoxFrozen;
-    s.m_Counters[0] = m_Counters[0];
-    s.m_Counters[1] = m_Counters[1];
-    s.m_bGoalFlag = m_bGoalFlag;
-    s.m_bCommandsEnabled = m_bCommandsEnabled;
-    s.m_fAnimSpeed = m_fAnimSpeed;
-    for (int i = 0; i < 3; ++i) s.m_Displacements[i] = m_Displacements[i];
-    s.m_Impulse = m_Impulse;
-    s.m_bItemActor = m_bItemActor;
-    s.m_TimedEffects = m_TimedEffects;
-    s.m_HeldItems = m_HeldItems;
-    s.m_bReady = m_bReady;
-    s.m_HeldItemLimit = m_HeldItemLimit;
-    s.m_bGoalOverNotice = m_bGoalOverNotice;
-    s.m_bDropsAllowed = m_bDropsAllowed;
-    s.m_JitterMode = m_JitterMode;
-    s.m_Spawned = m_Spawned;
     s.m_NodeMatrix = GetMatrix();
     OrvoNode* origin = GetOriginNode();
     s.m_bHasOrigin = origin != nullptr;
@@ -554,34 +528,8 @@ void CActor::SaveState() {
 }
 
 void CActor::RestoreState() {
+    ActorState(*this) = ActorState(m_Snapshot);
     const CSnapshot& s = m_Snapshot;
-    m_strClipName = s.m_strClipName;
-    m_bAlive = s.m_bAlive;
-    m_ActionFlags[0] = s.m_ActionFlags[0];
-    m_ActionFlags[1] = s.m_ActionFlags[1];
-    m_BallState = s.m_BallState;
-    m_Acceleration = s.m_Acceleration;
-    m_fClipTimer = s.m_fClipTimer;
-    m_Velocity = s.m_Velocity;
-    m_MoveState = s.m_MoveState;
-    m_strName = s.m_strName;
-    m_bBoxFrozen = s.m_bBoxFrozen;
-    m_Counters[0] = s.m_Counters[0];
-    m_Counters[1] = s.m_Counters[1];
-    m_bGoalFlag = s.m_bGoalFlag;
-    m_bCommandsEnabled = s.m_bCommandsEnabled;
-    m_fAnimSpeed = s.m_fAnimSpeed;
-    for (int i = 0; i < 3; ++i) m_Displacements[i] = s.m_Displacements[i];
-    m_Impulse = s.m_Impulse;
-    m_bItemActor = s.m_bItemActor;
-    m_TimedEffects = s.m_TimedEffects;
-    m_HeldItems = s.m_HeldItems;
-    m_bReady = s.m_bReady;
-    m_HeldItemLimit = s.m_HeldItemLimit;
-    m_bGoalOverNotice = s.m_bGoalOverNotice;
-    m_bDropsAllowed = s.m_bDropsAllowed;
-    m_JitterMode = s.m_JitterMode;
-    m_Spawned = s.m_Spawned;
     SetMatrix(s.m_NodeMatrix);
     OrvoNode* origin = GetOriginNode();
     if (origin != nullptr && s.m_bHasOrigin) origin->SetMatrix(s.m_OriginMatrix);

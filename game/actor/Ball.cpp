@@ -10,6 +10,7 @@
 #include "Math/OrvoStack.h"
 #include "actor/ActorMarker.h"
 #include "actor/ActorWorld.h"
+#include "actor/GroundProbe.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
@@ -140,8 +141,8 @@ CBall::CBall(OrvoNode* parent, float radius, const OrvoString& modelName, const 
              const OrvoVec3& spawn)
     : CActor(parent, modelName, shadowEffect, nullptr, -1, OrvoString("Origin"), 3, false, 1, 3),
       m_pPitch(parent),
-      m_vSpawn(spawn),
-      m_fRadius(radius) {
+      m_vSpawn(spawn) {
+    m_fRadius = radius;
     Rename(OrvoString("Ball"));
     m_Sphere = OrvoPhyGeomCreator::CreateSphere(radius, 0.0f);
     m_Sweep = OrvoPhyGeomCreator::CreateSegment(OrvoVec3(0.0f, radius, 0.0f), OrvoVec3(0.0f, radius, 0.0f));
@@ -150,7 +151,7 @@ CBall::CBall(OrvoNode* parent, float radius, const OrvoString& modelName, const 
     m_PhysicsPosition = spawn + OrvoVec3(0.0f, radius, 0.0f);
     m_fMass = SETTINGS != nullptr ? SETTINGS->GetBallWeight() : 0.0f;
     m_fInertia = 0.4f * m_fMass * radius * radius;
-    m_pShotTint = new CBallShotTint(this);
+    m_pShotTint = std::make_unique<CBallShotTint>(this);
     m_pFootArrow = new CActorMarker<CGameEffectNode>(this, OrvoString("play_ball_arrow"), false);
     m_LocalBox = OrvoAABB(OrvoVec3(-radius, 0.0f, -radius), OrvoVec3(radius, 2.0f * radius, radius));
     UpdateCollisionShapes();
@@ -160,8 +161,7 @@ CBall::CBall(OrvoNode* parent, float radius, const OrvoString& modelName, const 
 }
 
 CBall::~CBall() {
-    delete m_pShotTint;
-    m_pShotTint = nullptr;
+    m_pShotTint.reset();
     // A barrier that outlives the ball must not reach back to it.
     for (const std::vector<CBallObstacle*>* barriers : {&m_WallBarriers, &m_ItemBarriers})
         for (CBallObstacle* barrier : *barriers)
@@ -355,7 +355,7 @@ void CBall::CancelFlight() {
 }
 
 void CBall::EndHoming() {
-    if (m_pHomingTarget != nullptr) m_pHomingTarget->m_bShowBallPoint = false;
+    if (m_pHomingTarget != nullptr) m_pHomingTarget->Marks().m_bShowBallPoint = false;
     m_pHomingTarget = nullptr;
     m_HomingMode = 0;
     m_bHomingGuard = false;
@@ -432,24 +432,8 @@ void CBall::RemoveItemBarrier(CBallObstacle* barrier) {
 void CBall::DropToGround() {
     OrvoSharedPtr<OrvoPhyMap> map = Map(kGroundLayer);
     if (map.IsNull()) return;
-    const OrvoVec3 at = GetMatrix()[3].ToVec3();
-    OrvoSharedPtr<OrvoPhyBaseGeom> probe =
-        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(at.x, -10.0f, at.z), OrvoVec3(at.x, 10.0f, at.z));
-    if (probe.IsNull()) return;
-    probe->UpdateMatrix(mat4_identity);
-    probe->UpdateAABB();
-    OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(probe.Get());
-    float best = 10.0f, d = 0.0f;
-    for (int i = 0; !hits.IsNull() && i < hits->GetNum(); ++i) {
-        const OrvoTriColResData* hit = hits->GetData(i);
-        if (hit == nullptr) continue;
-        const float difference = hit->pos.y - at.y;
-        if (std::fabs(difference) < best) {
-            best = std::fabs(difference);
-            d = difference;
-        }
-    }
-    TranslateY(d);
+    const CGroundProbe ground = Actor_ProbeGround(*map, GetMatrix()[3].ToVec3(), -10.0f, 10.0f);
+    if (ground.m_bProbed) TranslateY(ground.m_fDifference);
 }
 
 void CBall::UpdateArrow() {
@@ -481,50 +465,12 @@ void CBall::UpdateArrow() {
 // ---- Save and restore ----
 
 void CBall::SaveState() {
-    CSavedCopy& s = m_Saved;
-    s.m_pHolder = m_pHolder;
-    s.m_Spin = m_Spin;
-    s.m_Orientation = m_Orientation;
-    s.m_WorkRotation = m_WorkRotation;
-    s.m_pLastToucher = m_pLastToucher;
-    s.m_pPassGiver = m_pPassGiver;
-    s.m_AssistCounter = m_AssistCounter;
-    s.m_fKickPower = m_fKickPower;
-    s.m_fKickAngle = m_fKickAngle;
-    s.m_KickKind = m_KickKind;
-    s.m_HomingMode = m_HomingMode;
-    s.m_pHomingTarget = m_pHomingTarget;
-    s.m_pPendingTarget = m_pPendingTarget;
-    s.m_bHomingGuard = m_bHomingGuard;
-    s.m_bOutOfPlay = m_bOutOfPlay;
-    s.m_KickDirection = m_KickDirection;
-    s.m_PhysicsPosition = m_PhysicsPosition;
-    s.m_fRadius = m_fRadius;
-    s.m_fMass = m_fMass;
+    m_Saved = static_cast<const CBallPlay&>(*this);
     CActor::SaveState();
 }
 
 void CBall::RestoreState() {
-    const CSavedCopy& s = m_Saved;
-    m_pHolder = s.m_pHolder;
-    m_Spin = s.m_Spin;
-    m_Orientation = s.m_Orientation;
-    m_WorkRotation = s.m_WorkRotation;
-    m_pLastToucher = s.m_pLastToucher;
-    m_pPassGiver = s.m_pPassGiver;
-    m_AssistCounter = s.m_AssistCounter;
-    m_fKickPower = s.m_fKickPower;
-    m_fKickAngle = s.m_fKickAngle;
-    m_KickKind = s.m_KickKind;
-    m_HomingMode = s.m_HomingMode;
-    m_pHomingTarget = s.m_pHomingTarget;
-    m_pPendingTarget = s.m_pPendingTarget;
-    m_bHomingGuard = s.m_bHomingGuard;
-    m_bOutOfPlay = s.m_bOutOfPlay;
-    m_KickDirection = s.m_KickDirection;
-    m_PhysicsPosition = s.m_PhysicsPosition;
-    m_fRadius = s.m_fRadius;
-    m_fMass = s.m_fMass;
+    static_cast<CBallPlay&>(*this) = m_Saved;
     CActor::RestoreState();
 }
 

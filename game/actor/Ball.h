@@ -24,6 +24,7 @@
 // enters the frame hash (HashState). Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoSharedPtr.h"
@@ -92,7 +93,38 @@ public:
     static void ResetProbeCount();
 };
 
-class CBall : public CActor {
+// What decides the ball's play and a save keeps: the holder and the last players on the ball,
+// its spin and orientation, the kick and the homing, where the physics has it, its size and
+// weight. The ball is one and keeps one saved copy.
+struct CBallPlay {
+    CActor* m_pHolder = nullptr;
+    CActor* m_pLastToucher = nullptr;
+    CActor* m_pPassGiver = nullptr;
+    uint32_t m_AssistCounter = 0;
+    OrvoRotation m_Spin{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
+    OrvoRotation m_Orientation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
+    // A temporary of Launch (the spin axis is built in it), saved with the state.
+    OrvoRotation m_WorkRotation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
+    float m_fKickPower = 0.0f;
+    float m_fKickAngle = 0.0f;
+    // Selects the launch table; it stays after the launch (the players' events read it).
+    int32_t m_KickKind = 0;
+    // 0 none, 1 homing toward the target.
+    int32_t m_HomingMode = 0;
+    CPlayer* m_pHomingTarget = nullptr;
+    // The receiver a kick command aimed at; the target of the next kind-7 launch.
+    CActor* m_pPendingTarget = nullptr;
+    // While set (until the ball has risen 0.1 above its launch height) collisions do not end
+    // the homing.
+    bool m_bHomingGuard = false;
+    bool m_bOutOfPlay = false;
+    OrvoVec3 m_KickDirection{0.0f, 0.0f, 0.0f};
+    OrvoVec3 m_PhysicsPosition{0.0f, 0.0f, 0.0f};
+    float m_fRadius = 0.0f;
+    float m_fMass = 0.0f;
+};
+
+class CBall : public CActor, public CBallPlay {
 public:
     static constexpr int32_t kContactGrowth = 16;
     static constexpr int32_t kCollisionRecords = 8;
@@ -202,30 +234,9 @@ public:
     // ---- Members ----
     std::vector<CBallObstacle*> m_WallBarriers;
     std::vector<CBallObstacle*> m_ItemBarriers;
-    CActor* m_pHolder = nullptr;
     std::vector<CActor*> m_Colliders;
-    CActor* m_pLastToucher = nullptr;
-    CActor* m_pPassGiver = nullptr;
-    uint32_t m_AssistCounter = 0;
-    OrvoRotation m_Spin{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-    OrvoRotation m_Orientation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-    // A temporary of Launch (the spin axis is built in it), saved with the state.
-    OrvoRotation m_WorkRotation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-    float m_fKickPower = 0.0f;
-    float m_fKickAngle = 0.0f;
-    // Selects the launch table; it stays after the launch (the players' events read it).
-    int32_t m_KickKind = 0;
-    // 0 none, 1 homing toward the target.
-    int32_t m_HomingMode = 0;
-    CPlayer* m_pHomingTarget = nullptr;
-    // The receiver a kick command aimed at; the target of the next kind-7 launch.
-    CActor* m_pPendingTarget = nullptr;
-    // While set (until the ball has risen 0.1 above its launch height) collisions do not end
-    // the homing.
-    bool m_bHomingGuard = false;
     float m_fLaunchHeight = 0.0f;
-    CBallShotTint* m_pShotTint = nullptr;
-    bool m_bOutOfPlay = false;
+    std::unique_ptr<CBallShotTint> m_pShotTint;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_Sphere;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_Sweep;
     std::vector<BallContact> m_Contacts;
@@ -234,38 +245,12 @@ public:
     OrvoNode* m_pPitch = nullptr;
     OrvoVec3 m_vSpawn{0.0f, 0.0f, 0.0f};
     float m_fIdleTime = 0.0f;
-    OrvoVec3 m_KickDirection{0.0f, 0.0f, 0.0f};
-    OrvoVec3 m_PhysicsPosition{0.0f, 0.0f, 0.0f};
     OrvoEffectNode* m_pTrailEffect = nullptr;
-    float m_fRadius;
-    float m_fMass = 0.0f;
     float m_fNormalForceRate = 5.0f;
     float m_fInertia = 0.0f;
     float m_fTangentialDivisor = 3.5f;
 
 private:
-    struct CSavedCopy {
-        CActor* m_pHolder = nullptr;
-        OrvoRotation m_Spin{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-        OrvoRotation m_Orientation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-        OrvoRotation m_WorkRotation{OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f};
-        CActor* m_pLastToucher = nullptr;
-        CActor* m_pPassGiver = nullptr;
-        uint32_t m_AssistCounter = 0;
-        float m_fKickPower = 0.0f;
-        float m_fKickAngle = 0.0f;
-        int32_t m_KickKind = 0;
-        int32_t m_HomingMode = 0;
-        CPlayer* m_pHomingTarget = nullptr;
-        CActor* m_pPendingTarget = nullptr;
-        bool m_bHomingGuard = false;
-        bool m_bOutOfPlay = false;
-        OrvoVec3 m_KickDirection{0.0f, 0.0f, 0.0f};
-        OrvoVec3 m_PhysicsPosition{0.0f, 0.0f, 0.0f};
-        float m_fRadius = 0.0f;
-        float m_fMass = 0.0f;
-    };
-
     // The idle reset, the free ball's sub-steps or the dribble, the assist count and the trail.
     void StepPlay(float dt);
     // Free and back on its spot, with the reset's effect on the screen.
@@ -277,7 +262,8 @@ private:
     // The world's collision map for the layers; empty without a world or a map.
     OrvoSharedPtr<OrvoPhyMap> Map(uint32_t layers) const;
 
-    CSavedCopy m_Saved;
+    // The play as the last save left it.
+    CBallPlay m_Saved;
 };
 
 // A vector scaled to unit length with the engine's table-based reciprocal square root; a

@@ -111,7 +111,7 @@ bool CBall::CollideWithActors(const OrvoVec3& previous, OrvoVec3& current) {
             case ACTORTYPE_PLAYER:
                 // The target of a homing pass is never in the way: the pass reaches it.
                 if (actor == m_pHomingTarget) continue;
-                hit = static_cast<CPlayer*>(actor)->SegmentHitsBody(previous, current, &t);
+                hit = static_cast<CPlayer*>(actor)->Body().SegmentHitsBody(previous, current, &t);
                 break;
             case ACTORTYPE_KEEPER:
                 hit = static_cast<CGoalKeeper*>(actor)->IntersectSegment(previous, current, t);

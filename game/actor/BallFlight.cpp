@@ -77,7 +77,7 @@ void CBall::Launch() {
                               : nullptr;
         m_pPendingTarget = nullptr;
         if (m_pHomingTarget != nullptr) {
-            m_pHomingTarget->m_bShowBallPoint = true;
+            m_pHomingTarget->Marks().m_bShowBallPoint = true;
             m_bHomingGuard = true;
         }
     }
@@ -135,7 +135,7 @@ void CBall::StepFlight(float /*step*/) {
 
 void CBall::SteerHoming() {
     if (m_HomingMode == 0) {
-        if (m_pHomingTarget != nullptr) m_pHomingTarget->m_bShowBallPoint = false;
+        if (m_pHomingTarget != nullptr) m_pHomingTarget->Marks().m_bShowBallPoint = false;
         m_pHomingTarget = nullptr;
         return;
     }

@@ -18,6 +18,7 @@
 #include "actor/ActorOverlays.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
+#include "actor/GroundProbe.h"
 #include "data/DataTableReader.h"
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
@@ -129,7 +130,6 @@ CGoalKeeper* CGoalKeeper::Of(CActor* actor) {
 }
 
 void CGoalKeeper::ClearDisplacements() {
-    for (ActorImpulse* record : m_Displacements) delete record;
     m_Displacements.clear();
 }
 
@@ -386,24 +386,8 @@ void CGoalKeeper::SnapToGround() {
         world != nullptr ? world->GetCollisionMap(1) : OrvoSharedPtr<OrvoPhyMap>();
     if (map.IsNull()) return;
     map->SetCollideLayer(1);
-    const OrvoVec3 at = GetMatrix()[3].ToVec3();
-    OrvoSharedPtr<OrvoPhyBaseGeom> probe =
-        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(at.x, -10.0f, at.z), OrvoVec3(at.x, 10.0f, at.z));
-    if (probe.IsNull()) return;
-    probe->UpdateMatrix(mat4_identity);
-    probe->UpdateAABB();
-    OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(probe.Get());
-    float best = 10.0f, d = 0.0f;
-    for (int i = 0; !hits.IsNull() && i < hits->GetNum(); ++i) {
-        const OrvoTriColResData* hit = hits->GetData(i);
-        if (hit == nullptr) continue;
-        const float difference = hit->pos.y - at.y;
-        if (std::fabs(difference) < best) {
-            best = std::fabs(difference);
-            d = difference;
-        }
-    }
-    TranslateY(d);
+    const CGroundProbe ground = Actor_ProbeGround(*map, GetMatrix()[3].ToVec3(), -10.0f, 10.0f);
+    if (ground.m_bProbed) TranslateY(ground.m_fDifference);
 }
 
 // ---- Physics ----
@@ -470,7 +454,8 @@ bool CGoalKeeper::CollideBody(OrvoPhyBaseGeom* shape, ActorImpulse& out) {
 
 void CGoalKeeper::ApplyDisplacements() {
     OrvoVec3 move(0.0f, 0.0f, 0.0f);
-    for (const ActorImpulse* record : m_Displacements) move += record->m_Direction * record->m_fMagnitude;
+    for (const std::unique_ptr<ActorImpulse>& record : m_Displacements)
+        move += record->m_Direction * record->m_fMagnitude;
     WTranslate(move);
     ClearDisplacements();
     m_Impulse += m_Acceleration;
@@ -484,7 +469,7 @@ void CGoalKeeper::StepPhysics(bool run) {
 }
 
 int32_t CGoalKeeper::AddDisplacement(ActorImpulse* record) {
-    if (record != nullptr) m_Displacements.push_back(record);
+    if (record != nullptr) m_Displacements.emplace_back(record);
     return int32_t(m_Displacements.size());
 }
 
@@ -600,29 +585,13 @@ void CGoalKeeper::ResetForKickOff() {
 
 void CGoalKeeper::SaveState() {
     ORVO_Print("------save\n");
-    CSnapshot& s = m_Snapshot;
-    s.m_fTurnAngle = m_fTurnAngle;
-    s.m_RunTarget = m_RunTarget;
-    s.m_fHomeTurn = m_fHomeTurn;
-    s.m_fGuardHeading = m_fGuardHeading;
-    for (int i = 0; i < 3; ++i) s.m_WorkGuardPoints[i] = m_WorkGuardPoints[i];
-    s.m_pThrowTarget = m_pThrowTarget;
-    for (int i = 0; i < kKeeperAttributes; ++i) s.m_Attributes[i] = m_Attributes[i];
-    for (int i = 0; i < kKeeperChanceLists; ++i) s.m_ChanceLists[i] = m_ChanceLists[i];
+    m_Snapshot = static_cast<const CKeeperPlay&>(*this);
     CActor::SaveState();
 }
 
 void CGoalKeeper::RestoreState() {
     ORVO_Print("------load\n");
-    const CSnapshot& s = m_Snapshot;
-    m_fTurnAngle = s.m_fTurnAngle;
-    m_RunTarget = s.m_RunTarget;
-    m_fHomeTurn = s.m_fHomeTurn;
-    m_fGuardHeading = s.m_fGuardHeading;
-    for (int i = 0; i < 3; ++i) m_WorkGuardPoints[i] = s.m_WorkGuardPoints[i];
-    m_pThrowTarget = s.m_pThrowTarget;
-    for (int i = 0; i < kKeeperAttributes; ++i) m_Attributes[i] = s.m_Attributes[i];
-    for (int i = 0; i < kKeeperChanceLists; ++i) m_ChanceLists[i] = s.m_ChanceLists[i];
+    static_cast<CKeeperPlay&>(*this) = m_Snapshot;
     CActor::RestoreState();
 }
 

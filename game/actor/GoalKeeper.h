@@ -23,6 +23,7 @@
 // cannot leave one peer's keeper stronger than another's. Main thread only.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Common/OrvoSharedPtr.h"
@@ -65,7 +66,21 @@ struct CKeeperAttribute {
     int32_t m_FlagB = 0;
 };
 
-class CGoalKeeper : public CActor {
+// What decides the keeper's play and a save keeps: the working guard line and heading, the run
+// and its turn, the chance shifts, the throw's target and the attributes.
+struct CKeeperPlay {
+    // The actions' working copies of the guard line's ends and top.
+    OrvoVec3 m_WorkGuardPoints[3];
+    float m_fGuardHeading = 0.0f;
+    OrvoVec3 m_RunTarget{0.0f, 0.0f, 0.0f};
+    float m_fTurnAngle = 0.0f;
+    float m_fHomeTurn = 0.0f;
+    std::vector<CKeeperChanceModifier> m_ChanceLists[kKeeperChanceLists];
+    CPlayer* m_pThrowTarget = nullptr;
+    CKeeperAttribute m_Attributes[kKeeperAttributes];
+};
+
+class CGoalKeeper : public CActor, public CKeeperPlay {
 public:
     static constexpr int32_t kContactRecords = 8;
     static constexpr float kBodyRadius = 0.5f;
@@ -187,31 +202,23 @@ public:
     OrvoVec3 m_HomePosition{0.0f, 0.0f, 0.0f};
     float m_fHomeHeading = 0.0f;
     OrvoVec3 m_GoalPosition{0.0f, 0.0f, 0.0f};
-    // Left end, right end and top of the guard line, and the actions' working copies.
+    // Left end, right end and top of the guard line (the actions work on copies).
     OrvoVec3 m_GuardPoints[3];
-    OrvoVec3 m_WorkGuardPoints[3];
-    float m_fGuardHeading = 0.0f;
-    OrvoVec3 m_RunTarget{0.0f, 0.0f, 0.0f};
-    float m_fTurnAngle = 0.0f;
     CKeeperReaction m_CatchTable[kKeeperHeightZones][kKeeperSpeedClasses];
     CKeeperReaction m_DiveTable[kKeeperDiveKinds][kKeeperSpeedClasses];
-    std::vector<CKeeperChanceModifier> m_ChanceLists[kKeeperChanceLists];
     float m_CatchLengths[kKeeperHeightZones] = {};
     float m_DiveLengths[kKeeperDiveKinds] = {};
-    float m_fHomeTurn = 0.0f;
     float m_fGuardHalfWidth = 0.0f;
     float m_fHoldTime = 0.0f;
     float m_fThrowTime = 0.0f;
     float m_fKickTime = 0.0f;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_BodyDisc;
     OrvoSharedPtr<OrvoPhyBaseGeom> m_GroundRay;
-    std::vector<ActorImpulse*> m_Displacements;
+    std::vector<std::unique_ptr<ActorImpulse>> m_Displacements;
     OrvoMat4A16 m_SavedMatrix;
     bool m_bBodyColumn = true;
     float m_fColumnRadius = kBodyRadius;
     OrvoVec3 m_GuardTarget{0.0f, 0.0f, 0.0f};
-    CPlayer* m_pThrowTarget = nullptr;
-    CKeeperAttribute m_Attributes[kKeeperAttributes];
     CBall* m_pWatchedBall = nullptr;
     int32_t m_Level = 0;
     int32_t m_AntiAIKey = 0;
@@ -226,21 +233,11 @@ public:
     OrvoAABB m_CatchBox;
 
 private:
-    struct CSnapshot {
-        float m_fTurnAngle = 0.0f;
-        OrvoVec3 m_RunTarget{0.0f, 0.0f, 0.0f};
-        float m_fHomeTurn = 0.0f;
-        float m_fGuardHeading = 0.0f;
-        OrvoVec3 m_WorkGuardPoints[3];
-        CPlayer* m_pThrowTarget = nullptr;
-        CKeeperAttribute m_Attributes[kKeeperAttributes];
-        std::vector<CKeeperChanceModifier> m_ChanceLists[kKeeperChanceLists];
-    };
-
     void PushNearPlayers();
     // Subtracts what a removed timed effect added.
     void LowerByEffect(const CTimedEffect& effect);
     void ClearDisplacements();
 
-    CSnapshot m_Snapshot;
+    // The play as the last save left it.
+    CKeeperPlay m_Snapshot;
 };

@@ -170,22 +170,31 @@ int32_t CGoalKeeper::AntiAIChance(int32_t field, int32_t speedClass) const {
     return sum + pick(goals);
 }
 
+namespace {
+
+// One draw between catching (0), punching (1) and missing (2), with the chances of a table row
+// at the ball's speed class.
+int32_t DrawReaction(const CGoalKeeper& keeper, const CKeeperReaction (&row)[kKeeperSpeedClasses]) {
+    const int32_t s = keeper.BallSpeedClass();
+    const int32_t r = CGoalKeeper::DrawPercent();
+    const CKeeperReaction& cell = row[s];
+    const int32_t chance =
+        Clamp100(cell.m_Catching + keeper.SumChanceModifiers(0) + keeper.AntiAIChance(0, s));
+    const int32_t punch =
+        Clamp100(cell.m_Punching + keeper.SumChanceModifiers(1) + keeper.AntiAIChance(1, s));
+    const int32_t bound = Clamp100(chance + punch);
+    return r < chance ? 0 : (r < bound ? 1 : 2);
+}
+
+}  // namespace
+
 void CGoalKeeper::ChooseReaction() {
     if (m_pWatchedBall == nullptr) return;
     const float h = std::fabs(m_pWatchedBall->m_Position.y - m_Position.y);
     const int32_t zone = h <= m_CatchLengths[1] ? 1 : (h <= m_CatchLengths[0] ? 0 : 2);
-    const int32_t s = BallSpeedClass();
-    const int32_t r = DrawPercent();
-    const CKeeperReaction& cell = m_CatchTable[zone][s];
-    const int32_t chance = Clamp100(cell.m_Catching + SumChanceModifiers(0) + AntiAIChance(0, s));
-    const int32_t punch = Clamp100(cell.m_Punching + SumChanceModifiers(1) + AntiAIChance(1, s));
-    const int32_t bound = Clamp100(chance + punch);
-    if (r < chance)
-        CatchBall(zone);
-    else if (r < bound)
-        PunchBall(zone);
-    else
-        MissBall(zone);
+    static void (CGoalKeeper::*const kReactions[3])(int32_t) = {
+        &CGoalKeeper::CatchBall, &CGoalKeeper::PunchBall, &CGoalKeeper::MissBall};
+    (this->*kReactions[DrawReaction(*this, m_CatchTable[zone])])(zone);
 }
 
 void CGoalKeeper::ChooseJumpReaction() {
@@ -204,18 +213,9 @@ void CGoalKeeper::ChooseJumpReaction() {
         kind = 0;
     else
         return;  // no reaction, and no draw
-    const int32_t s = BallSpeedClass();
-    const int32_t r = DrawPercent();
-    const CKeeperReaction& cell = m_DiveTable[kind][s];
-    const int32_t chance = Clamp100(cell.m_Catching + SumChanceModifiers(0) + AntiAIChance(0, s));
-    const int32_t punch = Clamp100(cell.m_Punching + SumChanceModifiers(1) + AntiAIChance(1, s));
-    const int32_t bound = Clamp100(chance + punch);
-    if (r < chance)
-        JumpCatchBall(kind);
-    else if (r < bound)
-        JumpPunchBall(kind);
-    else
-        JumpMissBall(kind);
+    static void (CGoalKeeper::*const kReactions[3])(int32_t) = {
+        &CGoalKeeper::JumpCatchBall, &CGoalKeeper::JumpPunchBall, &CGoalKeeper::JumpMissBall};
+    (this->*kReactions[DrawReaction(*this, m_DiveTable[kind])])(kind);
 }
 
 // ---- Reactions ----

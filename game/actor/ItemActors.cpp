@@ -1,6 +1,7 @@
 #include "actor/ItemActors.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "Math/OrvoMath.h"
 #include "actor/Action.h"
@@ -74,22 +75,25 @@ void CItemActor::Trigger() {
     m_EndState = 1;
 }
 
+namespace {
+
+// The members a save keeps of an item's life, in the item and in its saved copy alike: one list
+// for both ways of the copy (a tuple of references assigns element by element, copying).
+template <class State>
+auto LifeState(State& x) {
+    return std::tie(x.m_FrameCounter, x.m_Landed, x.m_EndState, x.m_Lifetime, x.m_pSpawner);
+}
+
+}  // namespace
+
 void CItemActor::SaveState() {
     CActorPose::SaveState();
-    m_Saved.m_FrameCounter = m_FrameCounter;
-    m_Saved.m_Landed = m_Landed;
-    m_Saved.m_EndState = m_EndState;
-    m_Saved.m_Lifetime = m_Lifetime;
-    m_Saved.m_pSpawner = m_pSpawner;
+    LifeState(m_Saved) = LifeState(*this);
 }
 
 void CItemActor::RestoreState() {
     CActorPose::RestoreState();
-    m_FrameCounter = m_Saved.m_FrameCounter;
-    m_Landed = m_Saved.m_Landed;
-    m_EndState = m_Saved.m_EndState;
-    m_Lifetime = m_Saved.m_Lifetime;
-    m_pSpawner = m_Saved.m_pSpawner;
+    LifeState(*this) = LifeState(m_Saved);
 }
 
 uint64_t CItemActor::HashState(uint64_t hash) const {

@@ -44,15 +44,6 @@ void ShowNode(OrvoNode* node, bool on) {
 
 }  // namespace
 
-CPlayerUse CPlayerUse::FromRecord(const uint8_t record[8]) {
-    CPlayerUse use;
-    use.m_SlotWord = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
-                     uint32_t(record[3]) << 24;
-    use.m_Id = int32_t(uint32_t(record[4]) | uint32_t(record[5]) << 8 | uint32_t(record[6]) << 16 |
-                       uint32_t(record[7]) << 24);
-    return use;
-}
-
 CPlayer::CPlayer(const CPlayerSetup& setup)
     : CActor(setup.m_pParent, setup.m_strModel, setup.m_strShadowEffect, setup.m_EmblemIds, setup.m_Team,
              setup.m_strOriginNode, setup.m_HeldItemMax, setup.m_bBaseFlag, setup.m_JitterMode,
@@ -69,12 +60,6 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     Rename(Utf8(character.m_strName));
 
     m_pStartPoint = setup.m_pStartPoint;
-    m_bStepCollision = true;
-    m_fBodyRadius = 0.5f;
-    m_LowerBody = OrvoPhyGeomCreator::CreateHorizRound(0.5f);
-    m_UpperBody = OrvoPhyGeomCreator::CreateHorizRound(m_fBodyRadius);
-    m_GroundProbe =
-        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(0.0f, 1.0f, 0.0f), OrvoVec3(0.0f, -1.0f, 0.0f));
 
     SetFactory(&CPlayerActionFactory::Instance());
     for (int i = 0; i < kPlayerAttributes; ++i) {
@@ -105,23 +90,23 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     SetNameLabel(ActorOverlays().CreateNameLabel(*this, m_strName, labelColour, 20.0f, 1.0f));
     SetSpeechBubble(ActorOverlays().CreateSpeechBubble(*this, "256psd01.png", OrvoWString(),
                                                        OrvoColor(0.0f, 0.0f, 0.0f, 1.0f), 20.0f, 1.0f));
-    m_pChargeEffect = new CActorMarker<CGameEffectNode>(this, OrvoString("player_jiqi"), false);
+    m_Marks.m_pChargeEffect = new CActorMarker<CGameEffectNode>(this, OrvoString("player_jiqi"), false);
     m_p2DEffectRoot = new CActorMarker<OrvoNode>(this, OrvoString("2d_effect_root"));
     if (OrvoHierarchy* parent = GetParent()) parent->AddChild(m_p2DEffectRoot);
-    m_pBallPoint = new CFollowEffectNode(&m_pBallPoint, OrvoString("eff_ball_point"), false);
-    if (m_pBallPoint != nullptr) m_pBallPoint->EnableRender(false);
+    m_Marks.m_pBallPoint = new CFollowEffectNode(&m_Marks.m_pBallPoint, OrvoString("eff_ball_point"), false);
+    if (m_Marks.m_pBallPoint != nullptr) m_Marks.m_pBallPoint->EnableRender(false);
 
     m_pAnimController = CreateAnimation(OrvoString("breathing"));
     if (m_pAnimController != nullptr)
         m_pAnimController->Weight(0.0f).FadeIn(kFade, false).Loop(true).Play(0.0f);
-    m_pChargeEffect->TranslateY(0.01f);
-    m_ControlList.clear();
+    m_Marks.m_pChargeEffect->TranslateY(0.01f);
+    m_Inbox.m_ControlList.clear();
 
     ApplyHalf(OrvoString("First"));
     Translate(m_vSpawnPos);
     RotateY(m_fSpawnHeading);
     SnapToGround();
-    UpdateBodyShapes();
+    m_Body.UpdateBodyShapes();
 
     const CActorWorld* world = World();
     const int32_t gameType = world != nullptr ? world->GetGameType() : 0;
@@ -150,33 +135,28 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
 
 CPlayer::~CPlayer() {
     m_pFaceAnimator.reset();
-    for (int i = 0; i < 5; ++i) DeleteArrow(i);
-    DeleteNode(m_pMaxFuryEffect);
-    DeleteNode(m_pIndicator);
-    DeleteNode(m_pChargeEffect);
+    for (int i = 0; i < 5; ++i) m_Marks.DeleteArrow(i);
+    DeleteNode(m_Marks.m_pMaxFuryEffect);
+    DeleteNode(m_Marks.m_pIndicator);
+    DeleteNode(m_Marks.m_pChargeEffect);
     DeleteNode(m_p2DEffectRoot);
-    DeleteNode(m_pBallPoint);
+    DeleteNode(m_Marks.m_pBallPoint);
     m_pAI.reset();
     ReleaseAvatar();
-    ClearImpulses();
-}
-
-void CPlayer::DeleteArrow(int index) {
-    DeleteNode(m_pArrows[index]);
 }
 
 void CPlayer::ForgetMarker(const OrvoNode* node) {
     CActor::ForgetMarker(node);
     if (node == nullptr) return;
-    if (m_pMaxFuryEffect == node) m_pMaxFuryEffect = nullptr;
-    if (m_pChargeEffect == node) m_pChargeEffect = nullptr;
-    if (m_pIndicator == node) m_pIndicator = nullptr;
+    if (m_Marks.m_pMaxFuryEffect == node) m_Marks.m_pMaxFuryEffect = nullptr;
+    if (m_Marks.m_pChargeEffect == node) m_Marks.m_pChargeEffect = nullptr;
+    if (m_Marks.m_pIndicator == node) m_Marks.m_pIndicator = nullptr;
     if (m_p2DEffectRoot == node) {
         m_p2DEffectRoot = nullptr;
         // The arrows went with it.
-        for (int i = 0; i < 4; ++i) m_pArrows[i] = nullptr;
+        for (int i = 0; i < 4; ++i) m_Marks.m_pArrows[i] = nullptr;
     }
-    for (CGameEffectNode*& arrow : m_pArrows)
+    for (CGameEffectNode*& arrow : m_Marks.m_pArrows)
         if (arrow == node) arrow = nullptr;
 }
 
@@ -215,57 +195,8 @@ void CPlayer::SetTeamMarker(const OrvoString& effectName) {
     parent->AddChild(m_pTeamMarker);
 }
 
-void CPlayer::ShowIndicator(bool on) {
-    ShowNode(m_pIndicator, on);
-}
-
 void CPlayer::ShowTeamMarker(bool on) {
     ShowNode(m_pTeamMarker, on);
-}
-
-void CPlayer::ShowChargeEffect(bool on) {
-    ShowNode(m_pChargeEffect, on);
-}
-
-void CPlayer::ShowMaxFuryEffect(bool on) {
-    ShowNode(m_pMaxFuryEffect, on);
-}
-
-void CPlayer::SetBubbleText(const OrvoWString& text) {
-    if (m_pSpeechBubble != nullptr) m_pSpeechBubble->SetText(text, true);
-}
-
-void CPlayer::SetBubbleOffset(float x, float y) {
-    if (m_pSpeechBubble != nullptr) m_pSpeechBubble->SetOffset(x, y);
-}
-
-void CPlayer::SetBubbleRect(float left, float top, float width, float height) {
-    if (m_pSpeechBubble != nullptr) m_pSpeechBubble->SetRect(left, top, width, height);
-}
-
-void CPlayer::SetBubbleUV(float left, float top, float right, float bottom) {
-    if (m_pSpeechBubble != nullptr) m_pSpeechBubble->SetUV(left, top, right, bottom);
-}
-
-void CPlayer::SetBubbleTexture(const OrvoString& name) {
-    if (m_pSpeechBubble != nullptr) m_pSpeechBubble->SetTexture(name);
-}
-
-void CPlayer::SetBubbleFontSize(float width, float height) {
-    if (m_pSpeechBubble == nullptr) return;
-    m_pSpeechBubble->SetFont(SETTINGS != nullptr ? SETTINGS->GetFontFile() : "", width, height);
-}
-
-void CPlayer::ShowBubble(bool on) {
-    if (m_pSpeechBubble == nullptr) return;
-    if (on)
-        m_pSpeechBubble->Show();
-    else
-        m_pSpeechBubble->Hide();
-}
-
-void CPlayer::SetBubbleState(int32_t frames) {
-    m_BubbleCountdown = frames;
 }
 
 int32_t CPlayer::LevelTierOf(int32_t level) {
@@ -287,12 +218,6 @@ float CPlayer::DistanceSquaredTo(float x, float z) const {
     return dx * dx + dz * dz;
 }
 
-void CPlayer::ClearImpulses() {
-    for (ActorImpulse* impulse : m_Impulses) delete impulse;
-    m_Impulses.clear();
-    m_Impulses.shrink_to_fit();
-}
-
 // ---- Save and restore ----
 
 void CPlayer::SaveState() {
@@ -308,7 +233,7 @@ void CPlayer::SaveState() {
     s.m_fFury = m_fFury;
     s.m_vRunTarget[0] = m_vRunTarget[0];
     s.m_vRunTarget[1] = m_vRunTarget[1];
-    s.m_bShowBallPoint = m_bShowBallPoint;
+    s.m_bShowBallPoint = m_Marks.m_bShowBallPoint;
     s.m_nStateFlags = m_nStateFlags;
     s.m_nCommandMask = m_nCommandMask;
     s.m_FuryBonuses = m_FuryBonuses;
@@ -329,7 +254,7 @@ void CPlayer::RestoreState() {
     m_fFury = s.m_fFury;
     m_vRunTarget[0] = s.m_vRunTarget[0];
     m_vRunTarget[1] = s.m_vRunTarget[1];
-    m_bShowBallPoint = s.m_bShowBallPoint;
+    m_Marks.m_bShowBallPoint = s.m_bShowBallPoint;
     m_nStateFlags = s.m_nStateFlags;
     m_nCommandMask = s.m_nCommandMask;
     m_FuryBonuses = s.m_FuryBonuses;
@@ -348,7 +273,7 @@ uint64_t CPlayer::HashState(uint64_t hash) const {
     }
     for (float value :
          {m_fFury, m_fCharge, m_fSpeed, m_fSpeedScale, m_fLookHeading, m_fBallStep, m_fBallOffset,
-          m_vRunTarget[0], m_vRunTarget[1], m_fBodyRadius, m_vWorldPos.x, m_vWorldPos.y, m_vWorldPos.z,
+          m_vRunTarget[0], m_vRunTarget[1], m_Body.m_fBodyRadius, m_vWorldPos.x, m_vWorldPos.y, m_vWorldPos.z,
           m_vSpawnPos.x, m_vSpawnPos.y, m_vSpawnPos.z, m_fSpawnHeading})
         hash = MatchHash_Float(hash, value);
     hash = MatchHash_U32(hash, m_nStateFlags);
@@ -357,7 +282,7 @@ uint64_t CPlayer::HashState(uint64_t hash) const {
     hash = MatchHash_I32(hash, m_nKickKind);
     hash = MatchHash_I32(hash, m_nUAId);
     hash = MatchHash_I32(hash, m_nGroundTick);
-    hash = MatchHash_I32(hash, int32_t(m_ItemControlList.size()));
+    hash = MatchHash_I32(hash, int32_t(m_Inbox.m_ItemControlList.size()));
     hash = MatchHash_U32(hash, uint32_t(m_SeatFlags[1]) | uint32_t(m_bJustKicked) << 8 |
                                    uint32_t(m_bCheering) << 9 | uint32_t(m_bAttackEnabled) << 10);
     for (const auto& bonus : m_FuryBonuses) {

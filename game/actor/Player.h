@@ -6,10 +6,10 @@
 //
 // A player moves by the root motion of the clips its actions play (the model node follows its
 // "Origin" node on x and z): the running action sets the clip's speed from the player's running
-// speed and turns the player toward its run target; the collision step then keeps it out of the
-// walls and on the ground. Commands come only through the frame's records (AddControl,
-// AddSAControl, AddItemControl), which every peer receives alike, and are carried out in the
-// player's own frame update in a fixed order (PlayerUpdate.cpp).
+// speed and turns the player toward its run target; its body's collision step then keeps it out
+// of the walls and on the ground. Commands come only through the frame's records (the inbox's
+// AddControl, AddSAControl, AddItemControl), which every peer receives alike, and are carried
+// out in the player's own frame update in a fixed order (PlayerUpdate.cpp).
 //
 //   attributes (effective value, base value, two flags): 0 pass/shot charge threshold and kick
 //   power, 1, 3, 5, 7 fractions (the record gives percent), 2 charge maximum, 4 speed with the
@@ -30,6 +30,8 @@
 #include "Math/OrvoMat4.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/Actor.h"
+#include "actor/PlayerBody.h"
+#include "actor/PlayerParts.h"
 #include "system/NetCommand.h"
 
 class CFaceAnimator;
@@ -42,9 +44,6 @@ inline constexpr int kPlayerAttributes = 12;
 inline constexpr int kEquipSlots = 12;
 inline constexpr int kSeatFlagBytes = 20;
 inline constexpr int kControlIds = 17;
-inline constexpr int kMaxFrameRecords = 20;
-inline constexpr int kMaxQueuedItems = 100;
-inline constexpr int kBodyContacts = 8;
 
 struct PlayerAttribute {
     float fValue = 0.0f;
@@ -100,14 +99,6 @@ struct ActorImpulse {
     OrvoVec3 m_Direction{0.0f, 0.0f, 0.0f};
     float m_fMagnitude = 0.0f;
     OrvoString m_strSource;
-};
-
-// A special-ability or item use of the frame: the record's slot word and the id.
-struct CPlayerUse {
-    uint32_t m_SlotWord = 0;
-    int32_t m_Id = 0;
-    // The 8-byte record: slot, detail, two unused bytes, the id (little-endian).
-    static CPlayerUse FromRecord(const uint8_t record[8]);
 };
 
 // What a kick hands the ball: its power and the deviation of its heading in radians.
@@ -176,27 +167,21 @@ public:
     void SaveState() override;
     void RestoreState() override;
 
-    // ---- Movement collision (PlayerCollision.cpp) ----
-    virtual void UpdateBodyShapes();
-    virtual void SyncBodyTransforms();
-    // The player's own probe, which lets it fall.
-    virtual void FollowGround();
-    virtual bool CollideWithMap();
-    virtual void ApplyImpulses();
-    virtual void StepCollision(bool enabled);
-    // Takes the impulse.
-    virtual void QueueImpulse(ActorImpulse* impulse);
-    virtual bool SetBodyRadius(float radius);
-    virtual bool SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t) const;
     // ---- Statistics (PlayerStats.cpp) ----
     virtual void RaiseMatchEvent(int32_t kind, int32_t value);
 
-    // ---- Received commands ----
-    void AddControl(const CNetCommand& command);
-    void AddSAControl(const uint8_t record[8]);
-    void AddItemControl(const uint8_t record[8]);
-    int32_t GetControlCount() const { return int32_t(m_ControlList.size()); }
-    int32_t GetQueuedItemCount() const { return int32_t(m_ItemControlList.size()); }
+    // ---- Parts ----
+    // The records of the frame (AddControl, AddSAControl, AddItemControl).
+    CPlayerInbox& Inbox() { return m_Inbox; }
+    const CPlayerInbox& Inbox() const { return m_Inbox; }
+    CPlayerBubble& Bubble() { return m_Bubble; }
+    const CPlayerBubble& Bubble() const { return m_Bubble; }
+    CPlayerMarks& Marks() { return m_Marks; }
+    const CPlayerMarks& Marks() const { return m_Marks; }
+    // The body against the stage (PlayerBody.cpp).
+    CPlayerBody& Body() { return m_Body; }
+    const CPlayerBody& Body() const { return m_Body; }
+
     // The command of a control id; null for an id the table does not hold.
     static Command ControlCommand(int32_t id);
 
@@ -262,19 +247,7 @@ public:
     void SetAgent(CPlayerAgent* agent);
     CPlayerAgent* GetAgent() const { return m_pAI.get(); }
     void SetTeamMarker(const OrvoString& effectName);
-    void ShowIndicator(bool on);
     void ShowTeamMarker(bool on);
-    void ShowChargeEffect(bool on);
-    void ShowMaxFuryEffect(bool on);
-    void SetBubbleText(const OrvoWString& text);
-    void SetBubbleOffset(float x, float y);
-    void SetBubbleRect(float left, float top, float width, float height);
-    void SetBubbleUV(float left, float top, float right, float bottom);
-    void SetBubbleTexture(const OrvoString& name);
-    void SetBubbleFontSize(float width, float height);
-    void ShowBubble(bool on);
-    void SetBubbleState(int32_t frames);
-    int32_t GetBubbleCountdown() const { return m_BubbleCountdown; }
     int32_t GetLevelTier() const;
     static int32_t LevelTierOf(int32_t level);
     void PlaceAt(const OrvoVec3& position, float heading);
@@ -298,25 +271,11 @@ public:
     float DistanceSquaredTo(float x, float z) const;
 
     // ---- Members ----
-    bool m_bStepCollision = true;
     const CMapLocation* m_pStartPoint = nullptr;
-    std::vector<CNetCommand> m_ControlList;
-    std::vector<CPlayerUse> m_SAControlList;
-    std::vector<CPlayerUse> m_ItemControlList;
     OrvoVec3 m_vSpawnPos{0.0f, 0.0f, 0.0f};
-    CGameEffectNode* m_pMaxFuryEffect = nullptr;
     uint8_t m_SeatFlags[kSeatFlagBytes] = {};
     int32_t m_nPitchSide = 0;
     int32_t m_nPlayerIndex = 0;
-    bool m_bShowBallPoint = false;
-    CFollowEffectNode* m_pBallPoint = nullptr;
-    OrvoSharedPtr<OrvoPhyBaseGeom> m_LowerBody;
-    OrvoSharedPtr<OrvoPhyBaseGeom> m_UpperBody;
-    OrvoSharedPtr<OrvoPhyBaseGeom> m_GroundProbe;
-    std::vector<ActorImpulse*> m_Impulses;
-    OrvoMat4A16 m_LowerBodyXform = mat4_identity;
-    OrvoMat4A16 m_UpperBodyXform = mat4_identity;
-    float m_fBodyRadius = 0.5f;
     int32_t m_EquipItems[kEquipSlots] = {};
     PlayerAttribute m_Attributes[kPlayerAttributes];
     uint32_t m_nStateFlags = 0;
@@ -330,8 +289,6 @@ public:
     OrvoString m_strGround;
     uint32_t m_nPoints = 0;
     std::unique_ptr<CPlayerAgent> m_pAI;
-    CGameEffectNode* m_pChargeEffect = nullptr;
-    OrvoNode* m_pIndicator = nullptr;
     int32_t m_nEntryId = 0;
     float m_fSpawnHeading = 0.0f;
     float m_fCharge = 0.0f;
@@ -357,15 +314,11 @@ public:
     int32_t m_AISetup[2] = {1, 1001};
     int32_t m_MissionValue = 0;
     OrvoNode* m_p2DEffectRoot = nullptr;
-    int32_t m_nArrowKey = 0;
-    // The two item arrows, the two body arrows and the head sign.
-    CGameEffectNode* m_pArrows[5] = {};
-    // Of the actor: the slot in the player map, the team, the attack-enabled byte, the bubble's
-    // countdown, the clip time of the previous frame, the default clip.
+    // Of the actor: the slot in the player map, the team, the attack-enabled byte, the clip time
+    // of the previous frame, the default clip.
     int32_t m_nSlot = 0;
     int32_t m_nTeam = 0;
     bool m_bAttackEnabled = true;
-    int32_t m_BubbleCountdown = 0;
     float m_fPrevClipTime = 0.0f;
     OrvoString m_strDefaultClip{"breathing"};
     // Set when the player's kick launches the ball, cleared at kick-off; the contact step and
@@ -404,14 +357,16 @@ private:
     // The script's "TALK": a text by id in the bubble or the mission's say box, and the chat.
     void Talk(const OrvoWString& parameter);
     void StepFuryBonuses();
-    void ClearImpulses();
     void StartClip(const char* clip);
-    // The ground probe's markers laid on the ground under the player.
-    void LayGroundMarkers(const OrvoVec3& normal);
     void ReleaseAvatar();
-    void DeleteArrow(int index);
 
     CSavedCopy m_Saved;
+    CPlayerInbox m_Inbox;
+    CPlayerBubble m_Bubble{m_pSpeechBubble};
+    CPlayerMarks m_Marks;
+    CPlayerBody m_Body{*this};
+    // The body moves the player it belongs to.
+    friend class CPlayerBody;
 };
 
 // Scales a vector on the ground plane to unit length with the engine's table-based reciprocal

@@ -36,6 +36,19 @@ float RefreshOwner(CPlayer* owner) {
     return heading;
 }
 
+// The gauge and the arrow show the charge as a share of the full one; an owner locked in an
+// action or not yet charging shows none, in its own tint again. A replay shows neither.
+template <class Shown>
+void ShowCharge(CPlayer& owner, Shown& shown) {
+    if (owner.m_ActionFlags[0] != 0 || owner.m_fCharge < 1.0f) {
+        shown.SetPower(0.0f);
+        owner.SetTint(owner.m_Tint);
+    } else if (owner.GetAttribute(2) > 0.0f) {
+        shown.SetPower(owner.m_fCharge / owner.GetAttribute(2));
+    }
+    if (ReplayView()) shown.EnableRender(false);
+}
+
 }  // namespace
 
 const float CPowerGauge::kWeakUV[4] = {0.5546875f, 0.0f, 0.8203125f, 0.78125f};
@@ -78,13 +91,7 @@ int CPowerGauge::Update(float time, bool originOnly, bool descend) {
     RotateY(m_fStoredHeading - m_pOwner->m_fHeading + OrvoMath::PI);
     TranslateZ(-0.5f);
     const int result = OrvoNode::Update(time, originOnly, descend);
-    if (m_pOwner->m_ActionFlags[0] != 0 || m_pOwner->m_fCharge < 1.0f) {
-        SetPower(0.0f);
-        m_pOwner->SetTint(m_pOwner->m_Tint);
-    } else if (m_pOwner->GetAttribute(2) > 0.0f) {
-        SetPower(m_pOwner->m_fCharge / m_pOwner->GetAttribute(2));
-    }
-    if (ReplayView()) EnableRender(false);
+    ShowCharge(*m_pOwner, *this);
     return result;
 }
 
@@ -129,13 +136,7 @@ int CPlayerArrow::Update(float time, bool originOnly, bool descend) {
     RotateY(m_fStoredHeading - m_pOwner->m_fHeading);
     TranslateZ(0.5f);
     const int result = OrvoModelNode::Update(time, originOnly, descend);
-    if (m_pOwner->m_ActionFlags[0] != 0 || m_pOwner->m_fCharge < 1.0f) {
-        SetPower(0.0f);
-        m_pOwner->SetTint(m_pOwner->m_Tint);
-    } else if (m_pOwner->GetAttribute(2) > 0.0f) {
-        SetPower(m_pOwner->m_fCharge / m_pOwner->GetAttribute(2));
-    }
-    if (ReplayView()) EnableRender(false);
+    ShowCharge(*m_pOwner, *this);
     return result;
 }
 

@@ -15,10 +15,7 @@
 #include "data/SystemInfo.h"
 #include "system/GameEffectNode.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 const char* CPlayer::SkinTexture(const OrvoString& faceModel) {
     return avatar::SkinTexture(faceModel);
@@ -138,8 +135,8 @@ void CPlayer::SetAvatar(const int32_t items[kEquipSlots]) {
     OrvoHierarchy* face = headBone != nullptr ? headBone->GetChild(0u) : nullptr;
     OrvoNode* portrait = face != nullptr ? OrvoNode::DynamicCast(face->DuplicateHierarchies()) : nullptr;
     if (portrait == nullptr) return;
-    OrvoNode* old = m_pIndicator;
-    m_pIndicator = portrait;
+    OrvoNode* old = m_Marks.m_pIndicator;
+    m_Marks.m_pIndicator = portrait;
     delete old;
     const float width = SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
     const float height = SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;

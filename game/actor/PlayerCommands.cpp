@@ -160,10 +160,10 @@ void CPlayer::Emote(const OrvoVec3& point, uint8_t /*flag*/) {
     const int32_t n = std::fabs(point.x) < 1e6f ? int32_t(point.x + 0.5f) : 0;
     const char16_t* text = GameApp() != nullptr ? GameApp()->GetText(3700 + n) : nullptr;
     const OrvoWString line(text != nullptr ? text : u"");
-    SetBubbleText(line);
+    m_Bubble.SetText(line);
     ShowChat(line, 1, m_nCharacterId);
-    ShowBubble(true);
-    m_BubbleCountdown = 3 * (SETTINGS != nullptr ? int32_t(SETTINGS->GetFps()) : 0);
+    m_Bubble.Show(true);
+    m_Bubble.SetCountdown(3 * (SETTINGS != nullptr ? int32_t(SETTINGS->GetFps()) : 0));
 }
 
 void CPlayer::FillFury(const OrvoVec3& /*point*/, uint8_t /*flag*/) {

@@ -97,14 +97,14 @@ void CPlayer::AttachOverlays() {
     AddAction("GetBall");
     if (CAction* power = AddAction("Power")) power->Suspend(0.0f);
     if (OrvoHierarchy* parent = GetParent()) {
-        if (m_pChargeEffect != nullptr) parent->AddChild(m_pChargeEffect);
-        if (m_pBallPoint != nullptr) parent->AddChild(m_pBallPoint);
+        if (m_Marks.m_pChargeEffect != nullptr) parent->AddChild(m_Marks.m_pChargeEffect);
+        if (m_Marks.m_pBallPoint != nullptr) parent->AddChild(m_Marks.m_pBallPoint);
     }
     CActor::AttachOverlays();
 }
 
 void CPlayer::HideArrows() {
-    HideNode(m_pBallPoint);
+    HideNode(m_Marks.m_pBallPoint);
     CActor::HideArrows();
 }
 
@@ -114,7 +114,7 @@ void CPlayer::RunScript(const char* file) {
     CActor::RunScript(file);
     if (file == nullptr || file[0] == '\0') return;
     if (m_pScriptRunner != nullptr) m_pScriptRunner->Load(file);
-    ShowBubble(false);
+    m_Bubble.Show(false);
     m_fAnimSpeed = 1.0f;
     SwitchSlot(*this, 0, "Breathing");
     if (CAction* control = GetAction(1)) control->Resume();
@@ -153,11 +153,11 @@ void CPlayer::PlaceAt(const OrvoVec3& position, float heading) {
     SuspendSlot(*this, 1);
     SuspendSlot(*this, 2);
     SetTint(OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
-    HideNode(m_pChargeEffect);
+    HideNode(m_Marks.m_pChargeEffect);
     HideNode(m_pTeamMarker);
-    HideNode(m_pMaxFuryEffect);
+    HideNode(m_Marks.m_pMaxFuryEffect);
     m_fCharge = 0.0f;
-    ShowBubble(false);
+    m_Bubble.Show(false);
 }
 
 bool CPlayer::DropStartItemBox() {

@@ -195,7 +195,7 @@ int32_t CPlayer::ExecuteScriptCommand(const CScriptCommand& command) {
 
 void CPlayer::Talk(const OrvoWString& parameter) {
     if (parameter.IsEmpty()) {
-        ShowBubble(false);
+        m_Bubble.Show(false);
         return;
     }
     const OrvoWStringVector parts = OrvoStringUtil::Split(parameter, OrvoWString(u"@"));
@@ -214,8 +214,8 @@ void CPlayer::Talk(const OrvoWString& parameter) {
     if (said) {
         if (mission) world->ShowMissionSay(joined);
     } else {
-        ShowBubble(true);
-        SetBubbleText(joined);
+        m_Bubble.Show(true);
+        m_Bubble.SetText(joined);
     }
     ShowChat(joined, 1, m_nCharacterId);
     if (waits) {

@@ -32,23 +32,6 @@ float FuryMax() {
 
 }  // namespace
 
-// ---- Received records ----
-
-void CPlayer::AddControl(const CNetCommand& command) {
-    if (int32_t(m_ControlList.size()) >= kMaxFrameRecords) return;
-    m_ControlList.push_back(command);
-}
-
-void CPlayer::AddSAControl(const uint8_t record[8]) {
-    if (record == nullptr || int32_t(m_SAControlList.size()) >= kMaxFrameRecords) return;
-    m_SAControlList.push_back(CPlayerUse::FromRecord(record));
-}
-
-void CPlayer::AddItemControl(const uint8_t record[8]) {
-    if (record == nullptr || int32_t(m_ItemControlList.size()) >= kMaxQueuedItems) return;
-    m_ItemControlList.push_back(CPlayerUse::FromRecord(record));
-}
-
 CPlayer::Command CPlayer::ControlCommand(int32_t id) {
     static const Command kTable[kControlIds] = {
         &CPlayer::MoveToward,   &CPlayer::AimAt,    &CPlayer::StopMove,    &CPlayer::StartCharge,
@@ -75,7 +58,7 @@ int CPlayer::Update(float time, bool originOnly, bool descend) {
 
     if (world->GetModeType() == MODE_MISSION) {
         if (world->GetMissionState() != 5) {
-            StepCollision(m_bStepCollision);
+            m_Body.StepCollision(m_Body.m_bStepCollision);
             UpdateFury(time);
             return CActor::Update(time, originOnly, descend);
         }
@@ -84,13 +67,13 @@ int CPlayer::Update(float time, bool originOnly, bool descend) {
     }
 
     if ((m_nStateFlags & 0x20u) == 0) StepFrameCommands();
-    if (world->GetMatchPhase() == ACTOR_PHASE_HALF_TIME) m_ItemControlList.clear();
-    while (!m_ItemControlList.empty()) {
-        if (UseItem(m_ItemControlList.front().m_Id) == 4) break;
-        m_ItemControlList.erase(m_ItemControlList.begin());
+    if (world->GetMatchPhase() == ACTOR_PHASE_HALF_TIME) m_Inbox.m_ItemControlList.clear();
+    while (!m_Inbox.m_ItemControlList.empty()) {
+        if (UseItem(m_Inbox.m_ItemControlList.front().m_Id) == 4) break;
+        m_Inbox.m_ItemControlList.erase(m_Inbox.m_ItemControlList.begin());
     }
-    m_ControlList.clear();
-    m_SAControlList.clear();
+    m_Inbox.m_ControlList.clear();
+    m_Inbox.m_SAControlList.clear();
 
     if (m_pFaceAnimator != nullptr) m_pFaceAnimator->Update();
     float yaw = 0.0f;
@@ -102,18 +85,18 @@ int CPlayer::Update(float time, bool originOnly, bool descend) {
     UpdateFury(time);
     StepFuryBonuses();
     UpdateContacts();
-    if (m_BubbleCountdown > 0 && --m_BubbleCountdown == 0 && m_pSpeechBubble != nullptr)
-        m_pSpeechBubble->Hide();
-    StepCollision(m_bStepCollision);
-    if (m_pBallPoint != nullptr) {
+    m_Bubble.Step();
+    m_Body.StepCollision(m_Body.m_bStepCollision);
+    if (m_Marks.m_pBallPoint != nullptr) {
         const CPlayer* local = world->GetLocalPlayer();
-        m_pBallPoint->EnableRender(m_bShowBallPoint && local != nullptr && local->m_Side == m_Side);
+        m_Marks.m_pBallPoint->EnableRender(m_Marks.m_bShowBallPoint && local != nullptr &&
+                                           local->m_Side == m_Side);
     }
     return CActor::Update(time, originOnly, descend);
 }
 
 void CPlayer::StepFrameCommands() {
-    for (const CNetCommand& record : m_ControlList) {
+    for (const CNetCommand& record : m_Inbox.m_ControlList) {
         if (record.m_Type == -1) continue;
         const bool oneShot =
             m_pAnimController != nullptr && !m_pAnimController->IsLoop() && !m_pAnimController->IsStop();
@@ -123,7 +106,7 @@ void CPlayer::StepFrameCommands() {
         if (command == nullptr) continue;
         (this->*command)(OrvoVec3(record.m_Pos[0], record.m_Pos[1], record.m_Pos[2]), record.m_Flag);
     }
-    for (const CPlayerUse& use : m_SAControlList) {
+    for (const CPlayerUse& use : m_Inbox.m_SAControlList) {
         if ((m_nCommandMask & 0x1000u) != 0) break;
         if ((use.m_Id == 1001 && (m_nStateFlags & 0x1u) != 0) ||
             (use.m_Id == 1000 && (m_nStateFlags & 0x2u) != 0))
@@ -171,34 +154,35 @@ void CPlayer::UpdateFury(float dt) {
         AddFury(gain, 0);
     }
     if (m_fFury < limit) {
-        CGameEffectNode* effect = m_pMaxFuryEffect;
-        m_pMaxFuryEffect = nullptr;
+        CGameEffectNode* effect = m_Marks.m_pMaxFuryEffect;
+        m_Marks.m_pMaxFuryEffect = nullptr;
         delete effect;
         return;
     }
-    if (m_pMaxFuryEffect == nullptr) {
+    if (m_Marks.m_pMaxFuryEffect == nullptr) {
         MatchSound_Play3D("ACA_FullFury", m_Position);
-        m_pMaxFuryEffect = new CActorMarker<CGameEffectNode>(this, OrvoString("eff_player_max_fury"), false);
-        AddChild(m_pMaxFuryEffect);
+        m_Marks.m_pMaxFuryEffect =
+            new CActorMarker<CGameEffectNode>(this, OrvoString("eff_player_max_fury"), false);
+        AddChild(m_Marks.m_pMaxFuryEffect);
     }
     if (m_pFaceAnimator != nullptr) m_pFaceAnimator->ShowFrame(8);
 }
 
 void CPlayer::ShowAttributeArrows(int32_t key, uint32_t bits, bool up) {
-    if (key != m_nArrowKey) {
-        m_nArrowKey = key;
-        for (int i = 0; i < 5; ++i) DeleteArrow(i);
+    if (key != m_Marks.m_nArrowKey) {
+        m_Marks.m_nArrowKey = key;
+        for (int i = 0; i < 5; ++i) m_Marks.DeleteArrow(i);
     }
     auto pair = [this, up](int first, const char* upName, const char* downName, float x) {
-        DeleteArrow(first);
-        DeleteArrow(first + 1);
+        m_Marks.DeleteArrow(first);
+        m_Marks.DeleteArrow(first + 1);
         for (int i = 0; i < 2; ++i) {
             OrvoString name(up ? upName : downName);
             if (i == 1) name += "02";
-            m_pArrows[first + i] = new CGameEffectNode(name, false);
-            m_pArrows[first + i]->Rename(name);
-            m_pArrows[first + i]->Translate(i == 0 ? x : x * 1.5f, 0.0f, 0.0f);
-            if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->AddChild(m_pArrows[first + i]);
+            m_Marks.m_pArrows[first + i] = new CGameEffectNode(name, false);
+            m_Marks.m_pArrows[first + i]->Rename(name);
+            m_Marks.m_pArrows[first + i]->Translate(i == 0 ? x : x * 1.5f, 0.0f, 0.0f);
+            if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->AddChild(m_Marks.m_pArrows[first + i]);
         }
     };
     static const char* const kSigns[4] = {"eff_xin", "eff_nao", "eff_tui", "eff_zu"};
@@ -209,10 +193,10 @@ void CPlayer::ShowAttributeArrows(int32_t key, uint32_t bits, bool up) {
         } else if (bit == 1) {
             pair(2, "eff_arrow_body_up", "eff_arrow_body_down", -1.0f);
         } else if (bit >= 2 && bit <= 5) {
-            DeleteArrow(4);
-            m_pArrows[4] = new CGameEffectNode(OrvoString(kSigns[bit - 2]), false);
-            m_pArrows[4]->Rename(OrvoString(kSigns[bit - 2]));
-            AddChild(m_pArrows[4]);
+            m_Marks.DeleteArrow(4);
+            m_Marks.m_pArrows[4] = new CGameEffectNode(OrvoString(kSigns[bit - 2]), false);
+            m_Marks.m_pArrows[4]->Rename(OrvoString(kSigns[bit - 2]));
+            AddChild(m_Marks.m_pArrows[4]);
         }
     }
 }
@@ -250,9 +234,9 @@ void CPlayer::StopForBreak() {
     m_vRunTarget[0] = m_vRunTarget[1] = 0.0f;
     m_fSpeed = 0.0f;
     if (CAction* main = GetAction(0)) main->ActionQuitNext("Breathing");
-    m_ControlList.clear();
-    m_SAControlList.clear();
-    m_ItemControlList.clear();
+    m_Inbox.m_ControlList.clear();
+    m_Inbox.m_SAControlList.clear();
+    m_Inbox.m_ItemControlList.clear();
 }
 
 void CPlayer::ResetForKickOff() {
@@ -262,7 +246,7 @@ void CPlayer::ResetForKickOff() {
     SnapToGround();
     m_fCharge = 0.0f;
     m_vRunTarget[0] = m_vRunTarget[1] = 0.0f;
-    m_bShowBallPoint = false;
+    m_Marks.m_bShowBallPoint = false;
     m_strDefaultClip = "breathing";
     m_fBallOffset = SETTINGS != nullptr ? SETTINGS->GetNearDistance() : 0.0f;
     RemoveAllAnimations();
@@ -287,7 +271,7 @@ void CPlayer::ResetForKickOff() {
     m_BallState = 0;
     m_MoveState = 0;
     m_ActionFlags[0] = m_ActionFlags[1] = 0;
-    m_ControlList.clear();
+    m_Inbox.m_ControlList.clear();
     m_nStateFlags = 0;
     m_bJustKicked = false;
     CActor::ResetForKickOff();

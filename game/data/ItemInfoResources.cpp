@@ -57,6 +57,20 @@ bool UnloadAtZero(CNamedRefTable& table, const std::string& key, const std::stri
     return g_pIconHost != nullptr && g_pIconHost->UnloadScheme(schemeName.c_str());
 }
 
+// Counts one user fewer of the icon's scheme, or none at all when `whole`, and unloads it at zero.
+bool ReleaseIconScheme(const OrvoString& icon, bool whole) {
+    if (icon.Length() == 0 || SYSTEMINFO == nullptr || g_pIconHost == nullptr) return false;
+    const std::string schemeName = std::string(icon.c_str()) + "_scheme";
+    if (!g_pIconHost->IsExistentScheme(schemeName.c_str())) return false;
+    const std::string key = schemeName + ".xml";
+    CNamedRefTable& table = SYSTEMINFO->m_IconRefs;
+    if (table.Find(key.c_str()) < 0) return false;
+    int32_t& count = table[key.c_str()];
+    count = whole || count <= 1 ? 0 : count - 1;
+    if (count != 0) return true;
+    return UnloadAtZero(table, key, schemeName);
+}
+
 }  // namespace
 
 CIconSchemeHost* IconSchemeHost() {
@@ -91,27 +105,11 @@ bool CItemInfo::LoadIconScheme() {
 }
 
 bool CItemInfo::UnloadIconScheme() {
-    if (Icon.Length() == 0 || SYSTEMINFO == nullptr || g_pIconHost == nullptr) return false;
-    const std::string schemeName = std::string(Icon.c_str()) + "_scheme";
-    if (!g_pIconHost->IsExistentScheme(schemeName.c_str())) return false;
-    const std::string key = schemeName + ".xml";
-    CNamedRefTable& table = SYSTEMINFO->m_IconRefs;
-    if (table.Find(key.c_str()) < 0) return false;
-    int32_t& count = table[key.c_str()];
-    if (--count < 0) count = 0;
-    if (count != 0) return true;
-    return UnloadAtZero(table, key, schemeName);
+    return ReleaseIconScheme(Icon, false);
 }
 
 bool CItemInfo::ForceUnloadIconScheme() {
-    if (Icon.Length() == 0 || SYSTEMINFO == nullptr || g_pIconHost == nullptr) return false;
-    const std::string schemeName = std::string(Icon.c_str()) + "_scheme";
-    if (!g_pIconHost->IsExistentScheme(schemeName.c_str())) return false;
-    const std::string key = schemeName + ".xml";
-    CNamedRefTable& table = SYSTEMINFO->m_IconRefs;
-    if (table.Find(key.c_str()) < 0) return false;
-    table[key.c_str()] = 0;
-    return UnloadAtZero(table, key, schemeName);
+    return ReleaseIconScheme(Icon, true);
 }
 
 bool CItemInfo::LoadModelGroup() {

@@ -1,6 +1,7 @@
 // The item table and its prices: "ItemInfo.xml" makes the records, "ItemPriceInfo.xml" hangs
 // the shop prices off them. Both lie in the language folder's "Export" folder.
 
+#include <memory>
 #include <string>
 
 #include "Common/OrvoStringUtil.h"
@@ -18,14 +19,12 @@ void CSystemInfo::LoadItemInfo() {
     ORVO_CXmlElem element;
     for (unsigned i = 0; i < items.GetElemNum(); ++i) {
         if (!items.GetElem(i, element)) continue;
-        CItemInfo* record = new CItemInfo;
-        if (record == nullptr) return;
+        auto record = std::make_unique<CItemInfo>();
         record->Read(element);
         const int32_t index = record->Index;
         if (index < 0 || index >= kItemTableSize) {
             GameData_Report("%s: Item %u: Index %d lies outside 0 to %d; skipped", path.c_str(), i, index,
                             kItemTableSize - 1);
-            delete record;
             continue;
         }
         if (m_ItemTable[index] != nullptr) {
@@ -33,7 +32,7 @@ void CSystemInfo::LoadItemInfo() {
                             path.c_str(), i, index);
             delete m_ItemTable[index];
         }
-        m_ItemTable[index] = record;
+        m_ItemTable[index] = record.release();
     }
 }
 

@@ -44,21 +44,21 @@ void CButtonAnimPlayer::ShowPicture() {
     if (m_pPlayer == nullptr) return;
     const CButtonAnimInfo& info = m_Data.ButtonAnim(m_strName);
     const int s = m_Step >= 0 && m_Step < 5 ? m_Step : 0;
-    m_pPlayer->SetBubbleTexture(OrvoString(info.File[s].c_str()));
-    m_pPlayer->SetBubbleUV(info.U1[s], info.V1[s], info.U2[s], info.V2[s]);
-    m_pPlayer->SetBubbleRect(0.0f, (info.V2[s] - info.V1[s]) * 256.0f - 50.0f,
-                             (info.U2[s] - info.U1[s]) * 256.0f, -50.0f);
+    m_pPlayer->Bubble().SetTexture(OrvoString(info.File[s].c_str()));
+    m_pPlayer->Bubble().SetUV(info.U1[s], info.V1[s], info.U2[s], info.V2[s]);
+    m_pPlayer->Bubble().SetRect(0.0f, (info.V2[s] - info.V1[s]) * 256.0f - 50.0f,
+                                (info.U2[s] - info.U1[s]) * 256.0f, -50.0f);
 }
 
 void CButtonAnimPlayer::Attach(CPlayer* player) {
     if (m_pPlayer != nullptr) {
-        m_pPlayer->ShowBubble(false);
+        m_pPlayer->Bubble().Show(false);
         if (player != nullptr) {
             m_pPlayer = player;
             ShowPicture();
-            player->SetBubbleState(0xFFFF);
-            player->SetBubbleText(OrvoWString());
-            player->ShowBubble(true);
+            player->Bubble().SetCountdown(0xFFFF);
+            player->Bubble().SetText(OrvoWString());
+            player->Bubble().Show(true);
         }
     }
     m_pPlayer = player;
@@ -71,9 +71,9 @@ void CButtonAnimPlayer::Play(const std::string& name) {
     m_Countdown = m_Data.ButtonAnim(name).Delay[0];
     ShowPicture();
     if (m_pPlayer != nullptr) {
-        m_pPlayer->SetBubbleState(0xFFFF);
-        m_pPlayer->SetBubbleText(OrvoWString());
-        m_pPlayer->ShowBubble(true);
+        m_pPlayer->Bubble().SetCountdown(0xFFFF);
+        m_pPlayer->Bubble().SetText(OrvoWString());
+        m_pPlayer->Bubble().Show(true);
     }
 }
 
@@ -89,7 +89,7 @@ void CButtonAnimPlayer::Tick() {
         ShowPicture();
     } else {
         m_State = FINISHED;
-        if (m_pPlayer != nullptr) m_pPlayer->ShowBubble(false);
+        if (m_pPlayer != nullptr) m_pPlayer->Bubble().Show(false);
     }
 }
 
@@ -98,7 +98,7 @@ void CButtonAnimPlayer::Restart() {
     m_Countdown = m_Data.ButtonAnim(m_strName).Delay[0];
     m_State = PLAYING;
     ShowPicture();
-    if (m_pPlayer != nullptr) m_pPlayer->ShowBubble(true);
+    if (m_pPlayer != nullptr) m_pPlayer->Bubble().Show(true);
 }
 
 // ---- Panel ----
@@ -180,8 +180,8 @@ void CGameCoopGuidePanel::OnCreate() {
     gui::Show("gui_coop_right_guide", false);
     gui::Show("gui_coop_middle_guide", false);
     if (m_pGuidePlayer != nullptr) {
-        m_pGuidePlayer->SetBubbleOffset(-60.0f, 25.0f);
-        m_pGuidePlayer->SetBubbleFontSize(18.0f, 18.0f);
+        m_pGuidePlayer->Bubble().SetOffset(-60.0f, 25.0f);
+        m_pGuidePlayer->Bubble().SetFontSize(18.0f, 18.0f);
     }
     UpdateLeftGuideLabel();
 }
@@ -298,7 +298,7 @@ void CGameCoopGuidePanel::RunLabelStep() {
     }
     const std::u16string text = hudtext::Text(std::atoi(info.Content[m_Step].c_str()));
     if (m_pGuidePlayer == nullptr) return;
-    m_pGuidePlayer->ShowBubble(false);
+    m_pGuidePlayer->Bubble().Show(false);
     CMatchMode* mode = CMatchMode::Current();
     if (mode != nullptr && mode->Scene().Get2DRoot() != nullptr)
         ChatBubbles().Add(OrvoWString(text.c_str()), m_pGuidePlayer, mode->Scene().Get2DRoot(), true,
@@ -357,7 +357,7 @@ void CGameCoopGuidePanel::UpdateLabelGuide() {
             RunLabelStep();
         } else {
             EndGuide();
-            if (m_pGuidePlayer != nullptr) m_pGuidePlayer->ShowBubble(false);
+            if (m_pGuidePlayer != nullptr) m_pGuidePlayer->Bubble().Show(false);
             ShowMarkers(true);
         }
     }

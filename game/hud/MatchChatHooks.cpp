@@ -4,6 +4,7 @@
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
 #include "match/MatchMode.h"
+#include "widget/WidgetLookup.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ bool CMatchChatHooks::IsChatInputOpen() const {
     // The panel keeps its input "open" out of a match too; what counts is a line shown that has
     // the keyboard.
     for (const char* name : kChatInputs) {
-        if (!ZURIRURI::IsExistentWidget(name)) continue;
-        ZURIRURI::CWidget input = ZURIRURI::GetWidget(name);
+        if (!widget::Exists(name)) continue;
+        ZURIRURI::CWidget input = widget::Find(name);
         if (input.IsVisible() && input.IsActive()) return true;
     }
     return false;

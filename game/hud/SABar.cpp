@@ -127,13 +127,13 @@ CGameSABar::CGameSABar() {
         {"TipsLeave", &CGameSABar::OnTipsLeave},
         {"TipsMove", &CGameSABar::OnTipsMove}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
-    if (!IsVariantThree()) m_pDragIcon = new Orvo2DRect(OrvoString("SADragIcon"));
+    if (!IsVariantThree()) m_pDragIcon = std::make_unique<Orvo2DRect>(OrvoString("SADragIcon"));
 }
 
 CGameSABar::~CGameSABar() {
     Release();
     if (m_pGlow != nullptr) m_pGlow->DetachParent();
-    delete m_pGlow;
+    m_pGlow.reset();
 }
 
 bool CGameSABar::IsVariantThree() const {
@@ -273,7 +273,7 @@ void CGameSABar::OnCreate() {
     CStageBase::OnCreate();
     const CPlayer* player = LocalPlayer();
     const bool blue = player == nullptr || player->GetTeam() == 0;
-    m_pGlow = new Orvo2DRect(OrvoString("SAGlow"));
+    m_pGlow = std::make_unique<Orvo2DRect>(OrvoString("SAGlow"));
     m_pGlow->SetAlignment(ORVOALIGNMENT(8));
     m_pGlow->SetXY(-70.0f, 207.0f, -1.0f, 112.0f);
     m_pGlow->SetTexture(OrvoString(blue ? "new_blue.png" : "256psd02.png"));
@@ -282,7 +282,7 @@ void CGameSABar::OnCreate() {
     else
         m_pGlow->SetUV(0.70703125f, 0.421875f, 0.9765625f, 0.79296875f);
     if (CMatchMode* mode = Mode())
-        if (mode->Scene().Get2DRoot() != nullptr) mode->Scene().Get2DRoot()->AddChild(m_pGlow);
+        if (mode->Scene().Get2DRoot() != nullptr) mode->Scene().Get2DRoot()->AddChild(m_pGlow.get());
     ShowGlow(false);
     m_ScrollRow = 0;
     m_SelectedKey = -1;
@@ -362,8 +362,7 @@ void CGameSABar::Update() {
 
 void CGameSABar::Release() {
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr) m_pDragIcon->DetachParent();
-    delete m_pDragIcon;
-    m_pDragIcon = nullptr;
+    m_pDragIcon.reset();
     for (int32_t item : m_Icons)
         if (SYSTEMINFO != nullptr)
             if (CItemInfo* info = SYSTEMINFO->GetItemInfo(item)) info->UnloadIconScheme();
@@ -711,7 +710,7 @@ int CGameSABar::OnMouseDragStart(ORVO_UEvent* event) {
         ORVO_SPoint cursor = {};
         if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
         m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-        if (m_pDragIcon->GetParent() == nullptr) mode->Scene().Get2DRoot()->AddChild(m_pDragIcon);
+        if (m_pDragIcon->GetParent() == nullptr) mode->Scene().Get2DRoot()->AddChild(m_pDragIcon.get());
     }
     ORVO_Print("Drag Start Success.\n");
     return 1;

@@ -16,6 +16,7 @@
 // why; the bar shows none of them (the disabled button is the sign).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,7 +112,7 @@ public:
     bool IsWindowOpen() const { return m_bWindowOpen; }
     const CRequest& GetLastRequest() const { return m_LastRequest; }
     const std::vector<int32_t>& GetIconList() const { return m_Icons; }
-    Orvo2DRect* GetGlow() const { return m_pGlow; }
+    Orvo2DRect* GetGlow() const { return m_pGlow.get(); }
 
     bool OnMouseEnter(const ORVOGUI::CEventArgs& args);
     bool OnMouseLeave(const ORVOGUI::CEventArgs& args);
@@ -155,11 +156,11 @@ private:
     std::vector<int32_t> m_Icons;
     std::string m_strHoveredIcon;
     std::string m_strHovered;
-    Orvo2DRect* m_pDragIcon = nullptr;
+    std::unique_ptr<Orvo2DRect> m_pDragIcon;
     bool m_bIdle = true;
     int32_t m_SelectedSlot = 0;
     int32_t m_Codes[kSlots + 1] = {5, 5, 5, 1};
-    Orvo2DRect* m_pGlow = nullptr;
+    std::unique_ptr<Orvo2DRect> m_pGlow;
     int32_t m_SelectedKey = -1;
     int32_t m_SelectAfterEquip = -1;
     bool m_bOwnActions = false;

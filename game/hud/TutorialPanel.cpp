@@ -2,67 +2,52 @@
 
 #include <cstdlib>
 
+#include "data/TutorialTables.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageLayout.h"
 #include "kernel/event.h"
 #include "kernel/parsexml.h"
 #include "match/MatchMode.h"
 
 namespace {
 
-const char* const kSpreads[14] = {"cover01",  "control01", "control02", "control03", "fury01",
-                                  "action01", "action02",  "item01",    "sp01",      "npc01",
-                                  "camera01", "ground01",  "ground02",  "ground03"};
-const int kSpreadChapters[14] = {0, 1, 1, 1, 2, 3, 3, 4, 5, 6, 7, 8, 8, 8};
-// The chapters' tabs and first pages; chapter 0 has no tab.
-const char* const kTabs[9] = {nullptr,
-                              "tutorial_label_control",
-                              "tutorial_label_fury",
-                              "tutorial_label_action",
-                              "tutorial_label_item",
-                              "tutorial_label_sp",
-                              "tutorial_label_npc",
-                              "tutorial_label_camera",
-                              "tutorial_label_ground"};
-const int kTabPages[9] = {0, 2, 8, 10, 14, 16, 18, 20, 22};
-const char* const kRisingTypes[] = {"DefaultWindow",
-                                    "Orvo/FacButton",
-                                    "Orvo/FacButton2Img",
-                                    "Orvo/FacCheckbox",
-                                    "Orvo/FacCheckButton",
-                                    "Orvo/FacVScrollbarBigBlue",
-                                    "Orvo/FacVScrollbarSmallBlue",
-                                    "Orvo/FacHScrollbarSmallBlue",
-                                    "Orvo/FacEditbox",
-                                    "Orvo/FacCombobox",
-                                    "Orvo/FacListbox",
-                                    "Orvo/FacMultiLineEditbox"};
-
-std::string PageName(int page) {
-    return std::string("gui_tutorial_") + kSpreads[page / 2] + (page % 2 == 0 ? "_left" : "_right");
-}
-
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {
     const char* value = element.Attr(name);
     return value != nullptr ? value : "";
 }
 
+// The book's windows rise on click as a panel's do.
 bool Rises(const std::string& type) {
-    for (const char* rising : kRisingTypes)
-        if (type == rising) return true;
-    return false;
+    CLayoutRules rules;
+    rules.riseOnClickForTallEditboxes = false;
+    return Layout_RisesOnClick(type, rules);
+}
+
+// Keeps a turning page's place and size (x, y, width, height, in pixels) to restore it after.
+void Keep(ZURIRURI::CWidget page, float (&saved)[4]) {
+    const ORVOGUI::CVector2 at = page.GetPosition(true);
+    const ORVOGUI::CSize size = page.GetSize(true);
+    saved[0] = at.x;
+    saved[1] = at.y;
+    saved[2] = size.width;
+    saved[3] = size.height;
+}
+
+// The label window of chapters 1 to 8.
+const char* Tab(int chapter) {
+    return Tutorial_Label(chapter)->c_str();
 }
 
 }  // namespace
 
 const char* CGameTutorialPanel::PageWindow(int page) {
-    static std::string names[kPages];
-    if (page < 0 || page >= kPages) return "";
-    if (names[page].empty()) names[page] = PageName(page);
-    return names[page].c_str();
+    const CTutorialPage* entry = Tutorial_Page(page);
+    return entry != nullptr ? entry->Window.c_str() : "";
 }
 
 int CGameTutorialPanel::ChapterOf(int page) {
-    return page >= 0 && page < kPages ? kSpreadChapters[page / 2] : 9;
+    const CTutorialPage* entry = Tutorial_Page(page);
+    return entry != nullptr ? entry->Chapter : 9;
 }
 
 int CGameTutorialPanel::NextSpread(int page) {
@@ -136,9 +121,9 @@ void CGameTutorialPanel::ShowPage(int page, bool shown) {
         window.GetChildByIndex(i).SetVisible(shown);
     const int chapter = ChapterOf(page);
     if (!shown || chapter == m_Chapter) return;
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("");
     m_Chapter = chapter;
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("Pushed");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("Pushed");
 }
 
 void CGameTutorialPanel::OnEnter(int argument) {
@@ -165,21 +150,16 @@ void CGameTutorialPanel::OnEnter(int argument) {
         gui::Show(arrow, false);
     gui::Widget("tutorial_bg_mask").Rise();
     for (int chapter = 1; chapter <= 8; ++chapter)
-        gui::Widget(kTabs[chapter]).SetUserData(reinterpret_cast<void*>(uintptr_t(kTabPages[chapter])));
+        gui::Widget(Tab(chapter))
+            .SetUserData(reinterpret_cast<void*>(uintptr_t(kTutorialBookmarks[chapter])));
     gui::Widget("gui_game_tutorial").SetRenderGroup(0);
 }
 
 void CGameTutorialPanel::StartTurn(int window, int target) {
     m_Previous = m_Page;
     m_strTurning = PageWindow(window);
-    ZURIRURI::CWidget page = gui::Widget(m_strTurning);
-    const ORVOGUI::CVector2 at = page.GetPosition(true);
-    const ORVOGUI::CSize size = page.GetSize(true);
-    m_Saved[0] = at.x;
-    m_Saved[1] = at.y;
-    m_Saved[2] = size.width;
-    m_Saved[3] = size.height;
-    m_fTurnStep = size.width * 0.1f;
+    Keep(gui::Widget(m_strTurning), m_Saved);
+    m_fTurnStep = m_Saved[2] * 0.1f;
     m_Page = target;
     m_bTurning = true;
     m_bArrowShown = false;
@@ -283,14 +263,9 @@ void CGameTutorialPanel::Update() {
         m_strTurning = PageWindow(m_bForward ? m_Page : m_Page + 1);
         page = gui::Widget(m_strTurning);
         ShowPage(m_bForward ? m_Page : m_Page + 1, true);
-        const ORVOGUI::CVector2 kept = page.GetPosition(true);
-        const ORVOGUI::CSize keptSize = page.GetSize(true);
-        m_Saved[0] = kept.x;
-        m_Saved[1] = kept.y;
-        m_Saved[2] = keptSize.width;
-        m_Saved[3] = keptSize.height;
-        page.SetSize(0.0f, keptSize.height, true);
-        if (m_bForward) page.SetPosition(kept.x + keptSize.width, kept.y, true);
+        Keep(page, m_Saved);
+        page.SetSize(0.0f, m_Saved[3], true);
+        if (m_bForward) page.SetPosition(m_Saved[0] + m_Saved[2], m_Saved[1], true);
     } else if (t < kTurnFrames) {
         if (m_bForward) page.SetPosition(at.x - s, at.y, true);
         page.SetSize(size.width + s, size.height, true);
@@ -315,7 +290,7 @@ void CGameTutorialPanel::Release() {
             page.SetSize(m_Saved[2], m_Saved[3], true);
         }
     }
-    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("");
+    if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(Tab(m_Chapter)).SetMandatoryStateImagery("");
     m_bTurning = false;
 }
 

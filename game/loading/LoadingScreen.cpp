@@ -12,6 +12,7 @@
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameSettings.h"
+#include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
@@ -34,14 +35,6 @@ constexpr const char* kRootName = "gui_loading_root";
 constexpr uint16_t kCooperativeCodes = 0x6000;
 constexpr float kGaugeImageSize = 512.0f;
 
-float ScreenWidth() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
-}
-
-float ScreenHeight() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
-}
-
 std::string LanguageFolder() {
     return GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
 }
@@ -63,7 +56,7 @@ uint16_t ModeCode() {
 
 Orvo2DRect* FullScreenRect(const char* name) {
     auto* rect = name != nullptr ? new Orvo2DRect(OrvoString(name)) : new Orvo2DRect();
-    rect->SetXY(0.0f, 0.0f, ScreenWidth(), -ScreenHeight());
+    rect->SetXY(0.0f, 0.0f, Settings_ScreenWidth(), -Settings_ScreenHeight());
     return rect;
 }
 
@@ -81,7 +74,7 @@ void CLoadingState::AddLocation(const std::string& folder) {
 
 void CLoadingState::BuildScreen(bool build) {
     if (!build) {
-        if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
+        if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene.get());
         ZURIRURI::SetupOrvo2DView(m_p2DView);
         if (m_bHasRootWindow) m_RootWindow.SetRoot();
         if (m_nLoadingKind == KIND_MATCH && m_pPanel != nullptr) {
@@ -105,10 +98,9 @@ void CLoadingState::BuildScreen(bool build) {
         ReleaseScreen();
     }
     // A screen built before and never shown goes with its panel.
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    m_pPanel.reset();
     if (Groups() != nullptr) Groups()->CreateResourceGroup(OrvoString(kGroup));
-    m_pScene = new OrvoScene(OrvoString("LOADING_SCENE"));
+    m_pScene = std::make_unique<OrvoScene>(OrvoString("LOADING_SCENE"));
     m_pScene->SetAmbientLight(OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
     m_p2DView = new Orvo2DView(OrvoString("loading"));
     m_p2DView->SetProjectionMode(OrvoView::PM_3);
@@ -128,13 +120,13 @@ void CLoadingState::BuildPlayers() {
         // A seat from outside that is no seat has no character.
         if (key < 0 || key >= kPlayers) continue;
         if (player.m_InUse == 0) {
-            delete m_pPlayers[key];
-            m_pPlayers[key] = nullptr;
+            m_pPlayers[key].reset();
             continue;
         }
         uint32_t items[CMatchPlayerInfo::kLookItems];
         for (int i = 0; i < CMatchPlayerInfo::kLookItems; ++i) items[i] = player.LookItem(i);
-        m_pPlayers[key] = CGUICharacter::BuildFromItems(m_pPlayers[key], items, nullptr);
+        // The new character takes the previous one's place and lets it go.
+        m_pPlayers[key].reset(CGUICharacter::BuildFromItems(m_pPlayers[key].release(), items, nullptr));
     }
 }
 
@@ -176,7 +168,7 @@ void CLoadingState::BuildNormalScreen() {
     char name[64] = {};
     const std::string scheme = language + "/loading/common/GUI_scheme_loading_normal.xml";
     if (ZURIRURI::LoadScheme(scheme.c_str(), name, nullptr)) m_strSchemeName = name;
-    m_pPanel = new CLoadingNormalPanel;
+    m_pPanel = std::make_unique<CLoadingNormalPanel>();
     m_pPanel->BuildLayout(true, kRootName);
     m_pPanel->OnCreate();
     if (m_pPanel->Get2DView() != nullptr) *m_p2DView << m_pPanel->Get2DView();
@@ -217,14 +209,14 @@ void CLoadingState::BuildResultScreen() {
         m_pClouds[i]->SetAlignment(ORVOALIGNMENT(0));
         m_pClouds[i]->SetRenderLayer(0);
         m_pClouds[i]->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
-        m_pClouds[i]->SetXY(0.0f, tops[i], ScreenWidth(), bottoms[i]);
+        m_pClouds[i]->SetXY(0.0f, tops[i], Settings_ScreenWidth(), bottoms[i]);
         *m_p2DView << m_pClouds[i];
     }
     char name[64] = {};
     const std::string scheme = language + "/loading/Result/GUI_scheme_loading_result.xml";
     if (ZURIRURI::LoadScheme(scheme.c_str(), name, nullptr)) m_strSchemeName = name;
     auto* panel = new CResultPanel;
-    m_pPanel = panel;
+    m_pPanel.reset(panel);
     panel->BuildLayout(true, kRootName);
     panel->OnCreate();
     for (int k = 0; k < 2; ++k)
@@ -285,14 +277,10 @@ void CLoadingState::ReleaseScreen() {
     if (!m_strSchemeName.empty() && ZURIRURI::IsExistentScheme(m_strSchemeName.c_str()))
         ZURIRURI::UnloadScheme(m_strSchemeName.c_str());
     m_strSchemeName.clear();
-    for (CGUICharacter*& player : m_pPlayers) {
-        delete player;
-        player = nullptr;
-    }
-    if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene)
+    for (std::unique_ptr<CGUICharacter>& player : m_pPlayers) player.reset();
+    if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
         GameSystem()->SetScene(nullptr);
-    delete m_pScene;  // with the 2D view, the rectangles, the cameras and the scene model
-    m_pScene = nullptr;
+    m_pScene.reset();
     m_p2DView = nullptr;
     m_pCover = m_pGauge = nullptr;
     m_pSceneModel = nullptr;

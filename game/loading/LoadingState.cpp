@@ -13,6 +13,7 @@
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameSettings.h"
+#include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GUICharacter.h"
@@ -52,14 +53,6 @@ const std::vector<int32_t> kLongScript = {0,  27, 1,  2,  4,  5,  6,  7,  8,  9,
                                           14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28, 29};
 const std::vector<int32_t> kShortScript = {0, 27, 1, 3, 4, 5, 19, 21, 22, 23, 24, 25, 26, 28, 29};
 
-float ScreenWidth() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
-}
-
-float ScreenHeight() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
-}
-
 int32_t Edition() {
     return GameApp() != nullptr ? GameApp()->m_Edition : 0;
 }
@@ -91,7 +84,7 @@ CLoadingCamera::CLoadingCamera(int index) : OrvoCamera(OrvoString("GUI_CAMERA"))
     static_assert(sizeof bits == sizeof outline, "a float is 32 bits");
     std::memcpy(&bits, &outline, sizeof bits);
     SetRenderState(ORVORENDERSTATE_OUTLINEWIDTH, bits);
-    SetAspect(ScreenWidth() / ScreenHeight());
+    SetAspect(Settings_ScreenWidth() / Settings_ScreenHeight());
     SetFov(40.0f);
 }
 
@@ -114,11 +107,14 @@ CLoadingState::CLoadingState() {
     g_pLoadingState = this;
 }
 
-CLoadingState::~CLoadingState() {
+void CLoadingState::DropScreen() {
     if (m_pPanel != nullptr) m_pPanel->Release();
     ReleaseScreen();
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    m_pPanel.reset();
+}
+
+CLoadingState::~CLoadingState() {
+    DropScreen();
     if (g_pLoadingState == this) g_pLoadingState = nullptr;
 }
 
@@ -132,7 +128,7 @@ int32_t CLoadingState::GetScriptCode() const {
 }
 
 CResultPanel* CLoadingState::GetResultPanel() const {
-    return dynamic_cast<CResultPanel*>(m_pPanel);
+    return dynamic_cast<CResultPanel*>(m_pPanel.get());
 }
 
 int32_t CLoadingState::NextModeType() const {
@@ -385,10 +381,7 @@ void CLoadingState::RunScript() {
 
 void CLoadingState::ExitCB() {
     m_bActive = false;
-    if (m_pPanel != nullptr) m_pPanel->Release();
-    ReleaseScreen();
-    delete m_pPanel;
-    m_pPanel = nullptr;
+    DropScreen();
     if (m_bReturnToRoom) {
         m_bReturnToRoom = false;
         ReturnToRoom();

@@ -26,6 +26,7 @@
 // the result screen's star points follow.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Object/OrvoView.h"
@@ -82,6 +83,8 @@ public:
     // With true, builds the screen of the current kind ahead of the passage; with false shows it.
     void BuildScreen(bool build);
     void ReleaseScreen();
+    // Releases the panel and the screen, then lets the panel go.
+    void DropScreen();
     // The server starts the match: on to the mode.
     void StartMatch();
     // A peer has finished loading: its line of the player list says so (kind 1).
@@ -97,11 +100,11 @@ public:
     bool IsRunning() const { return m_bActive; }
     // The mode type the passage leads into (0 for the GUI).
     int32_t NextModeType() const;
-    OrvoScene* GetScene() const { return m_pScene; }
+    OrvoScene* GetScene() const { return m_pScene.get(); }
     Orvo2DView* Get2DView() const { return m_p2DView; }
     OrvoModelNode* GetSceneModel() const { return m_pSceneModel; }
     CLoadingCamera* GetCamera(int k) const { return k >= 0 && k < 2 ? m_pCameras[k] : nullptr; }
-    CStageBase* GetPanel() const { return m_pPanel; }
+    CStageBase* GetPanel() const { return m_pPanel.get(); }
     CResultPanel* GetResultPanel() const;
     Orvo2DRect* GetGauge() const { return m_pGauge; }
     Orvo2DRect* GetCover() const { return m_pCover; }
@@ -139,7 +142,7 @@ private:
     bool m_bActive = false;
     // A given-up build of a single-player match leaves through the single-player room.
     bool m_bReturnToRoom = false;
-    OrvoScene* m_pScene = nullptr;
+    std::unique_ptr<OrvoScene> m_pScene;  // with the 2D view, the rectangles, the cameras and the model
     Orvo2DView* m_p2DView = nullptr;
     Orvo2DRect* m_pCover = nullptr;
     Orvo2DRect* m_pGauge = nullptr;
@@ -148,8 +151,8 @@ private:
     CLoadingCamera* m_pCameras[2] = {};
     ZURIRURI::CWidget m_RootWindow;
     bool m_bHasRootWindow = false;
-    CStageBase* m_pPanel = nullptr;
-    CGUICharacter* m_pPlayers[kPlayers] = {};
+    std::unique_ptr<CStageBase> m_pPanel;
+    std::unique_ptr<CGUICharacter> m_pPlayers[kPlayers];
     const std::vector<int32_t>* m_pScript = nullptr;
     int32_t m_nScriptIndex = 0;
     uint64_t m_nTimeMark = 0;

@@ -4,6 +4,7 @@
 #include "Object/Orvo2DView.h"
 #include "Object/OrvoScene.h"
 #include "data/GameSettings.h"
+#include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/progress/StageQuest.h"
@@ -24,14 +25,6 @@ constexpr int kRoomDataBytes = 4;
 constexpr uint16_t kPracticeModeIndex = 5;
 constexpr uint16_t kMissionModeIndex = 7;
 constexpr uint16_t kQuestModeCode = 0x5000;
-
-float ScreenWidth() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
-}
-
-float ScreenHeight() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
-}
 
 int32_t FirstMap(int configType) {
     if (SYSTEMINFO == nullptr) return 0;
@@ -114,7 +107,7 @@ void CSingleRoom::CreateRoom() {
 
 void CSingleRoom::ExecCB() {
     if (m_nAction == ACTION_LEAVE_LOCALLY) {
-        if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
+        if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
         NextStep();
     }
     CGameClient* client = GAMECLIENT;
@@ -142,25 +135,25 @@ void CSingleRoom::RequestLeave() {
 
 void CSingleRoom::BuildScene() {
     DeleteScene();
-    m_pScene = new OrvoScene(OrvoString("SINGELROOM_SCENE"));
+    m_pScene = std::make_unique<OrvoScene>(OrvoString("SINGELROOM_SCENE"));
     auto* view = new Orvo2DView(OrvoString("singelroom"));
     view->SetProjectionMode(OrvoView::PM_3);
     *m_pScene << view;
     auto* background = new Orvo2DRect();
     background->SetTexture(OrvoString("loading_bg.png"));
-    background->SetXY(0.0f, 0.0f, ScreenWidth(), -ScreenHeight());
+    background->SetXY(0.0f, 0.0f, Settings_ScreenWidth(), -Settings_ScreenHeight());
     background->SetUV(0.0f, 0.0f, 1.0f, 0.75f);
     const int32_t edition = GameApp() != nullptr ? GameApp()->m_Edition : 0;
     if (edition != 4) background->SetColor(OrvoColor(0.5f, 0.5f, 0.5f, 1.0f));
     *view << background;
-    if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
+    if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene.get());
 }
 
 void CSingleRoom::DeleteScene() {
     if (m_pScene == nullptr) return;
-    if (GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene) GameSystem()->SetScene(nullptr);
-    delete m_pScene;
-    m_pScene = nullptr;
+    if (GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
+        GameSystem()->SetScene(nullptr);
+    m_pScene.reset();
 }
 
 // ---- The room's messages ----
@@ -173,9 +166,9 @@ void CSingleRoom::OnGameRoomSelfJoinOK() {
 void CSingleRoom::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     ORVO_Print("CSingleRoom::OnGamePlayerAfterJoinRoom\n");
     CGameClient* client = GAMECLIENT;
-    const KOGRoomSlot* room = client != nullptr ? client->GetRoomSlot(slot) : nullptr;
+    const KOGRoomSlot* room = client != nullptr ? client->Room().GetRoomSlot(slot) : nullptr;
     if (room == nullptr) return;
-    const bool ready = room->seat != -1 && client->IsSeatReady(uint32_t(uint8_t(room->seat)));
+    const bool ready = room->seat != -1 && client->Room().IsSeatReady(uint32_t(uint8_t(room->seat)));
     if (m_OwnSeat.FillFromSlot(*room, ready)) m_Room.playerJoined = 1;
 }
 
@@ -207,7 +200,7 @@ void CSingleRoom::OnGameInit(uint32_t value) {
     if (type >= MODE_PRACTICE && type <= MODE_QUEST) {
         CMatchModeSetup& setup = MatchSetup(type);
         setup.m_MapId = m_Room.mapId;
-        setup.m_LocalSlot = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : 0;
+        setup.m_LocalSlot = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : 0;
         setup.m_Players.clear();
         if (type != MODE_MISSION) {
             setup.m_ModeIndex = m_Room.modeIndex;
@@ -234,6 +227,6 @@ void CSingleRoom::OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) {
 
 void CSingleRoom::OnMSG_Room_ExitOK() {
     ORVO_Print("CSingleRoom::OnMSG_Room_ExitOK\n");
-    if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
+    if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
     NextStep();
 }

@@ -14,6 +14,7 @@
 // refused with a report: the room record stays invalid and the state runs on.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "kernel/state.h"
@@ -68,7 +69,7 @@ public:
     int32_t GetMode() const { return m_nMode; }
     const CRoomRecord& GetRoomRecord() const { return m_Room; }
     const CRoomSeatInfo& GetOwnSeat() const { return m_OwnSeat; }
-    OrvoScene* GetScene() const { return m_pScene; }
+    OrvoScene* GetScene() const { return m_pScene.get(); }
 
     bool m_bJoinFailed = false;
     uint32_t m_nJoinFailValue = 0;
@@ -87,7 +88,7 @@ private:
     int32_t m_nQuest = 0;
     CRoomRecord m_Room;
     CRoomSeatInfo m_OwnSeat{0};
-    OrvoScene* m_pScene = nullptr;
+    std::unique_ptr<OrvoScene> m_pScene;
 };
 
 // The one single-player room; null while none exists.

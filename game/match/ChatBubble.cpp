@@ -5,6 +5,7 @@
 #include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "widget/WidgetLookup.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const CPartLayout kPartTexels[CChatBubble::kParts] = {
 
 float Width(const OrvoWString& line) {
     if (!ZURIRURI::IsInitialized()) return 0.0f;
-    ZURIRURI::CWidget box = ZURIRURI::GetWidget("gui_chat_input_hide");
+    ZURIRURI::CWidget box = widget::Find("gui_chat_input_hide");
     if (!box.IsValid()) return 0.0f;
     std::u16string units(line.c_str());
     box.SetTextW(reinterpret_cast<const unsigned short*>(units.c_str()));

@@ -41,6 +41,7 @@
 #include "system/ReplayRecorder.h"
 #include "system/SoundManager.h"
 #include "system/network.h"
+#include "widget/WidgetLookup.h"
 
 namespace {
 
@@ -183,8 +184,7 @@ void CMatchMode::ReleaseStage() {
     m_pStageScene = nullptr;
     ReleaseMatchGui();
     ReleaseStageScene();
-    delete m_pStageData;
-    m_pStageData = nullptr;
+    m_pStageData.reset();
     delete m_pCommandState;
     m_pCommandState = nullptr;
     delete Scene().m_pCameraNull;
@@ -250,7 +250,7 @@ void CMatchMode::OpenOptionPanel() {
 
 void CMatchMode::CloseOptionPanel() {
     if (IsReplay() || Panels().m_Panels[PANEL_OPTION].m_pPanel == nullptr) return;
-    ZURIRURI::CWidget window = ZURIRURI::GetWidget("game_option_main");
+    ZURIRURI::CWidget window = widget::Find("game_option_main");
     if (!window.IsValid() || !window.IsVisible()) return;
     Panels().SetPanelShown(PANEL_OPTION, false);
     m_bInputEnabled = true;

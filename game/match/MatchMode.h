@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,7 +257,7 @@ public:
     int32_t GetModeType() const { return m_ModeType; }
     CMatchBall* GetBall() const { return m_pBall; }
     CStageScene* GetStageScene() const { return m_pStageScene; }
-    CStageData* GetStageData() const { return m_pStageData; }
+    CStageData* GetStageData() const { return m_pStageData.get(); }
     // The scene and the nodes of it the match uses (MatchScene.h).
     CMatchScene& Scene() { return m_SceneRoots; }
     const CMatchScene& Scene() const { return m_SceneRoots; }
@@ -308,9 +309,9 @@ public:
     CMatchTeam m_Teams[2];
     CMatchActorList* m_pActorLists[3] = {};
     CMatchAIControl* m_pAIControl = nullptr;
-    // Owned by the mode and deleted by ReleaseStage; a mode that hangs the stage scene in its
+    // Owned by the mode and dropped by ReleaseStage; a mode that hangs the stage scene in its
     // own scene takes it out before it deletes that scene.
-    CStageData* m_pStageData = nullptr;
+    std::unique_ptr<CStageData> m_pStageData;
     CStageScene* m_pStageScene = nullptr;
     bool m_bInputEnabled = true;
 

@@ -161,11 +161,11 @@ void CMatchMode::LoadStageCommon() {
     MatchAI().ClearZones();
     MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
     // 8. The stage data.
-    delete m_pStageData;
+    m_pStageData.reset();
     CStageSetup stage;
     stage.m_MapId = m_Setup.m_MapId;
     stage.m_GameModeIndex = m_Setup.m_ModeCodeIndex;
-    m_pStageData = new CStageData(stage);
+    m_pStageData = std::make_unique<CStageData>(stage);
     m_Materials.Clear();
     m_Materials.Load(m_pStageData->m_MaterialFile.c_str());
     // 9. The scene, its views and roots, the light.

@@ -47,10 +47,9 @@ struct MissionAtariInfo {
     int32_t Score = 0;
 };
 
-struct MissionNpcInfo {
-    int32_t ID = 0;
-    OrvoWString Name;
-    OrvoString Model;
+// What the characters of a process share, the NPCs and the computer players: where they stand,
+// their script, their side and what they are worth.
+struct MissionCastInfo {
     OrvoString Group;
     OrvoVec3 Position{0.0f, 0.0f, 0.0f};
     float Angles = 0.0f;  // radians
@@ -58,11 +57,17 @@ struct MissionNpcInfo {
     bool Guider = false;
     OrvoWString Setup;
     int32_t Score = 0;
-    OrvoString DefaultAnim{"breathing"};
     bool DropItem = false;
-    int32_t GetBallType = 0;
     int32_t Emblem = 0;
     int32_t Team = 0;
+};
+
+struct MissionNpcInfo : MissionCastInfo {
+    int32_t ID = 0;
+    OrvoWString Name;
+    OrvoString Model;
+    OrvoString DefaultAnim{"breathing"};
+    int32_t GetBallType = 0;
 };
 
 // The twelve play values in file order ("PassPower" ... "InitFury"), and the local player's
@@ -76,19 +81,9 @@ struct MissionPlayInfo {
     OrvoString Texts[2];
 };
 
-struct MissionAIPlayerInfo {
+struct MissionAIPlayerInfo : MissionCastInfo {
     int32_t ID = 0;
     int32_t Name = 0;
-    OrvoString Group;
-    OrvoVec3 Position{0.0f, 0.0f, 0.0f};
-    float Angles = 0.0f;  // radians
-    OrvoString ScriptFile;
-    bool Guider = false;
-    OrvoWString Setup;
-    int32_t Score = 0;
-    bool DropItem = false;
-    int32_t Emblem = 0;
-    int32_t Team = 0;
     int32_t AIStyle = 1001;
     MissionPlayInfo Play;
 };

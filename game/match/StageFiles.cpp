@@ -87,6 +87,26 @@ bool Section(const CDataRow& parent, const char* tag, CDataRows& run, CDataRow& 
     return run.Count() > 0 && run.Read(0, out);
 }
 
+// Each child of a tag (every child for null) under a row, read in turn.
+template <class Each>
+void ForEachChild(const CDataRow& parent, const char* tag, Each each) {
+    CDataRows children;
+    CDataRow row;
+    parent.Children(tag, children);
+    for (unsigned i = 0; i < children.Count(); ++i)
+        if (children.Read(i, row)) each(row);
+}
+
+// Each child of a tag under the first section of another tag; false when there is no section.
+template <class Each>
+bool ForEachInSection(const CDataRow& root, const char* sectionTag, const char* tag, Each each) {
+    CDataRows run;
+    CDataRow section;
+    if (!Section(root, sectionTag, run, section)) return false;
+    ForEachChild(section, tag, each);
+    return true;
+}
+
 int32_t CurrentModeType() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
 }
@@ -105,58 +125,46 @@ const CMapInfo* MapEntry(int32_t mapId) {
 // ---- Map description sections ----
 
 void ReadGoals(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, goals;
-    CDataRow section, row;
-    if (!Section(root, "GoalGate", sections, section)) return;
-    section.Children("Goal", goals);
-    for (unsigned i = 0; i < goals.Count(); ++i) {
-        if (!goals.Read(i, row)) continue;
+    ForEachInSection(root, "GoalGate", "Goal", [&](CDataRow& row) {
         CStageGoal goal;
         goal.m_Position = Vector(row, "Position");
         goal.m_Direction = Vector(row, "Direction");
         goal.m_TeamByHalf[kFirst] = Integer(row, "FirstTeam");
         goal.m_TeamByHalf[kSecond] = Integer(row, "SecondTeam");
         stage.m_Goals.Append(goal);
-    }
+    });
 }
 
 void ReadDropList(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, items;
-    CDataRow section, row;
+    CDataRows sections;
+    CDataRow section;
     if (!Section(root, "ItemDropList", sections, section)) return;
     stage.m_DropDistance = Number(section, "Distance");
-    section.Children("Item", items);
-    for (unsigned i = 0; i < items.Count(); ++i) {
-        if (!items.Read(i, row)) continue;
+    ForEachChild(section, "Item", [&](CDataRow& row) {
         const int32_t ratio = Integer(row, "Ratio");
         const uint32_t id = uint32_t(Integer(row, "ID"));
-        if (ratio <= 0) continue;
+        if (ratio <= 0) return;
         if (stage.m_DropList.size() + size_t(ratio) > kStageDropListLimit) {
             row.Report("Ratio %d would make the drop list longer than %u entries; skipped", ratio,
                        kStageDropListLimit);
-            continue;
+            return;
         }
         stage.m_DropList.insert(stage.m_DropList.end(), size_t(ratio), id);
-    }
+    });
 }
 
 void ReadArrows(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, arrows;
-    CDataRow section, row;
-    if (!Section(root, "AttackArrow", sections, section)) return;
-    section.Children("Arrow", arrows);
-    for (unsigned i = 0; i < arrows.Count(); ++i) {
-        if (!arrows.Read(i, row)) continue;
+    ForEachInSection(root, "AttackArrow", "Arrow", [&](CDataRow& row) {
         if (!row.Has("Team")) {
             row.Report("has no Team; skipped");
-            continue;
+            return;
         }
         const int32_t team = Data_DecimalValue(row.Text("Team"));
         LocationInfo& arrow = stage.m_AttackArrows.FindOrAdd(team).FindOrAdd(Text(row, "Time"));
         arrow.m_Effect = Text(row, "Effect");
         arrow.m_Yaw = Vector(row, "Rotate").y * OrvoMath::M_DEG2RAD;
         arrow.m_Offset = Vector(row, "Translate");
-    }
+    });
 }
 
 void ReadBoxPair(const CDataRow& side, std::map<OrvoString, OrvoVec3>& minimum,
@@ -178,13 +186,16 @@ void ReadGoalBoxes(CStageData& stage, const CDataRow& root) {
     if (Section(section, "Away", aways, away)) ReadBoxPair(away, stage.m_AwayBoxMin, stage.m_AwayBoxMax);
 }
 
-void ReadKeeperHalf(const CDataRow& location, const OrvoString& half, CMapLocation& out) {
+// A half's place under a location: its position and facing, and for a keeper its throw angles
+// and pass, kick and defence reach.
+void ReadHalf(const CDataRow& location, const OrvoString& half, bool keeper, CMapLocation& out) {
     CDataRows run;
     CDataRow row;
     if (!Section(location, half.c_str(), run, row)) return;
     CLocationWords10& place = out.Property(half);
     place.SetPosition(Vector(row, "Value"));
     place.SetFloat(3, Angle(row, "Angle"));
+    if (!keeper) return;
     place.SetFloat(4, Angle(row, "ThrowAngleMin"));
     place.SetFloat(5, Angle(row, "ThrowAngleMax"));
     place.SetFloat(6, Number(row, "PassRadiusMin"));
@@ -193,51 +204,38 @@ void ReadKeeperHalf(const CDataRow& location, const OrvoString& half, CMapLocati
     place.SetFloat(9, Number(row, "DefenceRadius"));
 }
 
-void ReadPlayerHalf(const CDataRow& location, const OrvoString& half, CMapLocation& out) {
-    CDataRows run;
-    CDataRow row;
-    if (!Section(location, half.c_str(), run, row)) return;
-    CLocationWords10& place = out.Property(half);
-    place.SetPosition(Vector(row, "Value"));
-    place.SetFloat(3, Angle(row, "Angle"));
-}
-
 void ReadSpectators(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, locations;
-    CDataRow section, row;
+    CDataRows sections;
+    CDataRow section;
     if (!Section(root, "Spectators", sections, section)) return;
     stage.m_SpectatorSettingFile = Text(section, "SettingFile");
-    section.Children("Location", locations);
-    for (unsigned i = 0; i < locations.Count(); ++i) {
-        if (!locations.Read(i, row)) continue;
+    ForEachChild(section, "Location", [&](CDataRow& row) {
         CMapLocation location;
         location.m_Position = Vector(row, "Value");
         location.SetFloat(0, Angle(row, "Angle"));
         stage.m_SpectatorLocations.Append(location);
-    }
+    });
 }
 
 void ReadPlayers(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, locations;
-    CDataRow section, row;
+    CDataRows sections;
+    CDataRow section;
     if (!Section(root, "Players", sections, section)) {
         root.Report("has no Players; no player has a start place");
         return;
     }
-    section.Children("Location", locations);
-    for (unsigned i = 0; i < locations.Count(); ++i) {
-        if (!locations.Read(i, row)) continue;
+    ForEachChild(section, "Location", [&](CDataRow& row) {
         const int32_t team = Integer(row, "Team");
         if (team != 0 && team != 1) {
             row.Report("Team %d is neither 0 nor 1; skipped", team);
-            continue;
+            return;
         }
         CMapLocation location;
-        for (const OrvoString* half : {&kFirst, &kHalf, &kSecond}) ReadPlayerHalf(row, *half, location);
+        for (const OrvoString* half : {&kFirst, &kHalf, &kSecond}) ReadHalf(row, *half, false, location);
         location.SetInt(1, team);
         CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
         table.FindOrAdd(Text(row, "ID")) = location;
-    }
+    });
     for (int team = 0; team < 2; ++team)
         if ((team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers).Num() == 0)
             section.Report("has no Location of team %d; its players have no start place", team);
@@ -250,29 +248,20 @@ OrvoString FirstValue(const CDataRow& root, const char* tag, const char* attribu
 }
 
 void ReadFilters(CStageData& stage, const CDataRow& root) {
-    CDataRows filters;
-    CDataRow row;
-    root.Children("Filter", filters);
-    for (unsigned i = 0; i < filters.Count(); ++i) {
-        if (!filters.Read(i, row)) continue;
+    ForEachChild(root, "Filter", [&](CDataRow& row) {
         stage.m_ExcludedItems = CSystemInfo::SplitText(Text(row, "value"), ',');
-    }
+    });
 }
 
 void ReadMapNpcs(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, entries;
-    CDataRow section, row;
-    if (!Section(root, "MapNPC", sections, section)) return;
-    section.Children(nullptr, entries);
-    for (unsigned i = 0; i < entries.Count(); ++i) {
-        if (!entries.Read(i, row)) continue;
+    ForEachInSection(root, "MapNPC", nullptr, [&](CDataRow& row) {
         OrvoStringVector models;
         for (const OrvoString& model : OrvoStringUtil::Split(Text(row, "Model"), OrvoString("|")))
             if (!model.IsEmpty()) models.push_back(model);
         if (models.empty()) {
             // No draw for an entry that is skipped: every peer reads the same file.
             row.Report("has no Model; skipped");
-            continue;
+            return;
         }
         CMapNpcInfo npc;
         npc.m_Name = Text(row, "Name");
@@ -287,53 +276,42 @@ void ReadMapNpcs(CStageData& stage, const CDataRow& root) {
         }
         npc.m_External = Text(row, "External");
         stage.m_MapNpcs.Append(npc);
-    }
+    });
 }
 
 void ReadMapTasks(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, entries;
-    CDataRow section, row;
-    if (!Section(root, "MapTask", sections, section)) return;
-    section.Children(nullptr, entries);
-    for (unsigned i = 0; i < entries.Count(); ++i)
-        if (entries.Read(i, row)) stage.m_MapTaskNames.Append(Text(row, "Name"));
+    ForEachInSection(root, "MapTask", nullptr,
+                     [&](CDataRow& row) { stage.m_MapTaskNames.Append(Text(row, "Name")); });
 }
 
 void ReadTransports(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, defines;
-    CDataRow section, define;
+    CDataRows sections;
+    CDataRow section;
     if (!Section(root, "Transports", sections, section)) return;
     char digit[16];
     std::snprintf(digit, sizeof digit, "%d", StageData_GameModeDigit(stage.m_GameModeIndex));
     const std::string modes = Text(section, "ModeType").c_str();
     if (modes.find(digit) == std::string::npos) return;
+    CDataRows defines;
+    CDataRow define;
     section.Children("Define", defines);
     stage.m_TransportGroups = int32_t(defines.Count());
     for (unsigned g = 0; g < defines.Count(); ++g) {
         if (!defines.Read(g, define)) continue;
-        CDataRows transports;
-        CDataRow row;
-        define.Children("Transport", transports);
-        for (unsigned i = 0; i < transports.Count(); ++i) {
-            if (!transports.Read(i, row)) continue;
+        ForEachChild(define, "Transport", [&](CDataRow& row) {
             CTransportInfo transport;
             transport.m_Group = int32_t(g);
             transport.m_Position = Text(row, "Position");
             transport.m_Rule = Text(row, "Rule");
             stage.m_Transports.Append(transport);
-        }
+        });
     }
 }
 
 // ---- Scene description sections ----
 
 void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, nodes;
-    CDataRow section, row;
-    if (!Section(root, "TREE", sections, section)) return;
-    section.Children("Node", nodes);
-    for (unsigned i = 0; i < nodes.Count(); ++i) {
-        if (!nodes.Read(i, row)) continue;
+    ForEachInSection(root, "TREE", "Node", [&](CDataRow& row) {
         CSceneNodeInfo node;
         node.m_Hierarchy = Text(row, "Hierarchy");
         node.m_Parent = Text(row, "Parent");
@@ -349,60 +327,40 @@ void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
                          : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
                                                 : CSceneNodeInfo::RES_OTHER;
         stage.m_SceneMain.m_Nodes.Append(node);
-    }
+    });
 }
 
 void ReadSceneResources(CStageData& stage, const CDataRow& root) {
-    CDataRows objectSections, objects, effectSections, effects;
-    CDataRow section, row;
-    if (Section(root, "OBJECT", objectSections, section)) {
-        section.Children("Resource", objects);
-        for (unsigned i = 0; i < objects.Count(); ++i) {
-            if (!objects.Read(i, row)) continue;
-            CSceneObjectInfo object;
-            object.m_Name = Text(row, "Name");
-            object.m_Model = Text(row, "Model");
-            object.m_Animation = Text(row, "Animation");
-            object.m_Projection = Boolean(row, "Projection");
-            stage.m_SceneMain.m_Objects.Append(object);
-        }
-    }
-    if (Section(root, "EFFECT", effectSections, section)) {
-        section.Children("Resource", effects);
-        for (unsigned i = 0; i < effects.Count(); ++i) {
-            if (!effects.Read(i, row)) continue;
-            CSceneEffectInfo effect;
-            effect.m_Name = Text(row, "Name");
-            effect.m_Effect = Text(row, "Effect");
-            stage.m_SceneMain.m_Effects.Append(effect);
-        }
-    }
+    ForEachInSection(root, "OBJECT", "Resource", [&](CDataRow& row) {
+        CSceneObjectInfo object;
+        object.m_Name = Text(row, "Name");
+        object.m_Model = Text(row, "Model");
+        object.m_Animation = Text(row, "Animation");
+        object.m_Projection = Boolean(row, "Projection");
+        stage.m_SceneMain.m_Objects.Append(object);
+    });
+    ForEachInSection(root, "EFFECT", "Resource", [&](CDataRow& row) {
+        CSceneEffectInfo effect;
+        effect.m_Name = Text(row, "Name");
+        effect.m_Effect = Text(row, "Effect");
+        stage.m_SceneMain.m_Effects.Append(effect);
+    });
 }
 
 void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, areas;
-    CDataRow section, row;
-    if (!Section(root, "AreaList", sections, section)) return;
-    section.Children("Area", areas);
-    for (unsigned i = 0; i < areas.Count(); ++i) {
-        if (!areas.Read(i, row)) continue;
+    ForEachInSection(root, "AreaList", "Area", [&](CDataRow& row) {
         const int32_t id = Integer(row, "id");
-        if (!row.InRange("id", id, 0, kGoalAreaCount - 1)) continue;
+        if (!row.InRange("id", id, 0, kGoalAreaCount - 1)) return;
         stage.m_GoalAreas[id] = OrvoAABB(Vector(row, "min"), Vector(row, "max"));
         stage.m_GoalAreaPresets[id][0] = Integer(row, "home");
         stage.m_GoalAreaPresets[id][1] = Integer(row, "away");
-    }
+    });
 }
 
 void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
-    CDataRows sections, cameras;
-    CDataRow section, row;
-    if (!Section(root, "CAMERALIST", sections, section)) return;
-    section.Children("CAMERA", cameras);
-    for (unsigned i = 0; i < cameras.Count(); ++i) {
-        if (!cameras.Read(i, row)) continue;
+    ForEachInSection(root, "CAMERALIST", "CAMERA", [&](CDataRow& row) {
         const int32_t index = Integer(row, "index");
-        if (!row.InRange("index", index, 0, kCameraPresetCount - 1)) continue;
+        if (!row.InRange("index", index, 0, kCameraPresetCount - 1)) return;
         CCameraPreset& preset = stage.m_CameraPresets[index];
         preset.m_Defined = true;
         preset.m_Position = Vector(row, "pos");
@@ -410,7 +368,7 @@ void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
         preset.m_Yaw = Number(row, "Yaw");
         preset.m_Distance = Number(row, "Distance");
         preset.m_Height = Number(row, "TranY");
-    }
+    });
 }
 
 // ---- Stage settings ----
@@ -541,20 +499,18 @@ void CStageData::LoadKeepers(CDataRow& section) {
     keeper.m_AffectRadius = Number(section, "AffectRadius");
     keeper.m_ThrowMaxPower = Number(section, "ThrowMaxPower");
     keeper.m_KickMaxPower = Number(section, "KickMaxPower");
-    CDataRows powers, resources, locations;
-    CDataRow row;
-    section.Children("ThrowPower", powers);
-    for (unsigned i = 0; i < powers.Count(); ++i) {
-        if (!powers.Read(i, row)) continue;
+    ForEachChild(section, "ThrowPower", [&](CDataRow& row) {
         const float distance = OrvoStringConverter::ToFloat(row.String("Distance"));
         if (!Usable(distance)) {
             row.Report("Distance is not a number within %g; skipped", double(kStageValueLimit));
-            continue;
+            return;
         }
         keeper.m_ThrowPower.emplace(distance, Number(row, "MaxPowerPercent"));
-    }
+    });
+    CDataRows resources;
+    CDataRow resource;
     OrvoString keeperFile;
-    if (Section(section, "Resource", resources, row)) keeperFile = Text(row, "File");
+    if (Section(section, "Resource", resources, resource)) keeperFile = Text(resource, "File");
     keeper.m_FilePath = KeeperFileName(keeperFile);
     CDataRows keeperRoot;
     CDataRow keeperRow;
@@ -566,19 +522,17 @@ void CStageData::LoadKeepers(CDataRow& section) {
         m_KeeperDirectory = keeper.m_Directory;
     }
     const bool chinese = Data_DecimalValue(GameShell().GetTextA(109).c_str()) == 2052;
-    section.Children("Location", locations);
-    for (unsigned i = 0; i < locations.Count(); ++i) {
-        if (!locations.Read(i, row)) continue;
+    ForEachChild(section, "Location", [&](CDataRow& row) {
         CMapLocation location;
-        ReadKeeperHalf(row, kFirst, location);
-        ReadKeeperHalf(row, kSecond, location);
+        ReadHalf(row, kFirst, true, location);
+        ReadHalf(row, kSecond, true, location);
         location.SetInt(1, Integer(row, "Team"));
         CKeeperConfig config = keeper;
         config.m_Texture = Integer(row, "Texture");
         config.m_Name = Text(row, chinese ? "Name2052" : "Name1033");
         m_KeeperConfigs.Append(config);
         m_KeeperLocations.Append(location);
-    }
+    });
     if (m_KeeperLocations.Num() == 0) section.Report("has no Location; the stage has no goalkeeper");
 }
 
@@ -647,20 +601,17 @@ void CStageData::LoadScene(const char* path) {
         m_SceneEffect = Text(section, "Effect");
         m_SceneMain.m_CollisionLevel = Integer(section, "AtariLevel");
     }
-    CDataRows mains, layers;
+    CDataRows mains;
     if (Section(root, "MAIN", mains, section)) {
         m_SceneMain.m_Hierarchy = Text(section, "Hierarchy");
         m_SceneMain.m_Name = Text(section, "Name");
         m_SceneMain.m_Model = Text(section, "Model");
-        section.Children("Model", layers);
-        CDataRow row;
-        for (unsigned i = 0; i < layers.Count(); ++i) {
-            if (!layers.Read(i, row)) continue;
+        ForEachChild(section, "Model", [&](CDataRow& row) {
             CSceneLayerInfo layer;
             layer.m_Layer = Text(row, "Layer");
             layer.m_Projection = Boolean(row, "Projection");
             m_SceneMain.m_Layers.Append(layer);
-        }
+        });
     }
     ReadSceneNodes(*this, root);
     ReadSceneResources(*this, root);

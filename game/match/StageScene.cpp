@@ -1,5 +1,7 @@
 #include "match/StageScene.h"
 
+#include <memory>
+
 #include "Common/OrvoRenderState.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoLight.h"
@@ -17,7 +19,7 @@ CStageScene::CStageScene(const OrvoString& layoutModel, const OrvoString& collis
                          const CStageData& stage)
     : OrvoNode(OrvoString("map")) {
     LoadCollisionMap(collisionFile);
-    OrvoModelNode* layout = new OrvoModelNode(layoutModel);
+    const std::unique_ptr<OrvoModelNode> layout = std::make_unique<OrvoModelNode>(layoutModel);
     layout->ModelInstall();
     if (!layout->IsModelInstalled())
         GameData_Report("Stage: the layout model %s cannot be loaded; no scene object is placed",
@@ -29,7 +31,6 @@ CStageScene::CStageScene(const OrvoString& layoutModel, const OrvoString& collis
     LoadMainModel(stage, *layout);
     CreateTemplates(stage);
     PlaceObjects(stage, *layout);
-    delete layout;
 }
 
 CStageScene::~CStageScene() {

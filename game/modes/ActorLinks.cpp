@@ -82,15 +82,15 @@ int32_t CPlayerLink::GetPitchSide() const {
 }
 
 void CPlayerLink::AddControl(const CNetCommand& command) {
-    m_pPlayer->AddControl(command);
+    m_pPlayer->Inbox().AddControl(command);
 }
 
 void CPlayerLink::AddAbilityControl(const uint8_t record[8]) {
-    m_pPlayer->AddSAControl(record);
+    m_pPlayer->Inbox().AddSAControl(record);
 }
 
 void CPlayerLink::AddItemControl(const uint8_t record[8]) {
-    m_pPlayer->AddItemControl(record);
+    m_pPlayer->Inbox().AddItemControl(record);
 }
 
 void CPlayerLink::UseSpecialAbility(int32_t id) {
@@ -103,7 +103,7 @@ void CPlayerLink::UseUltimate(const OrvoVec3& /*target*/, int32_t /*value*/) {
     CNetCommand command;
     const float point[3] = {0.0f, 0.0f, 0.0f};
     command.Set(0, 16, m_pPlayer->GetSlot(), point, 0);
-    m_pPlayer->AddControl(command);
+    m_pPlayer->Inbox().AddControl(command);
 }
 
 bool CPlayerLink::CanUseItem() const {

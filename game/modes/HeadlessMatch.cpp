@@ -163,7 +163,7 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
     for (const auto& [slot, player] : actors->m_Players) {
         if (player->GetAgent() != nullptr) continue;
         CNetCommand command;
-        if (!ScriptedCommand(frame, *player, actors->m_pBall, mode.m_pStageData, command)) continue;
+        if (!ScriptedCommand(frame, *player, actors->m_pBall, mode.m_pStageData.get(), command)) continue;
         ORVO_CSerializeX serializer;
         serializer.Save(&command);
         uint8_t bytes[256];
@@ -185,7 +185,7 @@ void SendLocalCommands(CMatchMode& mode, int32_t frame, bool scripted) {
     if (actors == nullptr) return;
     const auto local = actors->m_Players.find(mode.m_LocalSlot);
     if (scripted && local != actors->m_Players.end() && mode.Commands().m_CommandCount < kCommandBufferSize &&
-        ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
+        ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData.get(),
                         mode.Commands().m_Commands[mode.Commands().m_CommandCount]))
         ++mode.Commands().m_CommandCount;
     GAMECLIENT->OnFrameBegin();
@@ -203,7 +203,8 @@ void StandInResult(const CMatchMode& mode, uint8_t record[kMatchResultSize]) {
     }
 }
 
-void SetUpPractice(GameMode& mode, const CHeadlessOptions& options) {
+// A fresh setup of the mode for the options' map and length, the local player in slot 0.
+CMatchSetup& StartSetup(GameMode& mode, const CHeadlessOptions& options) {
     const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
     CMatchSetup& setup = mode.m_Setup;
     setup = CMatchSetup();
@@ -211,6 +212,11 @@ void SetUpPractice(GameMode& mode, const CHeadlessOptions& options) {
     setup.m_MapId = options.m_MapId;
     setup.m_PlayMapId = options.m_MapId;
     setup.m_MatchLength = options.m_Seconds * fps;
+    return setup;
+}
+
+void SetUpPractice(GameMode& mode, const CHeadlessOptions& options) {
+    CMatchSetup& setup = StartSetup(mode, options);
     CMatchEntry& self = setup.m_Players[0];
     self.m_Slot = 0;
     self.m_Team = 0;
@@ -228,13 +234,7 @@ void SetUpPractice(GameMode& mode, const CHeadlessOptions& options) {
 }
 
 void SetUp(GameMode& mode, const CHeadlessOptions& options) {
-    const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
-    CMatchSetup& setup = mode.m_Setup;
-    setup = CMatchSetup();
-    setup.m_LocalSlot = 0;
-    setup.m_MapId = options.m_MapId;
-    setup.m_PlayMapId = options.m_MapId;
-    setup.m_MatchLength = options.m_Seconds * fps;
+    CMatchSetup& setup = StartSetup(mode, options);
     setup.m_bHalfTimeBreak = options.m_bHalfTimeBreak;
     setup.m_bRedZone = true;
     for (int32_t slot = 0; slot < kPlayers; ++slot) {
@@ -407,7 +407,7 @@ private:
         if (m_pKicker == nullptr || holder != nullptr) return;
         const OrvoVec3& v = ball->m_Velocity;
         if (v.x * v.x + v.z * v.z < 1e-6f) return;
-        const CStageData* stage = mode.m_pStageData;
+        const CStageData* stage = mode.m_pStageData.get();
         const int32_t team = m_pKicker->GetTeam();
         m_pKicker = nullptr;
         if (stage == nullptr || v.x == 0.0f) return;

@@ -4,21 +4,7 @@
 #include "Object/OrvoScene.h"
 #include "data/GameSettings.h"
 #include "match/MatchMode.h"
-
-namespace {
-
-void Put(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
-    if (mode.View().m_Cameras[slot] != nullptr || mode.Scene().m_pScene == nullptr) {
-        delete camera;
-        return;
-    }
-    mode.View().m_Cameras[slot] = camera;
-    camera->EnableUpdate(false);
-    camera->EnableRender(false);
-    mode.Scene().m_pScene->AddChild(camera);
-}
-
-}  // namespace
+#include "modes/StageActors.h"
 
 float CMissionHubCamera::GetTargetPitch() {
     return 30.0f * OrvoMath::M_DEG2RAD;
@@ -29,6 +15,6 @@ float CMissionPlayCamera::GetTargetHeight() {
 }
 
 void MissionCameras_Create(CMatchMode& mode) {
-    Put(mode, kMissionHubCamera, new CMissionHubCamera());
-    Put(mode, kMissionPlayCamera, new CMissionPlayCamera());
+    StageBuild_PutCamera(mode, kMissionHubCamera, std::make_unique<CMissionHubCamera>());
+    StageBuild_PutCamera(mode, kMissionPlayCamera, std::make_unique<CMissionPlayCamera>());
 }

@@ -62,34 +62,35 @@ public:
     }
     // "a_b;c_d": (count b, id a) each.
     std::vector<MissionCountId> PairList(const char* name) {
-        std::vector<MissionCountId> list;
-        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
-            if (item.IsEmpty()) continue;
-            const char* separator = std::strchr(item.c_str(), '_');
-            if (separator == nullptr) {
-                Fault(name, "has an item without '_'");
-                break;
-            }
-            list.emplace_back(int32_t(std::atoi(separator + 1)), int32_t(std::atoi(item.c_str())));
-        }
-        return list;
+        return SplitList(name, [](const char* id, const char* count) {
+            return MissionCountId(int32_t(std::atoi(count)), int32_t(std::atoi(id)));
+        });
     }
+    // "a_b;c_d": (id a, value b) each.
     std::vector<std::pair<int32_t, float>> ValuePairList(const char* name) {
-        std::vector<std::pair<int32_t, float>> list;
-        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
-            if (item.IsEmpty()) continue;
-            const char* separator = std::strchr(item.c_str(), '_');
-            if (separator == nullptr) {
-                Fault(name, "has an item without '_'");
-                break;
-            }
-            list.emplace_back(int32_t(std::atoi(item.c_str())), RealOf(separator + 1));
-        }
-        return list;
+        return SplitList(name, [](const char* id, const char* value) {
+            return std::pair<int32_t, float>(int32_t(std::atoi(id)), RealOf(value));
+        });
     }
     bool Ok() const { return m_bOk; }
 
 private:
+    // The items of a ';' list made from their two sides of '_'; an item without one is a fault
+    // that ends the list.
+    template <class Make>
+    auto SplitList(const char* name, Make make) -> std::vector<decltype(make("", ""))> {
+        std::vector<decltype(make("", ""))> list;
+        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
+            if (item.IsEmpty()) continue;
+            const char* separator = std::strchr(item.c_str(), '_');
+            if (separator == nullptr) {
+                Fault(name, "has an item without '_'");
+                break;
+            }
+            list.push_back(make(item.c_str(), separator + 1));
+        }
+        return list;
+    }
     int32_t Fault(const char* name, const char* what) {
         if (m_bOk)
             GameData_Report("%s, line %u: attribute \"%s\" %s; the document is refused", m_Path,
@@ -162,23 +163,27 @@ void ReadObject(CMissionElem& e, MissionProcessInfo& p) {
     p.Objects.emplace(o.ID, o);
 }
 
+void ReadCast(CMissionElem& e, MissionCastInfo& c) {
+    c.Group = e.Text("Group");
+    c.Position = e.Vec3("Position");
+    c.Angles = e.Degrees("Angles");
+    c.ScriptFile = e.Text("ScriptFile");
+    c.Guider = e.Bool("Guider");
+    c.Setup = e.Wide("Setup");
+    c.Score = e.Int("Score");
+    if (e.Has("DropItem")) c.DropItem = e.Int("DropItem") != 0;
+    e.IntIfGiven("Emblem", c.Emblem);
+    c.Team = e.Int("Team");
+}
+
 void ReadNpc(CMissionElem& e, MissionProcessInfo& p) {
     MissionNpcInfo n;
     n.ID = e.Required("ID");
     n.Name = e.Wide("Name");
     n.Model = e.Text("Model");
-    n.Group = e.Text("Group");
-    n.Position = e.Vec3("Position");
-    n.Angles = e.Degrees("Angles");
-    n.ScriptFile = e.Text("ScriptFile");
-    n.Guider = e.Bool("Guider");
-    n.Setup = e.Wide("Setup");
-    n.Score = e.Int("Score");
+    ReadCast(e, n);
     if (e.Has("DefaultAnim")) n.DefaultAnim = e.Text("DefaultAnim");
-    if (e.Has("DropItem")) n.DropItem = e.Int("DropItem") != 0;
     e.IntIfGiven("GetBallType", n.GetBallType);
-    e.IntIfGiven("Emblem", n.Emblem);
-    n.Team = e.Int("Team");
     p.Npcs.emplace(n.ID, n);
 }
 
@@ -186,16 +191,7 @@ void ReadAIPlayer(CMissionElem& e, MissionProcessInfo& p) {
     MissionAIPlayerInfo a;
     a.ID = e.Int("ID");
     a.Name = e.Int("Name");
-    a.Group = e.Text("Group");
-    a.Position = e.Vec3("Position");
-    a.Angles = e.Degrees("Angles");
-    a.ScriptFile = e.Text("ScriptFile");
-    a.Guider = e.Bool("Guider");
-    a.Setup = e.Wide("Setup");
-    a.Score = e.Int("Score");
-    if (e.Has("DropItem")) a.DropItem = e.Int("DropItem") != 0;
-    e.IntIfGiven("Emblem", a.Emblem);
-    a.Team = e.Int("Team");
+    ReadCast(e, a);
     e.IntIfGiven("AIStyle", a.AIStyle);
     ReadPlayValues(e, a.Play);
     p.AIPlayers.emplace(a.ID, a);
@@ -272,6 +268,23 @@ bool OpenDocument(const char* path, const char* root, const char* tag, ORVO_CXml
     return true;
 }
 
+// Each element of a list in turn, until one is refused (false).
+template <class Each>
+bool ForEachElem(const ORVO_CXmlElemList& list, const char* path, Each each) {
+    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
+        ORVO_CXmlElem elem;
+        if (!list.GetElem(i, elem)) continue;
+        CMissionElem e(elem, path);
+        if (!each(i, e)) return false;
+    }
+    return true;
+}
+
+// The folder of a mission's documents of a kind ("xml", "script").
+std::string MissionFolder(const char* kind, const char* name) {
+    return std::string("Resource/map/mission/") + kind + "/" + name + "/";
+}
+
 MissionObjectGroup ReadGroup(CMissionElem& e, bool fail) {
     MissionObjectGroup g;
     g.ActorType = e.Required(fail ? "FailActorType" : "ActorType");
@@ -286,42 +299,41 @@ MissionObjectGroup ReadGroup(CMissionElem& e, bool fail) {
 }  // namespace
 
 std::string MissionData_ProcessPath(const char* name) {
-    return std::string("Resource/map/mission/xml/") + name + "/" + name + "_ProcessInfo.xml";
+    return MissionFolder("xml", name) + name + "_ProcessInfo.xml";
 }
 
 std::string MissionData_CompletionPath(const char* name) {
-    return std::string("Resource/map/mission/xml/") + name + "/" + name + "_CompletenessInfo.xml";
+    return MissionFolder("xml", name) + name + "_CompletenessInfo.xml";
 }
 
 std::string MissionData_ScriptPath(const char* name) {
-    return std::string("Resource/map/mission/script/") + name + "/" + name + ".xml";
+    return MissionFolder("script", name) + name + ".xml";
 }
 
 std::string MissionData_ActorScriptPath(const char* name, const char* scriptName, int32_t process,
                                         bool guide) {
-    return std::string("Resource/map/mission/script/") + name + "/" + scriptName + (guide ? "_guide_" : "_") +
-           std::to_string(process) + ".xml";
+    return MissionFolder("script", name) + scriptName + (guide ? "_guide_" : "_") + std::to_string(process) +
+           ".xml";
 }
 
 std::string MissionData_ObjectScriptPath(const char* name, const char* scriptName) {
-    return std::string("Resource/map/mission/script/") + name + "/" + scriptName + ".xml";
+    return MissionFolder("script", name) + scriptName + ".xml";
 }
 
 bool MissionData_LoadProcesses(const char* path, MissionProcessMap& processes) {
     ORVO_CXmlElemList document, list;
     if (!OpenDocument(path, "ProcessInfo", "Process", document, list)) return false;
     MissionProcessMap read;
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem elem;
-        if (!list.GetElem(i, elem)) continue;
+    const bool ok = ForEachElem(list, path, [&](unsigned i, CMissionElem& e) {
         MissionProcessInfo process;
-        CMissionElem e(elem, path);
         ReadProcessAttributes(e, process);
         if (!e.Ok() || !ReadProcessChildren(list, i, path, process) ||
             !ReadPlayInfoOnce(list, i, path, process))
             return false;
         read.emplace(process.ID, process);
-    }
+        return true;
+    });
+    if (!ok) return false;
     for (auto& entry : read) processes.insert(entry);
     return true;
 }
@@ -330,10 +342,7 @@ bool MissionData_LoadCompletions(const char* path, MissionCompletionMap& complet
     ORVO_CXmlElemList document, list;
     if (!OpenDocument(path, "MissionProcess", "ProcessComplete", document, list)) return false;
     MissionCompletionMap read;
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem elem;
-        if (!list.GetElem(i, elem)) continue;
-        CMissionElem e(elem, path);
+    const bool ok = ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
         MissionProcessComplete c;
         c.ID = e.Required("ID");
         c.SuccessPriority = e.Required("SuccessPriority");
@@ -344,44 +353,53 @@ bool MissionData_LoadCompletions(const char* path, MissionCompletionMap& complet
         c.Fail = ReadGroup(e, true);
         if (!e.Ok()) return false;
         read.emplace(c.ID, c);
-    }
+        return true;
+    });
+    if (!ok) return false;
     for (auto& entry : read) completions.insert(entry);
     return true;
 }
 
+namespace {
+
+struct CMissionName {
+    const char* m_Name;
+    int32_t m_Value;
+};
+
+// The value of a name in a table; the fallback for a name not in it (or none).
+template <size_t N>
+int32_t ValueOfName(const CMissionName (&table)[N], const char* name, int32_t fallback) {
+    for (const CMissionName& entry : table)
+        if (name != nullptr && std::strcmp(name, entry.m_Name) == 0) return entry.m_Value;
+    return fallback;
+}
+
+}  // namespace
+
 int32_t MissionScript_KindOf(const char* name) {
-    static const struct {
-        const char* m_Name;
-        int32_t m_Kind;
-    } kCommands[] = {{"WHILE", MISSIONCMD_WHILE},
-                     {"MISSIONBEGIN", MISSIONCMD_MISSIONBEGIN},
-                     {"MISSIONEND", MISSIONCMD_MISSIONEND},
-                     {"PROCESSESBEGIN", MISSIONCMD_PROCESSESBEGIN},
-                     {"PROCESSESEND", MISSIONCMD_PROCESSESEND},
-                     {"INITPROCESS", MISSIONCMD_INITPROCESS},
-                     {"STARTGUIDE", MISSIONCMD_STARTGUIDE},
-                     {"STARTPROCESS", MISSIONCMD_STARTPROCESS},
-                     {"STARTWAIT", MISSIONCMD_STARTWAIT},
-                     {"CALCULATERESULT", MISSIONCMD_CALCULATERESULT},
-                     {"STARTRESULT", MISSIONCMD_STARTRESULT}};
-    for (const auto& command : kCommands)
-        if (name != nullptr && std::strcmp(name, command.m_Name) == 0) return command.m_Kind;
-    return MISSIONCMD_UNKNOWN;
+    static const CMissionName kCommands[] = {{"WHILE", MISSIONCMD_WHILE},
+                                             {"MISSIONBEGIN", MISSIONCMD_MISSIONBEGIN},
+                                             {"MISSIONEND", MISSIONCMD_MISSIONEND},
+                                             {"PROCESSESBEGIN", MISSIONCMD_PROCESSESBEGIN},
+                                             {"PROCESSESEND", MISSIONCMD_PROCESSESEND},
+                                             {"INITPROCESS", MISSIONCMD_INITPROCESS},
+                                             {"STARTGUIDE", MISSIONCMD_STARTGUIDE},
+                                             {"STARTPROCESS", MISSIONCMD_STARTPROCESS},
+                                             {"STARTWAIT", MISSIONCMD_STARTWAIT},
+                                             {"CALCULATERESULT", MISSIONCMD_CALCULATERESULT},
+                                             {"STARTRESULT", MISSIONCMD_STARTRESULT}};
+    return ValueOfName(kCommands, name, MISSIONCMD_UNKNOWN);
 }
 
 namespace {
 
 int32_t WaitFlagOf(const OrvoString& text) {
-    static const struct {
-        const char* m_Name;
-        int32_t m_Flag;
-    } kFlags[] = {{"FLAG_WAITTIMEOUT", MISSIONFLAG_WAITTIMEOUT},
-                  {"FLAG_PROCESSOVER", MISSIONFLAG_PROCESSOVER},
-                  {"FLAG_RESULTTIMEOUT", MISSIONFLAG_RESULTTIMEOUT},
-                  {"FLAG_GUIDEOVER", MISSIONFLAG_GUIDEOVER}};
-    for (const auto& flag : kFlags)
-        if (std::strcmp(text.c_str(), flag.m_Name) == 0) return flag.m_Flag;
-    return MISSIONFLAG_WAITTIMEOUT;
+    static const CMissionName kFlags[] = {{"FLAG_WAITTIMEOUT", MISSIONFLAG_WAITTIMEOUT},
+                                          {"FLAG_PROCESSOVER", MISSIONFLAG_PROCESSOVER},
+                                          {"FLAG_RESULTTIMEOUT", MISSIONFLAG_RESULTTIMEOUT},
+                                          {"FLAG_GUIDEOVER", MISSIONFLAG_GUIDEOVER}};
+    return ValueOfName(kFlags, text.c_str(), MISSIONFLAG_WAITTIMEOUT);
 }
 
 }  // namespace
@@ -389,10 +407,7 @@ int32_t WaitFlagOf(const OrvoString& text) {
 bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& script) {
     ORVO_CXmlElemList document, list;
     if (!OpenDocument(path, "scripts", "script", document, list)) return false;
-    for (unsigned i = 0; i < list.GetElemNum(); ++i) {
-        ORVO_CXmlElem elem;
-        if (!list.GetElem(i, elem)) continue;
-        CMissionElem e(elem, path);
+    return ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
         MissionScriptCommand command;
         command.Kind = MissionScript_KindOf(e.Text("command").c_str());
         switch (command.Kind) {
@@ -413,6 +428,6 @@ bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& scr
                 break;
         }
         script.push_back(command);
-    }
-    return true;
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
 #include "match/MatchActors.h"
+#include "match/MatchSound.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
 #include "modes/MatchLookups.h"
@@ -49,7 +51,7 @@ void MissionMode::CCounter::Start(int32_t frames, bool paused) {
 
 MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
     g_pMissionMode = this;
-    MissionScreen_SetReplySink(this);
+    MissionScreen_SetReplySink(&m_ScreenLink);
     m_KeeperNames[0] = OrvoWString(u"aaaaa");
     m_KeeperNames[1] = OrvoWString(u"bbbbb");
     m_BuildOptions.m_bAIAttributes = false;
@@ -89,7 +91,7 @@ int32_t MissionMode::BuildStage() {
     }
     const int32_t next = GameMode::BuildStage();
     if (!lastStep || next != -1) return next;
-    RetireKeepersAndBall();
+    m_MissionActors.RetireKeepersAndBall();
     View().SwitchCamera(kMissionHubCamera, false, 0);
     if (!m_bHashRegistered) MatchHash_Register(&m_Hash);
     m_bHashRegistered = true;
@@ -100,59 +102,24 @@ int32_t MissionMode::BuildStage() {
         const char16_t* name = GameApp() != nullptr ? GameApp()->GetText(4000) : nullptr;
         m_pNpcs->CreateCoach(OrvoWString(name != nullptr && name[0] != u'\0' ? name : u"Coach"));
     }
-    CreatePanel();
+    m_ScreenLink.CreatePanel();
     m_CurrentProcess = -1;
     m_MissionName = OrvoString();
     return -1;
-}
-
-void MissionMode::CreatePanel() {
-    m_pPanel.reset(new CMissionPanel(this));
-    // The screen stands under the mission GUI's root, which the match shows over the pitch
-    // while the menu's screens are hidden; without a GUI it is built on its own.
-    if (LoadGuiScheme())
-        m_pPanel->BuildLayout(true, "gui_root");
-    else
-        m_pPanel->BuildLayout(false, nullptr);
-    m_pPanel->OnCreate();
-    m_pPanel->OnEnter(0);
-    // The screen's root stays shown for the whole stay on the map; its pages open and close.
-    m_pPanel->SetShown(true, true);
-    m_pScreen = m_pPanel.get();
 }
 
 void MissionMode::BeforeStage() {
     MissionCameras_Create(*this);
 }
 
-bool MissionMode::LoadGuiScheme() {
-    if (!ZURIRURI::IsInitialized()) return false;
-    if (!ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) {
-        const std::string path = GameShell().GetLanguageFolder() + "/gamegui/GUI_Mission_scheme.xml";
-        if (!ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr)) return false;
-    }
-    return MakeGuiRoot();
-}
-
-void MissionMode::ReleaseGui() {
-    if (!ZURIRURI::IsInitialized()) return;
-    if (ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) ZURIRURI::UnloadScheme("Mission_Common_Scheme");
-    DestroyGuiRoot();
-}
-
 void MissionMode::ReleaseStage() {
     if (m_bHashRegistered) MatchHash_Unregister(&m_Hash);
     m_bHashRegistered = false;
-    m_pTalkerPlayer = nullptr;
-    m_pLastKicker = m_pLastPasser = nullptr;
-    m_PlayerIds.clear();
-    m_PlayerScripts.clear();
+    m_MissionActors.ForgetPlayers();
     RestoreOwnSettings();
-    DeleteOwnedEffects();
+    m_MissionActors.DeleteOwnedEffects();
     m_Clock.Hide();
-    if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
-    m_pPanel.reset();
-    ReleaseGui();
+    m_ScreenLink.DeletePanel();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
     m_ScriptPosition = -1;
@@ -197,7 +164,7 @@ void MissionMode::StepMission() {
     StepMissionTask();
     RunScript();
     UpdateClock();
-    if (m_pPanel != nullptr) m_pPanel->Update();
+    if (m_ScreenLink.GetPanel() != nullptr) m_ScreenLink.GetPanel()->Update();
 }
 
 void MissionMode::UpdateClock() {
@@ -217,7 +184,7 @@ void MissionMode::EndMatch(int32_t kind) {
 
 bool MissionMode::OnGoal(int32_t team) {
     if (m_ProcessState != MISSIONSTATE_RUNNING) return false;
-    KeepLastKick();
+    m_MissionActors.KeepLastKick();
     const bool accepted = CMatchMode::OnGoal(team);
     UpdateStatDisplay(400);
     return accepted;
@@ -226,12 +193,12 @@ bool MissionMode::OnGoal(int32_t team) {
 void MissionMode::ResumeAfterGoal() {
     // The characters' scripts hear that the goal is over.
     if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(true);
-    SetPlayersGoalOver(true, false);
+    m_MissionActors.SetPlayersGoalOver(true, false);
     CMatchMode::ResumeAfterGoal();
     const MissionProcessInfo* process = GetCurrentProcess();
     if (process == nullptr) return;
-    PlaceLocalPlayer(process->PlayerPos, process->PlayerRotateAngle);
-    if (process->HasBall) SetUpBall(*process);
+    m_MissionActors.PlaceLocalPlayer(process->PlayerPos, process->PlayerRotateAngle);
+    if (process->HasBall) m_MissionActors.SetUpBall(*process);
     if (m_CameraTargetName.Length() != 0) FollowActorNamed(m_CameraTargetName);
 }
 
@@ -270,7 +237,7 @@ void MissionMode::ResetToHub() {
     if (m_pMissionTable != nullptr && GAMECLIENT != nullptr) m_pMissionTable->RequestMissionRecords();
     m_bRecordsReceived = false;
     Scene().ClearEffectRoots();
-    DeleteOwnedEffects();
+    m_MissionActors.DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
     View().SwitchCamera(kMissionHubCamera, false, 0);
     ForgetFollowedActor();
@@ -278,9 +245,9 @@ void MissionMode::ResetToHub() {
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
         m_pNpcs->DeleteNpcs();
     }
-    RemoveProcessPlayers();
-    ResetLocalPlayer();
-    RetireKeepersAndBall();
+    m_MissionActors.RemoveProcessPlayers();
+    m_MissionActors.ResetLocalPlayer();
+    m_MissionActors.RetireKeepersAndBall();
     DeleteItemActors();
     m_CameraTargetName = OrvoWString();
     m_CurrentProcess = -1;
@@ -294,7 +261,7 @@ void MissionMode::ResetToHub() {
     m_Processes.clear();
     m_Completions.clear();
     ShowInterface(false);
-    if (m_pScreen != nullptr) m_pScreen->ShowStat(false, std::string());
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(false, std::string());
 }
 
 bool MissionMode::StartMission(int32_t id) {
@@ -318,7 +285,7 @@ bool MissionMode::StartMission(int32_t id) {
     m_RecordKind = 0;
     m_bResultShown = false;
     SaveOwnSettings();
-    KeepOwnValues();
+    m_MissionActors.KeepOwnValues();
     LoadMissionData();
     LoadScript();
     SetMapCellsShown(true, mission.MapRootName);
@@ -396,11 +363,11 @@ void MissionMode::LoadScript() {
 
 void MissionMode::StopScripts() {
     if (m_pNpcs != nullptr) m_pNpcs->StopScripts();
-    StopPlayerScripts();
+    m_MissionActors.StopPlayerScripts();
 }
 
 bool MissionMode::IsGuideOver() const {
-    if (!ArePlayerGuidesOver()) return false;
+    if (!m_MissionActors.ArePlayerGuidesOver()) return false;
     if (m_pNpcs == nullptr) return true;
     const int32_t coach = m_pNpcs->GetScriptState(kMissionCoachId);
     if (coach == MISSIONNPC_SCRIPT_RUNNING || coach == MISSIONNPC_SCRIPT_PAUSED) return false;
@@ -494,7 +461,7 @@ void MissionMode::EndProcessesPhase() {
     }
     StopTimeCount();
     m_MissionTask.Stop();
-    if (m_pScreen != nullptr) m_pScreen->ShowStat(false, std::string());
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(false, std::string());
     ShowInterface(false);
     Scene().ClearEffectRoots();
 }
@@ -509,7 +476,7 @@ void MissionMode::StartGuide(const OrvoWString& target) {
     m_CameraTarget = -1;
     m_CameraTargetName = OrvoWString();
     m_Talker = -1;
-    m_pTalkerPlayer = nullptr;
+    m_MissionActors.ForgetTalker();
 }
 
 void MissionMode::StartProcess(const OrvoWString& target) {
@@ -525,12 +492,12 @@ void MissionMode::StartProcess(const OrvoWString& target) {
     m_CameraTarget = FindActorByName(target);
     m_CameraTargetName = FollowActorNamed(target) ? target : OrvoWString();
     m_Talker = -1;
-    m_pTalkerPlayer = nullptr;
+    m_MissionActors.ForgetTalker();
 }
 
 void MissionMode::StartActorScripts(bool guide) {
     if (m_pNpcs == nullptr) {
-        StartPlayerScripts(guide);
+        m_MissionActors.StartPlayerScripts(guide);
         return;
     }
     const char* name = m_MissionName.c_str();
@@ -542,14 +509,14 @@ void MissionMode::StartActorScripts(bool guide) {
         m_pNpcs->StartScript(
             number, MissionData_ActorScriptPath(name, script.c_str(), m_CurrentProcess, guide).c_str());
     }
-    StartPlayerScripts(guide);
+    m_MissionActors.StartPlayerScripts(guide);
 }
 
 void MissionMode::StartResultPhase(int32_t seconds) {
     SendResult();
     m_ProcessState = MISSIONSTATE_RESULT;
     m_ResultTask.Start(FramesOf(seconds), false);
-    PlaceLocalPlayer(m_SavedPlace, m_SavedHeading);
+    m_MissionActors.PlaceLocalPlayer(m_SavedPlace, m_SavedHeading);
     ShowResult();
 }
 
@@ -631,13 +598,13 @@ void MissionMode::InitProcess() {
         for (CBagSlotMap& table : own->m_BagTabs) table.clear();
         for (CBagSlotMap& binding : own->m_TabSlots) binding.clear();
     }
-    SetUpLocalPlayer(process);
-    SetUpBall(process);
+    m_MissionActors.SetUpLocalPlayer(process);
+    m_MissionActors.SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
     if (process.CameraType < kMissionNoCamera) View().SwitchCamera(process.CameraType, false, 0);
     SetUpSceneObjects(process);
-    SetUpEffects(process);
+    m_MissionActors.SetUpEffects(process);
     ForgetFollowedActor();
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(process.CoachPos, "");
@@ -647,14 +614,14 @@ void MissionMode::InitProcess() {
     if (m_pNpcs != nullptr)
         for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     // The controller starts again from the local player (the process's players go first).
-    RemoveProcessPlayers();
-    StartProcessAI(process);
-    CreateProcessPlayers(process);
-    SetUpKeepers(process);
+    m_MissionActors.RemoveProcessPlayers();
+    m_MissionActors.StartProcessAI(process);
+    m_MissionActors.CreateProcessPlayers(process);
+    m_MissionActors.SetUpKeepers(process);
     m_bTimeEnabled = process.TimeEnable;
     m_GoalLayer = process.GoalLayer;
     m_Progress.Clear();
-    if (m_pScreen != nullptr) m_pScreen->ShowStat(process.StatVisible, std::string());
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(process.StatVisible, std::string());
     if (process.StatVisible) UpdateStatDisplay(process.StatType);
     m_LastKick[0] = m_LastKick[1] = 0;
 }
@@ -863,14 +830,6 @@ void MissionMode::SendResult() {
     GAMECLIENT->SendMissionEnd(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(m_MissionId), bits, 0);
 }
 
-CMissionResultBlock MissionMode::GetResultBlock() const {
-    CMissionResultBlock block;
-    block.m_Value = m_ResultValue;
-    block.m_Medal = m_Medal;
-    block.m_bNewRecord = m_bNewRecord;
-    return block;
-}
-
 void MissionMode::ShowResult() {
     m_bResultShown = true;
     ShowInterface(false);
@@ -894,10 +853,10 @@ void MissionMode::ShowResult() {
             if (const char* reward = MissionMode_RewardEffect(*types[m_Medal])) effects.emplace_back(reward);
         }
     }
-    if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowResultEffects(effects);
     PlayResultSounds();
     View().SwitchCamera(CAMERA_ZOOM, false, 0);
-    SetDownPlayers();
+    m_MissionActors.SetDownPlayers();
 }
 
 const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
@@ -911,33 +870,22 @@ const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
 
 void MissionMode::UpdateStatDisplay(int32_t kind) {
     const MissionProcessInfo* process = GetCurrentProcess();
-    if (m_pScreen == nullptr || process == nullptr || m_Completions.count(m_CurrentProcess) == 0 ||
+    if (m_ScreenLink.Hooks() == nullptr || process == nullptr || m_Completions.count(m_CurrentProcess) == 0 ||
         process->StatType != kind)
         return;
     const int32_t scores[2] = {m_Teams[0].m_Score, m_Teams[1].m_Score};
-    m_pScreen->ShowStat(true, MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind,
-                                                    m_CurrentProcess, m_ProcessCount, scores));
-}
-
-void MissionMode::OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) {
-    if (m_pMissionTable != nullptr) MissionRules_ApplyRecords(*m_pMissionTable, count, data, size);
-    m_bRecordsReceived = true;
-}
-
-void MissionMode::OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) {
-    if (m_pMissionTable == nullptr) return;
-    if (MissionRules_ApplyTopRecords(*m_pMissionTable, missionId, count, data, size) && m_pScreen != nullptr)
-        m_pScreen->UpdateServerBest(missionId);
+    m_ScreenLink.Hooks()->ShowStat(true, MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind,
+                                                               m_CurrentProcess, m_ProcessCount, scores));
 }
 
 // ---- Services ----
 
 void MissionMode::Say(const OrvoWString& text) {
-    if (m_pScreen != nullptr) m_pScreen->ShowSay(text);
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowSay(text);
 }
 
 void MissionMode::ResumeTalker() {
-    ResumePlayerTalker();
+    m_MissionActors.ResumePlayerTalker();
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;
@@ -976,7 +924,7 @@ void MissionMode::OnFramesStalled() {
     m_TimeCount.m_bPaused = true;
     if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(false);
     // The local player's own script keeps what it heard.
-    SetPlayersGoalOver(false, true);
+    m_MissionActors.SetPlayersGoalOver(false, true);
 }
 
 void MissionMode::OnFramesResumed() {
@@ -986,11 +934,6 @@ void MissionMode::OnFramesResumed() {
     if (m_ProcessState != MISSIONSTATE_RUNNING || !m_bScriptRunning) return;
     m_MissionTask.m_bPaused = false;
     if (m_bTimeEnabled) m_TimeCount.m_bPaused = false;
-}
-
-int32_t MissionMode::GetOnlineTimeTier() const {
-    const CLoadingState* loading = LoadingState();
-    return loading != nullptr ? loading->m_nOnlineTimeTier : 0;
 }
 
 int32_t MissionMode::FindActorByName(const OrvoWString& name) const {
@@ -1007,7 +950,7 @@ uint32_t MissionMode::GetPlayerCollideMask() const {
 }
 
 void MissionMode::ShowInterface(bool shown) {
-    if (m_pScreen != nullptr) m_pScreen->ShowInterface(shown);
+    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowInterface(shown);
     if (!shown) {
         for (int32_t marker = 0; marker < 4; ++marker) Scene().ShowGuideMarker(marker, false);
         for (int32_t panel = 0; panel < kMatchPanelCount; ++panel)
@@ -1031,4 +974,16 @@ uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {
     for (int32_t kind = kMissionEventCollision; kind <= kMissionEventAction; ++kind)
         hash = MatchHash_I32(hash, m_Mode.m_Progress.Sum(kind));
     return MatchHash_U32(hash, (m_Mode.m_bSuccess ? 1u : 0u) | (m_Mode.m_bScriptRunning ? 2u : 0u));
+}
+
+// ---- The result's sounds ----
+
+void MissionMode::PlayResultSounds() const {
+    static const char* const kWon[] = {"SYS_Mcompleted_A", "SYS_Mcompleted_B", "SYS_Mcompleted_C"};
+    static const char* const kLost[] = {"SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
+    const OrvoVec3 origin(0.0f, 0.0f, 0.0f);
+    // The voice never decides play, so it comes from the C library's generator.
+    const int voice = std::rand() % 3;
+    MatchSound_Play3D(m_bSuccess ? kWon[voice] : kLost[voice], origin);
+    if (m_bSuccess) MatchSound_Play3D("SYS_Medal", origin);
 }

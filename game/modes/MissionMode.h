@@ -35,9 +35,11 @@
 #include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "modes/GameMode.h"
+#include "modes/MissionActors.h"
 #include "modes/MissionData.h"
 #include "modes/MissionEvents.h"
 #include "modes/MissionRules.h"
+#include "modes/MissionScreenLink.h"
 
 inline constexpr int32_t kNoMission = 69;
 // The in-match panel entry of the mission screen, which the mission HUD never hides.
@@ -88,11 +90,9 @@ private:
     std::string m_Text;
 };
 
-class MissionMode : public GameMode,
-                    public CMissionNpcHost,
-                    public CMissionScreenHost,
-                    public CMissionReplySink,
-                    public CMatchMissionEvents {
+// The mode keeps the mission's state and flow; what the actors and the screen ask of it go
+// through the parts it owns, MissionActors() and ScreenLink().
+class MissionMode : public GameMode {
 public:
     MissionMode();
     ~MissionMode() override;
@@ -134,12 +134,12 @@ public:
     // ---- Life cycle ----
     void ResetToHub();
     // False, changing nothing, for an id outside 0..68 or a record out of range.
-    bool StartMission(int32_t id) override;
-    void RestartMission() override;
-    void EndMission() override;
-    bool PauseMission() override;
-    bool ResumeMission() override;
-    void SkipCommand() override;
+    bool StartMission(int32_t id);
+    void RestartMission();
+    void EndMission();
+    bool PauseMission();
+    bool ResumeMission();
+    void SkipCommand();
     void JumpToCommand(int32_t kind);
     void RunScript();
     void LoadMissionData();
@@ -152,7 +152,7 @@ public:
     void CheckProcessAction(int32_t kind, const MissionEventRecord& record);
     void CheckProcessObjectEvent(int32_t objectId, int32_t actorType);
     void CheckProcessSurfaceEvent(const OrvoString& surface, int32_t actorType);
-    void CheckProcessNpcEvent(int32_t npcNumber, int32_t actorType) override;
+    void CheckProcessNpcEvent(int32_t npcNumber, int32_t actorType);
     void CheckProcessPlayerEvent(int32_t playerNumber, int32_t actorType);
     int32_t CheckProcessComplete();
     void EvaluateTimeout();
@@ -160,36 +160,18 @@ public:
     void SendResult();
     void ShowResult();
     void UpdateStatDisplay(int32_t kind);
-    // The server's replies: the player's records (entries of 20 bytes) and a mission's top
-    // record (entries of 76 bytes after 4); `size` bounds what is read.
-    void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) override;
-    void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) override;
 
-    // ---- What the actors ask and tell ----
-    int32_t GetMissionState() const override { return m_ProcessState; }
-    uint32_t GetMissionCollideLayers() const override { return GetPlayerCollideMask(); }
-    uint32_t GetMissionBallCollideMask() const override { return GetBallCollideMask(); }
-    int32_t GetMissionGoalLayers() const override { return m_GoalLayer; }
-    // The ball hit a numbered target after the goal was accepted: a surface event.
-    void OnMissionTarget(const OrvoString& tag, CActor* ball) override;
-    // The result phase of a mission that succeeded.
-    bool IsMissionWon() const override { return m_ProcessState == MISSIONSTATE_RESULT && m_bSuccess; }
-    CActor* GetMissionKicker() const override { return m_pLastKicker; }
-    CActor* GetMissionPasser() const override { return m_pLastPasser; }
-    // A pick-up (101), an item used (102), an ability or ultimate used (103).
-    void OnMissionEvent(int32_t kind, int32_t amount, int32_t id) override;
-    void ShowMissionSay(const OrvoWString& text) override { Say(text); }
-    void SetMissionSpeaker(CPlayer* player) override { m_pTalkerPlayer = player; }
-    // A player's script counts the ball: a player event of the player's mission id.
-    void CountMissionBall(CPlayer* player) override;
-    // The mission id of a player of the stage: 0 for the local player, the process's id for a
-    // computer player it made; -1 for another.
-    int32_t MissionIdOf(const CPlayer* player) const;
+    // ---- Parts ----
+    // The mission's side of the stage's actors: what they ask and tell, and the work on them.
+    CMissionActors& MissionActors() { return m_MissionActors; }
+    const CMissionActors& MissionActors() const { return m_MissionActors; }
+    // The mission screen, its hooks and the server's mission replies.
+    CMissionScreenLink& ScreenLink() { return m_ScreenLink; }
+    const CMissionScreenLink& ScreenLink() const { return m_ScreenLink; }
 
     // ---- Services ----
-    void Say(const OrvoWString& text) override;
-    void SetTalker(int32_t npcNumber) override { m_Talker = npcNumber; }
-    void ResumeTalker() override;
+    void Say(const OrvoWString& text);
+    void ResumeTalker();
     // The coach for "COACH", "Coach" and "coach" (kMissionCoachId), else a character's number.
     int32_t FindActorByName(const OrvoWString& name) const;
     // The match camera follows the actor a script names (the coach's names, a character, the
@@ -199,33 +181,11 @@ public:
     uint32_t GetBallCollideMask() const;
     uint32_t GetPlayerCollideMask() const;
     void SetNpcs(CMissionNpcs* npcs) { m_pNpcs = npcs; }
-    void SetScreenHooks(CMissionScreenHooks* hooks) { m_pScreen = hooks; }
-    // The mission screen: made with the stage (its windows built when the GUI is loaded),
-    // followed every frame, deleted with the stage.
-    void CreatePanel();
-    // The mission GUI's scheme ("/gamegui/GUI_Mission_scheme.xml" in the language folder) and,
-    // when the match has none, its root window "gui_root" under the GUI's root; false without
-    // the scheme (the screen then has no windows).
-    bool LoadGuiScheme();
-    void ReleaseGui();
-    CMissionPanel* GetPanel() const { return m_pPanel.get(); }
-    size_t GetOwnedEffectCount() const;
 
-    // ---- What the mission screen reads and asks ----
-    void LeaveMissions() override { EndMatch(END_RESULT); }
-    void SetInputEnabled(bool enabled) override { m_bInputEnabled = enabled; }
-    int32_t GetProcessState() const override { return m_ProcessState; }
-    bool HasRecords() const override { return m_bRecordsReceived; }
-    bool IsResultReady() const override { return m_bResultShown; }
-    bool IsSucceeded() const override { return m_bSuccess; }
-    CMissionResultBlock GetResultBlock() const override;
-    // The loading state's online-time tier (0 without a loading state).
-    int32_t GetOnlineTimeTier() const override;
-
-    const MissionInfo& GetCurrentMission() const override;
+    const MissionInfo& GetCurrentMission() const;
     const MissionProcessComplete& GetCurrentCompletion() const;
     const MissionProcessInfo* GetCurrentProcess() const;
-    MissionTable* GetMissionTable() const override { return m_pMissionTable.get(); }
+    MissionTable* GetMissionTable() const { return m_pMissionTable.get(); }
     // The table the mode reads (the stage build makes its own from the language folder).
     void SetMissionTable(std::unique_ptr<MissionTable> table) { m_pMissionTable = std::move(table); }
 
@@ -323,64 +283,17 @@ private:
     void SaveOwnSettings();
     void RestoreOwnSettings();
     CAccountChar* SelectedCharacter() const;
-    // The local player of the built stage (null without one).
-    CPlayer* LocalStagePlayer() const;
-    void SetUpLocalPlayer(const MissionProcessInfo& process);
-    void KeepOwnValues();
-    // Without a ball position the ball stays out of the process; with one it waits there.
-    void SetUpBall(const MissionProcessInfo& process);
-    // The process's effects under the world root; the previous process's go first (last first).
-    void SetUpEffects(const MissionProcessInfo& process);
-    void DeleteOwnedEffects();
-    void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     bool IsRealMission() const;
-    // The players of the process: every one but the local player goes (the AI controller
-    // forgets them first), the process's computer players come, in id order from slot 1.
-    void RemoveProcessPlayers();
-    void CreateProcessPlayers(const MissionProcessInfo& process);
-    // The process's keepers, found by the mode's keeper names, keep the goal.
-    void SetUpKeepers(const MissionProcessInfo& process);
-    CGoalKeeper* FindKeeperNamed(const OrvoWString& name) const;
-    // The controller of the process: the local player on the home side, the ball when the
-    // process has one.
-    void StartProcessAI(const MissionProcessInfo& process);
-    void ResetLocalPlayer();
-    // The ball's last kicker and passer at a goal.
-    void KeepLastKick();
-    // Every player set down where it stands (the result phase).
-    void SetDownPlayers();
-    // A player's script that waits for the say box goes on.
-    void ResumePlayerTalker();
-    // Keepers and ball out of play (the hub and the stage build).
-    void RetireKeepersAndBall();
     // The item actors of the stage go (thrown items, field objects), and the camera stops
     // following any of them or of the characters first.
     void DeleteItemActors();
     void ForgetFollowedActor();
-    // The goal-over script flag of every player (with `computerOnly`, every computer-controlled
-    // one) and keeper of the stage.
-    void SetPlayersGoalOver(bool on, bool computerOnly);
-    // Every player's guide or process script, in slot order.
-    void StartPlayerScripts(bool guide);
-    void StopPlayerScripts();
-    bool ArePlayerGuidesOver() const;
     // The result voice (the C library's generator: the voice never decides play) and the medal.
     void PlayResultSounds() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 
     std::unique_ptr<MissionTable> m_pMissionTable;
-    std::unique_ptr<CMissionPanel> m_pPanel;
-    // Each entry is cleared by its effect when a destroyed scene takes the effect along.
-    std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
     CMissionNpcs* m_pNpcs = nullptr;
-    // A player whose script waits for the say box; the ball's last kicker and passer at the
-    // last goal. Forgotten when the players of a process go.
-    CPlayer* m_pTalkerPlayer = nullptr;
-    CActor* m_pLastKicker = nullptr;
-    CActor* m_pLastPasser = nullptr;
-    // The process's computer players by slot: their mission ids and script names.
-    std::map<int32_t, int32_t> m_PlayerIds;
-    std::map<int32_t, OrvoString> m_PlayerScripts;
     // The mission's own share of the frame hash, while a stage is built.
     class CMissionHash : public CMatchHashSource {
     public:
@@ -392,13 +305,16 @@ private:
     };
     CMissionHash m_Hash{*this};
     bool m_bHashRegistered = false;
-    CMissionScreenHooks* m_pScreen = nullptr;
     // The player's own ability tables and key bindings while a mission holds them.
     bool m_bOwnSettingsSaved = false;
     // The time limit and the time display waiting while the frames stall.
     bool m_bStallPaused = false;
     CBagSlotMap m_OwnTables[kBagTabCount];
     CBagSlotMap m_OwnBindings[kBagTabCount];
+    CMissionActors m_MissionActors{*this};
+    CMissionScreenLink m_ScreenLink{*this};
+    friend class CMissionActors;
+    friend class CMissionScreenLink;
 };
 
 // The effect of a reward type word ("star point", "coin", "full star", "item", "cloth"); null

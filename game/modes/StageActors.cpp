@@ -22,8 +22,18 @@
 
 // ---- The world ----
 
+namespace {
+
+// What a mode that plays missions answers its actors (null for another mode).
+CMatchMissionEvents* MissionEventsOf(CMatchMode& mode) {
+    MissionMode* mission = dynamic_cast<MissionMode*>(&mode);
+    return mission != nullptr ? &mission->MissionActors() : nullptr;
+}
+
+}  // namespace
+
 CMatchWorld::CMatchWorld(CMatchMode& mode, CStageActors& actors)
-    : m_Mode(mode), m_Actors(actors), m_pMission(dynamic_cast<CMatchMissionEvents*>(&mode)) {}
+    : m_Mode(mode), m_Actors(actors), m_pMission(MissionEventsOf(mode)) {}
 
 int32_t CMatchWorld::GetModeType() const {
     return m_Mode.m_ModeType;
@@ -188,7 +198,7 @@ void CMatchWorld::PlayMaterialSound(const OrvoString& name, const OrvoVec3& at, 
 }
 
 CStageData* CMatchWorld::GetStageData() const {
-    return m_Mode.m_pStageData;
+    return m_Mode.m_pStageData.get();
 }
 
 OrvoSharedPtr<OrvoPhyMap> CMatchWorld::GetCollisionMap(uint32_t layers) const {
@@ -450,7 +460,7 @@ void CStageActors::SetNpcStage(CNpcStage* stage) {
     if (stage != nullptr)
         for (int i = 0; i < 2; ++i) m_Mode.m_pActorLists[i] = m_pNpcLinks[i].get();
     if (mission == nullptr || stage == nullptr) return;
-    stage->MissionNpcs().SetHost(mission);
+    stage->MissionNpcs().SetHost(&mission->MissionActors());
     mission->SetNpcs(&stage->MissionNpcs());
 }
 

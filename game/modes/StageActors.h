@@ -24,6 +24,7 @@
 #include "modes/MissionEvents.h"
 #include "npc/NpcStage.h"
 
+class CMatchCamera;
 class CBall;
 class CGoalKeeper;
 class CMatchMode;
@@ -220,3 +221,8 @@ void StageBuild_SetDefaultAttributes(CMatchEntry& entry);
 // computer player's attribute record is missing ("No ai attr index:%d"); the stage stays
 // incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);
+
+// A camera into an empty camera entry of the mode, hidden and still, under the match scene,
+// which owns it from then on; one for an entry that holds a camera already, or for a mode
+// without a scene, is dropped.
+void StageBuild_PutCamera(CMatchMode& mode, int32_t slot, std::unique_ptr<CMatchCamera> camera);

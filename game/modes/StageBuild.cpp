@@ -63,33 +63,22 @@ bool CompleteComputer(CMatchEntry& entry) {
     return true;
 }
 
-// A camera into an empty slot, under the match scene, which owns it.
-void PutCamera(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
-    if (mode.View().m_Cameras[slot] != nullptr) {
-        delete camera;
-        return;
-    }
-    mode.View().m_Cameras[slot] = camera;
-    camera->EnableUpdate(false);
-    camera->EnableRender(false);
-    mode.Scene().m_pScene->AddChild(camera);
-}
-
 // The match's cameras in their order: the intro camera of a short start, the side, tracking,
 // top and ball-holder views, the follow camera, the goal ceremony, the stage view, the drift of
 // the edge scrolling, and the stage's five fixed cameras.
 void CreateCameras(CMatchMode& mode, bool intro) {
     if (mode.Scene().m_pScene == nullptr) return;
-    if (intro) PutCamera(mode, 12, new CAnimatedCamera());
-    PutCamera(mode, 0, new CSideCamera());
-    PutCamera(mode, 1, new CTrackingCamera());
-    PutCamera(mode, 2, new CTopCamera());
-    PutCamera(mode, 3, new CBallHolderCamera());
-    PutCamera(mode, 6, new CFollowCamera());
-    PutCamera(mode, 4, new CCeremonyCamera());
-    PutCamera(mode, 5, new CStageViewCamera());
-    PutCamera(mode, 7, new CDriftCamera());
-    for (int32_t i = 0; i < 5; ++i) PutCamera(mode, 13 + i, new CStageFixedCamera(i));
+    if (intro) StageBuild_PutCamera(mode, 12, std::make_unique<CAnimatedCamera>());
+    StageBuild_PutCamera(mode, 0, std::make_unique<CSideCamera>());
+    StageBuild_PutCamera(mode, 1, std::make_unique<CTrackingCamera>());
+    StageBuild_PutCamera(mode, 2, std::make_unique<CTopCamera>());
+    StageBuild_PutCamera(mode, 3, std::make_unique<CBallHolderCamera>());
+    StageBuild_PutCamera(mode, 6, std::make_unique<CFollowCamera>());
+    StageBuild_PutCamera(mode, 4, std::make_unique<CCeremonyCamera>());
+    StageBuild_PutCamera(mode, 5, std::make_unique<CStageViewCamera>());
+    StageBuild_PutCamera(mode, 7, std::make_unique<CDriftCamera>());
+    for (int32_t i = 0; i < 5; ++i)
+        StageBuild_PutCamera(mode, 13 + i, std::make_unique<CStageFixedCamera>(i));
 }
 
 CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options,
@@ -99,7 +88,7 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
     setup.m_Slot = entry.m_Slot;
     setup.m_EntryId = entry.m_EntryId;
     setup.m_Team = entry.m_Team;
-    const CStageData* stage = mode.m_pStageData;
+    const CStageData* stage = mode.m_pStageData.get();
     if (stage != nullptr && entry.m_Slot >= 0 && entry.m_Slot < stage->m_PlayerList.Num())
         setup.m_pStartPoint = &stage->m_PlayerList[entry.m_Slot];
     setup.m_Character.m_Id = entry.m_CharacterId;
@@ -167,8 +156,17 @@ void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
     }
 }
 
+void StageBuild_PutCamera(CMatchMode& mode, int32_t slot, std::unique_ptr<CMatchCamera> camera) {
+    if (mode.View().m_Cameras[slot] != nullptr || mode.Scene().m_pScene == nullptr) return;
+    CMatchCamera* placed = camera.release();
+    mode.View().m_Cameras[slot] = placed;
+    placed->EnableUpdate(false);
+    placed->EnableRender(false);
+    mode.Scene().m_pScene->AddChild(placed);
+}
+
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
-    CStageData* stage = mode.m_pStageData;
+    CStageData* stage = mode.m_pStageData.get();
     if (stage == nullptr || mode.Scene().m_pWorldRoot == nullptr) return false;
     // A map whose description (or the scene description it names) cannot be read leaves a
     // stage without a pitch, goals or places: no match can be played on it.

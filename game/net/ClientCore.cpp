@@ -49,8 +49,7 @@ Stopwatch& ClientCore::GetStopwatch() {
 
 void ClientCore::ReleaseAll() {
     if (m_registry) m_registry->FlushAll();
-    delete m_connector;
-    m_connector = nullptr;
+    m_connector.reset();
     m_connection = nullptr;
     m_registry.reset();
     m_udp.reset();
@@ -67,9 +66,9 @@ bool ClientCore::Connect() {
         m_status = kStatusConnectFailed;
         return true;
     }
-    m_connector = new ClientConnection(m_serverAddress);
+    m_connector = std::make_unique<ClientConnection>(m_serverAddress);
     m_connector->SetUnsentLimit(m_unsentLimit);
-    return m_connector && m_connector->Context() != nullptr;
+    return m_connector->Context() != nullptr;
 }
 
 int ClientCore::GetConnectError() {
@@ -108,12 +107,10 @@ void ClientCore::Send(const KOGMessage& message) {
 void ClientCore::CloseTcp() {
     if (m_connector) {
         m_connector->CloseContext();
-        if (m_registry)
-            m_registry->EnterForRelease(m_connector);
-        else
-            delete m_connector;
+        // The registry lets it go once its last output has been flushed.
+        if (m_registry) m_registry->EnterForRelease(m_connector.release());
     }
-    m_connector = nullptr;
+    m_connector.reset();
     m_connection = nullptr;
     m_status = kStatusIdle;
 }
@@ -186,7 +183,7 @@ void ClientCore::OnConnectionEvent(void* context, int kind, NetEndpoint* endpoin
 void ClientCore::HandleConnectionEvent(int kind, NetEndpoint* endpoint) {
     auto* connection = dynamic_cast<ClientConnection*>(endpoint);
     // Only the connection this core made concerns it.
-    if (!connection || connection != m_connector) return;
+    if (!connection || connection != m_connector.get()) return;
     switch (kind) {
         case kConnectionConnected:
             m_connection = connection;
@@ -209,8 +206,7 @@ void ClientCore::HandleConnectionEvent(int kind, NetEndpoint* endpoint) {
             return;
     }
     m_connection = nullptr;
-    m_connector = nullptr;
-    delete connection;
+    m_connector.reset();
 }
 
 ClientCore* GetClientCore() {

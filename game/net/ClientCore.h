@@ -79,7 +79,7 @@ public:
     virtual int GetLocalHostAddressCount();
 
     ClientConnection* Connection() const { return m_connection; }
-    ClientConnection* Connector() const { return m_connector; }
+    ClientConnection* Connector() const { return m_connector.get(); }
     ClientUdpEndpoint* Udp() const { return m_udp.get(); }
     // The longest Connect waits for the server to answer.
     void SetConnectTimeout(int milliseconds);
@@ -97,7 +97,7 @@ private:
     std::unique_ptr<FunctionSubscriber> m_statusSubscriber;
     ClientConnection* m_connection = nullptr;
     int m_status = kStatusIdle;
-    ClientConnection* m_connector = nullptr;
+    std::unique_ptr<ClientConnection> m_connector;
     NetAddress m_serverAddress;
     std::unique_ptr<ClientUdpEndpoint> m_udp;
     int m_receiveBufferSize = kDefaultBufferSize;

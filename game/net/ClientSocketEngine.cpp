@@ -32,10 +32,7 @@ ClientSocketEngine* ClientSocketEngine::Acquire() {
 ClientSocketEngine::ClientSocketEngine() = default;
 
 ClientSocketEngine::~ClientSocketEngine() {
-    for (auto& entry : m_sockets) {
-        platform::CloseSocketHandle(entry.first);
-        delete entry.second;
-    }
+    for (auto& entry : m_sockets) platform::CloseSocketHandle(entry.first);
     if (s_instance == this) s_instance = nullptr;
 }
 
@@ -55,67 +52,48 @@ SocketContext* ClientSocketEngine::CreateTcpSocket(void* owner) {
     const platform::SocketHandle s = platform::OpenTcpSocket();
     if (s == platform::kInvalidSocket) {
         m_lastCreateError = platform::LastSocketError();
-        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateTcp, m_lastCreateError);
-        if (e.handling == kSocketErrorTraced)
-            ReportDebug(e.text);
-        else
-            QueueError(m_tcpErrors, kSocketErrorSetUp, e.text, nullptr);
+        QueueSetUpFailure(m_tcpErrors, QueuedFailureText(SocketOperation::CreateTcp, m_lastCreateError));
         return nullptr;
     }
-    if (!platform::SetNonBlocking(s))
-        QueueError(m_tcpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
-                   nullptr);
-    if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
-        QueueError(m_tcpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                   nullptr);
-    auto* context = new SocketContext;
-    context->socket = s;
-    context->owner = owner;
-    context->self = context;
-    m_sockets[s] = context;
-    return context;
+    SetUpTcpSocket(s, [this](const char* text) { QueueSetUpFailure(m_tcpErrors, text); });
+    return Adopt(s, owner);
 }
 
 SocketContext* ClientSocketEngine::CreateUdpSocket(void* owner) {
     const platform::SocketHandle s = platform::OpenUdpSocket();
     if (s == platform::kInvalidSocket) {
-        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateUdp, platform::LastSocketError());
-        if (e.handling == kSocketErrorTraced)
-            ReportDebug(e.text);
-        else
-            QueueError(m_udpErrors, kSocketErrorSetUp, e.text, nullptr);
+        QueueSetUpFailure(m_udpErrors,
+                          QueuedFailureText(SocketOperation::CreateUdp, platform::LastSocketError()));
         return nullptr;
     }
     platform::SetSocketOption(s, platform::SocketOption::ReceiveBuffer, kUdpReceiveBufferSize);
     if (!platform::SetSocketOption(s, platform::SocketOption::Broadcast, 1)) {
-        QueueError(m_udpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                   nullptr);
+        QueueSetUpFailure(m_udpErrors, LastFailureText(SocketOperation::SocketOption));
         platform::CloseSocketHandle(s);
         return nullptr;
     }
     if (!platform::SetNonBlocking(s))
-        QueueError(m_udpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
-                   nullptr);
-    auto* context = new SocketContext;
+        QueueSetUpFailure(m_udpErrors, LastFailureText(SocketOperation::NonBlocking));
+    return Adopt(s, owner);
+}
+
+SocketContext* ClientSocketEngine::Adopt(platform::SocketHandle s, void* owner) {
+    auto context = std::make_unique<SocketContext>();
     context->socket = s;
     context->owner = owner;
-    context->self = context;
-    m_sockets[s] = context;
-    return context;
+    context->self = context.get();
+    return (m_sockets[s] = std::move(context)).get();
+}
+
+void ClientSocketEngine::QueueSetUpFailure(std::deque<SocketErrorEvent>& queue, const char* text) {
+    if (text) QueueError(queue, kSocketErrorSetUp, text, nullptr);
 }
 
 bool ClientSocketEngine::Bind(SocketContext* context, const SocketAddressV4& address) {
     if (!IsOpen(context)) return false;
     if (platform::BindSocket(context->socket, address)) return true;
-    const SocketErrorText e = LookUpSocketError(SocketOperation::Bind, platform::LastSocketError());
-    if (e.handling == kSocketErrorTraced)
-        ReportDebug(e.text);
-    else
-        QueueError(m_tcpErrors, kSocketErrorAddress, e.text, context);
+    if (const char* text = QueuedFailureText(SocketOperation::Bind, platform::LastSocketError()))
+        QueueError(m_tcpErrors, kSocketErrorAddress, text, context);
     return false;
 }
 
@@ -134,11 +112,8 @@ bool ClientSocketEngine::Connect(SocketContext* context, const SocketAddressV4& 
     if (!IsOpen(context)) return false;
     const int rc = platform::StartConnect(context->socket, address);
     if (rc != 0 && rc != platform::kSocketErrorWouldBlock) {
-        const SocketErrorText e = LookUpSocketError(SocketOperation::Connect, rc);
-        if (e.handling == kSocketErrorTraced)
-            ReportDebug(e.text);
-        else
-            QueueError(m_tcpErrors, kSocketErrorConnectFailed, e.text, context);
+        if (const char* text = QueuedFailureText(SocketOperation::Connect, rc))
+            QueueError(m_tcpErrors, kSocketErrorConnectFailed, text, context);
         return false;
     }
     m_pendingConnects[context->socket] = PendingConnect{context, NowMs() + m_connectTimeoutMs};
@@ -275,26 +250,18 @@ bool ClientSocketEngine::PopAccept(AcceptEvent*) {
 bool ClientSocketEngine::PopConnect(ConnectEvent* event) {
     if (m_connectsInProgress == 0) return false;
     RunPolls();
-    if (m_connectEvents.empty()) return false;
-    *event = m_connectEvents.front();
-    m_connectEvents.pop_front();
+    if (!PopOldest(m_connectEvents, event)) return false;
     --m_undelivered;
     --m_connectsInProgress;
     return true;
 }
 
 bool ClientSocketEngine::PopTcpError(SocketErrorEvent* event) {
-    if (m_tcpErrors.empty()) return false;
-    *event = m_tcpErrors.front();
-    m_tcpErrors.pop_front();
-    return true;
+    return PopOldest(m_tcpErrors, event);
 }
 
 bool ClientSocketEngine::PopUdpError(SocketErrorEvent* event) {
-    if (m_udpErrors.empty()) return false;
-    *event = m_udpErrors.front();
-    m_udpErrors.pop_front();
-    return true;
+    return PopOldest(m_udpErrors, event);
 }
 
 bool ClientSocketEngine::PopRecv(RecvEvent* event) {
@@ -307,9 +274,7 @@ bool ClientSocketEngine::PopRecv(RecvEvent* event) {
 
 bool ClientSocketEngine::PopRecvFrom(RecvFromEvent* event) {
     DatagramPoll();
-    if (m_recvFromEvents.empty()) return false;
-    *event = m_recvFromEvents.front();
-    m_recvFromEvents.pop_front();
+    if (!PopOldest(m_recvFromEvents, event)) return false;
     --m_undelivered;
     return true;
 }
@@ -320,17 +285,19 @@ bool ClientSocketEngine::Accept(SocketContext*, SocketContext*) {
 }
 
 void ClientSocketEngine::PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) {
-    if (!IsOpen(context)) return;
-    context->armedBuffer = buffer;
-    context->armedLength = length;
-    m_receiveArmed[context->socket] = context;
+    Arm(m_receiveArmed, context, buffer, length);
 }
 
 void ClientSocketEngine::PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) {
+    Arm(m_datagramArmed, context, buffer, length);
+}
+
+void ClientSocketEngine::Arm(std::map<platform::SocketHandle, SocketContext*>& armed, SocketContext* context,
+                             uint8_t* buffer, uint32_t length) {
     if (!IsOpen(context)) return;
     context->armedBuffer = buffer;
     context->armedLength = length;
-    m_datagramArmed[context->socket] = context;
+    armed[context->socket] = context;
 }
 
 bool ClientSocketEngine::Send(SocketContext* context, const uint8_t* data, uint32_t length, uint32_t* taken) {
@@ -342,12 +309,10 @@ bool ClientSocketEngine::Send(SocketContext* context, const uint8_t* data, uint3
         if (taken) *taken = static_cast<uint32_t>(n);
         return true;
     }
-    const SocketErrorText e = LookUpSocketError(SocketOperation::Send, platform::LastSocketError());
-    if (e.handling == kSocketErrorSuccess) return true;
-    if (e.handling == kSocketErrorTraced)
-        ReportDebug(e.text);
-    else
-        QueueError(m_tcpErrors, kSocketErrorBroken, e.text, context);
+    const int code = platform::LastSocketError();
+    if (LookUpSocketError(SocketOperation::Send, code).handling == kSocketErrorSuccess) return true;
+    if (const char* text = QueuedFailureText(SocketOperation::Send, code))
+        QueueError(m_tcpErrors, kSocketErrorBroken, text, context);
     return false;
 }
 
@@ -378,32 +343,30 @@ void ClientSocketEngine::DropEventsOf(void* owner) {
 void ClientSocketEngine::CloseSocket(SocketContext* context, bool) {
     if (!context) return;
     auto it = m_sockets.find(context->socket);
-    if (it == m_sockets.end() || it->second != context) return;
+    if (it == m_sockets.end() || it->second.get() != context) return;
     m_receiveArmed.erase(context->socket);
     m_datagramArmed.erase(context->socket);
     if (m_pendingConnects.erase(context->socket) != 0) --m_connectsInProgress;
     context->self = nullptr;
     platform::ShutdownSocket(context->socket);
     platform::CloseSocketHandle(context->socket);
-    m_sockets.erase(it);
     // The owner is going away with its socket: nothing queued for it may reach it later.
     DropEventsOf(context->owner);
-    delete context;
+    m_sockets.erase(it);
 }
 
 bool ClientSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
-    if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, bytes)) return true;
-    QueueError(m_tcpErrors, kSocketErrorSetUp,
-               LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
-    return false;
+    return SetBufferSize(context, platform::SocketOption::ReceiveBuffer, bytes);
 }
 
 bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
+    return SetBufferSize(context, platform::SocketOption::SendBuffer, bytes);
+}
+
+bool ClientSocketEngine::SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes) {
     if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, platform::SocketOption::SendBuffer, bytes)) return true;
-    QueueError(m_tcpErrors, kSocketErrorSetUp,
-               LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+    if (platform::SetSocketOption(context->socket, option, bytes)) return true;
+    QueueSetUpFailure(m_tcpErrors, LastFailureText(SocketOperation::SocketOption));
     return false;
 }
 

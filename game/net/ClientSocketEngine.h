@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "net/SocketEngine.h"
@@ -67,6 +68,19 @@ private:
 
     void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                     SocketContext* context);
+    // Queues a set-up failure without a socket; a null text (a traced failure) queues nothing.
+    void QueueSetUpFailure(std::deque<SocketErrorEvent>& queue, const char* text);
+    SocketContext* Adopt(platform::SocketHandle s, void* owner);
+    void Arm(std::map<platform::SocketHandle, SocketContext*>& armed, SocketContext* context, uint8_t* buffer,
+             uint32_t length);
+    bool SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes);
+    template <typename Event>
+    static bool PopOldest(std::deque<Event>& queue, Event* event) {
+        if (queue.empty()) return false;
+        *event = queue.front();
+        queue.pop_front();
+        return true;
+    }
     bool ConnectPoll(int waitMs);
     // Polls the armed sockets (up to a limit) for reading at once, into m_pollEntries and
     // m_pollContexts; false when none has anything to report.
@@ -78,7 +92,7 @@ private:
 
     static ClientSocketEngine* s_instance;
 
-    std::map<platform::SocketHandle, SocketContext*> m_sockets;
+    std::map<platform::SocketHandle, std::unique_ptr<SocketContext>> m_sockets;
     std::map<platform::SocketHandle, PendingConnect> m_pendingConnects;
     std::map<platform::SocketHandle, SocketContext*> m_receiveArmed;
     std::map<platform::SocketHandle, SocketContext*> m_datagramArmed;

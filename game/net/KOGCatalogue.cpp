@@ -354,26 +354,21 @@ bool EmitLobbyExitOK(C& c, const KOGFieldValues&, const KOGEmitContext&) {
     c.OnMSG_Lobby_ExitOK();
     return true;
 }
-bool EmitLobbyPlayerList(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    if (!FillLobbyPlayerList(ctx.body, ctx.length)) return false;
-    c.OnMSG_Lobby_PlayerList(&KOGLobbyPlayers());
+// Lists: filled in place from the body, then handed over.
+template <bool (*Fill)(const uint8_t*, uint32_t), class L, L& (*List)(), auto On>
+bool EmitList(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
+    if (!Fill(ctx.body, ctx.length)) return false;
+    (c.*On)(&List());
     return true;
 }
-bool EmitLobbyRoomList(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    if (!FillLobbyRoomInfo(ctx.body, ctx.length)) return false;
-    c.OnMSG_Lobby_RoomList(&KOGLobbyRoomInfo());
-    return true;
-}
-bool EmitRoomPage(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    if (!FillWaitRoomPage(ctx.body, ctx.length)) return false;
-    c.OnMSG_Lobby_RoomPage(&KOGWaitRoomPage());
-    return true;
-}
-bool EmitRoomPlayerList(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    if (!FillRoomPlayerList(ctx.body, ctx.length)) return false;
-    c.OnMSG_Room_PlayerList(&KOGRoomPlayers());
-    return true;
-}
+constexpr auto& EmitLobbyPlayerList =
+    EmitList<FillLobbyPlayerList, KOGGameLobbyPlayerInfoList, KOGLobbyPlayers, &C::OnMSG_Lobby_PlayerList>;
+constexpr auto& EmitLobbyRoomList =
+    EmitList<FillLobbyRoomInfo, KOGGameLobbyRoomInfo, KOGLobbyRoomInfo, &C::OnMSG_Lobby_RoomList>;
+constexpr auto& EmitRoomPage =
+    EmitList<FillWaitRoomPage, KOGLobbyWaitRoomPageInfo, KOGWaitRoomPage, &C::OnMSG_Lobby_RoomPage>;
+constexpr auto& EmitRoomPlayerList =
+    EmitList<FillRoomPlayerList, KOGGameRoomPlayerList, KOGRoomPlayers, &C::OnMSG_Room_PlayerList>;
 
 // Single records: built, handed over and deleted; a failing handler is reported.
 template <class F>
@@ -387,36 +382,31 @@ void Guarded(const char* function, F&& call) {
     }
 }
 
-bool EmitLobbyRoomAdd(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    KOGLobbyRoom room;
-    if (!ReadSingleRoom(ctx.body, ctx.length, room)) return false;
-    Guarded("OnMSG_Lobby_RoomAdd", [&] { c.OnMSG_Lobby_RoomAdded(&room); });
+// A record read from the body for the call; with a name, a handler that fails is reported
+// under it.
+template <class R, bool (*Read)(const uint8_t*, uint32_t, R&), auto On, const char* Name = nullptr>
+bool EmitRecord(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
+    R record;
+    if (!Read(ctx.body, ctx.length, record)) return false;
+    if constexpr (Name == nullptr)
+        (c.*On)(&record);
+    else
+        Guarded(Name, [&] { (c.*On)(&record); });
     return true;
 }
-bool EmitLobbyRoomUpdate(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    KOGLobbyRoom room;
-    if (!ReadSingleRoom(ctx.body, ctx.length, room)) return false;
-    c.OnMSG_Lobby_RoomUpdated(&room);
-    return true;
-}
-bool EmitLobbyPlayerAdd(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    KOGLobbyPlayerInfo player;
-    if (!ReadLobbyPlayer(ctx.body, ctx.length, player)) return false;
-    Guarded("OnMSG_Lobby_PlayerAdd", [&] { c.OnMSG_Lobby_PlayerAdded(&player); });
-    return true;
-}
-bool EmitLobbyPlayerUpdate(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    KOGLobbyPlayerInfo player;
-    if (!ReadLobbyPlayer(ctx.body, ctx.length, player)) return false;
-    c.OnMSG_Lobby_PlayerUpdated(&player);
-    return true;
-}
-bool EmitRoomPlayerJoin(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
-    KOGPlayerInfo player;
-    if (!ReadRoomPlayer(ctx.body, ctx.length, player)) return false;
-    Guarded("OnMSG_Room_PlayerJoin", [&] { c.OnMSG_Room_PlayerJoined(&player); });
-    return true;
-}
+constexpr char kRoomAdd[] = "OnMSG_Lobby_RoomAdd";
+constexpr char kPlayerAdd[] = "OnMSG_Lobby_PlayerAdd";
+constexpr char kPlayerJoin[] = "OnMSG_Room_PlayerJoin";
+constexpr auto& EmitLobbyRoomAdd =
+    EmitRecord<KOGLobbyRoom, ReadSingleRoom, &C::OnMSG_Lobby_RoomAdded, kRoomAdd>;
+constexpr auto& EmitLobbyRoomUpdate = EmitRecord<KOGLobbyRoom, ReadSingleRoom, &C::OnMSG_Lobby_RoomUpdated>;
+constexpr auto& EmitLobbyPlayerAdd =
+    EmitRecord<KOGLobbyPlayerInfo, ReadLobbyPlayer, &C::OnMSG_Lobby_PlayerAdded, kPlayerAdd>;
+constexpr auto& EmitLobbyPlayerUpdate =
+    EmitRecord<KOGLobbyPlayerInfo, ReadLobbyPlayer, &C::OnMSG_Lobby_PlayerUpdated>;
+constexpr auto& EmitRoomPlayerJoin =
+    EmitRecord<KOGPlayerInfo, ReadRoomPlayer, &C::OnMSG_Room_PlayerJoined, kPlayerJoin>;
+
 bool EmitRoomPlayerUpdate(C& c, const KOGFieldValues&, const KOGEmitContext& ctx) {
     KOGPlayerInfo player;
     if (!ReadRoomPlayer(ctx.body, ctx.length, player)) return false;

@@ -85,7 +85,7 @@ KOGClientSample::KOGClientSample(KOGNetPort* core) : KOGClient(core) {
     m_nBacklog = 0;
     m_nServerPing = 999;
     m_IncomingFrames.Clear();
-    ResetRoom();
+    m_Room.Reset();
     std::fill(std::begin(g_RoomDataHandlers), std::end(g_RoomDataHandlers), nullptr);
     OrvoClientVantMessageInit();
     m_nIdleFrames = 0;
@@ -105,7 +105,7 @@ void KOGClientSample::OnGameReserved182() {}
 
 bool KOGClientSample::SetServer(const char* host, uint16_t port, uint16_t subVersion,
                                 uint32_t framesPerPackage, uint32_t quickLevel, float delayRate) {
-    m_nOwnSlot = -1;
+    m_Room.m_nOwnSlot = -1;
     g_State.ServerHost = host ? host : "";
     g_State.ServerPort = port;
     g_State.ClientVersion = 9950;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The network library's client: KOGClient owns the process-wide connection state and declares
-// the handlers of the platform messages; KOGClientSample adds the room model, room data and
-// relayed lockstep frames, the shared random generator, the level table and the game's
-// handlers. The game's client derives from KOGClientSample and is the only instance.
+// the handlers of the platform messages; KOGClientSample adds the room (a model it owns and its
+// room handlers fill, Room()), room data and relayed lockstep frames, the shared random generator, the level
+// table and the game's handlers. The game's client derives from KOGClientSample and is the only instance.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +15,7 @@
 #include "net/KOGHandlerList.h"
 #include "net/KOGNetData.h"
 #include "net/KOGNetPort.h"
+#include "net/KOGRoomModel.h"
 
 // Room information record (built from the room information message).
 struct KOGRoomInfo {
@@ -53,24 +54,6 @@ struct KOGShopRecord {
     uint8_t second[64] = {};
     uint8_t third[64] = {};
     std::map<uint32_t, KOGShopEntry> goods;
-};
-
-struct KOGRoomSlot {
-    static constexpr uint32_t kDataSize = 464;
-    uint8_t inUse = 0;
-    uint32_t userId = 0;
-    uint32_t secondId = 0;
-    uint8_t slotIndex = 0;
-    int8_t seat = -1;
-    uint8_t master = 0;
-    uint8_t hasData = 0;
-    uint8_t data[kDataSize] = {};
-};
-
-struct KOGRoomSeat {
-    int8_t slot = -1;
-    uint8_t ready = 0;
-    uint32_t state = 1;
 };
 
 struct KOGPeer {
@@ -284,19 +267,15 @@ public:
     void GetLevelRange(uint16_t level, uint32_t* low, uint32_t* high) const;
     static std::vector<uint32_t>& LevelTable();
 
-    // Room model.
-    KOGRoomSlot* GetRoomSlot(uint32_t slot);
-    KOGRoomSlot* GetSeatSlot(uint32_t seat);
-    bool IsSeatReady(uint32_t seat) const;
-    uint32_t GetSeatState(uint32_t seat) const;
-    int32_t GetOwnSeat() const;
-    bool IsOwnSeatReady() const;
-    void ResetRoom();
-    int32_t SetAISlot(int32_t roomMode, uint16_t position, const KOGRoomSlot& record);
-    void KickOutSlot(uint32_t slot);
-    const KOGRoomSlot& GetAISlot(uint32_t n) const {
-        return m_AISlots[n % 6];
+    // The room the client sits in, as the room handlers keep it.
+    KOGRoomModel& Room() {
+        return m_Room;
     }
+    const KOGRoomModel& Room() const {
+        return m_Room;
+    }
+    void KickOutSlot(uint32_t slot);
+
     // The player value updates (body of the update messages, by id).
     void OnPlayerValueUpdate(uint16_t id, const uint8_t* body, uint32_t length);
 
@@ -396,19 +375,14 @@ public:
     void SendGetGuildInfo(uint32_t club);
 
     // Members (in the order the client keeps them).
-    int32_t m_nOwnSlot = -1;
-    uint32_t m_nRoomNumber = 0;
     std::vector<uint8_t> m_FrameBatch;
     DataQue m_IncomingFrames;
     DataQue m_PlayerFrames[6];
     uint32_t m_nQueuedFrames[6] = {};
     uint8_t m_bBatchDirty = 0;
     uint8_t m_bFrameMode = 0;
-    KOGRoomSeat m_Seats[6];
-    KOGRoomSlot m_Slots[6];
     uint32_t m_nPackageFrames[6] = {};
     uint32_t m_nUnpackFrames[6] = {};
-    uint32_t m_nUsedSlots = 0;
     uint32_t m_nBatchThreshold = 1;
     uint32_t m_nFramesPerPackage = 3;
     int32_t m_nFrameCounter = 0;
@@ -423,9 +397,6 @@ public:
     uint32_t m_nIdleFrames = 0;
     uint32_t m_nDelayEstimate = 0;
     float m_fDelayRate = 0.7f;
-    KOGRoomSlot m_AISlots[6];
-    int32_t m_nAIRoomModeIndex = 0;
-    int32_t m_nAIRoomMode = 1;
     uint8_t m_bPeerToPeer = 0;
 
 private:
@@ -433,6 +404,7 @@ private:
     void ApplySeatTable(const uint8_t* entries);
     void StartMatch(const uint8_t* record);
     void NetworkTick();
+    KOGRoomModel m_Room;
     DataQue m_WorkFrame;
     std::vector<uint8_t> m_RecordBuffer;
 };

@@ -6,18 +6,9 @@
 #include "net/KOGClient.h"
 #include "net/KOGRequests.h"
 
-namespace {
+using namespace kogv;
 
-KOGValue V(int64_t i) {
-    KOGValue v;
-    v.i = i;
-    return v;
-}
-KOGValue P(const void* p) {
-    KOGValue v;
-    v.p = p;
-    return v;
-}
+namespace {
 
 void PingStep(KOGClient& client, uint64_t now, uint64_t frequency, double interval) {
     KOGClientState& s = KOGClient::State();
@@ -36,38 +27,39 @@ void PingStep(KOGClient& client, uint64_t now, uint64_t frequency, double interv
     }
 }
 
+// A peer that answered no probe is reached through the server only.
+void MarkRelayed(KOGPeer& p) {
+    p.deadline = 0;
+    p.phase = 3;
+    p.route = 3;
+    p.latency = -2;
+}
+
+// Probes the local address for a second, then the internet one for ten.
 void ProbeStep(uint64_t now, uint64_t frequency) {
     KOGClientState& s = KOGClient::State();
     for (auto& [id, p] : s.PeerMap) {
         if (id == s.OwnUserId || p.route != 0) continue;
         switch (p.phase) {
             case 0:
-                if (p.udpCapable) {
-                    p.deadline = now + frequency;
-                    p.phase = 1;
-                } else {
-                    p.deadline = 0;
-                    p.phase = 3;
-                    p.route = 3;
-                    p.latency = -2;
+                if (!p.udpCapable) {
+                    MarkRelayed(p);
+                    break;
                 }
+                p.deadline = now + frequency;
+                p.phase = 1;
                 break;
             case 1:
-                if (!(now > p.deadline)) {
-                    KOGSendUdpRequest(p.local, 0x2000, {V(s.OwnUserId)});
-                } else {
-                    p.deadline = now + frequency * 10;
-                    p.phase = 2;
-                }
-                break;
             case 2:
                 if (!(now > p.deadline)) {
-                    KOGSendUdpRequest(p.internet, 0x2001, {V(s.OwnUserId)});
+                    const bool local = p.phase == 1;
+                    KOGSendUdpRequest(local ? p.local : p.internet, local ? 0x2000 : 0x2001,
+                                      {V(s.OwnUserId)});
+                } else if (p.phase == 1) {
+                    p.deadline = now + frequency * 10;
+                    p.phase = 2;
                 } else {
-                    p.deadline = 0;
-                    p.phase = 3;
-                    p.route = 3;
-                    p.latency = -2;
+                    MarkRelayed(p);
                 }
                 break;
             default:

@@ -9,6 +9,7 @@
 #include "net/KOGClient.h"
 
 using namespace kogf;
+using namespace kogv;
 
 namespace {
 
@@ -236,22 +237,6 @@ const KOGRequestRow kRequests[] = {
     UDP(0x2007, "peer ping answer", kPeerPingReturn),
 };
 
-KOGValue V(int64_t i) {
-    KOGValue v;
-    v.i = i;
-    return v;
-}
-KOGValue P(const void* p) {
-    KOGValue v;
-    v.p = p;
-    return v;
-}
-KOGValue PL(const void* p, uint32_t length) {
-    KOGValue v;
-    v.p = p;
-    v.i = length;
-    return v;
-}
 const KOGValue kPadValue{};
 
 }  // namespace
@@ -455,23 +440,31 @@ void KOGClient::SendLobbyHello() {
 void KOGClient::SendGetNotice(uint16_t index) {
     SendWith(0x304F, {V(Own()), V(index)});
 }
+namespace {
+// Friend and enemy changes carry all ones in their second field, then the other character by
+// its number or its name.
+void SendRelation(uint16_t id, const KOGValue& other) {
+    SendWith(id, {V(Own()), V(0xFFFFFFFFll), other});
+}
+}  // namespace
+
 void KOGClient::SendAddFriend(uint32_t charId) {
-    SendWith(0x302C, {V(Own()), V(0xFFFFFFFFll), V(charId)});
+    SendRelation(0x302C, V(charId));
 }
 void KOGClient::SendAddFriendByName(const char16_t* name) {
-    SendWith(0x302D, {V(Own()), V(0xFFFFFFFFll), P(name)});
+    SendRelation(0x302D, P(name));
 }
 void KOGClient::SendDeleteFriend(uint32_t charId) {
-    SendWith(0x302E, {V(Own()), V(0xFFFFFFFFll), V(charId)});
+    SendRelation(0x302E, V(charId));
 }
 void KOGClient::SendAddEnemy(uint32_t charId) {
-    SendWith(0x302F, {V(Own()), V(0xFFFFFFFFll), V(charId)});
+    SendRelation(0x302F, V(charId));
 }
 void KOGClient::SendAddEnemyByName(const char16_t* name) {
-    SendWith(0x3030, {V(Own()), V(0xFFFFFFFFll), P(name)});
+    SendRelation(0x3030, P(name));
 }
 void KOGClient::SendDeleteEnemy(uint32_t charId) {
-    SendWith(0x3031, {V(Own()), V(0xFFFFFFFFll), V(charId)});
+    SendRelation(0x3031, V(charId));
 }
 void KOGClient::SendChangeFriendComment(uint32_t charId, const char16_t* comment) {
     SendWith(0x306B, {V(Own()), V(0), V(charId), P(comment)});
@@ -483,24 +476,40 @@ void KOGClient::SendGetMailList(uint32_t value) {
     SendWith(0x305C, {V(Own()), V(0), V(value)});
 }
 
-void KOGClient::SendMail(uint32_t recipient, uint32_t word, const char16_t* subject, const char16_t* text) {
+namespace {
+// A mail's subject and text (missing ones empty) with their lengths in bytes, terminator
+// included.
+struct MailTexts {
+    const char16_t* subject;
+    const char16_t* text;
+    uint32_t subjectBytes;
+    uint32_t textBytes;
+};
+
+// False when a length is more than its 16-bit field can carry.
+bool ReadMailTexts(const char16_t* subject, const char16_t* text, MailTexts& out) {
     static const char16_t kEmptyText[1] = {0};
-    if (!subject) subject = kEmptyText;
-    if (!text) text = kEmptyText;
-    uint32_t l1 = uint32_t(2 * KOGTextLength(subject) + 2), l2 = uint32_t(2 * KOGTextLength(text) + 2);
-    if (l1 > 0xFFFF || l2 > 0xFFFF) return;  // a length that its 16-bit field cannot carry
-    SendWith(0x305D, {V(Own()), V(recipient), V(word), V(l1), V(l2), P(subject), P(text)});
+    out.subject = subject ? subject : kEmptyText;
+    out.text = text ? text : kEmptyText;
+    out.subjectBytes = uint32_t(2 * KOGTextLength(out.subject) + 2);
+    out.textBytes = uint32_t(2 * KOGTextLength(out.text) + 2);
+    return out.subjectBytes <= 0xFFFF && out.textBytes <= 0xFFFF;
+}
+}  // namespace
+
+void KOGClient::SendMail(uint32_t recipient, uint32_t word, const char16_t* subject, const char16_t* text) {
+    MailTexts m;
+    if (!ReadMailTexts(subject, text, m)) return;
+    SendWith(0x305D,
+             {V(Own()), V(recipient), V(word), V(m.subjectBytes), V(m.textBytes), P(m.subject), P(m.text)});
 }
 void KOGClient::SendReadMail(uint32_t mailId) {
     SendWith(0x305E, {V(Own()), V(0), V(mailId)});
 }
 void KOGClient::SendGmMail(const char16_t* subject, const char16_t* text) {
-    static const char16_t kEmptyText[1] = {0};
-    if (!subject) subject = kEmptyText;
-    if (!text) text = kEmptyText;
-    uint32_t l1 = uint32_t(2 * KOGTextLength(subject) + 2), l2 = uint32_t(2 * KOGTextLength(text) + 2);
-    if (l1 > 0xFFFF || l2 > 0xFFFF) return;
-    SendWith(0x3061, {V(Own()), V(l1), V(l2), P(subject), P(text)});
+    MailTexts m;
+    if (!ReadMailTexts(subject, text, m)) return;
+    SendWith(0x3061, {V(Own()), V(m.subjectBytes), V(m.textBytes), P(m.subject), P(m.text)});
 }
 void KOGClient::SendDeleteMail(uint32_t mailId) {
     SendWith(0x3067, {V(Own()), V(0), V(mailId)});

@@ -24,5 +24,26 @@ const KOGRequestRow* KOGRequestRows(size_t* count);
 // Writes the body of request `id` from one value per field of its layout.
 void KOGWriteRequestBody(uint16_t id, const KOGValue* values, std::vector<uint8_t>& body, bool udp = false);
 
+// Value builders, so that a sender's argument list reads like its layout.
+namespace kogv {
+inline KOGValue V(int64_t i) {
+    KOGValue v;
+    v.i = i;
+    return v;
+}
+inline KOGValue P(const void* p) {
+    KOGValue v;
+    v.p = p;
+    return v;
+}
+// A block and its length.
+inline KOGValue PL(const void* p, uint32_t length) {
+    KOGValue v;
+    v.p = p;
+    v.i = length;
+    return v;
+}
+}  // namespace kogv
+
 // Sends a UDP message of the request table (values for the visible fields).
 void KOGSendUdpRequest(const KOGAddress& to, uint16_t id, std::initializer_list<KOGValue> visible);

@@ -1,5 +1,5 @@
-// The room model (player slots, seats, computer-player slots), the room data records and the
-// relayed lockstep frames of KOGClientSample.
+// The room handlers of KOGClientSample over the room model it owns, the room data records and
+// the relayed lockstep frames.
 
 #include <cstring>
 
@@ -8,31 +8,10 @@
 
 namespace {
 
-const int8_t kAISeat[5][6] = {
-    {-1, -1, 1, -1, -1, -1}, {-1, -1, 1, 3, -1, -1}, {-1, -1, 2, 3, -1, -1},
-    {-1, -1, -1, 1, 3, 5},   {-1, 2, 4, 1, 3, 5},
-};
 const int8_t kSeatRequest[5][6] = {
     {0, -1, 1, -1, -1, -1}, {0, -1, 1, -1, -1, -1},  {0, 1, -1, -1, -1, -1},
     {0, -1, 1, -1, 2, -1},  {0, -1, -1, -1, -1, -1},
 };
-
-void FillSlot(KOGRoomSlot& s, const KOGPlayerInfo& p, uint32_t slot) {
-    s.inUse = 1;
-    s.seat = -1;
-    s.userId = p.m_nUserID;
-    s.secondId = p.m_nSecondID;
-    s.master = p.m_bMaster;
-    s.slotIndex = uint8_t(slot);
-    if (!p.m_Data.empty()) {
-        // A shorter block fills what it has; the rest is zero.
-        std::memset(s.data, 0, sizeof s.data);
-        std::memcpy(s.data, p.m_Data.data(), std::min<size_t>(p.m_Data.size(), KOGRoomSlot::kDataSize));
-        s.hasData = 1;
-    } else {
-        s.hasData = 0;
-    }
-}
 
 void AppendRecord(std::vector<uint8_t>& out, uint8_t type, const uint8_t* data, uint8_t length) {
     if (length > 253) length = 253;
@@ -46,122 +25,48 @@ void AppendRecord(std::vector<uint8_t>& out, uint8_t type, const uint8_t* data, 
 
 }  // namespace
 
-// ---- Accessors ----
-
-KOGRoomSlot* KOGClientSample::GetRoomSlot(uint32_t slot) {
-    if (slot >= 6 || !m_Slots[slot].inUse) return nullptr;
-    return &m_Slots[slot];
-}
-
-KOGRoomSlot* KOGClientSample::GetSeatSlot(uint32_t seat) {
-    if (seat >= 6) return nullptr;
-    int8_t s = m_Seats[seat].slot;
-    if (s < 0 || s > 5) return nullptr;
-    return &m_Slots[s];
-}
-
-bool KOGClientSample::IsSeatReady(uint32_t seat) const {
-    return seat < 6 && m_Seats[seat].ready;
-}
-uint32_t KOGClientSample::GetSeatState(uint32_t seat) const {
-    return seat < 6 ? m_Seats[seat].state : 1;
-}
-
-int32_t KOGClientSample::GetOwnSeat() const {
-    if (m_nOwnSlot < 0 || m_nOwnSlot > 5) return -1;
-    return m_Slots[m_nOwnSlot].seat;
-}
-
-bool KOGClientSample::IsOwnSeatReady() const {
-    int32_t seat = GetOwnSeat();
-    return seat >= 0 && seat < 6 && m_Seats[seat].ready;
-}
-
-void KOGClientSample::ResetRoom() {
-    for (KOGRoomSeat& s : m_Seats) s = KOGRoomSeat{};
-    for (KOGRoomSlot& s : m_Slots) s.inUse = 0;
-    for (KOGRoomSlot& s : m_AISlots) s.inUse = 0;
-    m_nUsedSlots = 0;
-    m_nAIRoomModeIndex = 0;
-    m_nAIRoomMode = 1;
-}
-
-int32_t KOGClientSample::SetAISlot(int32_t roomMode, uint16_t position, const KOGRoomSlot& record) {
-    if (roomMode < 16 || roomMode > 20) return -2;
-    if (position >= 6) return -3;
-    int8_t a = kAISeat[roomMode - 16][position];
-    if (a < 0) return -1;
-    m_AISlots[a] = record;
-    m_AISlots[a].seat = a;
-    m_nAIRoomMode = roomMode;
-    m_nAIRoomModeIndex = roomMode - 15;
-    return a;
-}
-
 void KOGClientSample::KickOutSlot(uint32_t slot) {
-    if (slot >= 6 || !m_Slots[slot].inUse) return;
-    KOGClient::KickOut(m_Slots[slot].userId);
+    if (slot >= 6 || !m_Room.m_Slots[slot].inUse) return;
+    KOGClient::KickOut(m_Room.m_Slots[slot].userId);
 }
 
 // ---- Room handlers ----
 
 void KOGClientSample::OnMSG_Room_PlayerJoined(KOGPlayerInfo* player) {
-    if (!player || player->m_nSlot >= 6) return;  // no seventh slot
-    uint32_t slot = player->m_nSlot;
-    if (m_Slots[slot].inUse) return;
-    FillSlot(m_Slots[slot], *player, slot);
-    ++m_nUsedSlots;
-    OnGamePlayerAfterJoinRoom(slot);
+    if (player != nullptr && m_Room.Join(*player)) OnGamePlayerAfterJoinRoom(player->m_nSlot);
 }
 
 void KOGClientSample::OnMSG_Room_PlayerUpdated(uint32_t slot, KOGPlayerInfo* player) {
-    if (!player || slot >= 6 || !m_Slots[slot].inUse) return;
-    KOGRoomSlot& s = m_Slots[slot];
-    s.secondId = player->m_nSecondID;
-    if (!player->m_Data.empty()) {
-        std::memset(s.data, 0, sizeof s.data);
-        std::memcpy(s.data, player->m_Data.data(),
-                    std::min<size_t>(player->m_Data.size(), KOGRoomSlot::kDataSize));
-        s.hasData = 1;
-    }
-    OnGamePlayerUpdated(slot);
+    if (player != nullptr && m_Room.Update(slot, *player)) OnGamePlayerUpdated(slot);
 }
 
 void KOGClientSample::OnMSG_Room_PlayerLeft(uint32_t slot) {
-    if (slot >= 6 || !m_Slots[slot].inUse) return;
-    int8_t seat = m_Slots[slot].seat;
+    if (slot >= 6 || !m_Room.m_Slots[slot].inUse) return;
+    int8_t seat = m_Room.m_Slots[slot].seat;
     if (seat >= 0 && seat < 6) {
-        m_Seats[seat] = KOGRoomSeat{};
+        m_Room.m_Seats[seat] = KOGRoomSeat{};
         OnGameSeatChange(uint32_t(seat));
     }
     OnGamePlayerLeaveRoom(slot);
-    m_Slots[slot].inUse = 0;
-    if (m_nUsedSlots) --m_nUsedSlots;
+    m_Room.m_Slots[slot].inUse = 0;
+    if (m_Room.m_nUsedSlots) --m_Room.m_nUsedSlots;
 }
 
 void KOGClientSample::OnMSG_Room_PlayerList(KOGGameRoomPlayerList* list) {
-    if (!list) return;
-    uint32_t used = 0;
-    for (auto& [key, p] : list->m_Players) {
-        if (key >= 6) continue;
-        FillSlot(m_Slots[key], *p, key);
-        if (p->m_nUserID == State().OwnUserId) m_nOwnSlot = int32_t(key);
-        ++used;
-    }
-    m_nUsedSlots = used;
+    if (list != nullptr) m_Room.TakeList(*list, State().OwnUserId);
 }
 
 void KOGClientSample::OnMSG_Room_MasterUpdate(uint32_t slot) {
-    for (KOGRoomSlot& s : m_Slots) s.master = 0;
+    for (KOGRoomSlot& s : m_Room.m_Slots) s.master = 0;
     if (slot >= 6) return;
-    m_Slots[slot].master = 1;
+    m_Room.m_Slots[slot].master = 1;
     OnGameRoomMasterChange(slot);
 }
 
 void KOGClientSample::OnMSG_Room_JoinOK(uint32_t room) {
     AppendRoomData(14, nullptr, 0);
     AppendRoomData(15, nullptr, 0);
-    m_nRoomNumber = room;
+    m_Room.m_nRoomNumber = room;
 }
 
 void KOGClientSample::ApplySeatTable(const uint8_t* entries) {
@@ -170,12 +75,12 @@ void KOGClientSample::ApplySeatTable(const uint8_t* entries) {
         int8_t slot = int8_t(e[0]);
         uint8_t ready = e[1];
         uint32_t state = KOGGet32(e + 4);
-        KOGRoomSeat& s = m_Seats[seat];
+        KOGRoomSeat& s = m_Room.m_Seats[seat];
         if (s.slot == slot && s.ready == ready && s.state == state) continue;
         s.slot = slot;
         s.ready = ready;
         s.state = state;
-        if (slot >= 0 && slot < 6) m_Slots[slot].seat = int8_t(seat);
+        if (slot >= 0 && slot < 6) m_Room.m_Slots[slot].seat = int8_t(seat);
         OnGameSeatChange(seat);
     }
 }
@@ -184,14 +89,9 @@ void KOGClientSample::OnPlayerValueUpdate(uint16_t id, const uint8_t* body, uint
     // The catalogue has checked that the body holds every field read below.
     uint32_t second = KOGGet32(body + 4);
     if (id == 0x8026) OnGameMannerUpdate(second, KOGGet32(body + 8));
-    uint32_t slot = 6;
-    for (uint32_t i = 0; i < 6; ++i)
-        if (m_Slots[i].inUse && m_Slots[i].secondId == second) {
-            slot = i;
-            break;
-        }
-    if (slot == 6) return;
-    uint8_t* d = m_Slots[slot].data;
+    const uint32_t slot = m_Room.SlotOfCharacter(second);
+    if (slot == KOGRoomModel::kSlots) return;
+    uint8_t* d = m_Room.m_Slots[slot].data;
     uint32_t value = length >= 12 ? KOGGet32(body + 8) : 0;
     auto put32 = [d](uint32_t at, uint32_t v) { KOGPut32(d + at, v); };
     switch (id) {
@@ -340,19 +240,19 @@ bool KOGClientSample::RequestSeat(int32_t position, int32_t roomMode) {
         seat = kSeatRequest[roomMode - 16][position];
     }
     if (seat < 0 || seat >= 6) return false;
-    if (m_Seats[seat].slot != -1 || m_nOwnSlot < 0 || m_nOwnSlot > 5) return false;
-    uint8_t d[2] = {uint8_t(seat), uint8_t(GetOwnSeat())};
+    if (m_Room.m_Seats[seat].slot != -1 || m_Room.m_nOwnSlot < 0 || m_Room.m_nOwnSlot > 5) return false;
+    uint8_t d[2] = {uint8_t(seat), uint8_t(m_Room.GetOwnSeat())};
     AppendRoomData(11, d, 2);
     return true;
 }
 
 void KOGClientSample::SendReady() {
-    if (GetOwnSeat() < 0 || IsOwnSeatReady()) return;
+    if (m_Room.GetOwnSeat() < 0 || m_Room.IsOwnSeatReady()) return;
     AppendRoomData(12, nullptr, 0);
 }
 
 void KOGClientSample::SendCancelReady() {
-    if (GetOwnSeat() < 0 || !IsOwnSeatReady()) return;
+    if (m_Room.GetOwnSeat() < 0 || !m_Room.IsOwnSeatReady()) return;
     AppendRoomData(13, nullptr, 0);
 }
 
@@ -402,8 +302,8 @@ void KOGClientSample::OnRoomData(const uint8_t* record, uint32_t length) {
             break;
         case 6:
             for (uint32_t s = 0; s < 6; ++s)
-                if (m_Slots[s].inUse) OnGamePlayerAfterJoinRoom(s);
-            OnGameRoomSelfJoinOK(m_nRoomNumber);
+                if (m_Room.m_Slots[s].inUse) OnGamePlayerAfterJoinRoom(s);
+            OnGameRoomSelfJoinOK(m_Room.m_nRoomNumber);
             break;
         case 7:
             m_nBatchThreshold = 1;

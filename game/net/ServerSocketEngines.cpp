@@ -49,14 +49,18 @@ ServerSocketEngine::~ServerSocketEngine() {
     for (auto& entry : m_sockets) {
         platform::CloseSocketHandle(entry.first);
         entry.second->self = nullptr;
-        if (!entry.second->fromPool) delete entry.second;
     }
     m_sockets.clear();
     if (m_report) std::fclose(m_report);
 }
 
 ServerSocketContext* ServerSocketEngine::TakeContext(bool fromPool) {
-    if (!fromPool) return new ServerSocketContext;
+    if (!fromPool) {
+        auto made = std::make_unique<ServerSocketContext>();
+        ServerSocketContext* context = made.get();
+        m_unpooled[context] = std::move(made);
+        return context;
+    }
     if (m_freeContexts.empty()) return nullptr;
     ServerSocketContext* context = m_freeContexts.back();
     m_freeContexts.pop_back();
@@ -67,7 +71,7 @@ ServerSocketContext* ServerSocketEngine::TakeContext(bool fromPool) {
 
 void ServerSocketEngine::GiveBack(ServerSocketContext* context) {
     if (!context->fromPool) {
-        delete context;
+        m_unpooled.erase(context);
         return;
     }
     context->self = nullptr;
@@ -158,11 +162,8 @@ bool ServerSocketEngine::PopEvent(std::deque<Event>& queue, Event* event, bool c
 SocketContext* ServerSocketEngine::CreateTcpSocket(void* owner) {
     const platform::SocketHandle s = platform::OpenTcpSocket();
     if (s == platform::kInvalidSocket) {
-        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateTcp, platform::LastSocketError());
-        if (e.handling == kSocketErrorTraced)
-            ReportDebug(e.text);
-        else
-            QueueTcpError(kSocketErrorSetUp, e.text, nullptr);
+        if (const char* text = QueuedFailureText(SocketOperation::CreateTcp, platform::LastSocketError()))
+            QueueTcpError(kSocketErrorSetUp, text, nullptr);
         return nullptr;
     }
     ServerSocketContext* context = TakeContext(m_kind == Kind::Completion);
@@ -170,14 +171,7 @@ SocketContext* ServerSocketEngine::CreateTcpSocket(void* owner) {
         platform::CloseSocketHandle(s);
         return nullptr;
     }
-    if (!platform::SetNonBlocking(s))
-        QueueTcpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
-                      nullptr);
-    if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
-        QueueTcpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                      nullptr);
+    SetUpTcpSocket(s, [this](const char* text) { QueueTcpError(kSocketErrorSetUp, text, nullptr); });
     return Register(context, s, owner);
 }
 
@@ -196,11 +190,8 @@ SocketContext* ServerSocketEngine::CreateTcpSocketFrom(void* owner, const Socket
 SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
     const platform::SocketHandle s = platform::OpenUdpSocket();
     if (s == platform::kInvalidSocket) {
-        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateUdp, platform::LastSocketError());
-        if (e.handling == kSocketErrorTraced)
-            ReportDebug(e.text);
-        else
-            QueueUdpError(kSocketErrorSetUp, e.text, nullptr);
+        if (const char* text = QueuedFailureText(SocketOperation::CreateUdp, platform::LastSocketError()))
+            QueueUdpError(kSocketErrorSetUp, text, nullptr);
         return nullptr;
     }
     ServerSocketContext* context = TakeContext(m_kind == Kind::Completion);
@@ -210,9 +201,7 @@ SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
     }
     platform::SetSocketOption(s, platform::SocketOption::ReceiveBuffer, kUdpReceiveBufferSize);
     if (!platform::SetSocketOption(s, platform::SocketOption::Broadcast, 1) || !platform::SetNonBlocking(s)) {
-        QueueUdpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                      nullptr);
+        QueueUdpError(kSocketErrorSetUp, LastFailureText(SocketOperation::SocketOption), nullptr);
         platform::CloseSocketHandle(s);
         GiveBack(context);
         return nullptr;
@@ -226,12 +215,9 @@ bool ServerSocketEngine::Bind(SocketContext* context, const SocketAddressV4& add
     platform::SetSocketOption(context->socket, platform::SocketOption::ReuseAddress, 1);
     if (platform::BindSocket(context->socket, address)) return true;
     const int code = platform::LastSocketError();
-    const SocketErrorText e = LookUpSocketError(SocketOperation::Bind, code);
-    if (e.handling == kSocketErrorTraced) {
-        ReportDebug(e.text);
-        return false;
-    }
-    QueueTcpError(kSocketErrorAddress, e.text, static_cast<ServerSocketContext*>(context));
+    const char* text = QueuedFailureText(SocketOperation::Bind, code);
+    if (!text) return false;
+    QueueTcpError(kSocketErrorAddress, text, static_cast<ServerSocketContext*>(context));
     ShowAddressInUse(code, kBindInUseText);
     return false;
 }
@@ -261,12 +247,9 @@ bool ServerSocketEngine::Connect(SocketContext* context, const SocketAddressV4& 
     auto* server = static_cast<ServerSocketContext*>(context);
     const int rc = platform::StartConnect(context->socket, address);
     if (rc != 0 && rc != platform::kSocketErrorWouldBlock) {
-        const SocketErrorText e = LookUpSocketError(SocketOperation::Connect, rc);
-        if (e.handling == kSocketErrorTraced) {
-            ReportDebug(e.text);
-            return false;
-        }
-        QueueTcpError(kSocketErrorConnectFailed, e.text, server);
+        const char* text = QueuedFailureText(SocketOperation::Connect, rc);
+        if (!text) return false;
+        QueueTcpError(kSocketErrorConnectFailed, text, server);
         ShowAddressInUse(rc, kConnectInUseText);
         return false;
     }
@@ -607,20 +590,17 @@ void ServerSocketEngine::ForgetPrepared(ServerSocketContext* context) {
 }
 
 bool ServerSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
-    if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, bytes)) return true;
-    QueueTcpError(kSocketErrorSetUp,
-                  LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                  nullptr);
-    return false;
+    return SetBufferSize(context, platform::SocketOption::ReceiveBuffer, bytes);
 }
 
 bool ServerSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
+    return SetBufferSize(context, platform::SocketOption::SendBuffer, bytes);
+}
+
+bool ServerSocketEngine::SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes) {
     if (!IsOpen(context)) return false;
-    if (platform::SetSocketOption(context->socket, platform::SocketOption::SendBuffer, bytes)) return true;
-    QueueTcpError(kSocketErrorSetUp,
-                  LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
-                  nullptr);
+    if (platform::SetSocketOption(context->socket, option, bytes)) return true;
+    QueueTcpError(kSocketErrorSetUp, LastFailureText(SocketOperation::SocketOption), nullptr);
     return false;
 }
 

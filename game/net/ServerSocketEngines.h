@@ -123,6 +123,7 @@ private:
     void HandleDatagram(ServerSocketContext* context);
     bool FlushPending(ServerSocketContext* context);
     void UpdateWatch(ServerSocketContext* context);
+    bool SetBufferSize(SocketContext* context, platform::SocketOption option, int bytes);
     void RestAccepts(ServerSocketContext* listener, const char* callerText, int code);
     void WakeRestingListeners(bool closedSocket);
     int WaitLimit(int timeoutMs) const;
@@ -134,6 +135,8 @@ private:
     platform::SocketPoller m_poller;
     std::vector<std::unique_ptr<ServerSocketContext>> m_pool;
     std::vector<ServerSocketContext*> m_freeContexts;
+    // Contexts made beyond the pool (the event-select engine takes none from it), by address.
+    std::map<const ServerSocketContext*, std::unique_ptr<ServerSocketContext>> m_unpooled;
     std::map<platform::SocketHandle, ServerSocketContext*> m_sockets;
     std::vector<ServerSocketContext*> m_listeners;
     std::deque<AcceptEvent> m_accepts;

@@ -23,6 +23,17 @@ int BufferSizeFailure(const char* failureText) {
 
 }  // namespace
 
+const char* SocketEngine::QueuedFailureText(SocketOperation operation, int code) {
+    const SocketErrorText e = LookUpSocketError(operation, code);
+    if (e.handling != kSocketErrorTraced) return e.text;
+    ReportDebug(e.text);
+    return nullptr;
+}
+
+const char* SocketEngine::LastFailureText(SocketOperation operation) {
+    return LookUpSocketError(operation, platform::LastSocketError()).text;
+}
+
 int SocketEngine::GetRecvBufferSize(SocketContext* context) {
     int value = 0;
     if (IsOpen(context) &&

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "net/SocketErrorTexts.h"
 #include "platform/Socket.h"
 
 namespace ONC {
@@ -125,6 +126,19 @@ public:
 protected:
     // A context is open from its creation until CloseSocket.
     static bool IsOpen(const SocketContext* context) { return context && context->self == context; }
+    // The text of a failure of `operation` with `code` for the error queue, or null when its
+    // table only traces it: the trace then has gone to the debug output already.
+    static const char* QueuedFailureText(SocketOperation operation, int code);
+    // The text of the last socket error for a failure of `operation` that is queued in any case.
+    static const char* LastFailureText(SocketOperation operation);
+    // Makes a new TCP socket non-blocking and without send delay; a step that fails gives its
+    // text to `fail` and the next is tried all the same.
+    template <typename Fail>
+    static void SetUpTcpSocket(platform::SocketHandle s, Fail&& fail) {
+        if (!platform::SetNonBlocking(s)) fail(LastFailureText(SocketOperation::NonBlocking));
+        if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
+            fail(LastFailureText(SocketOperation::SocketOption));
+    }
     // Removes the events of `owner` from a queue, keeping the order of the rest; returns how
     // many went.
     template <typename Event>

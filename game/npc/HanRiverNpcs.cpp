@@ -306,10 +306,10 @@ void CoupleKissEntry(CNpcAction& a) {
     CCouple* couple = a.Npc<CCouple>();
     if (couple == nullptr) return;
     a.Play(couple->Clip("Kiss"), false);
-    CGameEffectNode* heart = new CGameEffectNode(OrvoString("eff_red_heart"), false);
+    auto heart = std::make_unique<CGameEffectNode>(OrvoString("eff_red_heart"), false);
     heart->TranslateY(2.0f);
-    couple->AddChild(heart);
-    a.m_pOwned = heart;
+    couple->AddChild(heart.get());
+    a.m_pOwned = std::move(heart);
 }
 void CoupleKissStep(CNpcAction& a, float) {
     CCouple* couple = a.Npc<CCouple>();

@@ -1,6 +1,7 @@
 #include "npc/MapCars.h"
 
 #include <cmath>
+#include <memory>
 
 #include "Animation/OrvoAnimation.h"
 #include "Math/OrvoMath.h"
@@ -166,11 +167,8 @@ int32_t CCarTaskHR::Start(int32_t parameter) {
 
 void CCarTask::Update(float dt) {
     if (m_TaskState == TASK_RUNNING && ++m_Frames >= int32_t(Npc_Fps()) * m_Delay) {
-        CMapCar* car = Spawn();
-        if (m_pManager != nullptr)
-            m_pManager->Add(car);
-        else
-            delete car;
+        std::unique_ptr<CMapCar> car(Spawn());
+        if (m_pManager != nullptr) m_pManager->Add(car.release());
         m_Frames = 0;
         m_Delay = Match_Random() % 6 + 2;
     }

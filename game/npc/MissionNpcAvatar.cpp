@@ -6,6 +6,8 @@
 // character goes. A part whose item, model, node or shader is missing is left out, and an id
 // outside the item table stands for no item.
 
+#include <memory>
+
 #include "Common/OrvoRenderState.h"
 #include "Common/OrvoStringUtil.h"
 #include "Object/OrvoEntity.h"
@@ -30,13 +32,12 @@ void CMissionNpc::SetAvatar(const OrvoWString& text) {
     const uint32_t* slot = m_AvatarItems;
     auto node = [this](const char* name) { return GetSubHierarchy(OrvoString(name)); };
     auto pair = [&](uint32_t id) {
-        OrvoHierarchy* copy = avatar::ModelCopy(id);
+        const std::unique_ptr<OrvoHierarchy> copy(avatar::ModelCopy(id));
         if (copy == nullptr) return;
         OrvoHierarchy* left = copy->GetChild(0u);
         OrvoHierarchy* right = copy->GetChild(1u);
         if (left != nullptr) avatar::Attach(node("shoesL"), left->DuplicateHierarchies());
         if (right != nullptr) avatar::Attach(node("shoesR"), right->DuplicateHierarchies());
-        delete copy;
     };
     if (avatar::LoadGroup(slot[2])) avatar::Attach(node("top"), avatar::ModelCopy(slot[2]));
     if (slot[3] != slot[2] && avatar::LoadGroup(slot[3]))

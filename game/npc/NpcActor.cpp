@@ -1,6 +1,7 @@
 #include "npc/NpcActor.h"
 
 #include <cmath>
+#include <memory>
 
 #include "Animation/OrvoAnimation.h"
 #include "Math/OrvoMath.h"
@@ -185,14 +186,11 @@ void CNpcActor::CheckBallHit() {
     const float d = FlatDistance(ball->m_Position);
     if (d < kHitReach && ball->m_Velocity.Length() > 0.005f && m_bHittable && m_bHitArmed) {
         CActorWorld* world = World();
-        if (CGameEffectNode* effect = new CGameEffectNode(OrvoString("play_hit_npc"), true)) {
-            effect->Translate(Above(m_strGroup.Cmp("Dog") == 0 ? 0.5f : 1.0f));
-            OrvoNode* root = world != nullptr ? world->GetEffectRoot() : nullptr;
-            if (root != nullptr)
-                root->AddChild(effect);
-            else
-                delete effect;
-        }
+        auto effect = std::make_unique<CGameEffectNode>(OrvoString("play_hit_npc"), true);
+        effect->Translate(Above(m_strGroup.Cmp("Dog") == 0 ? 0.5f : 1.0f));
+        // The effect root owns its children; without one the effect is not shown.
+        if (OrvoNode* root = world != nullptr ? world->GetEffectRoot() : nullptr)
+            root->AddChild(effect.release());
         DropItemBox();
         m_bHitArmed = false;
         ball->AddCollider(this);

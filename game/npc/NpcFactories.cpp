@@ -15,9 +15,7 @@ CNpcAction::CNpcAction(CActionOwner* owner, const CNpcActionRow& row) : CAction(
 
 CNpcAction::~CNpcAction() {
     if (m_Row.m_pTeardown != nullptr) m_Row.m_pTeardown(*this);
-    OrvoNode* owned = m_pOwned;
-    m_pOwned = nullptr;
-    delete owned;
+    m_pOwned.reset();
 }
 
 void CNpcAction::EntryAction() {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "Common/OrvoString.h"
@@ -67,8 +68,8 @@ public:
     float m_fValue = 0.0f;
     OrvoVec3 m_Point{0.0f, 0.0f, 0.0f};
     CActor* m_pVictim = nullptr;
-    // Deleted with the action.
-    OrvoNode* m_pOwned = nullptr;
+    // A node the action hung in the scene, which goes with it.
+    std::unique_ptr<OrvoNode> m_pOwned;
 
 private:
     const CNpcActionRow& m_Row;

@@ -5,10 +5,10 @@
 #include "match/StageData.h"
 
 CNpcStage::CNpcStage(OrvoNode* worldRoot)
-    : m_pNpcs(new CMapNpcManager()),
-      m_pSpectators(new CSpectatorManager()),
-      m_pCrowd(new CCommonSpectatorList()),
-      m_pMission(new CMissionNpcSet(*m_pNpcs)) {
+    : m_pNpcs(std::make_unique<CMapNpcManager>()),
+      m_pSpectators(std::make_unique<CSpectatorManager>()),
+      m_pCrowd(std::make_unique<CCommonSpectatorList>()),
+      m_pMission(std::make_unique<CMissionNpcSet>(*m_pNpcs)) {
     if (worldRoot != nullptr) {
         worldRoot->AddChild(m_pNpcs->GetNode());
         worldRoot->AddChild(m_pSpectators->GetNode());
@@ -19,10 +19,6 @@ CNpcStage::CNpcStage(OrvoNode* worldRoot)
 
 CNpcStage::~CNpcStage() {
     MatchHash_Unregister(this);
-    delete m_pMission;
-    delete m_pCrowd;
-    delete m_pSpectators;
-    delete m_pNpcs;
 }
 
 void CNpcStage::Build(const CStageData& stage, const char* mapName, int32_t sideSize, bool withSpectators) {

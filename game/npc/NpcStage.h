@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "match/MatchHash.h"
 #include "npc/MissionNpcSet.h"
@@ -46,8 +47,9 @@ public:
     CMissionNpcSet& MissionNpcs() const { return *m_pMission; }
 
 private:
-    CMapNpcManager* m_pNpcs;
-    CSpectatorManager* m_pSpectators;
-    CCommonSpectatorList* m_pCrowd;
-    CMissionNpcSet* m_pMission;
+    // In this order, so that they go in reverse.
+    std::unique_ptr<CMapNpcManager> m_pNpcs;
+    std::unique_ptr<CSpectatorManager> m_pSpectators;
+    std::unique_ptr<CCommonSpectatorList> m_pCrowd;
+    std::unique_ptr<CMissionNpcSet> m_pMission;
 };

@@ -82,9 +82,7 @@ void CPassers::SetWaiting(bool waiting) {
 }
 
 void CPassers::RemoveRunEffect() {
-    CGameEffectNode* effect = m_pRunEffect;
-    m_pRunEffect = nullptr;
-    delete effect;
+    m_pRunEffect.reset();
 }
 
 namespace {
@@ -109,8 +107,8 @@ void WalkEntry(CNpcAction& a) {
     a.m_Counter = 0;
     if (passer->m_Bit != 1u) return;
     passer->RemoveRunEffect();
-    passer->m_pRunEffect = new CGameEffectNode(OrvoString("eff_npcrun"), false);
-    passer->AddChild(passer->m_pRunEffect);
+    passer->m_pRunEffect = std::make_unique<CGameEffectNode>(OrvoString("eff_npcrun"), false);
+    passer->AddChild(passer->m_pRunEffect.get());
     MatchSound_Play3D("SPT_Crowd", passer->m_Position);
 }
 void WalkStep(CNpcAction& a, float) {

@@ -12,6 +12,8 @@
 //
 // Main thread only.
 
+#include <memory>
+
 #include "npc/MapCharacter.h"
 
 class CGameEffectNode;
@@ -30,7 +32,8 @@ public:
     void RemoveRunEffect();
 
     uint32_t m_Bit = 1;
-    CGameEffectNode* m_pRunEffect = nullptr;
+    // A child of this passer while it runs; it goes first when the passer goes.
+    std::unique_ptr<CGameEffectNode> m_pRunEffect;
     int32_t m_DropPeriod = 0;
     int32_t m_ChanceDivisor = 0;
     std::vector<OrvoVec3> m_Path;

@@ -591,10 +591,10 @@ void SleepEntry(CNpcAction& a) {
     a.Play("sl_sleep", true);
     MatchSound_Play3D("SPT_SleepMonk", monk->m_Position);
     if (a.m_pOwned == nullptr) {
-        CGameEffectNode* zzz = new CGameEffectNode(OrvoString("eff_zzz"), false);
+        auto zzz = std::make_unique<CGameEffectNode>(OrvoString("eff_zzz"), false);
         zzz->TranslateY(1.2f);
-        monk->AddChild(zzz);
-        a.m_pOwned = zzz;
+        monk->AddChild(zzz.get());
+        a.m_pOwned = std::move(zzz);
     }
 }
 void SleepStep(CNpcAction& a, float) {

@@ -161,10 +161,10 @@ void RunEntry(CNpcAction& a) {
         a.Play("dog_running", true);
         ItemSound("ITM_Itemdog_1");
         if (s->m_pChaseTarget != nullptr) {
-            CGameEffectNode* water = new CGameEffectNode(OrvoString("eff_water"), false);
+            auto water = std::make_unique<CGameEffectNode>(OrvoString("eff_water"), false);
             water->TranslateY(1.4f);
-            s->m_pChaseTarget->AddChild(water);
-            a.m_pOwned = water;
+            s->m_pChaseTarget->AddChild(water.get());
+            a.m_pOwned = std::move(water);
         }
     } else if (s->GetType() == ACTORTYPE_SPECTATOR) {
         s->m_bDropPending = true;
@@ -230,9 +230,7 @@ void RunStep(CNpcAction& a, float) {
 void RunQuit(CNpcAction& a) {
     CSpectator* s = Fan(a);
     if (s != nullptr && s->GetType() == ACTORTYPE_SPECTATOR) s->m_bDropPending = false;
-    OrvoNode* owned = a.m_pOwned;
-    a.m_pOwned = nullptr;
-    delete owned;
+    a.m_pOwned.reset();
 }
 
 void StopRunEntry(CNpcAction& a) {

@@ -273,8 +273,8 @@ private:
     public:
         explicit CHost(CGameClient& client) : m_Client(client) {}
         int32_t GetUserID() override { return int32_t(m_Client.KOGClient::GetUserID()); }
-        int32_t GetOwnSeat() override { return m_Client.KOGClientSample::GetOwnSeat(); }
-        int32_t GetOwnSlot() override { return m_Client.m_nOwnSlot; }
+        int32_t GetOwnSeat() override { return m_Client.Room().GetOwnSeat(); }
+        int32_t GetOwnSlot() override { return m_Client.Room().m_nOwnSlot; }
         void UpdateScene() override { m_Client.OnFrameUpdate(); }
 
     private:

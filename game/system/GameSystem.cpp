@@ -26,6 +26,7 @@
 #include "system/GuiIconSchemeHost.h"
 #include "system/ScreenOverlay.h"
 #include "system/network.h"
+#include "widget/WidgetLookup.h"
 
 namespace {
 
@@ -414,16 +415,16 @@ const char* const kImeWindows[] = {"ImeReadingWin", "ImeCompositionWin", "ImeCan
 // The looks of the debug windows once the kernel has made them.
 void ApplyDebugWindowLooks() {
     for (const CWindowLook& look : kDebugWindowLooks)
-        ZURIRURI::GetWidget(look.window).SetProperty(look.property, look.value);
+        widget::Find(look.window).SetProperty(look.property, look.value);
     for (const char* bar : kScrollBars) {
-        ZURIRURI::CWidget widget = ZURIRURI::GetWidget(bar);
+        ZURIRURI::CWidget widget = widget::Find(bar);
         widget.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
         widget.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
         widget.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
     }
     if (SETTINGS != nullptr) {
-        ZURIRURI::GetWidget("DebugOutputWin").SetFont(SETTINGS->GetFontName(2));
-        ZURIRURI::GetWidget("DebugRuntimeCodeWin").SetFont(SETTINGS->GetFontName(3));
+        widget::Find("DebugOutputWin").SetFont(SETTINGS->GetFontName(2));
+        widget::Find("DebugRuntimeCodeWin").SetFont(SETTINGS->GetFontName(3));
     }
 }
 
@@ -461,7 +462,7 @@ void CGameSystem::CloseDebugWindows() {
 void CGameSystem::ToggleDebugWindows() {
     if (!m_bDebugWindowsOpen) return;
     for (const char* name : {"DebugOutputWin", "DebugRuntimeCodeWin"}) {
-        ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+        ZURIRURI::CWidget window = widget::Find(name);
         window.SetVisible(!window.IsVisible());
     }
 }
@@ -469,10 +470,10 @@ void CGameSystem::ToggleDebugWindows() {
 void CGameSystem::SetupImeWindows() {
     if (!MakeKernelImeWindows()) return;
     for (const char* name : kImeWindows)
-        ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
-    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
+        widget::Find(name).SetProperty("BGImage", "set:Default image:text_bg_m");
+    for (const char* name : kImeWindows) widget::Find(name).SetProperty("BorderWidthX", "6");
     ORVO_SetImeCandWinAdjWidth(12);
-    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
+    for (const char* name : kImeWindows) widget::Find(name).SetRenderGroup(1);
 }
 
 void CGameSystem::CloseImeWindows() {

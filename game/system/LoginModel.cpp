@@ -415,11 +415,23 @@ bool CLoginDialog::SaveSettings() {
     const bool remember = m_Form.m_bRemember;
     const std::string name = remember ? platform::Utf16ToUtf8(m_Form.m_strAccount) : std::string();
     const uint32_t server = remember ? uint32_t(m_Form.m_nServer) : 0;
-    if (!store.SetText(Key("ID"), name)) return false;
-    const bool written = store.SetNumber(Key("Server"), server) &&
-                         store.SetNumber(Key("Window"), m_Params.m_Windowed) &&
-                         store.SetNumber(Key("WindowSize"), uint32_t(m_Form.m_nResolution)) &&
-                         store.SetNumber(Key("CG"), m_Form.m_bMovie ? 1u : 0u);
+    // A value the store holds already is not written again: every write replaces the file and
+    // waits for the disk, which on a busy machine cost the start-up more than the log-on itself,
+    // and a player who logs on as last time changes nothing.
+    const auto setText = [&store](const std::string& key, const std::string& value) {
+        std::string held;
+        return (store.GetText(key, held) == platform::SettingStatus::Ok && held == value) ||
+               store.SetText(key, value);
+    };
+    const auto setNumber = [&store](const std::string& key, uint32_t value) {
+        uint32_t held = 0;
+        return (store.GetNumber(key, held) == platform::SettingStatus::Ok && held == value) ||
+               store.SetNumber(key, value);
+    };
+    if (!setText(Key("ID"), name)) return false;
+    const bool written = setNumber(Key("Server"), server) && setNumber(Key("Window"), m_Params.m_Windowed) &&
+                         setNumber(Key("WindowSize"), uint32_t(m_Form.m_nResolution)) &&
+                         setNumber(Key("CG"), m_Form.m_bMovie ? 1u : 0u);
     if (CGameApp* app = GameApp()) app->m_bOpeningMovie = m_Form.m_bMovie;
     return written;
 }

@@ -244,10 +244,9 @@ void CLogoState::ExecCB() {
             break;
         case 7:
             if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[2].c_str()));
-            break;
-        case 8:
-        case 9:
-        case 10:
+            // Steps 8 to 10 held the last picture for frames that did nothing else: the gauge
+            // counts them at once and the next frame goes on to the global layer.
+            extraSteps = 3;
             break;
         case 11:
             if (GuiShell() != nullptr) GuiShell()->LoadGlobalLayer();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The logo state: where the game finishes its start-up inside the main loop, one step per
-// frame, except the GUI's screen building: as many of its steps as fit in a frame's load
+// frame (three that only held the splash's last picture are counted with it), except the GUI's
+// screen building: as many of its steps as fit in a frame's load
 // budget run in one frame (most are cheap, and one a frame made the start-up last as many
 // frames as there are steps). It loads the first data pack into the kernel and the GUI, makes the system
 // objects, shows the splash picture with its progress gauge, makes the game objects, loads the system GUI

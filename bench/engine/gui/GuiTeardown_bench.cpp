@@ -2,9 +2,9 @@
 // game's end and a GUI reload destroy them: a sheet of 500 and one of 4000 plain windows in one
 // run, the smaller the baseline of the larger. The time per window ("per_window") stays the same
 // as the screen grows: a window that goes searches the others only when it once held the
-// capture, and one that joins its parent tells its siblings of the z change only where one of
-// them listens (BM_AddChildren/listened: one sibling listens, so every addition is told to all
-// the siblings there are, which grows with them).
+// capture, and one that joins its parent on top moves none of its siblings, so it tells none of
+// them of its z change, even where one listens (BM_AddChildren/listened: the first child
+// listens and hears only its own addition).
 
 #include <vector>
 

@@ -84,7 +84,7 @@ void SixPlayersFrame(benchmark::State& state) {
                 const float point[3] = {float((frame * 7 + entry.first * 5) % 30 - 15), 0.0f,
                                         float((frame * 3 + entry.first) % 20 - 10)};
                 command.Set(frame, frame % 60 < 30 ? 0 : 3, entry.first, point, 0);
-                player->AddControl(command);
+                player->Inbox().AddControl(command);
             }
             player->Update(1.0f / 60.0f, false, true);
         }

@@ -1,27 +1,40 @@
-// A match frame against its budget of 16.7 ms: a normal match of six computer-controlled players
-// with the ball and both goalkeepers on the build's demo pitch, each logic frame followed by the
-// match scene drawn with the head-up display and shown in an 800 by 600 window of the platform
-// layer, as the game's window is: on the headless back end (MatchFrame/0: its frame copied into
-// the window) and on the OpenGL back end (MatchFrame/1: drawn by the card and presented into the
-// window). With DISPLAY set (Xvfb, say) SDL's X11 driver makes that a window on the X display and
-// Mesa's software renderer draws the OpenGL frames; without one SDL's offscreen driver stands in
-// and nothing reaches a display ("x11" says which). LogicFrame is the logic step alone, nothing
-// drawn.
+// A match frame against its budget of 16.7 ms and against the match's simulation step alone,
+// over the length of a real match: the demo data's room match (its settings' two periods of
+// "periodTime" seconds, three fades and the half-time break, at its 60 frames a second, as the
+// loading state gives a room match) of six computer-controlled players with the ball and both
+// goalkeepers on the build's demo pitch. Each logic frame is followed by the match scene drawn
+// with the head-up display and shown in an 800 by 600 window of the platform layer, as the
+// game's window is: on the headless back end (/0: its frame copied into the window) and on the
+// OpenGL back end (/1: drawn by the card and presented into the window). With DISPLAY set
+// (Xvfb, say) SDL's X11 driver makes that a window on the X display and Mesa's software
+// renderer draws the OpenGL frames; without one SDL's offscreen driver stands in and nothing
+// reaches a display ("x11" says which).
 //
-// The clock of a frame runs from the end of one frame to the end of the next, wall time, so it
-// covers the logic, the drawing, the present and the work of every other thread: each frame waits
-// for its picture (the card finishing; the headless window drains its rasteriser's queue itself).
-// The match's build and its result fade are outside the clock. Counters: "ms_per_frame";
-// "budget_ratio", the frame's time over 16.7 ms (below 1 fits the budget); "x_real_time", the
-// logic rate's frame time over the frame's (how many times faster than real time the frames run);
-// "drawn_share", the share of the window's pixels not left at the background in a frame ten
-// seconds into the match; "presents", the headless frames the window showed; "context_on_window",
-// whether the card's context stayed on the window it presents into.
+// What runs per frame is the headless match's loop (the mode's step, the frame's commands, the
+// scene's update, the match tasks) and the render of every window: the match code the game
+// runs, driven by this loop instead of the kernel's main loop and the game system's routine
+// (no GUI sheet is drawn over the match, no server relays the frames).
+//
+// MatchWhole plays the real match once, whole (headless); MatchSlice repeats its first
+// kMatchSliceFrames frames (kick-off and the first half's play), a slice labelled as such. Every iteration
+// plays the same frames twice with one seed: first the simulation step alone (nothing drawn, the baseline),
+// then drawn. Frames are the match's own, every frame it stepped from its first to its last (the kick-off's
+// count-down and the half-time break included), and the clock runs from the start of the first to the end of
+// the last, wall time, so it covers the logic, the drawing, the present and the work of every other thread:
+// each frame waits for its picture (the card finishing; the headless window drains its rasteriser's queue
+// itself). The match's build and the look at its picture are outside the clock. Counters: "match_frames", the
+// frames played in an iteration; "real_match_frames", the room match's length in frames and "period_seconds"
+// its period, as the data give them; "ms_per_frame", drawn; "logic_ms_per_frame", the step alone;
+// "over_logic", the first over the second; "budget_ratio", the drawn frame over 16.7 ms (below 1 fits the
+// budget); "drawn_share", the share of the window's pixels not left at the background in the frame ten
+// seconds in; "presents", the headless frames the window showed; "context_on_window", whether the card's
+// context stayed on the window it presents into.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -39,6 +52,7 @@
 #include "hud/HudBuilder.h"
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
+#include "modes/ModeLoading.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
 #include "support/BenchMain.h"
@@ -114,7 +128,8 @@ private:
     void* m_pData = nullptr;
 };
 
-// One match's frames timed; false with the reason when the match could not be played.
+// The frames of one match pass timed: the span from the start of its first frame to the end of
+// its last, less the look at its picture.
 class CFrameClock {
 public:
     CFrameClock(OrvoRenderSystem* system, OrvoRenderWindow* window, bool gl)
@@ -133,21 +148,28 @@ public:
         if (m_bGL) glFinish();
     }
 
-    // Called after every simulated frame: the span since the last live one is a frame's time.
-    void OnFrame(bool draw) {
+    void Begin(bool draw) {
+        m_bDraw = draw;
+        m_bStarted = false;
+        m_Seconds = 0.0;
+        m_nFrames = 0;
+    }
+    // Before each simulated frame: the first one starts the clock.
+    void BeforeFrame() {
+        if (m_bStarted) return;
+        m_bStarted = true;
+        m_Start = Clock::now();
+    }
+    // After each simulated frame.
+    void OnFrame() {
         CMatchMode* mode = CMatchMode::Current();
-        const bool live = mode != nullptr && mode->m_bLive;
-        if (live && draw) Draw(*mode);
-        const Clock::time_point now = Clock::now();
-        if (live && m_bCounting) {
-            m_Seconds += std::chrono::duration<double>(now - m_Last).count();
-            ++m_nFrames;
-        }
-        m_bCounting = live;
-        m_Last = now;
-        if (live && draw && ++m_nLive == kLookFrame) {
+        if (m_bDraw && mode != nullptr && mode->Scene().m_pScene != nullptr) Draw(*mode);
+        ++m_nFrames;
+        m_Seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
+        if (m_bDraw && m_nFrames == kLookFrame) {
+            const Clock::time_point look = Clock::now();
             m_fDrawnShare = DrawnShare();
-            m_Last = Clock::now();
+            m_Start += Clock::now() - look;
         }
     }
     // The share of the window's pixels that are not the background, once per match: the figure
@@ -170,10 +192,9 @@ public:
     void Detach() {
         if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
         m_pScene = nullptr;
-        m_nLive = 0;
     }
 
-    static constexpr int32_t kLookFrame = 600;
+    static constexpr int64_t kLookFrame = 600;
     double m_Seconds = 0.0;
     int64_t m_nFrames = 0;
     double m_fDrawnShare = 0.0;
@@ -182,47 +203,86 @@ private:
     OrvoRenderSystem* m_pSystem;
     OrvoRenderWindow* m_pWindow;
     bool m_bGL;
+    bool m_bDraw = false;
+    bool m_bStarted = false;
+    Clock::time_point m_Start;
     OrvoScene* m_pScene = nullptr;
-    bool m_bCounting = false;
-    int32_t m_nLive = 0;
-    Clock::time_point m_Last;
 };
 
-void Frames(benchmark::State& state, int backEnd) {
-    const bool gl = backEnd == 1, draw = backEnd >= 0;
+// The first frames of a real match that a slice plays: the kick-off's count-down and some
+// forty seconds of the first half.
+constexpr int32_t kMatchSliceFrames = 3000;
+
+// One pass of the room match on the seed, `frameLimit` frames of it (0: whole); false with the
+// reason in `why` when it could not be played.
+bool PlayPass(CFrameClock& clock, uint32_t seed, int32_t frameLimit, bool draw, std::string& why) {
+    const int32_t fps = int32_t(SETTINGS->GetFps());
+    CHeadlessOptions options;
+    options.m_Seed = seed;
+    options.m_Seconds = ModeLoading_RoomMatchLength() / fps;
+    options.m_FrameLimit = frameLimit;
+    options.m_BeforeFrame = [&clock](int32_t, GameMode&) { clock.BeforeFrame(); };
+    options.m_OnFrame = [&clock](int32_t, uint64_t) { clock.OnFrame(); };
+    clock.Begin(draw);
+    const CHeadlessResult result = HeadlessMatch_Play(options);
+    clock.Detach();
+    if (!result.m_bBuilt) {
+        why = "the match was not built: " + result.m_strBuildFailure;
+        return false;
+    }
+    if (frameLimit == 0 && !result.m_bFinished) {
+        why = "the match did not end";
+        return false;
+    }
+    if (frameLimit > 0 && result.m_Frames < frameLimit) {
+        why = "the match ended before the slice";
+        return false;
+    }
+    return true;
+}
+
+void Frames(benchmark::State& state, int backEnd, int32_t frameLimit) {
+    const bool gl = backEnd == 1;
     if (std::getenv("SDL_VIDEODRIVER") == nullptr)
         setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 1);
     OrvoRenderManager::SetBackEndChoice(gl ? OrvoRenderManager::BACKEND_GL
                                            : OrvoRenderManager::BACKEND_HEADLESS);
     OrvoMemoryWindowSystem windows;
     OrvoWindowSystem::SetCurrent(&windows);
-    double seconds = 0.0;
-    int64_t frames = 0;
+    double drawnSeconds = 0.0, logicSeconds = 0.0;
+    int64_t drawnFrames = 0, logicFrames = 0;
     {
         CHeadlessEngine engine(ORVO_DEMO_DATA_DIR, "data00.dll");
         OrvoRenderSystem* system =
             engine.IsReady() ? OrvoRenderManager::GetSingleton().GetRenderSystem() : nullptr;
-        if (system == nullptr ||
+        if (system == nullptr || SETTINGS == nullptr ||
             (gl && OrvoRenderManager::GetSingleton().GetLoadedBackEnd() != OrvoRenderManager::BACKEND_GL)) {
             state.SkipWithError(engine.IsReady() ? "the back end did not start" : engine.GetError().c_str());
             OrvoWindowSystem::SetCurrent(nullptr);
             OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
             return;
         }
-        platform::Window* shown =
-            draw ? platform::Window::Create("MatchFrame_bench", platform::style::Popup, 0, 0, 0, int(kWidth),
-                                            int(kHeight), nullptr, nullptr)
-                 : nullptr;
-        if (draw && shown == nullptr) {
+        platform::Window* shown = platform::Window::Create("MatchFrame_bench", platform::style::Popup, 0, 0,
+                                                           0, int(kWidth), int(kHeight), nullptr, nullptr);
+        if (shown == nullptr) {
             state.SkipWithError("no window to show the frames in");
             OrvoWindowSystem::SetCurrent(nullptr);
             OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
             return;
         }
-        if (shown != nullptr) shown->Show();
+        // The card draws into the window only when it is made for OpenGL, as the kernel makes the
+        // game's window when the OpenGL back end is chosen.
+        if (gl && !shown->UseOpenGL()) {
+            state.SkipWithError("the window cannot be made for OpenGL");
+            delete shown;
+            OrvoWindowSystem::SetCurrent(nullptr);
+            OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
+            return;
+        }
+        shown->Show();
         CShownWindow native(shown);
-        OrvoRenderWindow* window = system->CreateRenderWindow("match", kWidth, kHeight, false,
-                                                              shown != nullptr ? &native : nullptr, nullptr);
+        OrvoRenderWindow* window =
+            system->CreateRenderWindow("match", kWidth, kHeight, false, &native, nullptr);
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         CCodeTextures textures;
         textures.Make();
@@ -231,52 +291,62 @@ void Frames(benchmark::State& state, int backEnd) {
         Hud_Install();
         uint32_t seed = 1;
         CFrameClock clock(system, window, gl);
+        std::string why;
         for (auto _ : state) {
-            CHeadlessOptions options;
-            options.m_Seed = seed++;
-            options.m_Seconds = 20;
-            options.m_OnFrame = [&clock, draw](int32_t, uint64_t) { clock.OnFrame(draw); };
-            const double before = clock.m_Seconds;
-            const CHeadlessResult result = HeadlessMatch_Play(options);
-            clock.Detach();
-            if (!result.m_bFinished) {
-                state.SkipWithError("the match did not end");
+            // The same frames twice: the step alone, then drawn. A pass that fails ends the
+            // benchmark's iterations with the reason, never the program.
+            const bool stepped = PlayPass(clock, seed, frameLimit, false, why);
+            const double stepSeconds = clock.m_Seconds;
+            const int64_t stepFrames = clock.m_nFrames;
+            if (!stepped || !PlayPass(clock, seed, frameLimit, true, why)) {
+                state.SkipWithError(why.c_str());
                 break;
             }
-            state.SetIterationTime(clock.m_Seconds - before);
+            logicSeconds += stepSeconds;
+            logicFrames += stepFrames;
+            drawnSeconds += clock.m_Seconds;
+            drawnFrames += clock.m_nFrames;
+            state.SetIterationTime(clock.m_Seconds);
+            ++seed;
         }
         Hud_Uninstall();
-        seconds = clock.m_Seconds;
-        if (draw) {
-            state.counters["drawn_share"] = clock.m_fDrawnShare;
-            const char* driver = SDL_GetCurrentVideoDriver();
-            state.counters["x11"] = driver != nullptr && std::string(driver) == "x11" ? 1.0 : 0.0;
-            // The card presents into the window itself and leaves its context there.
-            if (gl)
-                state.counters["context_on_window"] = SDL_GL_GetCurrentWindow() == shown->GetSDLWindow();
-            else
-                state.counters["presents"] = double(native.m_nPresents);
-        }
-        frames = clock.m_nFrames;
+        state.counters["real_match_frames"] = double(ModeLoading_RoomMatchLength());
+        state.counters["period_seconds"] = double(ModeLoading_PeriodSeconds());
+        state.counters["drawn_share"] = clock.m_fDrawnShare;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        state.counters["x11"] = driver != nullptr && std::string(driver) == "x11" ? 1.0 : 0.0;
+        // The card presents into the window itself and leaves its context there.
+        if (gl)
+            state.counters["context_on_window"] = SDL_GL_GetCurrentWindow() == shown->GetSDLWindow();
+        else
+            state.counters["presents"] = double(native.m_nPresents);
         system->DestroyRenderWindow("match");
         delete shown;
     }
     OrvoWindowSystem::SetCurrent(nullptr);
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
-    const double ms = frames > 0 ? 1000.0 * seconds / double(frames) : 0.0;
+    const int64_t iterations = std::max<int64_t>(1, int64_t(state.iterations()));
+    const double ms = drawnFrames > 0 ? 1000.0 * drawnSeconds / double(drawnFrames) : 0.0;
+    const double logicMs = logicFrames > 0 ? 1000.0 * logicSeconds / double(logicFrames) : 0.0;
+    state.counters["match_frames"] = double(drawnFrames) / double(iterations);
     state.counters["ms_per_frame"] = ms;
+    state.counters["logic_ms_per_frame"] = logicMs;
+    state.counters["over_logic"] = logicMs > 0.0 ? ms / logicMs : 0.0;
     state.counters["budget_ratio"] = ms / kBudgetMs;
-    state.counters["x_real_time"] = ms > 0.0 ? kBudgetMs / ms : 0.0;
 }
 
-void MatchFrame(benchmark::State& state) {
-    Frames(state, int(state.range(0)));
+// The whole real match, once, on the headless back end: some ten minutes of play per pass (drawn
+// by Mesa's software renderer a whole match takes longer than a benchmark program should; the
+// OpenGL back end plays the slices).
+void MatchWhole(benchmark::State& state) {
+    Frames(state, int(state.range(0)), 0);
 }
-BENCHMARK(MatchFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(MatchWhole)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void LogicFrame(benchmark::State& state) {
-    Frames(state, -1);
+// Repetitions of the real match's first kMatchSliceFrames frames.
+void MatchSlice(benchmark::State& state) {
+    Frames(state, int(state.range(0)), kMatchSliceFrames);
 }
-BENCHMARK(LogicFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(MatchSlice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace

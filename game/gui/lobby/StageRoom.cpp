@@ -76,11 +76,11 @@ int32_t Fps() {
 }
 
 int32_t OwnSeat() {
-    return GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+    return GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
 }
 
 bool IsOwnSeatReady() {
-    return GAMECLIENT != nullptr && GAMECLIENT->IsOwnSeatReady();
+    return GAMECLIENT != nullptr && GAMECLIENT->Room().IsOwnSeatReady();
 }
 
 void SendCancelReady() {
@@ -532,7 +532,8 @@ bool CStageRoom::OnStart(const ORVOGUI::CEventArgs& args) {
 bool CStageRoom::OnKickOut(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GAMECLIENT == nullptr) return true;
     const uintptr_t slot = gui::EventUserData(args);
-    const KOGRoomSlot* record = slot < uintptr_t(kSeats) ? GAMECLIENT->GetRoomSlot(uint32_t(slot)) : nullptr;
+    const KOGRoomSlot* record =
+        slot < uintptr_t(kSeats) ? GAMECLIENT->Room().GetRoomSlot(uint32_t(slot)) : nullptr;
     // The kick acts on the player the panel was opened for: a slot that another player took
     // meanwhile, or that is empty, asks nothing.
     if (record == nullptr || int32_t(record->userId) != m_nPanelUserId) return true;

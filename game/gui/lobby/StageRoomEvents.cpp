@@ -61,7 +61,7 @@ void SendCancelReady() {
 }
 
 bool IsOwnSeatReady() {
-    return GAMECLIENT != nullptr && GAMECLIENT->IsOwnSeatReady();
+    return GAMECLIENT != nullptr && GAMECLIENT->Room().IsOwnSeatReady();
 }
 
 std::u16string Cut(const std::u16string& text, size_t units) {
@@ -93,8 +93,8 @@ void CStageRoom::BuildSeatFromSlot(const KOGRoomSlot& slot, CRoomSeat& seat) con
     if (slot.hasData) std::memcpy(seat.avatar.bytes, slot.data, CRoomAvatar::kSize);
     FillSeatIcons(seat);
     if (slot.seat >= 0 && slot.seat < kSeats && GAMECLIENT != nullptr) {
-        seat.ready = GAMECLIENT->IsSeatReady(uint32_t(slot.seat));
-        seat.position = int32_t(GAMECLIENT->GetSeatState(uint32_t(slot.seat)));
+        seat.ready = GAMECLIENT->Room().IsSeatReady(uint32_t(slot.seat));
+        seat.position = int32_t(GAMECLIENT->Room().GetSeatState(uint32_t(slot.seat)));
     }
 }
 
@@ -128,7 +128,7 @@ void CStageRoom::ClearRoomInfo(CRoomInfo& info) {
 
 void CStageRoom::OnPlayerJoined(int32_t slot) {
     const KOGRoomSlot* record = GAMECLIENT != nullptr && slot >= 0 && slot < kSeats
-                                    ? GAMECLIENT->GetRoomSlot(uint32_t(slot))
+                                    ? GAMECLIENT->Room().GetRoomSlot(uint32_t(slot))
                                     : nullptr;
     if (record == nullptr) return;
     CRoomSeat seat;
@@ -146,14 +146,15 @@ void CStageRoom::OnPlayerJoined(int32_t slot) {
 
 void CStageRoom::OnSeatChanged(int32_t seat) {
     if (seat < 0 || seat >= kSeats) return;
-    const KOGRoomSlot* record = GAMECLIENT != nullptr ? GAMECLIENT->GetSeatSlot(uint32_t(seat)) : nullptr;
+    const KOGRoomSlot* record =
+        GAMECLIENT != nullptr ? GAMECLIENT->Room().GetSeatSlot(uint32_t(seat)) : nullptr;
     if (record != nullptr && record->inUse && record->hasData) {
         CRoomSeat fresh;
         BuildSeatFromSlot(*record, fresh);
         CRoomSeat& old = m_Seats[seat];
         if (old.occupied) {
             HideSeatCharacter(old);
-        } else if (seat == GAMECLIENT->GetOwnSeat() && IsOwnSeatReady()) {
+        } else if (seat == GAMECLIENT->Room().GetOwnSeat() && IsOwnSeatReady()) {
             SendCancelReady();
         }
         ReplaceSeat(seat, fresh, false, true);
@@ -167,7 +168,7 @@ void CStageRoom::OnSeatChanged(int32_t seat) {
 
 void CStageRoom::OnPlayerUpdated(int32_t slot) {
     const KOGRoomSlot* record = GAMECLIENT != nullptr && slot >= 0 && slot < kSeats
-                                    ? GAMECLIENT->GetRoomSlot(uint32_t(slot))
+                                    ? GAMECLIENT->Room().GetRoomSlot(uint32_t(slot))
                                     : nullptr;
     if (record == nullptr || record->seat < 0 || record->seat >= kSeats) return;
     const int32_t seat = record->seat;
@@ -184,7 +185,7 @@ void CStageRoom::OnPlayerUpdated(int32_t slot) {
 
 void CStageRoom::OnCaptainChanged(int32_t slot) {
     const KOGRoomSlot* record = GAMECLIENT != nullptr && slot >= 0 && slot < kSeats
-                                    ? GAMECLIENT->GetRoomSlot(uint32_t(slot))
+                                    ? GAMECLIENT->Room().GetRoomSlot(uint32_t(slot))
                                     : nullptr;
     if (record != nullptr && record->seat >= 0 && record->seat < kSeats) {
         m_Seats[record->seat].captain = record->master != 0;
@@ -199,7 +200,7 @@ void CStageRoom::OnCaptainChanged(int32_t slot) {
 
 void CStageRoom::OnPlayerLeftSlot(int32_t slot) {
     const KOGRoomSlot* record = GAMECLIENT != nullptr && slot >= 0 && slot < kSeats
-                                    ? GAMECLIENT->GetRoomSlot(uint32_t(slot))
+                                    ? GAMECLIENT->Room().GetRoomSlot(uint32_t(slot))
                                     : nullptr;
     if (record == nullptr) return;
     CRoomAvatar avatar;
@@ -328,7 +329,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
         seat.captain = false;
     }
     m_pSeatsPanel->RefreshSeats(-1);
-    if (GAMECLIENT != nullptr) GAMECLIENT->ResetRoom();
+    if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
     ShowWidgetChildren(OrvoString("gui_room"), false);
     if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     for (const COverlay& overlay : kRoomOverlays)
@@ -361,8 +362,8 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
     CRoomMatchSetup setup;
     const bool bySlot = (m_RoomInfo.mode & 0xF000) == 0x6000;
     for (int i = 0; i < kSeats && GAMECLIENT != nullptr; ++i) {
-        const KOGRoomSlot* record =
-            bySlot ? GAMECLIENT->GetRoomSlot(uint32_t(i)) : GAMECLIENT->GetSeatSlot(uint32_t(i));
+        const KOGRoomSlot* record = bySlot ? GAMECLIENT->Room().GetRoomSlot(uint32_t(i))
+                                           : GAMECLIENT->Room().GetSeatSlot(uint32_t(i));
         setup.userIds[i] = record != nullptr && record->inUse ? int32_t(record->userId) : -1;
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(3);
@@ -372,7 +373,7 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
     setup.mapId = m_RoomInfo.mapId;
     ORVO_Print(" Game Map ID %d \n ", int32_t(m_RoomInfo.mapId));
     setup.mode = m_RoomInfo.mode;
-    setup.ownSeat = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+    setup.ownSeat = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
     setup.lobbyId = Lobby_Current().lobbyId;
     setup.eventValue = Lobby_IsEventLobby() ? Lobby_EventAccount().eventValue : -1;
     for (int n = 0; n < kSeats; ++n) {

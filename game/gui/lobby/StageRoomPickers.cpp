@@ -346,7 +346,7 @@ void CStageRoomPicker::SetupWindows() {
         gui::SetUserData(Name("_lab%d", 0), 14);
         gui::SetUserData(Name("_lab%d", 1), 13);
     }
-    const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+    const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
     const bool odd = own % 2 == 1;
     for (const auto& side : kSideImages[m_eKind])
         if (side[0] != nullptr) gui::SetImage(side[0], odd ? side[1] : side[2]);

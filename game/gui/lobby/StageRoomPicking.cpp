@@ -115,7 +115,7 @@ void CRoomPickingPanel::Pick(float x, float y, uint32_t button) {
     CRay ray;
     if (!camera->CaptureRay(point, ray.start, ray.direction)) return;
     if (button == kLeftButton) {
-        const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+        const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
         const int32_t sign = own < 0 ? 0 : (own + 1) % 2;
         if (HitsNode(lobbyscene::FindNode(m_Stage, gui::Named("room_paizi%d", sign).c_str()), ray))
             m_Stage.m_pSeatsPanel->RequestTeamChange();
@@ -159,7 +159,7 @@ void CStageRoom::OpenPlayerPanel(int32_t n) {
     gui::Show("gui_room_pi", true);
     gui::Raise("gui_room_pi");
     m_nCardTargetSlot = seat.slotIndex;
-    const bool own = GAMECLIENT != nullptr && seat.slotIndex == GAMECLIENT->m_nOwnSlot;
+    const bool own = GAMECLIENT != nullptr && seat.slotIndex == GAMECLIENT->Room().m_nOwnSlot;
     if (own) {
         m_pPickingPanel->ShowCardButtons(false);
         gui::Show("gui_room_pi_master", false);
@@ -327,7 +327,7 @@ void CStageRoom::OnUseCardOK(uint32_t objectId) {
     m_pPickingPanel->ShowCardButtons(true);
     if (m_nCardItemId == kRedCard && GAMECLIENT != nullptr) {
         const KOGRoomSlot* target = m_nCardTargetSlot >= 0 && m_nCardTargetSlot < kSeats
-                                        ? GAMECLIENT->GetRoomSlot(uint32_t(m_nCardTargetSlot))
+                                        ? GAMECLIENT->Room().GetRoomSlot(uint32_t(m_nCardTargetSlot))
                                         : nullptr;
         if (target != nullptr) {
             m_nKickTargetUserId = int32_t(target->userId);

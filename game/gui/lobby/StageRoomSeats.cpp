@@ -210,15 +210,15 @@ void CRoomSeatsPanel::RefreshRoleLabels() {
     static const char* const kLabels[3] = {"gui_room_role_label_attacker", "gui_room_role_label_helper",
                                            "gui_room_role_label_defender"};
     static const char* const kWords[3] = {"attacker", "helper", "defender"};
-    const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->GetOwnSeat() : -1;
+    const int32_t own = GAMECLIENT != nullptr ? GAMECLIENT->Room().GetOwnSeat() : -1;
     if (own == -1) {
         for (const char* label : kLabels) gui::SetImage(label, DefaultImage());
         return;
     }
-    const int32_t position = int32_t(GAMECLIENT->GetSeatState(uint32_t(own)));
+    const int32_t position = int32_t(GAMECLIENT->Room().GetSeatState(uint32_t(own)));
     m_Stage.m_nRole = position;
     if (position < 0 || position > 2) return;
-    const bool ready = GAMECLIENT->IsOwnSeatReady();
+    const bool ready = GAMECLIENT->Room().IsOwnSeatReady();
     for (int i = 0; i < 3; ++i) {
         const std::string image =
             std::string(kWords[i]) + (i == position ? "_down" : "_normal") + (ready ? "_gray" : "");
@@ -270,8 +270,8 @@ void CRoomSeatsPanel::RefreshTeamClubs() {
 }
 
 void CRoomSeatsPanel::RequestTeamChange() {
-    if (m_Stage.m_RoomInfo.valid == 0 || GAMECLIENT == nullptr || GAMECLIENT->m_nOwnSlot < 0) return;
-    GAMECLIENT->SendSlotChange(uint8_t(GAMECLIENT->m_nOwnSlot));
+    if (m_Stage.m_RoomInfo.valid == 0 || GAMECLIENT == nullptr || GAMECLIENT->Room().m_nOwnSlot < 0) return;
+    GAMECLIENT->SendSlotChange(uint8_t(GAMECLIENT->Room().m_nOwnSlot));
 }
 
 bool CRoomSeatsPanel::OnChange(const ORVOGUI::CEventArgs& args) {
@@ -394,7 +394,7 @@ bool CRoomSeatsPanel::SetAiInfo(uint32_t aiId, uint16_t aiIndex, uint16_t place)
     slot.master = 0;
     slot.hasData = 1;
     std::memcpy(slot.data, record.bytes, CRoomAvatar::kSize);
-    const int32_t seat = GAMECLIENT->SetAISlot(int32_t(m_Stage.m_RoomInfo.mode), place, slot);
+    const int32_t seat = GAMECLIENT->Room().SetAISlot(int32_t(m_Stage.m_RoomInfo.mode), place, slot);
     if (seat < 0) {
         ORVO_Print("SetAiInfo Error:%d\n", seat);
         return false;

@@ -2,13 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 #include "api/ZuriRURICommon.h"
 #include "data/GameSettings.h"
-#include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "widget/WidgetLookup.h"
 
 namespace gui {
 
@@ -17,29 +15,14 @@ namespace {
 constexpr int kMessageFontPosition = 6;  // the size-16 font of the settings' font list
 constexpr char kBlankImage[] = "set:Default image:image";
 
-// A missing name is told once: screens look their windows up at every use, and a layout that
-// lacks one would otherwise fill the output with the same line every frame.
-void ReportMissing(const std::string& name) {
-    static std::mutex guard;
-    static std::set<std::string> reported;
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!reported.insert(name).second) return;
-    }
-    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
-                      "GUI: the screens use a window \"%s\" that the layout lacks\n", name.c_str());
-}
-
 }  // namespace
 
 ZURIRURI::CWidget Widget(const std::string& name) {
-    if (ZURIRURI::IsExistentWidget(name.c_str())) return ZURIRURI::GetWidget(name.c_str());
-    ReportMissing(name);
-    return ZURIRURI::CWidget();
+    return widget::Find(name);
 }
 
 bool Exists(const std::string& name) {
-    return ZURIRURI::IsExistentWidget(name.c_str());
+    return widget::Exists(name);
 }
 
 void Show(const std::string& name, bool visible) {
@@ -190,7 +173,7 @@ void SetUserData(ZURIRURI::CWidget window, uintptr_t value) {
 // ---- A handler's event ----
 
 ZURIRURI::CWidget EventWindow(const ORVOGUI::CEventArgs& args) {
-    return ZURIRURI::GetWidget(args);
+    return widget::OfEvent(args);
 }
 
 uint32_t MouseButton(const ORVOGUI::CEventArgs& args) {

@@ -13,7 +13,8 @@
 // a destroyed window) makes every call a quiet no-op. So a screen asks `Exists` only where the
 // answer decides what it does, never to guard a call; screens, panels and modes reach windows
 // through this layer only, not through the GUI's own lookup (which reports a missing name at
-// every call).
+// every call). The lookup by name is widget/WidgetLookup.h's, which the shell and the match
+// below the screens use with the same rule.
 //
 // Texts: the screens hold UTF-16; narrow texts are UTF-8 and are converted on the way in
 // (invalid bytes become U+FFFD), never handed to the GUI as raw bytes.

@@ -26,6 +26,11 @@ bool ProfileFile_Write(const std::u16string& path, const char* section, const st
     const std::string file = platform::Utf16ToUtf8(path);
     platform::IniFile ini;
     if (ini.Load(file) == platform::IniLoad::Refused) return false;
-    ini.Set(SectionOf(section), platform::Utf16ToUtf8(key), platform::Utf16ToUtf8(value));
+    const std::string name = platform::Utf16ToUtf8(key), text = platform::Utf16ToUtf8(value);
+    // A value the file holds already is not written again: the file's replacement waits for
+    // the disk, and the character screen notes what it found on every visit.
+    const std::optional<std::string> held = ini.Find(SectionOf(section), name);
+    if (held && *held == text) return true;
+    ini.Set(SectionOf(section), name, text);
     return ini.Save(file);
 }

@@ -5,7 +5,8 @@
 // compared without letter case, stored as UTF-8. A value is read cut to `capacity` - 1 units,
 // as a fixed buffer of that size holds it; a missing file, section or key gives the
 // default. A write replaces the key's line (or adds it, and its section) and the file whole:
-// written beside it, then renamed over it, so a crash leaves the old file or the new one.
+// written beside it, then renamed over it, so a crash leaves the old file or the new one; a
+// write of the value the key holds already leaves the file as it is.
 // Paths are the system's names ('\' or '/' between folders, any letter case; platform/Path.h).
 // A file larger than 1 MB is not read (its values read as missing) and not rewritten.
 

@@ -1,5 +1,8 @@
-#include "engine/gui/GuiTestSupport.h"
+#include <map>
+#include <ostream>
+
 #include "OrvoGUIException.h"
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 
@@ -259,10 +262,11 @@ TEST_F(WindowTest, EveryWindowEventIsThereThoughOnlySubscribedOnesKeepARecord) {
     EXPECT_EQ(log.entries.back(), "W:Moved");
 }
 
-// A z change of a window is heard by every sibling that listens to ZChanged, whether it listened
-// before it joined its parent or after, and by the global set's subscribers; with nobody
-// listening it still asks the system for a redraw.
-TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
+// A z change is heard by the window itself and by every sibling whose place in the parent's
+// draw list it moved, whether the sibling listened before it joined its parent or after, and
+// by the global set's subscribers for the same windows; a sibling whose place stayed hears
+// nothing. With nobody listening the change still asks the system for a redraw.
+TEST_F(WindowTest, ZChangesReachTheSiblingsTheyMove) {
     CWindow* parent = Make("P", sheet, 0, 0, 100, 100);
     CWindow* early = windows->CreateWindow("DefaultWindow", "Early");
     EventLog log;
@@ -271,13 +275,20 @@ TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
     CWindow* quiet = Make("Quiet", parent, 0, 0, 10, 10);
     CWindow* late = Make("Late", parent, 0, 0, 10, 10);
     log.Watch(late, "ZChanged");
-    Make("New", parent, 0, 0, 10, 10);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"Early:ZChanged", "Early:ZChanged", "Early:ZChanged",
-                                                     "Early:ZChanged", "Late:ZChanged"}));
+    Make("New", parent, 0, 0, 10, 10);  // on top: nobody below it moved
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Early:ZChanged"}));
     log.entries.clear();
-    parent->RemoveChildWindow(late);  // late alone hears its own removal
-    quiet->MoveToFront();
+    parent->RemoveChildWindow(late);  // late hears its own removal; only New was above it
+    quiet->MoveToFront();             // Quiet passes New; Early stays at the bottom
+    early->MoveToFront();             // Early passes Quiet and New
     EXPECT_EQ(log.entries, (std::vector<std::string>{"Late:ZChanged", "Early:ZChanged"}));
+    // A window added below one that stays on top moves that one up a place.
+    log.entries.clear();
+    CWindow* top = Make("Top", parent, 0, 0, 10, 10);
+    top->SetAlwaysOnTop(true);
+    log.Watch(top, "ZChanged");
+    Make("Under", parent, 0, 0, 10, 10);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"Top:ZChanged"}));
     // Without any listener among the siblings the system still redraws.
     log.entries.clear();
     CWindow* lone = Make("Lone", sheet, 0, 0, 10, 10);
@@ -287,7 +298,9 @@ TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
     child->MoveToFront();
     Make("Other", lone, 0, 0, 5, 5);
     EXPECT_TRUE(system->IsRedrawRequested());
-    // A global subscriber hears every sibling.
+    // A global subscriber hears the windows that moved: the new one on top; then Third sent to
+    // the back with Child and Other, which move up a place, and its parent Lone, which goes to
+    // the back of the sheet behind P.
     int heard = 0;
     static int* s_pHeard = nullptr;
     s_pHeard = &heard;
@@ -296,11 +309,107 @@ TEST_F(WindowTest, ZChangesReachEverySiblingThatListens) {
             ++*s_pHeard;
             return false;
         }));
-    Make("Third", lone, 0, 0, 5, 5);
-    EXPECT_EQ(heard, 3);
+    CWindow* third = Make("Third", lone, 0, 0, 5, 5);
+    EXPECT_EQ(heard, 1);
+    third->MoveToBack();
+    EXPECT_EQ(heard, 1 + 3 + 2);
     global->Disconnect();
     // The listeners go before the log they write into.
     windows->DestroyWindow(parent);
     windows->DestroyWindow(late);
     system->Render();
+}
+
+namespace {
+
+// What a listener of ZChanged learnt: the window told and its place in its parent's draw list
+// at that moment (-1 without a parent).
+struct ZHeard {
+    std::string window;
+    int place;
+    bool operator==(const ZHeard& other) const { return window == other.window && place == other.place; }
+};
+
+std::ostream& operator<<(std::ostream& out, const ZHeard& heard) {
+    return out << heard.window << "@" << heard.place;
+}
+
+int PlaceOf(const CWindow* window) {
+    if (window->GetParent() == nullptr) return -1;
+    const CVector<CWindow*>& list = window->GetParent()->GetDrawList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == window) return int(i);
+    return -2;
+}
+
+class ZListener : public CSubscriberInterface {
+public:
+    explicit ZListener(std::vector<ZHeard>* heard) : m_pHeard(heard) {}
+    bool operator()(const CEventArgs& args) override {
+        const CWindow* window = static_cast<const CWindowEventArgs&>(args).m_pWindow;
+        m_pHeard->push_back({StringToUTF8(window->GetName()), PlaceOf(window)});
+        return false;
+    }
+
+private:
+    std::vector<ZHeard>* m_pHeard;
+};
+
+}  // namespace
+
+// Every z change of a parent of listening children, each told as it happens: the windows told
+// are the changed one and exactly those whose place moved, bottom first, and each sees its new
+// place (the removed one none).
+TEST_F(WindowTest, ZChangesTellEachMovedWindowItsNewPlace) {
+    struct Case {
+        const char* change;
+        std::vector<ZHeard> heard;
+    };
+    // The parent starts with A B C D and the always-on-top T.
+    const Case cases[] = {
+        {"add E", {{"E", 4}, {"T", 5}}},
+        {"add E on top", {{"E", 5}}},
+        {"remove B", {{"B", -1}, {"C", 1}, {"D", 2}, {"T", 3}}},
+        {"remove T", {{"T", -1}}},
+        {"A to the front", {{"B", 0}, {"C", 1}, {"D", 2}, {"A", 3}}},
+        {"D to the front", {{"D", 3}}},
+        {"C to the back", {{"C", 0}, {"A", 1}, {"B", 2}}},
+        {"A to the back", {{"A", 0}}},
+        {"B on top", {{"C", 1}, {"D", 2}, {"T", 3}, {"B", 4}}},
+        {"T not on top", {{"T", 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        CWindow* parent = Make("P", sheet, 0, 0, 100, 100);
+        std::vector<ZHeard> heard;
+        std::map<std::string, CWindow*> named;
+        for (const char* name : {"A", "B", "C", "D", "T", "E"}) {
+            CWindow* window = windows->CreateWindow("DefaultWindow", name);
+            window->SubscribeEvent(StringFromUTF8("ZChanged"), new ZListener(&heard));
+            named[name] = window;
+        }
+        named["T"]->SetAlwaysOnTop(true);
+        for (const char* name : {"A", "B", "C", "D", "T"}) parent->AddChildWindow(named[name]);
+        heard.clear();
+        const std::string change = c.change;
+        if (change == "add E") parent->AddChildWindow(named["E"]);
+        if (change == "add E on top") {
+            named["E"]->SetAlwaysOnTop(true);
+            parent->AddChildWindow(named["E"]);
+        }
+        if (change == "remove B") parent->RemoveChildWindow(named["B"]);
+        if (change == "remove T") parent->RemoveChildWindow(named["T"]);
+        if (change == "A to the front") named["A"]->MoveToFront();
+        if (change == "D to the front") named["D"]->MoveToFront();
+        if (change == "C to the back") named["C"]->MoveToBack();
+        if (change == "A to the back") named["A"]->MoveToBack();
+        if (change == "B on top") named["B"]->SetAlwaysOnTop(true);
+        if (change == "T not on top") named["T"]->SetAlwaysOnTop(false);
+        EXPECT_EQ(heard, c.heard);
+        // The listeners go before the list they write into.
+        windows->DestroyWindow(parent);
+        for (const auto& [name, window] : named)
+            if (windows->IsWindowPresent(S(name.c_str()))) windows->DestroyWindow(window);
+        system->Render();
+    }
 }

@@ -110,7 +110,7 @@ TEST_F(ActorTest, APlayersLabelAndBubbleThatGoWithTheirRootAreForgotten) {
     EXPECT_EQ(player->m_pNameLabel, nullptr);
     EXPECT_EQ(player->m_pSpeechBubble, nullptr);
     // The player goes on without them.
-    player->AddControl(Control(13, 1.0f));
+    player->Inbox().AddControl(Control(13, 1.0f));
     Step(2);
     m_World.m_Players.clear();
     delete player;

@@ -166,8 +166,8 @@ TEST_F(ItemActorTest, AGasCloudGivesEachNearPlayerItsRateOnceAndHelpsItsOwnSide)
     EXPECT_EQ(far->m_FuryBonuses.count(30001), 0u);
     // Once per item id, however long the player stays: the steps only run down.
     EXPECT_EQ(red->m_FuryBonuses[30001].m_Steps, 5 * 60 - 29);
-    ASSERT_NE(red->m_pArrows[0], nullptr);
-    EXPECT_EQ(red->m_pArrows[0]->GetName().Cmp("eff_arrow_item_up"), 0);
+    ASSERT_NE(red->Marks().m_pArrows[0], nullptr);
+    EXPECT_EQ(red->Marks().m_pArrows[0]->GetName().Cmp("eff_arrow_item_up"), 0);
 }
 
 TEST_F(ItemActorTest, AFakeBoxExplodesAndFellsEveryoneWithinThree) {

@@ -358,7 +358,7 @@ const ActionCase kCases[] = {
      [](const Scene& s) {
          ExpectIdle(s);
          EXPECT_EQ(s.p.m_nStateFlags & 0x4u, 0u);
-         EXPECT_TRUE(s.p.m_bStepCollision);
+         EXPECT_TRUE(s.p.Body().m_bStepCollision);
          EXPECT_NE(s.p.GetAction(1)->GetState(), CAction::STATE_SUSPENDED);
      }},
     // The dance (30 frames) plays twice from its start, gaining a fury point each tick.

@@ -100,7 +100,7 @@ TEST_F(PlayerArrowTest, TheMarkerShowsWhileThePlayerRuns) {
     CPlayerMarkerNode* marker = new CPlayerMarkerNode(m_pRoot, m_pPlayer, OrvoString("play_marker"));
     Step();
     EXPECT_FALSE(marker->IsRender());
-    m_pPlayer->AddControl(Control(0, 0.0f, 0.0f, 9.0f));
+    m_pPlayer->Inbox().AddControl(Control(0, 0.0f, 0.0f, 9.0f));
     Step(3);
     EXPECT_EQ(m_pPlayer->m_MoveState, 1);
     EXPECT_TRUE(marker->IsRender());

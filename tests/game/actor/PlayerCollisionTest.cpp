@@ -2,6 +2,7 @@
 // once, the ground holds it, and a moving point hits its body as a cylinder.
 
 #include <cmath>
+#include <memory>
 
 #include "actor/Action.h"
 #include "game/actor/ActorTestSupport.h"
@@ -12,8 +13,8 @@ using actortest::ActorEngineTest;
 
 using PlayerCollisionTest = ActorEngineTest;
 
-ActorImpulse* Impulse(float x, float z, float depth) {
-    ActorImpulse* impulse = new ActorImpulse();
+std::unique_ptr<ActorImpulse> Impulse(float x, float z, float depth) {
+    auto impulse = std::make_unique<ActorImpulse>();
     impulse->m_Direction = OrvoVec3(x, 0.0f, z);
     impulse->m_fMagnitude = depth;
     return impulse;
@@ -21,14 +22,14 @@ ActorImpulse* Impulse(float x, float z, float depth) {
 
 TEST_F(PlayerCollisionTest, PushesOfOneDirectionCountOnceAndThoseAlongTheMoveNotAtAll) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    player->QueueImpulse(Impulse(0.0f, -1.0f, 0.1f));
-    player->QueueImpulse(Impulse(0.0f, -1.0f, 0.3f));
-    player->QueueImpulse(Impulse(0.0f, -1.0f, 0.2f));
-    player->QueueImpulse(Impulse(-1.0f, 0.0f, 0.05f));
-    ASSERT_EQ(player->m_Impulses.size(), 2u);
-    EXPECT_FLOAT_EQ(player->m_Impulses[0]->m_fMagnitude, 0.3f);
-    player->ApplyImpulses();
-    EXPECT_TRUE(player->m_Impulses.empty());
+    player->Body().QueueImpulse(Impulse(0.0f, -1.0f, 0.1f));
+    player->Body().QueueImpulse(Impulse(0.0f, -1.0f, 0.3f));
+    player->Body().QueueImpulse(Impulse(0.0f, -1.0f, 0.2f));
+    player->Body().QueueImpulse(Impulse(-1.0f, 0.0f, 0.05f));
+    ASSERT_EQ(player->Body().m_Impulses.size(), 2u);
+    EXPECT_FLOAT_EQ(player->Body().m_Impulses[0]->m_fMagnitude, 0.3f);
+    player->Body().ApplyImpulses();
+    EXPECT_TRUE(player->Body().m_Impulses.empty());
     EXPECT_NEAR(player->GetPosition().z, -0.3f, 1e-6f);
     EXPECT_NEAR(player->GetPosition().x, -0.05f, 1e-6f);
     EXPECT_NEAR(player->m_Position.z, -0.3f, 1e-6f);
@@ -36,8 +37,8 @@ TEST_F(PlayerCollisionTest, PushesOfOneDirectionCountOnceAndThoseAlongTheMoveNot
     // A player already moving along the push gets none.
     player->m_PrevPosition = OrvoVec3(0.0f, 0.0f, 0.0f);
     player->m_Position = OrvoVec3(0.0f, 0.0f, -0.1f);
-    player->QueueImpulse(Impulse(0.0f, -1.0f, 0.2f));
-    EXPECT_TRUE(player->m_Impulses.empty());
+    player->Body().QueueImpulse(Impulse(0.0f, -1.0f, 0.2f));
+    EXPECT_TRUE(player->Body().m_Impulses.empty());
 }
 
 TEST_F(PlayerCollisionTest, APlayerInAWallIsPushedOutAndOneWalkingAwayIsNot) {
@@ -47,7 +48,7 @@ TEST_F(PlayerCollisionTest, APlayerInAWallIsPushedOutAndOneWalkingAwayIsNot) {
     EXPECT_NEAR(player->m_Position.z + 0.5f, 12.0f, 2e-3f);
     EXPECT_NEAR(player->m_Position.x, 4.0f, 1e-4f);
     // Running back off the wall it moves by the clip alone.
-    player->AddControl(Control(0, 4.0f, 0.0f, -10.0f));
+    player->Inbox().AddControl(Control(0, 4.0f, 0.0f, -10.0f));
     Step(40);
     const OrvoVec3 before = player->m_Position;
     Step();
@@ -61,7 +62,7 @@ TEST_F(PlayerCollisionTest, WithoutACollisionMapThePlayerKeepsItsHeightAndIsNeve
     Step(5);
     EXPECT_NEAR(player->m_Position.y, 0.7f, 1e-5f);
     EXPECT_NEAR(player->m_Position.z, 11.8f, 1e-5f);
-    EXPECT_FALSE(player->CollideWithMap());
+    EXPECT_FALSE(player->Body().CollideWithMap());
 }
 
 TEST_F(PlayerCollisionTest, TheGroundProbeTakesTheNearestSurfaceWithinTen) {
@@ -84,20 +85,20 @@ TEST_F(PlayerCollisionTest, FollowingTheGroundLetsAPlayerHighAboveItFall) {
     CPlayer* player = AddPlayer(0, 0, 1.0f, 1.0f, 0.0f);
     player->Translate(0.0f, 5.0f, 0.0f);
     Step();
-    player->m_bStepCollision = false;
+    player->Body().m_bStepCollision = false;
     player->m_nGroundTick = 2;
-    player->UpdateBodyShapes();
-    player->FollowGround();
+    player->Body().UpdateBodyShapes();
+    player->Body().FollowGround();
     EXPECT_NEAR(player->m_Impulse.y, -m_pSettings->GetGravity(), 1e-7f);
     // Near the ground it stands on it and the fall ends.
     player->m_Impulse = OrvoVec3(0.0f, 0.0f, 0.0f);
     player->Identity();
     player->Translate(1.0f, 0.5f, 1.0f);
     player->UpdatePositionFromNode();
-    player->UpdateBodyShapes();
+    player->Body().UpdateBodyShapes();
     player->m_nGroundTick = 2;
     player->m_Impulse = OrvoVec3(0.0f, -0.1f, 0.0f);
-    player->FollowGround();
+    player->Body().FollowGround();
     EXPECT_EQ(player->m_Impulse.y, 0.0f);
     EXPECT_NEAR(player->GetPosition().y, 0.0f, 1e-5f);
 }
@@ -120,16 +121,17 @@ TEST_F(PlayerCollisionTest, AMovingPointHitsTheBodyCylinder) {
     };
     for (const CCase& c : cases) {
         float t = -1.0f;
-        const bool hit = player->SegmentHitsBody(c.m_From, c.m_To, &t);
+        const bool hit = player->Body().SegmentHitsBody(c.m_From, c.m_To, &t);
         EXPECT_EQ(hit, c.m_bHit) << c.m_From.x << " " << c.m_From.y;
         EXPECT_FALSE(std::isnan(t));
         if (hit) {
             EXPECT_NEAR(t, c.m_T, 1e-4f);
         }
     }
-    EXPECT_TRUE(player->SetBodyRadius(0.8f));
-    EXPECT_FLOAT_EQ(player->m_fBodyRadius, 0.8f);
-    EXPECT_TRUE(player->SegmentHitsBody(OrvoVec3(-2.0f, 0.6f, 0.9f), OrvoVec3(2.0f, 0.6f, 0.9f), nullptr));
+    EXPECT_TRUE(player->Body().SetBodyRadius(0.8f));
+    EXPECT_FLOAT_EQ(player->Body().m_fBodyRadius, 0.8f);
+    EXPECT_TRUE(
+        player->Body().SegmentHitsBody(OrvoVec3(-2.0f, 0.6f, 0.9f), OrvoVec3(2.0f, 0.6f, 0.9f), nullptr));
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ const ActionCase kCases[] = {
      {{10,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[1]), "Ice");
-           EXPECT_FALSE(s[1].m_bStepCollision);
+           EXPECT_FALSE(s[1].Body().m_bStepCollision);
            EXPECT_NE(s[1].m_nStateFlags & 0x20u, 0u);
            EXPECT_EQ(s.ball.m_ItemBarriers.size(), 1u);
            EXPECT_GT(Distance(s[1], s[2]), 1.35f);
@@ -69,7 +69,7 @@ const ActionCase kCases[] = {
       {125,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[1]), "Breathing");
-           EXPECT_TRUE(s[1].m_bStepCollision);
+           EXPECT_TRUE(s[1].Body().m_bStepCollision);
            EXPECT_EQ(s[1].m_nStateFlags & 0x20u, 0u);
            EXPECT_TRUE(s.ball.m_ItemBarriers.empty());
        }}}},

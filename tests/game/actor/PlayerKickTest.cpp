@@ -31,16 +31,16 @@ protected:
         std::vector<uint64_t> hashes;
         for (int frame = 0; frame < 400; ++frame) {
             if (frame == 2) m_pBall->ChangeOwner(a);
-            if (frame == 5) a->AddControl(Control(0, -4.0f, 0.0f, 10.0f));
-            if (frame == 20) a->AddControl(Control(3));
-            if (frame == 30) a->AddControl(Control(4, 4.0f, 0.0f, 2.0f, 1));
-            if (frame == 40) c->AddControl(Control(7, 2.0f, 0.0f, 0.0f));
-            if (frame == 60) b->AddControl(Control(0, 0.0f, 0.0f, 0.0f));
-            if (frame == 120) b->AddControl(Control(11, 2.0f, 2.0f, 2.0f, 1));
-            if (frame == 150) a->AddControl(Control(10, 0.0f, 0.0f, 11.0f, 1));
-            if (frame == 200) c->AddControl(Control(12));
-            if (frame == 260) a->AddControl(Control(3));
-            if (frame == 280) a->AddControl(Control(4, -5.0f, 0.0f, 0.0f, 1));
+            if (frame == 5) a->Inbox().AddControl(Control(0, -4.0f, 0.0f, 10.0f));
+            if (frame == 20) a->Inbox().AddControl(Control(3));
+            if (frame == 30) a->Inbox().AddControl(Control(4, 4.0f, 0.0f, 2.0f, 1));
+            if (frame == 40) c->Inbox().AddControl(Control(7, 2.0f, 0.0f, 0.0f));
+            if (frame == 60) b->Inbox().AddControl(Control(0, 0.0f, 0.0f, 0.0f));
+            if (frame == 120) b->Inbox().AddControl(Control(11, 2.0f, 2.0f, 2.0f, 1));
+            if (frame == 150) a->Inbox().AddControl(Control(10, 0.0f, 0.0f, 11.0f, 1));
+            if (frame == 200) c->Inbox().AddControl(Control(12));
+            if (frame == 260) a->Inbox().AddControl(Control(3));
+            if (frame == 280) a->Inbox().AddControl(Control(4, -5.0f, 0.0f, 0.0f, 1));
             Step();
             hashes.push_back(FrameHash());
         }
@@ -78,7 +78,7 @@ TEST_F(PlayerKickTest, TheReleasePicksTheKickByTheChargeAndTheDirectionOfThePoin
         GiveBall(*player);
         ASSERT_EQ(player->m_BallState, 1);
         player->m_fCharge = c.charge;
-        player->AddControl(Control(4, 10.0f * std::sin(c.angle), 0.0f, 10.0f * std::cos(c.angle), 1));
+        player->Inbox().AddControl(Control(4, 10.0f * std::sin(c.angle), 0.0f, 10.0f * std::cos(c.angle), 1));
         EXPECT_STREQ(Started(*player).c_str(), c.action);
         Remove(player);
     }
@@ -95,7 +95,7 @@ TEST_F(PlayerKickTest, AShotLeavesAtTheKickMomentWithThePowerOfTheChargeTowardTh
         Step(2);
         GiveBall(*player);
         player->m_fCharge = c.charge;
-        player->AddControl(Control(4, c.x, 0.0f, c.z, 1));
+        player->Inbox().AddControl(Control(4, c.x, 0.0f, c.z, 1));
         ASSERT_STREQ(Started(*player).c_str(), c.x == 0.0f ? "KickBall" : "KickPrepare");
         // The turn, then the kick clip until its moment ("TaskKickDelay", 24 of 40 frames).
         ASSERT_TRUE(StepUntilKicked(80));
@@ -132,7 +132,7 @@ TEST_F(PlayerKickTest, APassFliesToTheTeamMateInTheConeAndNotToWhereItWasAimed) 
         GiveBall(*passer);
         passer->m_fCharge = 18.0f;
         // Aimed straight ahead: the run target lies on the heading.
-        passer->AddControl(Control(4, 0.0f, 0.0f, 4.0f, 1));
+        passer->Inbox().AddControl(Control(4, 0.0f, 0.0f, 4.0f, 1));
         ASSERT_STREQ(Started(*passer).c_str(), "FrontPass");
         ASSERT_TRUE(StepUntilKicked(40));
         const OrvoVec3 to = mate->m_Position - passer->m_Position;
@@ -154,12 +154,12 @@ TEST_F(PlayerKickTest, AKickToAPlayerHomesOnItAndAKickToNobodyIsIgnored) {
     Step(2);
     GiveBall(*kicker);
     for (float nobody : {7.0f, -3.0f, 1e30f, std::nanf("")}) {
-        kicker->AddControl(Control(11, nobody, nobody, nobody, 1));
+        kicker->Inbox().AddControl(Control(11, nobody, nobody, nobody, 1));
         Step(2);
         EXPECT_STREQ(Main(*kicker), "Breathing") << nobody;
         EXPECT_EQ(m_pBall->m_pPendingTarget, nullptr);
     }
-    kicker->AddControl(Control(11, 3.0f, 3.0f, 3.0f, 1));
+    kicker->Inbox().AddControl(Control(11, 3.0f, 3.0f, 3.0f, 1));
     // "Kick" faces the target at once and hands over to the pass, which launches a homing kick.
     EXPECT_STREQ(Started(*kicker).c_str(), "FrontPass");
     EXPECT_EQ(m_pBall->m_pPendingTarget, mate);
@@ -192,7 +192,7 @@ TEST_F(PlayerKickTest, AChargedShotWithoutAGoalkeeperAimsAtTheGoalOfTheOtherSide
     Step(2);
     GiveBall(*shooter);
     shooter->m_fCharge = 30.0f;
-    shooter->AddControl(Control(12));
+    shooter->Inbox().AddControl(Control(12));
     EXPECT_STREQ(Started(*shooter).c_str(), "KickBall");
     EXPECT_EQ(shooter->m_nKickKind, 12);
     EXPECT_FLOAT_EQ(shooter->m_vRunTarget[0], 20.0f);

@@ -21,7 +21,7 @@ protected:
     }
     // Lets the fade into the running clip settle and the run get under way.
     void SettleRun(CPlayer& player, float x, float z) {
-        player.AddControl(Control(0, x, 0.0f, z));
+        player.Inbox().AddControl(Control(0, x, 0.0f, z));
         Step(12);
     }
 };
@@ -65,7 +65,7 @@ TEST_F(PlayerMovementTest, WalkingMovesByTheRunningClipsRootMotionTimesTheRunnin
 TEST_F(PlayerMovementTest, SprintingRunsFifteenPercentFasterWhileFuryLastsAndSpendsIt) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, -10.0f, 0.0f, Character(u"Sprinter", 1.0f, 30.0f));
     SettleRun(*player, 0.0f, 10.0f);
-    player->AddControl(Control(5));
+    player->Inbox().AddControl(Control(5));
     Step();
     ASSERT_FLOAT_EQ(player->m_fSpeedScale, 1.15f);
     Step(2);
@@ -84,14 +84,14 @@ TEST_F(PlayerMovementTest, SprintingRunsFifteenPercentFasterWhileFuryLastsAndSpe
     const OrvoVec3 before = player->m_Position;
     Step();
     EXPECT_NEAR(player->m_Position.z - before.z, RunStep(), 1e-5f);
-    player->AddControl(Control(6));
+    player->Inbox().AddControl(Control(6));
     Step();
     EXPECT_FLOAT_EQ(player->m_fSpeedScale, 1.0f);
 }
 
 TEST_F(PlayerMovementTest, RunningTurnsAThirdOfTheWayEachFrameAndFacesItsTarget) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    player->AddControl(Control(0, 10.0f, 0.0f, 0.0f));
+    player->Inbox().AddControl(Control(0, 10.0f, 0.0f, 0.0f));
     // The command's frame queues the run; the run's first frame turns by a third of the angle,
     // which the next frame reads back from the node.
     Step(3);
@@ -111,10 +111,10 @@ TEST_F(PlayerMovementTest, RunningTurnsAThirdOfTheWayEachFrameAndFacesItsTarget)
 TEST_F(PlayerMovementTest, AimingTakesTheHeadingOfThePointAndTurningFacesItAtOnce) {
     CPlayer* player = AddPlayer(0, 0, 1.0f, 1.0f, 0.0f);
     Step();
-    player->AddControl(Control(1, 1.0f, 0.0f, -5.0f));
+    player->Inbox().AddControl(Control(1, 1.0f, 0.0f, -5.0f));
     Step();
     EXPECT_NEAR(std::fabs(player->m_fLookHeading), 3.14159265f, 1e-5f);
-    player->AddControl(Control(9, 4.0f, 0.0f, 1.0f));
+    player->Inbox().AddControl(Control(9, 4.0f, 0.0f, 1.0f));
     Step(2);
     EXPECT_NEAR(player->m_fHeading, 3.14159265f / 2.0f, 1e-4f);
     EXPECT_STREQ(player->GetAction(0)->GetName(), "Breathing");
@@ -123,7 +123,7 @@ TEST_F(PlayerMovementTest, AimingTakesTheHeadingOfThePointAndTurningFacesItAtOnc
 
 TEST_F(PlayerMovementTest, ARunEndsAtItsTargetAndAStopHoldsThePlayerWhereItIs) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    player->AddControl(Control(7, 0.0f, 0.0f, 3.0f));
+    player->Inbox().AddControl(Control(7, 0.0f, 0.0f, 3.0f));
     Step(2);
     EXPECT_STREQ(player->GetAction(0)->GetName(), "Running");
     int frames = 0;
@@ -135,16 +135,16 @@ TEST_F(PlayerMovementTest, ARunEndsAtItsTargetAndAStopHoldsThePlayerWhereItIs) {
     // Within sqrt(0.8) of the target the run stops.
     const float dz = 3.0f - player->m_Position.z;
     EXPECT_LT(dz * dz, 0.8f + 0.1f);
-    player->AddControl(Control(0, 0.0f, 0.0f, 20.0f));
+    player->Inbox().AddControl(Control(0, 0.0f, 0.0f, 20.0f));
     Step(5);
-    player->AddControl(Control(2));
+    player->Inbox().AddControl(Control(2));
     Step(2);
     EXPECT_STREQ(player->GetAction(0)->GetName(), "Breathing");
 }
 
 TEST_F(PlayerMovementTest, AWallStopsARunningPlayerAndPushesItOutOfTheWall) {
     CPlayer* player = AddPlayer(0, 0, 5.0f, 8.0f, 0.0f);
-    player->AddControl(Control(0, 5.0f, 0.0f, 30.0f));
+    player->Inbox().AddControl(Control(0, 5.0f, 0.0f, 30.0f));
     Step(200);
     // The wall stands at z = 12; the player's body disc (radius 0.5) stays in front of it.
     EXPECT_LT(player->m_Position.z, 12.0f);
@@ -162,13 +162,13 @@ TEST_F(PlayerMovementTest, TwoRunsOfOneSequenceGiveTheSameHashEveryFrame) {
         m_World.m_pLocal = a;
         std::vector<uint64_t> hashes;
         for (int frame = 0; frame < 240; ++frame) {
-            if (frame == 3) a->AddControl(Control(0, 8.0f, 0.0f, 11.0f));
-            if (frame == 10) a->AddControl(Control(5));
-            if (frame == 20) b->AddControl(Control(7, -6.0f, 0.0f, -2.0f));
-            if (frame == 60) a->AddControl(Control(1, 0.0f, 0.0f, 0.0f));
-            if (frame == 90) b->AddControl(Control(0, 19.0f, 0.0f, -30.0f));
-            if (frame == 120) a->AddControl(Control(13, 2.4f));
-            if (frame == 150) a->AddControl(Control(2));
+            if (frame == 3) a->Inbox().AddControl(Control(0, 8.0f, 0.0f, 11.0f));
+            if (frame == 10) a->Inbox().AddControl(Control(5));
+            if (frame == 20) b->Inbox().AddControl(Control(7, -6.0f, 0.0f, -2.0f));
+            if (frame == 60) a->Inbox().AddControl(Control(1, 0.0f, 0.0f, 0.0f));
+            if (frame == 90) b->Inbox().AddControl(Control(0, 19.0f, 0.0f, -30.0f));
+            if (frame == 120) a->Inbox().AddControl(Control(13, 2.4f));
+            if (frame == 150) a->Inbox().AddControl(Control(2));
             Step();
             hashes.push_back(FrameHash());
         }

@@ -78,7 +78,7 @@ TEST_F(PlayerTest, NothingOfWhatTheMemoryHeldBeforeReachesAFrame) {
         CPlayer* player = ::new (memory) CPlayer(setup);
         m_World.m_Players[0] = player;
         m_pRoot->AddChild(player);
-        player->AddControl(Control(0, 5.0f, 0.0f, 5.0f));
+        player->Inbox().AddControl(Control(0, 5.0f, 0.0f, 5.0f));
         Step(20);
         hashes[fill] = player->HashState(MatchHash_Begin());
         m_pRoot->RemoveChild(player);
@@ -140,31 +140,31 @@ TEST_F(PlayerTest, RecordsOfAFrameRunInOrderAndPeersRecordsAreChecked) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
     Step();
     // A control id outside the table, and the empty record, are passed over.
-    player->AddControl(Control(-1));
-    player->AddControl(Control(17));
-    player->AddControl(Control(250));
-    player->AddControl(Control(5));
+    player->Inbox().AddControl(Control(-1));
+    player->Inbox().AddControl(Control(17));
+    player->Inbox().AddControl(Control(250));
+    player->Inbox().AddControl(Control(5));
     Step();
     EXPECT_FLOAT_EQ(player->m_fSpeedScale, 1.15f);
-    EXPECT_EQ(player->GetControlCount(), 0);
+    EXPECT_EQ(player->Inbox().GetControlCount(), 0);
     // No more than a frame's worth of records is kept.
-    for (int i = 0; i < 100; ++i) player->AddControl(Control(6));
-    EXPECT_EQ(player->GetControlCount(), kMaxFrameRecords);
+    for (int i = 0; i < 100; ++i) player->Inbox().AddControl(Control(6));
+    EXPECT_EQ(player->Inbox().GetControlCount(), kMaxFrameRecords);
     uint8_t record[8];
-    for (int i = 0; i < 1000; ++i) player->AddItemControl(UseRecord(record, 0, 6001));
-    EXPECT_EQ(player->GetQueuedItemCount(), kMaxQueuedItems);
+    for (int i = 0; i < 1000; ++i) player->Inbox().AddItemControl(UseRecord(record, 0, 6001));
+    EXPECT_EQ(player->Inbox().GetQueuedItemCount(), kMaxQueuedItems);
     // State bit 0x20 blocks the control records, not the items.
     player->m_nStateFlags |= 0x20u;
     Step();
     EXPECT_FLOAT_EQ(player->m_fSpeedScale, 1.15f);
-    EXPECT_EQ(player->GetQueuedItemCount(), 0);
-    EXPECT_EQ(player->GetControlCount(), 0);
+    EXPECT_EQ(player->Inbox().GetQueuedItemCount(), 0);
+    EXPECT_EQ(player->Inbox().GetControlCount(), 0);
     player->m_nStateFlags = 0;
     // At half time the item queue is emptied.
-    player->AddItemControl(UseRecord(record, 0, 6001));
+    player->Inbox().AddItemControl(UseRecord(record, 0, 6001));
     m_World.m_Phase = ACTOR_PHASE_HALF_TIME;
     Step();
-    EXPECT_EQ(player->GetQueuedItemCount(), 0);
+    EXPECT_EQ(player->Inbox().GetQueuedItemCount(), 0);
     EXPECT_EQ(CPlayerUse::FromRecord(UseRecord(record, 2, 70001)).m_Id, 70001);
 }
 
@@ -176,7 +176,7 @@ TEST_F(PlayerTest, AOneShotClipDropsTheFramesControlRecords) {
     ASSERT_STREQ(player->GetAction(0)->GetName(), "FallOver");
     ASSERT_NE(player->m_pAnimController, nullptr);
     player->m_pAnimController->Loop(false).Resume();
-    player->AddControl(Control(5));
+    player->Inbox().AddControl(Control(5));
     Step();
     EXPECT_FLOAT_EQ(player->m_fSpeedScale, 1.0f);
 }
@@ -189,23 +189,23 @@ TEST_F(PlayerTest, FuryStaysWithinItsLimitsAndShowsItsArrows) {
     player->AddFury(-limit * 3.0f, 0);
     EXPECT_FLOAT_EQ(player->m_fFury, 0.0f);
     player->AddFury(0.0f, 42);
-    EXPECT_EQ(player->m_pArrows[0], nullptr);
+    EXPECT_EQ(player->Marks().m_pArrows[0], nullptr);
     player->AddFury(-1.0f, 42);
-    ASSERT_NE(player->m_pArrows[0], nullptr);
-    EXPECT_EQ(player->m_pArrows[0]->GetName().Cmp("eff_arrow_item_down"), 0);
-    EXPECT_EQ(player->m_pArrows[1]->GetName().Cmp("eff_arrow_item_down02"), 0);
-    EXPECT_NEAR(player->m_pArrows[1]->GetPosition().x, 1.5f, 1e-6f);
+    ASSERT_NE(player->Marks().m_pArrows[0], nullptr);
+    EXPECT_EQ(player->Marks().m_pArrows[0]->GetName().Cmp("eff_arrow_item_down"), 0);
+    EXPECT_EQ(player->Marks().m_pArrows[1]->GetName().Cmp("eff_arrow_item_down02"), 0);
+    EXPECT_NEAR(player->Marks().m_pArrows[1]->GetPosition().x, 1.5f, 1e-6f);
     // A body modifier and a head sign of one effect.
     CTimedEffect effect;
     effect.m_Id = 6021;
     effect.m_Modifiers[0] = {4, -0.5f};
     player->AddTimedEffect(effect);
-    ASSERT_NE(player->m_pArrows[2], nullptr);
-    EXPECT_EQ(player->m_pArrows[2]->GetName().Cmp("eff_arrow_body_down"), 0);
-    EXPECT_EQ(player->m_pArrows[0], nullptr);
-    ASSERT_NE(player->m_pArrows[4], nullptr);
-    EXPECT_EQ(player->m_pArrows[4]->GetName().Cmp("eff_nao"), 0);
-    EXPECT_EQ(player->m_pArrows[4]->GetParent(), player);
+    ASSERT_NE(player->Marks().m_pArrows[2], nullptr);
+    EXPECT_EQ(player->Marks().m_pArrows[2]->GetName().Cmp("eff_arrow_body_down"), 0);
+    EXPECT_EQ(player->Marks().m_pArrows[0], nullptr);
+    ASSERT_NE(player->Marks().m_pArrows[4], nullptr);
+    EXPECT_EQ(player->Marks().m_pArrows[4]->GetName().Cmp("eff_nao"), 0);
+    EXPECT_EQ(player->Marks().m_pArrows[4]->GetParent(), player);
     // Filling the fury when it is full shows no arrow and keeps it full.
     player->FillFury(OrvoVec3(0.0f, 0.0f, 0.0f), 0);
     EXPECT_FLOAT_EQ(player->m_fFury, limit);
@@ -235,27 +235,27 @@ TEST_F(PlayerTest, FuryGrowsByItsRateAndBonusesAddOncePerSecondOfFrames) {
     // At full fury the effect is there, and goes when fury drops.
     player->AddFury(m_pSettings->GetFuryMax(), 0);
     Step();
-    ASSERT_NE(player->m_pMaxFuryEffect, nullptr);
-    EXPECT_EQ(player->m_pMaxFuryEffect->GetParent(), player);
+    ASSERT_NE(player->Marks().m_pMaxFuryEffect, nullptr);
+    EXPECT_EQ(player->Marks().m_pMaxFuryEffect->GetParent(), player);
     player->AddFury(-500.0f, 0);
     Step();
-    EXPECT_EQ(player->m_pMaxFuryEffect, nullptr);
+    EXPECT_EQ(player->Marks().m_pMaxFuryEffect, nullptr);
 }
 
 TEST_F(PlayerTest, TheBubbleHidesWhenItsCountdownRunsOut) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    player->ShowBubble(true);
-    player->SetBubbleState(0);
+    player->Bubble().Show(true);
+    player->Bubble().SetCountdown(0);
     Step(5);
     EXPECT_TRUE(player->m_pSpeechBubble->IsShown());
-    player->SetBubbleState(1);
+    player->Bubble().SetCountdown(1);
     Step();
     EXPECT_FALSE(player->m_pSpeechBubble->IsShown());
     // An emote shows text 3700 + round(x) for three seconds and in the match chat.
-    player->AddControl(Control(13, 2.4f));
+    player->Inbox().AddControl(Control(13, 2.4f));
     Step();
     EXPECT_TRUE(player->m_pSpeechBubble->IsShown());
-    EXPECT_EQ(player->GetBubbleCountdown(), 3 * 60 - 1);
+    EXPECT_EQ(player->Bubble().GetCountdown(), 3 * 60 - 1);
     EXPECT_EQ(m_World.m_ChatLines.size(), 0u);  // no text without the game's texts
 }
 
@@ -360,7 +360,7 @@ TEST_F(PlayerTest, TheCommandMaskFollowsTheMainActionAndTheStateFlags) {
     player->m_nStateFlags = 0x40u;
     player->RefreshCommandMask();
     EXPECT_EQ(player->m_nCommandMask, 0x69a03u);
-    player->AddControl(Control(0, 0.0f, 0.0f, 9.0f));
+    player->Inbox().AddControl(Control(0, 0.0f, 0.0f, 9.0f));
     Step(2);
     player->m_nStateFlags = 0x1u;
     player->RefreshCommandMask();
@@ -413,7 +413,7 @@ TEST_F(PlayerTest, PlacingResetsActionsTintAndMarkersAndTheStartItemBoxNeedsItsL
     Step(2);
     player->m_fCharge = 30.0f;
     player->SetTint(OrvoColor(1.0f, 0.0f, 0.0f, 0.5f));
-    player->ShowBubble(true);
+    player->Bubble().Show(true);
     player->PlaceAt(player->m_Position, player->m_fHeading);
     EXPECT_NEAR(player->GetPosition().x, 2.0f, 1e-5f);
     EXPECT_NEAR(player->GetAngles().yaw * 3.14159265f / 180.0f, 1.0f, 1e-4f);
@@ -439,7 +439,7 @@ TEST_F(PlayerTest, PlacingResetsActionsTintAndMarkersAndTheStartItemBoxNeedsItsL
 
 TEST_F(PlayerTest, AKickOffPutsThePlayerBackToItsStartAtRest) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, -5.0f, 0.0f);
-    player->AddControl(Control(0, 0.0f, 0.0f, 10.0f));
+    player->Inbox().AddControl(Control(0, 0.0f, 0.0f, 10.0f));
     Step(40);
     player->m_fCharge = 20.0f;
     player->m_nStateFlags = 0x44u;
@@ -462,7 +462,7 @@ TEST_F(PlayerTest, AKickOffPutsThePlayerBackToItsStartAtRest) {
 TEST_F(PlayerTest, ANonLiveMatchOnlyUpdatesTheNodeAndTheEndedMatchTakesNoCommands) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
     m_World.m_bLive = false;
-    player->AddControl(Control(5));
+    player->Inbox().AddControl(Control(5));
     Step(3);
     EXPECT_EQ(player->GetActionCount(), 3);
     EXPECT_EQ(player->GetAction(0)->GetState(), CAction::STATE_BEGIN);

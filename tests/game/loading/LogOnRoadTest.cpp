@@ -339,7 +339,7 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
         return m_pLoading->CheckStep() == -1;
     })) << m_pLoading->m_nProgress;
     ASSERT_NE(mission.m_pStageActors, nullptr);
-    ASSERT_NE(mission.GetPanel(), nullptr);
+    ASSERT_NE(mission.ScreenLink().GetPanel(), nullptr);
     EXPECT_NE(mission.GetLocalPlayer(), nullptr);
     EXPECT_TRUE(ZURIRURI::IsExistentWidget("gui_mission_list"))
         << GuiReports();  // the screen's windows, in the match
@@ -347,12 +347,12 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
     // The mode: the hub, the list once the records came, a mission started from the list.
     Unschedule(mission);
     mission.ResetStep();
-    CMissionPanel* panel = mission.GetPanel();
+    CMissionPanel* panel = mission.ScreenLink().GetPanel();
     ASSERT_TRUE(Pump([&] {
         Run(mission);
         return (panel->m_VisibleMask & 0x1) != 0;
     }));
-    EXPECT_TRUE(mission.HasRecords());
+    EXPECT_TRUE(mission.ScreenLink().HasRecords());
     // The first mission's cell is open to be chosen, on screen.
     EXPECT_TRUE(ZURIRURI::GetWidget("gui_mission_list_basic_select0").IsVisible(true));
     panel->m_SelectedCell = 0;

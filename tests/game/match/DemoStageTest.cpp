@@ -69,11 +69,12 @@ protected:
         setup.m_MapId = demo::kStageMapId;
         setup.m_ChannelId = channel;
         CStageData* stage = new CStageData(setup);
-        m_pMission->m_pStageData = stage;
+        m_pMission->m_pStageData.reset(stage);
         return stage;
     }
     CStageScene* BuildScene() {
-        CStageData* stage = m_pMission->m_pStageData != nullptr ? m_pMission->m_pStageData : LoadStage();
+        CStageData* stage =
+            m_pMission->m_pStageData != nullptr ? m_pMission->m_pStageData.get() : LoadStage();
         CStageScene* scene = new CStageScene(stage->m_SceneTemplate, stage->m_CollisionMap, *stage);
         m_pMission->m_pStageScene = scene;
         return scene;
@@ -94,8 +95,8 @@ TEST_F(DemoStage, ThePitchsDescriptionFilesFillTheStageInEveryMode) {
     EXPECT_STREQ(entry.Location.c_str(), demo::kStageFolder);
     for (int32_t mode : {MODE_NORMAL, MODE_PRACTICE}) {
         SYSTEMINFO->m_ModeType = mode;
-        std::unique_ptr<CStageData> owned(LoadStage(3));
-        m_pMission->m_pStageData = nullptr;
+        LoadStage(3);
+        const std::unique_ptr<CStageData> owned = std::move(m_pMission->m_pStageData);
         const CStageData& stage = *owned;
         SCOPED_TRACE(mode);
         EXPECT_STREQ(stage.m_SceneName.c_str(), "pitch");

@@ -124,7 +124,7 @@ TEST_F(CameraStage, ZoomAndZoneCamerasTakeTheirValuesFromTheStage) {
 
     CStageSetup setup;
     setup.m_ChannelId = 2;
-    mode.m_pStageData = new CStageData(setup);
+    mode.m_pStageData = std::make_unique<CStageData>(setup);
     mode.m_pStageData->m_GoalAreas[1] = OrvoAABB(OrvoVec3(14, 0, -8), OrvoVec3(20, 3, 8));
     mode.m_pStageData->m_GoalAreaPresets[1][0] = 4;
     mode.m_pStageData->m_GoalAreaPresets[1][1] = 2;

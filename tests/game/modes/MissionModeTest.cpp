@@ -279,8 +279,8 @@ protected:
         MissionPlay::SetUp();
         if (HasFatalFailure()) return;
         CMissionPanel::ResetCtrlState();
-        m_pMode->CreatePanel();
-        m_pPanel = m_pMode->GetPanel();
+        m_pMode->ScreenLink().CreatePanel();
+        m_pPanel = m_pMode->ScreenLink().GetPanel();
         ASSERT_NE(m_pPanel, nullptr);
     }
     CMissionPanel* m_pPanel = nullptr;
@@ -289,7 +289,7 @@ protected:
 TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
     m_pMode->StepMission();
     EXPECT_EQ(m_pPanel->m_VisibleMask, 0);  // no records yet: the list waits
-    m_pMode->OnMissionRecords(0, nullptr, 0);
+    m_pMode->ScreenLink().OnMissionRecords(0, nullptr, 0);
     m_pMode->StepMission();
     EXPECT_EQ(m_pPanel->m_VisibleMask, 0x1);
     EXPECT_EQ(CMissionPanel::LastCtrlState(), 1);
@@ -323,7 +323,7 @@ TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
 }
 
 TEST_F(MissionScreen, TheSayBoxHoldsTheTalkerUntilItCloses) {
-    m_pMode->SetTalker(7);
+    m_pMode->MissionActors().SetTalker(7);
     m_pMode->Say(OrvoWString(u"Kick it!"));
     EXPECT_TRUE(m_pPanel->m_bSayOpen);
     EXPECT_FALSE(m_pMode->m_bInputEnabled);
@@ -425,7 +425,7 @@ TEST_F(MissionScreen, EveryKindHasAnAdvancedMissionAndTheRecordsOpenThemInTurn) 
         entry[16] = 1;  // bronze
         records.insert(records.end(), entry, entry + 20);
     }
-    m_pMode->OnMissionRecords(13, records.data(), records.size());
+    m_pMode->ScreenLink().OnMissionRecords(13, records.data(), records.size());
     EXPECT_TRUE(m_pPanel->IsCellAvailable(6, 1)) << "G2";
     EXPECT_EQ(table.GetMissionByCell(5, 1).Medal, MEDAL_BRONZE) << "F2";
     EXPECT_EQ(m_pPanel->FindFirstOpenMission(), 31);
@@ -457,7 +457,7 @@ protected:
         ASSERT_NE(m_pMode->m_pStageActors, nullptr);
         ASSERT_NE(m_pMode->GetLocalPlayer(), nullptr);
         ASSERT_NE(m_pMode->GetMissionTable(), nullptr);  // made by the build from the language folder
-        ASSERT_NE(m_pMode->GetPanel(), nullptr);
+        ASSERT_NE(m_pMode->ScreenLink().GetPanel(), nullptr);
     }
     // The coach and the process's characters play their scripts in the scene's update.
     void Step() override {
@@ -491,7 +491,7 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     EXPECT_TRUE(ball->IsUpdate());
     EXPECT_NEAR(ball->GetWorldMatrix()[3].ToVec3().y, 0.11f, 1e-4);
-    EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 1u);  // the process's effect
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 1u);  // the process's effect
     // The process's targets are the pitch's training balls, and they run the script it names.
     for (const char* name : {"obj_ball_0", "obj_ball_1"}) {
         const auto* target = dynamic_cast<const CSceneScriptObject*>(m_pMode->FindStageObject(name));
@@ -503,13 +503,13 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, 3.0f, 1e-4);
     EXPECT_TRUE(ball->IsUpdate());
     m_pMode->EndMission();
-    EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 0u);
+    EXPECT_EQ(m_pMode->MissionActors().GetOwnedEffectCount(), 0u);
     // A second build after the release makes the table and the screen afresh.
     m_pMode->ReleaseStage();
-    EXPECT_EQ(m_pMode->GetPanel(), nullptr);
+    EXPECT_EQ(m_pMode->ScreenLink().GetPanel(), nullptr);
     int calls = 0;
     while (calls < 20 && m_pMode->BuildStage() != -1) ++calls;
-    EXPECT_NE(m_pMode->GetPanel(), nullptr);
+    EXPECT_NE(m_pMode->ScreenLink().GetPanel(), nullptr);
     EXPECT_NE(m_pMode->GetMissionTable(), nullptr);
 }
 
@@ -526,14 +526,14 @@ TEST_F(MissionPlay, TheRewardOnTheResultPageFollowsTheOnlineTime) {
                  {10801 * fps, 1, "150 coins"},
                  {18000 * fps, 1, "150 coins"},
                  {18001 * fps, 2, "0 coins"}};
-    EXPECT_EQ(m_pMode->GetOnlineTimeTier(), 0);  // no loading state
+    EXPECT_EQ(m_pMode->ScreenLink().GetOnlineTimeTier(), 0);  // no loading state
     CLoadingState loading;
     const MissionInfo& mission = m_pMode->GetMissionTable()->m_Missions.at(kRunMission);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.onlineFrames);
         loading.m_nOnlineTimeTier = LoadingState_OnlineTier(c.onlineFrames, fps);
-        EXPECT_EQ(m_pMode->GetOnlineTimeTier(), c.tier);
-        const int32_t divisor = MissionPanel_RewardDivisor(m_pMode->GetOnlineTimeTier());
+        EXPECT_EQ(m_pMode->ScreenLink().GetOnlineTimeTier(), c.tier);
+        const int32_t divisor = MissionPanel_RewardDivisor(m_pMode->ScreenLink().GetOnlineTimeTier());
         EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(mission.GoldRewardDesc, divisor).c_str(), c.reward);
     }
     EXPECT_EQ(LoadingState_OnlineTier(100000 * fps, 0), 0);  // no frame rate: no tier

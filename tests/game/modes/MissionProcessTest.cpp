@@ -218,8 +218,8 @@ TEST_F(MissionProcess, AProcessMakesItsCharactersComputerPlayersAndKeepersAndThe
         EXPECT_TRUE(computer->m_bAI);
         EXPECT_NE(computer->GetAgent(), nullptr);
         EXPECT_EQ(computer->GetTeam(), 1);
-        EXPECT_EQ(m_pMode->MissionIdOf(computer), 3);
-        EXPECT_EQ(m_pMode->MissionIdOf(local), 0);
+        EXPECT_EQ(m_pMode->MissionActors().MissionIdOf(computer), 3);
+        EXPECT_EQ(m_pMode->MissionActors().MissionIdOf(local), 0);
         EXPECT_FLOAT_EQ(computer->GetAttribute(2), SETTINGS->GetKickPowerMax());
         EXPECT_NEAR(computer->m_Position.x, -4.0f, 1e-3);
         // The second keeper keeps its goal; the first stays out of the process.

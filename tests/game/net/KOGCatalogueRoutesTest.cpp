@@ -280,9 +280,9 @@ TEST(KOGCatalogueRoutes, EveryIdReachesAHandlerOfItsRow) {
             body.insert(body.end(), packed, packed + n);
         }
         port.connectResult = r.id != 0x2003;
-        client.ResetRoom();
-        client.m_Slots[0].inUse = 1;  // a member with second id 0 for the value updates
-        client.m_Slots[0].secondId = 0;
+        client.Room().Reset();
+        client.Room().m_Slots[0].inUse = 1;  // a member with second id 0 for the value updates
+        client.Room().m_Slots[0].secondId = 0;
         client.calls.clear();
         EXPECT_EQ(KOGFeed(r.id, body), KOGDispatchResult::Handled) << std::hex << r.id;
         ASSERT_FALSE(client.calls.empty()) << std::hex << r.id;

@@ -121,7 +121,7 @@ TEST_F(KOGClientRoad, JoinRoom) {
     Answer(0x201F, {0, 0, 0, 0, 12, 0});
     ASSERT_TRUE(Pump([&] { return Received(0x300C, 1) != nullptr; }));
     EXPECT_EQ(client.Last("OnMSG_Room_JoinOK")->Text(), "OnMSG_Room_JoinOK(12)");
-    EXPECT_EQ(client.m_nRoomNumber, 12u);
+    EXPECT_EQ(client.Room().m_nRoomNumber, 12u);
     EXPECT_EQ(Received(0x300C, 0)->body, (Bytes{0x92, 0x10, 0, 0, 0, 0, 0, 0, 14, 2}));
     EXPECT_EQ(Received(0x300C, 1)->body, (Bytes{0x92, 0x10, 0, 0, 0, 0, 0, 0, 15, 2}));
 }

@@ -180,8 +180,8 @@ TEST_F(KOGListLayouts, ControlRecordsReachTheRoomModel) {
     ASSERT_EQ(seats.size(), 6u * KOGLists::kSeatEntrySize);
     control(KOGLists::kControlSeats, Values().I(0, KOGLists::kKindSeats), seats);
     EXPECT_EQ(client.Last("OnGameSeatChange")->Text(), "OnGameSeatChange(2)");
-    EXPECT_TRUE(client.IsSeatReady(2));
-    EXPECT_EQ(client.GetSeatState(2), 5u);
+    EXPECT_TRUE(client.Room().IsSeatReady(2));
+    EXPECT_EQ(client.Room().GetSeatState(2), 5u);
 
     control(KOGLists::kControlRoomData, Values().I(0, KOGLists::kKindRoomData).I(1, 40), Bytes{7, 8});
     EXPECT_EQ(client.Last("OnGameRoomData")->Text(), "OnGameRoomData(40,ptr,2)");

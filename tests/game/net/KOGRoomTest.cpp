@@ -53,22 +53,22 @@ TEST_F(KOGRoom, PlayerListFillsNamedSlotsAndFindsTheOwnSlot) {
         KOGPut32(&b[4], 77);
         return b;
     }());
-    ASSERT_NE(client.GetRoomSlot(1), nullptr);
+    ASSERT_NE(client.Room().GetRoomSlot(1), nullptr);
     PlayerList({0, 2});
-    EXPECT_EQ(client.m_nOwnSlot, 0);
-    EXPECT_EQ(client.m_nUsedSlots, 2u);
-    ASSERT_NE(client.GetRoomSlot(1), nullptr);  // not named: keeps what it held
-    EXPECT_EQ(client.GetRoomSlot(1)->userId, 77u);
-    EXPECT_EQ(client.GetRoomSlot(2)->data[0], 0xA2);
-    EXPECT_EQ(client.GetRoomSlot(6), nullptr);
+    EXPECT_EQ(client.Room().m_nOwnSlot, 0);
+    EXPECT_EQ(client.Room().m_nUsedSlots, 2u);
+    ASSERT_NE(client.Room().GetRoomSlot(1), nullptr);  // not named: keeps what it held
+    EXPECT_EQ(client.Room().GetRoomSlot(1)->userId, 77u);
+    EXPECT_EQ(client.Room().GetRoomSlot(2)->data[0], 0xA2);
+    EXPECT_EQ(client.Room().GetRoomSlot(6), nullptr);
 }
 
 TEST_F(KOGRoom, SeatedPlayerLeavesTheSeatBeforeTheRoom) {
     PlayerList({0, 3});
     ControlRecord(SeatTable({{0, 0}, {3, 1}}));
-    EXPECT_EQ(client.GetSeatSlot(1)->userId, 103u);
-    EXPECT_TRUE(client.IsSeatReady(1));
-    EXPECT_EQ(client.GetOwnSeat(), 0);
+    EXPECT_EQ(client.Room().GetSeatSlot(1)->userId, 103u);
+    EXPECT_TRUE(client.Room().IsSeatReady(1));
+    EXPECT_EQ(client.Room().GetOwnSeat(), 0);
 
     client.calls.clear();
     std::vector<uint8_t> left(16, 0);
@@ -76,9 +76,9 @@ TEST_F(KOGRoom, SeatedPlayerLeavesTheSeatBeforeTheRoom) {
     KOGPut32(&left[12], 103);
     KOGFeed(0x201B, left);
     EXPECT_EQ(client.Names(), "OnMSG_Room_PlayerLeft OnGameSeatChange OnGamePlayerLeaveRoom");
-    EXPECT_EQ(client.GetRoomSlot(3), nullptr);
-    EXPECT_EQ(client.GetSeatSlot(1), nullptr);
-    EXPECT_EQ(client.GetSeatState(1), 1u);
+    EXPECT_EQ(client.Room().GetRoomSlot(3), nullptr);
+    EXPECT_EQ(client.Room().GetSeatSlot(1), nullptr);
+    EXPECT_EQ(client.Room().GetSeatState(1), 1u);
 }
 
 TEST_F(KOGRoom, SeatTableRaisesOnlyForChangedSeats) {
@@ -89,23 +89,23 @@ TEST_F(KOGRoom, SeatTableRaisesOnlyForChangedSeats) {
     EXPECT_TRUE(client.Last("OnGameSeatChange") == nullptr);
     ControlRecord(SeatTable({{0, 1}}));
     EXPECT_EQ(client.Last("OnGameSeatChange")->args[0], "0");
-    EXPECT_TRUE(client.IsOwnSeatReady());
+    EXPECT_TRUE(client.Room().IsOwnSeatReady());
     // A seat entry naming a slot above 5 writes no slot.
     ControlRecord(SeatTable({{0, 1}, {9, 0}}));
-    EXPECT_EQ(client.GetSeatSlot(1), nullptr);
+    EXPECT_EQ(client.Room().GetSeatSlot(1), nullptr);
 }
 
 TEST_F(KOGRoom, ComputerPlayerSlotsFollowTheSeatTable) {
     KOGRoomSlot r;
     r.inUse = 1;
     r.userId = 5;
-    EXPECT_EQ(client.SetAISlot(20, 1, r), 2);
-    EXPECT_EQ(client.GetAISlot(2).userId, 5u);
-    EXPECT_EQ(client.GetAISlot(2).seat, 2);
-    EXPECT_EQ(client.m_nAIRoomModeIndex, 5);
-    EXPECT_EQ(client.SetAISlot(16, 0, r), -1);
-    EXPECT_EQ(client.SetAISlot(21, 0, r), -2);
-    EXPECT_EQ(client.SetAISlot(17, 6, r), -3);
+    EXPECT_EQ(client.Room().SetAISlot(20, 1, r), 2);
+    EXPECT_EQ(client.Room().GetAISlot(2).userId, 5u);
+    EXPECT_EQ(client.Room().GetAISlot(2).seat, 2);
+    EXPECT_EQ(client.Room().m_nAIRoomModeIndex, 5);
+    EXPECT_EQ(client.Room().SetAISlot(16, 0, r), -1);
+    EXPECT_EQ(client.Room().SetAISlot(21, 0, r), -2);
+    EXPECT_EQ(client.Room().SetAISlot(17, 6, r), -3);
 }
 
 TEST_F(KOGRoom, PlayerValueUpdatesWriteTheBlockOfTheMemberWithThatSecondId) {
@@ -126,7 +126,7 @@ TEST_F(KOGRoom, PlayerValueUpdatesWriteTheBlockOfTheMemberWithThatSecondId) {
     for (const Case& c : cases) {
         client.calls.clear();
         EXPECT_EQ(KOGFeed(c.id, c.body), KOGDispatchResult::Handled);
-        const uint8_t* d = client.GetRoomSlot(1)->data + c.at;
+        const uint8_t* d = client.Room().GetRoomSlot(1)->data + c.at;
         uint32_t v = c.width == 1 ? d[0] : c.width == 2 ? KOGGet16(d) : KOGGet32(d);
         EXPECT_EQ(v, c.expect) << std::hex << c.id;
         EXPECT_EQ(client.Last("OnGamePlayerUpdated")->args[0], "1");
@@ -151,7 +151,7 @@ TEST_F(KOGRoom, RoomDataOutsideFrameModeGoesOutAtOnce) {
     ASSERT_EQ(port.sent.size(), 2u);
     EXPECT_EQ(port.sent[0].body[8], 14);
     EXPECT_EQ(port.sent[1].body[8], 15);
-    EXPECT_EQ(client.m_nRoomNumber, 9u);
+    EXPECT_EQ(client.Room().m_nRoomNumber, 9u);
 }
 
 TEST_F(KOGRoom, ControlRecordsStartAndEndAMatch) {

@@ -158,7 +158,7 @@ TEST(GameClientRoad, LogsOnOpensARoomAndStepsTheRelayedFramesOfATwoPlayerMatch) 
     ASSERT_TRUE(until([&] { return client.inLobby; }));
     client.CreateRoom(u"Road", nullptr, 2, 3, 0);
     ASSERT_TRUE(until([&] { return client.inRoom; }));
-    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); }));
+    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }));
     client.SendReady();
 
     // Game init, loading, the relayed lockstep: the scene steps once per frame.

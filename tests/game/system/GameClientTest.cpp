@@ -96,8 +96,8 @@ protected:
         client = std::make_unique<CGameClient>(&port, &sync);
         client->SetHooks(&hooks);
         client->m_GameRunning = true;
-        client->m_nOwnSlot = 0;
-        client->m_Slots[0].seat = 0;
+        client->Room().m_nOwnSlot = 0;
+        client->Room().m_Slots[0].seat = 0;
     }
     void TearDown() override { client.reset(); }
 

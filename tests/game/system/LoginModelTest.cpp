@@ -2,6 +2,7 @@
 // choices, Login's checks and the wait for the server's answer on a fake clock.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "game/system/LoginTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/LoginDialog.h"
 #include "system/LoginModel.h"
@@ -316,6 +318,57 @@ TEST_F(LoginModel, StoredChoicesComeBackAtTheNextStart) {
     EXPECT_EQ(third->Form().m_nServer, 0);
     EXPECT_TRUE(third->Form().m_bRemember);
     EXPECT_EQ(third->Form().m_nResolution, -1);
+}
+
+// Storing the choices again rewrites the file only when a value differs from what it holds
+// (every write replaces the file: a new one takes the old one's name), and the stored values are
+// the new ones either way; a value of the wrong type counts as different.
+TEST_F(LoginModel, StoringTheSameChoicesAgainLeavesTheFileAlone) {
+    const auto fileId = [this] {
+        struct stat status = {};
+        return ::stat(m_Setup.m_strSettingsPath.c_str(), &status) == 0 ? uint64_t(status.st_ino) : 0u;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(CLoginForm& form, platform::SettingsStore& store);
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](CLoginForm&, platform::SettingsStore&) {}, false},
+        {"another server", [](CLoginForm& form, platform::SettingsStore&) { form.m_nServer = 0; }, true},
+        {"another account", [](CLoginForm& form, platform::SettingsStore&) { form.m_strAccount = u"lee"; },
+         true},
+        {"the movie of the wrong type",
+         [](CLoginForm&, platform::SettingsStore& store) {
+             ASSERT_TRUE(store.SetText("SOFTWARE/Halm/Morvane/CG", "1"));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dialog = Make();
+        ASSERT_TRUE(dialog->Init(m_View));
+        CLoginForm& form = dialog->Form();
+        form.m_strAccount = u"kim";
+        form.m_nServer = 1;
+        form.m_bRemember = true;
+        form.m_bMovie = true;
+        ASSERT_TRUE(dialog->SaveSettings());
+        platform::SettingsStore store(m_Setup.m_strSettingsPath);
+        c.change(form, store);
+        const uint64_t before = fileId();
+        ASSERT_NE(before, 0u);
+        ASSERT_TRUE(dialog->SaveSettings());
+        EXPECT_EQ(fileId() != before, c.rewritten);
+        std::string account;
+        uint32_t server = 9, movie = 9;
+        ASSERT_EQ(store.GetText("SOFTWARE/Halm/Morvane/ID", account), platform::SettingStatus::Ok);
+        ASSERT_EQ(store.GetNumber("SOFTWARE/Halm/Morvane/Server", server), platform::SettingStatus::Ok);
+        ASSERT_EQ(store.GetNumber("SOFTWARE/Halm/Morvane/CG", movie), platform::SettingStatus::Ok);
+        EXPECT_EQ(account, platform::Utf16ToUtf8(form.m_strAccount));
+        EXPECT_EQ(server, uint32_t(form.m_nServer));
+        EXPECT_EQ(movie, 1u);
+    }
 }
 
 TEST_F(LoginModel, StoredValuesOutOfRangeOrOfTheWrongTypeFallBack) {

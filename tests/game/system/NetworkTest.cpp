@@ -28,8 +28,8 @@ protected:
     NetworkTest() : sync(transport, clock, orvotest::WriteThreadMode(folder, 0)) {}
     void SetUp() override {
         client = std::make_unique<CGameClient>(&port, &sync);
-        client->m_nOwnSlot = 0;
-        client->m_Slots[0].seat = 0;
+        client->Room().m_nOwnSlot = 0;
+        client->Room().m_Slots[0].seat = 0;
         network = std::make_unique<CMatchNetwork>(client.get(), &sync);
         network->Initialise();
         sync.Init(client->FrameSyncHost());

@@ -247,8 +247,10 @@ protected:
     // distance from the own player to any other player or keeper seen during the run, which
     // tells whether anybody could have pushed it off its way; `afterGoal` whether a goal fell
     // during the run, whose pause and the kick-off after it (which puts every player back on its
-    // place) took the player out of the key's hands. (The script starts each run once play is
-    // on, so a goal before the run has had its pause.)
+    // place) took the player out of the key's hands (the script starts each run once play is
+    // on, so a goal before the run has had its pause); `whistled` whether the half or the match
+    // ended before the key came up (a goal's pause late in a half can push a run past the
+    // whistle, after which nobody moves).
     struct KeyRun {
         std::string key;
         int half = 0;
@@ -256,6 +258,7 @@ protected:
         float angle = 180;
         float nearest = 1e9f;
         bool afterGoal = false;
+        bool whistled = false;
     };
     static std::vector<KeyRun> KeyRuns(const std::string& output) {
         struct Sample {
@@ -313,6 +316,7 @@ protected:
             run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
             run.nearest = least;
             run.afterGoal = goalFrame >= start.frame;
+            run.whistled = end.phase != start.phase;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
             const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
             const float wx = sx * start.right[0] + sy * start.up[0];

@@ -225,10 +225,11 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // held (for frames of play: the script's clock in a match is the match's), from where the
     // player stood still. A run in which another player came within touching distance (a
     // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
-    // that goals' pauses pushed into the half-time break, is not the key's alone and is not
-    // judged. Each key of each half has a run that nothing interrupted within 30 degrees of its
-    // way, and no such run strays 60 or more (a shoulder from a player just out of touching
-    // distance turns a run by some 30; a key mapped a quarter turn off runs 90 off).
+    // that goals' pauses pushed into the half-time break or past the whistle, is not the key's
+    // alone and is not judged. Each key of each half has a run that nothing interrupted within
+    // 30 degrees of its way, and no such run strays 60 or more (a shoulder from a player just
+    // out of touching distance turns a run by some 30; a key mapped a quarter turn off runs 90
+    // off).
     constexpr float kTouching = 1.2f;
     const auto runs = KeyRuns(guestOutput);
     ASSERT_EQ(runs.size(), 24u) << guestOutput;
@@ -236,6 +237,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const KeyRun& run : runs) {
         const char* const interrupted = run.half == 0             ? " (the break: not judged)"
                                         : run.afterGoal           ? " (a goal: not judged)"
+                                        : run.whistled            ? " (the whistle: not judged)"
                                         : run.nearest < kTouching ? " (touched: not judged)"
                                                                   : "";
         std::printf(

@@ -194,7 +194,7 @@ struct ServerMatchRecord : ::testing::Test {
         ASSERT_TRUE(wait(*lee, 0x202B));
 
         LeeSends(RoomRecord(12, {}));
-        ASSERT_TRUE(Pump([&] { return client->IsSeatReady(2); })) << client->Names();
+        ASSERT_TRUE(Pump([&] { return client->Room().IsSeatReady(2); })) << client->Names();
         client->SendReady();
         ASSERT_TRUE(Pump([&] { return Called("OnGameInit"); }));
         client->SendLoadingState(0, 1);

@@ -198,8 +198,9 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
 
     // The second player joins and declares ready; the captain's ready then starts the match.
-    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); })) << client.Names();
-    EXPECT_EQ(client.GetRoomSlot(1)->secondId, 5101u);
+    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
+        << client.Names();
+    EXPECT_EQ(client.Room().GetRoomSlot(1)->secondId, 5101u);
     client.SendReady();
     ASSERT_TRUE(PlayMatch(client, log, 'A', until));
     ASSERT_EQ(WaitForChild(step), 0);
@@ -211,7 +212,7 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     EXPECT_TRUE(server.Logged("every player loaded; lockstep starts"));
     EXPECT_TRUE(server.Logged("match 1 ended"));
     // After the match the room waits for the next one: nobody is ready.
-    EXPECT_FALSE(client.IsSeatReady(0));
+    EXPECT_FALSE(client.Room().IsSeatReady(0));
 }
 
 // Neither player sends anything: the match still steps, the same frames on both, and a record
@@ -235,7 +236,8 @@ TEST_F(ServerMatch, AMatchWithoutInputStillRunsAtItsRate) {
     ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
     client.CreateRoom(u"Quiet", nullptr, 2, 3, 0);
     ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
-    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); })) << client.Names();
+    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
+        << client.Names();
     client.SendReady();
     ASSERT_TRUE(PlayMatch(client, log, 'A', until, Play::Silent)) << "frames stepped: " << log.Frames();
     ASSERT_EQ(WaitForChild(step), 0);

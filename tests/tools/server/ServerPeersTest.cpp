@@ -350,7 +350,8 @@ TEST_F(ServerPeersTwoProcesses, TwoClientsFindTheirRoutesSwapDataAndPlayPeerToPe
     EXPECT_FALSE(server->Logged("peer data for user"));
 
     // The match: both logged on over UDP, so it runs peer to peer.
-    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); })) << client.Names();
+    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
+        << client.Names();
     client.SendReady();
     ASSERT_TRUE(until([&] { return Called(client, "OnGameInit"); }));
     client.SendLoadingState(0, 1);

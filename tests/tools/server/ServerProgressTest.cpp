@@ -132,7 +132,7 @@ struct ServerProgress : ::testing::Test {
     }
     void StartMatch() {
         // Ready once the seat table names the own seat, not ready.
-        ASSERT_TRUE(Pump([&] { return client.GetOwnSeat() >= 0 && !client.IsOwnSeatReady(); }));
+        ASSERT_TRUE(Pump([&] { return client.Room().GetOwnSeat() >= 0 && !client.Room().IsOwnSeatReady(); }));
         ASSERT_TRUE(Answer("OnGameInit", [&] { client.SendReady(); }));
         ASSERT_TRUE(Answer("OnGameStart", [&] { client.SendLoadingState(0, 1); }));
     }

@@ -318,7 +318,7 @@ TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
     ASSERT_TRUE(pump([&] { return lee->Find(0x2019); }));
     EXPECT_EQ(lee->Find(0x2019)->body, (Bytes{0, 0, 0, 0, 1, 0, 1}));  // wrong password (text 502)
     lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"key")});
-    ASSERT_TRUE(pump([&] { return kim.GetRoomSlot(1) != nullptr; }));
+    ASSERT_TRUE(pump([&] { return kim.Room().GetRoomSlot(1) != nullptr; }));
     EXPECT_TRUE(lee->Find(0x201F));
 
     lee->Request(0x300B, {V(kim.GetUserID()), V(leeUser)});  // not the master: refused
@@ -326,8 +326,8 @@ TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
     ASSERT_TRUE(pump([&] { return lee->Find(0x2021) && kim.Last("OnMSG_Room_PlayerLeft"); }));
     EXPECT_TRUE(server.Logged("kick refused: not the room master"));
     EXPECT_EQ(kim.Last("OnMSG_Room_PlayerLeft")->Text(), "OnMSG_Room_PlayerLeft(1)");
-    EXPECT_EQ(kim.GetRoomSlot(1), nullptr);
-    EXPECT_NE(kim.GetRoomSlot(0), nullptr);
+    EXPECT_EQ(kim.Room().GetRoomSlot(1), nullptr);
+    EXPECT_NE(kim.Room().GetRoomSlot(0), nullptr);
 }
 
 }  // namespace

@@ -124,13 +124,13 @@ TEST_F(ServerRoad, LobbyRoomAndChat) {
     EXPECT_EQ(KOGLobbyPlayers().m_Players.count(client.GetUserID()), 1u);
 
     CreateRoom();
-    EXPECT_EQ(client.m_nRoomNumber, 1u);
-    EXPECT_EQ(client.m_nOwnSlot, 0);
-    EXPECT_EQ(client.GetOwnSeat(), 0);
-    ASSERT_NE(client.GetRoomSlot(0), nullptr);
-    EXPECT_TRUE(client.GetRoomSlot(0)->master);
-    EXPECT_EQ(client.GetRoomSlot(0)->secondId, 5001u);  // the character in play
-    EXPECT_EQ(KOGGet32(client.GetRoomSlot(0)->data), 5001u);
+    EXPECT_EQ(client.Room().m_nRoomNumber, 1u);
+    EXPECT_EQ(client.Room().m_nOwnSlot, 0);
+    EXPECT_EQ(client.Room().GetOwnSeat(), 0);
+    ASSERT_NE(client.Room().GetRoomSlot(0), nullptr);
+    EXPECT_TRUE(client.Room().GetRoomSlot(0)->master);
+    EXPECT_EQ(client.Room().GetRoomSlot(0)->secondId, 5001u);  // the character in play
+    EXPECT_EQ(KOGGet32(client.Room().GetRoomSlot(0)->data), 5001u);
     EXPECT_EQ(Text("OnMSG_Room_DataInfo"), "OnMSG_Room_DataInfo(ptr)");
 
     client.SendGetRoomPage(0, 0, 0);
@@ -204,9 +204,9 @@ TEST_F(ServerRoad, RoomSettingsSeatsAndComputerPlayers) {
     CreateRoom(4);
 
     ASSERT_TRUE(client.RequestSeat(3, 0));
-    ASSERT_TRUE(Pump([&] { return client.GetOwnSeat() == 3; }));
+    ASSERT_TRUE(Pump([&] { return client.Room().GetOwnSeat() == 3; }));
     client.SendPosition(2);
-    ASSERT_TRUE(Pump([&] { return client.GetSeatState(3) == 2; }));
+    ASSERT_TRUE(Pump([&] { return client.Room().GetSeatState(3) == 2; }));
     client.SendRoomName(u"Renamed");
     client.SendRoomMode(3);
     ASSERT_TRUE(

@@ -1,8 +1,6 @@
-// The player against the stage: two horizontal discs around the body tested against the walls
-// (collide layer 2), each contact a queued displacement out of the wall, the displacements
-// summed and applied once a frame, and a vertical probe that puts the node on the ground
-// (layer 1). Also the test of a moving point against the body that the ball and map characters
-// use. Lengths and directions go through the engine's table-based reciprocal square root.
+// Lengths and directions go through the engine's table-based reciprocal square root.
+
+#include "actor/PlayerBody.h"
 
 #include <cmath>
 
@@ -63,24 +61,40 @@ bool Player_NormaliseXZ(float x, float z, float& outX, float& outZ) {
     return true;
 }
 
-void CPlayer::StepCollision(bool enabled) {
+CPlayerBody::CPlayerBody(CPlayer& player) : m_Player(player) {
+    m_LowerBody = OrvoPhyGeomCreator::CreateHorizRound(0.5f);
+    m_UpperBody = OrvoPhyGeomCreator::CreateHorizRound(m_fBodyRadius);
+    m_GroundProbe =
+        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(0.0f, 1.0f, 0.0f), OrvoVec3(0.0f, -1.0f, 0.0f));
+}
+
+CPlayerBody::~CPlayerBody() {
+    ClearImpulses();
+}
+
+void CPlayerBody::ClearImpulses() {
+    m_Impulses.clear();
+    m_Impulses.shrink_to_fit();
+}
+
+void CPlayerBody::StepCollision(bool enabled) {
     if (!enabled) return;
     UpdateBodyShapes();
     CollideWithMap();
     ApplyImpulses();
-    SnapToGround();
+    m_Player.SnapToGround();
 }
 
-void CPlayer::SyncBodyTransforms() {
-    if (!m_GroundProbe.IsNull()) WTranslate(m_Impulse);
-    m_LowerBodyXform = GetWorldMatrix();
-    m_vWorldPos = Translation(m_LowerBodyXform);
+void CPlayerBody::SyncBodyTransforms() {
+    if (!m_GroundProbe.IsNull()) m_Player.WTranslate(m_Player.m_Impulse);
+    m_LowerBodyXform = m_Player.GetWorldMatrix();
+    m_Player.m_vWorldPos = Translation(m_LowerBodyXform);
     m_UpperBodyXform = m_LowerBodyXform;
     m_LowerBodyXform[3].y += 0.5f;
     m_UpperBodyXform[3].y += 1.5f;
 }
 
-void CPlayer::UpdateBodyShapes() {
+void CPlayerBody::UpdateBodyShapes() {
     SyncBodyTransforms();
     PlaceTransform(m_LowerBody.Get(), m_LowerBodyXform);
     PlaceTransform(m_UpperBody.Get(), m_UpperBodyXform);
@@ -90,8 +104,8 @@ void CPlayer::UpdateBodyShapes() {
     }
 }
 
-bool CPlayer::CollideWithMap() {
-    const CActorWorld* world = World();
+bool CPlayerBody::CollideWithMap() {
+    const CActorWorld* world = m_Player.World();
     if (world == nullptr || m_LowerBody.IsNull()) return false;
     uint32_t layers = kWallLayer;
     if (world->GetModeType() == MODE_MISSION) layers |= world->GetMissionCollideLayers();
@@ -111,49 +125,44 @@ bool CPlayer::CollideWithMap() {
         // The contact normals point into the wall; the push goes the other way, on the ground.
         float x = 0.0f, z = 0.0f;
         if (!Player_NormaliseXZ(-contacts[i].normal.x, -contacts[i].normal.z, x, z)) continue;
-        ActorImpulse* impulse = new ActorImpulse();
+        auto impulse = std::make_unique<ActorImpulse>();
         impulse->m_Direction = OrvoVec3(x, 0.0f, z);
         impulse->m_fMagnitude = contacts[i].depth;
         impulse->m_Point = contacts[i].pos;
-        QueueImpulse(impulse);
+        QueueImpulse(std::move(impulse));
     }
     return lowerCount > 0 || upperCount > 0;
 }
 
-void CPlayer::QueueImpulse(ActorImpulse* impulse) {
+void CPlayerBody::QueueImpulse(std::unique_ptr<ActorImpulse> impulse) {
     if (impulse == nullptr) return;
-    const OrvoVec3 moved = m_Position - m_PrevPosition;
+    const OrvoVec3 moved = m_Player.m_Position - m_Player.m_PrevPosition;
     const OrvoVec3& d = impulse->m_Direction;
-    if (moved.x * d.x + moved.y * d.y + moved.z * d.z > 0.0f) {
-        delete impulse;
-        return;
-    }
-    for (ActorImpulse* queued : m_Impulses) {
+    if (moved.x * d.x + moved.y * d.y + moved.z * d.z > 0.0f) return;
+    for (const std::unique_ptr<ActorImpulse>& queued : m_Impulses) {
         const OrvoVec3& q = queued->m_Direction;
         if (d.x * q.x + d.y * q.y + d.z * q.z < kSameDirection) continue;
         if (impulse->m_fMagnitude > queued->m_fMagnitude) *queued = *impulse;
-        delete impulse;
         return;
     }
     if (m_Impulses.size() == m_Impulses.capacity())
         m_Impulses.reserve(m_Impulses.capacity() + 16 - (m_Impulses.capacity() + 16) % 16);
-    m_Impulses.push_back(impulse);
+    m_Impulses.push_back(std::move(impulse));
 }
 
-void CPlayer::ApplyImpulses() {
+void CPlayerBody::ApplyImpulses() {
     OrvoVec3 sum(0.0f, 0.0f, 0.0f);
-    for (ActorImpulse* impulse : m_Impulses) {
+    for (const std::unique_ptr<ActorImpulse>& impulse : m_Impulses)
         sum += impulse->m_Direction * impulse->m_fMagnitude;
-        delete impulse;
-    }
     m_Impulses.clear();
     m_Impulses.shrink_to_fit();
-    WTranslate(sum);
-    m_vWorldPos += sum;
-    m_Position += sum;
-    m_PrevPosition += sum;
+    m_Player.WTranslate(sum);
+    m_Player.m_vWorldPos += sum;
+    m_Player.m_Position += sum;
+    m_Player.m_PrevPosition += sum;
 }
 
+// The actor base's ground snap, as the player does it with its body's markers.
 void CPlayer::SnapToGround() {
     const CActorWorld* world = World();
     OrvoSharedPtr<OrvoPhyMap> map =
@@ -179,28 +188,28 @@ void CPlayer::SnapToGround() {
         m_strGround = ground;
         WTranslate(0.0f, difference, 0.0f);
     }
-    LayGroundMarkers(normal);
+    m_Body.LayGroundMarkers(normal);
 }
 
-void CPlayer::FollowGround() {
-    const CActorWorld* world = World();
+void CPlayerBody::FollowGround() {
+    const CActorWorld* world = m_Player.World();
     OrvoSharedPtr<OrvoPhyMap> map =
         world != nullptr ? world->GetCollisionMap(kGroundLayer) : OrvoSharedPtr<OrvoPhyMap>();
     if (map.IsNull() || m_GroundProbe.IsNull()) return;
-    if (++m_nGroundTick <= 2) {
-        for (OrvoNode* marker :
-             {static_cast<OrvoNode*>(m_pTeamMarker), static_cast<OrvoNode*>(m_pChargeEffect),
-              static_cast<OrvoNode*>(m_pBallPoint)}) {
+    if (++m_Player.m_nGroundTick <= 2) {
+        for (OrvoNode* marker : {static_cast<OrvoNode*>(m_Player.m_pTeamMarker),
+                                 static_cast<OrvoNode*>(m_Player.Marks().m_pChargeEffect),
+                                 static_cast<OrvoNode*>(m_Player.Marks().m_pBallPoint)}) {
             if (marker == nullptr) continue;
             marker->Identity();
-            marker->WTranslate(m_Position);
+            marker->WTranslate(m_Player.m_Position);
         }
         return;
     }
-    m_nGroundTick = 0;
+    m_Player.m_nGroundTick = 0;
     map->SetCollideLayer(kGroundLayer);
     OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(m_GroundProbe.Get());
-    const float reference = m_Position.y + 1.0f;
+    const float reference = m_Player.m_Position.y + 1.0f;
     float best = 100.0f, height = 0.0f;
     OrvoVec3 normal(0.0f, 1.0f, 0.0f);
     OrvoString ground;
@@ -215,35 +224,36 @@ void CPlayer::FollowGround() {
         ground = SurfaceName(*hit);
     }
     if (best > 0.0f && best < 2.0f) {
-        m_strGround = ground;
-        m_Impulse = OrvoVec3(0.0f, 0.0f, 0.0f);
-        WTranslate(0.0f, height - m_Position.y, 0.0f);
+        m_Player.m_strGround = ground;
+        m_Player.m_Impulse = OrvoVec3(0.0f, 0.0f, 0.0f);
+        m_Player.WTranslate(0.0f, height - m_Player.m_Position.y, 0.0f);
         LayGroundMarkers(normal);
     } else if (std::fabs(best - 100.0f) >= 1.0f) {
-        m_Impulse += m_Acceleration;
+        m_Player.m_Impulse += m_Player.m_Acceleration;
         ORVO_Print("DOWN!\n");
     }
 }
 
-void CPlayer::LayGroundMarkers(const OrvoVec3& normal) {
+void CPlayerBody::LayGroundMarkers(const OrvoVec3& normal) {
     // Each marker lies centred under the player, flat on flat ground and tilted with the ground's
     // normal on a slope, facing the player's way.
-    const OrvoMat4A16 world = GetWorldMatrix();
+    const OrvoMat4A16 world = m_Player.GetWorldMatrix();
     const OrvoVec3 at = Translation(world);
     OrvoVec3 forward(world[2].x, world[2].y, world[2].z);
     // The forward axis laid into the ground's plane.
     const float along = forward.x * normal.x + forward.y * normal.y + forward.z * normal.z;
     forward =
         OrvoVec3(forward.x - normal.x * along, forward.y - normal.y * along, forward.z - normal.z * along);
-    for (OrvoNode* marker : {static_cast<OrvoNode*>(m_pTeamMarker), static_cast<OrvoNode*>(m_pChargeEffect),
-                             static_cast<OrvoNode*>(m_pBallPoint)}) {
+    for (OrvoNode* marker : {static_cast<OrvoNode*>(m_Player.m_pTeamMarker),
+                             static_cast<OrvoNode*>(m_Player.Marks().m_pChargeEffect),
+                             static_cast<OrvoNode*>(m_Player.Marks().m_pBallPoint)}) {
         if (marker == nullptr) continue;
         marker->LookAt(at, at + forward, normal);
         marker->WTranslate(0.0f, 0.01f, 0.0f);
     }
 }
 
-bool CPlayer::SetBodyRadius(float radius) {
+bool CPlayerBody::SetBodyRadius(float radius) {
     if (m_LowerBody.IsNull()) return false;
     m_fBodyRadius = radius;
     m_LowerBody = OrvoPhyGeomCreator::CreateHorizRound(radius);
@@ -251,9 +261,9 @@ bool CPlayer::SetBodyRadius(float radius) {
     return true;
 }
 
-bool CPlayer::SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t) const {
+bool CPlayerBody::SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t) const {
     const float radius = m_fBodyRadius + 0.2f;
-    const float bottom = m_Position.y, top = m_Position.y + 1.2f;
+    const float bottom = m_Player.m_Position.y, top = m_Player.m_Position.y + 1.2f;
     float a = bottom, b = top;
     if (to.y < from.y) {
         a = top;
@@ -269,7 +279,7 @@ bool CPlayer::SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t
         if ((b - from.y) * (b - to.y) < 0.0f) end = cut(b);
     }
     const float dx = end.x - start.x, dz = end.z - start.z;
-    const float sx = start.x - m_Position.x, sz = start.z - m_Position.z;
+    const float sx = start.x - m_Player.m_Position.x, sz = start.z - m_Player.m_Position.z;
     const float qa = dx * dx + dz * dz;
     const float qb = 2.0f * (dx * sx + dz * sz);
     const float qc = sx * sx + sz * sz - radius * radius;

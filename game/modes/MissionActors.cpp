@@ -1,6 +1,7 @@
-// The mission mode's work on the actors of its built stage: the local player's place and play
-// values, the process's computer players and keepers, the ball, the players' scripts, and what
-// the actors report to the mission.
+// The mission mode's side of its stage's actors: what they ask and report, and the mode's work
+// on them.
+
+#include "modes/MissionActors.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -75,46 +76,48 @@ void PutDown(CPlayer& player) {
 
 }  // namespace
 
-void MissionMode::SetPlayersGoalOver(bool on, bool computerOnly) {
-    CStageActors* actors = Actors(m_pStageActors);
+CMissionActors::~CMissionActors() = default;
+
+void CMissionActors::SetPlayersGoalOver(bool on, bool computerOnly) {
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr) return;
     for (const auto& entry : actors->m_Players)
         if (!computerOnly || entry.second->m_bAI) entry.second->m_bGoalOverNotice = on;
     for (CActor* keeper : actors->m_Keepers) keeper->m_bGoalOverNotice = on;
 }
 
-CPlayer* MissionMode::LocalStagePlayer() const {
-    const auto* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
-    return actors != nullptr ? actors->FindPlayer(GetLocalPlayer()) : nullptr;
+CPlayer* CMissionActors::LocalStagePlayer() const {
+    const auto* actors = dynamic_cast<const CStageActors*>(m_Mode.m_pStageActors);
+    return actors != nullptr ? actors->FindPlayer(m_Mode.GetLocalPlayer()) : nullptr;
 }
 
-void MissionMode::SetUpLocalPlayer(const MissionProcessInfo& process) {
+void CMissionActors::SetUpLocalPlayer(const MissionProcessInfo& process) {
     CPlayer* player = LocalStagePlayer();
     if (player == nullptr) return;
     player->ResetForKickOff();
     player->PlaceAt(process.PlayerPos, process.PlayerRotateAngle);
-    for (int i = 0; i < kMissionPlayValues && m_bOwnValuesKept; ++i) {
+    for (int i = 0; i < kMissionPlayValues && m_Mode.m_bOwnValuesKept; ++i) {
         const float given = process.HasPlayInfo ? process.PlayInfo.Values[i] : 0.0f;
-        player->SetAttributeBase(i, given != 0.0f ? given : m_OwnValues[i]);
+        player->SetAttributeBase(i, given != 0.0f ? given : m_Mode.m_OwnValues[i]);
     }
 }
 
-void MissionMode::KeepOwnValues() {
+void CMissionActors::KeepOwnValues() {
     CPlayer* player = LocalStagePlayer();
     if (player == nullptr) return;
-    for (int i = 0; i < kMissionPlayValues; ++i) m_OwnValues[i] = player->GetAttribute(i);
-    m_bOwnValuesKept = true;
+    for (int i = 0; i < kMissionPlayValues; ++i) m_Mode.m_OwnValues[i] = player->GetAttribute(i);
+    m_Mode.m_bOwnValuesKept = true;
 }
 
-void MissionMode::PlaceLocalPlayer(const OrvoVec3& position, float heading) {
+void CMissionActors::PlaceLocalPlayer(const OrvoVec3& position, float heading) {
     CPlayer* player = LocalStagePlayer();
     if (player == nullptr) return;
     player->ResetForKickOff();
     player->PlaceAt(position, heading);
 }
 
-void MissionMode::SetUpBall(const MissionProcessInfo& process) {
-    auto* actors = dynamic_cast<CStageActors*>(m_pStageActors);
+void CMissionActors::SetUpBall(const MissionProcessInfo& process) {
+    auto* actors = dynamic_cast<CStageActors*>(m_Mode.m_pStageActors);
     CBall* ball = actors != nullptr ? actors->m_pBall : nullptr;
     if (ball == nullptr) return;
     if (!process.HasBall) {
@@ -129,26 +132,26 @@ void MissionMode::SetUpBall(const MissionProcessInfo& process) {
     ball->SetActive(true);
 }
 
-void MissionMode::DeleteOwnedEffects() {
+void CMissionActors::DeleteOwnedEffects() {
     while (!m_OwnedEffects.empty()) {
         delete m_OwnedEffects.back();
         m_OwnedEffects.pop_back();
     }
 }
 
-void MissionMode::SetUpEffects(const MissionProcessInfo& process) {
+void CMissionActors::SetUpEffects(const MissionProcessInfo& process) {
     DeleteOwnedEffects();
-    if (Scene().m_pWorldRoot == nullptr) return;
+    if (m_Mode.Scene().m_pWorldRoot == nullptr) return;
     for (const MissionEffectInfo& info : process.Effects) {
         m_OwnedEffects.push_back(nullptr);
         auto* effect = new CTrackedEffect(&m_OwnedEffects.back(), info.Name, false);
-        Scene().m_pWorldRoot->AddChild(effect);
+        m_Mode.Scene().m_pWorldRoot->AddChild(effect);
         effect->Translate(info.Translate);
         effect->RotateY(info.RotateAngle);
     }
 }
 
-size_t MissionMode::GetOwnedEffectCount() const {
+size_t CMissionActors::GetOwnedEffectCount() const {
     size_t count = 0;
     for (const auto* effect : m_OwnedEffects) count += effect != nullptr ? 1 : 0;
     return count;
@@ -156,30 +159,34 @@ size_t MissionMode::GetOwnedEffectCount() const {
 
 // ---- The process's players and keepers ----
 
-void MissionMode::RemoveProcessPlayers() {
-    CStageActors* actors = Actors(m_pStageActors);
+void CMissionActors::ForgetPlayers() {
     m_pTalkerPlayer = nullptr;
     m_pLastKicker = m_pLastPasser = nullptr;
     m_PlayerIds.clear();
     m_PlayerScripts.clear();
+}
+
+void CMissionActors::RemoveProcessPlayers() {
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
+    ForgetPlayers();
     if (actors == nullptr) return;
     // The controller keeps pointers to the players it steers.
     MatchAI().Reset();
     std::vector<int32_t> slots;
     for (const auto& entry : actors->m_Players)
-        if (entry.first != m_LocalSlot) slots.push_back(entry.first);
+        if (entry.first != m_Mode.m_LocalSlot) slots.push_back(entry.first);
     for (int32_t slot : slots) actors->RemovePlayer(slot);
 }
 
-void MissionMode::CreateProcessPlayers(const MissionProcessInfo& process) {
-    CStageActors* actors = Actors(m_pStageActors);
-    if (actors == nullptr || Scene().m_pWorldRoot == nullptr) return;
+void CMissionActors::CreateProcessPlayers(const MissionProcessInfo& process) {
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
+    if (actors == nullptr || m_Mode.Scene().m_pWorldRoot == nullptr) return;
     int32_t slot = 1;
     for (const auto& entry : process.AIPlayers) {
         const MissionAIPlayerInfo& info = entry.second;
         while (actors->m_Players.count(slot) != 0) ++slot;
         CPlayerSetup setup;
-        setup.m_pParent = Scene().m_pWorldRoot;
+        setup.m_pParent = m_Mode.Scene().m_pWorldRoot;
         setup.m_Slot = slot;
         setup.m_EntryId = info.ID;
         setup.m_Team = info.Team != 0 ? 1 : 0;
@@ -193,7 +200,7 @@ void MissionMode::CreateProcessPlayers(const MissionProcessInfo& process) {
         }
         setup.m_EmblemIds[0] = info.Emblem;
         setup.m_bAI = info.ScriptFile.IsEmpty();
-        setup.m_strModel = m_BuildOptions.m_strPlayerModel;
+        setup.m_strModel = m_Mode.m_BuildOptions.m_strPlayerModel;
         setup.m_CreationIndex = int32_t(actors->m_Players.size());
         CPlayer* player = new CPlayer(setup);
         int32_t avatar[kEquipSlots];
@@ -212,8 +219,8 @@ void MissionMode::CreateProcessPlayers(const MissionProcessInfo& process) {
     }
 }
 
-CGoalKeeper* MissionMode::FindKeeperNamed(const OrvoWString& name) const {
-    const CStageActors* actors = Actors(m_pStageActors);
+CGoalKeeper* CMissionActors::FindKeeperNamed(const OrvoWString& name) const {
+    const CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr) return nullptr;
     const OrvoString wanted = name.ToString();
     for (CActor* actor : actors->m_Keepers)
@@ -221,11 +228,11 @@ CGoalKeeper* MissionMode::FindKeeperNamed(const OrvoWString& name) const {
     return nullptr;
 }
 
-void MissionMode::SetUpKeepers(const MissionProcessInfo& process) {
+void CMissionActors::SetUpKeepers(const MissionProcessInfo& process) {
     for (const auto& entry : process.GoalKeepers) {
         const MissionGoalKeeperInfo& info = entry.second;
         if (info.Team < 0 || info.Team > 1) continue;
-        CGoalKeeper* keeper = FindKeeperNamed(m_KeeperNames[info.Team]);
+        CGoalKeeper* keeper = FindKeeperNamed(m_Mode.m_KeeperNames[info.Team]);
         if (keeper == nullptr) continue;
         CAction* main = keeper->GetAction(0);
         if (main == nullptr)
@@ -240,16 +247,16 @@ void MissionMode::SetUpKeepers(const MissionProcessInfo& process) {
         const char16_t* name =
             info.Name > 0 && GameApp() != nullptr ? GameApp()->GetText(info.Name) : nullptr;
         if (name != nullptr) {
-            m_KeeperNames[info.Team] = OrvoWString(name);
-            keeper->m_strName = m_KeeperNames[info.Team].ToString();
+            m_Mode.m_KeeperNames[info.Team] = OrvoWString(name);
+            keeper->m_strName = m_Mode.m_KeeperNames[info.Team].ToString();
         }
         keeper->ResetForKickOff();
         MatchAI().AddGoalKeeper(keeper);
     }
 }
 
-void MissionMode::RetireKeepersAndBall() {
-    CStageActors* actors = Actors(m_pStageActors);
+void CMissionActors::RetireKeepersAndBall() {
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr) return;
     for (CActor* keeper : actors->m_Keepers) {
         keeper->ResetActions();
@@ -264,64 +271,65 @@ void MissionMode::RetireKeepersAndBall() {
     }
 }
 
-void MissionMode::StartProcessAI(const MissionProcessInfo& process) {
+void CMissionActors::StartProcessAI(const MissionProcessInfo& process) {
     if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
-    CStageActors* actors = Actors(m_pStageActors);
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (process.HasBall && actors != nullptr && actors->m_pBall != nullptr)
         MatchAI().SetBall(actors->m_pBall);
 }
 
-void MissionMode::ResumePlayerTalker() {
+void CMissionActors::ResumePlayerTalker() {
     if (m_pTalkerPlayer != nullptr) m_pTalkerPlayer->ResumeScript();
     m_pTalkerPlayer = nullptr;
 }
 
-void MissionMode::ResetLocalPlayer() {
+void CMissionActors::ResetLocalPlayer() {
     if (CPlayer* local = LocalStagePlayer()) local->ResetForKickOff();
 }
 
-void MissionMode::KeepLastKick() {
-    const CStageActors* actors = Actors(m_pStageActors);
+void CMissionActors::KeepLastKick() {
+    const CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr || actors->m_pBall == nullptr) return;
     m_pLastKicker = actors->m_pBall->m_pLastToucher;
     m_pLastPasser = actors->m_pBall->m_pPassGiver;
 }
 
-void MissionMode::SetDownPlayers() {
-    if (const CStageActors* actors = Actors(m_pStageActors))
+void CMissionActors::SetDownPlayers() {
+    if (const CStageActors* actors = Actors(m_Mode.m_pStageActors))
         for (const auto& entry : actors->m_Players)
             entry.second->PlaceAt(entry.second->m_Position, entry.second->m_fHeading);
 }
 
 // ---- The players' scripts ----
 
-int32_t MissionMode::MissionIdOf(const CPlayer* player) const {
+int32_t CMissionActors::MissionIdOf(const CPlayer* player) const {
     if (player == nullptr) return -1;
-    if (player->GetSlot() == m_LocalSlot) return 0;
+    if (player->GetSlot() == m_Mode.m_LocalSlot) return 0;
     const auto found = m_PlayerIds.find(player->GetSlot());
     return found != m_PlayerIds.end() ? found->second : -1;
 }
 
-void MissionMode::StartPlayerScripts(bool guide) {
-    CStageActors* actors = Actors(m_pStageActors);
+void CMissionActors::StartPlayerScripts(bool guide) {
+    CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr) return;
     for (const auto& entry : actors->m_Players) {
         const auto script = m_PlayerScripts.find(entry.first);
-        const char* name = entry.first == m_LocalSlot        ? "realplayer"
+        const char* name = entry.first == m_Mode.m_LocalSlot ? "realplayer"
                            : script != m_PlayerScripts.end() ? script->second.c_str()
                                                              : "";
         entry.second->RunScript(
-            MissionData_ActorScriptPath(m_MissionName.c_str(), name, m_CurrentProcess, guide).c_str());
+            MissionData_ActorScriptPath(m_Mode.m_MissionName.c_str(), name, m_Mode.m_CurrentProcess, guide)
+                .c_str());
     }
 }
 
-void MissionMode::StopPlayerScripts() {
-    if (CStageActors* actors = Actors(m_pStageActors))
+void CMissionActors::StopPlayerScripts() {
+    if (CStageActors* actors = Actors(m_Mode.m_pStageActors))
         for (const auto& entry : actors->m_Players) entry.second->StopScript();
 }
 
-bool MissionMode::ArePlayerGuidesOver() const {
-    const CStageActors* actors = Actors(m_pStageActors);
+bool CMissionActors::ArePlayerGuidesOver() const {
+    const CStageActors* actors = Actors(m_Mode.m_pStageActors);
     if (actors == nullptr) return true;
     for (const auto& entry : actors->m_Players) {
         const CScriptRunner* script = entry.second->GetScriptRunner();
@@ -332,30 +340,54 @@ bool MissionMode::ArePlayerGuidesOver() const {
     return true;
 }
 
-// ---- What the actors report ----
+// ---- What the actors ask and report ----
 
-void MissionMode::OnMissionTarget(const OrvoString& tag, CActor* ball) {
-    if (m_ProcessState != MISSIONSTATE_RUNNING || ball == nullptr) return;
-    CheckProcessSurfaceEvent(tag, ball->GetType());
+int32_t CMissionActors::GetMissionState() const {
+    return m_Mode.m_ProcessState;
 }
 
-void MissionMode::OnMissionEvent(int32_t kind, int32_t amount, int32_t id) {
-    CheckProcessAction(kind, MissionEventRecord{amount, id});
+uint32_t CMissionActors::GetMissionCollideLayers() const {
+    return m_Mode.GetPlayerCollideMask();
 }
 
-void MissionMode::CountMissionBall(CPlayer* player) {
+uint32_t CMissionActors::GetMissionBallCollideMask() const {
+    return m_Mode.GetBallCollideMask();
+}
+
+int32_t CMissionActors::GetMissionGoalLayers() const {
+    return m_Mode.m_GoalLayer;
+}
+
+bool CMissionActors::IsMissionWon() const {
+    return m_Mode.m_ProcessState == MISSIONSTATE_RESULT && m_Mode.m_bSuccess;
+}
+
+void CMissionActors::ShowMissionSay(const OrvoWString& text) {
+    m_Mode.Say(text);
+}
+
+void CMissionActors::CheckProcessNpcEvent(int32_t npcNumber, int32_t actorType) {
+    m_Mode.CheckProcessNpcEvent(npcNumber, actorType);
+}
+
+void CMissionActors::Say(const OrvoWString& text) {
+    m_Mode.Say(text);
+}
+
+void CMissionActors::SetTalker(int32_t npcNumber) {
+    m_Mode.m_Talker = npcNumber;
+}
+
+void CMissionActors::OnMissionTarget(const OrvoString& tag, CActor* ball) {
+    if (m_Mode.m_ProcessState != MISSIONSTATE_RUNNING || ball == nullptr) return;
+    m_Mode.CheckProcessSurfaceEvent(tag, ball->GetType());
+}
+
+void CMissionActors::OnMissionEvent(int32_t kind, int32_t amount, int32_t id) {
+    m_Mode.CheckProcessAction(kind, MissionEventRecord{amount, id});
+}
+
+void CMissionActors::CountMissionBall(CPlayer* player) {
     const int32_t id = MissionIdOf(player);
-    if (id >= 0) CheckProcessPlayerEvent(id, ACTORTYPE_BALL);
-}
-
-// ---- The result's sounds ----
-
-void MissionMode::PlayResultSounds() const {
-    static const char* const kWon[] = {"SYS_Mcompleted_A", "SYS_Mcompleted_B", "SYS_Mcompleted_C"};
-    static const char* const kLost[] = {"SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
-    const OrvoVec3 origin(0.0f, 0.0f, 0.0f);
-    // The voice never decides play, so it comes from the C library's generator.
-    const int voice = std::rand() % 3;
-    MatchSound_Play3D(m_bSuccess ? kWon[voice] : kLost[voice], origin);
-    if (m_bSuccess) MatchSound_Play3D("SYS_Medal", origin);
+    if (id >= 0) m_Mode.CheckProcessPlayerEvent(id, ACTORTYPE_BALL);
 }
