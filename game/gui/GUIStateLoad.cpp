@@ -103,7 +103,7 @@ bool ReadBoard(std::string& text) {
 bool SchemeKept(int number) {
     char name[32];
     std::snprintf(name, sizeof name, "Scheme_gui_%d", number);
-    return Layout_KeepsResources() && ZURIRURI::IsExistentScheme(name);
+    return Layout_KeepScheme(name);
 }
 
 Orvo2DRect* MakeImage(const CNoticeBoardItem& item) {

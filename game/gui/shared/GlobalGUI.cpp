@@ -94,7 +94,7 @@ bool CGlobalGUI::LoadResources() {
         groups->LoadResourceGroup(OrvoString(kGroup), ~0u);
     }
     // Kept windows keep the scheme they draw with (LayoutKeeper.h).
-    if (Layout_KeepsResources() && ZURIRURI::IsExistentScheme(kScheme)) return true;
+    if (Layout_KeepScheme(kScheme)) return true;
     return ZURIRURI::LoadScheme((folder + "/GlobalGUI/GlobalGUI_scheme.xml").c_str(), nullptr, nullptr);
 }
 

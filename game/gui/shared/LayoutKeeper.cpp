@@ -6,7 +6,9 @@
 
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIProperty.h"
+#include "OrvoGUIScheme.h"
 #include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
@@ -199,9 +201,9 @@ struct CEditState {
                lineColours == o.lineColours && ensureCaret == o.ensureCaret && marker == o.marker &&
                colour == o.colour && bars[0] == o.bars[0] && bars[1] == o.bars[1];
     }
-    // The settings, and the text as it was (a multi-line box's text is put back exactly, with
-    // its colour runs as its own setter leaves them: SetText would add a line break to a text
-    // ending in one).
+    // The settings, and the text as it was (a multi-line box's text is put back exactly:
+    // SetText would add a line break to a text ending in one; its colour runs come back with
+    // its lines).
     void Apply(CWindow& window, const CString& text) const {
         if (auto* edit = dynamic_cast<ORVOGUI::CEditbox*>(&window)) {
             if (edit->GetMaxTextLength() != maxLength) edit->SetMaxTextLength(maxLength);
@@ -224,8 +226,10 @@ struct CEditState {
             lines->SetEnsureCaratVisible(ensureCaret);
             lines->SetScrollbarStatus(bars[0], false);
             lines->SetScrollbarStatus(bars[1], true);
+            // The user's text goes in before the terminator, which, as after a build, asks the
+            // font for no glyph of its own.
             lines->SetText(CString());
-            lines->CWindow::SetText(text);
+            if (!text.empty()) lines->InsertText(0, text.substr(0, text.size() - 1));
         }
     }
 };
@@ -248,14 +252,13 @@ struct CKeptWindow {
     float scroll[6] = {};  // document, page, overlap, position, decrease and increase steps
     CWindowState state;
     CEditState edit;
-    float widestLine = 0.0f;
-    size_t lineCount = 0;
-    int control = -1;      // the control of the document that made it; -1 for the root and parts
-    bool renewed = false;  // built again in this restore, with the new handlers
+    ORVOGUI::CMultiLineEditbox::SLayout lines;
 };
 
 struct CLayoutKeeper::CRecord {
     std::string layoutName;
+    // The glyphs each font had made once the layout was built, by font name.
+    std::map<std::string, std::vector<uint32_t>> glyphs;
     std::vector<CKeptWindow> windows;
     std::set<CWindow*> members;
 };
@@ -295,8 +298,7 @@ void RestoreProperties(CKeptWindow& kept) {
                        Utf8(property->GetName()).c_str(), kept.name.c_str());
         }
     }
-    if (kept.window->GetUserStrings() != kept.userStrings)
-        for (const auto& [name, value] : kept.userStrings) kept.window->SetUserString(name, value);
+    if (kept.window->GetUserStrings() != kept.userStrings) kept.window->SetUserStrings(kept.userStrings);
     kept.window->SetUserData(kept.userData);
 }
 
@@ -331,6 +333,7 @@ void ScrollState(const CWindow* window, float (&scroll)[6]) {
         scroll[5] = bar->GetStepSize(ORVOGUI::E_SBT_INC);
     }
 }
+void RestoreScroll(CKeptWindow& kept);
 void RestoreTextState(CKeptWindow& kept) {
     kept.edit.Apply(*kept.window, kept.state.text);
     // Only what differs is set: a caret put where it is still scrolls a box to it.
@@ -347,6 +350,11 @@ void RestoreTextState(CKeptWindow& kept) {
     }
     if (auto* list = dynamic_cast<ORVOGUI::CListbox*>(kept.window))
         if (list->GetItemCount() != 0) list->ResetList();
+    RestoreScroll(kept);
+}
+
+// A scroll bar's document, page, steps and position, where they differ.
+void RestoreScroll(CKeptWindow& kept) {
     float now[6] = {};
     ScrollState(kept.window, now);
     auto* bar = dynamic_cast<ORVOGUI::CScrollbar*>(kept.window);
@@ -379,8 +387,7 @@ CKeptWindow Take(CWindow* window, const std::set<const ORVOGUI::CEventFunctor*>&
     kept.state = CWindowState::Of(*window);
     kept.edit = CEditState::Of(*window);
     if (auto* lines = dynamic_cast<const ORVOGUI::CMultiLineEditbox*>(window)) {
-        kept.widestLine = lines->GetWidestLine();
-        kept.lineCount = lines->GetLineCount();
+        kept.lines = lines->GetLayout();
     }
     ScrollState(window, kept.scroll);
     for (const auto& [event, group, subscriber] : Subscriptions(*window)) {
@@ -399,6 +406,44 @@ CKeptWindow Take(CWindow* window, const std::set<const ORVOGUI::CEventFunctor*>&
         kept.selectionEnd = lines->GetSelectionEndIndex();
     }
     return kept;
+}
+
+// Fonts make the glyphs of the code points outside ASCII as texts ask for them, and a glyph
+// not yet made measures nothing (a line break among them): what a text lays out as depends on
+// the glyphs made before it. A freshly loaded font has none, so a kept font's are dropped with
+// the GUI and made again as each restored build had them.
+std::map<std::string, std::vector<uint32_t>> MadeGlyphs() {
+    std::map<std::string, std::vector<uint32_t>> glyphs;
+    if (ORVOGUI::CFontManager* fonts = ORVOGUI::CFontManager::GetSingletonPtr())
+        for (const auto& [name, font] : fonts->GetFonts()) {
+            std::vector<uint32_t>& made = glyphs[Utf8(name)];
+            for (const auto& [codepoint, glyph] : font->GetFontEx().GetGlyphs()) made.push_back(codepoint);
+        }
+    return glyphs;
+}
+
+void MakeGlyphs(const std::map<std::string, std::vector<uint32_t>>& glyphs) {
+    ORVOGUI::CFontManager* fonts = ORVOGUI::CFontManager::GetSingletonPtr();
+    if (fonts == nullptr) return;
+    for (const auto& [name, codepoints] : glyphs) {
+        const auto found = fonts->GetFonts().find(ORVOGUI::StringFromUTF8(name.c_str()));
+        if (found == fonts->GetFonts().end()) continue;
+        for (uint32_t codepoint : codepoints)
+            if (!found->second->IsCodepointAvailable(codepoint)) found->second->PreloadCodepoint(codepoint);
+    }
+}
+
+void DropGlyphs() {
+    ORVOGUI::CFontManager* fonts = ORVOGUI::CFontManager::GetSingletonPtr();
+    if (fonts == nullptr) return;
+    bool dropped = false;
+    for (const auto& [name, font] : fonts->GetFonts())
+        if (font->GetFontEx().GetGlyphCount() != 0) {
+            font->GetFontEx().Reset();
+            dropped = true;
+        }
+    // What windows drew with the dropped glyphs' pages is drawn again.
+    if (dropped) ORVOGUI::RedrawAllWindows();
 }
 
 }  // namespace
@@ -436,8 +481,6 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
     for (const std::string& name : made) CollectSubtree(FindWindow(name), windows, seen);
     auto record = std::make_unique<CRecord>();
     record->layoutName = layoutName;
-    std::map<std::string, int> controls;
-    for (size_t i = 1; i < made.size(); ++i) controls.emplace(made[i], int(i) - 1);
     // A list filled by its build could not be told from one filled since: such a layout is
     // built each time.
     for (CWindow* window : windows) {
@@ -452,12 +495,11 @@ void CLayoutKeeper::Keep(const std::string& key, const std::vector<std::string>&
         CKeptWindow& kept = record->windows.back();
         auto pending = m_PendingHandlers.find(kept.name);
         if (pending != m_PendingHandlers.end()) kept.handlers = pending->second;
-        auto control = controls.find(kept.name);
-        if (control != controls.end()) kept.control = control->second;
         record->members.insert(window);
         m_Kept.insert(window);
     }
     m_PendingHandlers.clear();
+    record->glyphs = MadeGlyphs();
     m_Records[key] = std::move(record);
 }
 
@@ -465,100 +507,7 @@ bool CLayoutKeeper::Valid(const CRecord& record) const {
     for (const CKeptWindow& kept : record.windows) {
         ZURIRURI::CWidget handle = kept.handle;
         if (!handle.IsValid()) return false;
-        // A multi-line box keeps what its text was laid out for (its widest line, the width
-        // and font it was formatted for) where no setter reaches: one whose text, settings or
-        // lines changed could not be put back as built, so its layout is built again.
     }
-    return true;
-}
-
-namespace {
-
-// A multi-line box keeps what its text was laid out for (its widest line, the width and font
-// it was formatted for) where no setter reaches: one whose text, settings or lines changed
-// cannot be put back as built.
-bool IsStale(const CKeptWindow& kept) {
-    auto* lines = dynamic_cast<const ORVOGUI::CMultiLineEditbox*>(kept.window);
-    return lines != nullptr &&
-           (lines->GetText() != kept.state.text || !(CEditState::Of(*lines) == kept.edit) ||
-            lines->GetWidestLine() != kept.widestLine || lines->GetLineCount() != kept.lineCount);
-}
-
-void Replace(std::vector<CWindow*>& windows, CWindow* old, CWindow* made) {
-    std::replace(windows.begin(), windows.end(), old, made);
-}
-
-}  // namespace
-
-bool CLayoutKeeper::Renew(CRecord& record, CStageHandlerMap& handlers, const Rebuilder& rebuild) {
-    std::vector<unsigned> controls;
-    std::vector<std::string> names;
-    for (const CKeptWindow& kept : record.windows)
-        if (IsStale(kept)) {
-            if (kept.control < 0 || !rebuild) return false;
-            controls.push_back(unsigned(kept.control));
-            names.push_back(kept.name);
-        }
-    if (controls.empty()) return true;
-    // The stale windows go with their parts; their places in the record are kept.
-    std::map<std::string, CWindow*> old;
-    for (const std::string& name : names) {
-        CWindow* window = FindWindow(name);
-        std::vector<CWindow*> subtree;
-        std::set<CWindow*> seen;
-        CollectSubtree(window, subtree, seen);
-        for (CWindow* gone : subtree) {
-            record.members.erase(gone);
-            m_Kept.erase(gone);
-        }
-        record.windows.erase(std::remove_if(record.windows.begin(), record.windows.end(),
-                                            [&](const CKeptWindow& kept) {
-                                                return seen.count(kept.window) != 0 && kept.name != name;
-                                            }),
-                             record.windows.end());
-        old[name] = window;
-        Manager()->DestroyWindow(window);
-    }
-    m_PendingHandlers.clear();
-    rebuild(controls);
-    std::set<const ORVOGUI::CEventFunctor*> functors;
-    for (const auto& [name, functor] : handlers)
-        if (functor != nullptr) functors.insert(functor);
-    for (const std::string& name : names) {
-        CWindow* window = FindWindow(name);
-        if (window == nullptr) return false;
-        auto at = std::find_if(record.windows.begin(), record.windows.end(),
-                               [&](const CKeptWindow& kept) { return kept.name == name; });
-        const int control = at->control;
-        std::vector<CWindow*> subtree;
-        std::set<CWindow*> seen;
-        CollectSubtree(window, subtree, seen);
-        std::vector<CKeptWindow> made;
-        for (CWindow* part : subtree) {
-            made.push_back(Take(part, functors));
-            CKeptWindow& kept = made.back();
-            auto pending = m_PendingHandlers.find(kept.name);
-            if (pending != m_PendingHandlers.end()) kept.handlers = pending->second;
-            kept.renewed = true;
-            record.members.insert(part);
-            m_Kept.insert(part);
-        }
-        made.front().control = control;
-        // The new window stands where the old one stood among its parent's children.
-        made.front().parent = at->parent;
-        // Only the parent's record names the old window among its children.
-        for (auto& [key, other] : m_Records) {
-            if (other->members.count(at->parent) == 0) continue;
-            for (CKeptWindow& kept : other->windows)
-                if (kept.window == at->parent) {
-                    Replace(kept.children, old[name], window);
-                    Replace(kept.drawList, old[name], window);
-                }
-        }
-        at = record.windows.erase(at);
-        record.windows.insert(at, made.begin(), made.end());
-    }
-    m_PendingHandlers.clear();
     return true;
 }
 
@@ -571,15 +520,16 @@ void CLayoutKeeper::Destroy(CRecord& record) {
 }
 
 bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
-                            std::string* layoutName, const Rebuilder& rebuild) {
+                            std::string* layoutName) {
     auto found = m_Records.find(key);
     if (found == m_Records.end()) return false;
     CRecord& record = *found->second;
-    if (!Valid(record) || !Renew(record, handlers, rebuild)) {
+    if (!Valid(record)) {
         Destroy(record);
         m_Records.erase(found);
         return false;
     }
+    MakeGlyphs(record.glyphs);
     // The root goes under its parent first, as a build puts it: what that makes its windows
     // lay out again is then put back as recorded.
     CKeptWindow& root = record.windows.front();
@@ -587,8 +537,7 @@ bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CS
     ZURIRURI::CWidget rootHandle = root.handle;
     if (parent.IsValid()) parent.AddChild(&rootHandle);
     const std::unordered_set<const CWindow*>& allKept = m_Kept;
-    for (CKeptWindow& kept : record.windows)
-        if (!kept.renewed) RestoreSubscriptions(kept, true);
+    for (CKeptWindow& kept : record.windows) RestoreSubscriptions(kept, true);
     for (CKeptWindow& kept : record.windows) RestoreChildren(kept, allKept);
     for (CKeptWindow& kept : record.windows) RestoreProperties(kept);
     for (size_t i = 1; i < record.windows.size(); ++i) {
@@ -604,14 +553,23 @@ bool CLayoutKeeper::Restore(const std::string& key, ZURIRURI::CWidget parent, CS
     for (CKeptWindow& kept : record.windows) RestoreTextState(kept);
     // Lists and scroll bars place their parts again as they are put back.
     for (CKeptWindow& kept : record.windows) kept.state.Apply(*kept.window);
+    // Putting the windows back laid multi-line boxes out again (sized, attached, given their
+    // text) for widths and scroll bars a build may never have seen: their scroll bars and then
+    // their lines go back to what the build left, the lines last, as a bar's change is heard by
+    // its box.
+    for (CKeptWindow& kept : record.windows)
+        if (dynamic_cast<const ORVOGUI::CScrollbar*>(kept.window) != nullptr) {
+            RestoreScroll(kept);
+            kept.state.Apply(*kept.window);
+        }
+    for (CKeptWindow& kept : record.windows)
+        if (auto* lines = dynamic_cast<ORVOGUI::CMultiLineEditbox*>(kept.window)) lines->SetLayout(kept.lines);
     for (CKeptWindow& kept : record.windows)
         for (const auto& [event, name] : kept.handlers) {
-            if (kept.renewed) continue;
             CStageEventHandler* functor = handlers[name];
             if (functor != nullptr) kept.handle.SubscribeEvent(event.c_str(), *functor);
         }
     if (layoutName != nullptr) *layoutName = record.layoutName;
-    for (CKeptWindow& kept : record.windows) kept.renewed = false;
     ++m_nRestores;
     return true;
 }
@@ -649,6 +607,14 @@ void CLayoutKeeper::ParkAll() {
     }
     for (const std::string& name : made)
         if (CWindow* window = FindWindow(name)) manager->DestroyWindow(window);
+    DropGlyphs();
+    // Schemes loaded by the case (an item's icons) go, as with the GUI's release.
+    if (ORVOGUI::CSchemeManager* schemes = ORVOGUI::CSchemeManager::GetSingletonPtr()) {
+        std::vector<CString> loaded;
+        for (const auto& [name, scheme] : schemes->GetSchemes())
+            if (m_KeptSchemes.count(Utf8(name)) == 0) loaded.push_back(name);
+        for (const CString& name : loaded) schemes->UnloadScheme(name);
+    }
 }
 
 void CLayoutKeeper::Clear() {
@@ -664,6 +630,8 @@ void CLayoutKeeper::TakeBaseline() {
     if (ORVOGUI::CWindowManager* manager = Manager())
         for (const auto& [name, window] : manager->GetRegistry()) m_Baseline.push_back(Utf8(name));
     std::sort(m_Baseline.begin(), m_Baseline.end());
+    if (ORVOGUI::CSchemeManager* schemes = ORVOGUI::CSchemeManager::GetSingletonPtr())
+        for (const auto& [name, scheme] : schemes->GetSchemes()) m_KeptSchemes.insert(Utf8(name));
 }
 
 // ---- Roots ----
@@ -697,6 +665,13 @@ void Layout_DropRoot(ZURIRURI::CWidget& root) {
 
 bool Layout_KeepsResources() {
     return CLayoutKeeper::Current() != nullptr;
+}
+
+bool Layout_KeepScheme(const char* name) {
+    CLayoutKeeper* keeper = CLayoutKeeper::Current();
+    if (keeper == nullptr) return false;
+    keeper->KeepScheme(name);
+    return ZURIRURI::IsExistentScheme(name);
 }
 
 // ---- Description ----

@@ -16,11 +16,17 @@
 // root where a build would: the screens then find the windows as a build leaves them. A
 // record whose windows were destroyed meanwhile is dropped and the layout is built again.
 //
+// What else decides how windows come back is put back with them: a multi-line box's lines as
+// the build laid them out (putting windows back lays them out again, for sizes and scroll bars
+// the build may never have seen), the glyphs the fonts had made (a glyph not yet made measures
+// nothing), and only the schemes the kept windows draw with stay loaded.
+//
 // Without a keeper (the game) every call below builds and destroys as the GUI always does.
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -45,15 +51,9 @@ public:
     // Installs a keeper (null: none); the one before goes back to the caller.
     static CLayoutKeeper* Install(CLayoutKeeper* keeper);
 
-    // Builds again the document's controls of these numbers (their order in the document) and
-    // gives back the names of the windows it made.
-    typedef std::function<std::vector<std::string>(const std::vector<unsigned>& controls)> Rebuilder;
-
-    // Restores the kept build of the document under the parent; false when none is kept. A
-    // window the keeper cannot put back as built (a multi-line box whose text, settings or lines
-    // changed) is destroyed and built again through `rebuild`.
+    // Restores the kept build of the document under the parent; false when none is kept.
     bool Restore(const std::string& key, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
-                 std::string* layoutName, const Rebuilder& rebuild = Rebuilder());
+                 std::string* layoutName);
     // Takes the record of a build that made `made` (its windows' names, the root first and then
     // one per control of the document, each with what it holds).
     void Keep(const std::string& key, const std::vector<std::string>& made, const std::string& layoutName,
@@ -69,6 +69,8 @@ public:
     void Clear();
     // The windows the GUI holds now count as the host's own: never kept, never destroyed.
     void TakeBaseline();
+    // The scheme stays loaded when the GUI is dropped (Layout_KeepScheme).
+    void KeepScheme(const std::string& name) { m_KeptSchemes.insert(name); }
 
     size_t GetRecordCount() const { return m_Records.size(); }
     int GetRestoreCount() const { return m_nRestores; }
@@ -77,14 +79,14 @@ public:
 
 private:
     void Park(CRecord& record);
-    // Builds again the windows of the record that cannot be put back; false when it cannot.
-    bool Renew(CRecord& record, CStageHandlerMap& handlers, const Rebuilder& rebuild);
     bool Valid(const CRecord& record) const;
     void Destroy(CRecord& record);
 
     std::map<std::string, std::unique_ptr<CRecord>> m_Records;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> m_PendingHandlers;
     std::vector<std::string> m_Baseline;
+    // The schemes loaded at the baseline and those the kept windows draw with.
+    std::set<std::string> m_KeptSchemes;
     // Every window of every record.
     std::unordered_set<const ORVOGUI::CWindow*> m_Kept;
     int m_nRestores = 0;
@@ -96,6 +98,11 @@ ZURIRURI::CWidget Layout_MakeRoot(const char* type, const char* name);
 void Layout_DropRoot(ZURIRURI::CWidget& root);
 // Whether schemes and resource groups stay loaded when the GUI is dropped (a keeper is there).
 bool Layout_KeepsResources();
+// With a keeper, the scheme (loaded now or next) is one the kept windows draw with: it stays
+// loaded when the GUI is dropped, while every other scheme loaded since the keeper's baseline
+// (an item's icons) is unloaded, as the GUI's release would. True when it is loaded already;
+// always false without a keeper.
+bool Layout_KeepScheme(const char* name);
 
 // A description of every window the GUI holds, one line each, in name order: what the keeper
 // restores (type, parent, children in order, draw order, properties, user strings, the number

@@ -136,18 +136,6 @@ bool BuildLayout(const char* path, ZURIRURI::CWidget parent, CStageHandlerMap& h
     return true;
 }
 
-// The document's controls of these numbers built again (their parents are there).
-std::vector<std::string> BuildControls(const std::string& path, const std::vector<unsigned>& indexes,
-                                       CStageHandlerMap& handlers, const CLayoutRules& rules) {
-    std::vector<std::string> made;
-    ORVO_CXmlElemList document, controls;
-    if (!document.ParseFile(path.c_str()) || !document.GetChildElemList("layout", "control", controls))
-        return made;
-    for (unsigned index : indexes)
-        if (index < controls.GetElemNum()) BuildControl(controls, index, handlers, rules, made);
-    return made;
-}
-
 }  // namespace
 
 bool Layout_RisesOnClick(const std::string& type, const CLayoutRules& rules) {
@@ -167,11 +155,7 @@ bool Layout_Build(const char* path, ZURIRURI::CWidget parent, CStageHandlerMap& 
     }
     const std::string key = std::string(path) + (rules.rootOnly ? "#root" : "") + "@" +
                             (parent.IsValid() ? parent.GetName() : "");
-    const std::string file = path;
-    const CLayoutKeeper::Rebuilder rebuild = [&](const std::vector<unsigned>& controls) {
-        return BuildControls(file, controls, handlers, rules);
-    };
-    if (keeper->Restore(key, parent, handlers, layoutName, rebuild)) return true;
+    if (keeper->Restore(key, parent, handlers, layoutName)) return true;
     std::vector<std::string> made;
     std::string name;
     const bool built = BuildLayout(path, parent, handlers, rules, &name, made);

@@ -15,7 +15,9 @@
 // context of its own, made before anything of the case and dropped after its tear-down, so
 // that what a case leaves published (a client, a command state, a recorder) is not seen by the
 // next, and the tear-down must leave no settings, tables, events or tasks behind. So the cases
-// run in one process, in any order.
+// run in one process, in any order. The screens' windows are built by the first case and
+// restored for each later one as a build leaves them (LayoutKeeper.h); ORVO_TEST_KEEP_GUI=0
+// builds them for every case.
 
 // The SDL events the kernel pumps; not <SDL.h>, which brings in every processor intrinsic.
 #include <SDL_events.h>
@@ -262,12 +264,12 @@ protected:
         m_pGameState.reset();
     }
 
-    // Whether cases run on a GUI built fresh for each (the default) instead of one whose
-    // screens' windows are kept from case to case and restored (ORVO_TEST_KEEP_GUI=1): kept
-    // windows do not yet come back exactly as built (scroll bars of multi-line boxes).
+    // Whether cases run on a GUI built fresh for each (ORVO_TEST_KEEP_GUI=0) instead of one whose
+    // screens' windows are kept from case to case and restored (the default): the restored
+    // windows are as a build leaves them (KeptGuiTest), and building them is most of a case.
     static bool FreshGuiWanted() {
         const char* value = std::getenv("ORVO_TEST_KEEP_GUI");
-        return value == nullptr || *value == '\0' || std::string(value) == "0";
+        return value != nullptr && std::string(value) == "0";
     }
     // The case's GUI: the GUI brought up (or the kept one), SETTINGS and SYSTEMINFO, and, when
     // the fixture wants it, the global layer and the GUI state made, loaded and entered.
