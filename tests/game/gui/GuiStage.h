@@ -15,7 +15,9 @@
 // context of its own, made before anything of the case and dropped after its tear-down, so
 // that what a case leaves published (a client, a command state, a recorder) is not seen by the
 // next, and the tear-down must leave no settings, tables, events or tasks behind. So the cases
-// run in one process, in any order.
+// run in one process, in any order. The screens' windows are built by the first case and
+// restored for each later one as a build leaves them (LayoutKeeper.h); ORVO_TEST_KEEP_GUI=0
+// builds them for every case.
 
 // The SDL events the kernel pumps; not <SDL.h>, which brings in every processor intrinsic.
 #include <SDL_events.h>
@@ -40,6 +42,7 @@
 #include "engine/kernel/kernel/KernelFixture.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/LayoutKeeper.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/event.h"
 #include "kernel/framework.h"
@@ -140,8 +143,53 @@ public:
         InputServiceRoutine();
         ORVO_RemoveAllEvent();
     }
+    // The GUI on the kernel, as the game system brings it up: two render groups over layers 820
+    // and 830, the main render window, the font folder (here the data's copy of the font), the
+    // GUI's data pack and the system scheme.
+    void BringUpGui() {
+        ZURIRURI::InitSystem(nullptr, nullptr, &GuiLines::Get(), true, 2, true);
+        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
+        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
+        ZURIRURI::SetOrvoGLRenderWin(m_pWindow);
+        ZURIRURI::SetDynamicRenderZ(false);
+        ZURIRURI::SetFontFileComPath((m_Data.Path() + "/Resource/font/").c_str());
+        ASSERT_TRUE(ZURIRURI::LoadXdbPack("data00.dll", true));
+        ASSERT_TRUE(ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr));
+    }
+    void TakeDownGui() {
+        ZURIRURI::TermSystem();
+        ZURIRURI::UnloadAllXdbPack();
+    }
+    // The GUI kept from case to case with the screens' windows (LayoutKeeper.h): brought up by
+    // the first case that keeps it, parked after each, taken down before a case that builds its
+    // GUI fresh and when the kernel stops.
+    void KeepGui() {
+        if (m_pKeeper != nullptr) return;
+        BringUpGui();
+        if (::testing::Test::HasFatalFailure()) return;
+        m_pKeeper = std::make_unique<CLayoutKeeper>();
+        m_pKeeper->TakeBaseline();
+        CLayoutKeeper::Install(m_pKeeper.get());
+    }
+    void ParkGui() {
+        if (m_pKeeper != nullptr) m_pKeeper->ParkAll();
+    }
+    void DropKeptGui() {
+        if (m_pKeeper == nullptr) return;
+        m_pKeeper->Clear();
+        CLayoutKeeper::Install(nullptr);
+        m_pKeeper.reset();
+        TakeDownGui();
+        // What a fresh GUI's release leaves: no GUI resource group.
+        OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+        if (groups != nullptr && groups->IsExistsResourceGroup(OrvoString("GraphicUserInterface")))
+            groups->DestroyResourceGroup(OrvoString("GraphicUserInterface"));
+    }
+    CLayoutKeeper* Keeper() const { return m_pKeeper.get(); }
+
     // Ends the kernel and gives back the working folder; the data's copy stays for a next start.
     void Stop() {
+        DropKeptGui();
         if (!m_bStarted) return;
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
@@ -170,6 +218,7 @@ private:
     platform::FakeClock m_Clock{1000000};
     kerneltest::CountingScriptHost m_Script;
     std::unique_ptr<platform::ScopedFatalErrorHandler> m_pFatal;
+    std::unique_ptr<CLayoutKeeper> m_pKeeper;
     std::string m_strPrevious;
     std::set<std::string> m_Suites;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
@@ -205,34 +254,56 @@ protected:
         if (HasFatalFailure()) return;
         m_pWindow = GuiProcess::Get().Window();
         GuiLines::Get().lines.clear();
-        // As the game system brings the GUI up: two render groups over layers 820 and 830, the
-        // main render window, the font folder (here the data's copy of the font).
-        ZURIRURI::InitSystem(nullptr, nullptr, &GuiLines::Get(), true, 2, true);
-        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
-        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
-        ZURIRURI::SetOrvoGLRenderWin(m_pWindow);
-        ZURIRURI::SetDynamicRenderZ(false);
-        ZURIRURI::SetFontFileComPath((m_Data.Path() + "/Resource/font/").c_str());
-        ASSERT_TRUE(ZURIRURI::LoadXdbPack("data00.dll", true));
-        ASSERT_TRUE(ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr))
-            << GuiReports();
+        m_bKept = Loaded() && !FreshGuiWanted();
+        MakeCaseGui();
+    }
+    void TearDown() override {
+        DropCaseGui();
+        EXPECT_EQ(SETTINGS, nullptr);
+        EXPECT_EQ(SYSTEMINFO, nullptr);
+        m_pGameState.reset();
+    }
+
+    // Whether cases run on a GUI built fresh for each (ORVO_TEST_KEEP_GUI=0) instead of one whose
+    // screens' windows are kept from case to case and restored (the default): the restored
+    // windows are as a build leaves them (KeptGuiTest), and building them is most of a case.
+    static bool FreshGuiWanted() {
+        const char* value = std::getenv("ORVO_TEST_KEEP_GUI");
+        return value != nullptr && std::string(value) == "0";
+    }
+    // The case's GUI: the GUI brought up (or the kept one), SETTINGS and SYSTEMINFO, and, when
+    // the fixture wants it, the global layer and the GUI state made, loaded and entered.
+    void MakeCaseGui() {
+        if (m_bKept) {
+            GuiProcess::Get().KeepGui();
+        } else {
+            GuiProcess::Get().DropKeptGui();
+            GuiProcess::Get().BringUpGui();
+        }
+        if (HasFatalFailure()) return;
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
         SETTINGS->m_ScreenWidth = int32_t(kWidth);
         SETTINGS->m_ScreenHeight = int32_t(kHeight);
         if (Loaded()) Load();
     }
-    void TearDown() override {
+    // Everything MakeCaseGui made, gone (a kept GUI parked), and no event or task left queued.
+    void DropCaseGui() {
         if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
         delete GUIState();
         delete GlobalGUI();
         GameData_DestroyGameObjects();
-        ZURIRURI::TermSystem();
-        ZURIRURI::UnloadAllXdbPack();
+        if (m_bKept)
+            GuiProcess::Get().ParkGui();
+        else
+            GuiProcess::Get().TakeDownGui();
         GuiProcess::Get().Settle();
-        EXPECT_EQ(SETTINGS, nullptr);
-        EXPECT_EQ(SYSTEMINFO, nullptr);
-        m_pGameState.reset();
+    }
+    // The case's GUI made again in the middle of a case, kept (restored) or fresh.
+    void RemakeCaseGui(bool kept) {
+        DropCaseGui();
+        m_bKept = kept;
+        MakeCaseGui();
     }
 
     // Whether SetUp makes, loads and enters the GUI; a test that drives the load itself says no.
@@ -301,6 +372,7 @@ protected:
     const orvotest::TempFolder& m_Data = GuiProcess::Get().Data();
     orvotest::ReportCapture m_Reports;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
+    bool m_bKept = false;
 };
 
 }  // namespace guitest
