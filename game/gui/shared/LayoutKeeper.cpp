@@ -56,10 +56,12 @@ struct CSubscription {
 std::vector<std::tuple<ORVOGUI::CEvent*, int32_t, ORVOGUI::CSubscriberInterface*>> Subscriptions(
     const CWindow& window) {
     std::vector<std::tuple<ORVOGUI::CEvent*, int32_t, ORVOGUI::CSubscriberInterface*>> out;
-    for (const auto& [name, event] : window.GetEvents())
+    for (const auto& entry : window.GetEvents()) {
+        ORVOGUI::CEvent* event = entry.second;
         event->ForEachSubscriber([&](int32_t group, ORVOGUI::CSubscriberInterface* subscriber) {
             out.emplace_back(event, group, subscriber);
         });
+    }
     return out;
 }
 
