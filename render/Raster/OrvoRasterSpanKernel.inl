@@ -720,26 +720,44 @@ template <uint32_t kMode>
     return Address(i, size, kMode);
 }
 
-// SampleLevelOf at level 0 with the linear filter.
+// SampleLevelOf at level 0 with the linear filter, in two halves: what depends on v (which a
+// row of a quad on the screen's axes shares) and what depends on u.
+struct TexelRows {
+    M finite;
+    I rowA, rowB;
+    F ty, sy;
+};
+
 template <uint32_t kMode>
-[[gnu::always_inline]] inline Channels SampleLinearAs(const LinearLevel& level, F u, F v) {
-    const M finite = Eq(u - u, Set(0.0f)) & Eq(v - v, Set(0.0f));
-    u = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), u));
+[[gnu::always_inline]] inline TexelRows TexelRowsAt(const LinearLevel& level, F v) {
+    TexelRows out;
+    out.finite = Eq(v - v, Set(0.0f));
     v = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), v));
-    const F fx = u * Set(static_cast<float>(level.width)) - Set(0.5f);
     const F fy = v * Set(static_cast<float>(level.height)) - Set(0.5f);
-    const F x0f = Floor(fx), y0f = Floor(fy);
-    const F tx = fx - x0f, ty = fy - y0f;
-    const I x0 = Trunc(x0f), y0 = Trunc(y0f);
-    const I xa = AddressAs<kMode>(x0, level.width), xb = AddressAs<kMode>(x0 + SetI(1), level.width);
+    const F y0f = Floor(fy);
+    out.ty = fy - y0f;
+    const I y0 = Trunc(y0f);
     const I width = SetI(static_cast<int32_t>(level.width));
-    const I rowA = MulLo(AddressAs<kMode>(y0, level.height), width);
-    const I rowB = MulLo(AddressAs<kMode>(y0 + SetI(1), level.height), width);
-    const Channels c00 = UnpackChannels(GatherNear(level.texels, rowA + xa, level.size));
-    const Channels c10 = UnpackChannels(GatherNear(level.texels, rowA + xb, level.size));
-    const Channels c01 = UnpackChannels(GatherNear(level.texels, rowB + xa, level.size));
-    const Channels c11 = UnpackChannels(GatherNear(level.texels, rowB + xb, level.size));
-    const F sx = Set(1.0f) - tx, sy = Set(1.0f) - ty;
+    out.rowA = MulLo(AddressAs<kMode>(y0, level.height), width);
+    out.rowB = MulLo(AddressAs<kMode>(y0 + SetI(1), level.height), width);
+    out.sy = Set(1.0f) - out.ty;
+    return out;
+}
+
+template <uint32_t kMode>
+[[gnu::always_inline]] inline Channels SampleLinearAs(const LinearLevel& level, const TexelRows& rows, F u) {
+    const M finite = Eq(u - u, Set(0.0f)) & rows.finite;
+    u = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), u));
+    const F fx = u * Set(static_cast<float>(level.width)) - Set(0.5f);
+    const F x0f = Floor(fx);
+    const F tx = fx - x0f;
+    const I x0 = Trunc(x0f);
+    const I xa = AddressAs<kMode>(x0, level.width), xb = AddressAs<kMode>(x0 + SetI(1), level.width);
+    const Channels c00 = UnpackChannels(GatherNear(level.texels, rows.rowA + xa, level.size));
+    const Channels c10 = UnpackChannels(GatherNear(level.texels, rows.rowA + xb, level.size));
+    const Channels c01 = UnpackChannels(GatherNear(level.texels, rows.rowB + xa, level.size));
+    const Channels c11 = UnpackChannels(GatherNear(level.texels, rows.rowB + xb, level.size));
+    const F sx = Set(1.0f) - tx, sy = rows.sy, ty = rows.ty;
     const F zero = Set(0.0f);
     return Channels{Select(finite, (c00.r * sx + c10.r * tx) * sy + (c01.r * sx + c11.r * tx) * ty, zero),
                     Select(finite, (c00.g * sx + c10.g * tx) * sy + (c01.g * sx + c11.g * tx) * ty, zero),
@@ -752,13 +770,29 @@ template <uint32_t kMode>
     return Clamp01(src * alpha + dst * keep);
 }
 
+// The values of a row that do not change along it when kFlat: in a triangle whose planes of q,
+// v and the diffuse colour have no x term (a quad on the screen's axes), a x is a zero for
+// every pixel (x + 0.5 is positive), so every lane of every group of the row computes the
+// bits worked out here once.
+struct FlatValues {
+    F w;
+    Channels diffuse;
+    TexelRows rows;
+};
+
+inline bool IsFlat(const Triangle& tri) {
+    auto flat = [&](int i) { return ((tri.zeroVars >> i) & 1u) != 0 || tri.var[i].a == 0.0f; };
+    return tri.q.a == 0.0f && flat(span::kVarUv + 1) && flat(span::kVarDiffuse) &&
+           flat(span::kVarDiffuse + 1) && flat(span::kVarDiffuse + 2) && flat(span::kVarDiffuse + 3);
+}
+
 // ShadeLanes for those draws: kMode is the stage's address mode (wrap for modes it does not know,
 // as Address takes them).
-template <uint32_t kMode, bool kDepthTest>
+template <uint32_t kMode, bool kDepthTest, bool kFlat>
 [[gnu::always_inline]] inline void ShadeBlendedLinear(const DrawPlan& plan, const LinearLevel& level,
-                                                      const Triangle& tri, const RowTerms& row, int64_t x,
-                                                      int n, uint32_t* pixels, float* depths,
-                                                      Counters& counters) {
+                                                      const Triangle& tri, const RowTerms& row,
+                                                      const FlatValues& flat, int64_t x, int n,
+                                                      uint32_t* pixels, float* depths, Counters& counters) {
     counters.tested += static_cast<uint64_t>(n);
     alignas(32) float depthLanes[kLanes] = {};
     alignas(32) uint32_t colorLanes[kLanes] = {};
@@ -786,19 +820,38 @@ template <uint32_t kMode, bool kDepthTest>
     if (!bits) return;
     counters.shaded += static_cast<uint64_t>(Count(bits));
 
-    const F w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
-    auto interpolate = [&](int i) {
-        return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * w;
-    };
-    const Channels texel =
-        SampleLinearAs<kMode>(level, interpolate(span::kVarUv), interpolate(span::kVarUv + 1));
+    // (Values are chosen with if constexpr, not copied out of the flat ones: copies of these
+    // structures go through memory.)
+    Channels texel, diffuse;
+    if constexpr (kFlat) {
+        const F u = (tri.zeroVars >> span::kVarUv) & 1u
+                        ? Set(0.0f)
+                        : AtPixel(tri.var[span::kVarUv], fx, row.varb[span::kVarUv]) * flat.w;
+        texel = SampleLinearAs<kMode>(level, flat.rows, u);
+        diffuse = flat.diffuse;
+    } else {
+        const F w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
+        auto interpolate = [&](int i) {
+            return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * w;
+        };
+        const TexelRows rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
+        texel = SampleLinearAs<kMode>(level, rows, interpolate(span::kVarUv));
+        diffuse = Channels{interpolate(span::kVarDiffuse), interpolate(span::kVarDiffuse + 1),
+                           interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
+    }
     // The colour and alpha operations, saturated; saturating again before the blend changes nothing.
-    const F alpha = Clamp01(texel.a * interpolate(span::kVarDiffuse + 3));
-    const F red = Clamp01(texel.r * interpolate(span::kVarDiffuse));
-    const F green = Clamp01(texel.g * interpolate(span::kVarDiffuse + 1));
-    const F blue = Clamp01(texel.b * interpolate(span::kVarDiffuse + 2));
+    const F alpha = Clamp01(texel.a * diffuse.a);
+    const F red = Clamp01(texel.r * diffuse.r);
+    const F green = Clamp01(texel.g * diffuse.g);
+    const F blue = Clamp01(texel.b * diffuse.b);
     if (kDepthTest && plan.depthWrite) Store(depth, Select(pass, z, oldDepth));
+    counters.written += static_cast<uint64_t>(Count(bits));
 
+    // A source of alpha zero (and colours that are numbers) leaves the pixel as it is: dst * 1
+    // plus a zero is dst, and a stored byte goes to a float and back unchanged. Clear texels
+    // (most of a sky of clouds) need no blend then.
+    const M clear = Eq(alpha, Set(0.0f)) & Eq(red, red) & Eq(green, green) & Eq(blue, blue);
+    if ((Bits(clear) & bits) == bits && !partial) return;
     const I old = LoadI(color);
     const Channels dst = UnpackChannels(old);
     const F keep = Set(1.0f) - alpha;
@@ -807,12 +860,38 @@ template <uint32_t kMode, bool kDepthTest>
                   Shl(ToByte(BlendByAlpha(green, alpha, dst.g, keep)), 8) |
                   ToByte(BlendByAlpha(blue, alpha, dst.b, keep));
     StoreI(color, Select(pass, out, old));
-    counters.written += static_cast<uint64_t>(Count(bits));
     if (partial) {
         for (int i = 0; i < n; ++i) {
             if (kDepthTest) depths[i] = depthLanes[i];
             pixels[i] = colorLanes[i];
         }
+    }
+}
+
+template <uint32_t kMode, bool kDepthTest, bool kFlat>
+void ShadeBlendedLinearSpan(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, int64_t x,
+                            int64_t last, size_t rowAt, Counters& counters) {
+    const TextureLevel& texture = plan.stages[0].texture->levels[0];
+    const LinearLevel level{texture.texels, texture.width, texture.height, texture.width * texture.height};
+    FlatValues flat{};
+    if (kFlat) {
+        const F fx = ToFloat(Ramp(static_cast<int32_t>(x))) + Set(0.5f);
+        flat.w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
+        auto interpolate = [&](int i) {
+            return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * flat.w;
+        };
+        flat.diffuse = Channels{interpolate(span::kVarDiffuse), interpolate(span::kVarDiffuse + 1),
+                                interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
+        flat.rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
+    }
+    while (x < last) {
+        if (kDepthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+        if (x >= last) break;
+        const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
+        ShadeBlendedLinear<kMode, kDepthTest, kFlat>(plan, level, tri, row, flat, x, n,
+                                                     plan.color + rowAt + static_cast<size_t>(x),
+                                                     plan.depth + rowAt + static_cast<size_t>(x), counters);
+        x += kLanes;
     }
 }
 
@@ -829,17 +908,10 @@ void DrawBlendedLinearRow(const DrawPlan& plan, const Triangle& tri, int64_t y, 
     row.qb = Set(tri.q.b * fy);
     for (int i = 0; i < 4; ++i) row.varb[i] = Set(tri.var[i].b * fy);
     for (int i = span::kVarUv; i < span::kVarUv + 2; ++i) row.varb[i] = Set(tri.var[i].b * fy);
-    const TextureLevel& texture = plan.stages[0].texture->levels[0];
-    const LinearLevel level{texture.texels, texture.width, texture.height, texture.width * texture.height};
-    while (x < last) {
-        if (kDepthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
-        if (x >= last) break;
-        const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
-        ShadeBlendedLinear<kMode, kDepthTest>(plan, level, tri, row, x, n,
-                                              plan.color + rowAt + static_cast<size_t>(x),
-                                              plan.depth + rowAt + static_cast<size_t>(x), counters);
-        x += kLanes;
-    }
+    if (IsFlat(tri))
+        ShadeBlendedLinearSpan<kMode, kDepthTest, true>(plan, tri, row, x, last, rowAt, counters);
+    else
+        ShadeBlendedLinearSpan<kMode, kDepthTest, false>(plan, tri, row, x, last, rowAt, counters);
 }
 
 template <uint32_t kMode>

@@ -166,13 +166,17 @@ void BM_HiddenTexturedQuad(benchmark::State& state) {
 BENCHMARK(BM_HiddenTexturedQuad)->Arg(0)->Arg(1);
 
 // range(0): 1 for the kernel written for the draw's states, 0 for the general kernel;
-// range(1): 1 with the depth test (a sky behind a scene, its depths not written).
+// range(1): 1 with the depth test (a sky behind a scene, its depths not written); range(2): 1
+// for texels clear (alpha 0) in two of every three runs of eight, as a sky is between its clouds.
 void BM_BlendedLinearRows(benchmark::State& state) {
     constexpr uint32_t kWidth = 800, kHeight = 600, kBand = 264;
     Framebuffer fb;
     Resize(fb, kWidth, kHeight);
     std::vector<uint32_t> texels(256 * 128);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 2654435761u);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = uint32_t(i * 2654435761u);
+        if (state.range(2) != 0 && (i / 8) % 3 != 0) texels[i] &= 0x00FFFFFFu;
+    }
     const TextureLevel level{256, 128, texels.data()};
     const TextureView view{&level, 1};
     RenderState st;
@@ -201,6 +205,8 @@ void BM_BlendedLinearRows(benchmark::State& state) {
     state.counters["pixels/s"] =
         benchmark::Counter(double(kWidth) * kBand, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BlendedLinearRows)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"specialised", "depth"});
+BENCHMARK(BM_BlendedLinearRows)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"specialised", "depth", "clear"});
 
 }  // namespace

@@ -60,7 +60,14 @@ struct Texture {
 // The textures the states sample, made once.
 struct Textures {
     Texture small{16, 16, false, 1}, mipped{32, 32, true, 2}, odd{12, 10, false, 3}, wide{64, 8, true, 4};
-    Texture dot{1, 1, false, 5}, narrow{2, 8, false, 6}, band{256, 128, false, 7};
+    Texture dot{1, 1, false, 5}, narrow{2, 8, false, 6}, band{256, 128, false, 7}, patchy{32, 16, false, 8};
+
+    // Patchy is clear (alpha 0) in two of every three runs of four texels, as a sky of clouds is
+    // between its clouds.
+    Textures() {
+        for (size_t i = 0; i < patchy.texels[0].size(); ++i)
+            if ((i / 4) % 3 != 0) patchy.texels[0][i] &= 0x00FFFFFFu;
+    }
 };
 
 const Textures& TheTextures() {
@@ -396,6 +403,12 @@ TEST(RasterPaths, SpecialisedKernelsDrawTheGeneralPicture) {
         {"OneTexel", [&t](RenderState& st) { st.stages[0].texture = &t.dot.view; }},
         {"Narrow", [&t](RenderState& st) { st.stages[0].texture = &t.narrow.view; }},
         {"Band", [&t](RenderState& st) { st.stages[0].texture = &t.band.view; }},
+        {"Patchy", [&t](RenderState& st) { st.stages[0].texture = &t.patchy.view; }},
+        {"PatchyClamped",
+         [&t](RenderState& st) {
+             st.stages[0].texture = &t.patchy.view;
+             st.stages[0].sampler.address = kAddressClamp;
+         }},
         {"OddWrapped", [&t](RenderState& st) { st.stages[0].texture = &t.odd.view; }},
         {"OddClamped",
          [&t](RenderState& st) {
