@@ -789,7 +789,7 @@ inline bool IsFlat(const Triangle& tri) {
 // ShadeLanes for those draws: kMode is the stage's address mode (wrap for modes it does not know,
 // as Address takes them).
 template <uint32_t kMode, bool kDepthTest, bool kFlat>
-[[gnu::always_inline]] inline void ShadeBlendedLinear(const DrawPlan& plan, const LinearLevel& level,
+[[gnu::always_inline]] inline bool ShadeBlendedLinear(const DrawPlan& plan, const LinearLevel& level,
                                                       const Triangle& tri, const RowTerms& row,
                                                       const FlatValues& flat, int64_t x, int n,
                                                       uint32_t* pixels, float* depths, Counters& counters) {
@@ -817,7 +817,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
         pass = pass & Compare(plan.depthFunc, z, oldDepth);
     }
     const int bits = Bits(pass);
-    if (!bits) return;
+    if (!bits) return false;
     counters.shaded += static_cast<uint64_t>(Count(bits));
 
     // (Values are chosen with if constexpr, not copied out of the flat ones: copies of these
@@ -851,7 +851,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
     // plus a zero is dst, and a stored byte goes to a float and back unchanged. Clear texels
     // (most of a sky of clouds) need no blend then.
     const M clear = Eq(alpha, Set(0.0f)) & Eq(red, red) & Eq(green, green) & Eq(blue, blue);
-    if ((Bits(clear) & bits) == bits && !partial) return;
+    if ((Bits(clear) & bits) == bits && !partial) return true;
     const I old = LoadI(color);
     const Channels dst = UnpackChannels(old);
     const F keep = Set(1.0f) - alpha;
@@ -866,6 +866,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
             pixels[i] = colorLanes[i];
         }
     }
+    return true;
 }
 
 template <uint32_t kMode, bool kDepthTest, bool kFlat>
@@ -884,13 +885,18 @@ void ShadeBlendedLinearSpan(const DrawPlan& plan, const Triangle& tri, const Row
                                 interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
         flat.rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
     }
+    // The caller has passed over the hidden groups at the start. A group that shades a pixel is
+    // likely followed by another, so groups are passed over again only after a hidden one (a
+    // group shaded with no pixel passing counts as the pass would count it).
+    bool shown = true;
     while (x < last) {
-        if (kDepthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+        if (kDepthTest && !shown)
+            x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
         if (x >= last) break;
         const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
-        ShadeBlendedLinear<kMode, kDepthTest, kFlat>(plan, level, tri, row, flat, x, n,
-                                                     plan.color + rowAt + static_cast<size_t>(x),
-                                                     plan.depth + rowAt + static_cast<size_t>(x), counters);
+        shown = ShadeBlendedLinear<kMode, kDepthTest, kFlat>(
+            plan, level, tri, row, flat, x, n, plan.color + rowAt + static_cast<size_t>(x),
+            plan.depth + rowAt + static_cast<size_t>(x), counters);
         x += kLanes;
     }
 }
