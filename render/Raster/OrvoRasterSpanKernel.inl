@@ -744,7 +744,31 @@ template <uint32_t kMode>
     return out;
 }
 
-template <uint32_t kMode>
+// The four texels of every lane from one load of each texel row where, as in a row of a quad
+// on the screen's axes magnified or about one to one, every lane's two texels lie among the
+// kLanes from the first lane's: each row is unpacked once and its channels permuted, the same
+// values as texels unpacked one by one. False where they do not lie so.
+[[gnu::always_inline]] inline bool NearTexels(const LinearLevel& level, const TexelRows& rows, I xa, I xb,
+                                              Channels& c00, Channels& c10, Channels& c01, Channels& c11) {
+    const int32_t first = First(xa);
+    const I offA = xa - SetI(first), offB = xb - SetI(first);
+    // Offsets in [0, kLanes): shifted right (as unsigned) by log2 kLanes they are zero.
+    const I beyond = Shr(offA | offB, kLanes == 8 ? 3 : 2);
+    const int64_t rowA = First(rows.rowA), rowB = First(rows.rowB);
+    if (Bits(LtI(beyond, SetI(1))) != Bits(All()) || first < 0 || rowA + first + kLanes > level.size ||
+        rowB + first + kLanes > level.size)
+        return false;
+    const Channels a = UnpackChannels(LoadI(level.texels + rowA + first));
+    const Channels b = UnpackChannels(LoadI(level.texels + rowB + first));
+    c00 = Channels{Permute(a.r, offA), Permute(a.g, offA), Permute(a.b, offA), Permute(a.a, offA)};
+    c10 = Channels{Permute(a.r, offB), Permute(a.g, offB), Permute(a.b, offB), Permute(a.a, offB)};
+    c01 = Channels{Permute(b.r, offA), Permute(b.g, offA), Permute(b.b, offA), Permute(b.a, offA)};
+    c11 = Channels{Permute(b.r, offB), Permute(b.g, offB), Permute(b.b, offB), Permute(b.a, offB)};
+    return true;
+}
+
+// kSharedRows: every lane has the same texel rows.
+template <uint32_t kMode, bool kSharedRows>
 [[gnu::always_inline]] inline Channels SampleLinearAs(const LinearLevel& level, const TexelRows& rows, F u) {
     const M finite = Eq(u - u, Set(0.0f)) & rows.finite;
     u = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), u));
@@ -753,10 +777,13 @@ template <uint32_t kMode>
     const F tx = fx - x0f;
     const I x0 = Trunc(x0f);
     const I xa = AddressAs<kMode>(x0, level.width), xb = AddressAs<kMode>(x0 + SetI(1), level.width);
-    const Channels c00 = UnpackChannels(GatherNear(level.texels, rows.rowA + xa, level.size));
-    const Channels c10 = UnpackChannels(GatherNear(level.texels, rows.rowA + xb, level.size));
-    const Channels c01 = UnpackChannels(GatherNear(level.texels, rows.rowB + xa, level.size));
-    const Channels c11 = UnpackChannels(GatherNear(level.texels, rows.rowB + xb, level.size));
+    Channels c00, c10, c01, c11;
+    if (!(kPermutes && kSharedRows && NearTexels(level, rows, xa, xb, c00, c10, c01, c11))) {
+        c00 = UnpackChannels(GatherNear(level.texels, rows.rowA + xa, level.size));
+        c10 = UnpackChannels(GatherNear(level.texels, rows.rowA + xb, level.size));
+        c01 = UnpackChannels(GatherNear(level.texels, rows.rowB + xa, level.size));
+        c11 = UnpackChannels(GatherNear(level.texels, rows.rowB + xb, level.size));
+    }
     const F sx = Set(1.0f) - tx, sy = rows.sy, ty = rows.ty;
     const F zero = Set(0.0f);
     return Channels{Select(finite, (c00.r * sx + c10.r * tx) * sy + (c01.r * sx + c11.r * tx) * ty, zero),
@@ -827,7 +854,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
         const F u = (tri.zeroVars >> span::kVarUv) & 1u
                         ? Set(0.0f)
                         : AtPixel(tri.var[span::kVarUv], fx, row.varb[span::kVarUv]) * flat.w;
-        texel = SampleLinearAs<kMode>(level, flat.rows, u);
+        texel = SampleLinearAs<kMode, true>(level, flat.rows, u);
         diffuse = flat.diffuse;
     } else {
         const F w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
@@ -835,7 +862,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
             return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * w;
         };
         const TexelRows rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
-        texel = SampleLinearAs<kMode>(level, rows, interpolate(span::kVarUv));
+        texel = SampleLinearAs<kMode, false>(level, rows, interpolate(span::kVarUv));
         diffuse = Channels{interpolate(span::kVarDiffuse), interpolate(span::kVarDiffuse + 1),
                            interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
     }
