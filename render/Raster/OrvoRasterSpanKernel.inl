@@ -669,7 +669,7 @@ void DrawRows(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& co
 // The draws behind most pixels of a screen over a 3D backdrop (the sky's clouds, the panels):
 // one stage modulating the diffuse colour by a texture sampled linearly at level 0 and
 // addressed by the lanes, blended over the framebuffer by its alpha (source alpha, inverse
-// source alpha), with no specular, fog, alpha test or write mask. Their kernel makes every
+// source alpha), with no specular, fog or write mask. Their kernel makes every
 // choice of the general one once per draw and keeps the general one's operations in their
 // order, so it writes the same bits.
 
@@ -692,8 +692,8 @@ bool BlendsLinearTexture(const DrawPlan& plan) {
            (filter == kFilterLinear || filter == kFilterAnisotropic) &&
            LaneAddressed(stage.texture->levels[0], stage.sampler.address) && ModulatesTexture(stage.color) &&
            ModulatesTexture(stage.alpha) && !plan.specular && !plan.addSpecular && !plan.fog &&
-           plan.alphaFunc == kCmpAlways && plan.srcBlend == kBlendSrcAlpha &&
-           plan.dstBlend == kBlendInvSrcAlpha && plan.blendOp == kBlendOpAdd && plan.fullMask;
+           plan.srcBlend == kBlendSrcAlpha && plan.dstBlend == kBlendInvSrcAlpha &&
+           plan.blendOp == kBlendOpAdd && plan.fullMask;
 }
 
 // The texture's level 0 as those draws sample it, worked out once per draw.
@@ -815,7 +815,7 @@ inline bool IsFlat(const Triangle& tri) {
 
 // ShadeLanes for those draws: kMode is the stage's address mode (wrap for modes it does not know,
 // as Address takes them).
-template <uint32_t kMode, bool kDepthTest, bool kFlat>
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest, bool kFlat>
 [[gnu::always_inline]] inline bool ShadeBlendedLinear(const DrawPlan& plan, const LinearLevel& level,
                                                       const Triangle& tri, const RowTerms& row,
                                                       const FlatValues& flat, int64_t x, int n,
@@ -843,7 +843,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
         oldDepth = Load(depth);
         pass = pass & Compare(plan.depthFunc, z, oldDepth);
     }
-    const int bits = Bits(pass);
+    int bits = Bits(pass);
     if (!bits) return false;
     counters.shaded += static_cast<uint64_t>(Count(bits));
 
@@ -871,6 +871,12 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
     const F red = Clamp01(texel.r * diffuse.r);
     const F green = Clamp01(texel.g * diffuse.g);
     const F blue = Clamp01(texel.b * diffuse.b);
+    if (kAlphaTest) {
+        const F rounded = ToFloat(Trunc(Clamp01(alpha) * Set(255.0f) + Set(0.5f)));
+        pass = pass & Compare(plan.alphaFunc, rounded, Set(static_cast<float>(plan.alphaRef)));
+        bits = Bits(pass);
+        if (!bits) return true;
+    }
     if (kDepthTest && plan.depthWrite) Store(depth, Select(pass, z, oldDepth));
     counters.written += static_cast<uint64_t>(Count(bits));
 
@@ -896,7 +902,7 @@ template <uint32_t kMode, bool kDepthTest, bool kFlat>
     return true;
 }
 
-template <uint32_t kMode, bool kDepthTest, bool kFlat>
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest, bool kFlat>
 void ShadeBlendedLinearSpan(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, int64_t x,
                             int64_t last, size_t rowAt, Counters& counters) {
     const TextureLevel& texture = plan.stages[0].texture->levels[0];
@@ -921,14 +927,14 @@ void ShadeBlendedLinearSpan(const DrawPlan& plan, const Triangle& tri, const Row
             x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
         if (x >= last) break;
         const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
-        shown = ShadeBlendedLinear<kMode, kDepthTest, kFlat>(
+        shown = ShadeBlendedLinear<kMode, kDepthTest, kAlphaTest, kFlat>(
             plan, level, tri, row, flat, x, n, plan.color + rowAt + static_cast<size_t>(x),
             plan.depth + rowAt + static_cast<size_t>(x), counters);
         x += kLanes;
     }
 }
 
-template <uint32_t kMode, bool kDepthTest>
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest>
 void DrawBlendedLinearRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& counters) {
     int64_t x = 0, last = 0;
     if (!CoveredSpan(plan, tri, y, x, last)) return;
@@ -942,27 +948,35 @@ void DrawBlendedLinearRow(const DrawPlan& plan, const Triangle& tri, int64_t y, 
     for (int i = 0; i < 4; ++i) row.varb[i] = Set(tri.var[i].b * fy);
     for (int i = span::kVarUv; i < span::kVarUv + 2; ++i) row.varb[i] = Set(tri.var[i].b * fy);
     if (IsFlat(tri))
-        ShadeBlendedLinearSpan<kMode, kDepthTest, true>(plan, tri, row, x, last, rowAt, counters);
+        ShadeBlendedLinearSpan<kMode, kDepthTest, kAlphaTest, true>(plan, tri, row, x, last, rowAt, counters);
     else
-        ShadeBlendedLinearSpan<kMode, kDepthTest, false>(plan, tri, row, x, last, rowAt, counters);
+        ShadeBlendedLinearSpan<kMode, kDepthTest, kAlphaTest, false>(plan, tri, row, x, last, rowAt,
+                                                                     counters);
+}
+
+template <uint32_t kMode, bool kDepthTest>
+span::Kernel BlendedLinearKernel(bool alphaTest) {
+    return alphaTest ? &DrawRowsBy<DrawBlendedLinearRow<kMode, kDepthTest, true>>
+                     : &DrawRowsBy<DrawBlendedLinearRow<kMode, kDepthTest, false>>;
 }
 
 template <uint32_t kMode>
-span::Kernel BlendedLinearKernel(bool depthTest) {
-    return depthTest ? &DrawRowsBy<DrawBlendedLinearRow<kMode, true>>
-                     : &DrawRowsBy<DrawBlendedLinearRow<kMode, false>>;
+span::Kernel BlendedLinearKernel(bool depthTest, bool alphaTest) {
+    return depthTest ? BlendedLinearKernel<kMode, true>(alphaTest)
+                     : BlendedLinearKernel<kMode, false>(alphaTest);
 }
 
 // The kernel written for the plan's states, or null when the general one must draw it.
 span::Kernel KernelFor(const DrawPlan& plan) {
     if (!BlendsLinearTexture(plan)) return nullptr;
+    const bool alphaTest = plan.alphaFunc != kCmpAlways;
     switch (plan.stages[0].sampler.address) {
         case kAddressClamp:
-            return BlendedLinearKernel<kAddressClamp>(plan.depthTest);
+            return BlendedLinearKernel<kAddressClamp>(plan.depthTest, alphaTest);
         case kAddressMirror:
-            return BlendedLinearKernel<kAddressMirror>(plan.depthTest);
+            return BlendedLinearKernel<kAddressMirror>(plan.depthTest, alphaTest);
         default:
-            return BlendedLinearKernel<kAddressWrap>(plan.depthTest);
+            return BlendedLinearKernel<kAddressWrap>(plan.depthTest, alphaTest);
     }
 }
 

@@ -430,6 +430,18 @@ TEST(RasterPaths, SpecialisedKernelsDrawTheGeneralPicture) {
              st.alphaFunc = kCmpGreater;
              st.alphaRef = 100;
          }},
+        {"AlphaTestPatchy",
+         [&t](RenderState& st) {
+             st.stages[0].texture = &t.patchy.view;
+             st.alphaFunc = kCmpGreater;
+             st.alphaRef = 0;
+             st.depthWrite = true;
+         }},
+        {"AlphaTestLessEqual",
+         [](RenderState& st) {
+             st.alphaFunc = kCmpLessEqual;
+             st.alphaRef = 150;
+         }},
         {"OpaqueBlend", [](RenderState& st) { st.srcBlend = kBlendOne; }},
         {"AddBlend", [](RenderState& st) { st.dstBlend = kBlendOne; }},
         {"WriteMask", [](RenderState& st) { st.writeAlpha = false; }},
