@@ -7,6 +7,9 @@
 //
 // Only plain operations and the lane header's functions are used here: no inline function of
 // a shared header, which the AVX2 build would compile for AVX2 for the whole program.
+//
+// Beside the general kernel (DrawRows) there are kernels written for the states of common
+// draws (KernelFor), which the pipeline takes when a draw has those states.
 
 namespace {
 
@@ -669,9 +672,9 @@ void DrawRows(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& co
 // The draws behind most pixels of a screen over a 3D backdrop (the sky's clouds, the panels):
 // one stage modulating the diffuse colour by a texture sampled linearly at level 0 and
 // addressed by the lanes, blended over the framebuffer by its alpha (source alpha, inverse
-// source alpha), with no specular, fog or write mask. Their kernel makes every
-// choice of the general one once per draw and keeps the general one's operations in their
-// order, so it writes the same bits.
+// source alpha), with no specular, fog or write mask. Their kernel makes every choice of the
+// general one once per draw (the address mode, the depth and alpha tests are template
+// arguments) and keeps the general one's operations in their order, so it writes the same bits.
 
 // At stage 0 the current colour is the diffuse one.
 inline bool IsDiffuseAtFirstStage(uint32_t arg) {
