@@ -529,6 +529,9 @@ struct DrawOptions {
     DrawThreads* threads = nullptr;
     // Null: the draw is finished when DrawPrimitive returns.
     DrawQueue* queue = nullptr;
+    // Whether the span paths may take a kernel written for the draw's states where there is one
+    // (the same picture as their general kernel, sooner); off, to hold one against the other.
+    bool specialised = true;
 };
 
 // Draws vertices (indexed when `indices` is non-null) as the primitive type. Without options the

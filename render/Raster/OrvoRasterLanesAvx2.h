@@ -149,6 +149,17 @@ inline I LoadI(const uint32_t* p) {
 inline void StoreI(uint32_t* p, I x) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x.v);
 }
+// The first lane's value.
+inline int32_t First(I x) {
+    return _mm256_cvtsi256_si32(x.v);
+}
+// Whether Permute is one instruction (else it goes through memory and is better not used).
+constexpr bool kPermutes = true;
+// x's lane index[i] in lane i; every index in [0, kLanes).
+inline F Permute(F x, I index) {
+    return {_mm256_permutevar8x32_ps(x.v, index.v)};
+}
+
 // base[index] for every lane; the indices must lie inside the table.
 inline I Gather(const uint32_t* base, I index) {
     return {_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index.v, 4)};

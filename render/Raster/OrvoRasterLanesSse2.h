@@ -160,6 +160,21 @@ inline I LoadI(const uint32_t* p) {
 inline void StoreI(uint32_t* p, I x) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x.v);
 }
+// The first lane's value.
+inline int32_t First(I x) {
+    return _mm_cvtsi128_si32(x.v);
+}
+// Whether Permute is one instruction: here it goes through memory and is better not used.
+constexpr bool kPermutes = false;
+// x's lane index[i] in lane i; every index in [0, kLanes).
+inline F Permute(F x, I index) {
+    alignas(16) float from[4];
+    alignas(16) int32_t at[4];
+    _mm_store_ps(from, x.v);
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index.v);
+    return {_mm_set_ps(from[at[3]], from[at[2]], from[at[1]], from[at[0]])};
+}
+
 // base[index] for every lane; the indices must lie inside the table.
 inline I Gather(const uint32_t* base, I index) {
     alignas(16) int32_t at[4];

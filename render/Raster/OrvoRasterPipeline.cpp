@@ -490,6 +490,14 @@ span::Kernel ChooseKernel(uint32_t path) {
     }
 }
 
+// The kernel of the same instruction set written for the plan's states, if there is one.
+span::Kernel Specialise(span::Kernel general, const span::DrawPlan& plan) {
+    span::Kernel special = nullptr;
+    if (general == span::Sse2Kernel()) special = span::Sse2KernelFor(plan);
+    if (general == span::Avx2Kernel()) special = span::Avx2KernelFor(plan);
+    return special ? special : general;
+}
+
 bool ReadsSpecular(const StageOperation& op) {
     return op.arg1 == kArgSpecular || op.arg2 == kArgSpecular;
 }
@@ -1139,6 +1147,7 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
     const bool fills = type == kTriangleList || type == kTriangleStrip || type == kTriangleFan;
     if (ctx.kernel && fills && state.fill == kFillSolid) {
         MakePlan(ctx);
+        if ((options ? *options : defaults).specialised) ctx.kernel = Specialise(ctx.kernel, ctx.plan);
     } else {
         ctx.queue->Flush();  // what is drawn at once comes after what waits
         ctx.queue->NoteDirectDraw();

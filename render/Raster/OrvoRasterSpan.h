@@ -95,9 +95,13 @@ struct Rows {
 
 typedef void (*Kernel)(const DrawPlan& plan, const Triangle& triangle, Rows rows, Counters& counters);
 
-// The kernels; the AVX2 one may be called only where the processor has AVX2.
+// The kernels; the AVX2 ones may be called only where the processor has AVX2.
 Kernel Sse2Kernel();
 Kernel Avx2Kernel();
+// Kernels written for the states of common draws, drawing what the general kernel draws,
+// sooner; null where the plan's states are not those.
+Kernel Sse2KernelFor(const DrawPlan& plan);
+Kernel Avx2KernelFor(const DrawPlan& plan);
 
 }  // namespace span
 }  // namespace OrvoRaster

@@ -15,4 +15,8 @@ span::Kernel span::Avx2Kernel() {
     return &avx2::DrawRows;
 }
 
+span::Kernel span::Avx2KernelFor(const DrawPlan& plan) {
+    return avx2::KernelFor(plan);
+}
+
 }  // namespace OrvoRaster

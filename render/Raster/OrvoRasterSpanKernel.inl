@@ -7,6 +7,9 @@
 //
 // Only plain operations and the lane header's functions are used here: no inline function of
 // a shared header, which the AVX2 build would compile for AVX2 for the whole program.
+//
+// Beside the general kernel (DrawRows) there are kernels written for the states of common
+// draws (KernelFor), which the pipeline takes when a draw has those states.
 
 namespace {
 
@@ -585,27 +588,27 @@ inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& counters) {
-    // The covered pixels of the row: edge e holds for x - minX from (or up to) a bound.
+// The covered pixels [from, to) of row y, false when there are none; the rows below come next,
+// so their pixels are fetched while this one is shaded.
+inline bool CoveredSpan(const DrawPlan& plan, const Triangle& tri, int64_t y, int64_t& from, int64_t& to) {
+    // Edge e holds for x - minX from (or up to) a bound.
     int64_t first = 0, end = tri.maxX - tri.minX;
     for (int e = 0; e < 3; ++e) {
         const int64_t at = tri.rowStart[e] + (y - tri.minY) * tri.stepY[e] + tri.bias[e];
         const int64_t step = tri.stepX[e];
         if (step > 0) {
-            const int64_t from = -FloorDiv(at, step);  // the least k with at + k step >= 0
-            if (from > first) first = from;
+            const int64_t least = -FloorDiv(at, step);  // the least k with at + k step >= 0
+            if (least > first) first = least;
         } else if (step < 0) {
             const int64_t upTo = FloorDiv(at, -step) + 1;
             if (upTo < end) end = upTo;
         } else if (at < 0) {
-            return;
+            return false;
         }
     }
-    if (first >= end) return;
-    const size_t rowAt = static_cast<size_t>(y) * plan.width;
-    // The rows below come next: their pixels are fetched while this one is shaded.
+    if (first >= end) return false;
     if (y + 1 < tri.maxY) {
-        const size_t next = rowAt + plan.width + static_cast<size_t>(tri.minX + first);
+        const size_t next = static_cast<size_t>(y + 1) * plan.width + static_cast<size_t>(tri.minX + first);
         for (int64_t k = 0; k < end - first; k += 16) {
             _mm_prefetch(reinterpret_cast<const char*>(plan.color + next + static_cast<size_t>(k)),
                          _MM_HINT_T0);
@@ -613,12 +616,18 @@ void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& cou
                          _MM_HINT_T0);
         }
     }
+    from = tri.minX + first;
+    to = tri.minX + end;
+    return true;
+}
 
+void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& counters) {
+    int64_t x = 0, last = 0;
+    if (!CoveredSpan(plan, tri, y, x, last)) return;
+    const size_t rowAt = static_cast<size_t>(y) * plan.width;
     const float fy = static_cast<float>(y) + 0.5f;
     RowTerms row;
     row.zb = Set(tri.z.b * fy);
-    const int64_t last = tri.minX + end;
-    int64_t x = tri.minX + first;
     // A row hidden from its start on needs nothing but its depths.
     if (plan.depthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
     if (x >= last) return;
@@ -634,9 +643,12 @@ void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& cou
     }
 }
 
-void DrawRows(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& counters) {
+typedef void (*RowDrawer)(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& counters);
+
+template <RowDrawer kDrawRow>
+void DrawRowsBy(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& counters) {
     if (rows.count <= 1) {
-        for (int64_t y = tri.minY; y < tri.maxY; ++y) DrawRow(plan, tri, y, counters);
+        for (int64_t y = tri.minY; y < tri.maxY; ++y) kDrawRow(plan, tri, y, counters);
         return;
     }
     // The bands of this thread: band b holds rows [b << kBandShift, (b + 1) << kBandShift).
@@ -647,7 +659,327 @@ void DrawRows(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& co
         const int64_t from = band << span::kBandShift;
         const int64_t to = (band + 1) << span::kBandShift;
         for (int64_t y = from < tri.minY ? tri.minY : from; y < to && y < tri.maxY; ++y)
-            DrawRow(plan, tri, y, counters);
+            kDrawRow(plan, tri, y, counters);
+    }
+}
+
+void DrawRows(const DrawPlan& plan, const Triangle& tri, Rows rows, Counters& counters) {
+    DrawRowsBy<DrawRow>(plan, tri, rows, counters);
+}
+
+// --- Blended, linearly sampled textures --------------------------------------------------------
+
+// The draws behind most pixels of a screen over a 3D backdrop (the sky's clouds, the panels):
+// one stage modulating the diffuse colour by a texture sampled linearly at level 0 and
+// addressed by the lanes, blended over the framebuffer by its alpha (source alpha, inverse
+// source alpha), with no specular, fog or write mask. Their kernel makes every choice of the
+// general one once per draw (the address mode, the depth and alpha tests are template
+// arguments) and keeps the general one's operations in their order, so it writes the same bits.
+
+// At stage 0 the current colour is the diffuse one.
+inline bool IsDiffuseAtFirstStage(uint32_t arg) {
+    return arg == kArgDiffuse || arg == kArgCurrent;
+}
+
+// Texture times diffuse (in either order: a product of two floats does not depend on it).
+inline bool ModulatesTexture(const StageOperation& op) {
+    return op.op == kTexOpModulate && ((op.arg1 == kArgTexture && IsDiffuseAtFirstStage(op.arg2)) ||
+                                       (op.arg2 == kArgTexture && IsDiffuseAtFirstStage(op.arg1)));
+}
+
+bool BlendsLinearTexture(const DrawPlan& plan) {
+    if (plan.stageCount != 1) return false;
+    const StagePlan& stage = plan.stages[0];
+    const uint32_t filter = stage.sampler.magFilter;
+    return stage.combines && stage.sampled && !stage.lod &&
+           (filter == kFilterLinear || filter == kFilterAnisotropic) &&
+           LaneAddressed(stage.texture->levels[0], stage.sampler.address) && ModulatesTexture(stage.color) &&
+           ModulatesTexture(stage.alpha) && !plan.specular && !plan.addSpecular && !plan.fog &&
+           plan.srcBlend == kBlendSrcAlpha && plan.dstBlend == kBlendInvSrcAlpha &&
+           plan.blendOp == kBlendOpAdd && plan.fullMask;
+}
+
+// The texture's level 0 as those draws sample it, worked out once per draw.
+struct LinearLevel {
+    const uint32_t* texels;
+    uint32_t width, height, size;
+};
+
+// The general kernel's values and operations, written out channel by channel so that they stay
+// in registers: the compiler keeps the general kernel's four-channel arrays in memory.
+struct Channels {
+    F r, g, b, a;
+};
+
+[[gnu::always_inline]] inline Channels UnpackChannels(I argb) {
+    const I byte = SetI(0xFF);
+    const F k = Set(kToUnit);
+    return Channels{ToFloat(Shr(argb, 16) & byte) * k, ToFloat(Shr(argb, 8) & byte) * k,
+                    ToFloat(argb & byte) * k, ToFloat(Shr(argb, 24)) * k};
+}
+
+template <uint32_t kMode>
+[[gnu::always_inline]] inline I AddressAs(I i, uint32_t size) {
+    return Address(i, size, kMode);
+}
+
+// SampleLevelOf at level 0 with the linear filter, in two halves: what depends on v (which a
+// row of a quad on the screen's axes shares) and what depends on u.
+struct TexelRows {
+    M finite;
+    I rowA, rowB;
+    F ty, sy;
+};
+
+template <uint32_t kMode>
+[[gnu::always_inline]] inline TexelRows TexelRowsAt(const LinearLevel& level, F v) {
+    TexelRows out;
+    out.finite = Eq(v - v, Set(0.0f));
+    v = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), v));
+    const F fy = v * Set(static_cast<float>(level.height)) - Set(0.5f);
+    const F y0f = Floor(fy);
+    out.ty = fy - y0f;
+    const I y0 = Trunc(y0f);
+    const I width = SetI(static_cast<int32_t>(level.width));
+    out.rowA = MulLo(AddressAs<kMode>(y0, level.height), width);
+    out.rowB = MulLo(AddressAs<kMode>(y0 + SetI(1), level.height), width);
+    out.sy = Set(1.0f) - out.ty;
+    return out;
+}
+
+// The four texels of every lane from one load of each texel row where, as in a row of a quad
+// on the screen's axes magnified or about one to one, every lane's two texels lie among the
+// kLanes from the first lane's: each row is unpacked once and its channels permuted, the same
+// values as texels unpacked one by one. False where they do not lie so.
+[[gnu::always_inline]] inline bool NearTexels(const LinearLevel& level, const TexelRows& rows, I xa, I xb,
+                                              Channels& c00, Channels& c10, Channels& c01, Channels& c11) {
+    const int32_t first = First(xa);
+    const I offA = xa - SetI(first), offB = xb - SetI(first);
+    // Offsets in [0, kLanes): shifted right (as unsigned) by log2 kLanes they are zero.
+    const I beyond = Shr(offA | offB, kLanes == 8 ? 3 : 2);
+    const int64_t rowA = First(rows.rowA), rowB = First(rows.rowB);
+    if (Bits(LtI(beyond, SetI(1))) != Bits(All()) || first < 0 || rowA + first + kLanes > level.size ||
+        rowB + first + kLanes > level.size)
+        return false;
+    const Channels a = UnpackChannels(LoadI(level.texels + rowA + first));
+    const Channels b = UnpackChannels(LoadI(level.texels + rowB + first));
+    c00 = Channels{Permute(a.r, offA), Permute(a.g, offA), Permute(a.b, offA), Permute(a.a, offA)};
+    c10 = Channels{Permute(a.r, offB), Permute(a.g, offB), Permute(a.b, offB), Permute(a.a, offB)};
+    c01 = Channels{Permute(b.r, offA), Permute(b.g, offA), Permute(b.b, offA), Permute(b.a, offA)};
+    c11 = Channels{Permute(b.r, offB), Permute(b.g, offB), Permute(b.b, offB), Permute(b.a, offB)};
+    return true;
+}
+
+// kSharedRows: every lane has the same texel rows.
+template <uint32_t kMode, bool kSharedRows>
+[[gnu::always_inline]] inline Channels SampleLinearAs(const LinearLevel& level, const TexelRows& rows, F u) {
+    const M finite = Eq(u - u, Set(0.0f)) & rows.finite;
+    u = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), u));
+    const F fx = u * Set(static_cast<float>(level.width)) - Set(0.5f);
+    const F x0f = Floor(fx);
+    const F tx = fx - x0f;
+    const I x0 = Trunc(x0f);
+    const I xa = AddressAs<kMode>(x0, level.width), xb = AddressAs<kMode>(x0 + SetI(1), level.width);
+    Channels c00, c10, c01, c11;
+    if (!(kPermutes && kSharedRows && NearTexels(level, rows, xa, xb, c00, c10, c01, c11))) {
+        c00 = UnpackChannels(GatherNear(level.texels, rows.rowA + xa, level.size));
+        c10 = UnpackChannels(GatherNear(level.texels, rows.rowA + xb, level.size));
+        c01 = UnpackChannels(GatherNear(level.texels, rows.rowB + xa, level.size));
+        c11 = UnpackChannels(GatherNear(level.texels, rows.rowB + xb, level.size));
+    }
+    const F sx = Set(1.0f) - tx, sy = rows.sy, ty = rows.ty;
+    const F zero = Set(0.0f);
+    return Channels{Select(finite, (c00.r * sx + c10.r * tx) * sy + (c01.r * sx + c11.r * tx) * ty, zero),
+                    Select(finite, (c00.g * sx + c10.g * tx) * sy + (c01.g * sx + c11.g * tx) * ty, zero),
+                    Select(finite, (c00.b * sx + c10.b * tx) * sy + (c01.b * sx + c11.b * tx) * ty, zero),
+                    Select(finite, (c00.a * sx + c10.a * tx) * sy + (c01.a * sx + c11.a * tx) * ty, zero)};
+}
+
+// src * alpha + dst * (1 - alpha), saturated.
+[[gnu::always_inline]] inline F BlendByAlpha(F src, F alpha, F dst, F keep) {
+    return Clamp01(src * alpha + dst * keep);
+}
+
+// The values of a row that do not change along it when kFlat: in a triangle whose planes of q,
+// v and the diffuse colour have no x term (a quad on the screen's axes), a x is a zero for
+// every pixel (x + 0.5 is positive), so every lane of every group of the row computes the
+// bits worked out here once.
+struct FlatValues {
+    F w;
+    Channels diffuse;
+    TexelRows rows;
+};
+
+inline bool IsFlat(const Triangle& tri) {
+    auto flat = [&](int i) { return ((tri.zeroVars >> i) & 1u) != 0 || tri.var[i].a == 0.0f; };
+    return tri.q.a == 0.0f && flat(span::kVarUv + 1) && flat(span::kVarDiffuse) &&
+           flat(span::kVarDiffuse + 1) && flat(span::kVarDiffuse + 2) && flat(span::kVarDiffuse + 3);
+}
+
+// ShadeLanes for those draws: kMode is the stage's address mode (wrap for modes it does not know,
+// as Address takes them).
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest, bool kFlat>
+[[gnu::always_inline]] inline bool ShadeBlendedLinear(const DrawPlan& plan, const LinearLevel& level,
+                                                      const Triangle& tri, const RowTerms& row,
+                                                      const FlatValues& flat, int64_t x, int n,
+                                                      uint32_t* pixels, float* depths, Counters& counters) {
+    counters.tested += static_cast<uint64_t>(n);
+    alignas(32) float depthLanes[kLanes] = {};
+    alignas(32) uint32_t colorLanes[kLanes] = {};
+    const bool partial = n < kLanes;
+    float* depth = depths;
+    uint32_t* color = pixels;
+    if (partial) {
+        for (int i = 0; i < n; ++i) {
+            if (kDepthTest) depthLanes[i] = depths[i];
+            colorLanes[i] = pixels[i];
+        }
+        depth = depthLanes;
+        color = colorLanes;
+    }
+
+    const F fx = ToFloat(Ramp(static_cast<int32_t>(x))) + Set(0.5f);
+    M pass = LanesBelow(n);
+    F z = Set(0.0f), oldDepth = Set(0.0f);
+    if (kDepthTest) {
+        z = Clamp01(AtPixel(tri.z, fx, row.zb));
+        oldDepth = Load(depth);
+        pass = pass & Compare(plan.depthFunc, z, oldDepth);
+    }
+    int bits = Bits(pass);
+    if (!bits) return false;
+    counters.shaded += static_cast<uint64_t>(Count(bits));
+
+    // (Values are chosen with if constexpr, not copied out of the flat ones: copies of these
+    // structures go through memory.)
+    Channels texel, diffuse;
+    if constexpr (kFlat) {
+        const F u = (tri.zeroVars >> span::kVarUv) & 1u
+                        ? Set(0.0f)
+                        : AtPixel(tri.var[span::kVarUv], fx, row.varb[span::kVarUv]) * flat.w;
+        texel = SampleLinearAs<kMode, true>(level, flat.rows, u);
+        diffuse = flat.diffuse;
+    } else {
+        const F w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
+        auto interpolate = [&](int i) {
+            return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * w;
+        };
+        const TexelRows rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
+        texel = SampleLinearAs<kMode, false>(level, rows, interpolate(span::kVarUv));
+        diffuse = Channels{interpolate(span::kVarDiffuse), interpolate(span::kVarDiffuse + 1),
+                           interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
+    }
+    // The colour and alpha operations, saturated; saturating again before the blend changes nothing.
+    const F alpha = Clamp01(texel.a * diffuse.a);
+    const F red = Clamp01(texel.r * diffuse.r);
+    const F green = Clamp01(texel.g * diffuse.g);
+    const F blue = Clamp01(texel.b * diffuse.b);
+    if (kAlphaTest) {
+        const F rounded = ToFloat(Trunc(Clamp01(alpha) * Set(255.0f) + Set(0.5f)));
+        pass = pass & Compare(plan.alphaFunc, rounded, Set(static_cast<float>(plan.alphaRef)));
+        bits = Bits(pass);
+        if (!bits) return true;
+    }
+    if (kDepthTest && plan.depthWrite) Store(depth, Select(pass, z, oldDepth));
+    counters.written += static_cast<uint64_t>(Count(bits));
+
+    // A source of alpha zero (and colours that are numbers) leaves the pixel as it is: dst * 1
+    // plus a zero is dst, and a stored byte goes to a float and back unchanged. Clear texels
+    // (most of a sky of clouds) need no blend then.
+    const M clear = Eq(alpha, Set(0.0f)) & Eq(red, red) & Eq(green, green) & Eq(blue, blue);
+    if ((Bits(clear) & bits) == bits && !partial) return true;
+    const I old = LoadI(color);
+    const Channels dst = UnpackChannels(old);
+    const F keep = Set(1.0f) - alpha;
+    const I out = Shl(ToByte(BlendByAlpha(alpha, alpha, dst.a, keep)), 24) |
+                  Shl(ToByte(BlendByAlpha(red, alpha, dst.r, keep)), 16) |
+                  Shl(ToByte(BlendByAlpha(green, alpha, dst.g, keep)), 8) |
+                  ToByte(BlendByAlpha(blue, alpha, dst.b, keep));
+    StoreI(color, Select(pass, out, old));
+    if (partial) {
+        for (int i = 0; i < n; ++i) {
+            if (kDepthTest) depths[i] = depthLanes[i];
+            pixels[i] = colorLanes[i];
+        }
+    }
+    return true;
+}
+
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest, bool kFlat>
+void ShadeBlendedLinearSpan(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, int64_t x,
+                            int64_t last, size_t rowAt, Counters& counters) {
+    const TextureLevel& texture = plan.stages[0].texture->levels[0];
+    const LinearLevel level{texture.texels, texture.width, texture.height, texture.width * texture.height};
+    FlatValues flat{};
+    if (kFlat) {
+        const F fx = ToFloat(Ramp(static_cast<int32_t>(x))) + Set(0.5f);
+        flat.w = Set(1.0f) / AtPixel(tri.q, fx, row.qb);
+        auto interpolate = [&](int i) {
+            return (tri.zeroVars >> i) & 1u ? Set(0.0f) : AtPixel(tri.var[i], fx, row.varb[i]) * flat.w;
+        };
+        flat.diffuse = Channels{interpolate(span::kVarDiffuse), interpolate(span::kVarDiffuse + 1),
+                                interpolate(span::kVarDiffuse + 2), interpolate(span::kVarDiffuse + 3)};
+        flat.rows = TexelRowsAt<kMode>(level, interpolate(span::kVarUv + 1));
+    }
+    // The caller has passed over the hidden groups at the start. A group that shades a pixel is
+    // likely followed by another, so groups are passed over again only after a hidden one (a
+    // group shaded with no pixel passing counts as the pass would count it).
+    bool shown = true;
+    while (x < last) {
+        if (kDepthTest && !shown)
+            x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+        if (x >= last) break;
+        const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
+        shown = ShadeBlendedLinear<kMode, kDepthTest, kAlphaTest, kFlat>(
+            plan, level, tri, row, flat, x, n, plan.color + rowAt + static_cast<size_t>(x),
+            plan.depth + rowAt + static_cast<size_t>(x), counters);
+        x += kLanes;
+    }
+}
+
+template <uint32_t kMode, bool kDepthTest, bool kAlphaTest>
+void DrawBlendedLinearRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& counters) {
+    int64_t x = 0, last = 0;
+    if (!CoveredSpan(plan, tri, y, x, last)) return;
+    const size_t rowAt = static_cast<size_t>(y) * plan.width;
+    const float fy = static_cast<float>(y) + 0.5f;
+    RowTerms row;
+    row.zb = Set(tri.z.b * fy);
+    if (kDepthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+    if (x >= last) return;
+    row.qb = Set(tri.q.b * fy);
+    for (int i = 0; i < 4; ++i) row.varb[i] = Set(tri.var[i].b * fy);
+    for (int i = span::kVarUv; i < span::kVarUv + 2; ++i) row.varb[i] = Set(tri.var[i].b * fy);
+    if (IsFlat(tri))
+        ShadeBlendedLinearSpan<kMode, kDepthTest, kAlphaTest, true>(plan, tri, row, x, last, rowAt, counters);
+    else
+        ShadeBlendedLinearSpan<kMode, kDepthTest, kAlphaTest, false>(plan, tri, row, x, last, rowAt,
+                                                                     counters);
+}
+
+template <uint32_t kMode, bool kDepthTest>
+span::Kernel BlendedLinearKernel(bool alphaTest) {
+    return alphaTest ? &DrawRowsBy<DrawBlendedLinearRow<kMode, kDepthTest, true>>
+                     : &DrawRowsBy<DrawBlendedLinearRow<kMode, kDepthTest, false>>;
+}
+
+template <uint32_t kMode>
+span::Kernel BlendedLinearKernel(bool depthTest, bool alphaTest) {
+    return depthTest ? BlendedLinearKernel<kMode, true>(alphaTest)
+                     : BlendedLinearKernel<kMode, false>(alphaTest);
+}
+
+// The kernel written for the plan's states, or null when the general one must draw it.
+span::Kernel KernelFor(const DrawPlan& plan) {
+    if (!BlendsLinearTexture(plan)) return nullptr;
+    const bool alphaTest = plan.alphaFunc != kCmpAlways;
+    switch (plan.stages[0].sampler.address) {
+        case kAddressClamp:
+            return BlendedLinearKernel<kAddressClamp>(plan.depthTest, alphaTest);
+        case kAddressMirror:
+            return BlendedLinearKernel<kAddressMirror>(plan.depthTest, alphaTest);
+        default:
+            return BlendedLinearKernel<kAddressWrap>(plan.depthTest, alphaTest);
     }
 }
 

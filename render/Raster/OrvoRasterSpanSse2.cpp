@@ -14,4 +14,8 @@ span::Kernel span::Sse2Kernel() {
     return &sse2::DrawRows;
 }
 
+span::Kernel span::Sse2KernelFor(const DrawPlan& plan) {
+    return sse2::KernelFor(plan);
+}
+
 }  // namespace OrvoRaster

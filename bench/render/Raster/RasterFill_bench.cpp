@@ -5,7 +5,10 @@
 // - overdraw: the same quad drawn behind an opaque one, where every pixel fails the depth test,
 //   against std::none_of looking at every depth once (what a test of every pixel must read), and
 //   against the flat quad (a draw that touches every pixel). A draw of nothing costs nothing; a
-//   hidden quad should come near that.
+//   hidden quad should come near that;
+// - a band of clouds as a menu's sky draws it (a wrapping texture sampled linearly, blended by
+//   its alpha, over 44% of an 800 x 600 frame), by the kernel written for those states against
+//   the general kernel, with and without the depth test.
 
 #include <benchmark/benchmark.h>
 
@@ -161,5 +164,49 @@ void BM_HiddenTexturedQuad(benchmark::State& state) {
         benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HiddenTexturedQuad)->Arg(0)->Arg(1);
+
+// range(0): 1 for the kernel written for the draw's states, 0 for the general kernel;
+// range(1): 1 with the depth test (a sky behind a scene, its depths not written); range(2): 1
+// for texels clear (alpha 0) in two of every three runs of eight, as a sky is between its clouds.
+void BM_BlendedLinearRows(benchmark::State& state) {
+    constexpr uint32_t kWidth = 800, kHeight = 600, kBand = 264;
+    Framebuffer fb;
+    Resize(fb, kWidth, kHeight);
+    std::vector<uint32_t> texels(256 * 128);
+    for (size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = uint32_t(i * 2654435761u);
+        if (state.range(2) != 0 && (i / 8) % 3 != 0) texels[i] &= 0x00FFFFFFu;
+    }
+    const TextureLevel level{256, 128, texels.data()};
+    const TextureView view{&level, 1};
+    RenderState st;
+    st.cull = kCullNone;
+    st.depthTest = state.range(1) != 0;
+    st.depthWrite = false;
+    st.srcBlend = kBlendSrcAlpha;
+    st.dstBlend = kBlendInvSrcAlpha;
+    st.stages[0].enabled = true;
+    st.stages[0].texture = &view;
+    st.stages[0].color = StageOperation{kTexOpModulate, kArgTexture, kArgDiffuse};
+    st.stages[0].alpha = StageOperation{kTexOpModulate, kArgTexture, kArgDiffuse};
+    st.stages[0].sampler = Sampler{kAddressWrap, kFilterLinear, kFilterLinear, kFilterNone};
+    std::vector<ClipVertex> band = FullScreenQuad(st);
+    for (ClipVertex& v : band) {
+        v.clip[1] = v.clip[1] > 0 ? 1.0f : 1.0f - 2.0f * kBand / kHeight;
+        v.uv[0][0] = v.uv[0][0] * 1.5625f + 0.25f;
+    }
+    DrawOptions options;
+    options.specialised = state.range(0) != 0;
+    Clear(fb, 0xFF336699u, 1.0f, 0);
+    for (auto _ : state) {
+        DrawPrimitive(fb, st, kTriangleList, band.data(), band.size(), nullptr, 0, nullptr, &options);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kWidth) * kBand, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BlendedLinearRows)
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->ArgNames({"specialised", "depth", "clear"});
 
 }  // namespace

@@ -4,7 +4,9 @@
 // front. Each is timed standing still, with one change under the backdrop (the figure turns a
 // little), and with one change on top (a caret blinks), against the same frames drawn whole (the
 // queue told to forget the last frame, as when it cannot compare), in the same run. The counter
-// "redrawn" is the share of the frame's pixels drawn again.
+// "redrawn" is the share of the frame's pixels drawn again. The frames drawn whole are timed
+// again with the span kernels' general kernel only, where the draws' states have kernels of
+// their own (the same pixels).
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +68,13 @@ struct Screen {
     Texture sky{256, 0xFFu}, backdrop{256, 0xFFu}, glyphs{64, 0x90u};
     float figureTurn = 0.0f;
     bool caret = true;
+    bool specialised = true;
 
     void Draw(Framebuffer& fb, DrawQueue& queue, DrawThreads* threads) const {
         DrawOptions options;
         options.threads = threads;
         options.queue = &queue;
+        options.specialised = specialised;
         auto draw = [&](const RenderState& st, const std::vector<Vertex>& quad) {
             std::vector<ClipVertex> clip(quad.size());
             ProcessVertices(st, quad.data(), quad.size(), clip.data());
@@ -98,11 +102,12 @@ struct Screen {
 
 // range(0): 0 standing still, 1 a change under the backdrop, 2 a change on top; range(1): 1 for
 // the baseline, every frame drawn whole.
-void BM_ScreenFrame(benchmark::State& state) {
+void RunScreenFrames(benchmark::State& state, bool specialised) {
     Framebuffer fb;
     Resize(fb, kWidth, kHeight);
     DrawQueue queue;
     Screen screen;
+    screen.specialised = specialised;
     screen.Draw(fb, queue, nullptr);
     const bool whole = state.range(1) != 0;
     const DrawQueue::FrameCounts before = queue.GetFrameCounts();
@@ -123,8 +128,19 @@ void BM_ScreenFrame(benchmark::State& state) {
     state.counters["redrawn"] = frames > 0 ? pixels / frames / (double(kWidth) * kHeight) : 0.0;
     state.counters["same"] = frames > 0 ? double(after.same - before.same) / frames : 0.0;
 }
+void BM_ScreenFrame(benchmark::State& state) {
+    RunScreenFrames(state, true);
+}
 BENCHMARK(BM_ScreenFrame)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"change", "whole"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScreenFrameGeneralKernel(benchmark::State& state) {
+    RunScreenFrames(state, false);
+}
+BENCHMARK(BM_ScreenFrameGeneralKernel)
+    ->ArgsProduct({{0}, {1}})
     ->ArgNames({"change", "whole"})
     ->Unit(benchmark::kMillisecond);
 

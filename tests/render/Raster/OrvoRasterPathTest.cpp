@@ -60,6 +60,14 @@ struct Texture {
 // The textures the states sample, made once.
 struct Textures {
     Texture small{16, 16, false, 1}, mipped{32, 32, true, 2}, odd{12, 10, false, 3}, wide{64, 8, true, 4};
+    Texture dot{1, 1, false, 5}, narrow{2, 8, false, 6}, band{256, 128, false, 7}, patchy{32, 16, false, 8};
+
+    // Patchy is clear (alpha 0) in two of every three runs of four texels, as a sky of clouds is
+    // between its clouds.
+    Textures() {
+        for (size_t i = 0; i < patchy.texels[0].size(); ++i)
+            if ((i / 4) % 3 != 0) patchy.texels[0][i] &= 0x00FFFFFFu;
+    }
 };
 
 const Textures& TheTextures() {
@@ -340,6 +348,140 @@ std::string ScenarioName(const ::testing::TestParamInfo<size_t>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RasterPaths, ::testing::Range<size_t>(0, Scenarios().size()), ScenarioName);
+
+// Quads on the pixel grid of every width from 1 to 19 (so rows end at every lane of a group),
+// at odd places, cut by the framebuffer's edges, with coordinates on texel edges and far out.
+std::vector<ClipVertex> GridQuads() {
+    std::vector<ClipVertex> out;
+    auto at = [](float px, float py, float u, float v) {
+        ClipVertex c{};
+        c.clip[0] = px / float(kSide) * 2.0f - 1.0f;
+        c.clip[1] = 1.0f - py / float(kSide) * 2.0f;
+        c.clip[2] = 0.5f;
+        c.clip[3] = 1.0f;
+        c.diffuse = Color{0.9f, 0.6f, 0.3f, 0.75f};
+        c.fog = 1.0f;
+        c.uv[0][0] = u;
+        c.uv[0][1] = v;
+        return c;
+    };
+    auto quad = [&](float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+        const ClipVertex a = at(x0, y0, u0, v0), b = at(x1, y0, u1, v0), c = at(x0, y1, u0, v1),
+                         d = at(x1, y1, u1, v1);
+        out.insert(out.end(), {a, b, c, b, d, c});
+    };
+    for (int w = 1; w <= 19; ++w) {
+        const float x = float(3 + (w * 7) % 90), y = float(w * 6);
+        quad(x, y, x + float(w), y + 3, 0.0f, 0.0f, float(w) / 16.0f, 0.25f);
+    }
+    quad(-9, 120, 20, 140, -3.0f, 0.5f, 3.0f, 2.5f);                       // cut by the left edge
+    quad(110, -5, 140, 10, 0.96875f, -1.0f, 1.03125f, 1.0f);               // the right and top edges
+    quad(40, 100, 90, 127, -70000.0f, 70000.0f, 70000.0f, -70000.0f);      // beyond the sampler's reach
+    quad(0.5f, 0.5f, 127.5f, 127.5f, 0.03125f, 0.03125f, 8.03125f, 4.0f);  // over everything
+    return out;
+}
+
+// The kernels written for common states draw their general kernel's picture (and so the
+// per-pixel one): states on both sides of every condition they are chosen by.
+TEST(RasterPaths, SpecialisedKernelsDrawTheGeneralPicture) {
+    const Textures& t = TheTextures();
+    const std::vector<Scenario> cases = {
+        {"Wrap", [](RenderState&) {}},
+        {"Clamp", [](RenderState& st) { st.stages[0].sampler.address = kAddressClamp; }},
+        {"Mirror", [](RenderState& st) { st.stages[0].sampler.address = kAddressMirror; }},
+        {"UnknownAddress", [](RenderState& st) { st.stages[0].sampler.address = 9; }},
+        {"Anisotropic",
+         [](RenderState& st) {
+             st.stages[0].sampler.magFilter = st.stages[0].sampler.minFilter = kFilterAnisotropic;
+         }},
+        {"Point",
+         [](RenderState& st) {
+             st.stages[0].sampler.magFilter = st.stages[0].sampler.minFilter = kFilterPoint;
+         }},
+        {"MinifiedPoint", [](RenderState& st) { st.stages[0].sampler.minFilter = kFilterPoint; }},
+        {"Mipmapped", [&t](RenderState& st) { st.stages[0].texture = &t.mipped.view; }},
+        {"OneTexel", [&t](RenderState& st) { st.stages[0].texture = &t.dot.view; }},
+        {"Narrow", [&t](RenderState& st) { st.stages[0].texture = &t.narrow.view; }},
+        {"Band", [&t](RenderState& st) { st.stages[0].texture = &t.band.view; }},
+        {"Patchy", [&t](RenderState& st) { st.stages[0].texture = &t.patchy.view; }},
+        {"PatchyClamped",
+         [&t](RenderState& st) {
+             st.stages[0].texture = &t.patchy.view;
+             st.stages[0].sampler.address = kAddressClamp;
+         }},
+        {"OddWrapped", [&t](RenderState& st) { st.stages[0].texture = &t.odd.view; }},
+        {"OddClamped",
+         [&t](RenderState& st) {
+             st.stages[0].texture = &t.odd.view;
+             st.stages[0].sampler.address = kAddressClamp;
+         }},
+        {"ArgumentsSwapped",
+         [](RenderState& st) {
+             st.stages[0].color = StageOperation{kTexOpModulate, kArgCurrent, kArgTexture};
+             st.stages[0].alpha = StageOperation{kTexOpModulate, kArgDiffuse, kArgTexture};
+         }},
+        {"SelectTexture", [](RenderState& st) { st.stages[0].color.op = kTexOpSelectArg1; }},
+        {"AlphaFromDiffuse", [](RenderState& st) { st.stages[0].alpha.arg1 = kArgDiffuse; }},
+        {"NoDepthTest", [](RenderState& st) { st.depthTest = false; }},
+        {"DepthWritten", [](RenderState& st) { st.depthWrite = true; }},
+        {"DepthGreater", [](RenderState& st) { st.depthFunc = kCmpGreater; }},
+        {"AlphaTest",
+         [](RenderState& st) {
+             st.alphaFunc = kCmpGreater;
+             st.alphaRef = 100;
+         }},
+        {"AlphaTestPatchy",
+         [&t](RenderState& st) {
+             st.stages[0].texture = &t.patchy.view;
+             st.alphaFunc = kCmpGreater;
+             st.alphaRef = 0;
+             st.depthWrite = true;
+         }},
+        {"AlphaTestLessEqual",
+         [](RenderState& st) {
+             st.alphaFunc = kCmpLessEqual;
+             st.alphaRef = 150;
+         }},
+        {"OpaqueBlend", [](RenderState& st) { st.srcBlend = kBlendOne; }},
+        {"AddBlend", [](RenderState& st) { st.dstBlend = kBlendOne; }},
+        {"WriteMask", [](RenderState& st) { st.writeAlpha = false; }},
+        {"Fog", [](RenderState& st) { st.fogMode = kFogLinear; }},
+        {"Specular", [](RenderState& st) { st.specularEnable = true; }},
+        {"SecondStage", [](RenderState& st) { Stage(st, 1, nullptr, kTexOpAdd, kArgManual, kArgCurrent); }},
+    };
+    std::vector<ClipVertex> vertices = GridQuads();
+    const std::vector<ClipVertex> random = Triangles(77);
+    vertices.insert(vertices.end(), random.begin(), random.end());
+    DrawThreads three(3, 0);
+    for (const Scenario& c : cases) {
+        RenderState st;
+        st.cull = kCullNone;
+        st.depthWrite = false;
+        st.srcBlend = kBlendSrcAlpha;
+        st.dstBlend = kBlendInvSrcAlpha;
+        Stage(st, 0, &t.small.view, kTexOpModulate, kArgTexture, kArgDiffuse, kTexOpModulate, kArgTexture,
+              kArgDiffuse);
+        Filter(st, 0, kFilterLinear, kFilterLinear, kFilterNone);
+        c.set(st);
+        DrawOptions reference;
+        reference.path = kPathReference;
+        const Drawing expected = Draw(st, vertices, reference);
+        ASSERT_GT(expected.stats.pixelsWritten, 0u) << c.name;
+        std::vector<uint32_t> paths = {kPathSse2};
+        if (FastestPixelPath() == kPathAvx2) paths.push_back(kPathAvx2);
+        for (const uint32_t path : paths)
+            for (DrawThreads* threads : {static_cast<DrawThreads*>(nullptr), &three})
+                for (const bool specialised : {false, true}) {
+                    DrawOptions options;
+                    options.path = path;
+                    options.threads = threads;
+                    options.specialised = specialised;
+                    EXPECT_EQ(Difference(expected, Draw(st, vertices, options)), "")
+                        << c.name << ", path " << path << (threads ? ", 3 threads" : "")
+                        << (specialised ? ", specialised" : ", general");
+                }
+    }
+}
 
 TEST(RasterThreads, EveryIndexRunsOnceAndTheCallerIsIndexZero) {
     DrawThreads threads(5);
