@@ -245,7 +245,9 @@ protected:
     // on the ground, and the angle in degrees between it and the way the key points on the
     // screen, whose right and up on the ground the line's view gives. `nearest` is the least
     // distance from the own player to any other player or keeper seen during the run, which
-    // tells whether anybody could have pushed it off its way; `afterGoal` whether a goal fell
+    // tells whether anybody could have pushed it off its way; `ballNearest` the least distance
+    // to the ball, which tells whether the ball came by (a player near a loose ball or a pass
+    // meeting it is drawn to it, whatever key it holds); `afterGoal` whether a goal fell
     // during the run, whose pause and the kick-off after it (which puts every player back on its
     // place) took the player out of the key's hands (the script starts each run once play is
     // on, so a goal before the run has had its pause); `whistled` whether the half or the match
@@ -257,6 +259,7 @@ protected:
         float dx = 0, dz = 0;
         float angle = 180;
         float nearest = 1e9f;
+        float ballNearest = 1e9f;
         bool afterGoal = false;
         bool whistled = false;
     };
@@ -265,6 +268,7 @@ protected:
             int frame = 0, phase = 0;
             std::string score;
             std::map<std::string, std::pair<float, float>> at;
+            std::pair<float, float> ball{1e9f, 1e9f};
             std::string self;
             float right[2] = {}, up[2] = {};
         };
@@ -277,8 +281,11 @@ protected:
                 std::string name;
                 words >> name;
                 float x = 0, y = 0, z = 0;
+                int holder = 0;
                 if (name == "phase") {
                     words >> s.phase >> name >> s.score;
+                } else if (name == "ball" && (words >> holder >> x >> y >> z)) {
+                    s.ball = {x, z};
                 } else if (name == "view") {
                     std::string r, u;
                     words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
@@ -299,10 +306,15 @@ protected:
                                      std::hypot(at.first - me->second.first, at.second - me->second.second));
             return least;
         };
+        auto ballDistance = [](const Sample& s, const std::string& self) {
+            const auto me = s.at.find(self);
+            if (me == s.at.end()) return 1e9f;
+            return std::hypot(s.ball.first - me->second.first, s.ball.second - me->second.second);
+        };
         std::vector<KeyRun> runs;
         Sample last, start;
         bool sampled = false, inRun = false;
-        float least = 1e9f;
+        float least = 1e9f, leastBall = 1e9f;
         // The frame of the last sample whose score differed from the one before.
         int goalFrame = -1000000;
         std::string key;
@@ -315,6 +327,7 @@ protected:
             run.dx = end.at.at(start.self).first - start.at.at(start.self).first;
             run.dz = end.at.at(start.self).second - start.at.at(start.self).second;
             run.nearest = least;
+            run.ballNearest = leastBall;
             run.afterGoal = goalFrame >= start.frame;
             run.whistled = end.phase != start.phase;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
@@ -333,7 +346,10 @@ protected:
                 if (sampled && next.frame > last.frame && next.score != last.score) goalFrame = next.frame;
                 last = next;
                 sampled = true;
-                if (inRun) least = std::min(least, nearest(last, start.self));
+                if (inRun) {
+                    least = std::min(least, nearest(last, start.self));
+                    leastBall = std::min(leastBall, ballDistance(last, start.self));
+                }
             } else if (line.rfind("script: key", 0) == 0 || line == "script: released") {
                 // The key has come up since the sample before the line: a run ends there, and
                 // the next one starts there.
@@ -343,6 +359,7 @@ protected:
                     start = last;
                     inRun = true;
                     least = nearest(start, start.self);
+                    leastBall = ballDistance(start, start.self);
                 }
             }
         }

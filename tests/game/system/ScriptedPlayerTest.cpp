@@ -226,25 +226,33 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // player stood still. A run in which another player came within touching distance (a
     // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
     // that goals' pauses pushed into the half-time break or past the whistle, is not the key's
-    // alone and is not judged. Each key of each half has a run that nothing interrupted within
-    // 30 degrees of its way, and no such run strays 60 or more (a shoulder from a player just
-    // out of touching distance turns a run by some 30; a key mapped a quarter turn off runs 90
-    // off).
+    // alone and is not judged; nor is one that the ball came by (a kick-off's pass runs to the
+    // player, who is drawn to meet it: 5 long and 37 degrees off, or 104, were seen), nor one in
+    // which the player stood where it was all along (held by an item's effect or a fall: seen
+    // once in five matches with nobody near). Each key of each half has a run that nothing
+    // interrupted within 30 degrees of its way, so a key that never runs its player fails, and
+    // no such run strays 60 or more (a shoulder from a player just out of touching distance
+    // turns a run by some 30; a key mapped a quarter turn off runs 90 off).
     constexpr float kTouching = 1.2f;
+    constexpr float kBallNear = 2.5f;
+    constexpr float kStoodStill = 0.3f;
     const auto runs = KeyRuns(guestOutput);
     ASSERT_EQ(runs.size(), 24u) << guestOutput;
     std::map<std::pair<int, std::string>, std::vector<const KeyRun*>> clear;
     for (const KeyRun& run : runs) {
-        const char* const interrupted = run.half == 0             ? " (the break: not judged)"
-                                        : run.afterGoal           ? " (a goal: not judged)"
-                                        : run.whistled            ? " (the whistle: not judged)"
-                                        : run.nearest < kTouching ? " (touched: not judged)"
-                                                                  : "";
+        const char* const interrupted = run.half == 0                 ? " (the break: not judged)"
+                                        : run.afterGoal               ? " (a goal: not judged)"
+                                        : run.whistled                ? " (the whistle: not judged)"
+                                        : run.nearest < kTouching     ? " (touched: not judged)"
+                                        : run.ballNearest < kBallNear ? " (the ball came by: not judged)"
+                                        : std::hypot(run.dx, run.dz) < kStoodStill
+                                            ? " (stood still: not judged)"
+                                            : "";
         std::printf(
             "key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way, "
-            "nobody nearer than %.1f%s\n",
+            "nobody nearer than %.1f, the ball %.1f%s\n",
             run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
-            interrupted);
+            double(run.ballNearest), interrupted);
         if (run.half != 0) {
             EXPECT_EQ(run.half, &run < &runs[12] ? 1 : 2) << run.key;
         }
