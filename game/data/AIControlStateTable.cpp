@@ -1,7 +1,5 @@
 #include "data/AIControlStateTable.h"
 
-CAIControlStateTable g_AIControlStates;
-
 void CAIControlStateTable::Fill(const AIControlStateGrid& accessors) {
     for (int kind = 0; kind < kAIControlKindCount; ++kind)
         for (int index = 0; index < kAIControlStateCount; ++index) {

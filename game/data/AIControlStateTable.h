@@ -53,5 +53,3 @@ public:
 private:
     CAIControlState* m_States[kAIControlKindCount][kAIControlStateCount] = {};
 };
-
-extern CAIControlStateTable g_AIControlStates;
