@@ -127,6 +127,14 @@ std::optional<std::string> IniFile::Find(std::string_view section, std::string_v
     return std::string(IniTrim(text.substr(text.find('=') + 1)));
 }
 
+std::optional<std::string> IniFile::FindExact(std::string_view section, std::string_view key) const {
+    int sectionEnd = -1;
+    const int at = findKey(section, key, &sectionEnd);
+    if (at < 0) return std::nullopt;
+    const std::string& line = m_Lines[size_t(at)];
+    return line.substr(line.find('=') + 1);
+}
+
 std::string IniFile::Get(std::string_view section, std::string_view key, std::string_view fallback) const {
     std::optional<std::string> value = Find(section, key);
     return value ? std::move(*value) : std::string(fallback);

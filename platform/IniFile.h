@@ -40,6 +40,10 @@ public:
 
     // The value of a key; empty when the section or the key is missing.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+    // The value as it stands after the '=', blanks kept (only the line's carriage return is
+    // dropped): for a file whose values are compared exactly, where "OneHandControl " is not
+    // "OneHandControl".
+    std::optional<std::string> FindExact(std::string_view section, std::string_view key) const;
     std::string Get(std::string_view section, std::string_view key, std::string_view fallback) const;
     // Replaces the key's line, or adds it after the section's last line, or adds the section at
     // the end. A value is one line: its line breaks become spaces.

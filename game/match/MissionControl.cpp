@@ -1,40 +1,15 @@
 #include "match/MissionControl.h"
 
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <string>
 
 #include "data/SystemInfo.h"
-#include "platform/File.h"
+#include "platform/IniFile.h"
 
 namespace {
 
 const char* const kControlNames[] = {"OneHandControl", "TwoHandControl", "JoyStickControl"};
 constexpr const char* kControlSection = "Control Type";
 constexpr const char* kSkipSection = "Skip Control";
-// The longest file the settings are read from; a larger one is not a settings file.
-constexpr std::streamoff kMaxFileSize = 1 << 20;
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return lines;
-    in.seekg(0, std::ios::end);
-    if (in.tellg() > kMaxFileSize) return lines;
-    in.seekg(0);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool IsSection(const std::string& line, std::string* name) {
-    if (line.size() < 2 || line.front() != '[' || line.back() != ']') return false;
-    if (name != nullptr) *name = line.substr(1, line.size() - 2);
-    return true;
-}
 
 }  // namespace
 
@@ -48,16 +23,10 @@ std::string GetMissionControlPath() {
 }
 
 std::string MissionControl_Read(const std::string& path, const char* section, int32_t characterId) {
-    const std::string key = std::to_string(characterId);
-    std::string current;
-    for (const std::string& line : ReadLines(path)) {
-        if (IsSection(line, &current)) continue;
-        const size_t equal = line.find('=');
-        if (current == section && equal != std::string::npos && line.compare(0, equal, key) == 0 &&
-            equal == key.size())
-            return line.substr(equal + 1);
-    }
-    return std::string();
+    // The values are compared exactly (a blank after a control's name makes it none of them).
+    platform::IniFile file;
+    file.Load(path);
+    return file.FindExact(section, std::to_string(characterId)).value_or(std::string());
 }
 
 int32_t MissionControl_ReadType(const std::string& path, int32_t characterId) {
@@ -69,33 +38,11 @@ int32_t MissionControl_ReadType(const std::string& path, int32_t characterId) {
 
 bool MissionControl_Write(const std::string& path, const char* section, int32_t characterId,
                           const char* value) {
-    const std::string key = std::to_string(characterId);
-    std::vector<std::string> lines = ReadLines(path);
-    std::string current;
-    size_t sectionEnd = std::string::npos;
-    bool written = false;
-    for (size_t i = 0; i < lines.size() && !written; ++i) {
-        if (IsSection(lines[i], &current)) {
-            if (current == section) sectionEnd = i + 1;
-            continue;
-        }
-        if (current != section) continue;
-        sectionEnd = i + 1;
-        if (lines[i].compare(0, key.size() + 1, key + "=") == 0) {
-            lines[i] = key + "=" + value;
-            written = true;
-        }
-    }
-    if (!written && sectionEnd != std::string::npos) {
-        lines.insert(lines.begin() + std::ptrdiff_t(sectionEnd), key + "=" + value);
-    } else if (!written) {
-        lines.push_back(std::string("[") + section + "]");
-        lines.push_back(key + "=" + value);
-    }
-    std::ostringstream out;
-    for (const std::string& line : lines) out << line << "\r\n";
-    const std::string text = out.str();
-    return platform::ReplaceFile(path, text.data(), text.size());
+    platform::IniFile file;
+    // A file refused as a settings file (too large, unreadable) is not replaced by a new one.
+    if (file.Load(path) == platform::IniLoad::Refused) return false;
+    file.Set(section, std::to_string(characterId), value);
+    return file.Save(path, "\r\n");
 }
 
 int32_t ReadMissionControlType(int32_t characterId) {

@@ -58,6 +58,10 @@ TEST(IniFileRead, FindsValuesBySectionAndKeyAsTheGameWritesThem) {
             EXPECT_EQ(value.value_or("<missing>"), c.value) << c.section << "/" << c.key;
     }
     EXPECT_EQ(ini.Get("Missing", "x", "fallback"), "fallback");
+    // Exact values keep their blanks, the line's carriage return dropped.
+    EXPECT_EQ(ini.FindExact("LoginInfo", "Packframe").value_or("<missing>"), " 5x ");
+    EXPECT_EQ(ini.FindExact("LoginInfo", "Odd").value_or("<missing>"), " a = b");
+    EXPECT_FALSE(ini.FindExact("LoginInfo", "noequals").has_value());
 }
 
 TEST(IniFileWrite, ReplacesAddsAndKeepsTheRestOfTheFile) {
