@@ -46,7 +46,8 @@ constexpr uint32_t kFramePriority = 50;
 constexpr uint32_t kPendingEquip = 0x8, kPendingUnload = 0x10, kPendingMove = 0x40;
 constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
-constexpr int kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4;
+// The screen's entering steps, as OnEnter is given them (not every screen takes every one).
+enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
 constexpr int32_t kRoomListFromShop = 16;  // the room list entered back from a shop screen
 
 bool g_bMoviePrimed = false;

@@ -25,7 +25,8 @@ using gui::SetText;
 
 constexpr uintptr_t kLevelUpContext = 1;
 constexpr uint32_t kYesNo = 0x2 | 0x4;
-constexpr int kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4;
+// The screen's entering steps, as OnEnter is given them (not every screen takes every one).
+enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
 constexpr int32_t kRoomListFromShop = 16;
 constexpr int kLastRecord = 50;
 
