@@ -125,6 +125,7 @@ TEST_F(ResultValues, TheLoadingAndResultPanelsFindTheirWindows) {
                   {CLoadingState::KIND_RESULT, panelwidgets::ResultPanel()}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.kind);
+        ASSERT_GT(panel.names.size(), 10u) << "the panel's layout was read";
         loading.m_nLoadingKind = panel.kind;
         loading.BuildScreen(true);
         ASSERT_NE(loading.GetPanel(), nullptr);
