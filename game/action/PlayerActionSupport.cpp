@@ -79,7 +79,7 @@ OrvoVec3 Act_Forward(const CPlayer& player) {
 }
 
 float Act_NodeYaw(const CPlayer& player) {
-    return player.GetWorldMatrix().ToMat3().ToAngles().yaw * kActionPi / 180.0f;
+    return player.GetWorldMatrix().ToMat3().ToAngles().yaw * OrvoMath::PI / 180.0f;
 }
 
 OrvoVec3 Act_PointAhead(const CPlayer& player) {

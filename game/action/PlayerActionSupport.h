@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Math/OrvoMat4.h"
+#include "Math/OrvoMath.h"
 #include "Math/OrvoVector.h"
 #include "data/GameSettings.h"
 
@@ -19,7 +20,6 @@ class CAction;
 class CPlayer;
 
 inline constexpr float kActionFade = 5.0f;
-inline constexpr float kActionPi = 3.14159265358979f;
 
 // The clip has played to its end, or there is none to wait for.
 bool Act_ClipEnded(const CPlayer& player);

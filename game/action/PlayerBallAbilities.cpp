@@ -260,7 +260,7 @@ void CSA_Player_ThroughPassKick::Step(float /*dt*/) {
     if (Act_ClipEnded(*player)) EndToIdle(*this);
     if (Act_ClipCrossed(*player, Play_Setting(&CGameSettings::GetTaskKickDelay))) {
         const int32_t r = Match_Random();
-        const float angle = float((r % 10) - 5) * kActionPi / 180.0f;
+        const float angle = float((r % 10) - 5) * OrvoMath::PI / 180.0f;
         PlayBall_SetKick(player->GetAttribute(2), angle, 1);
         player->SetTint(OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
         PlayBall_KickToward(PlayBall_Position() + Act_Forward(*player));
@@ -373,9 +373,9 @@ void CSA_Player_SignPass::EntryAction() {
     player->m_vRunTarget[1] = target.z;
     PlayAnimation("running", true, kActionFade);
     m_fTurn = player->GetAngleTo(target);
-    if (std::fabs(m_fTurn) > kActionPi / 2.0f)
+    if (std::fabs(m_fTurn) > OrvoMath::PI / 2.0f)
         player->m_fSpeed = 0.0f;
-    else if (std::fabs(m_fTurn) > kActionPi / 4.0f && player->m_fSpeed > player->GetAttribute(4))
+    else if (std::fabs(m_fTurn) > OrvoMath::PI / 4.0f && player->m_fSpeed > player->GetAttribute(4))
         player->m_fSpeed = player->GetAttribute(4);
     player->m_nStateFlags |= 0x20u;
 }

@@ -119,9 +119,9 @@ void CBasic_Player_Running::Step(float dt) {
         return;
     }
     const float a = player->GetAngleTo(RunTarget(*player));
-    if (std::fabs(a) > kActionPi / 2.0f)
+    if (std::fabs(a) > OrvoMath::PI / 2.0f)
         player->m_fSpeed = 0.0f;
-    else if (std::fabs(a) > kActionPi / 4.0f && player->m_fSpeed > player->GetAttribute(4))
+    else if (std::fabs(a) > OrvoMath::PI / 4.0f && player->m_fSpeed > player->GetAttribute(4))
         player->m_fSpeed = player->GetAttribute(4);
     player->RotateY(std::fabs(a) / 3.0f < 0.3f ? a : a / 3.0f);
     Act_Footsteps(*player, 7.0f, 20.0f, true);

@@ -303,7 +303,7 @@ void CSA_Player_Shout::Step(float dt) {
         Act_DropEffect(m_pEffect);
         m_Phases[2] = true;
         m_pEffect = Act_OwnEffect(player, "eff_lion");
-        if (m_pEffect != nullptr) m_pEffect->RotateY(kActionPi / 2.0f);
+        if (m_pEffect != nullptr) m_pEffect->RotateY(OrvoMath::PI / 2.0f);
         SpawnWord();
     }
 }

@@ -74,9 +74,9 @@ void CBasic_Player_Turn::EntryAction() {
     player->m_ActionFlags[0] = 1;
     m_fTurn = player->GetAngleTo(RunTarget(*player));
     if (m_Row.m_bSlowsDown) {
-        if (std::fabs(m_fTurn) > kActionPi / 2.0f)
+        if (std::fabs(m_fTurn) > OrvoMath::PI / 2.0f)
             player->m_fSpeed = 0.0f;
-        else if (std::fabs(m_fTurn) > kActionPi / 4.0f && player->m_fSpeed > player->GetAttribute(4))
+        else if (std::fabs(m_fTurn) > OrvoMath::PI / 4.0f && player->m_fSpeed > player->GetAttribute(4))
             player->m_fSpeed = player->GetAttribute(4);
     }
 }

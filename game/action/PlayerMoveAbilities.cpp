@@ -133,7 +133,7 @@ void CSA_Player_Dodge::EntryAction() {
     if (player->GetParent() != nullptr)
         new CColorFadeModelNode(*player, 1.0f, 1.0f, 1.0f, 1.0f, 2.0f * float(Play_Fps()));
     if (carried) PlayBall_HangOnBallNode(player);
-    player->RotateY(m_Direction == 0 ? -kActionPi / 2.0f : kActionPi / 2.0f);
+    player->RotateY(m_Direction == 0 ? -OrvoMath::PI / 2.0f : OrvoMath::PI / 2.0f);
     PlayAnimation("rush", false, kActionFade);
     if (player->m_BallState == 1) PlayBall_HangOnBallNode(player);
     if (m_pEffect == nullptr) m_pEffect = Act_OwnEffect(player, "eff_dodge");
@@ -152,7 +152,7 @@ void CSA_Player_Dodge::QuitAction() {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
     player->m_ActionFlags[0] = 0;
-    player->RotateY(m_Direction == 0 ? kActionPi / 2.0f : -kActionPi / 2.0f);
+    player->RotateY(m_Direction == 0 ? OrvoMath::PI / 2.0f : -OrvoMath::PI / 2.0f);
     m_Direction = m_Direction == 0 ? 1 : 0;
     if (player->m_BallState == 1 && PlayBall_Holder() == player) PlayBall_ReleaseToWorld(player);
 }

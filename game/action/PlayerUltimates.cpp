@@ -63,11 +63,11 @@ void CUA_Player_SuperKickPrepare::Step(float /*dt*/) {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
     const float a = player->GetAngleTo(RunTarget(*player, player->m_Position.y));
-    if (std::fabs(a) > kActionPi / 2.0f)
+    if (std::fabs(a) > OrvoMath::PI / 2.0f)
         player->m_fSpeed = 0.0f;
-    else if (std::fabs(a) > kActionPi / 4.0f && player->m_fSpeed > player->GetAttribute(4))
+    else if (std::fabs(a) > OrvoMath::PI / 4.0f && player->m_fSpeed > player->GetAttribute(4))
         player->m_fSpeed = player->GetAttribute(4);
-    if (a >= kActionPi / 8.0f) {
+    if (a >= OrvoMath::PI / 8.0f) {
         player->RotateY(a / 3.0f);
         return;
     }
@@ -208,7 +208,7 @@ void CUA_Player_UltraRush::Step(float /*dt*/) {
     if (!Act_ClipEnded(*player)) return;
     Act_PlayAgain(*this, *player, "rush_05003");
     const int32_t degrees = Match_Random() % 90 + 135;
-    player->RotateY(float(degrees) * kActionPi / 180.0f);
+    player->RotateY(float(degrees) * OrvoMath::PI / 180.0f);
 }
 
 void CUA_Player_UltraRush::QuitAction() {

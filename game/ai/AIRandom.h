@@ -2,13 +2,12 @@
 
 // The AI's chances, every one a draw of the shared match generator (0 to 32767), so that every
 // peer and replay draws the same numbers in the same order: the number of draws of each helper
-// is part of its contract. The AI's own constants for two pi and pi are 32-bit floats of these
-// values, not the exact ones.
+// is part of its contract. The AI's own two pi is the 32-bit float of this value, not the exact
+// one.
 
 #include <cstdint>
 
 inline constexpr float kAITwoPi = 6.28318f;
-inline constexpr float kAIPi = 3.14159f;
 
 struct CAIPoint {
     float x = 0.0f;
