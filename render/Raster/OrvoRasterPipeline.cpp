@@ -1361,6 +1361,8 @@ struct DrawQueue::Impl {
     struct Clip {
         bool on = false;
         int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+        // For merged rectangles: the pixels their pieces held (0: the area).
+        int64_t held = 0;
     };
 
     std::unique_ptr<Entry[]> blocks[kMaxBlocks];
@@ -1670,26 +1672,28 @@ struct DrawQueue::Impl {
             if (t.maxX <= region.minX || t.minX >= region.maxX || t.maxY <= region.minY ||
                 t.minY >= region.maxY)
                 continue;
-            if (!Covers(draw.plan, t, std::min(depthBefore[0][i], depthBefore[1][shared[p].second])))
-                continue;
-            hid = hid || !writesDepth;
-            if (!any) {
-                pixelCover.assign(size_t(w * h), -1);
-                any = true;
-            }
+            const Cover cover =
+                Covers(draw.plan, t, std::min(depthBefore[0][i], depthBefore[1][shared[p].second]));
+            if (cover == Cover::None) continue;
             const int64_t x0 = std::max(t.minX, region.minX), x1 = std::min(t.maxX, region.maxX);
             const int64_t y0 = std::max(t.minY, region.minY), y1 = std::min(t.maxY, region.maxY);
-            for (int64_t y = y0; y < y1; ++y) {
-                int64_t from = x0, to = x1;
-                for (int k = 0; k < 3 && from < to; ++k) {
-                    const int64_t v =
-                        t.rowStart[k] + (y - t.minY) * t.stepY[k] + (x0 - t.minX) * t.stepX[k] + t.bias[k];
-                    CoveredSpan(v, t.stepX[k], x0, from, to);
-                }
-                if (from >= to) continue;
-                int32_t* row = pixelCover.data() + (y - region.minY) * w;
-                std::fill(row + (from - region.minX), row + (to - region.minX), int32_t(p));
+            bool marked = false;
+            if (cover == Cover::Whole) {
+                marked = MarkCovered(t, region, Clip{true, x0, y0, x1, y1}, int32_t(p), any);
+            } else {
+                // A window with a soft edge: only the tiles whose texels are all opaque cover
+                // (the same tiles the rectangles are made of).
+                for (int64_t ty = (y0 - region.minY) / kTile; region.minY + ty * kTile < y1; ++ty)
+                    for (int64_t tx = (x0 - region.minX) / kTile; region.minX + tx * kTile < x1; ++tx) {
+                        const Clip part{true, std::max(x0, region.minX + tx * kTile),
+                                        std::max(y0, region.minY + ty * kTile),
+                                        std::min(x1, region.minX + (tx + 1) * kTile),
+                                        std::min(y1, region.minY + (ty + 1) * kTile)};
+                        if (AlphaIsOne(draw.plan, t, part))
+                            marked = MarkCovered(t, region, part, int32_t(p), any) || marked;
+                    }
             }
+            hid = hid || (marked && !writesDepth);
         }
         if (!any) return false;
         const int64_t tilesX = (w + kTile - 1) / kTile, tilesY = (h + kTile - 1) / kTile;
@@ -1711,23 +1715,52 @@ struct DrawQueue::Impl {
     // Whether the draw gives every pixel of the triangle a colour that does not depend on what
     // was there: no test that can fail, every channel written, and either no blending or
     // blending by a source alpha that is exactly one (the kernels compute src * 1 + dst * 0).
-    bool Covers(const span::DrawPlan& plan, const span::Triangle& t, float leastDepthBefore) {
+    // Where a draw covers its triangle: nowhere, everywhere, or where the texels it reads there
+    // are opaque (every other condition holds).
+    enum class Cover { None, Whole, WhereOpaque };
+    Cover Covers(const span::DrawPlan& plan, const span::Triangle& t, float leastDepthBefore) {
         if (plan.depthTest && plan.depthFunc != kCmpAlways) {
             const float most = DepthBound(t.z, t, true, surveying);
             if (plan.depthFunc == kCmpLessEqual ? !(most <= leastDepthBefore)
                 : plan.depthFunc == kCmpLess    ? !(most < leastDepthBefore)
                                                 : true)
-                return false;
+                return Cover::None;
         }
-        if (!plan.fullMask) return false;
+        if (!plan.fullMask) return Cover::None;
         // An alpha test passes every pixel when it passes an alpha of one (255).
         const bool tested = plan.alphaFunc != kCmpAlways;
-        if (tested && !PassesOpaque(plan.alphaFunc, plan.alphaRef)) return false;
-        if (plan.plainBlend && !tested) return true;
+        if (tested && !PassesOpaque(plan.alphaFunc, plan.alphaRef)) return Cover::None;
+        if (plan.plainBlend && !tested) return Cover::Whole;
         if (!plan.plainBlend && (plan.srcBlend != kBlendSrcAlpha || plan.dstBlend != kBlendInvSrcAlpha ||
                                  plan.blendOp != kBlendOpAdd))
-            return false;
-        return AlphaIsOne(plan, t);
+            return Cover::None;
+        const Clip box{true, t.minX, t.minY, t.maxX, t.maxY};
+        if (AlphaIsOne(plan, t, box)) return Cover::Whole;
+        return AlphaIsOne(plan, t, box, true) ? Cover::WhereOpaque : Cover::None;
+    }
+
+    // Gives the pixels of `box` (within the region) that the triangle covers the entry number p;
+    // true when there are any.
+    bool MarkCovered(const span::Triangle& t, const Clip& region, const Clip& box, int32_t p, bool& any) {
+        const int64_t w = region.maxX - region.minX, h = region.maxY - region.minY;
+        if (!any) {
+            pixelCover.assign(size_t(w * h), -1);
+            any = true;
+        }
+        bool marked = false;
+        for (int64_t y = box.minY; y < box.maxY; ++y) {
+            int64_t from = box.minX, to = box.maxX;
+            for (int k = 0; k < 3 && from < to; ++k) {
+                const int64_t v =
+                    t.rowStart[k] + (y - t.minY) * t.stepY[k] + (box.minX - t.minX) * t.stepX[k] + t.bias[k];
+                CoveredSpan(v, t.stepX[k], box.minX, from, to);
+            }
+            if (from >= to) continue;
+            int32_t* row = pixelCover.data() + (y - region.minY) * w;
+            std::fill(row + (from - region.minX), row + (to - region.minX), p);
+            marked = true;
+        }
+        return marked;
     }
 
     // A bound of the depths a triangle's pixels get (clamped to [0, 1]): the least (or, `most`,
@@ -1793,7 +1826,9 @@ struct DrawQueue::Impl {
     // Whether the combined alpha is exactly one at every pixel: an interpolated alpha of one
     // everywhere, texels of alpha 255 (whose filtered alpha is then exactly one), and stage
     // operations that keep a one.
-    bool AlphaIsOne(const span::DrawPlan& plan, const span::Triangle& t) {
+    // Over the pixels of `box` (within the triangle's); `texelsOpaque` takes every texel as opaque.
+    bool AlphaIsOne(const span::DrawPlan& plan, const span::Triangle& t, const Clip& box,
+                    bool texelsOpaque = false) {
         if (!IsOne(t.q)) return false;
         const bool diffuse =
             ((t.zeroVars >> (span::kVarDiffuse + 3)) & 1u) == 0 && IsOne(t.var[span::kVarDiffuse + 3]);
@@ -1802,7 +1837,7 @@ struct DrawQueue::Impl {
             const span::StagePlan& stage = plan.stages[s];
             if (!stage.combines) continue;
             bool texel = true;
-            if (stage.sampled) texel = OpaqueTexels(stage, t, s);
+            if (stage.sampled && !texelsOpaque) texel = OpaqueTexels(stage, t, s, box);
             const StageOperation& op = stage.alpha;
             auto known = [&](uint32_t arg, float manual) {
                 switch (arg) {
@@ -1843,7 +1878,7 @@ struct DrawQueue::Impl {
     // Whether every texel the stage may read for the triangle has alpha 255: the texels around
     // the coordinates at the corners of its box (the coordinates are affine in the pixel with a
     // q of one); all of the texture's when the coordinates leave it and wrap.
-    bool OpaqueTexels(const span::StagePlan& stage, const span::Triangle& t, int s) {
+    bool OpaqueTexels(const span::StagePlan& stage, const span::Triangle& t, int s, const Clip& box) {
         const TextureView* view = stage.texture;
         if (!view || view->stamp == 0 || view->levelCount == 0 || !view->levels || stage.mips) return false;
         const TextureLevel& level = view->levels[0];
@@ -1855,8 +1890,8 @@ struct DrawQueue::Impl {
             const bool zero = (t.zeroVars >> i) & 1u;
             const span::Plane& p = t.var[i];
             float lo = INFINITY, hi = -INFINITY;
-            for (const float x : {float(t.minX) + 0.5f, float(t.maxX) - 0.5f})
-                for (const float y : {float(t.minY) + 0.5f, float(t.maxY) - 0.5f}) {
+            for (const float x : {float(box.minX) + 0.5f, float(box.maxX) - 0.5f})
+                for (const float y : {float(box.minY) + 0.5f, float(box.maxY) - 0.5f}) {
                     const float v = zero ? 0.0f : p.a * x + p.b * y + p.c;
                     lo = std::min(lo, v), hi = std::max(hi, v);
                 }
@@ -1868,7 +1903,7 @@ struct DrawQueue::Impl {
         // An anisotropic filter may read farther along the footprint than the corners' texels.
         if (stage.sampler.minFilter == kFilterAnisotropic || stage.sampler.magFilter == kFilterAnisotropic)
             return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
-        int64_t box[2][2];
+        int64_t texels[2][2];
         for (int axis = 0; axis < 2; ++axis) {
             const float size = float(axis == 0 ? level.width : level.height);
             // The texels a linear filter reads (a point filter reads one of them), a little more
@@ -1882,9 +1917,9 @@ struct DrawQueue::Impl {
                 return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
             }
             if (lo > hi) return false;
-            box[axis][0] = lo, box[axis][1] = hi;
+            texels[axis][0] = lo, texels[axis][1] = hi;
         }
-        return table.Transparent(box[0][0], box[1][0], box[0][1], box[1][1]) == 0;
+        return table.Transparent(texels[0][0], texels[1][0], texels[0][1], texels[1][1]) == 0;
     }
 
     // Counts of a texture's texels below alpha 255, summed over every rectangle from the top left
@@ -1962,11 +1997,20 @@ struct DrawQueue::Impl {
         u.maxX = std::max(a.maxX, b.maxX), u.maxY = std::max(a.maxY, b.maxY);
         return u;
     }
-    // Whether two rectangles are better drawn as one: they overlap, or the pixels their union
-    // adds cost less than one more pass over the entries.
+    // The pixels a rectangle was made to hold: what its pieces held (their sum, so that pieces
+    // which overlap count twice), or its area.
+    static int64_t Held(const Clip& c) { return c.held > 0 ? c.held : Area(c); }
+    // Whether two rectangles are better drawn as one: their union holds fewer pixels that neither
+    // was made to hold than one more pass over the entries costs. Against what the pieces held,
+    // not their boxes: merged a tile at a time, a column down a screen's side would otherwise
+    // take in the window beside it tile by tile, each step within the slack.
     static bool BetterTogether(const Clip& a, const Clip& b) {
-        const bool overlap = a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
-        return overlap || Area(Union(a, b)) <= Area(a) + Area(b) + kMergeSlack;
+        return Area(Union(a, b)) <= Held(a) + Held(b) + kMergeSlack;
+    }
+    static Clip Merged(const Clip& a, const Clip& b) {
+        Clip u = Union(a, b);
+        u.held = std::min(Area(u), Held(a) + Held(b));
+        return u;
     }
 
     // Adds a box to the rectangles, keeping them apart and at most kMaxRects.
@@ -1980,7 +2024,7 @@ struct DrawQueue::Impl {
                 const int64_t growth = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
                 if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
             }
-        const Clip merged = Union(rects[bestA], rects[bestB]);
+        const Clip merged = Merged(rects[bestA], rects[bestB]);
         rects.erase(rects.begin() + std::ptrdiff_t(bestB));
         rects.erase(rects.begin() + std::ptrdiff_t(bestA));
         Absorb(rects, merged);
@@ -1993,7 +2037,7 @@ struct DrawQueue::Impl {
                 ++k;
                 continue;
             }
-            box = Union(rects[k], box);
+            box = Merged(rects[k], box);
             rects.erase(rects.begin() + std::ptrdiff_t(k));
             k = 0;
         }

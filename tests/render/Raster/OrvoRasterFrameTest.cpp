@@ -433,6 +433,81 @@ TEST(RasterFrames, ChangesHiddenByAnOpaqueQuadAfterThemAreNotDrawn) {
     }
 }
 
+// A window drawn with a soft edge (translucent texels round an opaque middle, as the GUI's
+// panels are) hides a change under its middle, tile by tile; under its edge the change is drawn.
+TEST(RasterFrames, AWindowWithASoftEdgeHidesAChangeUnderItsOpaqueMiddle) {
+    constexpr uint32_t kSide = 128;
+    Picture soft(7, 0xFFu);
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            if (x == 0 || y == 0 || x == 15 || y == 15)
+                soft.texels[y * 16 + x] = 0x80000000u | (soft.texels[y * 16 + x] & 0x00FFFFFFu);
+    const Picture translucent(8);
+    struct Case {
+        const char* name;
+        float x;  // where the moving quad's left edge starts, in device coordinates
+        Drawn drawn;
+    };
+    // The window spans -0.8 to 0.8 (13 to 115 pixels); its edge texel is some 6 pixels wide.
+    const std::vector<Case> cases = {{"under the middle", -0.2f, Drawn::Same},
+                                     {"under the edge", -0.86f, Drawn::Partial}};
+    for (const Case& c : cases) {
+        Frame frame;
+        frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {1, 1, 1, 1}, &translucent},
+                        {c.x, -0.2f, c.x + 0.1f, -0.1f, 0.4f, {0.2f, 1, 0.4f, 1}, nullptr},
+                        {-0.8f, -0.8f, 0.8f, 0.8f, 0.1f, {1, 1, 1, 1}, &soft}};
+        Framebuffer kept;
+        Resize(kept, kSide, kSide);
+        DrawQueue queue;
+        DrawFrame(kept, queue, frame, nullptr);
+        DrawFrame(kept, queue, frame, nullptr);
+        frame.layers[1].x0 += 0.05f, frame.layers[1].x1 += 0.05f, frame.layers[1].color.r = 0.9f;
+        const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+        DrawFrame(kept, queue, frame, nullptr);
+        EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), c.drawn) << c.name;
+
+        Framebuffer whole;
+        Resize(whole, kSide, kSide);
+        DrawQueue fresh;
+        DrawFrame(whole, fresh, frame, nullptr);
+        EXPECT_TRUE(kept.color == whole.color) << c.name;
+    }
+}
+
+// A background that changes everywhere (a moving sky) under opaque windows shows only in the
+// gaps: a strip across the top and a column down the side are drawn as pieces of their own, not
+// as the box round both, which would take in the windows between them.
+TEST(RasterFrames, AChangeShowingInAStripAndAColumnIsDrawnInPieces) {
+    constexpr uint32_t kSide = 256;
+    const Picture opaque(9, 0xFFu);
+    Picture sky(10);
+    // Windows cover all but a strip 16 pixels high along the top and a column 16 wide down the
+    // left (the frame is 256 pixels a side: 0.125 in device coordinates).
+    Frame frame;
+    frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {1, 1, 1, 1}, &sky},
+                    {-0.875f, -1.0f, 0.0f, 0.875f, 0.1f, {1, 1, 1, 1}, &opaque},
+                    {0.0f, -1.0f, 1.0f, 0.875f, 0.1f, {0.5f, 0.5f, 1, 1}, nullptr}};
+    Framebuffer kept;
+    Resize(kept, kSide, kSide);
+    DrawQueue queue;
+    DrawFrame(kept, queue, frame, nullptr);
+    DrawFrame(kept, queue, frame, nullptr);
+    sky.Change();
+    const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+    DrawFrame(kept, queue, frame, nullptr);
+    ASSERT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Partial);
+    // The strip and the column hold 16 * 256 + 16 * 240 pixels; the tiles at the windows' soft
+    // texel edge and the slack of merging add some. The box round both would be the frame.
+    EXPECT_LT(queue.GetFrameCounts().pixels - before.pixels, uint64_t(kSide * kSide / 4));
+
+    Framebuffer whole;
+    Resize(whole, kSide, kSide);
+    DrawQueue fresh;
+    DrawFrame(whole, fresh, frame, nullptr);
+    EXPECT_TRUE(kept.color == whole.color);
+    EXPECT_TRUE(kept.depth == whole.depth);
+}
+
 // A change hidden by an opaque quad that writes no depth leaves the depth of an earlier frame
 // there: a draw that does not wait and reads the depth (the per-pixel path) in a later frame
 // has that frame drawn whole first, and the picture is the whole frame's.
