@@ -985,8 +985,24 @@ void OrvoGLRenderSystem::SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::
     m_pFixed->valid = false;
 }
 
+void OrvoGLRenderSystem::SetFramePieces(const std::vector<OrvoRaster::Rect>* pieces,
+                                        const std::vector<SurveyedDraw>* boxes) {
+    m_pFramePieces = pieces;
+    m_pFrameBoxes = boxes;
+    m_nFrameDraw = 0;
+    if (pieces) m_bFramePiecesMismatched = false;
+    m_pFixed->valid = false;
+}
+
 void OrvoGLRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primitive) {
-    if (m_bSoftware || m_bSurveying) {
+    if (m_bSurveying && !m_bSoftware) {
+        OrvoGLRenderWindow* target = static_cast<OrvoGLRenderWindow*>(GetDrawTarget());
+        const size_t from = target ? target->SurveyedTriangles() : 0;
+        OrvoHeadlessRenderSystem::RenderPrimitive(primitive);
+        if (target) target->NoteSurveyedDraw(from);
+        return;
+    }
+    if (m_bSoftware) {
         OrvoHeadlessRenderSystem::RenderPrimitive(primitive);
         return;
     }
@@ -996,6 +1012,31 @@ void OrvoGLRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primitive) {
     if (target != m_pFrameWindow) target->ForgetFrames();
     // The lit draws add the highlights their material asks for, as the headless back end's do.
     state().specularEnable = state().lighting;
+    if (target == m_pFrameWindow && m_pFramePieces && m_pFrameBoxes) {
+        const size_t index = m_nFrameDraw++;
+        if (index >= m_pFrameBoxes->size()) {
+            // More draws than the survey saw: this one is made in every piece.
+            m_bFramePiecesMismatched = true;
+        } else if (!(*m_pFrameBoxes)[index].touches) {
+            return;
+        }
+        const OrvoRaster::Rect* box = index < m_pFrameBoxes->size() ? &(*m_pFrameBoxes)[index].box : nullptr;
+        const OrvoRaster::Rect kept = m_FrameRect;
+        for (const OrvoRaster::Rect& piece : *m_pFramePieces) {
+            // A pixel of margin: the card may round an edge the other way.
+            if (box && (box->right + 1 <= piece.left || piece.right + 1 <= box->left ||
+                        box->bottom + 1 <= piece.top || piece.bottom + 1 <= box->top))
+                continue;
+            m_FrameRect = piece;
+            if (!drawOnCard(*primitive, *target)) {
+                m_FrameRect = kept;
+                OrvoHeadlessRenderSystem::RenderPrimitive(primitive);
+                return;
+            }
+        }
+        m_FrameRect = kept;
+        return;
+    }
     if (!drawOnCard(*primitive, *target)) {
         // The card gave up on this draw: the rasteriser draws it, and everything after.
         OrvoHeadlessRenderSystem::RenderPrimitive(primitive);

@@ -14,6 +14,7 @@
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "GL/OrvoGLDevice.h"
+#include "GL/OrvoGLRenderWindow.h"
 #include "GL/OrvoGLProgram.h"
 #include "GL/OrvoGLTextureCache.h"
 
@@ -62,6 +63,16 @@ public:
     void SetSurveying(bool surveying) { m_bSurveying = surveying; }
     void SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::Rect* rect);
     const OrvoRaster::Rect* GetFrameRect() const { return m_bFrameRect ? &m_FrameRect : nullptr; }
+    // A frame drawn only in pieces apart: each draw is made once in each piece its box from the
+    // survey touches (`boxes`, in the order of the survey's draws; a draw the survey saw touch
+    // no pixel is not made), and nowhere else. False after the frame when its draws were not
+    // the survey's (its next frame is then drawn whole).
+    using SurveyedDraw = OrvoGLSurveyedDraw;
+    void SetFramePieces(const std::vector<OrvoRaster::Rect>* pieces, const std::vector<SurveyedDraw>* boxes);
+    const std::vector<OrvoRaster::Rect>* GetFramePieces() const { return m_pFramePieces; }
+    bool FrameDrawsMatched() const {
+        return !m_bFramePiecesMismatched && (!m_pFrameBoxes || m_nFrameDraw == m_pFrameBoxes->size());
+    }
 
 protected:
     OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
@@ -92,6 +103,10 @@ private:
     OrvoGLRenderWindow* m_pFrameWindow = nullptr;
     bool m_bFrameRect = false;
     OrvoRaster::Rect m_FrameRect;
+    const std::vector<OrvoRaster::Rect>* m_pFramePieces = nullptr;
+    const std::vector<SurveyedDraw>* m_pFrameBoxes = nullptr;
+    size_t m_nFrameDraw = 0;
+    bool m_bFramePiecesMismatched = false;
     std::string m_strFallback;
     Stats m_GLStats;
 

@@ -88,8 +88,34 @@ bool OrvoGLRenderWindow::BindForDrawing() {
     return true;
 }
 
+void OrvoGLRenderWindow::NoteSurveyedDraw(size_t from) {
+    // Only the window surveyed keeps its draws' boxes (a draw into another target is not one
+    // of its frame's).
+    if (!m_bSurveying) return;
+    OrvoGLSurveyedDraw draw;
+    draw.touches = m_Queue.SurveyedBox(from, draw.box);
+    m_SurveyedDraws.push_back(draw);
+}
+
 void OrvoGLRenderWindow::Clear() {
     const OrvoColor& c = m_BackgroundColor;
+    if (const std::vector<OrvoRaster::Rect>* pieces = m_pGLSystem->GetFramePieces()) {
+        glEnable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        for (const OrvoRaster::Rect& piece : *pieces) {
+            glScissor(GLint(piece.left), GLint(m_nFramebufferHeight - piece.bottom),
+                      GLsizei(piece.right - piece.left), GLsizei(piece.bottom - piece.top));
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        m_pGLSystem->InvalidateState();
+        m_bReadBackStale = true;
+        return;
+    }
     if (const OrvoRaster::Rect* kept = m_pGLSystem->GetFrameRect()) {
         // Rows count from the top here, from the bottom in OpenGL.
         glEnable(GL_SCISSOR_TEST);
@@ -120,10 +146,18 @@ void OrvoGLRenderWindow::Render() {
     }
     const OrvoRaster::DrawQueue::Change change = survey();
     if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
-        m_pGLSystem->SetFrame(this,
-                              change.kind == OrvoRaster::DrawQueue::Change::Partial ? &change.rect : nullptr);
+        const bool partial = change.kind == OrvoRaster::DrawQueue::Change::Partial;
+        m_pGLSystem->SetFrame(this, partial ? &change.rect : nullptr);
+        // Pieces apart (a sky moving between windows) are drawn each on its own: a draw is made
+        // only in the pieces it touches, so the windows between them are not drawn again.
+        const bool pieces = partial && change.pieces.size() > 1;
+        if (pieces) m_pGLSystem->SetFramePieces(&change.pieces, &m_SurveyedDraws);
         Clear();
         renderScene();
+        if (pieces) {
+            if (!m_pGLSystem->FrameDrawsMatched()) ForgetFrames();
+            m_pGLSystem->SetFramePieces(nullptr, nullptr);
+        }
         m_pGLSystem->SetFrame(nullptr, nullptr);
     }
     ++m_nFrames;
@@ -154,9 +188,12 @@ OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
     if (!m_Queue.SurveyWanted() || !GetScene()) return OrvoRaster::DrawQueue::Change();
     PrepareFramebuffer();
     const OrvoColor& c = m_BackgroundColor;
+    m_SurveyedDraws.clear();
     m_Queue.BeginSurvey(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0);
     m_pGLSystem->SetSurveying(true);
+    m_bSurveying = true;
     renderScene();
+    m_bSurveying = false;
     m_pGLSystem->SetSurveying(false);
     return m_Queue.EndSurvey();
 }

@@ -10,16 +10,25 @@
 //
 // A frame is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
-// differs: every draw and the clear keep to that rectangle, the framebuffer object keeps the rest
-// of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
+// differs: every draw and the clear keep to that rectangle, or, when the differences lie in
+// pieces apart, each draw is made in the pieces its box from the survey touches and the clear in
+// every piece; the framebuffer object keeps the rest of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
 // already (at most kMaxFramesLeftShown frames in a row, since a window system may lose what a
 // window shows, and never after its drawable changed size). Whatever else draws into the
 // framebuffer object has the next frame drawn whole.
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
+#include <vector>
+
 class OrvoGLRenderSystem;
 struct SDL_Window;
+
+// What a frame's survey saw of one draw: whether it touched a pixel, and the box round them.
+struct OrvoGLSurveyedDraw {
+    bool touches = false;
+    OrvoRaster::Rect box;
+};
 
 class OrvoGLRenderWindow : public OrvoHeadlessRenderWindow {
 public:
@@ -39,6 +48,9 @@ public:
     void Clear();
     // The framebuffer object was drawn into outside a frame: the next frame is drawn whole.
     void ForgetFrames() { m_Queue.Forget(); }
+    // For the survey of a frame: its triangles so far, and a draw made since `from` of them.
+    size_t SurveyedTriangles() const { return m_Queue.SurveyedTriangles(); }
+    void NoteSurveyedDraw(size_t from);
     // Copies the image into the SDL window and shows it.
     void Present();
     // Reads the image into the memory framebuffer, for the rasteriser to draw on.
@@ -68,6 +80,9 @@ private:
     unsigned int m_nFramesLeftShown = 0;  // unchanged frames not presented since the last present
     int m_nPresentedWidth = 0, m_nPresentedHeight = 0;  // the drawable's size at the last present
     bool m_bPresentReported = false;
+    // The box of each draw of the last survey, in order.
+    std::vector<OrvoGLSurveyedDraw> m_SurveyedDraws;
+    bool m_bSurveying = false;
     mutable OrvoRaster::Framebuffer m_ReadBack;
     mutable bool m_bReadBackStale = true;
 };

@@ -495,10 +495,17 @@ public:
     struct Change {
         enum Kind { Whole, Partial, Same } kind = Whole;
         Rect rect;  // the pixels to draw again, for Partial
+        // The same pixels as pieces apart (their union is `rect`), for a back end that keeps
+        // each draw to the pieces it touches.
+        std::vector<Rect> pieces;
     };
     bool SurveyWanted();
     void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
     Change EndSurvey();
+    // For a survey: how many triangles it has seen so far, and the box round those it has seen
+    // since `from` (false: none, so the draws between touched no pixel).
+    size_t SurveyedTriangles() const;
+    bool SurveyedBox(size_t from, Rect& box) const;
     // How the frames so far were drawn, for tests and benchmarks.
     struct FrameCounts {
         uint64_t whole = 0;    // every pixel drawn again

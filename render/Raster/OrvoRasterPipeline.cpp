@@ -2286,18 +2286,27 @@ DrawQueue::Change DrawQueue::EndSurvey() {
     Impl::Clip changed;
     bool compared = false;
     if (!q.tainted && !q.surveyDropped) {
-        // Where the difference shows, as one rectangle (the back end draws one).
+        // Where the difference shows: the pieces, and the box round them.
         std::vector<Impl::Clip> rects;
         bool hid = false;
         compared = q.VisibleChanges(rects, hid);
-        for (const Impl::Clip& rect : rects) changed = changed.on ? Impl::Union(changed, rect) : rect;
+        for (const Impl::Clip& rect : rects) {
+            changed = changed.on ? Impl::Union(changed, rect) : rect;
+            change.pieces.push_back(Rect{uint32_t(rect.minX), uint32_t(rect.minY), uint32_t(rect.maxX),
+                                         uint32_t(rect.maxY)});
+        }
     } else if (!q.tainted) {
         compared = q.Differences(changed);
+        if (changed.on)
+            change.pieces.push_back(Rect{uint32_t(changed.minX), uint32_t(changed.minY),
+                                         uint32_t(changed.maxX), uint32_t(changed.maxY)});
     }
     if (compared) {
         const double area = double(q.target->width) * double(q.target->height);
-        const double pixels =
-            changed.on ? double(changed.maxX - changed.minX) * double(changed.maxY - changed.minY) : 0.0;
+        // Pieces apart are drawn each on its own: what they hold, not the box round them.
+        double pixels = 0.0;
+        for (const Rect& piece : change.pieces)
+            pixels += double(piece.right - piece.left) * double(piece.bottom - piece.top);
         q.changedShare = area > 0 ? pixels / area : 1.0;
         if (!changed.on) {
             change.kind = Change::Same;
@@ -2310,11 +2319,36 @@ DrawQueue::Change DrawQueue::EndSurvey() {
             q.frameCounts.pixels += uint64_t(pixels);
         }
     }
+    if (change.kind != Change::Partial) change.pieces.clear();
     q.DropAll();
     EndFrame();
     q.surveying = false;
     q.surveyDropped = false;
     return change;
+}
+
+size_t DrawQueue::SurveyedTriangles() const {
+    return m_pImpl->current.size();
+}
+
+bool DrawQueue::SurveyedBox(size_t from, Rect& box) const {
+    const Impl& q = *m_pImpl;
+    bool any = false;
+    int64_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (size_t i = from; i < q.current.size(); ++i) {
+        const Impl::Seen& seen = q.current[i];
+        if (seen.minX >= seen.maxX || seen.minY >= seen.maxY) continue;
+        if (!any) {
+            minX = seen.minX, minY = seen.minY, maxX = seen.maxX, maxY = seen.maxY;
+            any = true;
+            continue;
+        }
+        minX = std::min(minX, seen.minX), minY = std::min(minY, seen.minY);
+        maxX = std::max(maxX, seen.maxX), maxY = std::max(maxY, seen.maxY);
+    }
+    if (any) box = Rect{uint32_t(std::max<int64_t>(0, minX)), uint32_t(std::max<int64_t>(0, minY)),
+                        uint32_t(std::max<int64_t>(0, maxX)), uint32_t(std::max<int64_t>(0, maxY))};
+    return any;
 }
 
 void DrawQueue::EndFrame() {

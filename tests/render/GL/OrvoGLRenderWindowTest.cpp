@@ -308,6 +308,78 @@ TEST_F(GLRenderWindow, AFrameDrawnWhereItChangedHoldsThePictureOfTheWholeFrame) 
     rs->DestroyRenderWindow("fresh");
 }
 
+// A translucent backdrop, opaque windows over its middle and two small quads in opposite corners,
+// whose colours change: the two corners are pieces apart.
+class CornersScene : public OrvoRenderable {
+public:
+    explicit CornersScene(OrvoGLRenderSystem* rs) : m_Context(rs), m_pSystem(rs) {
+        m_pTexture = m_Context.Texture(ORVOPF_A8R8G8B8, 16, 16, render_scenes::Pattern(16, 16), true);
+    }
+    uint32_t corner = 0xE000FF00u;
+
+protected:
+    bool isVisible() const override { return true; }
+    void Render() override {
+        m_Context.Stage(0, m_pTexture, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
+                        ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOFTTYPE_LINEAR);
+        m_pSystem->DisableTextureStagesFrom(1);
+        m_pSystem->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
+        m_pSystem->SetDepthTestEnabled(false);
+        m_pSystem->SetDepthWriteEnabled(false);
+        m_pSystem->RenderPrimitive(&m_Context.Quad(-1, -1, 1, 1, 0.5f, 0xC0FFFFFFu).primitive);
+        m_pSystem->DisableTextureStagesFrom(0);
+        for (int i = 0; i < 4; ++i) {
+            const float x = -0.6f + 0.3f * float(i);
+            m_pSystem->RenderPrimitive(&m_Context.Quad(x, -0.6f, x + 0.25f, 0.6f, 0.4f, 0xFF3060A0u).primitive);
+        }
+        m_pSystem->RenderPrimitive(&m_Context.Quad(-0.95f, -0.95f, -0.8f, -0.8f, 0.3f, corner).primitive);
+        m_pSystem->RenderPrimitive(&m_Context.Quad(0.8f, 0.8f, 0.95f, 0.95f, 0.3f, corner).primitive);
+    }
+
+private:
+    render_scenes::Context m_Context;
+    OrvoGLRenderSystem* m_pSystem;
+    OrvoTexture* m_pTexture = nullptr;
+};
+
+// Changes in pieces apart are drawn each on its own: a draw is made once in each piece it
+// touches and not at all where it touches none (the windows between the corners), and the
+// picture is the whole frame's, bit for bit.
+TEST_F(GLRenderWindow, ChangesApartAreDrawnPieceByPieceOnlyByTheDrawsThatTouchThem) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    OrvoRenderManager manager(rs);
+    OrvoScene scene;
+    CornersScene* drawn = new CornersScene(rs);
+    scene << drawn;
+    // Large enough that the corners are not worth drawing as one box.
+    constexpr unsigned int kSide = 256;
+    auto* pieces = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("pieces", kSide, kSide, true, nullptr, nullptr));
+    auto* fresh = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
+    for (OrvoGLRenderWindow* w : {pieces, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
+    pieces->SetScene(&scene);
+    const OrvoRaster::DrawQueue::FrameCounts& counts = pieces->GetDrawQueue().GetFrameCounts();
+    rs->RenderWindow("pieces");
+    rs->RenderWindow("pieces");
+    drawn->corner = 0xE0FF00FFu;
+    const uint64_t drawsBefore = rs->GetGLStats().draws;
+    rs->RenderWindow("pieces");
+    ASSERT_EQ(counts.partial, 1u) << counts.whole << " whole, " << counts.same << " same";
+    // The backdrop in both corners, each corner's quad in its own; no window between.
+    EXPECT_EQ(rs->GetGLStats().draws - drawsBefore, 4u);
+    const OrvoRaster::Framebuffer partial = pieces->ReadBack();
+    fresh->SetScene(&scene);
+    rs->RenderWindow("fresh");
+    fresh->SetScene(nullptr);
+    EXPECT_TRUE(partial.color == fresh->ReadBack().color);
+    // The frame after it is the same, and is not drawn.
+    rs->RenderWindow("pieces");
+    EXPECT_EQ(counts.same, 2u);
+    EXPECT_TRUE(pieces->ReadBack().color == partial.color);
+    pieces->SetScene(nullptr);
+    rs->DestroyRenderWindow("fresh");
+    rs->DestroyRenderWindow("pieces");
+}
+
 // An unchanged frame is neither drawn nor presented: the SDL window shows it already. A changed
 // frame is presented, and so is an unchanged one once as many as the window leaves were left.
 TEST_F(GLRenderWindow, AnUnchangedFrameIsLeftToWhatTheWindowShows) {
