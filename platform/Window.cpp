@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -365,8 +366,13 @@ bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned heigh
         else
             ScaleOpaque(pixels, w, h, target);
         SDL_UnlockSurface(target);
-        return copied && SDL_UpdateWindowSurface(m_pWindow) == 0;
+        const bool shown = copied && SDL_UpdateWindowSurface(m_pWindow) == 0;
+        m_nShownWidth = shown && sameSize ? w : 0;
+        m_nShownHeight = shown && sameSize ? h : 0;
+        m_pShownSurface = target;
+        return shown;
     }
+    m_nShownWidth = m_nShownHeight = 0;
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr) return false;
@@ -375,6 +381,39 @@ bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned heigh
                        SDL_UpdateWindowSurface(m_pWindow) == 0;
     SDL_FreeSurface(image);
     return shown;
+}
+
+bool Window::PresentImagePart(const uint32_t* pixels, unsigned width, unsigned height, const ImageRect* rects,
+                              size_t count) {
+    if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
+    if (target == nullptr) return false;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    // A surface made again (the window changed size) holds nothing of the last image.
+    if (w != target->w || h != target->h || w != m_nShownWidth || h != m_nShownHeight ||
+        target != m_pShownSurface || !IsArgbLayout(target->format) || rects == nullptr || count == 0)
+        return PresentImage(pixels, width, height);
+    std::vector<SDL_Rect> parts;
+    parts.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+        const int x1 = std::min(w, rects[i].x + rects[i].w), y1 = std::min(h, rects[i].y + rects[i].h);
+        if (x0 < x1 && y0 < y1) parts.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (parts.empty()) return true;
+    if (SDL_LockSurface(target) != 0) return false;
+    for (const SDL_Rect& part : parts) {
+        auto* row = static_cast<uint8_t*>(target->pixels) + size_t(part.y) * size_t(target->pitch);
+        for (int y = part.y; y < part.y + part.h; ++y, row += target->pitch) {
+            const uint32_t* in = pixels + size_t(y) * size_t(w) + size_t(part.x);
+            uint32_t* out = reinterpret_cast<uint32_t*>(row) + part.x;
+            for (int x = 0; x < part.w; ++x) out[x] = in[x] | 0xFF000000u;
+        }
+    }
+    SDL_UnlockSurface(target);
+    if (SDL_UpdateWindowSurfaceRects(m_pWindow, parts.data(), int(parts.size())) == 0) return true;
+    m_nShownWidth = m_nShownHeight = 0;
+    return false;
 }
 
 void ShowSystemCursor(bool show) {

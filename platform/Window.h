@@ -111,6 +111,14 @@ public:
     // Shows a finished image of 0xAARRGGBB pixels, rows top to bottom, scaled into the client
     // area; false when the window has no surface to show it on.
     bool PresentImage(const uint32_t* pixels, unsigned width, unsigned height);
+    // The same where only the given rectangles (pixels of the image) changed since the image the
+    // window showed last: only they are copied and shown. The whole image is shown instead when
+    // the window shows none of this size yet, or scales it.
+    struct ImageRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    bool PresentImagePart(const uint32_t* pixels, unsigned width, unsigned height, const ImageRect* rects,
+                          size_t count);
 
 private:
     Window() = default;
@@ -127,6 +135,9 @@ private:
     WindowProcedure m_pProcedure = nullptr;
     void* m_pUserData = nullptr;
     VideoSession m_video;
+    // The size of the image shown last, copied pixel for pixel (0: none, or scaled).
+    int m_nShownWidth = 0, m_nShownHeight = 0;
+    const void* m_pShownSurface = nullptr;
 };
 
 // The system cursor: shown or hidden over the program's windows, and moved to a client position

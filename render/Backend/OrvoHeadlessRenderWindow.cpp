@@ -5,6 +5,8 @@
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Object/OrvoScene.h"
 
+#include <vector>
+
 namespace {
 // Framebuffers larger than this on either side are not allocated: a lying size must not take
 // the whole memory.
@@ -80,7 +82,30 @@ void OrvoHeadlessRenderWindow::Render() {
     const OrvoRaster::Framebuffer& image =
         static_cast<const OrvoHeadlessRenderWindow&>(*this).GetFramebuffer();
     if (m_Presenter) m_Presenter(image);
-    if (m_hWnd && !image.color.empty()) m_hWnd->PresentImage(image.color.data(), image.width, image.height);
+    if (m_hWnd && !image.color.empty()) present(image);
+}
+
+void OrvoHeadlessRenderWindow::present(const OrvoRaster::Framebuffer& image) {
+    // What the window shows is copied again only where the frame was drawn; an unchanged frame
+    // is left to it, though not for ever, since a window system may lose what a window shows.
+    const OrvoRaster::DrawQueue::Change drawn = m_Queue.LastFrameDrawn();
+    if (drawn.kind == OrvoRaster::DrawQueue::Change::Same && m_nUnchangedLeftShown < kMaxUnchangedLeftShown &&
+        m_bShownOnce) {
+        ++m_nUnchangedLeftShown;
+        return;
+    }
+    m_nUnchangedLeftShown = 0;
+    m_bShownOnce = true;
+    if (drawn.kind == OrvoRaster::DrawQueue::Change::Partial) {
+        std::vector<OrvoNativeWindow::ImageRect> rects;
+        rects.reserve(drawn.pieces.size());
+        for (const OrvoRaster::Rect& r : drawn.pieces)
+            rects.push_back(OrvoNativeWindow::ImageRect{int(r.left), int(r.top), int(r.right - r.left),
+                                                        int(r.bottom - r.top)});
+        m_hWnd->PresentImagePart(image.color.data(), image.width, image.height, rects.data(), rects.size());
+        return;
+    }
+    m_hWnd->PresentImage(image.color.data(), image.width, image.height);
 }
 
 void OrvoHeadlessRenderWindow::renderScene() {

@@ -60,10 +60,17 @@ protected:
     // Draws the attached scene (OrvoScene::Render), when there is one.
     void renderScene();
 
+    // Shows the frame in the native window: only where it was drawn.
+    void present(const OrvoRaster::Framebuffer& image);
+    // Unchanged frames in a row left to what the native window shows before one is shown again.
+    static constexpr unsigned int kMaxUnchangedLeftShown = 30;
+
     OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
     OrvoRaster::Framebuffer m_Framebuffer;
     mutable OrvoRaster::DrawQueue m_Queue;
     Presenter m_Presenter;
     unsigned int m_nFrames = 0;
     bool m_bInFrame = false;  // between the queue's BeginFrame and EndFrame in Render
+    unsigned int m_nUnchangedLeftShown = 0;
+    bool m_bShownOnce = false;
 };

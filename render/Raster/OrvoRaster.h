@@ -514,6 +514,9 @@ public:
         uint64_t pixels = 0;   // the pixels of the partial frames' changed rectangles
     };
     const FrameCounts& GetFrameCounts() const;
+    // Where the last frame ended (EndFrame) was drawn: not at all, in its pieces, or whole (also
+    // whenever the queue cannot tell), so that what shows it need copy only those pixels.
+    Change LastFrameDrawn() const;
 
     // For DrawPrimitive.
     void SetTarget(Framebuffer& fb, DrawThreads* threads);

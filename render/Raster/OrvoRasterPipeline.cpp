@@ -1966,6 +1966,9 @@ struct DrawQueue::Impl {
     // a draw that reads them may follow, draws the frame whole.
     bool endingFrame = false;
     bool staleDepth = false;
+    // The flushes of the frame that drew, and the pieces the first drew in when it drew in part.
+    unsigned int drawingFlushes = 0;
+    std::vector<Rect> drawnPieces;
     // A survey's entries were dropped (the queue filled): it is compared by its hashes alone.
     bool surveyDropped = false;
     // Scratch of VisibleChanges, kept from frame to frame.
@@ -2247,6 +2250,8 @@ void DrawQueue::BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t 
     q.flushedInFrame = false;
     q.changedShare = 0.0;
     q.drawnAs = Impl::kWhole;
+    q.drawingFlushes = 0;
+    q.drawnPieces.clear();
     q.current.clear();
     q.surveying = false;
     q.comparing = q.restFrames == 0;
@@ -2390,6 +2395,23 @@ void DrawQueue::NoteDirectDraw() {
     Forget();
 }
 
+DrawQueue::Change DrawQueue::LastFrameDrawn() const {
+    const Impl& q = *m_pImpl;
+    Change change;
+    if (q.inFrame) return change;
+    if (q.drawnAs == Impl::kSame && q.drawingFlushes == 0) {
+        change.kind = Change::Same;
+    } else if (q.drawnAs == Impl::kPartial && q.drawingFlushes == 1 && !q.drawnPieces.empty()) {
+        change.kind = Change::Partial;
+        change.pieces = q.drawnPieces;
+        change.rect = change.pieces[0];
+        for (const Rect& r : change.pieces)
+            change.rect = Rect{std::min(change.rect.left, r.left), std::min(change.rect.top, r.top),
+                               std::max(change.rect.right, r.right), std::max(change.rect.bottom, r.bottom)};
+    }
+    return change;
+}
+
 const DrawQueue::FrameCounts& DrawQueue::GetFrameCounts() const {
     return m_pImpl->frameCounts;
 }
@@ -2438,7 +2460,12 @@ void DrawQueue::Flush() {
         if (hid && q.drawnAs != Impl::kWhole) q.staleDepth = true;
     }
     if (q.inFrame && !q.flushedInFrame && q.clips.empty() && q.drawnAs == Impl::kWhole) q.staleDepth = false;
-    if (q.inFrame) q.flushedInFrame = true;
+    if (q.inFrame) {
+        q.flushedInFrame = true;
+        if (q.drawingFlushes++ == 0 && q.drawnAs == Impl::kPartial)
+            for (const Impl::Clip& c : q.clips)
+                q.drawnPieces.push_back(Rect{uint32_t(c.minX), uint32_t(c.minY), uint32_t(c.maxX), uint32_t(c.maxY)});
+    }
     // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
     // shared flush, or the drawing thread's (0).
     unsigned int from = 0, to = 1;

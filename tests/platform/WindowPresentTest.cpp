@@ -68,6 +68,28 @@ TEST_F(WindowPresentTest, AFrameOfAnotherSizeIsScaledWithoutBlending) {
     EXPECT_EQ(Shown(kWidth - 1, kHeight - 1), 0x00FF00u);
 }
 
+// A part copies only its rectangles (clipped to the image) over the image shown last; with no
+// image of that size shown yet, or after a scaled one, the whole image is shown.
+TEST_F(WindowPresentTest, APartIsShownOverTheLastImageOnlyWhereItChanged) {
+    const std::vector<uint32_t> red(kWidth * kHeight, 0xFFFF0000u);
+    std::vector<uint32_t> blue(kWidth * kHeight, 0xFF0000FFu);
+    const Window::ImageRect corner{kWidth - 2, kHeight - 2, 5, 5};
+    ASSERT_TRUE(m_pWindow->PresentImagePart(red.data(), kWidth, kHeight, &corner, 1));
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u) << "nothing shown yet: the whole image";
+    blue[0] = 0x8000FF00u;
+    ASSERT_TRUE(m_pWindow->PresentImagePart(blue.data(), kWidth, kHeight, &corner, 1));
+    EXPECT_EQ(Shown(0, 0), 0xFF0000u) << "outside the part: the last image";
+    EXPECT_EQ(Shown(kWidth - 3, kHeight - 3), 0xFF0000u);
+    EXPECT_EQ(Shown(kWidth - 2, kHeight - 2), 0x0000FFu);
+    EXPECT_EQ(Shown(kWidth - 1, kHeight - 1), 0x0000FFu);
+    // After a scaled image the window holds no pixel of this image: all of it is shown.
+    const std::vector<uint32_t> half((kWidth / 2) * (kHeight / 2), 0xFF00FF00u);
+    ASSERT_TRUE(m_pWindow->PresentImage(half.data(), kWidth / 2, kHeight / 2));
+    ASSERT_TRUE(m_pWindow->PresentImagePart(blue.data(), kWidth, kHeight, &corner, 1));
+    EXPECT_EQ(Shown(0, 0), 0x00FF00u);
+    EXPECT_EQ(Shown(1, 1), 0x0000FFu);
+}
+
 TEST_F(WindowPresentTest, NothingToShowIsRefused) {
     const uint32_t pixel = 0xFFFFFFFFu;
     EXPECT_FALSE(m_pWindow->PresentImage(nullptr, kWidth, kHeight));

@@ -5,6 +5,7 @@
 // system itself: the kernel's game window supplies the real one, and the in-memory window system
 // below serves headless runs and tests.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -81,6 +82,17 @@ public:
         (void)pixels;
         (void)width;
         (void)height;
+    }
+    // The same where only these rectangles (pixels of the image) changed since the image shown
+    // last; a window that cannot show a part shows the whole image.
+    struct ImageRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    virtual void PresentImagePart(const uint32_t* pixels, unsigned int width, unsigned int height,
+                                  const ImageRect* rects, size_t count) {
+        (void)rects;
+        (void)count;
+        PresentImage(pixels, width, height);
     }
     // The SDL window behind this one, when there is one: a back end that draws with the graphics
     // card (OpenGL) draws into it and presents there, instead of making a window of its own. The

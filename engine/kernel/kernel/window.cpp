@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Render/OrvoRenderWindow.h"
 #include "common/Utility.h"
@@ -50,6 +51,12 @@ public:
     void Destroy() override { m_pWindow->Destroy(); }
     void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) override {
         m_pWindow->PresentImage(pixels, width, height);
+    }
+    void PresentImagePart(const uint32_t* pixels, unsigned int width, unsigned int height,
+                          const ImageRect* rects, size_t count) override {
+        std::vector<platform::Window::ImageRect> parts(count);
+        for (size_t i = 0; i < count; ++i) parts[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+        m_pWindow->PresentImagePart(pixels, width, height, parts.data(), parts.size());
     }
     SDL_Window* GetSDLWindow() const override { return m_pWindow->GetSDLWindow(); }
     SDL_Window* GetOpenGLWindow() override {
