@@ -499,6 +499,13 @@ TEST(RasterFrames, AChangeShowingInAStripAndAColumnIsDrawnInPieces) {
     // The strip and the column hold 16 * 256 + 16 * 240 pixels; the tiles at the windows' soft
     // texel edge and the slack of merging add some. The box round both would be the frame.
     EXPECT_LT(queue.GetFrameCounts().pixels - before.pixels, uint64_t(kSide * kSide / 4));
+    // What shows the frame is told the same pieces, none over the windows' middle.
+    const DrawQueue::Change drawn = queue.LastFrameDrawn();
+    EXPECT_EQ(drawn.kind, DrawQueue::Change::Partial);
+    EXPECT_GE(drawn.pieces.size(), 2u);
+    for (const Rect& piece : drawn.pieces)
+        EXPECT_FALSE(piece.left <= kSide / 2 && kSide / 2 < piece.right && piece.top <= kSide / 2 &&
+                     kSide / 2 < piece.bottom);
 
     Framebuffer whole;
     Resize(whole, kSide, kSide);
@@ -506,6 +513,9 @@ TEST(RasterFrames, AChangeShowingInAStripAndAColumnIsDrawnInPieces) {
     DrawFrame(whole, fresh, frame, nullptr);
     EXPECT_TRUE(kept.color == whole.color);
     EXPECT_TRUE(kept.depth == whole.depth);
+    DrawFrame(kept, queue, frame, nullptr);
+    EXPECT_EQ(queue.LastFrameDrawn().kind, DrawQueue::Change::Same);
+    EXPECT_EQ(fresh.LastFrameDrawn().kind, DrawQueue::Change::Whole);
 }
 
 // A change hidden by an opaque quad that writes no depth leaves the depth of an earlier frame
