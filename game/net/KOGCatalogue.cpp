@@ -10,6 +10,7 @@
 
 #include "net/KOGClient.h"
 #include "net/KOGRequests.h"
+#include "net/NetReport.h"
 
 using namespace kogf;
 
@@ -376,9 +377,7 @@ void Guarded(const char* function, F&& call) {
     try {
         call();
     } catch (...) {
-        char text[128];
-        std::snprintf(text, sizeof text, "error in function %s()", function);
-        KOGReportBox(text);
+        ONC::ReportBounded(128, KOGReportBox, "error in function %s()", function);
     }
 }
 

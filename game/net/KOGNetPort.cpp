@@ -51,6 +51,6 @@ std::string KOGAddress::Text() const {
     return HostText() + ":" + std::to_string(port);
 }
 
-void KOGReportBox(const char* text) {
+void KOGReportBox(std::string_view text) {
     ONC::ReportBox(ONC::kClientErrorCaption, text);
 }

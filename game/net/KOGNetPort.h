@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // An IPv4 address (host byte order) and port.
 struct KOGAddress {
@@ -69,4 +70,4 @@ public:
 // warning on the debug output of the platform's report path (cut at 1,023 characters).
 void KOGReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A failure the user is shown in a box captioned "OrvoNet Client ERROR".
-void KOGReportBox(const char* text);
+void KOGReportBox(std::string_view text);

@@ -28,6 +28,14 @@ void ReportDebug(std::string_view text) {
 void ReportEndProcess(int exitCode, std::string_view reason) {
     platform::EndProcess(exitCode, reason);
 }
+void ReportBounded(std::size_t bufferSize, const std::function<void(std::string_view)>& report,
+                   const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::optional<std::string> text = platform::FormatBounded(bufferSize, format, args);
+    va_end(args);
+    report(text.value_or(std::string()));
+}
 
 NetLogFile::NetLogFile(const std::string& path, int threshold, bool echo)
     : m_file(std::fopen(path.c_str(), "a")), m_threshold(threshold), m_echo(echo) {}

@@ -9,7 +9,9 @@
 // The optional net log takes diagnostic lines; none is installed by default and its lines are
 // then dropped.
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,11 @@ void ReportLine(std::string_view text);
 void ReportDebug(std::string_view text);
 // Ends the process with `exitCode`; `reason` is what a fatal-error handler is told.
 void ReportEndProcess(int exitCode, std::string_view reason);
+// Formats printf-style into at most `bufferSize - 1` characters and hands the text to `report`
+// (an empty text when the format cannot be applied): for reports whose texts have always been
+// cut at the size of the buffer they were formatted into.
+void ReportBounded(std::size_t bufferSize, const std::function<void(std::string_view)>& report,
+                   const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 class NetLog {
 public:

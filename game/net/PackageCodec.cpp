@@ -34,10 +34,9 @@ public:
             NetLogLine("PRE_MESSAGE :  MessageID = %d, form ip %s", m_lastId, from);
         } else {
             ReportLine("Msg_head->m_messageID = " + std::to_string(header.messageId) + "\n");
-            char text[96];
-            std::snprintf(text, sizeof(text), "MessageID = %d, MessageSize = %d,", header.messageId,
-                          static_cast<int>(header.size));
-            ReportBox(kClientErrorCaption, text);
+            ReportBounded(
+                96, [](std::string_view text) { ReportBox(kClientErrorCaption, text); },
+                "MessageID = %d, MessageSize = %d,", header.messageId, static_cast<int>(header.size));
         }
         return false;
     }

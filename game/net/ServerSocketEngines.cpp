@@ -128,9 +128,10 @@ void ServerSocketEngine::ReportComposed(const char* callerText, int code, Server
         ReportDebug(LookUpSocketError(SocketOperation::Send, code).text);
         return;
     }
-    char text[2048];
-    std::snprintf(text, sizeof(text), "%.1023s:WinSockErrCode(%d)\n", callerText, code);
-    QueueTcpError(kSocketErrorBroken, nullptr, context, text);
+    ReportBounded(
+        2048,
+        [&](std::string_view text) { QueueTcpError(kSocketErrorBroken, nullptr, context, std::string(text)); },
+        "%.1023s:WinSockErrCode(%d)\n", callerText, code);
 }
 
 void ServerSocketEngine::ShowAddressInUse(int code, const char* text) {

@@ -9,6 +9,7 @@
 #define ORVO_GAME_HAS_SSE 1
 #endif
 
+#include "net/NetReport.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
 
@@ -82,9 +83,9 @@ void GameFpuLoad() {
 }
 
 void GameFpuCheckpoint() {
-    char text[256];
-    std::snprintf(text, sizeof text, "fpu:%d\n", unsigned(GameFpuControlWord()));
-    platform::WriteDebugOutput(text, platform::ReportLevel::Detail);
+    ONC::ReportBounded(
+        256, [](std::string_view text) { platform::WriteDebugOutput(text, platform::ReportLevel::Detail); },
+        "fpu:%u\n", unsigned(GameFpuControlWord()));
     GameFpuLoad();
 }
 
