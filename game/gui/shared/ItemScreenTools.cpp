@@ -20,6 +20,7 @@
 #include "gui/shared/StageBase.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/inputtypes.h"
+#include "system/GameClient.h"
 #include "system/GameSystem.h"
 
 namespace itemscreen {
@@ -161,6 +162,17 @@ int64_t OleDateToSeconds(double date) {
     if (gmtime_r(&asUtc, &calendar) == nullptr) return 0;
     calendar.tm_isdst = -1;
     return int64_t(std::mktime(&calendar));
+}
+
+std::optional<int64_t> DaysLeft(int64_t days, double startDate) {
+    // The automation date as a calendar time, read as the local clock's.
+    const std::time_t asUtc = std::time_t((startDate - kOleUnixEpoch) * kSecondsPerDay);
+    std::tm calendar{};
+    if (gmtime_r(&asUtc, &calendar) == nullptr) return std::nullopt;
+    calendar.tm_isdst = -1;
+    const std::time_t local = std::mktime(&calendar);
+    const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : int64_t(std::time(nullptr));
+    return days - (now - int64_t(local)) / kSecondsPerDay;
 }
 
 double SecondsToOleDate(int64_t seconds) {

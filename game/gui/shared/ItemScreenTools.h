@@ -9,6 +9,7 @@
 // low 16 bits, so two items 65536 apart are never taken for each other.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "OrvoGUIEvent.h"
@@ -69,6 +70,10 @@ void SetStarted(CItemObject& object, bool on);
 // An automation date (days from 1899-12-30, local time) as calendar seconds, and back.
 int64_t OleDateToSeconds(double date);
 double SecondsToOleDate(int64_t seconds);
+// The days an object of `days` days started at `startDate` (an automation date) has left by
+// the server's clock (the local clock without a client): fewer, or none, once days have passed.
+// Empty when the date has no calendar time.
+std::optional<int64_t> DaysLeft(int64_t days, double startDate);
 
 // ---- Shared objects ----
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GuiText.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ShopPrice.h"
 #include "gui/shared/TipsPanel.h"
 #include "platform/TextCodec.h"
@@ -28,27 +30,12 @@ namespace {
 constexpr size_t kLineUnits = 200;
 constexpr int32_t kNoBonusType = 12;
 constexpr int32_t kBonusTypes = 16;
-constexpr int32_t kSecondsPerDay = 86400;
-constexpr double kOleUnixEpoch = 25569.0;  // 1 January 1970 as an automation date
 
-// Fields of the 144-byte item object record.
-uint16_t Duration(const CItemObject& o) {
-    return Block_ReadU16(o.m_Record, 22);
-}
-double StartDate(const CItemObject& o) {
-    double date = 0.0;
-    std::memcpy(&date, o.m_Record + 24, sizeof date);
-    return date;
-}
-bool WornOut(const CItemObject& o) {
-    return o.m_Record[32] != 0;
-}
-bool InUse(const CItemObject& o) {
-    return o.m_Record[33] != 0;
-}
-bool Unwrapped(const CItemObject& o) {
-    return o.m_Record[35] != 0;
-}
+using itemscreen::Duration;
+using itemscreen::IsInUse;
+using itemscreen::IsOverdue;
+using itemscreen::IsStarted;
+using itemscreen::StartDate;
 
 std::u16string T(int32_t id) {
     return GuiText(id);
@@ -130,19 +117,13 @@ void UnitPriceLines(const CItemInfo& item, int32_t rate, std::u16string& body) {
 std::u16string DurationText(const CItemObject& object) {
     const int32_t n = Duration(object);
     const std::u16string days = platform::Utf8ToUtf16(std::to_string(n));
-    if (n == 0 || (!WornOut(object) && !Unwrapped(object))) return u"-/-";
-    if (WornOut(object)) return u"0/" + days;
+    if (n == 0 || (!IsOverdue(object) && !IsStarted(object))) return u"-/-";
+    if (IsOverdue(object)) return u"0/" + days;
     const double start = StartDate(object);
     if (start <= 1.0) return days + u"/" + days;
-    // The automation date as a calendar time, read as the local clock's.
-    const std::time_t asUtc = std::time_t((start - kOleUnixEpoch) * kSecondsPerDay);
-    std::tm calendar{};
-    if (gmtime_r(&asUtc, &calendar) == nullptr) return days + u"/" + days;
-    calendar.tm_isdst = -1;
-    const std::time_t local = std::mktime(&calendar);
-    const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : int64_t(std::time(nullptr));
-    const int64_t elapsed = (now - int64_t(local)) / kSecondsPerDay;
-    return platform::Utf8ToUtf16(std::to_string(int64_t(n) - elapsed)) + u"/" + days;
+    const std::optional<int64_t> left = itemscreen::DaysLeft(n, start);
+    if (!left) return days + u"/" + days;
+    return platform::Utf8ToUtf16(std::to_string(*left)) + u"/" + days;
 }
 
 // The summed bonus lines of an unwrapped object, or the no-bonus line.
@@ -218,15 +199,15 @@ bool CTipsPanel::ShowItemObjectTip(uint32_t objectId, int32_t category, float x,
     const std::u16string duration = DurationText(object);
     if (category >= 0 && category <= 11) {
         int32_t state = 1;
-        if (!Unwrapped(object)) {
+        if (!IsStarted(object)) {
             state = 2;
             hint = 3;
-        } else if (WornOut(object)) {
+        } else if (IsOverdue(object)) {
             state = 4;
             hint = 4;
         }
         body += u"\n" + T(660) + T(660 + state) + u"\n";
-        if (Unwrapped(object))
+        if (IsStarted(object))
             BonusLines(object, body);
         else
             BonusSetBlock(*item, body);
@@ -238,7 +219,7 @@ bool CTipsPanel::ShowItemObjectTip(uint32_t objectId, int32_t category, float x,
     } else if (category == 13 || category == 14) {
         SkillBlock(*item, body);
     } else if (category == 16) {
-        const int32_t state = WornOut(object) ? 4 : InUse(object) ? 3 : 1;
+        const int32_t state = IsOverdue(object) ? 4 : IsInUse(object) ? 3 : 1;
         body += u"\n" + T(660) + T(660 + state) + u"\n" + Line(T(642), {duration});
     } else {
         body += u"\n" + Line(T(641), {int32_t(int16_t(object.GetCount()))});

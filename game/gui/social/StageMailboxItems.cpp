@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "data/BlockField.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/Stages.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/MailItemLinks.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
@@ -23,12 +25,6 @@ using namespace social;
 
 namespace {
 
-constexpr size_t kDaysOffset = 22;
-constexpr size_t kStartDateOffset = 24;
-constexpr size_t kExpiredOffset = 32;
-constexpr size_t kOpenedOffset = 35;
-constexpr int32_t kSecondsPerDay = 86400;
-constexpr double kOleUnixEpoch = 25569.0;  // 1 January 1970 as an automation date
 constexpr int32_t kEmblemTab = 12;
 constexpr int32_t kMenuBackpack = 11;
 // The network client's pending-request bits of an equip and of an unwrap.
@@ -93,22 +89,14 @@ void CStageMailbox::SetAttachment(uint32_t objectId, int32_t tab) {
 }
 
 std::string CStageMailbox::FormatDuration(const CItemObject* object) {
-    const uint16_t days = object != nullptr ? Block_ReadU16(object->m_Record, kDaysOffset) : 0;
+    const uint16_t days = object != nullptr ? itemscreen::Duration(*object) : 0;
     if (days == 0) return "-/-";
     const std::string n = std::to_string(days);
-    if (object->m_Record[kExpiredOffset] != 0) return "0/" + n;
-    double start = 0.0;
-    std::memcpy(&start, object->m_Record + kStartDateOffset, sizeof start);
-    if (object->m_Record[kOpenedOffset] == 0 || !(start > 1.0)) return n + "/" + n;
-    // The automation date as a calendar time, read as the local clock's.
-    const std::time_t asUtc = std::time_t((start - kOleUnixEpoch) * kSecondsPerDay);
-    std::tm calendar{};
-    if (gmtime_r(&asUtc, &calendar) == nullptr) return n + "/" + n;
-    calendar.tm_isdst = -1;
-    const std::time_t local = std::mktime(&calendar);
-    const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : int64_t(std::time(nullptr));
-    const int64_t elapsed = (now - int64_t(local)) / kSecondsPerDay;
-    return std::to_string(int64_t(days) - elapsed) + "/" + n;
+    if (itemscreen::IsOverdue(*object)) return "0/" + n;
+    const double start = itemscreen::StartDate(*object);
+    if (!itemscreen::IsStarted(*object) || !(start > 1.0)) return n + "/" + n;
+    const std::optional<int64_t> left = itemscreen::DaysLeft(days, start);
+    return left ? std::to_string(*left) + "/" + n : n + "/" + n;
 }
 
 void CStageMailbox::ShowAmount(const char* iconWindow, const char* textWindow, const CItemObject* object) {
@@ -192,7 +180,7 @@ void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
         }
     m_nReceivedType = item != nullptr ? item->Type : 0;
     m_nReceivedObject = object.GetObjectId();
-    if (object.m_Record[kOpenedOffset] != 0) {
+    if (itemscreen::IsStarted(object)) {
         gui::Enable("gui_mailbox_systemitem_item_equip", false);
         gui::Enable("gui_mailbox_reciveitem_item_equip", false);
     }
