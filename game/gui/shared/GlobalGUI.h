@@ -19,6 +19,7 @@
 #include <string>
 
 #include "api/ZuriRURIMain.h"
+#include "gui/shared/GuiInputTarget.h"
 #include "gui/shared/StageHandlers.h"
 
 union ORVO_UEvent;
@@ -35,7 +36,7 @@ struct CChatLimits {
     void CountDown();
 };
 
-class CGlobalLayer {
+class CGlobalLayer : public CGuiInputTarget {
 public:
     CGlobalLayer() = default;
     virtual ~CGlobalLayer() = default;
@@ -46,17 +47,6 @@ public:
     virtual void ResetState() {}
     virtual void Update() {}
     virtual void SetParam(int32_t value) { m_nParam = value; }
-    virtual int OnKeyUp(ORVO_UEvent*) { return 1; }
-    virtual int OnKeyEvent(ORVO_UEvent*) { return 1; }
-    virtual int OnChar(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragStart(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragMove(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragEnd(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseClick(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseWheelRoll(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseButton(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseMove(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDoubleClick(ORVO_UEvent*) { return 1; }
     virtual const char* GetLayoutFile() { return nullptr; }
     virtual const char* GetName() { return nullptr; }
 

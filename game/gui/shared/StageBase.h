@@ -32,6 +32,7 @@
 #include "Common/OrvoHashIndex.h"
 #include "Common/OrvoString.h"
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/GuiInputTarget.h"
 #include "gui/shared/StageHandlers.h"
 
 class OrvoHierarchy;
@@ -72,7 +73,7 @@ private:
     std::vector<CStageNodeDesc> m_Descriptors;
 };
 
-class CStageBase {
+class CStageBase : public CGuiInputTarget {
 public:
     static constexpr int kSceneParts = 3;
 
@@ -85,17 +86,6 @@ public:
     virtual int IsFirstLoadOnly() { return 0; }
     // Read the account data again.
     virtual void Reset() {}
-    virtual int OnKeyUp(ORVO_UEvent*) { return 1; }
-    virtual int OnKeyEvent(ORVO_UEvent*) { return 1; }
-    virtual int OnChar(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragStart(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragMove(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDragEnd(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseClick(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseWheelRoll(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseButton(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseMove(ORVO_UEvent*) { return 1; }
-    virtual int OnMouseDoubleClick(ORVO_UEvent*) { return 1; }
     virtual int OnJoystickKeyDown(ORVO_UEvent*) { return 1; }
     virtual int OnJoystickKeyUp(ORVO_UEvent*) { return 1; }
     // A GUI camera's animation has ended.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "net/ClientSettings.h"
 #include "support/TempFolder.h"
@@ -65,6 +67,16 @@ TEST(NetLogFile, KeepsStampedLinesAtOrAboveItsThreshold) {
     EXPECT_EQ(all.find("dropped"), std::string::npos);
     std::remove(path.c_str());
     std::remove(folder);
+}
+
+TEST(NetReport, BoundedReportsAreCutAtTheirBufferSize) {
+    std::vector<std::string> texts;
+    const auto keep = [&texts](std::string_view text) { texts.emplace_back(text); };
+    ONC::ReportBounded(8, keep, "%s=%d", "width", 640);
+    ONC::ReportBounded(64, keep, "%s=%d", "width", 640);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "width=6");
+    EXPECT_EQ(texts[1], "width=640");
 }
 
 }  // namespace
