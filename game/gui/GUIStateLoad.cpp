@@ -21,6 +21,7 @@
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/LayoutKeeper.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/print.h"
 #include "platform/PixelWindow.h"
@@ -241,13 +242,7 @@ void CGUIState::LoadDecorations() {
     const float tops[kClouds] = {-h / 600.0f, -150.0f * h / 600.0f};
     const float bottoms[kClouds] = {-356.0f * h / 600.0f, -406.0f * h / 600.0f};
     for (int i = 0; i < kClouds; ++i) {
-        const OrvoString name = OrvoString("gui/cloud") + OrvoStringConverter::ToString(i);
-        m_pClouds[i] = new Orvo2DRect(name);
-        m_pClouds[i]->SetShader(name);
-        m_pClouds[i]->SetAlignment(ORVOALIGNMENT(0));
-        m_pClouds[i]->SetRenderLayer(0);
-        m_pClouds[i]->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
-        m_pClouds[i]->SetXY(0.0f, tops[i], w, bottoms[i]);
+        m_pClouds[i] = stagekit::MakeCloud(i, w, tops[i], bottoms[i]);
         if (m_p2DView != nullptr) *m_p2DView << m_pClouds[i];
     }
     m_pCover = new Orvo2DRect(OrvoString("LoadingCover"));

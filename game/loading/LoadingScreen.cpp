@@ -16,6 +16,7 @@
 #include "data/SystemInfo.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/print.h"
@@ -203,13 +204,7 @@ void CLoadingState::BuildResultScreen() {
     *m_pCameras[0] << m_pSceneModel;
     const float tops[2] = {-100.0f, -150.0f}, bottoms[2] = {-356.0f, -406.0f};
     for (int i = 0; i < 2; ++i) {
-        const OrvoString name = OrvoString("gui/cloud") + OrvoStringConverter::ToString(i);
-        m_pClouds[i] = new Orvo2DRect(name);
-        m_pClouds[i]->SetShader(name);
-        m_pClouds[i]->SetAlignment(ORVOALIGNMENT(0));
-        m_pClouds[i]->SetRenderLayer(0);
-        m_pClouds[i]->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
-        m_pClouds[i]->SetXY(0.0f, tops[i], Settings_ScreenWidth(), bottoms[i]);
+        m_pClouds[i] = stagekit::MakeCloud(i, Settings_ScreenWidth(), tops[i], bottoms[i]);
         *m_p2DView << m_pClouds[i];
     }
     char name[64] = {};

@@ -1,5 +1,7 @@
 #include "gui/shared/StageKit.h"
 
+#include "Common/OrvoStringUtil.h"
+#include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURICommon.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
@@ -65,6 +67,17 @@ void QuitGame() {
 
 void SetQuitHandler(std::function<void()> handler) {
     QuitHandler() = handler ? std::move(handler) : std::function<void()>(CloseGameWindow);
+}
+
+Orvo2DRect* MakeCloud(int index, float width, float top, float bottom) {
+    const OrvoString name = OrvoString("gui/cloud") + OrvoStringConverter::ToString(index);
+    auto* cloud = new Orvo2DRect(name);
+    cloud->SetShader(name);
+    cloud->SetAlignment(ORVOALIGNMENT(0));
+    cloud->SetRenderLayer(0);
+    cloud->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
+    cloud->SetXY(0.0f, top, width, bottom);
+    return cloud;
 }
 
 }  // namespace stagekit

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class Orvo2DRect;
 union ORVO_UEvent;
 
 namespace stagekit {
@@ -33,6 +34,11 @@ int32_t FrameRate();
 // The current lobby's star-point multiplier. The lobby screen keeps the current lobby's values;
 // until it does, star points count once.
 float LobbyStarRate();
+
+// The screens' and the loading screen's cloud `index` (0 or 1): the picture "gui/cloud<index>"
+// drawn on layer 0, its width one and a half times over, across `width` from `top` down to
+// `bottom`. The caller hangs it under its 2D view.
+Orvo2DRect* MakeCloud(int index, float width, float top, float bottom);
 
 // Ends the game as the screens' quit answers do. The last step, closing the game window, can
 // be replaced (tests); null restores the window's close.
