@@ -20,15 +20,13 @@
 #include "match/MatchMode.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
+#include "system/PendingRequests.h"
 
 namespace {
 
 using gui::Named;
 using gui::SetChecked;
 
-constexpr uint32_t kPendingEquip = 0x8;
-constexpr uint32_t kPendingUnload = 0x10;
-constexpr uint32_t kPendingMove = 0x40;
 const char* const kBlankImage = "set:Default image:image";
 
 // Windows over which no drag starts and onto which a drop sends nothing.
@@ -626,15 +624,15 @@ void CGameSABar::Request(ERequest kind, uint32_t first, uint32_t second) {
     if (GAMECLIENT == nullptr) return;
     switch (kind) {
         case REQUEST_EQUIP:
-            GAMECLIENT->m_PendingRequests |= kPendingEquip;
+            GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
             GAMECLIENT->SendEquipItem(uint16_t(first), second);
             break;
         case REQUEST_UNLOAD:
-            GAMECLIENT->m_PendingRequests |= kPendingUnload;
+            GAMECLIENT->m_PendingRequests |= PENDING_UNLOAD;
             GAMECLIENT->SendUnloadItem(uint16_t(first), uint16_t(second));
             break;
         case REQUEST_MOVE:
-            GAMECLIENT->m_PendingRequests |= kPendingMove;
+            GAMECLIENT->m_PendingRequests |= PENDING_MOVE;
             GAMECLIENT->SendMoveItem(first, uint16_t(second));
             break;
         case REQUEST_NONE:

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
+#include "system/PendingRequests.h"
 
 namespace {
 
@@ -33,24 +34,6 @@ constexpr size_t kRecordValueCount = 137;
 // The character block's twelve equipped object ids.
 constexpr size_t kEquipOffset = 268;
 constexpr int kStackLimit = 99;
-
-// Pending-request bits, one per kind of item request.
-enum : uint32_t {
-    PENDING_BUY = 0x1,
-    PENDING_SELL = 0x2,
-    PENDING_DROP = 0x4,
-    PENDING_EQUIP = 0x8,
-    PENDING_UNLOAD = 0x10,
-    PENDING_OPEN = 0x20,
-    PENDING_MOVE = 0x40,
-    PENDING_SEPARATE = 0x80,
-    PENDING_STACK = 0x100,
-    PENDING_FIX = 0x200,
-    PENDING_USE = 0x400,
-    PENDING_USE_TO_CHAR = 0x800,
-    PENDING_SET_SEPARATE = 0x1000,
-    PENDING_SET_COMBINE = 0x2000,
-};
 
 bool InBag(int tab) {
     return tab >= 0 && tab < kBagTabCount;

@@ -26,12 +26,12 @@
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
 #include "system/OrvoMovieTexture.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kActionType = 14;
 constexpr int32_t kUltraType = 13;
 constexpr int kErrorTexts = 17;  // error ids 0 to 16 have texts 1316 to 1332
@@ -564,7 +564,7 @@ bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
         const CBagSlotMap& bag = own->m_BagTabs[item->Type];
         while (position < INT16_MAX && bag.count(int16_t(position)) != 0) ++position;
     }
-    client->m_PendingRequests |= kPendingBuy;
+    client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(m_nShopNumber), uint32_t(m_nSelectedItem), uint16_t(position),
                         uint8_t(payment), 0);
     m_nPendingItem = m_nSelectedItem;

@@ -17,20 +17,12 @@
 #include "kernel/event.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-// Pending-request bits of the client.
-enum : uint32_t {
-    PENDING_DROP = 0x4,
-    PENDING_EQUIP = 0x8,
-    PENDING_UNLOAD = 0x10,
-    PENDING_MOVE = 0x40,
-    PENDING_SEPARATE = 0x80,
-    PENDING_STACK = 0x100,
-};
 constexpr uint32_t kMoveRequests =
     PENDING_DROP | PENDING_EQUIP | PENDING_UNLOAD | PENDING_MOVE | PENDING_SEPARATE | PENDING_STACK;
 

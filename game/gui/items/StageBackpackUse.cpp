@@ -18,12 +18,11 @@
 #include "gui/shared/ItemScreenTools.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
-
-enum : uint32_t { PENDING_DROP = 0x4, PENDING_USE = 0x400, PENDING_USE_TO_CHAR = 0x800 };
 
 constexpr size_t kTextUnits = 256;
 constexpr size_t kNameUnits = 32;

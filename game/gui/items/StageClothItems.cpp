@@ -24,16 +24,12 @@
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingDrop = 0x4;
-constexpr uint32_t kPendingEquip = 0x8;
-constexpr uint32_t kPendingUnload = 0x10;
-constexpr uint32_t kPendingOpen = 0x20;
-constexpr uint32_t kPendingMove = 0x40;
 constexpr int32_t kFirstBag = 100;
 constexpr size_t kSexOffset = 100;
 
@@ -120,19 +116,19 @@ void CStageCloth::Say(int32_t textId) const {
 
 void CStageCloth::Wear(const CItemObject& object, int32_t slot) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
     GAMECLIENT->SendEquipItem(uint16_t(slot), object.GetObjectId());
 }
 
 void CStageCloth::TakeOff(int32_t slot, int32_t position) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingUnload;
+    GAMECLIENT->m_PendingRequests |= PENDING_UNLOAD;
     GAMECLIENT->SendUnloadItem(uint16_t(slot), uint16_t(position));
 }
 
 void CStageCloth::Unwrap(const CItemObject& object) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingOpen;
+    GAMECLIENT->m_PendingRequests |= PENDING_OPEN;
     GAMECLIENT->SendOpenPackage(object.GetObjectId());
 }
 
@@ -394,7 +390,7 @@ void CStageCloth::ConfirmDelete() {
     const auto object = own != nullptr ? own->m_Inventory.find(m_nDeleteObject) : CItemObjectMap::iterator();
     if (m_nDrawnMessage == 0 && own != nullptr && m_nDeleteObject != 0 && object != own->m_Inventory.end() &&
         object->second.GetBagPosition() >= kFirstBag && GAMECLIENT != nullptr) {
-        GAMECLIENT->m_PendingRequests |= kPendingDrop;
+        GAMECLIENT->m_PendingRequests |= PENDING_DROP;
         GAMECLIENT->SendDropItem(m_nDeleteObject);
     }
     m_nDeleteObject = 0;
@@ -571,7 +567,7 @@ int CStageCloth::OnMouseDragEnd(ORVO_UEvent* event) {
         if (s >= kFirstBag && source != nullptr) {
             const CItemInfo* item = Item(source->GetItemId());
             if (t >= kFirstBag && GAMECLIENT != nullptr) {
-                GAMECLIENT->m_PendingRequests |= kPendingMove;
+                GAMECLIENT->m_PendingRequests |= PENDING_MOVE;
                 GAMECLIENT->SendMoveItem(source->GetObjectId(), uint16_t(t + m_nFirstCell));
             } else if (t == m_nShownTab) {
                 if (MaskSex(item != nullptr ? item->ReqSex : 0))
@@ -661,7 +657,7 @@ void CStageCloth::OnGameMoveItemOK(int32_t position2) {
 void CStageCloth::OnGameOpenPackageOK(uint32_t objectId) {
     // A new set unwrapped to be worn is put on at once, in the tab it was made for.
     if (m_nWearObject != -1 && uint32_t(m_nWearObject) == objectId && GAMECLIENT != nullptr) {
-        GAMECLIENT->m_PendingRequests |= kPendingEquip;
+        GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
         GAMECLIENT->SendEquipItem(uint16_t(m_nNewSetTab), objectId);
     }
     m_nDrawnFirstCell = -1;

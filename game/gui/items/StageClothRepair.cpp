@@ -16,13 +16,12 @@
 #include "gui/shared/ItemScreenTools.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingFix = 0x200;
-constexpr uint32_t kPendingSeparate = 0x1000;
 constexpr int kRepairAction = 1;
 
 // Price factors by grade row and payment kind; totals past the table take its last row.
@@ -132,7 +131,7 @@ void CClothRepairPanel::ConfirmRepair() {
     if (m_Stage.m_nRepair != -1 && m_Stage.m_nRepairPayment >= 0 && GAMECLIENT != nullptr) {
         uint32_t factor = 0;
         std::memcpy(&factor, &m_Stage.m_fRepairFactor, sizeof factor);
-        GAMECLIENT->m_PendingRequests |= kPendingFix;
+        GAMECLIENT->m_PendingRequests |= PENDING_FIX;
         GAMECLIENT->SendFixItem(uint32_t(m_Stage.m_nRepair), uint8_t(m_Stage.m_nRepairPayment), factor,
                                 uint16_t(m_Stage.m_nRepairDays));
     }
@@ -237,7 +236,7 @@ bool CClothRepairPanel::OnSetSeparate(const ORVOGUI::CEventArgs& args) {
     for (int tab = 0; tab < CStageCloth::kSlots; ++tab)
         positions[tab] = uint32_t(m_Stage.FirstFreePosition(tab));
     if (m_Stage.m_nSeparate != -1 && GAMECLIENT != nullptr) {
-        GAMECLIENT->m_PendingRequests |= kPendingSeparate;
+        GAMECLIENT->m_PendingRequests |= PENDING_SET_SEPARATE;
         GAMECLIENT->SendSeparateSetItem(uint32_t(m_Stage.m_nSeparate), positions);
     }
     m_Stage.m_nSeparate = -1;

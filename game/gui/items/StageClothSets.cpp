@@ -18,13 +18,12 @@
 #include "gui/social/StageMailbox.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingOpen = 0x20;
-constexpr uint32_t kPendingCombine = 0x2000;
 constexpr int kListRows = 5;
 constexpr int kCandidateColumns = 6;
 constexpr size_t kSexOffset = 100;
@@ -436,7 +435,7 @@ bool CClothSetsPanel::OnSetCombine(const ORVOGUI::CEventArgs& args) {
     const CItemInfo* set = m_Stage.m_nChosenSet != -1 ? Item(m_Stage.m_nChosenSet) : nullptr;
     if (set == nullptr) return true;
     if (GAMECLIENT != nullptr) {
-        GAMECLIENT->m_PendingRequests |= kPendingCombine;
+        GAMECLIENT->m_PendingRequests |= PENDING_SET_COMBINE;
         GAMECLIENT->SendCombineSetItem(uint32_t(m_Stage.m_nChosenSet),
                                        uint32_t(m_Stage.FirstFreePosition(set->Type)), parts);
     }
@@ -503,7 +502,7 @@ bool CClothSetsPanel::OnSetWear(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_Stage.m_nDrawnNewSet <= 0) return true;
     m_Stage.m_nWearObject = m_Stage.m_nDrawnNewSet;
     if (GAMECLIENT != nullptr) {
-        GAMECLIENT->m_PendingRequests |= kPendingOpen;
+        GAMECLIENT->m_PendingRequests |= PENDING_OPEN;
         GAMECLIENT->SendOpenPackage(uint32_t(m_Stage.m_nWearObject));
     }
     m_Stage.m_nNewSet = -1;

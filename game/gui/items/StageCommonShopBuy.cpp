@@ -23,14 +23,12 @@
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingBuy = 0x1;
-constexpr uint32_t kPendingEquip = 0x8;
-constexpr uint32_t kPendingOpen = 0x20;
 constexpr int kListRows = 5;
 
 std::u16string Number(int64_t n) {
@@ -165,7 +163,7 @@ bool CShopBuyPanel::SendNextLine() {
         const CShopPrice& price = m_Stage.m_LinePrices[i];
         if (CGUIState* state = GUIState()) state->m_nShopKind = 33 + m_Stage.m_nPageKind;
         if (GAMECLIENT != nullptr) {
-            GAMECLIENT->m_PendingRequests |= kPendingBuy;
+            GAMECLIENT->m_PendingRequests |= PENDING_BUY;
             GAMECLIENT->SendBuyItem(uint32_t(m_Stage.m_LineShopIds[i]), item,
                                     uint16_t(m_Stage.BagPosition(item)), uint8_t(price.payment),
                                     uint16_t(price.days));
@@ -284,7 +282,7 @@ void CStageCommonShop::OnOpenPackageOK(uint32_t objectId) {
     if (own == nullptr || GAMECLIENT == nullptr) return;
     const auto found = own->m_Inventory.find(objectId);
     if (found == own->m_Inventory.end()) return;
-    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
     GAMECLIENT->SendEquipItem(found->second.GetBagTab(), objectId);
 }
 
@@ -292,7 +290,7 @@ bool CStageCommonShop::OpenNextToEquip() {
     for (uint32_t& object : m_ObjectsToEquip) {
         if (object == 0) continue;
         if (GAMECLIENT != nullptr) {
-            GAMECLIENT->m_PendingRequests |= kPendingOpen;
+            GAMECLIENT->m_PendingRequests |= PENDING_OPEN;
             GAMECLIENT->SendOpenPackage(object);
         }
         object = 0;

@@ -21,12 +21,12 @@
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingDrop = 4, kPendingEquip = 8, kPendingUnload = 16, kPendingMove = 64;
 constexpr int kCells = CStageEmblem::kGridCells + 1;
 constexpr char kRoot[] = "gui_emblem";
 constexpr char kScrollbar[] = "emblem_big_blue_scrollbar";
@@ -373,19 +373,19 @@ void CStageEmblem::UpdateInfo() {
 
 void CStageEmblem::Wear(uint32_t objectId) {
     if (objectId == 0 || GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
     GAMECLIENT->SendEquipItem(uint16_t(kEmblemTab), objectId);
 }
 
 void CStageEmblem::TakeOff(int32_t position) {
     if (GAMECLIENT == nullptr || ObjectAt(kWornPosition) == 0) return;
-    GAMECLIENT->m_PendingRequests |= kPendingUnload;
+    GAMECLIENT->m_PendingRequests |= PENDING_UNLOAD;
     GAMECLIENT->SendUnloadItem(uint16_t(kEmblemTab), uint16_t(position));
 }
 
 void CStageEmblem::Move(uint32_t objectId, int32_t position) {
     if (objectId == 0 || GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingMove;
+    GAMECLIENT->m_PendingRequests |= PENDING_MOVE;
     GAMECLIENT->SendMoveItem(objectId, uint16_t(position));
 }
 
@@ -579,7 +579,7 @@ void CStageEmblem::DiscardDuplicates() {
             std::find(m_PendingDiscards.begin(), m_PendingDiscards.end(), objectId) !=
                 m_PendingDiscards.end())
             continue;
-        GAMECLIENT->m_PendingRequests |= kPendingDrop;
+        GAMECLIENT->m_PendingRequests |= PENDING_DROP;
         GAMECLIENT->SendDropItem(objectId);
         m_PendingDiscards.push_back(objectId);
     }

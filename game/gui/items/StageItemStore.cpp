@@ -23,12 +23,12 @@
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingBuy = 0x1;
 constexpr int32_t kNoPrice = 4;
 constexpr char kScrollbar[] = "itemstore_big_blue_scrollbar";
 constexpr char kCombo[] = "itemstore_day_combox";
@@ -536,7 +536,7 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
         while (position < INT16_MAX && bag.count(int16_t(position)) != 0) ++position;
     }
     m_nLastPaymentKind = kind;
-    client->m_PendingRequests |= kPendingBuy;
+    client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(m_nShopId), uint32_t(itemId), uint16_t(position), uint8_t(kind),
                         uint16_t(duration));
     if (state != nullptr) state->m_nOverlayMask |= CGUIState::kWaitAnswer;

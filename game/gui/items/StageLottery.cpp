@@ -26,12 +26,12 @@
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace itemscreen;
 
 namespace {
 
-constexpr uint32_t kPendingBuy = 0x1;
 constexpr size_t kBonusCountOffset = 137;
 const char* const kArrows[3] = {"lottery_arrow_yellow_01", "lottery_arrow_yellow_02",
                                 "lottery_arrow_yellow_03"};
@@ -253,7 +253,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
     int32_t position = 100;
     const CBagSlotMap& bag = own->m_BagTabs[kPrizeBagTab];
     while (position < INT16_MAX && bag.count(int16_t(position)) != 0) ++position;
-    client->m_PendingRequests |= kPendingBuy;
+    client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(kShopKind), 0, uint16_t(position), 0, m_nDrawValue);
     if (CGUIState* state = GUIState()) state->m_nOverlayMask |= CGUIState::kWaitAnswer;
     m_bInFlight = true;

@@ -21,6 +21,7 @@
 #include "kernel/print.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
+#include "system/PendingRequests.h"
 
 using namespace lobbygui;
 
@@ -37,15 +38,6 @@ constexpr int kLastItemSlot = 19;
 constexpr int kStackLimit = 99;
 constexpr int kClothTabs = 12;
 constexpr int32_t kClothesKind = 36, kAccessoriesKind = 37;
-
-enum : uint32_t {
-    PENDING_EQUIP = 0x8,
-    PENDING_UNLOAD = 0x10,
-    PENDING_OPEN = 0x20,
-    PENDING_MOVE = 0x40,
-    PENDING_SEPARATE = 0x80,
-    PENDING_STACK = 0x100,
-};
 
 const char* const kSideImages[3][3][3] = {
     // window, odd seat, even seat

@@ -22,6 +22,7 @@
 #include "net/KOGClient.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
+#include "system/PendingRequests.h"
 
 using namespace lobbygui;
 
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int32_t kCardTab = 17;
 constexpr uint32_t kOverlayBlocks = 0x720;
-constexpr uint32_t kPendingUseItem = 0x400;
-constexpr uint32_t kPendingUseItemToChar = 0x800;
 
 struct CCard {
     int32_t itemId;
@@ -294,10 +293,10 @@ bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
     if (GAMECLIENT == nullptr) return true;
     if (itemId == kRedCard) {
-        GAMECLIENT->m_PendingRequests |= kPendingUseItem;
+        GAMECLIENT->m_PendingRequests |= PENDING_USE;
         GAMECLIENT->SendUseItem(objectId);
     } else {
-        GAMECLIENT->m_PendingRequests |= kPendingUseItemToChar;
+        GAMECLIENT->m_PendingRequests |= PENDING_USE_TO_CHAR;
         GAMECLIENT->SendUseItemToChar(uint32_t(m_Stage.m_nCardTargetCharId), objectId);
     }
     return true;

@@ -26,6 +26,7 @@
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
 #include "system/OrvoMovieTexture.h"
+#include "system/PendingRequests.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ constexpr int32_t kLastItem = 100000;
 constexpr float kDragAlpha = 0.7f, kDraggingAlpha = 0.5f;
 constexpr float kDragHalf = 32.0f;
 constexpr uint32_t kFramePriority = 50;
-constexpr uint32_t kPendingEquip = 0x8, kPendingUnload = 0x10, kPendingMove = 0x40;
 constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
 // The screen's entering steps, as OnEnter is given them (not every screen takes every one).
@@ -416,19 +416,19 @@ void CStageSkill::RefreshScrollbar() {
 
 void CStageSkill::SendEquip(uint16_t slot, uint32_t object) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
     GAMECLIENT->SendEquipItem(slot, object);
 }
 
 void CStageSkill::SendUnload(uint16_t from, uint16_t to) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingUnload;
+    GAMECLIENT->m_PendingRequests |= PENDING_UNLOAD;
     GAMECLIENT->SendUnloadItem(from, to);
 }
 
 void CStageSkill::SendMove(uint32_t object, uint16_t to) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingMove;
+    GAMECLIENT->m_PendingRequests |= PENDING_MOVE;
     GAMECLIENT->SendMoveItem(object, to);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/GameScreens.h"
+#include "system/PendingRequests.h"
 
 using namespace social;
 
@@ -28,8 +29,6 @@ namespace {
 constexpr int32_t kEmblemTab = 12;
 constexpr int32_t kMenuBackpack = 11;
 // The network client's pending-request bits of an equip and of an unwrap.
-constexpr uint32_t kPendingEquip = 0x8;
-constexpr uint32_t kPendingOpen = 0x20;
 
 // The type text of a bag tab or item type; 0 for those without one.
 int32_t TypeText(int32_t type) {
@@ -201,10 +200,10 @@ void CStageMailbox::RecvItem() {
 bool CStageMailbox::OnClickEquip(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GAMECLIENT == nullptr) return true;
     if (m_nReceivedType == kEmblemTab) {
-        GAMECLIENT->m_PendingRequests |= kPendingEquip;
+        GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
         GAMECLIENT->SendEquipItem(uint16_t(kEmblemTab), m_nReceivedObject);
     } else {
-        GAMECLIENT->m_PendingRequests |= kPendingOpen;
+        GAMECLIENT->m_PendingRequests |= PENDING_OPEN;
         GAMECLIENT->SendOpenPackage(m_nReceivedObject);
     }
     return true;
@@ -212,7 +211,7 @@ bool CStageMailbox::OnClickEquip(const ORVOGUI::CEventArgs& args) {
 
 void CStageMailbox::EquipOpenedItem(uint32_t objectId) {
     if (GAMECLIENT == nullptr) return;
-    GAMECLIENT->m_PendingRequests |= kPendingEquip;
+    GAMECLIENT->m_PendingRequests |= PENDING_EQUIP;
     GAMECLIENT->SendEquipItem(uint16_t(m_nReceivedType), objectId);
 }
 
