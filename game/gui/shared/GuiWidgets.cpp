@@ -15,6 +15,16 @@ namespace {
 constexpr int kMessageFontPosition = 6;  // the size-16 font of the settings' font list
 constexpr char kBlankImage[] = "set:Default image:image";
 
+// A scrollbar's stick and blue ball of one size ("small" or "big").
+void ScrollbarLook(const std::string& name, const std::string& size) {
+    ZURIRURI::CWidget bar = Widget(name);
+    const std::string images = "set:Default image:" + size;
+    bar.SetProperty("ThumbTrackAreaImage", (images + "_stick").c_str());
+    bar.SetProperty("NormalThumbImage", (images + "_blue_ball_normal").c_str());
+    bar.SetProperty("HoverThumbImage", (images + "_blue_ball_on").c_str());
+    bar.SetProperty("PushedThumbImage", (images + "_blue_ball_on").c_str());
+}
+
 }  // namespace
 
 ZURIRURI::CWidget Widget(const std::string& name) {
@@ -100,19 +110,11 @@ void SetMaxLength(const std::string& name, unsigned characters) {
 }
 
 void SmallScrollbarLook(const std::string& name) {
-    ZURIRURI::CWidget bar = Widget(name);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    ScrollbarLook(name, "small");
 }
 
 void BigScrollbarLook(const std::string& name) {
-    ZURIRURI::CWidget bar = Widget(name);
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
+    ScrollbarLook(name, "big");
 }
 
 void SetUserData(const std::string& name, uintptr_t value) {
