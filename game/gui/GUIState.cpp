@@ -18,6 +18,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
@@ -38,8 +39,6 @@ using gui::MessageFont;
 CGUIState* g_pGUIState = nullptr;
 
 constexpr int kF5 = 63;
-constexpr int kCloudPeriod = 2000;
-constexpr float kCloudSpan = 1.5625f;
 constexpr float kFadeStep = 0.033333335f;
 constexpr float kFpsReference = 20.0f;
 constexpr float kImeScreenHeight = 600.0f;
@@ -396,10 +395,8 @@ void CGUIState::ShowLostConnectionNotice() {
 }
 
 void CGUIState::ScrollClouds() {
-    m_nCloudCounter = (m_nCloudCounter + 1) % kCloudPeriod;
-    const float shift[kClouds] = {float(m_nCloudCounter) * 0.0005f, float(m_nCloudCounter) * 0.001f};
-    for (int i = 0; i < kClouds; ++i)
-        if (m_pClouds[i] != nullptr) m_pClouds[i]->SetUV(shift[i], 0.0f, shift[i] + kCloudSpan, 1.0f);
+    m_nCloudCounter = stagekit::NextCloudFrame(m_nCloudCounter);
+    stagekit::ShiftClouds(m_pClouds, m_nCloudCounter);
 }
 
 void CGUIState::StepFade() {

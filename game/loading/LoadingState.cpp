@@ -40,8 +40,6 @@ CLoadingState* g_pLoadingState = nullptr;
 
 constexpr int32_t kMatchBuildSteps = 11;
 constexpr int32_t kGuiLoadSteps = 100;
-constexpr int32_t kCloudPeriod = 2000;
-constexpr float kCloudSpan = 1.5625f;
 constexpr float kFadeStep = 0.033333335f;
 constexpr int32_t kTierOneSeconds = 10800;
 constexpr int32_t kTierTwoSeconds = 18000;
@@ -157,7 +155,7 @@ void CLoadingState::InitCB() {
 }
 
 void CLoadingState::ExecCB() {
-    m_nCloudCounter = (m_nCloudCounter + 1) % kCloudPeriod;
+    m_nCloudCounter = stagekit::NextCloudFrame(m_nCloudCounter);
     switch (m_nLoadingKind) {
         case KIND_MATCH:
         case KIND_PRACTICE:
@@ -167,10 +165,7 @@ void CLoadingState::ExecCB() {
             StepMatchBuild();
             break;
         case KIND_RESULT:
-            for (int i = 0; i < 2; ++i) {
-                const float u = float(m_nCloudCounter) * (i == 0 ? 0.0005f : 0.001f);
-                if (m_pClouds[i] != nullptr) m_pClouds[i]->SetUV(u, 0.0f, u + kCloudSpan, 1.0f);
-            }
+            stagekit::ShiftClouds(m_pClouds, m_nCloudCounter);
             RunScript();
             break;
         default:

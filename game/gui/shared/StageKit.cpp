@@ -19,6 +19,10 @@ namespace stagekit {
 namespace {
 
 constexpr uint32_t kWindowClose = 0x10;
+// The clouds' picture is repeated this many times across them; their drift starts again after
+// this many frames.
+constexpr float kCloudSpan = 1.5625f;
+constexpr int32_t kCloudPeriod = 2000;
 
 // The window's close, posted: the window must outlive the rest of this frame, and the game
 // then shuts down in its order.
@@ -75,9 +79,19 @@ Orvo2DRect* MakeCloud(int index, float width, float top, float bottom) {
     cloud->SetShader(name);
     cloud->SetAlignment(ORVOALIGNMENT(0));
     cloud->SetRenderLayer(0);
-    cloud->SetUV(0.0f, 0.0f, 1.5625f, 1.0f);
+    cloud->SetUV(0.0f, 0.0f, kCloudSpan, 1.0f);
     cloud->SetXY(0.0f, top, width, bottom);
     return cloud;
+}
+
+int32_t NextCloudFrame(int32_t frame) {
+    return (frame + 1) % kCloudPeriod;
+}
+
+void ShiftClouds(Orvo2DRect* const clouds[2], int32_t frame) {
+    const float shift[2] = {float(frame) * 0.0005f, float(frame) * 0.001f};
+    for (int i = 0; i < 2; ++i)
+        if (clouds[i] != nullptr) clouds[i]->SetUV(shift[i], 0.0f, shift[i] + kCloudSpan, 1.0f);
 }
 
 }  // namespace stagekit

@@ -39,6 +39,10 @@ float LobbyStarRate();
 // drawn on layer 0, its width one and a half times over, across `width` from `top` down to
 // `bottom`. The caller hangs it under its 2D view.
 Orvo2DRect* MakeCloud(int index, float width, float top, float bottom);
+// The two clouds' drift: a frame counter that runs over the drift's period, and the clouds'
+// pictures shifted by it, the first at half the second's speed (a missing cloud is passed over).
+int32_t NextCloudFrame(int32_t frame);
+void ShiftClouds(Orvo2DRect* const clouds[2], int32_t frame);
 
 // Ends the game as the screens' quit answers do. The last step, closing the game window, can
 // be replaced (tests); null restores the window's close.
