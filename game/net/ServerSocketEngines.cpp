@@ -130,7 +130,9 @@ void ServerSocketEngine::ReportComposed(const char* callerText, int code, Server
     }
     ReportBounded(
         2048,
-        [&](std::string_view text) { QueueTcpError(kSocketErrorBroken, nullptr, context, std::string(text)); },
+        [&](std::string_view text) {
+            QueueTcpError(kSocketErrorBroken, nullptr, context, std::string(text));
+        },
         "%.1023s:WinSockErrCode(%d)\n", callerText, code);
 }
 

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
