@@ -36,6 +36,7 @@
 #include "match/SceneObjects.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 #include "system/ReplayRecorder.h"
@@ -45,8 +46,8 @@
 
 namespace {
 
-constexpr int kModeSlots = 5;
-CMatchMode* g_Modes[kModeSlots] = {};
+constexpr int kModeSlots = CGameContext::kModeTypes;
+static_assert(MODE_QUEST < kModeSlots, "every mode type has a slot in the context");
 
 const OrvoString kHalf("Half");
 
@@ -87,7 +88,7 @@ CMatchMode::CMatchMode(int32_t modeType)
       m_PeerWatch(*this) {}
 
 CMatchMode::~CMatchMode() {
-    for (CMatchMode*& mode : g_Modes)
+    for (CMatchMode*& mode : OrvoGameContext().m_pModes)
         if (mode == this) mode = nullptr;
     // A wait task still in the game client's list would clear this mode's pointer to it and
     // call back into the mode when it ends.
@@ -97,11 +98,11 @@ CMatchMode::~CMatchMode() {
 }
 
 void CMatchMode::SetModeObject(int32_t modeType, CMatchMode* mode) {
-    if (modeType >= 1 && modeType < kModeSlots) g_Modes[modeType] = mode;
+    if (modeType >= 1 && modeType < kModeSlots) OrvoGameContext().m_pModes[modeType] = mode;
 }
 
 CMatchMode* CMatchMode::ForType(int32_t modeType) {
-    return modeType >= 1 && modeType < kModeSlots ? g_Modes[modeType] : nullptr;
+    return modeType >= 1 && modeType < kModeSlots ? OrvoGameContext().m_pModes[modeType] : nullptr;
 }
 
 CMatchMode* CMatchMode::Current() {

@@ -93,7 +93,8 @@ public:
     CMatchMode(const CMatchMode&) = delete;
     CMatchMode& operator=(const CMatchMode&) = delete;
 
-    // The mode objects by type (1-4) and the current one (SYSTEMINFO's type); null for none.
+    // The mode objects by type (1-4) in the game's context and the current one (SYSTEMINFO's
+    // type); null for none.
     static void SetModeObject(int32_t modeType, CMatchMode* mode);
     static CMatchMode* ForType(int32_t modeType);
     static CMatchMode* Current();

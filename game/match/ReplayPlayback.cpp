@@ -84,7 +84,7 @@ void CReplayPlayback::SimulateFrame(bool advance) {
     EnableRoot(mode, 1, advance);
     EnableRoot(mode, 2, advance && m_UpdateEffects);
     if (advance && GAMECLIENT != nullptr) ++GAMECLIENT->m_FrameIndex;
-    if (GameDebugPrintSwitch)
+    if (SCENESTEPTRACE)
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     UpdateScene(mode, advance);
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);

@@ -30,7 +30,7 @@ OrvoString Narrow(const OrvoWString& text) {
     return OrvoString(WideToUtf8(text.c_str()));
 }
 
-CMatchMode* MissionMode() {
+CMatchMode* MissionModeObject() {
     return CMatchMode::ForType(MODE_MISSION);
 }
 
@@ -213,7 +213,7 @@ CSceneScriptObject::CSceneScriptObject(OrvoNode* scene, CSceneModelTemplate* mod
       m_OwnBox(kEmptyBox),
       m_pEventSet(std::make_unique<CObjectEventSet>()),
       m_pTemplate(modelTemplate) {
-    m_pEventSet->SetMode(MissionMode());
+    m_pEventSet->SetMode(MissionModeObject());
     m_pEventSet->SetOwner(this);
     OrvoNode* parent = ParentFor(scene, info.m_Parent);
     parent->AddChild(this);
@@ -399,7 +399,7 @@ void CSceneScriptObject::ExecuteCommand(const CSceneScriptCommand& command) {
 }
 
 void CSceneScriptObject::AddCollisionActor(const CSceneScriptCommand& command) {
-    CMatchMode* mission = MissionMode();
+    CMatchMode* mission = MissionModeObject();
     if (mission == nullptr || !mission->IsActive()) return;
     const OrvoString name = Narrow(command.m_Text);
     const void* actor = nullptr;
@@ -455,7 +455,7 @@ bool CSceneScriptObject::TestCollision(const OrvoString& name, bool raw) {
 }
 
 void CSceneScriptObject::ReportCollision(const OrvoString& name) {
-    CMatchMode* mission = MissionMode();
+    CMatchMode* mission = MissionModeObject();
     if (mission == nullptr || !mission->IsActive()) return;
     const auto found = m_CollisionActors.find(name);
     if (found == m_CollisionActors.end() || !found->second.m_bPending) return;

@@ -20,8 +20,6 @@
 #include "system/ReplayRecorder.h"
 #include "system/SoundManager.h"
 
-GameMode* g_pGameMode = nullptr;
-
 namespace {
 
 bool IsReplay() {
@@ -50,7 +48,7 @@ const char* const kGameGroups[] = {"Map",       "Player", "Ball",      "NPC", "G
 }  // namespace
 
 GameMode::GameMode() : GameMode(MODE_NORMAL, "GameMode") {
-    g_pGameMode = this;
+    GAMEMODE = this;
 }
 
 GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
@@ -64,7 +62,7 @@ GameMode::~GameMode() {
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask = nullptr;
     ReleaseStage();
-    if (g_pGameMode == this) g_pGameMode = nullptr;
+    if (GAMEMODE == this) GAMEMODE = nullptr;
     if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
     ModeLoading_Uninstall();
 }

@@ -2,8 +2,9 @@
 
 // The match modes of play between peers and against the computer: GameMode (normal and
 // co-operative matches), PracticeMode (the practice field with two partners) and QuestMode
-// (quests against computer teams). Each is one long-lived object with a global pointer of its
-// own; SYSTEMINFO's mode type says which one is current (CMatchMode::Current).
+// (quests against computer teams). Each is one long-lived object, published in the game's
+// context (GAMEMODE, PRACTICEMODE, QUESTMODE; state/GameContext.h) while it exists; SYSTEMINFO's
+// mode type says which one is current (CMatchMode::Current).
 //
 // Each builds its stage as a step machine (BuildStage, polled by the loading state until it
 // gives -1): step -1 the common loader, 0 the GUI, 1 to 9 one resource group each, 10 the
@@ -152,7 +153,3 @@ protected:
     void AfterCommonLoad() override;
     const char* const* ResourceGroups() const override;
 };
-
-extern GameMode* g_pGameMode;
-extern PracticeMode* g_pPracticeMode;
-extern QuestMode* g_pQuestMode;

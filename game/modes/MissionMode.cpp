@@ -28,8 +28,6 @@
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
-MissionMode* g_pMissionMode = nullptr;
-
 namespace {
 
 const char* const kMissionGroups[] = {"Map",       "Player", "Ball",      "NPC", "GoalKeeper",
@@ -50,7 +48,7 @@ void MissionMode::CCounter::Start(int32_t frames, bool paused) {
 }
 
 MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
-    g_pMissionMode = this;
+    MISSIONMODE = this;
     MissionScreen_SetReplySink(&m_ScreenLink);
     m_KeeperNames[0] = OrvoWString(u"aaaaa");
     m_KeeperNames[1] = OrvoWString(u"bbbbb");
@@ -63,7 +61,7 @@ MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
 MissionMode::~MissionMode() {
     ReleaseStage();
     MissionScreen_SetReplySink(nullptr);
-    if (g_pMissionMode == this) g_pMissionMode = nullptr;
+    if (MISSIONMODE == this) MISSIONMODE = nullptr;
 }
 
 int32_t MissionMode::FramesOf(int64_t seconds) const {

@@ -320,5 +320,3 @@ private:
 // The effect of a reward type word ("star point", "coin", "full star", "item", "cloth"); null
 // for another word.
 const char* MissionMode_RewardEffect(const OrvoString& rewardType);
-
-extern MissionMode* g_pMissionMode;

@@ -174,7 +174,7 @@ void CModeLoadingHooks::ReleaseStage(int32_t modeType) {
 }
 
 void CModeLoadingHooks::SetUpQuest(int32_t quest) {
-    if (g_pQuestMode != nullptr) g_pQuestMode->SetupQuest(quest);
+    if (QUESTMODE != nullptr) QUESTMODE->SetupQuest(quest);
 }
 
 void ModeLoading_Install() {

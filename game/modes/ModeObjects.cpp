@@ -10,37 +10,33 @@ namespace {
 
 CReplayPlayback* g_pOwnPlayback = nullptr;
 
+// A mode publishes itself in the game's context when it is made and withdraws when it is
+// deleted, so the context's member of a mode (`published`) says whether one exists.
 template <class Mode>
-void Make(Mode*& global) {
-    if (global == nullptr) new Mode();
-}
-
-template <class Mode>
-void Delete(Mode*& global) {
-    delete global;
-    global = nullptr;
+void Make(const Mode* published) {
+    if (published == nullptr) new Mode();
 }
 
 }  // namespace
 
 void MatchModes_CreateObjects() {
     AI_InstallMatchAI();
-    Make(g_pGameMode);
-    Make(g_pPracticeMode);
-    Make(g_pMissionMode);
-    Make(g_pQuestMode);
+    Make(GAMEMODE);
+    Make(PRACTICEMODE);
+    Make(MISSIONMODE);
+    Make(QUESTMODE);
     if (REPLAYPLAYBACK == nullptr) g_pOwnPlayback = new CReplayPlayback();
-    ORVO_Print("Match modes: %s %s %s %s, replay playback %s, AI %s\n", g_pGameMode->m_ModeName.c_str(),
-               g_pPracticeMode->m_ModeName.c_str(), g_pMissionMode->m_ModeName.c_str(),
-               g_pQuestMode->m_ModeName.c_str(), REPLAYPLAYBACK != nullptr ? "ready" : "missing",
+    ORVO_Print("Match modes: %s %s %s %s, replay playback %s, AI %s\n", GAMEMODE->m_ModeName.c_str(),
+               PRACTICEMODE->m_ModeName.c_str(), MISSIONMODE->m_ModeName.c_str(),
+               QUESTMODE->m_ModeName.c_str(), REPLAYPLAYBACK != nullptr ? "ready" : "missing",
                AI_IsMatchAIInstalled() ? "installed" : "missing");
 }
 
 void MatchModes_DestroyObjects() {
-    Delete(g_pGameMode);
-    Delete(g_pPracticeMode);
-    Delete(g_pMissionMode);
-    Delete(g_pQuestMode);
+    delete GAMEMODE;
+    delete PRACTICEMODE;
+    delete MISSIONMODE;
+    delete QUESTMODE;
     delete g_pOwnPlayback;
     g_pOwnPlayback = nullptr;
 }

@@ -9,5 +9,5 @@
 
 // Makes what is missing and logs the modes' names; a second call changes nothing.
 void MatchModes_CreateObjects();
-// Deletes what MatchModes_CreateObjects made; the global pointers are null afterwards.
+// Deletes what MatchModes_CreateObjects made; the context's mode members are null afterwards.
 void MatchModes_DestroyObjects();

@@ -10,8 +10,6 @@
 #include "modes/ModeLoading.h"
 #include "system/GameClient.h"
 
-PracticeMode* g_pPracticeMode = nullptr;
-
 namespace {
 
 const char* const kPracticeGroups[] = {"Map",       "Player", "Ball",      "NPC", "GoalKeeper",
@@ -20,7 +18,7 @@ const char* const kPracticeGroups[] = {"Map",       "Player", "Ball",      "NPC"
 }  // namespace
 
 PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
-    g_pPracticeMode = this;
+    PRACTICEMODE = this;
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bAITeams = false;
@@ -30,7 +28,7 @@ PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
 }
 
 PracticeMode::~PracticeMode() {
-    if (g_pPracticeMode == this) g_pPracticeMode = nullptr;
+    if (PRACTICEMODE == this) PRACTICEMODE = nullptr;
 }
 
 const char* const* PracticeMode::ResourceGroups() const {

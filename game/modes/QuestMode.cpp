@@ -13,8 +13,6 @@
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 
-QuestMode* g_pQuestMode = nullptr;
-
 namespace {
 
 const char* const kQuestGroups[] = {"Map",       "Player", "Ball",      "NPC", "GoalKeeper",
@@ -28,7 +26,7 @@ int32_t Fps() {
 }  // namespace
 
 QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
-    g_pQuestMode = this;
+    QUESTMODE = this;
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bStartItemBoxes = false;
@@ -36,7 +34,7 @@ QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
 }
 
 QuestMode::~QuestMode() {
-    if (g_pQuestMode == this) g_pQuestMode = nullptr;
+    if (QUESTMODE == this) QUESTMODE = nullptr;
 }
 
 const char* const* QuestMode::ResourceGroups() const {

@@ -450,7 +450,7 @@ private:
 }  // namespace
 
 void CStageActors::SetNpcStage(CNpcStage* stage) {
-    MissionMode* mission = g_pMissionMode != nullptr && &m_Mode == g_pMissionMode ? g_pMissionMode : nullptr;
+    MissionMode* mission = &m_Mode == MISSIONMODE ? MISSIONMODE : nullptr;
     if (mission != nullptr) mission->SetNpcs(nullptr);
     for (int i = 0; i < 2; ++i) {
         if (m_Mode.m_pActorLists[i] == m_pNpcLinks[i].get()) m_Mode.m_pActorLists[i] = nullptr;

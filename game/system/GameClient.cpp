@@ -13,8 +13,6 @@
 #include "system/DeferredEventTask.h"
 #include "system/network.h"
 
-bool GameDebugPrintSwitch = false;
-
 namespace {
 
 CGameClientHooks g_BuiltInHooks;
@@ -277,7 +275,7 @@ void CGameClient::OnFrameUpdate() {
         if (sync && sync->GetRunState() == CFrameSync::STATE_RUNNING && !sync->IsInStep()) return;
     }
     if (m_LogicFrameAvailable) ++m_FrameIndex;
-    if (GameDebugPrintSwitch) ORVO_Print("===DO SCENE UPDATE===, %d\n", m_FrameIndex);
+    if (SCENESTEPTRACE) ORVO_Print("===DO SCENE UPDATE===, %d\n", m_FrameIndex);
     m_SceneFrameSteps = m_LogicFrameAvailable;
     m_pHooks->UpdateCurrentScene(1.0f / float(LogicRate()));
     m_SceneFrameSteps = true;

@@ -331,9 +331,7 @@ private:
 };
 
 // `GAMECLIENT` (a member of the game's context, state/GameContext.h) is the game's network client; null
-// while none exists.
-// Enables the scene-step trace line.
-extern bool GameDebugPrintSwitch;
+// while none exists. SCENESTEPTRACE, the context's too, turns on the scene step's trace line.
 
 // The fatal-error box "Fatal Error [ File:%s, Line:%d ]" with a source file and line, then the
 // program ends (through the platform's fatal-error handler, which a test may replace).

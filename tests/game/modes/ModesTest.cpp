@@ -36,10 +36,12 @@
 #include "match/ReplayPlayback.h"
 #include "modes/GameMode.h"
 #include "modes/MatchLookups.h"
+#include "modes/MissionMode.h"
 #include "modes/ModeLoading.h"
 #include "modes/ModeObjects.h"
 #include "modes/StageActors.h"
 #include "net/KOGClient.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
@@ -115,9 +117,10 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         EXPECT_TRUE(AI_IsMatchAIInstalled());
         CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
                                      CMatchMode::ForType(MODE_QUEST), CMatchMode::ForType(MODE_MISSION)};
-        EXPECT_EQ(modes[0], g_pGameMode);
-        EXPECT_EQ(modes[1], g_pPracticeMode);
-        EXPECT_EQ(modes[2], g_pQuestMode);
+        EXPECT_EQ(modes[0], GAMEMODE);
+        EXPECT_EQ(modes[1], PRACTICEMODE);
+        EXPECT_EQ(modes[2], QUESTMODE);
+        EXPECT_EQ(modes[3], MISSIONMODE);
         for (CMatchMode* mode : modes) ASSERT_NE(mode, nullptr);
         EXPECT_STREQ(modes[2]->m_ModeName.c_str(), "QuestMode");
         ASSERT_NE(REPLAYPLAYBACK, nullptr);
@@ -129,12 +132,51 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         MatchModes_DestroyObjects();
         for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST, MODE_MISSION})
             EXPECT_EQ(CMatchMode::ForType(type), nullptr);
-        EXPECT_EQ(g_pGameMode, nullptr);
+        EXPECT_EQ(GAMEMODE, nullptr);
+        EXPECT_EQ(MISSIONMODE, nullptr);
         EXPECT_EQ(REPLAYPLAYBACK, other);
         SetMatchAI(nullptr);
         EXPECT_FALSE(AI_IsMatchAIInstalled());
     }
     REPLAYPLAYBACK = engines;
+}
+
+// The modes are published in the game's context they are made under: a fresh context sees
+// none of an earlier one's, by kind or by type, and each mode withdraws from it when deleted.
+TEST_F(ModeStage, AModeIsSeenOnlyInTheContextItIsMadeUnderUntilItIsDeleted) {
+    CGameContext& outer = OrvoGameContext();
+    const auto earlier = std::make_unique<QuestMode>();
+    ASSERT_EQ(QUESTMODE, earlier.get());
+    {
+        CGameContextScope scope;
+        EXPECT_TRUE(scope.Context().Empty());
+        EXPECT_EQ(QUESTMODE, nullptr);
+        EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), nullptr);
+        auto game = std::make_unique<GameMode>();
+        auto practice = std::make_unique<PracticeMode>();
+        auto quest = std::make_unique<QuestMode>();
+        auto mission = std::make_unique<MissionMode>();
+        EXPECT_EQ(GAMEMODE, game.get());
+        EXPECT_EQ(PRACTICEMODE, practice.get());
+        EXPECT_EQ(QUESTMODE, quest.get());
+        EXPECT_EQ(MISSIONMODE, mission.get());
+        EXPECT_EQ(CMatchMode::ForType(MODE_NORMAL), game.get());
+        EXPECT_EQ(CMatchMode::ForType(MODE_PRACTICE), practice.get());
+        EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), quest.get());
+        EXPECT_EQ(CMatchMode::ForType(MODE_MISSION), mission.get());
+        EXPECT_EQ(outer.m_pQuestMode, earlier.get());
+        EXPECT_EQ(outer.m_pModes[MODE_QUEST], earlier.get());
+        EXPECT_EQ(outer.m_pGameMode, nullptr);
+        quest.reset();
+        EXPECT_EQ(QUESTMODE, nullptr);
+        EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), nullptr);
+        game.reset();
+        practice.reset();
+        mission.reset();
+        EXPECT_TRUE(scope.Context().Empty());
+    }
+    EXPECT_EQ(QUESTMODE, earlier.get());
+    EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), earlier.get());
 }
 
 // A computer player whose attribute record gives no values of its own (the demo's record 1)

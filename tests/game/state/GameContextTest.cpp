@@ -74,6 +74,15 @@ TEST(GameContext, EveryMemberCountsAsPublished) {
         [](CGameContext& c, void* p) { c.m_pReplayRecorder = static_cast<CReplayRecorder*>(p); },
         [](CGameContext& c, void* p) { c.m_pReplayPlayback = static_cast<CReplayPlayback*>(p); },
         [](CGameContext& c, void* p) { c.m_pFrameSync = static_cast<CFrameSync*>(p); },
+        [](CGameContext& c, void* p) { c.m_pGameMode = static_cast<GameMode*>(p); },
+        [](CGameContext& c, void* p) { c.m_pPracticeMode = static_cast<PracticeMode*>(p); },
+        [](CGameContext& c, void* p) { c.m_pQuestMode = static_cast<QuestMode*>(p); },
+        [](CGameContext& c, void* p) { c.m_pMissionMode = static_cast<MissionMode*>(p); },
+        [](CGameContext& c, void* p) { c.m_pModes[0] = static_cast<CMatchMode*>(p); },
+        [](CGameContext& c, void* p) {
+            c.m_pModes[CGameContext::kModeTypes - 1] = static_cast<CMatchMode*>(p);
+        },
+        [](CGameContext& c, void*) { c.m_bSceneStepTrace = true; },
     };
     for (size_t i = 0; i < std::size(members); ++i) {
         CGameContext context;
