@@ -550,11 +550,6 @@ bool CMatchMode::TakeScreenCall(const CScreenCall& call) {
 
 // ---- The scene and the camera node ----
 
-void CMatchMode::OnScreenPoint(const int32_t point[2]) {
-    const float p[2] = {float(point[0]), float(point[1])};
-    OnScreenPointF(p);
-}
-
 void CMatchMode::PlayCameraAnimation(const char* name, bool forward) {
     if (!m_bStageActive || !m_bStageBuilt || Scene().m_pCameraNull == nullptr) {
         OnCameraAnimationEnd();

@@ -118,7 +118,6 @@ public:
     virtual void SetEndReason(int32_t reason) { m_MatchClock.m_EndReason = reason; }
     virtual bool TryNextStep();
     virtual void EndMatchKicked() { EndMatch(END_KICKED); }
-    virtual void EndMatchQuit() { EndMatch(END_QUIT); }
     virtual void EndMatchPlayerLeft() { EndMatch(END_PLAYER_LEFT); }
     virtual void OnDisconnected(int32_t kind);
     // The server's experience update of a character: the points it gained and its new total,
@@ -145,9 +144,6 @@ public:
     // The cameras, picking on the pitch and edge scrolling (MatchView.h).
     CMatchView& View() { return m_MatchView; }
     const CMatchView& View() const { return m_MatchView; }
-    virtual void OnScreenPoint(const int32_t point[2]);
-    // The modes' screen-point operation on floats.
-    virtual void OnScreenPointF(const float /*point*/[2]) {}
 
     // ---- What the stage, the tasks and the replay stepper call of the mode ----
     virtual void EndMatch(int32_t reason);
@@ -286,9 +282,7 @@ public:
     // Why the stage cannot be played, as the player is told (empty when its check passed, or
     // when the build stopped for a reason of its own).
     std::string m_strBuildFailure;
-    int32_t m_ExtraValue = 0;
     int32_t m_TeamSizeClass = 0;
-    int32_t m_PromptCountdown = 0;
     bool m_bLive = false;
     bool m_bGoalPending = false;
     bool m_bPassEnabled = true;

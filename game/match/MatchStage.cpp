@@ -135,7 +135,6 @@ void CMatchMode::LoadStageCommon() {
     Clock().m_HalfTimeBreak = clock.m_Break;
     Clock().m_bRedZone = m_Setup.m_bRedZone;
     Clock().m_bHalfTime = m_Setup.m_bHalfTimeBreak;
-    m_ExtraValue = m_Setup.m_ExtraValue;
     m_PlayerCount = m_Setup.m_PlayerCount;
     m_LocalSlot = m_Setup.m_LocalSlot;
     // 5. Counters, flags and the phase.
@@ -154,7 +153,6 @@ void CMatchMode::LoadStageCommon() {
     Clock().m_KickOffTeam = -1;
     m_Teams[0].m_Score = 0;
     m_Teams[1].m_Score = 0;
-    m_PromptCountdown = 5 * fps;
     // 7. The map, drawn when the setup leaves it open, and its AI zones.
     m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
     // A map the file holds no zones for plays with none, not with the last match's.
