@@ -52,7 +52,6 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     m_nSlot = setup.m_Slot;
     m_nTeam = setup.m_Team;
     std::memcpy(m_SeatFlags, setup.m_SeatFlags, sizeof m_SeatFlags);
-    m_nPlayerIndex = setup.m_CreationIndex;
     m_bAI = setup.m_bAI;
     m_AISetup[0] = setup.m_AISetup[0];
     m_AISetup[1] = setup.m_AISetup[1];
@@ -125,9 +124,6 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     m_FuryBonuses.clear();
     m_Stats = CStats();
     m_Counters[0] = m_Counters[1] = 0;
-    for (int32_t& word : m_MissionWords) word = 0;
-    m_MissionInt = 5;
-    m_bMissionByte = false;
 
     AttachOverlays();
     for (int kind : {0, 1, 3, 5, 6}) ShowMarker(kind, true);

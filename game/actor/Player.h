@@ -84,7 +84,6 @@ struct CPlayerSetup {
     int32_t m_HeldItemMax = 3;
     OrvoString m_strShadowEffect{"play_shadow"};
     OrvoString m_strOriginNode{"Origin"};
-    int32_t m_CreationIndex = 0;
     bool m_bBaseFlag = false;
     int32_t m_JitterMode = 0;
     int32_t m_ChatBubbleIndex = -1;
@@ -275,7 +274,6 @@ public:
     OrvoVec3 m_vSpawnPos{0.0f, 0.0f, 0.0f};
     uint8_t m_SeatFlags[kSeatFlagBytes] = {};
     int32_t m_nPitchSide = 0;
-    int32_t m_nPlayerIndex = 0;
     int32_t m_EquipItems[kEquipSlots] = {};
     PlayerAttribute m_Attributes[kPlayerAttributes];
     uint32_t m_nStateFlags = 0;
@@ -306,13 +304,8 @@ public:
     int32_t m_nUAId = 0;
     int32_t m_nKickKind = 17;
     CStats m_Stats;
-    int32_t m_MissionWords[5] = {};
-    int32_t m_MissionInt = 5;
-    bool m_bMissionByte = false;
     bool m_bAI = false;
-    bool m_bMissionFlag = false;
     int32_t m_AISetup[2] = {1, 1001};
-    int32_t m_MissionValue = 0;
     OrvoNode* m_p2DEffectRoot = nullptr;
     // Of the actor: the slot in the player map, the team, the attack-enabled byte, the clip time
     // of the previous frame, the default clip.

@@ -201,7 +201,6 @@ void CMissionActors::CreateProcessPlayers(const MissionProcessInfo& process) {
         setup.m_EmblemIds[0] = info.Emblem;
         setup.m_bAI = info.ScriptFile.IsEmpty();
         setup.m_strModel = m_Mode.m_BuildOptions.m_strPlayerModel;
-        setup.m_CreationIndex = int32_t(actors->m_Players.size());
         CPlayer* player = new CPlayer(setup);
         int32_t avatar[kEquipSlots];
         AvatarOf(info.Setup, avatar);

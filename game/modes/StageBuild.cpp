@@ -81,8 +81,7 @@ void CreateCameras(CMatchMode& mode, bool intro) {
         StageBuild_PutCamera(mode, 13 + i, std::make_unique<CStageFixedCamera>(i));
 }
 
-CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options,
-                     int32_t index) {
+CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options) {
     CPlayerSetup setup;
     setup.m_pParent = mode.Scene().m_pWorldRoot;
     setup.m_Slot = entry.m_Slot;
@@ -99,7 +98,6 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
     }
     setup.m_bAI = entry.m_bComputer;
     setup.m_strModel = options.m_strPlayerModel;
-    setup.m_CreationIndex = index;
     return setup;
 }
 
@@ -213,10 +211,9 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     actors->SetItemList(items);
     actors->SetNpcStage(new CNpcStage(mode.Scene().m_pWorldRoot));
     int32_t counts[2] = {0, 0};
-    int32_t index = 0;
     for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
         (void)slot;
-        CPlayer* player = new CPlayer(SetupOf(mode, entry, options, index++));
+        CPlayer* player = new CPlayer(SetupOf(mode, entry, options));
         player->SetAvatar(entry.m_Look);
         if (entry.m_bComputer && options.m_bAITeams)
             player->SetAgent(MatchAI().CreateAgent(*player, entry.m_AILevel));

@@ -273,7 +273,6 @@ protected:
         setup.m_Team = team;
         setup.m_Character = character;
         setup.m_strModel = "player.ovm";
-        setup.m_CreationIndex = int32_t(m_World.m_Players.size());
         return setup;
     }
 
