@@ -469,9 +469,7 @@ void MissionMode::StartGuide(const OrvoWString& target) {
     m_ProcessState = MISSIONSTATE_GUIDE;
     ShowInterface(false);
     StartActorScripts(true);
-    m_GuideTarget = FindActorByName(target);
     FollowActorNamed(target);
-    m_CameraTarget = -1;
     m_CameraTargetName = OrvoWString();
     m_Talker = -1;
     m_MissionActors.ForgetTalker();
@@ -487,7 +485,6 @@ void MissionMode::StartProcess(const OrvoWString& target) {
     if (m_bTimeEnabled) m_TimeCount.m_bPaused = false;
     StartActorScripts(false);
     ShowInterface(true);
-    m_CameraTarget = FindActorByName(target);
     m_CameraTargetName = FollowActorNamed(target) ? target : OrvoWString();
     m_Talker = -1;
     m_MissionActors.ForgetTalker();
@@ -621,7 +618,6 @@ void MissionMode::InitProcess() {
     m_Progress.Clear();
     if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(process.StatVisible, std::string());
     if (process.StatVisible) UpdateStatDisplay(process.StatType);
-    m_LastKick[0] = m_LastKick[1] = 0;
 }
 
 void MissionMode::GiveProcessAbilities(const MissionPlayInfo& play) {

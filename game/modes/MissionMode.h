@@ -219,11 +219,7 @@ public:
     int32_t m_GoalLayer = -1;
     OrvoWString m_KeeperNames[2];
     int32_t m_Talker = -1;
-    int32_t m_LastKick[2] = {};
-    // The characters the camera follows in the guide and in play (-1: none), and the name of
-    // the one it follows again after a goal (empty: none).
-    int32_t m_GuideTarget = -1;
-    int32_t m_CameraTarget = -1;
+    // The name of the actor the camera follows again after a goal (empty: none).
     OrvoWString m_CameraTargetName;
     bool m_bSkillsGiven = false;
     // The local player's own twelve play values, kept when the mission starts.
