@@ -268,6 +268,10 @@ struct Rect {
     uint32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
 };
 
+// Cuts the rectangles so that no two overlap and together they hold the same pixels: each loses
+// what the ones before it hold; empty ones go.
+void DisjoinRects(std::vector<Rect>& rects);
+
 struct RenderState {
     Mat4 world = Identity();
     Mat4 view = Identity();

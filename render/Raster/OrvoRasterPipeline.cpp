@@ -2325,11 +2325,40 @@ DrawQueue::Change DrawQueue::EndSurvey() {
         }
     }
     if (change.kind != Change::Partial) change.pieces.clear();
+    // A back end that clears every piece before it draws would blend twice where two overlap:
+    // the pieces are kept apart.
+    DisjoinRects(change.pieces);
     q.DropAll();
     EndFrame();
     q.surveying = false;
     q.surveyDropped = false;
     return change;
+}
+
+void DisjoinRects(std::vector<Rect>& rects) {
+    std::vector<Rect> apart, parts, next;
+    for (const Rect& rect : rects) {
+        if (rect.left >= rect.right || rect.top >= rect.bottom) continue;
+        parts.assign(1, rect);
+        for (const Rect& taken : apart) {
+            next.clear();
+            for (const Rect& p : parts) {
+                if (p.right <= taken.left || taken.right <= p.left || p.bottom <= taken.top ||
+                    taken.bottom <= p.top) {
+                    next.push_back(p);
+                    continue;
+                }
+                const uint32_t top = std::max(p.top, taken.top), bottom = std::min(p.bottom, taken.bottom);
+                if (p.top < top) next.push_back(Rect{p.left, p.top, p.right, top});
+                if (bottom < p.bottom) next.push_back(Rect{p.left, bottom, p.right, p.bottom});
+                if (p.left < taken.left) next.push_back(Rect{p.left, top, taken.left, bottom});
+                if (taken.right < p.right) next.push_back(Rect{taken.right, top, p.right, bottom});
+            }
+            parts.swap(next);
+        }
+        apart.insert(apart.end(), parts.begin(), parts.end());
+    }
+    rects.swap(apart);
 }
 
 size_t DrawQueue::SurveyedTriangles() const {

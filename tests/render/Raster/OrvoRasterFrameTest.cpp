@@ -518,6 +518,34 @@ TEST(RasterFrames, AChangeShowingInAStripAndAColumnIsDrawnInPieces) {
     EXPECT_EQ(fresh.LastFrameDrawn().kind, DrawQueue::Change::Whole);
 }
 
+// Pieces cut apart hold the pixels the rectangles held, each once: a strip across a column, a
+// rectangle inside another, one given twice, one empty.
+TEST(RasterFrames, PiecesCutApartHoldEveryPixelOnce) {
+    const std::vector<std::vector<Rect>> cases = {
+        {{0, 48, 800, 64}, {624, 16, 800, 300}, {32, 272, 784, 304}},
+        {{10, 10, 90, 90}, {20, 20, 30, 30}, {10, 10, 90, 90}},
+        {{5, 5, 5, 50}, {0, 0, 40, 8}, {30, 0, 60, 40}, {0, 30, 64, 40}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        std::vector<Rect> pieces = cases[c];
+        DisjoinRects(pieces);
+        // Count each pixel of a 800 x 320 field: in how many rectangles, and in how many pieces.
+        std::vector<int> before(800 * 320, 0), after(800 * 320, 0);
+        const auto paint = [](std::vector<int>& field, const std::vector<Rect>& rects, bool once) {
+            for (const Rect& r : rects)
+                for (uint32_t y = r.top; y < r.bottom; ++y)
+                    for (uint32_t x = r.left; x < r.right; ++x) {
+                        int& n = field[size_t(y) * 800 + x];
+                        n = once ? 1 : n + 1;
+                    }
+        };
+        paint(before, cases[c], true);
+        paint(after, pieces, false);
+        EXPECT_TRUE(before == after) << "case " << c;
+        for (const Rect& r : pieces) EXPECT_TRUE(r.left < r.right && r.top < r.bottom) << "case " << c;
+    }
+}
+
 // A change hidden by an opaque quad that writes no depth leaves the depth of an earlier frame
 // there: a draw that does not wait and reads the depth (the per-pixel path) in a later frame
 // has that frame drawn whole first, and the picture is the whole frame's.
