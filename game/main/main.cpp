@@ -286,6 +286,12 @@ int32_t LoginPoll(uintptr_t) {
     return 0;
 }
 
+// A client that would not read (its failure is told already) has no answer to take.
+int32_t LoginAnswer(uintptr_t) {
+    CGameClient* client = GAMECLIENT;
+    return client != nullptr && !client->m_LoginFailureReported && client->WaitForTraffic(0) ? 1 : 0;
+}
+
 int32_t LoginIdle(uintptr_t) {
     CountLogOnTick();
     return 0;
@@ -390,6 +396,7 @@ int main(int argc, char** argv) {
     params.m_pfnPoll = LoginPoll;
     params.m_pfnIdle = LoginIdle;
     params.m_pfnCancel = LoginCancel;
+    params.m_pfnAnswer = LoginAnswer;
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);

@@ -166,6 +166,11 @@ int ClientCore::GetLocalHostAddressCount() {
     return static_cast<int>(platform::LocalHostAddresses().size());
 }
 
+bool ClientCore::WaitForTraffic(int milliseconds) {
+    auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine());
+    return engine != nullptr && engine->WaitForTraffic(milliseconds);
+}
+
 void ClientCore::SetConnectTimeout(int milliseconds) {
     if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine()))
         engine->SetConnectTimeout(milliseconds);

@@ -81,6 +81,9 @@ public:
     ClientConnection* Connection() const { return m_connection; }
     ClientConnection* Connector() const { return m_connector.get(); }
     ClientUdpEndpoint* Udp() const { return m_udp.get(); }
+    // Waits up to `milliseconds` for the connection or the UDP endpoint to have something to
+    // read, taking nothing (the next Poll does); true when one has, false at once with neither.
+    bool WaitForTraffic(int milliseconds);
     // The longest Connect waits for the server to answer.
     void SetConnectTimeout(int milliseconds);
     // The most bytes that may wait for the server to take them before the connection is

@@ -232,6 +232,25 @@ bool ClientSocketEngine::DatagramPoll() {
     return any;
 }
 
+bool ClientSocketEngine::WaitForTraffic(int timeoutMs) {
+    // A connection made since the last poll is armed for its first receive by the next one.
+    if (!m_connectEvents.empty()) return true;
+    m_pollEntries.clear();
+    for (const auto* armed : {&m_receiveArmed, &m_datagramArmed})
+        for (const auto& entry : *armed) {
+            // A receive with no room left would stay readable without being taken.
+            if (m_pollEntries.size() == kMaxPollSockets || !IsOpen(entry.second) ||
+                entry.second->armedLength == 0)
+                continue;
+            platform::SocketPollEntry e;
+            e.handle = entry.first;
+            e.wantRead = true;
+            m_pollEntries.push_back(e);
+        }
+    if (m_pollEntries.empty()) return false;
+    return platform::PollSockets(m_pollEntries.data(), m_pollEntries.size(), timeoutMs) > 0;
+}
+
 void ClientSocketEngine::RunPolls() {
     ConnectPoll(0);
     ReceivePoll();

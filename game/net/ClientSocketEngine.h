@@ -55,6 +55,10 @@ public:
     void SetConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
     int ConnectTimeout() const { return m_connectTimeoutMs; }
     int UndeliveredCount() const { return m_undelivered; }
+    // Waits up to `timeoutMs` for an armed socket to have something to read (or to fail), and
+    // takes nothing: the next Poll does. True when one has, or at once when a connection's
+    // outcome waits to be taken; false at once with nothing armed.
+    bool WaitForTraffic(int timeoutMs);
     int ConnectsInProgress() const { return m_connectsInProgress; }
 
 private:

@@ -161,6 +161,10 @@ void KOGClientSample::UpdateFrame() {
     if (m_bFrameMode) MarkFrame();
 }
 
+bool KOGClientSample::WaitForTraffic(int milliseconds) {
+    return g_State.NetCore != nullptr && g_State.NetCore->WaitForTraffic(milliseconds);
+}
+
 void KOGClientSample::NetworkTick() {
     KOGNetPort* core = g_State.NetCore;
     if (!core) return;

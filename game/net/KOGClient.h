@@ -245,6 +245,9 @@ public:
     void Login(const char16_t* account, const char16_t* password, const char16_t* text, uint8_t flag);
     void Disconnect();
     void UpdateFrame();
+    // Waits up to `milliseconds` for an answer the next UpdateFrame would receive; true when
+    // one is there (false at once without a connection or endpoint).
+    bool WaitForTraffic(int milliseconds);
     void ExitRoom();
     void ExitLobby();
     void CreateRoom(const char16_t* name, const char16_t* password, int userLimit, uint16_t map,

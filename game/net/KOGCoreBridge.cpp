@@ -71,6 +71,7 @@ public:
         m_core->SendUdp(UdpTarget(to), Kept(id, body, length));
     }
     void Poll() override { m_core->Poll(); }
+    bool WaitForTraffic(int milliseconds) override { return m_core->WaitForTraffic(milliseconds); }
     int GetStatus() override { return m_core->GetStatus(); }
     void ClearStatus() override { m_core->ClearStatus(); }
     uint64_t Counter() override { return platform::SystemClock().NowMicroseconds(); }

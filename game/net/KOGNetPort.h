@@ -49,6 +49,12 @@ public:
     virtual void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) = 0;
     // Flushes, receives and dispatches (every handler runs inside).
     virtual void Poll() = 0;
+    // Waits up to `milliseconds` for something Poll would receive, and takes nothing; true when
+    // it is there. A port that cannot tell answers false at once.
+    virtual bool WaitForTraffic(int milliseconds) {
+        (void)milliseconds;
+        return false;
+    }
     virtual int GetStatus() = 0;
     virtual void ClearStatus() = 0;
     virtual uint64_t Counter() = 0;

@@ -42,7 +42,8 @@ typedef int32_t (*LoginConnectCallback)(const char16_t* account, const char16_t*
                                         const char16_t* reserved, const char* address, int32_t port,
                                         uintptr_t userData);
 // Poll (advance the network client one step), idle (the ticks after a posted success) and
-// cancel (abandon the log-on); their results are not used.
+// cancel (abandon the log-on); their results are not used. The answer callback's is: nonzero
+// when an answer of the server has come that the next poll would take.
 typedef int32_t (*LoginStepCallback)(uintptr_t userData);
 
 // The record the caller builds and keeps for the whole run of the dialog.
@@ -51,6 +52,8 @@ struct LoginParams {
     LoginStepCallback m_pfnPoll = nullptr;
     LoginStepCallback m_pfnIdle = nullptr;
     LoginStepCallback m_pfnCancel = nullptr;
+    // Optional: with it the wait polls as soon as an answer has come, not at the next tick.
+    LoginStepCallback m_pfnAnswer = nullptr;
     uintptr_t m_UserData = 0;
     // Out: 1 when windowed mode was chosen.
     uint8_t m_Windowed = 0;
@@ -85,13 +88,18 @@ void SetLoginFileVersion(int32_t major, int32_t minor, int32_t build, int32_t re
 class CLoginView;
 
 // The wait dialog: opened by Login once the request is on its way, it advances the network
-// client every 30 ms through the poll callback (the idle callback after a posted success) and
+// client every 30 ms through the poll callback (the idle callback after a posted success), and
+// before a posted success also as soon as the answer callback says an answer has come (the
+// log-on's round trips would each wait for a tick otherwise; the next tick is then a whole
+// tick later, and two polls are never closer than kAnswerLookMilliseconds), and
 // ends with OK when the log-on is accepted, with cancel when it is refused or fails, when the
 // player cancels, or when no answer came within the timeout (a dead server never hangs it).
 // The game client's log-on handlers reach the open one through PostResult and PostQueueInfo.
 class CLoginWaitDialog {
 public:
     static constexpr int kTickMilliseconds = 30;
+    // How often the wait looks for an answer between ticks.
+    static constexpr int kAnswerLookMilliseconds = 2;
 
     CLoginWaitDialog(LoginParams& params, CLoginView& view, int32_t timeoutMs);
     ~CLoginWaitDialog();
@@ -120,6 +128,7 @@ private:
     void End(EEnd end, const std::u16string& message = std::u16string(),
              ELoginOutcome outcome = ELoginOutcome::Closed);
     void Tick();
+    bool AnswerWaiting() const;
 
     LoginParams& m_Params;
     CLoginView& m_View;

@@ -50,6 +50,10 @@ void CLoginWaitDialog::Tick() {
     if (step != nullptr) step(m_Params.m_UserData);
 }
 
+bool CLoginWaitDialog::AnswerWaiting() const {
+    return !m_bAccepted && m_Params.m_pfnAnswer != nullptr && m_Params.m_pfnAnswer(m_Params.m_UserData) != 0;
+}
+
 bool CLoginWaitDialog::Run() {
     platform::Clock& clock = platform::SystemClock();
     g_pOpenWait = this;
@@ -57,13 +61,18 @@ bool CLoginWaitDialog::Run() {
     const uint64_t tickUs = uint64_t(kTickMilliseconds) * 1000u;
     uint64_t nextTickUs = clock.NowMicroseconds() + tickUs;
     m_nDeadlineUs = clock.NowMicroseconds() + uint64_t(m_nTimeoutMs) * 1000u;
+    const uint64_t lookUs = uint64_t(kAnswerLookMilliseconds) * 1000u;
     m_bTimer = true;
     if (m_Params.m_pfnPoll != nullptr) m_Params.m_pfnPoll(m_Params.m_UserData);
+    uint64_t lastPollUs = clock.NowMicroseconds();
     while (m_eEnd == END_NONE) {
         const uint64_t now = clock.NowMicroseconds();
+        // An answer is taken as it comes; the next tick is a whole tick after that poll.
+        if (now < nextTickUs && now >= lastPollUs + lookUs && AnswerWaiting()) nextTickUs = now;
         if (now >= nextTickUs) {
             // A tick that came late is not made up for: the client advances once per tick.
             nextTickUs = std::max(nextTickUs + tickUs, now + 1);
+            lastPollUs = now;
             Tick();
             continue;
         }
@@ -74,7 +83,8 @@ bool CLoginWaitDialog::Run() {
             End(END_CANCEL, LoginText(212), ELoginOutcome::NoConnection);
             break;
         }
-        const uint64_t untilUs = std::min(nextTickUs, m_nDeadlineUs) - now;
+        uint64_t untilUs = std::min(nextTickUs, m_nDeadlineUs) - now;
+        if (m_Params.m_pfnAnswer != nullptr && !m_bAccepted) untilUs = std::min(untilUs, lookUs);
         if (m_View.WaitForCancel(int((untilUs + 999u) / 1000u))) {
             if (m_Params.m_pfnCancel != nullptr) m_Params.m_pfnCancel(m_Params.m_UserData);
             End(END_CANCEL);

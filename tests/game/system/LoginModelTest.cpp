@@ -490,6 +490,71 @@ TEST_F(LoginModel, TheWaitAdvancesTheClientEveryTickAndEndsOnTheAnswer) {
     CLoginWaitDialog::PostQueueInfo(-1);
 }
 
+// The answer callback's side: an answer comes at a time and is taken by the next poll.
+struct Answers {
+    uint64_t startUs = 0;
+    uint64_t arrivesUs = 0;
+    bool taken = false;
+    int asked = 0;
+    std::vector<uint64_t> pollsUs;
+};
+Answers* g_pAnswers = nullptr;
+
+TEST_F(LoginModel, AnAnswerIsPolledAsItComesAndTheNextTickIsAWholeTickAfterThatPoll) {
+    Answers answers;
+    g_pAnswers = &answers;
+    answers.startUs = m_Clock.NowMicroseconds();
+    answers.arrivesUs = answers.startUs + 7000;
+    m_Server.onPoll = [this](int poll) {
+        g_pAnswers->pollsUs.push_back(m_Clock.NowMicroseconds() - g_pAnswers->startUs);
+        if (m_Clock.NowMicroseconds() >= g_pAnswers->arrivesUs) g_pAnswers->taken = true;
+        if (poll == 3) {
+            CLoginWaitDialog::PostResult(-1, 0, 0);
+            CLoginWaitDialog::PostQueueInfo(-1);
+        }
+    };
+    m_Params.m_pfnAnswer = [](uintptr_t) -> int32_t {
+        ++g_pAnswers->asked;
+        return !g_pAnswers->taken && platform::SystemClock().NowMicroseconds() >= g_pAnswers->arrivesUs ? 1
+                                                                                                        : 0;
+    };
+    auto dialog = Make();
+    ASSERT_TRUE(dialog->Init(m_View));
+    dialog->Form().m_strAccount = u"kim";
+    dialog->Form().m_strPassword = u"pw";
+    EXPECT_TRUE(dialog->OnLogin(m_View));
+    g_pAnswers = nullptr;
+    // The opening's poll, the answer's (looked for every 2 ms), then a whole tick later.
+    const uint64_t look = uint64_t(CLoginWaitDialog::kAnswerLookMilliseconds) * 1000u;
+    const uint64_t tick = uint64_t(CLoginWaitDialog::kTickMilliseconds) * 1000u;
+    EXPECT_EQ(answers.pollsUs, (std::vector<uint64_t>{0, 4 * look, 4 * look + tick}));
+    EXPECT_GT(answers.asked, 0);
+    EXPECT_EQ(m_Server.idles, 0);
+}
+
+TEST_F(LoginModel, AnAnswerThatIsNotTakenPollsNoMoreOftenThanTheLookAndNotAfterTheSuccess) {
+    m_Server.onPoll = [](int poll) {
+        if (poll == 10) CLoginWaitDialog::PostResult(-1, 0, 0);
+    };
+    m_Params.m_pfnAnswer = [](uintptr_t) -> int32_t { return 1; };
+    m_Params.m_pfnIdle = [](uintptr_t) -> int32_t {
+        if (++g_pServer->idles == 2) CLoginWaitDialog::PostQueueInfo(-1);
+        return 0;
+    };
+    auto dialog = Make();
+    ASSERT_TRUE(dialog->Init(m_View));
+    dialog->Form().m_strAccount = u"kim";
+    dialog->Form().m_strPassword = u"pw";
+    const uint64_t start = m_Clock.NowMicroseconds();
+    EXPECT_TRUE(dialog->OnLogin(m_View));
+    EXPECT_EQ(m_Server.polls, 10);
+    EXPECT_EQ(m_Server.idles, 2);
+    // Nine looks of 2 ms to the success, then the idle callback on the ticks only.
+    const uint64_t look = uint64_t(CLoginWaitDialog::kAnswerLookMilliseconds) * 1000u;
+    const uint64_t tick = uint64_t(CLoginWaitDialog::kTickMilliseconds) * 1000u;
+    EXPECT_EQ(m_Clock.NowMicroseconds() - start, 9 * look + 2 * tick);
+}
+
 TEST_F(LoginModel, ARefusalOrASilentServerEndsTheWaitWithItsMessageAndTheDialogComesBack) {
     struct Case {
         std::function<void(int)> onPoll;
