@@ -138,8 +138,8 @@ constexpr char kWarmupDescription[] =
 // The guide page of each row's missions (the control bar's Guide during a mission): how the
 // mission is played, after its goal.
 constexpr const char* kGuides[] = {
-    "Click on the pitch to run there. Run through the first training ball, then the second; "
-    "the clock at the top counts down the time left.",
+    ("Click on the pitch to run there. Run through the first training ball, then the second; "
+     "the clock at the top counts down the time left."),
     "The coach shows each step; walk up to the helper to finish it and start the next one.",
     "Click on the pitch to run, right click to shoot at a training ball. Every ball hit counts.",
     "Run over the item boxes on the pitch to pick them up before the time is up.",
