@@ -99,38 +99,28 @@ void OrvoGLRenderWindow::NoteSurveyedDraw(size_t from) {
 
 void OrvoGLRenderWindow::Clear() {
     const OrvoColor& c = m_BackgroundColor;
-    if (const std::vector<OrvoRaster::Rect>* pieces = m_pGLSystem->GetFramePieces()) {
-        glEnable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClearDepth(1.0);
-        glClearStencil(0);
-        for (const OrvoRaster::Rect& piece : *pieces) {
-            glScissor(GLint(piece.left), GLint(m_nFramebufferHeight - piece.bottom),
-                      GLsizei(piece.right - piece.left), GLsizei(piece.bottom - piece.top));
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        }
-        m_pGLSystem->InvalidateState();
-        m_bReadBackStale = true;
-        return;
-    }
-    if (const OrvoRaster::Rect* kept = m_pGLSystem->GetFrameRect()) {
-        // Rows count from the top here, from the bottom in OpenGL.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(GLint(kept->left), GLint(m_nFramebufferHeight - kept->bottom),
-                  GLsizei(kept->right - kept->left), GLsizei(kept->bottom - kept->top));
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(c.r, c.g, c.b, c.a);
     glClearDepth(1.0);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Rows count from the top here, from the bottom in OpenGL.
+    const auto clearIn = [this](const OrvoRaster::Rect& r) {
+        glScissor(GLint(r.left), GLint(m_nFramebufferHeight - r.bottom), GLsizei(r.right - r.left),
+                  GLsizei(r.bottom - r.top));
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    };
+    if (const std::vector<OrvoRaster::Rect>* pieces = m_pGLSystem->GetFramePieces()) {
+        glEnable(GL_SCISSOR_TEST);
+        for (const OrvoRaster::Rect& piece : *pieces) clearIn(piece);
+    } else if (const OrvoRaster::Rect* kept = m_pGLSystem->GetFrameRect()) {
+        glEnable(GL_SCISSOR_TEST);
+        clearIn(*kept);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     m_pGLSystem->InvalidateState();
     m_bReadBackStale = true;
 }
