@@ -485,6 +485,13 @@ public:
     // draw that does not wait in the queue, a draw outside a frame, another target in the
     // frame, Forget) has the next frame drawn whole again. Frames that keep changing almost
     // everywhere (a moving camera) are drawn whole without being compared for a while.
+    // One exception to bit for bit: a still overlay. When the entries that end frame after frame
+    // stay the same while something changes below them (a 2D screen of translucent windows over
+    // a moving sky), and they are blended as windows are (no blending, or by source alpha) and
+    // pass their depth tests over whatever is below, they are drawn once into two layers, over
+    // black and over white; where a later frame changes, what lies below is drawn and their
+    // picture is put over it from the layers in one step, each channel within a step or two of
+    // drawing them again. The depth those entries would write is then not written.
     void BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads);
     // Draws what the frame still needs.
     void EndFrame();
@@ -502,6 +509,13 @@ public:
         // The same pixels as pieces apart (their union is `rect`), for a back end that keeps
         // each draw to the pieces it touches.
         std::vector<Rect> pieces;
+        // For Partial, a still overlay to put on from layers instead of drawing its entries
+        // again: the entries from `overlayFrom` (the first of a draw, as SurveyedTriangles
+        // counts them) to the frame's end, and a number that stays the same while they do
+        // (0: none). The back end draws them into its layers whenever the number is not that
+        // of the layers it holds.
+        size_t overlayFrom = 0;
+        uint64_t overlayId = 0;
     };
     bool SurveyWanted();
     void BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
@@ -516,6 +530,8 @@ public:
         uint64_t partial = 0;  // only where they differed from the last frame
         uint64_t same = 0;     // nothing drawn: the same as the last frame
         uint64_t pixels = 0;   // the pixels of the partial frames' changed rectangles
+        uint64_t overlaid = 0;  // partial frames that put a still overlay on from its layers
+        uint64_t layered = 0;   // times a still overlay was drawn into its layers
     };
     const FrameCounts& GetFrameCounts() const;
     // Where the last frame ended (EndFrame) was drawn: not at all, in its pieces, or whole (also

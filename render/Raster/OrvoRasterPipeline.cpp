@@ -1251,6 +1251,12 @@ constexpr float kSurveyDepthSlack = 1.0f / 4096.0f;
 constexpr uint64_t kMaxOpaqueTexels = uint64_t(16) << 20;
 // How far ahead a frame's entry is looked for in the other frame's at a difference.
 constexpr size_t kLookAhead = 32;
+// A still overlay is drawn into its layers once it has ended this many partial frames in a row
+// (a window that changes every other frame is not drawn twice over for nothing), and put on
+// from them only where its entries would draw at least this many times the pixels it is put
+// on (one step a pixel against theirs).
+constexpr int kOverlayFrames = 2;
+constexpr int64_t kOverlayGain = 2;
 
 static_assert(sizeof(span::Triangle) == 16 * 8 + 27 * 12 + 4, "a triangle holds no padding bytes");
 
@@ -1984,6 +1990,188 @@ struct DrawQueue::Impl {
                target->width == previousWidth && target->height == previousHeight;
     }
 
+    // A still overlay (see BeginFrame): its layers, the number of the entries drawn into them,
+    // the run the last partial frames ended with, and where this flush puts it on (none: past
+    // every entry).
+    struct Overlay {
+        uint64_t id = 0;
+        const uint32_t* target = nullptr;
+        uint32_t width = 0, height = 0;
+        std::vector<uint32_t> overBlack, overWhite;
+        std::vector<float> depth;
+        uint64_t candidate = 0;
+        int candidateFrames = 0;
+    } overlay;
+    size_t overlayFrom = SIZE_MAX;
+
+    // Whether an entry can be drawn apart from what lies below and put on later: blended so
+    // that each channel's result is that of the channel below scaled and added to (a convex
+    // mix by source alpha, or none), which two layers over black and white hold. Its depth test
+    // is looked at apart (OverlayPasses).
+    bool Layerable(size_t i) const {
+        const Draw& draw = DrawAt(EntryAt(i).draw);
+        if (!draw.kernel) return false;
+        const span::DrawPlan& plan = draw.plan;
+        return plan.plainBlend || (plan.srcBlend == kBlendSrcAlpha && plan.dstBlend == kBlendInvSrcAlpha &&
+                                   plan.blendOp == kBlendOpAdd);
+    }
+    // Whether an entry's depth test passes over anything drawn before the overlay (whose least
+    // written depth, the clear's included, is `before`): then it passes or fails over the layers'
+    // cleared depth as over the frame, pixel for pixel.
+    bool OverlayPasses(size_t i, float before) const {
+        const Entry& entry = EntryAt(i);
+        const span::DrawPlan& plan = DrawAt(entry.draw).plan;
+        if (!plan.depthTest || plan.depthFunc == kCmpAlways) return true;
+        const float most = DepthBound(entry.triangle.z, entry.triangle, true, surveying);
+        return plan.depthFunc == kCmpLessEqual ? most <= before : plan.depthFunc == kCmpLess && most < before;
+    }
+
+    // The still overlay this frame ends with: the entries from `from` on, the first of a draw,
+    // shared with the last frame's end, layerable and passing their depth tests; `id` numbers
+    // them. False when there is none (or the frame's entries are not all known).
+    bool StillOverlay(size_t& from, uint64_t& id) const {
+        if (!Comparable() || current.size() != entries || entries < 2) return false;
+        const Draw& clear = DrawAt(EntryAt(0).draw);
+        if (clear.kernel) return false;  // a frame begins with its clear
+        const size_t n = current.size(), m = previous.size();
+        size_t shared = 0;
+        while (shared < n - 1 && shared < m && current[n - 1 - shared].hash == previous[m - 1 - shared].hash)
+            ++shared;
+        size_t s = n;
+        while (s > n - shared && Layerable(s - 1)) --s;
+        for (;;) {
+            while (s < n && EntryAt(s).draw == EntryAt(s - 1).draw) ++s;
+            if (s >= n) return false;
+            float before = INFINITY;
+            for (size_t k = 0; k < s; ++k) before = std::min(before, current[k].depth);
+            size_t failed = s;
+            for (size_t k = s; k < n; ++k)
+                if (!OverlayPasses(k, before)) failed = k + 1;
+            if (failed == s) break;
+            s = failed;
+        }
+        Hasher h;
+        for (size_t k = s; k < n; ++k) h.Add(current[k].hash);
+        h.Add(uint64_t(n - s));
+        h.Add(uint64_t(target->width) | uint64_t(target->height) << 32);
+        from = s;
+        id = h.h | 1;
+        return true;
+    }
+
+    // Pixels the entries [from, to) would draw inside the clip rectangles.
+    int64_t ClippedArea(size_t from, size_t to) const {
+        int64_t area = 0;
+        for (const Clip& clip : clips)
+            for (size_t i = from; i < to; ++i) {
+                const span::Triangle& t = EntryAt(i).triangle;
+                const int64_t w = std::min(t.maxX, clip.maxX) - std::max(t.minX, clip.minX);
+                const int64_t h = std::min(t.maxY, clip.maxY) - std::max(t.minY, clip.minY);
+                if (w > 0 && h > 0) area += w * h;
+            }
+        return area;
+    }
+
+    // Decides, for a partial frame's last flush (its clip rectangles known), whether the frame
+    // ends with a still overlay put on from layers: `overlayFrom` and the id the layers must
+    // hold (0: draw every entry). `held` is the id of the layers the drawing side holds.
+    uint64_t PlanOverlay(uint64_t held) {
+        overlayFrom = SIZE_MAX;
+        size_t from = 0;
+        uint64_t id = 0;
+        if (!StillOverlay(from, id)) {
+            overlay.candidate = 0;
+            overlay.candidateFrames = 0;
+            return 0;
+        }
+        if (id != held) {
+            overlay.candidateFrames = id == overlay.candidate ? overlay.candidateFrames + 1 : 1;
+            overlay.candidate = id;
+            if (overlay.candidateFrames < kOverlayFrames) return 0;
+        }
+        int64_t put = 0;
+        for (const Clip& clip : clips) put += Area(clip);
+        if (ClippedArea(from, entries) < kOverlayGain * put) return 0;
+        overlayFrom = from;
+        return id;
+    }
+
+    // Draws the overlay's entries into the layers: over transparent black and over opaque
+    // white, each from the frame's cleared depth.
+    void DrawOverlayLayers(uint64_t id) {
+        const size_t pixels = size_t(target->width) * target->height;
+        const float cleared = DrawAt(EntryAt(0).draw).depth;
+        overlay.overBlack.assign(pixels, 0x00000000u);
+        overlay.overWhite.assign(pixels, 0xFFFFFFFFu);
+        for (std::vector<uint32_t>* layer : {&overlay.overBlack, &overlay.overWhite}) {
+            overlay.depth.assign(pixels, cleared);
+            span::Counters unused;
+            for (size_t i = overlayFrom; i < entries; ++i) {
+                const Entry& entry = EntryAt(i);
+                const Draw& draw = DrawAt(entry.draw);
+                span::DrawPlan plan = draw.plan;
+                plan.color = layer->data();
+                plan.depth = overlay.depth.data();
+                draw.kernel(plan, entry.triangle, span::Rows{0, 1}, unused);
+            }
+        }
+        overlay.id = id;
+        overlay.target = target->color.data();
+        overlay.width = target->width;
+        overlay.height = target->height;
+        ++frameCounts.layered;
+    }
+    bool HoldsOverlayOf(const Framebuffer& fb) const {
+        return overlay.id != 0 && overlay.target == fb.color.data() && overlay.width == fb.width &&
+               overlay.height == fb.height;
+    }
+
+    // Puts the overlay on the rows of `rows` inside `clip`: each channel c below becomes
+    // black + (white - black) c / 255, rounded, black and white being the layers' channels.
+    void PutOverlayOn(span::Rows rows, const Clip& clip) const {
+        const uint32_t width = target->width, height = target->height;
+        const uint32_t bands = (height + (1u << span::kBandShift) - 1) >> span::kBandShift;
+        const int64_t x0 = std::max<int64_t>(0, clip.minX), x1 = std::min<int64_t>(width, clip.maxX);
+        if (x0 >= x1) return;
+        uint32_t* color = target->color.data();
+        const uint32_t* black = overlay.overBlack.data();
+        const uint32_t* white = overlay.overWhite.data();
+        for (uint32_t band = rows.index; band < bands; band += rows.count) {
+            const int64_t y0 = std::max<int64_t>(int64_t(band) << span::kBandShift, clip.minY);
+            const int64_t y1 = std::min<int64_t>(std::min(height, (band + 1) << span::kBandShift), clip.maxY);
+            for (int64_t y = y0; y < y1; ++y) {
+                const size_t row = size_t(y) * width;
+                PutOn(color + row + x0, black + row + x0, white + row + x0, size_t(x1 - x0));
+            }
+        }
+    }
+    static void PutOn(uint32_t* to, const uint32_t* black, const uint32_t* white, size_t n) {
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+        size_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(black + i));
+            // A layer over white is never below the one over black (every step is monotonic).
+            const __m128i w = _mm_max_epu8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(white + i)), b);
+            const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + i));
+            const __m128i b16 = _mm_unpacklo_epi8(b, zero);
+            const __m128i x = _mm_add_epi16(
+                _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(w, zero), b16), _mm_unpacklo_epi8(d, zero)), half);
+            // x / 255 rounded, x being the product plus a half: (x + (x >> 8)) >> 8.
+            const __m128i q = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(_mm_add_epi16(b16, q), zero));
+        }
+        for (; i < n; ++i) {
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t b = (black[i] >> shift) & 0xFFu, d = (to[i] >> shift) & 0xFFu;
+                const uint32_t w = std::max(b, (white[i] >> shift) & 0xFFu);
+                const uint32_t x = (w - b) * d + 128;
+                out |= (b + ((x + (x >> 8)) >> 8)) << shift;
+            }
+            to[i] = out;
+        }
+    }
+
     // How far after `from` the entry of the hash comes in `seen` (within kLookAhead; 0: not there).
     static size_t Ahead(const std::vector<Seen>& seen, size_t from, size_t end, uint64_t hash) {
         const size_t last = std::min(end, from + 1 + kLookAhead);
@@ -2096,8 +2284,11 @@ struct DrawQueue::Impl {
             for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, rows, Clip(), q.counters[index]);
             return;
         }
-        for (const Clip& clip : q.clips)
-            for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, rows, clip, q.counters[index]);
+        const size_t drawn = std::min(q.entries, q.overlayFrom);
+        for (const Clip& clip : q.clips) {
+            for (size_t i = 0; i < drawn; ++i) q.DrawEntry(i, rows, clip, q.counters[index]);
+            if (drawn < q.entries) q.PutOverlayOn(rows, clip);
+        }
     }
 
     // The areas the waiting entries cover inside the clip rectangles, which decide whether the
@@ -2322,6 +2513,18 @@ DrawQueue::Change DrawQueue::EndSurvey() {
                                uint32_t(changed.maxY)};
             q.drawnAs = Impl::kPartial;
             q.frameCounts.pixels += uint64_t(pixels);
+            q.clips.clear();
+            for (const Rect& piece : change.pieces)
+                q.clips.push_back(Impl::Clip{true, piece.left, piece.top, piece.right, piece.bottom, 0});
+            change.overlayId = q.PlanOverlay(q.overlay.id);
+            if (change.overlayId != 0) {
+                change.overlayFrom = q.overlayFrom;
+                if (change.overlayId != q.overlay.id) ++q.frameCounts.layered;
+                q.overlay.id = change.overlayId;
+                ++q.frameCounts.overlaid;
+            }
+            q.clips.clear();
+            q.overlayFrom = SIZE_MAX;
         }
     }
     if (change.kind != Change::Partial) change.pieces.clear();
@@ -2480,6 +2683,15 @@ void DrawQueue::Flush() {
             if (q.changedShare < kWholeShare) {
                 q.drawnAs = Impl::kPartial;
                 q.frameCounts.pixels += uint64_t(pixels);
+                if (q.endingFrame) {
+                    const uint64_t id = q.PlanOverlay(q.HoldsOverlayOf(*q.target) ? q.overlay.id : 0);
+                    if (id != 0) {
+                        if (id != q.overlay.id || !q.HoldsOverlayOf(*q.target)) q.DrawOverlayLayers(id);
+                        ++q.frameCounts.overlaid;
+                        // The overlay's own depth is not written.
+                        q.staleDepth = true;
+                    }
+                }
                 q.ClippedAreas();
             } else {
                 changed.clear();
@@ -2528,6 +2740,7 @@ void DrawQueue::Flush() {
     }
     q.DropAll();
     q.clips.clear();
+    q.overlayFrom = SIZE_MAX;
 }
 
 }  // namespace OrvoRaster

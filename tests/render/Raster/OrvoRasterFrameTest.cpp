@@ -588,4 +588,64 @@ TEST(RasterFrames, ADrawThatReadsDepthAfterAHiddenChangeSeesTheFramesDepth) {
     EXPECT_TRUE(kept.depth == whole.depth);
 }
 
+// Windows that stay the same over a scene that moves below them are drawn once into layers and
+// put on from there: each frame's picture is within two steps of the frame drawn whole, the windows
+// are drawn into the layers once, and the layers are drawn again when a window changes. Windows
+// that could fail their depth test over the scene are drawn every time, bit for bit.
+TEST(RasterFrames, StillWindowsOverAMovingSceneArePutOnFromLayers) {
+    const Picture glass(7), frost(8, 0x40u);
+    const auto screen = [&](float x, float windowZ) {
+        Frame frame;
+        frame.layers = {{x, -0.7f, x + 0.4f, 0.1f, 0.5f, {1, 0.6f, 0.2f, 1}, nullptr},
+                        {-0.9f, -0.9f, 0.9f, 0.9f, windowZ, {1, 1, 1, 0.8f}, &glass},
+                        {-0.8f, -0.8f, 0.6f, 0.5f, windowZ, {0.4f, 0.5f, 1, 0.6f}, &frost},
+                        {-0.7f, -0.6f, 0.7f, 0.7f, windowZ, {1, 1, 1, 0.5f}, &glass},
+                        {-0.6f, -0.7f, 0.2f, 0.6f, windowZ, {0.9f, 1, 0.5f, 1}, &frost}};
+        return frame;
+    };
+    struct Case {
+        const char* name;
+        float windowZ;
+        bool overlaid;
+    };
+    const std::vector<Case> cases = {{"windows in front of the scene", 0.1f, true},
+                                     {"windows behind the scene", 0.6f, false}};
+    for (const Case& c : cases) {
+        for (const bool threaded : {false, true}) {
+            const std::string name = std::string(c.name) + (threaded ? " threads" : " alone");
+            DrawThreads threads(3, 0);
+            DrawThreads* used = threaded ? &threads : nullptr;
+            Framebuffer kept;
+            Resize(kept, kWidth, kHeight);
+            DrawQueue queue;
+            Frame frame = screen(-0.8f, c.windowZ);
+            for (int i = 0; i < 8; ++i) {
+                frame = screen(-0.8f + 0.08f * float(i), c.windowZ);
+                if (i >= 5) frame.layers[3].color.g = 0.2f;  // a window changes, and stays so
+                DrawFrame(kept, queue, frame, used);
+                Framebuffer whole;
+                Resize(whole, kWidth, kHeight);
+                DrawQueue fresh;
+                DrawFrame(whole, fresh, frame, used);
+                int most = 0;
+                for (size_t p = 0; p < whole.color.size(); ++p)
+                    for (int shift = 0; shift < 32; shift += 8)
+                        most = std::max(most, std::abs(int((kept.color[p] >> shift) & 0xFFu) -
+                                                       int((whole.color[p] >> shift) & 0xFFu)));
+                if (c.overlaid) {
+                    EXPECT_LE(most, 2) << name << " frame " << i;
+                } else {
+                    EXPECT_EQ(most, 0) << name << " frame " << i;
+                }
+            }
+            const DrawQueue::FrameCounts& counts = queue.GetFrameCounts();
+            EXPECT_EQ(counts.partial, 7u) << name;
+            // Frame 1 finds the windows still, 2 draws them into the layers, 2 to 4 put them on;
+            // after the change at 5, 6 finds them still again and 7 draws the layers again.
+            EXPECT_EQ(counts.overlaid, c.overlaid ? 4u : 0u) << name;
+            EXPECT_EQ(counts.layered, c.overlaid ? 2u : 0u) << name;
+        }
+    }
+}
+
 }  // namespace
