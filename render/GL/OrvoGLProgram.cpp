@@ -404,30 +404,10 @@ bool CompileShader(GLuint shader, const std::string& source, std::string& log) {
 
 }  // namespace
 
-OrvoGLProgramCache::~OrvoGLProgramCache() {
-    // The owner clears or abandons the programs while it knows whether the context lives.
-}
-
-void OrvoGLProgramCache::Clear() {
-    for (auto& entry : m_mapPrograms)
-        if (entry.second.id) glDeleteProgram(entry.second.id);
-    m_mapPrograms.clear();
-}
-
-const OrvoGLProgramCache::Program& OrvoGLProgramCache::Get(const OrvoGLProgramKey& key) {
-    auto found = m_mapPrograms.find(key);
-    if (found != m_mapPrograms.end()) return found->second;
-    Program& program = m_mapPrograms[key];
-    ++m_nCompiles;
-    const std::string vertexSource = OrvoGLVertexSource(key);
-    std::string fragmentSource = OrvoGLFragmentSource(key);
-    if (m_bBreakNext) {
-        m_bBreakNext = false;
-        fragmentSource = "#version 330 core\nvoid main() { this is not a program; }\n";
-    }
+unsigned int OrvoGLLinkProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                               std::string& log) {
     GLuint vs = glCreateShader(GL_VERTEX_SHADER);
     GLuint fs = glCreateShader(GL_FRAGMENT_SHADER);
-    std::string log;
     const bool compiled = CompileShader(vs, vertexSource, log) && CompileShader(fs, fragmentSource, log);
     GLuint id = 0;
     if (compiled) {
@@ -449,6 +429,32 @@ const OrvoGLProgramCache::Program& OrvoGLProgramCache::Get(const OrvoGLProgramKe
     }
     glDeleteShader(vs);
     glDeleteShader(fs);
+    return id;
+}
+
+OrvoGLProgramCache::~OrvoGLProgramCache() {
+    // The owner clears or abandons the programs while it knows whether the context lives.
+}
+
+void OrvoGLProgramCache::Clear() {
+    for (auto& entry : m_mapPrograms)
+        if (entry.second.id) glDeleteProgram(entry.second.id);
+    m_mapPrograms.clear();
+}
+
+const OrvoGLProgramCache::Program& OrvoGLProgramCache::Get(const OrvoGLProgramKey& key) {
+    auto found = m_mapPrograms.find(key);
+    if (found != m_mapPrograms.end()) return found->second;
+    Program& program = m_mapPrograms[key];
+    ++m_nCompiles;
+    const std::string vertexSource = OrvoGLVertexSource(key);
+    std::string fragmentSource = OrvoGLFragmentSource(key);
+    if (m_bBreakNext) {
+        m_bBreakNext = false;
+        fragmentSource = "#version 330 core\nvoid main() { this is not a program; }\n";
+    }
+    std::string log;
+    const GLuint id = OrvoGLLinkProgram(vertexSource, fragmentSource, log);
     if (!id) {
         program.log = log.empty() ? "the driver gave no reason" : log;
         return program;

@@ -65,6 +65,10 @@ OrvoGLProgramKey OrvoGLMakeProgramKey(const OrvoRaster::RenderState& state, cons
 // The program sources of a key (GLSL 3.30 core).
 std::string OrvoGLVertexSource(const OrvoGLProgramKey& key);
 std::string OrvoGLFragmentSource(const OrvoGLProgramKey& key);
+// Compiles and links a program of the two sources; 0, with the driver's reason in `log`, when
+// it refuses them. Needs the device's context current.
+unsigned int OrvoGLLinkProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                               std::string& log);
 
 // Attribute locations of the programs.
 enum OrvoGLAttribute : unsigned int {

@@ -346,6 +346,8 @@ OrvoGLRenderSystem::~OrvoGLRenderSystem() {
         glDeleteBuffers(1, &m_nScratchVertices);
         glDeleteBuffers(1, &m_nScratchIndices);
         glDeleteVertexArrays(1, &m_nVertexArray);
+        if (m_nLayerProgram) glDeleteProgram(m_nLayerProgram);
+        if (m_nLayerVertexArray) glDeleteVertexArrays(1, &m_nLayerVertexArray);
     } else {
         m_Programs.Abandon();
     }
@@ -1014,6 +1016,11 @@ void OrvoGLRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primitive) {
     state().specularEnable = state().lighting;
     if (target == m_pFrameWindow && m_pFramePieces && m_pFrameBoxes) {
         const size_t index = m_nFrameDraw++;
+        if (index >= m_nOverlayDraw && index < m_pFrameBoxes->size()) {
+            // Put on from the layers after the scene.
+            if (m_pLayerWindow == target) drawIntoLayers(*primitive, *target);
+            return;
+        }
         if (index >= m_pFrameBoxes->size()) {
             // More draws than the survey saw: this one is made in every piece.
             m_bFramePiecesMismatched = true;
@@ -1041,4 +1048,92 @@ void OrvoGLRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primitive) {
         // The card gave up on this draw: the rasteriser draws it, and everything after.
         OrvoHeadlessRenderSystem::RenderPrimitive(primitive);
     }
+}
+
+void OrvoGLRenderSystem::SetFrameOverlay(size_t from, OrvoGLRenderWindow* layers) {
+    m_nOverlayDraw = from;
+    m_pLayerWindow = layers;
+}
+
+void OrvoGLRenderSystem::drawIntoLayers(const OrvoRenderPrimitive& primitive, OrvoGLRenderWindow& target) {
+    // Whole: the layers hold the overlay everywhere, for the pieces of later frames too.
+    const bool rect = m_bFrameRect;
+    m_bFrameRect = false;
+    bool drawn = true;
+    for (int layer = 0; layer < 2 && drawn; ++layer) {
+        target.DrawIntoLayer(layer);
+        drawn = drawOnCard(primitive, target);
+    }
+    target.DrawIntoLayer(-1);
+    m_bFrameRect = rect;
+    if (!drawn) OrvoHeadlessRenderSystem::RenderPrimitive(&primitive);
+}
+
+bool OrvoGLRenderSystem::LayersWork() {
+    if (m_bLayerProgramTried) return m_nLayerProgram != 0;
+    m_bLayerProgramTried = true;
+    // One triangle over the whole target; each pixel reads its own texel of both layers, and the
+    // blend (the second output scaling what is below) adds the first.
+    static const char* const kVertex =
+        "#version 330 core\n"
+        "void main() {\n"
+        "    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);\n"
+        "}\n";
+    static const char* const kFragment =
+        "#version 330 core\n"
+        "uniform sampler2D uOverBlack;\n"
+        "uniform sampler2D uOverWhite;\n"
+        "layout(location = 0, index = 0) out vec4 oBlack;\n"
+        "layout(location = 0, index = 1) out vec4 oScale;\n"
+        "void main() {\n"
+        "    ivec2 p = ivec2(gl_FragCoord.xy);\n"
+        "    vec4 black = texelFetch(uOverBlack, p, 0);\n"
+        "    oBlack = black;\n"
+        "    oScale = max(texelFetch(uOverWhite, p, 0) - black, vec4(0.0));\n"
+        "}\n";
+    std::string log;
+    m_nLayerProgram = OrvoGLLinkProgram(kVertex, kFragment, log);
+    if (!m_nLayerProgram) {
+        ORVO_REPORT("glLinkProgram", ("The driver refused the program that puts still windows on from their "
+                                      "layers; they are drawn every time: " +
+                                      log)
+                                         .c_str());
+        return false;
+    }
+    glUseProgram(m_nLayerProgram);
+    glUniform1i(glGetUniformLocation(m_nLayerProgram, "uOverBlack"), 0);
+    glUniform1i(glGetUniformLocation(m_nLayerProgram, "uOverWhite"), 1);
+    m_nProgram = ~0u;
+    glGenVertexArrays(1, &m_nLayerVertexArray);
+    return true;
+}
+
+bool OrvoGLRenderSystem::PutLayersOn(unsigned int overBlack, unsigned int overWhite,
+                                     const std::vector<OrvoRaster::Rect>& pieces, unsigned int height) {
+    if (!LayersWork()) return false;
+    glUseProgram(m_nLayerProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, overBlack);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, overWhite);
+    glBindVertexArray(m_nLayerVertexArray);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_SRC1_COLOR);
+    glEnable(GL_SCISSOR_TEST);
+    for (const OrvoRaster::Rect& piece : pieces) {
+        if (piece.left >= piece.right || piece.top >= piece.bottom || piece.bottom > height) continue;
+        glScissor(GLint(piece.left), GLint(height - piece.bottom), GLsizei(piece.right - piece.left),
+                  GLsizei(piece.bottom - piece.top));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(m_nVertexArray);
+    // Every state this changed is set again by the next draw.
+    m_nProgram = ~0u;
+    InvalidateState();
+    return true;
 }

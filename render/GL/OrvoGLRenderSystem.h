@@ -9,6 +9,7 @@
 // failed and draws on through the headless back end's rasteriser, from the same states,
 // buffers and textures, for the rest of its life.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,17 @@ public:
     bool FrameDrawsMatched() const {
         return !m_bFramePiecesMismatched && (!m_pFrameBoxes || m_nFrameDraw == m_pFrameBoxes->size());
     }
+    // A frame drawn in pieces whose still overlay is put on from layers: its draws from `from`
+    // on (in the survey's order) are not made in the window; with `layers`, the window whose
+    // layers are drawn this frame, each of them is made there instead, whole, into both.
+    void SetFrameOverlay(size_t from, OrvoGLRenderWindow* layers);
+    // Whether layers can be put on (the program that does it is made on the first call).
+    bool LayersWork();
+    // Puts the layers (colour textures of the bound framebuffer's size, `height` rows) on the
+    // bound framebuffer in each piece: each channel below becomes black + (white - black) times
+    // it, black and white being the layers' channels at the pixel.
+    bool PutLayersOn(unsigned int overBlack, unsigned int overWhite, const std::vector<OrvoRaster::Rect>& pieces,
+                     unsigned int height);
 
 protected:
     OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
@@ -94,6 +106,7 @@ private:
     void checkTracking();
     void uploadConstants(const VertexInput& input);
     bool drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGLRenderWindow& target);
+    void drawIntoLayers(const OrvoRenderPrimitive& primitive, OrvoGLRenderWindow& target);
 
     OrvoGLDevice& m_Device;
     OrvoGLProgramCache m_Programs;
@@ -107,6 +120,10 @@ private:
     const std::vector<SurveyedDraw>* m_pFrameBoxes = nullptr;
     size_t m_nFrameDraw = 0;
     bool m_bFramePiecesMismatched = false;
+    size_t m_nOverlayDraw = SIZE_MAX;
+    OrvoGLRenderWindow* m_pLayerWindow = nullptr;
+    unsigned int m_nLayerProgram = 0, m_nLayerVertexArray = 0;
+    bool m_bLayerProgramTried = false;
     std::string m_strFallback;
     Stats m_GLStats;
 

@@ -31,6 +31,7 @@ OrvoGLRenderWindow::~OrvoGLRenderWindow() {
     OrvoGLDevice& device = m_pGLSystem->GetDevice();
     if (device.IsOpen() && m_pSDLWindow && SDL_GL_GetCurrentWindow() == m_pSDLWindow) device.MakeCurrent();
     releaseFramebuffer();
+    releaseLayers();
     if (m_bOwnsSDLWindow && m_pSDLWindow) SDL_DestroyWindow(m_pSDLWindow);
     m_pSDLWindow = nullptr;
 }
@@ -50,6 +51,82 @@ void OrvoGLRenderWindow::releaseFramebuffer() {
 void OrvoGLRenderWindow::AbandonDeviceObjects() {
     m_nFramebuffer = m_nColor = m_nDepthStencil = 0;
     m_nFramebufferWidth = m_nFramebufferHeight = 0;
+    for (int k = 0; k < 2; ++k) m_nLayerFramebuffers[k] = m_nLayerColors[k] = m_nLayerDepths[k] = 0;
+    m_nLayerWidth = m_nLayerHeight = 0;
+    m_nLayerId = 0;
+}
+
+void OrvoGLRenderWindow::releaseLayers() {
+    OrvoGLDevice& device = m_pGLSystem->GetDevice();
+    if (m_nLayerFramebuffers[0] && device.IsOpen() && !device.IsLost() && device.EnsureCurrent()) {
+        m_pGLSystem->BindDrawFramebuffer(0, 0, 0);
+        glDeleteFramebuffers(2, m_nLayerFramebuffers);
+        glDeleteTextures(2, m_nLayerColors);
+        glDeleteRenderbuffers(2, m_nLayerDepths);
+        m_pGLSystem->InvalidateState();
+    }
+    for (int k = 0; k < 2; ++k) m_nLayerFramebuffers[k] = m_nLayerColors[k] = m_nLayerDepths[k] = 0;
+    m_nLayerWidth = m_nLayerHeight = 0;
+    m_nLayerId = 0;
+}
+
+bool OrvoGLRenderWindow::prepareLayers() {
+    const unsigned int w = m_nFramebufferWidth, h = m_nFramebufferHeight;
+    if (!m_nFramebuffer || w == 0 || h == 0) return false;
+    if (m_nLayerFramebuffers[0] && w == m_nLayerWidth && h == m_nLayerHeight) return true;
+    releaseLayers();
+    glGenFramebuffers(2, m_nLayerFramebuffers);
+    glGenTextures(2, m_nLayerColors);
+    glGenRenderbuffers(2, m_nLayerDepths);
+    bool complete = true;
+    for (int k = 0; k < 2; ++k) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_nLayerColors[k]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_nLayerDepths[k]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
+        m_pGLSystem->BindDrawFramebuffer(m_nLayerFramebuffers[k], w, h);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_nLayerColors[k], 0);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m_nLayerDepths[k]);
+        complete = complete && glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    m_pGLSystem->InvalidateState();
+    m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
+    if (!complete) {
+        releaseLayers();
+        return false;
+    }
+    m_nLayerWidth = w;
+    m_nLayerHeight = h;
+    return true;
+}
+
+void OrvoGLRenderWindow::clearLayers() {
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    for (int k = 0; k < 2; ++k) {
+        m_pGLSystem->BindDrawFramebuffer(m_nLayerFramebuffers[k], m_nLayerWidth, m_nLayerHeight);
+        const float c = k == 0 ? 0.0f : 1.0f;
+        glClearColor(c, c, c, c);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, m_nFramebufferWidth, m_nFramebufferHeight);
+    m_pGLSystem->InvalidateState();
+    m_nLayerId = 0;
+}
+
+size_t OrvoGLRenderWindow::overlayDraw(size_t fromTriangle) const {
+    for (size_t d = 0; d < m_SurveyedDraws.size(); ++d)
+        if (m_SurveyedDraws[d].from >= fromTriangle) return d;
+    return m_SurveyedDraws.size();
 }
 
 bool OrvoGLRenderWindow::BindForDrawing() {
@@ -83,6 +160,10 @@ bool OrvoGLRenderWindow::BindForDrawing() {
         m_Queue.Forget();
         Clear();
     }
+    if (m_nDrawingLayer >= 0 && m_nLayerFramebuffers[m_nDrawingLayer]) {
+        m_pGLSystem->BindDrawFramebuffer(m_nLayerFramebuffers[m_nDrawingLayer], w, h);
+        return true;
+    }
     m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
     m_bReadBackStale = true;
     return true;
@@ -94,6 +175,7 @@ void OrvoGLRenderWindow::NoteSurveyedDraw(size_t from) {
     if (!m_bSurveying) return;
     OrvoGLSurveyedDraw draw;
     draw.touches = m_Queue.SurveyedBox(from, draw.box);
+    draw.from = from;
     m_SurveyedDraws.push_back(draw);
 }
 
@@ -138,14 +220,37 @@ void OrvoGLRenderWindow::Render() {
     if (change.kind != OrvoRaster::DrawQueue::Change::Same) {
         const bool partial = change.kind == OrvoRaster::DrawQueue::Change::Partial;
         m_pGLSystem->SetFrame(this, partial ? &change.rect : nullptr);
+        // A still overlay is put on from its layers, drawn into them first when they do not
+        // hold it.
+        size_t overlay = m_SurveyedDraws.size();
+        bool drawLayers = false;
+        if (partial && change.overlayId != 0 && m_pGLSystem->LayersWork() && prepareLayers()) {
+            overlay = overlayDraw(change.overlayFrom);
+            drawLayers = change.overlayId != m_nLayerId;
+            if (drawLayers && overlay < m_SurveyedDraws.size()) clearLayers();
+        }
+        const bool overlaid = overlay < m_SurveyedDraws.size();
         // Pieces apart (a sky moving between windows) are drawn each on its own: a draw is made
         // only in the pieces it touches, so the windows between them are not drawn again.
-        const bool pieces = partial && change.pieces.size() > 1;
+        const bool pieces = partial && (change.pieces.size() > 1 || overlaid);
         if (pieces) m_pGLSystem->SetFramePieces(&change.pieces, &m_SurveyedDraws);
+        if (overlaid) m_pGLSystem->SetFrameOverlay(overlay, drawLayers ? this : nullptr);
         Clear();
         renderScene();
+        if (overlaid) {
+            m_pGLSystem->SetFrameOverlay(SIZE_MAX, nullptr);
+            m_nLayerId = 0;
+            if (!m_pGLSystem->IsSoftware() && BindForDrawing() &&
+                m_pGLSystem->PutLayersOn(m_nLayerColors[0], m_nLayerColors[1], change.pieces, m_nFramebufferHeight))
+                m_nLayerId = change.overlayId;
+            else
+                ForgetFrames();
+        }
         if (pieces) {
-            if (!m_pGLSystem->FrameDrawsMatched()) ForgetFrames();
+            if (!m_pGLSystem->FrameDrawsMatched()) {
+                ForgetFrames();
+                m_nLayerId = 0;
+            }
             m_pGLSystem->SetFramePieces(nullptr, nullptr);
         }
         m_pGLSystem->SetFrame(nullptr, nullptr);

@@ -15,7 +15,10 @@
 // every piece; the framebuffer object keeps the rest of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
 // already (at most kMaxFramesLeftShown frames in a row, since a window system may lose what a
 // window shows, and never after its drawable changed size). Whatever else draws into the
-// framebuffer object has the next frame drawn whole.
+// framebuffer object has the next frame drawn whole. Windows that stay the same over a scene
+// that moves (a still overlay, as the queue finds it) are drawn once into two layers, over black
+// and over white, and put on from them after the scene in each piece; their depth is then not
+// written.
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
@@ -28,6 +31,7 @@ struct SDL_Window;
 struct OrvoGLSurveyedDraw {
     bool touches = false;
     OrvoRaster::Rect box;
+    size_t from = 0;  // the survey's triangles before it
 };
 
 class OrvoGLRenderWindow : public OrvoHeadlessRenderWindow {
@@ -57,6 +61,9 @@ public:
     void TakeImageIntoMemory();
     // Drops the OpenGL objects without deleting them (the context is gone).
     void AbandonDeviceObjects();
+    // Where draws go while a frame's still overlay is drawn into the layers: layer 0 (over
+    // transparent black), 1 (over opaque white), or -1, the window's own framebuffer.
+    void DrawIntoLayer(int layer) { m_nDrawingLayer = layer; }
 
     SDL_Window* GetSDLWindow() const { return m_pSDLWindow; }
     bool OwnsSDLWindow() const { return m_bOwnsSDLWindow; }
@@ -66,6 +73,13 @@ public:
 
 private:
     void releaseFramebuffer();
+    // The layers of a still overlay, made at the framebuffer's size (false when they cannot
+    // be); cleared to transparent black and opaque white before the overlay is drawn into them.
+    bool prepareLayers();
+    void clearLayers();
+    void releaseLayers();
+    // The survey's draw from which the overlay's entries come (past the last: none).
+    size_t overlayDraw(size_t fromTriangle) const;
     // Where the frame about to be drawn differs from the last one.
     OrvoRaster::DrawQueue::Change survey();
     // The SDL window shows the last frame presented, at the drawable's present size.
@@ -83,6 +97,12 @@ private:
     // The box of each draw of the last survey, in order.
     std::vector<OrvoGLSurveyedDraw> m_SurveyedDraws;
     bool m_bSurveying = false;
+    // A still overlay's layers (colour textures, framebuffers, depth and stencil), their size
+    // and the number of the overlay they hold (0: none).
+    unsigned int m_nLayerFramebuffers[2] = {}, m_nLayerColors[2] = {}, m_nLayerDepths[2] = {};
+    unsigned int m_nLayerWidth = 0, m_nLayerHeight = 0;
+    uint64_t m_nLayerId = 0;
+    int m_nDrawingLayer = -1;
     mutable OrvoRaster::Framebuffer m_ReadBack;
     mutable bool m_bReadBackStale = true;
 };

@@ -1253,10 +1253,9 @@ constexpr uint64_t kMaxOpaqueTexels = uint64_t(16) << 20;
 constexpr size_t kLookAhead = 32;
 // A still overlay is drawn into its layers once it has ended this many partial frames in a row
 // (a window that changes every other frame is not drawn twice over for nothing), and put on
-// from them only where its entries would draw at least this many times the pixels it is put
-// on (one step a pixel against theirs).
+// from them only where its entries would draw at least one and a half times the pixels it is
+// put on (one step a pixel against theirs).
 constexpr int kOverlayFrames = 2;
-constexpr int64_t kOverlayGain = 2;
 
 static_assert(sizeof(span::Triangle) == 16 * 8 + 27 * 12 + 4, "a triangle holds no padding bytes");
 
@@ -2091,7 +2090,7 @@ struct DrawQueue::Impl {
         }
         int64_t put = 0;
         for (const Clip& clip : clips) put += Area(clip);
-        if (ClippedArea(from, entries) < kOverlayGain * put) return 0;
+        if (2 * ClippedArea(from, entries) < 3 * put) return 0;
         overlayFrom = from;
         return id;
     }

@@ -380,6 +380,89 @@ TEST_F(GLRenderWindow, ChangesApartAreDrawnPieceByPieceOnlyByTheDrawsThatTouchTh
     rs->DestroyRenderWindow("pieces");
 }
 
+// A quad moving under still translucent windows, as a sky moves under a screen's windows.
+class UnderWindowsScene : public OrvoRenderable {
+public:
+    explicit UnderWindowsScene(OrvoGLRenderSystem* rs) : m_Context(rs), m_pSystem(rs) {
+        m_pTexture = m_Context.Texture(ORVOPF_A8R8G8B8, 16, 16, render_scenes::Pattern(16, 16), true);
+    }
+    float x = -0.9f;
+    uint32_t window = 0xA0FFFFFFu;
+
+protected:
+    bool isVisible() const override { return true; }
+    void Render() override {
+        m_pSystem->DisableTextureStagesFrom(0);
+        m_pSystem->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
+        m_pSystem->SetDepthTestEnabled(true);
+        m_pSystem->SetDepthWriteEnabled(true);
+        m_pSystem->RenderPrimitive(&m_Context.Quad(x, -0.5f, x + 0.3f, 0.5f, 0.5f, 0xFFFF8020u).primitive);
+        m_Context.Stage(0, m_pTexture, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
+                        ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOFTTYPE_LINEAR);
+        m_pSystem->DisableTextureStagesFrom(1);
+        m_pSystem->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
+        for (int i = 0; i < 4; ++i) {
+            const float e = 0.1f * float(i);
+            m_pSystem->RenderPrimitive(
+                &m_Context.Quad(-0.95f + e, -0.9f + e, 0.9f - e, 0.95f - e, 0.1f, i == 2 ? window : 0x90FFC080u)
+                     .primitive);
+        }
+    }
+
+private:
+    render_scenes::Context m_Context;
+    OrvoGLRenderSystem* m_pSystem;
+    OrvoTexture* m_pTexture = nullptr;
+};
+
+// Still windows over a quad that moves are drawn once into the layers and put on from them in
+// the pieces that change: the card draws only the moving quad and the layers, and the picture
+// is within two steps of the whole frame's. A window that changes has the layers drawn again.
+TEST_F(GLRenderWindow, StillWindowsOverAMovingQuadArePutOnFromLayers) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    OrvoRenderManager manager(rs);
+    OrvoScene scene;
+    UnderWindowsScene* drawn = new UnderWindowsScene(rs);
+    scene << drawn;
+    constexpr unsigned int kSide = 128;
+    auto* kept = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("kept", kSide, kSide, true, nullptr, nullptr));
+    auto* fresh = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
+    for (OrvoGLRenderWindow* w : {kept, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
+    kept->SetScene(&scene);
+    const OrvoRaster::DrawQueue::FrameCounts& counts = kept->GetDrawQueue().GetFrameCounts();
+    uint64_t lastDraws = 0;
+    for (int i = 0; i < 9; ++i) {
+        drawn->x = -0.9f + 0.1f * float(i);
+        if (i == 5) drawn->window = 0xA040FF40u;
+        const uint64_t before = rs->GetGLStats().draws;
+        rs->RenderWindow("kept");
+        lastDraws = rs->GetGLStats().draws - before;
+        const OrvoRaster::Framebuffer picture = kept->ReadBack();
+        fresh->SetScene(&scene);
+        rs->RenderWindow("fresh");
+        fresh->SetScene(nullptr);
+        const OrvoRaster::Framebuffer& whole = fresh->ReadBack();
+        ASSERT_EQ(picture.color.size(), whole.color.size());
+        int most = 0;
+        for (size_t p = 0; p < whole.color.size(); ++p)
+            for (int shift = 0; shift < 32; shift += 8)
+                most = std::max(most, std::abs(int((picture.color[p] >> shift) & 0xFFu) -
+                                               int((whole.color[p] >> shift) & 0xFFu)));
+        EXPECT_LE(most, 2) << "frame " << i;
+    }
+    EXPECT_FALSE(rs->IsSoftware()) << rs->GetFallbackReason();
+    // Frame 2 draws the layers, 2 to 4 put them on; after the change at 5, 7 draws them again
+    // and 7 and 8 put them on.
+    EXPECT_EQ(counts.overlaid, 5u);
+    EXPECT_EQ(counts.layered, 2u);
+    // The last frame: the moving quad in its pieces, none of the four windows.
+    EXPECT_GE(lastDraws, 1u);
+    EXPECT_LT(lastDraws, 4u);
+    kept->SetScene(nullptr);
+    rs->DestroyRenderWindow("fresh");
+    rs->DestroyRenderWindow("kept");
+}
+
 // An unchanged frame is neither drawn nor presented: the SDL window shows it already. A changed
 // frame is presented, and so is an unchanged one once as many as the window leaves were left.
 TEST_F(GLRenderWindow, AnUnchangedFrameIsLeftToWhatTheWindowShows) {
