@@ -1361,6 +1361,7 @@ struct DrawQueue::Impl {
         uint64_t hash;
         int64_t minX, minY, maxX, maxY;
         float depth;  // at most the least depth it writes (infinity: it writes none)
+        uint32_t mask = UINT32_MAX;  // where in its box it shows (the frame's masks; none: all of it)
     };
     // The rectangle that is drawn of every entry (the whole framebuffer unless clipped).
     struct Clip {
@@ -1550,9 +1551,13 @@ struct DrawQueue::Impl {
     // A box of an entry that the two frames do not share, with the number of shared entries
     // before it (the pairs of both frames' entries are found in order, so a shared entry whose
     // number is at least the key comes after that entry in both frames).
+    struct TileMask;
+    struct Masks;
     struct KeyedBox {
         Clip box;
         size_t key;
+        const TileMask* mask = nullptr;  // in `masks`, for an entry that does not show everywhere
+        const Masks* masks = nullptr;
     };
     // The boxes ChangedRects works from, and the indexes of every shared entry in both frames.
     typedef std::pair<size_t, size_t> Pair;
@@ -1561,13 +1566,16 @@ struct DrawQueue::Impl {
         shared.clear();
         if (!Comparable()) return false;
         const size_t n = current.size(), m = previous.size();
-        auto add = [&boxes, &shared](const Seen& seen) {
+        auto add = [&boxes, &shared](const Seen& seen, const Masks& masks) {
             if (seen.minX >= seen.maxX || seen.minY >= seen.maxY) return;  // touches no pixel
             Clip box;
             box.on = true;
             box.minX = seen.minX, box.minY = seen.minY, box.maxX = seen.maxX, box.maxY = seen.maxY;
-            boxes.push_back(KeyedBox{box, shared.size()});
+            KeyedBox keyed{box, shared.size()};
+            if (seen.mask < masks.masks.size()) keyed.mask = &masks.masks[seen.mask], keyed.masks = &masks;
+            boxes.push_back(keyed);
         };
+        const Masks &now = currentMasks, &before = previousMasks;
         size_t i = 0, j = 0;
         while (i < n && j < m) {
             if (current[i].hash == previous[j].hash) {
@@ -1578,16 +1586,16 @@ struct DrawQueue::Impl {
             const size_t inCurrent = Ahead(current, i, n, previous[j].hash);
             const size_t inPrevious = Ahead(previous, j, m, current[i].hash);
             if (inCurrent == 0 && inPrevious == 0) {
-                add(current[i++]);
-                add(previous[j++]);
+                add(current[i++], now);
+                add(previous[j++], before);
             } else if (inCurrent != 0 && (inPrevious == 0 || inCurrent <= inPrevious)) {
-                for (const size_t end = i + inCurrent; i < end; ++i) add(current[i]);
+                for (const size_t end = i + inCurrent; i < end; ++i) add(current[i], now);
             } else {
-                for (const size_t end = j + inPrevious; j < end; ++j) add(previous[j]);
+                for (const size_t end = j + inPrevious; j < end; ++j) add(previous[j], before);
             }
         }
-        for (; i < n; ++i) add(current[i]);
-        for (; j < m; ++j) add(previous[j]);
+        for (; i < n; ++i) add(current[i], now);
+        for (; j < m; ++j) add(previous[j], before);
         return true;
     }
 
@@ -1606,8 +1614,10 @@ struct DrawQueue::Impl {
         if (!ChangedBoxes(boxes, shared)) return false;
         if (boxes.empty()) return true;
         Clip region = boxes[0].box;
-        for (const KeyedBox& box : boxes) region = Union(region, box.box);
-        if (!PaintCovers(region, shared, hid)) {
+        bool masked = false;
+        for (const KeyedBox& box : boxes) region = Union(region, box.box), masked = masked || box.mask;
+        const bool covered = PaintCovers(region, shared, hid);
+        if (!covered && !masked) {
             for (const KeyedBox& box : boxes) AddRect(out, box.box);
             return true;
         }
@@ -1618,14 +1628,18 @@ struct DrawQueue::Impl {
         shown.assign(size_t(tilesX * tilesY), Clip());
         for (const KeyedBox& keyed : boxes) {
             const Clip& box = keyed.box;
+            const TileMask* mask = keyed.mask;
+            const Masks* masks = keyed.masks;
             for (int64_t ty = (box.minY - region.minY) / kTile; ty * kTile + region.minY < box.maxY; ++ty)
                 for (int64_t tx = (box.minX - region.minX) / kTile; tx * kTile + region.minX < box.maxX;
                      ++tx) {
                     const size_t t = size_t(ty * tilesX + tx);
-                    if (tileCover[t] >= int64_t(keyed.key)) {
+                    if (covered && tileCover[t] >= int64_t(keyed.key)) {
                         dropped = true;
                         continue;
                     }
+                    // An entry whose alpha is zero all over the tile changes nothing there.
+                    if (mask && !masks->Shows(*mask, region.minX + tx * kTile, region.minY + ty * kTile)) continue;
                     Clip part;
                     part.on = true;
                     part.minX = std::max(box.minX, region.minX + tx * kTile);
@@ -1880,10 +1894,12 @@ struct DrawQueue::Impl {
         return current;
     }
 
-    // Whether every texel the stage may read for the triangle has alpha 255: the texels around
-    // the coordinates at the corners of its box (the coordinates are affine in the pixel with a
-    // q of one); all of the texture's when the coordinates leave it and wrap.
-    bool OpaqueTexels(const span::StagePlan& stage, const span::Triangle& t, int s, const Clip& box) {
+    // Whether every texel the stage may read for the triangle has alpha 255 (or, not `opaque`,
+    // alpha 0): the texels around the coordinates at the corners of its box (the coordinates
+    // are affine in the pixel with a q of one); all of the texture's when the coordinates leave
+    // it and wrap.
+    bool OpaqueTexels(const span::StagePlan& stage, const span::Triangle& t, int s, const Clip& box,
+                      bool opaque = true) {
         const TextureView* view = stage.texture;
         if (!view || view->stamp == 0 || view->levelCount == 0 || !view->levels || stage.mips) return false;
         const TextureLevel& level = view->levels[0];
@@ -1903,67 +1919,213 @@ struct DrawQueue::Impl {
             if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo > 1e6f) return false;
             range[axis][0] = lo, range[axis][1] = hi;
         }
-        const OpaqueTable& table = OpaqueTableOf(*view);
-        if (table.counts.empty()) return false;
+        const TexelTable& table = TexelTableOf(*view);
+        if (table.counts[0].empty()) return false;
+        const int kind = opaque ? 0 : 1;
         // An anisotropic filter may read farther along the footprint than the corners' texels.
         if (stage.sampler.minFilter == kFilterAnisotropic || stage.sampler.magFilter == kFilterAnisotropic)
-            return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
-        int64_t texels[2][2];
+            return table.Count(kind, 0, 0, level.width - 1, level.height - 1) == 0;
+        // Each axis as one run of texels, or two where a wrapped footprint crosses the edge.
+        int64_t runs[2][2][2];
+        int count[2];
         for (int axis = 0; axis < 2; ++axis) {
-            const float size = float(axis == 0 ? level.width : level.height);
+            const int64_t n = axis == 0 ? level.width : level.height;
             // The texels a linear filter reads (a point filter reads one of them), a little more
             // for the coordinates' rounding.
             constexpr float kSlack = 1.0f / 256.0f;
-            int64_t lo = int64_t(std::floor(range[axis][0] * size - 0.5f - kSlack));
-            int64_t hi = int64_t(std::floor(range[axis][1] * size - 0.5f + kSlack)) + 1;
+            int64_t lo = int64_t(std::floor(range[axis][0] * float(n) - 0.5f - kSlack));
+            int64_t hi = int64_t(std::floor(range[axis][1] * float(n) - 0.5f + kSlack)) + 1;
+            count[axis] = 1;
             if (stage.sampler.address == kAddressClamp) {
-                lo = std::max<int64_t>(0, lo), hi = std::min<int64_t>(int64_t(size) - 1, hi);
-            } else if (lo < 0 || hi > int64_t(size) - 1) {
-                return table.Transparent(0, 0, level.width - 1, level.height - 1) == 0;
+                lo = std::max<int64_t>(0, lo), hi = std::min<int64_t>(n - 1, hi);
+            } else if (lo < 0 || hi > n - 1) {
+                if (stage.sampler.address != kAddressWrap || hi - lo + 1 >= n)
+                    return table.Count(kind, 0, 0, level.width - 1, level.height - 1) == 0;
+                lo = ((lo % n) + n) % n, hi = ((hi % n) + n) % n;
+                if (lo > hi) {
+                    runs[axis][1][0] = 0, runs[axis][1][1] = hi;
+                    hi = n - 1;
+                    count[axis] = 2;
+                }
             }
             if (lo > hi) return false;
-            texels[axis][0] = lo, texels[axis][1] = hi;
+            runs[axis][0][0] = lo, runs[axis][0][1] = hi;
         }
-        return table.Transparent(texels[0][0], texels[1][0], texels[0][1], texels[1][1]) == 0;
+        for (int a = 0; a < count[0]; ++a)
+            for (int b = 0; b < count[1]; ++b)
+                if (table.Count(kind, runs[0][a][0], runs[1][b][0], runs[0][a][1], runs[1][b][1]) != 0) return false;
+        return true;
     }
 
-    // Counts of a texture's texels below alpha 255, summed over every rectangle from the top left
-    // corner, kept by the stamp of its content.
-    struct OpaqueTable {
+    // Counts of a texture's texels below alpha 255 (kind 0) and above alpha 0 (kind 1), summed
+    // over every rectangle from the top left corner, kept by the stamp of its content.
+    struct TexelTable {
         uint64_t stamp = 0;
         uint32_t width = 0;
-        std::vector<uint32_t> counts;  // (width + 1) x (height + 1)
-        // Texels below alpha 255 in [x0, x1] x [y0, y1].
-        uint32_t Transparent(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+        std::vector<uint32_t> counts[2];  // (width + 1) x (height + 1)
+        // Texels of the kind in [x0, x1] x [y0, y1].
+        uint32_t Count(int kind, int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
             const size_t W = width + 1;
-            return counts[size_t(y1 + 1) * W + size_t(x1 + 1)] - counts[size_t(y0) * W + size_t(x1 + 1)] -
-                   counts[size_t(y1 + 1) * W + size_t(x0)] + counts[size_t(y0) * W + size_t(x0)];
+            const std::vector<uint32_t>& c = counts[kind];
+            return c[size_t(y1 + 1) * W + size_t(x1 + 1)] - c[size_t(y0) * W + size_t(x1 + 1)] -
+                   c[size_t(y1 + 1) * W + size_t(x0)] + c[size_t(y0) * W + size_t(x0)];
         }
     };
-    const OpaqueTable& OpaqueTableOf(const TextureView& view) {
-        for (const OpaqueTable& table : opaqueTables)
+    const TexelTable& TexelTableOf(const TextureView& view) {
+        for (const TexelTable& table : texelTables)
             if (table.stamp == view.stamp) return table;
         const TextureLevel& level = view.levels[0];
         const uint64_t texels = uint64_t(level.width) * level.height;
         uint64_t kept = 0;
-        for (const OpaqueTable& table : opaqueTables) kept += table.counts.size();
+        for (const TexelTable& table : texelTables) kept += table.counts[0].size();
         // Textures come and go: the tables are made again rather than kept without bound.
-        if (kept + texels > kMaxOpaqueTexels || opaqueTables.size() >= kMaxOpaqueTables) opaqueTables.clear();
-        opaqueTables.emplace_back();
-        OpaqueTable& table = opaqueTables.back();
+        if (kept + texels > kMaxOpaqueTexels || texelTables.size() >= kMaxOpaqueTables) texelTables.clear();
+        texelTables.emplace_back();
+        TexelTable& table = texelTables.back();
         table.stamp = view.stamp;
         if (texels > kMaxOpaqueTexels) return table;
         table.width = level.width;
         const size_t W = size_t(level.width) + 1;
-        table.counts.assign(W * (size_t(level.height) + 1), 0);
+        for (std::vector<uint32_t>& c : table.counts) c.assign(W * (size_t(level.height) + 1), 0);
         for (uint32_t y = 0; y < level.height; ++y) {
-            uint32_t row = 0;
+            uint32_t translucent = 0, visible = 0;
             for (uint32_t x = 0; x < level.width; ++x) {
-                row += (level.texels[size_t(y) * level.width + x] >> 24) != 0xFFu;
-                table.counts[(y + 1) * W + x + 1] = table.counts[y * W + x + 1] + row;
+                const uint32_t alpha = level.texels[size_t(y) * level.width + x] >> 24;
+                translucent += alpha != 0xFFu;
+                visible += alpha != 0u;
+                table.counts[0][(y + 1) * W + x + 1] = table.counts[0][y * W + x + 1] + translucent;
+                table.counts[1][(y + 1) * W + x + 1] = table.counts[1][y * W + x + 1] + visible;
             }
         }
         return table;
+    }
+
+    static bool IsZero(const span::Plane& p) { return p.a == 0.0f && p.b == 0.0f && p.c == 0.0f; }
+
+    // Whether the combined alpha is exactly zero at every pixel of `box`: texels of alpha 0 (or
+    // an interpolated alpha of zero) and stage operations that keep a zero.
+    bool AlphaIsZero(const span::DrawPlan& plan, const span::Triangle& t, const Clip& box) {
+        if (!IsOne(t.q)) return false;
+        const bool diffuse =
+            ((t.zeroVars >> (span::kVarDiffuse + 3)) & 1u) != 0 || IsZero(t.var[span::kVarDiffuse + 3]);
+        bool current = diffuse;
+        for (int s = 0; s < plan.stageCount; ++s) {
+            const span::StagePlan& stage = plan.stages[s];
+            if (!stage.combines) continue;
+            bool texel = false;
+            bool texelKnown = false;
+            const StageOperation& op = stage.alpha;
+            auto known = [&](uint32_t arg, float manual) {
+                switch (arg) {
+                    case kArgDiffuse:
+                        return diffuse;
+                    case kArgTexture:
+                        if (!texelKnown) {
+                            texel = stage.sampled && OpaqueTexels(stage, t, s, box, false);
+                            texelKnown = true;
+                        }
+                        return texel;
+                    case kArgManual:
+                        return manual == 0.0f;
+                    case kArgCurrent:
+                        return current;
+                    default:
+                        return false;
+                }
+            };
+            switch (op.op) {
+                case kTexOpSelectArg1:
+                    current = known(op.arg1, op.manualAlpha1);
+                    break;
+                case kTexOpSelectArg2:
+                    current = known(op.arg2, op.manualAlpha2);
+                    break;
+                case kTexOpModulate:
+                case kTexOpModulate2x:
+                case kTexOpModulate4x:
+                    current = known(op.arg1, op.manualAlpha1) || known(op.arg2, op.manualAlpha2);
+                    break;
+                case kTexOpAdd:
+                    current = known(op.arg1, op.manualAlpha1) && known(op.arg2, op.manualAlpha2);
+                    break;
+                default:
+                    current = false;
+            }
+            if (!current) return false;
+        }
+        return current;
+    }
+
+    // Where an entry shows: an entry blended by its source alpha that writes no depth leaves
+    // every pixel where its alpha is zero as it was, and there it is as good as not drawn; the
+    // tiles (kTile pixels a side, counted from the framebuffer's corner) of its box where it
+    // may show, as bits. Kept for entries with a tile where they do not.
+    struct TileMask {
+        int64_t tileX = 0, tileY = 0, tilesX = 0, tilesY = 0;
+        size_t bit = 0;  // the first of tilesX * tilesY bits, row by row
+    };
+    struct Masks {
+        std::vector<TileMask> masks;
+        std::vector<uint64_t> bits;
+        size_t used = 0;  // bits
+        void Clear() {
+            masks.clear();
+            bits.clear();
+            used = 0;
+        }
+        // Whether the entry may show in the tile whose corner is (x, y): in any of the mask's
+        // tiles that it overlaps.
+        bool Shows(const TileMask& m, int64_t x, int64_t y) const {
+            for (int64_t ty = std::max(m.tileY, y / kTile); ty <= std::min(m.tileY + m.tilesY - 1, (y + kTile - 1) / kTile); ++ty)
+                for (int64_t tx = std::max(m.tileX, x / kTile); tx <= std::min(m.tileX + m.tilesX - 1, (x + kTile - 1) / kTile);
+                     ++tx) {
+                    const size_t b = m.bit + size_t((ty - m.tileY) * m.tilesX + (tx - m.tileX));
+                    if ((bits[b / 64] >> (b % 64)) & 1u) return true;
+                }
+            return false;
+        }
+    };
+    Masks currentMasks, previousMasks;
+    static constexpr uint32_t kNoMask = UINT32_MAX;
+
+    // The mask of an entry of this frame (kNoMask: it may show in every tile of its box).
+    uint32_t MaskOf(const span::DrawPlan& plan, const span::Triangle& t) {
+        if (plan.plainBlend || plan.srcBlend != kBlendSrcAlpha || plan.dstBlend != kBlendInvSrcAlpha ||
+            plan.blendOp != kBlendOpAdd || (plan.depthTest && plan.depthWrite))
+            return kNoMask;
+        bool sampled = false;
+        for (int s = 0; s < plan.stageCount; ++s) sampled = sampled || plan.stages[s].sampled;
+        if (!sampled || t.minX >= t.maxX || t.minY >= t.maxY) return kNoMask;
+        TileMask m;
+        m.tileX = t.minX / kTile, m.tileY = t.minY / kTile;
+        m.tilesX = (t.maxX - 1) / kTile - m.tileX + 1, m.tilesY = (t.maxY - 1) / kTile - m.tileY + 1;
+        // Large triangles only: a small one is cheaper drawn than looked at tile by tile.
+        if (m.tilesX * m.tilesY < 16) return kNoMask;
+        Masks& f = currentMasks;
+        m.bit = f.used;
+        f.used += size_t(m.tilesX * m.tilesY);
+        f.bits.resize((f.used + 63) / 64, 0);
+        bool hidden = false;
+        for (int64_t ty = 0; ty < m.tilesY; ++ty)
+            for (int64_t tx = 0; tx < m.tilesX; ++tx) {
+                const int64_t x0 = (m.tileX + tx) * kTile, y0 = (m.tileY + ty) * kTile;
+                const Clip part{true, std::max(x0, t.minX), std::max(y0, t.minY), std::min(x0 + kTile, t.maxX),
+                                std::min(y0 + kTile, t.maxY), 0};
+                if (AlphaIsZero(plan, t, part)) {
+                    hidden = true;
+                    continue;
+                }
+                const size_t b = m.bit + size_t(ty * m.tilesX + tx);
+                f.bits[b / 64] |= uint64_t(1) << (b % 64);
+            }
+        if (!hidden) {
+            f.used = m.bit;
+            f.bits.resize((f.used + 63) / 64);
+            if (f.used % 64) f.bits.back() &= (uint64_t(1) << (f.used % 64)) - 1;
+            return kNoMask;
+        }
+        f.masks.push_back(m);
+        return uint32_t(f.masks.size() - 1);
     }
 
     // The frame is being ended (its last flush); the framebuffer holds depth and stencil that
@@ -1982,7 +2144,7 @@ struct DrawQueue::Impl {
     std::vector<float> depthBefore[2];
     std::vector<int32_t> pixelCover, tileCover;
     std::vector<Clip> shownTiles;
-    std::vector<OpaqueTable> opaqueTables;
+    std::vector<TexelTable> texelTables;
 
     bool Comparable() const {
         return previousValid && target && target->color.data() == previousColor &&
@@ -2387,7 +2549,7 @@ bool DrawQueue::AddTriangle(const span::Triangle& t) {
         const span::DrawPlan& plan = q.DrawAt(entry.draw).plan;
         const float written =
             plan.depthTest && plan.depthWrite ? Impl::DepthBound(t.z, t, false, q.surveying) : INFINITY;
-        q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY, written});
+        q.current.push_back(Impl::Seen{h.h, t.minX, t.minY, t.maxX, t.maxY, written, q.MaskOf(plan, t)});
     }
     q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
     if (q.entries % kPublishEvery == 0) q.Publish();
@@ -2443,6 +2605,7 @@ void DrawQueue::BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t 
     q.drawingFlushes = 0;
     q.drawnPieces.clear();
     q.current.clear();
+    q.currentMasks.Clear();
     q.surveying = false;
     q.comparing = q.restFrames == 0;
     if (q.restFrames > 0) --q.restFrames;
@@ -2470,6 +2633,7 @@ void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t
     q.changedShare = 0.0;
     q.drawnAs = Impl::kWhole;
     q.current.clear();
+    q.currentMasks.Clear();
     q.comparing = true;
     Clear(fb, argb, depth, stencil, nullptr);
 }
@@ -2601,6 +2765,7 @@ void DrawQueue::EndFrame() {
         q.previousValid = false;
     } else {
         q.previous.swap(q.current);
+        std::swap(q.previousMasks, q.currentMasks);
         q.previousValid = true;
         q.previousColor = q.target->color.data();
         q.previousWidth = q.target->width;
@@ -2614,6 +2779,7 @@ void DrawQueue::EndFrame() {
     }
     q.comparing = false;
     q.current.clear();
+    q.currentMasks.Clear();
 }
 
 void DrawQueue::Forget() {

@@ -648,4 +648,44 @@ TEST(RasterFrames, StillWindowsOverAMovingSceneArePutOnFromLayers) {
     }
 }
 
+// A quad that moves leaves the tiles where its texels are transparent before and after (and it
+// writes no depth) as they were: only the tiles where it shows are drawn again, and the picture
+// is still the whole frame's, bit for bit. A quad that writes depth is drawn again everywhere.
+TEST(RasterFrames, AMovingQuadIsDrawnAgainOnlyWhereItsTexelsShow) {
+    Picture band(9);
+    for (size_t i = 0; i < band.texels.size(); ++i) {
+        const size_t x = i % 16;
+        band.texels[i] = (x >= 6 && x <= 8 ? 0x80000000u : 0u) | (band.texels[i] & 0x00FFFFFFu);
+    }
+    band.view.stamp = NewTextureStamp();
+    for (const bool writesDepth : {false, true}) {
+        const std::string name = writesDepth ? "writing depth" : "writing no depth";
+        Frame frame;
+        frame.layers = {{-1.0f, -1.0f, 1.0f, 1.0f, 0.5f, {0.4f, 0.6f, 1, 1}, nullptr},
+                        {-0.9f, -1.0f, 0.9f, 1.0f, 0.3f, {1, 1, 1, 1}, &band, false, writesDepth}};
+        // Wide enough that the band's tiles are not worth merging with the rest.
+        constexpr uint32_t kWide = 512, kTall = 256;
+        Framebuffer kept;
+        Resize(kept, kWide, kTall);
+        DrawQueue queue;
+        DrawFrame(kept, queue, frame, nullptr);
+        frame.layers[1].x0 -= 0.02f, frame.layers[1].x1 -= 0.02f;
+        const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+        DrawFrame(kept, queue, frame, nullptr);
+        if (writesDepth) {
+            EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Whole) << name;
+        } else {
+            EXPECT_EQ(LastFrame(before, queue.GetFrameCounts()), Drawn::Partial) << name;
+            // The band's texels (a sixth of the quad, and the filter's reach) in 16-pixel tiles.
+            EXPECT_LE(queue.GetFrameCounts().pixels - before.pixels, uint64_t(kWide * kTall / 3)) << name;
+        }
+        Framebuffer whole;
+        Resize(whole, kWide, kTall);
+        DrawQueue fresh;
+        DrawFrame(whole, fresh, frame, nullptr);
+        EXPECT_TRUE(kept.color == whole.color) << name;
+        EXPECT_TRUE(kept.depth == whole.depth) << name;
+    }
+}
+
 }  // namespace
