@@ -6,7 +6,10 @@
 // queue told to forget the last frame, as when it cannot compare), in the same run. The counter
 // "redrawn" is the share of the frame's pixels drawn again. The frames drawn whole are timed
 // again with the span kernels' general kernel only, where the draws' states have kernels of
-// their own (the same pixels).
+// their own (the same pixels). BM_SkyScreenFrame is the shape of the item screens: a band of
+// clouds scrolling every frame (transparent between the clouds) under translucent panels, cells
+// and glyphs; the counters "overlaid" (frames whose still windows were put on from layers) and
+// "redrawn" tell how it was drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -143,5 +146,74 @@ BENCHMARK(BM_ScreenFrameGeneralKernel)
     ->ArgsProduct({{0}, {1}})
     ->ArgNames({"change", "whole"})
     ->Unit(benchmark::kMillisecond);
+
+// The item screens' shape: a sky, a band of clouds that scrolls, translucent windows over it.
+struct SkyScreen {
+    Texture sky{256, 0xFFu}, glyphs{64, 0x90u};
+    Texture clouds{256, 0xC0u};
+    float scroll = 0.0f;
+    SkyScreen() {
+        // Clouds with clear sky between them: every other run of 32 texels is transparent.
+        for (size_t i = 0; i < clouds.texels.size(); ++i)
+            if ((i % 256) / 32 % 2 == 1) clouds.texels[i] &= 0x00FFFFFFu;
+        clouds.view.stamp = NewTextureStamp();
+    }
+
+    void Draw(Framebuffer& fb, DrawQueue& queue) const {
+        DrawOptions options;
+        options.queue = &queue;
+        auto draw = [&](const RenderState& st, const std::vector<Vertex>& quad) {
+            std::vector<ClipVertex> clip(quad.size());
+            ProcessVertices(st, quad.data(), quad.size(), clip.data());
+            DrawPrimitive(fb, st, kTriangleList, clip.data(), clip.size(), nullptr, 0, nullptr, &options);
+        };
+        queue.BeginFrame(fb, 0xFF3080E0u, 1.0f, 0, nullptr);
+        RenderState band = Textured(&clouds, false);
+        band.stages[0].sampler.address = kAddressWrap;
+        std::vector<Vertex> cloudQuad = PixelQuad(0, 60, 800, 420, 0.9f, {1, 1, 1, 1});
+        for (Vertex& v : cloudQuad) v.tex[0][0] = v.tex[0][0] * 2.0f + scroll;
+        draw(band, cloudQuad);
+        for (int p = 0; p < 3; ++p) {
+            const float x = 16 + float(p) * 8, y = 88 + float(p) * 8;
+            draw(Textured(&glyphs, true), PixelQuad(x, y, x + 480 - 16 * float(p), y + 400 - 16 * float(p),
+                                                    0.3f - 0.05f * float(p), {0.6f, 0.5f, 0.9f, 0.7f}));
+        }
+        for (int c = 0; c < 20; ++c) {
+            const float x = 40 + float(c % 5) * 84, y = 160 + float(c / 5) * 70;
+            draw(Textured(&glyphs, true), PixelQuad(x, y, x + 80, y + 66, 0.15f, {1, 1, 1, 0.5f}));
+        }
+        for (int g = 0; g < 300; ++g) {
+            const float x = 30 + float(g % 50) * 14, y = 20 + float(g / 50) * 90;
+            draw(Textured(&glyphs, true), PixelQuad(x, y, x + 12, y + 16, 0.1f, {1, 1, 1, 1}));
+        }
+        queue.EndFrame();
+    }
+};
+
+// range(0): 1 for the baseline, every frame drawn whole.
+void BM_SkyScreenFrame(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kWidth, kHeight);
+    DrawQueue queue;
+    SkyScreen screen;
+    screen.Draw(fb, queue);
+    const bool whole = state.range(0) != 0;
+    const DrawQueue::FrameCounts before = queue.GetFrameCounts();
+    int frame = 0;
+    for (auto _ : state) {
+        screen.scroll = float(++frame) * 0.0005f;
+        if (whole) queue.Forget();
+        screen.Draw(fb, queue);
+        benchmark::ClobberMemory();
+    }
+    const DrawQueue::FrameCounts& after = queue.GetFrameCounts();
+    const double frames =
+        double(after.whole + after.partial + after.same - before.whole - before.partial - before.same);
+    const double pixels =
+        double(after.pixels - before.pixels) + double(after.whole - before.whole) * kWidth * kHeight;
+    state.counters["redrawn"] = frames > 0 ? pixels / frames / (double(kWidth) * kHeight) : 0.0;
+    state.counters["overlaid"] = frames > 0 ? double(after.overlaid - before.overlaid) / frames : 0.0;
+}
+BENCHMARK(BM_SkyScreenFrame)->Arg(0)->Arg(1)->ArgName("whole")->Unit(benchmark::kMillisecond);
 
 }  // namespace
