@@ -280,7 +280,11 @@ bool OrvoGLRenderWindow::showsLastFrame() const {
 }
 
 OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
-    if (!m_Queue.SurveyWanted() || !GetScene()) return OrvoRaster::DrawQueue::Change();
+    if (!m_Queue.SurveyWanted() || !GetScene()) {
+        // Frames that move everywhere (a match) put no still overlay on: its layers go.
+        if (m_nLayerFramebuffers[0]) releaseLayers();
+        return OrvoRaster::DrawQueue::Change();
+    }
     PrepareFramebuffer();
     const OrvoColor& c = m_BackgroundColor;
     m_SurveyedDraws.clear();

@@ -2775,6 +2775,8 @@ void DrawQueue::EndFrame() {
         if (q.busyFrames >= kBusyFrames) {
             q.busyFrames = 0;
             q.restFrames = kRestFrames;
+            // A scene that moves everywhere (a match) has no still overlay: its layers go.
+            q.overlay = Impl::Overlay();
         }
     }
     q.comparing = false;

@@ -644,6 +644,18 @@ TEST(RasterFrames, StillWindowsOverAMovingSceneArePutOnFromLayers) {
             // after the change at 5, 6 finds them still again and 7 draws the layers again.
             EXPECT_EQ(counts.overlaid, c.overlaid ? 4u : 0u) << name;
             EXPECT_EQ(counts.layered, c.overlaid ? 2u : 0u) << name;
+            // A stretch of frames that change everywhere drops the layers: the same windows are
+            // drawn into them again afterwards.
+            for (int i = 0; i < 24; ++i) {
+                frame.background ^= 0x00010101u;
+                DrawFrame(kept, queue, frame, used);
+            }
+            // (Frames that change everywhere are not compared for a while after them.)
+            for (int i = 0; i < 24; ++i) {
+                frame.layers[0].x0 += 0.01f, frame.layers[0].x1 += 0.01f;
+                DrawFrame(kept, queue, frame, used);
+            }
+            EXPECT_EQ(counts.layered, c.overlaid ? 3u : 0u) << name;
         }
     }
 }
