@@ -1072,8 +1072,10 @@ void OrvoGLRenderSystem::drawIntoLayers(const OrvoRenderPrimitive& primitive, Or
 bool OrvoGLRenderSystem::LayersWork() {
     if (m_bLayerProgramTried) return m_nLayerProgram != 0;
     m_bLayerProgramTried = true;
-    // One triangle over the whole target; each pixel reads its own texel of both layers, and the
-    // blend (the second output scaling what is below) adds the first.
+    // One triangle over the whole target; each pixel reads its own texel of both layers: a first
+    // pass scales what is below by (white - black), a second adds black. (Two passes of plain
+    // blending rather than one with a second colour output: with more than one thread, llvmpipe
+    // was seen to draw frames after such a blend wrong now and then.)
     static const char* const kVertex =
         "#version 330 core\n"
         "void main() {\n"
@@ -1083,13 +1085,12 @@ bool OrvoGLRenderSystem::LayersWork() {
         "#version 330 core\n"
         "uniform sampler2D uOverBlack;\n"
         "uniform sampler2D uOverWhite;\n"
-        "layout(location = 0, index = 0) out vec4 oBlack;\n"
-        "layout(location = 0, index = 1) out vec4 oScale;\n"
+        "uniform int uScale;\n"
+        "out vec4 oColor;\n"
         "void main() {\n"
         "    ivec2 p = ivec2(gl_FragCoord.xy);\n"
         "    vec4 black = texelFetch(uOverBlack, p, 0);\n"
-        "    oBlack = black;\n"
-        "    oScale = max(texelFetch(uOverWhite, p, 0) - black, vec4(0.0));\n"
+        "    oColor = uScale != 0 ? max(texelFetch(uOverWhite, p, 0) - black, vec4(0.0)) : black;\n"
         "}\n";
     std::string log;
     m_nLayerProgram = OrvoGLLinkProgram(kVertex, kFragment, log);
@@ -1123,15 +1124,28 @@ bool OrvoGLRenderSystem::PutLayersOn(unsigned int overBlack, unsigned int overWh
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_SRC1_COLOR);
     glEnable(GL_SCISSOR_TEST);
-    for (const OrvoRaster::Rect& piece : pieces) {
-        if (piece.left >= piece.right || piece.top >= piece.bottom || piece.bottom > height) continue;
-        glScissor(GLint(piece.left), GLint(height - piece.bottom), GLsizei(piece.right - piece.left),
-                  GLsizei(piece.bottom - piece.top));
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+    const GLint scale = glGetUniformLocation(m_nLayerProgram, "uScale");
+    for (int pass = 0; pass < 2; ++pass) {
+        glUniform1i(scale, pass == 0 ? 1 : 0);
+        if (pass == 0)
+            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        else
+            glBlendFunc(GL_ONE, GL_ONE);
+        for (const OrvoRaster::Rect& piece : pieces) {
+            if (piece.left >= piece.right || piece.top >= piece.bottom || piece.bottom > height) continue;
+            glScissor(GLint(piece.left), GLint(height - piece.bottom), GLsizei(piece.right - piece.left),
+                      GLsizei(piece.bottom - piece.top));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
     }
     glBindVertexArray(m_nVertexArray);
+    // The layers are the colour of framebuffers drawn into again later: they stay bound to no
+    // unit, so that no later draw into them has them bound for sampling as well.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     // Every state this changed is set again by the next draw.
     m_nProgram = ~0u;
     InvalidateState();
