@@ -37,6 +37,20 @@ const char* IconName(MessageIcon icon) {
     return nullptr;
 }
 
+// The whole text, or nothing when the format cannot be applied.
+std::optional<std::string> FormatInFull(const char* format, va_list args) {
+    if (format == nullptr) return std::nullopt;
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.pop_back();
+    return text;
+}
+
 StandardErrorSink& DefaultSink() {
     static StandardErrorSink* sink = new StandardErrorSink;
     return *sink;
@@ -107,17 +121,20 @@ void Report(ReportLevel level, ReportChannel channel, std::string_view text) {
     CurrentReportSink().Report(ReportEntry{level, channel, std::string_view(), text, MessageIcon::None});
 }
 
+std::string VFormatf(const char* format, va_list args) {
+    return FormatInFull(format, args).value_or(std::string());
+}
+
+std::string Formatf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = VFormatf(format, args);
+    va_end(args);
+    return text;
+}
+
 void VReportf(ReportLevel level, ReportChannel channel, const char* format, va_list args) {
-    if (format == nullptr) return;
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length < 0) return;
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.pop_back();
-    Report(level, channel, text);
+    if (const std::optional<std::string> text = FormatInFull(format, args)) Report(level, channel, *text);
 }
 
 void Reportf(ReportLevel level, ReportChannel channel, const char* format, ...) {

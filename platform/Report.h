@@ -92,6 +92,10 @@ void Reportf(ReportLevel level, ReportChannel channel, const char* format, ...) 
 void VReportf(ReportLevel level, ReportChannel channel, const char* format, va_list args);
 // A console text at Print level, printf-style: what a program prints as it goes.
 void Printf(const char* format, ...) ORVO_PRINTF_FORMAT(1, 2);
+// printf-style formatting in full, without a length limit: the one way to build a text that
+// must never be cut (what Reportf reports). Empty when the format cannot be applied.
+std::string Formatf(const char* format, ...) ORVO_PRINTF_FORMAT(1, 2);
+std::string VFormatf(const char* format, va_list args);
 // printf-style formatting into at most `bufferSize - 1` characters, as into a buffer of that
 // size: for reporters whose texts have always been cut at their buffer's size. Empty when the
 // format cannot be applied.

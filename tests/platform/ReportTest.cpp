@@ -116,10 +116,12 @@ TEST(Report, EveryReportCarriesItsLevelAndChannel) {
     capture.Clear();
     EXPECT_TRUE(capture.Entries().empty());
 
-    // Long texts: unbounded through Reportf, cut to the buffer's size through FormatBounded.
+    // Long texts: unbounded through Reportf and Formatf, cut to the buffer's size through
+    // FormatBounded.
     const std::string longText(5000, 'x');
     platform::Reportf(ReportLevel::Print, ReportChannel::Debug, "%s!", longText.c_str());
     EXPECT_EQ(capture.DebugOutputText(), longText + "!");
+    EXPECT_EQ(platform::Formatf("%s-%d", longText.c_str(), 7), longText + "-7");
     EXPECT_EQ(Bounded(8, "%s", "ORVO: abcdef"), std::optional<std::string>("ORVO: a"));
     EXPECT_EQ(Bounded(1024, "%d-%s", 7, "x"), std::optional<std::string>("7-x"));
 }
