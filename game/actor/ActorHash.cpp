@@ -1,12 +1,11 @@
 #include "actor/ActorHash.h"
 
-#include <cstdio>
-
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "platform/Report.h"
 
 uint64_t CActorWorldHash::HashState(uint64_t hash) const {
     if (m_pWorld == nullptr) return hash;
@@ -25,9 +24,7 @@ uint64_t CActorWorldHash::HashState(uint64_t hash) const {
 namespace {
 
 void Append(std::string& out, const char* format, const char* name, int32_t number, const OrvoVec3& at) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, name, number, double(at.x), double(at.y), double(at.z));
-    out += text;
+    out += platform::Formatf(format, name, number, double(at.x), double(at.y), double(at.z));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Shader/OrvoTechnique.h"
 #include "Shader/OrvoTextureStage.h"
 #include "data/SystemInfo.h"
+#include "platform/Report.h"
 
 namespace avatar {
 
@@ -44,9 +45,7 @@ void ReleaseGroup(int64_t id) {
 }
 
 OrvoString Formatted(const char* format, const OrvoString& text) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, text.c_str());
-    return OrvoString(buffer);
+    return OrvoString(platform::Formatf(format, text.c_str()).c_str());
 }
 
 OrvoHierarchy* ModelCopy(int64_t id) {

@@ -184,10 +184,9 @@ int CGUIState::LoadStep() {
     if (step == 2) LoadCameras();
     if (step == 3) LoadDecorations();
     if (step >= kFirstScheme && step < kFirstScheme + kSchemes && !SchemeKept(step - kFirstScheme)) {
-        char path[256];
-        std::snprintf(path, sizeof path, "%s/gui/GUI_scheme%d.xml", LanguageFolder().c_str(),
-                      step - kFirstScheme);
-        ZURIRURI::LoadScheme(path, nullptr, nullptr);
+        const std::string path =
+            LanguageFolder() + "/gui/GUI_scheme" + std::to_string(step - kFirstScheme) + ".xml";
+        ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr);
     }
     if (step >= kFirstScreen && step < kFirstScreen + STAGE_COUNT) LoadScreen(step - kFirstScreen);
     if (step == kBoardStep) LoadNoticeBoard();

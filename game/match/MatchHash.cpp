@@ -1,7 +1,6 @@
 #include "match/MatchHash.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -35,13 +34,13 @@ int32_t InitialPositionsEvery() {
 }
 int32_t g_PositionsEvery = InitialPositionsEvery();
 
-void PrintLine(const char* text) {
+void PrintLine(const std::string& text) {
     // Without the kernel console (a game started without "-debug") the lines go to the standard
     // output, where a player's script run or a test reads them.
     if (CConsole::Instance().IsOpen())
-        ORVO_Print("%s", text);
+        ORVO_Print("%s", text.c_str());
     else
-        platform::Printf("%s", text);
+        platform::Printf("%s", text.c_str());
 }
 
 }  // namespace
@@ -129,14 +128,10 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     const CMatchMode* mode = CMatchMode::Current();
     if (mode == nullptr || !mode->IsActive() || mode->Clock().m_MatchPhase == PHASE_ENDED) return;
     const unsigned long long hash = MatchHash_Frame(client);
-    char line[64];
-    std::snprintf(line, sizeof line, "===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
-    PrintLine(line);
-    if (g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0) {
-        char head[48];
-        std::snprintf(head, sizeof head, "===FRAME POSITIONS===, %d,", frameIndex);
-        PrintLine((head + MatchHash_Describe() + "\n").c_str());
-    }
+    PrintLine(platform::Formatf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash));
+    if (g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0)
+        PrintLine(
+            platform::Formatf("===FRAME POSITIONS===, %d,%s\n", frameIndex, MatchHash_Describe().c_str()));
 }
 
 void MatchHash_SetPositionsEvery(int32_t frames) {
@@ -155,10 +150,8 @@ std::string MatchHash_Describe() {
     OrvoVec3 right, up;
     if (const CMatchMode* mode = CMatchMode::Current();
         mode != nullptr && mode->View().GetScreenAxesOnGround(right, up)) {
-        char view[128];
-        std::snprintf(view, sizeof view, " view p%d right %.3f %.3f up %.3f %.3f;", mode->m_LocalSlot,
-                      double(right.x), double(right.z), double(up.x), double(up.z));
-        out += view;
+        out += platform::Formatf(" view p%d right %.3f %.3f up %.3f %.3f;", mode->m_LocalSlot,
+                                 double(right.x), double(right.z), double(up.x), double(up.z));
     }
     return out;
 }

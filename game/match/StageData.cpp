@@ -9,6 +9,7 @@
 #include "kernel/print.h"
 #include "match/MatchRandom.h"
 #include "net/KOGClient.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -208,10 +209,8 @@ std::string CStageData::Unplayable(const CStageParticipants& participants) const
         const int32_t team = participants.at(key).m_Team == 0 ? 0 : 1;
         const int32_t places = (team == 0 ? m_HomePlayers : m_AwayPlayers).Num();
         if (i < places) continue;
-        char text[160];
-        std::snprintf(text, sizeof text, " gives the %s team %d start places, too few for its players",
-                      team == 0 ? "home" : "away", places);
-        return map + text;
+        return map + platform::Formatf(" gives the %s team %d start places, too few for its players",
+                                       team == 0 ? "home" : "away", places);
     }
     if (m_KeeperLocations.Num() == 0 || m_KeeperConfigs.Num() == 0) return map + " places no goalkeeper";
     return std::string();

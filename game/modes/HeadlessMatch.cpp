@@ -1,7 +1,6 @@
 #include "modes/HeadlessMatch.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -25,6 +24,7 @@
 #include "match/StageData.h"
 #include "modes/GameMode.h"
 #include "platform/Path.h"
+#include "platform/Report.h"
 #include "platform/StringTable.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -540,23 +540,18 @@ void NotePhase(CHeadlessResult& result, int32_t phase) {
 std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
     const int32_t* r = s.m_KeeperReactions;
     const int32_t* c = s.m_AICommands;
-    char text[1024];
-    std::snprintf(text, sizeof text,
-                  "goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits "
-                  "%d, shots %d, "
-                  "saves %d (standing: catch %d punch %d miss %d; dives: catch %d punch %d miss %d), passes "
-                  "%d (tried %d, "
-                  "completed %d), possession changes %d, items taken %d and used %d, item boxes %d (items "
-                  "out %d, taken "
-                  "%d), AI commands: shoot %d, kick to a point %d, pass %d, dash %d, overhead kick %d, "
-                  "ultimate %d, shot "
-                  "with noise %d, charge %d, item %d, half-time moves %d of %d, keepers swapped %s",
-                  s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
-                  s.m_WrongCredits, s.m_Shots, s.m_Saves, r[0], r[1], r[2], r[3], r[4], r[5], s.m_Passes,
-                  s.m_PassesTried, s.m_PassesCompleted, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
-                  s.m_ItemBoxes, s.m_BoxItemsSpawned, s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4], c[5],
-                  c[6], c[7], c[8], s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
-    return text;
+    return platform::Formatf(
+        "goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits %d, "
+        "shots %d, saves %d (standing: catch %d punch %d miss %d; dives: catch %d punch %d miss %d), "
+        "passes %d (tried %d, completed %d), possession changes %d, items taken %d and used %d, "
+        "item boxes %d (items out %d, taken %d), AI commands: shoot %d, kick to a point %d, pass %d, "
+        "dash %d, overhead kick %d, ultimate %d, shot with noise %d, charge %d, item %d, "
+        "half-time moves %d of %d, keepers swapped %s",
+        s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
+        s.m_WrongCredits, s.m_Shots, s.m_Saves, r[0], r[1], r[2], r[3], r[4], r[5], s.m_Passes,
+        s.m_PassesTried, s.m_PassesCompleted, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
+        s.m_ItemBoxes, s.m_BoxItemsSpawned, s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7],
+        c[8], s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
 }
 
 void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& s) {

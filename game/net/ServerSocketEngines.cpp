@@ -7,6 +7,7 @@
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace ONC {
 
@@ -419,9 +420,9 @@ void ServerSocketEngine::HandleReceive(ServerSocketContext* context) {
     } else if (n == 0) {
         QueueTcpError(kSocketErrorBroken, kSocketClosedText, context);
     } else {
-        char caller[64];
-        std::snprintf(caller, sizeof(caller), "internal_query_recv_completions recv(%d):", context->socket);
-        ReportComposed(caller, platform::LastSocketError(), context);
+        const std::string caller =
+            platform::Formatf("internal_query_recv_completions recv(%d):", context->socket);
+        ReportComposed(caller.c_str(), platform::LastSocketError(), context);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "npc/NpcStage.h"
 
-#include <cstdio>
+#include <string>
 
 #include "match/StageData.h"
 
@@ -27,10 +27,8 @@ void CNpcStage::Build(const CStageData& stage, const char* mapName, int32_t side
         m_pSpectators->SetSideSize(sideSize);
         if (!stage.m_SpectatorSettingFile.IsEmpty())
             m_pSpectators->Load(stage.m_SpectatorSettingFile.c_str());
-        char path[256];
-        std::snprintf(path, sizeof path, "Resource/map/%s/xml/CommonSpectators.xml",
-                      mapName != nullptr ? mapName : "");
-        if (mapName != nullptr && mapName[0] != '\0') m_pCrowd->Load(path);
+        if (mapName != nullptr && mapName[0] != '\0')
+            m_pCrowd->Load(("Resource/map/" + std::string(mapName) + "/xml/CommonSpectators.xml").c_str());
     }
     m_pNpcs->CreateNpcs(stage.m_MapNpcs.Ptr(), stage.m_MapNpcs.Num());
     m_pNpcs->CreateTasks(stage.m_MapTaskNames.Ptr(), stage.m_MapTaskNames.Num());

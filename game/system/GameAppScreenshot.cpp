@@ -106,9 +106,7 @@ std::string CGameApp::SaveScreenshot() {
     const std::string prefix = GetTextA(43);
     std::string path;
     for (; m_nNextPicture < kMaxNumber; ++m_nNextPicture) {
-        char name[1100];
-        std::snprintf(name, sizeof name, "%s_%03d.png", prefix.c_str(), m_nNextPicture);
-        path = platform::JoinPath(target, name);
+        path = platform::JoinPath(target, platform::Formatf("%s_%03d.png", prefix.c_str(), m_nNextPicture));
         if (!platform::PathExists(path)) break;
     }
     if (m_nNextPicture >= kMaxNumber) return "";

@@ -1,6 +1,6 @@
 #include "system/GameClient.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
@@ -54,9 +54,7 @@ std::string GameClient_FormatTitle(const std::string& text, const int32_t versio
 }
 
 void GameFatalError(const char* file, int line) {
-    char text[512];
-    std::snprintf(text, sizeof text, "Fatal Error [ File:%s, Line:%d ]\n", file ? file : "", line);
-    platform::FatalError(text);
+    platform::FatalError(platform::Formatf("Fatal Error [ File:%s, Line:%d ]\n", file ? file : "", line));
     std::exit(-1);
 }
 

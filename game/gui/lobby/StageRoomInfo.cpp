@@ -2,8 +2,6 @@
 // parts, the main screen's player-number box, and the room's 3D ground: the map preview and the
 // two goalkeepers.
 
-#include <cstdio>
-
 #include "Animation/OrvoAnimation.h"
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
@@ -23,6 +21,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "kernel/print.h"
+#include "platform/Report.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
@@ -405,10 +404,9 @@ void CStageRoom::ApplyKeeperSkin(CGUICharacter* model, const OrvoString& name, i
     if (mesh.IsNull()) return;
     OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
     for (const auto& shader : kKeeperShaders) {
-        char original[160];
-        std::snprintf(original, sizeof original, shader[0], name.c_str());
+        const std::string original = platform::Formatf(shader[0], name.c_str());
         OrvoShaderPtr clone =
-            mesh->CloneShader(OrvoString(original), OrvoString(shader[1]), false, OrvoString());
+            mesh->CloneShader(OrvoString(original.c_str()), OrvoString(shader[1]), false, OrvoString());
         if (clone.IsNull()) continue;
         clone->SetCurrentFrame(unsigned(frame));
         // The fixed name is free again for the next goalkeeper; this mesh keeps its copy.

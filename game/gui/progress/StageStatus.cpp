@@ -1,7 +1,6 @@
 #include "gui/progress/StageStatus.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "Math/OrvoColor.h"
 #include "Object/Orvo2DView.h"
@@ -13,6 +12,7 @@
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ProfileFile.h"
 #include "gui/shared/ProgressAccount.h"
 #include "gui/social/StageClub.h"
@@ -93,11 +93,7 @@ CGUIAnimList StatusAnimations() {
 void ShowEmblem(int32_t itemId, const char* picture, std::initializer_list<const char*> names) {
     CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(itemId) : nullptr;
     if (item == nullptr) return;
-    if (item->LoadIconScheme()) {
-        char image[128];
-        std::snprintf(image, sizeof image, "set:%s image:%s", item->Icon.c_str(), item->Icon.c_str());
-        SetImage(picture, image);
-    }
+    if (item->LoadIconScheme()) SetImage(picture, itemscreen::IconImage(*item));
     for (const char* name : names) SetText(name, platform::Utf8ToUtf16(item->Name.c_str()));
 }
 
@@ -108,9 +104,7 @@ void ShowSlot(const std::string& window, int32_t itemId) {
         SetImage(window, kDefaultImage);
         return;
     }
-    char image[128];
-    std::snprintf(image, sizeof image, "set:%s image:%s", item->Icon.c_str(), item->Icon.c_str());
-    SetImage(window, image);
+    SetImage(window, itemscreen::IconImage(*item));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "gui/shared/ProgressAccount.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <vector>
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
+#include "platform/Report.h"
 #include "system/GameApp.h"
 
 namespace progress {
@@ -203,13 +203,12 @@ bool MaskProhibited(std::u16string& text) {
 }
 
 std::u16string Format(const char* format, ...) {
-    char text[256];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    const std::string text = platform::VFormatf(format, args);
     va_end(args);
     std::u16string out;
-    for (const char* p = text; *p != '\0'; ++p) out.push_back(char16_t(uint8_t(*p)));
+    for (const char c : text) out.push_back(char16_t(uint8_t(c)));
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
 #include "api/ZuriRURIInspect.h"
+#include "platform/Report.h"
 #include "system/ScreenOverlay.h"
 
 namespace {
@@ -167,11 +168,10 @@ std::string CWidgetSheet::Text() const {
     std::string text = "frame " + std::to_string(m_nWidth) + " " + std::to_string(m_nHeight) + " " +
                        std::to_string(m_nUnsteady) + " " + std::to_string(m_nHash) + "\n";
     for (const CSheetWidget& widget : m_Widgets) {
-        char numbers[256];
-        std::snprintf(numbers, sizeof numbers, " %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %zu %lld",
-                      widget.m_Rect[0], widget.m_Rect[1], widget.m_Rect[2], widget.m_Rect[3],
-                      widget.m_Clip[0], widget.m_Clip[1], widget.m_Clip[2], widget.m_Clip[3], widget.m_fAlpha,
-                      widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
+        const std::string numbers = platform::Formatf(
+            " %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %zu %lld", widget.m_Rect[0], widget.m_Rect[1],
+            widget.m_Rect[2], widget.m_Rect[3], widget.m_Clip[0], widget.m_Clip[1], widget.m_Clip[2],
+            widget.m_Clip[3], widget.m_fAlpha, widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
         text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers +
                 " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1 " : " 0 ") +
                 std::to_string(widget.m_nHitPercent) + " " + widget.m_strCover + "\n";
