@@ -15,17 +15,53 @@ constexpr size_t kBodyKindOffset = 164;
 constexpr size_t kLookOffset = 168;
 constexpr size_t kExperienceOffset = 340;
 
-uint32_t Bits(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
+// Every stored field at its offset: the one list that Pack writes and Unpack reads.
+template <class Record, class Fields>
+void EachField(Record& r, Fields& f) {
+    f.Byte(0, r.m_InUse);
+    f.I32(4, r.m_Team);
+    f.I32(8, r.m_Slot);
+    f.I32(12, r.m_PlayerId);
+    f.I32(16, r.m_Position);
+    f.Byte(20, r.m_AzoneEnabled[0]);
+    f.Byte(21, r.m_AzoneEnabled[1]);
+    f.F32(24, r.m_AzoneHeight);
+    f.F32(28, r.m_Zero[0]);
+    f.F32(32, r.m_Zero[1]);
+    f.F32(36, r.m_AzoneAngle);
+    f.Bytes(CMatchPlayerInfo::kPlayerInfoOffset, r.m_PlayerInfo, CMatchPlayerInfo::kPlayerInfoSize);
+    for (int i = 0; i < CMatchPlayerInfo::kIcons; ++i) f.I32(504 + 4 * size_t(i), r.m_IconIds[i]);
+    f.I32(520, r.m_IconFrameKind);
+    for (int i = 0; i < CMatchPlayerInfo::kExtraItems; ++i) f.I32(524 + 4 * size_t(i), r.m_ExtraItems[i]);
+    f.I32(536, r.m_Reserved);
+    f.Byte(540, r.m_Computer);
+    f.Byte(544, r.m_ComputerControl);
+    f.I32(548, r.m_KeeperLevel);
+    f.I32(552, r.m_AIConfigId);
 }
 
-float Real(uint32_t bits) {
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+struct CFieldWriter {
+    uint8_t* out;
+    void Byte(size_t at, uint8_t value) { out[at] = value; }
+    void I32(size_t at, int32_t value) { Block_WriteI32(out, at, value); }
+    void F32(size_t at, float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Block_WriteU32(out, at, bits);
+    }
+    void Bytes(size_t at, const uint8_t* bytes, size_t n) { std::memcpy(out + at, bytes, n); }
+};
+
+struct CFieldReader {
+    const uint8_t* in;
+    void Byte(size_t at, uint8_t& value) { value = in[at]; }
+    void I32(size_t at, int32_t& value) { value = Block_ReadI32(in, at); }
+    void F32(size_t at, float& value) {
+        const uint32_t bits = Block_ReadU32(in, at);
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    void Bytes(size_t at, uint8_t* bytes, size_t n) { std::memcpy(bytes, in + at, n); }
+};
 
 }  // namespace
 
@@ -53,51 +89,15 @@ uint32_t CMatchPlayerInfo::LookItem(int i) const {
 
 void CMatchPlayerInfo::Pack(uint8_t out[kSize]) const {
     std::memset(out, 0, kSize);
-    out[0] = m_InUse;
-    Block_WriteI32(out, 4, m_Team);
-    Block_WriteI32(out, 8, m_Slot);
-    Block_WriteI32(out, 12, m_PlayerId);
-    Block_WriteI32(out, 16, m_Position);
-    out[20] = m_AzoneEnabled[0];
-    out[21] = m_AzoneEnabled[1];
-    Block_WriteU32(out, 24, Bits(m_AzoneHeight));
-    Block_WriteU32(out, 28, Bits(m_Zero[0]));
-    Block_WriteU32(out, 32, Bits(m_Zero[1]));
-    Block_WriteU32(out, 36, Bits(m_AzoneAngle));
-    std::memcpy(out + kPlayerInfoOffset, m_PlayerInfo, kPlayerInfoSize);
-    for (int i = 0; i < kIcons; ++i) Block_WriteI32(out, 504 + 4 * size_t(i), m_IconIds[i]);
-    Block_WriteI32(out, 520, m_IconFrameKind);
-    for (int i = 0; i < kExtraItems; ++i) Block_WriteI32(out, 524 + 4 * size_t(i), m_ExtraItems[i]);
-    Block_WriteI32(out, 536, m_Reserved);
-    out[540] = m_Computer;
-    out[544] = m_ComputerControl;
-    Block_WriteI32(out, 548, m_KeeperLevel);
-    Block_WriteI32(out, 552, m_AIConfigId);
+    CFieldWriter writer{out};
+    EachField(*this, writer);
 }
 
 bool CMatchPlayerInfo::Unpack(const uint8_t* data, size_t size, CMatchPlayerInfo& out) {
     if (data == nullptr || size < kSize) return false;
     CMatchPlayerInfo r;
-    r.m_InUse = data[0];
-    r.m_Team = Block_ReadI32(data, 4);
-    r.m_Slot = Block_ReadI32(data, 8);
-    r.m_PlayerId = Block_ReadI32(data, 12);
-    r.m_Position = Block_ReadI32(data, 16);
-    r.m_AzoneEnabled[0] = data[20];
-    r.m_AzoneEnabled[1] = data[21];
-    r.m_AzoneHeight = Real(Block_ReadU32(data, 24));
-    r.m_Zero[0] = Real(Block_ReadU32(data, 28));
-    r.m_Zero[1] = Real(Block_ReadU32(data, 32));
-    r.m_AzoneAngle = Real(Block_ReadU32(data, 36));
-    std::memcpy(r.m_PlayerInfo, data + kPlayerInfoOffset, kPlayerInfoSize);
-    for (int i = 0; i < kIcons; ++i) r.m_IconIds[i] = Block_ReadI32(data, 504 + 4 * size_t(i));
-    r.m_IconFrameKind = Block_ReadI32(data, 520);
-    for (int i = 0; i < kExtraItems; ++i) r.m_ExtraItems[i] = Block_ReadI32(data, 524 + 4 * size_t(i));
-    r.m_Reserved = Block_ReadI32(data, 536);
-    r.m_Computer = data[540];
-    r.m_ComputerControl = data[544];
-    r.m_KeeperLevel = Block_ReadI32(data, 548);
-    r.m_AIConfigId = Block_ReadI32(data, 552);
+    CFieldReader reader{data};
+    EachField(r, reader);
     out = r;
     return true;
 }
