@@ -11,6 +11,7 @@
 #include "gui/GUIState.h"
 #include "gui/shared/GuiAccount.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "net/KOGClient.h"
 #include "net/KOGFieldLayout.h"
 #include "platform/TextCodec.h"
@@ -89,26 +90,17 @@ std::u16string Ascii(const std::string& text) {
 
 // ---- Items and icons ----
 
-namespace {
-
-CItemInfo* Item(int32_t itemId) {
-    return SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(itemId) : nullptr;
-}
-
-}  // namespace
+using itemscreen::Item;
 
 std::string ItemImage(int32_t itemId) {
     CItemInfo* item = itemId != 0 ? Item(itemId) : nullptr;
     if (item == nullptr || !item->LoadIconScheme()) return kDefaultImage;
-    const std::string icon = item->Icon.c_str();
-    return "set:" + icon + " image:" + icon;
+    return itemscreen::IconImage(*item);
 }
 
 std::string ItemImageUnloaded(int32_t itemId) {
     CItemInfo* item = Item(itemId);
-    if (item == nullptr) return std::string();
-    const std::string icon = item->Icon.c_str();
-    return "set:" + icon + " image:" + icon;
+    return item != nullptr ? itemscreen::IconImage(*item) : std::string();
 }
 
 std::string LevelIconImage(int32_t itemId) {

@@ -22,6 +22,7 @@
 #include "system/GameScreens.h"
 #include "system/PendingRequests.h"
 
+using itemscreen::Item;
 using namespace social;
 
 namespace {
@@ -39,15 +40,6 @@ int32_t TypeText(int32_t type) {
 
 void SetTypeText(const std::string& window, int32_t type) {
     if (const int32_t text = TypeText(type)) gui::SetText(window, Text(text));
-}
-
-CItemInfo* Item(int32_t itemId) {
-    return SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(itemId) : nullptr;
-}
-
-std::string IconOf(const CItemInfo* item) {
-    const std::string icon = item != nullptr ? item->Icon.c_str() : "";
-    return "set:" + icon + " image:" + icon;
 }
 
 CGUIState* State() {
@@ -82,7 +74,7 @@ void CStageMailbox::SetAttachment(uint32_t objectId, int32_t tab) {
     SetTypeText("gui_mailbox_senditem_item_type", tab);
     gui::SetText("gui_mailbox_senditem_item_name", platform::Utf8ToUtf16(item->Name.c_str()));
     ShowAmount("gui_mailbox_senditem_item_day_icon", "gui_mailbox_senditem_item_day", object);
-    gui::SetImage("gui_mailbox_senditem_item_lable", IconOf(item));
+    gui::SetImage("gui_mailbox_senditem_item_lable", itemscreen::IconImage(*item));
     m_nAttachmentTab = tab;
     m_nAttachment = objectId;
 }
@@ -154,7 +146,7 @@ void CStageMailbox::OpenItemMail(const CMailRecord& record, bool system) {
     gui::SetText(prefix + "_item_name",
                  item != nullptr ? platform::Utf8ToUtf16(item->Name.c_str()) : std::u16string());
     if (item != nullptr && item->LoadIconScheme()) {
-        gui::SetImage(prefix + "_item_lable", IconOf(item));
+        gui::SetImage(prefix + "_item_lable", itemscreen::IconImage(*item));
     } else {
         m_nIconItem = 0;  // nothing is held
         gui::SetImage(prefix + "_item_lable", kDefaultImage);
