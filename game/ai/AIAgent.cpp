@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "actor/Action.h"
@@ -26,44 +27,32 @@ constexpr float kTiny = 1.0f / 8388608.0f;  // 2^-23
 // comes near it.
 constexpr double kTuningLimit = 100000.0;
 
-// An absent key reads as 0, as the file's reader gives it; a value that is not a number within
-// the limit (the text has to begin with one) keeps the value before, with a report.
-void Read(CDataRow& row, const char* key, int32_t& value) {
-    const char* text = row.Text(key);
-    if (text == nullptr) {
-        value = 0;
-        return;
-    }
+// An absent key reads as 0, as the file's reader gives it, and so does an empty text; a text
+// that is not a number within the limit (it has to begin with one) reads as nothing, and the
+// caller keeps the value before, with a report.
+std::optional<double> TuningNumber(const char* text) {
+    if (text == nullptr) return 0.0;
     char* end = nullptr;
     const double read = std::strtod(text, &end);
-    if (end == text || !std::isfinite(read) || std::fabs(read) > kTuningLimit) {
-        if (end != text || text[0] != '\0') {
-            row.Report("%s \"%s\" is not a usable number; %d stays", key, text, int(value));
-            return;
-        }
-        value = 0;
-        return;
-    }
-    value = int32_t(read);
+    if (end != text && std::isfinite(read) && std::fabs(read) <= kTuningLimit) return read;
+    if (end != text || text[0] != '\0') return std::nullopt;
+    return 0.0;
+}
+
+void Read(CDataRow& row, const char* key, int32_t& value) {
+    const char* text = row.Text(key);
+    if (const std::optional<double> read = TuningNumber(text))
+        value = int32_t(*read);
+    else
+        row.Report("%s \"%s\" is not a usable number; %d stays", key, text, int(value));
 }
 
 void Read(CDataRow& row, const char* key, float& value) {
     const char* text = row.Text(key);
-    if (text == nullptr) {
-        value = 0.0f;
-        return;
-    }
-    char* end = nullptr;
-    const double read = std::strtod(text, &end);
-    if (end == text || !std::isfinite(read) || std::fabs(read) > kTuningLimit) {
-        if (end != text || text[0] != '\0') {
-            row.Report("%s \"%s\" is not a usable number; %g stays", key, text, double(value));
-            return;
-        }
-        value = 0.0f;
-        return;
-    }
-    value = float(read);
+    if (const std::optional<double> read = TuningNumber(text))
+        value = float(*read);
+    else
+        row.Report("%s \"%s\" is not a usable number; %g stays", key, text, double(value));
 }
 
 // A value below the least its use allows (a modulus of 0 would divide by zero in every peer's
