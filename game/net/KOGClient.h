@@ -407,6 +407,8 @@ private:
     void ApplySeatTable(const uint8_t* entries);
     void StartMatch(const uint8_t* record);
     void NetworkTick();
+    // One room data record sent on its own (not batched with a frame).
+    void SendRoomRecord(uint8_t type, const uint8_t* data, uint8_t length);
     KOGRoomModel m_Room;
     DataQue m_WorkFrame;
     std::vector<uint8_t> m_RecordBuffer;

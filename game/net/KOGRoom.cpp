@@ -158,10 +158,14 @@ void KOGClientSample::AppendRoomData(uint8_t type, const uint8_t* data, uint8_t 
         AppendRecord(m_FrameBatch, type, data, length);
         if (type != 0) m_bBatchDirty = 1;
     } else {
-        m_RecordBuffer.clear();
-        AppendRecord(m_RecordBuffer, type, data, length);
-        SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+        SendRoomRecord(type, data, length);
     }
+}
+
+void KOGClientSample::SendRoomRecord(uint8_t type, const uint8_t* data, uint8_t length) {
+    m_RecordBuffer.clear();
+    AppendRecord(m_RecordBuffer, type, data, length);
+    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
 }
 
 namespace {
@@ -173,23 +177,17 @@ void FixedTextRecord(uint8_t* out64, const char16_t* text) {
 void KOGClientSample::SendRoomName(const char16_t* name) {
     uint8_t d[64];
     FixedTextRecord(d, name);
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 16, d, 64);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(16, d, 64);
 }
 
 void KOGClientSample::SendRoomPassword(const char16_t* password) {
     uint8_t d[64];
     FixedTextRecord(d, password);
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 17, d, 64);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(17, d, 64);
 }
 
 void KOGClientSample::SendRoomMode(uint8_t mode) {
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 18, &mode, 1);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(18, &mode, 1);
 }
 
 void KOGClientSample::SendRoomMap(const uint16_t* mapAndMode) {
@@ -198,27 +196,19 @@ void KOGClientSample::SendRoomMap(const uint16_t* mapAndMode) {
         KOGPut16(d, mapAndMode[0]);
         KOGPut16(d + 2, mapAndMode[1]);
     }
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 19, d, 4);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(19, d, 4);
 }
 
 void KOGClientSample::SendSlotChange(uint8_t slot) {
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 20, &slot, 1);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(20, &slot, 1);
 }
 
 void KOGClientSample::SendPlayerStatEvent(const uint8_t* record12) {
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 22, record12, 12);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(22, record12, 12);
 }
 
 void KOGClientSample::SendPlayerStatEventFlagged(const uint8_t* record12) {
-    m_RecordBuffer.clear();
-    AppendRecord(m_RecordBuffer, 23, record12, 12);
-    SendRoomData(m_RecordBuffer.data(), uint32_t(m_RecordBuffer.size()));
+    SendRoomRecord(23, record12, 12);
 }
 
 void KOGClientSample::SendLoadingState(uint32_t first, uint32_t second) {
