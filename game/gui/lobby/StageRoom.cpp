@@ -553,19 +553,6 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageRoom::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    if (GUIState() != nullptr) {
-        ZURIRURI::CWidget box = gui::EventWindow(args);
-        GUIState()->PlaceImeWindow(true, &box);
-    }
-    return true;
-}
-
-bool CStageRoom::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 // ---- Positions and role tips ----
 
 void CRoomRolesPanel::ChoosePosition(int32_t position) {

@@ -262,8 +262,6 @@ private:
     bool OnPasswordBox(const ORVOGUI::CEventArgs& args);
     bool OnAddFriend(const ORVOGUI::CEventArgs& args);
     bool OnInvite(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
 
     // ---- Helpers ----
     bool IsOwnSeatValid() const;

@@ -808,19 +808,6 @@ bool CStageRoomlist::OnCoopLocked(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageRoomlist::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    if (GUIState() != nullptr) {
-        ZURIRURI::CWidget box = gui::EventWindow(args);
-        GUIState()->PlaceImeWindow(true, &box);
-    }
-    return true;
-}
-
-bool CStageRoomlist::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 bool CStageRoomlist::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;

@@ -147,8 +147,6 @@ private:
     bool OnPractice(const ORVOGUI::CEventArgs& args);
     bool OnMission(const ORVOGUI::CEventArgs& args);
     bool OnCoopLocked(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
     bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
     bool OnTipsMove(const ORVOGUI::CEventArgs& args);

@@ -149,8 +149,8 @@ CStageCharacter::CStageCharacter() {
         {"MC_del_confirm", &CStageCharacter::OnDeleteConfirmClick},
         {"MC_del_cancel", &CStageCharacter::OnDeleteCancelClick},
         {"MBU_exit", &CStageCharacter::OnExitClick},
-        {"A_name", &CStageCharacter::OnNameActivated},
-        {"DA_name", &CStageCharacter::OnNameDeactivated},
+        {"A_name", &CStageCharacter::OnImeOn},
+        {"DA_name", &CStageCharacter::OnImeOff},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     const bool chinese = GameApp() != nullptr && GameApp()->GetLanguageId() == 2052;
@@ -805,16 +805,5 @@ bool CStageCharacter::OnPlayClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageCharacter::OnUndone(const ORVOGUI::CEventArgs&) {
-    return true;
-}
-
-bool CStageCharacter::OnNameActivated(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
-    return true;
-}
-
-bool CStageCharacter::OnNameDeactivated(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
     return true;
 }

@@ -206,8 +206,6 @@ private:
     bool OnDeleteConfirmClick(const ORVOGUI::CEventArgs& args);
     bool OnDeleteCancelClick(const ORVOGUI::CEventArgs& args);
     bool OnExitClick(const ORVOGUI::CEventArgs& args);
-    bool OnNameActivated(const ORVOGUI::CEventArgs& args);
-    bool OnNameDeactivated(const ORVOGUI::CEventArgs& args);
 
     bool IsBusy() const { return m_iRequestState == REQUEST_DELETE || m_iRequestState == REQUEST_PLAY; }
     int Selected() const;

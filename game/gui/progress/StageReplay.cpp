@@ -724,17 +724,6 @@ bool CStageReplay::OnEditCancel(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageReplay::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
-    return true;
-}
-
-bool CStageReplay::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 bool CStageReplay::OnDoubleClick(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     m_nSelectedRow = ValidRow(EventUserData(args));

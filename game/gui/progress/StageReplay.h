@@ -91,8 +91,6 @@ private:
     bool OnSelectLeave(const ORVOGUI::CEventArgs& args);
     bool OnEditConfirm(const ORVOGUI::CEventArgs& args);
     bool OnEditCancel(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnDoubleClick(const ORVOGUI::CEventArgs& args);
 
     void Examine(int tab);

@@ -488,17 +488,6 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageStatus::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
-    return true;
-}
-
-bool CStageStatus::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     Close();

@@ -58,8 +58,6 @@ private:
     bool OnChange(const ORVOGUI::CEventArgs& args);
     bool OnConfirm(const ORVOGUI::CEventArgs& args);
     bool OnCancel(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnGotoQuest(const ORVOGUI::CEventArgs& args);
 
     void ComputeLines(const CAccountChar& own);

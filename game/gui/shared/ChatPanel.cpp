@@ -12,6 +12,7 @@
 #include "gui/shared/GuiAccount.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageBase.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/ime.h"
@@ -564,14 +565,11 @@ void CChatPanel::CloseMenus(bool chatModeList, bool partnerList, bool options, b
 }
 
 bool CChatPanel::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget box = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
-    return true;
+    return Stage_ImeOn(args);
 }
 
 bool CChatPanel::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
+    return Stage_ImeOff();
 }
 
 bool CChatPanel::OnListOff(const ORVOGUI::CEventArgs&) {

@@ -7,6 +7,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
@@ -470,14 +471,12 @@ bool COptionPages::OnConfirmMessage(const ORVOGUI::CEventArgs& args) {
 }
 
 bool COptionPages::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
+    Stage_ImeOn(args);
     for (int k = 0; k < kShortMessages; ++k)
         ZURIRURI::CEditboxWidget(gui::Widget(ShortMessageBox(k))).ClearSelection();
     return true;
 }
 
 bool COptionPages::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
+    return Stage_ImeOff();
 }

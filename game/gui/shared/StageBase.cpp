@@ -115,6 +115,17 @@ const CStageNodeDesc* CStageScenePart::FindDescriptor(const OrvoString& name) co
 
 // ---- The stage ----
 
+bool Stage_ImeOn(const ORVOGUI::CEventArgs& args) {
+    ZURIRURI::CWidget box = gui::EventWindow(args);
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
+    return true;
+}
+
+bool Stage_ImeOff() {
+    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    return true;
+}
+
 CStageBase::~CStageBase() {
     // The functors are the stage's own; windows and nodes are the GUI's and the scene's.
     m_HandlerMap.clear();

@@ -73,6 +73,12 @@ private:
     std::vector<CStageNodeDesc> m_Descriptors;
 };
 
+// The edit box of an event asks for the input method, which is placed under it, or gives it
+// back: what the IMEOn and IMEOff handlers of every screen and panel with edit boxes do. Both
+// answer true (handled).
+bool Stage_ImeOn(const ORVOGUI::CEventArgs& args);
+bool Stage_ImeOff();
+
 class CStageBase : public CGuiInputTarget {
 public:
     static constexpr int kSceneParts = 3;
@@ -115,6 +121,9 @@ public:
     OrvoNode* Get2DView() const { return m_p2DView; }
     const CStageScenePart& GetScenePart(int k) const { return m_Parts[k]; }
     CStageHandlerMap& GetHandlerMap() { return m_HandlerMap; }
+    // The handlers a screen binds to its edit boxes' IMEOn and IMEOff events.
+    bool OnImeOn(const ORVOGUI::CEventArgs& args) { return Stage_ImeOn(args); }
+    bool OnImeOff(const ORVOGUI::CEventArgs&) { return Stage_ImeOff(); }
     int GetEnterArgument() const { return m_nEnterArg; }
 
 protected:

@@ -702,17 +702,6 @@ bool CStageClub::OnMsgYes(const ORVOGUI::CEventArgs& args) {
 
 // ---- Shared handlers ----
 
-bool CStageClub::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
-    return true;
-}
-
-bool CStageClub::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 bool CStageClub::OnStageClose(const ORVOGUI::CEventArgs& args) {
     if (gui::IsLeftClick(args)) Close();
     return true;

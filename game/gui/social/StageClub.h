@@ -261,8 +261,6 @@ public:
 
     // Handlers, bound by name (the layout's events reach them through the GUI).
     // ---- Frame (StageClub.cpp) ----
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnStageClose(const ORVOGUI::CEventArgs& args);
     bool OnMail(const ORVOGUI::CEventArgs& args);
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);

@@ -434,17 +434,6 @@ bool CStageFriendList::OnPageRight(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageFriendList::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
-    return true;
-}
-
-bool CStageFriendList::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}
-
 bool CStageFriendList::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const uint32_t row = gui::EventUserData(args);
     const ORVOGUI::CVector2 mouse = gui::MousePosition(args);

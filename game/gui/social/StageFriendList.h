@@ -178,8 +178,6 @@ public:
     bool OnCommentChange(const ORVOGUI::CEventArgs& args);
     bool OnCommentEdit(const ORVOGUI::CEventArgs& args);
     bool OnCommentCancel(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnPageLeft(const ORVOGUI::CEventArgs& args);
     bool OnPageRight(const ORVOGUI::CEventArgs& args);
     bool OnOptionClose(const ORVOGUI::CEventArgs& args);

@@ -110,14 +110,3 @@ bool CStageGMMail::OnTextCheck(const ORVOGUI::CEventArgs&) {
     CheckSend();
     return true;
 }
-
-bool CStageGMMail::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
-    return true;
-}
-
-bool CStageGMMail::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}

@@ -35,6 +35,4 @@ public:
     bool OnSend(const ORVOGUI::CEventArgs& args);
     bool OnClose(const ORVOGUI::CEventArgs& args);
     bool OnTextCheck(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
 };

@@ -583,14 +583,3 @@ bool CStageMailbox::OnClickGMaillist(const ORVOGUI::CEventArgs& args) {
     if (gui::IsLeftClick(args)) ShowPanel(PANEL_CLUB_LIST);
     return true;
 }
-
-bool CStageMailbox::OnImeOn(const ORVOGUI::CEventArgs& args) {
-    ZURIRURI::CWidget window = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &window);
-    return true;
-}
-
-bool CStageMailbox::OnImeOff(const ORVOGUI::CEventArgs&) {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
-    return true;
-}

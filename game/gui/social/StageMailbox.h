@@ -215,8 +215,6 @@ public:
     bool OnClickSelect2(const ORVOGUI::CEventArgs& args);
     bool OnClickSelect3(const ORVOGUI::CEventArgs& args);
     bool OnMouseDragBigScrollBar(const ORVOGUI::CEventArgs& args);
-    bool OnImeOn(const ORVOGUI::CEventArgs& args);
-    bool OnImeOff(const ORVOGUI::CEventArgs& args);
     bool OnClickEquip(const ORVOGUI::CEventArgs& args);
     bool OnClickView(const ORVOGUI::CEventArgs& args);
     bool OnClickFix(const ORVOGUI::CEventArgs& args);
