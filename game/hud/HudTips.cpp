@@ -14,16 +14,11 @@
 namespace {
 
 using gui::EventUserData;
-using gui::MousePosition;
 
 constexpr const char* kTipsWindow = "gui_tips";
 constexpr const char* kMatchRoot = "gui_root";
 
 bool g_bAttached = false;
-
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
 
 // What the tips ask of the match, read from the current mode.
 class CModeMatchHooks final : public CGuiMatchHooks {
@@ -94,20 +89,6 @@ bool IsAttached() {
 
 bool HasTip(const ORVOGUI::CEventArgs& args) {
     return EventUserData(args) > 0xFFFFu;
-}
-
-void Enter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
-}
-
-void Move(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
-}
-
-void Leave() {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
 }
 
 void SetMouseOutside(bool outside) {

@@ -28,12 +28,8 @@ void Detach();
 void Frame();
 bool IsAttached();
 
-// The handlers' halves: a tip started from the window of the event (when its user data holds a
-// tip id above its low 16 bits), moved with the mouse, and dropped.
-void Enter(const ORVOGUI::CEventArgs& args);
-void Move(const ORVOGUI::CEventArgs& args);
-void Leave();
-// The window of the event carries a tip id.
+// The window of the event carries a tip id (above the low 16 bits of its user data, as
+// Tips_Enter of TipsPanel.h reads it).
 bool HasTip(const ORVOGUI::CEventArgs& args);
 
 // The current mode's mouse-outside-panels flag (nothing without a mode).

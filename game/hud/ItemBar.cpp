@@ -8,6 +8,7 @@
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/TipsPanel.h"
 #include "hud/HudTips.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -180,33 +181,18 @@ bool CGameItemBar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
     hudtips::SetMouseOutside(false);
     ZURIRURI::CWidget window = gui::EventWindow(args);
     if (window.IsValid() && window.GetName() != nullptr) m_strHovered = window.GetName();
-    if (hudtips::HasTip(args)) hudtips::Enter(args);
+    if (hudtips::HasTip(args)) Tips_Enter(args);
     return true;
 }
 
 bool CGameItemBar::OnMouseLeave(const ORVOGUI::CEventArgs& args) {
     hudtips::SetMouseOutside(true);
     m_strHovered.clear();
-    if (hudtips::HasTip(args)) hudtips::Leave();
+    if (hudtips::HasTip(args)) Tips_Leave();
     return true;
 }
 
 bool CGameItemBar::OnMouseClickBarButton(const ORVOGUI::CEventArgs& args) {
     if (IsLeft(args) && IsButtonEnabled()) UseItem();
-    return true;
-}
-
-bool CGameItemBar::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    hudtips::Enter(args);
-    return true;
-}
-
-bool CGameItemBar::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    hudtips::Leave();
-    return true;
-}
-
-bool CGameItemBar::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    hudtips::Move(args);
     return true;
 }

@@ -44,9 +44,6 @@ public:
     bool OnMouseEnter(const ORVOGUI::CEventArgs& args);
     bool OnMouseLeave(const ORVOGUI::CEventArgs& args);
     bool OnMouseClickBarButton(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
 private:
     void Press(bool down);

@@ -12,6 +12,7 @@
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/TipsPanel.h"
 #include "hud/HudTips.h"
 #include "hud/HudWorld.h"
 #include "kernel/event.h"
@@ -842,7 +843,7 @@ void CGameSABar::OnGameRequestError(const char* what) {
 bool CGameSABar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget window = gui::EventWindow(args);
     if (!window.IsValid() || window.GetName() == nullptr) return true;
-    if (hudtips::HasTip(args)) hudtips::Enter(args);
+    if (hudtips::HasTip(args)) Tips_Enter(args);
     hudtips::SetMouseOutside(false);
     m_strHovered = window.GetName();
     ORVO_Print("%s Enter....\n", m_strHovered.c_str());
@@ -919,20 +920,5 @@ bool CGameSABar::OnMouseScrollBar(const ORVOGUI::CEventArgs& args) {
     m_ScrollRow = row;
     RefreshIcons();
     bar.SetScrollPosition(float(row));
-    return true;
-}
-
-bool CGameSABar::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    hudtips::Enter(args);
-    return true;
-}
-
-bool CGameSABar::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    hudtips::Leave();
-    return true;
-}
-
-bool CGameSABar::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    hudtips::Move(args);
     return true;
 }

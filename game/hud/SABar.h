@@ -125,9 +125,6 @@ public:
     bool OnMouseClickBarButton(const ORVOGUI::CEventArgs& args);
     bool OnMouseClickOpenSAWndButton(const ORVOGUI::CEventArgs& args);
     bool OnMouseScrollBar(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
 private:
     CBagSlotMap* SlotMap(int32_t tab) const;

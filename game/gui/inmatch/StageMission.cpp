@@ -73,10 +73,6 @@ int32_t LocalCharacterId() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : 0;
 }
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 const CStageHandlerEntry<CMissionPanel> kHandlers[] = {
     {"OnSelectClick", &CMissionPanel::OnSelectClick},
     {"OnSelectDbBClick", &CMissionPanel::OnSelectDbBClick},
@@ -110,9 +106,9 @@ const CStageHandlerEntry<CMissionPanel> kHandlers[] = {
     {"OnTwoHandEnter", &CMissionPanel::OnTwoHandEnter},
     {"OnOneHandLeave", &CMissionPanel::OnOneHandLeave},
     {"OnTwoHandLeave", &CMissionPanel::OnTwoHandLeave},
-    {"TipsEnter", &CMissionPanel::TipsEnter},
-    {"TipsLeave", &CMissionPanel::TipsLeave},
-    {"TipsMove", &CMissionPanel::TipsMove},
+    {"TipsEnter", &CMissionPanel::OnTipsEnter},
+    {"TipsLeave", &CMissionPanel::OnTipsLeave},
+    {"TipsMove", &CMissionPanel::OnTipsMove},
 };
 
 }  // namespace
@@ -452,11 +448,11 @@ bool CMissionPanel::OnSelectDbBClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CMissionPanel::OnSelectEnter(const ORVOGUI::CEventArgs& args) {
-    return TipsEnter(args);
+    return OnTipsEnter(args);
 }
 
 bool CMissionPanel::OnSelectLeave(const ORVOGUI::CEventArgs& args) {
-    return TipsLeave(args);
+    return OnTipsLeave(args);
 }
 
 bool CMissionPanel::OnButtonEnter(const ORVOGUI::CEventArgs& args) {
@@ -669,22 +665,5 @@ bool CMissionPanel::OnOneHandLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CMissionPanel::OnTwoHandLeave(const ORVOGUI::CEventArgs&) {
-    return true;
-}
-
-bool CMissionPanel::TipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), mouse.x, mouse.y);
-    return true;
-}
-
-bool CMissionPanel::TipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CMissionPanel::TipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

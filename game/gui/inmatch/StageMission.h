@@ -126,9 +126,6 @@ public:
     bool OnTwoHandEnter(const ORVOGUI::CEventArgs& args);
     bool OnOneHandLeave(const ORVOGUI::CEventArgs& args);
     bool OnTwoHandLeave(const ORVOGUI::CEventArgs& args);
-    bool TipsEnter(const ORVOGUI::CEventArgs& args);
-    bool TipsLeave(const ORVOGUI::CEventArgs& args);
-    bool TipsMove(const ORVOGUI::CEventArgs& args);
 
     // ---- State ----
     int32_t m_SelectedCell = 0;

@@ -379,17 +379,6 @@ bool CStageCloth::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageCloth::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CStageCloth::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
-    return true;
-}
-
 bool CStageCloth::OnMouseMoveTip(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);

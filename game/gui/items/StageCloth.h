@@ -187,8 +187,6 @@ private:
     bool OnCharacterLeave(const ORVOGUI::CEventArgs& args);
     bool OnTabChanged(const ORVOGUI::CEventArgs& args);
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);
     bool OnMsgNo(const ORVOGUI::CEventArgs& args);
     bool OnGotoShop(const ORVOGUI::CEventArgs& args);

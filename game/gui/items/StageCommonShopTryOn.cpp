@@ -281,13 +281,12 @@ bool CShopTryOnPanel::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
 
 bool CShopTryOnPanel::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    Tips_Leave();
     return true;
 }
 
 bool CShopTryOnPanel::OnTipsMove(const ORVOGUI::CEventArgs& args) {
     if (TipSilenced(args)) return false;
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+    Tips_Move(args);
     return true;
 }

@@ -464,13 +464,12 @@ bool CStageEmblem::OnEmblemEnter(const ORVOGUI::CEventArgs& args) {
 bool CStageEmblem::OnEmblemLeave(const ORVOGUI::CEventArgs&) {
     if (!m_bDragging) m_nDragSource = -1;
     m_nDropTarget = m_nHovered = -1;
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    Tips_Leave();
     return true;
 }
 
 bool CStageEmblem::OnEmblemMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+    Tips_Move(args);
     return true;
 }
 

@@ -71,10 +71,6 @@ uint16_t EquipMaskOf(const CItemObject& object) {
     return item != nullptr ? item->Equip : 0;
 }
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 CStageRoom* Room() {
     return GUIState() != nullptr ? GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr;
 }
@@ -619,25 +615,6 @@ bool CStageRoomPicker::OnCellMouseMove(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 at = gui::MousePosition(args);
     const float x = at.x, y = at.y;
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(x, y);
-    return true;
-}
-
-bool CStageRoomPicker::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = gui::MousePosition(args);
-    const float x = at.x, y = at.y;
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), x, y);
-    return true;
-}
-
-bool CStageRoomPicker::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CStageRoomPicker::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = gui::MousePosition(args);
-    const float x = at.x, y = at.y;
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(x, y);
     return true;
 }
 

@@ -94,9 +94,6 @@ private:
     bool OnLabChange(const ORVOGUI::CEventArgs& args);
     bool OnStageClose(const ORVOGUI::CEventArgs& args);
     bool OnScrollbar(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
     // Windows by kind.
     std::string Prefix() const;

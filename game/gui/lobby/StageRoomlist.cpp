@@ -808,27 +808,6 @@ bool CStageRoomlist::OnCoopLocked(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-bool CStageRoomlist::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = gui::MousePosition(args);
-    const float x = at.x, y = at.y;
-    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
-        tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), x, y);
-    return true;
-}
-
-bool CStageRoomlist::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr) tips->TipsLeave();
-    return true;
-}
-
-bool CStageRoomlist::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = gui::MousePosition(args);
-    const float x = at.x, y = at.y;
-    if (CTipsPanel* tips = GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr)
-        tips->TipsMove(x, y);
-    return true;
-}
-
 // ---- Keys ----
 
 int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {

@@ -147,9 +147,6 @@ private:
     bool OnPractice(const ORVOGUI::CEventArgs& args);
     bool OnMission(const ORVOGUI::CEventArgs& args);
     bool OnCoopLocked(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
     // Create dialog, quick start and practice prompt handlers.
     bool OnNew(const ORVOGUI::CEventArgs& args);
     bool OnCreateBack(const ORVOGUI::CEventArgs& args);

@@ -104,10 +104,6 @@ uint32_t& Mask() {
     return GUIState() != nullptr ? GUIState()->m_nOverlayMask : none;
 }
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 }  // namespace
 
 // ---- Construction and names ----
@@ -498,24 +494,6 @@ bool CStageMenu::OnMouseClickMenu(const ORVOGUI::CEventArgs& args) {
 bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget window = gui::EventWindow(args);
     if (gui::MouseButton(args) == 0 && window.IsValid()) SwitchTab(int32_t(gui::UserData(window) & 0xFFFF));
-    return true;
-}
-
-bool CStageMenu::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-    if (CTipsPanel* tips = Tips())
-        tips->TipsEnter(int32_t(gui::UserData(gui::EventWindow(args)) >> 16), at.x, at.y);
-    return true;
-}
-
-bool CStageMenu::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CStageMenu::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 at = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(at.x, at.y);
     return true;
 }
 

@@ -166,9 +166,6 @@ private:
     bool OnMenuChange(const ORVOGUI::CEventArgs& args);
     bool OnInviteEnter(const ORVOGUI::CEventArgs& args);
     bool OnInviteCancel(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
     bool OnAchieveOpen(const ORVOGUI::CEventArgs& args);
     bool OnAchieveCancel(const ORVOGUI::CEventArgs& args);
     bool OnTutorialOn(const ORVOGUI::CEventArgs& args);

@@ -101,10 +101,6 @@ void ShowCommonMessage(int32_t text) {
     if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(text), MessageFont());
 }
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 }  // namespace
 
 CStageQuest::CStageQuest() : CEmptyStage(STAGE_QUEST) {
@@ -557,22 +553,5 @@ bool CStageQuest::OnExtraClose(const ORVOGUI::CEventArgs& args) {
 
 bool CStageQuest::OnExtraOpen(const ORVOGUI::CEventArgs& args) {
     if (IsLeftClick(args)) m_bExtraBackgroundWanted = true;
-    return true;
-}
-
-bool CStageQuest::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
-    return true;
-}
-
-bool CStageQuest::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CStageQuest::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = ZURIRURI::CWidgetEventArgs(&args).GetMousePosition();
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

@@ -82,9 +82,6 @@ private:
     bool OnMessageNo(const ORVOGUI::CEventArgs& args);
     bool OnExtraClose(const ORVOGUI::CEventArgs& args);
     bool OnExtraOpen(const ORVOGUI::CEventArgs& args);
-    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
     void FillRow(int row, CQuestInfo* quest);
     void ShowMessagePanel(EMessage kind, const std::u16string& text);

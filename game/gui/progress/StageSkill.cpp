@@ -64,10 +64,6 @@ uintptr_t UserDataOf(const std::string& window) {
     return Exists(window) ? gui::UserData(window) : uintptr_t(-1);
 }
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 CItemInfo* ItemOf(int32_t itemId) {
     if (SYSTEMINFO == nullptr || itemId < 1 || itemId > kLastItem) return nullptr;
     return SYSTEMINFO->GetItemInfo(itemId);

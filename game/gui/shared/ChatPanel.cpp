@@ -39,10 +39,6 @@ const char* const kOutputs[] = {"gui_chat_output",     "gui_chat_output_n", "gui
                                 "gui_chat_output_w",   "gui_chat_output_c", "gui_chat_output_co",
                                 "gui_chat_game_output"};
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 // While a tab output's thumb is dragged, none keeps its caret in view.
 void KeepCaretsVisible(bool keep) {
     for (const char* box : kTabOutputs)
@@ -644,7 +640,7 @@ bool CChatPanel::OnEmotionEnter(const ORVOGUI::CEventArgs& args) {
 
 bool CChatPanel::OnEmotionLeave(const ORVOGUI::CEventArgs&) {
     m_nHoveredEmotion = -1;
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    Tips_Leave();
     return true;
 }
 
@@ -769,19 +765,17 @@ bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CChatPanel::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(EventUserData(args) >> 16), mouse.x, mouse.y);
+    Tips_Enter(args);
     return true;
 }
 
 bool CChatPanel::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    Tips_Leave();
     return true;
 }
 
 bool CChatPanel::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+    Tips_Move(args);
     return true;
 }
 

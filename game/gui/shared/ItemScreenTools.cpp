@@ -185,10 +185,6 @@ double SecondsToOleDate(int64_t seconds) {
 
 // ---- Shared objects ----
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 CGUICharacter* BuildOwnCharacter(CGUICharacter* previous) {
     uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
     if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);

@@ -77,7 +77,6 @@ std::optional<int64_t> DaysLeft(int64_t days, double startDate);
 
 // ---- Shared objects ----
 
-CTipsPanel* Tips();
 // The GUI character of the selected character, built over the previous one (which it takes
 // over and deletes) or, without one, with the screens' six-entry animation list.
 CGUICharacter* BuildOwnCharacter(CGUICharacter* previous);

@@ -10,6 +10,7 @@
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageLayout.h"
+#include "gui/shared/TipsPanel.h"
 #include "kernel/parsexml.h"
 #include "system/GameApp.h"
 
@@ -123,6 +124,21 @@ bool Stage_ImeOn(const ORVOGUI::CEventArgs& args) {
 
 bool Stage_ImeOff() {
     if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    return true;
+}
+
+bool CStageBase::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    Tips_Enter(args);
+    return true;
+}
+
+bool CStageBase::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    Tips_Move(args);
+    return true;
+}
+
+bool CStageBase::OnTipsLeave(const ORVOGUI::CEventArgs&) {
+    Tips_Leave();
     return true;
 }
 

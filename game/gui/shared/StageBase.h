@@ -124,6 +124,11 @@ public:
     // The handlers a screen binds to its edit boxes' IMEOn and IMEOff events.
     bool OnImeOn(const ORVOGUI::CEventArgs& args) { return Stage_ImeOn(args); }
     bool OnImeOff(const ORVOGUI::CEventArgs&) { return Stage_ImeOff(); }
+    // The handlers of the windows that show a text tip (TipsEnter, TipsMove, TipsLeave: see
+    // Tips_Enter in TipsPanel.h).
+    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
+    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
+    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
     int GetEnterArgument() const { return m_nEnterArg; }
 
 protected:

@@ -244,3 +244,21 @@ void CTipsPanel::PlaceSecondTip(float x, float y) {
 void CTipsPanel::ClearTip() {
     ShowTip(CTipRecord());
 }
+
+CTipsPanel* Tips() {
+    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
+}
+
+void Tips_Enter(const ORVOGUI::CEventArgs& args) {
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), mouse.x, mouse.y);
+}
+
+void Tips_Move(const ORVOGUI::CEventArgs& args) {
+    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+}
+
+void Tips_Leave() {
+    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+}

@@ -23,6 +23,10 @@
 #include "OrvoGUIGeometry.h"
 #include "gui/shared/GlobalGUI.h"
 
+namespace ORVOGUI {
+class CEventArgs;
+}
+
 // What ShowTip takes (UTF-8 texts, the body's lines separated by "\n").
 struct CTipRecord {
     OrvoString title;
@@ -78,3 +82,12 @@ private:
     void UpdateTextTip();
     void LayOutTextTip(const std::u16string& text);
 };
+
+// The global layer's tips panel; null before the global GUI is made.
+CTipsPanel* Tips();
+// What the TipsEnter, TipsMove and TipsLeave handlers of the screens and panels do: a text tip
+// started at the mouse by the tip id above the low 16 bits of the event window's user data,
+// moved with the mouse, dropped. Nothing happens without the panel.
+void Tips_Enter(const ORVOGUI::CEventArgs& args);
+void Tips_Move(const ORVOGUI::CEventArgs& args);
+void Tips_Leave();

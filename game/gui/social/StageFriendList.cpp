@@ -66,10 +66,6 @@ constexpr int kPasses = 6;
 const char* const kWhereaboutsImages[] = {"set:playerlist_07 image:lobby", "set:playerlist_07 image:shop",
                                           "set:playerlist_07 image:ground", "set:playerlist_07 image:game"};
 
-CTipsPanel* Tips() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetTipsPanel() : nullptr;
-}
-
 }  // namespace
 
 void CRelationInfo::TakeStatus(const uint8_t* status) {
@@ -439,16 +435,5 @@ bool CStageFriendList::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
     if (CTipsPanel* tips = Tips())
         tips->TipsEnter(row < uint32_t(kRows) ? m_Rows[row].tip : int32_t(row >> 16), mouse.x, mouse.y);
-    return true;
-}
-
-bool CStageFriendList::OnTipsLeave(const ORVOGUI::CEventArgs&) {
-    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
-    return true;
-}
-
-bool CStageFriendList::OnTipsMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
     return true;
 }

@@ -189,8 +189,6 @@ public:
     bool OnOption3(const ORVOGUI::CEventArgs& args);
     bool OnOption4(const ORVOGUI::CEventArgs& args);
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
-    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
-    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
 private:
     void Close();

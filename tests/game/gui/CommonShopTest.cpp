@@ -372,7 +372,7 @@ TEST_F(CommonShop, DraggingOverTheCharacterTurnsItEvenDuringAPurchase) {
 
 TEST_F(CommonShop, AGoodsSlotsTipKeepsQuietForGoodsOfTheOtherSex) {
     Open();
-    CTipsPanel* tips = itemscreen::Tips();
+    CTipsPanel* tips = Tips();
     ASSERT_NE(tips, nullptr);
     Shop().m_nCharacterSex = 0;
     Shop().m_nListedSex = 1;
