@@ -7,9 +7,13 @@
 
 namespace {
 
+constexpr size_t kSexOffset = 100;
 constexpr size_t kStarPointsOffset = 104;
 constexpr size_t kEmptyStarsOffset = 108;
 constexpr size_t kStarsOffset = 110;
+constexpr size_t kExperienceOffset = 216;
+constexpr size_t kDefaultItemsOffset = 220;
+constexpr size_t kEquippedOffset = 268;
 constexpr size_t kAttributeOffset = 895;
 constexpr size_t kMemberFlagOffset = 956;
 constexpr size_t kClubNumberOffset = 1056;
@@ -45,6 +49,24 @@ uint8_t CAccountChar::GetMemberFlag() const {
 }
 int32_t CAccountChar::GetClubNumber() const {
     return Block_ReadI32(m_Data, kClubNumberOffset);
+}
+uint8_t CAccountChar::GetSex() const {
+    return m_Data[kSexOffset];
+}
+uint32_t CAccountChar::GetExperience() const {
+    return Block_ReadU32(m_Data, kExperienceOffset);
+}
+void CAccountChar::SetExperience(uint32_t points) {
+    Block_WriteU32(m_Data, kExperienceOffset, points);
+}
+uint32_t CAccountChar::GetEquippedObject(int slot) const {
+    return Block_ReadU32(m_Data, kEquippedOffset + 4 * size_t(slot));
+}
+void CAccountChar::SetEquippedObject(int slot, uint32_t objectId) {
+    Block_WriteU32(m_Data, kEquippedOffset + 4 * size_t(slot), objectId);
+}
+uint32_t CAccountChar::GetDefaultItem(int slot) const {
+    return Block_ReadU32(m_Data, kDefaultItemsOffset + 4 * size_t(slot));
 }
 
 uint8_t CAccountChar::GetAttributeLevel(int attribute) const {

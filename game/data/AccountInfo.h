@@ -61,6 +61,15 @@ public:
     uint8_t GetAttributeLevel(int attribute) const;
     uint8_t GetMemberFlag() const;
     int32_t GetClubNumber() const;
+    // 1 boy, 2 girl.
+    uint8_t GetSex() const;
+    uint32_t GetExperience() const;
+    void SetExperience(uint32_t points);
+    // The object worn in an equipment slot and the default outfit's item of a slot, counted
+    // from 0; the caller keeps the slot inside the block.
+    uint32_t GetEquippedObject(int slot) const;
+    void SetEquippedObject(int slot, uint32_t objectId);
+    uint32_t GetDefaultItem(int slot) const;
 
     // Copies a received character block; the member flag is stored as 0 or 1.
     void StoreData(const uint8_t* block);

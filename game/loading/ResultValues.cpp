@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr size_t kExperienceOffset = 216;
 constexpr uint16_t kTopLevel = 50;
 constexpr uint32_t kStarsPerGauge = 30000;
 constexpr const char* kGaugeAnimation = "08_roomlist_xingxing_in";
@@ -159,7 +158,7 @@ void CResultPanel::FillResult() {
 
         if (m_pCharacterRecord != nullptr && player.CharacterId() == ownId && ownId != -1) {
             m_nLocalSlot = slot;
-            m_nExpFinal = Block_ReadU32(m_pCharacterRecord->m_Data, kExperienceOffset);
+            m_nExpFinal = m_pCharacterRecord->GetExperience();
             m_nExpShown = m_nExpFinal - uint32_t(int32_t(v.experience));
             const bool top = Level(m_nExpFinal) == kTopLevel;
             Digits("gui_result_rank_num%d", {3, 2, 1}, top ? 0 : uint32_t(uint16_t(v.experience)) % 1000);

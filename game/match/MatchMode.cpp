@@ -498,12 +498,11 @@ void CMatchMode::SendPendingRequest() {
 }
 
 void CMatchMode::OnExpPointUpdate(uint32_t character, uint32_t gained, uint32_t total) {
-    constexpr size_t kExperienceOffset = 216;
     if (SYSTEMINFO == nullptr || int32_t(character) == -1) return;
     CAccountInfo& account = SYSTEMINFO->m_Account;
     for (int slot = 0; slot < kAccountCharCount; ++slot) {
         if (account.GetCharacterNumber(slot) != int32_t(character)) continue;
-        Block_WriteU32(account.m_Chars[slot].m_Data, kExperienceOffset, total);
+        account.m_Chars[slot].SetExperience(total);
         ORVO_Print("Experience of %u: +%u, now %u\n", character, gained, total);
     }
 }

@@ -150,13 +150,10 @@ void DefaultLook(int32_t bodyKind, int32_t look[kMatchLookParts]) {
     for (int i = 0; i < kMatchLookParts; ++i) look[i] = parts[i];
 }
 
-// The sex byte of a character block.
-constexpr size_t kCharacterSexOffset = 100;
-
 // The body kind of the local character (its record's sex byte; 1 without a character).
 int32_t LocalBodyKind() {
     const CAccountChar* character = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
-    return character != nullptr ? int32_t(character->m_Data[kCharacterSexOffset]) : 1;
+    return character != nullptr ? int32_t(character->GetSex()) : 1;
 }
 
 // The quest's look of the player, by its body kind: a record of kind 1 replaces the look.

@@ -31,8 +31,6 @@ constexpr size_t kRecordDate = 24;
 constexpr size_t kRecordExpired = 32;
 constexpr size_t kRecordOpened = 35;
 constexpr size_t kRecordValueCount = 137;
-// The character block's twelve equipped object ids.
-constexpr size_t kEquipOffset = 268;
 constexpr int kStackLimit = 99;
 
 bool InBag(int tab) {
@@ -83,12 +81,11 @@ void RemoveFirstEntryOf(CAccountChar& character, const CItemObject& object) {
 }
 
 uint32_t GetEquipSlot(const CAccountChar& character, int slot) {
-    return Block_ReadU32(character.m_Data, kEquipOffset + 4 * size_t(slot));
+    return character.GetEquippedObject(slot);
 }
 
 void SetEquipSlot(CAccountChar& character, int slot, uint32_t objectId) {
-    if (slot >= 0 && slot < kEquipSlotCount)
-        Block_WriteU32(character.m_Data, kEquipOffset + 4 * size_t(slot), objectId);
+    if (slot >= 0 && slot < kEquipSlotCount) character.SetEquippedObject(slot, objectId);
 }
 
 uint16_t EquipMask(int32_t itemId) {

@@ -31,7 +31,6 @@ using namespace itemscreen;
 namespace {
 
 constexpr int32_t kFirstBag = 100;
-constexpr size_t kSexOffset = 100;
 
 bool IsSetKind(const CItemObject& object) {
     return object.GetKind() == 'd' || object.GetKind() == 'e';
@@ -44,7 +43,7 @@ std::u16string Number(int64_t n) {
 
 uint8_t OwnSex() {
     const CAccountChar* own = OwnChar();
-    return own != nullptr ? own->m_Data[kSexOffset] : 0;
+    return own != nullptr ? own->GetSex() : 0;
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kListRows = 5;
 constexpr int kCandidateColumns = 6;
-constexpr size_t kSexOffset = 100;
 
 std::u16string Wide(const OrvoString& text) {
     return platform::Utf8ToUtf16(text.c_str() != nullptr ? text.c_str() : "");
@@ -83,7 +82,7 @@ void CClothSetsPanel::RefreshComposition() {
             m_Stage.m_nSetSelection = -1;
             m_Stage.m_nDrawnSetSelection = -2;
             const CAccountChar* own = OwnChar();
-            m_Stage.m_nShownList = own != nullptr && own->m_Data[kSexOffset] == 1 ? 0 : 1;
+            m_Stage.m_nShownList = own != nullptr && own->GetSex() == 1 ? 0 : 1;
             m_Stage.m_nDrawnShownList = -2;
             for (int i = 0; i < CStageCloth::kSlots; ++i) {
                 m_Stage.m_SetSlots[i] = -1;

@@ -29,7 +29,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr size_t kSexOffset = 100;
 constexpr size_t kPriceTextLimit = 99;
 constexpr int32_t kSetSubType = 100;
 constexpr int32_t kSetTab = 12;
@@ -182,7 +181,7 @@ void CStageCommonShop::Open() {
     m_nPageKind = shopKind == 34 ? 1 : shopKind == 35 ? 2 : 0;
     m_nTryOnHalf = m_nPageKind == 2 ? 0 : 1;
     if (const CAccountChar* own = OwnChar()) {
-        const uint8_t sex = own->m_Data[kSexOffset];
+        const uint8_t sex = own->GetSex();
         if (sex == 1 || sex == 2)
             m_nCharacterSex = m_nListedSex = sex - 1;
         else

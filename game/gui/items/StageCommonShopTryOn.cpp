@@ -20,8 +20,6 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr size_t kSexOffset = 100;
-
 int32_t Low16(intptr_t value) {
     return int32_t(value & 0xFFFF);
 }
@@ -85,7 +83,7 @@ void CStageCommonShop::BuildPlayerModel() {
 
 void CShopTryOnPanel::BuildShopCharacter() {
     if (const CAccountChar* own = OwnChar()) {
-        const uint8_t sex = own->m_Data[kSexOffset];
+        const uint8_t sex = own->GetSex();
         if (sex == 1 || sex == 2)
             m_Stage.m_nCharacterSex = m_Stage.m_nListedSex = sex - 1;
         else

@@ -21,7 +21,6 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr size_t kExperienceOffset = 216;
 constexpr size_t kExemptionOffset = 944;
 constexpr uint32_t kMenuPartBits = 0x1FF00000;  // bits 20 to 28 of the overlay mask
 
@@ -73,7 +72,7 @@ bool HasExemption() {
 
 int32_t OwnLevel() {
     const CAccountChar* own = OwnCharacter();
-    const uint32_t points = own != nullptr ? Block_ReadU32(own->m_Data, kExperienceOffset) : 0;
+    const uint32_t points = own != nullptr ? own->GetExperience() : 0;
     return GAMECLIENT != nullptr ? GAMECLIENT->GetLevel(points) : 1;
 }
 

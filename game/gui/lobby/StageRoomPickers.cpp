@@ -27,9 +27,6 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr size_t kSexOffset = 100;
-constexpr size_t kExperienceOffset = 216;
-constexpr size_t kEquipOffset = 268;
 constexpr size_t kRecordExpired = 32;
 constexpr size_t kRecordOpened = 35;
 constexpr int kItemTab = 15;
@@ -215,7 +212,7 @@ int32_t CStageRoomPicker::FirstFreeKey(int32_t tab) const {
 uint32_t CStageRoomPicker::EquippedAt(int32_t slot) const {
     const CAccountChar* own = Character();
     if (own == nullptr || slot < 0 || slot >= kEquipSlotCount) return 0;
-    return Block_ReadU32(own->m_Data, kEquipOffset + 4 * size_t(slot));
+    return own->GetEquippedObject(slot);
 }
 
 int32_t CStageRoomPicker::SlotKey(uintptr_t data) const {
@@ -232,7 +229,7 @@ int32_t CStageRoomPicker::GetUsableItemSlots() const {
     // The item slots usable by the character's level: the third opens at level 15, as the grey
     // cover over it says.
     const CAccountChar* own = Character();
-    const uint32_t points = own != nullptr ? Block_ReadU32(own->m_Data, kExperienceOffset) : 0;
+    const uint32_t points = own != nullptr ? own->GetExperience() : 0;
     const int32_t level = GAMECLIENT != nullptr ? GAMECLIENT->GetLevel(points) : 1;
     return level >= 15 ? 3 : 2;
 }
@@ -281,7 +278,7 @@ void CStageRoomPicker::EquipWithCheck(int32_t tab, uint32_t object) {
     if (own == nullptr || found == own->m_Inventory.end()) return;
     const CItemInfo* item = ItemOf(found->second);
     const int32_t required = item != nullptr ? item->ReqSex : 0;
-    if (((required != 0 ? required : 3) & own->m_Data[kSexOffset]) != 0)
+    if (((required != 0 ? required : 3) & own->GetSex()) != 0)
         SendEquip(tab, object);
     else
         ShowMessageText(1400);
@@ -666,7 +663,7 @@ void CStageRoomPicker::ClickClothCell(int32_t key, bool right) {
     if (object->m_Record[kRecordOpened] == 0) {
         const CItemInfo* item = ItemOf(*object);
         const int32_t required = item != nullptr ? item->ReqSex : 0;
-        if (required != 0 && required != own->m_Data[kSexOffset])
+        if (required != 0 && required != own->GetSex())
             ShowMessageText(1412);
         else
             SendOpen(object->GetObjectId());

@@ -33,8 +33,6 @@ constexpr uint32_t kWaitJoin = CGUIState::kWaitSecond;
 constexpr uint32_t kOptionOpen = 0x10;
 constexpr uint32_t kListMaskBits = 0x200000 | 0x4000000 | 0x8000000;
 constexpr uint32_t kArrivalMaskBits = 0xdf00000;
-constexpr size_t kEquipOffset = 268;
-constexpr size_t kBaseOutfitOffset = 220;
 constexpr size_t kNameShown = 20;
 
 // Row backgrounds by room mode; null leaves the window as it is.
@@ -838,8 +836,8 @@ void CStageRoomlist::BuildPlayerModel() {
     if (list == nullptr) return;
     uint32_t objects[kEquipSlotCount] = {}, base[kEquipSlotCount] = {};
     for (int i = 0; i < kEquipSlotCount; ++i) {
-        objects[i] = Block_ReadU32(own->m_Data, kEquipOffset + 4 * size_t(i));
-        base[i] = Block_ReadU32(own->m_Data, kBaseOutfitOffset + 4 * size_t(i));
+        objects[i] = own->GetEquippedObject(i);
+        base[i] = own->GetDefaultItem(i);
     }
     const bool first = m_pPlayerModel == nullptr;
     m_pPlayerModel.reset(CGUICharacter::BuildFromObjects(m_pPlayerModel.release(), objects, base,

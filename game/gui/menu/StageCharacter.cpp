@@ -47,10 +47,7 @@ constexpr size_t kGamesOffset = 116;
 constexpr size_t kWinsOffset = 120;
 constexpr size_t kGoalsOffset = 144;
 constexpr size_t kAssistsOffset = 148;
-constexpr size_t kExperienceOffset = 216;
-constexpr size_t kBasePartsOffset = 220;
 constexpr int kBaseParts = 6;
-constexpr size_t kEquippedOffset = 268;
 constexpr size_t kChatBlockOffset = 928;
 constexpr size_t kClubOffset = 1056;
 constexpr int kEquipSlots = 12;
@@ -387,10 +384,8 @@ void CStageCharacter::UpdateSlots(int slot) {
         } else if (record.m_DisplayFlag && record.m_State == CHARSTATE_RECEIVED) {
             m_pSlotModels[n].reset();
             uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
-            for (int i = 0; i < kEquipSlots; ++i)
-                objects[i] = Block_ReadU32(record.m_Data, kEquippedOffset + 4 * size_t(i));
-            for (int i = 0; i < kBaseParts; ++i)
-                base[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
+            for (int i = 0; i < kEquipSlots; ++i) objects[i] = record.GetEquippedObject(i);
+            for (int i = 0; i < kBaseParts; ++i) base[i] = record.GetDefaultItem(i);
             m_pSlotModels[n].reset(CGUICharacter::BuildFromObjects(nullptr, objects, base, &m_AnimList));
             CGUICharacter* model = m_pSlotModels[n].get();
             if (model != nullptr) {
@@ -438,7 +433,7 @@ void CStageCharacter::UpdateSlots(int slot) {
 
 void CStageCharacter::FillProfile(int slot, bool emblemsAlways) {
     CAccountChar& record = *Slot(slot);
-    const uint32_t experience = Block_ReadU32(record.m_Data, kExperienceOffset);
+    const uint32_t experience = record.GetExperience();
     int32_t icon[2] = {0, 2};
     if (SYSTEMINFO != nullptr) SYSTEMINFO->GetLevelIcon(experience, icon);
     record.m_Display[0] = icon[0];
@@ -582,11 +577,10 @@ bool CStageCharacter::ClickSlotView(float x, float y) {
         }
         const CAccountChar& record = *Slot(n);
         uint32_t objects[kEquipSlots] = {}, items[kEquipSlots] = {};
-        for (int i = 0; i < kEquipSlots; ++i)
-            objects[i] = Block_ReadU32(record.m_Data, kEquippedOffset + 4 * size_t(i));
+        for (int i = 0; i < kEquipSlots; ++i) objects[i] = record.GetEquippedObject(i);
         if (SYSTEMINFO != nullptr) SYSTEMINFO->ExpandEquipTokens(objects, items);
         for (int i = 0; i < kBaseParts; ++i)
-            if (items[i] == 0) items[i] = Block_ReadU32(record.m_Data, kBasePartsOffset + 4 * size_t(i));
+            if (items[i] == 0) items[i] = record.GetDefaultItem(i);
         if (!stagekit::HitsCharacterParts(ray, m_pSlotModels[n].get(), items)) continue;
         if (gui::IsEnabled(kPlay)) {
             if (d == 0) PlayCharacter();

@@ -28,9 +28,6 @@ namespace itemscreen {
 namespace {
 
 // Character block fields.
-constexpr size_t kBaseOutfitOffset = 220;
-constexpr size_t kEquippedOffset = 268;
-constexpr size_t kExperienceOffset = 216;
 constexpr size_t kMemberFlagOffset = 956;
 // Item object record fields.
 constexpr size_t kDurationOffset = 22;
@@ -109,13 +106,13 @@ std::string IconImage(const CItemInfo& item) {
 
 void EquipLists(const CAccountChar& character, uint32_t objects[kEquipSlots], uint32_t base[kEquipSlots]) {
     for (int i = 0; i < kEquipSlots; ++i) {
-        objects[i] = Block_ReadU32(character.m_Data, kEquippedOffset + 4 * size_t(i));
-        base[i] = Block_ReadU32(character.m_Data, kBaseOutfitOffset + 4 * size_t(i));
+        objects[i] = character.GetEquippedObject(i);
+        base[i] = character.GetDefaultItem(i);
     }
 }
 
 uint32_t ExperiencePoints(const CAccountChar& character) {
-    return Block_ReadU32(character.m_Data, kExperienceOffset);
+    return character.GetExperience();
 }
 
 uint8_t MemberFlag(const CAccountChar& character) {

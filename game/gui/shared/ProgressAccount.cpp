@@ -18,8 +18,6 @@ namespace {
 constexpr int kMaxFilterPasses = 16;
 constexpr size_t kNameOffset = 4;
 constexpr size_t kNameUnits = 32;
-constexpr size_t kDefaultPartsOffset = 220;
-constexpr size_t kEquippedOffset = 268;
 constexpr size_t kCommentOffset = 320;
 constexpr size_t kRoleOffset = 384;
 constexpr size_t kTrainingOffset = 908;
@@ -72,12 +70,12 @@ int32_t Statistic(const CAccountChar& c, EStatistic field) {
 
 uint32_t EquippedObject(const CAccountChar& c, int slot) {
     if (slot < 0 || slot >= kEquippedObjects) return 0;
-    return Block_ReadU32(c.m_Data, kEquippedOffset + 4 * size_t(slot));
+    return c.GetEquippedObject(slot);
 }
 
 uint32_t DefaultPart(const CAccountChar& c, int slot) {
     if (slot < 0 || slot >= kDefaultParts) return 0;
-    return Block_ReadU32(c.m_Data, kDefaultPartsOffset + 4 * size_t(slot));
+    return c.GetDefaultItem(slot);
 }
 
 uint16_t SpecialItem(const CAccountChar& c, int index) {

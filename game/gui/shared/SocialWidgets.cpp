@@ -257,11 +257,10 @@ void ClearClubFields(CAccountChar& character) {
 
 void WornItems(const CAccountChar& character, uint32_t items[12]) {
     for (int slot = 0; slot < 12; ++slot) {
-        const uint32_t object = Block_ReadU32(character.m_Data, kEquippedObjectsOffset + 4 * size_t(slot));
+        const uint32_t object = character.GetEquippedObject(slot);
         const auto found = object != 0 ? character.m_Inventory.find(object) : character.m_Inventory.end();
-        items[slot] = found != character.m_Inventory.end()
-                          ? Block_ReadU32(found->second.m_Record, 4)
-                          : Block_ReadU32(character.m_Data, kDefaultItemsOffset + 4 * size_t(slot));
+        items[slot] = found != character.m_Inventory.end() ? Block_ReadU32(found->second.m_Record, 4)
+                                                           : character.GetDefaultItem(slot);
     }
 }
 

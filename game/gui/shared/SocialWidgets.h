@@ -120,9 +120,6 @@ inline constexpr size_t kClubClassOffset = 1080;
 inline constexpr size_t kShowUniformOffset = 1081;
 inline constexpr size_t kPowerLevelsOffset = 1082;
 inline constexpr size_t kClubFieldsEnd = 1090;
-inline constexpr size_t kSexOffset = 100;
-inline constexpr size_t kDefaultItemsOffset = 220;
-inline constexpr size_t kEquippedObjectsOffset = 268;
 
 CAccountChar* OwnCharacter();
 // -1 without a selected character.

@@ -403,8 +403,8 @@ void CStageClub::BuildModels() {
     if (m_pCharacter == nullptr) return;
     uint32_t objects[12], defaults[12];
     for (int slot = 0; slot < 12; ++slot) {
-        objects[slot] = ReadU32(m_pCharacter->m_Data, kEquippedObjectsOffset + 4 * size_t(slot));
-        defaults[slot] = ReadU32(m_pCharacter->m_Data, kDefaultItemsOffset + 4 * size_t(slot));
+        objects[slot] = m_pCharacter->GetEquippedObject(slot);
+        defaults[slot] = m_pCharacter->GetDefaultItem(slot);
     }
     const CGUIAnimList* list = m_pPlayerModel != nullptr ? nullptr : &m_Animations;
     m_pPlayerModel.reset(CGUICharacter::BuildFromObjects(m_pPlayerModel.release(), objects, defaults, list));

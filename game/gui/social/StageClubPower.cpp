@@ -232,8 +232,7 @@ void CClubPowerPanel::ShowUniformView() {
     m_Stage.m_pOwnPanel->ShowOwnPanel("gui_club_club_right_cloth_root", 3);
     gui::Show("gui_club_club_right_cloth_member_root", true);
     gui::Show("gui_club_club_right_cloth_leader_root", false);
-    const int32_t sex =
-        m_Stage.m_pCharacter != nullptr && m_Stage.m_pCharacter->m_Data[kSexOffset] == 2 ? 2 : 1;
+    const int32_t sex = m_Stage.m_pCharacter != nullptr && m_Stage.m_pCharacter->GetSex() == 2 ? 2 : 1;
     m_Stage.m_Sex = {sex, sex - 1};
     gui::Show("gui_club_club_right_cloth_member_changecloth", Right(m_Stage.m_nRights, 11));
 }

@@ -163,7 +163,7 @@ void CStageMailbox::OnRecvItemOK(const CItemObject& object) {
     }
     const CItemInfo* item = Item(object.GetItemId());
     const CAccountChar* own = OwnCharacter();
-    const int32_t sex = own != nullptr ? own->m_Data[kSexOffset] : 0;
+    const int32_t sex = own != nullptr ? own->GetSex() : 0;
     if (item != nullptr && (item->ReqSex == 0 || item->ReqSex == sex))
         for (const char* equip : {"gui_mailbox_systemitem_item_equip", "gui_mailbox_reciveitem_item_equip"}) {
             gui::Show(equip, true);
