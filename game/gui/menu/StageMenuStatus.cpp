@@ -55,6 +55,19 @@ void DrawDigits(const char* format, int count, uint32_t value) {
     }
 }
 
+// Whether a count, held at its most, differs from the one its windows show; the shown one then
+// takes it.
+template <class T>
+bool TakeShown(T value, T most, T& shown) {
+    if (value == shown) return false;
+    if (value > most) {
+        if (shown == most) return false;
+        value = most;
+    }
+    shown = value;
+    return true;
+}
+
 // The star points of the current star, kept within a star.
 int32_t StarPoints() {
     const CAccountChar* own = Selected();
@@ -90,40 +103,22 @@ void CStageMenu::UpdateCoins() {
     int32_t v = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetBalance() : 0;
     // A balance below zero is no amount the display can hold.
     if (v < 0) v = 0;
-    if (v == m_nShownCoins) return;
-    if (v > kMaxCoins) {
-        if (m_nShownCoins == kMaxCoins) return;
-        v = kMaxCoins;
-    }
-    m_nShownCoins = v;
-    DrawDigits("gui_menu_money_%d", 8, uint32_t(v));
+    if (TakeShown(v, kMaxCoins, m_nShownCoins)) DrawDigits("gui_menu_money_%d", 8, uint32_t(m_nShownCoins));
 }
 
 void CStageMenu::UpdateFullStars() {
     const CAccountChar* own = Selected();
-    uint16_t v = own != nullptr ? own->GetStars() : 0;
-    if (v == m_nShownFullStars) return;
-    if (v > kMaxStars) {
-        if (m_nShownFullStars == kMaxStars) return;
-        v = kMaxStars;
-    }
-    m_nShownFullStars = v;
-    DrawDigits("gui_menu_star_%d", 4, v);
-    DrawDigits("gui_memu_kq_star_%d", 4, v);
+    if (!TakeShown(own != nullptr ? own->GetStars() : uint16_t(0), kMaxStars, m_nShownFullStars)) return;
+    DrawDigits("gui_menu_star_%d", 4, m_nShownFullStars);
+    DrawDigits("gui_memu_kq_star_%d", 4, m_nShownFullStars);
 }
 
 void CStageMenu::UpdateEmptyStars() {
     const CAccountChar* own = Selected();
     const uint16_t empty = own != nullptr ? own->GetEmptyStars() : 0;
-    uint16_t v = empty > 0 ? uint16_t(empty - 1) : 0;
-    if (v == m_nShownEmptyStars) return;
-    if (v > kMaxStars) {
-        if (m_nShownEmptyStars == kMaxStars) return;
-        v = kMaxStars;
-    }
-    m_nShownEmptyStars = v;
-    DrawDigits("gui_menu_empty_%d", 4, v);
-    DrawDigits("gui_memu_kq_emptystar_%d", 4, v);
+    if (!TakeShown(empty > 0 ? uint16_t(empty - 1) : uint16_t(0), kMaxStars, m_nShownEmptyStars)) return;
+    DrawDigits("gui_menu_empty_%d", 4, m_nShownEmptyStars);
+    DrawDigits("gui_memu_kq_emptystar_%d", 4, m_nShownEmptyStars);
 }
 
 void CStageMenu::InitStarGauge() {
