@@ -86,6 +86,15 @@ const CCommandName kCommands[] = {
      PARAM_TEXT, false, true},
 };
 
+// The template an object was made from is one node that every object of its kind shares, so
+// each object draws it in its own place before its children.
+void RenderTemplate(OrvoNode* shared) {
+    if (shared == nullptr) return;
+    shared->RenderBegin();
+    shared->Render();
+    shared->RenderEnd();
+}
+
 }  // namespace
 
 CSceneScriptCommand SceneScript_ParseCommand(const char* name, const char* parameter, bool main) {
@@ -192,11 +201,7 @@ int CSceneEffectObject::Update(float time, bool originOnly, bool descend) {
 }
 
 void CSceneEffectObject::Render() {
-    if (m_pTemplate != nullptr) {
-        m_pTemplate->RenderBegin();
-        m_pTemplate->Render();
-        m_pTemplate->RenderEnd();
-    }
+    RenderTemplate(m_pTemplate);
     OrvoNode::Render();
 }
 
@@ -248,11 +253,7 @@ int CSceneScriptObject::Update(float time, bool originOnly, bool descend) {
 }
 
 void CSceneScriptObject::Render() {
-    if (m_pTemplate != nullptr) {
-        m_pTemplate->RenderBegin();
-        m_pTemplate->Render();
-        m_pTemplate->RenderEnd();
-    }
+    RenderTemplate(m_pTemplate);
     OrvoNode::Render();
 }
 
