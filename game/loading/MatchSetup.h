@@ -27,6 +27,17 @@ struct CMatchModeSetup {
     int32_t m_EndState = 0;
 
     void Clear() { *this = CMatchModeSetup(); }
+    // A match about to start: its map, the local player's seat, the room mode and the start
+    // value; not ended yet, and the player tables emptied for the seats to fill.
+    void Begin(int32_t mapId, int32_t localSlot, int32_t roomMode, uint32_t gameInit) {
+        m_MapId = mapId;
+        m_LocalSlot = localSlot;
+        m_RoomMode = roomMode;
+        m_GameInit = gameInit;
+        m_EndState = 0;
+        m_Players.clear();
+        m_Computers.clear();
+    }
 };
 
 // The setup of a mode type 1 to 4; any other type gets a scratch setup nobody reads.

@@ -43,13 +43,7 @@ CMatchPlayerInfo RoomMatchStart_Record(const CRoomMatchPlayer& player) {
 
 void CRoomMatchStart::OnRoomGameInit(const CRoomMatchSetup& setup) {
     CMatchModeSetup& mode = MatchSetup(MODE_NORMAL);
-    mode.m_MapId = setup.mapId;
-    mode.m_LocalSlot = setup.ownSeat;
-    mode.m_RoomMode = setup.mode;
-    mode.m_GameInit = uint32_t(setup.value);
-    mode.m_EndState = 0;
-    mode.m_Players.clear();
-    mode.m_Computers.clear();
+    mode.Begin(setup.mapId, setup.ownSeat, setup.mode, uint32_t(setup.value));
     for (const auto& [seat, player] : setup.players) mode.m_Players[seat] = RoomMatchStart_Record(player);
     for (const auto& [seat, player] : setup.computers) mode.m_Computers[seat] = RoomMatchStart_Record(player);
     if (CLoadingState* loading = LoadingState()) {

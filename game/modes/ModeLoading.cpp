@@ -95,13 +95,7 @@ void ModeLoading_KeepForReplay(const CMatchModeSetup& passage, CReplayMatchSetup
 }
 
 void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetup& out) {
-    out.m_LocalSlot = replay.m_OwnSeat;
-    out.m_MapId = replay.m_MapId;
-    out.m_RoomMode = replay.m_GameModeIndex;
-    out.m_GameInit = uint32_t(replay.m_GameInitValue);
-    out.m_EndState = 0;
-    out.m_Players.clear();
-    out.m_Computers.clear();
+    out.Begin(replay.m_MapId, replay.m_OwnSeat, replay.m_GameModeIndex, uint32_t(replay.m_GameInitValue));
     for (const auto& [slot, record] : replay.m_Players) {
         CMatchPlayerInfo player;
         if (!CMatchPlayerInfo::Unpack(record.data(), record.size(), player)) continue;
