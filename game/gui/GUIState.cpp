@@ -116,6 +116,11 @@ void CGUIState::SetStageActive(int32_t id, bool active) {
     SetOverlayBit(id, active);
 }
 
+void CGUIState::CloseStage(int32_t id) {
+    SetStageActive(id, false);
+    ApplyStageVisibility();
+}
+
 void CGUIState::ApplyStageVisibility() {
     if (!m_bLoaded) return;
     for (int id = STAGE_COUNT - 1; id >= 0; --id)
@@ -172,13 +177,11 @@ void CGUIState::OpenOptions() {
 }
 
 void CGUIState::CloseOptions() {
-    SetStageActive(STAGE_OPTION, false);
-    ApplyStageVisibility();
+    CloseStage(STAGE_OPTION);
 }
 
 void CGUIState::CloseMailbox() {
-    SetStageActive(STAGE_MAILBOX, false);
-    ApplyStageVisibility();
+    CloseStage(STAGE_MAILBOX);
 }
 
 // ---- Cameras, IME, movies, invitations ----

@@ -103,6 +103,8 @@ public:
     void ChangeStage(int32_t id, int32_t argument);
     void SetStageActive(int32_t id, bool active);
     void ApplyStageVisibility();
+    // A screen leaves: its slot goes inactive and every screen is shown as the slots now say.
+    void CloseStage(int32_t id);
     CStageBase* GetStage(int32_t id) const;
     // Puts a screen into its slot; the one it replaces goes back to the caller, who owns it.
     CStageBase* SetStage(int32_t id, CStageBase* stage);

@@ -180,8 +180,7 @@ void CStageCloth::OnEnter(int argument) {
 void CStageCloth::Leave() {
     ShowWidgetChildren(OrvoString("gui_cloth"), false);
     if (CGUIState* state = GUIState()) {
-        state->SetStageActive(STAGE_CLOTH, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_CLOTH);
     }
     m_bActive = false;
     m_pModel.reset();
@@ -213,8 +212,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
     }
     if (camera != 0 || state == nullptr) return;
     if (GetEnterArgument() == 0) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_ROOMLIST);
         OnEnter(2);
     } else if (GetEnterArgument() == 1) {
         Leave();

@@ -174,12 +174,10 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
     CGUIState* state = GUIState();
     if (flag != 0 || state == nullptr) return;
     if (GetEnterArgument() == 0) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_ROOMLIST);
         OnEnter(2);
     } else if (GetEnterArgument() == 1) {
-        state->SetStageActive(STAGE_COMMON_SHOP, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_COMMON_SHOP);
     }
 }
 

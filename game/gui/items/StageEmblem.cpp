@@ -134,12 +134,10 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
     CGUIState* state = GUIState();
     if (flag != 0 || state == nullptr) return;
     if (GetEnterArgument() == 0) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_ROOMLIST);
         OnEnter(1);
     } else if (GetEnterArgument() == 2) {
-        state->SetStageActive(STAGE_EMBLEM, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_EMBLEM);
     }
 }
 

@@ -83,8 +83,7 @@ void CStageItemGrid::CloseToShopList(int32_t stage) {
 bool CStageItemGrid::ArriveFromList(int flag) {
     CGUIState* state = GUIState();
     if (flag != 0 || GetEnterArgument() != 0 || state == nullptr) return false;
-    state->SetStageActive(STAGE_ROOMLIST, false);
-    state->ApplyStageVisibility();
+    state->CloseStage(STAGE_ROOMLIST);
     OnEnter(2);
     return true;
 }
@@ -92,8 +91,7 @@ bool CStageItemGrid::ArriveFromList(int flag) {
 bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
     CGUIState* state = GUIState();
     if (flag != 0 || GetEnterArgument() != 1 || state == nullptr) return false;
-    state->SetStageActive(stage, false);
-    state->ApplyStageVisibility();
+    state->CloseStage(stage);
     return true;
 }
 

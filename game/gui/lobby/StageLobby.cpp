@@ -463,8 +463,7 @@ bool CStageLobby::OnCancel(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_nSelected = -1;
     if (GUIState() != nullptr) {
-        GUIState()->SetStageActive(STAGE_LOBBY, false);
-        GUIState()->ApplyStageVisibility();
+        GUIState()->CloseStage(STAGE_LOBBY);
     }
     return true;
 }

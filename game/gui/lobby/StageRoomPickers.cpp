@@ -354,8 +354,7 @@ void CStageRoomPicker::Close() {
     if (CStageRoom* room = Room()) room->EnableAutoReady(true);
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
     if (CGUIState* state = GUIState()) {
-        state->SetStageActive(kStages[m_eKind], false);
-        state->ApplyStageVisibility();
+        state->CloseStage(kStages[m_eKind]);
     }
     ItemIconList_Release(m_ListIconIds);
     ItemIconList_Release(m_EquippedIconIds);

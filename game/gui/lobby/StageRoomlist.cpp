@@ -348,8 +348,7 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
         case STATE_FROM_LOBBY:
             EnterState(STATE_LIST);
             if (gui != nullptr) {
-                gui->SetStageActive(STAGE_CHARACTER, false);
-                gui->ApplyStageVisibility();
+                gui->CloseStage(STAGE_CHARACTER);
                 gui->m_nOverlayMask |= kArrivalMaskBits;
             }
             return;
@@ -361,8 +360,7 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
                 if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
             }
             if (gui != nullptr) {
-                gui->SetStageActive(STAGE_ROOM, false);
-                gui->ApplyStageVisibility();
+                gui->CloseStage(STAGE_ROOM);
             }
             EnterState(STATE_LIST);
             return;
@@ -773,8 +771,7 @@ bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
     ClearTables();
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
     if (state != nullptr) {
-        state->SetStageActive(STAGE_MENU, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_MENU);
     }
     return true;
 }

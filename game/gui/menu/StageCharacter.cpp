@@ -285,8 +285,7 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     switch (m_nEnterArg) {
         case 0:
             if (GUIState() != nullptr) {
-                GUIState()->SetStageActive(STAGE_LOGON, false);
-                GUIState()->ApplyStageVisibility();
+                GUIState()->CloseStage(STAGE_LOGON);
             }
             OnEnter(4);
             Flight(gui::Named("camera_select_mid_player%d", sel), true);

@@ -213,8 +213,7 @@ void CStageMenu::UpdateWaitIndicator() {
         m_nWaitFrames = 0;
         if (!gui::IsShown("gui_message_common") && (m & kAnimating) == 0 && state != nullptr &&
             state->IsStageActive(STAGE_MESSAGE)) {
-            state->SetStageActive(STAGE_MESSAGE, false);
-            state->ApplyStageVisibility();
+            state->CloseStage(STAGE_MESSAGE);
         }
         return;
     }

@@ -50,8 +50,7 @@ void CStageMessage::OnOk() {
         return;
     }
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_MESSAGE, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_MESSAGE);
 }
 
 bool CStageMessage::OnOkClick(const ORVOGUI::CEventArgs& args) {
@@ -67,6 +66,5 @@ int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageMessage::OnGameStart() {
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_MESSAGE, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_MESSAGE);
 }

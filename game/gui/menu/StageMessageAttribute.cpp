@@ -112,8 +112,7 @@ void CStageMessageAttribute::CloseCurrent() {
         return;
     }
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_MESSAGE_ATTRIBUTE);
 }
 
 int CStageMessageAttribute::OnKeyUp(ORVO_UEvent* event) {

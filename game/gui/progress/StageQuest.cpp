@@ -490,8 +490,7 @@ void CStageQuest::HideMessagePanel() {
 
 bool CStageQuest::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || GUIState() == nullptr) return true;
-    GUIState()->SetStageActive(STAGE_QUEST, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_QUEST);
     return true;
 }
 

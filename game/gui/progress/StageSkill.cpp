@@ -130,12 +130,10 @@ void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
     CGUIState* state = GUIState();
     if (camera != 0 || state == nullptr) return;
     if (stage.GetEnterArgument() == kStateEntering) {
-        state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(STAGE_ROOMLIST);
         stage.OnEnter(kStateShown);
     } else if (stage.GetEnterArgument() == kStateLeaving) {
-        state->SetStageActive(stageId, false);
-        state->ApplyStageVisibility();
+        state->CloseStage(stageId);
     }
 }
 

@@ -441,8 +441,7 @@ void CStageStatus::Close() {
     m_pOwn = progress::SelectedCharacter();
     DestroySceneObjects();
     if (GUIState() != nullptr) {
-        GUIState()->SetStageActive(STAGE_STATUS, false);
-        GUIState()->ApplyStageVisibility();
+        GUIState()->CloseStage(STAGE_STATUS);
     }
     if (m_pOwn != nullptr && !InfoIniPath().empty())
         ProfileFile_Write(InfoIniPath(), kIniSection,

@@ -72,8 +72,7 @@ bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     ShowWidgetChildren(OrvoString("gui_achievement"), false);
     if (GUIState() != nullptr) {
-        GUIState()->SetStageActive(STAGE_ACHIEVEMENT, false);
-        GUIState()->ApplyStageVisibility();
+        GUIState()->CloseStage(STAGE_ACHIEVEMENT);
     }
     return true;
 }

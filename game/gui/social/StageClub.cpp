@@ -315,8 +315,7 @@ void CStageClub::OnCameraAnimaionOver(int flag) {
     if (flag != 0) return;
     if (GetEnterArgument() == 0) {
         if (GUIState() != nullptr) {
-            GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-            GUIState()->ApplyStageVisibility();
+            GUIState()->CloseStage(STAGE_ROOMLIST);
         }
         OnEnter(2);
     } else if (GetEnterArgument() == 1) {
@@ -369,8 +368,7 @@ void CStageClub::Activate() {
 void CStageClub::Leave() {
     ShowWidgetChildren(OrvoString("gui_club"), false);
     if (GUIState() != nullptr) {
-        GUIState()->SetStageActive(STAGE_CLUB, false);
-        GUIState()->ApplyStageVisibility();
+        GUIState()->CloseStage(STAGE_CLUB);
     }
     DeleteModels();
     TakeCharacter();

@@ -132,8 +132,7 @@ void CStageFriendList::Release() {
 
 void CStageFriendList::Close() {
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_FRIEND_LIST, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_FRIEND_LIST);
 }
 
 void CStageFriendList::DestroyCardModel() {

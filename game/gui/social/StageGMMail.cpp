@@ -66,8 +66,7 @@ int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
 void CStageGMMail::Close() {
     ShowWidgetChildren(OrvoString("gui_gmmail"), false);
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_GM_MAIL, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_GM_MAIL);
 }
 
 void CStageGMMail::CheckSend() {

@@ -127,8 +127,7 @@ void CStagePlayerList::Release() {
 
 void CStagePlayerList::Close() {
     if (GUIState() == nullptr) return;
-    GUIState()->SetStageActive(STAGE_PLAYER_LIST, false);
-    GUIState()->ApplyStageVisibility();
+    GUIState()->CloseStage(STAGE_PLAYER_LIST);
 }
 
 void CStagePlayerList::DestroyCardModel() {
