@@ -49,6 +49,14 @@ CGUIState* GUIState() {
     return g_pGUIState;
 }
 
+void GUIState_ShowMessage(const std::u16string& text) {
+    if (g_pGUIState != nullptr) g_pGUIState->ShowMessage(text, gui::MessageFont());
+}
+
+void GUIState_ShowMessageText(int32_t textId) {
+    if (g_pGUIState != nullptr) g_pGUIState->ShowMessage(GuiText(textId), gui::MessageFont());
+}
+
 CGUIState::CGUIState() {
     g_pGUIState = this;
     for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);

@@ -261,3 +261,7 @@ private:
 
 // The one GUI state; null while none exists.
 CGUIState* GUIState();
+// The message box with a text, or with a text of the tables by its id, in the message font:
+// how a screen tells the player something. Nothing happens without the GUI state.
+void GUIState_ShowMessage(const std::u16string& text);
+void GUIState_ShowMessageText(int32_t textId);

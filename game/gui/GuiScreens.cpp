@@ -572,7 +572,7 @@ void CGuiScreens::ClearWait(uint32_t bits) {
 }
 
 void CGuiScreens::ShowMessage(uint32_t textId) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(int32_t(textId)), MessageFont());
+    GUIState_ShowMessageText(int32_t(textId));
 }
 
 void CGuiScreens::ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) {

@@ -589,7 +589,7 @@ void CStageActionCoach::OnItemEvent(const CItemScreenEvent& event) {
 }
 
 void CStageActionCoach::ShowResult(int32_t textId) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), gui::MessageFont());
+    GUIState_ShowMessageText(textId);
 }
 
 void CStageActionCoach::OnBuySuccess(int32_t paymentKind, int64_t newBalance) {

@@ -108,7 +108,7 @@ std::string CStageCloth::GradeMark(int32_t total) const {
 }
 
 void CStageCloth::Say(int32_t textId) const {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), gui::MessageFont());
+    GUIState_ShowMessageText(textId);
 }
 
 // ---- Requests ----

@@ -388,7 +388,7 @@ bool CStageCommonShop::OnGiftItem(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_nSelectedItem == 0) return true;
     const CItemInfo* item = Item(m_nSelectedItem);
     if (item == nullptr || !item->CanExchange) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), gui::MessageFont());
+        GUIState_ShowMessageText(2728);
         return true;
     }
     int32_t text = 0;

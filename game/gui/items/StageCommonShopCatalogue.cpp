@@ -224,7 +224,7 @@ bool CStageCommonShop::OnTabChanged(const ORVOGUI::CEventArgs& args) {
     const int32_t tab = int32_t(DataOf(args) & 0xFFFF);
     const int32_t edition = stagekit::Edition();
     if ((edition == 3 || edition == 4) && (tab == 5 || tab == 12)) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(1101), gui::MessageFont());
+        GUIState_ShowMessageText(1101);
         return true;
     }
     SetTabState(tab);

@@ -505,7 +505,7 @@ bool CStageItemStore::OnGiftItem(const ORVOGUI::CEventArgs& args) {
     const CItemInfo* info = item != -1 ? Item(item) : nullptr;
     if (info == nullptr) return true;
     if (!info->CanExchange) {
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2728), gui::MessageFont());
+        GUIState_ShowMessageText(2728);
         return false;
     }
     if (m_PriceOptions.empty()) return true;
@@ -550,8 +550,7 @@ bool CStageItemStore::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0 && GUIState() != nullptr)
-        GUIState()->ShowMessage(GuiText(1101), gui::MessageFont());
+    if (gui::MouseButton(args) == 0) GUIState_ShowMessageText(1101);
     return true;
 }
 

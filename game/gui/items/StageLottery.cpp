@@ -264,7 +264,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
 
 bool CStageLottery::OnTakePR(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(702), gui::MessageFont());
+    GUIState_ShowMessageText(702);
     if (!IsTwoZeroFiveTwo()) {
         m_bFinished = true;
         return true;
@@ -498,6 +498,5 @@ void CStageLottery::ClearPrize() {
     m_BonusIndex[0] = 0;
     m_BonusPlus[0] = 0;
     if (m_pPreview != nullptr) m_pPreview->EnableRender(false);
-    if (m_nDrawState == DRAW_FAILED && GUIState() != nullptr)
-        GUIState()->ShowMessage(GuiText(604), gui::MessageFont());
+    if (m_nDrawState == DRAW_FAILED) GUIState_ShowMessageText(604);
 }

@@ -78,7 +78,7 @@ CItemInfo* Item(uint32_t id) {
 }
 
 void ShowMessage(const std::u16string& text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(text, gui::MessageFont());
+    GUIState_ShowMessage(text);
 }
 
 void ShowErrorCode(int32_t code) {

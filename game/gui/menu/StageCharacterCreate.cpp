@@ -51,7 +51,7 @@ const int32_t kSelectedFaces[CStageCharacter::kDefaultCharacters] = {7, 4, 4, 7,
 const int32_t kIdleFaces[CStageCharacter::kDefaultCharacters] = {0, 7, 7, 0, 7, 0, 7, 7, 0, 7, 0, 7};
 
 void ShowMessage(int32_t text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), gui::MessageFont());
+    GUIState_ShowMessageText(text);
 }
 
 void ShowErrorCode(int32_t code) {

@@ -23,7 +23,7 @@ constexpr const char* kDeleteButton = "gui_character_info_delete";
 constexpr int kCodeSymbols = 36;
 
 void ShowMessage(int32_t text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(text), gui::MessageFont());
+    GUIState_ShowMessageText(text);
 }
 
 void Ask(int question, int32_t text) {

@@ -261,7 +261,7 @@ void CStageMenu::Release() {
 // ---- The hub ----
 
 void CStageMenu::ShowBlockedMessage() {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(stagekit::Text(kTextBlocked), gui::MessageFont());
+    GUIState_ShowMessageText(kTextBlocked);
 }
 
 void CStageMenu::ChangeStage(uint32_t n) {

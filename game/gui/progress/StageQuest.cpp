@@ -98,7 +98,7 @@ const CQuestGrade& GradeOf(const CQuestInfo& quest) {
 }
 
 void ShowCommonMessage(int32_t text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(text), MessageFont());
+    GUIState_ShowMessageText(text);
 }
 
 }  // namespace

@@ -517,7 +517,7 @@ bool CStageReplay::SaveInfoEdit() {
     if (!cleanTitle || !cleanDescription) {
         gui::SetTextW(gui::Widget("gui_replay_player_edit_name"), title);
         gui::SetTextW(gui::Widget("gui_replay_player_edit_text"), description);
-        if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2500), MessageFont());
+        GUIState_ShowMessageText(2500);
         return false;
     }
     CReplayInfoRecord record = m_PageBuffer[size_t(m_nSelectedRow)];
@@ -554,7 +554,7 @@ void CStageReplay::PlaySelected() {
     if (m_nTab == TAB_OFFICIAL) {
         const CAccountChar* own = progress::SelectedCharacter();
         if (own == nullptr || !progress::HoldsSpecialItem(*own, progress::kReplayTicket)) {
-            if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(58), MessageFont());
+            GUIState_ShowMessageText(58);
             return;
         }
     }

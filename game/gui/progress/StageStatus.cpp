@@ -434,7 +434,7 @@ void CStageStatus::ConfirmComment() {
     }
     gui::SetTextW(box, text);
     ZURIRURI::CEditboxWidget(box).SetCaratIndex(unsigned(text.size()));
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(2500), MessageFont());
+    GUIState_ShowMessageText(2500);
 }
 
 void CStageStatus::Close() {

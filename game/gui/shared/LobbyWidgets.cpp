@@ -52,7 +52,7 @@ std::u16string Text(int32_t id) {
 }
 
 void ShowMessageText(int32_t textId) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(textId), gui::MessageFont());
+    GUIState_ShowMessageText(textId);
 }
 
 void ShowMessageNarrow(const std::string& text) {

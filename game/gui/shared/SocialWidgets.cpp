@@ -64,7 +64,7 @@ void PlaceInParent(const std::string& name, float x, float y) {
 // ---- Texts ----
 
 void ShowMessage(const std::u16string& text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessage(text, gui::MessageFont());
+    GUIState_ShowMessage(text);
 }
 
 bool FilterMail(std::u16string& text) {
