@@ -103,6 +103,17 @@ struct Screen {
     }
 };
 
+// The frames drawn since `before`, and the counter "redrawn": the share of their pixels drawn again.
+double CountFrames(benchmark::State& state, const DrawQueue::FrameCounts& before,
+                   const DrawQueue::FrameCounts& after) {
+    const double frames =
+        double(after.whole + after.partial + after.same - before.whole - before.partial - before.same);
+    const double pixels =
+        double(after.pixels - before.pixels) + double(after.whole - before.whole) * kWidth * kHeight;
+    state.counters["redrawn"] = frames > 0 ? pixels / frames / (double(kWidth) * kHeight) : 0.0;
+    return frames;
+}
+
 // range(0): 0 standing still, 1 a change under the backdrop, 2 a change on top; range(1): 1 for
 // the baseline, every frame drawn whole.
 void RunScreenFrames(benchmark::State& state, bool specialised) {
@@ -123,13 +134,8 @@ void RunScreenFrames(benchmark::State& state, bool specialised) {
         screen.Draw(fb, queue, nullptr);
         benchmark::ClobberMemory();
     }
-    const DrawQueue::FrameCounts& after = queue.GetFrameCounts();
-    const double frames =
-        double(after.whole + after.partial + after.same - before.whole - before.partial - before.same);
-    const double pixels =
-        double(after.pixels - before.pixels) + double(after.whole - before.whole) * kWidth * kHeight;
-    state.counters["redrawn"] = frames > 0 ? pixels / frames / (double(kWidth) * kHeight) : 0.0;
-    state.counters["same"] = frames > 0 ? double(after.same - before.same) / frames : 0.0;
+    const double frames = CountFrames(state, before, queue.GetFrameCounts());
+    state.counters["same"] = frames > 0 ? double(queue.GetFrameCounts().same - before.same) / frames : 0.0;
 }
 void BM_ScreenFrame(benchmark::State& state) {
     RunScreenFrames(state, true);
@@ -206,13 +212,9 @@ void BM_SkyScreenFrame(benchmark::State& state) {
         screen.Draw(fb, queue);
         benchmark::ClobberMemory();
     }
-    const DrawQueue::FrameCounts& after = queue.GetFrameCounts();
-    const double frames =
-        double(after.whole + after.partial + after.same - before.whole - before.partial - before.same);
-    const double pixels =
-        double(after.pixels - before.pixels) + double(after.whole - before.whole) * kWidth * kHeight;
-    state.counters["redrawn"] = frames > 0 ? pixels / frames / (double(kWidth) * kHeight) : 0.0;
-    state.counters["overlaid"] = frames > 0 ? double(after.overlaid - before.overlaid) / frames : 0.0;
+    const double frames = CountFrames(state, before, queue.GetFrameCounts());
+    state.counters["overlaid"] =
+        frames > 0 ? double(queue.GetFrameCounts().overlaid - before.overlaid) / frames : 0.0;
 }
 BENCHMARK(BM_SkyScreenFrame)->Arg(0)->Arg(1)->ArgName("whole")->Unit(benchmark::kMillisecond);
 
