@@ -67,6 +67,15 @@ RenderState Textured(const Texture* texture, bool depthTest) {
     return st;
 }
 
+// Six rows of 50 glyph quads in front of everything, the first row at `top`, `rowStep` apart.
+template <typename Draw>
+void DrawGlyphs(const Draw& draw, const Texture& glyphs, float top, float rowStep) {
+    for (int g = 0; g < 300; ++g) {
+        const float x = 30 + float(g % 50) * 14, y = top + float(g / 50) * rowStep;
+        draw(Textured(&glyphs, true), PixelQuad(x, y, x + 12, y + 16, 0.1f, {1, 1, 1, 1}));
+    }
+}
+
 struct Screen {
     Texture sky{256, 0xFFu}, backdrop{256, 0xFFu}, glyphs{64, 0x90u};
     float figureTurn = 0.0f;
@@ -94,10 +103,7 @@ struct Screen {
             const float x = 20 + float(p % 2) * 390, y = 40 + float(p / 2) * 280;
             draw(Textured(&glyphs, true), PixelQuad(x, y, x + 370, y + 250, 0.2f, {1, 1, 1, 0.8f}));
         }
-        for (int g = 0; g < 300; ++g) {
-            const float x = 30 + float(g % 50) * 14, y = 60 + float(g / 50) * 80;
-            draw(Textured(&glyphs, true), PixelQuad(x, y, x + 12, y + 16, 0.1f, {1, 1, 1, 1}));
-        }
+        DrawGlyphs(draw, glyphs, 60, 80);
         if (caret) draw(Textured(nullptr, true), PixelQuad(400, 500, 402, 518, 0.05f, {1, 1, 1, 1}));
         queue.EndFrame();
     }
@@ -188,10 +194,7 @@ struct SkyScreen {
             const float x = 40 + float(c % 5) * 84, y = 160 + float(c / 5) * 70;
             draw(Textured(&glyphs, true), PixelQuad(x, y, x + 80, y + 66, 0.15f, {1, 1, 1, 0.5f}));
         }
-        for (int g = 0; g < 300; ++g) {
-            const float x = 30 + float(g % 50) * 14, y = 20 + float(g / 50) * 90;
-            draw(Textured(&glyphs, true), PixelQuad(x, y, x + 12, y + 16, 0.1f, {1, 1, 1, 1}));
-        }
+        DrawGlyphs(draw, glyphs, 20, 90);
         queue.EndFrame();
     }
 };
