@@ -27,6 +27,7 @@ public:
 
     void Render() override;
     OrvoTexturePtr CopyToTexture() override;
+    void SetExactFrames(bool exact) override { m_Queue.SetExact(exact); }
 
     void SetPrimary(bool primary) { m_bPrimary = primary; }
     void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }

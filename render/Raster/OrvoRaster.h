@@ -497,6 +497,10 @@ public:
     void EndFrame();
     // The framebuffer was written by other means: the next frame is drawn whole.
     void Forget();
+    // While set, every frame is bit for bit the frame drawn whole: no still overlay is put on,
+    // and when an earlier frame put one on, the next frame is drawn whole. For a caller that
+    // compares pictures pixel by pixel.
+    void SetExact(bool exact);
     // Surveys, for a back end that draws elsewhere (on the graphics card) what the queue is told
     // of: a survey is a frame whose draws are compared as a frame's are but never drawn, and
     // EndSurvey says where the frame differs from the last survey's, so that the back end draws

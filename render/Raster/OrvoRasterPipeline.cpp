@@ -2162,8 +2162,13 @@ struct DrawQueue::Impl {
         std::vector<float> depth;
         uint64_t candidate = 0;
         int candidateFrames = 0;
+        // Whether a frame was put on from layers since the queue last forgot its frames: the
+        // picture may then be a step off the one drawn whole.
+        bool putOn = false;
     } overlay;
     size_t overlayFrom = SIZE_MAX;
+    // Frames bit for bit (SetExact): no overlay is put on.
+    bool exact = false;
 
     // Whether an entry can be drawn apart from what lies below and put on later: blended so
     // that each channel's result is that of the channel below scaled and added to (a convex
@@ -2240,7 +2245,7 @@ struct DrawQueue::Impl {
         overlayFrom = SIZE_MAX;
         size_t from = 0;
         uint64_t id = 0;
-        if (!StillOverlay(from, id)) {
+        if (exact || !StillOverlay(from, id)) {
             overlay.candidate = 0;
             overlay.candidateFrames = 0;
             return 0;
@@ -2684,6 +2689,7 @@ DrawQueue::Change DrawQueue::EndSurvey() {
                 change.overlayFrom = q.overlayFrom;
                 if (change.overlayId != q.overlay.id) ++q.frameCounts.layered;
                 q.overlay.id = change.overlayId;
+                q.overlay.putOn = true;
                 ++q.frameCounts.overlaid;
             }
             q.clips.clear();
@@ -2787,7 +2793,16 @@ void DrawQueue::EndFrame() {
 void DrawQueue::Forget() {
     Impl& q = *m_pImpl;
     q.previousValid = false;
+    q.overlay.putOn = false;
     if (q.inFrame) q.tainted = true;
+}
+
+void DrawQueue::SetExact(bool exact) {
+    Impl& q = *m_pImpl;
+    // What earlier frames put on from layers stays where later frames do not change: the next
+    // frame is drawn whole.
+    if (exact && !q.exact && q.overlay.putOn) Forget();
+    q.exact = exact;
 }
 
 void DrawQueue::NoteDirectDraw() {
@@ -2854,6 +2869,7 @@ void DrawQueue::Flush() {
                     const uint64_t id = q.PlanOverlay(q.HoldsOverlayOf(*q.target) ? q.overlay.id : 0);
                     if (id != 0) {
                         if (id != q.overlay.id || !q.HoldsOverlayOf(*q.target)) q.DrawOverlayLayers(id);
+                        q.overlay.putOn = true;
                         ++q.frameCounts.overlaid;
                         // The overlay's own depth is not written.
                         q.staleDepth = true;

@@ -192,6 +192,10 @@ public:
     virtual void Render() = 0;
     // A new texture holding the window's current image.
     virtual OrvoTexturePtr CopyToTexture() = 0;
+    // While set, every frame is the picture drawn whole, bit for bit: what a back end does to
+    // make frames cheaper at a step's cost (a still overlay put on from layers) is not done, for
+    // a caller that compares pictures pixel by pixel. Nothing to do for a back end without such.
+    virtual void SetExactFrames(bool /*exact*/) {}
 
     const OrvoString& GetName() const { return m_strName; }
     OrvoWindowHandle GetHandle() const { return m_hWnd; }

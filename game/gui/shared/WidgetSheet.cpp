@@ -122,12 +122,34 @@ void MeasureHits(CSheetWidget& widget) {
         }
 }
 
+// Frames bit for bit while the sheet compares them: a pixel a step off from a picture's
+// approximation would count as a window's own.
+class CExactFrames {
+public:
+    CExactFrames() : m_pWindow(PrimaryWindow()) {
+        if (m_pWindow != nullptr) m_pWindow->SetExactFrames(true);
+    }
+    ~CExactFrames() {
+        if (m_pWindow != nullptr) m_pWindow->SetExactFrames(false);
+    }
+    CExactFrames(const CExactFrames&) = delete;
+    CExactFrames& operator=(const CExactFrames&) = delete;
+
+private:
+    static OrvoRenderWindow* PrimaryWindow() {
+        OrvoRenderSystem* system = RenderSystem();
+        return system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
+    }
+    OrvoRenderWindow* m_pWindow;
+};
+
 }  // namespace
 
 bool CWidgetSheet::Measure() {
     m_Widgets.clear();
     // The frame as a picture taken now shows it: without the notice of an earlier picture.
     if (CScreenOverlay* overlay = ScreenOverlay()) overlay->HideBigNotice();
+    const CExactFrames exact;
     CFrame whole, again;
     if (!ZURIRURI::GetRootWidget().IsValid() || !Draw(whole) || !Draw(again)) return false;
     m_nWidth = whole.m_nWidth;

@@ -660,6 +660,45 @@ TEST(RasterFrames, StillWindowsOverAMovingSceneArePutOnFromLayers) {
     }
 }
 
+// A caller that compares pictures asks for frames bit for bit: after frames put on from layers,
+// the next frame is drawn whole and none is put on while the request lasts; afterwards the
+// layers come back.
+TEST(RasterFrames, FramesAskedForExactlyAreTheWholeFramesBitForBit) {
+    const Picture glass(7);
+    const auto screen = [&](int i) {
+        Frame frame;
+        const float x = -0.8f + 0.05f * float(i);
+        frame.layers = {{x, -0.7f, x + 0.4f, 0.1f, 0.5f, {1, 0.6f, 0.2f, 1}, nullptr},
+                        {-0.9f, -0.9f, 0.9f, 0.9f, 0.1f, {1, 1, 1, 0.8f}, &glass},
+                        {-0.7f, -0.6f, 0.7f, 0.7f, 0.1f, {0.4f, 0.5f, 1, 0.5f}, &glass}};
+        return frame;
+    };
+    Framebuffer kept;
+    Resize(kept, kWidth, kHeight);
+    DrawQueue queue;
+    int i = 0;
+    for (; i < 5; ++i) DrawFrame(kept, queue, screen(i), nullptr);
+    const DrawQueue::FrameCounts& counts = queue.GetFrameCounts();
+    ASSERT_GT(counts.overlaid, 0u) << "the windows are put on from layers";
+    queue.SetExact(true);
+    const DrawQueue::FrameCounts before = counts;
+    for (const int end = i + 4; i < end; ++i) {
+        const DrawQueue::FrameCounts last = counts;
+        const Frame frame = screen(i);
+        DrawFrame(kept, queue, frame, nullptr);
+        EXPECT_EQ(LastFrame(last, counts), i == end - 4 ? Drawn::Whole : Drawn::Partial) << "frame " << i;
+        Framebuffer whole;
+        Resize(whole, kWidth, kHeight);
+        DrawQueue fresh;
+        DrawFrame(whole, fresh, frame, nullptr);
+        EXPECT_TRUE(kept.color == whole.color) << "frame " << i;
+    }
+    EXPECT_EQ(counts.overlaid, before.overlaid);
+    queue.SetExact(false);
+    for (const int end = i + 4; i < end; ++i) DrawFrame(kept, queue, screen(i), nullptr);
+    EXPECT_GT(counts.overlaid, before.overlaid) << "the layers again";
+}
+
 // A quad that moves leaves the tiles where its texels are transparent before and after (and it
 // writes no depth) as they were: only the tiles where it shows are drawn again, and the picture
 // is still the whole frame's, bit for bit. A quad that writes depth is drawn again everywhere.
