@@ -1,5 +1,6 @@
 #include "actor/ActorHash.h"
 
+#include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
@@ -38,9 +39,15 @@ void CActorWorldHash::DescribeState(std::string& out) const {
             holder = 100 + keeper->m_Side;
         Append(out, " %s %d %.3f %.3f %.3f;", "ball", holder, ball->m_Position);
     }
+    // A player's main action and state flags tell whether what steers it is free to (a push, a
+    // fall or an ability's blow takes it out of its controls).
     for (const auto& entry : m_pWorld->GetPlayers())
-        if (entry.second != nullptr)
-            Append(out, " %s%d %.3f %.3f %.3f;", "p", entry.first, entry.second->m_Position);
+        if (const CPlayer* player = entry.second) {
+            const CAction* main = player->GetAction(0);
+            out += platform::Formatf(" p%d %.3f %.3f %.3f %s %x;", entry.first, double(player->m_Position.x),
+                                     double(player->m_Position.y), double(player->m_Position.z),
+                                     main != nullptr ? main->GetName() : "-", player->m_nStateFlags);
+        }
     for (const CActor* keeper : m_pWorld->GetKeepers())
         if (keeper != nullptr) Append(out, " %s%d %.3f %.3f %.3f;", "k", keeper->m_Side, keeper->m_Position);
 }

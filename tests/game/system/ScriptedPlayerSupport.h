@@ -252,7 +252,10 @@ protected:
     // place) took the player out of the key's hands (the script starts each run once play is
     // on, so a goal before the run has had its pause); `whistled` whether the half or the match
     // ended before the key came up (a goal's pause late in a half can push a run past the
-    // whistle, after which nobody moves).
+    // whistle, after which nobody moves); `heldBy` the first main action other than running or
+    // breathing that the own player was seen in during the run, or "commands held" for state
+    // flags that stop its commands (a push, a fall, an ability's blow from some way off took the
+    // player out of the key's hands), empty when none.
     struct KeyRun {
         std::string key;
         int half = 0;
@@ -262,12 +265,15 @@ protected:
         float ballNearest = 1e9f;
         bool afterGoal = false;
         bool whistled = false;
+        std::string heldBy;
     };
     static std::vector<KeyRun> KeyRuns(const std::string& output) {
         struct Sample {
             int frame = 0, phase = 0;
             std::string score;
             std::map<std::string, std::pair<float, float>> at;
+            // Each player's main action, and whether its state flags stop its commands.
+            std::map<std::string, std::string> action;
             std::pair<float, float> ball{1e9f, 1e9f};
             std::string self;
             float right[2] = {}, up[2] = {};
@@ -291,6 +297,10 @@ protected:
                     words >> s.self >> r >> s.right[0] >> s.right[1] >> u >> s.up[0] >> s.up[1];
                 } else if (name.size() > 1 && (name[0] == 'p' || name[0] == 'k') && (words >> x >> y >> z)) {
                     s.at[name] = {x, z};
+                    std::string action;
+                    unsigned flags = 0;
+                    if (words >> action >> std::hex >> flags)
+                        s.action[name] = (flags & 0x20u) != 0 ? "commands held" : action;
                 }
             }
             return s;
@@ -315,6 +325,14 @@ protected:
         Sample last, start;
         bool sampled = false, inRun = false;
         float least = 1e9f, leastBall = 1e9f;
+        std::string heldBy;
+        // What holds `self` at the sample, if anything.
+        auto holding = [](const Sample& s, const std::string& self) {
+            const auto action = s.action.find(self);
+            if (action == s.action.end() || action->second == "Running" || action->second == "Breathing")
+                return std::string();
+            return action->second;
+        };
         // The frame of the last sample whose score differed from the one before.
         int goalFrame = -1000000;
         std::string key;
@@ -329,6 +347,7 @@ protected:
             run.nearest = least;
             run.ballNearest = leastBall;
             run.afterGoal = goalFrame >= start.frame;
+            run.heldBy = heldBy;
             run.whistled = end.phase != start.phase;
             const float sx = key == "Right" ? 1.0f : key == "Left" ? -1.0f : 0.0f;
             const float sy = key == "Up" ? 1.0f : key == "Down" ? -1.0f : 0.0f;
@@ -349,6 +368,7 @@ protected:
                 if (inRun) {
                     least = std::min(least, nearest(last, start.self));
                     leastBall = std::min(leastBall, ballDistance(last, start.self));
+                    if (heldBy.empty()) heldBy = holding(last, start.self);
                 }
             } else if (line.rfind("script: key", 0) == 0 || line == "script: released") {
                 // The key has come up since the sample before the line: a run ends there, and
@@ -360,6 +380,7 @@ protected:
                     inRun = true;
                     least = nearest(start, start.self);
                     leastBall = ballDistance(start, start.self);
+                    heldBy = holding(start, start.self);
                 }
             }
         }

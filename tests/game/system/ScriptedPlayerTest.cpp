@@ -228,8 +228,10 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // that goals' pauses pushed into the half-time break or past the whistle, is not the key's
     // alone and is not judged; nor is one that the ball came by (a kick-off's pass runs to the
     // player, who is drawn to meet it: 5 long and 37 degrees off, or 104, were seen), nor one in
-    // which the player stood where it was all along (held by an item's effect or a fall: seen
-    // once in five matches with nobody near). Each key of each half has a run that nothing
+    // which the player was seen in an action other than running or breathing or with its
+    // commands held (pushed, fallen, or struck by a computer player's ability from up to 5
+    // away: 0.6 long with nobody within 2.9 was seen), nor one in which the player stood where
+    // it was all along. Each key of each half has a run that nothing
     // interrupted within 30 degrees of its way, so a key that never runs its player fails, and
     // no such run strays 60 or more (a shoulder from a player just out of touching distance
     // turns a run by some 30; a key mapped a quarter turn off runs 90 off).
@@ -245,14 +247,15 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                                         : run.whistled                ? " (the whistle: not judged)"
                                         : run.nearest < kTouching     ? " (touched: not judged)"
                                         : run.ballNearest < kBallNear ? " (the ball came by: not judged)"
+                                        : !run.heldBy.empty()         ? " (held: not judged)"
                                         : std::hypot(run.dx, run.dz) < kStoodStill
                                             ? " (stood still: not judged)"
                                             : "";
         std::printf(
             "key %s, half %d: %.1f %.1f on the ground, %.1f degrees off the screen's way, "
-            "nobody nearer than %.1f, the ball %.1f%s\n",
+            "nobody nearer than %.1f, the ball %.1f%s%s%s\n",
             run.key.c_str(), run.half, double(run.dx), double(run.dz), double(run.angle), double(run.nearest),
-            double(run.ballNearest), interrupted);
+            double(run.ballNearest), run.heldBy.empty() ? "" : ", seen in ", run.heldBy.c_str(), interrupted);
         if (run.half != 0) {
             EXPECT_EQ(run.half, &run < &runs[12] ? 1 : 2) << run.key;
         }
