@@ -1072,10 +1072,12 @@ void OrvoGLRenderSystem::drawIntoLayers(const OrvoRenderPrimitive& primitive, Or
 bool OrvoGLRenderSystem::LayersWork() {
     if (m_bLayerProgramTried) return m_nLayerProgram != 0;
     m_bLayerProgramTried = true;
-    // One triangle over the whole target; each pixel reads its own texel of both layers: a first
-    // pass scales what is below by (white - black), a second adds black. (Two passes of plain
-    // blending rather than one with a second colour output: with more than one thread, llvmpipe
-    // was seen to draw frames after such a blend wrong now and then.)
+    // One triangle over the whole target; each pixel reads its own texel of both layers. A still
+    // overlay's entries blend by source alpha or not at all, and write every colour channel, so
+    // what shows through them (white - black) is the same in each channel: one pass of plain
+    // blending adds black to what is below scaled by that. (Not a second colour output: with
+    // more than one thread, llvmpipe was seen to draw frames after such a blend wrong now and
+    // then.) The frame's alpha byte, which no picture shows, keeps what is below.
     static const char* const kVertex =
         "#version 330 core\n"
         "void main() {\n"
@@ -1085,12 +1087,12 @@ bool OrvoGLRenderSystem::LayersWork() {
         "#version 330 core\n"
         "uniform sampler2D uOverBlack;\n"
         "uniform sampler2D uOverWhite;\n"
-        "uniform int uScale;\n"
         "out vec4 oColor;\n"
         "void main() {\n"
         "    ivec2 p = ivec2(gl_FragCoord.xy);\n"
-        "    vec4 black = texelFetch(uOverBlack, p, 0);\n"
-        "    oColor = uScale != 0 ? max(texelFetch(uOverWhite, p, 0) - black, vec4(0.0)) : black;\n"
+        "    vec3 black = texelFetch(uOverBlack, p, 0).rgb;\n"
+        "    vec3 through = max(texelFetch(uOverWhite, p, 0).rgb - black, vec3(0.0));\n"
+        "    oColor = vec4(black, (through.r + through.g + through.b) * (1.0 / 3.0));\n"
         "}\n";
     std::string log;
     m_nLayerProgram = OrvoGLLinkProgram(kVertex, kFragment, log);
@@ -1125,19 +1127,12 @@ bool OrvoGLRenderSystem::PutLayersOn(unsigned int overBlack, unsigned int overWh
     glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     glEnable(GL_SCISSOR_TEST);
-    const GLint scale = glGetUniformLocation(m_nLayerProgram, "uScale");
-    for (int pass = 0; pass < 2; ++pass) {
-        glUniform1i(scale, pass == 0 ? 1 : 0);
-        if (pass == 0)
-            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-        else
-            glBlendFunc(GL_ONE, GL_ONE);
-        for (const OrvoRaster::Rect& piece : pieces) {
-            if (piece.left >= piece.right || piece.top >= piece.bottom || piece.bottom > height) continue;
-            glScissor(GLint(piece.left), GLint(height - piece.bottom), GLsizei(piece.right - piece.left),
-                      GLsizei(piece.bottom - piece.top));
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-        }
+    glBlendFuncSeparate(GL_ONE, GL_SRC_ALPHA, GL_ZERO, GL_ONE);
+    for (const OrvoRaster::Rect& piece : pieces) {
+        if (piece.left >= piece.right || piece.top >= piece.bottom || piece.bottom > height) continue;
+        glScissor(GLint(piece.left), GLint(height - piece.bottom), GLsizei(piece.right - piece.left),
+                  GLsizei(piece.bottom - piece.top));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glBindVertexArray(m_nVertexArray);
     // The layers are the colour of framebuffers drawn into again later: they stay bound to no

@@ -81,8 +81,10 @@ public:
     // Whether layers can be put on (the program that does it is made on the first call).
     bool LayersWork();
     // Puts the layers (colour textures of the bound framebuffer's size, `height` rows) on the
-    // bound framebuffer in each piece: each channel below becomes black + (white - black) times
-    // it, black and white being the layers' channels at the pixel.
+    // bound framebuffer in each piece: each colour channel below becomes black + (white - black)
+    // times it, black being the layers' channel at the pixel and (white - black) the mean of the
+    // three channels' (the same in each, up to rounding, for what the queue layers); the alpha
+    // byte, which no picture shows, stays as it was.
     bool PutLayersOn(unsigned int overBlack, unsigned int overWhite, const std::vector<OrvoRaster::Rect>& pieces,
                      unsigned int height);
 

@@ -2172,12 +2172,15 @@ struct DrawQueue::Impl {
 
     // Whether an entry can be drawn apart from what lies below and put on later: blended so
     // that each channel's result is that of the channel below scaled and added to (a convex
-    // mix by source alpha, or none), which two layers over black and white hold. Its depth test
-    // is looked at apart (OverlayPasses).
+    // mix by source alpha, or none), which two layers over black and white hold, and writing
+    // every colour channel, so that the scale is the same in each (a back end may put the
+    // layers on with one scale for all three). Its depth test is looked at apart
+    // (OverlayPasses).
     bool Layerable(size_t i) const {
         const Draw& draw = DrawAt(EntryAt(i).draw);
         if (!draw.kernel) return false;
         const span::DrawPlan& plan = draw.plan;
+        if ((plan.writeMask & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
         return plan.plainBlend || (plan.srcBlend == kBlendSrcAlpha && plan.dstBlend == kBlendInvSrcAlpha &&
                                    plan.blendOp == kBlendOpAdd);
     }

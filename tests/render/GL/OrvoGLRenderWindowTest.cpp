@@ -443,9 +443,10 @@ TEST_F(GLRenderWindow, StillWindowsOverAMovingQuadArePutOnFromLayers) {
         fresh->SetScene(nullptr);
         const OrvoRaster::Framebuffer& whole = fresh->ReadBack();
         ASSERT_EQ(picture.color.size(), whole.color.size());
+        // The colour channels; the alpha byte is not part of a window's picture.
         int most = 0;
         for (size_t p = 0; p < whole.color.size(); ++p)
-            for (int shift = 0; shift < 32; shift += 8)
+            for (int shift = 0; shift < 24; shift += 8)
                 most = std::max(most, std::abs(int((picture.color[p] >> shift) & 0xFFu) -
                                                int((whole.color[p] >> shift) & 0xFFu)));
         EXPECT_LE(most, 2) << "frame " << i;
