@@ -45,9 +45,25 @@ void DiscardHalfMadeWindow(CWindowFactory& factory, CWindow* window) {
 
 }  // namespace
 
+std::size_t CWindowManager::SNameHash::operator()(const CString& name) const noexcept {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto c : name) hash = (hash ^ std::uint64_t(c)) * 1099511628211ull;
+    return std::size_t(hash);
+}
+
+void CWindowManager::Register(const CString& name, CWindow* window) {
+    m_Windows.emplace(name, window);
+    m_Index.emplace(name, window);
+}
+
+void CWindowManager::Unregister(const CString& name) {
+    m_Windows.erase(name);
+    m_Index.erase(name);
+}
+
 CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) {
     const CString windowName = name.empty() ? GenerateUniqueWindowName() : name;
-    if (m_Windows.count(windowName) != 0)
+    if (m_Index.count(windowName) != 0)
         throw CAlreadyExistsException(
             MakeMessage("CWindowManager::CreateWindow - A Window object with the name '", windowName,
                         "' already exists within the system."));
@@ -67,7 +83,7 @@ CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) 
                        StringToUTF8(type));
         }
         window->Initialise();
-        m_Windows.emplace(windowName, window);
+        Register(windowName, window);
     } catch (...) {
         DiscardHalfMadeWindow(*factory, window);
         throw;
@@ -76,14 +92,14 @@ CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) 
 }
 
 std::uint32_t CWindowManager::DestroyWindow(const CString& name) {
-    auto it = m_Windows.find(name);
-    if (it == m_Windows.end()) {
+    auto it = m_Index.find(name);
+    if (it == m_Index.end()) {
         DebugPrintString(MakeMessage("GUI: can't destroy non-existent window '", name, "'."));
         return 0;
     }
     CWindow* window = it->second;
     window->ReleaseInput();
-    m_Windows.erase(it);
+    Unregister(CString(name));
     // No window may hand capture back to one that is gone. Only a window that once held the
     // capture can be another's old capture: the others (nearly all) are not searched for, so
     // that tearing down a GUI of thousands of windows does not search them all for each.
@@ -113,8 +129,8 @@ void CWindowManager::DestroyAllWindows() {
 }
 
 CWindow* CWindowManager::GetWindow(const CString& name) const {
-    auto it = m_Windows.find(name);
-    if (it == m_Windows.end())
+    auto it = m_Index.find(name);
+    if (it == m_Index.end())
         throw CUnknownObjectException(
             MakeMessage("CWindowManager::GetWindow - A Window object with the name '", name,
                         "' does not exist within the system"));
@@ -122,24 +138,24 @@ CWindow* CWindowManager::GetWindow(const CString& name) const {
 }
 
 bool CWindowManager::IsWindowPresent(const CString& name) const {
-    return m_Windows.count(name) != 0;
+    return m_Index.count(name) != 0;
 }
 
 void CWindowManager::RenameWindow(CWindow* window, const CString& newName) {
     if (window == nullptr) return;
-    if (m_Windows.count(newName) != 0)
+    if (m_Index.count(newName) != 0)
         throw CAlreadyExistsException(MakeMessage("CWindowManager::RenameWindow - a Window named '", newName,
                                                   "' already exists within the system."));
-    auto it = m_Windows.find(window->GetName());
-    if (it == m_Windows.end() || it->second != window) return;
-    m_Windows.erase(it);
+    auto it = m_Index.find(window->GetName());
+    if (it == m_Index.end() || it->second != window) return;
+    Unregister(CString(window->GetName()));
     try {
         window->RenameChildren(newName);
     } catch (...) {
-        m_Windows.emplace(window->GetName(), window);
+        Register(window->GetName(), window);
         throw;
     }
-    m_Windows.emplace(newName, window);
+    Register(newName, window);
 }
 
 void CWindowManager::RenameWindow(const CString& name, const CString& newName) {

@@ -8,6 +8,7 @@
 // such a window waits for a later clean.
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "OrvoGUIBase.h"
 #include "OrvoGUIString.h"
@@ -44,8 +45,21 @@ public:
 
 private:
     CString GenerateUniqueWindowName();
+    void Register(const CString& name, CWindow* window);
+    void Unregister(const CString& name);
+
+    // Windows are looked up by name all the time (each script, screen and frame asks for its
+    // windows by name), among thousands whose names share long prefixes: the look-up goes
+    // through a hashed index, the ordered registry serves those who walk it.
+    struct SNameHash {
+        std::size_t operator()(const CString& name) const noexcept;
+    };
+    typedef std::unordered_map<CString, CWindow*, SNameHash, std::equal_to<CString>,
+                               OrvoAllocator<std::pair<const CString, CWindow*>>>
+        Index;
 
     Registry m_Windows;
+    Index m_Index;
     CVector<CWindow*> m_DeadPool;
     std::uint32_t m_nUidCounter = 0;
 };
