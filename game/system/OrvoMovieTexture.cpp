@@ -24,6 +24,7 @@ extern "C" {
 #include "Shader/OrvoTextureManager.h"
 #include "Shader/OrvoTextureStage.h"
 #include "platform/Clock.h"
+#include "platform/Module.h"
 #include "platform/Report.h"
 
 namespace {
@@ -97,9 +98,86 @@ void ForwardLibraryLog(void*, int level, const char* format, va_list args) {
                           text->c_str());
 }
 
-void RouteLibraryLog() {
+// The movie codecs are opened when the first movie loads, not with the program: they and the
+// libraries they bring (encoders, network protocols and their own dependencies, over a hundred
+// in all) would otherwise be mapped and linked at every start, for the few screens that play a
+// movie. The game is built against their headers; the build names each library's file.
+#define ORVO_MOVIE_CODEC_FUNCTIONS(X)         \
+    X(AVFORMAT, avformat_open_input)          \
+    X(AVFORMAT, avformat_find_stream_info)    \
+    X(AVFORMAT, av_find_best_stream)          \
+    X(AVFORMAT, avformat_close_input)         \
+    X(AVFORMAT, av_read_frame)                \
+    X(AVFORMAT, av_seek_frame)                \
+    X(AVCODEC, avcodec_alloc_context3)        \
+    X(AVCODEC, avcodec_parameters_to_context) \
+    X(AVCODEC, avcodec_open2)                 \
+    X(AVCODEC, avcodec_free_context)          \
+    X(AVCODEC, avcodec_flush_buffers)         \
+    X(AVCODEC, avcodec_send_packet)           \
+    X(AVCODEC, avcodec_receive_frame)         \
+    X(AVCODEC, av_packet_alloc)               \
+    X(AVCODEC, av_packet_free)                \
+    X(AVCODEC, av_packet_unref)               \
+    X(AVUTIL, av_dict_set)                    \
+    X(AVUTIL, av_dict_free)                   \
+    X(AVUTIL, av_frame_alloc)                 \
+    X(AVUTIL, av_frame_free)                  \
+    X(AVUTIL, av_rescale_q)                   \
+    X(AVUTIL, av_log_set_callback)            \
+    X(SWSCALE, sws_getContext)                \
+    X(SWSCALE, sws_scale)                     \
+    X(SWSCALE, sws_freeContext)
+
+struct MovieCodecs {
+#define ORVO_MOVIE_CODEC_POINTER(library, name) decltype(&::name) name = nullptr;
+    ORVO_MOVIE_CODEC_FUNCTIONS(ORVO_MOVIE_CODEC_POINTER)
+#undef ORVO_MOVIE_CODEC_POINTER
+};
+
+// The codecs' functions once every library has loaded and holds each of them; null (the reason
+// reported once) when one does not.
+const MovieCodecs* LoadMovieCodecs() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_callback(ForwardLibraryLog); });
+    static MovieCodecs codecs;
+    static bool loaded = false;
+    std::call_once(once, [] {
+        static const char* const kFiles[] = {ORVO_LIBAVUTIL_FILE, ORVO_LIBAVCODEC_FILE, ORVO_LIBAVFORMAT_FILE,
+                                             ORVO_LIBSWSCALE_FILE};
+        enum { AVUTIL, AVCODEC, AVFORMAT, SWSCALE };
+        platform::ModuleHandle modules[4] = {};
+        for (int i = 0; i < 4; ++i) {
+            std::string why;
+            modules[i] = platform::LoadModule(kFiles[i], &why);
+            if (modules[i] == nullptr) {
+                platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Debug,
+                                  "movie: the codec library %s cannot be loaded (%s): no movie plays",
+                                  kFiles[i], why.c_str());
+                return;
+            }
+        }
+        bool complete = true;
+#define ORVO_MOVIE_CODEC_FIND(library, name)                                                                \
+    codecs.name = reinterpret_cast<decltype(&::name)>(platform::FindModuleExport(modules[library], #name)); \
+    if (codecs.name == nullptr) {                                                                           \
+        platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Debug,                     \
+                          "movie: %s lacks %s: no movie plays", kFiles[library], #name);                    \
+        complete = false;                                                                                   \
+    }
+        ORVO_MOVIE_CODEC_FUNCTIONS(ORVO_MOVIE_CODEC_FIND)
+#undef ORVO_MOVIE_CODEC_FIND
+        if (!complete) return;
+        // The decoders' log goes to the debug output from the first movie on.
+        codecs.av_log_set_callback(ForwardLibraryLog);
+        loaded = true;
+    });
+    return loaded ? &codecs : nullptr;
+}
+
+// The loaded codecs; only called where a decoder exists, which a load makes only once they
+// have loaded.
+const MovieCodecs& Codecs() {
+    return *LoadMovieCodecs();
 }
 
 uint32_t PowerOfTwo(uint32_t value) {
@@ -116,11 +194,11 @@ int64_t NowMicroseconds() {
 
 struct OrvoMovieTextureCore::Decoder {
     ~Decoder() {
-        sws_freeContext(scale);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        Codecs().sws_freeContext(scale);
+        Codecs().av_frame_free(&frame);
+        Codecs().av_packet_free(&packet);
+        Codecs().avcodec_free_context(&codec);
+        Codecs().avformat_close_input(&format);
     }
 
     AVFormatContext* format = nullptr;
@@ -155,35 +233,35 @@ bool OrvoMovieTextureCore::Fail(unsigned line, const char* message) {
 }
 
 bool OrvoMovieTextureCore::Load(const OrvoString& path) {
-    RouteLibraryLog();
+    if (LoadMovieCodecs() == nullptr) return Fail(__LINE__, "Fail to Init MediaStream!\n");
     std::unique_lock<std::mutex> guard(m_Lock);
     auto decoder = std::make_unique<Decoder>();
     // A clip is a file of the installation: a playlist or concatenation format inside it may
     // name further files, but never a network address.
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&decoder->format, path.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    Codecs().av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = Codecs().avformat_open_input(&decoder->format, path.c_str(), nullptr, &options);
+    Codecs().av_dict_free(&options);
     if (opened < 0) {
         const OrvoString message = OrvoString("Can't open resource named '") + path + "'";
         return Fail(__LINE__, message.c_str());
     }
     m_pDecoder = std::move(decoder);
     Decoder& d = *m_pDecoder;
-    if (avformat_find_stream_info(d.format, nullptr) < 0)
+    if (Codecs().avformat_find_stream_info(d.format, nullptr) < 0)
         return Fail(__LINE__, "Fail to Init MediaStream!\n");
     const AVCodec* codec = nullptr;
-    d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    d.stream = Codecs().av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (d.stream < 0) return Fail(__LINE__, "Fail to Add Video MediaStream!\n");
     if (codec == nullptr) return Fail(__LINE__, "Fail to Get Video Media Stream Interface!\n");
     const AVStream* stream = d.format->streams[d.stream];
     d.timeBase = stream->time_base;
-    d.codec = avcodec_alloc_context3(codec);
-    if (d.codec == nullptr || avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 ||
-        avcodec_open2(d.codec, codec, nullptr) < 0)
+    d.codec = Codecs().avcodec_alloc_context3(codec);
+    if (d.codec == nullptr || Codecs().avcodec_parameters_to_context(d.codec, stream->codecpar) < 0 ||
+        Codecs().avcodec_open2(d.codec, codec, nullptr) < 0)
         return Fail(__LINE__, "Fail to Get Video Media Stream Interface!\n");
-    d.frame = av_frame_alloc();
-    d.packet = av_packet_alloc();
+    d.frame = Codecs().av_frame_alloc();
+    d.packet = Codecs().av_packet_alloc();
     if (d.frame == nullptr || d.packet == nullptr) return Fail(__LINE__, "Fail To Create Stream Sample!\n");
     if (d.codec->width <= 0 || d.codec->height <= 0 || d.codec->width > 8192 || d.codec->height > 8192)
         return Fail(__LINE__, "Invalid Movie size");
@@ -192,7 +270,7 @@ bool OrvoMovieTextureCore::Load(const OrvoString& path) {
     if (d.format->duration > 0) {
         m_nDuration = d.format->duration;  // AV_TIME_BASE is microseconds
     } else if (stream->duration > 0) {
-        m_nDuration = av_rescale_q(stream->duration, d.timeBase, AVRational{1, 1000000});
+        m_nDuration = Codecs().av_rescale_q(stream->duration, d.timeBase, AVRational{1, 1000000});
     }
 
     OrvoTextureManager* textures = OrvoTextureManager::GetSingletonPtr();
@@ -207,8 +285,9 @@ bool OrvoMovieTextureCore::Load(const OrvoString& path) {
         m_nSurfaceWidth = m_Texture->GetWidth();
         m_nSurfaceHeight = m_Texture->GetHeight();
     }
-    d.scale = sws_getContext(d.codec->width, d.codec->height, d.codec->pix_fmt, int(m_nSurfaceWidth),
-                             int(m_nSurfaceHeight), AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    d.scale = Codecs().sws_getContext(d.codec->width, d.codec->height, d.codec->pix_fmt, int(m_nSurfaceWidth),
+                                      int(m_nSurfaceHeight), AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr,
+                                      nullptr);
     if (d.scale == nullptr) return Fail(__LINE__, "Fail To Set MediaStream Format!\n");
     m_Surface.assign(size_t(m_nSurfaceWidth) * m_nSurfaceHeight * 4, 0);
     if (fresh) {
@@ -243,8 +322,8 @@ int64_t OrvoMovieTextureCore::PlaybackMicroseconds() const {
 // Back to the first frame (the core's lock held).
 void OrvoMovieTextureCore::Rewind() {
     Decoder& d = *m_pDecoder;
-    av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(d.codec);
+    Codecs().av_seek_frame(d.format, d.stream, 0, AVSEEK_FLAG_BACKWARD);
+    Codecs().avcodec_flush_buffers(d.codec);
     d.draining = false;
     d.pending = false;
     d.lastTime = -1;
@@ -281,11 +360,12 @@ void OrvoMovieTextureCore::Play(bool loop) {
 bool OrvoMovieTextureCore::DecodeNextFrame() {
     Decoder& d = *m_pDecoder;
     for (;;) {
-        const int received = avcodec_receive_frame(d.codec, d.frame);
+        const int received = Codecs().avcodec_receive_frame(d.codec, d.frame);
         if (received == 0) {
             int64_t pts = d.frame->best_effort_timestamp;
-            int64_t time = pts != AV_NOPTS_VALUE ? av_rescale_q(pts, d.timeBase, AVRational{1, 1000000})
-                                                 : d.lastTime + 40000;
+            int64_t time = pts != AV_NOPTS_VALUE
+                               ? Codecs().av_rescale_q(pts, d.timeBase, AVRational{1, 1000000})
+                               : d.lastTime + 40000;
             if (d.format->start_time != AV_NOPTS_VALUE && d.format->start_time > 0)
                 time -= d.format->start_time;
             d.pendingTime = std::max<int64_t>(time, 0);
@@ -296,15 +376,15 @@ bool OrvoMovieTextureCore::DecodeNextFrame() {
         if (received == AVERROR_EOF) return false;
         if (received != AVERROR(EAGAIN)) return false;
         if (d.draining) return false;
-        const int read = av_read_frame(d.format, d.packet);
+        const int read = Codecs().av_read_frame(d.format, d.packet);
         if (read < 0) {
             d.draining = true;
-            avcodec_send_packet(d.codec, nullptr);
+            Codecs().avcodec_send_packet(d.codec, nullptr);
             continue;
         }
         if (d.packet->stream_index == d.stream)
-            avcodec_send_packet(d.codec, d.packet);  // damaged packets are skipped
-        av_packet_unref(d.packet);
+            Codecs().avcodec_send_packet(d.codec, d.packet);  // damaged packets are skipped
+        Codecs().av_packet_unref(d.packet);
     }
 }
 
@@ -320,7 +400,7 @@ void OrvoMovieTextureCore::RequestFrame() {
     if (d.pendingTime > PlaybackMicroseconds() && m_nStreamTime != 0) return;  // not due yet
     uint8_t* planes[4] = {m_Surface.data(), nullptr, nullptr, nullptr};
     int pitches[4] = {int(m_nSurfaceWidth * 4), 0, 0, 0};
-    sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, d.codec->height, planes, pitches);
+    Codecs().sws_scale(d.scale, d.frame->data, d.frame->linesize, 0, d.codec->height, planes, pitches);
     m_nStreamTime = std::max<int64_t>(d.pendingTime, 1);
     d.pending = false;
     m_bNewFrame = true;

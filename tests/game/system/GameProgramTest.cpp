@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -202,8 +203,9 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
 }
 
 // The opening movie the demo data holds plays to its end after the screens are built, and the
-// start-up goes on into the GUI state; with the player's stored choice off it is not played.
-TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOff) {
+// start-up goes on into the GUI state; with the player's stored choice off it is not played, and
+// the movie codecs are not even loaded.
+TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOffAndLoadsTheCodecs) {
     orvotest::LocalServer server;
     WriteServerList(server.Port());
     MakeHandshake();
@@ -220,6 +222,11 @@ TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOff) {
             RunUntil([&] { return Printed(game, "GUIMODE ==============>> handle") || Ended(game) >= 0; },
                      kStartTimeoutMs, step))
             << Output(game);
+        // The movie codecs are loaded by the first movie, not with the program.
+        std::ifstream maps("/proc/" + std::to_string(game) + "/maps");
+        const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(mapped.find("/libavcodec.") != std::string::npos, choice == 1);
+        EXPECT_EQ(mapped.find("/libavformat.") != std::string::npos, choice == 1);
         const std::string out = Output(game);
         const size_t plays = out.find("logo: the opening movie Resource/movie/Opening.mpg plays");
         const size_t ended = out.find("logo: the opening movie ended after 75 frames");
