@@ -77,6 +77,108 @@ public:
     uint8_t m_nType;
 };
 
+// The handler interfaces, one per family of messages (net/KOGHandlerList.h). The library calls
+// one handler of its client for each message it reads; KOGClient is the first six families,
+// KOGClientSample adds the other six. Nothing is destroyed through an interface.
+#define KOG_DECLARE_PURE(kind, name, params, args) virtual void name params = 0;
+
+class KOGLogonHandlers {
+public:
+    KOG_LOGON_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGLogonHandlers() = default;
+};
+
+class KOGLobbyHandlers {
+public:
+    KOG_LOBBY_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGLobbyHandlers() = default;
+};
+
+class KOGShopHandlers {
+public:
+    KOG_SHOP_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGShopHandlers() = default;
+};
+
+class KOGSocialHandlers {
+public:
+    KOG_SOCIAL_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGSocialHandlers() = default;
+};
+
+class KOGPeerHandlers {
+public:
+    KOG_PEER_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGPeerHandlers() = default;
+};
+
+class KOGGmHandlers {
+public:
+    KOG_GM_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGGmHandlers() = default;
+};
+
+class KOGPlayerHandlers {
+public:
+    KOG_PLAYER_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGPlayerHandlers() = default;
+};
+
+class KOGItemHandlers {
+public:
+    KOG_ITEM_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGItemHandlers() = default;
+};
+
+class KOGMatchHandlers {
+public:
+    KOG_MATCH_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGMatchHandlers() = default;
+};
+
+class KOGQuestHandlers {
+public:
+    KOG_QUEST_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGQuestHandlers() = default;
+};
+
+class KOGClubHandlers {
+public:
+    KOG_CLUB_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGClubHandlers() = default;
+};
+
+class KOGGmGameHandlers {
+public:
+    KOG_GM_GAME_HANDLERS(KOG_DECLARE_PURE)
+
+protected:
+    ~KOGGmGameHandlers() = default;
+};
+#undef KOG_DECLARE_PURE
+
 // The process-wide state of the connection (one copy per process).
 struct KOGClientState {
     class KOGClient* ClientInstance = nullptr;
@@ -112,17 +214,18 @@ struct KOGClientState {
     static constexpr uint16_t ServerPingInterval = 5;
 };
 
-class KOGClient {
+class KOGClient : public KOGLogonHandlers,
+                  public KOGLobbyHandlers,
+                  public KOGShopHandlers,
+                  public KOGSocialHandlers,
+                  public KOGPeerHandlers,
+                  public KOGGmHandlers {
 public:
     // `core` is the network core port; null takes the game's port over the network core.
     explicit KOGClient(KOGNetPort* core = nullptr);
     virtual ~KOGClient();
     KOGClient(const KOGClient&) = delete;
     KOGClient& operator=(const KOGClient&) = delete;
-
-#define KOG_DECLARE_PURE(kind, name, params, args) virtual void name params = 0;
-    KOG_CLIENT_HANDLERS(KOG_DECLARE_PURE)
-#undef KOG_DECLARE_PURE
 
     static KOGClient* Instance();
     static KOGClientState& State();
@@ -211,7 +314,13 @@ protected:
     void QueueRequest(uint16_t id, const std::vector<uint8_t>& body);
 };
 
-class KOGClientSample : public KOGClient {
+class KOGClientSample : public KOGClient,
+                        public KOGPlayerHandlers,
+                        public KOGItemHandlers,
+                        public KOGMatchHandlers,
+                        public KOGQuestHandlers,
+                        public KOGClubHandlers,
+                        public KOGGmGameHandlers {
 public:
     explicit KOGClientSample(KOGNetPort* core = nullptr);
     ~KOGClientSample() override;
@@ -232,8 +341,8 @@ public:
     void OnServerPing(uint32_t milliseconds) override { m_nServerPing = milliseconds; }
 
 #define KOG_DECLARE_SAMPLE(kind, name, params, args) KOG_DECLARE_SAMPLE_##kind(name, params)
-#define KOG_DECLARE_SAMPLE_P(name, params) virtual void name params = 0;
-#define KOG_DECLARE_SAMPLE_S(name, params) virtual void name params;
+#define KOG_DECLARE_SAMPLE_P(name, params)
+#define KOG_DECLARE_SAMPLE_S(name, params) void name params override;
     KOG_SAMPLE_HANDLERS(KOG_DECLARE_SAMPLE)
 #undef KOG_DECLARE_SAMPLE_S
 #undef KOG_DECLARE_SAMPLE_P
