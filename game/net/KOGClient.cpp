@@ -202,12 +202,12 @@ void KOGClientSample::NetworkTick() {
 
 // ---- Shared random generator ----
 
-int32_t KOGClientSample::Random() {
+int32_t KOGSharedRandom::Random() {
     m_nRandomSeed = m_nRandomSeed * 214013u + 2531011u;
     return int32_t((m_nRandomSeed >> 16) & 0x7FFF);
 }
 
-float KOGClientSample::RandomUnit() {
+float KOGSharedRandom::RandomUnit() {
     return float(Random()) * 0.000030517578125f;
 }
 

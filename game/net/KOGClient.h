@@ -4,6 +4,8 @@
 // the handlers of the platform messages; KOGClientSample adds the room (a model it owns and its
 // room handlers fill, Room()), room data and relayed lockstep frames, the shared random generator, the level
 // table and the game's handlers. The game's client derives from KOGClientSample and is the only instance.
+// The handlers are declared by family (one interface class each), and the lockstep frames and
+// the random generator are parts of KOGClientSample of their own.
 
 #include <cstdint>
 #include <map>
@@ -314,13 +316,55 @@ protected:
     void QueueRequest(uint16_t id, const std::vector<uint8_t>& body);
 };
 
+// The client's part in the lockstep match: the frames batched to send and received to run,
+// and the pacing that decides how many steps a frame runs (the room's frame functions of
+// KOGClientSample work on it). Members in the order the client keeps them.
+struct KOGLockstepFrames {
+    std::vector<uint8_t> m_FrameBatch;
+    DataQue m_IncomingFrames;
+    DataQue m_PlayerFrames[6];
+    uint32_t m_nQueuedFrames[6] = {};
+    uint8_t m_bBatchDirty = 0;
+    uint8_t m_bFrameMode = 0;
+    uint32_t m_nPackageFrames[6] = {};
+    uint32_t m_nUnpackFrames[6] = {};
+    uint32_t m_nBatchThreshold = 1;
+    uint32_t m_nFramesPerPackage = 3;
+    int32_t m_nFrameCounter = 0;
+    int32_t m_nLastMarkedFrame = -1;
+    uint32_t m_nMostFramesAdded = 0;
+    uint32_t m_nMarkersInBatch = 0;
+    uint32_t m_nBacklog = 0;
+    uint32_t m_nRunThreshold = 0;
+    uint32_t m_nStepsThisFrame = 0;
+    uint32_t m_nServerPing = 999;
+    uint32_t m_nQuickLevel = 0;
+    uint32_t m_nIdleFrames = 0;
+    uint32_t m_nDelayEstimate = 0;
+    float m_fDelayRate = 0.7f;
+    uint8_t m_bPeerToPeer = 0;
+};
+
+// The random generator the peers of a match share: the C run time's rand range (0 to 32767)
+// from the seed the match starts with, so every peer draws the same numbers.
+struct KOGSharedRandom {
+    int32_t Random();
+    float RandomUnit();
+    void SaveRandomSeed() { m_nSavedSeed = m_nRandomSeed; }
+    void RestoreRandomSeed() { m_nRandomSeed = m_nSavedSeed; }
+    uint32_t m_nRandomSeed = 0;
+    uint32_t m_nSavedSeed = 0;
+};
+
 class KOGClientSample : public KOGClient,
                         public KOGPlayerHandlers,
                         public KOGItemHandlers,
                         public KOGMatchHandlers,
                         public KOGQuestHandlers,
                         public KOGClubHandlers,
-                        public KOGGmGameHandlers {
+                        public KOGGmGameHandlers,
+                        public KOGLockstepFrames,
+                        public KOGSharedRandom {
 public:
     explicit KOGClientSample(KOGNetPort* core = nullptr);
     ~KOGClientSample() override;
@@ -361,18 +405,6 @@ public:
     void ExitLobby();
     void CreateRoom(const char16_t* name, const char16_t* password, int userLimit, uint16_t map,
                     uint16_t modeIndex);
-
-    // Shared random generator.
-    int32_t Random();
-    float RandomUnit();
-    void SaveRandomSeed() {
-        m_nSavedSeed = m_nRandomSeed;
-    }
-    void RestoreRandomSeed() {
-        m_nRandomSeed = m_nSavedSeed;
-    }
-    uint32_t m_nRandomSeed = 0;
-    uint32_t m_nSavedSeed = 0;
 
     // Level table.
     uint16_t GetLevel(uint32_t points) const;
@@ -485,31 +517,6 @@ public:
     void SendGetGuildMemberList(uint32_t club);
     void SendGetGuildList();
     void SendGetGuildInfo(uint32_t club);
-
-    // Members (in the order the client keeps them).
-    std::vector<uint8_t> m_FrameBatch;
-    DataQue m_IncomingFrames;
-    DataQue m_PlayerFrames[6];
-    uint32_t m_nQueuedFrames[6] = {};
-    uint8_t m_bBatchDirty = 0;
-    uint8_t m_bFrameMode = 0;
-    uint32_t m_nPackageFrames[6] = {};
-    uint32_t m_nUnpackFrames[6] = {};
-    uint32_t m_nBatchThreshold = 1;
-    uint32_t m_nFramesPerPackage = 3;
-    int32_t m_nFrameCounter = 0;
-    int32_t m_nLastMarkedFrame = -1;
-    uint32_t m_nMostFramesAdded = 0;
-    uint32_t m_nMarkersInBatch = 0;
-    uint32_t m_nBacklog = 0;
-    uint32_t m_nRunThreshold = 0;
-    uint32_t m_nStepsThisFrame = 0;
-    uint32_t m_nServerPing = 999;
-    uint32_t m_nQuickLevel = 0;
-    uint32_t m_nIdleFrames = 0;
-    uint32_t m_nDelayEstimate = 0;
-    float m_fDelayRate = 0.7f;
-    uint8_t m_bPeerToPeer = 0;
 
 private:
     void RelayedFrameStep();
