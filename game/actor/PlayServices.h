@@ -22,8 +22,9 @@ class CPlayer;
 // process (GameConfigTable), else 0.
 float Play_Config(int32_t id);
 
-template <class Value>
-Value Play_Setting(Value (CGameSettings::*read)() const, Value fallback = Value()) {
+// `read` is an accessor of SETTINGS, declared by one of its settings groups.
+template <class Value, class Group>
+Value Play_Setting(Value (Group::*read)() const, Value fallback = Value()) {
     return SETTINGS != nullptr ? (SETTINGS->*read)() : fallback;
 }
 

@@ -15,9 +15,10 @@
 
 namespace {
 
-// One command per parameter, bound to its member by the template arguments; each is a static
-// object that lives as long as the process, so the dictionary keeps plain pointers to them.
-template <typename T, T CGameSettings::*Member, ESettingKind Kind>
+// One command per parameter, bound to its member (of the parameter's settings group) by the
+// template arguments; each is a static object that lives as long as the process, so the
+// dictionary keeps plain pointers to them.
+template <typename T, auto Member, ESettingKind Kind>
 class CSettingCommand final : public OrvoParamCommand {
 public:
     void DoSet(void* target, const OrvoString& value) override { Settings(target)->*Member = Convert(value); }
@@ -203,7 +204,7 @@ void CGameSettings::BuildFontNames() {
         Setting_FormatFontName(name.c_str(), kFontSizes[i], m_FontNames[i]);
 }
 
-const char* CGameSettings::GetFontName(int position) const {
+const char* CScreenSettings::GetFontName(int position) const {
     return position >= 0 && position < kFontNameCount ? m_FontNames[position] : "";
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The game's one tuning object, SETTINGS: the 99 named parameters of match play (their list,
-// kinds and defaults are GameSettingsTable.h), two fixed tuning values, the current screen size
-// and the game's font names.
+// kinds and defaults are GameSettingsTable.h, one group per family), two fixed tuning values,
+// the current screen size and the game's font names.
 //
 // Every value starts at its built-in default; while the object is built, the settings file
 // (kSettingsFile) of the current data source (a data pack or the folder) sets parameters by
@@ -55,7 +55,111 @@ typedef float SettingRead_ANGLE;
 
 enum ESettingKind { SETTING_TEXT, SETTING_UNSIGNED, SETTING_REAL, SETTING_BOOL, SETTING_ANGLE };
 
-class CGameSettings : public OrvoStringInterface {
+// The settings groups, one per family of the table: each holds the parameters of its family
+// and their read accessors, and CGameSettings is all of them (so SETTINGS->GetGravity() and
+// SETTINGS->gravity read as before). The members are set while the settings object is built.
+#define ORVO_SETTING_READER(member, getter, name, code, kind, def) \
+    SettingRead_##kind getter() const {                            \
+        return member;                                             \
+    }
+#define ORVO_SETTING_MEMBER(member, getter, name, code, kind, def) SettingValue_##kind member;
+
+class CMatchSettings {
+public:
+    ORVO_MATCH_SETTINGS(ORVO_SETTING_READER)
+    ORVO_MATCH_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CBallSettings {
+public:
+    ORVO_BALL_SETTINGS(ORVO_SETTING_READER)
+    ORVO_BALL_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CCameraSettings {
+public:
+    ORVO_CAMERA_SETTINGS(ORVO_SETTING_READER)
+    ORVO_CAMERA_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CFurySettings {
+public:
+    ORVO_FURY_SETTINGS(ORVO_SETTING_READER)
+    float GetRushFuryCost() const { return m_RushFuryCost; }
+    float GetGoalFuryBonus() const { return m_GoalFuryBonus; }
+
+    ORVO_FURY_SETTINGS(ORVO_SETTING_MEMBER)
+    // Fixed by construction, settable by no file: the fury the "Rush" action needs and spends,
+    // and the fury given after a goal to each player of the side that conceded it.
+    float m_RushFuryCost;
+    float m_GoalFuryBonus;
+};
+
+class CPlayerSettings {
+public:
+    ORVO_PLAYER_SETTINGS(ORVO_SETTING_READER)
+    ORVO_PLAYER_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CActionSettings {
+public:
+    ORVO_ACTION_SETTINGS(ORVO_SETTING_READER)
+    ORVO_ACTION_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CPointSettings {
+public:
+    ORVO_POINT_SETTINGS(ORVO_SETTING_READER)
+    ORVO_POINT_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class COptionSettings {
+public:
+    ORVO_OPTION_SETTINGS(ORVO_SETTING_READER)
+    ORVO_OPTION_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CPracticeSettings {
+public:
+    ORVO_PRACTICE_SETTINGS(ORVO_SETTING_READER)
+    ORVO_PRACTICE_SETTINGS(ORVO_SETTING_MEMBER)
+};
+
+class CKeeperSettings {
+public:
+    ORVO_KEEPER_SETTINGS(ORVO_SETTING_READER)
+    ORVO_KEEPER_SETTINGS(ORVO_SETTING_MEMBER)
+};
+#undef ORVO_SETTING_MEMBER
+#undef ORVO_SETTING_READER
+
+// The current screen size and the game's font names.
+class CScreenSettings {
+public:
+    int32_t GetScreenWidth() const { return m_ScreenWidth; }
+    int32_t GetScreenHeight() const { return m_ScreenHeight; }
+    const char* GetFontFile() const { return m_FontFile; }
+    // The font name at a position 0 to 7 (sizes of kFontSizes); empty for other positions.
+    const char* GetFontName(int position) const;
+
+    int32_t m_ScreenWidth;
+    int32_t m_ScreenHeight;
+    char m_FontFile[kFontNameSize];
+    char m_FontNames[kFontNameCount][kFontNameSize];
+};
+
+class CGameSettings : public OrvoStringInterface,
+                      public CMatchSettings,
+                      public CBallSettings,
+                      public CCameraSettings,
+                      public CFurySettings,
+                      public CPlayerSettings,
+                      public CActionSettings,
+                      public CPointSettings,
+                      public COptionSettings,
+                      public CPracticeSettings,
+                      public CKeeperSettings,
+                      public CScreenSettings {
 public:
     // Sets SETTINGS to this object first, then the defaults, registers the parameters when the
     // dictionary is new, reads the settings file and builds the font names.
@@ -70,45 +174,10 @@ public:
     // The font name step: the font file from text 21, the GUI names from text 22 by size.
     void BuildFontNames();
 
-#define ORVO_SETTING_READER(member, getter, name, code, kind, def) \
-    SettingRead_##kind getter() const {                            \
-        return member;                                             \
-    }
-    ORVO_GAME_SETTINGS(ORVO_SETTING_READER)
-#undef ORVO_SETTING_READER
-    float GetRushFuryCost() const {
-        return m_RushFuryCost;
-    }
-    float GetGoalFuryBonus() const {
-        return m_GoalFuryBonus;
-    }
-    int32_t GetScreenWidth() const {
-        return m_ScreenWidth;
-    }
-    int32_t GetScreenHeight() const {
-        return m_ScreenHeight;
-    }
-    const char* GetFontFile() const {
-        return m_FontFile;
-    }
-    // The font name at a position 0 to 7 (sizes of kFontSizes); empty for other positions.
-    const char* GetFontName(int position) const;
     // The twelve attributes of a player that a mode sets up itself, in attribute order: kick
     // power at the weak-kick limit, 100, KickPowerMax, 100, PlayerLowSpeed, StealBallMissRate,
     // PlayerHighSpeed, PushMissRate, AZoneEffectArea, AZoneActiveArea, furyIncrease, furyInit.
     void GetDefaultPlayerAttributes(float (&attributes)[kPlayerAttributeCount]) const;
-
-#define ORVO_SETTING_MEMBER(member, getter, name, code, kind, def) SettingValue_##kind member;
-    ORVO_GAME_SETTINGS(ORVO_SETTING_MEMBER)
-#undef ORVO_SETTING_MEMBER
-    // Fixed by construction, settable by no file: the fury the "Rush" action needs and spends,
-    // and the fury given after a goal to each player of the side that conceded it.
-    float m_RushFuryCost;
-    float m_GoalFuryBonus;
-    int32_t m_ScreenWidth;
-    int32_t m_ScreenHeight;
-    char m_FontFile[kFontNameSize];
-    char m_FontNames[kFontNameCount][kFontNameSize];
 
 private:
     void SetDefaults();

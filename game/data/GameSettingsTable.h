@@ -1,7 +1,9 @@
 #pragma once
 
 // The tuning parameters of match play, one line each, in the order in which they are
-// registered in the parameter dictionary "setting" (so also the order of its parameter list):
+// registered in the parameter dictionary "setting" (so also the order of its parameter list),
+// one table per family; each family is a settings group of GameSettings.h, and
+// ORVO_GAME_SETTINGS is all of them in that order:
 //
 //     X(member, read accessor, name in the settings file, type code, kind, built-in default)
 //
@@ -10,8 +12,8 @@
 // given in degrees, and its default is that angle.
 
 // clang-format off
-#define ORVO_GAME_SETTINGS(X) \
-    /* match set-up and timing, ball physics */ \
+// Match set-up and timing
+#define ORVO_MATCH_SETTINGS(X) \
     X(version,                   GetVersion,                   "version",                   0, TEXT,     "Ver 2006") \
     X(singleVersionPlayerNumber, GetSingleVersionPlayerNumber, "singleVersionPlayerNumber", 4, UNSIGNED, 6u) \
     X(gravity,                   GetGravity,                   "gravity",                   9, REAL,     9.8f * kPerSecondSquaredToPerFrame) \
@@ -20,15 +22,20 @@
     X(periodTime,                GetPeriodTime,                "periodTime",                4, UNSIGNED, 300u) \
     X(redZoneRatio,              GetRedZoneRatio,              "redZoneRatio",              4, REAL,     0.1f) \
     X(halfTime,                  GetHalfTime,                  "halfTime",                  4, UNSIGNED, 20u) \
-    X(fadeTime,                  GetFadeTime,                  "fadeTime",                  4, UNSIGNED, 3u) \
+    X(fadeTime,                  GetFadeTime,                  "fadeTime",                  4, UNSIGNED, 3u)
+
+// Ball physics
+#define ORVO_BALL_SETTINGS(X) \
     X(kickYAngleA,               GetKickYAngleA,               "kickYAngleA",               4, REAL,     7.0f) \
     X(kickYAngleB,               GetKickYAngleB,               "kickYAngleB",               4, REAL,     5.0f) \
     X(ballWeight,                GetBallWeight,                "ballWeight",                4, REAL,     5.0f) \
     X(airFriction,               GetAirFriction,               "airFriction",               4, REAL,     0.007f) \
     X(resistence,                GetResistence,                "resistence",                4, REAL,     0.1f) \
     X(mResistence,               GetMResistence,               "mResistence",               4, REAL,     3.2f) \
-    X(rResistence,               GetRResistence,               "rResistence",               4, REAL,     4.9f) \
-    /* match cameras */ \
+    X(rResistence,               GetRResistence,               "rResistence",               4, REAL,     4.9f)
+
+// Match cameras
+#define ORVO_CAMERA_SETTINGS(X) \
     X(cameraTranY,               GetCameraTranY,               "cameraTranY",               9, REAL,     0.0f) \
     X(cameraDistance,            GetCameraDistance,            "cameraDistance",            9, REAL,     -20.0f) \
     X(cameraDistanceMax,         GetCameraDistanceMax,         "cameraDistanceMax",         9, REAL,     -10.0f) \
@@ -43,8 +50,10 @@
     X(cameraZoomIn1,             GetCameraZoomIn1,             "cameraZoomIn1",             9, REAL,     -10.0f) \
     X(cameraZoomIn2,             GetCameraZoomIn2,             "cameraZoomIn2",             9, REAL,     -15.0f) \
     X(cameraZoomInCeremony1,     GetCameraZoomInCeremony1,     "cameraZoomInCeremony1",     9, REAL,     -7.0f) \
-    X(cameraPitch,               GetCameraPitch,               "cameraPitch",               9, REAL,     25.0f) \
-    /* fury and the A-zone */ \
+    X(cameraPitch,               GetCameraPitch,               "cameraPitch",               9, REAL,     25.0f)
+
+// Fury and the A-zone
+#define ORVO_FURY_SETTINGS(X) \
     X(furyInit,                  GetFuryInit,                  "furyInit",                  9, REAL,     500.0f) \
     X(furyMin,                   GetFuryMin,                   "furyMin",                   9, REAL,     0.0f) \
     X(furyMax,                   GetFuryMax,                   "furyMax",                   9, REAL,     1000.0f) \
@@ -54,8 +63,10 @@
     X(AZoneEffectArea,           GetAZoneEffectArea,           "AZoneEffectArea",           9, REAL,     1.0f) \
     X(AZoneActiveArea,           GetAZoneActiveArea,           "AZoneActiveArea",           9, REAL,     3.0f) \
     X(AZoneAngle,                GetAZoneAngle,                "AZoneAngle",                9, ANGLE,    90.0f) \
-    X(BallSpeedCamera,           GetBallSpeedCamera,           "BallSpeedCamera",           9, REAL,     0.02f) \
-    /* player movement, kicks, passes and steals */ \
+    X(BallSpeedCamera,           GetBallSpeedCamera,           "BallSpeedCamera",           9, REAL,     0.02f)
+
+// Player movement, kicks, passes and steals
+#define ORVO_PLAYER_SETTINGS(X) \
     X(NearDistance,              GetNearDistance,              "NearDistance",              9, REAL,     0.6f) \
     X(FarDistance,               GetFarDistance,               "FarDistance",               9, REAL,     1.0f) \
     X(Line,                      GetLine,                      "Line",                      9, REAL,     0.015f) \
@@ -75,8 +86,10 @@
     X(PassPowerLimit,            GetPassPowerLimit,            "PassPowerLimit",            9, REAL,     25.0f) \
     X(SuddenKickRate,            GetSuddenKickRate,            "SuddenKickRate",            9, REAL,     1.0f) \
     X(LoopKickRate,              GetLoopKickRate,              "LoopKickRate",              9, REAL,     1.0f) \
-    X(PushMissRate,              GetPushMissRate,              "PushMissRate",              9, REAL,     0.2f) \
-    /* action timings */ \
+    X(PushMissRate,              GetPushMissRate,              "PushMissRate",              9, REAL,     0.2f)
+
+// Action timings
+#define ORVO_ACTION_SETTINGS(X) \
     X(TaskPassDelay,             GetTaskPassDelay,             "TaskPassDelay",             9, REAL,     9.0f) \
     X(TaskKickDelay,             GetTaskKickDelay,             "TaskKickDelay",             9, REAL,     24.0f) \
     X(TaskSuperKickDelay,        GetTaskSuperKickDelay,        "TaskSuperKickDelay",        9, REAL,     78.0f) \
@@ -88,8 +101,10 @@
     X(TaskHeadHoldContinue,      GetTaskHeadHoldContinue,      "TaskHeadHoldContinue",      9, REAL,     360.0f) \
     X(TaskPassSignDelay,         GetTaskPassSignDelay,         "TaskPassSignDelay",         9, REAL,     81.0f) \
     X(PlayerCoolTime,            GetPlayerCoolTime,            "PlayerCoolTime",            9, REAL,     1.0f) \
-    X(PlayerPowerSpeed,          GetPlayerPowerSpeed,          "PlayerPowerSpeed",          9, REAL,     1.2f) \
-    /* points and SP */ \
+    X(PlayerPowerSpeed,          GetPlayerPowerSpeed,          "PlayerPowerSpeed",          9, REAL,     1.2f)
+
+// Points and SP
+#define ORVO_POINT_SETTINGS(X) \
     X(AssistAvailibleSec,        GetAssistAvailibleSec,        "AssistAvailibleSec",        4, UNSIGNED, 10u) \
     X(AverageSP,                 GetAverageSP,                 "AverageSP",                 9, REAL,     400.0f) \
     X(m_1vs1TSPRatio,            Get1vs1TSPRatio,              "1vs1TSPRatio",              9, REAL,     0.7f) \
@@ -106,16 +121,36 @@
     X(UsingUAPointDivisor,       GetUsingUAPointDivisor,       "UsingUAPointDivisor",       9, REAL,     20.0f) \
     X(UsingSAPointDivisor,       GetUsingSAPointDivisor,       "UsingSAPointDivisor",       9, REAL,     20.0f) \
     X(WinSPRatio,                GetWinSPRatio,                "WinSPRatio",                9, REAL,     2.0f) \
-    X(LoseSPRatio,               GetLoseSPRatio,               "LoseSPRatio",               9, REAL,     1.0f) \
-    /* option defaults */ \
+    X(LoseSPRatio,               GetLoseSPRatio,               "LoseSPRatio",               9, REAL,     1.0f)
+
+// Option defaults
+#define ORVO_OPTION_SETTINGS(X) \
     X(ControlType,               GetControlType,               "ControlType",               4, UNSIGNED, 0u) \
     X(BGMSound,                  GetBGMSound,                  "BGMSound",                  4, UNSIGNED, 5u) \
     X(SESound,                   GetSESound,                   "SESound",                   4, UNSIGNED, 5u) \
     X(GraphicAntialiasing,       GetGraphicAntialiasing,       "GraphicAntialiasing",       4, UNSIGNED, 0u) \
     X(GraphicShadow,             GetGraphicShadow,             "GraphicShadow",             4, UNSIGNED, 0u) \
-    X(GraphicCartoonRendering,   GetGraphicCartoonRendering,   "GraphicCartoonRendering",   4, UNSIGNED, 1u) \
-    /* fury in practice, goalkeeper */ \
-    X(PractiseFuryIncMultiple,   GetPractiseFuryIncMultiple,   "PractiseFuryIncMultiple",   9, REAL,     10.0f) \
+    X(GraphicCartoonRendering,   GetGraphicCartoonRendering,   "GraphicCartoonRendering",   4, UNSIGNED, 1u)
+
+// Fury in practice
+#define ORVO_PRACTICE_SETTINGS(X) \
+    X(PractiseFuryIncMultiple,   GetPractiseFuryIncMultiple,   "PractiseFuryIncMultiple",   9, REAL,     10.0f)
+
+// Goalkeeper
+#define ORVO_KEEPER_SETTINGS(X) \
     X(GKMoveSpdUpper,            GetGKMoveSpdUpper,            "GKMoveSpdUpper",            9, REAL,     100.0f) \
     X(GKMoveSpdLower,            GetGKMoveSpdLower,            "GKMoveSpdLower",            9, REAL,     -50.0f)
+
+// Every parameter, family by family.
+#define ORVO_GAME_SETTINGS(X) \
+    ORVO_MATCH_SETTINGS(X) \
+    ORVO_BALL_SETTINGS(X) \
+    ORVO_CAMERA_SETTINGS(X) \
+    ORVO_FURY_SETTINGS(X) \
+    ORVO_PLAYER_SETTINGS(X) \
+    ORVO_ACTION_SETTINGS(X) \
+    ORVO_POINT_SETTINGS(X) \
+    ORVO_OPTION_SETTINGS(X) \
+    ORVO_PRACTICE_SETTINGS(X) \
+    ORVO_KEEPER_SETTINGS(X)
 // clang-format on
