@@ -536,6 +536,28 @@ void CActor::RestoreState() {
     CActorPose::RestoreState();
 }
 
+// ---- Attributes ----
+
+void ActorAttributes_ApplyEffect(CActorAttribute* attributes, int count, const CTimedEffect& effect,
+                                 bool raise) {
+    for (const CTimedEffect::CModifier& modifier : effect.m_Modifiers) {
+        if (modifier.m_Kind < 0 || modifier.m_Kind >= count) continue;
+        CActorAttribute& attribute = attributes[modifier.m_Kind];
+        if (raise)
+            attribute.m_fValue += attribute.m_fBase * modifier.m_fValue;
+        else
+            attribute.m_fValue -= attribute.m_fBase * modifier.m_fValue;
+    }
+}
+
+uint64_t ActorAttributes_Hash(uint64_t hash, const CActorAttribute* attributes, int count) {
+    for (int i = 0; i < count; ++i) {
+        hash = MatchHash_Float(hash, attributes[i].m_fValue);
+        hash = MatchHash_Float(hash, attributes[i].m_fBase);
+    }
+    return hash;
+}
+
 // ---- Frame hash ----
 
 uint64_t CActor::HashState(uint64_t hash) const {

@@ -50,6 +50,23 @@ struct CTimedEffect {
     CModifier m_Modifiers[kTimedEffectModifiers];
 };
 
+// One attribute of a field player or keeper: the value in play and the base that timed effects
+// and adaptations count in units of; the two flags come from the character record (a keeper
+// keeps the defaults).
+struct CActorAttribute {
+    float m_fValue = 0.0f;
+    float m_fBase = 0.0f;
+    int32_t m_FlagA = 1;
+    int32_t m_FlagB = 0;
+};
+
+// Adds (or takes back, when raise is false) an effect's modifiers to the attributes, each in
+// units of its base; a modifier whose kind is not below count changes nothing.
+void ActorAttributes_ApplyEffect(CActorAttribute* attributes, int count, const CTimedEffect& effect,
+                                 bool raise);
+// Folds every attribute's value and base into the frame hash, in order.
+uint64_t ActorAttributes_Hash(uint64_t hash, const CActorAttribute* attributes, int count);
+
 struct CHeldItem {
     int32_t m_ItemId = 0;
     int32_t m_Count = 3;

@@ -282,7 +282,10 @@ KeeperAntiAIRecord CGoalKeeper::AntiAIRecordOf(const CPlayer& player) const {
 }
 
 void CGoalKeeper::ApplyAntiAI(const CPlayer& player, float sign) {
-    const KeeperAntiAIRecord record = AntiAIRecordOf(player);
+    ApplyAntiAIRecord(AntiAIRecordOf(player), sign);
+}
+
+void CGoalKeeper::ApplyAntiAIRecord(const KeeperAntiAIRecord& record, float sign) {
     for (int32_t j = 0; j < kKeeperAttributes; ++j) {
         const float a = m_Attributes[j].m_fValue;
         m_Attributes[j].m_fValue = a + sign * (a * Adjustment(record, j));
@@ -508,19 +511,11 @@ bool CGoalKeeper::IntersectSegment(const OrvoVec3& from, const OrvoVec3& to, flo
 
 void CGoalKeeper::AddTimedEffect(const CTimedEffect& effect) {
     CActor::AddTimedEffect(effect);
-    for (const CTimedEffect::CModifier& modifier : effect.m_Modifiers) {
-        if (modifier.m_Kind < 0 || modifier.m_Kind >= kKeeperAttributes) continue;
-        CKeeperAttribute& attribute = m_Attributes[modifier.m_Kind];
-        attribute.m_fValue += attribute.m_fBase * modifier.m_fValue;
-    }
+    ActorAttributes_ApplyEffect(m_Attributes, kKeeperAttributes, effect, true);
 }
 
 void CGoalKeeper::LowerByEffect(const CTimedEffect& effect) {
-    for (const CTimedEffect::CModifier& modifier : effect.m_Modifiers) {
-        if (modifier.m_Kind < 0 || modifier.m_Kind >= kKeeperAttributes) continue;
-        CKeeperAttribute& attribute = m_Attributes[modifier.m_Kind];
-        attribute.m_fValue -= modifier.m_fValue * attribute.m_fBase;
-    }
+    ActorAttributes_ApplyEffect(m_Attributes, kKeeperAttributes, effect, false);
 }
 
 void CGoalKeeper::RemoveTimedEffectAt(int32_t index, CTimedEffect* out) {
@@ -597,10 +592,7 @@ void CGoalKeeper::RestoreState() {
 
 uint64_t CGoalKeeper::HashState(uint64_t hash) const {
     hash = CActor::HashState(hash);
-    for (const CKeeperAttribute& attribute : m_Attributes) {
-        hash = MatchHash_Float(hash, attribute.m_fValue);
-        hash = MatchHash_Float(hash, attribute.m_fBase);
-    }
+    hash = ActorAttributes_Hash(hash, m_Attributes, kKeeperAttributes);
     for (const std::vector<CKeeperChanceModifier>& list : m_ChanceLists) {
         hash = MatchHash_I32(hash, int32_t(list.size()));
         for (const CKeeperChanceModifier& entry : list) {

@@ -59,13 +59,6 @@ struct CKeeperChanceModifier {
     int32_t m_FramesLeft = 0;
 };
 
-struct CKeeperAttribute {
-    float m_fValue = 0.0f;
-    float m_fBase = 0.0f;
-    int32_t m_FlagA = 1;
-    int32_t m_FlagB = 0;
-};
-
 // What decides the keeper's play and a save keeps: the working guard line and heading, the run
 // and its turn, the chance shifts, the throw's target and the attributes.
 struct CKeeperPlay {
@@ -77,7 +70,7 @@ struct CKeeperPlay {
     float m_fHomeTurn = 0.0f;
     std::vector<CKeeperChanceModifier> m_ChanceLists[kKeeperChanceLists];
     CPlayer* m_pThrowTarget = nullptr;
-    CKeeperAttribute m_Attributes[kKeeperAttributes];
+    CActorAttribute m_Attributes[kKeeperAttributes];
 };
 
 class CGoalKeeper : public CActor, public CKeeperPlay {
@@ -128,6 +121,8 @@ public:
     int32_t SumChanceModifiers(int32_t list) const;
     // Every attribute j becomes a + sign x a x (adjustment j of the player's AntiAI record).
     void ApplyAntiAI(const CPlayer& player, float sign);
+    // The same for a record of any AntiAI table (the goal lead's, for one).
+    void ApplyAntiAIRecord(const KeeperAntiAIRecord& record, float sign);
     // The player's AntiAI record for this keeper: by level tier for a human, by AI level for a
     // computer player; zero when the table has no row.
     KeeperAntiAIRecord AntiAIRecordOf(const CPlayer& player) const;

@@ -64,10 +64,10 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     for (int i = 0; i < kPlayerAttributes; ++i) {
         const bool percent = i == 1 || i == 3 || i == 5 || i == 7;
         const float value = character.m_Attributes[i] * (percent ? 0.01f : 1.0f);
-        m_Attributes[i].fValue = value;
-        m_Attributes[i].fBase = value;
-        m_Attributes[i].nFlagA = character.m_FlagsA[i];
-        m_Attributes[i].nFlagB = character.m_FlagsB[i];
+        m_Attributes[i].m_fValue = value;
+        m_Attributes[i].m_fBase = value;
+        m_Attributes[i].m_FlagA = character.m_FlagsA[i];
+        m_Attributes[i].m_FlagB = character.m_FlagsB[i];
     }
     m_nPoints = character.m_Points;
     m_nPitchSide = setup.m_Team;
@@ -75,7 +75,7 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     m_LocalBox = OrvoAABB(OrvoVec3(-0.5f, 0.0f, -0.5f), OrvoVec3(0.5f, 1.2f, 0.5f));
     m_nEntryId = setup.m_EntryId;
     m_nGender = character.m_Gender;
-    m_fFury = m_Attributes[11].fValue;
+    m_fFury = m_Attributes[11].m_fValue;
     m_strDefaultClip = "breathing";
     m_strName = Utf8(character.m_strName);
     m_nCharacterId = character.m_Id;
@@ -168,10 +168,10 @@ bool CPlayer::ApplyHalf(const OrvoString& half) {
 
 void CPlayer::SetAttributeBase(int32_t i, float base) {
     if (i < 0 || i >= kPlayerAttributes) return;
-    PlayerAttribute& attribute = m_Attributes[i];
+    CActorAttribute& attribute = m_Attributes[i];
     // Modifiers count in units of the base; without a base none can have raised the value.
-    attribute.fValue = attribute.fBase != 0.0f ? attribute.fValue / attribute.fBase * base : base;
-    attribute.fBase = base;
+    attribute.m_fValue = attribute.m_fBase != 0.0f ? attribute.m_fValue / attribute.m_fBase * base : base;
+    attribute.m_fBase = base;
 }
 
 void CPlayer::SetAgent(CPlayerAgent* agent) {
@@ -263,10 +263,7 @@ void CPlayer::RestoreState() {
 uint64_t CPlayer::HashState(uint64_t hash) const {
     hash = CActor::HashState(hash);
     hash = MatchHash_I32(hash, m_nSlot);
-    for (const PlayerAttribute& attribute : m_Attributes) {
-        hash = MatchHash_Float(hash, attribute.fValue);
-        hash = MatchHash_Float(hash, attribute.fBase);
-    }
+    hash = ActorAttributes_Hash(hash, m_Attributes, kPlayerAttributes);
     for (float value :
          {m_fFury, m_fCharge, m_fSpeed, m_fSpeedScale, m_fLookHeading, m_fBallStep, m_fBallOffset,
           m_vRunTarget[0], m_vRunTarget[1], m_Body.m_fBodyRadius, m_vWorldPos.x, m_vWorldPos.y, m_vWorldPos.z,

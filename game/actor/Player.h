@@ -45,13 +45,6 @@ inline constexpr int kEquipSlots = 12;
 inline constexpr int kSeatFlagBytes = 20;
 inline constexpr int kControlIds = 17;
 
-struct PlayerAttribute {
-    float fValue = 0.0f;
-    float fBase = 0.0f;
-    int32_t nFlagA = 1;
-    int32_t nFlagB = 0;
-};
-
 // The character of a player entry: what the seat's character record gives the player.
 struct CPlayerCharacter {
     int32_t m_Id = 0;
@@ -240,7 +233,7 @@ public:
     // The whistle of the half-time break: the player stands where it is, idle, with no command,
     // ability or item left to run, until the kick-off's reset behind the break's cover.
     void StopForBreak();
-    float GetAttribute(int32_t i) const { return m_Attributes[i].fValue; }
+    float GetAttribute(int32_t i) const { return m_Attributes[i].m_fValue; }
     void SetAttributeBase(int32_t i, float base);
     // The agent of a computer-controlled player (the player owns it).
     void SetAgent(CPlayerAgent* agent);
@@ -275,7 +268,7 @@ public:
     uint8_t m_SeatFlags[kSeatFlagBytes] = {};
     int32_t m_nPitchSide = 0;
     int32_t m_EquipItems[kEquipSlots] = {};
-    PlayerAttribute m_Attributes[kPlayerAttributes];
+    CActorAttribute m_Attributes[kPlayerAttributes];
     uint32_t m_nStateFlags = 0;
     uint32_t m_nCommandMask = 0x60000;
     struct CFuryBonus {

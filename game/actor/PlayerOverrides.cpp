@@ -38,29 +38,20 @@ void SwitchSlot(CPlayer& player, int32_t slot, const char* name) {
 
 void CPlayer::AddTimedEffect(const CTimedEffect& effect) {
     CActor::AddTimedEffect(effect);
-    for (const CTimedEffect::CModifier& pair : effect.m_Modifiers) {
-        if (pair.m_Kind < 0 || pair.m_Kind >= kPlayerAttributes) continue;
-        m_Attributes[pair.m_Kind].fValue += m_Attributes[pair.m_Kind].fBase * pair.m_fValue;
-    }
+    ActorAttributes_ApplyEffect(m_Attributes, kPlayerAttributes, effect, true);
 }
 
 void CPlayer::RemoveTimedEffectAt(int32_t index, CTimedEffect* out) {
     CTimedEffect removed;
     CActor::RemoveTimedEffectAt(index, &removed);
-    for (const CTimedEffect::CModifier& pair : removed.m_Modifiers) {
-        if (pair.m_Kind < 0 || pair.m_Kind >= kPlayerAttributes) continue;
-        m_Attributes[pair.m_Kind].fValue -= m_Attributes[pair.m_Kind].fBase * pair.m_fValue;
-    }
+    ActorAttributes_ApplyEffect(m_Attributes, kPlayerAttributes, removed, false);
     if (out != nullptr) *out = removed;
 }
 
 void CPlayer::RemoveTimedEffectById(int32_t id, CTimedEffect* out) {
     CTimedEffect removed;
     CActor::RemoveTimedEffectById(id, &removed);
-    for (const CTimedEffect::CModifier& pair : removed.m_Modifiers) {
-        if (pair.m_Kind < 0 || pair.m_Kind >= kPlayerAttributes) continue;
-        m_Attributes[pair.m_Kind].fValue -= m_Attributes[pair.m_Kind].fBase * pair.m_fValue;
-    }
+    ActorAttributes_ApplyEffect(m_Attributes, kPlayerAttributes, removed, false);
     if (out != nullptr) *out = removed;
 }
 

@@ -545,10 +545,7 @@ void CStageActors::AdjustKeepersForLead(float sign) {
         if (keeper == nullptr) continue;
         KeeperAntiAIRecord record;
         SYSTEMINFO->GetAntiAIGoals(keeper->m_AntiAIKey, m_Mode.GetScoreLead(keeper->m_Side), record);
-        for (int32_t j = 0; j < kKeeperAttributes; ++j) {
-            const float a = keeper->m_Attributes[j].m_fValue;
-            keeper->m_Attributes[j].m_fValue = a + sign * (a * CGoalKeeper::Adjustment(record, j));
-        }
+        keeper->ApplyAntiAIRecord(record, sign);
     }
 }
 

@@ -39,8 +39,8 @@ TEST_F(PlayerTest, APlayerTakesItsCharacterAndPlaysTheOtherTeamsSideInTheFirstHa
     EXPECT_EQ(player->GetName().Cmp("Zo\xC3\xAB"), 0);
     EXPECT_EQ(player->m_nPitchSide, 1);
     EXPECT_FLOAT_EQ(player->GetAttribute(3), 0.5f);
-    EXPECT_FLOAT_EQ(player->m_Attributes[3].fBase, 0.5f);
-    EXPECT_EQ(player->m_Attributes[3].nFlagA, 7);
+    EXPECT_FLOAT_EQ(player->m_Attributes[3].m_fBase, 0.5f);
+    EXPECT_EQ(player->m_Attributes[3].m_FlagA, 7);
     EXPECT_FLOAT_EQ(player->GetAttribute(2), 60.0f);
     EXPECT_FLOAT_EQ(player->m_fFury, player->GetAttribute(11));
     EXPECT_EQ(player->GetUAId(), 5001);
@@ -111,14 +111,14 @@ TEST_F(PlayerTest, LevelTiersAndAttributeBases) {
     const int32_t levels[][2] = {{0, 9}, {1, 1}, {5, 1}, {6, 2}, {40, 8}, {41, 9}, {-3, 9}};
     for (const auto& level : levels) EXPECT_EQ(CPlayer::LevelTierOf(level[0]), level[1]) << level[0];
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    player->m_Attributes[2].fValue = 1.2f * player->m_Attributes[2].fBase;
+    player->m_Attributes[2].m_fValue = 1.2f * player->m_Attributes[2].m_fBase;
     player->SetAttributeBase(2, 10.0f);
     EXPECT_FLOAT_EQ(player->GetAttribute(2), 12.0f);
     player->SetAttributeBase(12, 99.0f);
     player->SetAttributeBase(-1, 99.0f);
-    for (int i = 0; i < kPlayerAttributes; ++i) EXPECT_NE(player->m_Attributes[i].fBase, 99.0f);
+    for (int i = 0; i < kPlayerAttributes; ++i) EXPECT_NE(player->m_Attributes[i].m_fBase, 99.0f);
     // A zero base takes the new base as its value: no modifier can have counted on it.
-    player->m_Attributes[10] = PlayerAttribute{0.0f, 0.0f, 1, 0};
+    player->m_Attributes[10] = CActorAttribute{0.0f, 0.0f, 1, 0};
     player->SetAttributeBase(10, 3.0f);
     EXPECT_FLOAT_EQ(player->GetAttribute(10), 3.0f);
     EXPECT_FALSE(std::isnan(player->GetAttribute(10)));
@@ -369,7 +369,7 @@ TEST_F(PlayerTest, TheCommandMaskFollowsTheMainActionAndTheStateFlags) {
 
 TEST_F(PlayerTest, TimedEffectsMoveAttributesInUnitsOfTheirBase) {
     CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    const float base = player->m_Attributes[2].fBase;
+    const float base = player->m_Attributes[2].m_fBase;
     CTimedEffect effect;
     effect.m_Id = 900;
     effect.m_Frames = 2;
@@ -378,7 +378,7 @@ TEST_F(PlayerTest, TimedEffectsMoveAttributesInUnitsOfTheirBase) {
     effect.m_Modifiers[2] = {12, 5.0f};
     player->AddTimedEffect(effect);
     EXPECT_FLOAT_EQ(player->GetAttribute(2), base * 1.1f);
-    EXPECT_FLOAT_EQ(player->GetAttribute(0), player->m_Attributes[0].fBase);
+    EXPECT_FLOAT_EQ(player->GetAttribute(0), player->m_Attributes[0].m_fBase);
     // The base changes; the removal takes off a tenth of the base at that time.
     player->SetAttributeBase(2, 100.0f);
     player->UpdateTimedEffects();

@@ -1161,7 +1161,7 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
         const CPlayer& own = *actors.m_Players.at(0);
         EXPECT_FLOAT_EQ(own.GetAttribute(6), 1.5f);
         EXPECT_FLOAT_EQ(own.GetAttribute(1), 0.4f);
-        EXPECT_EQ(own.m_Attributes[6].nFlagA, 3);
+        EXPECT_EQ(own.m_Attributes[6].m_FlagA, 3);
         for (int32_t slot : {1, 2}) {
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(6), 1.0f) << slot;
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(4), 0.8f) << slot;
