@@ -68,7 +68,12 @@ struct Sentenced {
     std::initializer_list<int> traced;
 };
 
-const Row kCreateTcp[] = {
+// The provider's long sentence for a blocking call, which several tables end in their own way.
+#define SOCKET_BLOCKING_CALLBACK                                                                         \
+    "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a " \
+    "callback function."
+
+const Row kCreateTcpOwn[] = {
     {10014, 6, "lpProtocolInfo argument is not in a valid part of the process address space."},
     {10022, 6,
      "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points "
@@ -76,62 +81,46 @@ const Row kCreateTcp[] = {
      "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an "
      "earlier "
      "duplicate socket operation."},
-    {10024, 6, "No more socket descriptors are available."},
-    {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function. \n"},
+    {10036, T, SOCKET_BLOCKING_CALLBACK " \n"},
     {10041, 6, "The specified protocol is the wrong type for this socket."},
     {10043, 6, "The specified protocol is not supported."},
     {10044, 6, "The specified socket type is not supported in this address family."},
     {10047, 6, "The specified address family is not supported."},
-    {10050, 6, "The network subsystem has failed."},
     {10055, 6, "No buffer space is available. The socket cannot be created."},
-    {10093, 6, "A successful WSAStartup must occur before using this function."},
     {kOther, 6, "An unknown error has occurred while processing WSASocket()."},
 };
+// UDP creation shares these.
+constexpr Sentenced kCreateSentenced = {"", "", 6, {10024, 10050, 10093}, {}};
 
 // The UDP creation reports are the TCP ones but for these texts.
 const Row kCreateUdpOwn[] = {
-    {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function."},
+    {10036, T, SOCKET_BLOCKING_CALLBACK},
     {kOther, 6, "An unknown error has occurred while processing WSASocket()"},
 };
 
-const Row kNonBlocking[] = {
+const Row kNonBlockingOwn[] = {
     {10014, 6, "The argp parameter is not a valid part of the user address space. \n"},
-    {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function. \n"},
+    {10036, T, SOCKET_BLOCKING_CALLBACK " \n"},
     {10038, 6, "The descriptor s is not a socket. \n"},
-    {10050, 6, "The network subsystem has failed. \n"},
-    {10093, 6, "A successful WSAStartup must occur before using this function. \n"},
     {kOther, 6, "An unknown error occurred while processing ioctl()\n"},
 };
+constexpr Sentenced kNonBlockingSentenced = {"", " \n", 6, {10050, 10093}, {}};
 
-const Row kSocketOption[] = {
+const Row kSocketOptionOwn[] = {
     {10014, 6,
      "optval is not in a valid part of the process address space or optlen parameter is too small. "},
     {10022, 6, "level is not valid, or the information in optval is not valid. "},
-    {10036, 6,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function. "},
-    {10038, 6, "The descriptor is not a socket. "},
+    {10036, 6, SOCKET_BLOCKING_CALLBACK " "},
     {10042, 6,
      "The option is unknown or unsupported for the specified provider or socket (see SO_GROUP_PRIORITY "
      "limitations). "},
-    {10050, 6, "The network subsystem has failed. "},
     {10052, 6, "Connection has timed out when SO_KEEPALIVE is set. "},
     {10057, 6, "Connection has been reset when SO_KEEPALIVE is set. "},
-    {10093, 6, "A successful WSAStartup must occur before using this function. "},
     {kOther, 6, "An unknown error occurred while processsing setsockopt()"},
 };
+constexpr Sentenced kSocketOptionSentenced = {"", " ", 6, {10038, 10050, 10093}, {}};
 
-const Row kBind[] = {
+const Row kBindOwn[] = {
     {10014, 3,
      "The name or the namelen parameter is not a valid part of the user address space, the namelen parameter "
      "is too "
@@ -141,11 +130,7 @@ const Row kBind[] = {
      "socket "
      "descriptor s."},
     {10022, 3, "The socket is already bound to an address."},
-    {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function. \n"},
-    {10038, 3, "The descriptor is not a socket."},
+    {10036, T, SOCKET_BLOCKING_CALLBACK " \n"},
     {10048, 3,
      "A process on the machine is already bound to the same fully-qualified address and the socket has not "
      "been "
@@ -153,11 +138,10 @@ const Row kBind[] = {
      "af_inet "
      "case) . (See the SO_REUSEADDR socket option under setsockopt.)"},
     {10049, 3, "The specified address is not a valid address for this machine"},
-    {10050, 3, "The network subsystem has failed."},
     {10055, 3, "Not enough buffers available, too many connections."},
-    {10093, 3, "A successful WSAStartup must occur before using this function."},
     {kOther, 3, "An unknown error occurred while processing bind()"},
 };
+constexpr Sentenced kBindSentenced = {"", "", 3, {10038, 10050, 10093}, {}};
 
 const Row kListenOwn[] = {
     {10022, 3, "Listen-> The socket has not been bound with bind."},
@@ -194,14 +178,13 @@ const Row kConnectEventsOwn[] = {
 };
 constexpr Sentenced kConnectEventsSentenced = {"", "", 1, {10036, 10038, 10050, 10093}, {10036}};
 
-const Row kConnectOutcome[] = {
-    {10047, 1, "Addresses in the specified family cannot be used with this socket."},
-    {10051, 1, "The network cannot be reached from this host at this time."},
+const Row kConnectOutcomeOwn[] = {
     {10055, 1, "No buffer space is available. The socket cannot be connected."},
     {10060, 1, "Attempt to connect timed out without establishing a connection."},
     {10061, 1, "The attempt to connect was forcefully rejected."},
     {kOther, 1, "An unknown error occurred while processing a connect event from WSAEnumNetworkEvents."},
 };
+constexpr Sentenced kConnectOutcomeSentenced = {"", "", 1, {10047, 10051}, {}};
 
 const Row kReceiveOwn[] = {
     {10022, 0, "Recv-> The socket has not been bound or its arguments are not valid."},
@@ -288,15 +271,11 @@ const Row kStartupOwn[] = {
 };
 constexpr Sentenced kStartupSentenced = {"", "", T, {10036}, {}};
 
-const Row kCleanup[] = {
-    {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
-     "callback "
-     "function. "},
-    {10050, T, "The network subsystem has failed. "},
-    {10093, T, "A successful WSAStartup must occur before using this function. "},
+const Row kCleanupOwn[] = {
+    {10036, T, SOCKET_BLOCKING_CALLBACK " "},
     {kOther, T, "An unknown error occurred during WSACleanup"},
 };
+constexpr Sentenced kCleanupSentenced = {"", " ", T, {10050, 10093}, {}};
 
 const Row kDuplicateOwn[] = {
     {10038, T, "WSADuplicateSocket:The descriptor is not a socket. \n"},
@@ -304,6 +283,8 @@ const Row kDuplicateOwn[] = {
 };
 constexpr Sentenced kDuplicateSentenced = {
     "WSADuplicateSocket:", " \n", T, {10022, 10036, 10050, 10055, 10057, 10058, 10093}, {}};
+
+#undef SOCKET_BLOCKING_CALLBACK
 
 // Where a table's texts come from: rows of its own, the last one for codes no other source
 // lists; the listed rows of another table; sentenced codes.
@@ -316,35 +297,31 @@ struct Table {
 };
 
 template <size_t N>
-constexpr Table Plain(const Row (&own)[N]) {
-    return {own, N, nullptr, 0, nullptr};
-}
-template <size_t N>
 constexpr Table WithSentences(const Row (&own)[N], const Sentenced& sentenced) {
     return {own, N, nullptr, 0, &sentenced};
 }
 template <size_t N, size_t M>
-constexpr Table Over(const Row (&own)[N], const Row (&base)[M]) {
-    return {own, N, base, M, nullptr};
+constexpr Table Over(const Row (&own)[N], const Row (&base)[M], const Sentenced& sentenced) {
+    return {own, N, base, M, &sentenced};
 }
 
 // In the order of SocketOperation.
 constexpr Table kTables[] = {
-    Plain(kCreateTcp),
-    Over(kCreateUdpOwn, kCreateTcp),
-    Plain(kNonBlocking),
-    Plain(kSocketOption),
-    Plain(kBind),
+    WithSentences(kCreateTcpOwn, kCreateSentenced),
+    Over(kCreateUdpOwn, kCreateTcpOwn, kCreateSentenced),
+    WithSentences(kNonBlockingOwn, kNonBlockingSentenced),
+    WithSentences(kSocketOptionOwn, kSocketOptionSentenced),
+    WithSentences(kBindOwn, kBindSentenced),
     WithSentences(kListenOwn, kListenSentenced),
     WithSentences(kConnectOwn, kConnectSentenced),
     WithSentences(kConnectEventsOwn, kConnectEventsSentenced),
-    Plain(kConnectOutcome),
+    WithSentences(kConnectOutcomeOwn, kConnectOutcomeSentenced),
     WithSentences(kReceiveOwn, kReceiveSentenced),
     WithSentences(kSendOwn, kSendSentenced),
     WithSentences(kSendToOwn, kSendToSentenced),
     WithSentences(kReceiveFromOwn, kReceiveFromSentenced),
     WithSentences(kStartupOwn, kStartupSentenced),
-    Plain(kCleanup),
+    WithSentences(kCleanupOwn, kCleanupSentenced),
     WithSentences(kDuplicateOwn, kDuplicateSentenced),
 };
 static_assert(std::size(kTables) == size_t(SocketOperation::DuplicateSocket) + 1, "a table per operation");
