@@ -50,30 +50,19 @@ struct KOGField {
 
 // Builders, so that a layout reads like the wire table it comes from.
 namespace kogf {
-constexpr KOGField U8(uint16_t o) {
-    return {o, KOGFieldType::U8, 1};
+// A number of the type's fixed width at the offset.
+template <KOGFieldType kType, uint16_t kWidth>
+constexpr KOGField Number(uint16_t o) {
+    return {o, kType, kWidth};
 }
-constexpr KOGField S8(uint16_t o) {
-    return {o, KOGFieldType::S8, 1};
-}
-constexpr KOGField U16(uint16_t o) {
-    return {o, KOGFieldType::U16, 2};
-}
-constexpr KOGField S16(uint16_t o) {
-    return {o, KOGFieldType::S16, 2};
-}
-constexpr KOGField U32(uint16_t o) {
-    return {o, KOGFieldType::U32, 4};
-}
-constexpr KOGField S32(uint16_t o) {
-    return {o, KOGFieldType::S32, 4};
-}
-constexpr KOGField U64(uint16_t o) {
-    return {o, KOGFieldType::U64, 8};
-}
-constexpr KOGField F64(uint16_t o) {
-    return {o, KOGFieldType::F64, 8};
-}
+inline constexpr auto U8 = Number<KOGFieldType::U8, 1>;
+inline constexpr auto S8 = Number<KOGFieldType::S8, 1>;
+inline constexpr auto U16 = Number<KOGFieldType::U16, 2>;
+inline constexpr auto S16 = Number<KOGFieldType::S16, 2>;
+inline constexpr auto U32 = Number<KOGFieldType::U32, 4>;
+inline constexpr auto S32 = Number<KOGFieldType::S32, 4>;
+inline constexpr auto U64 = Number<KOGFieldType::U64, 8>;
+inline constexpr auto F64 = Number<KOGFieldType::F64, 8>;
 constexpr KOGField Const(int32_t v) {
     return {0, KOGFieldType::Const, 0, -1, false, v};
 }
