@@ -114,22 +114,26 @@ void CFrameSync::ResetRings() {
     for (CFrameRing& r : m_Rings) r.Clear();
 }
 
+void CFrameSync::ResetFrames(int32_t peerState) {
+    ResetRings();
+    std::fill(std::begin(m_PeerStates), std::end(m_PeerStates), peerState);
+    m_RunFrame = 0;
+    m_LocalFrame = 0;
+    m_MaxFrame = 0;
+    m_InStep = false;
+    m_WaitCount = 0;
+}
+
 bool CFrameSync::Init(CFrameSyncHost* host) {
     m_State.store(STATE_STOPPED);
     JoinSender();
     m_Client = host;
     for (CHandlerPair& pair : m_Handlers) pair = CHandlerPair();
-    ResetRings();
-    std::fill(std::begin(m_PeerStates), std::end(m_PeerStates), 0);
-    m_RunFrame = 0;
-    m_LocalFrame = 0;
-    m_MaxFrame = 0;
+    ResetFrames(0);
     m_LookAhead = 12;
     m_PlayerCount = 0;
     m_OwnIndex = 0;
     m_OwnId = 0;
-    m_InStep = false;
-    m_WaitCount = 0;
     {
         std::lock_guard<std::mutex> ring(m_RingLock);
         std::fill(std::begin(m_PeerIds), std::end(m_PeerIds), -1);
@@ -227,8 +231,7 @@ int32_t CFrameSync::Start(int32_t modeFamily) {
     }
     JoinSender();
 
-    ResetRings();
-    std::fill(std::begin(m_PeerStates), std::end(m_PeerStates), int32_t(PEER_PLAYING));
+    ResetFrames(PEER_PLAYING);
     std::fill(std::begin(m_EndFrame), std::end(m_EndFrame), -1);
     std::fill(std::begin(m_AcknowledgeOwed), std::end(m_AcknowledgeOwed), false);
     m_EndAnnounced = false;
@@ -236,17 +239,12 @@ int32_t CFrameSync::Start(int32_t modeFamily) {
     m_EndRecordLength = 0;
     m_AnnounceCountdown = 0;
     m_DispatchFailures = 0;
-    m_RunFrame = 0;
-    m_LocalFrame = 0;
-    m_MaxFrame = 0;
     m_OwnIndex = own;
     m_OwnId = m_Client->GetUserID();
     std::memset(m_Pending, 0, sizeof m_Pending);
     m_Pending[0] = 'S';
     m_Pending[1] = 'P';
     m_Pending[2] = uint8_t(own);
-    m_InStep = false;
-    m_WaitCount = 0;
     {
         std::lock_guard<std::mutex> history(m_HistoryLock);
         m_Current.Reset(uint8_t(own));

@@ -206,6 +206,9 @@ private:
     };
 
     void ResetRings();
+    // Empties the rings and sets every peer to peerState and the frame counters to 0: what
+    // both a new set-up and a match start begin from.
+    void ResetFrames(int32_t peerState);
     bool StoreFrame(const uint8_t* record, int32_t userId);
     bool HasFrame(uint32_t player, uint32_t frame);
     int32_t GetFrame(uint32_t player, uint32_t frame, uint8_t* out, uint32_t* length);
