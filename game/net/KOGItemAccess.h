@@ -6,19 +6,24 @@
 
 #include <cstdint>
 
-class KOGItemAccess {
+// The two context words themselves, which the slot assignment (net/KOGItemSlots.h) keeps too.
+class KOGItemContext {
 public:
-    virtual ~KOGItemAccess() = default;
+    virtual ~KOGItemContext() = default;
     virtual void SetContext(uint32_t low, uint32_t high) {
         m_nContextLow = low;
         m_nContextHigh = high;
     }
+
+    uint32_t m_nContextLow = 0;
+    uint32_t m_nContextHigh = 0;
+};
+
+class KOGItemAccess : public KOGItemContext {
+public:
     // The item object of an id in the selected character's inventory, or null.
     virtual void* FindItemObject(uint32_t objectId) = 0;
     virtual void ReportError(uint32_t code, uint32_t contextLow, uint32_t contextHigh, uint32_t characterId,
                              uint32_t position, uint32_t objectId) = 0;
     virtual void ObjectChanged(uint32_t objectId) = 0;
-
-    uint32_t m_nContextLow = 0;
-    uint32_t m_nContextHigh = 0;
 };

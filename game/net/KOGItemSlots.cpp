@@ -23,8 +23,8 @@ bool KOGItemSlots::EquipItem(KOGSlotCharacter& character, KOGSlotItem& item, int
         KOGSlotItem* p = FindItem(at->second);
         if (!p) {
             // The error is reported; the assignment fails either way.
-            if (m_nFirst != 0)
-                ReportError(10, m_nFirst, m_nSecond, character.charId, newPosition, item.itemId);
+            if (m_nContextLow != 0)
+                ReportError(10, m_nContextLow, m_nContextHigh, character.charId, newPosition, item.itemId);
             return false;
         }
         p->position = oldPosition;
@@ -53,7 +53,7 @@ bool KOGItemSlots::EquipItem(KOGSlotCharacter& character, KOGSlotItem& item, int
         }
         KOGSlotItem* p = FindItem(character.equipment[i]);
         if (!p) {
-            ReportError(10, m_nFirst, m_nSecond, character.charId, newPosition, item.itemId);
+            ReportError(10, m_nContextLow, m_nContextHigh, character.charId, newPosition, item.itemId);
             return false;
         }
         if (p->slotMask & item.slotMask) {

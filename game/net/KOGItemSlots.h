@@ -7,16 +7,7 @@
 #include <cstdint>
 #include <map>
 
-class CValuePair {
-public:
-    virtual ~CValuePair() = default;
-    virtual void Set(uint32_t first, uint32_t second) {
-        m_nFirst = first;
-        m_nSecond = second;
-    }
-    uint32_t m_nFirst = 0;
-    uint32_t m_nSecond = 0;
-};
+#include "net/KOGItemAccess.h"
 
 // The fields of the game's item object that the assignment uses.
 struct KOGSlotItem {
@@ -35,7 +26,8 @@ struct KOGSlotCharacter {
 using KOGPositionMap = std::map<int16_t, uint32_t>;          // position -> item id
 using KOGPositionMaps = std::map<uint32_t, KOGPositionMap>;  // item kind -> its map
 
-class KOGItemSlots : public CValuePair {
+// The caller's context words go out with every error report.
+class KOGItemSlots : public KOGItemContext {
 public:
     virtual KOGSlotItem* FindItem(uint32_t itemId) = 0;
     virtual int32_t ReportError(int32_t code, uint32_t first, uint32_t second, uint32_t charId,

@@ -402,7 +402,7 @@ void CClientItemReceiver::OnGameFixItemOK(uint32_t charId, uint32_t objectId, ui
 
 bool CClientItemReceiver::EquipInBags(CAccountChar& character, CItemObject& object, int16_t position) {
     CEquipBridge bridge(character);
-    bridge.Set(m_Client.m_nContextLow, m_Client.m_nContextHigh);
+    bridge.SetContext(m_Client.m_nContextLow, m_Client.m_nContextHigh);
     return bridge.Equip(object, position);
 }
 
