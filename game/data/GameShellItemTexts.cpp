@@ -5,12 +5,7 @@
 
 namespace {
 
-struct ItemText {
-    uint32_t id;
-    const char* text;
-};
-
-const ItemText kItemTexts[] = {
+const CShellText kItemTexts[] = {
     {608, "Thank you for buying! "},
     {615, "Do you want to equip all of them now?"},
     {616, "Do you want to equip all of them now?"},
@@ -34,7 +29,5 @@ const ItemText kItemTexts[] = {
 }  // namespace
 
 const char* GameShell_ItemText(uint32_t id) {
-    for (const ItemText& entry : kItemTexts)
-        if (entry.id == id) return entry.text;
-    return nullptr;
+    return GameShell_FindText(kItemTexts, id);
 }

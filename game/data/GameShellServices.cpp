@@ -6,13 +6,8 @@
 
 namespace {
 
-struct OwnText {
-    uint32_t id;
-    const char* text;
-};
-
 // The texts of the program's own table that the data objects and the screens use.
-const OwnText kOwnTexts[] = {
+const CShellText kOwnTexts[] = {
     {0, "//short message.ini"},         // the user's quick-message file
     {21, "times.ttf"},                  // font file of the engine's 2D texts
     {23, "Can't find font resource:"},  // the start-up's font check
@@ -346,9 +341,7 @@ CGameShellServices* g_pServices = nullptr;
 }  // namespace
 
 const char* GameShell_OwnText(uint32_t id) {
-    for (const OwnText& entry : kOwnTexts) {
-        if (entry.id == id) return entry.text;
-    }
+    if (const char* own = GameShell_FindText(kOwnTexts, id)) return own;
     if (const char* social = GameShell_SocialText(id)) return social;
     return GameShell_ItemText(id);
 }

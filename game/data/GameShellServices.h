@@ -6,6 +6,7 @@
 // does, the built-in ones answer from the program's own string table and do nothing else, so
 // the data objects also work alone (tools, tests).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,19 @@ const char* GameShell_OwnText(uint32_t id);
 const char* GameShell_SocialText(uint32_t id);
 // Its part for the common shop and the wardrobe; null for an id it does not hold.
 const char* GameShell_ItemText(uint32_t id);
+
+// A row of those tables, and the text of an id among rows (the first row with it; null when
+// none has it).
+struct CShellText {
+    uint32_t id;
+    const char* text;
+};
+template <size_t N>
+const char* GameShell_FindText(const CShellText (&rows)[N], uint32_t id) {
+    for (const CShellText& row : rows)
+        if (row.id == id) return row.text;
+    return nullptr;
+}
 
 CGameShellServices& GameShell();
 // Installs services (null restores the built-in ones); returns the ones replaced. The caller

@@ -1,16 +1,13 @@
 // The texts of the program's own table that the social screens (clubs, mail, friends, the
 // player list, the mail to the game masters) show, by id; the language module's win over them.
+// The number formats 2106 to 2111, which the room screens show too, stand in the main table
+// (GameShellServices.cpp), which is read first.
 
 #include "data/GameShellServices.h"
 
 namespace {
 
-struct SocialText {
-    uint32_t id;
-    const char* text;
-};
-
-const SocialText kSocialTexts[] = {
+const CShellText kSocialTexts[] = {
     {1101, "This feature is coming soon."},
     {1500, "Your already added this player as your friend."},
     {1501, "Congratulation! You have a new friend."},
@@ -31,12 +28,6 @@ const SocialText kSocialTexts[] = {
     {1516, "Your Friend %s has entered the game."},
     {1518, "Do you really want to delete this player?"},
     {1519, "Do you really want to release this player?"},
-    {2106, "%d"},
-    {2107, "%5.2f%%"},
-    {2108, "0%%"},
-    {2109, "%d"},
-    {2110, "%d"},
-    {2111, "%d"},
     {2113, "%d"},
     {2200, "Mail sent successfully."},
     {2202, "The title you input has forbidden words. Please use different words."},
@@ -237,7 +228,5 @@ const SocialText kSocialTexts[] = {
 }  // namespace
 
 const char* GameShell_SocialText(uint32_t id) {
-    for (const SocialText& entry : kSocialTexts)
-        if (entry.id == id) return entry.text;
-    return nullptr;
+    return GameShell_FindText(kSocialTexts, id);
 }
