@@ -1,6 +1,7 @@
 #include "data/GameShellServices.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/TextCodec.h"
 
@@ -378,7 +379,5 @@ CGameShellServices& GameShell() {
 }
 
 CGameShellServices* SetGameShell(CGameShellServices* services) {
-    CGameShellServices* previous = g_pServices;
-    g_pServices = services;
-    return previous;
+    return std::exchange(g_pServices, services);
 }

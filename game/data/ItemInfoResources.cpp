@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameShellServices.h"
@@ -78,9 +79,7 @@ CIconSchemeHost* IconSchemeHost() {
 }
 
 CIconSchemeHost* SetIconSchemeHost(CIconSchemeHost* host) {
-    CIconSchemeHost* previous = g_pIconHost;
-    g_pIconHost = host;
-    return previous;
+    return std::exchange(g_pIconHost, host);
 }
 
 bool CItemInfo::LoadIconScheme() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -60,9 +61,7 @@ NetLog* CurrentNetLog() {
 }
 
 NetLog* SetNetLog(NetLog* log) {
-    NetLog* previous = g_netLog;
-    g_netLog = log;
-    return previous;
+    return std::exchange(g_netLog, log);
 }
 
 void NetLogLine(const char* format, ...) {
