@@ -19,6 +19,7 @@
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"
+#include "gui/shared/StagePicking.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
@@ -208,19 +209,8 @@ void CGUIState::PlayCameraAnimation(int camera, const char* animation, bool forw
     // ends with the next frame, as a played one would end when its animation does.
     const uint32_t unplayed = camera >= 0 && camera < kCameras ? 1u << camera : 0;
     m_nUnplayedFlights |= unplayed;
-    if (m_pSceneModel == nullptr) return;
-    const OrvoString nodeName = OrvoString("camera") + OrvoStringConverter::ToString(camera) + "_node";
-    OrvoNode* node = OrvoNode::DynamicCast(m_pSceneModel->GetSubHierarchy(nodeName));
-    if (node == nullptr) return;
-    node->RemoveAllAnimations();
-    OrvoAnimationController* controller =
-        node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
-    if (controller == nullptr) return;
-    m_nUnplayedFlights &= ~unplayed;
-    if (forward)
-        controller->Play(0.0f).Speed(0.5f);
-    else
-        controller->Play(controller->GetTimeMax()).Speed(-0.5f);
+    if (stagekit::PlayMove(stagekit::CameraNode(m_pSceneModel, camera), animation, forward))
+        m_nUnplayedFlights &= ~unplayed;
 }
 
 void CGUIState::NotifyCameraAnimationOver(int camera) {

@@ -17,6 +17,7 @@
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageKit.h"
+#include "gui/shared/StagePicking.h"
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/print.h"
@@ -243,18 +244,7 @@ void CLoadingState::SetGauge(float fraction) {
 }
 
 void CLoadingState::PlaySceneCamera(int camera, const char* animation, bool forward) {
-    if (!m_bActive || m_pSceneModel == nullptr) return;
-    const OrvoString name = OrvoString("camera") + OrvoStringConverter::ToString(camera) + "_node";
-    OrvoNode* node = OrvoNode::DynamicCast(m_pSceneModel->GetSubHierarchy(name));
-    if (node == nullptr) return;
-    node->RemoveAllAnimations();
-    OrvoAnimationController* controller =
-        node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
-    if (controller == nullptr) return;
-    if (forward)
-        controller->Play(0.0f).Speed(0.5f);
-    else
-        controller->Play(controller->GetTimeMax()).Speed(-0.5f);
+    if (m_bActive) stagekit::PlayMove(stagekit::CameraNode(m_pSceneModel, camera), animation, forward);
 }
 
 void CLoadingState::ReleaseScreen() {

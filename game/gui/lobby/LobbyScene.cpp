@@ -6,6 +6,7 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "gui/GUIState.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StagePicking.h"
 
 namespace lobbyscene {
 
@@ -31,15 +32,6 @@ bool IsNodeShown(const OrvoNode* node) {
     return node != nullptr && node->IsRender() && node->IsUpdate();
 }
 
-bool PlayAnimation(OrvoNode* node, const char* animation, bool fromEnd, float speed) {
-    if (node == nullptr) return false;
-    node->RemoveAllAnimations();
-    OrvoAnimationController* controller = node->CreateAnimation(OrvoString(animation));
-    if (controller == nullptr) return false;
-    controller->Play(fromEnd ? controller->GetTimeMax() : 0.0f).Speed(speed);
-    return true;
-}
-
 bool IsAnimationStopped(const OrvoNode* node, const char* animation) {
     if (node == nullptr) return true;
     const OrvoAnimationController* controller = node->GetAnimation(OrvoString(animation));
@@ -48,9 +40,7 @@ bool IsAnimationStopped(const OrvoNode* node, const char* animation) {
 
 OrvoNode* GuiCameraNode() {
     CGUIState* state = GUIState();
-    OrvoModelNode* model = state != nullptr ? state->GetSceneModel() : nullptr;
-    return model != nullptr ? OrvoNode::DynamicCast(model->GetSubHierarchy(OrvoString("camera0_node")))
-                            : nullptr;
+    return stagekit::CameraNode(state != nullptr ? state->GetSceneModel() : nullptr, 0);
 }
 
 bool SaveGuiCamera(OrvoMat4& out) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The 3D side of the room-list and room screens: nodes of a stage's scene by name, shown or
-// hidden, their animations played and tested, the GUI state's camera matrix, and the resource
-// groups the map previews and goalkeepers load. Nodes are the scene data's: a node the scene
+// hidden, their animations tested (stagekit plays them), the GUI state's camera matrix, and the
+// resource groups the map previews and goalkeepers load. Nodes are the scene data's: a node the scene
 // lacks is a null node, and every helper takes null for "nothing to do".
 
 #include "Math/OrvoMat4.h"
@@ -17,9 +17,6 @@ OrvoNode* FindNode(const CStageBase& stage, const char* name);
 // Rendering and updating of the node together.
 void ShowNode(OrvoNode* node, bool shown);
 bool IsNodeShown(const OrvoNode* node);
-// Removes the node's animations and plays the named one from its start (forward) or its end
-// (backward) at the speed; false when the node has no such animation.
-bool PlayAnimation(OrvoNode* node, const char* animation, bool fromEnd, float speed);
 // True when the node's named animation does not run (or does not exist).
 bool IsAnimationStopped(const OrvoNode* node, const char* animation);
 

@@ -22,6 +22,7 @@
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/StagePicking.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "net/KOGClient.h"
@@ -302,7 +303,7 @@ void CStageRoom::StepGroundChange() {
     if (m_nMapChangeState == 1 && lobbyscene::IsAnimationStopped(node, "room_groundinfo")) {
         BuildMapPreview(false);
         BuildKeeperModels(false);
-        lobbyscene::PlayAnimation(node, "room_groundinfo", true, -0.5f);
+        stagekit::PlayAnimation(node, "room_groundinfo", true, -0.5f);
         m_nMapChangeState = 2;
     } else if (m_nMapChangeState == 2 && lobbyscene::IsAnimationStopped(node, "room_groundinfo")) {
         m_nMapChangeState = 0;

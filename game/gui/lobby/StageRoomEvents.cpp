@@ -23,6 +23,7 @@
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/StagePicking.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
 #include "net/KOGClient.h"
@@ -292,8 +293,7 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
             m_nMapChangeState = 1;
             m_bAutoReadySaved = true;
             EnableAutoReady(false);
-            lobbyscene::PlayAnimation(lobbyscene::FindNode(*this, "room_node"), "room_groundinfo", false,
-                                      0.5f);
+            stagekit::PlayAnimation(lobbyscene::FindNode(*this, "room_node"), "room_groundinfo", false, 0.5f);
         }
         AddSystemLine(GuiText(2161));
     }

@@ -15,6 +15,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/StagePicking.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
@@ -215,8 +216,8 @@ void CStageRoomlist::RefreshCreateMap() {
 
 void CStageRoomlist::StartCarousel(const char* animation, bool fromEnd, int32_t state) {
     m_nMapAnimState = state;
-    lobbyscene::PlayAnimation(lobbyscene::FindNode(*this, "roomlist_create_node"), animation, fromEnd,
-                              fromEnd ? -kCarouselSpeed : kCarouselSpeed);
+    stagekit::PlayAnimation(lobbyscene::FindNode(*this, "roomlist_create_node"), animation, fromEnd,
+                            fromEnd ? -kCarouselSpeed : kCarouselSpeed);
 }
 
 void CStageRoomlist::StepCarousel() {

@@ -154,15 +154,7 @@ void CStageCharacter::UpdateMakeArrows() {
 }
 
 void CStageCharacter::PlayMakeAnimation(const std::string& name, bool forward) {
-    OrvoNode* node = SceneNode(kMakeNode);
-    if (node == nullptr) return;
-    node->RemoveAllAnimations();
-    OrvoAnimationController* controller = node->CreateAnimation(OrvoString(name.c_str()));
-    if (controller == nullptr) return;
-    if (forward)
-        controller->Play(0.0f).Speed(0.5f);
-    else
-        controller->Play(controller->GetTimeMax()).Speed(-0.5f);
+    stagekit::PlayMove(SceneNode(kMakeNode), name.c_str(), forward);
 }
 
 // ---- The creation states ----

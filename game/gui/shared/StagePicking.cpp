@@ -1,5 +1,6 @@
 #include "gui/shared/StagePicking.h"
 
+#include "Animation/OrvoAnimation.h"
 #include "Math/OrvoAABB.h"
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
@@ -27,6 +28,26 @@ void Render(OrvoHierarchy* node, bool on) {
         n->EnableRender(on);
         n->EnableUpdate(on);
     }
+}
+
+OrvoNode* CameraNode(OrvoHierarchy* scene, int camera) {
+    if (scene == nullptr) return nullptr;
+    const OrvoString name = OrvoString("camera") + OrvoStringConverter::ToString(camera) + "_node";
+    return OrvoNode::DynamicCast(scene->GetSubHierarchy(name));
+}
+
+bool PlayAnimation(OrvoNode* node, const char* animation, bool fromEnd, float speed) {
+    if (node == nullptr) return false;
+    node->RemoveAllAnimations();
+    OrvoAnimationController* controller =
+        node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
+    if (controller == nullptr) return false;
+    controller->Play(fromEnd ? controller->GetTimeMax() : 0.0f).Speed(speed);
+    return true;
+}
+
+bool PlayMove(OrvoNode* node, const char* animation, bool forward) {
+    return PlayAnimation(node, animation, !forward, forward ? 0.5f : -0.5f);
 }
 
 CPickRay::CPickRay(float x, float y) {
