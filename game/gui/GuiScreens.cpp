@@ -33,10 +33,6 @@ namespace {
 
 using gui::MessageFont;
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
 // The stage a screen of the client's handlers is; -1 for those that are no stage.
 int32_t StageOf(EClientScreen screen) {
     switch (screen) {
@@ -126,7 +122,7 @@ void CGuiScreens::Call(const CScreenCall& call) {
 // ---- Room family ----
 
 bool CGuiScreens::HasChatPanel() {
-    return Chat() != nullptr;
+    return GlobalChat() != nullptr;
 }
 
 bool CGuiScreens::HasOverlay() {
@@ -175,13 +171,13 @@ void CGuiScreens::OnRoomInvite(uint32_t charId, uint32_t, const char16_t* name, 
 
 void CGuiScreens::AddMessage(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length,
                              int32_t type, uint32_t scope) {
-    if (CChatPanel* chat = Chat())
+    if (CChatPanel* chat = GlobalChat())
         chat->AddMessage(sender, name != nullptr ? name : u"", text != nullptr ? text : u"", length, type,
                          scope);
 }
 
 void CGuiScreens::NotifyWhisperTargetOffline() {
-    if (CChatPanel* chat = Chat()) chat->NotifyWhisperTargetOffline();
+    if (CChatPanel* chat = GlobalChat()) chat->NotifyWhisperTargetOffline();
 }
 
 void CGuiScreens::SetChatBlock(uint32_t counter, int32_t frames) {
@@ -580,7 +576,7 @@ void CGuiScreens::ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t 
 }
 
 void CGuiScreens::AddSystemChatLine(const char16_t* text) {
-    if (CChatPanel* chat = Chat())
+    if (CChatPanel* chat = GlobalChat())
         chat->AddMessage(0, u"", text != nullptr ? text : u"", 0, CChatPanel::TYPE_NOTICE, 0);
 }
 

@@ -10,14 +10,10 @@ namespace {
 
 const char* const kChatInputs[] = {"gui_chat_input", "gui_chat_yelling_input"};
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
 }  // namespace
 
 bool CMatchChatHooks::IsChatInputOpen() const {
-    const CChatPanel* chat = Chat();
+    const CChatPanel* chat = GlobalChat();
     if (chat == nullptr || !chat->m_bInputOpen || !ZURIRURI::IsInitialized()) return false;
     // The panel keeps its input "open" out of a match too; what counts is a line shown that has
     // the keyboard.
@@ -44,7 +40,7 @@ bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {
 }
 
 void CMatchChatHooks::SendQuickMessage(const std::u16string& text) {
-    CChatPanel* chat = Chat();
+    CChatPanel* chat = GlobalChat();
     uint32_t ids[6];
     if (chat == nullptr || text.empty() || !FillRecipients(ids)) return;
     chat->SendChat(CChatPanel::TYPE_SHORT_MESSAGE, text, uint8_t((text.size() + 1) * 2), ids);

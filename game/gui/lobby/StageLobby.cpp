@@ -107,10 +107,6 @@ void WriteAccountWords(const CLobbyChannelRow& row) {
     SYSTEMINFO->m_Account.m_OwnPlayer.m_ClientWords[1] = row.lobbyId;
 }
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
 }  // namespace
 
 // ---- The current lobby ----
@@ -549,7 +545,7 @@ void CStageLobby::OnEnterLobbyOK() {
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
     state->PlayCameraAnimation(0, gui::Named("camera_player%d_list", slot).c_str(), true);
     state->PlayCameraAnimation(1, "camera_star", true);
-    if (CChatPanel* chat = Chat()) {
+    if (CChatPanel* chat = GlobalChat()) {
         chat->ClearOutputs();
         chat->m_nPartners = 0;
         for (std::u16string& partner : chat->m_Partners) partner.clear();
@@ -589,7 +585,7 @@ void CStageLobby::OnExitLobbyOK() {
         state->m_nOverlayMask &= ~kMenuPartBits;
         state->ChangeStage(STAGE_CHARACTER, 2);
         state->m_bReturnToCharacterSelection = false;
-        if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
+        EnableGlobalChat(false);
         return;
     }
     state->ChangeStage(STAGE_ROOMLIST, 1);

@@ -64,14 +64,6 @@ const char* const kRoleTipWidgets[6] = {"gui_room_role_icon",          "gui_room
 CRoomMatchHooks g_BuiltInMatchHooks;
 CRoomMatchHooks* g_pMatchHooks = &g_BuiltInMatchHooks;
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
-void EnableChatLayer(bool on) {
-    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
-}
-
 int32_t Fps() {
     return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? int32_t(SETTINGS->GetFps()) : 60;
 }
@@ -198,8 +190,8 @@ void CStageRoom::OnCreate() {
 }
 
 void CStageRoom::OnEnter(int argument) {
-    if (CChatPanel* chat = Chat()) chat->SetPlacementMode(1);
-    EnableChatLayer(false);
+    if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(1);
+    EnableGlobalChat(false);
     ORVO_Print("CStageRoom:SetState %d", argument);
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
@@ -242,7 +234,7 @@ void CStageRoom::OnEnter(int argument) {
         m_bRoleTipShown = false;
         m_pRolesPanel->ShowCreateCoopTip(-1, false);
     } else if (argument == STATE_IN_ROOM) {
-        EnableChatLayer(true);
+        EnableGlobalChat(true);
         ShowWidgetChildren(OrvoString("gui_room"), true);
         gui::Show("gui_room_pi", false);
         gui::Show("gui_room_gi", false);
@@ -479,11 +471,11 @@ void CStageRoom::FillPlayerIds(uint32_t ids[kSeats]) {
 }
 
 void CStageRoom::WhisperTo(const std::u16string& name) {
-    if (CChatPanel* chat = Chat()) chat->SetWhisperTarget(name);
+    if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(name);
 }
 
 void CStageRoom::SendRoomChat(const std::u16string& text) {
-    CChatPanel* chat = Chat();
+    CChatPanel* chat = GlobalChat();
     if (chat == nullptr) return;
     int32_t members[kSeats] = {};
     GetMemberCharIds(members);
@@ -658,7 +650,7 @@ int CStageRoom::OnKeyUp(ORVO_UEvent* event) {
     if (key != kKeyReturn && key != kKeyPadEnter) return 1;
     for (const char* panel : {"gui_room_gi", "gui_room_pi", "gui_room_player_num_combox__auto_droplist__"})
         if (gui::IsShown(panel)) return 1;
-    if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
+    if (CChatPanel* chat = GlobalChat()) chat->RequestInputFocus();
     return 1;
 }
 

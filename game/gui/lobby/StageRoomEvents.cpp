@@ -328,7 +328,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     m_pSeatsPanel->RefreshSeats(-1);
     if (GAMECLIENT != nullptr) GAMECLIENT->Room().Reset();
     ShowWidgetChildren(OrvoString("gui_room"), false);
-    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
+    EnableGlobalChat(false);
     for (const COverlay& overlay : kRoomOverlays)
         if ((state->m_nOverlayMask & overlay.bit) != 0) {
             if (overlay.stage == STAGE_MAILBOX)
@@ -489,9 +489,8 @@ void CStageRoom::ResumeCB() {
         Roomlist_AfterMatchNotice() = true;
     }
     if (state != nullptr && state->m_nCurrentMainStage == STAGE_ROOM) {
-        if (CChatPanel* chat = GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr)
-            chat->SetPlacementMode(1);
-        if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
+        if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(1);
+        EnableGlobalChat(true);
     }
     if (GAMECLIENT != nullptr) {
         int32_t version[4] = {};
@@ -503,7 +502,7 @@ void CStageRoom::ResumeCB() {
             GAMECLIENT->ExitRoom();
         gui::Show("gui_room_main_event", true);
         gui::Show("gui_room_event", true);
-        if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
+        EnableGlobalChat(false);
     } else {
         m_bRoleTipShown = false;
         m_pRolesPanel->RefreshRoleTip();

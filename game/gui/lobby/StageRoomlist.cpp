@@ -79,14 +79,6 @@ bool IsLoaded() {
     return GUIState() != nullptr && GUIState()->IsLoaded();
 }
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
-void EnableChatLayer(bool on) {
-    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
-}
-
 int32_t FrameIndex() {
     return GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0;
 }
@@ -193,8 +185,8 @@ void CStageRoomlist::SetNodeShown(const char* node, bool shown) {
 // ---- States ----
 
 void CStageRoomlist::OnEnter(int argument) {
-    if (CChatPanel* chat = Chat()) chat->SetPlacementMode(0);
-    EnableChatLayer(false);
+    if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(0);
+    EnableGlobalChat(false);
     ORVO_Print("CStageRoomlist:SetState %d", argument);
     CStageBase::OnEnter(argument);
     switch (argument) {
@@ -282,7 +274,7 @@ void CStageRoomlist::ApplyBackButtons() {
 void CStageRoomlist::EnterList() {
     const CLobbyChannelRow& channel = Lobby_Current();
     if (!IsEventChannel()) {
-        EnableChatLayer(true);
+        EnableGlobalChat(true);
         gui::Show("gui_roomlist", true);
         ShowWidgetChildren(OrvoString("gui_roomlist"), false);
         gui::Show("gui_roomlist_bg", true);
@@ -332,7 +324,7 @@ void CStageRoomlist::EnterList() {
 }
 
 void CStageRoomlist::EnterPassword() {
-    EnableChatLayer(true);
+    EnableGlobalChat(true);
     gui::Show("gui_roomlist_pw", true);
     gui::SetText("gui_roomlist_pw_text", u"");
     gui::Raise("gui_roomlist_pw_text");
@@ -811,7 +803,7 @@ int CStageRoomlist::OnKeyUp(ORVO_UEvent* event) {
     if (!enter) return 1;
     if (m_nEnterArg == STATE_LIST && !m_bPracticePrompt &&
         !gui::Widget("gui_roomlist_list_edt_ground").IsActive()) {
-        if (CChatPanel* chat = Chat()) chat->RequestInputFocus();
+        if (CChatPanel* chat = GlobalChat()) chat->RequestInputFocus();
     } else if (m_nEnterArg == STATE_PASSWORD && m_nSelectedRoom != 0 &&
                !gui::Text("gui_roomlist_pw_text").empty()) {
         JoinRoom();

@@ -65,6 +65,14 @@ CGlobalGUI* GlobalGUI() {
     return g_pGlobalGUI;
 }
 
+CChatPanel* GlobalChat() {
+    return g_pGlobalGUI != nullptr ? g_pGlobalGUI->GetChatPanel() : nullptr;
+}
+
+void EnableGlobalChat(bool on) {
+    if (g_pGlobalGUI != nullptr) g_pGlobalGUI->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
+}
+
 CGlobalGUI::CGlobalGUI() {
     g_pGlobalGUI = this;
     m_pLayers[LAYER_CHAT] = new CChatPanel(m_ChatLimits);

@@ -111,3 +111,7 @@ private:
 
 // The one global layer; null while none exists.
 CGlobalGUI* GlobalGUI();
+// Its chat panel (null without the layer) and the chat layer shown or hidden (nothing without
+// the layer).
+CChatPanel* GlobalChat();
+void EnableGlobalChat(bool on);

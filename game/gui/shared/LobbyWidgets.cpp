@@ -17,10 +17,6 @@ namespace {
 
 constexpr unsigned kComboText = 0xff000000, kComboSelectedText = 0xffffffff, kComboBrush = 0xff607fff;
 
-CChatPanel* Chat() {
-    return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
-}
-
 }  // namespace
 
 void SetReadOnlyBox(const std::string& name) {
@@ -64,7 +60,7 @@ void AddSystemLine(const std::u16string& text) {
 }
 
 void AddChatLine(const std::u16string& sender, const std::u16string& text, int32_t kind) {
-    if (CChatPanel* chat = Chat()) chat->AddMessage(0, sender, text, uint32_t(text.size()), kind, 0);
+    if (CChatPanel* chat = GlobalChat()) chat->AddMessage(0, sender, text, uint32_t(text.size()), kind, 0);
 }
 
 int32_t Edition() {

@@ -376,7 +376,7 @@ void CStageClub::Leave() {
     if (club != -1 && GAMECLIENT != nullptr) GAMECLIENT->SendGetGuildDetail(uint32_t(club));
     ZURIRURI::CWidget chat = gui::Widget("gui_chat_common");
     if (chat.IsValid()) gui::Widget("gui_chatting").AddChild(&chat);
-    if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
+    EnableGlobalChat(false);
     m_bActive = false;
 }
 

@@ -209,8 +209,7 @@ bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
             ShowMemberInfo(m_Stage.m_CardMember.Id());
             break;
         case 1:
-            if (GlobalGUI() != nullptr && GlobalGUI()->GetChatPanel() != nullptr)
-                GlobalGUI()->GetChatPanel()->SetWhisperTarget(m_Stage.m_CardMember.Name());
+            if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(m_Stage.m_CardMember.Name());
             break;
         case 2:
             if (GUIState() != nullptr) {

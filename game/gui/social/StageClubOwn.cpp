@@ -76,10 +76,8 @@ void CClubOwnPanel::ResetOwnClubView() {
     gui::SetText("gui_club_name_shadow", name);
     gui::Show("gui_club_noclub_root", false);
     gui::Show("gui_club_club_root", true);
-    if (GlobalGUI() != nullptr) {
-        if (CChatPanel* chat = GlobalGUI()->GetChatPanel()) chat->SetPlacementMode(kChatClubContext);
-        GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
-    }
+    if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(kChatClubContext);
+    EnableGlobalChat(true);
     SetScrollbar("gui_club_club_common_scrollbar", 8.0f, 8.0f);
     ZURIRURI::CScrollbarWidget(gui::Widget("gui_club_club_common_scrollbar")).SetDocumentSize(8.0f);
     for (int tab = 0; tab < 6; ++tab)

@@ -205,8 +205,7 @@ bool CStageFriendList::OnWhisper(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     Close();
     if (m_nContext == 0 || m_nContext == 1)
-        if (CChatPanel* chat = GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr)
-            chat->SetWhisperTarget(SelectedName());
+        if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(SelectedName());
     m_nSelected = uint32_t(-1);
     return true;
 }

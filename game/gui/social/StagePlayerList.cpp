@@ -61,8 +61,7 @@ void SendInvite(uint32_t target) {
 }
 
 void WhisperTo(const std::u16string& name) {
-    if (CChatPanel* chat = GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr)
-        chat->SetWhisperTarget(name);
+    if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(name);
 }
 
 }  // namespace
