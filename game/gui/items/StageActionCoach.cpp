@@ -211,11 +211,8 @@ bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     ReleaseIcons();
     ShowScreen(false);
     OnEnter(1);
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 12);
-        state->SetStageActive(STAGE_ACTION_COACH, false);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 12);
+    CloseToShopList(STAGE_ACTION_COACH);
     return true;
 }
 

@@ -155,7 +155,7 @@ void CStageCloth::OnEnter(int argument) {
             m_bActive = false;
             return;
         case 1:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            FlyToShopList();
             Leave();
             return;
         case 3:
@@ -210,21 +210,13 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
         }
         return;
     }
-    if (camera != 0 || state == nullptr) return;
-    if (GetEnterArgument() == 0) {
-        state->CloseStage(STAGE_ROOMLIST);
-        OnEnter(2);
-    } else if (GetEnterArgument() == 1) {
-        Leave();
-    }
+    if (ArrivedFromShopList(*this, camera, 0, 2)) return;
+    if (camera == 0 && state != nullptr && GetEnterArgument() == 1) Leave();
 }
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 2);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ReturnToShopList(2);
     OnEnter(1);
     return true;
 }

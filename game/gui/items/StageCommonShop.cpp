@@ -145,7 +145,7 @@ void CStageCommonShop::OnEnter(int argument) {
             ShowWidgetChildren(OrvoString("gui_common_shop"), false);
             return;
         case 1:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            FlyToShopList();
             OnEnter(4);
             return;
         case 2:
@@ -171,22 +171,12 @@ void CStageCommonShop::OnEnter(int argument) {
 }
 
 void CStageCommonShop::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
-    if (flag != 0 || state == nullptr) return;
-    if (GetEnterArgument() == 0) {
-        state->CloseStage(STAGE_ROOMLIST);
-        OnEnter(2);
-    } else if (GetEnterArgument() == 1) {
-        state->CloseStage(STAGE_COMMON_SHOP);
-    }
+    if (!ArrivedFromShopList(*this, flag, 0, 2)) LeftForShopList(*this, flag, 1, STAGE_COMMON_SHOP);
 }
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 7);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ReturnToShopList(7);
     OnEnter(1);
     return true;
 }

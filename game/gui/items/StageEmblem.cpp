@@ -116,7 +116,7 @@ void CStageEmblem::OnEnter(int argument) {
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
         case 2:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            FlyToShopList();
             ShowWidgetChildren(OrvoString(kRoot), false);
             return;
         case 4:
@@ -131,23 +131,13 @@ void CStageEmblem::OnEnter(int argument) {
 }
 
 void CStageEmblem::OnCameraAnimaionOver(int flag) {
-    CGUIState* state = GUIState();
-    if (flag != 0 || state == nullptr) return;
-    if (GetEnterArgument() == 0) {
-        state->CloseStage(STAGE_ROOMLIST);
-        OnEnter(1);
-    } else if (GetEnterArgument() == 2) {
-        state->CloseStage(STAGE_EMBLEM);
-    }
+    if (!ArrivedFromShopList(*this, flag, 0, 1)) LeftForShopList(*this, flag, 2, STAGE_EMBLEM);
 }
 
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     ReleaseModel();
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 4);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ReturnToShopList(4);
     OnEnter(2);
     return true;
 }

@@ -77,22 +77,15 @@ void CStageItemGrid::CloseToShopList(int32_t stage) {
     CGUIState* state = GUIState();
     if (state == nullptr) return;
     state->SetStageActive(stage, false);
-    state->PlayCameraAnimation(0, "camera_list_shop", false);
+    FlyToShopList();
 }
 
 bool CStageItemGrid::ArriveFromList(int flag) {
-    CGUIState* state = GUIState();
-    if (flag != 0 || GetEnterArgument() != 0 || state == nullptr) return false;
-    state->CloseStage(STAGE_ROOMLIST);
-    OnEnter(2);
-    return true;
+    return ArrivedFromShopList(*this, flag, 0, 2);
 }
 
 bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
-    CGUIState* state = GUIState();
-    if (flag != 0 || GetEnterArgument() != 1 || state == nullptr) return false;
-    state->CloseStage(stage);
-    return true;
+    return LeftForShopList(*this, flag, 1, stage);
 }
 
 void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
@@ -159,11 +152,10 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::fu
 void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& built,
                                      const std::function<void()>& open, const std::function<void()>& close) {
     if (EnterOpening(argument, built, open)) return;
-    CGUIState* state = GUIState();
     CStageMenu* menu = MenuStage();
     switch (argument) {
         case 1:
-            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            FlyToShopList();
             [[fallthrough]];
         case 4:
             close();

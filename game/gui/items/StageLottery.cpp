@@ -109,10 +109,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    if (CGUIState* state = GUIState()) {
-        state->ChangeStage(STAGE_ROOMLIST, 8);
-        state->PlayCameraAnimation(0, "camera_list_shop", false);
-    }
+    ReturnToShopList(8);
     OnEnter(1);
     return true;
 }

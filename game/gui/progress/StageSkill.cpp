@@ -18,6 +18,7 @@
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ProgressAccount.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
@@ -119,22 +120,15 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
 
 bool Progress_EnterHidden(CStageBase& stage, int argument) {
     if (argument != kStateEntering && argument != kStateLeaving && argument != kStateHidden) return false;
-    if (argument == kStateLeaving && GUIState() != nullptr)
-        GUIState()->PlayCameraAnimation(0, "camera_list_shop", false);
+    if (argument == kStateLeaving) itemscreen::FlyToShopList();
     ShowWidgetChildren(OrvoString(stage.GetName()), false);
     if (argument == kStateEntering) stage.BuildPlayerModel();
     return true;
 }
 
 void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
-    CGUIState* state = GUIState();
-    if (camera != 0 || state == nullptr) return;
-    if (stage.GetEnterArgument() == kStateEntering) {
-        state->CloseStage(STAGE_ROOMLIST);
-        stage.OnEnter(kStateShown);
-    } else if (stage.GetEnterArgument() == kStateLeaving) {
-        state->CloseStage(stageId);
-    }
+    if (!itemscreen::ArrivedFromShopList(stage, camera, kStateEntering, kStateShown))
+        itemscreen::LeftForShopList(stage, camera, kStateLeaving, stageId);
 }
 
 void CStageSkill::SetMoviePrimed(bool primed) {

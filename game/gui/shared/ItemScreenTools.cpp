@@ -233,4 +233,30 @@ void RemoveDragIcon(Orvo2DRect& icon) {
     if (icon.GetParent() != nullptr) icon.GetParent()->RemoveChild(&icon);
 }
 
+void FlyToShopList() {
+    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(0, "camera_list_shop", false);
+}
+
+void ReturnToShopList(int32_t listArgument) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    state->ChangeStage(STAGE_ROOMLIST, listArgument);
+    state->PlayCameraAnimation(0, "camera_list_shop", false);
+}
+
+bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown) {
+    CGUIState* state = GUIState();
+    if (camera != 0 || stage.GetEnterArgument() != in || state == nullptr) return false;
+    state->CloseStage(STAGE_ROOMLIST);
+    stage.OnEnter(shown);
+    return true;
+}
+
+bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId) {
+    CGUIState* state = GUIState();
+    if (camera != 0 || stage.GetEnterArgument() != out || state == nullptr) return false;
+    state->CloseStage(stageId);
+    return true;
+}
+
 }  // namespace itemscreen

@@ -3,7 +3,8 @@
 // What the item screens (backpack, action coach, common shop) share: the game's widget layer
 // (gui/shared/GuiWidgets.h) with the item screens' own window set-ups and their signed user data (-1
 // for none); the selected character's record and the fields of its block the screens read; the
-// fields of an item object record; item icons; the screens' GUI character and drag icon.
+// fields of an item object record; item icons; the screens' GUI character and drag icon; the
+// camera's moves between the room list's shop view and the screens opened from it.
 //
 // Item ids are looked up whole (the item table has 100000 entries): an id is never cut to its
 // low 16 bits, so two items 65536 apart are never taken for each other.
@@ -21,6 +22,7 @@ class CAccountChar;
 class CGUICharacter;
 class CItemInfo;
 class CItemObject;
+class CStageBase;
 class CStageScenePart;
 class CTipsPanel;
 class Orvo2DRect;
@@ -90,5 +92,19 @@ bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow);
 // Moves the drag icon to a mouse position of the GUI scaled by the pixel factor.
 void MoveDragIcon(Orvo2DRect& icon, float x, float y);
 void RemoveDragIcon(Orvo2DRect& icon);
+
+// ---- The room list's shop view ----
+
+// The camera sent back to the room list's shop view (nothing without a GUI state).
+void FlyToShopList();
+// A back button's way out: the room list entered with its argument, then the camera sent back
+// (nothing without a GUI state).
+void ReturnToShopList(int32_t listArgument);
+// The end of camera 0's move for a screen opened from the shop view. After the move in (the
+// stage's enter argument `in`) the room list is closed and the stage entered with `shown`;
+// after the move out (enter argument `out`) the screen `stageId` is closed. False (nothing done)
+// for any other camera or argument, and without a GUI state.
+bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown);
+bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId);
 
 }  // namespace itemscreen
