@@ -124,8 +124,7 @@ CStageCloth::CStageCloth()
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pRepairPanel.get(), kRepairHandlers, m_HandlerMap);
     m_Handlers.Bind(m_pSetsPanel.get(), kSetsHandlers, m_HandlerMap);
-    for (int i = 0; i < 5; ++i) m_AnimList.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    m_AnimList.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    AppendIdleClips(m_AnimList);
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
     m_pPreview = std::make_unique<CItemPreview>();
 }

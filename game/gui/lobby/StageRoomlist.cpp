@@ -143,8 +143,7 @@ CStageRoomlist::~CStageRoomlist() {
 void CStageRoomlist::OnCreate() {
     CStageBase::OnCreate();
     m_IdleAnims.Clear();
-    for (int i = 0; i < 5; ++i) m_IdleAnims.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    m_IdleAnims.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    AppendIdleClips(m_IdleAnims);
     gui::SetMaxLength("gui_roomlist_list_edt_ground", 4);
     ZURIRURI::CScrollbarWidget scroll(gui::Widget("gui_roomlist_list_scroll"));
     scroll.SetPageSize(2.0f);

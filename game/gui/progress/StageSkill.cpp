@@ -82,13 +82,6 @@ float ScreenHeight() {
     return SETTINGS != nullptr ? float(SETTINGS->m_ScreenHeight) : 600.0f;
 }
 
-CGUIAnimList ShopAnimations() {
-    CGUIAnimList list;
-    for (int i = 0; i < 5; ++i) list.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    list.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
-    return list;
-}
-
 }  // namespace
 
 // ---- Shared with the training screen ----
@@ -102,7 +95,7 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
         objects[i] = progress::EquippedObject(*own, i);
         parts[i] = progress::DefaultPart(*own, i);
     }
-    const CGUIAnimList animations = ShopAnimations();
+    const CGUIAnimList animations = IdleClips();
     const CGUIAnimList* list = previous == nullptr ? &animations : nullptr;
     std::unique_ptr<CGUICharacter> model(
         CGUICharacter::BuildFromObjects(previous.release(), objects, parts, list));

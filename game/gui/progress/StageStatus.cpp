@@ -81,13 +81,6 @@ std::u16string InfoIniPath() {
     return GUIState() != nullptr ? std::u16string(GUIState()->GetInfoIniPath()) : std::u16string();
 }
 
-CGUIAnimList StatusAnimations() {
-    CGUIAnimList list;
-    for (int i = 0; i < 5; ++i) list.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    list.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
-    return list;
-}
-
 // The emblem of an item on a picture window and its name on name windows; an item without
 // record changes neither, an icon scheme that does not load leaves the picture.
 void ShowEmblem(int32_t itemId, const char* picture, std::initializer_list<const char*> names) {
@@ -389,7 +382,7 @@ void CStageStatus::BuildModel(const CAccountChar& own) {
         objects[i] = progress::EquippedObject(own, i);
         parts[i] = progress::DefaultPart(own, i);
     }
-    const CGUIAnimList animations = StatusAnimations();
+    const CGUIAnimList animations = IdleClips();
     m_pModel.reset(CGUICharacter::BuildFromObjects(nullptr, objects, parts, &animations));
     if (m_pModel == nullptr) return;
     m_pModel->SetRenderLayer(kModelLayer);

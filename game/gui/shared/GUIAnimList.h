@@ -40,3 +40,15 @@ public:
 private:
     std::vector<CGUIAnimEntry> m_Entries;
 };
+
+// The idle clips the screens give their characters: 0 to 4 "rest_w", each followed by the next,
+// and 5 "waiting", followed by 0.
+inline void AppendIdleClips(CGUIAnimList& list) {
+    for (int i = 0; i < 5; ++i) list.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
+    list.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+}
+inline CGUIAnimList IdleClips() {
+    CGUIAnimList list;
+    AppendIdleClips(list);
+    return list;
+}

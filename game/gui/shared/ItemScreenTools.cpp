@@ -185,9 +185,7 @@ double SecondsToOleDate(int64_t seconds) {
 CGUICharacter* BuildOwnCharacter(CGUICharacter* previous) {
     uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
     if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);
-    CGUIAnimList list;
-    for (int i = 0; i < 5; ++i) list.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    list.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    const CGUIAnimList list = IdleClips();
     return CGUICharacter::BuildFromObjects(previous, objects, base, previous != nullptr ? nullptr : &list);
 }
 

@@ -236,8 +236,7 @@ CStageClub::CStageClub()
     for (const CClubRequest& request : kRequests)
         m_Handlers.Add(request.name, std::make_unique<CClubRequestHandler>(*this, request), m_HandlerMap);
     WriteU32(m_CardMember.bytes, 0, uint32_t(-1));
-    for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    AppendIdleClips(m_Animations);
 }
 
 CStageClub::~CStageClub() = default;

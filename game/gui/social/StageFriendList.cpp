@@ -97,8 +97,7 @@ void CStageFriendList::OnCreate() {
     m_bRegisterClear = m_bOptionsRefresh = false;
     m_nFriendCount = m_nBlockCount = m_nPageStart = 0;
     m_Animations.Clear();
-    for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    AppendIdleClips(m_Animations);
     gui::SetMaxLength("gui_friendlist_comment_text", 30);
     gui::SetMaxLength("gui_friendlist_register_text", 31);
 }

@@ -84,8 +84,7 @@ void CStagePlayerList::OnCreate() {
     m_bCardVisible = m_bModelRebuild = m_bListRebuild = false;
     DestroyCardModel();
     m_Animations.Clear();
-    for (int i = 0; i < 5; ++i) m_Animations.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
-    m_Animations.Append(CGUIAnimEntry(5, OrvoString("waiting"), 0));
+    AppendIdleClips(m_Animations);
 }
 
 void CStagePlayerList::OnEnter(int argument) {
