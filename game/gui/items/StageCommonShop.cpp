@@ -206,11 +206,7 @@ void CStageCommonShop::SetupPage() {
     SetUpBlueScrollbar("common_shop_shoplist_scroll", 1.0f, 5.0f, 1.0f);
     SetReadOnly("common_shop_info_text");
     SetReadOnly("common_shop_message_text");
-    ZURIRURI::CWidget dayBar = gui::Widget("common_shop_day_list_text__auto_vscrollbar__");
-    dayBar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-    dayBar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    dayBar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    dayBar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    gui::SmallScrollbarLook("common_shop_day_list_text__auto_vscrollbar__");
     gui::SetText("common_shop_shoplist_textinfo", GuiText(614));
     SetReadOnly("common_shop_shoplist_textinfo");
     SetReadOnly("common_shop_buyall_result_text");

@@ -194,10 +194,7 @@ void CStageLobby::OnCreate() {
     for (const char* box : kScrolledBoxes) {
         SetReadOnlyBox(box);
         const std::string bar = std::string(box) + "__auto_vscrollbar__";
-        gui::SetProperty(bar, "ThumbTrackAreaImage", "set:Default image:small_stick");
-        gui::SetProperty(bar, "NormalThumbImage", "set:Default image:small_blue_ball_normal");
-        gui::SetProperty(bar, "HoverThumbImage", "set:Default image:small_blue_ball_on");
-        gui::SetProperty(bar, "PushedThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SmallScrollbarLook(bar);
     }
     gui::SetText("gui_lobby_index", GuiText(59));
     gui::SetText("gui_lobby_lobby", GuiText(60));

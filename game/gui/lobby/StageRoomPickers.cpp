@@ -309,10 +309,7 @@ void CStageRoomPicker::SetupWindows() {
     const std::string p = Prefix();
     ShowWidgetChildren(OrvoString(p.c_str()), true);
     const std::string scroll = p + "_scroll_big";
-    gui::SetProperty(scroll, "NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    gui::SetProperty(scroll, "HoverThumbImage", "set:Default image:big_blue_ball_on");
-    gui::SetProperty(scroll, "PushedThumbImage", "set:Default image:big_blue_ball_on");
-    gui::SetProperty(scroll, "ThumbTrackAreaImage", "set:Default image:big_stick");
+    gui::BigScrollbarLook(scroll);
     ZURIRURI::CScrollbarWidget bar(gui::Widget(scroll));
     bar.SetPageSize(3.0f);
     bar.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);

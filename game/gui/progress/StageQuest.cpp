@@ -132,11 +132,7 @@ void CStageQuest::OnCreate() {
         SetUserData(Named("gui_quest_kq_0%d", i), uintptr_t(i - 1));
     }
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("gui_description")).SetReadOnly(true);
-    ZURIRURI::CWidget bar = gui::Widget("gui_description__auto_vscrollbar__");
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    gui::SmallScrollbarLook("gui_description__auto_vscrollbar__");
 }
 
 void CStageQuest::OnEnter(int argument) {

@@ -258,11 +258,7 @@ void CStageReplay::InitWidgets() {
         .SetMaxTextLen(m_nDescriptionLimit);
     for (const char* box :
          {"gui_replay_player_info_text", "gui_replay_official_info_text", "gui_replay_player_edit_text"}) {
-        ZURIRURI::CWidget bar = gui::Widget(std::string(box) + "__auto_vscrollbar__");
-        bar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-        bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-        bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-        bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SmallScrollbarLook(std::string(box) + "__auto_vscrollbar__");
     }
 }
 

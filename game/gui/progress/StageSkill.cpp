@@ -200,14 +200,7 @@ void CStageSkill::OnEnter(int argument) {
     SetUserData("skill_say_ua0", kUltraSlot);
     ZURIRURI::CMultiLineEditboxWidget(gui::Widget("skill_info_text")).SetReadOnly(true);
     ZURIRURI::CEditboxWidget(gui::Widget("skill_fury_text")).SetReadOnly(true);
-    ZURIRURI::CScrollbarWidget bar(gui::Widget("skill_big_blue_scrollbar"));
-    bar.SetProperty("NormalThumbImage", "set:Default image:big_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:big_blue_ball_on");
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:big_stick");
-    bar.SetDocumentSize(1.0f);
-    bar.SetPageSize(3.0f);
-    bar.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
+    itemscreen::SetUpBlueScrollbar("skill_big_blue_scrollbar", 1.0f, 3.0f, 1.0f);
     SelectTab(0);
     for (const char* window : {"skill_gray_temp", "skill_skill_bg0", "skill_skill_bg1"})
         gui::Show(window, false);

@@ -134,18 +134,10 @@ void CChatPanel::OnCreate() {
     bars.push_back("gui_chat_friend_list__auto_vscrollbar__");
     for (const std::string& bar : bars) {
         if (!gui::Exists(bar)) continue;
-        ZURIRURI::CWidget scrollbar = gui::Widget(bar);
-        scrollbar.SetProperty("ThumbTrackAreaImage", "set:Default image:small_stick");
-        scrollbar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-        scrollbar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-        scrollbar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SmallScrollbarLook(bar);
     }
     if (gui::Exists("gui_chat_friend_list__auto_hscrollbar__")) {
-        ZURIRURI::CWidget bar = gui::Widget("gui_chat_friend_list__auto_hscrollbar__");
-        bar.SetProperty("ThumbTrackAreaImage", "set:Default image:smallx_stick");
-        bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-        bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-        bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+        gui::SmallScrollbarLook(gui::Widget("gui_chat_friend_list__auto_hscrollbar__"), true);
     }
     ZURIRURI::CListboxWidget partners = gui::Widget("gui_chat_friend_list");
     partners.RemoveAllItems();

@@ -15,11 +15,11 @@ namespace {
 constexpr int kMessageFontPosition = 6;  // the size-16 font of the settings' font list
 constexpr char kBlankImage[] = "set:Default image:image";
 
-// A scrollbar's stick and blue ball of one size ("small" or "big").
-void ScrollbarLook(const std::string& name, const std::string& size) {
-    ZURIRURI::CWidget bar = Widget(name);
+// A scrollbar's stick ("_stick", or "x_stick" for the small horizontal one) and blue ball of one
+// size ("small" or "big").
+void ScrollbarLook(ZURIRURI::CWidget bar, const std::string& size, const char* stick) {
     const std::string images = "set:Default image:" + size;
-    bar.SetProperty("ThumbTrackAreaImage", (images + "_stick").c_str());
+    bar.SetProperty("ThumbTrackAreaImage", (images + stick).c_str());
     bar.SetProperty("NormalThumbImage", (images + "_blue_ball_normal").c_str());
     bar.SetProperty("HoverThumbImage", (images + "_blue_ball_on").c_str());
     bar.SetProperty("PushedThumbImage", (images + "_blue_ball_on").c_str());
@@ -110,11 +110,11 @@ void SetMaxLength(const std::string& name, unsigned characters) {
 }
 
 void SmallScrollbarLook(const std::string& name) {
-    ScrollbarLook(name, "small");
+    SmallScrollbarLook(Widget(name), false);
 }
 
 void BigScrollbarLook(const std::string& name) {
-    ScrollbarLook(name, "big");
+    ScrollbarLook(Widget(name), "big", "_stick");
 }
 
 void SetUserData(const std::string& name, uintptr_t value) {
@@ -166,6 +166,10 @@ void SetImage(ZURIRURI::CWidget window, const std::string& image) {
 
 void SetProperty(ZURIRURI::CWidget window, const char* property, const std::string& value) {
     window.SetProperty(property, value.c_str());
+}
+
+void SmallScrollbarLook(ZURIRURI::CWidget bar, bool horizontal) {
+    ScrollbarLook(bar, "small", horizontal ? "x_stick" : "_stick");
 }
 
 void SetUserData(ZURIRURI::CWidget window, uintptr_t value) {

@@ -108,6 +108,8 @@ bool IsEnabled(ZURIRURI::CWidget window);
 void SetImage(ZURIRURI::CWidget window, const std::string& image);
 void SetProperty(ZURIRURI::CWidget window, const char* property, const std::string& value);
 void SetUserData(ZURIRURI::CWidget window, uintptr_t value);
+// The small look of a bar a screen holds, on the track of its direction.
+void SmallScrollbarLook(ZURIRURI::CWidget bar, bool horizontal);
 
 inline void SetTextW(ZURIRURI::CWidget window, const std::u16string& text, bool append = false) {
     window.SetTextW(reinterpret_cast<const unsigned short*>(text.c_str()), append);

@@ -40,10 +40,7 @@ void SetScroll(const std::string& name, int32_t position) {
 // The small blue scroll bar of a level: its images, the sizes of its document and steps.
 void SetUpScrollbar(const std::string& name, float documentSize, uintptr_t userData) {
     ZURIRURI::CScrollbarWidget bar(gui::Widget(name));
-    bar.SetProperty("ThumbTrackAreaImage", "set:Default image:smallx_stick");
-    bar.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
-    bar.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
-    bar.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    gui::SmallScrollbarLook(bar, true);
     bar.SetDocumentSize(documentSize);
     bar.SetPageSize(1.0f);
     bar.SetStepSize(1.0f, ZURIRURI::E_SBT_BOTH);
