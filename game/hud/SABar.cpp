@@ -801,35 +801,28 @@ bool IsSelectedCharacter(uint32_t charId) {
 
 }  // namespace
 
-void CGameSABar::OnGameEquipOK(uint32_t charId, int16_t slot, uint32_t) {
+bool CGameSABar::ShowBagAnswer(uint32_t charId, int32_t selected) {
     Answered();
-    if (!IsSelectedCharacter(charId)) return;
+    if (!IsSelectedCharacter(charId)) return false;
     UpdateScrollRange();
     RefreshIcons();
     m_DraggedKey = -1;
-    m_SelectedKey = m_SelectAfterEquip != -1 ? m_SelectAfterEquip : slot;
+    m_SelectedKey = selected;
+    return true;
+}
+
+void CGameSABar::OnGameEquipOK(uint32_t charId, int16_t slot, uint32_t) {
+    if (!ShowBagAnswer(charId, m_SelectAfterEquip != -1 ? m_SelectAfterEquip : slot)) return;
     m_SelectAfterEquip = -1;
     ORVO_Print("OnGameEquipOK.\n");
 }
 
 void CGameSABar::OnGameUnloadOK(uint32_t charId, int16_t, int16_t oldSlot, uint32_t) {
-    Answered();
-    if (!IsSelectedCharacter(charId)) return;
-    UpdateScrollRange();
-    RefreshIcons();
-    m_DraggedKey = -1;
-    m_SelectedKey = oldSlot;
-    ORVO_Print("OnGameUnloadOK.\n");
+    if (ShowBagAnswer(charId, oldSlot)) ORVO_Print("OnGameUnloadOK.\n");
 }
 
 void CGameSABar::OnGameMoveItemOK(uint32_t charId, int16_t, uint32_t, int16_t second, uint32_t) {
-    Answered();
-    if (!IsSelectedCharacter(charId)) return;
-    UpdateScrollRange();
-    RefreshIcons();
-    m_DraggedKey = -1;
-    m_SelectedKey = second;
-    ORVO_Print("OnGameMoveItemOK.\n");
+    if (ShowBagAnswer(charId, second)) ORVO_Print("OnGameMoveItemOK.\n");
 }
 
 void CGameSABar::OnGameRequestError(const char* what) {

@@ -143,6 +143,9 @@ private:
     void Request(ERequest kind, uint32_t first, uint32_t second);
     void SetRequestPending(bool on);
     void Answered();
+    // An answer about a bag change: the request answered, then, for the selected character, the
+    // bar rebuilt with `selected` selected; false (only answered) for another character.
+    bool ShowBagAnswer(uint32_t charId, int32_t selected);
     void MoveLocal(int16_t from, int16_t to);
     void DropDrag();
     void ShowGlow(bool on);
