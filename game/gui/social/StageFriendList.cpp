@@ -106,10 +106,8 @@ void CStageFriendList::OnEnter(int argument) {
     gui::Raise("gui_friendlist");
     CStageBase::OnEnter(argument);
     m_bCardVisible = m_bOptionsVisible = false;
-    m_nSelected = m_nHover = uint32_t(-1);
-    m_nListMode = 1;
-    m_bListRefresh = true;
-    m_nPageStart = 0;
+    m_nHover = uint32_t(-1);
+    ShowList(1);
     DestroyCardModel();
     CountRelations();
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
@@ -389,21 +387,20 @@ bool CStageFriendList::OnHideMenu(const ORVOGUI::CEventArgs&) {
     return true;
 }
 
-bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args)) return true;
-    m_nListMode = 1;
+void CStageFriendList::ShowList(uint8_t mode) {
+    m_nListMode = mode;
     m_bListRefresh = true;
     m_nSelected = uint32_t(-1);
     m_nPageStart = 0;
+}
+
+bool CStageFriendList::OnFriendTab(const ORVOGUI::CEventArgs& args) {
+    if (gui::IsLeftClick(args)) ShowList(1);
     return true;
 }
 
 bool CStageFriendList::OnBlockTab(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args)) return true;
-    m_nListMode = 0;
-    m_bListRefresh = true;
-    m_nSelected = uint32_t(-1);
-    m_nPageStart = 0;
+    if (gui::IsLeftClick(args)) ShowList(0);
     return true;
 }
 

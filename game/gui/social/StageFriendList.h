@@ -86,6 +86,8 @@ public:
     // The group of the on-line friend in a row 0 to 7 whose menus are closed; -1 otherwise.
     int32_t GetRowGroup(int32_t row) const;
     void CountRelations();
+    // The list of friends (1) or of blocked players (0) from its first page, nothing selected.
+    void ShowList(uint8_t mode);
     const std::map<uint32_t, CRelationInfo>& GetRelations() const { return m_Relations; }
 
     // ---- Relation changes (confirm: ask first) ----
