@@ -231,10 +231,15 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // which the player was seen in an action other than running or breathing or with its
     // commands held (pushed, fallen, or struck by a computer player's ability from up to 5
     // away: 0.6 long with nobody within 2.9 was seen), nor one in which the player stood where
-    // it was all along. Each key of each half has a run that nothing
-    // interrupted within 30 degrees of its way, so a key that never runs its player fails, and
-    // no such run strays 60 or more (a shoulder from a player just out of touching distance
-    // turns a run by some 30; a key mapped a quarter turn off runs 90 off).
+    // it was all along. All three runs of one key in one half can be taken so (the kick-off's
+    // pass, a goal and a tackle were seen to take all three Up runs of a half), so each key has
+    // a run that nothing interrupted in at least one half, and each half has such runs of at
+    // least three of the keys: a key that never runs its player fails, and so does a half
+    // whose view does not turn. The runs that nothing interrupted keep within 30 degrees of
+    // their way at best and never stray 60 or more (a shoulder from a player just out of
+    // touching distance turns a run by some 30; a key mapped a quarter turn off runs 90 off),
+    // and a key run so in both halves (two keys at least are) runs the other way on the pitch
+    // in the second.
     constexpr float kTouching = 1.2f;
     constexpr float kBallNear = 2.5f;
     constexpr float kStoodStill = 0.3f;
@@ -266,19 +271,28 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         EXPECT_LT(run.angle, 60.0f) << run.key << " half " << run.half;
         clear[{run.half, run.key}].push_back(&run);
     }
-    for (int half : {1, 2})
-        for (const char* key : {"Up", "Down", "Left", "Right"}) {
-            if (!kJudgeKeyRuns) continue;
-            const auto found = clear.find({half, key});
-            ASSERT_NE(found, clear.end()) << key << " in half " << half << " was never run uninterrupted";
-            float straightest = 180.0f;
-            for (const KeyRun* run : found->second) straightest = std::min(straightest, run->angle);
-            EXPECT_LT(straightest, 30.0f) << key << " in half " << half << ": no run kept to its way";
+    if (kJudgeKeyRuns) {
+        const char* const keys[] = {"Up", "Down", "Left", "Right"};
+        for (int half : {1, 2}) {
+            int keysRun = 0;
+            for (const char* key : keys) {
+                const auto found = clear.find({half, key});
+                if (found == clear.end()) continue;
+                ++keysRun;
+                float straightest = 180.0f;
+                for (const KeyRun* run : found->second) straightest = std::min(straightest, run->angle);
+                EXPECT_LT(straightest, 30.0f) << key << " in half " << half << ": no run kept to its way";
+            }
+            EXPECT_GE(keysRun, 3) << "keys run uninterrupted in half " << half;
         }
-    if (clear.count({1, "Up"}) != 0 && clear.count({2, "Up"}) != 0) {
-        const KeyRun& first = *clear.at({1, "Up"}).front();
-        const KeyRun& second = *clear.at({2, "Up"}).front();
-        EXPECT_LT(first.dx * second.dx + first.dz * second.dz, 0.0f) << "Up runs the other way on the pitch";
+        for (const char* key : keys) {
+            const bool first = clear.count({1, key}) != 0, second = clear.count({2, key}) != 0;
+            EXPECT_TRUE(first || second) << key << " was never run uninterrupted";
+            if (!first || !second) continue;
+            const KeyRun& one = *clear.at({1, key}).front();
+            const KeyRun& two = *clear.at({2, key}).front();
+            EXPECT_LT(one.dx * two.dx + one.dz * two.dz, 0.0f) << key << " runs the other way on the pitch";
+        }
     }
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
