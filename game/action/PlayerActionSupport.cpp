@@ -39,10 +39,11 @@ bool Act_ClipCrossed(const CPlayer& player, float moment) {
     return player.m_fPrevClipTime <= moment && Act_ClipTime(player) > moment;
 }
 
-void Act_Zoom(const CPlayer& player, float (CGameSettings::*zoom)() const) {
+void Act_Zoom(const CPlayer& player, float (CCameraSettings::*zoom)() const) {
     CActorWorld* world = ActorWorld();
     if (world == nullptr || SETTINGS == nullptr) return;
-    if (world->GetLocalPlayer() == &player) world->SetCameraZoom((SETTINGS->*zoom)());
+    const CCameraSettings& camera = *SETTINGS;
+    if (world->GetLocalPlayer() == &player) world->SetCameraZoom((camera.*zoom)());
 }
 
 bool Act_InMission() {

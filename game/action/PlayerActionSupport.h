@@ -31,8 +31,9 @@ void Act_PlayAgain(CAction& action, CPlayer& player, const char* clip);
 void Act_RecordClipTime(CPlayer& player);
 // Whether the clip passed the moment since the stored time; stores nothing.
 bool Act_ClipCrossed(const CPlayer& player, float moment);
-// The local player's actions zoom the match camera to that setting.
-void Act_Zoom(const CPlayer& player, float (CGameSettings::*zoom)() const);
+// The local player's actions zoom the match camera to that setting (a reader of the camera
+// group, which the settings object is taken as before the call).
+void Act_Zoom(const CPlayer& player, float (CCameraSettings::*zoom)() const);
 // Outside mission play the camera in its goal-area mode re-tests the goal areas.
 void Act_RefreshCamera();
 bool Act_InMission();

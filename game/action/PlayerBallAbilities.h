@@ -19,9 +19,10 @@
 struct CClipKickRow {
     const char* m_Name;
     const char* m_Clip;
-    float (CGameSettings::*m_Moment)() const;
+    // Each a reader of its own settings group, so that it is called on that group.
+    float (CActionSettings::*m_Moment)() const;
     // Multiplies attribute 2 (1 when null).
-    float (CGameSettings::*m_PowerRate)() const;
+    float (CPlayerSettings::*m_PowerRate)() const;
     int32_t m_BallKind;
     // The diagnostic line of the kick moment.
     const char* m_Trace;

@@ -150,7 +150,7 @@ struct CReactionRow {
     const char* m_Name;
     // The voice (action sound group) and the camera zoom; none when null.
     const char* m_Voice;
-    float (CGameSettings::*m_Zoom)() const;
+    float (CCameraSettings::*m_Zoom)() const;
     const char* m_Clip;
     uint32_t m_Steps;
 };

@@ -22,10 +22,14 @@ class CPlayer;
 // process (GameConfigTable), else 0.
 float Play_Config(int32_t id);
 
-// `read` is an accessor of SETTINGS, declared by one of its settings groups.
+// `read` is an accessor of SETTINGS, declared by one of its settings groups: it is called on
+// that group (a reader taken as one of the whole settings object would be called on an
+// address the object's type does not start at).
 template <class Value, class Group>
 Value Play_Setting(Value (Group::*read)() const, Value fallback = Value()) {
-    return SETTINGS != nullptr ? (SETTINGS->*read)() : fallback;
+    if (SETTINGS == nullptr) return fallback;
+    const Group& group = *SETTINGS;
+    return (group.*read)();
 }
 
 // "fps", at least 1.
