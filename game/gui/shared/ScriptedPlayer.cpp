@@ -499,7 +499,8 @@ private:
         if (!gui::Exists(step.m_strWindow)) return WaitFor("there is no window " + step.m_strWindow, why);
         const std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(step.m_strWindow)));
         if (text.find(step.m_strText) != std::string::npos) return EOutcome::Done;
-        return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
+        return WaitFor(
+            step.m_strWindow + " does not hold \"" + step.m_strText + "\" (it holds \"" + text + "\")", why);
     }
 
     // The match plays its half: the half's phase, its count-down over and no goal's pause on,
