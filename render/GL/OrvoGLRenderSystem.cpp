@@ -284,20 +284,25 @@ struct OrvoGLRenderSystem::DrawCall {
     OrvoGLIndexBuffer* indexBuffer = nullptr;
 };
 
-// The fixed states last handed to OpenGL; `valid` false sets them all again.
+// The fixed states last handed to OpenGL; `valid` false sets them all again. The values set
+// only while a test is on (the blend factors, the stencil's, the scissor box) start unknown:
+// after something else changed them, the first draw may have its test off, and the next one
+// that turns it on must set them, whatever the cache last held.
 struct OrvoGLRenderSystem::FixedState {
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
     bool valid = false;
-    uint32_t cull = 0xFFFFFFFFu, fill = 0xFFFFFFFFu;
+    uint32_t cull = kUnknown, fill = kUnknown;
     bool depthTest = false, depthWrite = false;
     uint32_t depthFunc = 0;
     bool mask[4] = {};
     bool blend = false;
-    uint32_t src = 0, dst = 0, op = 0;
+    uint32_t src = kUnknown, dst = kUnknown, op = kUnknown;
     float constant[4] = {};
     bool stencil = false;
-    uint32_t stencilFunc = 0, stencilRef = 0, stencilMask = 0, ops[3] = {};
+    uint32_t stencilFunc = kUnknown, stencilRef = kUnknown, stencilMask = kUnknown,
+             ops[3] = {kUnknown, kUnknown, kUnknown};
     bool scissor = false;
-    GLint scissorBox[4] = {};
+    GLint scissorBox[4] = {-1, -1, -1, -1};
 };
 
 OrvoGLRenderSystem::OrvoGLRenderSystem(OrvoGLDevice& device, const OrvoGLSettings& settings)
@@ -646,6 +651,7 @@ void OrvoGLRenderSystem::applyFixedState() {
     const OrvoRaster::RenderState& st = GetState();
     FixedState& f = *m_pFixed;
     const bool all = !f.valid;
+    if (all) f = FixedState();
     f.valid = true;
     if (all || f.cull != st.cull) {
         f.cull = st.cull;
@@ -1120,6 +1126,10 @@ bool OrvoGLRenderSystem::PutLayersOn(unsigned int overBlack, unsigned int overWh
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, overWhite);
     glBindVertexArray(m_nLayerVertexArray);
+    // The last draw of the scene may have left its culling or fill mode on: the triangle over
+    // the target is filled whichever way it faces.
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_FALSE);

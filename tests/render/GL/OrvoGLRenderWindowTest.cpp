@@ -388,6 +388,8 @@ public:
     }
     float x = -0.9f;
     uint32_t window = 0xA0FFFFFFu;
+    // How the moving quad is culled: a frame put on from the layers ends with that draw's states.
+    ORVOCULL cull = ORVOCULL_NONE;
 
 protected:
     bool isVisible() const override { return true; }
@@ -396,7 +398,9 @@ protected:
         m_pSystem->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
         m_pSystem->SetDepthTestEnabled(true);
         m_pSystem->SetDepthWriteEnabled(true);
+        m_pSystem->SetCullingMode(cull);
         m_pSystem->RenderPrimitive(&m_Context.Quad(x, -0.5f, x + 0.3f, 0.5f, 0.5f, 0xFFFF8020u).primitive);
+        m_pSystem->SetCullingMode(ORVOCULL_COUNTERCLOCKWISE);
         m_Context.Stage(0, m_pTexture, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
                         ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOFTTYPE_LINEAR);
         m_pSystem->DisableTextureStagesFrom(1);
@@ -418,50 +422,60 @@ private:
 // Still windows over a quad that moves are drawn once into the layers and put on from them in
 // the pieces that change: the card draws only the moving quad and the layers, and the picture
 // is within two steps of the whole frame's. A window that changes has the layers drawn again.
+// The frames put on from layers end with the moving quad's draw, culled or not: the put-on and the
+// draws after it do not take the states the last draw left.
 TEST_F(GLRenderWindow, StillWindowsOverAMovingQuadArePutOnFromLayers) {
     platform::ReportCapture capture;  // no Resources.xml here
     OrvoRenderManager manager(rs);
-    OrvoScene scene;
-    UnderWindowsScene* drawn = new UnderWindowsScene(rs);
-    scene << drawn;
-    constexpr unsigned int kSide = 128;
-    auto* kept = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("kept", kSide, kSide, true, nullptr, nullptr));
-    auto* fresh = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
-    for (OrvoGLRenderWindow* w : {kept, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
-    kept->SetScene(&scene);
-    const OrvoRaster::DrawQueue::FrameCounts& counts = kept->GetDrawQueue().GetFrameCounts();
-    uint64_t lastDraws = 0;
-    for (int i = 0; i < 9; ++i) {
-        drawn->x = -0.9f + 0.1f * float(i);
-        if (i == 5) drawn->window = 0xA040FF40u;
-        const uint64_t before = rs->GetGLStats().draws;
-        rs->RenderWindow("kept");
-        lastDraws = rs->GetGLStats().draws - before;
-        const OrvoRaster::Framebuffer picture = kept->ReadBack();
-        fresh->SetScene(&scene);
-        rs->RenderWindow("fresh");
-        fresh->SetScene(nullptr);
-        const OrvoRaster::Framebuffer& whole = fresh->ReadBack();
-        ASSERT_EQ(picture.color.size(), whole.color.size());
-        // The colour channels; the alpha byte is not part of a window's picture.
-        int most = 0;
-        for (size_t p = 0; p < whole.color.size(); ++p)
-            for (int shift = 0; shift < 24; shift += 8)
-                most = std::max(most, std::abs(int((picture.color[p] >> shift) & 0xFFu) -
-                                               int((whole.color[p] >> shift) & 0xFFu)));
-        EXPECT_LE(most, 2) << "frame " << i;
+    for (const ORVOCULL cull : {ORVOCULL_NONE, ORVOCULL_COUNTERCLOCKWISE}) {
+        SCOPED_TRACE(testing::Message() << "culling " << int(cull));
+        OrvoScene scene;
+        UnderWindowsScene* drawn = new UnderWindowsScene(rs);
+        drawn->cull = cull;
+        scene << drawn;
+        constexpr unsigned int kSide = 128;
+        auto* kept =
+            static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("kept", kSide, kSide, true, nullptr, nullptr));
+        auto* fresh =
+            static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
+        for (OrvoGLRenderWindow* w : {kept, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
+        kept->SetScene(&scene);
+        const OrvoRaster::DrawQueue::FrameCounts& counts = kept->GetDrawQueue().GetFrameCounts();
+        uint64_t lastDraws = 0;
+        for (int i = 0; i < 9; ++i) {
+            drawn->x = -0.9f + 0.1f * float(i);
+            if (i == 5) drawn->window = 0xA040FF40u;
+            const uint64_t before = rs->GetGLStats().draws;
+            rs->RenderWindow("kept");
+            lastDraws = rs->GetGLStats().draws - before;
+            const OrvoRaster::Framebuffer picture = kept->ReadBack();
+            // The frame drawn whole: the fresh window keeps no frame of its own to build on.
+            fresh->ForgetFrames();
+            fresh->SetScene(&scene);
+            rs->RenderWindow("fresh");
+            fresh->SetScene(nullptr);
+            const OrvoRaster::Framebuffer& whole = fresh->ReadBack();
+            ASSERT_EQ(picture.color.size(), whole.color.size());
+            // The colour channels; the alpha byte is not part of a window's picture.
+            int most = 0;
+            for (size_t p = 0; p < whole.color.size(); ++p)
+                for (int shift = 0; shift < 24; shift += 8)
+                    most = std::max(most, std::abs(int((picture.color[p] >> shift) & 0xFFu) -
+                                                   int((whole.color[p] >> shift) & 0xFFu)));
+            EXPECT_LE(most, 2) << "frame " << i;
+        }
+        EXPECT_FALSE(rs->IsSoftware()) << rs->GetFallbackReason();
+        // Frame 2 draws the layers, 2 to 4 put them on; after the change at 5, 7 draws them again
+        // and 7 and 8 put them on.
+        EXPECT_EQ(counts.overlaid, 5u);
+        EXPECT_EQ(counts.layered, 2u);
+        // The last frame: the moving quad in its pieces, none of the four windows.
+        EXPECT_GE(lastDraws, 1u);
+        EXPECT_LT(lastDraws, 4u);
+        kept->SetScene(nullptr);
+        rs->DestroyRenderWindow("fresh");
+        rs->DestroyRenderWindow("kept");
     }
-    EXPECT_FALSE(rs->IsSoftware()) << rs->GetFallbackReason();
-    // Frame 2 draws the layers, 2 to 4 put them on; after the change at 5, 7 draws them again
-    // and 7 and 8 put them on.
-    EXPECT_EQ(counts.overlaid, 5u);
-    EXPECT_EQ(counts.layered, 2u);
-    // The last frame: the moving quad in its pieces, none of the four windows.
-    EXPECT_GE(lastDraws, 1u);
-    EXPECT_LT(lastDraws, 4u);
-    kept->SetScene(nullptr);
-    rs->DestroyRenderWindow("fresh");
-    rs->DestroyRenderWindow("kept");
 }
 
 // An unchanged frame is neither drawn nor presented: the SDL window shows it already. A changed
