@@ -115,6 +115,8 @@ public:
     float GetTop() const { return m_fTop; }
     // Texture coordinates of the top-left corner, then of the bottom-right corner.
     void SetUV(float left, float top, float right, float bottom);
+    float GetTexLeft() const { return m_fTexLeft; }
+    float GetTexRight() const { return m_fTexRight; }
 
     // Writes what changed since the last update, then the entity's update.
     int Update(float time, bool originOnly, bool descend) override;

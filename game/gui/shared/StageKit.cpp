@@ -1,5 +1,7 @@
 #include "gui/shared/StageKit.h"
 
+#include <cmath>
+
 #include "Common/OrvoStringUtil.h"
 #include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURICommon.h"
@@ -89,9 +91,18 @@ int32_t NextCloudFrame(int32_t frame) {
 }
 
 void ShiftClouds(Orvo2DRect* const clouds[2], int32_t frame) {
-    const float shift[2] = {float(frame) * 0.0005f, float(frame) * 0.001f};
-    for (int i = 0; i < 2; ++i)
-        if (clouds[i] != nullptr) clouds[i]->SetUV(shift[i], 0.0f, shift[i] + kCloudSpan, 1.0f);
+    const float speed[2] = {0.0005f, 0.001f};
+    for (int i = 0; i < 2; ++i) {
+        if (clouds[i] == nullptr) continue;
+        float shift = float(frame) * speed[i];
+        // The drift moves the band by whole pixels (of the screen's width it spans), a half or a
+        // quarter of a pixel a frame: a fraction of one would have the whole band drawn again
+        // every frame, each time blurred a little differently between two texels, for a motion
+        // nobody sees; at whole pixels the frames between the steps are the frame before.
+        const float pixelsPerUnit = clouds[i]->GetWidth() / kCloudSpan;
+        if (pixelsPerUnit >= 1.0f) shift = std::floor(shift * pixelsPerUnit) / pixelsPerUnit;
+        clouds[i]->SetUV(shift, 0.0f, shift + kCloudSpan, 1.0f);
+    }
 }
 
 }  // namespace stagekit

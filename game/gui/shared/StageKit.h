@@ -40,7 +40,8 @@ float LobbyStarRate();
 // `bottom`. The caller hangs it under its 2D view.
 Orvo2DRect* MakeCloud(int index, float width, float top, float bottom);
 // The two clouds' drift: a frame counter that runs over the drift's period, and the clouds'
-// pictures shifted by it, the first at half the second's speed (a missing cloud is passed over).
+// pictures shifted by it, the first at half the second's speed, in whole pixels of the band's
+// width (a missing cloud is passed over).
 int32_t NextCloudFrame(int32_t frame);
 void ShiftClouds(Orvo2DRect* const clouds[2], int32_t frame);
 

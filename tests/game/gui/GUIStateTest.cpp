@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,36 @@ TEST_F(GuiStateTest, TheFrameScrollsTheSkyFollowsTheItemRequestsAndFadesTheCover
     EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u);
     EXPECT_FALSE(GUIState()->IsFading()) << "30 frames of 1/30 each";
     EXPECT_FALSE(GUIState()->GetCover()->IsRender());
+}
+
+// The clouds drift at a half and a quarter of a pixel a frame, in whole pixels: each frame's
+// shift is the one the counter gives, rounded down to the pixel, so a band is drawn again only
+// on the frames it steps.
+TEST_F(GuiStateTest, TheCloudsDriftByWholePixelsAtTheirSpeeds) {
+    const float speed[CGUIState::kClouds] = {0.0005f, 0.001f};
+    int steps[CGUIState::kClouds] = {};
+    float last[CGUIState::kClouds] = {};
+    for (int i = 0; i < CGUIState::kClouds; ++i) last[i] = GUIState()->GetCloud(i)->GetTexLeft();
+    for (int f = 0; f < 120; ++f) {
+        Frame();
+        const int counter = GUIState()->GetCloudCounter();
+        for (int i = 0; i < CGUIState::kClouds; ++i) {
+            const Orvo2DRect* cloud = GUIState()->GetCloud(i);
+            const float perUnit = cloud->GetWidth() / (cloud->GetTexRight() - cloud->GetTexLeft());
+            const float pixels = cloud->GetTexLeft() * perUnit, exact = float(counter) * speed[i] * perUnit;
+            EXPECT_NEAR(pixels, std::round(pixels), 1e-3f) << "cloud " << i << " frame " << counter;
+            EXPECT_LE(pixels, exact + 1e-3f) << i;
+            EXPECT_GT(pixels, exact - 1.0f) << i;
+            if (cloud->GetTexLeft() != last[i]) ++steps[i];
+            last[i] = cloud->GetTexLeft();
+        }
+    }
+    ASSERT_GT(GUIState()->GetCloud(0)->GetWidth(), 0.0f);
+    // 120 frames at 800 pixels for 1.5625 of the picture: 30.72 and 61.44 pixels.
+    const float perUnit = GUIState()->GetCloud(0)->GetWidth() / 1.5625f;
+    EXPECT_NEAR(steps[0], 120 * speed[0] * perUnit, 1.0f);
+    EXPECT_NEAR(steps[1], 120 * speed[1] * perUnit, 1.0f);
+    EXPECT_LT(steps[1], 120);
 }
 
 TEST_F(GuiStateTest, TheInputMethodStaysOnWhileAnyEditBoxAsks) {
