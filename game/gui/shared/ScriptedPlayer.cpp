@@ -96,6 +96,9 @@ public:
                 ++changes;
         m_nPumps = 1 + std::max(changes, 1);
         m_nPumped = 0;
+        m_bReleased = std::any_of(m_Moments.begin(), m_Moments.end(), [](const CInputMoment& moment) {
+            return moment.kind == CInputMoment::BUTTON && !moment.down;
+        });
         m_bRunning = true;
     }
     bool IsRunning() const { return m_bRunning; }
@@ -119,20 +122,30 @@ public:
         // Once every moment is made, the pump and the polls take shown frames.
         if (m_nNext < m_Moments.size() || ++m_nPumped < m_nPumps) return false;
         m_bRunning = false;
+        if (m_bReleased) s_fLastRelease = platform::SystemClock().NowMilliseconds();
         return true;
     }
 
+    // Once a frame, before its steps.
+    static void BeginFrame() {
+        s_fPreviousFrame = s_fThisFrame;
+        s_fThisFrame = platform::SystemClock().NowMilliseconds();
+    }
+
 private:
-    // The kernel tells clicks from double clicks by the time between them: a press that begins
-    // a click of its own waits until the last release is longer ago than any double click's
-    // interval, as a hand's would (frames can pass much faster than that where nothing is shown).
+    // The kernel tells clicks from double clicks by the time between them, summed over its
+    // polls from the one that saw the release: a press it takes for the second of a double click
+    // is no click, even on another window. So a press that begins a click of its own waits, as a
+    // hand's would, until the release is longer ago than any double click's interval (frames
+    // can pass much faster than that where nothing is shown), counted from when the polls had
+    // seen it (the end of its action) to the last frame's start: a poll of this frame, or a
+    // later one, sees the press, and under load the release may be seen a long frame after it
+    // was made, or a frame may poll long before its steps run.
     static constexpr double kClickGapMs = 250.0;
 
     bool ClickMayBegin(int32_t frame) const {
         for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= frame; ++i)
-            if (m_Moments[i].fresh &&
-                platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
-                return false;
+            if (m_Moments[i].fresh && s_fPreviousFrame - s_fLastRelease < kClickGapMs) return false;
         return true;
     }
 
@@ -141,7 +154,6 @@ private:
             case CInputMoment::MOTION:
                 return platform::PushPointerMotion(window, moment.x, moment.y);
             case CInputMoment::BUTTON:
-                if (!moment.down) s_fLastRelease = platform::SystemClock().NowMilliseconds();
                 return platform::PushPointerButton(window, moment.code, moment.down, moment.x, moment.y);
             case CInputMoment::KEY:
                 return platform::PushKey(window, uint8_t(moment.code), moment.down);
@@ -152,6 +164,7 @@ private:
     }
 
     static inline double s_fLastRelease = -1.0e9;
+    static inline double s_fPreviousFrame = 0.0, s_fThisFrame = 0.0;
     std::vector<CInputMoment> m_Moments;
     size_t m_nNext = 0;
     int32_t m_nFrame = 0;
@@ -159,6 +172,7 @@ private:
     int32_t m_nPumped = 0;
     bool m_bStarted = false;
     bool m_bRunning = false;
+    bool m_bReleased = false;
 };
 
 CInputMoment Motion(int32_t frame, int32_t x, int32_t y) {
@@ -198,6 +212,7 @@ public:
 
     unsigned Execute(unsigned, unsigned, void*) override {
         if (m_bEnded) return 0;
+        CInputAction::BeginFrame();
         Beat();
         NoteMessageBox();
         bool more = true;
