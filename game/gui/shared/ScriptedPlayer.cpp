@@ -138,9 +138,9 @@ private:
     // is no click, even on another window. So a press that begins a click of its own waits, as a
     // hand's would, until the release is longer ago than any double click's interval (frames
     // can pass much faster than that where nothing is shown), counted from when the polls had
-    // seen it (the end of its action) to the last frame's start: a poll of this frame, or a
-    // later one, sees the press, and under load the release may be seen a long frame after it
-    // was made, or a frame may poll long before its steps run.
+    // seen it (the end of its action) to the script's turn in the frame before this one: every
+    // poll from then on comes later, and one of them sees the press. Under load the release may
+    // be seen a long frame after it was made, or a frame may poll long before its steps run.
     static constexpr double kClickGapMs = 250.0;
 
     bool ClickMayBegin(int32_t frame) const {
