@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   libxml2-dev zlib1g-dev libminizip-dev libfreetype-dev
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libdevil-dev libgif-dev
-  python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
+  python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   fonts-dejavu-core fonts-wqy-microhei

@@ -63,8 +63,12 @@ if [ -x "$build/bin/orvo_server" ]; then
     sed -i -E "s/^(Local [^ ]+) [0-9]+\$/\\1 $port/" "$run/data/server.cfg"
   fi
   out="$run/server.out"
+  # What the player earns is kept in the player's data folder, one world for each port, so that
+  # the next run on the same port finds it (the data folder seeds a new one).
+  kept="${XDG_DATA_HOME:-$HOME/.local/share}/orvo"
+  mkdir -p "$kept"
   (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
-    --log "$run/server.log") >"$out" 2>&1 &
+    --log "$run/server.log" --database "$kept/server-$port.db") >"$out" 2>&1 &
   server_pid=$!
   # Wait until it names its port (or gives up).
   for _ in $(seq 50); do

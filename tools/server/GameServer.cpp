@@ -11,6 +11,7 @@
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
 #include "server/PasswordHash.h"
+#include "server/ServerStore.h"
 
 namespace orvoserver {
 
@@ -107,6 +108,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
       m_progressPart(std::make_unique<ServerProgress>(*this)),
       m_roomPart(std::make_unique<ServerRooms>(*this)),
       m_socialPart(std::make_unique<ServerSocial>(*this)),
+      m_storePart(std::make_unique<ServerStore>(*this)),
       m_random(std::random_device{}()) {
     if (m_options.framesPerPackage == 0) m_options.framesPerPackage = 1;
     if (m_options.matchFramesPerSecond == 0) m_options.matchFramesPerSecond = 60;
@@ -170,6 +172,16 @@ GameServer::~GameServer() {
         if (l->context) m_engine->CloseSocket(l->context, false);
     }
     if (m_udp) m_engine->CloseSocket(m_udp, false);
+}
+
+bool GameServer::KeepIn(std::unique_ptr<ServerDatabase> database, std::string* error) {
+    return m_storePart->Attach(std::move(database), error);
+}
+
+void GameServer::KeepChanges() {
+    if (!m_changed) return;
+    m_changed = false;
+    m_storePart->Write();
 }
 
 bool GameServer::Start(std::string* error) {
@@ -246,6 +258,8 @@ void GameServer::Step(int timeoutMs) {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
+    // Every answer of the round leaves after what it tells of is kept.
+    KeepChanges();
     FlushAll();
     Reap();
 }
@@ -365,6 +379,7 @@ void GameServer::StepWithoutSockets() {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
+    KeepChanges();
     for (auto& client : m_clients) {
         if (client->link.Context()) continue;
         client->link.DropQueued();
@@ -407,6 +422,7 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
         return;
     }
     const Request request{id, row, fields, body, length};
+    m_changed = true;
     try {
         route->handler(*this, client, request);
     } catch (const std::exception& e) {
@@ -418,6 +434,7 @@ void GameServer::Close(Client& client, const char* why) {
     if (client.closing) return;
     client.closing = true;
     m_log.Line("client %u: %s", client.id, why);
+    m_changed = true;
     if (client.session) EndSession(*client.session);
     if (client.link.Context()) m_engine->CloseSocket(client.link.Context(), false);
     client.link.Forget();

@@ -7,8 +7,9 @@
 // frames it relays between the players of a room (or that the players run peer to peer, over
 // the UDP log-on and the peer introductions of the peer transport); besides, the player list's
 // pages and the player cards, name checks, self comments and attribute training, mission
-// results, quests with their fees and records, and the lobbies' event texts. Everything it
-// learns lives in memory only.
+// results, quests with their fees and records, and the lobbies' event texts. What players do
+// is kept in memory and, once a database is attached (KeepIn), written to it after each round
+// of requests, before the round's answers leave (ServerStore.h).
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
@@ -57,6 +58,8 @@ class ServerItems;
 class ServerProgress;
 class ServerRooms;
 class ServerSocial;
+class ServerStore;
+class ServerDatabase;
 
 struct ServerOptions {
     uint32_t bindAddress = 0x7F000001u;   // host order; loopback unless asked otherwise
@@ -102,6 +105,11 @@ public:
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
+
+    // Keeps the world in `database` from now on (before Start): a new one is written with the
+    // data folder's world, one that holds a world replaces it. False, with the reason, when the
+    // database's rows are damaged; the server is then unchanged.
+    bool KeepIn(std::unique_ptr<ServerDatabase> database, std::string* error);
 
     // Binds and listens on the login and front-end ports. False, with the reason, on failure.
     bool Start(std::string* error);
@@ -160,6 +168,7 @@ private:
     friend class ServerProgress;
     friend class ServerRooms;
     friend class ServerSocial;
+    friend class ServerStore;
 
     using Handler = void (*)(GameServer&, Client&, const Request&);
     // Where a request is accepted: on a proxy connection before its handshake, on a login
@@ -204,6 +213,8 @@ private:
     bool IsLive(const void* owner) const;
     void FlushAll();
     void Reap();
+    // Writes what the round changed to the database, if one is attached.
+    void KeepChanges();
     static const Route* FindRoute(uint16_t id);
 
     // Writing answers.
@@ -281,6 +292,8 @@ private:
     std::unique_ptr<ServerProgress> m_progressPart;
     std::unique_ptr<ServerRooms> m_roomPart;
     std::unique_ptr<ServerSocial> m_socialPart;
+    std::unique_ptr<ServerStore> m_storePart;
+    bool m_changed = false;  // a request was handled or a session ended since the last write
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;

@@ -78,6 +78,7 @@ public:
     std::vector<uint8_t> ClubListRecord(const Club& club);
 
 private:
+    friend class ServerStore;  // keeps the clubs
     GameServer& m_server;
     std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
     uint32_t m_nextClubId = 1;

@@ -61,6 +61,7 @@ public:
     static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
 
 private:
+    friend class ServerStore;  // keeps the prize draw's turn
     GameServer& m_server;
     uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
 };

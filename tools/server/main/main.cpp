@@ -2,6 +2,7 @@
 //
 //   orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]
 //               [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer] [--log FILE]
+//               [--database FILE]
 //   orvo_server --hash-password      reads a password from standard input and prints the form
 //                                     the data folder stores it in
 //
@@ -11,7 +12,10 @@
 // or to the log file. SIGINT and SIGTERM end it. Its UDP endpoint (any free port unless
 // --udp-port names one) takes the clients' UDP log-on; without it (--no-udp) every peer transfer
 // goes through the server. With --peer-to-peer, matches whose players all logged on over UDP run
-// peer to peer.
+// peer to peer. With --database, what players do is kept in that SQLite file (made and
+// written with the data folder's accounts when it is new), so that a restart, or a kill, loses
+// nothing; without it, only while the server runs. A database that cannot be read stops the
+// server with the reason, the file left as it is.
 
 #include <unistd.h>
 
@@ -26,6 +30,7 @@
 #include "platform/Socket.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"
+#include "server/ServerDatabase.h"
 
 namespace {
 
@@ -40,7 +45,7 @@ void Usage() {
         stderr,
         "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
         "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
-        "                   [--log FILE]\n"
+        "                   [--log FILE] [--database FILE]\n"
         "       orvo_server --hash-password < password\n");
 }
 
@@ -87,7 +92,7 @@ int HashFromInput() {
 int main(int argc, char** argv) {
     orvoserver::ServerOptions options;
     std::string folder = DefaultDataFolder(argv[0]);
-    std::string logPath;
+    std::string logPath, databasePath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -115,6 +120,8 @@ int main(int argc, char** argv) {
             folder = argv[++i];
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
+        } else if (arg == "--database" && hasValue && argv[i + 1][0] != '\0') {
+            databasePath = argv[++i];
         } else if (arg == "--listen" && hasValue && ParseAddress(argv[i + 1], options.bindAddress) &&
                    options.bindAddress != 0) {
             // Clients are told the address they reached the server on.
@@ -144,6 +151,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     orvoserver::GameServer server(std::move(data), options, log);
+    if (!databasePath.empty()) {
+        std::unique_ptr<orvoserver::ServerDatabase> database =
+            orvoserver::ServerDatabase::Open(databasePath, &error);
+        if (!database || !server.KeepIn(std::move(database), &error)) {
+            std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!server.Start(&error)) {
         std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
         return 1;

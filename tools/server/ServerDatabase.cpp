@@ -1,0 +1,288 @@
+#include "server/ServerDatabase.h"
+
+#include <sqlite3.h>
+
+#include <tuple>
+
+namespace orvoserver {
+
+namespace {
+
+// The schema of version 1. Lists of small numbers (grades, outfit, levels, bonus ids) are kept
+// as text of numbers separated by blanks, as the data folder writes them.
+constexpr char kSchema[] = R"(
+CREATE TABLE accounts (
+  name TEXT PRIMARY KEY, password TEXT NOT NULL, value INTEGER NOT NULL, balance INTEGER NOT NULL,
+  last_slot INTEGER NOT NULL, banned INTEGER NOT NULL) STRICT;
+CREATE TABLE characters (
+  id INTEGER PRIMARY KEY, account TEXT NOT NULL, slot INTEGER NOT NULL, name TEXT NOT NULL,
+  sex INTEGER NOT NULL, birthday TEXT NOT NULL, star_points INTEGER NOT NULL, stars INTEGER NOT NULL,
+  empty_stars INTEGER NOT NULL, experience INTEGER NOT NULL, member INTEGER NOT NULL,
+  comment TEXT NOT NULL, games INTEGER NOT NULL, wins INTEGER NOT NULL, losses INTEGER NOT NULL,
+  draws INTEGER NOT NULL, goals INTEGER NOT NULL, assists INTEGER NOT NULL,
+  disconnects INTEGER NOT NULL, grades TEXT NOT NULL, manner INTEGER NOT NULL, role INTEGER NOT NULL,
+  privilege INTEGER NOT NULL, outfit TEXT NOT NULL, friend_mode INTEGER NOT NULL,
+  free_quests INTEGER NOT NULL, double_rewards INTEGER NOT NULL, club INTEGER NOT NULL,
+  attributes TEXT NOT NULL, training TEXT NOT NULL, bonus_levels TEXT NOT NULL,
+  bonus_expiry REAL NOT NULL, club_value INTEGER NOT NULL, show_uniform INTEGER NOT NULL) STRICT;
+CREATE TABLE items (
+  character INTEGER NOT NULL, seq INTEGER NOT NULL, object INTEGER NOT NULL, item INTEGER NOT NULL,
+  count INTEGER NOT NULL, tab INTEGER NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL,
+  days INTEGER NOT NULL, start_date REAL NOT NULL, expired INTEGER NOT NULL, in_use INTEGER NOT NULL,
+  started INTEGER NOT NULL, bonuses TEXT NOT NULL, PRIMARY KEY (character, seq)) STRICT;
+CREATE TABLE missions (
+  character INTEGER NOT NULL, mission INTEGER NOT NULL, value INTEGER NOT NULL,
+  PRIMARY KEY (character, mission)) STRICT;
+CREATE TABLE quests (
+  character INTEGER NOT NULL, quest INTEGER NOT NULL, wins INTEGER NOT NULL,
+  PRIMARY KEY (character, quest)) STRICT;
+CREATE TABLE relations (
+  character INTEGER NOT NULL, other INTEGER NOT NULL, friend INTEGER NOT NULL, comment TEXT NOT NULL,
+  PRIMARY KEY (character, other)) STRICT;
+CREATE TABLE mails (
+  character INTEGER NOT NULL, seq INTEGER NOT NULL, id INTEGER NOT NULL, sender INTEGER NOT NULL,
+  sender_name TEXT NOT NULL, title TEXT NOT NULL, text TEXT NOT NULL, date TEXT NOT NULL,
+  flag INTEGER NOT NULL, object INTEGER NOT NULL, item INTEGER NOT NULL, count INTEGER NOT NULL,
+  tab INTEGER NOT NULL, kind TEXT NOT NULL, position INTEGER NOT NULL, days INTEGER NOT NULL,
+  start_date REAL NOT NULL, expired INTEGER NOT NULL, in_use INTEGER NOT NULL,
+  started INTEGER NOT NULL, bonuses TEXT NOT NULL, PRIMARY KEY (character, seq)) STRICT;
+CREATE TABLE clubs (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, explanation TEXT NOT NULL, founder INTEGER NOT NULL,
+  emblem INTEGER NOT NULL, points INTEGER NOT NULL, funds INTEGER NOT NULL, level INTEGER NOT NULL,
+  member_limit INTEGER NOT NULL, uniforms TEXT NOT NULL, attributes TEXT NOT NULL,
+  disbanding INTEGER NOT NULL) STRICT;
+CREATE TABLE club_members (
+  club INTEGER NOT NULL, seq INTEGER NOT NULL, character INTEGER NOT NULL, rank INTEGER NOT NULL,
+  joined REAL NOT NULL, PRIMARY KEY (club, seq)) STRICT;
+CREATE TABLE club_requests (
+  club INTEGER NOT NULL, seq INTEGER NOT NULL, kind INTEGER NOT NULL, id INTEGER NOT NULL,
+  character INTEGER NOT NULL, inviter INTEGER NOT NULL, text TEXT NOT NULL, date REAL NOT NULL,
+  PRIMARY KEY (club, seq)) STRICT;
+CREATE TABLE club_board (
+  club INTEGER NOT NULL, seq INTEGER NOT NULL, id INTEGER NOT NULL, kind INTEGER NOT NULL,
+  date REAL NOT NULL, author TEXT NOT NULL, text TEXT NOT NULL, PRIMARY KEY (club, seq)) STRICT;
+CREATE TABLE game_master_mail (
+  owner INTEGER NOT NULL, seq INTEGER NOT NULL, sender INTEGER NOT NULL, subject TEXT NOT NULL,
+  text TEXT NOT NULL, PRIMARY KEY (owner, seq)) STRICT;
+CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL) STRICT;
+PRAGMA user_version = 1;
+)";
+
+// Each table's statements: replace an owner's rows (erase, then insert each), and read all.
+struct TableSql {
+    const char* name;
+    int columns;
+    const char* insert;
+    const char* erase;
+    const char* select;
+};
+
+constexpr TableSql kTables[kDbTables] = {
+    {"accounts", 6, "INSERT INTO accounts VALUES (?,?,?,?,?,?)", "DELETE FROM accounts WHERE name = ?",
+     "SELECT * FROM accounts ORDER BY name"},
+    {"characters", 34,
+     "INSERT INTO characters VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+     "DELETE FROM characters WHERE id = ?", "SELECT * FROM characters ORDER BY id"},
+    {"items", 14, "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+     "DELETE FROM items WHERE character = ?", "SELECT * FROM items ORDER BY character, seq"},
+    {"missions", 3, "INSERT INTO missions VALUES (?,?,?)", "DELETE FROM missions WHERE character = ?",
+     "SELECT * FROM missions ORDER BY character, mission"},
+    {"quests", 3, "INSERT INTO quests VALUES (?,?,?)", "DELETE FROM quests WHERE character = ?",
+     "SELECT * FROM quests ORDER BY character, quest"},
+    {"relations", 4, "INSERT INTO relations VALUES (?,?,?,?)", "DELETE FROM relations WHERE character = ?",
+     "SELECT * FROM relations ORDER BY character, other"},
+    {"mails", 21, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+     "DELETE FROM mails WHERE character = ?", "SELECT * FROM mails ORDER BY character, seq"},
+    {"clubs", 12, "INSERT INTO clubs VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", "DELETE FROM clubs WHERE id = ?",
+     "SELECT * FROM clubs ORDER BY id"},
+    {"club_members", 5, "INSERT INTO club_members VALUES (?,?,?,?,?)", "DELETE FROM club_members WHERE club = ?",
+     "SELECT * FROM club_members ORDER BY club, seq"},
+    {"club_requests", 8, "INSERT INTO club_requests VALUES (?,?,?,?,?,?,?,?)",
+     "DELETE FROM club_requests WHERE club = ?", "SELECT * FROM club_requests ORDER BY club, seq"},
+    {"club_board", 7, "INSERT INTO club_board VALUES (?,?,?,?,?,?,?)", "DELETE FROM club_board WHERE club = ?",
+     "SELECT * FROM club_board ORDER BY club, seq"},
+    {"game_master_mail", 5, "INSERT INTO game_master_mail VALUES (?,?,?,?,?)",
+     "DELETE FROM game_master_mail WHERE owner = ?", "SELECT * FROM game_master_mail ORDER BY owner, seq"},
+    {"counters", 2, "INSERT INTO counters VALUES (?,?)", "DELETE FROM counters WHERE name = ?",
+     "SELECT * FROM counters ORDER BY name"},
+};
+
+bool Bind(sqlite3_stmt* statement, int index, const DbValue& value) {
+    switch (value.kind) {
+        case DbValue::Integer:
+            return sqlite3_bind_int64(statement, index, value.integer) == SQLITE_OK;
+        case DbValue::Real:
+            return sqlite3_bind_double(statement, index, value.real) == SQLITE_OK;
+        case DbValue::Text:
+            return sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    return false;
+}
+
+// Runs a statement that returns no rows and makes it ready again.
+bool Step(sqlite3_stmt* statement) {
+    const int result = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result == SQLITE_DONE;
+}
+
+}  // namespace
+
+bool DbValue::operator<(const DbValue& o) const {
+    return std::tie(kind, integer, real, text) < std::tie(o.kind, o.integer, o.real, o.text);
+}
+
+const char* DbTableName(DbTableId table) {
+    return kTables[size_t(table)].name;
+}
+
+std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, std::string* error) {
+    std::unique_ptr<ServerDatabase> db(new ServerDatabase);
+    db->m_path = path;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(path.c_str(), &db->m_db, flags, nullptr) != SQLITE_OK) {
+        if (error) *error = db->Failure("cannot be opened");
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db->m_db, 1);
+    sqlite3_busy_timeout(db->m_db, 0);
+    // The lock is taken by the first transaction and held while the file is open: a second
+    // server on the same file is refused at its start.
+    if (!db->Exec("PRAGMA locking_mode = EXCLUSIVE", error) || !db->Exec("BEGIN EXCLUSIVE", error) ||
+        !db->Exec("COMMIT", error))
+        return nullptr;
+    if (!db->Exec("PRAGMA journal_mode = WAL", error) || !db->Exec("PRAGMA synchronous = NORMAL", error))
+        return nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db->m_db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK) {
+        if (error) *error = db->Failure("cannot be read");
+        return nullptr;
+    }
+    const bool readable = sqlite3_step(statement) == SQLITE_ROW;
+    const std::string verdict =
+        readable ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : std::string();
+    sqlite3_finalize(statement);
+    if (!readable || verdict != "ok") {
+        if (error) *error = "the database " + path + " is damaged (" + (readable ? verdict : db->Failure("")) +
+                            "); it is left as it is";
+        return nullptr;
+    }
+    int version = -1, tables = -1;
+    if (sqlite3_prepare_v2(db->m_db, "SELECT (SELECT user_version FROM pragma_user_version), "
+                                     "(SELECT count(*) FROM sqlite_schema)",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        version = sqlite3_column_int(statement, 0);
+        tables = sqlite3_column_int(statement, 1);
+    }
+    sqlite3_finalize(statement);
+    if (version == 0 && tables == 0) {
+        if (!db->Exec("BEGIN", error) || !db->Exec(kSchema, error) || !db->Exec("COMMIT", error)) return nullptr;
+        db->m_new = true;
+    } else if (version != kSchemaVersion) {
+        if (error)
+            *error = "the database " + path + " is of schema version " + std::to_string(version) +
+                     ", not " + std::to_string(kSchemaVersion) + " that this server keeps; it is left as it is";
+        return nullptr;
+    }
+    if (!db->Prepare(error)) return nullptr;
+    return db;
+}
+
+ServerDatabase::~ServerDatabase() {
+    for (Statements& s : m_statements)
+        for (sqlite3_stmt* statement : {s.insert, s.erase, s.select}) sqlite3_finalize(statement);
+    sqlite3_close(m_db);
+}
+
+std::string ServerDatabase::Failure(const char* what) const {
+    std::string text = "the database " + m_path + " " + what;
+    if (m_db) text += std::string(*what ? ": " : "") + sqlite3_errmsg(m_db);
+    return text;
+}
+
+bool ServerDatabase::Exec(const char* sql, std::string* error) {
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    const int code = sqlite3_errcode(m_db);
+    if (error)
+        *error = code == SQLITE_BUSY || code == SQLITE_LOCKED || (code & 0xFF) == SQLITE_BUSY
+                     ? "the database " + m_path + " is in use by another server"
+                     : Failure("cannot be used") + "; it is left as it is";
+    return false;
+}
+
+bool ServerDatabase::Prepare(std::string* error) {
+    for (size_t t = 0; t < kDbTables; ++t) {
+        Statements& s = m_statements[t];
+        if (sqlite3_prepare_v3(m_db, kTables[t].insert, -1, SQLITE_PREPARE_PERSISTENT, &s.insert, nullptr) ||
+            sqlite3_prepare_v3(m_db, kTables[t].erase, -1, SQLITE_PREPARE_PERSISTENT, &s.erase, nullptr) ||
+            sqlite3_prepare_v3(m_db, kTables[t].select, -1, SQLITE_PREPARE_PERSISTENT, &s.select, nullptr)) {
+            if (error) *error = Failure("does not hold this server's tables") + "; it is left as it is";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ServerDatabase::Read(DbTableId table, DbTable& rows, std::string* error) {
+    const TableSql& sql = kTables[size_t(table)];
+    sqlite3_stmt* select = m_statements[size_t(table)].select;
+    rows.clear();
+    int result;
+    while ((result = sqlite3_step(select)) == SQLITE_ROW) {
+        if (sqlite3_column_count(select) != sql.columns) break;
+        DbRow row;
+        for (int c = 0; c < sql.columns; ++c) {
+            switch (sqlite3_column_type(select, c)) {
+                case SQLITE_INTEGER:
+                    row.push_back(DbValue::Of(int64_t(sqlite3_column_int64(select, c))));
+                    break;
+                case SQLITE_FLOAT:
+                    row.push_back(DbValue::Of(sqlite3_column_double(select, c)));
+                    break;
+                default: {
+                    const unsigned char* text = sqlite3_column_text(select, c);
+                    row.push_back(DbValue::Of(std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                                          size_t(sqlite3_column_bytes(select, c)))));
+                }
+            }
+        }
+        rows[row.front()].push_back(std::move(row));
+    }
+    sqlite3_reset(select);
+    if (result != SQLITE_DONE) {
+        if (error) *error = Failure((std::string("cannot read its table ") + sql.name).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* error) {
+    if (changes.empty()) return true;
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    for (const Change& change : changes) {
+        const TableSql& sql = kTables[size_t(change.table)];
+        const Statements& s = m_statements[size_t(change.table)];
+        bool written = Bind(s.erase, 1, change.owner) && Step(s.erase);
+        for (size_t r = 0; written && change.rows && r < change.rows->size(); ++r) {
+            const DbRow& row = (*change.rows)[r];
+            written = int(row.size()) == sql.columns;
+            for (int c = 0; written && c < sql.columns; ++c) written = Bind(s.insert, c + 1, row[size_t(c)]);
+            written = written && Step(s.insert);
+            if (!written) {
+                sqlite3_reset(s.insert);
+                sqlite3_clear_bindings(s.insert);
+            }
+        }
+        if (!written) {
+            if (error) *error = Failure((std::string("cannot write its table ") + sql.name).c_str());
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return Exec("COMMIT", error) || (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr), false);
+}
+
+}  // namespace orvoserver
