@@ -153,40 +153,35 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, st
     if (!db->Exec("PRAGMA locking_mode = EXCLUSIVE", error) || !db->Exec("BEGIN EXCLUSIVE", error) ||
         !db->Exec("COMMIT", error))
         return nullptr;
-    if (!db->Exec("PRAGMA journal_mode = WAL", error) || !db->Exec("PRAGMA synchronous = NORMAL", error))
-        return nullptr;
+    // Nothing is written before the file is known to be this server's (or new).
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db->m_db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK) {
-        if (error) *error = db->Failure("cannot be read");
-        return nullptr;
-    }
-    const bool readable = sqlite3_step(statement) == SQLITE_ROW;
-    const std::string verdict =
-        readable ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : std::string();
-    sqlite3_finalize(statement);
-    if (!readable || verdict != "ok") {
-        if (error) *error = "the database " + path + " is damaged (" + (readable ? verdict : db->Failure("")) +
-                            "); it is left as it is";
-        return nullptr;
-    }
     int version = -1, tables = -1;
-    if (sqlite3_prepare_v2(db->m_db, "SELECT (SELECT user_version FROM pragma_user_version), "
-                                     "(SELECT count(*) FROM sqlite_schema)",
+    if (sqlite3_prepare_v2(db->m_db,
+                           "SELECT (SELECT user_version FROM pragma_user_version), "
+                           "(SELECT count(*) FROM sqlite_schema)",
                            -1, &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
         version = sqlite3_column_int(statement, 0);
         tables = sqlite3_column_int(statement, 1);
     }
     sqlite3_finalize(statement);
-    if (version == 0 && tables == 0) {
-        if (!db->Exec("BEGIN", error) || !db->Exec(kSchema, error) || !db->Exec("COMMIT", error)) return nullptr;
-        db->m_new = true;
-    } else if (version != kSchemaVersion) {
-        if (error)
-            *error = "the database " + path + " is of schema version " + std::to_string(version) +
-                     ", not " + std::to_string(kSchemaVersion) + " that this server keeps; it is left as it is";
+    if (version < 0) {
+        if (error) *error = db->Failure("cannot be read") + "; it is left as it is";
         return nullptr;
     }
+    if (!db->Check(error)) return nullptr;
+    const bool fresh = version == 0 && tables == 0;
+    if (!fresh && version != kSchemaVersion) {
+        if (error)
+            *error = "the database " + path + " is of schema version " + std::to_string(version) + ", not " +
+                     std::to_string(kSchemaVersion) + " that this server keeps; it is left as it is";
+        return nullptr;
+    }
+    if (!db->Exec("PRAGMA journal_mode = WAL", error) || !db->Exec("PRAGMA synchronous = NORMAL", error))
+        return nullptr;
+    if (fresh && (!db->Exec("BEGIN", error) || !db->Exec(kSchema, error) || !db->Exec("COMMIT", error)))
+        return nullptr;
+    db->m_new = fresh;
     if (!db->Prepare(error)) return nullptr;
     return db;
 }
@@ -201,6 +196,20 @@ std::string ServerDatabase::Failure(const char* what) const {
     std::string text = "the database " + m_path + " " + what;
     if (m_db) text += std::string(*what ? ": " : "") + sqlite3_errmsg(m_db);
     return text;
+}
+
+bool ServerDatabase::Check(std::string* error) {
+    sqlite3_stmt* statement = nullptr;
+    std::string verdict;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    if (verdict == "ok") return true;
+    if (error)
+        *error = "the database " + m_path + " is damaged (" + (verdict.empty() ? sqlite3_errmsg(m_db) : verdict) +
+                 "); it is left as it is";
+    return false;
 }
 
 bool ServerDatabase::Exec(const char* sql, std::string* error) {

@@ -96,6 +96,8 @@ private:
     ServerDatabase() = default;
     bool Prepare(std::string* error);
     bool Exec(const char* sql, std::string* error);
+    // The file's integrity check; false with the reason when it fails.
+    bool Check(std::string* error);
     std::string Failure(const char* what) const;
 
     std::string m_path;
