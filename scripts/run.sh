@@ -56,6 +56,13 @@ leave_run() {
 }
 trap 'stop_server; leave_run' EXIT
 
+# The scripted road's match is a shorter one for both players and their server (40 s periods:
+# some 28 s of play a half, in which the computer players and the two scripted players reach
+# the goals; the road test plays the same); a room's own is the settings' (5-minute periods).
+if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ] && [ "${ORVO_SCRIPT-$root/scripts/a-match.script}" = "$root/scripts/a-match.script" ]; then
+  export ORVO_PERIOD_TIME=${ORVO_PERIOD_TIME:-40}
+fi
+
 if [ -x "$build/bin/orvo_server" ]; then
   port=${ORVO_SERVER_PORT:-9300}
   # The server list of this run's data names the port its server listens on.
@@ -140,10 +147,6 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
     export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/a-match.script}
     if [ "$ORVO_SCRIPT" = "$root/scripts/a-match.script" ] && [ -n "$server_pid" ]; then
       export ORVO_COMPANION_SCRIPT=${ORVO_COMPANION_SCRIPT:-$root/scripts/companion.script}
-      # The road's match is a shorter one for both players (40 s periods: some 28 s of play a
-      # half, in which the computer players and the two scripted players reach the goals; the
-      # road test plays the same); a room's own is the settings' (5-minute periods).
-      export ORVO_PERIOD_TIME=${ORVO_PERIOD_TIME:-40}
     fi
   fi
   if [ -n "${ORVO_COMPANION_SCRIPT:-}" ]; then start_companion; fi

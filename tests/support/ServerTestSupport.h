@@ -24,8 +24,9 @@ namespace orvotest {
 // "player2" (5101 "Lee"), password "orvo", Mira and Lee each with a club founding card; "banned" (password
 // "orvo", banned); shops 1 and 2; lobbies 1 and 2 (lobby 1 an event lobby, both with a bonus rate); two
 // notices; quests 1 (fee 10, heart 20) and 2 (fee 500); missions 0 (0 to 500, paying 30 coins for gold, 6000
-// star points for silver and socks for bronze), 5 and 7 (a time in hundredths, 1 to 90 seconds), where
-// Kim has 240 and Lee 310 in mission 0.
+// star points for silver and socks for bronze), 5 (a time in hundredths, 1 to 90 seconds, after a
+// wait of 3), open once mission 0 has a result, and 10, open once 5 has one, where Kim has 240 and
+// Lee 310 in mission 0.
 void WriteTestData(const TempFolder& folder);
 orvoserver::ServerData LoadTestData(const TempFolder& folder);
 

@@ -92,6 +92,9 @@ struct ServerOptions {
     // Matches whose players all logged on over UDP run peer to peer: the players exchange their
     // frames themselves, and the server only starts and ends the match.
     bool peerToPeer = false;
+    // The seconds of a room match's period; 0 for the data's (server.xml). The game's players
+    // must be given the same (ORVO_PERIOD_TIME).
+    uint32_t periodSeconds = 0;
 };
 
 class GameServer {

@@ -199,11 +199,23 @@ struct MatchState {
     uint32_t number = 0;
     uint64_t startedAt = 0;      // when the lockstep started (microseconds)
     uint64_t framesRelayed = 0;  // frames every player has been sent since
+    uint64_t missionPlay = 0;    // hundredths of play the mission results so far stood for
     std::array<bool, 6> playing{};
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
+    bool left = false;         // a player left the match, or was cut off, before its end
+    int humansAtStart = 0;     // the humans whose games started its lockstep
+    bool overBound = false;    // an event beyond what the match's time allows was left out
     // Goals by side as the players' statistics events report them.
     std::array<uint16_t, 2> goals{};
+    // Each statistics event (entry, kind, frame, value) as the humans' games report it: how
+    // often the game of each slot reported it, and how often it counted. Every game sends
+    // every player's events; an event counts once every human still playing reported it.
+    struct Report {
+        std::array<uint16_t, 6> by{};
+        uint16_t counted = 0;
+    };
+    std::map<std::array<uint32_t, 4>, Report> reports;
     // Each player's counts as its statistics events report them, by entry (a human's room slot,
     // a computer player's id), in the result record's order: goals, assists, special moves,
     // passes, steals, pushes and items; with the entry's side.

@@ -391,7 +391,9 @@ bool ReadMatchRewards(Reader& r, const xmlNode* n, MatchRewards& m) {
                       false))
             return false;
     if (!r.Number(n, "goal", 0, 1000, m.goalExperience, false) ||
-        !r.Number(n, "assist", 0, 1000, m.assistExperience, false))
+        !r.Number(n, "assist", 0, 1000, m.assistExperience, false) ||
+        !r.Number(n, "periods", 1, 10, m.periods, false) ||
+        !r.Number(n, "periodTime", 1, 3600, m.periodSeconds, false))
         return false;
     // A grade not given is never reached; one given asks for no more than those above it.
     static const char* const kGrades[4] = {"gradeS", "gradeA", "gradeB", "gradeC"};
@@ -409,7 +411,8 @@ bool ReadMatchRewards(Reader& r, const xmlNode* n, MatchRewards& m) {
 bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
     if (!Reader::Is(root, "server")) return r.Fail(root, "the root element is not <server>");
     if (!r.Number(root, "clientVersion", 0, 65535, data.clientVersion, false) ||
-        !r.Number(root, "mailLimit", 0, 65535, data.mailLimit, false))
+        !r.Number(root, "mailLimit", 0, 65535, data.mailLimit, false) ||
+        !r.Number(root, "mailPerSender", 1, 65535, data.mailPerSender, false))
         return false;
     data.levels.clear();
     data.notices.clear();
@@ -511,7 +514,8 @@ bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
             if (!read) return false;
             if (!ReadReward(r, n, ("reward" + std::to_string(g)).c_str(), mission.rewards[g])) return false;
         }
-        if (!r.Real(n, "least", -1e9f, 1e9f, mission.least) || !r.Real(n, "most", -1e9f, 1e9f, mission.most))
+        if (!r.Real(n, "least", -1e9f, 1e9f, mission.least) || !r.Real(n, "most", -1e9f, 1e9f, mission.most) ||
+            !r.Number(n, "play", 0, 360000, mission.play, false))
             return false;
         if (mission.least > mission.most) return r.Fail(n, "'least' is more than 'most'");
         if (data.missions.size() == kMaxRecords) return r.Fail(n, "at most 1000 missions");

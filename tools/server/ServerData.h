@@ -30,26 +30,37 @@
 //                  their bonus ids; a draw costs the first price of item 60010, 60020, ...)
 //   channels.xml   <channels><channel name="..."><lobby id="1" name="..." limit="200"
 //                  text="1"/>...</channel>...</channels>
-//   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
+//   server.xml     (optional) <server clientVersion="9950" mailLimit="50" mailPerSender="10">
+//                  <level points="100"/>...
 //                  <training level="0" heart="100" brain="100" leg="100" foot="100"/>...
 //                  <match win="30" draw="20" loss="10" goal="5" assist="3" winStarPoints="300"
 //                  drawStarPoints="200" lossStarPoints="100" gradeS="60" gradeA="45" gradeB="30"
-//                  gradeC="15"/> <notice text="..."/>...</server>  (training: the experience a
+//                  gradeC="15" [periods="2"] [periodTime="300"]/> <notice text="..."/>...</server>
+//                  (a mailbox holds mailLimit mails, at most mailPerSender of one sender; training:
+//                  the experience a
 //                  body part needs to leave each level, from level 0 up; match: what a room match
 //                  pays each human who played it to its end, experience by its outcome and for
 //                  each goal and assist, star points by its outcome, and the least experience
 //                  the match brought for each grade, below C a D; what is not given pays nothing
-//                  and no grade is reached)
+//                  and no grade is reached; a room match's periods and their seconds, as the
+//                  game's settings give them: a match ended before its periods could be played
+//                  pays nothing)
 //   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" part="0" reward="20"/>...
 //                  </quests>  (a quest's fee, in coins, is paid when it starts; a win of the
 //                  quest match brings the reward, twice with a double reward, to the training
 //                  of its body part: 0 heart, 1 brain, 2 leg, 3 foot)
 //   missions.xml   (optional) <missions><mission id="0" name="..." grade2="100" grade1="200"
-//                  grade0="300" [least="0"] [most="500"] [reward0="coin 300"]
+//                  grade0="300" [least="0"] [most="500"] [play="3300"] [reward0="coin 300"]
 //                  [reward1="star point 200"] [reward2="item 7000"]/>...</missions>  (the best
 //                  value a grade needs, 0 the highest; the least and the most a result of the
-//                  mission can be; what a grade pays the first time it is reached: coins, star
-//                  points, full stars or an item)
+//                  mission can be; the least play, in hundredths of a second, one result stands
+//                  for, a time's own length besides (the wait before its clock, a count's whole
+//                  clock as the count is taken at its whistle); what a grade pays the first time
+//                  it is reached: coins, star points, full stars or an item. A mission is open to
+//                  a character as the game's mission list opens it: id row x 5 + column, a basic
+//                  mission (column 0) once the one above it has a result, the first advanced
+//                  one once the last basic one (id 30) has, each advanced one below once the one
+//                  above it has)
 //   events.xml     (optional) <events><lobby id="1" starRate="1.5" [mode="4097" limit="6" map="7"
 //                  room="..."] [info="..."] [rule="..."] [joinRule="..."]/>...</events>  (the
 //                  lobbies' bonus rates and, for event lobbies, their rooms and texts)
@@ -219,6 +230,7 @@ struct MissionInfo {
     // The least and the most a result can be (as the values are read); a result outside is
     // none the mission can give.
     float least = -1e9f, most = 1e9f;
+    uint32_t play = 0;  // the least play (hundredths of a second) a result stands for
     MissionReward rewards[3];  // by grade, 0 the highest
 };
 
@@ -230,9 +242,13 @@ bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value);
 // Whether a value is one the mission can give: a number (no real that is none), from its least
 // to its most.
 bool MissionValue_Possible(const MissionInfo& mission, int32_t value);
-// Whether a time (a mission of real values where less is better: hundredths of a second) is no
-// longer than the match has run, `hundredths` so far; values of other missions always are.
-bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths);
+// The play (hundredths of a second) a result stands for: the mission's least play and, for a
+// time (a mission of real values where less is better), the time itself. The results of one
+// mission match together stand for no more play than the match has run.
+uint64_t MissionValue_Play(const MissionInfo& mission, int32_t value);
+// Whether a character with results in the missions `done` may play `mission`: the list's cell
+// of the mission is open (see missions.xml above).
+bool Mission_IsOpen(uint32_t mission, const std::map<uint32_t, int32_t>& done);
 // The highest grade a value reaches (0 the highest), -1 for none.
 int MissionValue_Grade(const MissionInfo& mission, int32_t value);
 
@@ -257,6 +273,8 @@ struct MatchRewards {
     // The least experience a match brought for grades S, A, B and C (none reached by default);
     // below them a D.
     std::array<uint32_t, 4> grades{UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};
+    // The periods of a room match and the seconds of each, as the game plays them.
+    uint32_t periods = 2, periodSeconds = 300;
 };
 
 struct ServerData {
@@ -275,6 +293,7 @@ struct ServerData {
     std::map<uint16_t, LobbyEvent> events;
     uint16_t clientVersion = 9950;
     uint16_t mailLimit = 50;
+    uint16_t mailPerSender = 10;  // mails of one sender a mailbox takes
 };
 
 // Reads the data folder. False, with the file, line and reason in `error`, when a file is

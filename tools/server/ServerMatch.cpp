@@ -159,6 +159,8 @@ void ServerRooms::StartLockstep(Room& room) {
     // Peer to peer only when every player can be reached over UDP; the others go on relayed.
     match.peerToPeer = m_server.m_options.peerToPeer;
     ForPlayers(room, [&](int, Session& s) { match.peerToPeer = match.peerToPeer && s.udpReady; });
+    match.humansAtStart = 0;
+    ForPlayers(room, [&](int, Session&) { ++match.humansAtStart; });
     m_server.m_log.Line("room %u: every player loaded; lockstep starts (%s)", unsigned(room.number),
                         match.peerToPeer ? "peer to peer" : "relayed");
     std::vector<uint8_t> start;
@@ -212,6 +214,11 @@ void ServerRooms::DropFromMatch(Room& room, int slot) {
     match.playing[slot] = false;
     match.loaded[slot] = match.ended[slot] = false;
     match.frames[slot].clear();
+    if (match.phase == MatchState::Running) {
+        match.left = true;
+        // The events the leaver's game had not reported yet count once the others agree.
+        for (auto& [key, report] : match.reports) CountAgreed(room, key);
+    }
     if (std::none_of(match.playing.begin(), match.playing.end(), [](bool p) { return p; })) {
         room.match = MatchState{};
         room.status = 0;
@@ -318,9 +325,27 @@ uint16_t ServerRooms::LevelOf(uint32_t experience) const {
     return level;
 }
 
+// A room match pays only what the server can tell was played: two humans or more, whose
+// games agreed on every event counted, and a match as long as its periods, unless a player
+// left it (then the others' match ended early through no doing of theirs).
+const char* ServerRooms::UnpaidBecause(const Room& room) const {
+    const MatchState& match = room.match;
+    if (match.humansAtStart < 2) return "one human played it, whose reports nobody confirms";
+    const uint32_t period = m_server.m_options.periodSeconds ? m_server.m_options.periodSeconds
+                                                             : m_server.m_data.matchRewards.periodSeconds;
+    const uint64_t least = uint64_t(period) * m_server.m_data.matchRewards.periods * 1000000u;
+    const uint64_t ran = platform::SystemClock().NowMicroseconds() - match.startedAt;
+    if (!match.left && ran + 1000000u < least) return "it ended before its periods could be played";
+    return nullptr;
+}
+
 void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
     const MatchState& match = room.match;
     if (match.phase != MatchState::Running || !CountsInRecords(room)) return;
+    if (const char* why = UnpaidBecause(room)) {
+        m_server.m_log.Line("room %u: match %u pays nothing: %s", unsigned(room.number), match.number, why);
+        return;
+    }
     const MatchRewards& rewards = m_server.m_data.matchRewards;
     for (int seat = 0; seat < 6; ++seat) {
         const int slot = room.seats[seat].slot;

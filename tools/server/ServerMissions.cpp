@@ -1,9 +1,12 @@
 // The values of the game's missions as the server compares them: whole numbers for the server's
 // own missions, and for the mission mode's the 4-byte reals the game sends (a time, where the
-// smaller is the better, or a count).
+// smaller is the better, or a count); the play a result stands for, and which missions are
+// open to a character.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "server/ServerData.h"
 
@@ -37,8 +40,27 @@ bool MissionValue_Possible(const MissionInfo& mission, int32_t value) {
     return std::isfinite(v) && v >= mission.least && v <= mission.most;
 }
 
-bool MissionValue_WithinTime(const MissionInfo& mission, int32_t value, uint64_t hundredths) {
-    return !(mission.realValues && mission.lowerIsBetter) || double(RealOf(value)) <= double(hundredths);
+uint64_t MissionValue_Play(const MissionInfo& mission, int32_t value) {
+    uint64_t play = mission.play;
+    // A possible time is a finite number from the mission's least to its most.
+    if (mission.realValues && mission.lowerIsBetter && MissionValue_Possible(mission, value))
+        play += uint64_t(std::max(0.0f, std::ceil(RealOf(value))));
+    return play;
+}
+
+// The mission list's cells: seven rows of five, a mission's id its cell (row x 5 + column). A
+// cell opens once the one before it has a result: the one above in the first column (none for
+// the first row), and in the others the one above in the second column, or for the first row
+// the last of the first column.
+bool Mission_IsOpen(uint32_t mission, const std::map<uint32_t, int32_t>& done) {
+    constexpr uint32_t kRows = 7, kColumns = 5;
+    const uint32_t row = mission / kColumns, column = mission % kColumns;
+    if (row >= kRows) return false;
+    if (column == 0 && row == 0) return true;
+    const uint32_t before = column == 0 ? (row - 1) * kColumns
+                            : row == 0  ? (kRows - 1) * kColumns
+                                        : (row - 1) * kColumns + 1;
+    return done.count(before) != 0;
 }
 
 int MissionValue_Grade(const MissionInfo& mission, int32_t value) {

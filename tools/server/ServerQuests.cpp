@@ -109,15 +109,20 @@ void ServerProgress::OnMissionEnd(Client& client, const Request& request) {
         return;
     }
     const MissionInfo& info = known->second;
-    const Room* room = session.room;
+    Room* room = session.room;
     if (c != session.character || !room || !IsMissionRoom(*room) || room->match.phase != MatchState::Running)
         return RefuseMissionEnd(client, *c, mission, "no mission match of the character's runs");
+    if (!Mission_IsOpen(mission, c->missionBest))
+        return RefuseMissionEnd(client, *c, mission, "a mission not open to the character");
     if (!MissionValue_Possible(info, value))
         return RefuseMissionEnd(client, *c, mission, "a value it cannot give");
-    // A time is no longer than the match has run (a second's grace for the messages' way).
+    // The match's results stand for no more play than it has run (a second's grace for the
+    // messages' way).
     const uint64_t ran = (platform::SystemClock().NowMicroseconds() - room->match.startedAt) / 10000 + 100;
-    if (!MissionValue_WithinTime(info, value, ran))
-        return RefuseMissionEnd(client, *c, mission, "a time longer than its match has run");
+    const uint64_t play = MissionValue_Play(info, value);
+    if (room->match.missionPlay + play > ran)
+        return RefuseMissionEnd(client, *c, mission, "more play than its match has run");
+    room->match.missionPlay += play;
     const auto before = c->missionBest.find(mission);
     const int formerGrade = before != c->missionBest.end() ? MissionValue_Grade(info, before->second) : -1;
     auto [it, fresh] = c->missionBest.emplace(mission, value);

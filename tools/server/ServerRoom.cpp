@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "net/KOGListLayouts.h"
+#include "platform/Clock.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
@@ -61,17 +62,76 @@ int StatSide(const GameServer::Room& room, uint32_t entry) {
     return -1;
 }
 
-// Every game of a match plays every player and sends every player's events, so each event
-// comes once from each game. One copy counts: a human's as its own game sends it, a computer
-// player's as the game in the lowest playing slot sends it.
-bool IsStatReporter(const GameServer::Room& room, uint32_t entry, int sender) {
-    if (entry < 6) return int(entry) == sender && room.match.playing[entry];
-    for (int slot = 0; slot < 6; ++slot)
-        if (room.match.playing[size_t(slot)]) return slot == sender;
-    return false;
+// The reports a match keeps: more distinct events than an hour of play brings are left out.
+constexpr size_t kMaxReports = 20000;
+// What the counts can grow by in a match's time: a goal (and its assist) at most once in the
+// five seconds of its celebration and kick-off, a special move or an item at most once in two
+// seconds, a pass, a ball won or a push at most once a second; each one more at the kick-off.
+// By count of the result record: goals, assists, special moves, passes, steals, pushes, items.
+constexpr uint32_t kSecondsPerCount[7] = {5, 5, 2, 1, 1, 1, 2};
+constexpr uint32_t kSecondsPerGoal = 5;  // for both sides' goals together
+
+uint32_t MatchSeconds(const MatchState& match) {
+    return uint32_t((platform::SystemClock().NowMicroseconds() - match.startedAt) / 1000000u);
 }
 
 }  // namespace
+
+void ServerRooms::ReportStat(Room& room, int sender, const uint8_t* data) {
+    const std::array<uint32_t, 4> key = {U32At(data), uint32_t(data[10] | data[11] << 8),
+                                         uint32_t(data[8] | data[9] << 8), U32At(data + 4)};
+    auto& reports = room.match.reports;
+    if (!reports.count(key) && reports.size() >= kMaxReports) return;
+    MatchState::Report& report = reports[key];
+    if (report.by[size_t(sender)] < UINT16_MAX) ++report.by[size_t(sender)];
+    CountAgreed(room, key);
+}
+
+void ServerRooms::CountAgreed(Room& room, const std::array<uint32_t, 4>& key) {
+    MatchState::Report& report = room.match.reports[key];
+    uint16_t agreed = UINT16_MAX;
+    for (int slot = 0; slot < 6; ++slot)
+        if (room.match.playing[size_t(slot)] && room.members[size_t(slot)])
+            agreed = std::min(agreed, report.by[size_t(slot)]);
+    if (agreed == UINT16_MAX) return;
+    for (; report.counted < agreed; ++report.counted) CountEvent(room, key[0], key[3], uint16_t(key[1]));
+}
+
+// One agreed event in the counts: kind 0 is a goal, credited to the scorer's side unless the
+// value says it went into the own net.
+void ServerRooms::CountEvent(Room& room, uint32_t entry, uint32_t value, uint16_t kind) {
+    MatchState& match = room.match;
+    const int side = StatSide(room, entry);
+    if (side < 0) return;
+    const bool own = value == 0;
+    const uint32_t seconds = MatchSeconds(match);
+    auto beyond = [&](const char* what) {
+        if (!match.overBound)
+            m_server.m_log.Line("room %u: match %u: more %s than %u seconds of play allow; left out",
+                                unsigned(room.number), match.number, what, seconds);
+        match.overBound = true;
+    };
+    if (kind == 0 && uint32_t(match.goals[0]) + match.goals[1] >= 1 + seconds / kSecondsPerGoal)
+        return beyond("goals");
+    // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball won, a
+    // push, a special move and an item picked up.
+    static const int kCountOf[10] = {0, 1, 3, 4, 5, -1, 2, -1, -1, 6};
+    const int counted = kind < 10 ? kCountOf[kind] : -1;
+    if (counted >= 0 && !(kind == 0 && own)) {
+        MatchState::PlayerCounts& player = match.counts[entry];
+        player.side = side;
+        uint16_t& count = player.counts[size_t(counted)];
+        if (count >= 1 + seconds / kSecondsPerCount[counted]) {
+            beyond("events of a player");
+            if (kind != 0) return;
+        } else if (count < UINT16_MAX) {
+            ++count;
+        }
+    }
+    if (kind != 0) return;
+    uint16_t& goals = match.goals[size_t(own ? 1 - side : side)];
+    if (goals < UINT16_MAX) ++goals;
+}
 
 GameServer::Room* ServerRooms::FindRoom(uint16_t lobby, uint16_t number) {
     auto it = m_server.m_rooms.find({lobby, number});
@@ -439,30 +499,11 @@ void ServerRooms::OnRoomRecord(Session& session, Room& room, uint8_t type, const
             return;
         }
         case 22:
-        case 23: {
-            // A statistics event {entry, value, frame, kind}: kind 0 is a goal, credited to the
-            // scorer's side unless the value says it went into the own net.
+        case 23:
+            // A statistics event {entry, value, frame, kind}.
             if (length < 12 || room.match.phase != MatchState::Running) return;
-            const uint32_t entry = U32At(data);
-            const bool own = U32At(data + 4) == 0;
-            const uint16_t kind = uint16_t(data[10] | data[11] << 8);
-            if (!IsStatReporter(room, entry, session.slot)) return;
-            const int side = StatSide(room, entry);
-            if (side < 0) return;
-            // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball
-            // won, a push, a special move and an item picked up.
-            static const int kCountOf[10] = {0, 1, 3, 4, 5, -1, 2, -1, -1, 6};
-            const int counted = kind < 10 ? kCountOf[kind] : -1;
-            if (counted >= 0 && !(kind == 0 && own)) {
-                MatchState::PlayerCounts& player = room.match.counts[entry];
-                player.side = side;
-                if (player.counts[size_t(counted)] < UINT16_MAX) ++player.counts[size_t(counted)];
-            }
-            if (kind != 0) return;
-            uint16_t& goals = room.match.goals[size_t(own ? 1 - side : side)];
-            if (goals < UINT16_MAX) ++goals;
+            ReportStat(room, session.slot, data);
             return;
-        }
         case 24:
             if (seat < 0 || length < 4) return;
             room.seats[seat].state =

@@ -6,6 +6,7 @@
 // Owned by GameServer (one per server), it reaches the shared state through the server it is
 // made with.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,6 +79,13 @@ public:
     void CountMatch(const Room& room, std::array<MatchPay, 6>& pays);
     void TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult);
     void CountLeftMatch(Room& room, int slot);
+    // A statistics event as the game of `sender` reports it; each one counts once every human
+    // still playing has reported it, within what the match's time allows.
+    void ReportStat(Room& room, int sender, const uint8_t* data);
+    void CountAgreed(Room& room, const std::array<uint32_t, 4>& key);
+    void CountEvent(Room& room, uint32_t entry, uint32_t value, uint16_t kind);
+    // Why a finished match pays nothing, or null when it pays.
+    const char* UnpaidBecause(const Room& room) const;
     uint16_t LevelOf(uint32_t experience) const;
 
 private:

@@ -281,11 +281,23 @@ void ServerSocial::AnnouncePresence(Session& session, bool online) {
 
 // ---- Mail ----
 
+// Whether the recipient's mailbox takes one more mail of `sender`: fewer than its limit in all,
+// and fewer than one sender's share from this one, so that no one fills another's mailbox.
+static bool MailboxTakes(const GameServer::CharacterState& to, int32_t sender, const ServerData& data) {
+    const size_t fromSender = size_t(
+        std::count_if(to.mails.begin(), to.mails.end(), [&](const Mail& m) { return m.sender == sender; }));
+    return to.mails.size() < data.mailLimit && fromSender < data.mailPerSender;
+}
+
+// The mailbox as the sender sees it: full once it holds the sender's share.
 void ServerSocial::OnCheckMailLimit(Client& client, const Request& request) {
     const uint32_t recipient = request.U32(1);
     CharacterState* c = m_server.FindCharacter(recipient);
-    m_server.Send(client, 0x3069,
-                  {I(recipient), I(c ? m_server.m_data.mailLimit : 0), I(c ? int64_t(c->mails.size()) : 0)});
+    const CharacterState* own = client.session->character;
+    const int64_t limit = c ? m_server.m_data.mailLimit : 0;
+    int64_t held = c ? int64_t(c->mails.size()) : 0;
+    if (c && own && !MailboxTakes(*c, int32_t(own->info.id), m_server.m_data)) held = std::max(held, limit);
+    m_server.Send(client, 0x3069, {I(recipient), I(limit), I(held)});
 }
 
 void ServerSocial::OnSendMail(Client& client, const Request& request) {
@@ -295,7 +307,11 @@ void ServerSocial::OnSendMail(Client& client, const Request& request) {
     auto refuse = [&](uint32_t result) { m_server.Send(client, 0x8063, {I(recipient), I(result)}); };
     if (!session.character) return refuse(kNoCharacter);
     if (!to) return refuse(kNoSuchCharacter);
-    if (to->mails.size() >= m_server.m_data.mailLimit) return refuse(kMailboxFull);
+    if (!MailboxTakes(*to, int32_t(session.character->info.id), m_server.m_data)) {
+        m_server.m_log.Line("user %u: the mailbox of character %u takes no more mail of character %u",
+                            session.userId, recipient, session.character->info.id);
+        return refuse(kMailboxFull);
+    }
     // An attached item leaves the sender's inventory with the mail; one the sender does not
     // hold, or may not give, refuses the mail.
     std::vector<ItemObject>& items = session.character->items;

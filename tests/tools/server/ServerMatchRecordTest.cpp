@@ -1,5 +1,6 @@
 // A room match's end in the players' records. Each human who played the match from its start
-// to its end counts the game, its outcome by the goals the server counted, its goals and
+// to its end (of its length, or cut short by a leaver) counts the game, its outcome by the goals
+// the server counted (events both games told of), its goals and
 // assists, and what the data's rule pays: experience (which can cross a level), star points and
 // a grade. A computer player counts nothing; a player who leaves counts a disconnection and
 // nothing more; a match that never ran counts nothing. Each player hears of it as the game reads
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "server/PasswordHash.h"
 #include "server/ServerRecords.h"
@@ -33,7 +37,7 @@ void WriteMatchData(const orvotest::TempFolder& folder) {
                  "<server><level points='0'/><level points='100'/><level points='150'/>"
                  "<level points='250'/><match win='30' draw='20' loss='10' goal='5' assist='3' "
                  "winStarPoints='300' drawStarPoints='200' lossStarPoints='100' gradeS='60' "
-                 "gradeA='45' gradeB='30' gradeC='15'/></server>\n");
+                 "gradeA='45' gradeB='30' gradeC='15' periods='1' periodTime='60'/></server>\n");
 }
 
 // The project's client, keeping the result record and its character block.
@@ -113,6 +117,9 @@ std::string Describe(const Record& r) {
 
 struct ServerMatchRecord : ::testing::Test {
     platform::ReportSilencer silencer;  // first made, last gone
+    // The server's clock, which the tests move on by a match's length.
+    platform::FakeClock clock{1000000000, std::time(nullptr)};
+    platform::ScopedSystemClock useClock{clock};
     orvotest::TempFolder folder;
     std::unique_ptr<orvotest::LocalServer> server;
     std::unique_ptr<MatchClient> client;
@@ -201,11 +208,21 @@ struct ServerMatchRecord : ::testing::Test {
         if (!run) return;
         LeeSends(RoomRecord(9, Bytes(8, 0)));
         ASSERT_TRUE(Pump([&] { return Called("OnGameStart"); }));
+        // The match's period of a minute goes by.
+        clock.Advance(61000000);
+    }
+    // An event as both games tell of it.
+    void BothSend(uint8_t type, const Bytes& record) {
+        if (type == 23)
+            client->SendPlayerStatEventFlagged(record.data());
+        else
+            client->SendPlayerStatEvent(record.data());
+        LeeSends(RoomRecord(type, record));
     }
 };
 
+// An event of the match, which both games tell of.
 struct Event {
-    bool byKim;  // else Lee's game sends it
     uint8_t type;
     uint32_t entry;
     uint32_t value;  // for a goal, 0 when it went into the scorer's own net
@@ -230,7 +247,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
         Paid kimPaid, leePaid;
     } cases[] = {
         {"a win: Kim's two goals, Lee's assist",
-         {{true, 22, 0, 1, 0}, {true, 22, 0, 1, 0}, {false, 22, 1, 1, 1}},
+         {{22, 0, 1, 0}, {22, 0, 1, 0}, {22, 1, 1, 1}},
          false,
          true,
          {13, 8, 0, 0, 0, 22, 5, 160, 300, {0, 0, 1, 0, 0}},
@@ -238,7 +255,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {40, 3, 300, 2},
          {33, 0, 300, 2}},
         {"a loss: the computer player's goal is nobody's record",
-         {{true, 23, kComputer, 1, 0}, {true, 23, kComputer, 1, 1}},
+         {{23, kComputer, 1, 0}, {23, kComputer, 1, 1}},
          false,
          true,
          {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}},
@@ -246,7 +263,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {10, 0, 100, 4},
          {10, 0, 100, 4}},
         {"a draw: Lee's own goal and Kim's goal",
-         {{false, 22, 1, 0, 0}, {true, 22, 0, 1, 0}},
+         {{22, 1, 0, 0}, {22, 0, 1, 0}},
          false,
          true,
          {13, 7, 0, 1, 0, 21, 5, 145, 200, {0, 0, 0, 1, 0}},
@@ -254,7 +271,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {25, 0, 200, 3},
          {20, 0, 200, 3}},
         {"Lee leaves: a disconnection for him, the match for Kim",
-         {{true, 22, 0, 1, 0}, {false, 22, 1, 1, 1}},
+         {{22, 0, 1, 0}, {22, 1, 1, 1}},
          true,
          true,
          {13, 8, 0, 0, 0, 21, 5, 155, 300, {0, 0, 1, 0, 0}},
@@ -277,19 +294,12 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
         client.reset();
         SetUp();
         ASSERT_NO_FATAL_FAILURE(StartMatch(c.runs));
-        Bytes leeRecords;
-        for (const Event& e : c.events) {
-            const Bytes record = StatRecord(e.entry, e.value, e.kind);
-            if (!e.byKim) {
-                const Bytes r = RoomRecord(e.type, record);
-                leeRecords.insert(leeRecords.end(), r.begin(), r.end());
-            } else if (e.type == 23) {
-                client->SendPlayerStatEventFlagged(record.data());
-            } else {
-                client->SendPlayerStatEvent(record.data());
-            }
+        for (size_t n = 0; n < c.events.size(); ++n) {
+            const Event& e = c.events[n];
+            Bytes record = StatRecord(e.entry, e.value, e.kind);
+            platform::StoreU16LE(&record[8], uint16_t(100 * n));  // each in a frame of its own
+            BothSend(e.type, record);
         }
-        if (!leeRecords.empty()) LeeSends(leeRecords);
         const size_t from = client->calls.size(), leesRecords = Received(0x3022);
         if (c.leeLeaves) {
             // Lee's game sends its events, then he walks out of the running match.
@@ -360,7 +370,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
 // the member card of its club.
 TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
-    client->SendPlayerStatEvent(StatRecord(0, 1, 0).data());
+    BothSend(22, StatRecord(0, 1, 0));
     client->SendMatchReady();
     LeeSends(RoomRecord(10, {}));
     ASSERT_TRUE(Pump([&] { return Called("OnGameSelfBalance"); }));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "server/ServerData.h"
 #include "support/ServerTestSupport.h"
@@ -90,9 +91,33 @@ TEST(ServerMissions, AResultIsOnlyOneTheMissionCanGive) {
         EXPECT_EQ(orvoserver::MissionValue_Possible(*c.mission, c.value), c.possible);
         EXPECT_EQ(orvoserver::MissionValue_Grade(*c.mission, c.value), c.grade);
     }
-    EXPECT_TRUE(orvoserver::MissionValue_WithinTime(time, Bits(1500.0f), 1500));
-    EXPECT_FALSE(orvoserver::MissionValue_WithinTime(time, Bits(1500.0f), 1499));
-    EXPECT_TRUE(orvoserver::MissionValue_WithinTime(count, 30, 0)) << "a count is no time";
+    // The play a result stands for: a time's own length beside the mission's least play; a
+    // count's least play alone; no length for a time the mission cannot give.
+    time.play = 300;
+    count.play = 3300;
+    EXPECT_EQ(orvoserver::MissionValue_Play(time, Bits(1500.0f)), 1800u);
+    EXPECT_EQ(orvoserver::MissionValue_Play(time, Bits(1499.5f)), 1800u);
+    EXPECT_EQ(orvoserver::MissionValue_Play(time, 0x7FFFFFFF), 300u);
+    EXPECT_EQ(orvoserver::MissionValue_Play(count, 30), 3300u);
+}
+
+// The missions open to a character, as the game's mission list opens its cells (id row x 5 +
+// column): the first basic one always; the others once the one before them has a result.
+TEST(ServerMissions, AMissionOpensAsTheMissionListOpensItsCell) {
+    const std::map<uint32_t, int32_t> none, first = {{0, 1}}, basics = {{0, 1}, {5, 1}, {30, 1}},
+                                            advanced = {{1, 1}};
+    const struct {
+        uint32_t mission;
+        const std::map<uint32_t, int32_t>* done;
+        bool open;
+    } cases[] = {
+        {0, &none, true},      {5, &none, false},  {5, &first, true},      {10, &first, false},
+        {1, &first, false},    {1, &basics, true}, {6, &basics, false},    {6, &advanced, true},
+        {31, &advanced, false}, {2, &basics, true}, {35, &basics, false},  {68, &basics, false},
+        {7, &advanced, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(orvoserver::Mission_IsOpen(c.mission, *c.done), c.open) << c.mission;
 }
 
 TEST(ServerMissions, TheShippedMissionsOfTheMissionModeAreReal) {

@@ -344,8 +344,8 @@ TEST_F(ServerProgress, AMissionResultIsOnlyOneTheMissionCanGiveWhileItsMatchRuns
     float time = 8000.0f;
     int32_t bits = 0;
     std::memcpy(&bits, &time, sizeof bits);
-    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendMissionEnd(5001, 7, uint32_t(bits), 0); }));
-    EXPECT_TRUE(server.Logged("the result of mission 7 is refused: a time longer than its match has run"));
+    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendMissionEnd(5001, 5, uint32_t(bits), 0); }));
+    EXPECT_TRUE(server.Logged("the result of mission 5 is refused: more play than its match has run"));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     refused(330);  // the match is over
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));

@@ -1,14 +1,16 @@
 // The score of a match's result comes from the players' statistics records: every game of the
 // match sends every player's goals, and each goal counts once, for the side it was credited to
-// (the scorer's, or the other for an own goal). A human's goal counts as its own game sends it,
-// a computer player's as the game in the lowest playing slot sends it; other kinds, unknown
-// players and second copies count nothing. The outcome bytes follow the score.
+// (the scorer's, or the other for an own goal), once every human's game told of it; what one
+// game alone tells, other kinds and unknown players count nothing. The outcome bytes follow the
+// score.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "server/ServerRecords.h"
 #include "support/ServerTestSupport.h"
@@ -59,6 +61,9 @@ Bytes RoomRecord(uint8_t type, const Bytes& data) {
 
 struct ServerScore : ::testing::Test {
     platform::ReportSilencer silencer;  // first made, last gone
+    // The server's clock: a minute of the match goes by before its events.
+    platform::FakeClock clock{1000000000, std::time(nullptr)};
+    platform::ScopedSystemClock useClock{clock};
     LocalServer server;
     ScoreClient client;
     std::unique_ptr<RawLink> lee;
@@ -119,6 +124,7 @@ struct ServerScore : ::testing::Test {
         client.SendLoadingState(0, 1);
         LeeSends(RoomRecord(9, Bytes(8, 0)));
         ASSERT_TRUE(Pump([&] { return Called(client, "OnGameStart"); }));
+        clock.Advance(60000000);
     }
 
     // Both games end the match; the result record Kim receives.
@@ -181,7 +187,8 @@ TEST_F(ServerScore, EachGoalCountsOnceForItsSide) {
     EXPECT_EQ(result[kResultOutcomes + 2], 0) << "the computer player's side won";
 }
 
-// Passes, balls won, pushes, special moves and items picked up go to their player's entry too.
+// Passes, balls won, pushes, special moves and items picked up go to their player's entry too,
+// as both games tell of them: Kim one of each, Lee two.
 TEST_F(ServerScore, EachPlayersCountsStandAtItsEntry) {
     StartMatch();
     if (HasFatalFailure()) return;
@@ -191,9 +198,15 @@ TEST_F(ServerScore, EachPlayersCountsStandAtItsEntry) {
     } kinds[] = {{2, 100}, {3, 112}, {4, 124}, {6, 88}, {9, 136}};
     Bytes leeRecords;
     for (const auto& k : kinds) {
-        client.SendPlayerStatEvent(StatRecord(0, 1, k.kind).data());
-        const Bytes r = RoomRecord(22, StatRecord(1, 1, k.kind));
-        for (int twice = 0; twice < 2; ++twice) leeRecords.insert(leeRecords.end(), r.begin(), r.end());
+        const Bytes kims = StatRecord(0, 1, k.kind), lees = StatRecord(1, 1, k.kind);
+        client.SendPlayerStatEvent(kims.data());
+        const Bytes r = RoomRecord(22, kims);
+        leeRecords.insert(leeRecords.end(), r.begin(), r.end());
+        for (int twice = 0; twice < 2; ++twice) {
+            client.SendPlayerStatEvent(lees.data());
+            const Bytes l = RoomRecord(22, lees);
+            leeRecords.insert(leeRecords.end(), l.begin(), l.end());
+        }
     }
     LeeSends(leeRecords);
     const Bytes result = EndMatch();

@@ -2,7 +2,7 @@
 //
 //   orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]
 //               [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer] [--log FILE]
-//               [--database FILE]
+//               [--database FILE] [--period-time SECONDS]
 //   orvo_server --hash-password      reads a password from standard input and prints the form
 //                                     the data folder stores it in
 //
@@ -15,7 +15,10 @@
 // peer to peer. With --database, what players do is kept in that SQLite file (made and
 // written with the data folder's accounts when it is new), so that a restart, or a kill, loses
 // nothing; without it, only while the server runs. A database that cannot be read stops the
-// server with the reason, the file left as it is.
+// server with the reason, the file left as it is. A room match is paid once its periods could
+// have been played: the seconds of a period are the data's (server.xml), or those --period-time
+// or else the environment variable ORVO_PERIOD_TIME gives, the one the game reads for shorter
+// matches (1 to 3600).
 
 #include <unistd.h>
 
@@ -45,7 +48,7 @@ void Usage() {
         stderr,
         "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
         "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
-        "                   [--log FILE] [--database FILE]\n"
+        "                   [--log FILE] [--database FILE] [--period-time SECONDS]\n"
         "       orvo_server --hash-password < password\n");
 }
 
@@ -91,6 +94,15 @@ int HashFromInput() {
 
 int main(int argc, char** argv) {
     orvoserver::ServerOptions options;
+    unsigned long period = 0;
+    if (const char* own = std::getenv("ORVO_PERIOD_TIME"); own && *own) {
+        // As the game takes it: a value that is no such number is reported, and the data's stays.
+        if (ParseNumber(own, 1, 3600, period))
+            options.periodSeconds = uint32_t(period);
+        else
+            std::fprintf(stderr, "orvo_server: ORVO_PERIOD_TIME \"%s\" is no number of seconds from 1 to 3600\n",
+                         own);
+    }
     std::string folder = DefaultDataFolder(argv[0]);
     std::string logPath, databasePath;
     for (int i = 1; i < argc; ++i) {
@@ -112,6 +124,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--front-port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
             options.frontPort = uint16_t(n);
+            ++i;
+        } else if (arg == "--period-time" && hasValue && ParseNumber(argv[i + 1], 1, 3600, n)) {
+            options.periodSeconds = uint32_t(n);
             ++i;
         } else if (arg == "--frames-per-package" && hasValue && ParseNumber(argv[i + 1], 1, 60, n)) {
             options.framesPerPackage = uint32_t(n);
