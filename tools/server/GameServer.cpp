@@ -262,6 +262,7 @@ void GameServer::Step(int timeoutMs) {
     KeepChanges();
     FlushAll();
     Reap();
+    m_log.Tick();
 }
 
 void GameServer::Run(const volatile std::sig_atomic_t& stop) {
@@ -322,6 +323,10 @@ void GameServer::Receive(Client& client, uint32_t count) {
 
 bool GameServer::Unpack(Client& client, const std::function<uint32_t(ONC::MessageSink&)>& take) {
     client.lastHeardAt = Now();
+    // What a connection makes the server log counts against its user, or before its log-on
+    // against its address.
+    const ServerLog::Source source(m_log, client.session ? "user " + std::to_string(client.session->userId)
+                                                         : AddressText(client.remoteAddress));
     RequestSink sink([this, &client](uint16_t id, const uint8_t* body, uint32_t length) {
         Deliver(client, id, body, length);
     });
@@ -380,6 +385,7 @@ void GameServer::StepWithoutSockets() {
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
     KeepChanges();
+    m_log.Tick();
     for (auto& client : m_clients) {
         if (client->link.Context()) continue;
         client->link.DropQueued();

@@ -301,6 +301,8 @@ std::u16string TextOfBytes(const uint8_t* bytes, uint32_t length);
 std::u16string Wide(const std::string& text);
 // UTF-16 as UTF-8 for the log.
 std::string Narrow(const std::u16string& text);
+// An IPv4 address in network order as dotted text.
+std::string AddressText(uint32_t addressNetwork);
 
 // The room list's filters: 0 every room, 15 the co-op rooms, any other value rooms of that mode
 // (the room pages and quick start).

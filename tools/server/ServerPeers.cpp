@@ -47,13 +47,6 @@ private:
     void (GameServer::*m_deliver)(const ONC::SocketAddressV4&, uint16_t, const uint8_t*, uint32_t);
 };
 
-std::string AddressText(uint32_t addressNetwork) {
-    const uint32_t a = platform::NetworkToHost32(addressNetwork);
-    char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
-    return text;
-}
-
 // A dotted IPv4 address, nothing else.
 bool IsDottedAddress(const char* text) {
     uint32_t address = 0;
@@ -69,6 +62,13 @@ std::vector<uint8_t> PeerRecord(const GameServer::Session& s) {
 }
 
 }  // namespace
+
+std::string AddressText(uint32_t addressNetwork) {
+    const uint32_t a = platform::NetworkToHost32(addressNetwork);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", a >> 24, (a >> 16) & 0xFF, (a >> 8) & 0xFF, a & 0xFF);
+    return text;
+}
 
 bool GameServer::OpenUdp(std::string* error) {
     if (!m_options.udp) return true;
@@ -103,6 +103,7 @@ void GameServer::TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t*
     packet.Append(data, uint32_t(size));
     uint32_t position = 0;
     DatagramSink sink(*this, sender, &GameServer::OnDatagram);
+    const ServerLog::Source source(m_log, AddressText(sender.addressNetwork));
     // A datagram that does not frame is dropped on its own.
     m_udpCodec.Unpack(packet, position, ONC::Transport::Udp, sink);
 }

@@ -1,0 +1,100 @@
+#include "support/ServerHostile.h"
+
+#include <ctime>
+#include <stdexcept>
+
+#include "support/NetTestSupport.h"
+#include "support/ServerRequestDriver.h"
+#include "support/ServerTestSupport.h"
+
+namespace orvotest {
+
+HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOptions options)
+    : m_clock(1000000000, std::time(nullptr)),
+      m_useClock(m_clock),
+      m_log([this](const std::string& line) { lines.push_back(line); }) {
+    orvoserver::ServerData data;
+    if (folder.empty()) {
+        WriteTestData(m_folder);
+        data = LoadTestData(m_folder);
+    } else {
+        std::string error;
+        if (!orvoserver::LoadServerData(folder, data, &error)) throw std::runtime_error(error);
+    }
+    options.udp = false;
+    options.passwordThreads = 1;
+    m_server = std::make_unique<orvoserver::GameServer>(std::move(data), options, m_log);
+    std::string error;
+    auto database = orvoserver::ServerDatabase::Open(m_folder / "world.db", &error);
+    if (!database || !m_server->KeepIn(std::move(database), &error)) throw std::runtime_error(error);
+}
+
+HostileServer::~HostileServer() = default;
+
+size_t HostileServer::LogOn(const std::string& account, uint32_t user, uint32_t character) {
+    auto session = std::make_unique<Session>();
+    session->user = user;
+    session->client = m_server->AttachSession(account, user);
+    if (session->client == 0) throw std::logic_error("no session for " + account);
+    m_sessions.push_back(std::move(session));
+    Send(m_sessions.size() - 1, 0x3020, {V(user), V(character)});
+    Send(m_sessions.size() - 1, 0x3003, {V(1)});
+    return m_sessions.size() - 1;
+}
+
+void HostileServer::Send(size_t index, uint16_t id, std::initializer_list<KOGValue> visible) {
+    Session& s = *m_sessions.at(index);
+    const Bytes request = ServerRequestDriver::Request(id, visible);
+    const Bytes package = PackageOf(s.codec, MessageBytes(id, Bytes(request.begin() + 4, request.end())));
+    m_server->Feed(s.client, package.data(), package.size());
+    m_server->StepWithoutSockets();
+}
+
+void HostileServer::Records(size_t index, const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records) {
+    Bytes all;
+    for (const auto& [type, data] : records) {
+        all.push_back(type);
+        all.push_back(uint8_t(data.size() + 2));
+        all.insert(all.end(), data.begin(), data.end());
+    }
+    Send(index, 0x300C, {V(m_sessions.at(index)->user), T(all.data(), int64_t(all.size())), V(int64_t(all.size()))});
+}
+
+void HostileServer::Pass(double seconds) {
+    m_clock.Advance(uint64_t(seconds * 1e6));
+    m_server->StepWithoutSockets();
+}
+
+bool HostileServer::Logged(const std::string& piece) const {
+    return CountLogged(piece) > 0;
+}
+
+size_t HostileServer::CountLogged(const std::string& piece) const {
+    size_t n = 0;
+    for (const std::string& line : lines) n += line.find(piece) != std::string::npos;
+    return n;
+}
+
+std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId table, const orvoserver::DbValue& owner) {
+    // The server holds its file's lock: the look goes through a copy of the file and its log.
+    m_server->StepWithoutSockets();
+    m_folder.Write("look.db", m_folder.Read("world.db"));
+    m_folder.Write("look.db-wal", m_folder.Read("world.db-wal"));
+    std::string error;
+    auto copy = orvoserver::ServerDatabase::Open(m_folder / "look.db", &error);
+    orvoserver::DbTable rows;
+    if (!copy || !copy->Read(table, rows, &error)) throw std::runtime_error(error);
+    const auto found = rows.find(owner);
+    return found == rows.end() ? std::vector<orvoserver::DbRow>() : found->second;
+}
+
+std::string HostileServer::Kept(orvoserver::DbTableId table, const orvoserver::DbValue& owner, size_t column) {
+    const std::vector<orvoserver::DbRow> rows = KeptRows(table, owner);
+    if (rows.empty()) return "(none)";
+    const orvoserver::DbValue& v = rows.front().at(column);
+    return v.kind == orvoserver::DbValue::Text      ? v.text
+           : v.kind == orvoserver::DbValue::Integer ? std::to_string(v.integer)
+                                                    : std::to_string(v.real);
+}
+
+}  // namespace orvotest

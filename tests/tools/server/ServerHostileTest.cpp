@@ -1,0 +1,136 @@
+// A hostile client's table against the server: mission results for missions not open to its
+// character or standing for more play than their match ran, room matches of one human, ended at
+// once, or with goals one game alone tells of or more than the match's time allows. Each is
+// refused or left out; the coins and the records the server keeps stay as they were, while the
+// same rules let through what was played.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "server/ServerData.h"
+#include "support/ServerHostile.h"
+#include "support/ServerRequestDriver.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvoserver::DbTableId;
+using orvoserver::DbValue;
+using orvotest::HostileServer;
+using orvotest::T;
+using orvotest::V;
+using Driver = orvotest::ServerRequestDriver;
+using Records = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
+
+constexpr uint32_t kKim = 5001, kLee = 5101;
+constexpr size_t kBalance = 3;                    // of an account's row
+constexpr size_t kGames = 12, kGoals = 16;        // of a character's row
+constexpr uint16_t kMissionHub = 7, kCoop = 16;  // room modes
+
+int32_t Bits(float value) {
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A room of the mode, made by the session, its master.
+void MakeRoom(HostileServer& server, size_t session, uint32_t user, uint16_t mode) {
+    uint8_t data[4] = {1, 0, uint8_t(mode), uint8_t(mode >> 8)};
+    server.Send(session, 0x3006, {V(user), V(1), V(2), V(0), T(u"Farm"), T(u""), V(4), T(data, 4)});
+}
+
+TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPayNothing) {
+    platform::ReportSilencer silencer;
+    orvoserver::ServerData shipped;
+    std::string error;
+    ASSERT_TRUE(orvoserver::LoadServerData(ORVO_SERVER_DATA_DIR, shipped, &error)) << error;
+    HostileServer server(ORVO_SERVER_DATA_DIR);
+    const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+    const std::string coins = server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance);
+    const auto records = server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim)));
+    // A mission hub of its own, ready and loaded at once, then three seconds later every
+    // grade of every mission, the advanced ones Kim never opened among them.
+    MakeRoom(server, kim, Driver::kUserA, kMissionHub);
+    server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
+    ASSERT_TRUE(server.Logged("lockstep starts"));
+    server.Pass(3);
+    for (const auto& [id, mission] : shipped.missions)
+        for (int g = 0; g < 3; ++g)
+            server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(id), V(Bits(mission.realGrades[g])), V(0)});
+    EXPECT_FALSE(server.Logged("is paid a mission reward"));
+    EXPECT_EQ(server.CountLogged("refused: a mission not open to the character"), 6u * 3)
+        << "the advanced missions after the warm-up, which Kim has not played";
+    EXPECT_EQ(server.CountLogged("refused: more play than its match has run"), 8u * 3);
+    EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance), coins);
+    EXPECT_EQ(server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim))), records);
+
+    // Forty seconds on, one count of a mission's whole clock fits; a second one does not.
+    server.Pass(40);
+    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(10), V(Bits(3.0f)), V(0)});
+    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(15), V(Bits(3.0f)), V(0)});
+    EXPECT_EQ(server.CountLogged("is paid a mission reward of 300 (coins)"), 1u);
+    EXPECT_EQ(server.CountLogged("refused: more play than its match has run"), 8u * 3 + 1);
+    EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance),
+              std::to_string(std::stoi(coins) + 300));
+}
+
+TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
+    platform::ReportSilencer silencer;
+    const struct Case {
+        const char* name;
+        bool lee;                     // a second human plays
+        double seconds;               // between the start and the end
+        int kimsGoals, leesReports;   // goals of Kim's that each game tells of
+        const char* logged;
+        uint32_t games, goals;        // Kim's after the match (12 and 20 before)
+    } cases[] = {
+        {"one human, 300 goals, ended at once", false, 0, 300, 0, "pays nothing: one human played it", 12, 20},
+        {"one human, 300 goals, a whole match", false, 61, 300, 0, "pays nothing: one human played it", 12, 20},
+        {"two humans, ended at once", true, 0, 5, 5, "pays nothing: it ended before its periods", 12, 20},
+        {"two humans, goals that Lee's game alone tells of", true, 61, 0, 300, "drawn by character 5001", 13, 20},
+        {"two humans who agree on 300 goals in a minute", true, 61, 300, 300, "more goals than 61 seconds", 13,
+         20 + 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvoserver::ServerOptions options;
+        options.periodSeconds = 30;  // two periods: a match of a minute
+        HostileServer server("", options);
+        const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+        MakeRoom(server, kim, Driver::kUserA, kCoop);
+        size_t lee = 0;
+        if (c.lee) {
+            lee = server.LogOn("player2", Driver::kUserB, kLee);
+            server.Send(lee, 0x3007, {V(Driver::kUserB), V(1), V(1), T(u"")});
+            server.Records(lee, {{12, {}}});
+        }
+        server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
+        if (c.lee) server.Records(lee, {{9, std::vector<uint8_t>(8, 0)}});
+        ASSERT_TRUE(server.Logged("lockstep starts"));
+        server.Pass(c.seconds);
+        // Kim's goals, each in a frame of its own, fifty records a message.
+        auto tell = [&](size_t session, int goals) {
+            Records batch;
+            for (int n = 0; n < goals; ++n) {
+                std::vector<uint8_t> goal(12, 0);
+                platform::StoreU32LE(&goal[4], 1);
+                platform::StoreU16LE(&goal[8], uint16_t(n));
+                batch.push_back({22, goal});
+                if (batch.size() == 50 || n + 1 == goals) server.Records(session, batch), batch.clear();
+            }
+        };
+        tell(kim, c.kimsGoals);
+        if (c.lee) tell(lee, c.leesReports);
+        server.Records(kim, {{10, {}}});
+        if (c.lee) server.Records(lee, {{10, {}}});
+        EXPECT_TRUE(server.Logged("match 1 ended"));
+        EXPECT_TRUE(server.Logged(c.logged));
+        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGames), std::to_string(c.games));
+        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGoals), std::to_string(c.goals));
+    }
+}
+
+}  // namespace
