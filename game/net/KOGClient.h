@@ -510,8 +510,8 @@ public:
     void SendGuildSetPower(uint32_t club, uint8_t index, uint32_t value);
     void SendGuildChangeSettings(uint32_t club, uint32_t changedBits, const uint8_t* settings8);
     void SendGuildChangeInfo(uint32_t club, uint32_t value, const char16_t* explanation);
-    void SendGuildChangeLook(uint32_t club, uint32_t changedBits, const uint32_t* look2);
-    void SendGuildBuyBonus(uint32_t club, uint16_t count, const uint32_t* ids);
+    void SendGuildBuyBonus(uint32_t club, uint32_t mask, const uint32_t* levels2);
+    void SendGuildRankUp(uint32_t club, uint16_t count, const uint32_t* ids);
     void SendGuildOption(uint8_t flag);
     void SendGetGuildCommandList();
     void SendGetGuildMemberList(uint32_t club);

@@ -93,8 +93,8 @@ constexpr KOGField kGuildBbs[] = {U32(0), U32(4), Pad(8, 4), U32(12), U32(16), U
 constexpr KOGField kGuildPower[] = {U32(0), U32(4), Pad(8, 4), U32(12), U8(16), U8(17), Pad(18, 2)};
 constexpr KOGField kGuildSettings[] = {U32(0), U32(4), Pad(8, 4), U32(12), Bytes(16, 8)};
 constexpr KOGField kGuildInfo[] = {U32(0), U32(4), Pad(8, 4), U32(12), U16(16), Pad(18, 2), Tail(20)};
-constexpr KOGField kGuildLook[] = {U32(0), U32(4), Pad(8, 4), U32(12), U32(16), U32(20)};
-constexpr KOGField kGuildBuyBonus[] = {U32(0), U32(4), Pad(8, 4), U16(12), Pad(14, 2), Records(16, 4, 3)};
+constexpr KOGField kGuildBuyBonus[] = {U32(0), U32(4), Pad(8, 4), U32(12), U32(16), U32(20)};
+constexpr KOGField kGuildRankUp[] = {U32(0), U32(4), Pad(8, 4), U16(12), Pad(14, 2), Records(16, 4, 3)};
 constexpr KOGField kGuildOption[] = {U32(0), Pad(4, 4), U8(8), Pad(9, 3)};
 constexpr KOGField kIdPad4[] = {U32(0), Pad(4, 4)};
 
@@ -218,8 +218,8 @@ const KOGRequestRow kRequests[] = {
     REQ(0x80A5, "SendGuildSetPower", kGuildPower),
     REQ(0x80A6, "SendGuildChangeSettings", kGuildSettings),
     REQ(0x80A8, "SendGuildChangeInfo", kGuildInfo),
-    REQ(0x80A9, "SendGuildChangeLook", kGuildLook),
-    REQ(0x80AA, "SendGuildBuyBonus", kGuildBuyBonus),
+    REQ(0x80A9, "SendGuildBuyBonus", kGuildBuyBonus),
+    REQ(0x80AA, "SendGuildRankUp", kGuildRankUp),
     REQ(0x80AB, "SendGuildOption", kGuildOption),
     REQ(0x80AC, "SendGetGuildCommandList", kIdPad4),
     REQ(0x80AD, "SendGetGuildMemberList", kIdPadId),
@@ -723,10 +723,10 @@ void KOGClientSample::SendGuildChangeInfo(uint32_t club, uint32_t value, const c
     int64_t field = explanation ? int64_t(units) : 0xFFFF;
     SendWith(0x80A8, {V(Own()), V(club), V(value), V(field), P(units ? explanation : nullptr)});
 }
-void KOGClientSample::SendGuildChangeLook(uint32_t club, uint32_t changedBits, const uint32_t* look2) {
-    SendWith(0x80A9, {V(Own()), V(club), V(changedBits), V(look2 ? look2[0] : 0), V(look2 ? look2[1] : 0)});
+void KOGClientSample::SendGuildBuyBonus(uint32_t club, uint32_t mask, const uint32_t* levels2) {
+    SendWith(0x80A9, {V(Own()), V(club), V(mask), V(levels2 ? levels2[0] : 0), V(levels2 ? levels2[1] : 0)});
 }
-void KOGClientSample::SendGuildBuyBonus(uint32_t club, uint16_t count, const uint32_t* ids) {
+void KOGClientSample::SendGuildRankUp(uint32_t club, uint16_t count, const uint32_t* ids) {
     std::vector<uint8_t> packed(4ull * count);
     PackIds(ids, packed.data(), count);
     SendWith(0x80AA, {V(Own()), V(club), V(count), P(packed.data())});

@@ -273,7 +273,7 @@ bool CClubOwnPanel::OnLevelUp(const ORVOGUI::CEventArgs& args) {
         if (found) {
             // The list carries the found object (or -1) once for every item the level asks.
             const std::vector<uint32_t> ids(count, object);
-            if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBuyBonus(record.id, count, ids.data());
+            if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildRankUp(record.id, count, ids.data());
             m_Stage.SetWaiting(true);
             return true;
         }

@@ -175,7 +175,7 @@ bool CClubPowerPanel::OnPersonalPowerChange(const ORVOGUI::CEventArgs& args) {
     uint32_t mask = 0;
     for (int i = 0; i < 8; ++i) mask |= m_Stage.m_PersonalEdit[i] != 0 ? 1u << i : 0u;
     const uint32_t look[2] = {ReadU32(m_Stage.m_PersonalEdit, 0), ReadU32(m_Stage.m_PersonalEdit, 4)};
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildChangeLook(m_Stage.OwnRecord().id, mask, look);
+    if (GAMECLIENT != nullptr) GAMECLIENT->SendGuildBuyBonus(m_Stage.OwnRecord().id, mask, look);
     m_Stage.SetWaiting(true);
     return true;
 }

@@ -141,9 +141,12 @@ TEST_F(ServerClubOwn, ClassesRightsCoinsAndTheBoard) {
     EXPECT_EQ(KimNext("OnGuildFundsChange", 0), "OnGuildFundsChange(1,0," + std::to_string(afterBonus) + ")");
 
     // Two members and the coins: level 2, with its larger member limit in the information.
-    kim.SendGuildBuyBonus(kClub, 0, nullptr);
+    kim.SendGuildRankUp(kClub, 0, nullptr);
     const int32_t afterLevel = afterBonus - orvoclub::kLevels[0].coinsForNext;
     EXPECT_EQ(KimNext("OnGuildRankUpOK", 0), "OnGuildRankUpOK(1,5001,2,0," + std::to_string(afterLevel) + ")");
+    // The log names each by what it asks.
+    EXPECT_TRUE(server.Logged("0x80A9 SendGuildBuyBonus"));
+    EXPECT_TRUE(server.Logged("0x80AA SendGuildRankUp"));
     kim.SendGetGuildInfo(kClub);
     ASSERT_TRUE(Pump([&] { return kim.Last("OnGuildInfo") != nullptr; }));
     lee->Request(0x80AF, {V(leeUser), V(kClub)});
