@@ -9,7 +9,8 @@
 
 namespace orvotest {
 
-HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOptions options)
+HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOptions options,
+                             const std::string& database)
     : m_clock(1000000000, std::time(nullptr)),
       m_useClock(m_clock),
       m_log([this](const std::string& line) { lines.push_back(line); }) {
@@ -25,8 +26,8 @@ HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOption
     options.passwordThreads = 1;
     m_server = std::make_unique<orvoserver::GameServer>(std::move(data), options, m_log);
     std::string error;
-    auto database = orvoserver::ServerDatabase::Open(m_folder / "world.db", &error);
-    if (!database || !m_server->KeepIn(std::move(database), &error)) throw std::runtime_error(error);
+    auto kept = orvoserver::ServerDatabase::Open(database.empty() ? m_folder / "world.db" : database, &error);
+    if (!kept || !m_server->KeepIn(std::move(kept), &error)) throw std::runtime_error(error);
 }
 
 HostileServer::~HostileServer() = default;
@@ -50,14 +51,16 @@ void HostileServer::Send(size_t index, uint16_t id, std::initializer_list<KOGVal
     m_server->StepWithoutSockets();
 }
 
-void HostileServer::Records(size_t index, const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records) {
+void HostileServer::Records(size_t index,
+                            const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records) {
     Bytes all;
     for (const auto& [type, data] : records) {
         all.push_back(type);
         all.push_back(uint8_t(data.size() + 2));
         all.insert(all.end(), data.begin(), data.end());
     }
-    Send(index, 0x300C, {V(m_sessions.at(index)->user), T(all.data(), int64_t(all.size())), V(int64_t(all.size()))});
+    Send(index, 0x300C,
+         {V(m_sessions.at(index)->user), T(all.data(), int64_t(all.size())), V(int64_t(all.size()))});
 }
 
 void HostileServer::Pass(double seconds) {
@@ -75,7 +78,8 @@ size_t HostileServer::CountLogged(const std::string& piece) const {
     return n;
 }
 
-std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId table, const orvoserver::DbValue& owner) {
+std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId table,
+                                                       const orvoserver::DbValue& owner) {
     // The server holds its file's lock: the look goes through a copy of the file and its log.
     m_server->StepWithoutSockets();
     m_folder.Write("look.db", m_folder.Read("world.db"));
@@ -88,7 +92,8 @@ std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId tab
     return found == rows.end() ? std::vector<orvoserver::DbRow>() : found->second;
 }
 
-std::string HostileServer::Kept(orvoserver::DbTableId table, const orvoserver::DbValue& owner, size_t column) {
+std::string HostileServer::Kept(orvoserver::DbTableId table, const orvoserver::DbValue& owner,
+                                size_t column) {
     const std::vector<orvoserver::DbRow> rows = KeptRows(table, owner);
     if (rows.empty()) return "(none)";
     const orvoserver::DbValue& v = rows.front().at(column);

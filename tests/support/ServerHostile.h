@@ -19,8 +19,10 @@ namespace orvotest {
 
 class HostileServer {
 public:
-    // The data of `folder` (the test data when empty), kept in a database of its own.
-    explicit HostileServer(const std::string& folder = "", orvoserver::ServerOptions options = {});
+    // The data of `folder` (the test data when empty), kept in a database of its own (or in
+    // the one at `database`).
+    explicit HostileServer(const std::string& folder = "", orvoserver::ServerOptions options = {},
+                           const std::string& database = "");
     ~HostileServer();
 
     // A session of the account with its character in play; the connection's index.

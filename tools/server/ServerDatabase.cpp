@@ -95,12 +95,12 @@ constexpr TableSql kTables[kDbTables] = {
      "DELETE FROM mails WHERE character = ?", "SELECT * FROM mails ORDER BY character, seq"},
     {"clubs", 12, "INSERT INTO clubs VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", "DELETE FROM clubs WHERE id = ?",
      "SELECT * FROM clubs ORDER BY id"},
-    {"club_members", 5, "INSERT INTO club_members VALUES (?,?,?,?,?)", "DELETE FROM club_members WHERE club = ?",
-     "SELECT * FROM club_members ORDER BY club, seq"},
+    {"club_members", 5, "INSERT INTO club_members VALUES (?,?,?,?,?)",
+     "DELETE FROM club_members WHERE club = ?", "SELECT * FROM club_members ORDER BY club, seq"},
     {"club_requests", 8, "INSERT INTO club_requests VALUES (?,?,?,?,?,?,?,?)",
      "DELETE FROM club_requests WHERE club = ?", "SELECT * FROM club_requests ORDER BY club, seq"},
-    {"club_board", 7, "INSERT INTO club_board VALUES (?,?,?,?,?,?,?)", "DELETE FROM club_board WHERE club = ?",
-     "SELECT * FROM club_board ORDER BY club, seq"},
+    {"club_board", 7, "INSERT INTO club_board VALUES (?,?,?,?,?,?,?)",
+     "DELETE FROM club_board WHERE club = ?", "SELECT * FROM club_board ORDER BY club, seq"},
     {"game_master_mail", 5, "INSERT INTO game_master_mail VALUES (?,?,?,?,?)",
      "DELETE FROM game_master_mail WHERE owner = ?", "SELECT * FROM game_master_mail ORDER BY owner, seq"},
     {"counters", 2, "INSERT INTO counters VALUES (?,?)", "DELETE FROM counters WHERE name = ?",
@@ -207,8 +207,8 @@ bool ServerDatabase::Check(std::string* error) {
     sqlite3_finalize(statement);
     if (verdict == "ok") return true;
     if (error)
-        *error = "the database " + m_path + " is damaged (" + (verdict.empty() ? sqlite3_errmsg(m_db) : verdict) +
-                 "); it is left as it is";
+        *error = "the database " + m_path + " is damaged (" +
+                 (verdict.empty() ? sqlite3_errmsg(m_db) : verdict) + "); it is left as it is";
     return false;
 }
 
@@ -291,7 +291,9 @@ bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* erro
             return false;
         }
     }
-    return Exec("COMMIT", error) || (sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr), false);
+    if (Exec("COMMIT", error)) return true;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 }  // namespace orvoserver

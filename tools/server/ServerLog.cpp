@@ -29,7 +29,8 @@ ServerLog::ServerLog(Sink sink) : ServerLog(std::move(sink), Limits{}) {}
 
 ServerLog::ServerLog(Sink sink, Limits limits) : m_sink(std::move(sink)), m_limits(limits) {}
 
-ServerLog::Source::Source(ServerLog& log, std::string name) : m_log(log), m_previous(std::move(log.m_source)) {
+ServerLog::Source::Source(ServerLog& log, std::string name)
+    : m_log(log), m_previous(std::move(log.m_source)) {
     m_log.m_source = std::move(name);
 }
 
@@ -79,7 +80,8 @@ void ServerLog::ReportLeftOut() {
     std::string text = "log: " + std::to_string(m_leftOut) + " lines left out in the last second:";
     for (size_t i = 0; i < most.size() && i < kNamedInReport; ++i)
         text += (i ? ", " : " ") + std::to_string(most[i].first) + " of " + most[i].second;
-    if (most.size() > kNamedInReport) text += ", and of " + std::to_string(most.size() - kNamedInReport) + " more";
+    if (most.size() > kNamedInReport)
+        text += ", and of " + std::to_string(most.size() - kNamedInReport) + " more";
     m_leftOut = 0;
     m_leftOutBy.clear();
     Write(text.c_str());

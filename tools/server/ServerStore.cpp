@@ -56,8 +56,9 @@ public:
     RowIn& Int(T& v) {
         static_assert(std::is_integral_v<T>);
         const DbValue* value = Next(DbValue::Integer);
-        if (value && (value->integer < int64_t(std::numeric_limits<T>::min()) ||
-                      (value->integer > 0 && uint64_t(value->integer) > uint64_t(std::numeric_limits<T>::max()))))
+        if (value &&
+            (value->integer < int64_t(std::numeric_limits<T>::min()) ||
+             (value->integer > 0 && uint64_t(value->integer) > uint64_t(std::numeric_limits<T>::max()))))
             Fail("a number out of its range");
         else if (value)
             v = T(value->integer);
@@ -144,14 +145,32 @@ private:
 
 template <class Codec, class Info, class Balance>
 void AccountColumns(Codec& c, Info& info, Balance& balance) {
-    c.Text(info.name).Text(info.passwordHash).Int(info.value).Int(balance).Int(info.lastSlot).Int(info.banned);
+    c.Text(info.name)
+        .Text(info.passwordHash)
+        .Int(info.value)
+        .Int(balance)
+        .Int(info.lastSlot)
+        .Int(info.banned);
 }
 
 template <class Codec, class State, class Name, class Slot>
 void CharacterColumns(Codec& c, State& s, Name& account, Slot& slot) {
     auto& i = s.info;
-    c.Int(i.id).Text(account).Int(slot).Text(i.name).Int(i.sex).Text(i.birthday).Int(s.starPoints).Int(s.stars);
-    c.Int(i.emptyStars).Int(i.experience).Int(i.member).Text(i.comment).Int(i.games).Int(i.wins).Int(i.losses);
+    c.Int(i.id)
+        .Text(account)
+        .Int(slot)
+        .Text(i.name)
+        .Int(i.sex)
+        .Text(i.birthday)
+        .Int(s.starPoints)
+        .Int(s.stars);
+    c.Int(i.emptyStars)
+        .Int(i.experience)
+        .Int(i.member)
+        .Text(i.comment)
+        .Int(i.games)
+        .Int(i.wins)
+        .Int(i.losses);
     c.Int(i.draws).Int(i.goals).Int(i.assists).Int(i.disconnects).Numbers(i.grades).Int(i.manner).Int(i.role);
     c.Int(i.privilege).Numbers(i.outfit).Int(i.friendMode).Int(s.freeQuests).Int(s.doubleRewards).Int(i.club);
     c.Numbers(s.attributes).Numbers(s.training).Numbers(s.bonusLevels).Real(s.bonusExpiry).Int(s.clubValue);
@@ -249,7 +268,8 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
         m_server.m_log.Line("database %s: new; written with the data folder's world",
                             m_database->Path().c_str());
         Write();
-        return !m_failing || (error && (*error = "the database could not be written", false));
+        if (m_failing && error) *error = "the database " + m_database->Path() + " could not be written";
+        return !m_failing;
     }
     for (size_t t = 0; t < kDbTables; ++t)
         if (!database->Read(DbTableId(t), tables[t], error)) return false;
@@ -281,7 +301,8 @@ void ServerStore::Write() {
     if (changes.empty()) return;
     std::string error;
     if (!m_database->Apply(changes, &error)) {
-        if (!m_failing) m_server.m_log.Line("%s; the change stays in memory and is written again", error.c_str());
+        if (!m_failing)
+            m_server.m_log.Line("%s; the change stays in memory and is written again", error.c_str());
         m_failing = true;
         return;
     }
@@ -292,7 +313,8 @@ void ServerStore::Write() {
 
 void ServerStore::Image(Tables& tables) const {
     for (const auto& [name, account] : m_server.m_accounts) {
-        AddRow(Of(tables, DbTableId::Accounts), [&](RowOut& c) { AccountColumns(c, *account->info, account->balance); });
+        AddRow(Of(tables, DbTableId::Accounts),
+               [&](RowOut& c) { AccountColumns(c, *account->info, account->balance); });
         for (size_t slot = 0; slot < account->characters.size(); ++slot) {
             const GameServer::CharacterState& s = *account->characters[slot];
             const int64_t id = s.info.id;
@@ -303,14 +325,16 @@ void ServerStore::Image(Tables& tables) const {
                     ObjectColumns(c, s.items[seq]);
                 });
             for (const auto& [mission, value] : s.missionBest)
-                AddRow(Of(tables, DbTableId::Missions), [&](RowOut& c) { c.Int(id).Int(mission).Int(value); });
+                AddRow(Of(tables, DbTableId::Missions),
+                       [&](RowOut& c) { c.Int(id).Int(mission).Int(value); });
             for (const auto& [quest, wins] : s.questWins)
                 AddRow(Of(tables, DbTableId::Quests), [&](RowOut& c) { c.Int(id).Int(quest).Int(wins); });
             for (const auto& [other, r] : s.relations)
                 AddRow(Of(tables, DbTableId::Relations),
                        [&](RowOut& c) { c.Int(id).Int(other).Int(r.isFriend).Text(r.comment); });
             for (size_t seq = 0; seq < s.mails.size(); ++seq)
-                AddRow(Of(tables, DbTableId::Mails), [&](RowOut& c) { MailColumns(c, id, seq, s.mails[seq]); });
+                AddRow(Of(tables, DbTableId::Mails),
+                       [&](RowOut& c) { MailColumns(c, id, seq, s.mails[seq]); });
         }
     }
     for (const auto& [id, club] : m_server.m_clubPart->m_clubs) {
@@ -324,15 +348,19 @@ void ServerStore::Image(Tables& tables) const {
             });
         size_t seq = 0;
         for (int kind = 0; kind < 2; ++kind)
-            for (const ClubApplication& r : kind == 0 ? k.applications : k.invitations)
+            for (const ClubApplication& r : kind == 0 ? k.applications : k.invitations) {
                 AddRow(Of(tables, DbTableId::ClubRequests),
-                       [&](RowOut& c) { RequestColumns(c, owner, seq, kind, r), ++seq; });
+                       [&](RowOut& c) { RequestColumns(c, owner, seq, kind, r); });
+                ++seq;
+            }
         for (size_t n = 0; n < k.board.size(); ++n)
-            AddRow(Of(tables, DbTableId::ClubBoard), [&](RowOut& c) { BoardColumns(c, owner, n, k.board[n]); });
+            AddRow(Of(tables, DbTableId::ClubBoard),
+                   [&](RowOut& c) { BoardColumns(c, owner, n, k.board[n]); });
     }
     const auto& mails = m_server.m_gameMasterMail;
     for (size_t seq = 0; seq < mails.size(); ++seq)
-        AddRow(Of(tables, DbTableId::GameMasterMail), [&](RowOut& c) { GameMasterColumns(c, seq, mails[seq]); });
+        AddRow(Of(tables, DbTableId::GameMasterMail),
+               [&](RowOut& c) { GameMasterColumns(c, seq, mails[seq]); });
     const std::pair<const char*, uint32_t> counters[] = {{kNextObject, m_server.m_nextObjectId},
                                                          {kNextMail, m_server.m_nextMailId},
                                                          {kNextClub, m_server.m_clubPart->m_nextClubId},
@@ -347,14 +375,15 @@ bool ServerStore::Load(const Tables& tables, std::string* error) {
     using Character = GameServer::CharacterState;
     std::vector<AccountInfo> infos;
     std::vector<int32_t> balances;
-    if (!EachRow(tables[size_t(DbTableId::Accounts)], DbTableId::Accounts, error, [&](RowIn& in, std::string& fault) {
-            AccountInfo info;
-            int32_t balance = 0;
-            AccountColumns(in, info, balance);
-            infos.push_back(std::move(info));
-            balances.push_back(balance);
-            (void)fault;
-        }))
+    if (!EachRow(tables[size_t(DbTableId::Accounts)], DbTableId::Accounts, error,
+                 [&](RowIn& in, std::string& fault) {
+                     AccountInfo info;
+                     int32_t balance = 0;
+                     AccountColumns(in, info, balance);
+                     infos.push_back(std::move(info));
+                     balances.push_back(balance);
+                     (void)fault;
+                 }))
         return false;
     std::map<uint32_t, std::unique_ptr<Character>> characters;
     std::map<std::string, std::vector<std::pair<size_t, Character*>>> slots;
@@ -383,41 +412,46 @@ bool ServerStore::Load(const Tables& tables, std::string* error) {
         if (it == characters.end()) fault = "a row of no character";
         return it == characters.end() ? nullptr : it->second.get();
     };
-    const bool rows =
-        EachRow(tables[size_t(DbTableId::Items)], DbTableId::Items, error,
-                [&](RowIn& in, std::string& fault) {
-                    uint32_t id = 0, seq = 0;
-                    ItemObject o;
-                    in.Int(id).Int(seq);
-                    ObjectColumns(in, o);
-                    if (in.Done(fault) && owner(id, fault)) owner(id, fault)->items.push_back(o);
-                }) &&
-        EachRow(tables[size_t(DbTableId::Missions)], DbTableId::Missions, error,
-                [&](RowIn& in, std::string& fault) {
-                    uint32_t id = 0, mission = 0;
-                    int32_t value = 0;
-                    in.Int(id).Int(mission).Int(value);
-                    if (in.Done(fault) && owner(id, fault)) owner(id, fault)->missionBest[mission] = value;
-                }) &&
-        EachRow(tables[size_t(DbTableId::Quests)], DbTableId::Quests, error,
-                [&](RowIn& in, std::string& fault) {
-                    uint32_t id = 0, quest = 0, wins = 0;
-                    in.Int(id).Int(quest).Int(wins);
-                    if (in.Done(fault) && owner(id, fault)) owner(id, fault)->questWins[quest] = wins;
-                }) &&
-        EachRow(tables[size_t(DbTableId::Relations)], DbTableId::Relations, error,
-                [&](RowIn& in, std::string& fault) {
-                    uint32_t id = 0, other = 0;
-                    Relation r;
-                    in.Int(id).Int(other).Int(r.isFriend).Text(r.comment);
-                    if (in.Done(fault) && owner(id, fault)) owner(id, fault)->relations[other] = r;
-                }) &&
-        EachRow(tables[size_t(DbTableId::Mails)], DbTableId::Mails, error, [&](RowIn& in, std::string& fault) {
-            uint32_t id = 0, seq = 0;
-            Mail m;
-            MailColumns(in, id, seq, m);
-            if (in.Done(fault) && owner(id, fault)) owner(id, fault)->mails.push_back(m);
-        });
+    const bool rows = EachRow(tables[size_t(DbTableId::Items)], DbTableId::Items, error,
+                              [&](RowIn& in, std::string& fault) {
+                                  uint32_t id = 0, seq = 0;
+                                  ItemObject o;
+                                  in.Int(id).Int(seq);
+                                  ObjectColumns(in, o);
+                                  if (in.Done(fault) && owner(id, fault))
+                                      owner(id, fault)->items.push_back(o);
+                              }) &&
+                      EachRow(tables[size_t(DbTableId::Missions)], DbTableId::Missions, error,
+                              [&](RowIn& in, std::string& fault) {
+                                  uint32_t id = 0, mission = 0;
+                                  int32_t value = 0;
+                                  in.Int(id).Int(mission).Int(value);
+                                  if (in.Done(fault) && owner(id, fault))
+                                      owner(id, fault)->missionBest[mission] = value;
+                              }) &&
+                      EachRow(tables[size_t(DbTableId::Quests)], DbTableId::Quests, error,
+                              [&](RowIn& in, std::string& fault) {
+                                  uint32_t id = 0, quest = 0, wins = 0;
+                                  in.Int(id).Int(quest).Int(wins);
+                                  if (in.Done(fault) && owner(id, fault))
+                                      owner(id, fault)->questWins[quest] = wins;
+                              }) &&
+                      EachRow(tables[size_t(DbTableId::Relations)], DbTableId::Relations, error,
+                              [&](RowIn& in, std::string& fault) {
+                                  uint32_t id = 0, other = 0;
+                                  Relation r;
+                                  in.Int(id).Int(other).Int(r.isFriend).Text(r.comment);
+                                  if (in.Done(fault) && owner(id, fault))
+                                      owner(id, fault)->relations[other] = r;
+                              }) &&
+                      EachRow(tables[size_t(DbTableId::Mails)], DbTableId::Mails, error,
+                              [&](RowIn& in, std::string& fault) {
+                                  uint32_t id = 0, seq = 0;
+                                  Mail m;
+                                  MailColumns(in, id, seq, m);
+                                  if (in.Done(fault) && owner(id, fault))
+                                      owner(id, fault)->mails.push_back(m);
+                              });
     if (!rows) return false;
 
     std::map<uint32_t, std::unique_ptr<Club>> clubs;

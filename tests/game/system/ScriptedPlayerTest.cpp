@@ -103,8 +103,11 @@ TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
 // match's result. Then a third game, which has seen no room, plays the saved replay back from
 // the menu's replay screen and is ended from outside while it plays.
 TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToTheLobby) {
-    // The data `make run` serves: its town lobby's rooms are co-op rooms.
-    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    // The data `make run` serves: its town lobby's rooms are co-op rooms. Its server pays the
+    // match of the periods its games play (below).
+    orvoserver::ServerOptions options;
+    options.periodSeconds = 40;
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR, options);
     m_pServer = &demo;
     m_Data.Write("server.cfg",
                  "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");

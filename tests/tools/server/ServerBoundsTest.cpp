@@ -99,7 +99,8 @@ TEST(ServerBounds, AMailboxTakesSoManyMailsOfOneSender) {
     server.Send(kim, 0x3020, {V(Driver::kUserA), V(5002)});
     mail(u"Mira's");
     EXPECT_EQ(server.CountLogged("to character 5101"), 11u);
-    EXPECT_EQ(server.KeptRows(orvoserver::DbTableId::Mails, orvoserver::DbValue::Of(int64_t(5101))).size(), 11u);
+    EXPECT_EQ(server.KeptRows(orvoserver::DbTableId::Mails, orvoserver::DbValue::Of(int64_t(5101))).size(),
+              11u);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ using Driver = orvotest::ServerRequestDriver;
 using Records = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
 
 constexpr uint32_t kKim = 5001, kLee = 5101;
-constexpr size_t kBalance = 3;                    // of an account's row
-constexpr size_t kGames = 12, kGoals = 16;        // of a character's row
+constexpr size_t kBalance = 3;                   // of an account's row
+constexpr size_t kGames = 12, kGoals = 16;       // of a character's row
 constexpr uint16_t kMissionHub = 7, kCoop = 16;  // room modes
 
 int32_t Bits(float value) {
@@ -59,7 +59,8 @@ TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPa
     server.Pass(3);
     for (const auto& [id, mission] : shipped.missions)
         for (int g = 0; g < 3; ++g)
-            server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(id), V(Bits(mission.realGrades[g])), V(0)});
+            server.Send(kim, 0x806B,
+                        {V(Driver::kUserA), V(kKim), V(id), V(Bits(mission.realGrades[g])), V(0)});
     EXPECT_FALSE(server.Logged("is paid a mission reward"));
     EXPECT_EQ(server.CountLogged("refused: a mission not open to the character"), 6u * 3)
         << "the advanced missions after the warm-up, which Kim has not played";
@@ -81,18 +82,21 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
     platform::ReportSilencer silencer;
     const struct Case {
         const char* name;
-        bool lee;                     // a second human plays
-        double seconds;               // between the start and the end
-        int kimsGoals, leesReports;   // goals of Kim's that each game tells of
+        bool lee;                    // a second human plays
+        double seconds;              // between the start and the end
+        int kimsGoals, leesReports;  // goals of Kim's that each game tells of
         const char* logged;
-        uint32_t games, goals;        // Kim's after the match (12 and 20 before)
+        uint32_t games, goals;  // Kim's after the match (12 and 20 before)
     } cases[] = {
-        {"one human, 300 goals, ended at once", false, 0, 300, 0, "pays nothing: one human played it", 12, 20},
-        {"one human, 300 goals, a whole match", false, 61, 300, 0, "pays nothing: one human played it", 12, 20},
+        {"one human, 300 goals, ended at once", false, 0, 300, 0, "pays nothing: one human played it", 12,
+         20},
+        {"one human, 300 goals, a whole match", false, 61, 300, 0, "pays nothing: one human played it", 12,
+         20},
         {"two humans, ended at once", true, 0, 5, 5, "pays nothing: it ended before its periods", 12, 20},
-        {"two humans, goals that Lee's game alone tells of", true, 61, 0, 300, "drawn by character 5001", 13, 20},
-        {"two humans who agree on 300 goals in a minute", true, 61, 300, 300, "more goals than 61 seconds", 13,
-         20 + 13},
+        {"two humans, goals that Lee's game alone tells of", true, 61, 0, 300, "drawn by character 5001", 13,
+         20},
+        {"two humans who agree on 300 goals in a minute", true, 61, 300, 300, "more goals than 61 seconds",
+         13, 20 + 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +132,10 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
         if (c.lee) server.Records(lee, {{10, {}}});
         EXPECT_TRUE(server.Logged("match 1 ended"));
         EXPECT_TRUE(server.Logged(c.logged));
-        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGames), std::to_string(c.games));
-        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGoals), std::to_string(c.goals));
+        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGames),
+                  std::to_string(c.games));
+        EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGoals),
+                  std::to_string(c.goals));
     }
 }
 

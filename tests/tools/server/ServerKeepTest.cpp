@@ -12,7 +12,9 @@
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "server/ServerDatabase.h"
+#include "support/ServerHostile.h"
 #include "support/ServerProgram.h"
+#include "support/ServerRequestDriver.h"
 #include "support/ServerTestSupport.h"
 
 namespace {
@@ -141,6 +143,54 @@ TEST_F(ServerKeep, AKilledServerStartedAgainHasTheShirtTheCoinsAndTheClub) {
     ASSERT_TRUE(db->Read(orvoserver::DbTableId::Items, items, &error)) << error;
     // Three moves of the data and the shirt; the founding card went with the club.
     EXPECT_EQ(items[orvoserver::DbValue::Of(int64_t(kMira))].size(), 4u);
+}
+
+// Every table of the database as it holds it.
+std::vector<orvoserver::DbTable> AllRows(const std::string& path) {
+    std::string error;
+    auto db = orvoserver::ServerDatabase::Open(path, &error);
+    EXPECT_TRUE(db) << error;
+    std::vector<orvoserver::DbTable> tables(orvoserver::kDbTables);
+    for (size_t t = 0; db && t < orvoserver::kDbTables; ++t)
+        EXPECT_TRUE(db->Read(orvoserver::DbTableId(t), tables[t], &error)) << error;
+    return tables;
+}
+
+// A world with a row of every kind (an item that travels with a mail, a friend, a club's note and
+// join request, mail to the game masters), read by a second server and written by it again, is
+// the same world column for column: nothing is lost or changed on its way through the rows.
+TEST(ServerKeepRows, EveryKindOfRowReadsBackAsItWasWritten) {
+    platform::ReportSilencer silencer;
+    orvotest::TempFolder folder;
+    const std::string path = folder / "world.db";
+    using Driver = orvotest::ServerRequestDriver;
+    using orvotest::T;
+    using orvotest::V;
+    {
+        orvotest::HostileServer server("", {}, path);
+        const size_t kim = server.LogOn("player1", Driver::kUserA, 5001);
+        const size_t lee = server.LogOn("player2", Driver::kUserB, 5101);
+        server.Send(kim, 0x305D, {V(Driver::kUserA), V(5101), V(900000), V(10), V(10), T(u"A shirt"), T(u"for you")});
+        server.Send(kim, 0x302C, {V(Driver::kUserA), V(0xFFFFFFFFll), V(5101)});
+        server.Send(kim, 0x3061, {V(Driver::kUserA), V(10), V(10), T(u"Hello"), T(u"Nice server")});
+        server.Send(lee, 0x80A3, {V(Driver::kUserB), V(1), V(0), V(4), V(12), T(u"Note")});
+        server.Send(lee, 0x809A, {V(Driver::kUserB), V(1)});  // Lee leaves club 1 ...
+        server.Send(lee, 0x8094, {V(Driver::kUserB), V(1), V(6), T(u"Again?")});  // ... and asks back in
+        ASSERT_TRUE(server.Logged("mail 1 to character 5101"));
+        ASSERT_TRUE(server.Logged("mail to the game masters"));
+    }
+    const auto written = AllRows(path);
+    for (auto id : {orvoserver::DbTableId::Mails, orvoserver::DbTableId::Relations, orvoserver::DbTableId::ClubBoard,
+                    orvoserver::DbTableId::ClubRequests, orvoserver::DbTableId::GameMasterMail})
+        EXPECT_FALSE(written[size_t(id)].empty()) << orvoserver::DbTableName(id);
+    {
+        orvotest::HostileServer again("", {}, path);
+        const size_t kim = again.LogOn("player1", Driver::kUserA, 5001);
+        again.Send(kim, 0x3068, {V(Driver::kUserA), V(5101)});  // a request that changes nothing
+    }
+    const auto read = AllRows(path);
+    for (size_t t = 0; t < orvoserver::kDbTables; ++t)
+        EXPECT_TRUE(read[t] == written[t]) << orvoserver::DbTableName(orvoserver::DbTableId(t));
 }
 
 // An SQLite file of another schema version, as an older or a newer server would leave it.
