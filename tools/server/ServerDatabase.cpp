@@ -141,7 +141,7 @@ const char* DbTableName(DbTableId table) {
 std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, std::string* error) {
     std::unique_ptr<ServerDatabase> db(new ServerDatabase);
     db->m_path = path;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db->m_db, flags, nullptr) != SQLITE_OK) {
         if (error) *error = db->Failure("cannot be opened");
         return nullptr;

@@ -208,8 +208,30 @@ std::string Bytes(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The second server on one file, a file that is no database, one of another schema version: each
-// stops the server at its start with the reason, and the file keeps its bytes.
+// A world of this server's, one value of which was changed out of its range by hand.
+void WriteDamagedRow(const std::string& path) {
+    std::string error;
+    ASSERT_TRUE(orvoserver::ServerDatabase::Open(path, &error)) << error;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "INSERT INTO accounts VALUES ('a', 'x', 0, 0, 0, 0);"
+                           "INSERT INTO characters (id, account, slot, name, sex, birthday, star_points, stars,"
+                           " empty_stars, experience, member, comment, games, wins, losses, draws, goals, assists,"
+                           " disconnects, grades, manner, role, privilege, outfit, friend_mode, free_quests,"
+                           " double_rewards, club, attributes, training, bonus_levels, bonus_expiry, club_value,"
+                           " show_uniform) VALUES (7, 'a', 0, 'Ann', 300, '', 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0,"
+                           " 0, '0 0 0 0 0', 0, 0, 0, '0 0 0 0 0 0 0 0 0 0 0 0', 0, 0, 0, -1,"
+                           " '0 0 0 0 0 0 0 0 0 0 0 0 0', '0 0 0 0', '0 0 0 0 0 0 0 0', 0.0, 0, 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The second server on one file, a file that is no database, one of another schema version, one
+// with a damaged row: each stops the server at its start with the reason, and the file keeps
+// its bytes.
 TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
     auto first = Start();
     ASSERT_NE(PortOf(*first), 0u);
@@ -221,9 +243,12 @@ TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
         {"in use", "world.db", "is in use by another server"},
         {"not a database", "note.db", "file is not a database; it is left as it is"},
         {"another version", "older.db", "is of schema version 7, not 1 that this server keeps"},
+        {"a damaged row", "damaged.db",
+         "is not read: a row of table characters (owner 7) is damaged: a number out of its range in column 5"},
     };
     folder.Write("note.db", "a note, not a database\n");
     ASSERT_NO_FATAL_FAILURE(WriteOtherVersion(folder.Path() + "/older.db"));
+    ASSERT_NO_FATAL_FAILURE(WriteDamagedRow(folder.Path() + "/damaged.db"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.Path() + "/" + c.file, before = Bytes(path);
