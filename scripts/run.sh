@@ -72,7 +72,7 @@ if [ -x "$build/bin/orvo_server" ]; then
   out="$run/server.out"
   # What the player earns is kept in the player's data folder, one world for each port, so that
   # the next run on the same port finds it (the data folder seeds a new one).
-  kept="${XDG_DATA_HOME:-$HOME/.local/share}/orvo"
+  kept="${XDG_DATA_HOME:-${HOME:-$run}/.local/share}/orvo"
   mkdir -p "$kept"
   (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
     --log "$run/server.log" --database "$kept/server-$port.db") >"$out" 2>&1 &
