@@ -30,6 +30,9 @@ QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bStartItemBoxes = false;
+    // A quest has no count-down to hand the view from an opening camera to the side view: it is
+    // seen from the side view from its first frame, its players on the pitch through its opening.
+    m_BuildOptions.m_bIntroCamera = false;
     m_BuildOptions.m_MainTaskName = "Quest";
 }
 
@@ -84,8 +87,13 @@ void QuestMode::AddStat(int32_t type, int32_t value) {
     if (type >= 14 && type <= 18) m_Stats[20 + type - 14] -= value;
 }
 
+// Giving up is a choice of a match that plays: a Yes that comes after the whistle (or a second
+// one) changes nothing, and the quest ends as the server recorded it.
 void QuestMode::Abandon() {
+    if (m_bGivenUp || Clock().m_MatchPhase == PHASE_ENDED) return;
     m_bGivenUp = true;
+    if (GAMECLIENT != nullptr && SYSTEMINFO != nullptr && m_QuestId > 0)
+        GAMECLIENT->SendQuestQuit(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(m_QuestId), 0);
     EndMatch(END_RESULT);
 }
 
@@ -104,20 +112,22 @@ bool QuestMode::ObjectivesMet() const {
 void QuestMode::ReportEnd() {
     m_bObjectivesMet = !m_bGivenUp && ObjectivesMet();
     CGameClient* client = GAMECLIENT;
-    if (client == nullptr || SYSTEMINFO == nullptr || m_QuestId <= 0) return;
+    // A give-up was told the server as it was chosen.
+    if (client == nullptr || SYSTEMINFO == nullptr || m_QuestId <= 0 || m_bGivenUp) return;
     const uint32_t character = uint32_t(SYSTEMINFO->GetLocalCharacterId()), quest = uint32_t(m_QuestId);
-    if (m_bGivenUp)
-        client->SendQuestQuit(character, quest, 0);
-    else if (m_bObjectivesMet && CMatchMode::Current() == this)
+    if (m_bObjectivesMet && CMatchMode::Current() == this)
         client->SendQuestResult(character, quest, 0);
     else
         client->SendQuestFail(character, quest, 0);
 }
 
 void QuestMode::EndMatch(int32_t kind) {
+    // The match ends once: a later call (the whistle after a give-up) reports nothing again.
+    if (Clock().m_MatchPhase == PHASE_ENDED) return CMatchMode::EndMatch(kind);
     CMatchMode::EndMatch(kind);
-    // The objectives and their give-up button go with the play they belong to.
+    // The objectives, their give-up button and its open question go with the play they belong to.
     Panels().SetPanelShown(5, false);
+    Panels().HideNotice(7);
     if (Clock().m_EndReason == END_RESULT) ReportEnd();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendMatchReady();
     if (Clock().m_EndReason == END_RESULT) ShowResultEffect();

@@ -31,6 +31,8 @@ constexpr KOGField kRelationStatusFields[] = {U8(0), U8(1), U16(2), U32(4), U32(
 constexpr KOGField kShopBlockHeadFields[] = {S16(2), S16(4), S16(6), S16(8)};
 constexpr KOGField kShopEntryFields[] = {U32(0), U8(4), U8(5), Pad(6, 14)};
 
+constexpr KOGField kQuestLineFields[] = {U32(4), S32(12)};
+
 constexpr KOGField kItemObjectFields[] = {U32(0),          U32(4),  U16(12),    U8(14), U8(15),
                                           S16(20),         U16(22), F64(24),    U8(32), U8(35),
                                           Narrow(37, 100), U8(137), Pad(138, 6)};
@@ -68,6 +70,7 @@ const KOGLayout kRelationEntry = KOGMakeLayout(kRelationEntryFields);
 const KOGLayout kRelationStatus = KOGMakeLayout(kRelationStatusFields);
 const KOGLayout kShopBlockHead = KOGMakeLayout(kShopBlockHeadFields);
 const KOGLayout kShopEntry = KOGMakeLayout(kShopEntryFields);
+const KOGLayout kQuestLine = KOGMakeLayout(kQuestLineFields);
 const KOGLayout kItemObject = KOGMakeLayout(kItemObjectFields);
 const KOGLayout kComputerPlayer = KOGMakeLayout(kComputerPlayerFields);
 const KOGLayout kRoomDataRecord = KOGMakeLayout(kRoomDataRecordFields);

@@ -67,6 +67,10 @@ extern const KOGLayout kShopBlockHead;
 inline constexpr uint16_t kShopTextsAt = 10;
 extern const KOGLayout kShopEntry;
 
+// One quest of the quest record 0x807B (records from body offset 24): quest index, wins; 16 bytes.
+extern const KOGLayout kQuestLine;
+inline constexpr uint16_t kQuestLineSize = 16;
+
 // The 144-byte item object record: object id, item id, count, bag tab, kind letter, bag
 // position, item word, item value, expired flag, opened flag, member text, item value count.
 extern const KOGLayout kItemObject;

@@ -61,8 +61,9 @@ void WriteTestData(const TempFolder& folder) {
                  "<channels><channel name='Local'><lobby id='1' name='Beginners' limit='20' text='11'/>"
                  "<lobby id='2' name='Experts' text='12'/></channel></channels>\n");
     folder.Write("quests.xml",
-                 "<quests><quest id='1' name='First touches' fee='10' part='0' reward='20'/>"
-                 "<quest id='2' name='Long passes' fee='500' part='1' reward='40'/></quests>\n");
+                 "<quests><quest id='1' name='First touches' fee='10' part='0' reward='20' length='1'/>"
+                 "<quest id='2' name='Long passes' fee='500' part='1' reward='40' length='60' goals='1'/>"
+                 "</quests>\n");
     folder.Write("missions.xml",
                  "<missions><mission id='0' grade2='100' grade1='200' grade0='300' least='0' most='500' "
                  "reward0='coin 30' reward1='star point 6000' reward2='item 60000'/>"

@@ -690,10 +690,15 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         int grade;
         int fee;
         int reward;
+        int seconds;  // the match's length, its 6 s opening among them
     } quests[] = {
-        {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20},
-        {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40},
-        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80}};
+        // No goal let in: half a minute of play, in which the computer player does reach the goal.
+        {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20, 30},
+        // A goal: a run from the kick-off and a shot take some ten seconds, so a minute leaves
+        // room for a missed shot or two and a keeper's save.
+        {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60},
+        // Two goals: twice that, with the kick-off after the first goal between them.
+        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80, 90}};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     std::string xml = "<QuestListInfo>\n";
     for (const auto& q : quests) {
@@ -705,8 +710,9 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
             "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
             " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
             q.objective +
-            "\" GameTime=\"20\""
-            " StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
+            "\" GameTime=\"" +
+            std::to_string(q.seconds) +
+            "\" StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
             " Lmax=\"50\" Fmax=\"50\">\n"
             "    <Settings><Node Grade=\"0\" Bonus=\"" +
             words[q.type] + " +" + reward + "\" ExBonus=\"" + words[q.type] + " +" + twice +

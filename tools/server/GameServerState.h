@@ -145,10 +145,11 @@ struct GameServer::CharacterState {
     uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
     int32_t questFee = 0;                     // the coins its start took; -1 a free quest
     // The running quest's match, a match of a quest room the server started for the character:
-    // none yet, running (the number of that match), ended for the character, or left before its
-    // end. A win is only a win of an ended quest match; one that comes while its match runs
-    // waits for its end.
-    enum class QuestPlay : uint8_t { None, Running, Ended, Left };
+    // none yet, running (the number of that match), ended for the character, ended short (before
+    // the quest's length, without its goals), or left before its end. A win is only a win of a
+    // match that ended after the quest's length or with its goals; one that comes while its
+    // match runs waits for its end.
+    enum class QuestPlay : uint8_t { None, Running, Ended, Short, Left };
     QuestPlay questPlay = QuestPlay::None;
     uint32_t questMatch = 0;
     bool questWinWaiting = false;

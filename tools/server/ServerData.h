@@ -203,6 +203,10 @@ struct QuestInfo {
     int32_t fee = 0;  // coins
     uint8_t part = 0;     // the body part a win trains: 0 heart, 1 brain, 2 leg, 3 foot
     uint32_t reward = 0;  // the training experience of a win
+    // A win needs a match of the quest's length in seconds, or `goals` goals of the character's
+    // side counted by the server (0: the length alone).
+    uint32_t length = 0;
+    uint32_t goals = 0;
 };
 
 // What reaching a mission's grade pays.

@@ -52,12 +52,15 @@ public:
     void OnQuestClear(Client&, const Request&);
     void OnQuestFail(Client&, const Request&);
     void OnQuestQuit(Client&, const Request&);
-    void EndQuest(Client& client, const Request& request, bool won);
+    enum class QuestEnd { Won, Lost, GivenUp };
+    void EndQuest(Client& client, const Request& request, QuestEnd end);
+    void RefuseQuestWin(Session& session, CharacterState& character, const char* why);
     void WinQuest(Session& session, CharacterState& character);
     // A quest room's match seen by the server: its lockstep started, or the match ended for (or
     // was left by) the player of a slot.
     void QuestMatchStarted(Room& room);
     void QuestMatchOver(Room& room, int slot, bool ended);
+    bool QuestMatchFull(const Room& room, int slot);
     void RefuseMissionEnd(Client& client, CharacterState& character, uint32_t mission, const char* why);
     void PayMissionReward(Session& session, CharacterState& character, const MissionReward& reward);
     // Training experience of a body part (0 heart, 1 brain, 2 leg, 3 foot): each level it

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/KOGListLayouts.h"
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "server/GameServerState.h"
@@ -23,9 +24,6 @@ constexpr KOGLayout kMissionResultLayout = KOGMakeLayout(kMissionResult);
 // A mission's record: its value and who holds it.
 constexpr KOGField kMissionRecord[] = {Pad(0, 4), S32(4), Name(8, 68)};
 constexpr KOGLayout kMissionRecordLayout = KOGMakeLayout(kMissionRecord);
-// One quest of a character's quest record: the quest and how often the character won it.
-constexpr KOGField kQuestLine[] = {Pad(0, 4), U32(4), Pad(8, 4), U32(12), Pad(16, 4)};
-constexpr KOGLayout kQuestLineLayout = KOGMakeLayout(kQuestLine);
 // The rooms an event lobby opens: game mode, players minus one, map, room name.
 constexpr KOGField kEventRoom[] = {U32(0), U32(4), U16(8), Name(10, 74)};
 constexpr KOGLayout kEventRoomLayout = KOGMakeLayout(kEventRoom);
@@ -172,7 +170,7 @@ void ServerProgress::PayMissionReward(Session& session, CharacterState& c, const
 void ServerProgress::SendQuestRecord(Client& client, CharacterState& character) {
     std::vector<uint8_t> records;
     for (const auto& [quest, wins] : character.questWins)
-        AppendFields(records, kQuestLineLayout, {I(0), I(quest), I(0), I(wins), I(0)});
+        AppendFields(records, KOGLists::kQuestLine, {I(quest), I(wins)});
     const uint32_t count = uint32_t(character.questWins.size());
     m_server.Send(client, 0x807B,
                   {I(character.info.id), I(character.account->balance), I(character.freeQuests),
@@ -221,9 +219,11 @@ void ServerProgress::OnQuestStart(Client& client, const Request& request) {
 }
 
 // The end of a quest the character paid for. A win counts only for a quest match the server
-// started and saw end for the character (one that comes while the match runs waits for its
-// end); a loss or a giving up before the match began gives the fee back.
-void ServerProgress::EndQuest(Client& client, const Request& request, bool won) {
+// started and saw end for the character after the quest's length or with its goals (one that
+// comes while the match runs waits for its end). A loss or a giving up before the match began
+// gives the fee back; giving up while the match runs gives half of the coins back, as the
+// game's question says; a loss at the whistle keeps the fee.
+void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd end) {
     Session& session = *client.session;
     const uint32_t questId = request.U32(2);
     CharacterState* c = OwnCharacter(session, request.U32(1), "a quest's end");
@@ -234,21 +234,21 @@ void ServerProgress::EndQuest(Client& client, const Request& request, bool won) 
         return;
     }
     using Play = CharacterState::QuestPlay;
-    if (won && c->questPlay == Play::Running) {
-        c->questWinWaiting = true;
-        m_server.m_log.Line("user %u: character %u wins quest %u; the win waits for its match's end",
-                            session.userId, c->info.id, questId);
-        return;
+    if (end == QuestEnd::Won) {
+        if (c->questPlay == Play::Running) {
+            c->questWinWaiting = true;
+            m_server.m_log.Line("user %u: character %u wins quest %u; the win waits for its match's end",
+                                session.userId, c->info.id, questId);
+            return;
+        }
+        if (c->questPlay == Play::Ended) return WinQuest(session, *c);
+        return RefuseQuestWin(session, *c,
+                              c->questPlay == Play::Left    ? "left its quest match before the end"
+                              : c->questPlay == Play::Short ? "its quest match ended before the quest's length"
+                                                              " without its goals"
+                                                            : "played no quest match for it");
     }
-    if (won && c->questPlay == Play::Ended) return WinQuest(session, *c);
-    c->runningQuest = 0;
-    if (won) {
-        m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId,
-                            questId, c->info.id,
-                            c->questPlay == Play::Left ? "left its quest match before the end"
-                                                       : "played no quest match for it");
-        m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
-    } else if (c->questPlay == Play::None) {
+    if (c->questPlay == Play::None) {
         // Its match never began: the quest did not take place, and its fee comes back.
         if (c->questFee < 0)
             ++c->freeQuests;
@@ -257,11 +257,32 @@ void ServerProgress::EndQuest(Client& client, const Request& request, bool won) 
         m_server.m_log.Line("user %u: character %u leaves quest %u before its match; its fee comes back",
                             session.userId, c->info.id, questId);
         m_server.m_itemPart->SendBalance(session);
+    } else if (end == QuestEnd::GivenUp && c->questPlay == Play::Running) {
+        const int32_t back = c->questFee > 0 ? c->questFee / 2 : 0;
+        session.account->balance += back;
+        m_server.m_log.Line("user %u: character %u gives quest %u up during its match; %d of its %d coins come back",
+                            session.userId, c->info.id, questId, back, std::max(c->questFee, 0));
+        if (back > 0) m_server.m_itemPart->SendBalance(session);
     } else {
         m_server.m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
     }
+    c->runningQuest = 0;
     c->questPlay = Play::None;
+    c->questWinWaiting = false;
     SendQuestRecord(client, *c);
+}
+
+// A refused win is no win: the quest ends as lost, its fee spent, and the client hears the
+// common error and the record as it was.
+void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const char* why) {
+    m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId,
+                        c.runningQuest, c.info.id, why);
+    c.runningQuest = 0;
+    c.questPlay = CharacterState::QuestPlay::None;
+    c.questWinWaiting = false;
+    if (!session.client) return;
+    m_server.Send(*session.client, 0x80DD, {I(kCommonUnknown)});
+    SendQuestRecord(*session.client, c);
 }
 
 // The reward of a quest's win goes to the training of the quest's body part, twice as much
@@ -307,18 +328,41 @@ void ServerProgress::QuestMatchOver(Room& room, int slot, bool ended) {
         c.questWinWaiting = false;
         return;
     }
-    c.questPlay = CharacterState::QuestPlay::Ended;
-    if (c.questWinWaiting && c.runningQuest != 0) WinQuest(*s, c);
+    c.questPlay = QuestMatchFull(room, slot) ? CharacterState::QuestPlay::Ended : CharacterState::QuestPlay::Short;
+    if (!c.questWinWaiting || c.runningQuest == 0) return;
+    if (c.questPlay == CharacterState::QuestPlay::Ended)
+        WinQuest(*s, c);
+    else
+        RefuseQuestWin(*s, c, "its quest match ended before the quest's length without its goals");
+}
+
+// Whether the quest match of a slot's character ran the quest's length (a quarter of a second's
+// grace for the messages' way) or its side scored the quest's goals, as far as the server saw.
+bool ServerProgress::QuestMatchFull(const Room& room, int slot) {
+    const CharacterState& c = *room.members[size_t(slot)]->character;
+    const auto quest = m_server.m_data.quests.find(c.runningQuest);
+    if (quest == m_server.m_data.quests.end()) return false;
+    const uint64_t ran = (platform::SystemClock().NowMicroseconds() - room.match.startedAt) / 1000;
+    uint32_t goals = 0;
+    for (size_t seat = 0; seat < room.seats.size(); ++seat)
+        if (room.seats[seat].slot == slot) goals = room.match.goals[seat % 2];
+    const QuestInfo& info = quest->second;
+    const bool full = ran + 250 >= uint64_t(info.length) * 1000 || (info.goals > 0 && goals >= info.goals);
+    m_server.m_log.Line("user %u: character %u's match of quest %u ended after %llu ms with %u goals"
+                        " (its length %u s, its goals %u)%s",
+                        room.members[size_t(slot)]->userId, c.info.id, info.id, (unsigned long long)ran, goals,
+                        info.length, info.goals, full ? "" : ": short");
+    return full;
 }
 
 void ServerProgress::OnQuestClear(Client& client, const Request& request) {
-    EndQuest(client, request, true);
+    EndQuest(client, request, QuestEnd::Won);
 }
 void ServerProgress::OnQuestFail(Client& client, const Request& request) {
-    EndQuest(client, request, false);
+    EndQuest(client, request, QuestEnd::Lost);
 }
 void ServerProgress::OnQuestQuit(Client& client, const Request& request) {
-    EndQuest(client, request, false);
+    EndQuest(client, request, QuestEnd::GivenUp);
 }
 
 // A lobby is named by its text word or, failing that, by its id; the answers name it as the

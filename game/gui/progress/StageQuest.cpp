@@ -16,6 +16,7 @@
 #include "gui/shared/ProgressAccount.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/print.h"
+#include "net/KOGListLayouts.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/ShakeCamera.h"
@@ -31,9 +32,6 @@ using gui::SetText;
 using gui::SetUserData;
 
 constexpr int kMaxLevel = 10;  // an attribute at this level or above is at its maximum
-constexpr size_t kRecordSize = 20;
-constexpr size_t kRecordQuest = 4;
-constexpr size_t kRecordWins = 12;
 constexpr uint32_t kChartRadius = 110;
 constexpr float kChartX = 173.0f, kChartY = -126.0f;
 constexpr uint32_t kCharacterChartLayer = 825, kStarChartLayer = 824;
@@ -166,10 +164,14 @@ void CStageQuest::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQues
         return;
     SYSTEMINFO->m_Account.SetBalance(coins);
     progress::SetQuestCounters(*own, freeQuests, doubleRewards);
+    // The catalogue's row has checked that the body holds `count` lines of the line's size.
+    KOGFieldValues line;
+    const char* reason = "";
     for (uint32_t i = 0; records != nullptr && i < count; ++i) {
-        const uint8_t* record = records + size_t(i) * kRecordSize;
-        const int32_t index = Block_ReadI32(record, kRecordQuest);
-        const int32_t wins = Block_ReadI32(record, kRecordWins);
+        const uint8_t* record = records + size_t(i) * KOGLists::kQuestLineSize;
+        if (!KOGReadFields(KOGLists::kQuestLine, record, KOGLists::kQuestLineSize, line, &reason)) break;
+        const int32_t index = int32_t(line.args[0].i);
+        const int32_t wins = int32_t(line.args[1].i);
         CQuestInfo* quest = SYSTEMINFO->FindVSMode(index);
         if (quest == nullptr) continue;
         quest->m_ProgressValue = wins;

@@ -1,6 +1,6 @@
 // The demo's tables as the game reads them and the local server's own, which must agree so that
 // the server pays what the screens promise: each quest's fee, its body part and its reward (and
-// twice that with a double reward); the training each body part needs at each level; each
+// twice that with a double reward), its length and the goals its objective asks for; the training each body part needs at each level; each
 // mission's rewards by grade and, for a time, its time as the most a result can be.
 
 #include <gtest/gtest.h>
@@ -74,6 +74,11 @@ TEST(DemoServerTables, TheServerKnowsEveryQuestAsTheQuestListGivesIt) {
         EXPECT_EQ(int(kept.part), Number(grade, "BonusType"));
         EXPECT_EQ(int(kept.reward), Number(grade, "BonusValue"));
         EXPECT_EQ(2 * int(kept.reward), Number(grade, "BonusEx")) << "a double reward";
+        EXPECT_EQ(int(kept.length), Number(q, "GameTime")) << "a win needs a match of the quest's length";
+        EXPECT_GE(kept.length, 30u) << "time to meet the quest's goals past its 6 s opening";
+        const std::string objective = Attribute(q, "Objective");
+        EXPECT_EQ(kept.goals, objective == "goals" ? 2u : objective == "goal" ? 1u : 0u)
+            << "the goals its objective asks for";
     }
     EXPECT_EQ(data.quests.size(), quests);
 }

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <map>
 
+#include "net/KOGListLayouts.h"
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "support/ServerTestSupport.h"
 
@@ -52,7 +54,7 @@ public:
     }
     void OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t first, uint32_t second,
                               uint32_t count, const uint8_t* records) override {
-        Keep("OnGameGetQuestRecord", records, count * 20);
+        Keep("OnGameGetQuestRecord", records, count * KOGLists::kQuestLineSize);
         KOGRecordingClient::OnGameGetQuestRecord(charId, balance, first, second, count, records);
     }
     void OnGameLobbyEventRoomData(uint32_t lobby, const uint8_t* data) override {
@@ -138,6 +140,11 @@ struct ServerProgress : ::testing::Test {
     }
     void EndMatch() {
         ASSERT_TRUE(Answer("OnGameEnd", [&] { client.SendMatchReady(); }));
+    }
+    // Pumps while the match runs its length (the test data's first quest lasts a second).
+    void PlayOn(uint64_t milliseconds) {
+        const uint64_t until = platform::SystemClock().NowMicroseconds() + milliseconds * 1000;
+        Pump([&] { return platform::SystemClock().NowMicroseconds() >= until; });
     }
 
     // Lee of player2 on a raw link, in lobby 1; its user id in `user`.
@@ -373,6 +380,7 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     client.SendQuestClear(5001, 1, 0);
     ASSERT_TRUE(Pump([&] { return server.Logged("the win waits for its match's end"); }));
+    PlayOn(1000);
     const size_t records = Count("OnGameGetQuestRecord"), blocks = Count("OnMSG_CharacterData");
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     // The quest record and the character's block follow the win unasked.
@@ -400,6 +408,20 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     EXPECT_TRUE(server.Logged("did not start it; ignored"));
     EXPECT_TRUE(server.Logged("character 5001 loses quest 1"));
     EXPECT_TRUE(server.Logged("leaves quest 1 before its match; its fee comes back"));
+    // Given up while its match runs, it gives half of its coins back, as the question says; a
+    // give-up after the match's end is a loss.
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestStart(5001, 1); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(80,0,2)");
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(85,0,2)");
+    EXPECT_TRUE(server.Logged("character 5001 gives quest 1 up during its match; 5 of its 10 coins come back"));
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    ASSERT_NO_FATAL_FAILURE(EndMatch());
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,75,0,0,1,ptr)");
 
     // A fee above the balance, an unknown quest, another account's character.
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 2); }));
@@ -411,7 +433,7 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     client.SendQuestQuit(5101, 1, 0);
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
     EXPECT_EQ(Count("OnQuestPayEnd"), paid);
-    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,90,0,0,1,ptr)");
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,75,0,0,1,ptr)");
 }
 
 // A hostile client's quest: started and ended as won with no quest match played, over and over,
@@ -433,8 +455,21 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     ASSERT_TRUE(Answer("OnMSG_Room_ExitOK", [&] { client.ExitRoom(); }));
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
     EXPECT_TRUE(server.Logged("left its quest match before the end"));
+    // A quest match of no time at all, its win told at once or after its end, wins nothing.
+    ASSERT_NO_FATAL_FAILURE(MakeRoom(11));
+    for (bool early : {true, false}) {
+        ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+        ASSERT_NO_FATAL_FAILURE(StartMatch());
+        if (early) client.SendQuestClear(5001, 1, 0);
+        const size_t errors = Count("OnGameCommonError");
+        ASSERT_NO_FATAL_FAILURE(EndMatch());
+        if (!early) client.SendQuestClear(5001, 1, 0);
+        ASSERT_TRUE(Pump([&] { return Count("OnGameCommonError") > errors; }));
+    }
+    EXPECT_TRUE(server.Logged("its quest match ended before the quest's length without its goals"));
+    EXPECT_TRUE(server.Logged("with 0 goals (its length 1 s, its goals 0): short"));
     // Then ten coins a start, no match at all, until the coins run out.
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
         EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
         ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
