@@ -47,9 +47,11 @@ inline constexpr DemoItem kCatalogue[] = {
     {16000, "Sun glasses", "For the afternoon kick-off.", kAFace, "demo_cloth_glasses", 0, 0.0f, 2, "20/30", 0},
     {17000, "Captain band", "Worn by the one who leads.", kABody, "demo_cloth_band", 0, 0.0f, 2, "20/30", 0},
     {18000, "Keeper gloves", "Gloves that hold on.", kAHand, "demo_cloth_gloves", 0, 0.0f, 2, "20/30", 0},
-    {19000, "Wrist band", "Keeps the sweat away.", kAArm, "demo_cloth_wrist", 0, 0.0f, 2, "15/30", 0},
+    // The wrist band is worn as a hand accessory and the wings as a body one: the arm and back
+    // kinds are on no tab of the accessory shop or the wardrobe.
+    {19000, "Wrist band", "Keeps the sweat away.", kAHand, "demo_cloth_wrist", 0, 0.0f, 2, "15/30", 0},
     {60000, "Socks", "Long socks over the shin pads.", kAFoot, "demo_cloth_socks", 0, 0.0f, 2, "10/30", 0},
-    {22000, "Little wings", "Wings on the back of the shirt.", kABack, "demo_cloth_wings", 0, 0.0f, 2, "50/30", 0},
+    {22000, "Little wings", "Wings on the back of the shirt.", kABody, "demo_cloth_wings", 0, 0.0f, 2, "50/30", 0},
     // Items, tickets and cards.
     {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "07000", 0, 0.0f, 2, "20/1", 0},
     {7001, "Monk bell", "Calls the chief monk.", 15, "07001", 0, 0.0f, 2, "30/1", 0},

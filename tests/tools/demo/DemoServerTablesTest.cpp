@@ -1,15 +1,18 @@
 // The demo's tables as the game reads them and the local server's own, which must agree so that
 // the server pays what the screens promise: each quest's fee, its body part and its reward (and
-// twice that with a double reward), its length and the goals its objective asks for; the training each body part needs at each level; each
-// mission's rewards by grade and, for a time, its time as the most a result can be.
+// twice that with a double reward), its length and the goals its objective asks for; the training each body
+// part needs at each level; each mission's rewards by grade and, for a time, its time as the most a result
+// can be.
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
+#include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
 #include "demo/DemoScreens.h"
 #include "match/MissionTable.h"
@@ -77,7 +80,9 @@ TEST(DemoServerTables, TheServerKnowsEveryQuestAsTheQuestListGivesIt) {
         EXPECT_EQ(int(kept.length), Number(q, "GameTime")) << "a win needs a match of the quest's length";
         EXPECT_GE(kept.length, 30u) << "time to meet the quest's goals past its 6 s opening";
         const std::string objective = Attribute(q, "Objective");
-        EXPECT_EQ(kept.goals, objective == "goals" ? 2u : objective == "goal" ? 1u : 0u)
+        EXPECT_EQ(kept.goals, objective == "goals"  ? 2u
+                              : objective == "goal" ? 1u
+                                                    : 0u)
             << "the goals its objective asks for";
     }
     EXPECT_EQ(data.quests.size(), quests);
@@ -143,3 +148,45 @@ TEST(DemoServerTables, EachMissionPaysWhatItsPageShows) {
 }
 
 }  // namespace
+
+// Every item of the demo that has a price is on sale in the shop its kind names and shown on
+// one of that shop's tabs: garments of kinds 0 to 5 in the fashion or luxury shop (1, 2; tabs
+// 0 to 5 and the sets' 12), accessories (kinds 6, 7, 8, 10) in the accessory shop 7, moves in
+// the action coach's shop 6, quick-slot items, tickets and cards in the item store 3, the
+// prize draw's prizes in shop 4 (the draw itself is paid on the draw's screen). A common shop sells nothing
+// its tabs hide, and every garment has a tab on one of the wardrobe's two pages.
+TEST(DemoServerTables, EveryItemOnSaleIsSoldOnATabOfTheShopItsKindNames) {
+    const orvoserver::ServerData data = ServerTables();
+    const std::set<int> fashionTabs = {0, 1, 2, 3, 4, 5, 12}, accessoryTabs = {6, 7, 8, 10};
+    const std::map<int, std::set<int>> commonShopTabs = {
+        {1, fashionTabs}, {2, fashionTabs}, {7, accessoryTabs}};
+    std::map<int, int> shopOf;
+    for (const orvoserver::ShopInfo& shop : data.shops)
+        for (const orvoserver::ShopGoods& goods : shop.goods) {
+            const demo::DemoItem* item = demo::CatalogueItem(int(goods.item));
+            ASSERT_NE(item, nullptr) << "shop " << shop.id << " sells item " << goods.item;
+            const auto tabs = commonShopTabs.find(shop.id);
+            if (tabs != commonShopTabs.end()) {
+                EXPECT_EQ(tabs->second.count(item->type), 1u)
+                    << item->name << " is on no tab of shop " << shop.id;
+            }
+            if (tabs != commonShopTabs.end() || !shopOf.count(item->index)) shopOf[item->index] = shop.id;
+        }
+    for (const demo::DemoItem& item : demo::kCatalogue) {
+        if (item.payment < 0 || item.index == demo::kPrizeDrawTicket) continue;
+        SCOPED_TRACE(item.name);
+        const int expected = item.type <= demo::kPR                  ? -1
+                             : item.type <= demo::kLastEquipmentKind ? 7
+                             : item.type == 13 || item.type == 14    ? 6
+                                                                     : 3;
+        ASSERT_EQ(shopOf.count(item.index), 1u) << "on sale nowhere";
+        if (expected == -1) {
+            EXPECT_TRUE(shopOf[item.index] == 1 || shopOf[item.index] == 2) << "shop " << shopOf[item.index];
+        } else {
+            EXPECT_EQ(shopOf[item.index], expected);
+        }
+        if (item.type <= demo::kLastEquipmentKind) {
+            EXPECT_TRUE(fashionTabs.count(item.type) || accessoryTabs.count(item.type)) << "no wardrobe tab";
+        }
+    }
+}
