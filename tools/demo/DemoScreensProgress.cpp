@@ -690,14 +690,17 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         int grade;
         int fee;
         int reward;
-        int seconds;  // the match's length, its 6 s opening among them
+        // The match's length in seconds (the server's quests.xml "length"), its 6 s opening
+        // among them. The quest's time is 6 s more: a match that starts short takes its opening
+        // from the time it is given, a quest's as a room's.
+        int seconds;
     } quests[] = {
-        // No goal let in: half a minute of play, in which the computer player does reach the goal.
+        // No goal let in: 24 s of play, time for the computer player to reach the goal.
         {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20, 30},
-        // A goal: a run from the kick-off and a shot take some ten seconds, so a minute leaves
-        // room for a missed shot or two and a keeper's save.
+        // A goal: a run from the kick-off and a shot take some ten seconds, so 54 s of play
+        // leave room for a missed shot or two and a keeper's save.
         {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60},
-        // Two goals: twice that, with the kick-off after the first goal between them.
+        // Two goals: 84 s of play, with the kick-off after the first goal between them.
         {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80, 90}};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     std::string xml = "<QuestListInfo>\n";
@@ -711,7 +714,7 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
             " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
             q.objective +
             "\" GameTime=\"" +
-            std::to_string(q.seconds) +
+            std::to_string(q.seconds + 6) +
             "\" StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
             " Lmax=\"50\" Fmax=\"50\">\n"
             "    <Settings><Node Grade=\"0\" Bonus=\"" +

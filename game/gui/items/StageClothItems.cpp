@@ -446,8 +446,11 @@ bool CStageCloth::OnCellDown(const ORVOGUI::CEventArgs& args) {
         // The current tab may have just changed: the worn slot's own bag is the tab's.
         CItemObject* object = ObjectAt(m_nCurrentTab, m_nSelection);
         const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
-        if (object != nullptr && m_nSelection >= kFirstBag) {
-            const int32_t reqSex = item != nullptr ? item->ReqSex : 0;
+        if (object != nullptr && m_nSelection >= kFirstBag && item == nullptr) {
+            // An object of an item the game's tables do not know can be neither opened nor worn.
+            Say(1400);
+        } else if (object != nullptr && m_nSelection >= kFirstBag) {
+            const int32_t reqSex = item->ReqSex;
             if (!IsStarted(*object)) {
                 if (ExactSex(reqSex))
                     Unwrap(*object);
@@ -506,7 +509,9 @@ bool CStageCloth::OnOpen(const ORVOGUI::CEventArgs& args) {
     const CItemObject* object = SelectedObject();
     if (object == nullptr) return true;
     const CItemInfo* item = Item(object->GetItemId());
-    if (item != nullptr && ExactSex(item->ReqSex))
+    if (item == nullptr)
+        Say(1400);  // an item the game's tables do not know: its sex is none to match
+    else if (ExactSex(item->ReqSex))
         Unwrap(*object);
     else
         Say(1412);

@@ -184,7 +184,11 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
                   "0x807C SendQuestClear", "character 5001 wins quest 1: 40 training of body part 0",
                   "character 5001 starts quest 2 for 20 coins", "character 5001 loses quest 2",
                   "character 5001 starts quest 3 for 40 coins", "0x8081 SendQuestQuit",
-                  "character 5001 loses quest 3"});
+                  "character 5001 gives quest 3 up during its match; 20 of its 40 coins come back"});
+    // The win came after a match of the quest's length, the loss at its whistle.
+    ExpectLogged({"character 5001's match of quest 1 ended after", "(its length 30 s, its goals 0)"});
+    EXPECT_FALSE(m_pDemo->Logged(": short")) << "no quest match ended before its length";
+    EXPECT_FALSE(m_pDemo->Logged("did not start it; ignored")) << "the give-up reached the quest it ended";
     const std::vector<std::string> pictures = sheettest::PicturesTaken(Output());
     ASSERT_EQ(pictures.size(), 9u);
     uint32_t width = 0, height = 0;

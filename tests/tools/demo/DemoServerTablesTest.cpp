@@ -77,7 +77,8 @@ TEST(DemoServerTables, TheServerKnowsEveryQuestAsTheQuestListGivesIt) {
         EXPECT_EQ(int(kept.part), Number(grade, "BonusType"));
         EXPECT_EQ(int(kept.reward), Number(grade, "BonusValue"));
         EXPECT_EQ(2 * int(kept.reward), Number(grade, "BonusEx")) << "a double reward";
-        EXPECT_EQ(int(kept.length), Number(q, "GameTime")) << "a win needs a match of the quest's length";
+        // A quest's match starts short: its 6 s opening comes out of the quest's time.
+        EXPECT_EQ(int(kept.length), Number(q, "GameTime") - 6) << "a win needs a match of the quest's length";
         EXPECT_GE(kept.length, 30u) << "time to meet the quest's goals past its 6 s opening";
         const std::string objective = Attribute(q, "Objective");
         EXPECT_EQ(kept.goals, objective == "goals"  ? 2u
