@@ -242,8 +242,11 @@ void CQuestResultPanel::Fill(const CQuestInfo* quest) {
         SetImage("gui_questresult_info_cost_type", view.m_PriceType == 0   ? "set:questsucceed_05 image:star"
                                                    : view.m_PriceType == 1 ? "set:questsucceed_05 image:coin"
                                                                            : kBlank);
+        // A quest given up during its match costs half of its price: the rest came back.
+        const bool givenUp = mode != nullptr && mode->m_bGivenUp;
+        const int32_t paid = givenUp ? view.m_Price - view.m_Price / 2 : view.m_Price;
         gui::SetTextW(gui::Widget("gui_questresult_info_cost_value"),
-                      view.m_Price > 0 ? hudtext::FromAscii(std::to_string(view.m_Price))
+                      view.m_Price > 0 ? hudtext::FromAscii(std::to_string(paid))
                       : view.m_bFree   ? hudtext::Text(5011)
                                        : hudtext::Text(5000));
         for (const char* window :

@@ -339,11 +339,12 @@ TEST_F(QuestScreen, TheQuestRecordUpdatesTheSelectedCharacterOnly) {
     AddQuest(1);
     AddQuest(2);
     Open();
-    uint8_t records[3 * 20] = {};
+    // Lines of 16 bytes: the quest at byte 4, its wins at byte 12.
+    uint8_t records[3 * 16] = {};
     const int32_t entries[3][2] = {{1, 4}, {77, 9}, {2, 0}};
     for (int i = 0; i < 3; ++i) {
-        Block_WriteI32(records + 20 * i, 4, entries[i][0]);
-        Block_WriteI32(records + 20 * i, 12, entries[i][1]);
+        Block_WriteI32(records + 16 * i, 4, entries[i][0]);
+        Block_WriteI32(records + 16 * i, 12, entries[i][1]);
     }
     Screen().OnQuestRecord(kCharacter + 1, 999, 5, 5, 3, records);
     EXPECT_EQ(SYSTEMINFO->m_QuestTable[1].m_ProgressValue, -1);

@@ -598,6 +598,17 @@ TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
     EXPECT_STREQ(quest.m_strResultEffect.c_str(), "eff_mission_failed");  // given up: failed
 }
 
+// A give-up whose Yes comes after the whistle is no give-up: the quest ends as it was played
+// (and as the server heard it), not as "Given up".
+TEST_F(ModeStage, AQuestIsGivenUpOnlyWhileItsMatchPlays) {
+    QuestMode quest;
+    quest.EndMatch(END_RESULT);
+    ASSERT_EQ(quest.Clock().m_MatchPhase, PHASE_ENDED);
+    quest.Abandon();
+    EXPECT_FALSE(quest.m_bGivenUp);
+    EXPECT_EQ(quest.Clock().m_EndReason, END_RESULT);
+}
+
 }  // namespace
 
 namespace {

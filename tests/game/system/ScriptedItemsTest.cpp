@@ -86,7 +86,8 @@ bool Begins(const std::string& text, const std::string& start) {
 // The striped shirt: tried on the figure, bought for its 60 coins and worn at once; the training
 // shirt bought for 40 coins as a gift and mailed to Lee; the wardrobe shows the striped shirt
 // worn; one draw of the prize ball for 30 coins gives the lucky cap; the item store sells a
-// whistle for 20 coins. At the next log-on the shirt is still worn.
+// whistle for 20 coins; the accessory shop the sun glasses, which the wardrobe's accessory page
+// then shows. At the next log-on the shirt is still worn.
 TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     // The data `make run` serves, and its server.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -100,7 +101,9 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     ASSERT_EQ(status, 0) << output;
     for (const char* line : {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
                              "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
-                             "script: the whistle is bought\n", "errors reported: 0\n"})
+                             "script: the whistle is bought\n", "script: the sun glasses are bought\n",
+                             "script: the sun glasses are on the wardrobe's accessory page\n",
+                             "errors reported: 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
 
     // The server's side: the purchases, the shirt put on, the gift, the draw, each paid.
@@ -114,6 +117,7 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     EXPECT_TRUE(demo.Logged("bonuses for 30 coins"));
     EXPECT_TRUE(demo.Logged("character 5001 bought item 7000 (object ")) << "the item store's whistle";
     EXPECT_TRUE(demo.Logged(") for 20 coins"));
+    EXPECT_TRUE(demo.Logged("character 5001 bought item 16000 (object ")) << "the accessory shop's glasses";
 
     // The screen's side: the coins the menu shows go down with each payment.
     EXPECT_EQ(MenuCoins(SheetOf(output, "shop")), "1000");
@@ -162,7 +166,7 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     const Picture worn = PictureOf(next, "worn-again");
     EXPECT_GT(ChestPixels(worn, StripeRed), 1500u);
     EXPECT_LT(ChestPixels(worn, FigureBlue), ChestPixels(shop, FigureBlue) / 2);
-    EXPECT_EQ(MenuCoins(SheetOf(next, "worn-again")), "850");
+    EXPECT_EQ(MenuCoins(SheetOf(next, "worn-again")), "830") << "the store's 850 less the glasses' 20";
 }
 
 // The wardrobe: the wrapped training shirt unwrapped and worn, the worn-out shorts repaired for

@@ -178,7 +178,7 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
                    "back on the quest screen with no free quest and no double reward left",
                    "back on the room list",
                    "the quest is lost: no goal before the whistle, and no give-up over its result",
-                   "the quest is given up halfway after its question"});
+                   "the quest is given up halfway after its question, for half of its 40 coins"});
     ExpectTheScreensBackAsBefore(Output());
     ExpectLogged({"0x807E SendQuestStart", "character 5001 starts quest 1 for 0 coins",
                   "0x807C SendQuestClear", "character 5001 wins quest 1: 40 training of body part 0",
