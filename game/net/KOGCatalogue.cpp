@@ -170,8 +170,8 @@ constexpr KOGField kStarPoint[] = {U32(4), S32(8)};
 constexpr KOGField kStarPointResult[] = {U32(4), U32(8), Hide(U32(12))};
 constexpr KOGField kMissionResult[] = {U32(4), U16(8), Records(12, 20, 1)};
 constexpr KOGField kMissionRecord[] = {U32(4), U16(8), Records(12, 76, 1)};
-constexpr KOGField kQuestRecord[] = {U32(4), S32(8), U32(12), U32(16), U16(20),
-                                     Records(24, KOGLists::kQuestLineSize, 4)};
+constexpr KOGField kQuestRecord[] = {U32(4),  S32(8),  U32(12),
+                                     U32(16), U16(20), Records(24, KOGLists::kQuestLineSize, 4)};
 constexpr KOGField kQuestPayEnd[] = {U32(8), U32(4), U8(12)};
 constexpr KOGField kStarRate[] = {U16(0), U32(4)};
 constexpr KOGField kEventRoom[] = {U16(4), Bytes(8, 84)};

@@ -701,7 +701,8 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         // leave room for a missed shot or two and a keeper's save.
         {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60},
         // Two goals: 84 s of play, with the kick-off after the first goal between them.
-        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80, 90}};
+        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80,
+         90}};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     std::string xml = "<QuestListInfo>\n";
     for (const auto& q : quests) {
@@ -712,9 +713,7 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
             std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
             "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
             " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
-            q.objective +
-            "\" GameTime=\"" +
-            std::to_string(q.seconds + 6) +
+            q.objective + "\" GameTime=\"" + std::to_string(q.seconds + 6) +
             "\" StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
             " Lmax=\"50\" Fmax=\"50\">\n"
             "    <Settings><Node Grade=\"0\" Bonus=\"" +

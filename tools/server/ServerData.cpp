@@ -461,7 +461,8 @@ bool ReadQuests(Reader& r, const xmlNode* root, ServerData& data) {
             !r.Number(n, "fee", 0, INT32_MAX, quest.fee, false) ||
             !r.Number(n, "part", 0, 3, quest.part, false) ||
             !r.Number(n, "reward", 0, 1000000, quest.reward, false) ||
-            !r.Number(n, "length", 0, 3600, quest.length, false) || !r.Number(n, "goals", 0, 99, quest.goals, false))
+            !r.Number(n, "length", 0, 3600, quest.length, false) ||
+            !r.Number(n, "goals", 0, 99, quest.goals, false))
             return false;
         if (data.quests.size() == kMaxRecords) return r.Fail(n, "at most 1000 quests");
         if (!data.quests.emplace(quest.id, quest).second)

@@ -243,10 +243,11 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
         }
         if (c->questPlay == Play::Ended) return WinQuest(session, *c);
         return RefuseQuestWin(session, *c,
-                              c->questPlay == Play::Left    ? "left its quest match before the end"
-                              : c->questPlay == Play::Short ? "its quest match ended before the quest's length"
-                                                              " without its goals"
-                                                            : "played no quest match for it");
+                              c->questPlay == Play::Left ? "left its quest match before the end"
+                              : c->questPlay == Play::Short
+                                  ? "its quest match ended before the quest's length"
+                                    " without its goals"
+                                  : "played no quest match for it");
     }
     if (c->questPlay == Play::None) {
         // Its match never began: the quest did not take place, and its fee comes back.
@@ -260,8 +261,9 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
     } else if (end == QuestEnd::GivenUp && c->questPlay == Play::Running) {
         const int32_t back = c->questFee > 0 ? c->questFee / 2 : 0;
         session.account->balance += back;
-        m_server.m_log.Line("user %u: character %u gives quest %u up during its match; %d of its %d coins come back",
-                            session.userId, c->info.id, questId, back, std::max(c->questFee, 0));
+        m_server.m_log.Line(
+            "user %u: character %u gives quest %u up during its match; %d of its %d coins come back",
+            session.userId, c->info.id, questId, back, std::max(c->questFee, 0));
         if (back > 0) m_server.m_itemPart->SendBalance(session);
     } else {
         m_server.m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
@@ -328,7 +330,8 @@ void ServerProgress::QuestMatchOver(Room& room, int slot, bool ended) {
         c.questWinWaiting = false;
         return;
     }
-    c.questPlay = QuestMatchFull(room, slot) ? CharacterState::QuestPlay::Ended : CharacterState::QuestPlay::Short;
+    c.questPlay =
+        QuestMatchFull(room, slot) ? CharacterState::QuestPlay::Ended : CharacterState::QuestPlay::Short;
     if (!c.questWinWaiting || c.runningQuest == 0) return;
     if (c.questPlay == CharacterState::QuestPlay::Ended)
         WinQuest(*s, c);
@@ -348,10 +351,11 @@ bool ServerProgress::QuestMatchFull(const Room& room, int slot) {
         if (room.seats[seat].slot == slot) goals = room.match.goals[seat % 2];
     const QuestInfo& info = quest->second;
     const bool full = ran + 250 >= uint64_t(info.length) * 1000 || (info.goals > 0 && goals >= info.goals);
-    m_server.m_log.Line("user %u: character %u's match of quest %u ended after %llu ms with %u goals"
-                        " (its length %u s, its goals %u)%s",
-                        room.members[size_t(slot)]->userId, c.info.id, info.id, (unsigned long long)ran, goals,
-                        info.length, info.goals, full ? "" : ": short");
+    m_server.m_log.Line(
+        "user %u: character %u's match of quest %u ended after %llu ms with %u goals"
+        " (its length %u s, its goals %u)%s",
+        room.members[size_t(slot)]->userId, c.info.id, info.id, (unsigned long long)ran, goals, info.length,
+        info.goals, full ? "" : ": short");
     return full;
 }
 

@@ -99,11 +99,11 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     m_pServer = &m_Server;
     const std::string output = Output();
     ASSERT_EQ(status, 0) << output;
-    for (const char* line : {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
-                             "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
-                             "script: the whistle is bought\n", "script: the sun glasses are bought\n",
-                             "script: the sun glasses are on the wardrobe's accessory page\n",
-                             "errors reported: 0\n"})
+    for (const char* line :
+         {"script: the striped shirt is bought\n", "script: the training shirt is Lee's\n",
+          "script: the striped shirt is worn\n", "script: the draw gave a lucky cap\n",
+          "script: the whistle is bought\n", "script: the sun glasses are bought\n",
+          "script: the sun glasses are on the wardrobe's accessory page\n", "errors reported: 0\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
 
     // The server's side: the purchases, the shirt put on, the gift, the draw, each paid.

@@ -415,7 +415,8 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(85,0,2)");
-    EXPECT_TRUE(server.Logged("character 5001 gives quest 1 up during its match; 5 of its 10 coins come back"));
+    EXPECT_TRUE(
+        server.Logged("character 5001 gives quest 1 up during its match; 5 of its 10 coins come back"));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     ASSERT_NO_FATAL_FAILURE(StartMatch());
