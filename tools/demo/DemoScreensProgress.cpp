@@ -110,14 +110,15 @@ ScreenEntry QuestScreen() {
                      k == 0 ? kPanelType : kImageWindowType, Box(list + 0.002f * float(k), y, 0.54f, 0.065f));
         e.Window(Numbered("gui_quest_new%d", r), kImageWindowType,
                  Box(list + 0.01f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(list + 0.05f, y + 0.01f, 0.2f, 0.045f));
+        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(list + 0.05f, y + 0.01f, 0.17f, 0.045f));
         e.Window(Numbered("gui_difficulty%d", r), kImageWindowType,
-                 Box(list + 0.26f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(list + 0.3f, y + 0.01f, 0.11f, 0.045f));
+                 Box(list + 0.225f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(list + 0.26f, y + 0.01f, 0.11f, 0.045f));
         e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType,
-                 Box(list + 0.415f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(list + 0.447f, y + 0.01f, 0.055f, 0.045f));
-        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(list + 0.505f, y + 0.01f, 0.035f, 0.045f));
+                 Box(list + 0.375f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(list + 0.407f, y + 0.01f, 0.055f, 0.045f));
+        // The wins: room for a count of five digits and more.
+        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(list + 0.465f, y + 0.01f, 0.075f, 0.045f));
         const std::string button = Numbered("gui_questselect%d_btn", r);
         e.Window(button, kLabelType, Box(list, y, 0.54f, 0.065f))
             .Bind(button, "MouseClick", "MC_btn")
