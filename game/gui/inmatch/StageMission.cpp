@@ -465,13 +465,20 @@ void CMissionPanel::Leave() {
     if (m_pHost != nullptr) m_pHost->LeaveMissions();
 }
 
+// "To the lobby": the screens come back on the lobby's room list, whichever screen the missions
+// were started from.
+void CMissionPanel::LeaveForTheLobby() {
+    if (CGUIState* state = GUIState()) state->m_nPreviousMainStage = STAGE_ROOMLIST;
+    Leave();
+}
+
 bool CMissionPanel::OnButtonExit(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     const int edition = GameShell().GetEdition();
     if (edition != 1 && edition != 4) {
-        Leave();
+        LeaveForTheLobby();
     } else if (CanLeaveMissions()) {
-        Leave();
+        LeaveForTheLobby();
         m_bListEntryCheck = true;
         m_bLobbyOfferPending = false;
     } else {

@@ -152,6 +152,7 @@ private:
     void StartSelected(uint16_t closes);
     void ChooseControl(int32_t choice);
     void Leave();
+    void LeaveForTheLobby();
     const MissionInfo& SelectedRecord() const;
 
     CMissionScreenHost* m_pHost;

@@ -366,7 +366,9 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
         return mission.m_ProcessState == MISSIONSTATE_RUNNING;
     }));
 
-    // Leaving from the screen: the mode ends and the room goes, then the GUI comes back.
+    // Leaving from the screen ("To the lobby"): the mode ends and the room goes, then the GUI
+    // comes back, on the lobby's room list even for missions started from another screen.
+    state->m_nPreviousMainStage = STAGE_STATUS;
     panel->OnButtonExit(left);
     ASSERT_TRUE(Pump([&] {
         Run(mission);
@@ -400,6 +402,8 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
     Enter();
     Frame();
     EXPECT_TRUE(state->IsLoaded());
+    // "To the lobby" comes back on the lobby's room list.
+    EXPECT_TRUE(state->IsStageActive(STAGE_ROOMLIST));
 }
 
 }  // namespace
