@@ -591,7 +591,9 @@ void CMultiLineEditbox::WrapFrom(std::size_t from, const CFont& font, float widt
         while (p < end) {
             std::size_t tokenEnd = p + 1;
             const bool delimiter = IsDelimiter(in[p]);
-            std::int64_t tokenWidth = advance(in[p]);
+            // The paragraph's line break ends its line whatever room is left: it takes no width,
+            // so a paragraph that just fits keeps it and no empty line follows.
+            std::int64_t tokenWidth = in[p] == '\n' ? 0 : advance(in[p]);
             if (!delimiter)
                 while (tokenEnd < end && !IsDelimiter(in[tokenEnd]) && float(tokenWidth) <= width)
                     tokenWidth += advance(in[tokenEnd++]);

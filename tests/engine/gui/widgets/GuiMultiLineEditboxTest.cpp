@@ -55,6 +55,12 @@ TEST_F(MultiLineTest, WordWrapBreaksAtWordsOrAtTheAreaWidth) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdefg", "hijklmn", "op\n"}));
     box->SetWordWrapped(false);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdefghijklmnop\n"}));
+    box->SetWordWrapped(true);
+    // A paragraph as wide as the area keeps its line break, also in a font that gives the break
+    // a glyph with an advance of its own: no empty line after it.
+    font->DefineGlyph('\n', glyph, 10.0f);
+    box->SetText(S("abc efg\nhi"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"abc efg\n", "hi\n"}));
 }
 
 TEST_F(MultiLineTest, ScrollBarShrinksTheAreaAndTheTextIsWrappedAgain) {
