@@ -37,9 +37,12 @@ int32_t Fps() {
 // ---- Boxes ----
 
 void CChatPanel::AppendLine(const char* name, const std::u16string& line, uint32_t colour, unsigned lines) {
+    // Each entry is a line of its own: one without its line break (a text of the tables that
+    // has none) would run on into the next; an empty one (a text the tables lack) shows nothing.
+    if (line.empty()) return;
     ZURIRURI::CMultiLineEditboxWidget box = gui::Widget(name);
     box.SetCurTextColor(colour);
-    gui::SetTextW(box, line, true);
+    gui::SetTextW(box, line.back() == u'\n' ? line : line + u'\n', true);
     box.SetCaratIndex(unsigned(-1));
     // The excess goes in one erasure (a line of any length wraps into many); the loop only
     // finishes what a changed scroll bar may have rewrapped.
@@ -117,7 +120,9 @@ bool CChatPanel::FormatLine(const std::u16string& name, const std::u16string& te
     if (type != TYPE_NORMAL && type != TYPE_YELL && type != TYPE_PLAIN)
         line += u"(" + GuiText(1199 + type) + u")";
     if (type != TYPE_NOTICE && type != TYPE_SYSTEM) line += u"[" + name + u"]";
-    line += u":>" + text + u"\n";
+    // A notice text that ends with its own line break gets no second one: no empty line after it.
+    const bool ended = !text.empty() && text.back() == u'\n';
+    line += u":>" + text.substr(0, text.size() - (ended ? 1 : 0)) + u"\n";
     return true;
 }
 

@@ -207,6 +207,9 @@ bool CChatPanel::SubmitInput() {
     const int32_t result = SendChat(type, text, uint8_t((text.size() + 1) * 2), recipients);
     if (result != SEND_OK) {
         if (m_nOptionsMask & kWarnings) AppendToAll(GetSendErrorText(result), kErrorColour);
+        // The refused line stays to be sent again with Enter; chosen whole, so that the next
+        // line typed takes its place instead of running on from it.
+        input.SetSelection(0, unsigned(typed.size()));
         return false;
     }
     AddHistory(typed);

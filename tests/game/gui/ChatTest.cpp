@@ -78,6 +78,8 @@ TEST_F(Chat, LinesTakeTheShapeOfTheirTypeAndScopeAndKeepTheirTextAsItCame) {
         {Type::TYPE_YELL, kChannel, u"Kim", u"hi", "[Kim]:>hi\n"},
         {Type::TYPE_YELL, 0, u"Kim", u"hi", nullptr},
         {Type::TYPE_NOTICE, 0, u"", u"Server at noon", "(System):>Server at noon\n"},
+        // A notice text with its own line break gets no second one.
+        {Type::TYPE_NOTICE, 0, u"", u"Not now.\n", "(System):>Not now.\n"},
         {Type::TYPE_GM, 0, u"GM", u"hi", "(GM)[GM]:>hi\n"},
         {Type::TYPE_PLAIN, 0, u"Kim", u"hi", "[Kim]:>hi\n"},
         {Type::TYPE_WHISPER, 0, u"Kim", u"hi", "From[Kim]:>hi\n"},
@@ -268,6 +270,32 @@ TEST_F(Chat, TypedCommandsAndEmotionTokens) {
         EXPECT_EQ(chat.ParseChatCommand(c.typed, out), c.command);
         EXPECT_EQ(out, c.out);
     }
+}
+
+// A line refused for coming too fast stays in the input chosen whole: Enter sends it again, and
+// the next line typed takes its place instead of running on from it. The warning, a notice
+// whose text ends with its own line break and the next line each take one line of the box.
+TEST_F(Chat, ARefusedLineStaysChosenAndEachWarningTakesOneLine) {
+    platform::ReportSilencer silencer;
+    CChatPanel& chat = Panel();
+    chat.ClearOutputs();
+    chat.m_nOptionsMask |= CChatPanel::kWarnings;
+    GlobalGUI()->GetChatLimits().cooldown = 30;
+    ZURIRURI::CEditboxWidget input = gui::Widget("gui_chat_input");
+    gui::SetTextW(input, u"line 4");
+    EXPECT_FALSE(chat.SubmitInput());
+    EXPECT_EQ(Narrow(gui::TextW(input)), "line 4");
+    unsigned start = 99;
+    EXPECT_EQ(input.GetSelectionLen(&start), 6u);
+    EXPECT_EQ(start, 0u);
+    chat.AddMessage(0, u"", GuiText(1171), 0, Type::TYPE_NOTICE, 0);
+    chat.AddMessage(9, u"Lee", u"line 5", 0, Type::TYPE_NORMAL, 0);
+    std::string quick = Narrow(GuiText(1121)), refused = Narrow(GuiText(1171));
+    ASSERT_EQ(quick.back(), '\n');
+    ASSERT_EQ(refused.back(), '\n');
+    const std::string shown = Box("gui_chat_output");
+    EXPECT_EQ(shown.substr(0, shown.size() - 1), quick + "(System):>" + refused + "[Lee]:>line 5\n");
+    GlobalGUI()->GetChatLimits().cooldown = 0;
 }
 
 TEST_F(Chat, SendRulesCooldownBlocksClubsAndYellingCards) {
