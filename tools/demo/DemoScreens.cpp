@@ -430,10 +430,10 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         for (ScreenEntry& screen : list)
             if (screen.folder == "gui" && underMenu.count(screen.layout) != 0) screen.top = kMenuBand;
         // The overlays cover the screen they open over with a backdrop of their own (the first
-        // window of the root, so under all of theirs), below the menu's band.
-        const std::set<std::string> overlays = {"playerlist", "friendlist", "status",     "quest",
-                                                "replay",     "room_cloth", "room_skill", "room_item",
-                                                "gmmail",     "mailbox",    "achievement"};
+        // window of the root, so under all of theirs), below the menu's band. The room's pickers
+        // leave the room in sight beside their panel.
+        const std::set<std::string> overlays = {"playerlist", "friendlist", "status",  "quest",
+                                                "replay",     "gmmail",     "mailbox", "achievement"};
         for (ScreenEntry& screen : list) {
             if (screen.folder != "gui" || overlays.count(screen.layout) == 0) continue;
             const std::string backdrop = RootWindow(screen) + "_backdrop";

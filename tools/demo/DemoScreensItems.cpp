@@ -1232,6 +1232,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
                                Named("very", "very"), Named("extra", "extra"),   Named("wrap", "wrap")};
     sets["change_cloth_11"] = {Named("set", "set_mark"), Named("very", "very")};
     sets["change_cloth_13"] = {Named("set", "set_mark")};
+    // The frame of an empty slot in the room's pickers.
+    sets["room_cloth_05"] = {Named("ring", "side")};
     sets["shop_09"] = {Named("select", "select"), Named("trial", "badge_trial"),
                        Named("unique", "badge_unique"), Named("set", "badge_set")};
     sets["actioncoach_07"] = {Named("select", "select")};

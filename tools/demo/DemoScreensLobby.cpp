@@ -552,91 +552,136 @@ ScreenEntry RoomScreen() {
     return s.Done();
 }
 
+// The room's equipment pickers lie beside the own player's side of the room, so that the room
+// stays in sight and the own figure shows what it wears: the screen places the picker's panel
+// ("_root", two thirds of the screen wide) at the left or at the right of the band below the
+// menu. The panel: a page title, the tabs, the grid of the shown tab's bag with its scroll bar, a
+// line on how to wear, the slots of the page and the buttons. A cell is its icon, its marks and
+// covers, then the frame window over them, which takes the mouse and shows the highlight.
 ScreenEntry RoomPickerScreen(const char* kind) {
     const std::string word = kind;
     const std::string p = "gui_room_" + word;
     EntryBuilder s("room_" + word);
     const bool cloth = word == "cloth", skill = word == "skill", item = word == "item";
-    const int perRow = skill ? 4 : 5, cells = perRow * 3, frames = cloth ? 12 : skill ? 4 : 3;
+    const int perRow = skill ? 4 : 5, cells = perRow * 3;
     const char* click = cloth ? "MouseClothClick" : skill ? "MouseSkillClick" : "MouseItemClick";
     auto hover = [&s](const std::string& name) {
         s.Bind(name, "MouseEnter", "MouseEnter")
             .Bind(name, "MouseLeave", "MouseLeave")
             .Bind(name, "MouseMove", "MouseMove");
     };
-    const std::string rootBox = p + "_root";
-    s.Window(rootBox, kPlainWindowType, Box(0, 0.05f, 0.67f, 0.8f))
-        .Window(p + "_bg01", kPanelType, Box(0, 0, 1, 1), rootBox)
-        .Window(p + "_bg02", kPanelType, Box(0, 0.7f, 1, 0.3f), rootBox)
-        .Window(p + "_info", kPanelType, Box(0.6f, 0.6f, 0.38f, 0.3f), rootBox);
-    // The twelve equipment slots, in their order.
-    static const char* const kSlotWords[12] = {"Hair", "Face", "Top",   "Legs", "Shoes", "Kit",
-                                               "Eyes", "Body", "Hands", "Arms", "Feet",  "Back"};
+    const std::string place = p + "_place", rootBox = p + "_root", panel = p + "_bg01";
+    s.Window(place, kPlainWindowType, Box(0, 0, 1, 1))
+        .Window(rootBox, kPlainWindowType, Box(0, 0, 0.67125f, 0.87f), place)
+        .Window(panel, kPanelType, Box(0, 0, 1, 1), rootBox)
+        .Window(p + "_bg02", kPanelType, Box(0.015f, 0.69f, 0.97f, 0.2f), panel);
+    // A slot: its icon and marks, the frame over them, and its word below.
+    auto slot = [&](int j, float x, const std::string& parent, const std::string& slotWord) {
+        const std::string frame = p + Numbered("_say_select%d", j);
+        const float w = 0.15f, y = 0.705f, h = 0.13f;
+        s.Window(p + Numbered("_say_select_label%d", j), kImageWindowType,
+                 Box(x + 0.01f, y + 0.01f, w - 0.02f, h - 0.02f), parent);
+        if (cloth) {
+            s.Window(p + Numbered("_say_select_rate%d", j), kImageWindowType, Box(x, y, 0.04f, 0.045f),
+                     parent)
+                .Picture(p + Numbered("_say_select_lock%d", j), Box(x + w - 0.04f, y, 0.04f, 0.045f), parent,
+                         "set:emblem_08 image:small_lock");
+        }
+        if (item)
+            s.Window(p + Numbered("_select_number_%d_1", j), kImageWindowType,
+                     Box(x + w - 0.06f, y + h - 0.06f, 0.025f, 0.05f), parent)
+                .Window(p + Numbered("_select_number_%d_2", j), kImageWindowType,
+                        Box(x + w - 0.035f, y + h - 0.06f, 0.025f, 0.05f), parent);
+        s.Window(frame, kImageWindowType, Box(x, y, w, h), parent)
+            .Bind(frame, "MouseClick", "MouseSelectClick")
+            .Window(p + Numbered("_say_word%d", j), kLabelType, Box(x, 0.84f, w, 0.045f), parent, slotWord);
+        hover(frame);
+    };
+    const float tabW = 0.15f, tabStep = 0.158f;
     if (cloth) {
-        s.Window("gui_room_accessory_bg01", kPanelType, Box(0, 0, 1, 0.05f), rootBox)
-            .Window("gui_room_accessory_bg02", kPanelType, Box(0, 0.95f, 1, 0.05f), rootBox)
-            .Window(p + "_root_cloth", kPanelType, Box(0, 0, 0.5f, 0.06f), rootBox)
-            .Window(p + "_root_accesory", kPanelType, Box(0.5f, 0, 0.5f, 0.06f), rootBox);
-        for (int t = 0; t < 12; ++t) {
-            const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
-            const float x = 0.0833f * float(t);
-            s.Window(big, kPanelType, Box(x, 0.06f, 0.08f, 0.06f), rootBox)
-                .Window(lab, kButtonType, Box(x, 0.06f, 0.08f, 0.06f), rootBox, kSlotWords[t])
-                .Bind(lab, "MouseClick", "LabChange")
-                .Bind(lab, "MouseEnter", "TipsEnter")
-                .Bind(lab, "MouseLeave", "TipsLeave")
-                .Bind(lab, "MouseMove", "TipsMove");
+        // Two pages: the clothes (tabs 0 to 5) and the accessories (6 to 11), each with its tabs
+        // and its slots.
+        static const char* const kSlotWords[12] = {"Hair", "Face", "Top",   "Legs", "Shoes", "Kit",
+                                                   "Eyes", "Body", "Hands", "Arms", "Feet",  "Back"};
+        const std::string pages[2] = {p + "_root_cloth", p + "_root_accesory"};
+        for (int page = 0; page < 2; ++page) {
+            const std::string& root = pages[page];
+            s.Window(root, kPlainWindowType, Box(0, 0, 1, 1), panel);
+            if (page == 1)
+                s.Window("gui_room_accessory_bg01", kPanelType, Box(0.015f, 0.01f, 0.97f, 0.075f), root)
+                    .Window("gui_room_accessory_bg02", kPanelType, Box(0.015f, 0.69f, 0.97f, 0.2f), root);
+            s.Window(root + "_title", kLabelType, Box(0.03f, 0.015f, 0.94f, 0.065f), root,
+                     page == 0 ? "Clothes" : "Accessories");
+            for (int i = 0; i < 6; ++i) {
+                const int t = 6 * page + i;
+                const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
+                const float x = 0.03f + tabStep * float(i);
+                s.Window(lab, kButtonType, Box(x, 0.09f, tabW, 0.065f), root, kSlotWords[t])
+                    .Picture(big, Box(x, 0.157f, tabW, 0.012f), root, kChosenTabImage)
+                    .Bind(lab, "MouseClick", "LabChange")
+                    .Bind(lab, "MouseEnter", "TipsEnter")
+                    .Bind(lab, "MouseLeave", "TipsLeave")
+                    .Bind(lab, "MouseMove", "TipsMove");
+                slot(t, x, root, kSlotWords[t]);
+            }
         }
     } else if (skill) {
-        s.Window(p + "_ua_red_bg01", kPanelType, Box(0, 0, 1, 0.05f), rootBox)
-            .Window(p + "_root_sa", kPanelType, Box(0, 0, 0.5f, 0.06f), rootBox)
-            .Window(p + "_root_ua", kPanelType, Box(0.5f, 0, 0.5f, 0.06f), rootBox);
+        // The tabs over both pages; the special actions' page with the three key slots, the
+        // ultra action's with its one.
+        s.Window(p + "_title", kLabelType, Box(0.03f, 0.015f, 0.94f, 0.065f), panel, "Special moves");
+        const char* const kTabWords[2] = {"Special actions", "Ultra action"};
         for (int t = 0; t < 2; ++t) {
             const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
-            s.Window(big, kPanelType, Box(0.5f * float(t), 0.06f, 0.48f, 0.06f), rootBox)
-                .Window(lab, kButtonType, Box(0.5f * float(t), 0.06f, 0.48f, 0.06f), rootBox,
-                        t == 0 ? "SA" : "UA")
+            const float x = 0.03f + 0.47f * float(t);
+            s.Window(lab, kButtonType, Box(x, 0.09f, 0.44f, 0.065f), panel, kTabWords[t])
+                .Picture(big, Box(x, 0.157f, 0.44f, 0.012f), panel, kChosenTabImage)
                 .Bind(lab, "MouseClick", "LabChange");
         }
+        const std::string sa = p + "_root_sa", ua = p + "_root_ua";
+        s.Window(sa, kPlainWindowType, Box(0, 0, 1, 1), panel)
+            .Window(ua, kPlainWindowType, Box(0, 0, 1, 1), panel);
+        s.Window(p + "_ua_red_bg01", kPanelType, Box(0.015f, 0.69f, 0.97f, 0.2f), ua);
+        slot(0, 0.03f, ua, "Ultra");
+        const char* const kKeys[3] = {"Z", "X", "C"};
+        for (int j = 1; j < 4; ++j) slot(j, 0.03f + 0.225f * float(j - 1), sa, kKeys[j - 1]);
     } else {
-        s.Window(p + "_say_gray1", kPanelType, Box(0.4f, 0.8f, 0.15f, 0.15f), rootBox)
-            .Window(p + "_say_gray2", kPanelType, Box(0.6f, 0.8f, 0.15f, 0.15f), rootBox);
+        s.Window(p + "_title", kLabelType, Box(0.03f, 0.015f, 0.94f, 0.065f), panel, "Items for the match");
+        for (int j = 0; j < 3; ++j) slot(j, 0.03f + 0.225f * float(j), panel, Numbered("Slot %d", j + 1));
+        // The covers of the slots the character cannot use yet: the third opens at level 15.
+        for (int j = 1; j < 3; ++j) {
+            const std::string cover = p + Numbered("_say_gray%d", j);
+            s.Picture(cover, Box(0.03f + 0.225f * float(j), 0.705f, 0.15f, 0.13f), panel,
+                      "set:actioncoach_02 image:gray");
+            if (j == 2) s.Window(cover + "_word", kLabelType, Box(0, 0.3f, 1, 0.4f), cover, "Level 15");
+        }
     }
-    const float cw = 0.9f / float(perRow);
+    const float cw = skill ? 0.215f : 0.17f, step = skill ? 0.225f : 0.178f;
     for (int i = 0; i < cells; ++i) {
         const std::string cell = p + Numbered("_select%d", i);
-        const float x = 0.03f + cw * float(i % perRow), y = 0.14f + 0.17f * float(i / perRow);
-        s.Window(cell, kButtonType, Box(x, y, cw - 0.01f, 0.16f), rootBox)
-            .Bind(cell, "MouseClick", click)
-            .Window(p + Numbered("_select_label%d", i), kPanelType, Box(0.1f, 0.1f, 0.8f, 0.8f), cell);
+        const float x = 0.03f + step * float(i % perRow), y = 0.18f + 0.15f * float(i / perRow), h = 0.14f;
+        s.Window(p + Numbered("_select_label%d", i), kImageWindowType,
+                 Box(x + 0.01f, y + 0.01f, cw - 0.02f, h - 0.02f), panel);
+        if (cloth)
+            s.Window(p + Numbered("_wrap%d", i), kImageWindowType, Box(x, y, cw, h), panel)
+                .Window(p + Numbered("_rate%d", i), kImageWindowType, Box(x, y, 0.04f, 0.045f), panel);
+        if (item)
+            s.Window(p + Numbered("_number_%d_1", i), kImageWindowType,
+                     Box(x + cw - 0.06f, y + h - 0.06f, 0.025f, 0.05f), panel)
+                .Window(p + Numbered("_number_%d_2", i), kImageWindowType,
+                        Box(x + cw - 0.035f, y + h - 0.06f, 0.025f, 0.05f), panel);
+        s.Window(cell, kImageWindowType, Box(x, y, cw, h), panel).Bind(cell, "MouseClick", click);
         hover(cell);
-        if (cloth)
-            s.Window(p + Numbered("_rate%d", i), kPanelType, Box(0, 0, 0.3f, 0.3f), cell)
-                .Window(p + Numbered("_wrap%d", i), kPanelType, Box(0, 0, 1, 1), cell);
-        if (item)
-            s.Window(p + Numbered("_number_%d_1", i), kPanelType, Box(0.6f, 0.7f, 0.2f, 0.3f), cell)
-                .Window(p + Numbered("_number_%d_2", i), kPanelType, Box(0.8f, 0.7f, 0.2f, 0.3f), cell);
     }
-    const float fw = 0.94f / float(frames);
-    for (int j = 0; j < frames; ++j) {
-        const std::string frame = p + Numbered("_say_select%d", j);
-        s.Window(frame, kButtonType, Box(0.03f + fw * float(j), 0.72f, fw - 0.005f, 0.12f), rootBox)
-            .Bind(frame, "MouseClick", "MouseSelectClick")
-            .Window(p + Numbered("_say_select_label%d", j), kPanelType, Box(0.1f, 0.1f, 0.8f, 0.8f), frame);
-        hover(frame);
-        if (cloth)
-            s.Window(p + Numbered("_say_select_lock%d", j), kPanelType, Box(0, 0, 1, 1), frame)
-                .Window(p + Numbered("_say_select_rate%d", j), kPanelType, Box(0, 0, 0.3f, 0.3f), frame);
-        if (item)
-            s.Window(p + Numbered("_select_number_%d_1", j), kPanelType, Box(0.6f, 0.7f, 0.2f, 0.3f), frame)
-                .Window(p + Numbered("_select_number_%d_2", j), kPanelType, Box(0.8f, 0.7f, 0.2f, 0.3f),
-                        frame);
-    }
-    s.Window(p + "_scroll_big", kVScrollbarType, Box(0.95f, 0.14f, 0.04f, 0.5f), rootBox)
+    const char* const hint = cloth   ? "Right-click to wear or unwrap; drag onto its slot"
+                             : skill ? "Right-click to put a move on its key"
+                                     : "Right-click to take one into the match";
+    s.Window(p + "_hint", kLabelType, Box(0.03f, 0.632f, 0.94f, 0.05f), panel, hint)
+        .Window(p + "_info", kPanelType, Box(0.5f, 0.2f, 0.45f, 0.3f), panel)
+        .Window(p + "_scroll_big", kVScrollbarType, Box(0.93f, 0.18f, 0.04f, 0.44f), panel)
         .Bind(p + "_scroll_big", "ScrollPosChanged", "ScrollbarPosChanged")
-        .Button(p + "_close", "StageClose", Box(0.8f, 0.9f, 0.18f, 0.08f), "Close", rootBox);
+        .Button(p + "_close", "StageClose", Box(0.76f, 0.905f, 0.21f, 0.07f), "Close", panel);
     if (cloth) {
-        s.Button(p + "_rest", "ClothRest", Box(0.6f, 0.9f, 0.18f, 0.08f), "Take off", rootBox)
+        s.Button(p + "_rest", "ClothRest", Box(0.53f, 0.905f, 0.21f, 0.07f), "Take off all", panel)
             .Handlers({"MouseEnter", "MouseLeave", "MouseMove", "MouseClothClick", "MouseSelectClick",
                        "ClothRest", "LabChange", "StageClose", "ScrollbarPosChanged", "TipsEnter",
                        "TipsLeave", "TipsMove"});

@@ -374,7 +374,7 @@ ScreenEntry Menu() {
     }
     // The waiting room's commands, in the second row, where the button bar is hidden there.
     l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.6f, rowH));
-    const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Outfit"};
+    const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Accessories"};
     for (int i = 0; i < 5; ++i)
         button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
                "OnMouseClickMenu", roomCaptions[i]);

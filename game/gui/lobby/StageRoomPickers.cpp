@@ -16,6 +16,7 @@
 #include "gui/lobby/StageRoom.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -360,6 +361,11 @@ void CStageRoomPicker::Close() {
 bool CStageRoomPicker::OnStageClose(const ORVOGUI::CEventArgs& args) {
     if (gui::IsLeftClick(args)) Close();
     return true;
+}
+
+int CStageRoomPicker::OnKeyUp(ORVO_UEvent* event) {
+    if (stagekit::KeyCode(event) == stagekit::kKeyEscape) Close();
+    return 0;
 }
 
 void CStageRoomPicker::ResumeCB() {

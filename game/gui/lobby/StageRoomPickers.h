@@ -45,7 +45,8 @@ public:
     ~CStageRoomPicker() override;
 
     void Reset() override;
-    int OnKeyUp(ORVO_UEvent*) override { return 0; }
+    // Escape closes the picker; no key-up reaches the screens below an open picker.
+    int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseDragStart(ORVO_UEvent* event) override;
     int OnMouseDragMove(ORVO_UEvent* event) override;
     int OnMouseDragEnd(ORVO_UEvent* event) override;
