@@ -2,11 +2,15 @@
 // item-attribute box and the loading panel: the windows each looks up and the handlers it
 // registers, with places where the plain stacking would hide what a player must reach.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "demo/DemoData.h"
 #include "demo/DemoLayoutBuilder.h"
@@ -262,14 +266,18 @@ ScreenEntry Menu() {
     const char* const tabs[] = {"gui_menu_button_main", "gui_menu_button_data", "gui_menu_button_equip",
                                 "gui_menu_button_buy"};
     for (const char* tab : tabs) l.Add(tab, kPlainWindowType, "gui_menu_tabs", Box(0, 0, 1, 1));
+    // The tabs at the left, in the middle and at the right of the row.
     const char* const bigCaptions[3] = {"Me and my friends", "My things", "Shops"};
+    constexpr float kTabWidth = 0.19f;
+    const float tabX[3] = {0.005f, 0.405f, 0.805f};
     for (int i = 0; i < 3; ++i) {
         const std::string big = Named("gui_menu_button_big_%d", i);
-        button(big, "gui_menu_button_main", Box(0.005f + 0.2f * float(i), 0, 0.19f, 1), "OnMenuChage",
-               bigCaptions[i]);
+        button(big, "gui_menu_button_main", Box(tabX[i], 0, kTabWidth, 1), "OnMenuChage", bigCaptions[i]);
     }
-    // Each tab panel: back to the first tab, its commands (an empty place stays out of sight) and
-    // the other two tabs. A command's word fits its tab (77 pixels in the game's window).
+    // Each tab panel: its commands (an empty place stays out of sight) and the other two tabs,
+    // around the way back to the first tab, which takes the place of the tab's own button: a
+    // second click where the tab was clicked goes back, never to a command the row brought
+    // there. The buttons share the rest of the row (66 pixels of the game's window at least).
     const struct {
         const char* panel;
         const char* format;
@@ -295,23 +303,45 @@ ScreenEntry Menu() {
     };
     for (int p = 0; p < 3; ++p) {
         const auto& panel = panels[p];
-        button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(0.005f, 0, 0.04f, 1), "OnMenuChage",
-               "<");
+        button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(tabX[p], 0, kTabWidth, 1), "OnMenuChage",
+               "< Back");
         const std::string spare = std::string(panel.panel) + kUnshownSuffix;
         l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
-        float x = 0.05f;
+        std::vector<std::pair<std::string, std::pair<const char*, const char*>>> row;
         for (int i = 0; i < 7; ++i) {
             const std::string name = Named(panel.format, i);
-            if (panel.captions[i] == nullptr) {
+            if (panel.captions[i] == nullptr)
                 button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
-                continue;
-            }
-            button(name, panel.panel, Box(x, 0, 0.097f, 1), "OnMouseClickMenu", panel.captions[i]);
-            x += 0.1f;
+            else
+                row.push_back({name, {"OnMouseClickMenu", panel.captions[i]}});
         }
         for (int k = 0; k < 2; ++k)
-            button(panel.shortcuts[k], panel.panel, Box(0.76f + 0.12f * float(k), 0, 0.115f, 1),
-                   "OnMenuChage", panel.shortcutCaptions[k]);
+            row.push_back({panel.shortcuts[k], {"OnMenuChage", panel.shortcutCaptions[k]}});
+        // The row's buttons on both sides of the way back, each as wide as its word asks: the
+        // split gives the words the most room on the side that has the least.
+        constexpr float kGap = 0.004f;
+        const float left = tabX[p] - 0.005f, right = 0.995f - (tabX[p] + kTabWidth);
+        std::vector<float> weights;
+        for (const auto& item : row) weights.push_back(float(std::strlen(item.second.second) + 3));
+        size_t before = 0;
+        float best = 0.0f;
+        for (size_t split = 0; split <= row.size(); ++split) {
+            float sumLeft = 0.0f, sumRight = 0.0f;
+            for (size_t i = 0; i < row.size(); ++i) (i < split ? sumLeft : sumRight) += weights[i];
+            const float room =
+                std::min(sumLeft > 0 ? left / sumLeft : 1.0f, sumRight > 0 ? right / sumRight : 1.0f);
+            if (room > best) best = room, before = split;
+        }
+        float sums[2] = {};
+        for (size_t i = 0; i < row.size(); ++i) sums[i < before ? 0 : 1] += weights[i];
+        float x[2] = {0.005f, tabX[p] + kTabWidth + kGap};
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int side = i < before ? 0 : 1;
+            const float width = ((side == 0 ? left : right) - kGap) * weights[i] / sums[side];
+            button(row[i].first, panel.panel, Box(x[side], 0, width - kGap, 1), row[i].second.first,
+                   row[i].second.second);
+            x[side] += width;
+        }
     }
     // The other edition's set: its three tab buttons and its tab panels.
     const char* const kqTabs[3][2] = {{"gui_menu_button_social", "Friends"},

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "OrvoGUISystem.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
 #include "data/AccountInfo.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
@@ -138,6 +143,60 @@ TEST_F(MenuCommands, ATabOpenedWithACameraFlightShowsWhenTheFlightEnds) {
         EXPECT_TRUE(gui::IsShown(tab == 1   ? "gui_menu_button_data"
                                  : tab == 2 ? "gui_menu_button_equip"
                                             : "gui_menu_button_buy"));
+    }
+}
+
+// A hand's click at a point of the GUI, as the kernel hands it over: the pointer there, the
+// press and release, then the click the kernel makes of them. The window the pointer is over.
+std::string ClickAt(int32_t x, int32_t y) {
+    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
+    ORVOGUI::UEvent event{};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
+    gui.InjectEvent(&event);
+    ORVOGUI::CWindow* under = gui.GetWindowContainingMouse();
+    for (const uint16_t kind : {ORVOGUI::E_BE_MB_DOWN, ORVOGUI::E_BE_MB_UP}) {
+        event = {};
+        event.mbtn = {kind, 0, x, y};
+        gui.InjectEvent(&event);
+    }
+    event = {};
+    event.mclick = {ORVOGUI::E_BE_M_CLICK, 0, x, y, x, y, 0};
+    gui.InjectEvent(&event);
+    return under != nullptr ? ORVOGUI::StringToUTF8(under->GetName()) : "";
+}
+
+ORVOGUI::CRect PixelRect(const std::string& name) {
+    ORVOGUI::CWindow* window =
+        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name.c_str()));
+    return window != nullptr ? window->GetPixelRect() : ORVOGUI::CRect();
+}
+
+// Each tab's row keeps the tab's own place for its way back: a second click where a tab was
+// clicked lands on the row's back button, never on a command the row brought there, and goes
+// back to the tabs.
+TEST_F(MenuCommands, ASecondClickWhereATabWasClickedGoesBackToTheTabs) {
+    CGUIState* state = GUIState();
+    auto* menu = state->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    state->ChangeStage(STAGE_MENU, 0);
+    state->SetStageActive(STAGE_MENU, true);
+    state->ChangeStage(STAGE_ROOMLIST, 0);
+    for (int i = 0; i < 40; ++i) Frame();
+    for (int tab = 0; tab < 3; ++tab) {
+        const std::string big = "gui_menu_button_big_" + std::to_string(tab);
+        SCOPED_TRACE(big);
+        const ORVOGUI::CRect place = PixelRect(big);
+        for (const float share : {0.1f, 0.5f, 0.9f}) {
+            const int32_t x = int32_t(place.left + share * (place.right - place.left));
+            const int32_t y = int32_t((place.top + place.bottom) / 2);
+            ASSERT_EQ(menu->m_nTab, 0);
+            ASSERT_EQ(ClickAt(x, y), big);
+            for (int i = 0; i < 30; ++i) Frame();
+            ASSERT_EQ(menu->m_nTab, tab + 1);
+            EXPECT_EQ(ClickAt(x, y), "gui_menu_button" + std::to_string(tab) + "_arrow");
+            for (int i = 0; i < 30; ++i) Frame();
+            EXPECT_EQ(menu->m_nTab, 0);
+        }
     }
 }
 
