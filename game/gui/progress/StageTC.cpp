@@ -244,9 +244,12 @@ bool CStageTC::OnClickDone(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
+// The chosen group, its tick, its pane and the level-up button show at once; the check box's
+// own toggle, which the click made before this handler ran, is set right by the refresh.
 bool CStageTC::OnClickAttribute(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args) && !m_strHovered.empty() && Exists(m_strHovered))
-        m_nSelectedGroup = int32_t(reinterpret_cast<intptr_t>(gui::Widget(m_strHovered).GetUserData()));
+    if (!IsLeftClick(args) || m_strHovered.empty() || !Exists(m_strHovered)) return true;
+    m_nSelectedGroup = int32_t(reinterpret_cast<intptr_t>(gui::Widget(m_strHovered).GetUserData()));
+    if (m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect) Refresh();
     return true;
 }
 
