@@ -536,28 +536,43 @@ ScreenEntry StatusScreen() {
     e.Window("gui_button_mode_complex", kButtonType, UnderMenu(600, 70, 184, 24))
         .Caption("gui_button_mode_complex", "Show the statistics")
         .Bind("gui_button_mode_complex", "MouseClick", "ModeChange");
-    e.Window("gui_status_normal", kPanelType, UnderMenu(450, 100, 334, 270));
+    // The body parts: under the columns' words, each part's training level, the next and its
+    // points, then its two attributes, each with its level and the bonus with the value it gives.
+    const std::string normal = "gui_status_normal";
+    e.Window(normal, kPanelType, UnderMenu(440, 100, 350, 300));
+    label("gui_status_normal_level_word", Box(0.36f, 0.01f, 0.24f, 0.065f), normal, "Level");
+    label("gui_status_normal_bonus_word", Box(0.6f, 0.01f, 0.38f, 0.065f), normal, "Points / bonus");
     const char* const parts[4] = {"heart", "brain", "leg", "foot"};
     const char* const partWords[4] = {"Heart", "Brain", "Leg", "Foot"};
+    const char* const attributeWords[4][2] = {{"Kick power", "Fury"},
+                                              {"Star points", "Precision"},
+                                              {"Running", "Dribbling"},
+                                              {"Keeping", "Balance"}};
     for (int p = 0; p < 4; ++p) {
-        const float y = 0.03f + 0.24f * float(p);
+        const float y = 0.085f + 0.228f * float(p), h = 0.065f;
         const std::string part = parts[p];
-        label("gui_" + part + "_word", Box(0.03f, y, 0.2f, 0.09f), "gui_status_normal", partWords[p]);
-        label(Named("gui_%s_lv_l", parts[p]), Box(0.24f, y, 0.1f, 0.09f), "gui_status_normal");
-        label("gui_" + part + "_lv_to", Box(0.34f, y, 0.06f, 0.09f), "gui_status_normal", ">");
-        label(Named("gui_%s_lv_s", parts[p]), Box(0.4f, y, 0.1f, 0.09f), "gui_status_normal");
-        label(Named("gui_%s_lv_number", parts[p]), Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal");
-        e.Window("max_" + std::to_string(p + 1), kLabelType, Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal")
+        label("gui_" + part + "_word", Box(0.03f, y, 0.33f, h), normal, partWords[p]);
+        label(Named("gui_%s_lv_l", parts[p]), Box(0.36f, y, 0.08f, h), normal);
+        label("gui_" + part + "_lv_to", Box(0.44f, y, 0.06f, h), normal, ">");
+        label(Named("gui_%s_lv_s", parts[p]), Box(0.5f, y, 0.08f, h), normal);
+        label(Named("gui_%s_lv_number", parts[p]), Box(0.6f, y, 0.2f, h), normal);
+        e.Window("max_" + std::to_string(p + 1), kLabelType, Box(0.6f, y, 0.2f, h), normal)
             .Caption("max_" + std::to_string(p + 1), "MAX");
-        e.Window(Named("gui_%s_lv_bar", parts[p]), kButtonType, Box(0.76f, y + 0.03f, 0.2575f, 0.013333334f),
-                 "gui_status_normal");
-        const char* const rewards[4] = {"gui_%s_reward_lv_former", "gui_%s_reward_lv_later",
-                                        "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"};
-        for (int r = 0; r < 4; ++r)
-            label(Named(rewards[r], parts[p]), Box(0.03f + 0.24f * float(r), y + 0.1f, 0.23f, 0.09f),
-                  "gui_status_normal");
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kButtonType, Box(0.81f, y + 0.025f, 0.2575f, 0.013333334f),
+                 normal);
+        const char* const rewards[2][2] = {{"gui_%s_reward_lv_former", "gui_%s_reward_lv_later"},
+                                           {"gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"}};
+        for (int a = 0; a < 2; ++a) {
+            const float ay = y + 0.07f * float(a + 1);
+            label(Named("gui_%s_attribute_word", parts[p]) + char('0' + a), Box(0.07f, ay, 0.29f, h), normal,
+                  attributeWords[p][a]);
+            label(Named(rewards[a][0], parts[p]), Box(0.36f, ay, 0.22f, h), normal);
+            label(Named(rewards[a][1], parts[p]), Box(0.6f, ay, 0.38f, h), normal);
+        }
     }
-    e.Window("gui_status_advance", kPanelType, UnderMenu(450, 100, 334, 270));
+    // The statistics: a row each, the games' results, the awards, then the grades.
+    const std::string advance = "gui_status_advance";
+    e.Window(advance, kPanelType, UnderMenu(440, 100, 350, 300));
     const char* const stats[][2] = {{"win", "Wins"},
                                     {"lose", "Losses"},
                                     {"draw", "Draws"},
@@ -573,13 +588,10 @@ ScreenEntry StatusScreen() {
                                     {"sabcd_c", "Grade C"},
                                     {"sabcd_d", "Grade D"}};
     for (int i = 0; i < 14; ++i) {
-        const float x = i < 7 ? 0.01f : 0.505f, y = 0.03f + 0.135f * float(i % 7);
-        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.245f, 0.11f), "gui_status_advance",
-              stats[i][1]);
-        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.245f, y, 0.075f, 0.11f),
-              "gui_status_advance");
-        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.165f, 0.11f),
-              "gui_status_advance");
+        const float y = 0.015f + 0.0655f * float(i) + (i >= 5 ? 0.02f : 0.0f) + (i >= 9 ? 0.02f : 0.0f);
+        label(Named("gui_%s_games_word", stats[i][0]), Box(0.04f, y, 0.44f, 0.06f), advance, stats[i][1]);
+        label(Named("gui_%s_games_former", stats[i][0]), Box(0.48f, y, 0.16f, 0.06f), advance);
+        label(Named("gui_%s_games_later", stats[i][0]), Box(0.64f, y, 0.32f, 0.06f), advance);
     }
     // The grade bars and their labels, which the screen sizes and places in the screen's units.
     for (const char* grade : {"s", "a", "b", "c", "d"}) {

@@ -59,10 +59,11 @@ constexpr CLineInfo kLineInfo[CStageStatus::kLines] = {
 // The four body parts' windows, in the order heart, brain, leg, foot.
 const char* const kPartNames[progress::kBodyParts] = {"heart", "brain", "leg", "foot"};
 
-// A share in tenths of a percent, cut: floor(count x 1000 / total) x 0.1; 0 without a total.
+// A share in tenths of a percent, to the nearest tenth (2 in 12 is 16.7, not 16.6); 0 without a
+// total.
 float Share(int32_t count, int32_t total) {
     if (total <= 0) return 0.0f;
-    return float(std::floor(double(count) * 1000.0 / double(total))) * 0.1f;
+    return float(std::floor(double(count) * 1000.0 / double(total) + 0.5)) * 0.1f;
 }
 
 // A per-game average; a small one that is not nothing shows as 0.01.
@@ -212,8 +213,9 @@ void CStageStatus::Draw() {
         const std::u16string name = progress::CharacterName(*own);
         SetText("gui_name_player_name", name);
         SetText("gui_name_player_name_shadow", name);
-        const std::string birthday = progress::Birthday(*own);
-        SetText("gui_birthday", platform::Utf8ToUtf16(birthday.size() > 2 ? birthday.substr(2).c_str() : ""));
+        // The whole date, as the character screen shows it: without its century "2001-04-01"
+        // would read as "01-04-01".
+        SetText("gui_birthday", platform::Utf8ToUtf16(progress::Birthday(*own).c_str()));
         SetText("gui_disconnect",
                 progress::Format("%d", progress::Statistic(*own, progress::STAT_DISCONNECTS)));
         SetText("gui_edit", progress::SelfComment(*own));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,16 +68,18 @@ TEST_F(StatusScreen, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
     ExpectNoUnknownWindows();
 }
 
-TEST_F(StatusScreen, StatisticsShowCountsSharesAndAverages) {
+TEST_F(StatusScreen, StatisticsShowCountsSharesAveragesAndTheBirthday) {
     const struct {
         int32_t games, wins, goals;
         std::string winShare, goalAverage;
     } cases[] = {
-        {7, 3, 14, "(42.8%)", "2.00"},
-        {200, 0, 1, "(0.0%)", "0.01"},  // a small average that is not nothing
-        {0, 0, 0, "(0.0%)", "0.00"},
-        {3, 3, 1, "(100.0%)", "0.33"},
+        {7, 3, 14, "(42.9%)", "2.00"},                                 // to the nearest tenth: 42.857...
+        {12, 2, 0, "(16.7%)", "0.00"}, {200, 0, 1, "(0.0%)", "0.01"},  // a small average that is not nothing
+        {0, 0, 0, "(0.0%)", "0.00"},   {3, 3, 1, "(100.0%)", "0.33"},
     };
+    // The birthday as the character screen shows it, century and all.
+    const char birthday[] = "2001-04-01";
+    std::copy(std::begin(birthday), std::end(birthday), Own().m_Data + 68);
     for (const auto& c : cases) {
         SetStat(progress::STAT_GAMES, c.games);
         SetStat(progress::STAT_WINS, c.wins);
@@ -86,6 +89,7 @@ TEST_F(StatusScreen, StatisticsShowCountsSharesAndAverages) {
         EXPECT_EQ(Text("gui_win_games_former"), std::to_string(c.wins));
         EXPECT_EQ(Text("gui_win_games_later"), c.winShare) << c.games;
         EXPECT_EQ(Text("gui_goals_games_later"), c.goalAverage) << c.games;
+        EXPECT_EQ(Text("gui_birthday"), "2001-04-01");
     }
 }
 
