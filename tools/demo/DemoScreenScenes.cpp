@@ -433,7 +433,7 @@ Scene CharacterScene() {
         const int column = k % 6, row = k / 6;
         SceneNode place{"default_player" + std::to_string(k) + "_node",
                         "make_character_node",
-                        -0.25f + 0.55f * float(column),
+                        -0.25f + 0.5f * float(column),
                         1.0f + 1.2f * float(row),
                         0.6f * float(row),
                         180,
@@ -444,7 +444,7 @@ Scene CharacterScene() {
     for (const char* side : {"l", "r"}) {
         const std::string node = std::string("arrow_make_") + side + "_node";
         scene.nodes.push_back(
-            {node, "make_character_node", side[0] == 'l' ? -0.55f : 2.7f, 1.9f, -0.2f, 0, ""});
+            {node, "make_character_node", side[0] == 'l' ? -0.55f : 2.55f, 1.9f, -0.2f, 0, ""});
         for (const char* look : {"", "_gray", "_on"})
             scene.nodes.push_back({std::string("arrow_make_") + side + look, node, 0, 0, 0, 0,
                                    std::string("scene_arrow_") + side + look, look[0] == '\0'});

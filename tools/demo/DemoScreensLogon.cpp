@@ -90,16 +90,18 @@ ScreenEntry Character() {
     l.Add("gui_character_new", kPlainWindowType, root, Box(0.35f, 0.86f, 0.3f, 0.09f));
     l.HandlerButton("MBU_new_ok", "gui_character_new", Box(0, 0, 1, 1), "Take this one");
     const std::string tips = "gui_character_tips";
-    l.Add(tips, kPanelType, root, Box(0.02f, 0.1f, 0.34f, 0.62f));
+    // The profile left of the chooser's left arrow; a text's column holds the longest of the
+    // demo's profiles ("Flying past the keeper").
+    l.Add(tips, kPanelType, root, Box(0.01f, 0.1f, 0.345f, 0.62f));
     l.Add("gui_character_tips_normal", kPlainWindowType, tips, Box(0, 0, 1, 1));
     const char* const profile[][2] = {
         {"name", "Name"}, {"sex", "Sex"}, {"hobby", "Hobby"}, {"dream", "Dream"}, {"food", "Food"}};
     for (int i = 0; i < 5; ++i) {
         const float y = 0.04f + 0.1f * float(i);
         label(std::string("gui_character_tips_") + profile[i][0] + "_word", "gui_character_tips_normal",
-              Box(0.04f, y, 0.3f, 0.08f), profile[i][1]);
+              Box(0.03f, y, 0.24f, 0.08f), profile[i][1]);
         label(std::string("gui_character_tips_") + profile[i][0] + "_text", "gui_character_tips_normal",
-              Box(0.36f, y, 0.6f, 0.08f));
+              Box(0.27f, y, 0.71f, 0.08f));
     }
     l.Add("gui_character_Explanation_text", kMultiLineTextType, "gui_character_tips_normal",
           Box(0.04f, 0.56f, 0.92f, 0.4f));

@@ -280,23 +280,24 @@ bool CStageCharacter::ClickChooser(float x, float y) {
         MakeMoveNext();
         return true;
     }
-    const int first = std::max(m_iMakeIndex - 1, m_iMakeMin), last = std::min(m_iMakeIndex + 1, m_iMakeMax);
-    bool hit = false;
-    for (int k = first; k <= last && k < kDefaultCharacters; ++k) {
+    // Every default character in sight answers: the chosen one is taken, another becomes the
+    // chosen one (the chooser moves to it as to a neighbour). The first one hit acts.
+    for (int k = std::max(m_iMakeMin, 0); k <= m_iMakeMax && k < kDefaultCharacters; ++k) {
         const CNewCharacterRecord& record = m_DefaultCharacters[k];
         if (!stagekit::HitsCharacterParts(ray, m_pDefaultModels[k].get(), record.parts)) continue;
-        hit = true;
-        if (k == m_iMakeIndex - 1) {
-            m_iMakeIndex = k;
-            MakeMovePrevious();
-        } else if (k == m_iMakeIndex) {
+        if (k == m_iMakeIndex) {
             ChooseDefaultCharacter();
-        } else if (k == m_iMakeIndex + 1) {
+        } else {
+            const bool previous = k < m_iMakeIndex;
             m_iMakeIndex = k;
-            MakeMoveNext();
+            if (previous)
+                MakeMovePrevious();
+            else
+                MakeMoveNext();
         }
+        return true;
     }
-    return hit;
+    return false;
 }
 
 // ---- The profile tips ----

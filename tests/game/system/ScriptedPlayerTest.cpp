@@ -44,13 +44,23 @@ key Escape
 click gui_character_mc_delete_yes
 )";
 
-// player2's second slot is empty: a character is made there (the chooser's first choice, a
-// typed name checked by the server), played, and taken into a lobby under the menu.
+// player2's second slot is empty: a character is made there (a typed name checked by the
+// server), played, and taken into a lobby under the menu. Every default figure in sight answers
+// a click: one at each end of the front row and one at the end of the back row become the
+// chosen one (its profile shows), and a click on the chosen one takes it.
 constexpr const char kCreationScript[] = R"(wait stage 1
 wait shown gui_character_info
 key Left
 click gui_character_mbu_make
-click gui_character_mbu_new_ok
+wait text gui_character_tips_name_text Gia
+press 365 350
+wait text gui_character_tips_name_text Ana
+press 710 350
+wait text gui_character_tips_name_text Finn
+press 685 190
+wait text gui_character_tips_name_text Leo
+press 685 190
+wait shown gui_character_name_input
 type gui_character_name_input_text Neo
 click gui_character_name_input_check
 click gui_character_mbu_confirm_yes
@@ -371,7 +381,7 @@ TEST_F(ScriptedPlayer, TypesChatLinesThatAreSentAndComeBack) {
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
     Start(kCreationScript, "player2");
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: ended at line 15; stages reached: 1 2 16; errors reported: 0\n"))
+    EXPECT_TRUE(Printed("script: ended at line 23; stages reached: 1 2 16; errors reported: 0\n"))
         << Output();
     EXPECT_TRUE(m_Server.Logged("plays character")) << "the new character was played";
     EXPECT_TRUE(m_Server.Logged("'Neo'")) << "the typed name was the character's";
