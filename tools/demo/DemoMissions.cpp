@@ -540,10 +540,10 @@ ScreenEntry MissionScreen() {
     // A mission's page: its kind and icon, text, the three goals with their rewards, the own and
     // the server's best; start and back (the pause page shows the same page with resume and
     // restart instead).
+    // The kind's badge keeps the shape of its picture (a word six times as wide as high).
     const std::string mission = "gui_mission_mission";
-    text(mission + "_name_text", mission, Box(0.03f, 0.02f, 0.5f, 0.06f));
-    l.Add(mission + "_mode", kPictureType, mission, Box(0.6f, 0.02f, 0.08f, 0.1f));
-    l.Add(mission + "_icon", kPictureType, mission, Box(0.7f, 0.02f, 0.08f, 0.1f));
+    l.Add(mission + "_mode", kPictureType, mission, Box(0.03f, 0.025f, 0.25f, 0.055f));
+    l.Add(mission + "_icon", kPictureType, mission, Box(0.3f, 0.015f, 0.06f, 0.075f));
     text(mission + "_text", mission, Box(0.03f, 0.1f, 0.94f, 0.16f), kMultiLineTextType);
     for (int i = 0; i < 3; ++i) {
         const float y = 0.3f + 0.1f * float(i);
@@ -552,10 +552,19 @@ ScreenEntry MissionScreen() {
         l.Add(N("gui_mission_mission_rewald%d", i), kPictureType, mission, Box(0.55f, y, 0.06f, 0.08f));
         text(N("gui_mission_mission_rewald_text%d", i), mission, Box(0.62f, y, 0.35f, 0.08f));
     }
-    l.Add(mission + "_best_pai", kPictureType, mission, Box(0.03f, 0.62f, 0.06f, 0.08f));
-    text(mission + "_best_text", mission, Box(0.1f, 0.62f, 0.35f, 0.08f));
-    l.Add(mission + "_serverbest_pai", kPictureType, mission, Box(0.5f, 0.62f, 0.06f, 0.08f));
-    text(mission + "_serverbest_text", mission, Box(0.57f, 0.62f, 0.2f, 0.08f));
+    // The own best and the best of all players with its holder's name, each after its word.
+    const auto bests = [&](const std::string& page, float y) {
+        text(page + "_best_word", page, Box(0.03f, y, 0.2f, 0.08f));
+        l.s.captions[page + "_best_word"] = "Your best";
+        l.Add(page + "_best_pai", kPictureType, page, Box(0.24f, y, 0.05f, 0.08f));
+        text(page + "_best_text", page, Box(0.3f, y, 0.3f, 0.08f));
+        text(page + "_serverbest_word", page, Box(0.03f, y + 0.09f, 0.2f, 0.08f));
+        l.s.captions[page + "_serverbest_word"] = "Best of all";
+        l.Add(page + "_serverbest_pai", kPictureType, page, Box(0.24f, y + 0.09f, 0.05f, 0.08f));
+        text(page + "_serverbest_text", page, Box(0.3f, y + 0.09f, 0.3f, 0.08f));
+        text(page + "_name_text", page, Box(0.6f, y + 0.09f, 0.37f, 0.08f));
+    };
+    bests(mission, 0.62f);
     button(mission + "_start", mission, Box(0.52f, 0.89f, 0.22f, 0.08f), "Start", "OnButtonStart");
     button(mission + "_back", mission, Box(0.76f, 0.89f, 0.22f, 0.08f), "Back", "OnButtonBack");
     const std::string pause = "gui_mission_pause";
@@ -572,17 +581,13 @@ ScreenEntry MissionScreen() {
     for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
         text(result + title, result, Box(0.03f, 0.01f, 0.94f, 0.06f));
     l.s.captions[result + "_tital0"] = "Result";
-    l.Add(result + "_mode", kPictureType, result, Box(0.6f, 0.1f, 0.08f, 0.1f));
-    l.Add(result + "_icon", kPictureType, result, Box(0.7f, 0.1f, 0.08f, 0.1f));
-    text(result + "_name_text", result, Box(0.03f, 0.1f, 0.5f, 0.06f));
+    l.Add(result + "_mode", kPictureType, result, Box(0.03f, 0.105f, 0.25f, 0.055f));
+    l.Add(result + "_icon", kPictureType, result, Box(0.3f, 0.095f, 0.06f, 0.075f));
     l.Add(result + "_pai", kPictureType, result, Box(0.03f, 0.2f, 0.08f, 0.1f));
     text(result + "_text", result, Box(0.12f, 0.2f, 0.4f, 0.1f));
-    l.Add(result + "_best_pai", kPictureType, result, Box(0.03f, 0.34f, 0.06f, 0.08f));
-    text(result + "_best_text", result, Box(0.1f, 0.34f, 0.35f, 0.08f));
-    l.Add(result + "_serverbest_pai", kPictureType, result, Box(0.5f, 0.34f, 0.06f, 0.08f));
-    text(result + "_serverbest_text", result, Box(0.57f, 0.34f, 0.2f, 0.08f));
-    l.Add(result + "_rewald", kPictureType, result, Box(0.03f, 0.5f, 0.08f, 0.1f));
-    text(result + "_rewald_text", result, Box(0.12f, 0.5f, 0.6f, 0.1f));
+    bests(result, 0.34f);
+    l.Add(result + "_rewald", kPictureType, result, Box(0.03f, 0.56f, 0.08f, 0.1f));
+    text(result + "_rewald_text", result, Box(0.12f, 0.56f, 0.6f, 0.1f));
     button(result + "_again", result, Box(0.28f, 0.89f, 0.22f, 0.08f), "Play again", "OnButtonPlayAgain");
     button(result + "_quit", result, Box(0.52f, 0.89f, 0.22f, 0.08f), "To the list", "OnButtonQuit");
     const std::string failed = "gui_mission_failed";
