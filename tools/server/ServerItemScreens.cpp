@@ -15,6 +15,7 @@
 #include <set>
 
 #include "server/GameServerState.h"
+#include "server/ServerRooms.h"
 
 namespace orvoserver {
 
@@ -135,6 +136,8 @@ void ServerItems::OnEquipItem(Client& client, const Request& request) {
         m_server.m_log.Line("user %u: character %u put move %u into slot %d", client.session->userId,
                             characterId, object->item, slot);
     m_server.Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
+    // The room's figure of the player wears it too (the room's equipment pickers change it there).
+    if (object->tab < kEquipSlots) m_server.m_roomPart->SendPlayerUpdate(*client.session);
 }
 
 // Opening a wrapped object starts it (the record's started flag, which the client reads as
@@ -169,6 +172,7 @@ void ServerItems::OnUnloadItem(Client& client, const Request& request) {
                         object->objectId, slot, target);
     // The new bag position first, then the slot it left, as the client reads them.
     m_server.Send(client, 0x800D, {I(characterId), I(target), I(slot), I(object->objectId)});
+    if (object->tab < kEquipSlots) m_server.m_roomPart->SendPlayerUpdate(*client.session);
 }
 
 // ---- Repairing ----

@@ -191,6 +191,14 @@ void ServerRooms::SendRoomPlayers(Session& session, Room& room) {
     m_server.SendBody(*session.client, 0x201C, list);
 }
 
+void ServerRooms::SendPlayerUpdate(Session& session) {
+    if (!session.room || session.slot < 0) return;
+    const std::vector<uint8_t> avatar =
+        session.character ? m_server.AvatarRecord(*session.character) : std::vector<uint8_t>();
+    SendToRoom(*session.room, 0x201D,
+               PlayerRecord(session, session.slot, KOGLists::kSingleRoomPlayer, avatar));
+}
+
 void ServerRooms::SendAIInfo(Room& room) {
     std::vector<uint8_t> records;
     for (const ComputerPlayer& c : room.computers)

@@ -58,6 +58,9 @@ public:
     void MoveToOtherTeam(Room& room, int slot);
     void SendRoomInfo(Session& session, Room& room);
     void SendRoomPlayers(Session& session, Room& room);
+    // The player's record again to everyone in its room (itself too), after what it wears changed;
+    // nothing outside a room.
+    void SendPlayerUpdate(Session& session);
     void SendSeats(Room& room, const Session* except);
     void SendAIInfo(Room& room);
     void SendToRoom(Room& room, uint16_t id, const std::vector<uint8_t>& body,
