@@ -1,11 +1,11 @@
 // The item screens played by the real game program, as a player plays them, on the data `make run`
 // serves and against the local server: the common shop's try-on, a purchase and wearing it, a
 // gift bought and mailed, the prize draw and the item store (scripts/a-shop.script), and at the
-// next log-on the shirt still worn (scripts/a-shop-again.script); the
-// wardrobe's unwrapping and wearing, a repair and a gift through the mailbox
-// (scripts/a-wardrobe.script). Each outcome is checked on both sides: what the script saw on the
-// screens (its printed lines, the pictures it took and their window sheets) and what the server
-// did (its log).
+// next log-on the shirt still worn (scripts/a-shop-again.script); the wardrobe's unwrapping and
+// wearing, a repair and a gift through the mailbox (scripts/a-wardrobe.script); the waiting
+// room's pickers (scripts/a-room-pickers.script). Each outcome is checked on both sides: what
+// the script saw on the screens (its printed lines, the pictures it took and their window
+// sheets) and what the server did (its log).
 #include <functional>
 
 #include "ScriptedPictures.h"
@@ -220,4 +220,59 @@ TEST_F(ScriptedPlayer, UnwrapsAndWearsRepairsAndGivesGarments) {
     const Picture before = PictureOf(output, "wardrobe"), worn = PictureOf(output, "worn");
     EXPECT_GT(ChestPixels(before, FigureBlue), 1500u);
     EXPECT_LT(ChestPixels(worn, FigureBlue), ChestPixels(before, FigureBlue) / 2);
+}
+
+// The waiting room's pickers (scripts/a-room-pickers.script) list what the character owns as the
+// wardrobe, the backpack and the skill screen do, and Escape closes each: Kim's wrapped shirt
+// under the top's tab, unwrapped and worn by two right clicks (its slot and the room's own
+// figure show it), her sun glasses on the accessories' page, her whistles and the item in her
+// first slot; Mira's two special actions and, on the second tab, her ultra action.
+TEST_F(ScriptedPlayer, TheRoomsPickersListWhatThePlayerOwns) {
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-room-pickers.script", "player1", m_Game);
+    const int status = WaitEnd();
+    m_pServer = &m_Server;
+    const std::string output = Output();
+    ASSERT_EQ(status, 0) << output;
+    for (const char* line : {"script: the clothes picker is closed\n", "script: the items picker is closed\n",
+                             "script: the skills picker is closed\n", "errors reported: 0\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+    EXPECT_TRUE(demo.Logged("0x800B SendOpenPackage")) << "unwrapped first";
+    EXPECT_TRUE(demo.Logged("(item 10000) in slot 2")) << "worn as the upper garment";
+
+    const struct {
+        const char* picture;
+        const char* window;
+        const char* image;
+    } shown[] = {
+        {"room-clothes", "gui_room_cloth_select_label0", "set:demo_cloth_shirt_image:demo_cloth_shirt"},
+        {"room-clothes", "gui_room_cloth_wrap0", "set:change_cloth_10_image:wrap"},
+        {"room-clothes-worn", "gui_room_cloth_say_select_label2",
+         "set:demo_cloth_shirt_image:demo_cloth_shirt"},
+        {"room-accessories", "gui_room_cloth_select_label0",
+         "set:demo_cloth_glasses_image:demo_cloth_glasses"},
+        {"room-items", "gui_room_item_select_label0", "set:07000_image:07000"},
+        {"room-items", "gui_room_item_number_0_2", "set:backpack_10_image:5"},
+        {"room-items", "gui_room_item_say_select_label0", "set:07001_image:07001"},
+        {"room-skills", "gui_room_skill_select_label0", "set:30001_image:30001"},
+        {"room-skills", "gui_room_skill_select_label1", "set:30002_image:30002"},
+        {"room-ultra", "gui_room_skill_select_label0", "set:30101_image:30101"},
+    };
+    for (const auto& s : shown) EXPECT_EQ(SheetOf(output, s.picture)[s.window].image, s.image) << s.picture;
+    // The icons are drawn where the cells are: the whistle's pink, the spin kick's lilac.
+    EXPECT_GT(ShareIn(PictureOf(output, "room-items"),
+                      SheetOf(output, "room-items")["gui_room_item_select_label0"], Near(220, 80, 140, 20)),
+              0.4);
+    EXPECT_GT(
+        ShareIn(PictureOf(output, "room-skills"),
+                SheetOf(output, "room-skills")["gui_room_skill_select_label0"], Near(217, 191, 233, 20)),
+        0.4);
+    // The own figure beside the picker (seat 0, at the left) changes its blue shirt for the white.
+    const SheetEntry chest = {125, 345, 190, 405, "", ""};
+    const auto white = Near(244, 244, 244, 10);
+    EXPECT_GT(ShareIn(PictureOf(output, "room-clothes-worn"), chest, white),
+              ShareIn(PictureOf(output, "room-clothes"), chest, white) + 0.4);
 }
