@@ -153,11 +153,12 @@ TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
         0.4);
 }
 
-// The heart group's two attributes rise by a level each, first for nothing, then for a star
-// each, shown as the answers come and when the screen is opened again.
+// Each body part is chosen by a click on its box; the heart group's two attributes rise by a
+// level each, first for nothing, then for a star each, shown as the answers come and when the
+// screen is opened again.
 TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
     Play("a-training.script");
-    ExpectPrinted({"the heart group is at level 0, free to leave",
+    ExpectPrinted({"each body part is chosen by a click", "the heart group is at level 0, free to leave",
                    "the pane shows level 1 and its 2 stars at once",
                    "the heart group is at level 1, 2 stars to leave", "the heart group is at level 2"});
     ExpectLogged({"character 5001 trains attribute 2 to level 1 for 0 stars",
