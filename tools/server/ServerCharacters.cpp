@@ -92,13 +92,14 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     if (gmtime_r(&now, &day) != nullptr) std::strftime(birthday, sizeof birthday, "%Y-%m-%d", &day);
     character.birthday = birthday;
     // The twelve parts are the look the character is made with, its outfit where it wears
-    // nothing; they give it no objects. A part the shops sell, or one of another slot, is no
-    // look to be had for nothing and is left out.
+    // nothing; they give it no objects. A part the shops sell (unless it is one of the looks the
+    // game's default characters wear), or one of another slot, is no look to be had for nothing
+    // and is left out.
     for (int i = 0; i < kEquipSlots; ++i) {
         const uint32_t item = ReadU32(record + kPartsOffset + 4 * size_t(i));
         const auto known = m_data.items.find(item);
-        const bool free =
-            known == m_data.items.end() || (known->second.prices.empty() && known->second.tab == i);
+        const bool free = known == m_data.items.end() ||
+                          ((known->second.prices.empty() || known->second.look) && known->second.tab == i);
         character.outfit[size_t(i)] = free ? item : 0;
         if (!free)
             m_log.Line("user %u: the new character's part %u in slot %d is left out", session.userId, item,

@@ -297,9 +297,12 @@ bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
     return ForChildren(root, "item", [&](const xmlNode* n) {
         ItemInfo item;
         std::string kind;
+        uint8_t look = 0;
         if (!r.Number(n, "id", 1, 99999, item.id, true) || !r.Name(n, "name", item.name, false) ||
-            !r.Number(n, "tab", 0, 19, item.tab, false) || !r.Number(n, "days", 0, 65535, item.days, false))
+            !r.Number(n, "tab", 0, 19, item.tab, false) || !r.Number(n, "days", 0, 65535, item.days, false) ||
+            !r.Number(n, "look", 0, 1, look, false))
             return false;
+        item.look = look != 0;
         if (Reader::Text(n, "kind", kind)) {
             if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')
                 return r.Fail(n, "'kind' is not one letter a to z");

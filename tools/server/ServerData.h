@@ -101,6 +101,9 @@ struct ItemInfo {
     char kind = 'a';
     uint8_t tab = 0;
     uint16_t days = 0;  // the duration of a time-limited item (a ticket); 0 for none
+    // A look a new character may be made with (the game's default characters wear it): its base
+    // part for nothing, though the shops sell it as an object.
+    bool look = false;
     std::vector<ItemPrice> prices;
     std::vector<RepairPrice> repairs;
 };

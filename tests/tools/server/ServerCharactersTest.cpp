@@ -95,6 +95,33 @@ TEST_F(ServerCharacters, ANewCharacterIsKeptAndRefusalsSayWhy) {
               "OnMSG_Character_SelectOK(5102)");
 }
 
+// On the data `make run` serves: the looks the game's default characters wear are the new
+// character's for nothing though the shops sell them; a part of another slot is left out.
+TEST(ServerCharacterLooks, TheDefaultCharactersLooksAreKeptAPartOfAnotherSlotIsNot) {
+    platform::ReportSilencer silencer;
+    LocalServer server(ORVO_SERVER_DATA_DIR);
+    KOGRecordingClient client{nullptr};
+    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+    const auto pump = [&](const char* name) {
+        return orvotest::Until(
+            [&] {
+                server.Step();
+                client.UpdateFrame();
+            },
+            [&] { return client.Last(name) != nullptr; });
+    };
+    client.Login(u"player2", u"orvo", nullptr, 0);
+    ASSERT_TRUE(pump("OnMSG_Login_OK")) << client.Names();
+    std::vector<uint8_t> record = NewCharacter(u"Neo", 1, 11000);  // spiky hair, sold in the shop
+    platform::StoreU32LE(&record[68 + 4 * 2], 15000);              // the striped shirt as the upper
+    platform::StoreU32LE(&record[68 + 4 * 3], 15000);              // and as the lower: another slot's
+    client.SendCreateCharacter(record.data(), 200);
+    ASSERT_TRUE(pump("OnMSG_Character_CreateOK")) << client.Names();
+    EXPECT_FALSE(server.Logged("part 11000 in slot 0"));
+    EXPECT_FALSE(server.Logged("part 15000 in slot 2"));
+    EXPECT_TRUE(server.Logged("the new character's part 15000 in slot 3 is left out"));
+}
+
 TEST_F(ServerCharacters, OnlyAnOwnCharacterNotInPlayIsDeleted) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
     ASSERT_EQ(Answer("OnMSG_Character_SelectOK", [&] { client.SendSelectCharacter(5001); }),
