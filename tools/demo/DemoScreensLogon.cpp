@@ -382,8 +382,9 @@ ScreenEntry Menu() {
                        panel.captions[i]);
         }
     }
-    // The help choice under the help button.
-    l.Add("gui_menu_help_select", kPanelType, root, Box(0.7f, 0.052f, 0.2f, 0.16f));
+    // The help choice under the help button, over the whole of the shops' way back (a button
+    // half under it would take clicks meant for the other half).
+    l.Add("gui_menu_help_select", kPanelType, root, Box(0.805f, 0.052f, 0.19f, 0.16f));
     button("gui_menu_help_tutorial", "gui_menu_help_select", Box(0.05f, 0.06f, 0.9f, 0.26f), "OnTutorialOn",
            "Tutorial");
     button("gui_menu_help_gmmail", "gui_menu_help_select", Box(0.05f, 0.37f, 0.9f, 0.26f), "OnGMMailOn",
