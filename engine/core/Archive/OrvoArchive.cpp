@@ -100,9 +100,9 @@ OrvoArchive::OrvoArchive(const OrvoString& name, const OrvoString& type, const O
 // Folder archive
 
 OrvoFileSystem::OrvoFileSystem(const OrvoString& name, const OrvoString& type, const OrvoString& pattern,
-                               bool recursive, bool lowerNames)
+                               bool recursive, bool lowerNames, const OrvoString& folder)
     : OrvoArchive(name, type, pattern, recursive, lowerNames) {
-    m_strRoot = m_strName;
+    m_strRoot = folder.Length() > 0 ? folder : m_strName;
     m_strRoot += "/";
 }
 
@@ -153,8 +153,8 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
         OrvoString child(m_strRoot);
         child += loweredFolder;
         child.Append(text, int(dot - text));
-        OrvoArchive* archive =
-            isPack ? manager->OpenPack(child, child, "") : manager->OpenZip(child, child, "");
+        const OrvoString key = Lowered(child);
+        OrvoArchive* archive = isPack ? manager->OpenPack(key, child, "") : manager->OpenZip(key, child, "");
         if (archive == nullptr) {
             OrvoString description(isPack ? "Load Ovp File " : "Load Zip File ");
             description += child;
@@ -362,24 +362,29 @@ OrvoArchive* OrvoArchiveManager::OpenZip(const OrvoString& key, const OrvoString
 }
 
 OrvoArchive* OrvoArchiveManager::Open(const OrvoString& pathIn) {
-    OrvoString path(pathIn);
-    path.BackSlashesToSlashes();
+    // The key is the path in lower case; the disk is searched with the caller's spelling, so
+    // that an exact name wins over one that differs only in case ("Build" beside "build").
+    OrvoString spelled(pathIn);
+    spelled.BackSlashesToSlashes();
+    if (spelled.Length() > 0 && spelled[spelled.Length() - 1] == '/') spelled.CapLength(spelled.Length() - 1);
+    OrvoString path(spelled);
     OrvoStringUtil::LowerCase(path);
-    if (path.Length() > 0 && path[path.Length() - 1] == '/') path.CapLength(path.Length() - 1);
 
     auto it = m_mapArchives.find(path);
     if (it != m_mapArchives.end()) {
         ++it->second.m_nUseCount;
         return it->second.m_pArchive;
     }
-    if (path.Length() > 0 && OrvoFolderAccess::IsFolder(path)) {
-        return enter(path, new OrvoFileSystem(path, "FileSys", "*.*", true, false));
+    if (path.Length() > 0 && OrvoFolderAccess::IsFolder(spelled)) {
+        return enter(path, new OrvoFileSystem(path, "FileSys", "*.*", true, false, spelled));
     }
 
     // Try every split of the path into a pack or zip file and a folder inside it, the whole
     // path first: 'a/b' is served by 'a/b.ovp', then by folder 'b/' of 'a.ovp'.
-    OrvoString text(path);
+    OrvoString text(spelled);
     text += "/";
+    OrvoString lowered(path);
+    lowered += "/";
     OrvoStdVector<int> positions;
     for (int i = 1; i < text.Length(); ++i) {
         if (text[i] == '/') positions.push_back(i);
@@ -388,7 +393,7 @@ OrvoArchive* OrvoArchiveManager::Open(const OrvoString& pathIn) {
         const int p = positions[k];
         OrvoString prefix;
         prefix.Append(text.c_str(), p);
-        OrvoString subFolder(text.c_str() + p + 1);
+        OrvoString subFolder(lowered.c_str() + p + 1);
         OrvoString packFile(prefix);
         packFile += ".ovp";
         if (OrvoFolderAccess::CanRead(packFile)) return OpenPack(path, prefix, subFolder);

@@ -155,8 +155,10 @@ protected:
 // pack can stand in for a folder of the same name.
 class ORVO_EXPORT OrvoFileSystem : public OrvoArchive {
 public:
+    // `folder` is the folder on disk as the caller spelled it (the name, which is lower case in
+    // the manager, when empty): its exact spelling is found before one that differs in case.
     OrvoFileSystem(const OrvoString& name, const OrvoString& type, const OrvoString& pattern, bool recursive,
-                   bool lowerNames);
+                   bool lowerNames, const OrvoString& folder = OrvoString());
     ~OrvoFileSystem() override;
 
     void Load() override;

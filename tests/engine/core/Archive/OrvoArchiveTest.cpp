@@ -175,6 +175,32 @@ TEST_F(OrvoArchiveTest, ChildArchivesInFoldersWithCapitalsOpenByPathInAnyCase) {
     Archives().Close(chars);
 }
 
+// Two folders whose names differ only in case, as "Build" beside "build": the one spelled
+// exactly is opened, as a folder and through a pack, and a spelling of neither finds one.
+TEST_F(OrvoArchiveTest, TheExactlySpelledFolderWinsOverOneThatDiffersInCase) {
+    for (const std::string folder : {"Build", "build"}) {
+        m_dir.Write(folder + "/data/which.txt", folder);
+        PackBuilder pack;
+        pack.Add("which.txt", ToBytes(folder));
+        m_dir.Write(folder + "/packed.ovp", pack.Build());
+    }
+    for (const std::string folder : {"Build", "build"}) {
+        SCOPED_TRACE(folder);
+        OrvoArchive* data = Archives().Open(At(folder + "/data"));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(ReadAll(data->Open("which.txt", 0)), folder);
+        Archives().Close(data);
+        OrvoArchive* packed = Archives().Open(At(folder + "/packed"));
+        ASSERT_NE(packed, nullptr);
+        EXPECT_EQ(ReadAll(packed->Open("which.txt", 0)), folder);
+        Archives().Close(packed);
+    }
+    OrvoArchive* either = Archives().Open(At("BUILD/data"));
+    ASSERT_NE(either, nullptr);
+    EXPECT_FALSE(ReadAll(either->Open("which.txt", 0)).empty());
+    Archives().Close(either);
+}
+
 TEST_F(OrvoArchiveTest, DamagedChildArchiveIsReportedAndKeptEmpty) {
     m_dir.Write("media/broken.ovp", "not a pack");
     m_dir.Write("media/broken2.zip", "not a zip either");
