@@ -81,6 +81,11 @@ int CLauncher::handOver() {
     return status < 0 ? LAUNCH_START_FAILED : status;
 }
 
+int CLauncher::gameStarted() {
+    handOver();
+    return LAUNCH_DONE;
+}
+
 std::string CLauncher::ParseServerSuffix(const std::string& args) {
     const size_t at = args.find("/S:");
     if (at == std::string::npos) return std::string();
@@ -205,7 +210,7 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
         failedStart(error);
         return LAUNCH_START_FAILED;
     }
-    return LAUNCH_DONE;
+    return gameStarted();
 }
 
 int CLauncher::Main(const std::string& commandLine) {
@@ -214,7 +219,7 @@ int CLauncher::Main(const std::string& commandLine) {
     if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F7)) args += " /S:Internal";
     int error = 0;
     if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F8)) {
-        if (StartGame(args, error)) return LAUNCH_DONE;
+        if (StartGame(args, error)) return gameStarted();
         failedStart(error);
         return LAUNCH_START_FAILED;
     }

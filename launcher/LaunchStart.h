@@ -95,8 +95,10 @@ struct CLauncherEnv {
     bool m_bVerbose = false;
     // Without a display nobody sees the updater's window: each launcher process then waits for
     // the one it hands on to (its copy, the launcher restarted after a self-update) and ends
-    // with that one's status, so whoever started `launch` learns how the update went. With a
-    // window the launcher ends at once and the copy's window shows what happens.
+    // with that one's status, so whoever started `launch` learns how the update went; the game
+    // it starts is waited for too (its status is not passed on), so that a terminal `launch`
+    // was started from stays the game's for its log-on prompt instead of going back to the
+    // shell. With a window the launcher ends at once and the copy's window shows what happens.
     bool m_bWaitForHandOver = false;
     // Runs the updater window (the copy's work); the default is the real dialog.
     std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
@@ -133,6 +135,7 @@ private:
     void failedStart(int error) const;
     // The status of the process just handed on to, when this launcher waits for it.
     int handOver();
+    int gameStarted();
 
     CLauncherEnv m_Env;
     platform::NamedObject m_Instance;

@@ -26,8 +26,10 @@ void CutLineEnd(std::string& line) {
 
 }  // namespace
 
-bool IsTerminal(int descriptor) {
-    return isatty(descriptor) == 1;
+bool OwnsTerminal(int descriptor) {
+    if (isatty(descriptor) != 1) return false;
+    const pid_t foreground = tcgetpgrp(descriptor);
+    return foreground > 0 && foreground == getpgrp();
 }
 
 bool ReadHiddenLine(const std::string& prompt, std::string& line) {

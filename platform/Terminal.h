@@ -1,16 +1,20 @@
 #pragma once
 
 // The program's terminal and the secrets a program is handed outside its command line: whether
-// a descriptor is a terminal, a line read from the terminal without echo, the first line of a
-// descriptor or a file, and an environment value taken out of the environment as it is read
-// (so that programs started later do not inherit it).
+// the program owns the terminal of a descriptor, a line read from the terminal without echo, the first line
+// of a descriptor or a file, and an environment value taken out of the environment as it is read (so that
+// programs started later do not inherit it).
 
 #include <cstddef>
 #include <string>
 
 namespace platform {
 
-bool IsTerminal(int descriptor);
+// True when the descriptor is a terminal and the program's process group is that terminal's
+// foreground group: what it reads there is typed for it. A program whose starter has given the
+// terminal back to the shell (it runs in the background) may not prompt there, whatever
+// `isatty` says: the shell takes the keys, and a read stops the program or fails.
+bool OwnsTerminal(int descriptor);
 // Writes `prompt` to standard error and reads one line from standard input with echo turned
 // off (restored afterwards, also when the read fails). False at the end of the input.
 bool ReadHiddenLine(const std::string& prompt, std::string& line);

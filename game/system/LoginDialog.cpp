@@ -81,8 +81,10 @@ std::unique_ptr<CLoginView> ChooseView(const LoginParams& params, const CLoginSe
                           std::getenv("ORVO_LOGIN_ACTION") != nullptr ||
                           (setup.m_Password.has_value() && CommandLineGivesAccount(params.m_CommandLine));
     if (scripted) return MakeLoginScriptView(setup);
-    if (platform::IsTerminal(0)) return MakeLoginTerminalView();
-    return MakeLoginWindowView();
+    // A display gets the window; the prompt is for a terminal that is this program's own.
+    if (std::unique_ptr<CLoginView> window = MakeLoginWindowView()) return window;
+    if (platform::OwnsTerminal(0)) return MakeLoginTerminalView();
+    return nullptr;
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 //   the password from the environment, a file descriptor or a file (never the command line);
 //   chosen when the environment names an account or an action (ORVO_LOGIN_ACCOUNT,
 //   ORVO_LOGIN_ACTION), or the command line gives an account and the environment a password;
-// - a terminal prompt, when standard input is a terminal (the password read without echo);
-// - a window drawn with SDL2.
+// - a window drawn with SDL2, where there is a display;
+// - a terminal prompt, without a display, when standard input is a terminal that the program
+//   owns (its process group in the foreground: not when its starter gave the terminal back to
+//   the shell); the password is read without echo.
 // The environment of the scripted view (every value optional):
 //   ORVO_LOGIN_ACTION      "login" (the default) or "cancel" (close the dialog at once)
 //   ORVO_LOGIN_ACCOUNT     the account

@@ -276,14 +276,18 @@ public:
     // where nobody can answer it either.
     bool Open(bool headlessToo) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Debug,
-                              "login: no window can be opened: %s\n", SDL_GetError());
+            // Without a display named, the terminal's prompt is the view: nothing went wrong.
+            const bool named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+            platform::Reportf(named ? platform::ReportLevel::Error : platform::ReportLevel::Detail,
+                              platform::ReportChannel::Debug, "login: no window can be opened: %s\n",
+                              SDL_GetError());
             return false;
         }
         m_bVideo = true;
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!headlessToo && (driver == "dummy" || driver == "offscreen")) {
-            platform::Report(platform::ReportLevel::Error, platform::ReportChannel::Debug,
+            // Not an error: without a display the terminal's prompt is the view.
+            platform::Report(platform::ReportLevel::Detail, platform::ReportChannel::Debug,
                              "login: there is no display to show the login window on\n");
             return false;
         }
