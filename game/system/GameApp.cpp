@@ -15,6 +15,7 @@
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
+#include "system/StartFailure.h"
 #include "system/UserDataFolder.h"
 
 namespace {
@@ -127,16 +128,17 @@ CGameApp::~CGameApp() {
     if (g_pGameApp == this) g_pGameApp = nullptr;
 }
 
-// A module is the string-table file of that base name in the folder; a file that cannot be read
-// or is refused is reported and counts as missing.
+// A module is the string-table file of that base name in the folder, or null when there is none;
+// one that cannot be read or is refused ends the start (EndWithDamagedFile).
 std::unique_ptr<platform::StringTable> CGameApp::LoadModule(const char* baseName) const {
     const std::string path =
         platform::JoinPath(m_strFolder, std::string(baseName) + platform::kStringTableSuffix);
     if (!platform::PathExists(path)) return nullptr;
     auto table = std::make_unique<platform::StringTable>();
     if (!table->Load(path)) {
-        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug, "%s\n",
-                          table->Error().c_str());
+        // A table that is there but cannot be used ends the start: the game would go on without
+        // its words or numbers.
+        EndWithDamagedFile(path, "cannot be used (" + table->Error() + ")");
         return nullptr;
     }
     return table;

@@ -33,10 +33,12 @@
 #include "system/ReplayRecorder.h"
 #include "system/ScreenOverlay.h"
 #include "system/SoundManager.h"
+#include "system/StartFailure.h"
 #include "system/network.h"
 
 namespace {
 
+constexpr const char* kDataPack = "data00.dll";
 constexpr const char* kOpeningMovie = "Resource/movie/Opening.mpg";
 constexpr float kScreenWidth = 800;
 constexpr float kScreenHeight = 600;
@@ -165,8 +167,14 @@ void CLogoState::UpdateScene() {
 void CLogoState::InitCB() {
     m_pEventHandler->Register();
     ORVO_SetLoadXmlFromPack(true);
-    ORVO_LoadXdbPack("data00.dll", true);
-    ZURIRURI::LoadXdbPack("data00.dll", true);
+    // The pack holds every screen and the engine's documents: a game without it would show a
+    // sky and nothing to go on with.
+    if (!ORVO_LoadXdbPack(kDataPack, true) || !ZURIRURI::LoadXdbPack(kDataPack, true)) {
+        const std::string why = WhyUnreadable(kDataPack);
+        EndWithDamagedFile(kDataPack,
+                           why.empty() ? "is damaged (its tables or data do not match its header)" : why);
+        return;
+    }
     CreateSystemObjects();
 
     CGameApp* app = GameApp();

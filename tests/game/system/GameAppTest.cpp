@@ -41,31 +41,55 @@ TEST(GameApp, TextsComeFromTheLanguageModuleThenTheProgramsOwnTable) {
     EXPECT_EQ(GameShell().GetTextA(5000), "");
 }
 
-TEST(GameApp, ARefusedOrMissingTextModuleLeavesTheProgramsOwnTable) {
-    for (const bool damaged : {false, true}) {
+// A missing text module leaves the program's own table; a damaged one, and a damaged settings
+// module, end the start with a box naming the file and its fault. A missing settings module
+// keeps its own message.
+TEST(GameApp, AMissingTextModuleLeavesTheProgramsOwnTableAndADamagedModuleEndsTheStart) {
+    {
         AppFolder folder;
         folder.WriteStandardModules();
         const std::string language = folder.Folder() / "language.strings";
         std::remove(language.c_str());
-        if (damaged)
-            folder.Folder().Write("language.strings", std::string("ORVO-STRINGS 1\n109\t1041\nbad line\n"));
         platform::ReportCapture reports;
         auto app = folder.Make();
         EXPECT_FALSE(app->HasTextModule());
-        EXPECT_STREQ(app->GetLanguageFolder(), "./Resource/1033") << damaged;
+        EXPECT_STREQ(app->GetLanguageFolder(), "./Resource/1033");
         EXPECT_EQ(app->m_Edition, 0);
-        if (damaged) {
-            EXPECT_NE(reports.DebugOutputText().find(".strings:3:"), std::string::npos)
-                << reports.DebugOutputText();
-        }
+        EXPECT_TRUE(reports.Boxes().empty());
+    }
+    const struct {
+        const char* file;
+        const char* content;
+        const char* fault;
+    } damaged[] = {
+        {"language.strings", "ORVO-STRINGS 1\n109\t1041\nbad line\n", "language.strings:3:"},
+        {"language.strings", "", "language.strings:1:"},
+        {"Settings.strings", "ORVO-STRINGS 1\n101\t1\n101\t2\n", "Settings.strings:3:"},
+        {"RegFilter.strings", "not a table", "RegFilter.strings:1:"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.file);
+        AppFolder folder;
+        folder.WriteStandardModules();
+        folder.Folder().Write(c.file, std::string(c.content));
+        platform::ReportCapture reports;
+        std::string reason;
+        // The first end is the one that counts: a handler that returns lets the start go on.
+        platform::ScopedFatalErrorHandler handler([&](std::string_view why) {
+            if (reason.empty()) reason = std::string(why);
+        });
+        auto app = folder.Make();
+        EXPECT_NE(reason.find(std::string("/") + c.file + "\" cannot be used"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.fault), std::string::npos) << reason;
+        ASSERT_FALSE(reports.Boxes().empty());
+        EXPECT_EQ(reports.Boxes()[0].caption, "Error");
+        EXPECT_EQ(reports.Boxes()[0].text, reason);
     }
 }
 
 TEST(GameApp, MissingSettingsModuleShowsItsBoxAndEndsTheProcess) {
     AppFolder folder;
     folder.Write("RegFilter", {});
-    folder.Folder().Write("Settings.strings",
-                          std::string("ORVO-STRINGS 1\n101\t1\n101\t2\n"));  // a repeated id
     platform::ReportCapture reports;
     std::string reason;
     platform::ScopedFatalErrorHandler handler([&](std::string_view why) { reason = std::string(why); });
@@ -115,10 +139,13 @@ TEST(GameApp, AdapterTextIs24Base64Characters) {
     EXPECT_EQ(text.substr(16), "AAAAAA==");
 }
 
-TEST(GameApp, UserDataFolderIsMadeBelowTheDataHome) {
+// The data folder has the one name of the player's folders; the folder earlier versions named
+// after text 107 becomes it, with what the player kept there.
+TEST(GameApp, UserDataFolderIsTheDataHomesAndTakesOverTheOldOne) {
     AppFolder folder;
     folder.WriteStandardModules();
     folder.Write("language", {{109, "1033"}, {107, "VantData"}});
+    folder.Folder().Write("data/VantData/keys.ini", std::string("kept"));
     auto app = folder.Make();
     const char* previous = std::getenv("XDG_DATA_HOME");
     const std::string saved = previous != nullptr ? previous : "";
@@ -128,8 +155,9 @@ TEST(GameApp, UserDataFolderIsMadeBelowTheDataHome) {
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(path, platform::Utf8ToUtf16(folder.Folder() / "data/VantData"));
-    EXPECT_TRUE(folder.Folder().Exists("data/VantData"));
+    EXPECT_EQ(path, platform::Utf8ToUtf16(folder.Folder() / "data/orvo"));
+    EXPECT_EQ(folder.Folder().Read("data/orvo/keys.ini"), "kept");
+    EXPECT_FALSE(folder.Folder().Exists("data/VantData"));
 }
 
 }  // namespace
