@@ -684,6 +684,10 @@ bool EmitPeerPingReturn(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx
     KOGMessageRow {                                      \
         id, kTcp, #NAME, KOGMakeLayout(layout), &emit, 0 \
     }
+#define NEEDED(id, NAME, layout, emit)                                \
+    KOGMessageRow {                                                   \
+        id, kTcp, #NAME, KOGMakeLayout(layout), &emit, KOG_ROW_NEEDED \
+    }
 #define CUSTOM_UDP(id, NAME, layout, emit)               \
     KOGMessageRow {                                      \
         id, kUdp, #NAME, KOGMakeLayout(layout), &emit, 0 \
@@ -695,10 +699,10 @@ bool EmitPeerPingReturn(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx
 #define FAIL(id, NAME, reason) ROWF(id, NAME, kReason<reason>, OnMSG_Login_Failed, KOG_ROW_CLOSE_TCP)
 
 const KOGMessageRow kPlatformTcp[] = {
-    CUSTOM(0x2000, ORVO_L2C_HELLO, kNone, EmitLoginHello),
+    NEEDED(0x2000, ORVO_L2C_HELLO, kNone, EmitLoginHello),
     FAIL(0x2002, ORVO_L2C_TWICELOGIN, 1),
-    CUSTOM(0x2003, ORVO_L2C_FEPADDRESS, kFrontAddress, EmitFrontAddress),
-    CUSTOM(0x2004, ORVO_F2C_HELLO, kFrontHello, EmitFrontHello),
+    NEEDED(0x2003, ORVO_L2C_FEPADDRESS, kFrontAddress, EmitFrontAddress),
+    NEEDED(0x2004, ORVO_F2C_HELLO, kFrontHello, EmitFrontHello),
     FAIL(0x2001, ORVO_L2C_BADACCOUNT, 0),
     FAIL(0x2006, ORVO_F2C_BADACCOUNT, 0),
     ROWF(0x2005, ORVO_F2C_LOGINFAIL, kU32At0, OnMSG_Login_Failed, KOG_ROW_CLOSE_TCP),
@@ -709,7 +713,7 @@ const KOGMessageRow kPlatformTcp[] = {
     CUSTOM(0x200B, ORVO_F2C_CHANNEL_LOBBYINFO_UPDATE, kNone, EmitChannelLobbies),
     CUSTOM(0x200C, ORVO_F2C_CHANNEL_GAMEINFO_UPDATE, kNone, EmitChannelGameInfo),
     CUSTOM(0x200D, ORVO_F2C_CHANNEL_INFOUPDATE_OK, kNone, EmitChannelInfoOK),
-    CUSTOM(0x200A, ORVO_F2C_LOGINOK, kNone, EmitLoginOK),
+    NEEDED(0x200A, ORVO_F2C_LOGINOK, kNone, EmitLoginOK),
     CUSTOM(0x200E, ORVO_F2C_LOBBY_ENTER_OK, kU16At0, EmitLobbyEnterOK),
     ROW(0x200F, ORVO_F2C_LOBBY_ENTER_FAILED, kU8At0, OnMSG_Lobby_EnterFailed),
     CUSTOM(0x2018, ORVO_F2C_LOBBY_EXIT_OK, kNone, EmitLobbyExitOK),
@@ -746,9 +750,9 @@ const KOGMessageRow kPlatformTcp[] = {
     FAIL(0x2029, ORVO_F2C_DATABASESERVER_ERROR, 5),
     CUSTOM(0x300F, ORVO_C2F_PING, kServerPing, EmitServerPing),
     ROW(0x3010, ORVO_C2F2B2G_ROOM_DEBUGUSERDATA, kDebugUserData, OnMSG_Room_DebugUserData),
-    ROW(0x3021, ORVO_DB2X_ACCOUNTDATA, kAccountData, OnMSG_AccountData),
-    ROW(0x3022, ORVO_DB2X_CHARACTERDATA, kCharacterData, OnMSG_CharacterData),
-    CUSTOM(0x3023, ORVO_DB2X_CHARACTERITEMLIST, kCharacterItems, EmitCharacterItemList),
+    ROWF(0x3021, ORVO_DB2X_ACCOUNTDATA, kAccountData, OnMSG_AccountData, KOG_ROW_NEEDED),
+    ROWF(0x3022, ORVO_DB2X_CHARACTERDATA, kCharacterData, OnMSG_CharacterData, KOG_ROW_NEEDED),
+    NEEDED(0x3023, ORVO_DB2X_CHARACTERITEMLIST, kCharacterItems, EmitCharacterItemList),
     NOOP(0x3024, ORVO_DB2X_ITEMINFO),
     CUSTOM(0x3025, ORVO_DB2X_SHOPINFO, kShopInfo, EmitShopInfo),
     ROW(0x3026, ORVO_DB2F2C_CREATECHARACTER_OK, kU32At4, OnMSG_Character_CreateOK),
@@ -997,6 +1001,25 @@ uint64_t KOGDroppedMessageCount() {
     return g_Dropped;
 }
 
+namespace {
+
+// A damaged message is dropped; one the game needs to go on ends the session with it.
+KOGDispatchResult Refuse(const KOGMessageRow& row, KOGClientSample& client, uint32_t length,
+                         const char* reason) {
+    ++g_Dropped;
+    const bool needed = (row.flags & KOG_ROW_NEEDED) != 0;
+    KOGReport("OrvoNet Client ERROR: message 0x%04X %s (%u bytes) %s: %s", row.id, row.name, length,
+              needed ? "is damaged and ends the session" : "dropped", reason);
+    if (needed) {
+        if (KOGClient::State().NetCore) KOGClient::State().NetCore->CloseTcp();
+        KOGClient::State().Connected = 0;
+        client.OnConnectionBroken();
+    }
+    return KOGDispatchResult::Dropped;
+}
+
+}  // namespace
+
 KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t* body, uint32_t length,
                               KOGReplyPath* reply, const KOGAddress* sender) {
     const KOGMessageRow* row = KOGFindRow(transport, id);
@@ -1013,12 +1036,8 @@ KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t
     if (!body) length = 0;
     static const uint8_t kEmpty[1] = {0};
     if (!body) body = kEmpty;
-    if (!KOGReadFields(row->layout, body, length, values, &reason)) {
-        ++g_Dropped;
-        KOGReport("OrvoNet Client ERROR: message 0x%04X %s (%u bytes) dropped: %s", id, row->name, length,
-                  reason);
-        return KOGDispatchResult::Dropped;
-    }
+    if (!KOGReadFields(row->layout, body, length, values, &reason))
+        return Refuse(*row, *client, length, reason);
     if ((row->flags & KOG_ROW_CLOSE_TCP) && KOGClient::State().NetCore)
         KOGClient::State().NetCore->CloseTcp();
     if (row->flags & KOG_ROW_CLEAR_PEERS) client->ClearPeers();
@@ -1032,12 +1051,6 @@ KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t
         throw;
     }
     --depth;
-    if (!ok) {
-        ++g_Dropped;
-        KOGReport(
-            "OrvoNet Client ERROR: message 0x%04X %s (%u bytes) dropped: counts or lengths past the body", id,
-            row->name, length);
-        return KOGDispatchResult::Dropped;
-    }
+    if (!ok) return Refuse(*row, *client, length, "counts or lengths past the body");
     return KOGDispatchResult::Handled;
 }

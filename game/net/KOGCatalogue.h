@@ -33,6 +33,11 @@ enum KOGRowFlags : uint8_t {
     KOG_ROW_NOOP = 1,         // accepted and ignored
     KOG_ROW_CLOSE_TCP = 2,    // the TCP connection is closed before the handler runs
     KOG_ROW_CLEAR_PEERS = 4,  // the peer map is emptied before the handler runs
+    // A message the game cannot go on without (the log-on's steps, the account and character
+    // data): a damaged one is not dropped but breaks the session off, as a framing error does,
+    // so the player meets the game's own message of a lost connection, not a screen that waits
+    // for data that never comes.
+    KOG_ROW_NEEDED = 8,
 };
 
 struct KOGMessageRow {

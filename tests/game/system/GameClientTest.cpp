@@ -414,6 +414,36 @@ TEST_F(GameClientTest, ABrokenConnectionReachesTheNormalOrMissionModeOrTheLogin)
     EXPECT_TRUE(hooks.Has("login -2 -1 0"));
 }
 
+// A damaged message that the game needs to go on (the character data, cut short) ends the
+// session as a broken connection does: during the log-on its wait ends with the message error,
+// later the screens show the lost connection (text 231). Another damaged message is only dropped.
+TEST_F(GameClientTest, ADamagedMessageTheGameNeedsEndsTheSessionAndOthersAreDropped) {
+    const std::vector<uint8_t> shortBody(3, 0);
+    std::vector<uint8_t> cutCharacter(483, 0);
+    cutCharacter[12] = 1;  // the block is there, 1,096 bytes from byte 16: past the body
+    client->m_GameRunning = false;
+    EXPECT_EQ(KOGDispatch(KOGTransport::Tcp, 0x2016, shortBody.data(), uint32_t(shortBody.size()), nullptr,
+                          nullptr),
+              KOGDispatchResult::Dropped);
+    EXPECT_TRUE(hooks.calls.empty());
+    EXPECT_FALSE(client->m_Disconnected);
+    EXPECT_EQ(KOGDispatch(KOGTransport::Tcp, 0x3022, cutCharacter.data(), uint32_t(cutCharacter.size()),
+                          nullptr, nullptr),
+              KOGDispatchResult::Dropped);
+    EXPECT_TRUE(hooks.Has("login -2 -4 0"));
+    EXPECT_TRUE(client->m_Disconnected);
+    EXPECT_EQ(client->m_DisconnectKind, 1);
+
+    CGameClient::ResetConnectionLossLatch();
+    hooks.calls.clear();
+    client->m_Disconnected = false;
+    client->m_GameRunning = true;
+    KOGDispatch(KOGTransport::Tcp, 0x3021, shortBody.data(), uint32_t(shortBody.size()), nullptr, nullptr);
+    EXPECT_TRUE(client->m_Disconnected);
+    EXPECT_EQ(client->m_DisconnectKind, 1);
+    EXPECT_FALSE(hooks.Has("login -2 -4 0"));
+}
+
 TEST_F(GameClientTest, WithoutAClockSynchronisationTheServerTimeIsLocal) {
     const int64_t now = int64_t(std::time(nullptr));
     EXPECT_LE(std::abs(client->GetServerTime() - now), 2);
