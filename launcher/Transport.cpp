@@ -213,9 +213,9 @@ void CConnection::fail(const std::string& reason) {
 
 void CConnection::announceWait(int64_t waitedMs) const {
     platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
-                      "Waiting for %s:%d to send %s: nothing for %lld ms (gives up after %lld ms)\n",
-                      m_strHost.c_str(), int(m_nPort), m_strObject.c_str(), static_cast<long long>(waitedMs),
-                      static_cast<long long>(m_Limits.m_nWaitMs));
+                      "Waiting for %s:%d to send %s: nothing %sfor %lld ms (gives up after %lld ms)\n",
+                      m_strHost.c_str(), int(m_nPort), m_strObject.c_str(), m_nReceived > 0 ? "more " : "",
+                      static_cast<long long>(waitedMs), static_cast<long long>(m_Limits.m_nWaitMs));
     if (m_pListener != nullptr) {
         m_pListener->Notify(CTransferWaitArgs{m_strHost, m_nPort, m_strObject, m_Limits.m_nWaitMs});
     }
@@ -258,10 +258,16 @@ int CConnection::perform() {
         const int64_t now = nowMs();
         const int64_t waited = now - m_nLastActivityMs;
         if (waited >= waitLimit) {
+            // A server that sent something and then went silent is told apart from one that
+            // never answered.
+            const long long got = static_cast<long long>(m_nReceived);
             platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
-                              "No answer from %s:%d for %s within %lld ms\n", m_strHost.c_str(), int(m_nPort),
-                              m_strObject.c_str(), static_cast<long long>(waitLimit));
-            fail("The server sent nothing for " + Seconds(waitLimit) + ".");
+                              "%s from %s:%d for %s within %lld ms (%lld bytes before)\n",
+                              got > 0 ? "Nothing more" : "No answer", m_strHost.c_str(), int(m_nPort),
+                              m_strObject.c_str(), static_cast<long long>(waitLimit), got);
+            fail(got > 0 ? "The server sent " + std::to_string(got) + " bytes, then nothing more for " +
+                               Seconds(waitLimit) + "."
+                         : "The server sent nothing for " + Seconds(waitLimit) + ".");
             result = CURLE_OPERATION_TIMEDOUT;
             break;
         }

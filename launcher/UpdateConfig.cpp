@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/ConfinedFolder.h"
+#include "platform/Report.h"
 #include "xml/OrvoXmlDocument.h"
 
 namespace {
@@ -81,8 +82,20 @@ bool Attribute(const xmlNode* node, const char* name, std::string& value) {
     return true;
 }
 
-uint16_t ParsePort(const std::string& text) {
-    return uint16_t(ParseDecimal(text.c_str()));
+// A port read as the C library reads a decimal number ("12ab" is 12); false, with the value
+// reported, for one that names no port (0, negative, above 65535), which is never wrapped into
+// another port.
+bool ParsePort(const std::string& text, const char* what, uint16_t& port) {
+    const long value = ParseDecimal(text.c_str());
+    if (value < 1 || value > 65535) {
+        platform::Reportf(
+            platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+            "launch.conf: %s has the port \"%s\", which is not a port (1 to 65535): it is left out\n", what,
+            text.c_str());
+        return false;
+    }
+    port = uint16_t(value);
+    return true;
 }
 
 bool CaseEquals(const std::string& a, const char* b) {
@@ -103,7 +116,7 @@ bool ReadServer(const xmlNode* node, CServerInfo& server) {
     if (Attribute(node, "Protocol", protocol)) {
         if (!Attribute(node, "Port", port)) return false;
         server.m_nService = CaseEquals(protocol, "ftp") ? SERVICE_FTP : SERVICE_HTTP;
-        server.m_nPort = ParsePort(port);
+        if (!ParsePort(port, ("the server " + server.m_strHost).c_str(), server.m_nPort)) return false;
     } else {
         server.m_nService = SERVICE_HTTP;
         server.m_nPort = 80;
@@ -219,7 +232,9 @@ bool ParseConfiguration(const std::string& document, const std::string& suffix, 
             std::string text;
             config.m_bHasDetect = true;
             if (Attribute(node, "NetworkIP", text)) config.m_strProbeAddress = text;
-            if (Attribute(node, "NetworkPort", text)) config.m_nProbePort = ParsePort(text);
+            uint16_t port = 0;
+            if (Attribute(node, "NetworkPort", text) && ParsePort(text, "the network probe", port))
+                config.m_nProbePort = port;
         } else if (NameIs(node, "Download")) {
             Attribute(node, "Url", config.m_strDownloadUrl);
         } else if (NameIs(node, boardName)) {
@@ -231,8 +246,8 @@ bool ParseConfiguration(const std::string& document, const std::string& suffix, 
                 Attribute(node, "LocalPath", board.m_strLocalPath) &&
                 Attribute(node, "File", board.m_strFile) && Attribute(node, "Port", port)) {
                 std::string check;
-                if (NormaliseRelativePath(board.m_strLocalPath + board.m_strFile, check)) {
-                    board.m_nPort = ParsePort(port);
+                if (NormaliseRelativePath(board.m_strLocalPath + board.m_strFile, check) &&
+                    ParsePort(port, ("the board " + board.m_strHost).c_str(), board.m_nPort)) {
                     config.m_vecBoards.push_back(board);
                 }
             }

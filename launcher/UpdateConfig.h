@@ -75,7 +75,8 @@ std::string ServerElementName(const std::string& suffix);
 std::string BoardElementName(const std::string& suffix);
 
 // Parses a configuration document; false (with a reason) when it cannot be parsed or its root
-// is not "UpdateConfiguration". Server elements with a Protocol but no Port are left out.
+// is not "UpdateConfiguration". Server elements with a Protocol but no Port, and servers, boards
+// and a probe whose port is not one (1 to 65535; reported), are left out.
 bool ParseConfiguration(const std::string& document, const std::string& suffix, CUpdateConfig& config,
                         std::string& error);
 bool ParseConfigurationFile(const std::string& path, const std::string& suffix, CUpdateConfig& config,

@@ -293,6 +293,15 @@ TEST(TransportTest, ASilentServerCostsTheWaitLimitAndSaysWhatIsAwaited) {
     EXPECT_LT(http->GetLastWaitMs(), 4000);
     EXPECT_EQ(stopper.Waits().size(), 1u);
     EXPECT_EQ(silent.Connections(), 2);
+
+    // A server that sent its status line (17 bytes) and then went silent is not said to have
+    // sent nothing.
+    launcher_test::TrickleServer stalling(1000, 17, 1000, 1000);
+    CConnection* stalled = factory.CreateHttp("127.0.0.1", "/up/", stalling.Port());
+    stalled->SetWaitLimit(300);
+    EXPECT_FALSE(stalled->Get("launch.conf", buffer));
+    EXPECT_EQ(stalled->GetLastError(), 10028);
+    EXPECT_EQ(stalled->GetLastReason(), "The server sent 17 bytes, then nothing more for 0.3 s.");
 }
 
 // A server that sends a byte now and then is never silent for the wait limit: it is given up on

@@ -6,6 +6,7 @@
 
 #include "LauncherTestSupport.h"
 #include "launcher/UpdateConfig.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -53,6 +54,33 @@ TEST(UpdateConfigTest, ServerElementsFollowTheSuffix) {
     ASSERT_EQ(internal.m_vecBoards.size(), 1u);
     EXPECT_EQ(internal.m_vecBoards[0].m_strLocalPath, "board/");
     EXPECT_EQ(internal.m_vecBoards[0].m_nPort, 81);
+}
+
+// A port that is not one is never wrapped into another (99999 would be 34463): the server, the
+// board or the probe that names it is left out, and the launcher says so.
+TEST(UpdateConfigTest, PortsOutsideTheirRangeAreLeftOutAndReported) {
+    const char* config = R"(<UpdateConfiguration>
+  <Server Protocol="http" Host="wrapped.test" Path="/" Port="99999"/>
+  <Server Protocol="http" Host="zero.test" Path="/" Port="0"/>
+  <Server Protocol="http" Host="negative.test" Path="/" Port="-80"/>
+  <Server Protocol="http" Host="last.test" Path="/" Port="65535"/>
+  <Detect NetworkIP="127.0.0.1" NetworkPort="70000"/>
+  <Board Host="board.test" RemotePath="/b/" LocalPath="b/" File="i.xml" Port="65536"/>
+</UpdateConfiguration>)";
+    platform::ReportCapture reports;
+    CUpdateConfig parsed;
+    std::string error;
+    ASSERT_TRUE(ParseConfiguration(config, "", parsed, error)) << error;
+    ASSERT_EQ(parsed.m_vecServers.size(), 1u);
+    EXPECT_EQ(parsed.m_vecServers[0].m_strHost, "last.test");
+    EXPECT_EQ(parsed.m_vecServers[0].m_nPort, 65535);
+    EXPECT_EQ(parsed.m_nProbePort, 0);
+    EXPECT_TRUE(parsed.m_vecBoards.empty());
+    const std::string told = reports.DebugOutputText();
+    for (const char* piece : {"the server wrapped.test has the port \"99999\"", "the server zero.test",
+                              "the server negative.test", "the network probe has the port \"70000\"",
+                              "the board board.test has the port \"65536\""})
+        EXPECT_NE(told.find(piece), std::string::npos) << piece << "\n" << told;
 }
 
 TEST(UpdateConfigTest, MalformedConfigurationsAreErrors) {
