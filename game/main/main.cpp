@@ -49,6 +49,7 @@
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Path.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
@@ -62,6 +63,7 @@
 #include "system/GameWindowHook.h"
 #include "system/LoginDialog.h"
 #include "system/LogoState.h"
+#include "system/StartFailure.h"
 
 namespace {
 
@@ -326,7 +328,19 @@ std::string CommandLineOf(int argc, char** argv) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: Game [/L:] [/N:account] [/S:group] [-window | -fullscreen | -debug ...]\n"
+    "       Game --help | --version\n"
+    "The game: started by the launcher (launch) or by orvo_gamestart, which make the handshake it\n"
+    "needs, in its installation folder (or ORVO_GAME_FOLDER). It asks for the log-on in its window\n"
+    "where there is a display, at the terminal otherwise; ORVO_LOGIN_ACCOUNT and a password\n"
+    "(ORVO_LOGIN_PASSWORD, _FD or _FILE) log on without asking, ORVO_SCRIPT plays a player script.\n"
+    "Options, replays and pictures are kept in the XDG folders (~/.config/orvo, ~/.local/share/orvo,\n"
+    "the pictures folder); the installation folder is only read.\n";
+
 int main(int argc, char** argv) {
+    // The rest of the arguments are the log-on's: only the first one is looked at.
+    if (argc >= 2 && platform::AnswerProgramInfo(2, argv, "Game", kUsage)) return 0;
     // The game's state lives as long as the program: what the start-up makes publishes itself here.
     CGameContextScope gameState;
     const std::string commandLine = CommandLineOf(argc, argv);
@@ -334,6 +348,8 @@ int main(int argc, char** argv) {
     // normal run keeps off its standard error.
     if (commandLine == "-debug") platform::ShowDetailReports(true);
     if (!ScriptedPlayer_Load()) return kScriptFailedStatus;
+    // A scripted run has nobody to close a box on the screen.
+    SetStartFailureBoxShown(!ScriptedPlayer_IsLoaded());
     g_nLogOnEndStatus = ScriptedPlayer_IsLoaded() ? kScriptFailedStatus : 0;
     InstallQuitSignals();
     // 1-2: the program folder and the floating-point mode.

@@ -11,6 +11,7 @@
 #include "launcher/UpdateWindow.h"
 #include "platform/Path.h"
 #include "platform/PixelWindow.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
 
@@ -49,7 +50,18 @@ void ReadSetting(const platform::SettingsStore& machine, const std::string& name
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: launch [arguments for the game]\n"
+    "       launch --help | --version\n"
+    "Brings the installation it lies in up to date from the update servers its launch.conf\n"
+    "names, then starts the game (game.bin beside it) with the arguments. With a display it shows\n"
+    "its window (F8 held: the game at once); without one it reports on standard error, waits for\n"
+    "the game, and its exit status says how the update went (0 updated and the game started,\n"
+    "1 the update failed or was ended, 2 a program could not be started, 3 nothing was started).\n";
+
 int main(int argc, char** argv) {
+    // The rest of the arguments are the game's: only the first one is looked at.
+    if (argc >= 2 && platform::AnswerProgramInfo(2, argv, "launch", kUsage)) return 0;
     // Before anything can start the display's library, which would put its own handler in.
     CQuitSignal::Install(LAUNCH_UPDATE_FAILED);
     std::string commandLine;

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
+#include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -177,11 +178,20 @@ bool ReportEngine(const fs::path& root) {
 
 // orvo_bringup [data folder] [--log-on ACCOUNT PASSWORD]: with --log-on, also logs on to the
 // first server of the folder's server list.
+constexpr char kUsage[] =
+    "usage: orvo_bringup [data folder] [--log-on ACCOUNT PASSWORD]\n"
+    "       orvo_bringup --help | --version\n"
+    "Brings the engine core up on a data folder (data/demo by default), reports its resource\n"
+    "groups, string tables, data pack and server list, and with --log-on logs on to the server\n"
+    "of its list and reports the lobby data the log-on brings.\n";
+
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_bringup", kUsage)) return 0;
     const char* root = argc > 1 ? argv[1] : "data/demo";
     const bool logOn = argc == 5 && std::string(argv[2]) == "--log-on";
-    if (argc > 2 && !logOn) {
-        std::fprintf(stderr, "usage: orvo_bringup [data folder] [--log-on ACCOUNT PASSWORD]\n");
+    // An option is never a data folder.
+    if ((argc > 2 && !logOn) || root[0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const auto start = platform::SystemClock().NowMicroseconds();

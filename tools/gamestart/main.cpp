@@ -21,6 +21,7 @@
 
 #include "platform/NamedObject.h"
 #include "platform/Process.h"
+#include "platform/ProgramInfo.h"
 #include "platform/Terminal.h"
 
 namespace {
@@ -67,9 +68,17 @@ void PassOnQuitSignals(int game) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: orvo_gamestart <game program> [arguments...]\n"
+    "       orvo_gamestart --help | --version\n"
+    "Starts the game as the launcher does after its update (the handshake \"vant_game\"), with the\n"
+    "arguments given, and ends with the game's exit status.\n";
+
 int main(int argc, char** argv) {
+    // What follows the program is the game's own: only the first argument is looked at.
+    if (argc >= 2 && platform::AnswerProgramInfo(2, argv, "orvo_gamestart", kUsage)) return 0;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: orvo_gamestart <game program> [arguments...]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const int passwordPipe = HandOverPassword();

@@ -53,6 +53,7 @@
 #include "npc/MapCars.h"
 #include "npc/MexicoNpcs.h"
 #include "platform/Path.h"
+#include "platform/ProgramInfo.h"
 
 // The build's demo data, relative to this program's folder.
 #ifndef ORVO_DEMO_DATA_FROM_PROGRAM
@@ -262,12 +263,19 @@ const char* PhaseText(const std::vector<int32_t>& phases) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]\n"
+    "                  [--scripted] [--style N] [--map N] [--stats] [--characters]\n"
+    "       orvo_match --help | --version\n"
+    "Plays whole headless matches of computer players on a data folder (data/demo by default)\n"
+    "and prints their scores, shots and saves (--frames: the per-frame hash; --replay: plays each\n"
+    "match's replay back and compares).\n";
+
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_match", kUsage)) return 0;
     CArguments arguments;
     if (!Parse(argc, argv, arguments)) {
-        std::fprintf(stderr,
-                     "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay] [--scripted] [--style N] [--map N] [--stats] [--characters]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);

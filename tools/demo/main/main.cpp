@@ -6,10 +6,17 @@
 #include <string>
 
 #include "demo/DemoData.h"
+#include "platform/ProgramInfo.h"
+
+constexpr char kUsage[] =
+    "usage: orvo_demogen <folder> [--font FILE] [--plugins FOLDER] [--port N]\n"
+    "       orvo_demogen --help | --version\n"
+    "Writes the demo data (packs, tables, pictures, sounds, models, the pitch) into a folder.\n";
 
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_demogen", kUsage)) return 0;
     if (argc < 2 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: orvo_demogen <folder> [--font FILE] [--plugins FOLDER] [--port N]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     demo::Options options;

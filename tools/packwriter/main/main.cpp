@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "packwriter/PackWriter.h"
+#include "platform/ProgramInfo.h"
 
 namespace {
 
@@ -22,9 +23,15 @@ bool ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: orvo_packwriter <pack.ovp> <folder>\n"
+    "       orvo_packwriter --help | --version\n"
+    "Writes the files of a folder into an .ovp pack of the engine's pack format.\n";
+
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_packwriter", kUsage)) return 0;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <pack.ovp> <folder>\n", argv[0]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const std::filesystem::path folder(argv[2]);

@@ -30,6 +30,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/ProgramInfo.h"
 #include "platform/Socket.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"
@@ -43,13 +44,17 @@ void OnSignal(int) {
     g_Stop = 1;
 }
 
+constexpr char kUsage[] =
+    "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
+    "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
+    "                   [--log FILE] [--database FILE] [--period-time SECONDS]\n"
+    "       orvo_server --hash-password < password\n"
+    "       orvo_server --help | --version\n"
+    "The local game server: log-on, lobbies, rooms, chat, items and the lockstep relay of the\n"
+    "game's matches, on loopback (port 9300) unless told otherwise.\n";
+
 void Usage() {
-    std::fprintf(
-        stderr,
-        "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
-        "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
-        "                   [--log FILE] [--database FILE] [--period-time SECONDS]\n"
-        "       orvo_server --hash-password < password\n");
+    std::fputs(kUsage, stderr);
 }
 
 bool ParseNumber(const char* text, unsigned long low, unsigned long high, unsigned long& value) {
@@ -93,6 +98,7 @@ int HashFromInput() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_server", kUsage)) return 0;
     orvoserver::ServerOptions options;
     unsigned long period = 0;
     if (const char* own = std::getenv("ORVO_PERIOD_TIME"); own && *own) {

@@ -7,11 +7,18 @@
 #include <sstream>
 #include <string>
 
+#include "platform/ProgramInfo.h"
 #include "xdbwriter/XdbWriter.h"
 
+constexpr char kUsage[] =
+    "usage: orvo_xdbwriter <pack> <folder> [--plain|--deflate]\n"
+    "       orvo_xdbwriter --help | --version\n"
+    "Writes the XML documents of a folder into an xdb data pack (such as data00.dll).\n";
+
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_xdbwriter", kUsage)) return 0;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <pack> <folder> [--plain|--deflate]\n", argv[0]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     xdbwriter::Payload payload = xdbwriter::Payload::Stored;
