@@ -272,7 +272,8 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
   _orvo_target_suffix(suffix ${folder})
   if(tests)
     _orvo_test_name(name ${deliverable} ${folder})
-    add_executable(${name} ${tests})
+    # Each test program runs in a home of its own (tests/support/TestHome.cpp).
+    add_executable(${name} ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestHome.cpp)
     _orvo_sanitizer_defaults(${name})
     target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} orvo_test_support
       GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/File.h"
+#include "platform/UserFolders.h"
 
 namespace platform {
 
@@ -81,15 +82,9 @@ private:
 SettingsStore::SettingsStore(std::string file) : m_strPath(std::move(file)) {}
 
 std::string SettingsStore::DefaultPath(std::string_view name) {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0) {
-        base = std::string(home) + "/.config";
-    } else {
-        base = "/tmp";
-    }
-    return base + "/orvo/" + std::string(name) + ".conf";
+    std::string folder = UserConfigFolder();
+    if (folder.empty()) folder = std::string("/tmp/") + kUserFolderName;
+    return folder + "/" + std::string(name) + ".conf";
 }
 
 SettingsStore::ValueMap SettingsStore::load() const {

@@ -17,7 +17,8 @@
 // all are read, the item records' references to the bonus, action-item and map tables are
 // checked and dangling ones reported.
 //
-// Options (file "RZKOption.dat" in the working folder: six signed 32-bit little-endian values,
+// Options (file "RZKOption.dat" in the player's configuration folder, read from the working
+// folder, the installation, while the player has none: six signed 32-bit little-endian values,
 // 24 bytes, nothing else; bytes beyond are ignored):
 //   0 control type           0 to 1, else the ControlType setting
 //   1 shadow mode            0 and up; from the file a negative value becomes GraphicShadow

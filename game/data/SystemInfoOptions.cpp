@@ -9,6 +9,7 @@
 #include "data/SystemInfo.h"
 #include "platform/File.h"
 #include "platform/Path.h"
+#include "platform/UserFolders.h"
 
 namespace {
 
@@ -76,10 +77,24 @@ void CSystemInfo::SetFsaaString() {
     m_OptionStrings["FSAA"] = SystemInfo_FsaaText(m_Options[OPTION_FSAA]);
 }
 
+namespace {
+
+// The player's own options, in the configuration folder (empty when it is unknown).
+std::string PlayerOptionFile() {
+    const std::string folder = platform::UserConfigFolder();
+    return folder.empty() ? folder : folder + "/" + kOptionFile;
+}
+
+}  // namespace
+
 void CSystemInfo::LoadOptions() {
     uint8_t bytes[kOptionFileSize];
     size_t read = 0;
-    std::FILE* file = platform::OpenFile(kOptionFile, "rb");
+    // The player's file; until there is one, the installation's (its defaults, or the options an
+    // earlier version kept beside the program).
+    const std::string own = PlayerOptionFile();
+    std::FILE* file = !own.empty() && platform::IsRegularFile(own) ? platform::OpenFile(own, "rb") : nullptr;
+    if (file == nullptr) file = platform::OpenFile(kOptionFile, "rb");
     if (file != nullptr) {
         read = std::fread(bytes, 1, sizeof(bytes), file);
         std::fclose(file);
@@ -110,9 +125,11 @@ void CSystemInfo::LoadOptions() {
 void CSystemInfo::SaveOptions() {
     uint8_t bytes[kOptionFileSize];
     for (int i = 0; i < kOptionCount; ++i) Block_WriteI32(bytes, 4 * size_t(i), m_Options[i]);
-    // Replaced whole, so that a crash mid-write leaves the last options; the name is matched
-    // case-insensitively, as when the file is read.
-    if (!platform::ReplaceFile(platform::ResolvePathCaseForCreate(kOptionFile), bytes, sizeof(bytes)))
+    // Replaced whole, so that a crash mid-write leaves the last options; always the player's
+    // file: the installation is only read.
+    const std::string own = PlayerOptionFile();
+    if (own.empty() || !platform::MakeUserFolder(platform::UserConfigFolder()) ||
+        !platform::ReplaceFile(own, bytes, sizeof(bytes)))
         GameData_Report("%s cannot be written; the options stay as they were on the disk", kOptionFile);
 }
 

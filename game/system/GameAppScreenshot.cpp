@@ -1,6 +1,7 @@
 // The application object's screenshots: the game window's picture as a PNG file (encoded and
 // written by the screenshot writer's thread), and a scene node with everything below it as a
-// model file, both numbered 000 to 999 through the resource group "Screenshot". Numbering
+// model file, both numbered 000 to 999 through the resource group "Screenshot", in the player's
+// pictures folder. Numbering
 // continues past the files already in the folder, so a picture or a model of an earlier run is
 // never overwritten.
 
@@ -20,6 +21,7 @@
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "platform/UserFolders.h"
 #include "system/GameApp.h"
 #include "system/ScreenOverlay.h"
 
@@ -49,12 +51,10 @@ bool CopyPixels(const OrvoTexturePtr& texture, std::vector<uint8_t>& pixels, boo
     return copied;
 }
 
-std::string PictureFolder(CGameApp& app) {
-    if (app.m_Edition == 4) return platform::JoinPath(app.GetFolder(), "ScreenShot");
-    const std::string name = app.GetTextA(43);
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') return "/" + name;
-    return std::string(home) + "/Documents/" + name;
+// The player's pictures folder (platform/UserFolders.h): never the installation, which is only
+// read, nor a documents folder that a machine without HOME would place at the root.
+std::string PictureFolder() {
+    return platform::UserPicturesFolder();
 }
 
 void UseGroup(CGameApp& app, const std::string& folder) {
@@ -67,23 +67,11 @@ void UseGroup(CGameApp& app, const std::string& folder) {
     app.m_strScreenshotFolder = folder;
 }
 
-// The documents folder stands in for the shell's personal folder, which always exists there;
-// here it may not yet, so it is made along with the pictures folder inside it.
-bool MakePictureFolder(const std::string& folder) {
-    if (platform::IsFolder(folder)) return true;
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0) {
-        const std::string parent = folder.substr(0, slash);
-        if (!platform::IsFolder(parent) && !platform::MakeFolder(parent)) return false;
-    }
-    return platform::MakeFolder(folder);
-}
-
 }  // namespace
 
 std::string CGameApp::SaveScreenshot() {
-    const std::string folder = PictureFolder(*this);
-    if (!MakePictureFolder(folder)) return "";
+    const std::string folder = PictureFolder();
+    if (!platform::MakeUserFolder(folder)) return "";
     UseGroup(*this, folder);
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
     OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
@@ -131,13 +119,12 @@ void CGameApp::WaitForScreenshots() {
 }
 
 void CGameApp::SaveModelSnapshot(OrvoNode* node) {
-    const std::string folder = platform::JoinPath(m_strFolder, "Screenshot");
-    if (!platform::IsFolder(folder)) platform::MakeFolder(folder);
+    const std::string folder = PictureFolder();
+    if (!platform::MakeUserFolder(folder)) return;
     UseGroup(*this, folder + "/");
     OrvoModelManager* models = OrvoModelManager::GetSingletonPtr();
     if (models == nullptr || node == nullptr) return;
-    // The group writes where it was first placed: beside the program, or in the pictures folder
-    // when a picture came first.
+    // The group writes where it was first placed, the pictures folder.
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
     for (int number = 0; number < kMaxNumber; ++number) {
         char name[32];

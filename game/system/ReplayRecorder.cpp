@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "platform/UserFolders.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ CReplayRecorder::CReplayRecorder()
       m_LocalTime(SystemLocalTime),
       m_LoadedDataPack(-1) {
     if (REPLAYRECORDER == nullptr) REPLAYRECORDER = this;
-    ::mkdir(kFolder, 0755);
-    ::mkdir("./Resource/", 0755);
-    ::mkdir(kResourceFolder, 0755);
+    if (!Folder().empty()) platform::MakeUserFolder(Folder().substr(0, Folder().size() - 1));
+}
+
+std::string CReplayRecorder::Folder() {
+    const std::string data = platform::UserDataFolder();
+    return data.empty() ? data : data + "/Replay/";
 }
 
 CReplayRecorder::~CReplayRecorder() {
@@ -194,8 +198,8 @@ std::string CReplayRecorder::GeneratedFileName(const CReplayDateTime& t) const {
     std::snprintf(head, sizeof head, "%04d%02d%02d_%02dh%02dm%02ds_", t.year % 10000, t.month % 100,
                   t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
     const std::string mode = GameShell().GetTextA(ModeTextId(m_Setup.m_GameModeIndex));
-    return std::string(kFolder) + head + FileNamePart(MapNameForFile()) + "_" + TeamSizeText(HumanPlayers()) +
-           "_" + FileNamePart(mode) + ".rzk";
+    return Folder() + head + FileNamePart(MapNameForFile()) + "_" + TeamSizeText(HumanPlayers()) + "_" +
+           FileNamePart(mode) + ".rzk";
 }
 
 bool CReplayRecorder::SaveReplay(const char16_t* fileName) {

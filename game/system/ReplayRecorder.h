@@ -35,12 +35,15 @@ public:
         REPLAY_FINISHED = 4,
         REPLAY_DESTROYED = 5,
     };
-    static constexpr const char* kFolder = "./Replay/";
+    // The player's replays: "Replay/" in the player's data folder (platform/UserFolders.h),
+    // empty when that is unknown. The official ones come with the installation, which is only
+    // read.
+    static std::string Folder();
     static constexpr const char* kResourceFolder = "./Resource/Replay/";
     // A replay file larger than this is not read.
     static constexpr size_t kMaxFileSize = 64u * 1024u * 1024u;
 
-    // Becomes the game's recorder (when there is none); creates the two replay folders.
+    // Becomes the game's recorder (when there is none); makes the player's replay folder.
     CReplayRecorder();
     ~CReplayRecorder() override;
 

@@ -1,21 +1,17 @@
 #include "system/UserDataFolder.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 #include "platform/Path.h"
+#include "platform/UserFolders.h"
 
-std::string UserDataFolder(std::string_view name) {
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        base = std::string(home) + "/.local/share";
-    else
-        return std::string();
-    const std::string folder = base + "/" + std::string(name);
-    std::error_code error;
-    if (!platform::IsFolder(folder)) std::filesystem::create_directories(folder, error);
+std::string UserDataFolder(std::string_view oldName) {
+    const std::string folder = platform::UserDataFolder();
+    if (folder.empty()) return folder;
+    if (!platform::IsFolder(folder) && !oldName.empty() && oldName != platform::kUserFolderName) {
+        const std::string old = folder.substr(0, folder.find_last_of('/') + 1) + std::string(oldName);
+        if (platform::IsFolder(old)) std::rename(old.c_str(), folder.c_str());
+    }
+    platform::MakeUserFolder(folder);
     return folder;
 }

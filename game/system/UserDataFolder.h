@@ -1,10 +1,12 @@
 #pragma once
 
-// The user data folder of the game (the screens' key files, the short messages):
-// $XDG_DATA_HOME/<name> when XDG_DATA_HOME is an absolute path, else $HOME/.local/share/<name>;
-// made when it is missing. Empty without either variable. `name` is text 107 of the game's texts.
+// The game's user data folder (the screens' key files, the short messages): the player's data
+// folder (platform/UserFolders.h), made when it is missing. Earlier versions named it after
+// text 107 of the game's texts (`oldName`, "Vant"): a folder of that name beside it, with the
+// files the player kept there, becomes the data folder once, when the data folder is not there
+// yet. Empty when the player's folders are unknown (no XDG_DATA_HOME or HOME).
 
 #include <string>
 #include <string_view>
 
-std::string UserDataFolder(std::string_view name);
+std::string UserDataFolder(std::string_view oldName);

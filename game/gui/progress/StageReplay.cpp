@@ -33,7 +33,10 @@ constexpr uint32_t kShortTitle = 16, kLongTitle = 29, kDescriptionLimit = 200;
 constexpr float kOddRowOffset = -348.0f;
 
 const char* const kDefaultImage = "set:Default image:image";
-const char* const kFolders[2] = {CStageReplay::kOwnFolder, CStageReplay::kOfficialFolder};
+std::string FolderOf(int tab) {
+    return tab == CStageReplay::TAB_OWN ? CStageReplay::OwnFolder()
+                                        : std::string(CStageReplay::kOfficialFolder);
+}
 const char* const kOwnColour = "FF4C62C2";
 const char* const kOtherColour = "FF000000";
 // A listed file whose info cannot be read shows its file name in this colour.
@@ -108,6 +111,10 @@ bool Earlier(const std::unique_ptr<CReplayEntry>& a, const std::unique_ptr<CRepl
 }
 
 }  // namespace
+
+std::string CStageReplay::OwnFolder() {
+    return CReplayRecorder::Folder();
+}
 
 CStageReplay::CStageReplay() : CEmptyStage(STAGE_REPLAY) {
     static const CStageHandlerEntry<CStageReplay> kHandlers[] = {
@@ -196,7 +203,7 @@ void CStageReplay::StartSearch() {
     for (int tab = 0; tab < 2; ++tab) {
         for (auto& entry : m_Lists[tab]) entry->Close();
         m_Lists[tab].clear();
-        m_bSearching[tab] = m_Searches[tab].First(std::string(kFolders[tab]) + "*.rzk");
+        m_bSearching[tab] = m_Searches[tab].First(FolderOf(tab) + "*.rzk");
         if (m_bSearching[tab]) Examine(tab);
     }
 }
@@ -217,7 +224,7 @@ bool CStageReplay::ContinueSearch() {
 void CStageReplay::Examine(int tab) {
     const platform::FolderEntry& found = m_Searches[tab].Entry();
     if (found.isFolder) return;
-    if (std::unique_ptr<CReplayEntry> entry = CReplayEntry::Examine(kFolders[tab], found.name))
+    if (std::unique_ptr<CReplayEntry> entry = CReplayEntry::Examine(FolderOf(tab), found.name))
         m_Lists[tab].push_back(std::move(entry));
 }
 

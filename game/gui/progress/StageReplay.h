@@ -26,7 +26,8 @@ class CStageReplay : public CEmptyStage {
 public:
     static constexpr int kRows = 6;
     static constexpr int kFilesPerFrame = 10;
-    static constexpr const char* kOwnFolder = "./Replay/";
+    // The player's replays (CReplayRecorder::Folder) and the installation's official ones.
+    static std::string OwnFolder();
     static constexpr const char* kOfficialFolder = "./Resource/Replay/";
 
     enum ETab { TAB_OWN = 0, TAB_OFFICIAL = 1 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ std::string Fsaa() {
 
 class OptionsTest : public DataTest {
 protected:
+    std::string m_strPreviousConfig;
     // SETTINGS with the given option defaults, then SYSTEMINFO, which reads the option file.
     void Start(const std::vector<std::pair<std::string, std::string>>& settings = {}) {
         ProvideData({{kSettingsPath, SettingsXml(settings)}}, false);
@@ -35,12 +37,25 @@ protected:
         GameData_CreateGameObjects();
         ASSERT_NE(SYSTEMINFO, nullptr);
     }
-    std::string OptionFile() const { return ReadFile(kOptionFile); }
-    // The option file and whatever else of the working folder begins with its name: pieces of
-    // unfinished writes.
+    // The player's configuration folder is the case's own; the working folder stands for the
+    // installation, which is only read.
+    void SetUp() override {
+        DataTest::SetUp();
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        m_strPreviousConfig = previous != nullptr ? previous : "";
+        ::setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        DataTest::TearDown();
+        ::setenv("XDG_CONFIG_HOME", m_strPreviousConfig.c_str(), 1);
+    }
+    static std::string OwnFile() { return std::string("config/orvo/") + kOptionFile; }
+    std::string OptionFile() const { return ReadFile(OwnFile()); }
+    // The option file and whatever else of the configuration folder begins with its name:
+    // pieces of unfinished writes.
     std::vector<std::string> OptionFileAndPieces() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir / "config/orvo")) {
             const std::string name = entry.path().filename().string();
             if (name.compare(0, std::strlen(kOptionFile), kOptionFile) == 0) names.push_back(name);
         }
@@ -75,7 +90,7 @@ TEST_F(OptionsTest, ValuesFromTheFilePassTheirRangeChecks) {
         {{0, 0, 9, 0, 6, 2}, {0, 0, 9, 0, 2, 2}, "4x", {4}},
     };
     for (const auto& c : cases) {
-        m_dir.Write(kOptionFile, OptionBytes(c.file) + "bytes beyond the sixth value are ignored");
+        m_dir.Write(OwnFile(), OptionBytes(c.file) + "bytes beyond the sixth value are ignored");
         platform::ReportCapture reports;  // this case's reports alone
         Start({{"ControlType", "1"},
                {"GraphicShadow", "2"},
@@ -94,7 +109,7 @@ TEST_F(OptionsTest, ValuesFromTheFilePassTheirRangeChecks) {
 
 TEST_F(OptionsTest, ADamagedFileGivesTheDefaultsAndSaysSo) {
     for (const std::string& bytes : {OptionBytes({1, 1}), std::string()}) {
-        m_dir.Write(kOptionFile, bytes);
+        m_dir.Write(OwnFile(), bytes);
         Start({{"BGMSound", "7"}});
         EXPECT_EQ(Options(), (std::vector<int32_t>{0, 0, 7, 5, 0, 0}));
         EXPECT_TRUE(Reported("RZKOption.dat is damaged (" + std::to_string(bytes.size()) + " of 24 bytes)"));
@@ -132,8 +147,10 @@ TEST_F(OptionsTest, SetOptionChecksTheValueAndWritesTheFileAtOnce) {
     EXPECT_EQ(SYSTEMINFO->GetOption(6), 0);
     EXPECT_EQ(SYSTEMINFO->GetOption(-1), 0);
     // A value that does not change the option is not written.
-    std::filesystem::remove(m_dir / kOptionFile);
+    std::filesystem::remove(m_dir / OwnFile());
     SYSTEMINFO->SetOption(OPTION_SE_VOLUME, uint32_t(before[OPTION_SE_VOLUME]));
+    EXPECT_FALSE(std::filesystem::exists(m_dir / OwnFile()));
+    // The installation's file is never written.
     EXPECT_FALSE(std::filesystem::exists(m_dir / kOptionFile));
 }
 
@@ -154,12 +171,18 @@ TEST_F(OptionsTest, ReplaceOptionBitsActsOnTheCartoonBitsAlone) {
     EXPECT_EQ(OptionFile(), OptionBytes(Options()));
 }
 
-TEST_F(OptionsTest, AnUnchangedRunWritesBackTheBytesItRead) {
+// The installation's options are read while the player has none of his own, which are then
+// written to the player's folder and read from there on.
+TEST_F(OptionsTest, AnUnchangedRunWritesBackTheBytesItReadToThePlayersFolder) {
     const std::string bytes = OptionBytes({1, 3, 7, 2, 2, 4});
     m_dir.Write(kOptionFile, bytes);
     Start();
     GameData_DestroyGameObjects();
     EXPECT_EQ(OptionFile(), bytes);
+    EXPECT_EQ(ReadFile(kOptionFile), bytes);
+    m_dir.Write(OwnFile(), OptionBytes({0, 1, 2, 3, 0, 0}));
+    Start();
+    EXPECT_EQ(Options(), (std::vector<int32_t>{0, 1, 2, 3, 0, 0}));
 }
 
 TEST_F(OptionsTest, AProcessKilledWhileWritingLeavesTheLastFileWhole) {

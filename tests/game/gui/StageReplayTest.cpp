@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,19 +42,26 @@ class ReplayBrowser : public progresstest::ProgressStage {
 protected:
     void SetUp() override {
         ProgressStage::SetUp();
+        // The player's replays are the case's own.
+        const char* previous = std::getenv("XDG_DATA_HOME");
+        m_strPreviousData = previous != nullptr ? previous : "";
+        ::setenv("XDG_DATA_HOME", m_Home.Path().c_str(), 1);
         m_pRecorder = std::make_unique<CReplayRecorder>();
     }
+    static std::string OwnReplays() { return CStageReplay::OwnFolder(); }
     void TearDown() override {
         if (GUIState() != nullptr) Screen().CloseAll();
         m_pRecorder.reset();
         // The data folder is the test process's: the replays a case wrote go with the case (the
         // demo data has none).
         std::error_code error;
-        for (const char* folder : {CStageReplay::kOwnFolder, CStageReplay::kOfficialFolder})
-            std::filesystem::remove_all(folder, error);
+        std::filesystem::remove_all(CStageReplay::kOfficialFolder, error);
+        ::setenv("XDG_DATA_HOME", m_strPreviousData.c_str(), 1);
         ProgressStage::TearDown();
     }
     CStageReplay& Screen() { return *GUIState()->GetStageAs<CStageReplay>(STAGE_REPLAY); }
+    orvotest::TempFolder m_Home;
+    std::string m_strPreviousData;
 
     // A match the recorder recorded and saved: its players, mode, time, maker and room title.
     void Record(const char* file, int players, int mode, int day, const std::u16string& maker,
@@ -70,7 +78,7 @@ protected:
         m_pRecorder->m_OwnName = maker;
         m_pRecorder->m_RoomTitle = title;
         m_pRecorder->m_LocalTime = [day] { return CReplayDateTime{2024, 3, day, 10, 20, 30}; };
-        const std::u16string path = platform::Utf8ToUtf16(std::string(CStageReplay::kOwnFolder) + file);
+        const std::u16string path = platform::Utf8ToUtf16(OwnReplays() + file);
         ASSERT_TRUE(m_pRecorder->SaveReplay(path.c_str()));
     }
     // A file of the writer's own, with a whole info record, of a match on the demo's pitch (or
@@ -160,7 +168,7 @@ TEST_F(ReplayBrowser, RecordedReplaysAreListedWithTheirHeaderAndInfo) {
     info.SetText(CReplayInfoRecord::MAKER, u"Mira");
     info.SetText(CReplayInfoRecord::TITLE, u"On the harbour");
     info.SetMapId(4);
-    Write("./Replay/c.rzk", info);
+    Write(OwnReplays() + "c.rzk", info);
     Open();
     ASSERT_EQ(Screen().GetEntries(0).size(), 3u);
     EXPECT_EQ(OwnTitles(), (std::vector<std::string>{"Cup final", "Co-op night", "On the harbour"}));
@@ -190,17 +198,17 @@ TEST_F(ReplayBrowser, OnlyVersionsOfTheReleaseAndWholeHeadersAreListedADamagedOn
                     {"v2.rzk", "1.5.4.0", false},
                     {"v3.rzk", "1.5", false},
                     {"v4.rzk", "1.5.3.", true}};
-    for (const auto& v : versions) Write(std::string("./Replay/") + v.file, info, 2, 1, v.version);
-    const std::vector<uint8_t> whole = ReadFile("./Replay/v1.rzk");
-    WriteFile("./Replay/short.rzk", std::vector<uint8_t>(whole.begin(), whole.begin() + 37));
+    for (const auto& v : versions) Write(OwnReplays() + v.file, info, 2, 1, v.version);
+    const std::vector<uint8_t> whole = ReadFile(OwnReplays() + "v1.rzk");
+    WriteFile(OwnReplays() + "short.rzk", std::vector<uint8_t>(whole.begin(), whole.begin() + 37));
     // A whole header whose section 0 is broken, and one whose section count runs past the file.
-    std::vector<uint8_t> broken = ReadFile("./Replay/v1.rzk");
+    std::vector<uint8_t> broken = ReadFile(OwnReplays() + "v1.rzk");
     for (size_t i = 58; i < 70; ++i) broken[i] ^= 0x5A;
-    WriteFile("./Replay/broken.rzk", broken);
-    std::vector<uint8_t> lying = ReadFile("./Replay/v1.rzk");
+    WriteFile(OwnReplays() + "broken.rzk", broken);
+    std::vector<uint8_t> lying = ReadFile(OwnReplays() + "v1.rzk");
     Block_WriteU32(lying.data(), 38, 0x40000000u);
-    WriteFile("./Replay/lying.rzk", lying);
-    WriteFile("./Replay/notes.txt", {1, 2, 3});
+    WriteFile(OwnReplays() + "lying.rzk", lying);
+    WriteFile(OwnReplays() + "notes.txt", {1, 2, 3});
     Open();
     std::vector<std::string> names;
     for (const auto& entry : Screen().GetEntries(0))
@@ -223,7 +231,7 @@ TEST_F(ReplayBrowser, OnlyVersionsOfTheReleaseAndWholeHeadersAreListedADamagedOn
     EXPECT_FALSE(Shown("gui_replay_player_edit"));
     Press("replay", "InfoDelete");
     Frame();
-    EXPECT_FALSE(platform::PathExistsAsNamed("./Replay/broken.rzk"));
+    EXPECT_FALSE(platform::PathExistsAsNamed(OwnReplays() + "broken.rzk"));
     EXPECT_EQ(Screen().GetEntries(0).size(), 3u);
 }
 
@@ -265,7 +273,7 @@ TEST_F(ReplayBrowser, SevenReplaysMakeTwoPagesAndDeletingOnPageTwoGoesBackToPage
     Frame();
     EXPECT_EQ(Screen().GetPage(), 1);
     EXPECT_EQ(Text("gui_replay_page_text"), "1/1");
-    EXPECT_FALSE(platform::PathExistsAsNamed("./Replay/r7.rzk"));
+    EXPECT_FALSE(platform::PathExistsAsNamed(OwnReplays() + "r7.rzk"));
     EXPECT_EQ(OwnTitles().size(), 6u);
     // The sort stays while the browser is open; a new entry searches and lists anew.
     Fire("gui_replay_mode", "MouseClick");
@@ -304,10 +312,10 @@ TEST_F(ReplayBrowser, HoverAndTheInfoPanelFollowTheRows) {
 
 TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     Record("edit.rzk", 2, 1, 9, u"Kim", u"Old title");
-    const std::vector<uint8_t> before = ReadFile("./Replay/edit.rzk");
+    const std::vector<uint8_t> before = ReadFile(OwnReplays() + "edit.rzk");
     // A reader that has the replay open (a playback, say) goes on reading the whole old file:
     // the edit never cuts the file it rewrites.
-    std::ifstream reader("./Replay/edit.rzk", std::ios::binary);
+    std::ifstream reader(OwnReplays() + "edit.rzk", std::ios::binary);
     Open();
     Fire("gui_replay_player_0_info", "MouseClick");
     Press("replay", "InfoEdit");
@@ -319,7 +327,7 @@ TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     Press("replay", "EditConfirm");
     Frame();
     EXPECT_TRUE(Shown("gui_replay_player_edit"));
-    EXPECT_EQ(ReadFile("./Replay/edit.rzk"), before);
+    EXPECT_EQ(ReadFile(OwnReplays() + "edit.rzk"), before);
 
     gui::SetTextW(gui::Widget("gui_replay_player_edit_name"), u"New title");
     gui::SetTextW(gui::Widget("gui_replay_player_edit_text"), u"Two goals in the last minute.");
@@ -331,7 +339,7 @@ TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
               before);
     // Header, count, the sizes of sections 1 to 3 and the sections themselves byte for byte.
-    const std::vector<uint8_t> after = ReadFile("./Replay/edit.rzk");
+    const std::vector<uint8_t> after = ReadFile(OwnReplays() + "edit.rzk");
     ASSERT_GE(after.size(), 58u);
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 42, after.begin()));
     EXPECT_TRUE(std::equal(before.begin() + 46, before.begin() + 58, after.begin() + 46));
@@ -348,13 +356,13 @@ TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     Open();
     EXPECT_EQ(OwnTitles(), (std::vector<std::string>{"New title"}));
     std::vector<uint8_t> leftovers;
-    for (const platform::FolderEntry& e : platform::ListFolder("./Replay/")) EXPECT_EQ(e.name, "edit.rzk");
+    for (const platform::FolderEntry& e : platform::ListFolder(OwnReplays())) EXPECT_EQ(e.name, "edit.rzk");
 }
 
 TEST_F(ReplayBrowser, ProhibitedWordsAreMaskedAndTheFileIsLeftAlone) {
     CGameApp app(m_Data.Path());
     Record("words.rzk", 2, 1, 9, u"Kim", u"Fine");
-    const std::vector<uint8_t> before = ReadFile("./Replay/words.rzk");
+    const std::vector<uint8_t> before = ReadFile(OwnReplays() + "words.rzk");
     Open();
     Fire("gui_replay_player_0_info", "MouseClick");
     Press("replay", "InfoEdit");
@@ -365,7 +373,7 @@ TEST_F(ReplayBrowser, ProhibitedWordsAreMaskedAndTheFileIsLeftAlone) {
     EXPECT_TRUE(Shown("gui_replay_player_edit"));
     EXPECT_EQ(Text("gui_replay_player_edit_name"), "a ******* title");
     EXPECT_EQ(GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE)->m_strText, GuiText(2500));
-    EXPECT_EQ(ReadFile("./Replay/words.rzk"), before);
+    EXPECT_EQ(ReadFile(OwnReplays() + "words.rzk"), before);
     // The masked text is clean and goes through.
     Press("replay", "EditConfirm");
     Frame();
@@ -383,6 +391,7 @@ TEST_F(ReplayBrowser, OfficialReplaysNeedTheTicketAndPlayingLeavesForTheReplay) 
     info.SetText(CReplayInfoRecord::Player(0, 3), u"Bo");
     info.SetText(CReplayInfoRecord::Player(1, 1), u"Cy");
     info.SetDescription(u"The final.");
+    std::filesystem::create_directories(CStageReplay::kOfficialFolder);  // the installation's
     Write("./Resource/Replay/official.rzk", info, 6, 5);
     Open();
     Fire("gui_replay_label_officialmovie", "MouseClick");
@@ -414,17 +423,17 @@ TEST_F(ReplayBrowser, OfficialReplaysNeedTheTicketAndPlayingLeavesForTheReplay) 
 
 TEST_F(ReplayBrowser, AReplayThatDoesNotLoadLeavesTheBrowserAsItWas) {
     CReplayInfoRecord info;
-    Write("./Replay/part.rzk", info);
-    std::vector<uint8_t> bytes = ReadFile("./Replay/part.rzk");
+    Write(OwnReplays() + "part.rzk", info);
+    std::vector<uint8_t> bytes = ReadFile(OwnReplays() + "part.rzk");
     // Section 3 spoilt: the info reads, the match does not.
     const size_t count = Block_ReadU32(bytes.data(), 38);
     size_t at = 42 + 4 * count;
     for (size_t s = 0; s + 1 < count; ++s) at += Block_ReadU32(bytes.data(), 42 + 4 * s);
     for (size_t i = at; i < bytes.size(); ++i) bytes[i] ^= 0xA5;
-    WriteFile("./Replay/part.rzk", bytes);
+    WriteFile(OwnReplays() + "part.rzk", bytes);
     // A file cut short is damaged: its sections run past its end.
     bytes.resize(bytes.size() - 3);
-    WriteFile("./Replay/cut.rzk", bytes);
+    WriteFile(OwnReplays() + "cut.rzk", bytes);
     Open();
     ASSERT_EQ(Screen().GetEntries(0).size(), 2u);
     for (const auto& entry : Screen().GetEntries(0))
@@ -444,8 +453,8 @@ TEST_F(ReplayBrowser, AReplayThatDoesNotLoadLeavesTheBrowserAsItWas) {
 TEST_F(ReplayBrowser, AReplayOfAMapOrAComputerPlayerTheGameDoesNotHoldIsNotPlayed) {
     orvotest::ReportCapture reports;
     CReplayInfoRecord info;
-    Write("./Replay/map.rzk", info, 6, 1, "1.5.3.0", 77);
-    Write("./Replay/computer.rzk", info, 6, 1, "1.5.3.0", 1, 987654);
+    Write(OwnReplays() + "map.rzk", info, 6, 1, "1.5.3.0", 77);
+    Write(OwnReplays() + "computer.rzk", info, 6, 1, "1.5.3.0", 1, 987654);
     Open();
     ASSERT_EQ(Screen().GetEntries(0).size(), 2u);
     for (int row = 0; row < 2; ++row) {

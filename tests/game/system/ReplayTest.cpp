@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -21,7 +22,8 @@ namespace {
 
 using orvotest::Bytes;
 
-// Each case runs in a folder of its own, where the recorder makes "./Replay/".
+// Each case runs in a folder of its own, which is also its player's data folder: the recorder
+// makes "orvo/Replay/" there.
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,11 +31,15 @@ protected:
         ASSERT_NE(::getcwd(here, sizeof here), nullptr);
         m_Previous = here;
         ASSERT_EQ(::chdir(m_Folder.Path().c_str()), 0);
+        const char* data = std::getenv("XDG_DATA_HOME");
+        m_PreviousData = data != nullptr ? data : "";
+        ::setenv("XDG_DATA_HOME", m_Folder.Path().c_str(), 1);
         recorder = std::make_unique<CReplayRecorder>();
         recorder->m_LocalTime = [] { return CReplayDateTime{2026, 1, 2, 3, 4, 5}; };
     }
     void TearDown() override {
         recorder.reset();
+        ::setenv("XDG_DATA_HOME", m_PreviousData.c_str(), 1);
         ASSERT_EQ(::chdir(m_Previous.c_str()), 0);
     }
     // A finished recording of four players in game mode 2, with commands of every kind.
@@ -74,6 +80,7 @@ protected:
 
     orvotest::TempFolder m_Folder;
     std::string m_Previous;
+    std::string m_PreviousData;
     std::unique_ptr<CReplayRecorder> recorder;
 };
 
@@ -83,7 +90,7 @@ TEST_F(ReplayTest, ARecordingIsSavedOnceUnderItsGeneratedName) {
     ASSERT_TRUE(recorder->SaveReplay(nullptr));
     EXPECT_EQ(recorder->GetState(), CReplayRecorder::REPLAY_IDLE);
     EXPECT_FALSE(recorder->SaveReplay(nullptr));
-    const std::string name = "./Replay/20260102_03h04m05s_Harbour_2V2_Item.rzk";
+    const std::string name = CReplayRecorder::Folder() + "20260102_03h04m05s_Harbour_2V2_Item.rzk";
     const Bytes file = ReadFile(name);
     ASSERT_GT(file.size(), kReplayHeaderSize);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data())), "1.5.3.0");
@@ -241,7 +248,7 @@ TEST_F(ReplayTest, NamesAndVersionsFromData) {
     recorder->m_Setup.m_Players[1];
     recorder->m_Setup.m_Players[2];
     const std::string name = recorder->GeneratedFileName(CReplayDateTime{2026, 12, 31, 23, 59, 58});
-    EXPECT_EQ(name, "./Replay/20261231_23h59m58s_______etc_x_2V1_Co-op.rzk");
+    EXPECT_EQ(name, CReplayRecorder::Folder() + "20261231_23h59m58s_______etc_x_2V1_Co-op.rzk");
     // Without a name of its own the recorder takes the match's map from the map table, and the
     // team size counts the people, not the computers beside them.
     {
@@ -253,7 +260,7 @@ TEST_F(ReplayTest, NamesAndVersionsFromData) {
         recorder->m_Setup.m_Players[3][CReplayMatchSetup::kPlayerComputerOffset] = 1;
         recorder->m_Setup.m_Players[4][CReplayMatchSetup::kPlayerComputerOffset] = 1;
         EXPECT_EQ(recorder->GeneratedFileName(CReplayDateTime{2026, 12, 31, 23, 59, 58}),
-                  "./Replay/20261231_23h59m58s_Harbour_2V1_Co-op.rzk");
+                  CReplayRecorder::Folder() + "20261231_23h59m58s_Harbour_2V1_Co-op.rzk");
     }
     EXPECT_EQ(CReplayRecorder::ModeTextId(1), 2100u);
     EXPECT_EQ(CReplayRecorder::ModeTextId(6), 2112u);

@@ -49,6 +49,8 @@ protected:
         m_Folder.WriteStandardModules();
         m_PreviousHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
         setenv("HOME", m_Folder.Folder().Path().c_str(), 1);
+        // The player's pictures folder: $XDG_PICTURES_DIR/orvo.
+        setenv("XDG_PICTURES_DIR", (m_Folder.Folder() / "Pictures").c_str(), 1);
         OrvoWindowSystem::SetCurrent(&m_Windows);
         m_pManager = std::make_unique<OrvoRenderManager>(nullptr);
         m_pBackend = std::make_unique<OrvoHeadlessBackend>();
@@ -65,6 +67,7 @@ protected:
         m_pManager.reset();
         OrvoWindowSystem::SetCurrent(nullptr);
         setenv("HOME", m_PreviousHome.c_str(), 1);
+        unsetenv("XDG_PICTURES_DIR");
     }
 
     systemtest::AppFolder m_Folder;
@@ -78,7 +81,7 @@ protected:
 };
 
 TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
-    m_Folder.Folder().Write("Documents/SHOT/SHOT_000.png", std::string("from an earlier run"));
+    m_Folder.Folder().Write("Pictures/orvo/SHOT_000.png", std::string("from an earlier run"));
     m_pApp = m_Folder.Make();
     int notices = 0;
     static int* s_pNotices = nullptr;
@@ -88,8 +91,8 @@ TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
     m_pApp->SaveScreenshot();
     m_pApp->WaitForScreenshots();
     EXPECT_EQ(notices, 2);
-    EXPECT_EQ(m_Folder.Folder().Read("Documents/SHOT/SHOT_000.png"), "from an earlier run");
-    for (const char* name : {"Documents/SHOT/SHOT_001.png", "Documents/SHOT/SHOT_002.png"}) {
+    EXPECT_EQ(m_Folder.Folder().Read("Pictures/orvo/SHOT_000.png"), "from an earlier run");
+    for (const char* name : {"Pictures/orvo/SHOT_001.png", "Pictures/orvo/SHOT_002.png"}) {
         const Picture picture = ReadPng(m_Folder.Folder() / name);
         ASSERT_TRUE(picture.read) << name;
         EXPECT_EQ(picture.width, m_pWindow->GetWidth()) << "the picture is the window's size";
@@ -98,7 +101,7 @@ TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
         EXPECT_EQ(picture.rgb[1], 255) << "the window's background";
         EXPECT_EQ(picture.rgb[2], 0);
     }
-    EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/SHOT_003.png"));
+    EXPECT_FALSE(m_Folder.Folder().Exists("Pictures/orvo/SHOT_003.png"));
 }
 
 // The notice of a picture shows over the next frames; a picture taken while it still shows
@@ -133,7 +136,7 @@ TEST_F(Screenshots, APictureTakenWhileTheLastOnesNoticeShowsLeavesTheNoticeOut) 
     }
 }
 
-TEST_F(Screenshots, EditionFourWritesBesideTheProgramWithoutNotice) {
+TEST_F(Screenshots, EditionFourWritesToThePicturesFolderWithoutNotice) {
     m_Folder.Write("language", {{109, "1033"}, {150, "4"}, {43, "SHOT"}});
     m_pApp = m_Folder.Make();
     int notices = 0;
@@ -143,11 +146,11 @@ TEST_F(Screenshots, EditionFourWritesBesideTheProgramWithoutNotice) {
     m_pApp->SaveScreenshot();
     m_pApp->WaitForScreenshots();
     EXPECT_EQ(notices, 0);
-    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "ScreenShot/SHOT_000.png").read);
+    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Pictures/orvo/SHOT_000.png").read);
 }
 
 TEST_F(Screenshots, AFolderThatCannotBeMadeWritesNothing) {
-    m_Folder.Folder().Write("Documents", std::string("a file where the folder should be"));
+    m_Folder.Folder().Write("Pictures", std::string("a file where the folder should be"));
     m_pApp = m_Folder.Make();
     m_pApp->SaveScreenshot();
     EXPECT_FALSE(m_pApp->m_bScreenshotGroup);
@@ -178,12 +181,12 @@ protected:
 };
 
 TEST_F(ModelSnapshots, SnapshotsAreNumberedModelFilesOfTheWholeSubtree) {
-    m_Folder.Folder().Write("Screenshot/rzk_000.ovm", std::string("from an earlier run"));
+    m_Folder.Folder().Write("Pictures/orvo/rzk_000.ovm", std::string("from an earlier run"));
     m_pApp = m_Folder.Make();
     m_pApp->SaveModelSnapshot(m_pRoot);
     m_pApp->SaveModelSnapshot(m_pRoot);
-    EXPECT_EQ(Model("Screenshot/rzk_000.ovm"), "from an earlier run") << "never overwritten";
-    for (const char* name : {"Screenshot/rzk_001.ovm", "Screenshot/rzk_002.ovm"}) {
+    EXPECT_EQ(Model("Pictures/orvo/rzk_000.ovm"), "from an earlier run") << "never overwritten";
+    for (const char* name : {"Pictures/orvo/rzk_001.ovm", "Pictures/orvo/rzk_002.ovm"}) {
         const std::string bytes = Model(name);
         ASSERT_GE(bytes.size(), 8u) << name;
         EXPECT_EQ(bytes.substr(0, 8), std::string("OVM\0"
@@ -194,21 +197,21 @@ TEST_F(ModelSnapshots, SnapshotsAreNumberedModelFilesOfTheWholeSubtree) {
         EXPECT_NE(bytes.find("snapshot_child"), std::string::npos) << "everything below the node";
     }
     EXPECT_EQ(m_pRoot->GetChildNum(), 1u) << "the node keeps its tree";
-    EXPECT_FALSE(m_Folder.Folder().Exists("Screenshot/rzk_003.ovm"));
+    EXPECT_FALSE(m_Folder.Folder().Exists("Pictures/orvo/rzk_003.ovm"));
 
-    // The pictures of the run go where the first snapshot placed the group.
+    // The pictures of the run go to the same folder.
     m_pApp->SaveScreenshot();
     m_pApp->WaitForScreenshots();
-    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Screenshot/SHOT_000.png").read);
+    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Pictures/orvo/SHOT_000.png").read);
 }
 
 TEST_F(ModelSnapshots, AfterAPictureSnapshotsGoToThePicturesFolder) {
     m_pApp = m_Folder.Make();
     m_pApp->SaveScreenshot();
     m_pApp->SaveModelSnapshot(m_pRoot);
-    EXPECT_NE(Model("Documents/SHOT/rzk_000.ovm"), "");
+    EXPECT_NE(Model("Pictures/orvo/rzk_000.ovm"), "");
     m_pApp->SaveModelSnapshot(nullptr);
-    EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/rzk_001.ovm")) << "no node, no file";
+    EXPECT_FALSE(m_Folder.Folder().Exists("Pictures/orvo/rzk_001.ovm")) << "no node, no file";
 }
 
 // The writer's pictures are the pixels handed over, written in order by its own thread: opaque

@@ -138,20 +138,20 @@ std::vector<uint8_t> ReplayOf(int day, const std::u16string& title) {
     return ReplayFile_Write(replay);
 }
 
-// The replay browser over two replays in the game folder's Replay/ folder: the newer, "Cup",
-// renamed through its information's edit panel, which rewrites its file; the older deleted with
-// its file.
+// The replay browser over two replays in the player's data folder: the newer, "Cup", renamed
+// through its information's edit panel, which rewrites its file; the older deleted with its file.
 TEST_F(ScriptedPlayer, RenamesAndDeletesAReplayInTheReplayBrowser) {
-    m_Data.MakeFolder("Replay");
-    m_Data.Write("Replay/cup.rzk", ReplayOf(2, u"Cup"));
-    const std::string friendly = m_Data.Write("Replay/friendly.rzk", ReplayOf(1, u"Friendly"));
+    const std::string replays = "data/orvo/Replay";  // in the run's XDG_DATA_HOME
+    m_Run.MakeFolder(replays);
+    m_Run.Write(replays + "/cup.rzk", ReplayOf(2, u"Cup"));
+    const std::string friendly = m_Run.Write(replays + "/friendly.rzk", ReplayOf(1, u"Friendly"));
 
     Spawn(m_Run, Script("a-replay.script"), "player1", m_Game);
     ASSERT_EQ(WaitEnd(), 0) << Output();
     for (const char* line : {"script: the replay is renamed\n", "script: the replay is deleted\n"})
         EXPECT_TRUE(Printed(line)) << line << Output();
     EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
-    const std::string bytes = m_Data.Read("Replay/cup.rzk");
+    const std::string bytes = m_Run.Read(replays + "/cup.rzk");
     CReplayContents renamed;
     std::string error;
     ASSERT_TRUE(ReplayFile_Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), renamed, error))
@@ -159,7 +159,7 @@ TEST_F(ScriptedPlayer, RenamesAndDeletesAReplayInTheReplayBrowser) {
     EXPECT_EQ(TitleOf(renamed), u"Final of the cup");
     EXPECT_FALSE(fs::exists(friendly)) << "the deleted replay's file went with it";
     size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(m_Data / "Replay"))
+    for (const auto& entry : fs::directory_iterator(m_Run / replays))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u) << "nothing else written into the replay folder";
     // What the game wrote of the user's data (settings, info files, pictures) lies in folders.

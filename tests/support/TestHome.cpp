@@ -1,0 +1,44 @@
+// Every test program runs with a home of its own: HOME and the XDG folders point into a fresh
+// folder under the temporary folder, made as the program starts and removed as it ends, so that
+// no test reads or writes the player's real settings, options, replays or pictures. The folder is
+// removed only by the process that made it (a forked child that ends leaves it to its parent).
+// Compiled into each test program (cmake/OrvoTargets.cmake), not taken from the support library,
+// which would leave it out of programs that use nothing else of this file.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class TestHome {
+public:
+    TestHome() {
+        const char* temporary = std::getenv("TMPDIR");
+        std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+                              "/orvo-test-home-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        m_strFolder = pattern;
+        m_nOwner = ::getpid();
+        ::setenv("HOME", m_strFolder.c_str(), 1);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            ::setenv(variable, (m_strFolder + "/" + (variable + 4)).c_str(), 1);
+        ::unsetenv("XDG_PICTURES_DIR");
+    }
+    ~TestHome() {
+        if (m_strFolder.empty() || ::getpid() != m_nOwner) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_strFolder, ignored);
+    }
+
+private:
+    std::string m_strFolder;
+    pid_t m_nOwner = -1;
+};
+
+TestHome g_TestHome;
+
+}  // namespace
