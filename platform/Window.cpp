@@ -264,9 +264,11 @@ void Window::ApplyFrame() {
     if (m_nStyle & style::Visible) SDL_ShowWindow(m_pWindow);
 }
 
-bool Window::SetFullScreen(bool fullScreen, int width, int height) {
+bool Window::SetFullScreen(bool fullScreen, int width, int height, std::string* refused) {
     if (m_pWindow == nullptr) return false;
-    if (fullScreen && width > 0 && height > 0) {
+    if (!fullScreen) return SDL_SetWindowFullscreen(m_pWindow, 0) == 0;
+    std::string why;
+    if (width > 0 && height > 0) {
         SDL_DisplayMode mode;
         SDL_zero(mode);
         mode.w = width;
@@ -276,7 +278,17 @@ bool Window::SetFullScreen(bool fullScreen, int width, int height) {
             SDL_SetWindowDisplayMode(m_pWindow, &closest);
         SDL_SetWindowSize(m_pWindow, width, height);
     }
-    return SDL_SetWindowFullscreen(m_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+    if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN) != 0) {
+        why = SDL_GetError();
+    } else if (width > 0 && height > 0) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_pWindow, &w, &h);
+        if (w != width || h != height)
+            why = "the display gave " + std::to_string(w) + " x " + std::to_string(h);
+    }
+    if (why.empty()) return true;
+    if (refused != nullptr) *refused = why;
+    return SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
 void Window::Show() {

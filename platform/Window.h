@@ -97,8 +97,11 @@ public:
     void SetStyle(uint32_t style);
     void SetExStyle(uint32_t exStyle);
 
-    // Full screen at that display size, or back to a window.
-    bool SetFullScreen(bool fullScreen, int width, int height);
+    // Full screen in the display mode closest to width x height (no change of mode when either
+    // is 0), or back to a window. Where the display refuses the mode (or gives the window another
+    // size), the window covers the display at the display's own size instead and `refused`, when
+    // given, says why; true when the window is full screen (or windowed) as it now stands.
+    bool SetFullScreen(bool fullScreen, int width, int height, std::string* refused = nullptr);
 
     void Show();
     void Hide();
@@ -148,5 +151,11 @@ bool WarpCursor(Window* window, int x, int y);
 // What a procedure does with the messages it leaves alone: a close destroys the window, a
 // composition result becomes character messages, everything else is ignored.
 intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Where a window of width x height goes so that it covers no window of another game on the same
+// display (windows of the program's class "Game" that another process shows): the top left
+// corner when there is none, else beside them, else below them, else a step down and right of
+// the last one. Without an X display: the top left corner. False when nothing was looked at.
+bool FindPlaceApart(int width, int height, int& x, int& y);
 
 }  // namespace platform

@@ -32,9 +32,10 @@ if [ ! -f "$data/Resources.xml" ]; then
   exit 1
 fi
 
-# Each run has a folder of its own for everything it writes: its copy of the data (the game
-# writes replays and options into its folder, and the server list names this run's port), the
-# server's log and output, the second player's folder. The build's data folder is only read,
+# Each run has a folder of its own for everything it writes: its copy of the data (the server
+# list in it names this run's port; the game keeps the player's options, replays and pictures
+# in the player's XDG folders, those of a scripted road in this folder), the server's log and
+# output, the second player's folder. The build's data folder is only read,
 # so two runs on one build (each on its own ORVO_SERVER_PORT) leave each other alone. The copy
 # follows the plug-in links, so the run keeps the plug-ins it started with. What the run leaves
 # (logs and replays) stays in its folder; the copy of the data goes when it ends.
@@ -138,13 +139,19 @@ start_companion() {
 status=0
 if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
   # The game starts in its data folder, through the launcher's handshake; the password's
-  # descriptor goes with it.
+  # descriptor goes with it. It asks for the log-on in its window where there is a display
+  # (window or full screen, as the player chooses there), at the terminal otherwise.
   # A scripted log-on chooses the window of the game's own size unless told otherwise.
   # It then plays the match road (an empty ORVO_SCRIPT leaves that to the player; the road to
   # the menu alone is scripts/to-the-menu.script), with its second player beside it.
   if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then
     export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}
     export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/a-match.script}
+    # What a script plays (its pictures and their window sheets, its replays, the screens' key
+    # files) is the run's, not the player's: it stays in the run's folder.
+    if [ -n "$ORVO_SCRIPT" ]; then
+      export XDG_PICTURES_DIR="$run/pictures" XDG_DATA_HOME="$run/share"
+    fi
     if [ "$ORVO_SCRIPT" = "$root/scripts/a-match.script" ] && [ -n "$server_pid" ]; then
       export ORVO_COMPANION_SCRIPT=${ORVO_COMPANION_SCRIPT:-$root/scripts/companion.script}
     fi
@@ -159,7 +166,7 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
     if [ -n "$game_pid" ]; then kill -s "$1" "$game_pid" 2>/dev/null || true; fi
   }
   for signal in TERM INT HUP; do trap "pass_on $signal" "$signal"; done
-  ORVO_GAME_FOLDER="$run/data" "$build/bin/orvo_gamestart" "$build/bin/Game" -window <&0 &
+  ORVO_GAME_FOLDER="$run/data" "$build/bin/orvo_gamestart" "$build/bin/Game" <&0 &
   game_pid=$!
   while :; do
     if wait "$game_pid"; then status=0; else status=$?; fi

@@ -462,8 +462,12 @@ int main(int argc, char** argv) {
     GameFpuCheckpoint();
     if (app->GetLanguageId() != 1033) ORVO_PreLoadInputLanguage(true, E_IME_IS_CHINESE);
     GameFpuCheckpoint();
-    if (params.m_Windowed != 0) {
-        ORVO_SetGameWinPos(0, 0, width, height);
+    // A window (the log-on's choice, or -window and -debug whatever the log-on said) has the
+    // chosen resolution, placed where no other game's window on the display is.
+    if (params.m_Windowed != 0 || !mode.fakeFullScreen) {
+        int x = 0, y = 0;
+        platform::FindPlaceApart(width, height, x, y);
+        ORVO_SetGameWinPos(x, y, width, height);
         ORVO_SetGameWinClientSize(width, height);
     }
     ORVO_SetPrintPermitLevel(0, 10000);

@@ -16,6 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/winmsg.h"
 #include "platform/MessagePump.h"
+#include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
 #include "platform/WindowMessage.h"
@@ -190,7 +191,19 @@ void KernelCreateGameWindow(bool fullScreen, unsigned width, unsigned height, co
         KernelStartEngine(g_window.handle, fullScreen, width, height,
                           engineArguments != nullptr ? engineArguments->m_pMiscParams : nullptr);
         if (fullScreen) {
-            g_window.window->SetFullScreen(true, static_cast<int>(width), static_cast<int>(height));
+            // A display that has no such mode still gets a full screen, at its own size, and the
+            // player is told what was asked and refused.
+            std::string refused;
+            if (!g_window.window->SetFullScreen(true, static_cast<int>(width), static_cast<int>(height),
+                                                &refused))
+                refused = refused.empty() ? "the display refused full screen" : refused;
+            if (!refused.empty()) {
+                int w = 0, h = 0;
+                g_window.window->GetClientSize(w, h);
+                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                                  "ORVO: full screen at %u x %u was refused (%s): the window is %d x %d\n",
+                                  width, height, refused.c_str(), w, h);
+            }
             g_window.mode = E_WM_FULL_SCREEN;
         }
     }

@@ -1,0 +1,150 @@
+// The place of a new game window on an X display beside the windows of other games. libX11 is
+// loaded when needed, as the key state's reader does: the program does not link it.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/Window.h"
+
+// X's window id, apart from the platform's Window class.
+using XWindow = ::Window;
+
+namespace platform {
+
+namespace {
+
+struct Rect {
+    int x, y, w, h;
+    bool Overlaps(const Rect& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+};
+
+// The X functions used here, from the library loaded at run time.
+struct X11 {
+    void* library = nullptr;
+    Display* (*open)(const char*) = nullptr;
+    int (*close)(Display*) = nullptr;
+    Status (*tree)(Display*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*) = nullptr;
+    Status (*classHint)(Display*, XWindow, XClassHint*) = nullptr;
+    Status (*attributes)(Display*, XWindow, XWindowAttributes*) = nullptr;
+    int (*property)(Display*, XWindow, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                    unsigned long*, unsigned char**) = nullptr;
+    Atom (*atom)(Display*, const char*, Bool) = nullptr;
+    int (*free)(void*) = nullptr;
+
+    bool Load() {
+        library = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        open = reinterpret_cast<decltype(open)>(::dlsym(library, "XOpenDisplay"));
+        close = reinterpret_cast<decltype(close)>(::dlsym(library, "XCloseDisplay"));
+        tree = reinterpret_cast<decltype(tree)>(::dlsym(library, "XQueryTree"));
+        classHint = reinterpret_cast<decltype(classHint)>(::dlsym(library, "XGetClassHint"));
+        attributes = reinterpret_cast<decltype(attributes)>(::dlsym(library, "XGetWindowAttributes"));
+        property = reinterpret_cast<decltype(property)>(::dlsym(library, "XGetWindowProperty"));
+        atom = reinterpret_cast<decltype(atom)>(::dlsym(library, "XInternAtom"));
+        free = reinterpret_cast<decltype(free)>(::dlsym(library, "XFree"));
+        return open && close && tree && classHint && attributes && property && atom && free;
+    }
+    ~X11() {
+        if (library != nullptr) ::dlclose(library);
+    }
+};
+
+bool IsGameClass(X11& x, Display* display, XWindow window) {
+    XClassHint hint{};
+    if (x.classHint(display, window, &hint) == 0) return false;
+    const bool game = hint.res_class != nullptr && std::strcmp(hint.res_class, "Game") == 0;
+    if (hint.res_name != nullptr) x.free(hint.res_name);
+    if (hint.res_class != nullptr) x.free(hint.res_class);
+    return game;
+}
+
+long OwnerPid(X11& x, Display* display, XWindow window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = -1;
+    const Atom wanted = x.atom(display, "_NET_WM_PID", True);
+    if (wanted != None &&
+        x.property(display, window, wanted, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                   &data) == Success &&
+        data != nullptr && count == 1 && format == 32)
+        pid = long(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr) x.free(data);
+    return pid;
+}
+
+// The windows other games show on the display.
+std::vector<Rect> OtherGames(X11& x, Display* display, int& screenW, int& screenH) {
+    std::vector<Rect> found;
+    const XWindow root = DefaultRootWindow(display);
+    XWindowAttributes rootAttributes{};
+    if (x.attributes(display, root, &rootAttributes) == 0) return found;
+    screenW = rootAttributes.width;
+    screenH = rootAttributes.height;
+    XWindow rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (x.tree(display, root, &rootOut, &parent, &children, &count) == 0) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (x.attributes(display, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+        if (!IsGameClass(x, display, children[i]) || OwnerPid(x, display, children[i]) == long(::getpid()))
+            continue;
+        found.push_back({a.x, a.y, a.width, a.height});
+    }
+    if (children != nullptr) x.free(children);
+    return found;
+}
+
+Rect Choose(const std::vector<Rect>& others, int width, int height, int screenW, int screenH) {
+    const auto free = [&](const Rect& r) {
+        if (r.x < 0 || r.y < 0 || r.x + r.w > screenW || r.y + r.h > screenH) return false;
+        for (const Rect& o : others)
+            if (r.Overlaps(o)) return false;
+        return true;
+    };
+    std::vector<Rect> tries = {{0, 0, width, height}};
+    for (const Rect& o : others) {
+        tries.push_back({o.x + o.w, o.y, width, height});
+        tries.push_back({o.x, o.y + o.h, width, height});
+    }
+    for (const Rect& r : tries)
+        if (free(r)) return r;
+    // No room: a step away from the last one, so that neither hides the other whole.
+    const Rect& last = others.back();
+    return {std::max(0, std::min(last.x + 40, screenW - width)),
+            std::max(0, std::min(last.y + 40, screenH - height)), width, height};
+}
+
+}  // namespace
+
+bool FindPlaceApart(int width, int height, int& x, int& y) {
+    x = 0;
+    y = 0;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if ((driver != nullptr && std::strcmp(driver, "x11") != 0) || std::getenv("DISPLAY") == nullptr)
+        return false;
+    X11 x11;
+    if (!x11.Load()) return false;
+    Display* display = x11.open(nullptr);
+    if (display == nullptr) return false;
+    int screenW = width, screenH = height;
+    const std::vector<Rect> others = OtherGames(x11, display, screenW, screenH);
+    x11.close(display);
+    if (others.empty()) return true;
+    const Rect place = Choose(others, width, height, screenW, screenH);
+    x = place.x;
+    y = place.y;
+    return true;
+}
+
+}  // namespace platform
