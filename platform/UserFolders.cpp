@@ -60,6 +60,10 @@ std::string UserDataFolder() {
     return Below(Base("XDG_DATA_HOME", ".local/share"));
 }
 
+std::string UserStateFolder() {
+    return Below(Base("XDG_STATE_HOME", ".local/state"));
+}
+
 std::string UserPicturesFolder() {
     std::string pictures = AbsoluteVariable("XDG_PICTURES_DIR");
     if (pictures.empty()) pictures = PicturesOfUserDirs();

@@ -52,6 +52,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "platform/UserFolders.h"
 #include "platform/Window.h"
 #include "state/GameContext.h"
 #include "system/DeferredEventTask.h"
@@ -435,7 +436,9 @@ int main(int argc, char** argv) {
     // 14-17: the kernel with the game window.
     g_bKernelStarted = 1;
     GameFpuCheckpoint();
-    ORVO_StartConsoleLog("console.html", 0, true, 12, "serif");
+    // The console's log is the player's, not the installation's, which is only read.
+    if (const std::string logs = platform::UserStateFolder(); platform::MakeUserFolder(logs))
+        ORVO_StartConsoleLog((logs + "/console.html").c_str(), 0, true, 12, "serif");
     ORVO_InitForCppUser();
     GameFpuCheckpoint();
     int32_t width = 800, height = 600;

@@ -312,9 +312,11 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     const auto [replayed, replayParted] = Compare(host[0], host[1]);
     EXPECT_GT(replayed, 5000) << "frames of the match played back";
     EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
-    // The replay saved at the end's question.
+    // The replay saved at the end's question, in the player's data folder (the run's
+    // XDG_DATA_HOME); the game's folder holds none.
+    EXPECT_FALSE(fs::exists(m_Data / "Replay"));
     std::vector<fs::path> replays;
-    for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
+    for (const auto& entry : fs::directory_iterator(m_Run / "data/orvo/Replay", error))
         if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
     ASSERT_EQ(replays.size(), 1u);
     // It names its maker, its two people, its ground and, renamed in the browser, its new title.
@@ -349,7 +351,11 @@ frames 1500
 print the replay plays
 frames 100000
 )";
-    Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback, period);
+    // The same player's data folder, where the replay is.
+    gametest::Environment samePlayer = period;
+    samePlayer["XDG_DATA_HOME"] = m_Run / "data";
+    Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback,
+          samePlayer);
     const auto played = [&] {
         return m_PlaybackRun.Read("game.out").find("script: the replay plays") != std::string::npos;
     };
