@@ -1,4 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what the build needs first.
+# The two commands: `make run` (the game on the demo data) and `make test`. Both install what
+# the build needs first. `make launch` runs the launcher against a local update server.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,7 +13,7 @@ COPIED := $(shell f="$(BUILD)/CMakeCache.txt"; [ -f "$$f" ] && made=$$(sed -n 's
 # change (a flag left out keeps the value the cache holds).
 FLAGS_FILE := $(BUILD)/.make-cmake-flags
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run launch test clean
 
 all: build
 
@@ -30,6 +31,9 @@ build: configure
 run: build
 	bash scripts/run.sh $(BUILD)
 
+launch: build
+	bash scripts/launch.sh $(BUILD)
+
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --no-tests=error
 else
@@ -39,6 +43,9 @@ configure build test:
 
 run:
 	bash scripts/run.sh $(BUILD)
+
+launch:
+	bash scripts/launch.sh $(BUILD)
 endif
 
 clean:

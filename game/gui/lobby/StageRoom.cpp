@@ -408,6 +408,26 @@ bool CStageRoom::IsCoopMode() const {
     return roommodes::IsCoop(m_RoomInfo.mode);
 }
 
+// The captain's grey Start says why, once for each reason, in the room's chat: a co-op room
+// counts only its human players, which a player alone in it cannot tell from the screen.
+void CStageRoom::TellStartReason(int32_t readyCount) {
+    const int32_t missing = m_RoomInfo.userLimit - m_RoomInfo.playerCount;
+    std::string reason;
+    if (missing > 0) {
+        reason = "Start waits for " + std::to_string(missing) + " more player" + (missing == 1 ? "" : "s") +
+                 " (" + std::to_string(m_RoomInfo.playerCount) + " of " +
+                 std::to_string(m_RoomInfo.userLimit) + " here" +
+                 (IsCoopMode() ? "; computer players do not count" : "") +
+                 "): invite a friend, or log a second game on.";
+    } else {
+        reason = "Start waits until every player is ready (" + std::to_string(readyCount) + " of " +
+                 std::to_string(m_RoomInfo.playerCount - 1) + " ready).";
+    }
+    if (reason == m_strStartReason) return;
+    m_strStartReason = reason;
+    AddChatLine(u"", platform::Utf8ToUtf16(reason), CChatPanel::TYPE_SYSTEM);
+}
+
 void CStageRoom::ApplyButtonRule(int32_t readyCount) {
     const int32_t own = OwnSeat();
     const bool hasSeat = own >= 0 && own < kSeats;
@@ -430,8 +450,10 @@ void CStageRoom::ApplyButtonRule(int32_t readyCount) {
         if (m_RoomInfo.playerCount != m_RoomInfo.userLimit || readyCount != m_RoomInfo.playerCount - 1) {
             gui::Enable("gui_room_main_start", false);
             if (IsOwnSeatReady()) SendCancelReady();
+            TellStartReason(readyCount);
         } else {
             gui::Enable("gui_room_main_start", m_PendingAIIds.empty());
+            m_strStartReason.clear();
         }
         gui::Enable("gui_room_main_change", true);
         return;

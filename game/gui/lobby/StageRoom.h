@@ -267,6 +267,7 @@ private:
     bool IsOwnSeatValid() const;
     bool IsOwnCaptain() const;
     void ApplyButtonRule(int32_t readyCount);
+    void TellStartReason(int32_t readyCount);
     void StepGroundChange();
     void StepAutoReady();
     void StepTitle();
@@ -320,6 +321,7 @@ private:
     int32_t m_nCoopHintShowFrames = 0;
     int32_t m_nCoopHintWaitFrames = 0;
     std::vector<int32_t> m_PendingAIIds;
+    std::string m_strStartReason;  // the reason last told for a grey Start
     int32_t m_nExitLock = 0;
     // The player a kick was asked for; the room says it when the server lets the player go.
     int32_t m_nKickTargetUserId = -1;
