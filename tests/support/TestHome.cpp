@@ -1,7 +1,9 @@
-// Every test program runs with a home of its own: HOME and the XDG folders point into a fresh
-// folder under the temporary folder, made as the program starts and removed as it ends, so that
-// no test reads or writes the player's real settings, options, replays or pictures. The folder is
-// removed only by the process that made it (a forked child that ends leaves it to its parent).
+// Every test program runs with a home of its own: HOME, the XDG folders and the temporary folder
+// (TMPDIR) point into a fresh folder under the temporary folder, made as the program starts and
+// removed as it ends, so that no test reads or writes the player's real settings, options,
+// replays or pictures, and the temporary folders of children that die without cleaning up (death
+// tests, programs a test kills) go with it. The folder is removed only by the process that made
+// it (a forked child that ends leaves it to its parent).
 // Compiled into each test program (cmake/OrvoTargets.cmake), not taken from the support library,
 // which would leave it out of programs that use nothing else of this file.
 
@@ -27,6 +29,8 @@ public:
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             ::setenv(variable, (m_strFolder + "/" + (variable + 4)).c_str(), 1);
         ::unsetenv("XDG_PICTURES_DIR");
+        const std::string temporaryFolder = m_strFolder + "/tmp";
+        if (::mkdir(temporaryFolder.c_str(), 0700) == 0) ::setenv("TMPDIR", temporaryFolder.c_str(), 1);
     }
     ~TestHome() {
         if (m_strFolder.empty() || ::getpid() != m_nOwner) return;

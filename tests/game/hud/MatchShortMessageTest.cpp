@@ -118,10 +118,10 @@ TEST_F(MatchShortMessages, WhatThePageSavesTheMatchsKeySendsToBothTeams) {
     gui::SetTextW(gui::Widget("game_option_shortmsg_text4"), u"Vas-y \u26BD \u52A0\u6CB9");
     Click("game_option_optiontype6_confirm");
     // One file, in the user data folder, UTF-8.
-    const std::string file = m_Home.Read("Vant/short message.ini");
+    const std::string file = m_Home.Read("orvo/short message.ini");
     EXPECT_NE(file.find("[Short Message]\n1=Go left!\n"), std::string::npos) << file;
     EXPECT_NE(file.find("\n5=Vas-y \xE2\x9A\xBD \xE5\x8A\xA0\xE6\xB2\xB9\n"), std::string::npos) << file;
-    EXPECT_EQ(ShortMessages_Path(), platform::Utf8ToUtf16(m_Home.Path() + "/Vant//short message.ini"));
+    EXPECT_EQ(ShortMessages_Path(), platform::Utf8ToUtf16(m_Home.Path() + "/orvo//short message.ini"));
     // Back in the match, the number keys send what was saved, the others their defaults.
     Click("game_option_main_optiontype5_button");
     const struct {

@@ -154,7 +154,7 @@ TEST_F(MatchInput, TwoQuickMessageKeysSendOnlyTheHigher) {
     EXPECT_EQ(mode.Controls().m_strLastQuickMessage, u"Thanks!");  // keys 2 and 4 came up: message 4
     // The user's file overrides the texts, in their own encoding; one too long for the page keeps
     // the default.
-    world.Write("Vant/short message.ini",
+    world.Write("orvo/short message.ini",
                 "[Short Message]\n4=Go left!\n5=\xC3\x80 moi \xE5\x8A\xA0\xE6\xB2\xB9\n6=thirteen char\n");
     const struct {
         int32_t key;

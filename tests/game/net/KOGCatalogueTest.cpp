@@ -54,14 +54,16 @@ TEST_F(KOGCatalogue, SweepOfEveryIdNeverReadsPastTheBody) {
         SCOPED_TRACE(r->name);
         uint32_t min = KOGLayoutMinSize(r->layout);
         std::vector<uint8_t> empty;
+        // Short bodies call no handler; one the game needs breaks the session off instead.
+        const std::string broken = (r->flags & KOG_ROW_NEEDED) != 0 ? "OnConnectionBroken" : "";
         if (min > 0) {
             client.calls.clear();
             EXPECT_EQ(FeedRow(*r, empty), KOGDispatchResult::Dropped);
-            EXPECT_TRUE(client.calls.empty());
+            EXPECT_EQ(client.Names(), broken);
             std::vector<uint8_t> shortBody(min - 1, 0);
             client.calls.clear();
             EXPECT_EQ(FeedRow(*r, shortBody), KOGDispatchResult::Dropped);
-            EXPECT_TRUE(client.calls.empty());
+            EXPECT_EQ(client.Names(), broken);
         } else {
             FeedRow(*r, empty);
         }
@@ -205,10 +207,16 @@ TEST_F(KOGCatalogue, LyingCountsAndLengthsAreDropped) {
         client.calls.clear();
         platform::ReportCapture capture;
         EXPECT_EQ(KOGFeed(c.id, c.body), KOGDispatchResult::Dropped) << std::hex << c.id;
-        EXPECT_TRUE(client.calls.empty()) << client.Names();
+        // A message the game needs (the character item list) ends the session instead: the
+        // broken connection is the only call.
+        const bool needed = (KOGFindRow(KOGTransport::Tcp, c.id)->flags & KOG_ROW_NEEDED) != 0;
+        if (needed)
+            EXPECT_EQ(client.Names(), "OnConnectionBroken") << std::hex << c.id;
+        else
+            EXPECT_TRUE(client.calls.empty()) << client.Names();
         // Each drop is a line of its own in the debug output.
         const std::string out = capture.DebugOutputText();
-        EXPECT_NE(out.find("dropped"), std::string::npos) << out;
+        EXPECT_NE(out.find(needed ? "is damaged and ends the session" : "dropped"), std::string::npos) << out;
         EXPECT_EQ(out.back(), '\n') << out;
     }
 }
