@@ -154,8 +154,9 @@ intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wPar
 
 // Where a window of width x height goes so that it covers no window of another game on the same
 // display (windows of the program's class "Game" that another process shows): the top left
-// corner when there is none, else beside them, else below them, else a step down and right of
-// the last one. Without an X display: the top left corner. False when nothing was looked at.
+// corner when there is none, else beside or below one of them or in another corner of the
+// screen, else where it covers the least of them. Without an X display: the top left corner.
+// False when nothing was looked at.
 bool FindPlaceApart(int width, int height, int& x, int& y);
 
 }  // namespace platform

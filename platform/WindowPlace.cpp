@@ -22,9 +22,6 @@ namespace {
 
 struct Rect {
     int x, y, w, h;
-    bool Overlaps(const Rect& o) const {
-        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
-    }
 };
 
 // The X functions used here, from the library loaded at run time.
@@ -105,24 +102,39 @@ std::vector<Rect> OtherGames(X11& x, Display* display, int& screenW, int& screen
     return found;
 }
 
+int Overlap(const Rect& a, const Rect& b) {
+    const int w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const int h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The first place on the screen that covers no other game's window, trying the top left corner,
+// beside each window, below it, then the screen's other corners; where none is free, the one
+// that covers the least of them.
 Rect Choose(const std::vector<Rect>& others, int width, int height, int screenW, int screenH) {
-    const auto free = [&](const Rect& r) {
-        if (r.x < 0 || r.y < 0 || r.x + r.w > screenW || r.y + r.h > screenH) return false;
-        for (const Rect& o : others)
-            if (r.Overlaps(o)) return false;
-        return true;
-    };
+    const int right = std::max(0, screenW - width), bottom = std::max(0, screenH - height);
     std::vector<Rect> tries = {{0, 0, width, height}};
     for (const Rect& o : others) {
         tries.push_back({o.x + o.w, o.y, width, height});
         tries.push_back({o.x, o.y + o.h, width, height});
     }
-    for (const Rect& r : tries)
-        if (free(r)) return r;
-    // No room: a step away from the last one, so that neither hides the other whole.
-    const Rect& last = others.back();
-    return {std::max(0, std::min(last.x + 40, screenW - width)),
-            std::max(0, std::min(last.y + 40, screenH - height)), width, height};
+    for (const Rect& corner : {Rect{right, 0, width, height}, Rect{0, bottom, width, height},
+                               Rect{right, bottom, width, height}})
+        tries.push_back(corner);
+    Rect best = tries.front();
+    long bestCovered = -1;
+    for (const Rect& r : tries) {
+        if (r.x < 0 || r.y < 0 || r.x + r.w > std::max(screenW, width) || r.y + r.h > std::max(screenH, height))
+            continue;
+        long covered = 0;
+        for (const Rect& o : others) covered += Overlap(r, o);
+        if (covered == 0) return r;
+        if (bestCovered < 0 || covered < bestCovered) {
+            best = r;
+            bestCovered = covered;
+        }
+    }
+    return best;
 }
 
 }  // namespace

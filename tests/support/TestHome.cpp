@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 namespace {
@@ -20,10 +21,16 @@ class TestHome {
 public:
     TestHome() {
         const char* temporary = std::getenv("TMPDIR");
-        std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-                              "/orvo-test-home-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        m_strFolder = pattern;
+        // In lower case, as the temporary folders are: the engine lower-cases the paths it keeps,
+        // and tests compare them with the folder's own.
+        const std::string base = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+                                 "/orvo-test-home-" + std::to_string(::getpid()) + "-";
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_strFolder.empty(); ++attempt) {
+            const std::string candidate = base + std::to_string(random() % 1000000000u);
+            if (::mkdir(candidate.c_str(), 0700) == 0) m_strFolder = candidate;
+        }
+        if (m_strFolder.empty()) return;
         m_nOwner = ::getpid();
         ::setenv("HOME", m_strFolder.c_str(), 1);
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
