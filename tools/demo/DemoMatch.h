@@ -6,8 +6,10 @@
 // match modes load ("gamegui/GUI_<mode>_scheme.xml" of the language folder).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "demo/DemoData.h"
 
@@ -19,6 +21,23 @@ inline constexpr const char* kMatchSchemes[] = {"Game", "Coop", "Practise", "Que
 // The window type of the in-match panels' pictures: it draws its "Image" property and nothing
 // else (the system scheme's, DemoScreensItems.cpp).
 inline constexpr char kPictureType[] = "Orvo/ItemScreenImage";
+
+// One image of an image set: its size and how it is drawn at its place (x, y) of the set's
+// picture, which the images of a picture share, packed in rows.
+struct PanelImage {
+    std::string set, name;
+    int w, h;
+    std::function<void(Picture&, int, int)> draw;
+};
+
+// The tutorial book (DemoTutorial.cpp): its layout, which the book builds with its own reader,
+// and the images of its set over a picture of its own; the practice's scheme and the one the
+// GUI state loads with the book ("gui/GUI_schemeSP.xml") name it.
+struct ScreenEntry;
+ScreenEntry TutorialScreen();
+inline constexpr char kTutorialPictureName[] = "demo_tutorial.png";
+inline constexpr char kTutorialImageSet[] = "tutorial_01";
+std::vector<PanelImage> TutorialImages();
 
 // The texts of the language table the in-match panels and their tips show, by id.
 std::map<uint32_t, std::string> MatchPanelTexts();

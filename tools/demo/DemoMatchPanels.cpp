@@ -1,10 +1,11 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners,
-// the practice panel, the quest objectives and result, the co-op guide, the replay camera bar,
-// the tutorial book, the special-action bar and the option menu. Each lists the windows its
-// panel looks up and binds every handler it registers to the events its windows raise, placed
-// round the head-up display (the clock at the top left, the score plates at the top, the kick
-// gauge at the bottom, the fury bar and the side pictures at the lower right); pictures are
-// windows that draw their "Image" property, texts are labels over what lies below.
+// the practice panel, the quest objectives and result, the co-op guide, the replay camera bar
+// and the special-action bar (the tutorial book's is DemoTutorial.cpp, the option menu's
+// DemoOptionMenu.cpp). Each lists the windows its panel looks up and binds every handler it
+// registers to the events its windows raise, placed round the head-up display (the clock at the
+// top left, the score plates at the top, the kick gauge at the bottom, the fury bar and the side
+// pictures at the lower right); pictures are windows that draw their "Image" property, texts are
+// labels over what lies below.
 
 #include <string>
 #include <vector>
@@ -110,19 +111,26 @@ ScreenEntry Broadcast() {
 // and tutorial buttons at the left, the stop question in the middle.
 ScreenEntry Practice() {
     Layout l("game_practice");
-    l.Add("game_practice_goals", kPanelType, "", Box(0.42f, 0.01f, 0.16f, 0.11f));
+    l.Add("game_practice_goals", kPanelType, "", Box(0.42f, 0.01f, 0.16f, 0.13f));
+    l.Add("game_practice_goals_word", kLabelType, "game_practice_goals", Box(0.0f, 0.04f, 1.0f, 0.3f));
+    l.s.captions["game_practice_goals_word"] = "Goals";
     const struct {
         const char* name;
         float x;
-    } digits[] = {{"game_practice_1_2", 0.35f}, {"game_practice_2_2", 0.2f},  {"game_practice_2_1", 0.5f},
-                  {"game_practice_3_0", 0.1f},  {"game_practice_3_1", 0.37f}, {"game_practice_3_2", 0.64f}};
+    } digits[] = {{"game_practice_1_2", 0.37f}, {"game_practice_2_2", 0.24f}, {"game_practice_2_1", 0.5f},
+                  {"game_practice_3_0", 0.11f}, {"game_practice_3_1", 0.37f}, {"game_practice_3_2", 0.63f}};
     for (const auto& digit : digits)
-        l.Add(digit.name, kPictureType, "game_practice_goals", Box(digit.x, 0.1f, 0.26f, 0.8f));
+        l.Add(digit.name, kPictureType, "game_practice_goals", Box(digit.x, 0.36f, 0.26f, 0.58f));
+    // No goal yet: the one-digit window shows 0 until the practice panel counts the first.
+    l.s.images["game_practice_1_2"] = "set:practice_01 image:0";
     l.Add("game_practice_buttons", kLabelType, "", Box(0.005f, 0.36f, 0.13f, 0.14f));
-    l.Bind("game_practice_buttons", "MouseEnter", "onMouseEnter");
-    l.Bind("game_practice_buttons", "MouseLeave", "onMouseLeave");
     l.Button("game_practice_stop", "game_practice_buttons", "onClickPracticeStop");
     l.Button("game_practice_tutorial", "game_practice_buttons", "onClickTutorial");
+    // The pointer over the area or a button steers no player.
+    for (const char* window : {"game_practice_buttons", "game_practice_stop", "game_practice_tutorial"}) {
+        l.Bind(window, "MouseEnter", "onMouseEnter");
+        l.Bind(window, "MouseLeave", "onMouseLeave");
+    }
     l.s.places["game_practice_stop"] = Box(0.0f, 0.0f, 1.0f, 0.46f);
     l.s.places["game_practice_tutorial"] = Box(0.0f, 0.54f, 1.0f, 0.46f);
     l.Add("game_practice_message", kPlainWindowType, "", Box(0.3f, 0.35f, 0.4f, 0.3f));
@@ -439,132 +447,6 @@ ScreenEntry SpecialActionBar() {
     return s;
 }
 
-// The in-match option menu: the main menu, the pages and the panel's own message layer.
-ScreenEntry OptionMenu() {
-    Layout l("game_option");
-    l.Add("game_option_hidelayer", kPictureType, "", Box(0.0f, 0.0f, 1.0f, 1.0f));
-    l.Add("game_option_main", kPanelType, "", Box(0.35f, 0.2f, 0.3f, 0.6f));
-    // The main menu's commands in one column, each as wide as its words need.
-    for (int n = 0; n < 7; ++n) {
-        l.Button(N("game_option_main_optiontype%d_button", n), "game_option_main", "OnMouseClickMainMenu");
-        l.s.places[N("game_option_main_optiontype%d_button", n)] =
-            Box(0.08f, 0.04f + 0.135f * float(n), 0.84f, 0.11f);
-    }
-    // The short messages' page holds edit boxes: a plain window that rises on a click, with its
-    // look as a first child, so that a click into a box gives it the keys.
-    for (int n = 0; n < 7; ++n) {
-        if (n == 6)
-            EditPanel(l, N("game_option_optiontype%d", n), "", Box(0.3f, 0.2f, 0.4f, 0.6f));
-        else
-            l.Add(N("game_option_optiontype%d", n), kPanelType, "", Box(0.3f, 0.2f, 0.4f, 0.6f));
-    }
-    for (int n = 0; n < 2; ++n) {
-        l.Button(N("game_option_optiontype0_type%d", n), "game_option_optiontype0", "OnMouseClickOptionType");
-        l.Image(N("game_option_optiontype0_type%d_bg", n), "game_option_optiontype0");
-        l.Bind(N("game_option_optiontype0_type%d", n), "MouseEnter", "OnMouseEnterOptionType");
-        l.Bind(N("game_option_optiontype0_type%d", n), "MouseLeave", "OnMouseLeaveOptionType");
-    }
-    l.Add("game_option_optiontype1_scrollbar", kVScrollbarType, "game_option_optiontype1");
-    l.Bind("game_option_optiontype1_scrollbar", "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
-    for (const char* box : {"game_option_optiontype1_cartoon_v", "game_option_optiontype1_shadow_v"}) {
-        l.Add(box, kCheckboxType, "game_option_optiontype1");
-        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
-    }
-    for (const char* bar : {"game_option_optiontype2_scrollbar0", "game_option_optiontype2_scrollbar1"}) {
-        l.Add(bar, kVScrollbarType, "game_option_optiontype2");
-        l.Bind(bar, "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
-    }
-    for (const char* box : {"game_option_optiontype2_bgmmute", "game_option_optiontype2_semute"}) {
-        l.Add(box, kCheckboxType, "game_option_optiontype2");
-        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
-    }
-    for (int n = 0; n < 9; ++n) {
-        l.Edit(N("game_option_shortmsg_text%d", n), "game_option_optiontype6");
-        l.s.places[N("game_option_shortmsg_text%d", n)] = Box(0.05f, 0.03f + 0.088f * float(n), 0.9f, 0.075f);
-    }
-    for (int page : {0, 1, 2}) {
-        l.Button(N("game_option_optiontype%d_confirm", page), N("game_option_optiontype%d", page),
-                 "OnMouseClickConfirm");
-        l.Button(N("game_option_optiontype%d_cancel", page), N("game_option_optiontype%d", page),
-                 "OnMouseClickCancel");
-        l.Button(N("game_option_optiontype%d_default", page), N("game_option_optiontype%d", page),
-                 "OnMouseClickDefault");
-    }
-    l.Button("game_option_optiontype6_default", "game_option_optiontype6", "DefaultMessage");
-    l.Button("game_option_optiontype6_close", "game_option_optiontype6", "CloseMessage");
-    l.Button("game_option_optiontype6_confirm", "game_option_optiontype6", "ConfirmMessage");
-    // Each page's answers in a row along its bottom, where their words fit.
-    for (int page : {0, 1, 2, 6}) {
-        const char* const answers[3] = {"_confirm", page == 6 ? "_close" : "_cancel", "_default"};
-        for (int a = 0; a < 3; ++a)
-            l.s.places[N("game_option_optiontype%d", page) + answers[a]] =
-                Box(0.04f + 0.32f * float(a), 0.85f, 0.28f, 0.11f);
-    }
-    l.Add("game_option_msgbox_hidelayer", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.3f));
-    l.Text("game_option_msgbox_text", "game_option_msgbox_hidelayer");
-    l.Button("game_option_msgbox_ok", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxNo");
-    l.Button("game_option_msgbox_yes", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxYes");
-    l.Button("game_option_msgbox_no", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxNo");
-    l.Handlers({"OnMouseClickMainMenu", "OnMouseClickConfirm", "OnMouseClickCancel", "OnMouseClickDefault",
-                "OnMouseClickCheckBox", "OnMouseClickOptionType", "OnMouseEnterOptionType",
-                "OnMouseLeaveOptionType", "OnMouseClickMsgBoxYes", "OnMouseClickMsgBoxNo",
-                "OnSmallBlueScrollbarPosChanged", "DefaultMessage", "CloseMessage", "ConfirmMessage",
-                "IMEOff", "IMEOn"});
-    const char* const items[7] = {"Controls",  "Graphics",          "Sound",         "-",
-                                  "Quit game", "Back to the match", "Short messages"};
-    for (int n = 0; n < 7; ++n) l.s.captions[N("game_option_main_optiontype%d_button", n)] = items[n];
-    l.s.captions["game_option_optiontype0_type0"] = "Mouse";
-    l.s.captions["game_option_optiontype0_type1"] = "Keyboard";
-    for (int page : {0, 1, 2, 6}) {
-        l.s.captions[N("game_option_optiontype%d_confirm", page)] = "OK";
-        l.s.captions[N("game_option_optiontype%d_cancel", page)] = "Cancel";
-        l.s.captions[N("game_option_optiontype%d_default", page)] = "Default";
-    }
-    l.s.captions["game_option_optiontype6_close"] = "Close";
-    l.s.captions["game_option_msgbox_ok"] = "OK";
-    l.s.captions["game_option_msgbox_yes"] = "Yes";
-    l.s.captions["game_option_msgbox_no"] = "No";
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Common";
-    return s;
-}
-
-// The tutorial book, which the book builds with its own reader: places are fractions of the
-// 800 by 600 screen.
-ScreenEntry Tutorial() {
-    Layout l("game_tutorial");
-    l.Add("gui_tutorial_book", kPanelType, "", Box(0.1f, 0.1f, 0.8f, 0.8f));
-    l.Bind("gui_tutorial_book", "MouseEnter", "OnMouseEnter");
-    l.Bind("gui_tutorial_book", "MouseLeave", "OnMouseLeave");
-    const char* spreads[] = {"cover01",  "control01", "control02", "control03", "fury01",
-                             "action01", "action02",  "item01",    "sp01",      "npc01",
-                             "camera01", "ground01",  "ground02",  "ground03"};
-    for (const char* spread : spreads)
-        for (const char* side : {"left", "right"}) {
-            const std::string page = std::string("gui_tutorial_") + spread + "_" + side;
-            l.Add(page, kPlainWindowType, "", Box(side[0] == 'l' ? 0.12f : 0.5f, 0.15f, 0.38f, 0.7f));
-            l.Image(page + "_picture", page);
-            l.Add(page + "_text", kPlainWindowType, page);
-        }
-    for (const char* tab :
-         {"tutorial_label_control", "tutorial_label_fury", "tutorial_label_action", "tutorial_label_item",
-          "tutorial_label_sp", "tutorial_label_npc", "tutorial_label_camera", "tutorial_label_ground"})
-        l.Button(tab, "", "OnBookMarkClick");
-    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02",
-                               "tutorial_pageright_nor01", "tutorial_pageright_nor02", "tutorial_bg_mask"})
-        l.Image(corner);
-    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2"})
-        l.Button(arrow, "", "OnPrevClick");
-    for (const char* arrow : {"tutorial_next0", "tutorial_next1", "tutorial_next2"})
-        l.Button(arrow, "", "OnNextClick");
-    l.Button("tutorial_close", "", "OnCloseClick");
-    l.Handlers(
-        {"OnBookMarkClick", "OnCloseClick", "OnPrevClick", "OnNextClick", "OnMouseEnter", "OnMouseLeave"});
-    ScreenEntry s = l.Finish();
-    s.folder = "gamegui/Practise";
-    return s;
-}
-
 // The co-op guide: the label at the left, the guide with its title, picture and text at the
 // right (where the broadcast's right banners stand, which the guide hides meanwhile), and the
 // big guide in the middle.
@@ -588,8 +470,9 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), ItemBar(),  Broadcast(),        Practice(),   QuestObjectives(), CoopGuide(),
-            Camcorder(),  Tutorial(), SpecialActionBar(), OptionMenu(), QuestResult()};
+    return {MessageBox(), ItemBar(),   Broadcast(),      Practice(),         QuestObjectives(),
+            CoopGuide(),  Camcorder(), TutorialScreen(), SpecialActionBar(), OptionMenuScreen(true),
+            QuestResult()};
 }
 
 }  // namespace demo

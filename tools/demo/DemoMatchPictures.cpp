@@ -295,13 +295,6 @@ Picture Badges() {
 
 // ---- The in-match panels' picture and its image sets ----
 
-// One image of an image set: its size and how it is drawn in its cell of the picture.
-struct PanelImage {
-    std::string set, name;
-    int w, h;
-    std::function<void(Picture&, int, int)> draw;
-};
-
 // The banners' texts are literals, which outlive the drawing.
 std::function<void(Picture&, int, int)> Banner(Rgba top, Rgba bottom, const char* first, const char* second) {
     return [=](Picture& p, int x, int y) {
@@ -358,6 +351,8 @@ std::vector<PanelImage> PanelImages() {
     add("broadcast_11", "bg_0", 128, 48, Banner(kPurpleTop, kPurpleBottom, "PUSHES", nullptr));
     add("broadcast_12", "bg_0", 128, 48, Banner(kRedLight, kRedDark, "STEALS", nullptr));
     add("broadcast_13", "bg_0", 128, 48, Banner(kGreenTop, kGreenBottom, "ITEMS", nullptr));
+    // The shade the option menu lays over the match.
+    add("option_01", "shade", 8, 8, Solid({5, 10, 25, 170}));
     add("coop_02", "bg_0", 128, 48, Banner(kBlueLight, kBlueDark, "CO-OP", nullptr));
     add("coop_03", "bg_1", 128, 48, Banner(kGreenTop, kGreenBottom, "GUIDE", nullptr));
     add("coop_04", "bg_2", 128, 48, Banner(kPurpleTop, kPurpleBottom, "HINT", nullptr));
@@ -455,14 +450,15 @@ Picture PanelPicture(const std::vector<PanelImage>& images) {
     return p;
 }
 
-std::map<std::string, std::string> PanelImageSets(const std::vector<PanelImage>& images) {
+// The image sets of the images over their picture (a file of the GUI group).
+std::map<std::string, std::string> PanelImageSets(const std::vector<PanelImage>& images,
+                                                  const char* picture) {
     int height = 0;
     std::map<std::string, std::string> sets;
     for (const Placed& at : Pack(images, height)) {
         std::string& xml = sets[at.image->set];
         if (xml.empty())
-            xml = "<ImageSet Name=\"" + at.image->set + "\" Imagefile=\"" +
-                  std::string(kMatchPanelPictureName) +
+            xml = "<ImageSet Name=\"" + at.image->set + "\" Imagefile=\"" + std::string(picture) +
                   "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
         xml += "  <Image Name=\"" + at.image->name + "\" XPos=\"" + std::to_string(at.x) + "\" YPos=\"" +
                std::to_string(at.y) + "\" Width=\"" + std::to_string(at.image->w) + "\" Height=\"" +
@@ -510,39 +506,40 @@ std::map<std::string, Picture> HudPictures() {
 }
 
 void AddMatchPanelDocuments(std::map<std::string, std::string>& docs) {
-    std::string sets;
-    for (const auto& [set, xml] : PanelImageSets(PanelImages())) {
+    std::string sets, book;
+    for (const auto& [set, xml] : PanelImageSets(PanelImages(), kMatchPanelPictureName)) {
         docs["gui/imageset_" + set + ".xml"] = xml;
         sets += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
+    }
+    // The tutorial book's sets lie over a picture of their own: the GUI state loads them with
+    // the book alone and lets them go, picture and all, when the book closes.
+    for (const auto& [set, xml] : PanelImageSets(TutorialImages(), kTutorialPictureName)) {
+        docs["gui/imageset_" + set + ".xml"] = xml;
+        book += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
     }
     // Every mode's scheme names all of them: a set several schemes list is loaded once.
     for (const char* mode : kMatchSchemes)
         docs[std::string(kLanguageFolder) + "/gamegui/GUI_" + mode + "_scheme.xml"] =
-            "<GUIScheme Name=\"" + std::string(mode) + "_Match_Scheme\">\n" + sets + "</GUIScheme>\n";
+            "<GUIScheme Name=\"" + std::string(mode) + "_Match_Scheme\">\n" + sets + book + "</GUIScheme>\n";
+    docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] =
+        "<GUIScheme Name=\"Scheme_gui_sp\">\n" + book + "</GUIScheme>\n";
 }
 
 bool AddMatchPanelFiles(FileSet& files, std::string& error) {
-    for (const auto& [name, picture] : HudPictures()) {
-        const std::string path = std::string(kHudTextureFolder) + name;
+    std::vector<std::pair<std::string, Picture>> pictures;
+    for (auto& [name, picture] : HudPictures())
+        pictures.emplace_back(kHudTextureFolder + name, std::move(picture));
+    for (auto& [name, picture] : TagPictures())
+        pictures.emplace_back("Resource/gui/" + name, std::move(picture));
+    pictures.emplace_back(std::string("Resource/gui/") + kMatchPanelPictureName, PanelPicture(PanelImages()));
+    pictures.emplace_back(std::string("Resource/gui/") + kTutorialPictureName,
+                          PanelPicture(TutorialImages()));
+    for (const auto& [path, picture] : pictures) {
         files[path] = EncodePng(picture);
         if (files[path].empty()) {
             error = path + ": the PNG encoder failed";
             return false;
         }
-    }
-    for (const auto& [name, picture] : TagPictures()) {
-        const std::string path = std::string("Resource/gui/") + name;
-        files[path] = EncodePng(picture);
-        if (files[path].empty()) {
-            error = path + ": the PNG encoder failed";
-            return false;
-        }
-    }
-    const std::string panels = std::string("Resource/gui/") + kMatchPanelPictureName;
-    files[panels] = EncodePng(PanelPicture(PanelImages()));
-    if (files[panels].empty()) {
-        error = panels + ": the PNG encoder failed";
-        return false;
     }
     return true;
 }

@@ -156,6 +156,8 @@ Picture DrawLobbyMarks();
 std::vector<ScreenEntry> ItemScreenEntries();
 // The in-match panels' entries (DemoMatchPanels.cpp).
 std::vector<ScreenEntry> MatchPanelScreens();
+// The option menu of the screens or of a match (DemoOptionMenu.cpp).
+ScreenEntry OptionMenuScreen(bool inMatch);
 
 // One control of a generated layout.
 struct LayoutControl {

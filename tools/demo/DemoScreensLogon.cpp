@@ -1,6 +1,6 @@
-// The demo layouts of the character screen, the main menu, the option screen, the
-// item-attribute box and the loading panel: the windows each looks up and the handlers it
-// registers, with places where the plain stacking would hide what a player must reach.
+// The demo layouts of the character screen, the main menu, the item-attribute box and the loading
+// panel (the option screen's is DemoOptionMenu.cpp): the windows each looks up and the handlers
+// it registers, with places where the plain stacking would hide what a player must reach.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,12 +23,6 @@ namespace {
 std::string Named(const char* format, int n) {
     char text[96];
     std::snprintf(text, sizeof text, format, n);
-    return text;
-}
-
-std::string Named(const char* format, int a, int b) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
 
@@ -450,123 +444,6 @@ ScreenEntry Menu() {
     return l.Finish();
 }
 
-// The options: a layer over the whole screen, the main panel's seven commands in a column in the
-// middle, and each page in the same place when it opens, with its controls beside their words
-// and its own defaults, OK and cancel below; the question box over everything.
-ScreenEntry Option() {
-    Layout l("option");
-    const std::string root = l.Root();
-    auto label = [&l](const std::string& name, const std::string& parent, const std::string& place,
-                      const char* caption) {
-        l.Add(name, kLabelType, parent, place);
-        l.s.captions[name] = caption;
-    };
-    auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
-                       const char* handler, const char* caption) {
-        l.Add(name, kButtonType, parent, place);
-        l.Bind(name, "MouseClick", handler);
-        l.s.captions[name] = caption;
-    };
-    l.Add("gui_option_hidelayer", kPanelType, root, Box(0, 0, 1, 1));
-    const std::string main = "gui_option_main";
-    l.Add(main, kPanelType, root, Box(0.33f, 0.15f, 0.34f, 0.7f));
-    label("gui_option_main_title", main, Box(0.05f, 0.02f, 0.9f, 0.08f), "Options");
-    const char* const commands[7] = {"Controls",      "Graphics", "Sound",         "Choose a character",
-                                     "Quit the game", "Back",     "Short messages"};
-    const int order[7] = {0, 1, 2, 6, 3, 4, 5};
-    for (int k = 0; k < 7; ++k) {
-        const int p = order[k];
-        button(Named("gui_option_main_optiontype%d_button", p), main,
-               Box(0.1f, 0.12f + 0.12f * float(k), 0.8f, 0.1f), "OnMouseClickMainMenu", commands[p]);
-    }
-    // The pages, each in the same place, with their own answers.
-    const struct {
-        int page;
-        const char* title;
-    } pages[] = {{0, "Controls"}, {1, "Graphics"}, {2, "Sound"}, {6, "Short messages"}};
-    for (const auto& page : pages) {
-        const std::string name = Named("gui_option_optiontype%d", page.page);
-        // The short messages' page holds edit boxes.
-        const bool messages = page.page == 6;
-        if (messages)
-            EditPanel(l, name, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
-        else
-            l.Add(name, kPanelType, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
-        label(name + "_title", name, Box(0.05f, 0.02f, 0.9f, 0.07f), page.title);
-        button(name + "_default", name, Box(0.05f, 0.88f, 0.27f, 0.08f),
-               messages ? "DefaultMessage" : "OnMouseClickDefault", "Defaults");
-        button(name + "_confirm", name, Box(0.4f, 0.88f, 0.27f, 0.08f),
-               messages ? "ConfirmMessage" : "OnMouseClickConfirm", messages ? "Keep" : "OK");
-        button(name + "_cancel", name, Box(0.7f, 0.88f, 0.25f, 0.08f),
-               messages ? "CloseMessage" : "OnMouseClickCancel", messages ? "Close" : "Cancel");
-    }
-    // Controls: the two control types (0 the mouse, 1 the keys), each a box with its highlight and
-    // its word.
-    for (int t = 0; t < 2; ++t) {
-        const std::string type = Named("gui_option_optiontype%d_type%d", 0, t);
-        const float y = 0.15f + 0.12f * float(t);
-        l.Add(type + "_bg", kImageWindowType, "gui_option_optiontype0", Box(0.08f, y - 0.01f, 0.84f, 0.1f));
-        l.Add(type, kCheckboxType, "gui_option_optiontype0", Box(0.1f, y, 0.05f, 0.07f));
-        for (const char* event : {"MouseClick", "MouseEnter", "MouseLeave"})
-            l.Bind(type, event,
-                   event[5] == 'C'   ? "OnMouseClickOptionType"
-                   : event[5] == 'E' ? "OnMouseEnterOptionType"
-                                     : "OnMouseLeaveOptionType");
-        label(type + "_word", "gui_option_optiontype0", Box(0.18f, y, 0.7f, 0.07f),
-              t == 0 ? "Mouse: click where to run" : "Keyboard: arrows and letters");
-    }
-    // Graphics: the smoothing level, the cartoon look and the shadows.
-    label("gui_option_optiontype1_scrollbar_word", "gui_option_optiontype1", Box(0.05f, 0.15f, 0.35f, 0.07f),
-          "Smoothing");
-    l.Add("gui_option_optiontype1_scrollbar", "Orvo/FacHScrollbarSmallBlue", "gui_option_optiontype1",
-          Box(0.42f, 0.16f, 0.5f, 0.05f));
-    for (const auto& [box, word, y] : {std::tuple{"gui_option_optiontype1_cartoon_v", "Cartoon look", 0.3f},
-                                       {"gui_option_optiontype1_shadow_v", "Shadows", 0.42f}}) {
-        l.Add(box, kCheckboxType, "gui_option_optiontype1", Box(0.1f, y, 0.05f, 0.07f));
-        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
-        label(std::string(box) + "_word", "gui_option_optiontype1", Box(0.18f, y, 0.7f, 0.07f), word);
-    }
-    // Sound: the music and the effects, each a level and a silence box.
-    for (int k = 0; k < 2; ++k) {
-        const float y = 0.15f + 0.2f * float(k);
-        const std::string bar = Named("gui_option_optiontype2_scrollbar%d", k);
-        label(bar + "_word", "gui_option_optiontype2", Box(0.05f, y, 0.35f, 0.07f),
-              k == 0 ? "Music" : "Effects");
-        l.Add(bar, "Orvo/FacHScrollbarSmallBlue", "gui_option_optiontype2",
-              Box(0.42f, y + 0.01f, 0.5f, 0.05f));
-        const char* mute = k == 0 ? "gui_option_optiontype2_bgmmute" : "gui_option_optiontype2_semute";
-        l.Add(mute, kCheckboxType, "gui_option_optiontype2", Box(0.42f, y + 0.08f, 0.05f, 0.07f));
-        l.Bind(mute, "MouseClick", "OnMouseClickCheckBox");
-        label(std::string(mute) + "_word", "gui_option_optiontype2", Box(0.5f, y + 0.08f, 0.4f, 0.07f),
-              "Silent");
-    }
-    for (const char* bar : {"gui_option_optiontype1_scrollbar", "gui_option_optiontype2_scrollbar0",
-                            "gui_option_optiontype2_scrollbar1"})
-        l.Bind(bar, "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
-    // The nine short messages, each a numbered line.
-    for (int k = 0; k < 9; ++k) {
-        const std::string text = Named("gui_option_shortmsg_text%d", k);
-        const float y = 0.1f + 0.08f * float(k);
-        label(Named("gui_option_shortmsg_number%d", k), "gui_option_optiontype6",
-              Box(0.04f, y, 0.08f, 0.065f), Named("%d", k + 1).c_str());
-        l.Edit(text, "gui_option_optiontype6");
-        l.s.places[text] = Box(0.13f, y, 0.83f, 0.065f);
-    }
-    // The question box.
-    const std::string box = "gui_option_msgbox_hidelayer";
-    l.Add(box, kPanelType, root, Box(0.28f, 0.35f, 0.44f, 0.3f));
-    l.Add("gui_option_msgbox_text", kMultiLineTextType, box, Box(0.05f, 0.08f, 0.9f, 0.52f));
-    button("gui_option_msgbox_ok", box, Box(0.35f, 0.68f, 0.3f, 0.24f), "CloseMessage", "OK");
-    button("gui_option_msgbox_yes", box, Box(0.08f, 0.68f, 0.38f, 0.24f), "OnMouseClickMsgBoxYes", "Yes");
-    button("gui_option_msgbox_no", box, Box(0.54f, 0.68f, 0.38f, 0.24f), "OnMouseClickMsgBoxNo", "No");
-    l.Handlers({"OnMouseClickMainMenu", "OnMouseClickConfirm", "OnMouseClickCancel", "OnMouseClickDefault",
-                "OnMouseClickCheckBox", "OnMouseClickOptionType", "OnMouseEnterOptionType",
-                "OnMouseLeaveOptionType", "OnMouseClickMsgBoxYes", "OnMouseClickMsgBoxNo",
-                "OnSmallBlueScrollbarPosChanged", "DefaultMessage", "CloseMessage", "ConfirmMessage", "IMEOn",
-                "IMEOff"});
-    return l.Finish();
-}
-
 ScreenEntry AttributeBox() {
     ScreenEntry s;
     s.layout = "message_atrribute";
@@ -611,7 +488,7 @@ ScreenEntry LoadingPanel() {
 }  // namespace
 
 std::vector<ScreenEntry> LogonScreenEntries() {
-    return {Character(), Menu(), Option(), AttributeBox(), LoadingPanel(), ResultScreen()};
+    return {Character(), Menu(), OptionMenuScreen(false), AttributeBox(), LoadingPanel(), ResultScreen()};
 }
 
 // The twelve default characters of the creation chooser, girls and boys in turn, each in a look

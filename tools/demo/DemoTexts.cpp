@@ -650,7 +650,6 @@ std::map<std::string, std::string> PackDocuments() {
     for (int i = 0; i < 26; ++i)
         docs[std::string(kLanguageFolder) + "/gui/GUI_scheme" + std::to_string(i) + ".xml"] =
             NamedScheme("Scheme_gui_" + std::to_string(i));
-    docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] = NamedScheme("Scheme_gui_sp");
     docs[std::string(kLanguageFolder) + "/GlobalGUI/GlobalGUI_scheme.xml"] = NamedScheme("GlobalGUI_scheme");
     // The chat's typed commands: a word for each channel and the club commands.
     docs[std::string(kLanguageFolder) + "/Export/ChatCmd.xml"] =

@@ -238,7 +238,7 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
     Fire("game_practice_tutorial");  // the practice panel opens it at the cover
     ASSERT_TRUE(mode.Panels().m_Panels[4].m_bActive);
     EXPECT_TRUE(Shown("gui_game_tutorial"));
-    EXPECT_TRUE(Shown("gui_tutorial_cover01_left_text"));
+    EXPECT_TRUE(Shown("gui_tutorial_cover01_left_title"));
     CMatchPanel& slot = *mode.Panels().m_Panels[4].m_pPanel;
     ORVO_UEvent right = Key(205), up = Key(30);
     EXPECT_FALSE(slot.OnKeyEvent(&right));
@@ -252,16 +252,16 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
     EXPECT_FALSE(book->IsTurning());
     EXPECT_EQ(book->GetPage(), 2);
     EXPECT_FLOAT_EQ(ZURIRURI::GetWidget("gui_tutorial_cover01_right").GetSize(true).width, width);
-    EXPECT_FALSE(Shown("gui_tutorial_cover01_left_text"));
-    EXPECT_TRUE(Shown("gui_tutorial_control01_right_text"));
+    EXPECT_FALSE(Shown("gui_tutorial_cover01_left_title"));
+    EXPECT_TRUE(Shown("gui_tutorial_control01_right_title"));
     EXPECT_EQ(book->GetChapter(), 1);
     slot.OnKeyEvent(&right);
     for (int i = 0; i < 20; ++i) book->Update();
     EXPECT_EQ(book->GetPage(), 6);  // not 4
     Fire("tutorial_label_fury");
     EXPECT_EQ(book->GetPage(), 8);
-    EXPECT_TRUE(Shown("gui_tutorial_fury01_left_text"));
-    EXPECT_FALSE(Shown("gui_tutorial_control03_left_text"));
+    EXPECT_TRUE(Shown("gui_tutorial_fury01_left_title"));
+    EXPECT_FALSE(Shown("gui_tutorial_control03_left_title"));
     EXPECT_EQ(CGameTutorialPanel::PreviousSpread(6), 2);
     EXPECT_EQ(CGameTutorialPanel::NextSpread(26), -1);
     Fire("tutorial_close");

@@ -73,6 +73,10 @@ protected:
         std::string scheme = std::string("/") + demo::kSchemeDocument;
         scheme.resize(scheme.size() - 4);  // packs keep paths without the extension
         ASSERT_NE(CSchemeManager::GetSingleton().LoadScheme(S(scheme.c_str()), S("")), nullptr);
+        // The in-match panels' sets (the practice's scheme names every one, the tutorial
+        // book's too).
+        const std::string match = std::string("/") + demo::kLanguageFolder + "/gamegui/GUI_Practise_scheme";
+        ASSERT_NE(CSchemeManager::GetSingleton().LoadScheme(S(match.c_str()), S("")), nullptr);
         std::string facade = std::string("/") + demo::kFacadeDocument;
         facade.resize(facade.size() - 4);
         ParseLookNFeelSpecification(CWidgetLookManager::GetSingleton(), S(facade.c_str()), S(""));
