@@ -147,6 +147,14 @@ void CGUIState::OpenMessageBox() {
     SetSlot(STAGE_MESSAGE, true);
     m_nOverlayMask &= ~(kWaitAnswer | kWaitSecond | kItemPending);
     m_nOverlayMask |= StageInfo(STAGE_MESSAGE).maskBit;
+    // The tutorial book lies over every screen (in render group 0); a box opened meanwhile
+    // stands in front of it.
+    CStageBase* box = m_Slots[STAGE_MESSAGE].stage;
+    const char* name = box != nullptr ? box->GetName() : nullptr;
+    if (m_pTutorial == nullptr || !m_bLoaded || name == nullptr || !gui::Exists(name)) return;
+    ZURIRURI::CWidget root = gui::Widget(name);
+    root.SetRenderGroup(0);
+    root.Rise();
 }
 
 void CGUIState::ShowMessageA(const char* text, const char* font) {
@@ -365,6 +373,7 @@ void CGUIState::ExecCB() {
         m_nOverlayMask |= kItemPending;
     else
         m_nOverlayMask &= ~kItemPending;
+    if (m_bCloseTutorial) CloseTutorial();
     if (m_pTutorial != nullptr) m_pTutorial->Update();
     for (CSlot& slot : m_Slots)
         if (slot.active && slot.stage != nullptr) slot.stage->Update();
@@ -419,20 +428,19 @@ void CGUIState::SetFade(bool on) {
 
 namespace {
 
-// The practice tutorial book of the in-match GUI, built from its layout under "gamegui".
-class CTutorialPanel : public CStageBase {
-public:
-    const char* GetName() override { return "gui_game_tutorial"; }
-    const char* GetLayoutFile() override {
-        const char* folder = GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
-        m_strPath = std::string(folder) + "/gamegui/gui_layout_game_tutorial.xml";
-        return m_strPath.c_str();
-    }
-};
+CGUIState::TutorialMaker& TutorialMakerSlot() {
+    static CGUIState::TutorialMaker maker;
+    return maker;
+}
 
 }  // namespace
 
+void CGUIState::SetTutorialMaker(TutorialMaker maker) {
+    TutorialMakerSlot() = std::move(maker);
+}
+
 void CGUIState::OpenTutorial() {
+    if (m_pTutorial == nullptr && !TutorialMakerSlot()) return;
     const std::string folder = GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
     if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr()) {
         if (!groups->IsExistsResourceGroup(OrvoString("GUITutorial"))) {
@@ -443,11 +451,16 @@ void CGUIState::OpenTutorial() {
         }
     }
     ZURIRURI::LoadScheme((folder + "/gui/GUI_schemeSP.xml").c_str(), nullptr, nullptr);
-    if (m_pTutorial == nullptr) m_pTutorial = std::make_unique<CTutorialPanel>();
+    if (m_pTutorial == nullptr) m_pTutorial = TutorialMakerSlot()();
+    if (m_pTutorial == nullptr) return;
+    m_bCloseTutorial = false;
+    // A book opened again replaces its windows.
+    if (const char* name = m_pTutorial->GetName(); name != nullptr && gui::Exists(name))
+        gui::Widget(name).Destroy();
     m_pTutorial->BuildLayout(true, "gui_root");
     m_pTutorial->OnCreate();
     if (OrvoNode* view = m_pTutorial->Get2DView()) {
-        if (m_p2DView != nullptr) m_p2DView->AddChild(view);
+        if (m_p2DView != nullptr && view->GetParent() == nullptr) m_p2DView->AddChild(view);
         view->EnableRender(true);
         view->EnableUpdate(true);
     }
@@ -456,6 +469,7 @@ void CGUIState::OpenTutorial() {
 }
 
 void CGUIState::CloseTutorial() {
+    m_bCloseTutorial = false;
     if (m_pTutorial == nullptr) return;
     if (OrvoNode* view = m_pTutorial->Get2DView()) {
         if (m_p2DView != nullptr) m_p2DView->RemoveChild(view);

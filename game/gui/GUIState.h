@@ -128,9 +128,15 @@ public:
     void OpenOptions();
     void CloseOptions();
     void CloseMailbox();
+    // The tutorial book over every screen: opened from the menu's Help, closed by the book
+    // itself after the event that asks it (the book goes with its windows). Without a maker
+    // (the in-match GUI installs it) the menu opens no book.
     void OpenTutorial();
     void CloseTutorial();
+    void RequestCloseTutorial() { m_bCloseTutorial = true; }
     CStageBase* GetTutorialPanel() const { return m_pTutorial.get(); }
+    typedef std::function<std::unique_ptr<CStageBase>()> TutorialMaker;
+    static void SetTutorialMaker(TutorialMaker maker);
 
     // ---- Cameras, IME, movies and the notice board ----
     void PlayCameraAnimation(int camera, const char* animation, bool forward);
@@ -248,6 +254,7 @@ private:
     OrvoModelNode* m_pSceneModel = nullptr;
     int m_nImeUsers = 0;
     std::unique_ptr<CStageBase> m_pTutorial;
+    bool m_bCloseTutorial = false;
     int m_nLoadStep = -1;
     bool m_bFade = false;
     float m_fFadeAlpha = 1.0f;

@@ -26,7 +26,10 @@ void CGameMessageBox::OnCreate() {
 }
 
 void CGameMessageBox::ShowNotice(const char16_t* text, const char* font, int32_t kind, int32_t buttons) {
-    gui::Widget("gui_game_message").Rise();
+    // Over every panel, the tutorial book too, which draws in render group 0.
+    ZURIRURI::CWidget root = gui::Widget("gui_game_message");
+    root.SetRenderGroup(0);
+    root.Rise();
     gui::Show("game_message_ok", buttons == 0);
     gui::Show("game_message_yesno", buttons == 1);
     const std::u16string shown = text != nullptr ? text : u"";

@@ -5,6 +5,9 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/shared/ChatPanel.h"
+#include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CamcorderPanel.h"
@@ -19,7 +22,9 @@
 #include "hud/QuestResultPanel.h"
 #include "hud/SABar.h"
 #include "hud/TutorialPanel.h"
+#include "match/ChatBubble.h"
 #include "match/MatchMode.h"
+#include "modes/GameMode.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
@@ -174,6 +179,36 @@ void CHudBuilder::Build(CMatchMode& mode) {
     BuildPanels(mode, replay);
     m_pChatHooks = std::make_unique<CMatchChatHooks>(mode);
     mode.Panels().SetGuiHooks(m_pChatHooks.get());
+    m_pKeys = std::make_unique<CMatchKeyRouter>(mode.Panels());
+    m_pKeys->Register();
+    OpenChat(!(replay && mode.GetModeType() == MODE_NORMAL));
+}
+
+void CHudBuilder::OpenChat(bool enabled) {
+    CChatPanel* chat = GlobalChat();
+    if (chat == nullptr || !ZURIRURI::IsInitialized() || !gui::Exists("gui_root")) return;
+    GlobalGUI()->AttachWindow(gui::Widget("gui_root"));
+    m_bChatAttached = true;
+    chat->SetPlacementMode(2);
+    GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, enabled);
+    chat->ClearOutputs();
+}
+
+void CHudBuilder::CloseChat() {
+    if (!m_bChatAttached) return;
+    m_bChatAttached = false;
+    CChatPanel* chat = GlobalChat();
+    if (chat == nullptr || !ZURIRURI::IsInitialized()) return;
+    GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
+    chat->ClearOutputs();
+    if (gui::Exists("gui_root")) GlobalGUI()->DetachWindow(gui::Widget("gui_root"));
+}
+
+void CHudBuilder::ShowPracticeGoals(CMatchMode& mode) {
+    const PracticeMode* practice = dynamic_cast<const PracticeMode*>(&mode);
+    CGamePracticePanel* panel = MatchPanel_As<CGamePracticePanel>(mode.Panels().m_Panels[3].m_pPanel);
+    if (practice == nullptr || panel == nullptr) return;
+    while (int64_t(panel->GetGoals()) < int64_t(practice->m_Goals)) panel->AddGoal();
 }
 
 void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
@@ -185,14 +220,19 @@ void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
     hudtips::Attach();
 }
 
-void CHudBuilder::OnFrame(CMatchMode&) {
-    hudtips::Frame();
+void CHudBuilder::OnFrame(CMatchMode& mode) {
+    // The global layers' frame: the chat's view and limits, the tips' delay.
+    if (GlobalGUI() != nullptr) GlobalGUI()->Update();
+    ChatBubbles().RemoveExpired();
+    ShowPracticeGoals(mode);
 }
 
 void CHudBuilder::Release(CMatchMode& mode) {
+    m_pKeys.reset();
     mode.Panels().SetGuiHooks(nullptr);
     m_pChatHooks.reset();
     hudtips::Detach();
+    CloseChat();
     // The GUI lets go of the view before the scene that holds it goes (unless another view has
     // taken its drawing meanwhile).
     if (m_pGuiView != nullptr && ZURIRURI::IsInitialized()) {
@@ -271,11 +311,13 @@ void CHudBuilder::OnResultStep(CMatchMode& mode) {
 void Hud_Install() {
     MatchGui_Install(&g_Builder);
     hudtips::InstallMatchHooks();
+    CGUIState::SetTutorialMaker([] { return std::make_unique<CGameTutorialPanel>(); });
 }
 
 void Hud_Uninstall() {
     if (MatchGui_Builder() == &g_Builder) MatchGui_Install(nullptr);
     hudtips::UninstallMatchHooks();
+    CGUIState::SetTutorialMaker(nullptr);
 }
 
 CHudBuilder& Hud_Builder() {

@@ -19,7 +19,9 @@
 // replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay), 3 the
 // practice panel and 4 its tutorial book (hidden until the practice panel opens it) (practice mode), 5 the
 // quest objectives (quest mode), 16 the option menu (inactive until Escape), 17 the message box
-// (every mode). Every mode built reaches the chat through CMatchChatHooks until its release.
+// (every mode). Every mode built reaches the chat through CMatchChatHooks until its release, the
+// chat layer stands in its "gui_root" placed for a match, and its keys reach its panels and the
+// global layers through a CMatchKeyRouter; the layers' frame runs with the mode's.
 
 #include <cstdint>
 #include <memory>
@@ -77,13 +79,23 @@ public:
     static void BuildPanels(CMatchMode& mode, bool replay);
 
 private:
+    // The chat layer in the match's "gui_root", placed for a match (enabled unless a replay of
+    // the normal game plays), its lines cleared; and out again at the release.
+    void OpenChat(bool enabled);
+    void CloseChat();
+    // The practice panel counts the practice's goals.
+    void ShowPracticeGoals(CMatchMode& mode);
+
     CHudSet m_Hud;
     OrvoNode* m_pGuiView = nullptr;
-    // The chat as the built mode uses it, until its release.
+    // The chat and the keys as the built mode uses them, until its release.
     std::unique_ptr<CMatchChatHooks> m_pChatHooks;
+    std::unique_ptr<CMatchKeyRouter> m_pKeys;
+    bool m_bChatAttached = false;
 };
 
-// The program's builder, installed for the modes; and removed again.
+// The program's builder, installed for the modes (with the tutorial book the GUI state opens
+// from the menu); and removed again.
 void Hud_Install();
 void Hud_Uninstall();
 CHudBuilder& Hud_Builder();

@@ -7,9 +7,12 @@
 #include "gui/shared/GuiMatch.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/TipsPanel.h"
+#include "hud/MatchChatHooks.h"
+#include "match/ChatBubble.h"
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchTasks.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -42,8 +45,39 @@ public:
         return slot == 0 || slot == 1 ? slot : 2;
     }
 
+    void FillPlayerIds(uint32_t ids[6]) override {
+        if (const CMatchMode* mode = Mode()) MatchChat_FillRecipients(*mode, ids);
+    }
+    // The sender is a user of the server: the local player, or the room's slot of that user
+    // whose character plays in the match.
+    void ShowChatBubble(uint32_t sender, const std::u16string& text) override {
+        CMatchMode* mode = Mode();
+        CMatchActor* actor = mode != nullptr ? SenderActor(*mode, sender) : nullptr;
+        OrvoNode* node = actor != nullptr ? actor->GetNode() : nullptr;
+        if (node == nullptr || mode->Scene().Get2DRoot() == nullptr) return;
+        ChatBubbles().Add(OrvoWString(text.c_str()), node, mode->Scene().Get2DRoot(), true, kBubbleLife);
+    }
+
 private:
+    static constexpr int32_t kBubbleLife = 30;
+
     static CMatchMode* Mode() { return CMatchMode::Current(); }
+    static CMatchActor* SenderActor(const CMatchMode& mode, uint32_t sender) {
+        CGameClient* client = GAMECLIENT;
+        if (client == nullptr || sender == 0) return nullptr;
+        if (sender == client->GetUserID()) return mode.GetLocalPlayer();
+        const KOGRoomModel& room = client->Room();
+        for (uint32_t n = 0; n < KOGRoomModel::kSlots; ++n) {
+            const KOGRoomSlot& slot = room.m_Slots[n];
+            if (!slot.inUse || slot.userId != sender) continue;
+            for (const auto& [seat, entry] : mode.m_Setup.m_Players)
+                if (!entry.m_bComputer && uint32_t(entry.m_CharacterId) == slot.secondId) {
+                    const auto player = mode.m_Players.find(seat);
+                    return player != mode.m_Players.end() ? player->second : nullptr;
+                }
+        }
+        return nullptr;
+    }
     static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->View().GetCurrentCamera() : nullptr; }
 };
 
@@ -75,12 +109,6 @@ void Detach() {
     ZURIRURI::CWidget window = gui::Widget(kTipsWindow);
     ZURIRURI::CWidget root = GlobalGUI()->GetRootWindow();
     if (root.IsValid()) root.AddChild(&window);
-}
-
-void Frame() {
-    if (!g_bAttached || GlobalGUI() == nullptr || !GlobalGUI()->IsLayerEnabled(CGlobalGUI::LAYER_TIPS))
-        return;
-    Tips()->Update();
 }
 
 bool IsAttached() {

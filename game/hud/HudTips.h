@@ -7,7 +7,8 @@
 // the item bar's tip zones show their tips over the match; it goes back under the global
 // layer's root, its tip dropped, when the match's GUI is released. What a match tip says (the
 // time left, the fury, the camera's focus and mode) the tips read through the match hooks this
-// file installs over the current match mode.
+// file installs over the current match mode; they also give the chat the match's players and
+// put a short message's bubble over its sender.
 //
 // The bars' tip handlers take the tip id from the high 16 bits of the window's user data; the
 // enter and leave handlers of their windows keep the mode's mouse-outside-panels flag (the
@@ -22,10 +23,10 @@ class CMatchMode;
 
 namespace hudtips {
 
-// The tips panel into the match's "gui_root" and back; a frame of its delay.
+// The tips panel into the match's "gui_root" and back (the global layers' frame, which counts
+// its delay, runs with the mode's: HudBuilder.h).
 void Attach();
 void Detach();
-void Frame();
 bool IsAttached();
 
 // The window of the event carries a tip id (above the low 16 bits of its user data, as

@@ -3,6 +3,8 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiAccount.h"
+#include "kernel/event.h"
 #include "match/MatchMode.h"
 #include "widget/WidgetLookup.h"
 
@@ -25,11 +27,29 @@ bool CMatchChatHooks::IsChatInputOpen() const {
     return false;
 }
 
-bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {
+bool CMatchChatHooks::IsLayerEnabled(int32_t layer) const {
+    return GlobalGUI() != nullptr && GlobalGUI()->IsLayerEnabled(layer);
+}
+
+bool CMatchChatHooks::OfferKeyUp(int32_t layer, ORVO_UEvent* event) {
+    CGlobalLayer* panel = GlobalGUI() != nullptr ? GlobalGUI()->GetLayer(layer) : nullptr;
+    if (panel == nullptr || event == nullptr) return true;
+    CChatPanel* chat = layer == CGlobalGUI::LAYER_CHAT ? GlobalChat() : nullptr;
+    // Return closing the line is the panel's own; a closed line opens here.
+    const bool wasOpen = chat != nullptr && chat->m_bInputOpen;
+    if (panel->OnKeyUp(event) == 0) return false;
+    const uint8_t key = event->key.scan_code;
+    if (chat == nullptr || wasOpen || (key != kKeyReturn && key != kKeyPadEnter)) return true;
+    if (gui::CurrentLobbyId() == gui::kEventLobby) return true;
+    chat->SetInputOpen(true);
+    return false;
+}
+
+bool MatchChat_FillRecipients(const CMatchMode& mode, uint32_t ids[6]) {
     int32_t next[2] = {0, 1};
     bool any = false;
     for (int i = 0; i < 6; ++i) ids[i] = 0;
-    for (const auto& [slot, entry] : m_Mode.m_Setup.m_Players) {
+    for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
         const int32_t team = entry.m_Team == 1 ? 1 : 0;
         if (entry.m_bComputer || entry.m_CharacterId == 0 || next[team] >= 6) continue;
         ids[next[team]] = uint32_t(entry.m_CharacterId);
@@ -39,9 +59,27 @@ bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {
     return any;
 }
 
+bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {
+    return MatchChat_FillRecipients(m_Mode, ids);
+}
+
 void CMatchChatHooks::SendQuickMessage(const std::u16string& text) {
     CChatPanel* chat = GlobalChat();
     uint32_t ids[6];
     if (chat == nullptr || text.empty() || !FillRecipients(ids)) return;
     chat->SendChat(CChatPanel::TYPE_SHORT_MESSAGE, text, uint8_t((text.size() + 1) * 2), ids);
+}
+
+// ---- The match's keys ----
+
+CMatchKeyRouter::~CMatchKeyRouter() {
+    RequestUnregister(true);
+}
+
+unsigned CMatchKeyRouter::OnKeyboardKeyDown(ORVO_UEvent* event) {
+    return unsigned(m_Panels.OnKeyboardKeyDown(event));
+}
+
+unsigned CMatchKeyRouter::OnKeyboardKeyUp(ORVO_UEvent* event) {
+    return unsigned(m_Panels.OnKeyboardKeyUp(event));
 }

@@ -1,24 +1,37 @@
 #pragma once
 
-// The chat layer as a running match uses it (CMatchGuiHooks): whether its input line is open,
-// which keeps the number keys typed into it from sending short messages, and the short message
-// of a number key, sent to the chat as a line of kind 11 to the human players of both teams
-// (team 0 into recipients 0, 2, 4, team 1 into 1, 3, 5). The builder gives every mode it builds
-// one of these for its time; without a chat layer, or without another player to hear it, nothing
-// is sent.
+// The global layers as a running match uses them (CMatchGuiHooks), and the match's keys.
+//
+// The chat layer: whether its input line is open (which keeps the keys typed into it from
+// steering the player and from sending short messages), its key hook before the panels', and
+// Return or the pad's Enter, which opens the line when the layer takes no key itself (not in a
+// lobby whose channels take no typing); the short message of a number key goes to the chat as a
+// line of kind 11 to the human players of both teams (team 0 into recipients 0, 2, 4, team 1
+// into 1, 3, 5). Without a chat layer, or without a human player to hear it, nothing is sent.
+//
+// CMatchKeyRouter is the kernel's key handler while a match's GUI is built: its key-downs go to
+// the mode's panels, its key-ups to the layers and then the panels (CMatchPanels). The builder
+// gives every mode it builds one of each for its time.
 
 #include <cstdint>
 #include <string>
 
+#include "kernel/handler.h"
 #include "match/MatchPanel.h"
 
 class CMatchMode;
+class CMatchPanels;
 
 class CMatchChatHooks final : public CMatchGuiHooks {
 public:
+    static constexpr uint8_t kKeyReturn = 28;
+    static constexpr uint8_t kKeyPadEnter = 156;
+
     explicit CMatchChatHooks(const CMatchMode& mode) : m_Mode(mode) {}
 
     bool IsChatInputOpen() const override;
+    bool IsLayerEnabled(int32_t layer) const override;
+    bool OfferKeyUp(int32_t layer, ORVO_UEvent* event) override;
     void SendQuickMessage(const std::u16string& text) override;
 
     // The recipients of a match line by the mode's set-up; false when there are none.
@@ -26,4 +39,22 @@ public:
 
 private:
     const CMatchMode& m_Mode;
+};
+
+// The human players of a match's set-up by character: team 0 into 0, 2, 4, team 1 into 1, 3, 5;
+// false when there are none.
+bool MatchChat_FillRecipients(const CMatchMode& mode, uint32_t ids[6]);
+
+class CMatchKeyRouter final : public ORVO_COnBasicEvent {
+public:
+    explicit CMatchKeyRouter(CMatchPanels& panels) : ORVO_COnBasicEvent(0, "MatchKeys"), m_Panels(panels) {}
+    ~CMatchKeyRouter() override;
+    CMatchKeyRouter(const CMatchKeyRouter&) = delete;
+    CMatchKeyRouter& operator=(const CMatchKeyRouter&) = delete;
+
+    unsigned OnKeyboardKeyDown(ORVO_UEvent* event) override;
+    unsigned OnKeyboardKeyUp(ORVO_UEvent* event) override;
+
+private:
+    CMatchPanels& m_Panels;
 };

@@ -8,7 +8,9 @@
 #include "data/SystemInfo.h"
 #include "gui/shared/GuiWidgets.h"
 #include "hud/HudText.h"
+#include "hud/HudTips.h"
 #include "hud/QuestResultPanel.h"
+#include "hud/SABar.h"
 #include "kernel/event.h"
 #include "match/MatchMode.h"
 #include "modes/GameMode.h"
@@ -17,6 +19,8 @@
 namespace {
 
 using gui::MessageFont;
+
+constexpr int kTutorialSlot = 4;
 
 const char* const kPracticeDigits[6] = {"game_practice_1_2", "game_practice_2_1", "game_practice_2_2",
                                         "game_practice_3_0", "game_practice_3_1", "game_practice_3_2"};
@@ -98,12 +102,19 @@ void CGamePracticePanel::ShowStopQuestion(bool shown) {
         gui::Show(name, shown);
 }
 
-// The modes keep no mouse-steering flag yet: clicks over the panel reach only the GUI.
+// Over the panel the mouse steers nothing; leaving it gives the mouse back to the match unless
+// the book, the stop question or the option menu holds it.
 bool CGamePracticePanel::OnMouseEnter(const ORVOGUI::CEventArgs&) {
+    hudtips::SetMouseOutside(false);
     return true;
 }
 
 bool CGamePracticePanel::OnMouseLeave(const ORVOGUI::CEventArgs&) {
+    CMatchMode* mode = CMatchMode::Current();
+    const bool held =
+        m_bQuestionOpen ||
+        (mode != nullptr && (mode->Panels().IsShown(kTutorialSlot) || mode->Panels().IsShown(PANEL_OPTION)));
+    if (!held) hudtips::SetMouseOutside(true);
     return true;
 }
 
@@ -116,8 +127,12 @@ bool CGamePracticePanel::OnClickStop(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CGamePracticePanel::OnClickTutorial(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    if (CMatchMode* mode = CMatchMode::Current()) mode->Panels().SetPanelShown(4, true);
+    CMatchMode* mode = CMatchMode::Current();
+    if (!IsLeft(args) || mode == nullptr) return true;
+    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode->Panels().m_Panels[PANEL_MAIN].m_pPanel))
+        bar->CloseSAWindow();
+    mode->Panels().SetPanelShown(kTutorialSlot, true);
+    hudtips::SetMouseOutside(false);
     return true;
 }
 

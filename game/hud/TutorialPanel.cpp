@@ -3,13 +3,19 @@
 #include <cstdlib>
 
 #include "data/TutorialTables.h"
+#include "gui/GUIState.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageLayout.h"
+#include "hud/HudTips.h"
 #include "kernel/event.h"
 #include "kernel/parsexml.h"
 #include "match/MatchMode.h"
 
 namespace {
+
+constexpr int kKeyEscape = 1;
+constexpr int kKeyLeft = 203;
+constexpr int kKeyRight = 205;
 
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {
     const char* value = element.Attr(name);
@@ -31,6 +37,15 @@ void Keep(ZURIRURI::CWidget page, float (&saved)[4]) {
     saved[1] = at.y;
     saved[2] = size.width;
     saved[3] = size.height;
+}
+
+// A turning page lies over the page it uncovers or covers. The book's windows keep their
+// drawing order (only edit boxes rise), so the page is moved to the front of its own.
+void RaisePage(ZURIRURI::CWidget page) {
+    if (!page.IsValid()) return;
+    page.SetZOrderingEnabled(true);
+    page.Rise();
+    page.SetZOrderingEnabled(false);
 }
 
 // The label window of chapters 1 to 8.
@@ -80,6 +95,9 @@ void CGameTutorialPanel::BuildLayout(bool, const char* parent) {
     book.SetVisible(false);
     ZURIRURI::CWidget host = gui::Widget(parent != nullptr ? parent : "gui_root");
     if (host.IsValid()) host.AddChild(&book);
+    // The root spans the screen, so that every window of the book lies inside it.
+    book.SetPosition(0.0f, 0.0f, true);
+    book.SetSize(800.0f, 600.0f, true);
     if (!document.GetChildElemList("layout", "control", controls)) return;
     for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
         ORVO_CXmlElem control;
@@ -149,6 +167,8 @@ void CGameTutorialPanel::OnEnter(int argument) {
                               "tutorial_next1", "tutorial_next2"})
         gui::Show(arrow, false);
     gui::Widget("tutorial_bg_mask").Rise();
+    // The book lies over the screen's other windows (the chat's among them).
+    gui::Widget("gui_game_tutorial").Rise();
     for (int chapter = 1; chapter <= 8; ++chapter)
         gui::Widget(Tab(chapter))
             .SetUserData(reinterpret_cast<void*>(uintptr_t(kTutorialBookmarks[chapter])));
@@ -158,6 +178,7 @@ void CGameTutorialPanel::OnEnter(int argument) {
 void CGameTutorialPanel::StartTurn(int window, int target) {
     m_Previous = m_Page;
     m_strTurning = PageWindow(window);
+    RaisePage(gui::Widget(m_strTurning));
     Keep(gui::Widget(m_strTurning), m_Saved);
     m_fTurnStep = m_Saved[2] * 0.1f;
     m_Page = target;
@@ -262,6 +283,7 @@ void CGameTutorialPanel::Update() {
         ShowPage(m_bForward ? m_Previous + 1 : m_Previous, false);
         m_strTurning = PageWindow(m_bForward ? m_Page : m_Page + 1);
         page = gui::Widget(m_strTurning);
+        RaisePage(page);
         ShowPage(m_bForward ? m_Page : m_Page + 1, true);
         Keep(page, m_Saved);
         page.SetSize(0.0f, m_Saved[3], true);
@@ -296,9 +318,32 @@ void CGameTutorialPanel::Release() {
 
 int CGameTutorialPanel::OnKeyEvent(ORVO_UEvent* event) {
     const int code = event != nullptr ? event->key.scan_code : 0;
-    if (code == 203) TurnBack();
-    if (code == 205) TurnForward();
+    if (code == kKeyLeft) TurnBack();
+    if (code == kKeyRight) TurnForward();
+    // The GUI state passes its key-ups here; a match its key-downs, whose Escape comes up later.
+    if (code == kKeyEscape && IsOutsideMatch()) Close();
     return 0;
+}
+
+int CGameTutorialPanel::OnKeyUp(ORVO_UEvent* event) {
+    if (event != nullptr && event->key.scan_code == kKeyEscape) Close();
+    return 0;
+}
+
+bool CGameTutorialPanel::IsOutsideMatch() const {
+    return GUIState() != nullptr && GUIState()->GetTutorialPanel() == this;
+}
+
+void CGameTutorialPanel::Close() {
+    if (IsOutsideMatch()) {
+        GUIState()->RequestCloseTutorial();
+        return;
+    }
+    Release();
+    if (CMatchMode* mode = CMatchMode::Current()) {
+        mode->Panels().SetPanelShown(4, false);
+        hudtips::SetMouseOutside(true);
+    }
 }
 
 bool CGameTutorialPanel::OnBookMarkClick(const ORVOGUI::CEventArgs& args) {
@@ -309,9 +354,7 @@ bool CGameTutorialPanel::OnBookMarkClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CGameTutorialPanel::OnCloseClick(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeft(args)) return true;
-    Release();
-    if (CMatchMode* mode = CMatchMode::Current()) mode->Panels().SetPanelShown(4, false);
+    if (IsLeft(args)) Close();
     return true;
 }
 

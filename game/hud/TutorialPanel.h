@@ -1,12 +1,14 @@
 #pragma once
 
-// The tutorial book (the practice mode's panel 4): fourteen spreads of two pages, turned with a
+// The tutorial book (the practice mode's panel 4, and the GUI state's book that the menu's Help
+// opens, Hud_Install makes it for the GUI state): fourteen spreads of two pages, turned with a
 // twenty-frame page-turn animation by its buttons or the arrow keys, or opened directly by the
 // chapters' bookmark tabs; the spread of pages 4 and 5 is never shown (turning skips it and no
 // tab opens it). While idle, the page corners blink four times at a five-frame rhythm and rest
 // for 120 frames, and a hint arrow picked with the C library's rand blinks for 30 frames, then
 // rests for 30. The book builds its windows itself from its layout: positions and sizes are
-// fractions of an 800 by 600 screen, set in pixels.
+// fractions of an 800 by 600 screen, set in pixels. The page being folded or unfolded lies over
+// the other pages while it turns.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +26,10 @@ public:
     const char* LayoutTail() const override { return "/gamegui/Practise/gui_layout_game_tutorial.xml"; }
     void BuildLayout(bool force, const char* parent) override;
     void OnEnter(int argument) override;
+    // Arrow keys turn the pages; Escape closes the book: the key-up that the GUI state passes
+    // to OnKeyEvent, or the match's key-up. Every key stops at the book.
     int OnKeyEvent(ORVO_UEvent* event) override;
-    int OnKeyUp(ORVO_UEvent*) override { return 0; }
+    int OnKeyUp(ORVO_UEvent* event) override;
     void Update() override;
     void Release() override;
 
@@ -34,6 +38,11 @@ public:
     void TurnForward();
     void RefreshCorners();
     void OpenAt(int page);
+    // Puts the book away as its host does: the GUI state closes it after the event (the book
+    // goes with it), a match hides it and gives the mouse back to the match.
+    void Close();
+    // The GUI state holds the book (it was opened from the menu).
+    bool IsOutsideMatch() const;
 
     int GetPage() const { return m_Page; }
     bool IsTurning() const { return m_bTurning; }

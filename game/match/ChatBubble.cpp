@@ -77,7 +77,8 @@ CChatBubble::CChatBubble(const OrvoWString& text, OrvoNode* owner, bool mirrorTa
         m_pParts[i] = part;
     }
     m_pText = new Orvo2DString(OrvoString("ChatBubbleText"));
-    m_pText->Font(OrvoString(SETTINGS != nullptr ? SETTINGS->GetFontName(5) : "")).Size(15.0f, 15.0f, -1.0f);
+    // An engine string draws with a font file (the GUI's font names are the GUI's own).
+    m_pText->Font(OrvoString(SETTINGS != nullptr ? SETTINGS->GetFontFile() : "")).Size(15.0f, 15.0f, -1.0f);
     m_pText->SetColor(OrvoColor(0.0f, 0.0f, 0.0f, 1.0f));
     *m_pText = OrvoString(WideToUtf8(text.c_str()));
     m_pText->Translate(10.0f, -6.0f, 0.0f);

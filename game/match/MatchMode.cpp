@@ -267,6 +267,7 @@ void CMatchMode::ExecCB() {
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
     m_LocalControls.ReadLocalInput(point);
+    Panels().ForgetTakenKeys();
     UpdatePanels();
 }
 

@@ -69,11 +69,29 @@ int32_t CMatchPanels::OnMouseDragEnd(ORVO_UEvent* event) {
 }
 
 int32_t CMatchPanels::OnKeyboardKeyUp(ORVO_UEvent* event) {
+    const uint8_t code = event != nullptr ? event->key.scan_code : 0;
     CMatchGuiHooks& hooks = GuiHooks();
     for (int32_t layer = 1; layer >= 0; --layer)
-        if (hooks.IsLayerEnabled(layer) && !hooks.OfferKeyUp(layer, event)) return 1;
-    RoutePanels(true, [event](CMatchPanel& panel) { return panel.OnKeyUp(event); });
+        if (hooks.IsLayerEnabled(layer) && !hooks.OfferKeyUp(layer, event)) {
+            m_TakenKeyUps.set(code);
+            return 1;
+        }
+    for (int i = kMatchPanelCount - 1; i >= 0; --i) {
+        const CPanelEntry& entry = m_Panels[i];
+        if (entry.m_pPanel == nullptr || !entry.m_bActive || !entry.m_bVisible) continue;
+        if (entry.m_pPanel->OnKeyUp(event)) continue;
+        if (i != PANEL_OPTION) m_TakenKeyUps.set(code);
+        break;
+    }
     return 1;
+}
+
+bool CMatchPanels::WasKeyUpTaken(int32_t code) const {
+    return code >= 0 && code < int32_t(m_TakenKeyUps.size()) && m_TakenKeyUps.test(size_t(code));
+}
+
+void CMatchPanels::ForgetTakenKeys() {
+    m_TakenKeyUps.reset();
 }
 
 int32_t CMatchPanels::OnKeyboardKeyDown(ORVO_UEvent* event) {

@@ -8,6 +8,7 @@
 // Owned by a match mode. The panels themselves belong to the in-match GUI that puts them in
 // the slots and releases them. Main thread only.
 
+#include <bitset>
 #include <cstdint>
 
 #include "match/MatchPanel.h"
@@ -50,6 +51,11 @@ public:
     int32_t OnMouseDragEnd(ORVO_UEvent* event);
     // The global layers (tips, then chat) first: either may consume the key.
     int32_t OnKeyboardKeyUp(ORVO_UEvent* event);
+    // Whether a key-up of the code was consumed by a layer or by a panel other than the option
+    // menu since ForgetTakenKeys: the mode reads its hot keys from the key table a frame after
+    // the key's event, and leaves alone a key the chat's line or the tutorial book took.
+    bool WasKeyUpTaken(int32_t code) const;
+    void ForgetTakenKeys();
     int32_t OnKeyboardKeyDown(ORVO_UEvent* event);
     // Only the main bar takes the wheel.
     int32_t OnMouseWheelRoll(ORVO_UEvent* event);
@@ -72,4 +78,5 @@ private:
 
     CMatchGuiHooks* m_pGuiHooks = nullptr;
     CMatchGuiHooks m_NoGuiHooks;
+    std::bitset<256> m_TakenKeyUps;
 };

@@ -247,7 +247,7 @@ void GameMode::CommonHotKeys() {
     }
     if (keys.Trigger(66) == 2) Scene().ToggleShadows(-1);
     if (keys.Trigger(63) == 2) Options().ToggleCartoonOption();
-    if (keys.Trigger(1) == 1) {
+    if (keys.Trigger(1) == 1 && !Panels().WasKeyUpTaken(1)) {
         const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
         if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
             CloseOptionPanel();

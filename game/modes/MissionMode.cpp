@@ -206,7 +206,9 @@ void MissionMode::HandleHotKeys() {
     if (keys.Trigger(63) == 2) Options().ToggleCartoonOption();
     const bool playing =
         m_ProcessState == MISSIONSTATE_RUNNING && m_bScriptRunning && GetCurrentProcess() != nullptr;
-    if (keys.Trigger(1) != 1 || m_bGoalPending || (m_ProcessState != MISSIONSTATE_HUB && !playing)) return;
+    if (keys.Trigger(1) != 1 || Panels().WasKeyUpTaken(1) || m_bGoalPending ||
+        (m_ProcessState != MISSIONSTATE_HUB && !playing))
+        return;
     const CMatchPanels::CPanelEntry& menu = Panels().m_Panels[PANEL_OPTION];
     if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
         CloseOptionPanel();

@@ -83,7 +83,7 @@ void PracticeMode::ExitCB() {
 
 void PracticeMode::HandleHotKeys() {
     CommonHotKeys();
-    if (Controls().KeySource().Trigger(19) != 1) return;
+    if (Controls().KeySource().Trigger(19) != 1 || Panels().WasKeyUpTaken(19)) return;
     CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
     CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
     if (self == nullptr) return;

@@ -786,6 +786,8 @@ int CChatPanel::OnKeyUp(ORVO_UEvent* event) {
     if (!active.empty()) {
         if (key == kKeyEscape) {
             gui::Widget("gui_chat_output").Rise();
+            // In a match Escape puts the line away, as a second Enter does.
+            if (m_nPlacement == 2) SetInputOpen(false);
         } else if (enter) {
             if (active == u"gui_chat_friend_name")
                 m_bFocusInput = true;

@@ -11,7 +11,7 @@
 // match, 3 club, 4 after construction); enabling the layer resets the panel for it. The view
 // update compares every wanted state with its applied copy and touches the GUI only on a
 // change. In a match the panel starts compact (the fading in-match output); Enter opens the
-// full view with the input, sending or Enter on an empty input closes it.
+// full view with the input, sending, Enter on an empty input or Escape closes it.
 //
 // Sending (ChatSend.cpp) reads the typed-command words of "Export/ChatCmd.xml", turns emotion
 // tokens into their characters, checks the allowed channels, the cooldown and the block

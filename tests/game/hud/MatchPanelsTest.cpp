@@ -11,7 +11,9 @@
 #include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
+#include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiWidgets.h"
 #include "gui/shared/TipsPanel.h"
 #include "gui/shared/WidgetSheet.h"
 #include "hud/BroadcastPanel.h"
@@ -267,6 +269,58 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
     Fire("tutorial_close");
     EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
     EXPECT_FALSE(Shown("gui_game_tutorial"));
+    EXPECT_TRUE(mode.m_bInputEnabled) << "the mouse steers the player again";
+    // Escape puts it away too, and the mode's hot keys leave that Escape alone (no option menu).
+    Fire("game_practice_tutorial");
+    ASSERT_TRUE(mode.Panels().m_Panels[4].m_bActive);
+    EXPECT_FALSE(mode.m_bInputEnabled) << "while the book is open the mouse steers no player";
+    ORVO_UEvent escape = Key(1);
+    mode.Panels().OnKeyboardKeyUp(&escape);
+    EXPECT_FALSE(mode.Panels().m_Panels[4].m_bActive);
+    EXPECT_FALSE(Shown("gui_game_tutorial"));
+    EXPECT_TRUE(mode.Panels().WasKeyUpTaken(1));
+    // A lost server's notice stands over the open book.
+    Fire("game_practice_tutorial");
+    mode.OnDisconnected(0);
+    ASSERT_TRUE(mode.Panels().IsShown(17));
+    std::map<std::string, int64_t> own = OwnPixels();
+    EXPECT_GT(own["game_message_ok_button"], 0) << "the notice's OK is drawn over the book";
+    EXPECT_GT(own["gui_tutorial_cover01_left_paper"], 0) << "the book is still open beside it";
+}
+
+// The book the menu's Help opens over the screens: the GUI state builds it from the practice's
+// layout, passes it its key-ups (the arrows turn its pages, Escape closes it), its close button
+// closes it, and a box the GUI opens meanwhile (the lost server's) stands over it.
+TEST_F(HudPanels, TheMenusTutorialBookTurnsClosesByEscapeAndItsButtonAndLiesUnderTheGuisBox) {
+    ASSERT_NE(GUIState(), nullptr);
+    GUIState()->OpenTutorial();
+    auto* book = dynamic_cast<CGameTutorialPanel*>(GUIState()->GetTutorialPanel());
+    ASSERT_NE(book, nullptr);
+    Frame();
+    EXPECT_TRUE(Shown("gui_game_tutorial"));
+    EXPECT_TRUE(Shown("gui_tutorial_cover01_right_line0"));
+    ORVO_UEvent right = Key(205), escape = Key(1);
+    GUIState()->DispatchKeyUp(&right);
+    for (int i = 0; i < CGameTutorialPanel::kTurnFrames; ++i) Frame();
+    EXPECT_EQ(book->GetPage(), 2);
+    EXPECT_TRUE(Shown("gui_tutorial_control01_left_title"));
+    GUIState()->DispatchKeyUp(&escape);
+    Frame();
+    EXPECT_EQ(GUIState()->GetTutorialPanel(), nullptr);
+    EXPECT_FALSE(ZURIRURI::GetWidget("gui_game_tutorial").IsValid());
+    GUIState()->OpenTutorial();
+    Frame();
+    EXPECT_TRUE(Shown("gui_tutorial_cover01_left_title")) << "the book opens at its cover again";
+    Fire("tutorial_close");
+    Frame();
+    EXPECT_EQ(GUIState()->GetTutorialPanel(), nullptr);
+    GUIState()->OpenTutorial();
+    Frame();
+    GUIState()->ShowMessageLocked(u"You are disconnected from server.", gui::MessageFont());
+    std::map<std::string, int64_t> own = OwnPixels();
+    EXPECT_GT(own["gui_message_mc_ok"], 0) << "the box's OK is drawn over the book";
+    EXPECT_GT(own["gui_tutorial_cover01_left_paper"], 0) << "the book is still open beside it";
+    GUIState()->CloseTutorial();
 }
 
 TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {

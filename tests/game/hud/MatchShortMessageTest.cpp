@@ -199,4 +199,77 @@ TEST_F(MatchShortMessages, TheHooksSendOnlyToHumanPlayersAndFollowTheChatInput) 
     }
 }
 
+// The chat of a running match through the keys as the match's key router passes them on (the
+// layers before the panels): Return opens the line with the keyboard, the keys typed into it are
+// the chat's (the mode's hot keys leave a key it took alone), a line with text goes to the
+// match's human players, and Return again or Escape puts the line away.
+TEST_F(MatchShortMessages, ReturnOpensTheChatLineWhoseKeysStayOffTheMatchAndReturnOrEscapeClosesIt) {
+    CChatPanel* chat = GlobalChat();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(GlobalGUI()->IsLayerEnabled(CGlobalGUI::LAYER_CHAT));
+    EXPECT_EQ(chat->GetPlacementMode(), 2);
+    CMatchPanels& panels = m_pMode->Panels();
+    auto keyUp = [&panels](uint8_t code) {
+        ORVO_UEvent event = {};
+        event.key.scan_code = code;
+        panels.OnKeyboardKeyUp(&event);
+    };
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) GlobalGUI()->Update();
+    };
+    auto open = [&] {
+        frames(2);
+        keyUp(CMatchChatHooks::kKeyReturn);
+        frames(2);
+    };
+    frames(2);
+    EXPECT_TRUE(Shown("gui_chat_game"));
+    EXPECT_FALSE(Shown("gui_chat_common"));
+    open();
+    EXPECT_TRUE(chat->m_bInputOpen);
+    EXPECT_TRUE(Shown("gui_chat_common"));
+    EXPECT_FALSE(Shown("gui_chat_game"));
+    EXPECT_TRUE(panels.GuiHooks().IsChatInputOpen()) << "the line has the keyboard";
+    EXPECT_TRUE(panels.WasKeyUpTaken(CMatchChatHooks::kKeyReturn));
+    // A letter typed into the line is the chat's, not the practice's or the menu's.
+    panels.ForgetTakenKeys();
+    keyUp(17);
+    EXPECT_TRUE(panels.WasKeyUpTaken(17));
+    // The typed line goes to the human players; the line closes.
+    m_Port.sent.clear();
+    GlobalGUI()->GetChatLimits().cooldown = 0;
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"nice pass");
+    keyUp(CMatchChatHooks::kKeyReturn);
+    const std::vector<KOGSent> sent = Sent(0x303A);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(Holds(sent[0].body, IdBytes({kCharacter, 7001, 5003})));
+    EXPECT_TRUE(Holds(sent[0].body, Utf16Bytes(u"nice pass")));
+    frames(1);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    EXPECT_FALSE(Shown("gui_chat_common"));
+    EXPECT_FALSE(panels.GuiHooks().IsChatInputOpen());
+    // Return on an empty line and Escape close it too; the Escape the chat took opens no option
+    // menu, one the match had opens it.
+    open();
+    ASSERT_TRUE(chat->m_bInputOpen);
+    keyUp(CMatchChatHooks::kKeyReturn);
+    frames(1);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    open();
+    ASSERT_TRUE(panels.GuiHooks().IsChatInputOpen());
+    panels.ForgetTakenKeys();
+    keyUp(1);
+    frames(1);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    m_Keys.m_Triggers = {{1, 1}};
+    m_pMode->HandleHotKeys();
+    EXPECT_FALSE(panels.IsShown(PANEL_OPTION));
+    panels.ForgetTakenKeys();
+    frames(2);
+    keyUp(1);
+    EXPECT_FALSE(panels.WasKeyUpTaken(1));
+    m_pMode->HandleHotKeys();
+    EXPECT_TRUE(panels.IsShown(PANEL_OPTION));
+}
+
 }  // namespace
