@@ -113,7 +113,6 @@ ScreenEntry Practice() {
     Layout l("game_practice");
     l.Add("game_practice_goals", kPanelType, "", Box(0.42f, 0.01f, 0.16f, 0.13f));
     l.Add("game_practice_goals_word", kLabelType, "game_practice_goals", Box(0.0f, 0.04f, 1.0f, 0.3f));
-    l.s.captions["game_practice_goals_word"] = "Goals";
     const struct {
         const char* name;
         float x;
@@ -146,7 +145,8 @@ ScreenEntry Practice() {
     l.s.captions = {{"game_practice_stop", "Stop"},
                     {"game_practice_tutorial", "Tutorial"},
                     {"game_practice_message_yes", "Yes"},
-                    {"game_practice_message_no", "No"}};
+                    {"game_practice_message_no", "No"},
+                    {"game_practice_goals_word", "Goals"}};
     l.Handlers({"onMouseEnter", "onMouseLeave", "onClickPracticeStop", "onClickTutorial", "onClickMessageNo",
                 "onClickMessageYes"});
     ScreenEntry s = l.Finish();
