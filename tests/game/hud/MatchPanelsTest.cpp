@@ -207,11 +207,17 @@ TEST_F(HudPanels, TheGoalBannerNamesComputerScorersAndAssisters) {
 }
 
 TEST_F(HudPanels, ThePracticePanelCountsGoalsAndHoldsKeysWhileItAsks) {
-    Start<PracticeMode>(MODE_PRACTICE);
+    PracticeMode& mode = Start<PracticeMode>(MODE_PRACTICE);
     CGamePracticePanel* panel = Panel<CGamePracticePanel>(3);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(Shown("gui_game_practice"));
-    for (int i = 0; i < 9; ++i) panel->AddGoal();
+    EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_1_2").GetProperty("Image"), "set:practice_01 image:0");
+    // The practice's goals reach the panel at the mode's next frame.
+    mode.m_Goals = 2;
+    Hud_Builder().OnFrame(mode);
+    EXPECT_EQ(panel->GetGoals(), 2u);
+    EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_1_2").GetProperty("Image"), "set:practice_01 image:2");
+    for (int i = 2; i < 9; ++i) panel->AddGoal();
     EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_1_2").GetProperty("Image"), "set:practice_01 image:9");
     panel->AddGoal();
     EXPECT_FALSE(Shown("game_practice_1_2"));
