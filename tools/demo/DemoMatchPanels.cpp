@@ -77,9 +77,11 @@ ScreenEntry Broadcast() {
         const char* code;
         const char* banner;
         float top;
-    } lefts[] = {{"lt", "game_broadcast_left_top", 0.4f}, {"lb", "game_broadcast_left_bottom", 0.55f}};
+    } lefts[] = {{"lt", "game_broadcast_left_top", 0.315f}, {"lb", "game_broadcast_left_bottom", 0.44f}};
+    // The achievements' banners between the item bar and the chat, which a match shows from 342
+    // down at the left.
     for (const auto& b : lefts) {
-        l.Add(b.banner, kPanelType, "", Box(0.0f, b.top, 0.32f, 0.14f));
+        l.Add(b.banner, kPanelType, "", Box(0.0f, b.top, 0.32f, 0.12f));
         l.Add(std::string("gui_bg_") + b.code, kPictureType, b.banner, Box(0.03f, 0.06f, 0.3f, 0.88f));
         l.Add(std::string("gui_player_") + b.code, kLabelType, b.banner, Box(0.35f, 0.02f, 0.62f, 0.28f));
         BannerNumbers(l, b.code, b.banner, "gui_num_", 0.68f);

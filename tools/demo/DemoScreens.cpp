@@ -258,7 +258,8 @@ ScreenEntry ChatPanel() {
     window("gui_chat_input_hide", kEditboxType, Box(0, 0, 0, 0), "gui_chat_common");
     // The compact view of a match (moved with the panel) and the yelling display.
     window("gui_chat_game", kPlainWindowType, Box(0, 0, 1, 1), "gui_chatting");
-    window("gui_chat_game_output", kMultiLineTextType, Px(left, top + 84, width, 126), "gui_chat_game");
+    // In a match it stands at 344 to 430, above the special-action bar at the bottom left.
+    window("gui_chat_game_output", kMultiLineTextType, Px(left, top - 1, width, 86), "gui_chat_game");
     window("gui_chat_yelling", kPlainWindowType, Box(0.2f, 0.11f, 0.6f, 0.1f), "gui_chatting");
     window("gui_chat_yelling1", kPanelType, Box(0, 0, 1, 0.5f), "gui_chat_yelling");
     window("gui_chat_yelling2", kPanelType, Box(0, 0.5f, 1, 0.5f), "gui_chat_yelling");

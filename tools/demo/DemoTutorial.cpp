@@ -26,10 +26,11 @@ namespace {
 using namespace paint;
 
 constexpr int kPictureW = 128, kPictureH = 88;
-constexpr int kPageW = 350, kPageH = 480;
+constexpr int kPageW = 350, kPageH = 464;
 constexpr int kLines = 6;
-// The book's corner and the pages' corner on the screen.
-constexpr float kBookX = 30, kBookY = 8;
+// The book's corner and the pages' corner on the screen; the book keeps clear of the notices'
+// ticker along the screen's top.
+constexpr float kBookX = 30, kBookY = 24;
 constexpr float kPagesX = kBookX + 16, kPagesY = kBookY + 44;
 
 constexpr Rgba kGrass = {60, 150, 70, 255}, kGrassDark = {40, 110, 50, 255};
@@ -548,8 +549,8 @@ ScreenEntry TutorialScreen() {
     Layout l("game_tutorial");
     l.Add("tutorial_bg_mask", kPictureType, "", Pixels(0, 0, 800, 600));
     l.s.images["tutorial_bg_mask"] = Image("mask");
-    l.Add("gui_tutorial_book", kPlainWindowType, "tutorial_bg_mask", InBook(0, 0, 740, 584));
-    l.Add("gui_tutorial_book_cover", kPictureType, "gui_tutorial_book", InBook(0, 30, 740, 508));
+    l.Add("gui_tutorial_book", kPlainWindowType, "tutorial_bg_mask", InBook(0, 0, 740, 574));
+    l.Add("gui_tutorial_book_cover", kPictureType, "gui_tutorial_book", InBook(0, 30, 740, 492));
     l.s.images["gui_tutorial_book_cover"] = Image("cover");
     l.Bind("gui_tutorial_book_cover", "MouseEnter", "OnMouseEnter");
     l.Bind("gui_tutorial_book_cover", "MouseLeave", "OnMouseLeave");
@@ -563,12 +564,12 @@ ScreenEntry TutorialScreen() {
     for (const Page& page : kPages) AddPage(l, page, index++);
     // The corners (two phases each) at the pages' lower outer corners, the hint arrows beside
     // the turning buttons, the corners and the pages' outer edges.
-    Turner(l, "tutorial_pageleft_nor01", InBook(16, 484, 40, 40), "corner_left1", "OnPrevClick");
-    Turner(l, "tutorial_pageleft_nor02", InBook(16, 484, 40, 40), "corner_left2", "OnPrevClick");
-    Turner(l, "tutorial_pageright_nor01", InBook(684, 484, 40, 40), "corner_right1", "OnNextClick");
-    Turner(l, "tutorial_pageright_nor02", InBook(684, 484, 40, 40), "corner_right2", "OnNextClick");
+    Turner(l, "tutorial_pageleft_nor01", InBook(16, 468, 40, 40), "corner_left1", "OnPrevClick");
+    Turner(l, "tutorial_pageleft_nor02", InBook(16, 468, 40, 40), "corner_left2", "OnPrevClick");
+    Turner(l, "tutorial_pageright_nor01", InBook(684, 468, 40, 40), "corner_right1", "OnNextClick");
+    Turner(l, "tutorial_pageright_nor02", InBook(684, 468, 40, 40), "corner_right2", "OnNextClick");
     // Back's arrows beside its button, its corner and the left page's edge; Next's mirrored.
-    const float arrows[3][4] = {{150, 546, 36, 30}, {58, 488, 36, 30}, {0, 264, 30, 36}};
+    const float arrows[3][4] = {{150, 541, 36, 30}, {58, 472, 36, 30}, {0, 256, 30, 36}};
     for (int n = 0; n < 3; ++n) {
         const float* a = arrows[n];
         Turner(l, N("tutorial_back%d", n), InBook(a[0], a[1], a[2], a[3]), "arrow_left", "OnPrevClick");
@@ -585,7 +586,7 @@ ScreenEntry TutorialScreen() {
                    {"tutorial_next_button", 594, "Next >", "OnNextClick"}};
     for (const auto& button : buttons) {
         l.Button(button.name, "gui_tutorial_book", button.handler);
-        l.s.places[button.name] = InBook(button.x, 546, 130, 32);
+        l.s.places[button.name] = InBook(button.x, 540, 130, 32);
         l.s.captions[button.name] = button.caption;
     }
     l.Handlers(
