@@ -492,6 +492,9 @@ std::map<uint32_t, std::string> MatchPanelTexts() {
         {40001, "Get %d goals."},
         {40002, "Give %d assists."},
         {45002, "Do not despond. Try Again!"},
+        // The practice's stop question and the notice of a peer whose input lags.
+        {2000, "Do you want to stop practice?"},
+        {3710, "Player %s Unavailable!\n"},
     };
 }
 

@@ -107,7 +107,7 @@ private:
                    messages ? "DefaultMessage" : "OnMouseClickDefault", "Defaults");
             Button(name + "_confirm", name, Box(0.4f, 0.88f, 0.27f, 0.08f),
                    messages ? "ConfirmMessage" : "OnMouseClickConfirm", messages ? "Keep" : "OK");
-            Button(name + (messages ? "_close" : "_cancel"), name, Box(0.7f, 0.88f, 0.25f, 0.08f),
+            Button(name + "_cancel", name, Box(0.7f, 0.88f, 0.25f, 0.08f),
                    messages ? "CloseMessage" : "OnMouseClickCancel", messages ? "Close" : "Cancel");
         }
         const std::string unshown = m_Root + kUnshownSuffix;

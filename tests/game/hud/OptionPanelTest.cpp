@@ -158,7 +158,7 @@ TEST_F(OptionPanel, ShortMessagesShowTheirDefaultsAndTheControlTypePageSelects) 
         EXPECT_EQ(Text(box), platform::Utf16ToUtf8(stagekit::Text(3701 + k))) << k;
         EXPECT_EQ(ZURIRURI::CEditboxWidget(gui::Widget(box)).GetMaxTextLen(), 12u);
     }
-    Click("game_option_optiontype6_close");
+    Click("game_option_optiontype6_cancel");
     EXPECT_TRUE(m_pPanel->IsMainMenuShown());
     OpenPage(0);
     Click("game_option_optiontype0_type1");
