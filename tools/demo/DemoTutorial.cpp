@@ -75,16 +75,21 @@ void KeyCap(Picture& p, int x, int y, int w, const char* label) {
     CentredText(p, x + w / 2, y + 10, 1, label, kInk);
 }
 
+// A triangle pointing along (ux, uy) from (x, y): its tip `ahead` past the point, its base 10
+// wide and `back` behind it.
+void Head(Picture& p, float x, float y, float ux, float uy, float ahead, float back, Rgba c) {
+    Polygon(p,
+            {{x + ux * ahead, y + uy * ahead},
+             {x - ux * back - uy * 5.0f, y - uy * back + ux * 5.0f},
+             {x - ux * back + uy * 5.0f, y - uy * back - ux * 5.0f}},
+            c);
+}
+
 void Arrow(Picture& p, float x0, float y0, float x1, float y1, Rgba c) {
     Line(p, x0, y0, x1, y1, 3.0f, c);
     const float dx = x1 - x0, dy = y1 - y0, length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) return;
-    const float ux = dx / length, uy = dy / length;
-    Polygon(p,
-            {{x1 + ux * 4.0f, y1 + uy * 4.0f},
-             {x1 - ux * 6.0f - uy * 5.0f, y1 - uy * 6.0f + ux * 5.0f},
-             {x1 - ux * 6.0f + uy * 5.0f, y1 - uy * 6.0f - ux * 5.0f}},
-            c);
+    Head(p, x1, y1, dx / length, dy / length, 4.0f, 6.0f, c);
 }
 
 void Goal(Picture& p, int x, int y) {
@@ -145,12 +150,7 @@ void Mouse(Picture& p, int x, int y) {
 // A key with an arrow on it, pointing by (dx, dy).
 void ArrowKey(Picture& p, int x, int y, float dx, float dy) {
     KeyCap(p, x, y, 18, "");
-    const float cx = float(x + 9), cy = float(y + 10);
-    Polygon(p,
-            {{cx + dx * 6.0f, cy + dy * 6.0f},
-             {cx - dx * 4.0f - dy * 5.0f, cy - dy * 4.0f + dx * 5.0f},
-             {cx - dx * 4.0f + dy * 5.0f, cy - dy * 4.0f - dx * 5.0f}},
-            kInk);
+    Head(p, float(x + 9), float(y + 10), dx, dy, 6.0f, 4.0f, kInk);
 }
 
 void Keys(Picture& p, int x, int y) {
