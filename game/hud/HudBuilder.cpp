@@ -189,6 +189,8 @@ void CHudBuilder::OpenChat(bool enabled) {
     if (chat == nullptr || !ZURIRURI::IsInitialized() || !gui::Exists("gui_root")) return;
     GlobalGUI()->AttachWindow(gui::Widget("gui_root"));
     m_bChatAttached = true;
+    m_nScreensPlacement = chat->GetPlacementMode();
+    m_bScreensChat = GlobalGUI()->IsLayerEnabled(CGlobalGUI::LAYER_CHAT);
     chat->SetPlacementMode(2);
     GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, enabled);
     chat->ClearOutputs();
@@ -202,6 +204,9 @@ void CHudBuilder::CloseChat() {
     GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     chat->ClearOutputs();
     if (gui::Exists("gui_root")) GlobalGUI()->DetachWindow(gui::Widget("gui_root"));
+    // The screen the match was left from finds its chat as it left it.
+    chat->SetPlacementMode(m_nScreensPlacement);
+    GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, m_bScreensChat);
 }
 
 void CHudBuilder::ShowPracticeGoals(CMatchMode& mode) {

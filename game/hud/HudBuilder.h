@@ -80,7 +80,8 @@ public:
 
 private:
     // The chat layer in the match's "gui_root", placed for a match (enabled unless a replay of
-    // the normal game plays), its lines cleared; and out again at the release.
+    // the normal game plays), its lines cleared; and out again at the release, placed and shown
+    // as the screens had it.
     void OpenChat(bool enabled);
     void CloseChat();
     // The practice panel counts the practice's goals.
@@ -92,6 +93,8 @@ private:
     std::unique_ptr<CMatchChatHooks> m_pChatHooks;
     std::unique_ptr<CMatchKeyRouter> m_pKeys;
     bool m_bChatAttached = false;
+    int32_t m_nScreensPlacement = 4;
+    bool m_bScreensChat = false;
 };
 
 // The program's builder, installed for the modes (with the tutorial book the GUI state opens

@@ -270,6 +270,16 @@ TEST_F(MatchShortMessages, ReturnOpensTheChatLineWhoseKeysStayOffTheMatchAndRetu
     EXPECT_FALSE(panels.WasKeyUpTaken(1));
     m_pMode->HandleHotKeys();
     EXPECT_TRUE(panels.IsShown(PANEL_OPTION));
+    // After the match the screen it was left from finds its chat as it was (the room list's).
+    Hud_Builder().Release(*m_pMode);
+    chat->SetPlacementMode(0);
+    GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
+    Hud_Builder().Build(*m_pMode);
+    EXPECT_EQ(chat->GetPlacementMode(), 2);
+    Hud_Builder().Release(*m_pMode);
+    EXPECT_EQ(chat->GetPlacementMode(), 0);
+    EXPECT_TRUE(GlobalGUI()->IsLayerEnabled(CGlobalGUI::LAYER_CHAT));
+    Hud_Builder().Build(*m_pMode);
 }
 
 }  // namespace
