@@ -32,25 +32,67 @@ constexpr float kPushReach = 0.8f;
 constexpr float kPushDistance = 1.8f;
 constexpr float kColumnHeight = 1.2f;
 
+// A chance of a reaction cell: one that is not a number reads as 0, one outside 0-100 as 100,
+// both reported.
 int32_t Percent(CDataRow& row, const char* name) {
     if (row.Has(name) && !Data_IsNumber(row.Text(name)))
         row.Report("%s \"%s\" is not a number; 0 is taken", name, row.Text(name));
     const int32_t value = row.Integer(name);
-    return value < 0 || value > 100 ? 100 : value;
+    if (value >= 0 && value <= 100) return value;
+    row.Report("%s \"%s\" lies outside 0 to 100; 100 is taken", name, row.Text(name));
+    return 100;
 }
 
-// A number of the configuration: missing, it is 0; one that is not a number or lies below
-// `lowest` is reported and the keeper takes `safe` (a speed of 0 would hold its clips still).
-float Number(CDataRow& row, const char* name, float safe = 0.0f, double lowest = 0.0) {
-    if (!row.Has(name)) return 0.0f;
-    float value = safe;
-    row.ReadNumber(name, lowest, 100000.0, value);
+// A number of the "General" element: the range a keeper can play with and the value of an
+// ordinary keeper, which a missing or damaged one takes (reported). Out of range a value
+// switches a rule off: a reach of 0 saves nothing standing, a hold of minutes never gives the
+// ball back, a speed of 0 holds the clips still.
+struct CKeeperNumber {
+    const char* name;
+    double lowest, highest;
+    float ordinary;
+};
+
+constexpr CKeeperNumber kAnimSpeed = {"DefaultAnimSpeed", 0.1, 10.0, 1.0f};
+// In the attributes' order.
+constexpr CKeeperNumber kAttributeNumbers[kKeeperAttributes] = {
+    {"MoveSpeed", 0.1, 10.0, 1.0f},       {"CatchRadius", 0.1, 5.0, 1.3f},
+    {"CatchHeight", 0.1, 5.0, 2.2f},      {"HandPunchRadius", 0.05, 3.0, 0.5f},
+    {"HeadPunchRadius", 0.05, 3.0, 0.4f}, {"BodyPunchRadius", 0.05, 3.0, 0.6f},
+    {"FootPunchRadius", 0.05, 3.0, 0.4f}};
+// The hold in 1/60 s, at most the six seconds a keeper may keep the ball; the throw's and the
+// kick's release in clip time (a clip shorter than that still releases at its end).
+constexpr CKeeperNumber kHoldTime = {"HoldTime", 0.0, 360.0, 60.0f};
+constexpr CKeeperNumber kThrowTime = {"ThrowTime", 0.0, 600.0, 15.0f};
+constexpr CKeeperNumber kKickTime = {"KickTime", 0.0, 600.0, 15.0f};
+
+// A table key of the file (the level, the AntiAI table): missing, 0.
+int32_t Key(CDataRow& row, const char* name) {
+    float value = 0.0f;
+    row.ReadNumber(name, -100000.0, 100000.0, value);
+    return int32_t(value);
+}
+
+float Number(CDataRow& row, const CKeeperNumber& number) {
+    float value = number.ordinary;
+    if (!row.Has(number.name)) {
+        row.Report("has no %s; %g is taken", number.name, double(number.ordinary));
+        return value;
+    }
+    row.ReadNumber(number.name, number.lowest, number.highest, value);
+    return value;
+}
+
+// A reaction's height threshold: missing or damaged, 0.
+float Length(CDataRow& row) {
+    float value = 0.0f;
+    row.ReadNumber("Length", 0.0, 10.0, value);
     return value;
 }
 
 // The cells of one "CatchAction" or "JumpCatchAction" element.
 void ReadReactions(CDataRow& element, float& length, CKeeperReaction (&cells)[kKeeperSpeedClasses]) {
-    length = Number(element, "Length");
+    length = Length(element);
     CDataRows actions;
     element.Children("Action", actions);
     CDataRow action;
@@ -137,30 +179,20 @@ void CGoalKeeper::ClearDisplacements() {
 
 void CGoalKeeper::LoadConfig(const char* path) {
     if (path == nullptr || path[0] == '\0') return;
+    TakeOrdinaryValues();
     CDataRows document;
     CDataRow root;
-    if (!document.ParseDocument(path, "GoalKeeper", true, "the keeper's reach and chances are 0") ||
+    if (!document.ParseDocument(path, "GoalKeeper", true,
+                                "the keeper has an ordinary reach and no chance to save") ||
         !document.Read(0, root))
         return;
     CDataRows generals;
     CDataRow general;
     root.Children("General", generals);
-    if (generals.Read(0, general)) {
-        m_Level = int32_t(Number(general, "Level", 0.0f, -100000.0));
-        m_AntiAIKey = int32_t(Number(general, "AttrModifyIndex", 0.0f, -100000.0));
-        m_fAnimSpeed = Number(general, "DefaultAnimSpeed", 1.0f, 0.01);
-        static const char* const kNames[kKeeperAttributes] = {
-            "MoveSpeed",       "CatchRadius",     "CatchHeight",    "HandPunchRadius",
-            "HeadPunchRadius", "BodyPunchRadius", "FootPunchRadius"};
-        for (int i = 0; i < kKeeperAttributes; ++i) {
-            const float value = i == 0 ? Number(general, kNames[i], 1.0f, 0.01) : Number(general, kNames[i]);
-            m_Attributes[i].m_fValue = value;
-            m_Attributes[i].m_fBase = value;
-        }
-        m_fHoldTime = Number(general, "HoldTime");
-        m_fThrowTime = Number(general, "ThrowTime");
-        m_fKickTime = Number(general, "KickTime");
-    }
+    if (generals.Read(0, general))
+        ReadGeneral(general);
+    else
+        root.Report("has no General; an ordinary keeper's reach, speed and times are taken");
     CDataRows catches, dives;
     CDataRow element;
     root.Children("CatchAction", catches);
@@ -169,6 +201,26 @@ void CGoalKeeper::LoadConfig(const char* path) {
     root.Children("JumpCatchAction", dives);
     for (unsigned k = 0; k < dives.Count() && k < unsigned(kKeeperDiveKinds); ++k)
         if (dives.Read(k, element)) ReadReactions(element, m_DiveLengths[k], m_DiveTable[k]);
+}
+
+void CGoalKeeper::TakeOrdinaryValues() {
+    m_fAnimSpeed = kAnimSpeed.ordinary;
+    for (int i = 0; i < kKeeperAttributes; ++i)
+        m_Attributes[i].m_fValue = m_Attributes[i].m_fBase = kAttributeNumbers[i].ordinary;
+    m_fHoldTime = kHoldTime.ordinary;
+    m_fThrowTime = kThrowTime.ordinary;
+    m_fKickTime = kKickTime.ordinary;
+}
+
+void CGoalKeeper::ReadGeneral(CDataRow& general) {
+    m_Level = Key(general, "Level");
+    m_AntiAIKey = Key(general, "AttrModifyIndex");
+    m_fAnimSpeed = Number(general, kAnimSpeed);
+    for (int i = 0; i < kKeeperAttributes; ++i)
+        m_Attributes[i].m_fValue = m_Attributes[i].m_fBase = Number(general, kAttributeNumbers[i]);
+    m_fHoldTime = Number(general, kHoldTime);
+    m_fThrowTime = Number(general, kThrowTime);
+    m_fKickTime = Number(general, kKickTime);
 }
 
 void CGoalKeeper::SetHalf(const OrvoString& half) {

@@ -36,6 +36,7 @@
 #include "match/StageData.h"
 
 class CBall;
+class CDataRow;
 class CMapLocation;
 
 inline constexpr int kKeeperAttributes = 7;
@@ -104,8 +105,10 @@ public:
 
     // ---- Configuration and halves ----
     // The keeper's file: "General" values, three "CatchAction" and five "JumpCatchAction"
-    // elements of ten "Action" cells each (a percentage outside 0-100 reads as 100); a missing
-    // value reads as 0, a file that cannot be read changes nothing.
+    // elements of ten "Action" cells each (a percentage outside 0-100 reads as 100, reported).
+    // A "General" value that is missing, not a number or outside the range a keeper plays with
+    // is reported with its file and element and takes an ordinary keeper's value (a file that
+    // cannot be read gives them all); a missing cell or length reads as 0.
     void LoadConfig(const char* path);
     // A player that leaves the stage is no throw target any more, in the saved state too.
     void ForgetPlayer(const CPlayer* player);
@@ -228,6 +231,8 @@ public:
     OrvoAABB m_CatchBox;
 
 private:
+    void TakeOrdinaryValues();
+    void ReadGeneral(CDataRow& general);
     void PushNearPlayers();
     // Subtracts what a removed timed effect added.
     void LowerByEffect(const CTimedEffect& effect);

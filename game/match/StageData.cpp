@@ -213,7 +213,21 @@ std::string CStageData::Unplayable(const CStageParticipants& participants) const
                                        team == 0 ? "home" : "away", places);
     }
     if (m_KeeperLocations.Num() == 0 || m_KeeperConfigs.Num() == 0) return map + " places no goalkeeper";
+    for (const OrvoString* half : {&kFirst, &kSecond})
+        for (int32_t team = 0; team < 2; ++team)
+            if (!HasGoal(team, *half))
+                return map + platform::Formatf(" gives the %s team no goal to defend in the %s half",
+                                               team == 0 ? "home" : "away",
+                                               half == &kFirst ? "first" : "second");
     return std::string();
+}
+
+bool CStageData::HasGoal(int32_t team, const OrvoString& half) const {
+    for (const CStageGoal& goal : m_Goals) {
+        const auto found = goal.m_TeamByHalf.find(half);
+        if (found != goal.m_TeamByHalf.end() && found->second == team) return true;
+    }
+    return false;
 }
 
 void CStageData::AppendAllPlayerLocations() {

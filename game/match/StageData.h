@@ -232,9 +232,12 @@ public:
     void BuildPlayerList(const CStageParticipants& participants);
     void AppendAllPlayerLocations();
     // Why no match can be played on the stage with these participants (the map file gives no
-    // scene to build, too few start places of a team for its players, no goalkeeper); empty
-    // when one can. The map's readers have reported each problem where they met it.
+    // scene to build, too few start places of a team for its players, no goalkeeper, no goal of
+    // a team in a half); empty when one can. The map's readers have reported each problem where
+    // they met it.
     std::string Unplayable(const CStageParticipants& participants) const;
+    // Whether a goal of the map is the team's (the one its keeper guards) in the half.
+    bool HasGoal(int32_t team, const OrvoString& half) const;
     static int32_t GetFormationSlots(int32_t code);
     bool IsItemExcluded(int32_t itemId) const;
     bool IsItemNameExcluded(const char* text) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "Common/OrvoStringUtil.h"
 #include "Math/OrvoMath.h"
@@ -124,15 +125,93 @@ const CMapInfo* MapEntry(int32_t mapId) {
 
 // ---- Map description sections ----
 
+// A keeper value of the map description: the range a keeper plays with and an ordinary keeper's
+// value, which a missing or damaged one takes (reported). Beyond the range a value switches a
+// rule off: a throw or kick power of 0 leaves the ball at the keeper's feet for him to catch
+// again, a guard line of no width keeps him on one spot.
+struct CKeeperNumber {
+    const char* name;
+    double lowest, highest;
+    float ordinary;
+};
+
+float KeeperNumber(CDataRow& row, const CKeeperNumber& number) {
+    float value = number.ordinary;
+    if (!row.Has(number.name))
+        row.Report("has no %s; %g is taken", number.name, double(number.ordinary));
+    else
+        row.ReadNumber(number.name, number.lowest, number.highest, value);
+    return value;
+}
+
+// The keepers' values of the map description (CStageData::LoadKeepers).
+const struct {
+    CKeeperNumber number;
+    float CKeeperConfig::*member;
+} kKeeperValues[] = {
+    {{"HActiveLength", 0.1, 20.0, 3.0f}, &CKeeperConfig::m_HActiveLength},
+    {{"VActiveLength", 0.1, 10.0, 2.0f}, &CKeeperConfig::m_VActiveLength},
+    {{"AffectRadius", 0.0, 20.0, 4.0f}, &CKeeperConfig::m_AffectRadius},
+    {{"ThrowMaxPower", 1.0, 1000.0, 20.0f}, &CKeeperConfig::m_ThrowMaxPower},
+    {{"KickMaxPower", 1.0, 1000.0, 30.0f}, &CKeeperConfig::m_KickMaxPower},
+};
+// How far a keeper throws or kicks a ball to no mate in particular.
+constexpr CKeeperNumber kPassRadiusMin = {"PassRadiusMin", 0.0, 50.0, 5.0f};
+constexpr CKeeperNumber kPassRadiusMax = {"PassRadiusMax", 0.5, 50.0, 15.0f};
+
+// A goal's point or facing: a vector of three numbers within the stage's limit, or the goal is
+// left out (reported).
+bool GoalVector(CDataRow& row, const char* name, OrvoVec3& out) {
+    const char* text = row.Text(name);
+    if (text == nullptr || text[0] == '\0') {
+        row.Report("has no %s; the goal is left out", name);
+        return false;
+    }
+    out = OrvoStringConverter::ToVec3(OrvoString(text));
+    bool usable = Data_IsNumberList(text, 3);
+    for (int i = 0; i < 3; ++i) usable = usable && Usable(out[i]);
+    if (!usable) row.Report("%s \"%s\" is not a usable point; the goal is left out", name, text);
+    return usable;
+}
+
+// A goal needs a place, a facing along the ground (its posts stand across it) and a team of 0 or
+// 1 in each half: without one no ball could count in it, and a goal on the centre spot would
+// take the kick-off's ball. Such a goal is reported and left out; a map left without a goal of
+// each team is not played (CStageData::Unplayable).
+void ReadGoal(CStageData& stage, CDataRow& row) {
+    CStageGoal goal;
+    if (!GoalVector(row, "Position", goal.m_Position) || !GoalVector(row, "Direction", goal.m_Direction))
+        return;
+    if (goal.m_Direction.x == 0.0f && goal.m_Direction.z == 0.0f) {
+        row.Report("Direction \"%s\" does not point along the ground; the goal is left out",
+                   row.Text("Direction"));
+        return;
+    }
+    for (const auto& [half, name] :
+         {std::make_pair(&kFirst, "FirstTeam"), std::make_pair(&kSecond, "SecondTeam")}) {
+        const int32_t team = Integer(row, name);
+        if (team != 0 && team != 1) {
+            row.Report("%s %d is neither 0 nor 1; the goal is left out", name, team);
+            return;
+        }
+        goal.m_TeamByHalf[*half] = team;
+    }
+    stage.m_Goals.Append(goal);
+}
+
 void ReadGoals(CStageData& stage, const CDataRow& root) {
-    ForEachInSection(root, "GoalGate", "Goal", [&](CDataRow& row) {
-        CStageGoal goal;
-        goal.m_Position = Vector(row, "Position");
-        goal.m_Direction = Vector(row, "Direction");
-        goal.m_TeamByHalf[kFirst] = Integer(row, "FirstTeam");
-        goal.m_TeamByHalf[kSecond] = Integer(row, "SecondTeam");
-        stage.m_Goals.Append(goal);
+    CDataRows run;
+    CDataRow section;
+    if (!Section(root, "GoalGate", run, section)) {
+        root.Report("has no GoalGate; no goal can count");
+        return;
+    }
+    unsigned goals = 0;
+    ForEachChild(section, "Goal", [&](CDataRow& row) {
+        ++goals;
+        ReadGoal(stage, row);
     });
+    if (goals == 0) section.Report("has no Goal; no goal can count");
 }
 
 void ReadDropList(CStageData& stage, const CDataRow& root) {
@@ -194,12 +273,17 @@ void ReadHalf(const CDataRow& location, const OrvoString& half, bool keeper, CMa
     if (!Section(location, half.c_str(), run, row)) return;
     CLocationWords10& place = out.Property(half);
     place.SetPosition(Vector(row, "Value"));
-    place.SetFloat(3, Angle(row, "Angle"));
+    const float facing = Angle(row, "Angle");
+    place.SetFloat(3, facing);
     if (!keeper) return;
-    place.SetFloat(4, Angle(row, "ThrowAngleMin"));
-    place.SetFloat(5, Angle(row, "ThrowAngleMax"));
-    place.SetFloat(6, Number(row, "PassRadiusMin"));
-    place.SetFloat(7, Number(row, "PassRadiusMax"));
+    // A missing or damaged throw angle takes the keeper's facing: he throws straight up the pitch.
+    for (const auto& [index, name] :
+         {std::make_pair(4, "ThrowAngleMin"), std::make_pair(5, "ThrowAngleMax")}) {
+        const CKeeperNumber angle = {name, -360.0, 360.0, facing * OrvoMath::M_RAD2DEG};
+        place.SetFloat(index, KeeperNumber(row, angle) * OrvoMath::M_DEG2RAD);
+    }
+    place.SetFloat(6, KeeperNumber(row, kPassRadiusMin));
+    place.SetFloat(7, KeeperNumber(row, kPassRadiusMax));
     place.SetFloat(8, Number(row, "ThrowKickRadius"));
     place.SetFloat(9, Number(row, "DefenceRadius"));
 }
@@ -392,15 +476,6 @@ const CDataField<CCameraPreset> kCameraPresetFields[] = {
     {"TranY", StageField<&CCameraPreset::m_Height, Number>},
 };
 
-// The keepers' values of the map description (CStageData::LoadKeepers).
-const CDataField<CKeeperConfig> kKeeperFields[] = {
-    {"HActiveLength", StageField<&CKeeperConfig::m_HActiveLength, Number>},
-    {"VActiveLength", StageField<&CKeeperConfig::m_VActiveLength, Number>},
-    {"AffectRadius", StageField<&CKeeperConfig::m_AffectRadius, Number>},
-    {"ThrowMaxPower", StageField<&CKeeperConfig::m_ThrowMaxPower, Number>},
-    {"KickMaxPower", StageField<&CKeeperConfig::m_KickMaxPower, Number>},
-};
-
 void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
     ForEachInSection(root, "CAMERALIST", "CAMERA", [&](CDataRow& row) {
         const int32_t index = Integer(row, "index");
@@ -534,7 +609,7 @@ OrvoString CStageData::KeeperFileName(const OrvoString& keeperFile) const {
 
 void CStageData::LoadKeepers(CDataRow& section) {
     CKeeperConfig keeper;
-    ReadFields(keeper, section, kKeeperFields);
+    for (const auto& value : kKeeperValues) keeper.*value.member = KeeperNumber(section, value.number);
     ForEachChild(section, "ThrowPower", [&](CDataRow& row) {
         const float distance = OrvoStringConverter::ToFloat(row.String("Distance"));
         if (!Usable(distance)) {

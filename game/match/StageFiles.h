@@ -36,6 +36,12 @@
 // "Transports" "ModeType" with "Define" groups of "Transport" ("Position", "Rule"); "BGM" and
 // "Material" "File". The goalkeeper file "./Resource/goalkeeper/xml/<File>.xml" (practice and
 // mission) or "<File>_<level>.xml" has the root "GoalKeeper" with "Directory" and "Model".
+// A "Goal" needs a usable "Position" and a "Direction" along the ground and teams of 0 or 1;
+// one that lacks them is reported and left out (no ball could count in it), and a missing
+// "GoalGate" or one without goals is reported. The keepers' numbers ("HActiveLength" to
+// "KickMaxPower", a half's "ThrowAngleMin" to "PassRadiusMax") have ranges a keeper plays
+// with: a missing one or one outside its range is reported and takes an ordinary keeper's
+// value (a throw angle the half's facing), never one that switches a rule off.
 //
 // Scene description (the map's "Info"): root "ROOT"; sections "MAP" ("Name", "Template",
 // "Atari", "Effect", "AtariLevel"); "MAIN" ("Hierarchy", "Name", "Model", and "Model" items with

@@ -2,9 +2,11 @@
 
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
+#include "actor/GroundProbe.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "modes/StageActors.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -18,13 +20,31 @@ bool ModelLoads(const OrvoString& name) {
     return model->GetRoot() != nullptr;
 }
 
-bool CollisionLoads(const OrvoString& name) {
+// The collision map of that name, loaded; null when it cannot be read.
+OrvoPhyMapPtr CollisionMap(const OrvoString& name) {
     OrvoPhyResourceManager* physics = OrvoPhyResourceManager::GetSingletonPtr();
     OrvoPhyResourcePtr resource;
     if (physics != nullptr && !name.IsEmpty()) resource = physics->Get(name, OrvoString());
-    if (resource.IsNull()) return false;
+    if (resource.IsNull()) return OrvoPhyMapPtr();
     resource->Load(0xFFFFFFFFu);
-    return !resource->GetPhyMap().IsNull();
+    return resource->GetPhyMap();
+}
+
+// A goal stands on the pitch when there is ground in front of its mouth, half a metre into the
+// pitch along its facing; one beyond the pitch's ground no player reaches.
+std::string GoalOffThePitch(const CStageData& stage, OrvoPhyMap& map) {
+    for (int i = 0; i < stage.m_Goals.Num(); ++i) {
+        const CStageGoal& goal = stage.m_Goals[i];
+        OrvoVec3 facing(goal.m_Direction.x, 0.0f, goal.m_Direction.z);
+        facing.Normalize();
+        const OrvoVec3 front = goal.m_Position + facing * 0.5f;
+        if (Actor_ProbeGround(map, front, front.y - 10.0f, front.y + 10.0f).m_bHit) continue;
+        return std::string(stage.MapFileName().c_str()) +
+               platform::Formatf(" puts goal %d at (%g, %g, %g), off the pitch", i + 1,
+                                 double(goal.m_Position.x), double(goal.m_Position.y),
+                                 double(goal.m_Position.z));
+    }
+    return std::string();
 }
 
 // The participants as the stage build seats them: the team, the slot and the role of the slot.
@@ -39,8 +59,11 @@ std::string Failure(const CMatchMode& mode, const CStageBuildOptions& options) {
     const CStageData& stage = *mode.m_pStageData;
     std::string failure = stage.Unplayable(Participants(mode.m_Setup));
     if (!failure.empty()) return failure;
-    if (!CollisionLoads(stage.m_CollisionMap))
+    const OrvoPhyMapPtr collision = CollisionMap(stage.m_CollisionMap);
+    if (collision.IsNull())
         return std::string("the pitch's collision map ") + stage.m_CollisionMap.c_str() + " cannot be read";
+    failure = GoalOffThePitch(stage, *collision);
+    if (!failure.empty()) return failure;
     const OrvoString& pitch = stage.m_SceneMain.m_Model;
     if (!pitch.IsEmpty() && !ModelLoads(pitch))
         return std::string("the pitch's model ") + pitch.c_str() + " cannot be read";

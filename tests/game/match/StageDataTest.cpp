@@ -138,7 +138,8 @@ TEST(StageData, ThePlayerListTakesEachTeamsPlacesByItsComposition) {
 }
 
 // A stage says why no match can be played on it: no scene to build, too few start places of a
-// team for the participants it has, no goalkeeper; nothing when one can.
+// team for the participants it has, no goalkeeper, no goal of a team in a half; nothing when
+// one can.
 TEST(StageData, AStageWithoutAScenePlacesOrKeepersSaysWhyItCannotBePlayed) {
     MatchWorld world;
     std::unique_ptr<CStageData> stage = EmptyStage();
@@ -157,6 +158,20 @@ TEST(StageData, AStageWithoutAScenePlacesOrKeepersSaysWhyItCannotBePlayed) {
               std::string::npos);
     stage->m_KeeperLocations.Append(CMapLocation());
     stage->m_KeeperConfigs.Append(CKeeperConfig());
+    // Each team needs a goal to defend in each half.
+    CStageGoal goal;
+    goal.m_TeamByHalf[OrvoString("First")] = 0;
+    goal.m_TeamByHalf[OrvoString("Second")] = 1;
+    stage->m_Goals.Append(goal);
+    EXPECT_NE(stage->Unplayable({{0, {0, 0, 0}}, {1, {1, 1, 0}}})
+                  .find("gives the away team no goal to defend in the first half"),
+              std::string::npos);
+    goal.m_TeamByHalf[OrvoString("First")] = 1;
+    stage->m_Goals.Append(goal);
+    EXPECT_NE(stage->Unplayable({{0, {0, 0, 0}}, {1, {1, 1, 0}}})
+                  .find("gives the home team no goal to defend in the second half"),
+              std::string::npos);
+    stage->m_Goals[1].m_TeamByHalf[OrvoString("Second")] = 0;
     EXPECT_EQ(stage->Unplayable({{0, {0, 0, 0}}, {1, {1, 1, 0}}}), "");
     // Two attackers take the places 0 and 2.
     EXPECT_NE(stage->Unplayable({{0, {1, 1, 0}}, {1, {1, 3, 0}}}).find("away team 2 start places"),

@@ -352,7 +352,8 @@ TEST(StageFiles, ValuesBeyondTheirRangeAndAMissingSettingFileLeaveTheSettingsSou
 }
 
 // Positions and numbers far beyond any pitch, or not numbers at all, are damaged values: each is
-// reported with its file and element and taken as 0, so no actor starts out of the world.
+// reported with its file and element and taken as 0, so no actor starts out of the world (a
+// goal is left out instead).
 TEST(StageFiles, PositionsAndNumbersBeyondAnyPitchAreReportedAndTakenAsZero) {
     MatchWorld world(MODE_PRACTICE);
     EnterMap();
@@ -365,10 +366,11 @@ TEST(StageFiles, PositionsAndNumbersBeyondAnyPitchAreReportedAndTakenAsZero) {
     EXPECT_TRUE(world.Reported("stage/xml/map.xml:2: Ball: Position \"999999999 0 0\" is not a usable point"))
         << world.ReportText();
     EXPECT_EQ(stage.m_BallStart.x, 0.0f);
-    ASSERT_EQ(stage.m_Goals.Num(), 2);
-    EXPECT_TRUE(world.Reported("stage/xml/map.xml:4: Goal: Position \"-20 nan 0\" is not a usable point"));
-    EXPECT_EQ(stage.m_Goals[0].m_Position.x, 0.0f);
-    EXPECT_EQ(stage.m_Goals[1].m_Position.x, 20.0f);
+    // A goal on the centre spot would take the kick-off's ball: it is left out.
+    ASSERT_EQ(stage.m_Goals.Num(), 1);
+    EXPECT_TRUE(world.Reported(
+        "stage/xml/map.xml:4: Goal: Position \"-20 nan 0\" is not a usable point; the goal is left out"));
+    EXPECT_EQ(stage.m_Goals[0].m_Position.x, 20.0f);
     EXPECT_TRUE(world.Reported("ItemDropList: Distance \"inf\" is not a usable number"));
     EXPECT_EQ(stage.m_DropDistance, 0.0f);
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Object/OrvoScene.h"
+#include "actor/Ball.h"
 #include "ai/AIMatchAI.h"
 #include "data/SystemInfo.h"
 #include "demo/DemoData.h"
@@ -22,6 +23,7 @@
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/MissionMode.h"
+#include "modes/StageActors.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 #include "system/GameClient.h"
@@ -193,10 +195,88 @@ const CMatchCase kMatchCases[] = {
          InEveryKeeperFile(d, "CatchRadius=\"1.3\"", "CatchRadius=\"abc\"");
          InEveryKeeperFile(d, "DefaultAnimSpeed=\"1\"", "DefaultAnimSpeed=\"nan\"");
      },
-     {"keeper_", ".xml:2: General: CatchRadius \"abc\" is not a usable number; 0 is taken",
+     {"keeper_", ".xml:2: General: CatchRadius \"abc\" is not a usable number; 1.3 is taken",
       ".xml:2: General: DefaultAnimSpeed \"nan\" is not a usable number; 1 is taken"},
      true,
      ""},
+    // Values that would switch a rule off take an ordinary keeper's: a reach of nothing saves
+    // nothing standing, a hold of half an hour never gives the ball back.
+    {"KeeperReachOfNothing",
+     [](CDocuments& d, demo::FileSet&) { InEveryKeeperFile(d, "CatchRadius=\"1.3\"", "CatchRadius=\"0\""); },
+     {".xml:2: General: CatchRadius \"0\" lies outside 0.1 to 5; 1.3 is taken"},
+     true,
+     ""},
+    {"KeeperHoldsForHalfAnHour",
+     [](CDocuments& d, demo::FileSet&) { InEveryKeeperFile(d, "HoldTime=\"60\"", "HoldTime=\"100000\""); },
+     {".xml:2: General: HoldTime \"100000\" lies outside 0 to 360; 60 is taken"},
+     true,
+     ""},
+    {"KeeperWithoutReach",
+     [](CDocuments& d, demo::FileSet&) { InEveryKeeperFile(d, "CatchRadius=\"1.3\" ", ""); },
+     {".xml:2: General: has no CatchRadius; 1.3 is taken"},
+     true,
+     ""},
+    {"KeeperChanceBelowNothing",
+     [](CDocuments& d, demo::FileSet&) { InEveryKeeperFile(d, "Catching=\"95\"", "Catching=\"-50\""); },
+     {".xml:4: Action: Catching \"-50\" lies outside 0 to 100; 100 is taken"},
+     true,
+     ""},
+    {"KeeperThrowsWithoutPower",
+     [](CDocuments& d, demo::FileSet&) { InEveryMap(d, "ThrowMaxPower=\"20\"", "ThrowMaxPower=\"0\""); },
+     {":26: GoalKeeper: ThrowMaxPower \"0\" lies outside 1 to 1000; 20 is taken"},
+     true,
+     ""},
+    {"KeeperPassesNowhere",
+     [](CDocuments& d, demo::FileSet&) { InEveryMap(d, "PassRadiusMax=\"15\"", "PassRadiusMax=\"abc\""); },
+     {": First: PassRadiusMax \"abc\" is not a usable number; 15 is taken"},
+     true,
+     ""},
+    // A map on which no ball could count in a goal is not played.
+    {"NoGoalGate",
+     [](CDocuments& d, demo::FileSet&) { CutFromEveryMap(d, "  <GoalGate>", "</GoalGate>\n"); },
+     {":1: MAP: has no GoalGate; no goal can count",
+      "gives the home team no goal to defend in the first half"},
+     false,
+     "gives the home team no goal to defend in the first half"},
+    {"EveryGoalDeleted",
+     [](CDocuments& d, demo::FileSet&) {
+         for (const char* level : kLevels) {
+             std::string& map = d[MapFile(level)];
+             for (size_t at = map.find("    <Goal "); at != std::string::npos; at = map.find("    <Goal "))
+                 map.erase(at, map.find('\n', at) + 1 - at);
+         }
+     },
+     {": GoalGate: has no Goal; no goal can count",
+      "gives the home team no goal to defend in the first half"},
+     false,
+     "no goal to defend"},
+    {"GoalPositionNotAPoint",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryMap(d, "<Goal Position=\"20 0 0\"", "<Goal Position=\"abc\"");
+     },
+     {": Goal: Position \"abc\" is not a usable point; the goal is left out",
+      "gives the away team no goal to defend in the first half"},
+     false,
+     "gives the away team no goal to defend in the first half"},
+    {"GoalFacingNowhere",
+     [](CDocuments& d, demo::FileSet&) { InEveryMap(d, "Direction=\"1 0 0\"", "Direction=\"0 1 0\""); },
+     {": Goal: Direction \"0 1 0\" does not point along the ground; the goal is left out",
+      "gives the home team no goal to defend in the first half"},
+     false,
+     "home team no goal"},
+    {"GoalOfNoTeam",
+     [](CDocuments& d, demo::FileSet&) { InEveryMap(d, "SecondTeam=\"0\"", "SecondTeam=\"7\""); },
+     {": Goal: SecondTeam 7 is neither 0 nor 1; the goal is left out",
+      "gives the away team no goal to defend in the first half"},
+     false,
+     "away team no goal to defend in the first half"},
+    {"GoalOffThePitch",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryMap(d, "<Goal Position=\"20 0 0\"", "<Goal Position=\"200 0 0\"");
+     },
+     {"is not played: Resource/map/pitch/xml/map_", ".xml puts goal 2 at (200, 0, 0), off the pitch"},
+     false,
+     "puts goal 2 at (200, 0, 0), off the pitch"},
     {"TuningEmptied",
      [](CDocuments& d, demo::FileSet&) { d["Resource/xml/AIConfig.xml"] = "<AIConfig/>\n"; },
      {"Resource/xml/AIConfig.xml:1: AIConfig: has no AIPlayer of Id 1001, the default tuning; the AI plays "
@@ -231,6 +311,15 @@ protected:
         AI_InstallMatchAI();
         CHeadlessOptions options;
         options.m_Seconds = 30;
+        // How long a keeper keeps the ball in his hands at most.
+        int32_t held = 0;
+        options.m_BeforeFrame = [&](int32_t, GameMode& mode) {
+            const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
+            const CActor* holder =
+                actors != nullptr && actors->m_pBall != nullptr ? actors->m_pBall->m_pHolder : nullptr;
+            held = holder != nullptr && holder->GetType() == ACTORTYPE_KEEPER ? held + 1 : 0;
+            m_LongestKeeperHold = std::max(m_LongestKeeperHold, held);
+        };
         result = HeadlessMatch_Play(options);
     }
     // How many report lines hold the text.
@@ -244,6 +333,7 @@ protected:
     orvotest::TempFolder m_Dir;
     orvotest::ReportCapture m_Reports;
     std::unique_ptr<CHeadlessEngine> m_pEngine;
+    int32_t m_LongestKeeperHold = 0;
 };
 
 TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNotPlayed) {
@@ -270,6 +360,8 @@ TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNot
               (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
     EXPECT_GT(result.m_fPlayerRange, 5.0f);
     EXPECT_GT(result.m_fBallRange, 3.0f);
+    // A keeper gives the ball back within the six seconds a keeper may keep it (and the throw).
+    EXPECT_LE(m_LongestKeeperHold, 7 * 60);
     // A file the twelve agents or the two keepers read in turn is reported once.
     EXPECT_EQ(Count(c.reports.back()), 1u) << m_Reports.Text();
 }
