@@ -498,7 +498,8 @@ void CStageRoom::WhisperTo(const std::u16string& name) {
 
 void CStageRoom::SendRoomChat(const std::u16string& text) {
     CChatPanel* chat = GlobalChat();
-    if (chat == nullptr) return;
+    // A text the table lacks says nothing: no empty line goes to the room's players.
+    if (chat == nullptr || text.empty()) return;
     int32_t members[kSeats] = {};
     GetMemberCharIds(members);
     uint32_t recipients[kSeats] = {};

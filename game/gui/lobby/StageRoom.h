@@ -3,9 +3,10 @@
 // The waiting room (stage 4, root "gui_room", scene "Resource\gui\3d\scn_room.xml"): up to six
 // players of an online room gather on six seats (even seats the blue team on the left, odd
 // seats the red team on the right) before a match. They choose a position (attacker, helper,
-// defender), get ready (or are made ready by the auto-ready countdown), chat, invite friends,
-// use cards on each other; the captain sets the room's mode, map, player number, name and
-// password through the information panel and starts the match. Every choice goes to the server
+// defender), get ready (or are made ready by the auto-ready countdown, which runs after
+// arriving in a room and after an overlay over it closes, never after a match), chat, invite
+// friends, use cards on each other; the captain sets the room's mode, map, player number, name
+// and password through the information panel and starts the match. Every choice goes to the server
 // as room data; the room shows only what the server's answers report.
 //
 // The room's state is its enter argument: 0 entering (the camera moves to the room; windows

@@ -473,7 +473,9 @@ void CStageRoom::ResumeCB() {
         m_pInfoPanel->RefreshPlayerNumCombo();
         BuildMapPreview(false);
         BuildKeeperModels(false);
-        EnableAutoReady(true);
+        // Back from a match the room waits for its players' own ready and start: armed here,
+        // auto-ready would ready idle players and start match after match on its own.
+        EnableAutoReady(false);
         m_nAutoReadyCountdown = kAutoReadyFrames;
         if (m_nKickPending != 0) {
             ProcessKickOut(m_nKickRoomNumber);

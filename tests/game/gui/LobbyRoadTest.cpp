@@ -367,6 +367,33 @@ TEST_F(LobbyRoad, AKickTakesThePanelsPlayerAndIsToldOnceTheServerLetsThemGo) {
         EXPECT_EQ(m_Server.lines[i].find("KickOut"), std::string::npos) << m_Server.lines[i];
 }
 
+// Back from a match the room starts no other until its players say so: with the other player
+// still ready and the captain idle, no countdown is said in the chat and no match is started
+// however long the room waits; the captain's own start does.
+TEST_F(LobbyRoad, BackFromAMatchTheRoomStartsNoMatchOfItsOwn) {
+    Meet();
+    if (HasFatalFailure()) return;
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    FlightEnds();
+    ASSERT_TRUE(room.IsAutoReady());
+    const uint8_t ready[2] = {12, 2};
+    m_pOther->Request(0x300C, {orvotest::V(m_nOtherUser), orvotest::T(ready, 2), orvotest::V(2)});
+    ASSERT_TRUE(Until([] { return gui::IsEnabled("gui_room_main_start"); }));
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    room.ResumeCB();
+    EXPECT_FALSE(room.IsAutoReady());
+    const size_t before = m_Server.lines.size();
+    // Twice the countdown that used to start the next match, and its five chat lines.
+    for (int frame = 0; frame < 2 * CStageRoom::kAutoReadyFrames && m_Hooks.setups.empty(); ++frame) Step();
+    EXPECT_TRUE(m_Hooks.setups.empty());
+    for (size_t i = before; i < m_Server.lines.size(); ++i) {
+        EXPECT_EQ(m_Server.lines[i].find("SendChatToPlayers"), std::string::npos) << m_Server.lines[i];
+        EXPECT_EQ(m_Server.lines[i].find("starts"), std::string::npos) << m_Server.lines[i];
+    }
+    Click("gui_room_main_start");
+    EXPECT_TRUE(Until([&] { return !m_Hooks.setups.empty(); }));
+}
+
 // Back from a co-op match in lobby 2 the captain draws the room's next map from the co-op
 // maps; without any the room keeps its map.
 TEST_F(LobbyRoad, BackFromACoopMatchTheCaptainDrawsTheNextMapOnlyFromMapsThereAre) {
