@@ -119,7 +119,8 @@ bool MatchHash_PrintSwitch() {
 }
 
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
-    if (!g_PrintSwitch) return;
+    const bool positions = g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0;
+    if (!g_PrintSwitch && !positions) return;
     // Only a match's frames are printed, from its start until it ends. The screens, the room and
     // the loading before a match step the scene too, but nothing of play is decided there and
     // each game spends a number of frames of its own on them. A match's end phase is each
@@ -127,9 +128,11 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     // result recorded).
     const CMatchMode* mode = CMatchMode::Current();
     if (mode == nullptr || !mode->IsActive() || mode->Clock().m_MatchPhase == PHASE_ENDED) return;
-    const unsigned long long hash = MatchHash_Frame(client);
-    PrintLine(platform::Formatf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash));
-    if (g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0)
+    if (g_PrintSwitch) {
+        const unsigned long long hash = MatchHash_Frame(client);
+        PrintLine(platform::Formatf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash));
+    }
+    if (positions)
         PrintLine(
             platform::Formatf("===FRAME POSITIONS===, %d,%s\n", frameIndex, MatchHash_Describe().c_str()));
 }

@@ -13,9 +13,9 @@
 // soon as any value does.
 //
 // Equal hashes prove agreement, not play: with ORVO_FRAME_POSITIONS set to a number N, every
-// N-th printed frame also prints "===FRAME POSITIONS===, %d, " and what the sources describe
-// (the ball, the players and the keepers with their positions), so a test can see that the
-// match moves.
+// N-th frame of a match prints "===FRAME POSITIONS===, %d, " and what the sources describe
+// (the ball, the players and the keepers with their positions), with the hash's switch or
+// without it, so a test can see that the match moves.
 
 #include <cstdint>
 #include <string>
@@ -51,7 +51,8 @@ uint64_t MatchHash_Frame(const CGameClient* client);
 
 void MatchHash_SetPrintSwitch(bool on);
 bool MatchHash_PrintSwitch();
-// Prints the line of a frame when the switch is on.
+// Prints the hash line of a frame when the switch is on, and its positions line when the frame
+// is one of ORVO_FRAME_POSITIONS's.
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex);
 // Every how many frames the positions line is printed (0: never; ORVO_FRAME_POSITIONS).
 void MatchHash_SetPositionsEvery(int32_t frames);

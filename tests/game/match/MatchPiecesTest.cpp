@@ -182,4 +182,32 @@ TEST(FrameHash, EveryValueAndTheGeneratorChangeTheHash) {
     world.Client().RemoveAllMatchTasks();
 }
 
+// The positions line comes every N-th frame of a match with or without the hash's lines, and
+// neither comes outside a match.
+TEST(FrameHash, ThePositionsLineIsPrintedWithOrWithoutTheHashLines) {
+    MatchWorld world(MODE_NORMAL);
+    const bool wasOn = MatchHash_PrintSwitch();
+    const int32_t every = MatchHash_PositionsEvery();
+    matchtest::TestMode mode(MODE_NORMAL);
+    mode.Clock().m_MatchPhase = PHASE_PLAYING;
+    MatchHash_SetPositionsEvery(10);
+    const auto printed = [&](int32_t frame) {
+        world.ClearReports();
+        MatchHash_PrintFrame(&world.Client(), frame);
+        return std::make_pair(world.Reported("===FRAME HASH===, " + std::to_string(frame)),
+                              world.Reported("===FRAME POSITIONS===, " + std::to_string(frame)));
+    };
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        MatchHash_SetPrintSwitch(on);
+        mode.m_bStageActive = false;
+        EXPECT_EQ(printed(20), std::make_pair(false, false));
+        mode.m_bStageActive = true;
+        EXPECT_EQ(printed(20), std::make_pair(on, true));
+        EXPECT_EQ(printed(21), std::make_pair(on, false));
+    }
+    MatchHash_SetPrintSwitch(wasOn);
+    MatchHash_SetPositionsEvery(every);
+}
+
 }  // namespace
