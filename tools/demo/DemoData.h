@@ -183,7 +183,9 @@ inline constexpr char kMapTable[] = "Resource/1033/maps.xml";
 inline constexpr char kStageFolder[] = "Resource/map/pitch/";
 inline constexpr char kStageSceneFile[] = "Resource/map/pitch/xml/scene.xml";
 inline constexpr char kStageSettingFile[] = "Resource/map/pitch/xml/setting.xml";
-inline constexpr char kStageScriptFile[] = "Resource/map/pitch/script/training_ball.xml";
+// The script of the pitch's training balls in a mission that names them as its targets: scene
+// objects run scripts only where a mission gives them theirs.
+inline constexpr char kTargetScriptFile[] = "Resource/map/mission/script/demo_targets/target.xml";
 inline constexpr char kStageLayoutModel[] = "Resource/map/pitch/pitch_layout.ovm";
 inline constexpr char kStageFlagModel[] = "Resource/map/pitch/corner_flag.ovm";
 inline constexpr char kKeeperFileName[] = "keeper";

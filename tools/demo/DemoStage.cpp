@@ -501,7 +501,6 @@ std::map<std::string, std::string> StageDocuments() {
         docs[std::string(kMissionMapFolder) + "xml/map_" + std::to_string(level) + ".xml"] = missionMap;
     docs[kStageSceneFile] = SceneDescription();
     docs[kStageSettingFile] = StageSetting();
-    docs[kStageScriptFile] = TrainingBallScript();
     docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
     docs["Resource/xml/ItemBox/common.xml"] = ItemBoxFile(false);
     docs["Resource/xml/ItemBox/shaolin.xml"] = ItemBoxFile(true);

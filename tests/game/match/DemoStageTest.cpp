@@ -195,7 +195,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
         for (const char* name : {"obj_ball_0", "obj_ball_1"}) {
             CSceneScriptObject* object =
                 dynamic_cast<CSceneScriptObject*>(scene->FindObject(OrvoString(name)));
-            EXPECT_TRUE(object->LoadScript(demo::kStageScriptFile));
+            EXPECT_TRUE(object->LoadScript(demo::kTargetScriptFile));
             object->SetRunning(true);
         }
         m_Self.Place(0, 0, 4);

@@ -1,10 +1,11 @@
 // Damaged match files on the demo data, each case a whole headless match (or mission) through
 // the game's own match code: every bad value is reported with its file, line and element and
-// the match plays on with the safe value, moving and ending with its result; a map, pitch or
-// model that cannot be read is not played but reported with its reason; a mission whose actor
-// script is damaged still reaches its result. The documents are read from the folder's files,
-// whose reports name their lines (a data pack keeps none: its reports name the element's place
-// in its document instead, as one case here shows).
+// the match plays on with the safe value (never one that switches a rule off: its keepers give
+// the ball back), moving and ending with its result; a map, pitch or model that cannot be read,
+// or a map on which no ball could count in a goal, is not played but reported with its reason;
+// a mission whose actor or scene script is damaged still reaches its result. The documents are read from the
+// folder's files, whose reports name their lines (a data pack keeps none: its reports name the element's
+// place in its document instead, as one case here shows).
 
 #include <algorithm>
 #include <functional>
@@ -390,25 +391,34 @@ INSTANTIATE_TEST_SUITE_P(Case, DamagedMatchFilesInAPack,
 // script could be read), the guide ends and the mission reaches its result and the hub.
 struct CMissionCase {
     const char* name;
-    const char* script;  // the guide's file below the mission's script folder
-    std::string text;    // empty: the file is missing
+    // The mission (1 the warm-up, 10 the targets on the pitch's training balls) and the file
+    // below its script folder: a guide of its coach or helper, or its scene objects' script.
+    int32_t mission;
+    const char* script;
+    std::string text;  // empty: the file is missing
     const char* report;
 };
 
-const std::string kScripts = "Resource/map/mission/script/demo_warmup/";
 const CMissionCase kMissionCases[] = {
-    {"GuideOfAnotherKind", "coach_guide_0.xml", "<Broken/>",
+    {"GuideOfAnotherKind", 1, "demo_warmup/coach_guide_0.xml", "<Broken/>",
      "coach_guide_0.xml: the root element is not scripts; the actor has no script"},
-    {"GuideNotXml", "coach_guide_0.xml", "<scripts><script command=\"LOOKATACTOR\"",
+    {"GuideNotXml", 1, "demo_warmup/coach_guide_0.xml", "<scripts><script command=\"LOOKATACTOR\"",
      "fail to parse XML file[Resource/map/mission/script/demo_warmup/coach_guide_0.xml]"},
-    {"GuideMissing", "coach_guide_0.xml", "", "demo_warmup/coach_guide_0.xml]"},
-    {"GuideOfAnUnknownWordWithoutEnd", "coach_guide_0.xml",
+    {"GuideMissing", 1, "demo_warmup/coach_guide_0.xml", "", "demo_warmup/coach_guide_0.xml]"},
+    {"GuideOfAnUnknownWordWithoutEnd", 1, "demo_warmup/coach_guide_0.xml",
      "<scripts>\n<script command=\"LOOKATACTR\" parameter=\"REALPLAYER\"/>\n</scripts>\n",
      "coach_guide_0.xml:2: script: command \"LOOKATACTR\" is no word of the script language; the line does "
      "nothing"},
-    {"HelperPointNotNumbers", "helper_guide_0.xml",
+    {"HelperPointNotNumbers", 1, "demo_warmup/helper_guide_0.xml",
      "<scripts>\n<script command=\"LOOKATPOS\" parameter=\"abc\"/>\n<script command=\"END\"/>\n</scripts>\n",
      "helper_guide_0.xml:2: script: LOOKATPOS takes 3 numbers, not \"abc\"; 0 is taken"},
+    // The pitch's training balls run their scene script in the missions that name them.
+    {"SceneScriptNotXml", 10, "demo_targets/target.xml", "<scripts><script command=\"PLAYANIMATION\"",
+     "fail to parse XML file[Resource/map/mission/script/demo_targets/target.xml]"},
+    {"SceneScriptOfAnUnknownWord", 10, "demo_targets/target.xml",
+     "<scripts>\n<script command=\"LABEL\" parameter=\"loop\"/>\n<script command=\"SPINN\" "
+     "parameter=\"\"/>\n<script command=\"GOTO\" parameter=\"loop\"/>\n</scripts>\n",
+     "demo_targets/target.xml:3: script: command SPINN is not a script command; it does nothing"},
 };
 
 void PrintTo(const CMissionCase& c, std::ostream* out) {
@@ -434,10 +444,11 @@ TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
     ASSERT_NO_FATAL_FAILURE(WriteDamagedFolder(
         m_Dir.Path(),
         [&c](CDocuments& docs, demo::FileSet&) {
+            const std::string path = std::string("Resource/map/mission/script/") + c.script;
             if (c.text.empty())
-                docs.erase(kScripts + c.script);
+                docs.erase(path);
             else
-                docs[kScripts + c.script] = c.text;
+                docs[path] = c.text;
         },
         false));
     m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), nullptr));
@@ -458,8 +469,9 @@ TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
     ASSERT_EQ(m_pMode->m_BuildStep, -1);
     m_pMode->ResetStep();
     m_pMode->Execute(0, 0, nullptr);
-    // The warm-up: a guide, a short wait and eight seconds of play, then its result.
-    ASSERT_TRUE(m_pMode->StartMission(1));
+    // A guide, a short wait and the mission's time of play (eight seconds for the warm-up,
+    // thirty for the targets), then its result.
+    ASSERT_TRUE(m_pMode->StartMission(c.mission));
     std::vector<int32_t> states;
     for (int frame = 0; frame < 60 * 60; ++frame) {
         if (states.empty() || states.back() != m_pMode->m_ProcessState)
