@@ -51,6 +51,10 @@ float MatchCamera_WrapAngle(float angle) {
     return angle;
 }
 
+float MatchCamera_SideYaw(const CMatchPlayer* player) {
+    return player != nullptr && player->GetPitchSide() == 1 ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
+}
+
 // ---- The base ----
 
 CMatchCamera::CMatchCamera() {
@@ -198,12 +202,11 @@ int32_t CMatchCamera::GetTargetType() const {
 
 namespace {
 
-// +90 degrees when the local player plays on side 1 in this half, else -90: the camera looks
-// along the pitch the way the own team attacks, and turns with it at half time.
+// The local player's: the camera looks along the pitch the way the own team attacks, and turns
+// with it at half time.
 float SideYaw() {
     CMatchMode* mode = Mode();
-    const CMatchPlayer* player = mode != nullptr ? mode->GetLocalPlayer() : nullptr;
-    return player != nullptr && player->GetPitchSide() == 1 ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
+    return MatchCamera_SideYaw(mode != nullptr ? mode->GetLocalPlayer() : nullptr);
 }
 
 float TrackingYaw(CMatchCamera& camera) {

@@ -23,6 +23,7 @@
 
 class CMatchActor;
 class CMatchMode;
+class CMatchPlayer;
 class CSceneObject;
 
 enum EMatchCameraKind : int32_t {
@@ -107,6 +108,9 @@ protected:
 
 // Wraps an angle difference into [-pi, pi] by one step of 2 pi.
 float MatchCamera_WrapAngle(float angle);
+// The side camera's yaw for the player: +pi/2 when it plays on pitch side 1 in this half, -pi/2
+// otherwise (and without a player), so that the camera looks the way the player's side attacks.
+float MatchCamera_SideYaw(const CMatchPlayer* player);
 
 class CSideCamera : public CMatchCamera {
 public:

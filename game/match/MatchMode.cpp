@@ -424,6 +424,7 @@ void CMatchMode::StartHalfTime() {
 void CMatchMode::OnPeriodChanged(const OrvoString& period) {
     if (m_pStageData != nullptr) m_pStageData->SetHalf(period);
     if (m_pStageActors != nullptr) m_pStageActors->ApplyHalf(period);
+    LightScene();
 }
 
 void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFade) {

@@ -204,9 +204,15 @@ public:
     void EnterMatch();
     // How play starts (the base: LinkScene).
     virtual void StartPlay() { LinkScene(); }
-    // The match goes live: the recorded or recorded-to second seed, the play map, the frame
-    // counter at 0 and one scene update of a frame.
+    // The match goes live: the recorded or recorded-to second seed, the play map, the light,
+    // the frame counter at 0 and one scene update of a frame.
     void LinkScene();
+    // The stage's light turned with the view: the side camera looks along the pitch the way the
+    // local player's side attacks and turns with it at half time, so the light turns too and
+    // the figures the camera faces are lit alike in both halves and for both sides, as the
+    // stage's light is set for the home side's view of the first half (it decides nothing of
+    // play).
+    void LightScene();
 
     // ---- Phases and result (MatchPhases.cpp) ----
     // The ball entered the goal of team index `team`; the other team scores. True: accepted.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Math/OrvoMath.h"
 #include "Object/Orvo2DView.h"
 #include "Object/OrvoLight.h"
 #include "Object/OrvoScene.h"
@@ -13,6 +14,7 @@
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchActors.h"
+#include "match/MatchCamera.h"
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
@@ -241,6 +243,14 @@ void CMatchMode::EnterMatch() {
     StartPlay();
 }
 
+void CMatchMode::LightScene() {
+    if (Scene().m_pScene == nullptr || m_pStageData == nullptr) return;
+    // The stage's light is set for the side camera at +pi/2, the home side's view of the first
+    // half; another view turns it by the difference.
+    const float turn = MatchCamera_SideYaw(GetLocalPlayer()) - OrvoMath::HALF_PI;
+    StageScene_Light(*Scene().m_pScene, *m_pStageData, turn);
+}
+
 void CMatchMode::LinkScene() {
     if (REPLAYPLAYBACK != nullptr && IsReplay()) REPLAYPLAYBACK->Begin();
     m_bLive = true;
@@ -251,8 +261,7 @@ void CMatchMode::LinkScene() {
         if (REPLAYRECORDER != nullptr) REPLAYRECORDER->StoreSeed(1, int32_t(Match_RandomState()));
         m_Setup.m_MapId = m_Setup.m_PlayMapId;
     }
-    if (Scene().m_pScene != nullptr && m_pStageData != nullptr)
-        StageScene_Light(*Scene().m_pScene, *m_pStageData);
+    LightScene();
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
     if (Scene().m_pScene != nullptr) Scene().m_pScene->Update(1.0f / float(SettingsFps()), false, true);

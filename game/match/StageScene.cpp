@@ -154,7 +154,7 @@ uint64_t CStageScene::HashState(uint64_t hash) const {
     return hash;
 }
 
-void StageScene_Light(OrvoScene& scene, const CStageData& stage) {
+void StageScene_Light(OrvoScene& scene, const CStageData& stage, float viewTurn) {
     OrvoLight* light = nullptr;
     for (unsigned i = 0; i < scene.GetChildNum() && light == nullptr; ++i)
         light = OrvoLight::DynamicCast(scene.GetChild(i));
@@ -163,6 +163,7 @@ void StageScene_Light(OrvoScene& scene, const CStageData& stage) {
     light->Identity();
     light->WRotateY(stage.m_LightAngles[1]);
     light->WRotateX(stage.m_LightAngles[0]);
+    light->WRotateY(viewTurn);
     light->Reset();
     scene.SetAmbientLight(stage.m_AmbientColor);
     const float* clear = stage.m_BackgroundColor;

@@ -56,9 +56,10 @@ private:
 
 // The stage's light on the match scene it is linked into: the scene's light takes the stage's
 // diffuse colour and turns from its rest (shining along +z) about Y by the second of the light
-// angles and then about X by the first; the scene takes the stage's ambient colour and the render
-// window "test" its background colour. Nothing without a light in the scene.
-void StageScene_Light(OrvoScene& scene, const CStageData& stage);
+// angles, then about X by the first and last about Y by `viewTurn` (radians); the scene takes the
+// stage's ambient colour and the render window "test" its background colour. Nothing without a
+// light in the scene.
+void StageScene_Light(OrvoScene& scene, const CStageData& stage, float viewTurn = 0.0f);
 
 // Shows or hides a part of a stage: the sub-node of that name below the node gets the own flag
 // for its update and rendering, each of its direct children the children flag.

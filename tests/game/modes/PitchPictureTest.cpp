@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoLight.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
 #include "Render/OrvoRenderSystem.h"
@@ -151,6 +153,55 @@ TEST_F(PitchPicture, EveryDemoMapsPitchIsLitMarkedAndHasItsGoals) {
         };
         HeadlessMatch_Play(options);
         EXPECT_EQ(m_Checked, before + 1) << "map " << map << " was drawn";
+    }
+}
+
+// The side camera looks along the pitch the way the local player's side attacks and turns at
+// half time; the light turns with it. The stage's light is set for the view up the pitch (+x,
+// the home side's first half): looking down it, the light is turned round, so the figures'
+// sides the camera sees are lit alike in both halves (lit from behind, they had looked almost
+// black in the second half).
+TEST_F(PitchPicture, TheLightTurnsWithTheViewAtHalfTime) {
+    struct Seen {
+        OrvoVec3 up, light;
+    };
+    std::map<std::string, Seen> halves;
+    std::map<std::string, int> frames;
+    OrvoVec3 stageLight;
+    CHeadlessOptions options;
+    options.m_Seconds = 30;
+    options.m_OnFrame = [&](int32_t, uint64_t) {
+        CMatchMode* mode = CMatchMode::Current();
+        if (mode == nullptr || mode->Scene().m_pScene == nullptr || mode->m_pStageData == nullptr) return;
+        // Two seconds into each half, when the camera has swung round.
+        const std::string half = mode->Clock().m_CurrentPeriod.c_str();
+        if ((half != "First" && half != "Second") || !mode->m_bLive || ++frames[half] < 120 ||
+            halves.count(half) != 0)
+            return;
+        OrvoScene& scene = *mode->Scene().m_pScene;
+        const OrvoLight* light = nullptr;
+        for (unsigned i = 0; i < scene.GetChildNum() && light == nullptr; ++i)
+            light = OrvoLight::DynamicCast(scene.GetChild(i));
+        OrvoVec3 right, up;
+        if (light == nullptr || !mode->View().GetScreenAxesOnGround(right, up)) return;
+        halves[half] = Seen{up, light->GetDirection()};
+        OrvoLight unturned;
+        unturned.Identity();
+        unturned.WRotateY(mode->m_pStageData->m_LightAngles[1]);
+        unturned.WRotateX(mode->m_pStageData->m_LightAngles[0]);
+        unturned.Reset();
+        stageLight = unturned.GetDirection();
+    };
+    HeadlessMatch_Play(options);
+    ASSERT_EQ(halves.size(), 2u);
+    const Seen& first = halves["First"];
+    const Seen& second = halves["Second"];
+    EXPECT_LT(first.up.x * second.up.x + first.up.z * second.up.z, 0.0f) << "the view turned";
+    for (const Seen* seen : {&first, &second}) {
+        const float way = seen->up.x > 0.0f ? 1.0f : -1.0f;
+        EXPECT_NEAR(seen->light.x, way * stageLight.x, 1e-4f) << seen->up.x;
+        EXPECT_NEAR(seen->light.y, stageLight.y, 1e-4f) << seen->up.x;
+        EXPECT_NEAR(seen->light.z, way * stageLight.z, 1e-4f) << seen->up.x;
     }
 }
 
