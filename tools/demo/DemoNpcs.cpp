@@ -144,17 +144,22 @@ const char kDanceGuy[] =
     "<DanceGuy Position=\"-4,0,4\" Rotate=\"0,0,0\">\n  <Item Ratio=\"1\" ID=\"1011\"/>\n"
     "</DanceGuy>\n";
 
+// The crowd walks the upper steps of the far stand (DemoPitch.cpp), either side of its
+// gangway, facing the pitch.
 std::string CommonSpectators(const char* map) {
     std::string xml = "<NPCs>\n  <CommonSpectators>\n";
     const char* groups[] = {"Boy", "Girl", "Man", "Woman"};
+    const char* areas[][2] = {{"-17 0 -16", "-11 0 -14"},
+                              {"-9 0 -16", "-5 0 -14"},
+                              {"5 0 -16", "9 0 -14"},
+                              {"11 0 -16", "17 0 -14"}};
     for (int i = 0; i < 4; ++i) {
-        const float x = -18.0f + 12.0f * float(i);
         xml += std::string("    <NPC Name=\"crowd_") + map + "_" + std::to_string(i) + "\" Group=\"" +
                groups[i] + "\" Resource=\"" + kNpcModelName +
                "\" DefaultAngle=\"0\" DefaultAnimation=\"noaction_P\" "
                "DefaultActionTime=\"" +
-               std::to_string(2 + i) + "\">\n      <MOVEAREA Min=\"" + std::to_string(int(x)) +
-               " 0 -16\" Max=\"" + std::to_string(int(x + 8)) + " 0 -14\" Type=\"" + std::to_string(i % 2) +
+               std::to_string(2 + i) + "\">\n      <MOVEAREA Min=\"" + areas[i][0] + "\" Max=\"" + areas[i][1] +
+               "\" Type=\"" + std::to_string(i % 2) +
                "\"/>\n      <ACTIONLIST>\n        <ACTIONGROUP Group=\"1\">\n"
                "          <ACTION Name=\"MOVING\" Animations=\"walk_P\"/>\n"
                "          <ACTION Name=\"CHEERING\" Animations=\"cheer_P boo_P\"/>\n"

@@ -449,6 +449,51 @@ CABTNode* RunOffWalls(bool goalSkin) {
     return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
 }
 
+// The stands along both touchlines, behind the boards: three steps of terrace, the first just
+// above the boards' top, on which the map's spectators stand and its crowd walks (the map
+// description's spectator places and the crowd's areas). The far stand leaves a gangway in the
+// middle, where the Shaolin temple's gate stands behind it. Drawn, each step is a block; in the
+// collision map its tread is ground, which puts whoever stands there on it (and gives a ball
+// that flies over the boards something to come to rest on).
+const float kStandFront = W + 0.3f, kStepDepth = 1.5f, kStepRise = 0.6f, kFirstTread = kWallHeight + 0.2f,
+            kStandHalfLength = 18.0f, kGangwayHalfWidth = 4.5f;
+constexpr int kStandSteps = 3;
+const uint32_t kStepColours[2] = {0xFF9A9AA4u, 0xFF2D5FC8u};
+const float kStandLow[3] = {-kStandHalfLength, 0, -(kStandFront + float(kStandSteps) * kStepDepth)},
+            kStandHigh[3] = {kStandHalfLength, kFirstTread + float(kStandSteps - 1) * kStepRise,
+                             kStandFront + float(kStandSteps) * kStepDepth};
+
+CABTNode* Stands(bool collision) {
+    Surface s;
+    const struct {
+        float x0, x1, side;
+    } pieces[] = {{-kStandHalfLength, kStandHalfLength, 1.0f},
+                  {-kStandHalfLength, -kGangwayHalfWidth, -1.0f},
+                  {kGangwayHalfWidth, kStandHalfLength, -1.0f}};
+    for (const auto& piece : pieces)
+        for (int step = 0; step < kStandSteps; ++step) {
+            const float near = kStandFront + float(step) * kStepDepth, far = near + kStepDepth;
+            const float z0 = piece.side > 0 ? near : -far, z1 = piece.side > 0 ? far : -near;
+            const float top = kFirstTread + float(step) * kStepRise;
+            if (collision)
+                s.Quad({{piece.x0, top, z0}, {piece.x0, top, z1}, {piece.x1, top, z1}, {piece.x1, top, z0}},
+                       kWallColour);
+            else
+                s.Box({piece.x0, 0, z0}, {piece.x1, top, z1}, kStepColours[step % 2]);
+        }
+    return Leaf(s, collision ? "pitch_grass" : "pitch_wall", kStandLow, kStandHigh);
+}
+
+// A tree of the pitch within its bounds, and the stands beside it.
+CABTNode* WithStands(CABTNode* tree, const float (&lo)[3], const float (&hi)[3], bool collision) {
+    float low[3], high[3];
+    for (int i = 0; i < 3; ++i) {
+        low[i] = std::min(lo[i], kStandLow[i]);
+        high[i] = std::max(hi[i], kStandHigh[i]);
+    }
+    return Inner(tree, Stands(collision), low, high);
+}
+
 void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
     CMapTree tree;
     tree.SetName(name);
@@ -478,7 +523,8 @@ Bytes PitchMap(bool collision, bool road) {
         map.SetMapName(name);
         const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
         const float end[3] = {road ? kRunOffEndX : L + kGoalDepth, kWallHeight, W};
-        Give(map, kPitchLayers[0], road ? Inner(Ground(), RunOffGround(), lo, end) : Ground(), true);
+        CABTNode* ground = road ? Inner(Ground(), RunOffGround(), lo, end) : Ground();
+        Give(map, kPitchLayers[0], WithStands(ground, lo, road ? end : hi, true), true);
         CABTNode* walls = Inner(Walls(road), Nets(), lo, hi);
         Give(map, kPitchLayers[1], road ? Inner(walls, RunOffWalls(true), lo, end) : walls, true);
         Give(map, kPitchLayers[2], GoalMouths(), true);
@@ -490,12 +536,13 @@ Bytes PitchMap(bool collision, bool road) {
     const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
     CABTNode* ground = Inner(DrawnGround(), Markings(), lo, hi);
     CABTNode* pitch = Inner(ground, Inner(DrawnWalls(road), DrawnGoals(), lo, hi), lo, hi);
+    const float all[3] = {-L - kGoalDepth, 0, kRoadZ0}, top[3] = {kRunOffEndX, kWallHeight, kRoadZ1};
     if (road) {
         const float end[3] = {kRunOffEndX, kWallHeight, W};
         pitch = Inner(pitch, Inner(RunOffGround(), RunOffWalls(false), {L, 0, -W}, end), lo, end);
-        const float all[3] = {-L - kGoalDepth, 0, kRoadZ0}, top[3] = {kRunOffEndX, kWallHeight, kRoadZ1};
         pitch = Inner(pitch, Road(false), all, top);
     }
+    pitch = road ? WithStands(pitch, all, top, false) : WithStands(pitch, lo, hi, false);
     // The tree keeps the pitch's name on every map: the scene's shadow layer names it.
     Give(map, "pitch", pitch, false);
     return WriteMap(map);

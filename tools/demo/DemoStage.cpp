@@ -265,9 +265,9 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     char spectators[128] = "";
     if (map != nullptr) std::snprintf(spectators, sizeof spectators, kMapSpectatorsPattern, map->name);
     xml += std::string("  <Spectators SettingFile=\"") + spectators + "\">\n";
+    // The spectators' places on the first step of the near stand (DemoPitch.cpp), facing the pitch.
     for (int i = 0; i < 4; ++i)
-        xml +=
-            "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.5f) + "\" Angle=\"180\"/>\n";
+        xml += "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.0f) + "\" Angle=\"180\"/>\n";
     xml += "  </Spectators>\n";
     xml += "  <Players>\n" + PlayerLocations(0) + PlayerLocations(1) + "  </Players>\n";
     xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";

@@ -2,15 +2,20 @@
 // and crowd in the stage's lists, the main task's hooks, what the ball, the items and the
 // scripts ask of them through the match world, and the mission mode's cast.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include "Object/OrvoScene.h"
+#include "actor/GroundProbe.h"
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
+#include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
 #include "game/modes/ModesTestSupport.h"
 #include "game/net/KOGTestClient.h"
 #include "match/MatchMode.h"
+#include "match/StageScene.h"
 #include "modes/GameMode.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
@@ -81,6 +86,39 @@ TEST_F(StageNpcs, TheMapsCharactersJoinTheStageAndHearTheBall) {
     m_pMode->ReleaseStage();
     EXPECT_EQ(m_pMode->m_pActorLists[0], nullptr);
     EXPECT_EQ(m_pMode->m_pActorLists[1], nullptr);
+}
+
+// The spectators and the crowd stand on the stands behind the boards, on their treads, on
+// every map that has them (they had stood on nothing beside the pitch), and stay there as they
+// walk.
+TEST_F(StageNpcs, TheSpectatorsAndTheCrowdStandOnTheStands) {
+    for (int32_t map = 2; map <= 5; ++map) {
+        SCOPED_TRACE(map);
+        Build(map, new GameMode());
+        if (HasFatalFailure()) return;
+        OrvoSharedPtr<OrvoPhyMap> collision = m_pMode->m_pStageScene->GetCollisionMap(1);
+        ASSERT_FALSE(collision.IsNull());
+        const auto check = [&](const char* when) {
+            int32_t people = 0;
+            for (const CActorList* list : {static_cast<const CActorList*>(&Npcs().Spectators()),
+                                           static_cast<const CActorList*>(&Npcs().Crowd())})
+                for (int32_t i = 0; i < list->GetCount(); ++i) {
+                    CActor* person = list->Get(i);
+                    const OrvoVec3 at = person->OrvoNode::GetPosition();
+                    const CGroundProbe ground = Actor_ProbeGround(*collision, at, at.y - 10.0f, at.y + 10.0f);
+                    EXPECT_GT(std::fabs(at.z), demo::kPitchHalfWidth) << when << " " << person->GetActorName();
+                    EXPECT_GT(at.y, demo::kWallHeight) << when << " " << person->GetActorName();
+                    EXPECT_TRUE(ground.m_bHit) << when << " " << person->GetActorName();
+                    EXPECT_NEAR(ground.m_fDifference, 0.0f, 0.05f) << when << " " << person->GetActorName();
+                    ++people;
+                }
+            EXPECT_GE(people, 5) << when;
+        };
+        check("built");
+        for (int frame = 0; frame < 600; ++frame) m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
+        check("after ten seconds");
+        m_pMode->ReleaseStage();
+    }
 }
 
 // The game's hooks: a map character's dropped item reaches the server as a statistics record

@@ -501,19 +501,20 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
 
 }  // namespace
 
-// The frames of 3000 steps of every map, folded into one number, as recorded before the map
-// characters became rows of one table: a change to what the characters do shows here.
+// The frames of 3000 steps of every map, folded into one number, as recorded since the
+// spectators stand on the stands beside the pitch: a change to what the characters do shows
+// here.
 TEST_F(NpcMapsTest, EveryMapKeepsItsRecordedFrames) {
     const struct {
         const char* name;
         uint64_t frames;
         uint64_t last;
     } recorded[] = {
-        {"hanriver", 0xe48c8b76dc583502ull, 0x3e8887c10e76a04cull},
-        {"mexico", 0xb603c5d112c4761cull, 0x042460cade2ba19dull},
-        {"shaolin", 0xae41f6b1ade15afdull, 0x04b636a9018d5ce9ull},
-        {"training", 0x9e741bc8267be011ull, 0xc3a0816ea29e8843ull},
-        {"road", 0x0299ce103c134451ull, 0xfde5c519f74a6c5dull},
+        {"hanriver", 0xc5853e3cf78287dbull, 0x1b9c614ec50382f8ull},
+        {"mexico", 0xf047d6e2ef703e96ull, 0xd8dea215e3d314efull},
+        {"shaolin", 0x8b7c6ae43f7c3a15ull, 0x14205cc33c1d88d3ull},
+        {"training", 0x8b672dac7186138aull, 0xa20da967a5b8d364ull},
+        {"road", 0xa021611d81162d03ull, 0x68d961225ba1e914ull},
     };
     ASSERT_EQ(sizeof recorded / sizeof recorded[0], Maps().size());
     for (size_t m = 0; m < Maps().size(); ++m) {
