@@ -130,20 +130,22 @@ inline void Polygon(Picture& p, const std::vector<Point>& corners, Rgba c) {
         }
 }
 
-// A digit of seven segments filling a cell of w x h pixels, the segments `t` pixels thick.
+// A digit of seven segments filling a cell of w x h pixels, the segments `t` pixels thick. The
+// upright segments run through the corners and the middle, so that the strokes of a digit join:
+// a 1 is one bar (with gaps between its halves it read as a colon), a 0 a closed frame.
 inline void Digit(Picture& p, int x0, int y0, int w, int h, int t, int digit, Rgba c) {
     static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     if (digit < 0 || digit > 9) return;
-    const int m = std::max(1, t / 2), half = h / 2;
+    const int m = std::max(1, t / 2), half = h / 2, middle = half - t / 2;
     const struct {
         int x, y, w, h;
-    } segment[7] = {{m + t, m, w - 2 * (m + t), t},
-                    {w - m - t, m + t, t, half - m - t - t / 2},
-                    {w - m - t, half + t / 2 + (t % 2), t, half - m - t - t / 2},
-                    {m + t, h - m - t, w - 2 * (m + t), t},
-                    {m, half + t / 2 + (t % 2), t, half - m - t - t / 2},
-                    {m, m + t, t, half - m - t - t / 2},
-                    {m + t, half - t / 2, w - 2 * (m + t), t}};
+    } segment[7] = {{m, m, w - 2 * m, t},
+                    {w - m - t, m, t, middle + t - m},
+                    {w - m - t, middle, t, h - m - middle},
+                    {m, h - m - t, w - 2 * m, t},
+                    {m, middle, t, h - m - middle},
+                    {m, m, t, middle + t - m},
+                    {m, middle, w - 2 * m, t}};
     for (int s = 0; s < 7; ++s)
         if (kSegments[digit] & (1 << s))
             Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
