@@ -164,7 +164,7 @@ ScreenEntry QuestObjectives() {
         l.Add(N("gui_quest_objects_text_%d", i), kLabelType, "quest_object",
               Box(0.04f, 0.03f + 0.135f * float(i), 0.92f, 0.13f));
     l.Button("gui_quest_objects_abort", "", "MC_Quit");
-    l.s.places["gui_quest_objects_abort"] = Box(0.005f, 0.36f, 0.12f, 0.05f);
+    l.s.places["gui_quest_objects_abort"] = Box(0.005f, 0.43f, 0.12f, 0.05f);
     l.s.captions["gui_quest_objects_abort"] = "Give up";
     l.Handlers({"MC_Quit"});
     ScreenEntry s = l.Finish();
@@ -172,12 +172,13 @@ ScreenEntry QuestObjectives() {
     return s;
 }
 
-// The item bar under the match clock: the use button (its tip zone too), the three cells
-// whose icons show the items held, and the Ctrl key label.
+// The item bar under the match clock, clear of the count-down's digits that the match puts
+// below the clock (at 133 to 173 pixels of 600, from the left edge): the use button (its tip
+// zone too), the three cells whose icons show the items held, and the Ctrl key label.
 ScreenEntry ItemBar() {
     Layout l("game_item");
     l.Button("game_item_barbutton0", "", "OnMouseClickBarButton");
-    l.s.places["game_item_barbutton0"] = Box(0.005f, 0.23f, 0.085f, 0.06f);
+    l.s.places["game_item_barbutton0"] = Box(0.005f, 0.305f, 0.085f, 0.06f);
     l.s.captions["game_item_barbutton0"] = "Use item";
     for (const char* handler : {"OnMouseEnter", "TipsEnter"})
         l.Bind("game_item_barbutton0", "MouseEnter", handler);
@@ -185,11 +186,11 @@ ScreenEntry ItemBar() {
     l.Bind("game_item_barbutton0", "MouseMove", "TipsMove");
     for (int n = 0; n < 3; ++n) {
         l.Add(N("game_item_barbutton%d_window", n), kPanelType, "",
-              Box(0.095f + 0.07f * float(n), 0.225f, 0.065f, 0.085f));
+              Box(0.095f + 0.07f * float(n), 0.3f, 0.065f, 0.085f));
         l.Add(N("game_item_barbutton%d_label", n), kPictureType, N("game_item_barbutton%d_window", n),
               Box(0.1f, 0.1f, 0.8f, 0.8f));
     }
-    l.Add("game_item_ctrlkey", kPanelType, "", Box(0.005f, 0.295f, 0.085f, 0.035f));
+    l.Add("game_item_ctrlkey", kPanelType, "", Box(0.005f, 0.37f, 0.085f, 0.035f));
     l.s.captions["game_item_ctrlkey"] = "Ctrl";
     l.Bind("game_item_ctrlkey", "MouseEnter", "OnMouseEnter");
     l.Bind("game_item_ctrlkey", "MouseLeave", "OnMouseLeave");
