@@ -2,7 +2,9 @@
 //
 // Every page is a panel that the screen slides in from the right edge to x = 188 of an 800-wide
 // screen, so each page fits in the 612 pixels right of that; the boards stand left of it, where
-// no page comes. What the screen writes as text is a label; what it sets as an "Image" ("set:
+// no page comes. Pages and boards keep to the top two fifths of the screen: the room shows
+// through below, its seats' name tags (from 250 pixels of 600 down) beside the board, not under
+// it. What the screen writes as text is a label; what it sets as an "Image" ("set:
 // result_NN image:...") is an image window of the system scheme, and the screen's own scheme
 // "GUI_scheme_loading_result.xml" (which the loading state loads before it builds the layout and
 // unloads with the screen) brings the image sets "result_01" to "result_09" over areas of the
@@ -26,7 +28,7 @@ constexpr const char* kFieldCaptions[] = {"Goals",  "Assists",  "Passes", "Steal
                                           "Pushes", "Specials", "Items"};
 // A page parked right of the screen until its step slides it in; the screen places it again.
 constexpr float kParked = 1.0f;
-constexpr float kPageTop = 0.08f, kPageWidth = 0.74f, kPageHeight = 0.62f;
+constexpr float kPageTop = 0.02f, kPageWidth = 0.74f, kPageHeight = 0.39f;
 
 std::string PageBox() {
     return Box(kParked, kPageTop, kPageWidth, kPageHeight);
@@ -133,15 +135,15 @@ void LevelPage(Layout& l) {
 // The boards, in the band left of where the pages stop.
 void Boards(Layout& l) {
     const float x = 0.01f, w = 0.22f;
-    l.Add("gui_result_sp", kPanelType, "", Box(x, 0.1f, w, 0.14f));
+    l.Add("gui_result_sp", kPanelType, "", Box(x, 0.02f, w, 0.12f));
     Label(l, "gui_result_sp_title", "gui_result_sp", Box(0.05f, 0.04f, 0.9f, 0.4f), "Star points");
     DigitRow(l, "gui_result_num_%d", "gui_result_sp", 0.05f, 0.48f, 0.9f, 0.46f);
-    l.Add("gui_result_status", kPanelType, "", Box(x, 0.26f, w, 0.1f));
+    l.Add("gui_result_status", kPanelType, "", Box(x, 0.15f, w, 0.08f));
     l.Add("gui_result_status_icon", kImageType, "gui_result_status", Box(0.04f, 0.1f, 0.22f, 0.8f));
     DigitRow(l, "gui_result_status_%d", "gui_result_status", 0.3f, 0.15f, 0.66f, 0.7f);
     for (int n = 1; n <= 2; ++n) {
         const std::string board = N("gui_result_sp%d", n);
-        l.Add(board, kPanelType, "", Box(x, 0.38f + 0.12f * float(n - 1), w, 0.1f));
+        l.Add(board, kPanelType, "", Box(x, 0.24f + 0.09f * float(n - 1), w, 0.08f));
         l.Add(board + "_name", kImageType, board, Box(0.04f, 0.1f, 0.22f, 0.8f));
         DigitRow(l, (board + "_num_%d").c_str(), board, 0.3f, 0.15f, 0.66f, 0.7f);
     }
