@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 
 #include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoModelManager.h"
@@ -11,9 +10,7 @@
 #include "actor/Action.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
-#include "actor/ItemBox.h"
 #include "actor/Player.h"
-#include "ai/AIAgent.h"
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
@@ -272,263 +269,6 @@ void NoteRanges(CHeadlessResult& result, const CStageActors& actors) {
     }
 }
 
-static_assert(CHeadlessStatistics::kAICommandKinds == CAIAgent::COMMAND_KINDS,
-              "the statistics count every command of the agent");
-
-// The demo pitch's goal mouth, 3 either side of the goal's centre, widened by a ball: a kick
-// whose line runs into it is a shot.
-constexpr float kGoalMouthHalfWidth = 3.2f;
-
-// The frame-by-frame count of what happened on the pitch.
-class CStatisticsObserver {
-public:
-    explicit CStatisticsObserver(CHeadlessStatistics& out) : m_Out(out) {}
-
-    void Frame(const CMatchMode& mode, const CStageActors& actors) {
-        const int32_t phase = mode.Clock().m_MatchPhase;
-        // A goal belongs to the phase the frame played in: the clock may end the half after it.
-        CountGoals(mode, actors, m_PlayedPhase);
-        m_PlayedPhase = phase;
-        CountBall(actors);
-        CountReleases(mode, actors);
-        CountSaves(actors);
-        CountItems(actors);
-        CountItemBoxes(actors);
-        CountCommands(actors);
-        CountRest(actors, phase);
-        NoteKeepers(actors, phase);
-        m_Scores[0] = mode.m_Teams[0].m_Score;
-        m_Scores[1] = mode.m_Teams[1].m_Score;
-    }
-
-private:
-    static int32_t TeamOf(const CActor* actor) {
-        if (const CPlayer* player = dynamic_cast<const CPlayer*>(actor)) return player->GetTeam();
-        if (actor != nullptr && actor->GetType() == ACTORTYPE_KEEPER) return actor->m_Side;
-        return -1;
-    }
-
-    // The side whose keeper's home is nearest to the ball: the owner of the goal it is in.
-    static int32_t GoalOwner(const CStageActors& actors) {
-        int32_t owner = -1;
-        float best = 0.0f;
-        for (CActor* actor : actors.m_Keepers) {
-            const CGoalKeeper* keeper = CGoalKeeper::Of(actor);
-            if (keeper == nullptr || actors.m_pBall == nullptr) continue;
-            const float dx = keeper->m_HomePosition.x - actors.m_pBall->m_Position.x;
-            const float dz = keeper->m_HomePosition.z - actors.m_pBall->m_Position.z;
-            if (owner == -1 || dx * dx + dz * dz < best) {
-                owner = keeper->m_Side;
-                best = dx * dx + dz * dz;
-            }
-        }
-        return owner;
-    }
-
-    void CountGoals(const CMatchMode& mode, const CStageActors& actors, int32_t phase) {
-        for (int32_t team = 0; team < 2; ++team) {
-            const int32_t rise = mode.m_Teams[team].m_Score - m_Scores[team];
-            if (rise <= 0) continue;
-            const int32_t slot = phase <= PHASE_PLAYING       ? 0
-                                 : phase == PHASE_HALF_TIME   ? 1
-                                 : phase == PHASE_SECOND_HALF ? 2
-                                                              : 3;
-            m_Out.m_Goals[slot] += rise;
-            const int32_t owner = GoalOwner(actors);
-            const int32_t toucher = actors.m_pBall != nullptr ? TeamOf(actors.m_pBall->m_pLastToucher) : -1;
-            if (toucher == owner) ++m_Out.m_OwnGoals;
-            if (toucher != -1 && toucher != team) ++m_Out.m_CreditedOwnGoals;
-            if (owner == team) ++m_Out.m_WrongCredits;
-        }
-    }
-
-    void CountBall(const CStageActors& actors) {
-        const CBall* ball = actors.m_pBall;
-        if (ball == nullptr) return;
-        const CActor* holder = ball->m_pHolder;
-        if (holder != nullptr && holder != m_pHolder) {
-            const int32_t team = TeamOf(holder);
-            if (m_Possession != -1 && team != -1 && team != m_Possession) ++m_Out.m_PossessionChanges;
-            if (team != -1) m_Possession = team;
-            const CActor* giver = ball->m_pPassGiver;
-            if (dynamic_cast<const CPlayer*>(holder) != nullptr && giver != nullptr && giver != holder &&
-                TeamOf(giver) == team)
-                ++m_Out.m_Passes;
-        }
-        m_pHolder = holder;
-    }
-
-    void CountSaves(const CStageActors& actors) {
-        // In the order of the statistics' keeper reactions.
-        static const char* const kReactions[CHeadlessStatistics::KEEPER_REACTIONS] = {
-            "CatchBall", "PunchBall", "MissBall", "JumpCatchBall", "JumpPunchBall", "JumpMissBall"};
-        m_Actions.resize(actors.m_Keepers.size());
-        for (size_t i = 0; i < actors.m_Keepers.size(); ++i) {
-            const CAction* action = actors.m_Keepers[i]->GetAction(0);
-            if (action != nullptr && action != m_Actions[i])
-                for (int32_t k = 0; k < CHeadlessStatistics::KEEPER_REACTIONS; ++k) {
-                    if (std::strcmp(action->GetName(), kReactions[k]) != 0) continue;
-                    ++m_Out.m_KeeperReactions[k];
-                    if (k != CHeadlessStatistics::KEEPER_MISS && k != CHeadlessStatistics::KEEPER_DIVE_MISS)
-                        ++m_Out.m_Saves;
-                }
-            m_Actions[i] = action;
-        }
-    }
-
-    // A ball that left a field player's foot: a pass (kinds 1 and 7, the player not losing the
-    // ball) counts as tried at once and as completed when a team-mate takes it next; any other
-    // kick is judged on its first moving frame, a shot when its line runs into the goal the
-    // player attacks.
-    void CountReleases(const CMatchMode& mode, const CStageActors& actors) {
-        const CBall* ball = actors.m_pBall;
-        if (ball == nullptr) return;
-        const CActor* holder = ball->m_pHolder;
-        if (holder != nullptr && m_pPasser != nullptr) {
-            const CPlayer* taker = dynamic_cast<const CPlayer*>(holder);
-            if (taker != nullptr && taker != m_pPasser && taker->GetTeam() == m_pPasser->GetTeam())
-                ++m_Out.m_PassesCompleted;
-            m_pPasser = nullptr;
-        }
-        if (holder != nullptr) m_pKicker = nullptr;
-        const CPlayer* released = dynamic_cast<const CPlayer*>(m_pReleaser);
-        m_pReleaser = holder;
-        if (holder == nullptr && released != nullptr) {
-            const CAction* main = released->GetAction(0);
-            const bool lost = main != nullptr && (std::strcmp(main->GetName(), "LostBall") == 0 ||
-                                                  std::strcmp(main->GetName(), "Pushed") == 0);
-            if ((ball->m_KickKind == 1 || ball->m_KickKind == 7) && !lost) {
-                ++m_Out.m_PassesTried;
-                m_pPasser = released;
-            } else if (!lost) {
-                m_pKicker = released;
-            }
-        }
-        if (m_pKicker == nullptr || holder != nullptr) return;
-        const OrvoVec3& v = ball->m_Velocity;
-        if (v.x * v.x + v.z * v.z < 1e-6f) return;
-        const CStageData* stage = mode.m_pStageData.get();
-        const int32_t team = m_pKicker->GetTeam();
-        m_pKicker = nullptr;
-        if (stage == nullptr || v.x == 0.0f) return;
-        const OrvoVec3 goal = stage->GetGoalPosition(team == 0 ? 1 : 0);
-        const float t = (goal.x - ball->m_Position.x) / v.x;
-        if (t > 0.0f && std::fabs(ball->m_Position.z + v.z * t - goal.z) <= kGoalMouthHalfWidth)
-            ++m_Out.m_Shots;
-    }
-
-    void CountItems(const CStageActors& actors) {
-        for (const auto& [slot, player] : actors.m_Players) {
-            const int32_t held = player->GetHeldItemCount();
-            const auto known = m_Held.find(slot);
-            if (known != m_Held.end()) {
-                if (held > known->second) m_Out.m_ItemsTaken += held - known->second;
-                if (held < known->second) m_Out.m_ItemsUsed += known->second - held;
-            }
-            m_Held[slot] = held;
-        }
-    }
-
-    void CountItemBoxes(const CStageActors& actors) {
-        const CActorList* items = actors.m_pItems.get();
-        if (items == nullptr) return;
-        int32_t boxes = 0, spawned = 0, taken = 0;
-        for (int32_t i = 0; i < items->GetCount(); ++i) {
-            const CItemBox* box = dynamic_cast<const CItemBox*>(items->Get(i));
-            if (box == nullptr) continue;
-            ++boxes;
-            spawned += box->m_SpawnedCount;
-            taken += box->m_TakenCount;
-        }
-        m_Out.m_ItemBoxes = boxes;
-        m_Out.m_BoxItemsSpawned = spawned;
-        m_Out.m_BoxItemsTaken = taken;
-    }
-
-    // The agents live as long as the match: their counts so far are the match's.
-    void CountCommands(const CStageActors& actors) {
-        int32_t counts[CHeadlessStatistics::kAICommandKinds] = {};
-        for (const auto& [slot, player] : actors.m_Players) {
-            (void)slot;
-            const CAIAgent* agent = dynamic_cast<const CAIAgent*>(player->GetAgent());
-            if (agent == nullptr) continue;
-            for (int32_t k = 0; k < CHeadlessStatistics::kAICommandKinds; ++k)
-                counts[k] += agent->GetCommandCount(CAIAgent::ECommand(k));
-        }
-        for (int32_t k = 0; k < CHeadlessStatistics::kAICommandKinds; ++k) m_Out.m_AICommands[k] = counts[k];
-    }
-
-    void Positions(const CStageActors& actors, std::vector<OrvoVec3>& out) const {
-        out.clear();
-        for (const auto& [slot, player] : actors.m_Players) {
-            (void)slot;
-            out.push_back(player->m_Position);
-        }
-        for (CActor* keeper : actors.m_Keepers) out.push_back(keeper->m_Position);
-        if (actors.m_pBall != nullptr) out.push_back(actors.m_pBall->m_Position);
-    }
-
-    void CountRest(const CStageActors& actors, int32_t phase) {
-        if (phase != PHASE_HALF_TIME) {
-            m_bResting = false;
-            return;
-        }
-        std::vector<OrvoVec3> now;
-        Positions(actors, now);
-        if (!m_bResting) {
-            bool atStart = true;
-            for (const auto& [slot, player] : actors.m_Players) {
-                (void)slot;
-                const OrvoVec3 d = player->m_Position - player->m_vSpawnPos;
-                atStart = atStart && d.x * d.x + d.z * d.z < 1e-6f;
-            }
-            m_bResting = atStart;
-        } else {
-            ++m_Out.m_HalfTimeRest;
-            bool moved = now.size() != m_Rest.size();
-            for (size_t i = 0; i < now.size() && !moved; ++i) {
-                const OrvoVec3 d = now[i] - m_Rest[i];
-                // Across the pitch: a ball put back on the spot still settles on it.
-                moved = d.x * d.x + d.z * d.z > 1e-8f;
-            }
-            if (moved) ++m_Out.m_HalfTimeMoves;
-        }
-        m_Rest = now;
-    }
-
-    void NoteKeepers(const CStageActors& actors, int32_t phase) {
-        if (phase == PHASE_PLAYING) {
-            m_FirstHomes.clear();
-            for (CActor* actor : actors.m_Keepers)
-                if (const CGoalKeeper* keeper = CGoalKeeper::Of(actor))
-                    m_FirstHomes.push_back(keeper->m_HomePosition.x);
-        } else if (phase == PHASE_SECOND_HALF && !m_FirstHomes.empty() &&
-                   m_FirstHomes.size() == actors.m_Keepers.size()) {
-            bool swapped = true;
-            for (size_t i = 0; i < m_FirstHomes.size(); ++i) {
-                const CGoalKeeper* keeper = CGoalKeeper::Of(actors.m_Keepers[i]);
-                swapped = swapped && keeper != nullptr && m_FirstHomes[i] * keeper->m_HomePosition.x < 0.0f;
-            }
-            m_Out.m_bKeepersSwapped = swapped;
-        }
-    }
-
-    CHeadlessStatistics& m_Out;
-    int32_t m_PlayedPhase = PHASE_PLAYING;
-    int32_t m_Scores[2] = {};
-    const CActor* m_pHolder = nullptr;
-    int32_t m_Possession = -1;
-    std::vector<const CAction*> m_Actions;
-    // Who had the ball last frame, the pass in flight and the kick yet to be judged.
-    const CActor* m_pReleaser = nullptr;
-    const CPlayer* m_pPasser = nullptr;
-    const CPlayer* m_pKicker = nullptr;
-    std::map<int32_t, int32_t> m_Held;
-    bool m_bResting = false;
-    std::vector<OrvoVec3> m_Rest;
-    std::vector<float> m_FirstHomes;
-};
-
 void NotePhase(CHeadlessResult& result, int32_t phase) {
     for (int32_t seen : result.m_Phases)
         if (seen == phase) return;
@@ -536,50 +276,6 @@ void NotePhase(CHeadlessResult& result, int32_t phase) {
 }
 
 }  // namespace
-
-std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
-    const int32_t* r = s.m_KeeperReactions;
-    const int32_t* c = s.m_AICommands;
-    return platform::Formatf(
-        "goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits %d, "
-        "shots %d, saves %d (standing: catch %d punch %d miss %d; dives: catch %d punch %d miss %d), "
-        "passes %d (tried %d, completed %d), possession changes %d, items taken %d and used %d, "
-        "item boxes %d (items out %d, taken %d), AI commands: shoot %d, kick to a point %d, pass %d, "
-        "dash %d, overhead kick %d, ultimate %d, shot with noise %d, charge %d, item %d, "
-        "half-time moves %d of %d, keepers swapped %s",
-        s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
-        s.m_WrongCredits, s.m_Shots, s.m_Saves, r[0], r[1], r[2], r[3], r[4], r[5], s.m_Passes,
-        s.m_PassesTried, s.m_PassesCompleted, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
-        s.m_ItemBoxes, s.m_BoxItemsSpawned, s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7],
-        c[8], s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
-}
-
-void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& s) {
-    // Whether the keepers swapped holds for the sum when it held in every match added.
-    const bool first = sum.m_Matches == 0;
-    sum.m_Matches += s.m_Matches;
-    for (int k = 0; k < 4; ++k) sum.m_Goals[k] += s.m_Goals[k];
-    sum.m_OwnGoals += s.m_OwnGoals;
-    sum.m_CreditedOwnGoals += s.m_CreditedOwnGoals;
-    sum.m_WrongCredits += s.m_WrongCredits;
-    sum.m_Saves += s.m_Saves;
-    sum.m_Passes += s.m_Passes;
-    sum.m_PossessionChanges += s.m_PossessionChanges;
-    sum.m_ItemsTaken += s.m_ItemsTaken;
-    sum.m_ItemsUsed += s.m_ItemsUsed;
-    sum.m_HalfTimeMoves += s.m_HalfTimeMoves;
-    sum.m_HalfTimeRest += s.m_HalfTimeRest;
-    sum.m_bKeepersSwapped = first ? s.m_bKeepersSwapped : sum.m_bKeepersSwapped && s.m_bKeepersSwapped;
-    sum.m_Shots += s.m_Shots;
-    for (int k = 0; k < CHeadlessStatistics::KEEPER_REACTIONS; ++k)
-        sum.m_KeeperReactions[k] += s.m_KeeperReactions[k];
-    sum.m_PassesTried += s.m_PassesTried;
-    sum.m_PassesCompleted += s.m_PassesCompleted;
-    sum.m_ItemBoxes += s.m_ItemBoxes;
-    sum.m_BoxItemsSpawned += s.m_BoxItemsSpawned;
-    sum.m_BoxItemsTaken += s.m_BoxItemsTaken;
-    for (int k = 0; k < CHeadlessStatistics::kAICommandKinds; ++k) sum.m_AICommands[k] += s.m_AICommands[k];
-}
 
 CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     CHeadlessResult result;
@@ -621,7 +317,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     const int32_t limit =
         options.m_FrameLimit > 0 ? options.m_FrameLimit : 10 * (options.m_Seconds + 20) * fps;
     bool resultSent = false;
-    CStatisticsObserver statistics(result.m_Statistics);
+    CHeadlessStatisticsObserver statistics(result.m_Statistics);
     result.m_Statistics.m_Matches = 1;
     result.m_RunHash = 14695981039346656037ull;
     mode->ResetStep();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Mesh/OrvoModel.h"
+#include "modes/HeadlessStatistics.h"
 
 class CGameClient;
 class GameMode;
@@ -90,75 +91,6 @@ struct CHeadlessOptions {
     // Called with each simulated frame's number and hash.
     std::function<void(int32_t frame, uint64_t hash)> m_OnFrame;
 };
-
-// What happened on the pitch, counted frame by frame from the actors (nothing of it decides
-// play). Goals are counted by the phase in which the score rose; the owner of the goal the ball
-// entered is the side whose keeper guards it, so a goal credited to the owner or an own goal
-// whose scorer does not own that goal shows as a miscount.
-struct CHeadlessStatistics {
-    // The matches counted: 1 for one match's, the number summed for a sum.
-    int32_t m_Matches = 0;
-    // Goals in the first half, during half time, in the second half and after the end.
-    int32_t m_Goals[4] = {};
-    // Goals whose last toucher was of the team that owns the goal the ball went into, and goals
-    // the score credits to the other team than the last toucher's (what the match counts as
-    // own goals): the two agree when goals are credited right.
-    int32_t m_OwnGoals = 0;
-    int32_t m_CreditedOwnGoals = 0;
-    // Goals credited to the team that owns the goal the ball went into, and own goals whose
-    // scorer's team does not own that goal: both must stay 0.
-    int32_t m_WrongCredits = 0;
-    // Keepers' catches and punches (standing or diving).
-    int32_t m_Saves = 0;
-    // Balls a player took from a team-mate's pass, and changes of the team that has the ball.
-    int32_t m_Passes = 0;
-    int32_t m_PossessionChanges = 0;
-    // Items the field players took (their held items grew) and used or gave up (they shrank).
-    int32_t m_ItemsTaken = 0;
-    int32_t m_ItemsUsed = 0;
-    // Frames of the half-time rest (from the frame every player stands at its start) in which a
-    // player, a keeper or the ball moved across the pitch (the ball put back on the spot settles
-    // on it).
-    int32_t m_HalfTimeMoves = 0;
-    // Frames of the half-time rest.
-    int32_t m_HalfTimeRest = 0;
-    // Each keeper's home changed to the other end between the halves.
-    bool m_bKeepersSwapped = false;
-
-    // Balls a field player kicked (not passed) whose flight from where it left the foot runs
-    // into the goal it attacks, between the posts.
-    int32_t m_Shots = 0;
-    // The keepers' reactions as they began: on their feet (catch, punch, miss) and diving
-    // (catch, punch, miss).
-    enum EKeeperReaction : int32_t {
-        KEEPER_CATCH,
-        KEEPER_PUNCH,
-        KEEPER_MISS,
-        KEEPER_DIVE_CATCH,
-        KEEPER_DIVE_PUNCH,
-        KEEPER_DIVE_MISS,
-        KEEPER_REACTIONS
-    };
-    int32_t m_KeeperReactions[KEEPER_REACTIONS] = {};
-    // Passes as the ball left a field player's foot (a pass or a kick to a mate or a point), and
-    // those whose next taker was a team-mate of the passer.
-    int32_t m_PassesTried = 0;
-    int32_t m_PassesCompleted = 0;
-    // The item boxes the stage built, the items they put out and the items of theirs a player
-    // took.
-    int32_t m_ItemBoxes = 0;
-    int32_t m_BoxItemsSpawned = 0;
-    int32_t m_BoxItemsTaken = 0;
-    // The computer players' commands, summed over the agents, in the agent's order of
-    // commands (CAIAgent::ECommand): shoot, kick to a point, pass to a player, dash, overhead
-    // kick, ultimate, shot with noise, charge attack, item use.
-    static constexpr int32_t kAICommandKinds = 9;
-    int32_t m_AICommands[kAICommandKinds] = {};
-};
-
-// The statistics of a match, and their sum over matches, as orvo_match prints them.
-std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& statistics);
-void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& statistics);
 
 struct CHeadlessResult {
     bool m_bBuilt = false;
