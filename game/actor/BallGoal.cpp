@@ -152,11 +152,8 @@ void CBall::CheckGoal() {
         world->BroadcastBallEvent(-1);
         return;
     }
-    if (m_pLastToucher == nullptr && (m_pHolder == nullptr || m_pHolder->GetType() != ACTORTYPE_PLAYER)) {
-        // Nobody played it in: a miss for the map characters, no goal.
-        world->BroadcastBallEvent(0);
-        return;
-    }
+    // A ball nobody played last (a keeper's punch, a map character or an item sent it on) still
+    // counts: the goal credits no player, as the punch forgot the last toucher for that.
     const CStageGoal& entered = stage->m_Goals[index];
     if (!world->OnGoal(index, entered.m_Team)) return;
     if (mission) world->OnMissionTarget(tag, this);

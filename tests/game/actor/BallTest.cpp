@@ -180,7 +180,8 @@ TEST_F(BallTest, GoalsAreScoredAtTheMouthAndRefusedAtThePostsTheBarAndOnTheWayOu
         {"inside the post", {-17.0f, 1.0f, 2.7f}, -0.3f, away, true, 0, 1, true},
         {"an own goal", {-17.0f, 1.0f, 0.0f}, -0.3f, home, true, 0, 1, false},
         {"the match refuses it", {-17.0f, 1.0f, 0.0f}, -0.3f, away, false, 0, -1, false},
-        {"nobody played it", {-17.0f, 1.0f, 0.0f}, -0.3f, nullptr, true, -1, 0, false},
+        // A ball nobody played last (a keeper's punch forgot the shooter) counts all the same.
+        {"nobody played it", {-17.0f, 1.0f, 0.0f}, -0.3f, nullptr, true, 0, 1, false},
         {"over the bar", {-17.0f, 2.2f, 0.0f}, -0.3f, away, true, -1, 0, false},
         {"outside the post", {-17.0f, 1.0f, 3.4f}, -0.3f, away, true, -1, -1, false},
         {"out of the goal", {-20.6f, 1.0f, 0.0f}, 0.3f, away, true, -1, -1, false},
