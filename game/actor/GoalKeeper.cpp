@@ -623,8 +623,9 @@ void CGoalKeeper::ResetForKickOff() {
         if (ball != nullptr && ball->m_pHolder == this) ReleaseBall(0.0f);
     }
     // A ball reset before the keeper has left its hands already: the keeper holds nothing, so no
-    // later reaction throws a ball it does not have.
+    // later reaction throws a ball it does not have, and the reset ball is nobody's release.
     m_BallState = 0;
+    m_bOwnRelease = false;
     CActor::ResetForKickOff();
 }
 
@@ -659,6 +660,8 @@ uint64_t CGoalKeeper::HashState(uint64_t hash) const {
     hash = HashVec(hash, m_RunTarget);
     hash = HashVec(hash, m_GuardTarget);
     for (const OrvoVec3& point : m_WorkGuardPoints) hash = HashVec(hash, point);
+    hash = MatchHash_I32(hash, m_bOwnRelease ? 1 : 0);
+    hash = HashVec(hash, m_ReleasePoint);
     return MatchHash_I32(hash, m_pThrowTarget != nullptr ? m_pThrowTarget->GetSlot() + 1 : 0);
 }
 

@@ -72,12 +72,20 @@ struct CKeeperPlay {
     std::vector<CKeeperChanceModifier> m_ChanceLists[kKeeperChanceLists];
     CPlayer* m_pThrowTarget = nullptr;
     CActorAttribute m_Attributes[kKeeperAttributes];
+    // The ball this keeper threw or kicked, and where it left his hands, until somebody else has
+    // had it or it has gone kReleaseClearance from there: he does not catch it again meanwhile.
+    bool m_bOwnRelease = false;
+    OrvoVec3 m_ReleasePoint{0.0f, 0.0f, 0.0f};
 };
 
 class CGoalKeeper : public CActor, public CKeeperPlay {
 public:
     static constexpr int32_t kContactRecords = 8;
     static constexpr float kBodyRadius = 0.5f;
+    // How far (horizontally) a ball the keeper released must go from where it left his hands
+    // before he may catch it again, nobody else having had it: over twice the demo keepers'
+    // catch radius, so a throw or a kick is in play before the keeper who gave it can take it.
+    static constexpr float kReleaseClearance = 3.0f;
 
     // The stage builders pass the mode's root, the keeper's place and description, the shadow
     // effect ("play_shadow") and the origin node ("Origin").
@@ -159,9 +167,12 @@ public:
     // The guard step of "GoalKeeping", every frame.
     void GuardStep();
     void CheckReturnHome();
-    // -1 out of play or in these hands, 0 not in reach, 1 within catch radius and height,
-    // 2 inside the catch box.
+    // -1 out of play or in these hands, 0 not in reach (also the ball he released, while it is
+    // still his own release), 1 within catch radius and height, 2 inside the catch box.
     int32_t CheckBallInReach();
+    // The ball is still the one this keeper released: nobody has had it since and it is within
+    // kReleaseClearance of where it left his hands. Forgets the release once it is not.
+    bool IsOwnRelease(const CBall& ball);
     void WatchBall();
     bool IsBallBehind() const;
     void ClampToGuardLine(const OrvoVec3& endPoint);

@@ -81,6 +81,7 @@ void CGoalKeeper::CheckReturnHome() {
 int32_t CGoalKeeper::CheckBallInReach() {
     CBall* ball = m_pWatchedBall;
     if (ball == nullptr || ball->m_bOutOfPlay) return -1;
+    if (IsOwnRelease(*ball)) return 0;
     const float dx = ball->m_Position.x - m_Position.x, dz = ball->m_Position.z - m_Position.z;
     const float squared = dx * dx + dz * dz;
     if (squared > kReachDistanceSquared) return 0;
@@ -90,6 +91,15 @@ int32_t CGoalKeeper::CheckBallInReach() {
     if (distance <= GetAttribute(1) && ball->m_Position.y - m_Position.y < GetAttribute(2))
         return ball->m_pHolder == this ? -1 : 1;
     return 0;
+}
+
+bool CGoalKeeper::IsOwnRelease(const CBall& ball) {
+    if (!m_bOwnRelease) return false;
+    const OrvoVec3 gone = ball.m_Position - m_ReleasePoint;
+    const bool taken = ball.m_pHolder != nullptr || ball.m_pLastToucher != nullptr;
+    if (taken || gone.x * gone.x + gone.z * gone.z > kReleaseClearance * kReleaseClearance)
+        m_bOwnRelease = false;
+    return m_bOwnRelease;
 }
 
 bool CGoalKeeper::IsBallBehind() const {
@@ -312,6 +322,8 @@ void CGoalKeeper::ReleaseBall(float power) {
     ball->SetPhysicsPosition(ball->m_Position);
     ball->Identity();
     ball->Translate(ball->m_Position);
+    m_bOwnRelease = true;
+    m_ReleasePoint = ball->m_Position;
 }
 
 void CGoalKeeper::OnGoal(int32_t side) {

@@ -181,6 +181,72 @@ TEST_F(GoalKeeperTest, WithoutATeamMateInTheSectorTheKeeperSendsItToARandomPoint
     EXPECT_LT(heading, kPi / 2.0f + 0.5f + 1e-3f);
 }
 
+// The ball a keeper threw or kicked is in play: he does not take it back until it has gone 3
+// from where it left his hands, or a player has had it; the kick-off forgets the release, and
+// the release returns with the snapshot and enters the frame hash.
+TEST_F(GoalKeeperTest, TheKeeperTakesBackHisOwnReleaseOnlyOnceItHasGoneOrAPlayerHadIt) {
+    MoveCatchBoxAway();
+    CGoalKeeper* keeper = AddKeeper(100, 0);
+    CPlayer* mate = AddBallPlayer(1, 0, -10.0f, 0.5f, 0.0f);
+    const OrvoVec3 still(0.0f, 0.0f, 0.0f);
+    const struct {
+        const char* what;
+        float gone;  // how far it went from where it left the hands before it came back
+        bool touched, held, kickOff;
+        int32_t reach;
+    } cases[] = {
+        {"back at once", 0.0f, false, false, false, 0},
+        {"back from 2.9", 2.9f, false, false, false, 0},
+        {"back from 3.1", 3.1f, false, false, false, 1},
+        {"a player touched it", 0.0f, true, false, false, 1},
+        {"a player held it", 0.0f, false, true, false, 1},
+        {"a kick-off came between", 0.0f, false, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pBall->ResetState(nullptr);
+        keeper->ResetForKickOff();
+        GiveBall(keeper);
+        // In his hands for a frame: the ball is where his hands hold it.
+        BallStep();
+        keeper->ReleaseBall(0.0f);
+        ASSERT_TRUE(keeper->m_bOwnRelease);
+        const OrvoVec3 left = keeper->m_ReleasePoint;
+        if (c.gone > 0.0f) {
+            Place(left + OrvoVec3(c.gone, 0.0f, 0.0f), still, false);
+            keeper->CheckBallInReach();
+        }
+        if (c.touched) m_pBall->m_pLastToucher = mate;
+        if (c.held) {
+            m_pBall->m_pHolder = mate;
+            keeper->CheckBallInReach();
+            m_pBall->m_pHolder = nullptr;
+        }
+        if (c.kickOff) keeper->ResetForKickOff();
+        // Back within his catch radius and height.
+        Place(keeper->m_Position + OrvoVec3(0.8f, 0.5f, 0.0f), still, false);
+        EXPECT_EQ(keeper->CheckBallInReach(), c.reach);
+        if (c.reach == 0) {
+            // On his guard he watches it lie there; he does not catch it.
+            for (int i = 0; i < 30; ++i) {
+                BallStep();
+                ASSERT_STRNE(MainAction(keeper), "CatchBall");
+            }
+            EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+        }
+        m_pBall->m_pLastToucher = nullptr;
+    }
+    m_pBall->ResetState(nullptr);
+    keeper->ResetForKickOff();
+    GiveBall(keeper);
+    keeper->SaveState();
+    const uint64_t before = BallFrameHash();
+    keeper->ReleaseBall(0.0f);
+    EXPECT_NE(BallFrameHash(), before);
+    keeper->RestoreState();
+    EXPECT_FALSE(keeper->m_bOwnRelease);
+}
+
 TEST_F(GoalKeeperTest, ThePunchMirrorsTheShotAcrossTheKeepersFacingAtSixTenthsOfItsSpeed) {
     MoveCatchBoxAway();
     CGoalKeeper* keeper = AddKeeper(0, 100);
@@ -344,7 +410,7 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
     if (std::getenv("ORVO_BALL_HASH_PRINT") != nullptr)
         std::printf("keeper run hash %016llx\n", (unsigned long long)m_Digest);
-    EXPECT_EQ(m_Digest, 0x808510ffe109586cull);
+    EXPECT_EQ(m_Digest, 0x3e98764b9379ef8eull);
 }
 
 TEST_F(GoalKeeperTest, EveryNameOfTheTableMakesItsActionForTheKeeper) {
