@@ -180,6 +180,12 @@ void CHeadlessStatisticsObserver::EndKeeperPossession() {
 void CHeadlessStatisticsObserver::CountKeeperPossessions(const CStageActors& actors, bool running) {
     const CBall* ball = actors.m_pBall;
     const CActor* holder = ball != nullptr ? ball->m_pHolder : nullptr;
+    if (m_pKeeper != nullptr && running && holder != nullptr && !IsKeeper(holder)) {
+        if (TeamOf(holder) == m_pKeeper->m_Side)
+            ++m_Out.m_KeeperBallsToMates;
+        else if (TeamOf(holder) != -1)
+            ++m_Out.m_KeeperBallsToOpponents;
+    }
     if (!running || (holder != nullptr && holder != m_pKeeper && m_pKeeper != nullptr)) EndKeeperPossession();
     if (!running) return;
     if (IsKeeper(holder)) {
@@ -386,7 +392,8 @@ std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
         "diving catch %d punch %d miss %d, "
         "passes completed %d of %d (a pass: a ball a field player passed; completed: a team-mate "
         "took it next), possession changes %d, "
-        "keeper possessions %d (with a re-catch %d, re-catches %d, longest %.1f s), "
+        "keeper possessions %d (with a re-catch %d, re-catches %d, longest %.1f s; ended with a mate's "
+        "ball %d, an opponent's %d), "
         "longest free ball %.1f s, balls put back %d, lowest ball %.2f m, "
         "items taken %d and used %d, item boxes %d (items out %d, taken %d), AI commands: shoot %d, "
         "kick to a point %d, pass %d, dash %d, overhead kick %d, ultimate %d, shot with noise %d, "
@@ -395,10 +402,10 @@ std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
         s.m_WrongCredits, s.m_GoalsByNobody, s.m_GoalLineCrossings, s.m_CrossingsNotCounted, s.m_Shots,
         s.m_ShotsOnTarget, s.m_Saves, r[0], r[1], r[2], r[3], r[4], r[5], s.m_PassesCompleted,
         s.m_PassesTried, s.m_PossessionChanges, s.m_KeeperPossessions, s.m_PossessionsWithRecatch,
-        s.m_KeeperRecatches, double(s.m_fLongestKeeperPossession), double(s.m_fLongestFreeBall),
-        s.m_BallsPutBack, lowest, s.m_ItemsTaken, s.m_ItemsUsed, s.m_ItemBoxes, s.m_BoxItemsSpawned,
-        s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], s.m_HalfTimeMoves,
-        s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
+        s.m_KeeperRecatches, double(s.m_fLongestKeeperPossession), s.m_KeeperBallsToMates,
+        s.m_KeeperBallsToOpponents, double(s.m_fLongestFreeBall), s.m_BallsPutBack, lowest, s.m_ItemsTaken,
+        s.m_ItemsUsed, s.m_ItemBoxes, s.m_BoxItemsSpawned, s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4],
+        c[5], c[6], c[7], c[8], s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
 }
 
 void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& s) {
@@ -423,6 +430,8 @@ void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatis
     sum.m_KeeperPossessions += s.m_KeeperPossessions;
     sum.m_PossessionsWithRecatch += s.m_PossessionsWithRecatch;
     sum.m_KeeperRecatches += s.m_KeeperRecatches;
+    sum.m_KeeperBallsToMates += s.m_KeeperBallsToMates;
+    sum.m_KeeperBallsToOpponents += s.m_KeeperBallsToOpponents;
     sum.m_fLongestKeeperPossession = std::max(sum.m_fLongestKeeperPossession, s.m_fLongestKeeperPossession);
     sum.m_fLongestFreeBall = std::max(sum.m_fLongestFreeBall, s.m_fLongestFreeBall);
     sum.m_BallsPutBack += s.m_BallsPutBack;

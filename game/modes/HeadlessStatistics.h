@@ -80,6 +80,10 @@ struct CHeadlessStatistics {
     int32_t m_PossessionsWithRecatch = 0;
     int32_t m_KeeperRecatches = 0;
     float m_fLongestKeeperPossession = 0.0f;
+    // Possessions that ended with a field player taking the ball: a team-mate of the keeper, an
+    // opponent.
+    int32_t m_KeeperBallsToMates = 0;
+    int32_t m_KeeperBallsToOpponents = 0;
     // The longest time in play in which nobody held the ball, in seconds, and the times the
     // ball was put back on its spot in play.
     float m_fLongestFreeBall = 0.0f;

@@ -81,14 +81,16 @@ std::string PlayerLocations(int team) {
 }
 
 // The keepers of a map: the pitch's are named for their goal; those of the mission map by the
-// names the mission mode finds its keepers by.
+// names the mission mode finds its keepers by. A keeper throws to the nearest team-mate 5 to 15
+// away within 30 degrees of his facing: the choice reads ThrowAngleMax as the sector's lower
+// bound and ThrowAngleMin as its upper, so ThrowAngleMin is the larger.
 std::string KeeperLocation(int team, bool mission) {
     const float line = team == 0 ? -19.0f : 19.0f;
     const float angle = team == 0 ? 90.0f : -90.0f;
     auto half = [&](const char* name, float x, float facing) {
         return std::string("      <") + name + " Value=\"" + Vector(x, 0, 0) + "\" Angle=\"" +
-               Number(facing) + "\" ThrowAngleMin=\"" + Number(facing - 30) + "\" ThrowAngleMax=\"" +
-               Number(facing + 30) +
+               Number(facing) + "\" ThrowAngleMin=\"" + Number(facing + 30) + "\" ThrowAngleMax=\"" +
+               Number(facing - 30) +
                "\" PassRadiusMin=\"5\" PassRadiusMax=\"15\" ThrowKickRadius=\"20\" DefenceRadius=\"4\"/>\n";
     };
     const char* name = mission ? (team == 0 ? kMissionKeeperNames[0] : kMissionKeeperNames[1])
@@ -254,9 +256,14 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
         "    <Away><First Min=\"19.3 0 -3\" Max=\"20 2 3\"/>"
         "<Second Min=\"-20 0 -3\" Max=\"-19.3 2 3\"/></Away>\n"
         "  </GoalBox>\n";
+    // The keepers' release powers against the ball's weight of 5 (a kick leaves at power / 5 / 60
+    // per 1/60 s and, on the demo's grass with no friction, rolls until the air's drag of 0.007 a
+    // step has taken its speed): a throw of 15 to 45 leaves the hands at 3 to 9 m/s and rolls 7
+    // to 21, past the team-mate it is thrown to and slow enough for him to take; a kick of 25
+    // to 50 (a player's hardest) at 5 to 10 m/s rolls 12 to 24, up to the halfway line.
     xml +=
-        "  <GoalKeeper HActiveLength=\"3\" VActiveLength=\"2\" AffectRadius=\"4\" ThrowMaxPower=\"20\" "
-        "KickMaxPower=\"30\">\n"
+        "  <GoalKeeper HActiveLength=\"3\" VActiveLength=\"2\" AffectRadius=\"4\" ThrowMaxPower=\"45\" "
+        "KickMaxPower=\"50\">\n"
         "    <ThrowPower Distance=\"5\" MaxPowerPercent=\"40\"/>\n"
         "    <ThrowPower Distance=\"15\" MaxPowerPercent=\"80\"/>\n"
         "    <Resource File=\"" +
