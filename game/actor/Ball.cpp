@@ -21,6 +21,14 @@
 namespace {
 
 constexpr float kIdleResetSeconds = 30.0f;
+// A free ball nobody has come kApproachStep nearer to (the field player nearest to it, on the
+// ground plane) for kOutOfReachSeconds, once it has been played, is out of every player's reach:
+// behind a goal where the players run into its net, on something no one gets up to. It goes back
+// onto its spot as a ball left lying does. A chase closes that much in well under a second; the
+// items that hold players (a pull, a freeze) last up to 5 s.
+constexpr float kOutOfReachSeconds = 8.0f;
+constexpr float kApproachStep = 0.5f;
+constexpr float kNoApproach = 1e30f;
 // A free ball this far below the ground has left the stage (pushed through a wall or a net,
 // with no ground beyond): it would fall for ever.
 constexpr float kBelowTheStage = -3.0f;
@@ -185,6 +193,12 @@ const CBall* CBall::Of(const CActor* actor) {
                                                                   : nullptr;
 }
 
+uint32_t CBall::FreeBallLayers() const {
+    const CActorWorld* world = World();
+    return world != nullptr && world->GetModeType() == MODE_MISSION ? world->GetMissionBallCollideMask()
+                                                                    : kBallLayers;
+}
+
 OrvoSharedPtr<OrvoPhyMap> CBall::Map(uint32_t layers) const {
     const CActorWorld* world = World();
     if (world == nullptr) return OrvoSharedPtr<OrvoPhyMap>();
@@ -215,11 +229,11 @@ void CBall::StepPlay(float dt) {
         else if (world->GetMatchPhase() != ACTOR_PHASE_HALF_TIME)
             m_fIdleTime += dt;
         if (m_fIdleTime > kIdleResetSeconds && world->GetModeType() != MODE_MISSION) ResetOnSpot();
+        StepReach(dt);
     }
     if (m_pHolder == nullptr) {
         const int32_t steps = int32_t(dt * 60.0f + 0.5f);
-        const uint32_t layers =
-            world->GetModeType() == MODE_MISSION ? world->GetMissionBallCollideMask() : kBallLayers;
+        const uint32_t layers = FreeBallLayers();
         for (int32_t i = 0; i < steps; ++i) {
             CollideStep(layers);
             m_Colliders.clear();
@@ -234,6 +248,35 @@ void CBall::StepPlay(float dt) {
     }
     StepAssist();
     StepTrail();
+}
+
+void CBall::StepReach(float dt) {
+    const CActorWorld* world = World();
+    const int32_t phase = world->GetMatchPhase();
+    const CPlayerMap& players = world->GetPlayers();
+    // A ball on its spot that nobody has played yet waits for its kick-off.
+    if (m_pHolder != nullptr) m_bPlayedSinceReset = true;
+    if (m_pHolder != nullptr || !m_bPlayedSinceReset || m_bOutOfPlay || players.empty() ||
+        phase == ACTOR_PHASE_HALF_TIME || phase == ACTOR_PHASE_ENDED ||
+        world->GetModeType() == MODE_MISSION) {
+        m_fUnreachedTime = 0.0f;
+        m_fNearestApproach = kNoApproach;
+        return;
+    }
+    float nearest = kNoApproach;
+    for (const auto& entry : players) {
+        if (entry.second == nullptr) continue;
+        const float dx = entry.second->m_Position.x - m_PhysicsPosition.x;
+        const float dz = entry.second->m_Position.z - m_PhysicsPosition.z;
+        nearest = std::min(nearest, Ball_Length(OrvoVec3(dx, 0.0f, dz)));
+    }
+    if (nearest < m_fNearestApproach - kApproachStep) {
+        m_fNearestApproach = nearest;
+        m_fUnreachedTime = 0.0f;
+        return;
+    }
+    m_fUnreachedTime += dt;
+    if (m_fUnreachedTime > kOutOfReachSeconds) ResetOnSpot();
 }
 
 void CBall::ResetOnSpot() {
@@ -363,6 +406,9 @@ void CBall::EndHoming() {
 
 void CBall::ResetState(CActor* actor) {
     m_fIdleTime = 0.0f;
+    m_fUnreachedTime = 0.0f;
+    m_fNearestApproach = kNoApproach;
+    m_bPlayedSinceReset = false;
     EnableRender(true);
     // A ball reset in a keeper's or player's hands comes back to the pitch first; left there it
     // would go wherever the hands go while it counts as free.
@@ -493,6 +539,9 @@ uint64_t CBall::HashState(uint64_t hash) const {
     hash = MatchHash_U32(hash, uint32_t(m_bHomingGuard) | uint32_t(m_bOutOfPlay) << 1);
     hash = MatchHash_Float(hash, m_fLaunchHeight);
     hash = MatchHash_Float(hash, m_fIdleTime);
+    hash = MatchHash_Float(hash, m_fUnreachedTime);
+    hash = MatchHash_Float(hash, m_fNearestApproach);
+    hash = MatchHash_I32(hash, m_bPlayedSinceReset ? 1 : 0);
     hash = HashVec(hash, m_KickDirection);
     hash = HashVec(hash, m_PhysicsPosition);
     return MatchHash_I32(hash, int32_t(m_Colliders.size()));

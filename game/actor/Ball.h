@@ -11,9 +11,10 @@
 // map, the actors registered as colliders, the ability and item barriers and the map again
 // (BallCollision.cpp), one flight step under drag, gravity and spin with homing
 // (BallFlight.cpp), and the goal check (BallGoal.cpp). A ball dribbled at the feet follows its
-// holder's ball anchor and is checked for goals every frame. A free ball left lying 30 s, or
-// fallen 3 below the ground (out of the stage), goes back onto its spot. Taking the ball and
-// the keepers' adaptation to the player who has it are BallOwnership.cpp.
+// holder's ball anchor, never through a wall or a net, and is checked for goals every frame. A
+// free ball left lying 30 s, out of every player's reach for 8 s (no field player coming nearer
+// to it), or fallen 3 below the ground (out of the stage), goes back onto its spot. Taking the
+// ball and the keepers' adaptation to the player who has it are BallOwnership.cpp.
 //
 //   velocity: units per 1/60 s step; acceleration: units per step squared; spin and
 //   orientation: degrees (the spin per step)
@@ -221,6 +222,10 @@ public:
     bool CollideWithActors(const OrvoVec3& previous, OrvoVec3& current);
     void ResolveContacts();
     void Bounce(const OrvoVec3& normal, float spring, float friction);
+    // Where a ball moved from `from` toward `to` comes to rest short of the walls and nets (every
+    // layer the ball meets but the ground): `to` when nothing stands between, else a radius
+    // before the nearest wall on the way.
+    OrvoVec3 StopShortOfWalls(const OrvoVec3& from, const OrvoVec3& to) const;
 
     // ---- Goals (BallGoal.cpp) ----
     void CheckGoal();
@@ -245,6 +250,11 @@ public:
     OrvoNode* m_pPitch = nullptr;
     OrvoVec3 m_vSpawn{0.0f, 0.0f, 0.0f};
     float m_fIdleTime = 0.0f;
+    // How long no field player has come nearer to the free ball, and the nearest any came.
+    float m_fUnreachedTime = 0.0f;
+    float m_fNearestApproach = 1e30f;
+    // A player or keeper has had the ball since it was last put on its spot.
+    bool m_bPlayedSinceReset = false;
     OrvoEffectNode* m_pTrailEffect = nullptr;
     float m_fNormalForceRate = 5.0f;
     float m_fInertia = 0.0f;
@@ -253,6 +263,8 @@ public:
 private:
     // The idle reset, the free ball's sub-steps or the dribble, the assist count and the trail.
     void StepPlay(float dt);
+    // The free ball out of every player's reach goes back onto its spot (Ball.cpp says when).
+    void StepReach(float dt);
     // Free and back on its spot, with the reset's effect on the screen.
     void ResetOnSpot();
     void StepAssist();
@@ -261,6 +273,9 @@ private:
     void PlaceNode();
     // The world's collision map for the layers; empty without a world or a map.
     OrvoSharedPtr<OrvoPhyMap> Map(uint32_t layers) const;
+    // The layers a free ball meets: the mission's ball layers in a mission, else all but the
+    // goal layer.
+    uint32_t FreeBallLayers() const;
 
     // The play as the last save left it.
     CBallPlay m_Saved;

@@ -3,6 +3,7 @@
 // nothing else hit) from a sphere test against the map; then the push-out, the surface's sound
 // and effects, and the bounce with restitution, friction and spin.
 
+#include <algorithm>
 #include <cmath>
 
 #include "Math/OrvoMath.h"
@@ -212,6 +213,9 @@ void CBall::ResolveContacts() {
     OrvoVec3 offset(0.0f, 0.0f, 0.0f);
     for (const BallContact& contact : m_Contacts) offset += contact.m_Normal * contact.m_fDepth;
     m_Contacts.clear();
+    // A push that would put the ball through a wall (a player's body pressing it against the
+    // boards) stops it short of the wall.
+    offset = StopShortOfWalls(m_PhysicsPosition, m_PhysicsPosition + offset) - m_PhysicsPosition;
     WTranslate(offset);
     m_PhysicsPosition += offset;
     OrvoVec3 n = offset;
@@ -226,6 +230,28 @@ void CBall::ResolveContacts() {
     }
     if (offset.x == 0.0f && offset.y == 0.0f && offset.z == 0.0f) return;
     Bounce(n, material.m_fSpring, material.m_fFriction);
+}
+
+OrvoVec3 CBall::StopShortOfWalls(const OrvoVec3& from, const OrvoVec3& to) const {
+    const CActorWorld* world = World();
+    OrvoVec3 along = to - from;
+    if (world == nullptr || !Ball_Normalise(along)) return to;
+    OrvoSharedPtr<OrvoPhyMap> map = Map(FreeBallLayers() & ~kGroundLayer);
+    // As far as a radius beyond the end: the ball keeps its whole width on this side.
+    OrvoSharedPtr<OrvoPhyBaseGeom> path = OrvoPhyGeomCreator::CreateSegment(from, to + along * m_fRadius);
+    if (map.IsNull() || path.IsNull()) return to;
+    path->UpdateMatrix(mat4_identity);
+    path->UpdateAABB();
+    OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(path.Get());
+    float nearest = -1.0f;
+    for (int i = 0; !hits.IsNull() && i < hits->GetNum(); ++i) {
+        const OrvoTriColResData* hit = hits->GetData(i);
+        if (hit == nullptr) continue;
+        const float distance = Ball_Length(hit->pos - from);
+        if (nearest < 0.0f || distance < nearest) nearest = distance;
+    }
+    if (nearest < 0.0f) return to;
+    return from + along * std::max(0.0f, nearest - m_fRadius);
 }
 
 void CBall::Bounce(const OrvoVec3& n, float spring, float friction) {

@@ -165,6 +165,9 @@ void CBall::FollowHolder() {
     const OrvoVec3 d(anchor.x - m_PhysicsPosition.x, 0.0f, anchor.z - m_PhysicsPosition.z);
     m_PhysicsPosition.x += d.x;
     m_PhysicsPosition.z += d.z;
+    // Never through a wall or a net: a holder pressed against one keeps the ball on his side.
+    m_PhysicsPosition = StopShortOfWalls(
+        OrvoVec3(m_pHolder->m_Position.x, m_PhysicsPosition.y, m_pHolder->m_Position.z), m_PhysicsPosition);
     OrvoVec3 axis(d.z, 0.0f, -d.x);
     const float rolled = Ball_Length(d);
     if (m_fRadius > 0.0f && Ball_Normalise(axis))

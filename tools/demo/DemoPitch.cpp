@@ -351,20 +351,36 @@ CABTNode* DrawnGoals() {
                  {L + kGoalDepth, kGoalHeight + 0.12f, kGoalHalfWidth + 0.12f});
 }
 
-// The four walls round the pitch, facing inwards; the end walls leave the goal mouths open.
-// With `openEnd` the +x end has no wall beside its goal: the pitch goes on into the run-off.
+// What the ball and the players meet stands far above the drawn boards and is closed by a
+// ceiling: a lob, a deflection or a map character's kick meets it and falls back onto the pitch,
+// which it would otherwise leave for nowhere (there is no ground beyond the walls). The boards
+// are drawn kWallHeight high; above them the wall is glass no one sees.
+const float kCageHeight = 30.0f;
+
+// A ceiling over x0..x1 by the pitch's width, facing down.
+void Ceiling(Surface& s, float x0, float x1) {
+    const float C = kCageHeight;
+    s.Quad({{x0, C, -W}, {x1, C, -W}, {x1, C, W}, {x0, C, W}}, kWallColour);
+}
+
+// The four walls round the pitch, facing inwards, and the ceiling; the end walls leave the goal
+// mouths open up to the bar and close above it. With `openEnd` the +x end has no wall beside its
+// goal: the pitch goes on into the run-off.
 CABTNode* Walls(bool openEnd = false) {
     Surface s;
-    const float H = kWallHeight, G = kGoalHalfWidth;
-    s.Wall(-L, W, L, W, 0, H, kWallColour);
-    s.Wall(L, -W, -L, -W, 0, H, kWallColour);
-    s.Wall(-L, -W, -L, -G, 0, H, kWallColour);
-    s.Wall(-L, G, -L, W, 0, H, kWallColour);
+    const float C = kCageHeight, G = kGoalHalfWidth, H = kGoalHeight, B = L + kGoalDepth;
+    s.Wall(-L, W, L, W, 0, C, kWallColour);
+    s.Wall(L, -W, -L, -W, 0, C, kWallColour);
+    s.Wall(-L, -W, -L, -G, 0, C, kWallColour);
+    s.Wall(-L, G, -L, W, 0, C, kWallColour);
+    s.Wall(-L, -G, -L, G, H, C, kWallColour);
+    s.Wall(L, G, L, -G, H, C, kWallColour);
     if (!openEnd) {
-        s.Wall(L, W, L, G, 0, H, kWallColour);
-        s.Wall(L, -G, L, -W, 0, H, kWallColour);
+        s.Wall(L, W, L, G, 0, C, kWallColour);
+        s.Wall(L, -G, L, -W, 0, C, kWallColour);
     }
-    return Leaf(s, "pitch_wall", {-L, 0, -W}, {L, H, W});
+    Ceiling(s, -B, B);
+    return Leaf(s, "pitch_wall", {-B, 0, -W}, {B, C, W});
 }
 
 // What the ball meets at each goal: the net (back, sides and roof, facing into the goal) as
@@ -384,14 +400,30 @@ CABTNode* GoalSides(const Surface& near, const char* name, float y0, float y1, f
                  Leaf(Mirrored(near), name, {-x1, y0, -G}, {-x0, y1, G}), {x0, y0, -G}, {-x0, y1, G});
 }
 
+// The net faces both ways: a ball meets it from inside the goal and from behind it. Its inner
+// skin stands a hand's breadth inside the outer one, so that the face a ball meets first is the
+// one that faces it.
 CABTNode* Nets() {
-    const float back = -L - kGoalDepth, G = kGoalHalfWidth, H = kGoalHeight;
+    const float skin = 0.02f;
     Surface s;
-    s.Wall(back, -G, back, G, 0, H, kGoalColour);
-    s.Wall(-L, -G, back, -G, 0, H, kGoalColour);
-    s.Wall(back, G, -L, G, 0, H, kGoalColour);
-    s.Quad({{-L, H, -G}, {-L, H, G}, {back, H, G}, {back, H, -G}}, kGoalColour);
-    return GoalSides(s, "pitch_goal", 0, H, back, -L);
+    for (const bool inside : {true, false}) {
+        const float in = inside ? skin : 0.0f;
+        const float back = -L - kGoalDepth + in, G = kGoalHalfWidth - in, H = kGoalHeight - in;
+        auto wall = [&](float x0, float z0, float x1, float z1) {
+            if (inside)
+                s.Wall(x0, z0, x1, z1, 0, H, kGoalColour);
+            else
+                s.Wall(x1, z1, x0, z0, 0, H, kGoalColour);
+        };
+        wall(back, -G, back, G);
+        wall(-L, -G, back, -G);
+        wall(back, G, -L, G);
+        if (inside)
+            s.Quad({{-L, H, -G}, {-L, H, G}, {back, H, G}, {back, H, -G}}, kGoalColour);
+        else
+            s.Quad({{-L, H, -G}, {back, H, -G}, {back, H, G}, {-L, H, G}}, kGoalColour);
+    }
+    return GoalSides(s, "pitch_goal", 0, kGoalHeight, -L - kGoalDepth, -L);
 }
 
 CABTNode* GoalMouths() {
@@ -421,10 +453,9 @@ CABTNode* Road(bool collision) {
     return Leaf(s, "road", {x0, 0, kRoadZ0}, {x1, y + 0.01f, kRoadZ1});
 }
 
-// The Han River's run-off beyond the +x end line, up to kRunOffEndX: its ground round the goal,
-// the walls that take the pitch's side walls on and close it, and, in the collision map, the
-// goal's outer skin, so that a ball behind the goal bounces off it rather than into it (the
-// drawn goal's net shows it).
+// The Han River's run-off beyond the +x end line, up to kRunOffEndX: its ground round the goal
+// and the walls that take the pitch's side walls on and close it (in the collision map as high
+// as the pitch's, under its ceiling). A ball behind the goal meets the net's outside.
 CABTNode* RunOffGround() {
     Surface s;
     const float B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
@@ -434,18 +465,13 @@ CABTNode* RunOffGround() {
     return Leaf(s, "pitch_grass", {L, 0, -W}, {E, 0, W});
 }
 
-CABTNode* RunOffWalls(bool goalSkin) {
+CABTNode* RunOffWalls(bool collision) {
     Surface s;
-    const float H = kWallHeight, B = L + kGoalDepth, G = kGoalHalfWidth, E = kRunOffEndX;
+    const float H = collision ? kCageHeight : kWallHeight, E = kRunOffEndX;
     s.Wall(L, W, E, W, 0, H, kWallColour);
     s.Wall(E, -W, L, -W, 0, H, kWallColour);
     s.Wall(E, W, E, -W, 0, H, kWallColour);
-    if (!goalSkin) return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
-    s.Wall(B, -G, B, G, 0, kGoalHeight, kGoalColour);
-    s.Wall(L, -G, B, -G, 0, kGoalHeight, kGoalColour);
-    s.Wall(B, G, L, G, 0, kGoalHeight, kGoalColour);
-    s.Quad({{L, kGoalHeight, -G}, {L, kGoalHeight, G}, {B, kGoalHeight, G}, {B, kGoalHeight, -G}},
-           kGoalColour);
+    if (collision) Ceiling(s, L + kGoalDepth, E);
     return Leaf(s, "pitch_wall", {L, 0, -W}, {E, H, W});
 }
 
@@ -521,8 +547,8 @@ Bytes PitchMap(bool collision, bool road) {
     if (collision) {
         CMapForCD map;
         map.SetMapName(name);
-        const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
-        const float end[3] = {road ? kRunOffEndX : L + kGoalDepth, kWallHeight, W};
+        const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kCageHeight, W};
+        const float end[3] = {road ? kRunOffEndX : L + kGoalDepth, kCageHeight, W};
         CABTNode* ground = road ? Inner(Ground(), RunOffGround(), lo, end) : Ground();
         Give(map, kPitchLayers[0], WithStands(ground, lo, road ? end : hi, true), true);
         CABTNode* walls = Inner(Walls(road), Nets(), lo, hi);

@@ -1,7 +1,8 @@
 // The ball on the demo pitch: a kick's launch by its kind's table, power and angle, and its
 // flight under drag and gravity in fixed steps; bounces off the ground and the walls by their
-// materials; goals scored and refused at the mouth, the posts and the bar; the idle reset; and
-// the frame hash of a scripted run, the same in two runs and in every build.
+// materials; goals scored and refused at the mouth, the posts and the bar; the stage that keeps the ball (its
+// walls up to a ceiling, above the bar, the net from both sides, a ball pressed against the boards); the idle
+// and out-of-reach resets; and the frame hash of a scripted run, the same in two runs and in every build.
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "demo/DemoData.h"
 #include "game/actor/BallTestSupport.h"
 
 namespace {
@@ -315,6 +317,125 @@ TEST_F(BallTest, ABallFallenOutOfTheStageGoesBackToItsSpot) {
     EXPECT_FLOAT_EQ(m_pBall->m_Velocity.y, 0.0f);
 }
 
+// The stage keeps the ball: above the boards stands what the ball meets up to a ceiling, above
+// the bar too, and the net turns a ball back from either side.
+TEST_F(BallTest, TheStageTurnsBackALobOverTheBoardsOrTheBarAndABallAtEitherSideOfTheNet) {
+    const float L = demo::kPitchHalfLength, W = demo::kPitchHalfWidth, back = L + demo::kGoalDepth;
+    const struct {
+        const char* what;
+        OrvoVec3 from, velocity;
+        bool gravity;
+        int axis;     // 0 x, 1 y, 2 z: the axis along which it must stay within the bound
+        float bound;  // never beyond it (signed: below it when positive)
+    } cases[] = {
+        {"a lob over the side boards", {0.0f, 4.0f, W - 1.0f}, {0.0f, 0.05f, 0.3f}, true, 2, W},
+        {"over the bar", {L - 2.0f, 2.6f, 0.0f}, {0.4f, 0.0f, 0.0f}, false, 0, L},
+        // Here and behind the net within a step of the surface: a frame's last step ends before
+        // the next one's bounce.
+        {"straight up", {0.0f, 20.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, true, 1, 31.0f},
+        {"into the net's back from inside", {L + 0.5f, 0.6f, 0.0f}, {0.3f, 0.0f, 0.0f}, false, 0, back},
+        {"into the net's back from behind",
+         {back + 0.8f, 0.6f, 0.0f},
+         {-0.3f, 0.0f, 0.0f},
+         false,
+         0,
+         -(back - 0.3f)},
+        {"into the net's roof from above",
+         {L + 0.7f, 3.5f, 0.0f},
+         {0.0f, -0.3f, 0.0f},
+         false,
+         1,
+         -demo::kGoalHeight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pBall->ResetState(nullptr);
+        Place(c.from, c.velocity, c.gravity);
+        float extreme = c.bound > 0.0f ? -1e9f : 1e9f;
+        for (int frame = 0; frame < 90; ++frame) {
+            BallStep();
+            const float at = c.axis == 0   ? m_pBall->m_PhysicsPosition.x
+                             : c.axis == 1 ? m_pBall->m_PhysicsPosition.y
+                                           : m_pBall->m_PhysicsPosition.z;
+            extreme = c.bound > 0.0f ? std::max(extreme, at) : std::min(extreme, at);
+        }
+        if (c.bound > 0.0f)
+            EXPECT_LT(extreme, c.bound);
+        else
+            EXPECT_GT(extreme, -c.bound);
+    }
+}
+
+// A player carrying the ball at his feet into the boards keeps it on his side of them.
+TEST_F(BallTest, ABallCarriedIntoTheBoardsStaysOnThePitch) {
+    const float W = demo::kPitchHalfWidth;
+    // Facing the side boards (heading 0 looks along +z) with the slim body of a player at rest,
+    // close enough that his ball anchor lies beyond them.
+    CPlayer* carrier = AddBallPlayer(0, 0, 5.0f, W - 0.5f, 0.0f);
+    m_pBall->ChangeOwner(carrier);
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        carrier->Body().SetBodyRadius(0.5f);
+        carrier->Identity();
+        carrier->WTranslate(OrvoVec3(5.0f, 0.0f, W - 0.5f));
+        carrier->m_Position = OrvoVec3(5.0f, 0.0f, W - 0.5f);
+        BallStep();
+        farthest = std::max(farthest, m_pBall->m_PhysicsPosition.z);
+    }
+    ASSERT_EQ(m_pBall->m_pHolder, carrier);
+    EXPECT_LE(farthest, W - m_pBall->m_fRadius + 1e-3f);
+    m_pBall->ClearHolder();
+}
+
+// A free ball no field player comes nearer to, once it has been played, is out of their reach:
+// after 8 s it is back on its spot, as a ball left lying is after 30 s. A ball someone walks up
+// to, one that waits for its kick-off and one lying in the half-time break stay.
+TEST_F(BallTest, ABallNobodyComesNearerToForEightSecondsGoesBackToItsSpot) {
+    CActorList list{OrvoString("MapNPCRoot")};
+    m_BallWorld.m_pNpcs = &list;
+    CPlayer* player = AddBallPlayer(0, 0, 0.0f, 8.0f, 0.0f);
+    const struct {
+        const char* what;
+        bool played;
+        int32_t phase;
+        float approach;  // how far the player walks up to the ball every 4 s
+        bool back;
+    } cases[] = {
+        {"nobody comes", true, ACTOR_PHASE_PLAYING, 0.0f, true},
+        {"nobody comes in the second half", true, ACTOR_PHASE_SECOND_HALF, 0.0f, true},
+        {"a player walks up", true, ACTOR_PHASE_PLAYING, 0.6f, false},
+        {"not played since its reset", false, ACTOR_PHASE_PLAYING, 0.0f, false},
+        {"the half-time break", true, ACTOR_PHASE_HALF_TIME, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pBall->ResetState(nullptr);
+        m_BallWorld.m_Phase = ACTOR_PHASE_PLAYING;
+        if (c.played) {
+            m_pBall->ChangeOwner(player);
+            BallStep();
+            m_pBall->ClearHolder();
+        }
+        m_BallWorld.m_Phase = c.phase;
+        Place(OrvoVec3(6.0f, 0.2f, 3.0f), OrvoVec3(0.0f, 0.0f, 0.0f), false);
+        OrvoVec3 at(0.0f, 0.0f, 8.0f);
+        for (int frame = 1; frame <= 60 * 9; ++frame) {
+            if (frame % 240 == 0) at = at + (OrvoVec3(6.0f, 0.0f, 3.0f) - at) * (c.approach / 7.8f);
+            player->Identity();
+            player->WTranslate(at);
+            player->m_Position = at;
+            BallStep();
+            // Not before its eight seconds.
+            if (frame < 60 * 8) {
+                ASSERT_NEAR(m_pBall->m_PhysicsPosition.x, 6.0f, 1e-4f) << frame;
+            }
+        }
+        EXPECT_NEAR(m_pBall->m_PhysicsPosition.x, c.back ? 0.0f : 6.0f, 1e-4f);
+    }
+    m_BallWorld.m_Phase = ACTOR_PHASE_PLAYING;
+    m_BallWorld.m_pNpcs = nullptr;
+}
+
 TEST_F(BallTest, ABallGoesWithItsTrailAndTheTrailWithoutItsBall) {
     m_pBall->SetTrailEffect(OrvoString("eff_super_shot"), OrvoString("trail"));
     ASSERT_NE(m_pBall->m_pTrailEffect, nullptr);
@@ -389,7 +510,7 @@ TEST_F(BallHashTest, TwoRunsOfAScriptedPlayHashAlikeFrameByFrameAndMatchTheRecor
     // Every build (optimised or not) computes the same frames: the run's last hash as recorded.
     const char* golden = std::getenv("ORVO_BALL_HASH_PRINT");
     if (golden != nullptr) std::printf("ball run hash %016llx\n", (unsigned long long)m_Digest);
-    EXPECT_EQ(m_Digest, 0xa09a5ecfeaf98ffeull);
+    EXPECT_EQ(m_Digest, 0x26f6b162d9a50ac0ull);
 }
 
 }  // namespace

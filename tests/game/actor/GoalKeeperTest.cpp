@@ -410,7 +410,7 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
     if (std::getenv("ORVO_BALL_HASH_PRINT") != nullptr)
         std::printf("keeper run hash %016llx\n", (unsigned long long)m_Digest);
-    EXPECT_EQ(m_Digest, 0x3e98764b9379ef8eull);
+    EXPECT_EQ(m_Digest, 0x22a598f2a75383d2ull);
 }
 
 TEST_F(GoalKeeperTest, EveryNameOfTheTableMakesItsActionForTheKeeper) {

@@ -209,7 +209,7 @@ TEST_F(PlayerKickTest, TwoRunsOfAScriptedPlayOfKicksAndPassesHashAlikeEveryFrame
     EXPECT_NE(first[10], first[200]);
     // Every build computes this same last frame (optimised or not): a change here is a change of
     // what every peer and replay computes.
-    EXPECT_EQ(first.back(), 0xa2d56f3883e7982aull) << std::hex << first.back();
+    EXPECT_EQ(first.back(), 0x2c964c2dc7415373ull) << std::hex << first.back();
 }
 
 }  // namespace

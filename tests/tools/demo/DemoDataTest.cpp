@@ -499,6 +499,16 @@ TEST_F(PitchTest, EachCollisionLayerAnswersWhereItStands) {
     EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, 0), OrvoVec3(L + demo::kGoalDepth + 1, 1, 0)), 0);
     // Off the pitch beside the goal, the wall stands.
     EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, W - 1), OrvoVec3(L + 1, 1, W - 1)), 0);
+    // What the ball meets stands far above the boards, above the bar too, under a ceiling: a lob
+    // never leaves the stage, for there is no ground beyond its walls.
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 12, 0), OrvoVec3(0, 12, W + 1)), 0);
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 2.5f, 0), OrvoVec3(L + demo::kGoalDepth + 1, 2.5f, 0)), 0);
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, 0), OrvoVec3(0, 50, 0)), 0);
+    EXPECT_EQ(Hits(map, ground, OrvoVec3(L + demo::kGoalDepth + 1, 5, W - 1),
+                   OrvoVec3(L + demo::kGoalDepth + 1, -5, W - 1)),
+              0);
+    // The net is closed from both sides: a ball behind it meets it as one inside does.
+    EXPECT_GT(Hits(map, walls, OrvoVec3(L + demo::kGoalDepth + 1, 1, 0), OrvoVec3(L + 0.5f, 1, 0)), 0);
     delete read;
 }
 
@@ -520,7 +530,10 @@ TEST_F(PitchTest, TheHanRiverRoadIsAFourthLayerUnderBothCarStarts) {
     const struct {
         float x, y, z;
         int hits;
-    } probes[] = {{32, 1.2f, 65, 1}, {35, 7.2f, -165, 1}, {32, 1.2f, 0, 1}, {32, 1.2f, demo::kRoadZ0 - 1, 0},
+    } probes[] = {{32, 1.2f, 65, 1},
+                  {35, 7.2f, -165, 1},
+                  {32, 1.2f, 0, 1},
+                  {32, 1.2f, demo::kRoadZ0 - 1, 0},
                   {0, 0, 0, 0}};
     for (const auto& p : probes) {
         SCOPED_TRACE(std::to_string(p.x) + " " + std::to_string(p.z));
@@ -533,6 +546,9 @@ TEST_F(PitchTest, TheHanRiverRoadIsAFourthLayerUnderBothCarStarts) {
     EXPECT_EQ(Hits(map, walls, besideTheGoal, onTheRoad), 0) << "the +x end opens beside its goal";
     EXPECT_GT(Hits(map, walls, onTheRoad, OrvoVec3(E + 1, 1, W - 2)), 0) << "the run-off's end wall";
     EXPECT_GT(Hits(map, walls, onTheRoad, OrvoVec3(demo::kRoadX, 1, W + 1)), 0) << "its side wall";
+    EXPECT_GT(Hits(map, walls, OrvoVec3(demo::kRoadX, 12, 0), OrvoVec3(E + 1, 12, 0)), 0) << "as high";
+    EXPECT_GT(Hits(map, walls, OrvoVec3(demo::kRoadX, 1, 0), OrvoVec3(demo::kRoadX, 50, 0)), 0)
+        << "its ceiling";
     EXPECT_GT(Hits(map, ground, OrvoVec3(demo::kRoadX, 5, 0), OrvoVec3(demo::kRoadX, -1, 0)), 0);
     const OrvoVec3 behindTheGoal(L + demo::kGoalDepth + 3, 1, 0);
     EXPECT_GT(Hits(map, walls, behindTheGoal, OrvoVec3(L + 0.5f, 1, 0)), 0) << "the goal's outside";
