@@ -243,8 +243,11 @@ void CBall::StepPlay(float dt) {
         // The match goes on with the ball back on its spot, as after a ball left lying.
         if (m_PhysicsPosition.y < kBelowTheStage && world->GetModeType() != MODE_MISSION) ResetOnSpot();
     } else if (m_pHolder->GetType() == ACTORTYPE_PLAYER && !IsOnBallNodeOf(m_pHolder)) {
+        // A carried ball has no velocity of its own: its move is the holder's in the frame, which
+        // a fast run makes longer than the ball's width.
+        const OrvoVec3 before = m_PhysicsPosition;
         FollowHolder();
-        CheckGoal();
+        CheckGoal(before);
     }
     StepAssist();
     StepTrail();

@@ -228,7 +228,10 @@ public:
     OrvoVec3 StopShortOfWalls(const OrvoVec3& from, const OrvoVec3& to) const;
 
     // ---- Goals (BallGoal.cpp) ----
+    // The ball's last move against the goal surfaces: a free ball's last step (from the physics
+    // position less the velocity), a carried ball's move in the frame (from where it was).
     void CheckGoal();
+    void CheckGoal(const OrvoVec3& from);
     // The part of a surface name after its last "/".
     static OrvoString SurfaceTag(const char* surface);
 

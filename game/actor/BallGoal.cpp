@@ -65,6 +65,10 @@ OrvoString CBall::SurfaceTag(const char* surface) {
 }
 
 void CBall::CheckGoal() {
+    CheckGoal(m_PhysicsPosition - m_Velocity);
+}
+
+void CBall::CheckGoal(const OrvoVec3& from) {
     CActorWorld* world = World();
     if (world == nullptr || world->IsGoalPending() || m_bOutOfPlay) return;
     // After the whistle of a half or of the match a ball still rolling into a goal scores
@@ -90,8 +94,7 @@ void CBall::CheckGoal() {
         layers = uint32_t(missionLayers);
     }
     OrvoSharedPtr<OrvoPhyMap> map = Map(layers);
-    OrvoSharedPtr<OrvoPhyBaseGeom> segment =
-        OrvoPhyGeomCreator::CreateSegment(m_PhysicsPosition - m_Velocity, m_PhysicsPosition);
+    OrvoSharedPtr<OrvoPhyBaseGeom> segment = OrvoPhyGeomCreator::CreateSegment(from, m_PhysicsPosition);
     if (map.IsNull() || segment.IsNull()) return;
     segment->UpdateMatrix(mat4_identity);
     segment->UpdateAABB();

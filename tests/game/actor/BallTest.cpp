@@ -1,8 +1,9 @@
 // The ball on the demo pitch: a kick's launch by its kind's table, power and angle, and its
 // flight under drag and gravity in fixed steps; bounces off the ground and the walls by their
-// materials; goals scored and refused at the mouth, the posts and the bar; the stage that keeps the ball (its
-// walls up to a ceiling, above the bar, the net from both sides, a ball pressed against the boards); the idle
-// and out-of-reach resets; and the frame hash of a scripted run, the same in two runs and in every build.
+// materials; goals scored and refused at the mouth, the posts and the bar, and by a ball carried
+// across the line; the stage that keeps the ball (its walls up to a ceiling, above the bar, the
+// net from both sides, a ball pressed against the boards); the idle and out-of-reach resets; and
+// the frame hash of a scripted run, the same in two runs and in every build.
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +386,24 @@ TEST_F(BallTest, ABallCarriedIntoTheBoardsStaysOnThePitch) {
     ASSERT_EQ(m_pBall->m_pHolder, carrier);
     EXPECT_LE(farthest, W - m_pBall->m_fRadius + 1e-3f);
     m_pBall->ClearHolder();
+}
+
+// A ball carried at the feet scores however fast its holder crosses the line: its move of the
+// frame, not its own velocity (none), is tested against the mouth.
+TEST_F(BallTest, ABallCarriedAcrossTheLineInOneLongStepScores) {
+    CPlayer* carrier = AddBallPlayer(0, 1, -19.0f, 0.0f, -kPi / 2.0f);
+    m_pBall->ChangeOwner(carrier);
+    BallStep(2);
+    ASSERT_EQ(m_pBall->m_pHolder, carrier);
+    m_BallWorld.m_Goals.clear();
+    // The holder is carried a metre and a half at once, from before the line into the goal.
+    carrier->Identity();
+    carrier->WTranslate(OrvoVec3(-20.8f, 0.0f, 0.0f));
+    carrier->RotateY(-kPi / 2.0f);
+    carrier->m_Position = OrvoVec3(-20.8f, 0.0f, 0.0f);
+    BallStep();
+    ASSERT_EQ(m_BallWorld.m_Goals.size(), 1u);
+    EXPECT_EQ(m_BallWorld.m_Goals[0].m_Index, 0);
 }
 
 // A free ball no field player comes nearer to, once it has been played, is out of their reach:
