@@ -27,6 +27,8 @@ static_assert(CHeadlessStatistics::kAICommandKinds == CAIAgent::COMMAND_KINDS,
 constexpr float kGoalHalfWidth = 3.0f, kGoalHeight = 2.0f, kOnTargetHalfWidth = 3.2f;
 // A free ball that jumps this far in a frame onto its spot was put back there.
 constexpr float kPutBackJump = 2.0f;
+// A free ball is out of every player's reach while no field player comes this much nearer to it.
+constexpr float kApproachStep = 0.5f, kFar = 1e30f;
 
 // The actions a field player shoots with and those he passes with, by the name of the main
 // action he plays as the ball leaves his foot.
@@ -207,6 +209,8 @@ void CHeadlessStatisticsObserver::CountKeeperPossessions(const CStageActors& act
 void CHeadlessStatisticsObserver::CountFreeBall(const CStageActors& actors, bool inPlay) {
     const CBall* ball = actors.m_pBall;
     if (ball == nullptr || !inPlay || ball->m_pHolder != nullptr) {
+        // Played once somebody had it; a ball put back (a kick-off) waits to be played.
+        m_bPlayed = ball != nullptr && inPlay && ball->m_pHolder != nullptr ? true : m_bPlayed && inPlay;
         m_fFreeTime = 0.0f;
         return;
     }
@@ -217,10 +221,26 @@ void CHeadlessStatisticsObserver::CountFreeBall(const CStageActors& actors, bool
         // Back in play on its spot: free again from now.
         ++m_Out.m_BallsPutBack;
         m_fFreeTime = 0.0f;
+        m_bPlayed = false;
     }
     m_fFreeTime += m_fFrame;
     m_Out.m_fLongestFreeBall = std::max(m_Out.m_fLongestFreeBall, m_fFreeTime);
-    m_Out.m_fLowestBall = std::min(m_Out.m_fLowestBall, ball->m_Position.y);
+    m_Out.m_fLowestBall = std::min(m_Out.m_fLowestBall, ball->m_PhysicsPosition.y);
+    // Out of reach: no field player comes kApproachStep nearer to it.
+    float nearest = kFar;
+    for (const auto& [slot, player] : actors.m_Players) {
+        (void)slot;
+        const float dx = player->m_Position.x - ball->m_PhysicsPosition.x;
+        const float dz = player->m_Position.z - ball->m_PhysicsPosition.z;
+        nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+    }
+    if (!m_bPlayed || m_fFreeTime <= m_fFrame || nearest < m_fNearest - kApproachStep) {
+        m_fNearest = nearest;
+        m_fUnreached = 0.0f;
+    } else {
+        m_fUnreached += m_fFrame;
+        m_Out.m_fLongestOutOfReach = std::max(m_Out.m_fLongestOutOfReach, m_fUnreached);
+    }
 }
 
 void CHeadlessStatisticsObserver::CountSaves(const CStageActors& actors) {
@@ -394,7 +414,8 @@ std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
         "took it next), possession changes %d, "
         "keeper possessions %d (with a re-catch %d, re-catches %d, longest %.1f s; ended with a mate's "
         "ball %d, an opponent's %d), "
-        "longest free ball %.1f s, balls put back %d, lowest ball %.2f m, "
+        "longest free ball %.1f s, longest out of reach %.1f s (no field player coming 0.5 m nearer), "
+        "balls put back %d, lowest ball %.2f m, "
         "items taken %d and used %d, item boxes %d (items out %d, taken %d), AI commands: shoot %d, "
         "kick to a point %d, pass %d, dash %d, overhead kick %d, ultimate %d, shot with noise %d, "
         "charge %d, item %d, half-time moves %d of %d, keepers swapped %s",
@@ -403,9 +424,10 @@ std::string HeadlessMatch_DescribeStatistics(const CHeadlessStatistics& s) {
         s.m_ShotsOnTarget, s.m_Saves, r[0], r[1], r[2], r[3], r[4], r[5], s.m_PassesCompleted,
         s.m_PassesTried, s.m_PossessionChanges, s.m_KeeperPossessions, s.m_PossessionsWithRecatch,
         s.m_KeeperRecatches, double(s.m_fLongestKeeperPossession), s.m_KeeperBallsToMates,
-        s.m_KeeperBallsToOpponents, double(s.m_fLongestFreeBall), s.m_BallsPutBack, lowest, s.m_ItemsTaken,
-        s.m_ItemsUsed, s.m_ItemBoxes, s.m_BoxItemsSpawned, s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4],
-        c[5], c[6], c[7], c[8], s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
+        s.m_KeeperBallsToOpponents, double(s.m_fLongestFreeBall), double(s.m_fLongestOutOfReach),
+        s.m_BallsPutBack, lowest, s.m_ItemsTaken, s.m_ItemsUsed, s.m_ItemBoxes, s.m_BoxItemsSpawned,
+        s.m_BoxItemsTaken, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], s.m_HalfTimeMoves,
+        s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
 }
 
 void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatistics& s) {
@@ -434,6 +456,7 @@ void HeadlessMatch_AddStatistics(CHeadlessStatistics& sum, const CHeadlessStatis
     sum.m_KeeperBallsToOpponents += s.m_KeeperBallsToOpponents;
     sum.m_fLongestKeeperPossession = std::max(sum.m_fLongestKeeperPossession, s.m_fLongestKeeperPossession);
     sum.m_fLongestFreeBall = std::max(sum.m_fLongestFreeBall, s.m_fLongestFreeBall);
+    sum.m_fLongestOutOfReach = std::max(sum.m_fLongestOutOfReach, s.m_fLongestOutOfReach);
     sum.m_BallsPutBack += s.m_BallsPutBack;
     sum.m_fLowestBall = std::min(sum.m_fLowestBall, s.m_fLowestBall);
     sum.m_ItemsTaken += s.m_ItemsTaken;

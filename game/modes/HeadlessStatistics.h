@@ -84,11 +84,15 @@ struct CHeadlessStatistics {
     // opponent.
     int32_t m_KeeperBallsToMates = 0;
     int32_t m_KeeperBallsToOpponents = 0;
-    // The longest time in play in which nobody held the ball, in seconds, and the times the
-    // ball was put back on its spot in play.
+    // The longest time in play in which nobody held the ball, the longest it was out of every
+    // player's reach (free, and no field player coming 0.5 nearer to it), in seconds, and the
+    // times the ball was put back on its spot in play.
     float m_fLongestFreeBall = 0.0f;
+    float m_fLongestOutOfReach = 0.0f;
     int32_t m_BallsPutBack = 0;
-    // The lowest height of the ball's centre in play (its radius is 0.2 above the ground).
+    // The lowest height of the free ball's centre in play, at the frames' ends (its radius is
+    // 0.2 above the ground; a landing ball's last step may end a little lower before the next
+    // one's bounce).
     float m_fLowestBall = 1e9f;
 
     // Items the field players took (their held items grew) and used or gave up (they shrank).
@@ -164,6 +168,9 @@ private:
     bool m_bRecaught = false;
     bool m_bKeeperReleased = false;
     float m_fFreeTime = 0.0f;
+    float m_fNearest = 0.0f;
+    float m_fUnreached = 0.0f;
+    bool m_bPlayed = false;
     std::map<int32_t, int32_t> m_Held;
     bool m_bResting = false;
     std::vector<OrvoVec3> m_Rest;
