@@ -3,9 +3,12 @@
 // drawn from the bottom-right corner across the zone's width and depth toward the top-left, so
 // the corners are given that way round: the points fall 10 to 14 from the centre line in front
 // of the goal, within its width. The tuning is the agents' own defaults but for the waits after
-// a shot and after a pass, which outlast the demo figure's kick and pass (one asked for again
-// before the ball leaves the foot starts it over, and a pass started over goes out without its
-// power).
+// a shot, a pass and a charge, which outlast the demo figure's kick, pass and charge (one asked
+// for again before the ball leaves the foot starts it over, and a pass started over goes out
+// without its power; a charge asked for again turns the player anew and starts another rush,
+// paying its fury again: at waits of 5 and 10 frames the styles that charge a marked player or
+// a close free ball kept their players charging all match). A charge is the turn and a rush of
+// at most 60 frames (the charge's most, 30, against the kick power 60).
 
 #include <string>
 #include <vector>
@@ -64,7 +67,7 @@ const struct {
     {"nTeammateGazeProbability", "7"},
     {"fTeammatePushMinDis", "1.44"},
     {"nTeammatePushMinFury", "10"},
-    {"nTeammatePushWaitFrames", "10"},
+    {"nTeammatePushWaitFrames", "60"},
     {"fTeammateKeepMoveNoise", "3.0"},
     {"nTeammateKeepMoveWaitFrames", "15"},
     {"fTeammateShootZoneMinDisSq", "25.0"},
@@ -78,7 +81,7 @@ const struct {
     {"fOppTeamUsePushMinfury", "50.0"},
     {"fOppTeamUsePushMinDis", "6.5"},
     {"fOppTeamUsePushAngle", "0.8"},
-    {"nOppTeamUsePushWaitFrames", "5"},
+    {"nOppTeamUsePushWaitFrames", "60"},
     {"fOppTeamStealingAngle", "0.2"},
     {"fOppTeamStealingMinDisSq", "4.0"},
     {"fOppTeamStealingLeftRotateDeg", "-75.0"},
