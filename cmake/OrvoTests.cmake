@@ -18,8 +18,9 @@ orvo_test_program(GameSystem_system_tests
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)
-# The statistics of whole room matches on every demo map (minutes under the sanitizers).
-orvo_test_program(GameSystem_modes_tests SHARDS 2 SLOW MatchStatistics.EveryDemoMapPlaysAMatch*)
+# The statistics of whole room matches on every demo map, and one for each map and style (a few
+# seconds each; minutes under the sanitizers).
+orvo_test_program(GameSystem_modes_tests SHARDS 2 SLOW MatchStatistics.EveryDemoMapPlaysAMatch* Room/EveryMapAndStyle.*)
 orvo_test_program(GameSystem_npc_tests SHARDS 2)
 orvo_test_program(GameSystem_ai_tests SHARDS 2)
 orvo_test_program(orvo_demo_tests SHARDS 2)

@@ -5,7 +5,8 @@
 // tables give, the keepers save on their feet and diving, the passes reach their mates, the
 // item boxes put out items the players take, and the AI's whole repertoire is played (the
 // passing style's kick to a point in a match of its own). The matches repeat their hashes when
-// played again in another order and in their replay.
+// played again in another order and in their replay. On every map in every style no goal goes
+// uncounted, keepers give the ball back, and the ball stays in play and above the ground.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,60 @@ TEST_F(MatchStatistics, EveryDemoMapPlaysAMatchThatReachesTheGoalsAndShowsTheWho
     ASSERT_EQ(replayed.size(), recorded.size());
     for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(replayed[i], recorded[i]) << "frame " << i;
 }
+
+// The rules a player trusts, on every demo map in every style, one room match each: every ball
+// whose centre crosses a goal line between the posts and under the bar in play scores; a keeper
+// gives the ball back to play (no possession of his lasts 10 s: he holds it 1 s, his throw or
+// kick carries it out of his reach); no ball lies out of every player's reach for more than its
+// 8 s; the ball never goes under the ground (its centre never a radius below it at a frame's
+// end); the saves are of shots on target. In the default style the match's replay gives its
+// hashes again frame by frame.
+class EveryMapAndStyle : public MatchStatistics,
+                         public ::testing::WithParamInterface<std::pair<int32_t, int32_t>> {};
+
+TEST_P(EveryMapAndStyle, CountsEveryGoalGivesTheBallBackAndKeepsItInPlay) {
+    const Match match{GetParam().first,
+                      8000u + 10u * uint32_t(GetParam().first) + uint32_t(GetParam().second),
+                      GetParam().second};
+    const int32_t seconds = RoomSeconds();
+    const bool replay = match.style == CAIAgent::kDefaultSet && kPlayAgain;
+    std::vector<uint64_t> recorded, replayed;
+    const std::string file = Path("rules.rzk");
+    const CHeadlessResult result = Play(match, seconds, replay ? file : "", false, &recorded);
+    ExpectPlayedByTheRules(result);
+    const CHeadlessStatistics& s = result.m_Statistics;
+    std::printf("map %d style %d: %s\n", match.map, match.style, HeadlessMatch_DescribeStatistics(s).c_str());
+    EXPECT_GT(s.m_GoalLineCrossings, 0);
+    EXPECT_EQ(s.m_CrossingsNotCounted, 0);
+    EXPECT_GT(s.m_KeeperPossessions, 0);
+    EXPECT_LE(s.m_fLongestKeeperPossession, 10.0f);
+    EXPECT_LE(s.m_fLongestOutOfReach, 8.2f);
+    EXPECT_GE(s.m_fLowestBall, -0.2f);
+    EXPECT_LE(s.m_Saves, s.m_ShotsOnTarget);
+    EXPECT_LE(s.m_ShotsOnTarget, s.m_Shots);
+    if (!replay) return;
+    ASSERT_TRUE(Play(match, seconds, file, true, &replayed).m_bBuilt);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) ASSERT_EQ(replayed[i], recorded[i]) << "frame " << i;
+}
+
+std::vector<std::pair<int32_t, int32_t>> MapsAndStyles() {
+    std::vector<std::pair<int32_t, int32_t>> all;
+    for (int32_t map : DemoMaps()) {
+        all.push_back({map, CAIAgent::kDefaultSet});
+        // Under the address sanitizer a match costs ten times as much: the default style only.
+#if !defined(__SANITIZE_ADDRESS__)
+        for (int32_t style = 0; style < CAIAgent::kDefaultSet; ++style) all.push_back({map, style});
+#endif
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, EveryMapAndStyle, ::testing::ValuesIn(MapsAndStyles()),
+                         [](const ::testing::TestParamInfo<std::pair<int32_t, int32_t>>& info) {
+                             return "map" + std::to_string(info.param.first) + "_style" +
+                                    std::to_string(info.param.second);
+                         });
 
 // A map whose zones the AI file does not hold plays with none, not with the zones of the map
 // played before it in the process: its hashes are those it gives played first.
