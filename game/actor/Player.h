@@ -137,6 +137,10 @@ public:
     int Update(float time, bool originOnly, bool descend) override;
     void PreUpdate() override;
     void OnEvent(int32_t kind, int32_t value) override;
+    // A goal nobody scored went into this player's side's goal: the server, which counts the
+    // score from its players' goal records, hears of it through this player as of an own goal,
+    // which credits the other side and counts no goal for anyone; nothing shows.
+    void ReportGoalAgainst();
     void SnapToGround() override;
     void ResetForKickOff() override;
     void AddFury(float amount, int32_t key) override;
@@ -317,6 +321,10 @@ public:
     bool m_bCheering = false;
 
 private:
+    // Statistics go to the server in normal and quest matches in play only.
+    bool SendsStatRecords() const;
+    // The 12-byte record of an event: entry, the value sent, the frame, the kind.
+    void SendStatRecord(int32_t kind, int32_t sent);
     struct CSavedCopy {
         OrvoVec3 m_vSpawnPos{0.0f, 0.0f, 0.0f};
         uint8_t m_SeatFlags[kSeatFlagBytes] = {};

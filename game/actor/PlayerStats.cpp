@@ -19,12 +19,31 @@ void Put16(uint8_t* out, uint16_t value) {
 
 }  // namespace
 
+bool CPlayer::SendsStatRecords() const {
+    const CActorWorld* world = World();
+    if (world == nullptr) return false;
+    const int32_t mode = world->GetModeType();
+    return mode != MODE_PRACTICE && mode != MODE_MISSION && world->IsInPlay();
+}
+
+void CPlayer::SendStatRecord(int32_t kind, int32_t sent) {
+    CActorWorld* world = World();
+    uint8_t record[12];
+    Put32(record, uint32_t(m_nEntryId));
+    Put32(record + 4, uint32_t(sent));
+    Put16(record + 8, uint16_t(uint32_t(world->GetFrameNumber()) & 0xFFFFu));
+    Put16(record + 10, uint16_t(kind));
+    world->SendStatRecord(record, m_bAI);
+}
+
+void CPlayer::ReportGoalAgainst() {
+    if (SendsStatRecords()) SendStatRecord(0, 0);
+}
+
 void CPlayer::OnEvent(int32_t kind, int32_t value) {
     RaiseMatchEvent(kind, value);
     CActorWorld* world = World();
-    if (world == nullptr) return;
-    const int32_t mode = world->GetModeType();
-    if (mode == MODE_PRACTICE || mode == MODE_MISSION || !world->IsInPlay()) return;
+    if (!SendsStatRecords()) return;
     int32_t sent = 1;
     int32_t panel = -1, count = 0;
     switch (kind) {
@@ -68,12 +87,7 @@ void CPlayer::OnEvent(int32_t kind, int32_t value) {
             return;
     }
     if (panel >= 0) world->SetScoreCounter(panel, count, m_nCharacterId);
-    uint8_t record[12];
-    Put32(record, uint32_t(m_nEntryId));
-    Put32(record + 4, uint32_t(sent));
-    Put16(record + 8, uint16_t(uint32_t(world->GetFrameNumber()) & 0xFFFFu));
-    Put16(record + 10, uint16_t(kind));
-    world->SendStatRecord(record, m_bAI);
+    SendStatRecord(kind, sent);
 }
 
 void CPlayer::RaiseMatchEvent(int32_t kind, int32_t value) {

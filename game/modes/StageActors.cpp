@@ -534,6 +534,14 @@ void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKe
             if (player == kicker) player->OnEvent(0, 0);
         }
     }
+    // A goal nobody scored (the ball last played by a keeper's punch) counts all the same: the
+    // server hears of it through the first player of the side that conceded it.
+    if (kicker == nullptr && raiseScore != nullptr)
+        for (const auto& entry : m_Players)
+            if (entry.second->GetTeam() != scoringTeam) {
+                entry.second->ReportGoalAgainst();
+                break;
+            }
     for (CActor* keeper : m_Keepers)
         if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->OnGoal(scoringTeam);
 }

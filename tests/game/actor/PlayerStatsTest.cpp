@@ -122,4 +122,26 @@ TEST_F(PlayerStatsTest, AComputerPlayersRecordsGoAsComputerStatistics) {
     EXPECT_TRUE(m_World.m_RecordsByComputer[0]);
 }
 
+// A goal nobody scored reaches the server through a player of the side that conceded it, as an
+// own goal's record (which credits the other side and no player), and only that: no count, no
+// panel, no notice; not in a practice.
+TEST_F(PlayerStatsTest, AGoalAgainstTheSideIsSentAsAnOwnGoalsRecordAlone) {
+    CPlayer* player = AddPlayer(4, 0, 0.0f, 0.0f, 0.0f);
+    m_World.m_bCommentary = true;
+    m_World.m_Frame = 321;
+    player->ReportGoalAgainst();
+    ASSERT_EQ(m_World.m_Records.size(), 1u);
+    EXPECT_EQ(Word(m_World.m_Records[0], 0), 104);
+    EXPECT_EQ(Word(m_World.m_Records[0], 4), 0);
+    EXPECT_EQ(Half(m_World.m_Records[0], 8), 321);
+    EXPECT_EQ(Half(m_World.m_Records[0], 10), 0);
+    EXPECT_EQ(player->m_Stats.m_Counts[CPlayer::STAT_OWN_GOALS], 0);
+    EXPECT_EQ(player->m_Stats.m_Counts[CPlayer::STAT_GOALS], 0);
+    EXPECT_TRUE(m_World.m_ScoreCounters.empty());
+    EXPECT_TRUE(m_World.m_Commentary.empty());
+    m_World.m_ModeType = 2;
+    player->ReportGoalAgainst();
+    EXPECT_EQ(m_World.m_Records.size(), 1u);
+}
+
 }  // namespace
