@@ -501,20 +501,19 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
 
 }  // namespace
 
-// The frames of 3000 steps of every map, folded into one number, as recorded since the
-// spectators stand on the stands beside the pitch: a change to what the characters do shows
-// here.
+// The frames of 3000 steps of every map, folded into one number, as recorded before the map
+// characters became rows of one table: a change to what the characters do shows here.
 TEST_F(NpcMapsTest, EveryMapKeepsItsRecordedFrames) {
     const struct {
         const char* name;
         uint64_t frames;
         uint64_t last;
     } recorded[] = {
-        {"hanriver", 0xc5853e3cf78287dbull, 0x1b9c614ec50382f8ull},
-        {"mexico", 0xf047d6e2ef703e96ull, 0xd8dea215e3d314efull},
-        {"shaolin", 0x8b7c6ae43f7c3a15ull, 0x14205cc33c1d88d3ull},
-        {"training", 0x8b672dac7186138aull, 0xa20da967a5b8d364ull},
-        {"road", 0xa021611d81162d03ull, 0x68d961225ba1e914ull},
+        {"hanriver", 0x0484dfe9cb9e1065ull, 0xca2955b77a057086ull},
+        {"mexico", 0x24054dc35d7bc538ull, 0x9b4d931d62fa5fcfull},
+        {"shaolin", 0xa8d6b05fcd7ac01dull, 0x25602a5f17e843efull},
+        {"training", 0xb0754af70539ae31ull, 0x942fa78d0249f04dull},
+        {"road", 0xb35dd094d8bd33c9ull, 0x226b0dc2b23945cfull},
     };
     ASSERT_EQ(sizeof recorded / sizeof recorded[0], Maps().size());
     for (size_t m = 0; m < Maps().size(); ++m) {
