@@ -12,8 +12,12 @@
 // (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
 // characters, their spectators and crowds). --stats prints each match's statistics (goals per
-// half, shots, the keepers' reactions, passes tried and completed, possession changes, own goals,
-// the item boxes' items, the computer players' commands) and their sums over the matches.
+// half, own goals and goals nobody scored, the balls that crossed a goal line in play and those
+// not counted, shots with those on target and saved, the keepers' reactions, passes completed of
+// tried, possession changes, the keepers' possessions with their re-catches and the longest, the
+// longest free ball and the longest out of every player's reach, the balls put back, the lowest
+// ball, the item boxes' items, the computer players' commands; each figure's definition is
+// HeadlessStatistics.h's) and their sums over the matches (the longest and lowest over all).
 // --characters prints what the map's characters do: a line
 // "character <frame> <name> <action>" each time one starts another main action; a car gets
 // "character <frame> Car appears at <x> <z>" and "... gone at <x> <z> after <metres> m"; and what
