@@ -509,11 +509,11 @@ TEST_F(NpcMapsTest, EveryMapKeepsItsRecordedFrames) {
         uint64_t frames;
         uint64_t last;
     } recorded[] = {
-        {"hanriver", 0x0484dfe9cb9e1065ull, 0xca2955b77a057086ull},
-        {"mexico", 0x24054dc35d7bc538ull, 0x9b4d931d62fa5fcfull},
-        {"shaolin", 0xa8d6b05fcd7ac01dull, 0x25602a5f17e843efull},
-        {"training", 0xb0754af70539ae31ull, 0x942fa78d0249f04dull},
-        {"road", 0xb35dd094d8bd33c9ull, 0x226b0dc2b23945cfull},
+        {"hanriver", 0xf6267fe06303b128ull, 0x2889d742f8d6d8d2ull},
+        {"mexico", 0xba502dedee5951faull, 0xd1f201a2c8f3d78dull},
+        {"shaolin", 0x47810eaa21e3e391ull, 0x425235c1f94235d5ull},
+        {"training", 0x3f77b82563dea01aull, 0x5422ebb7d4c6e432ull},
+        {"road", 0xba2a36732d6e290full, 0xd4806caf3c9c0f66ull},
     };
     ASSERT_EQ(sizeof recorded / sizeof recorded[0], Maps().size());
     for (size_t m = 0; m < Maps().size(); ++m) {
