@@ -152,8 +152,8 @@ const struct {
     {{"HActiveLength", 0.1, 20.0, 3.0f}, &CKeeperConfig::m_HActiveLength},
     {{"VActiveLength", 0.1, 10.0, 2.0f}, &CKeeperConfig::m_VActiveLength},
     {{"AffectRadius", 0.0, 20.0, 4.0f}, &CKeeperConfig::m_AffectRadius},
-    {{"ThrowMaxPower", 1.0, 1000.0, 20.0f}, &CKeeperConfig::m_ThrowMaxPower},
-    {{"KickMaxPower", 1.0, 1000.0, 30.0f}, &CKeeperConfig::m_KickMaxPower},
+    {{"ThrowMaxPower", 1.0, 1000.0, 45.0f}, &CKeeperConfig::m_ThrowMaxPower},
+    {{"KickMaxPower", 1.0, 1000.0, 50.0f}, &CKeeperConfig::m_KickMaxPower},
 };
 // How far a keeper throws or kicks a ball to no mate in particular.
 constexpr CKeeperNumber kPassRadiusMin = {"PassRadiusMin", 0.0, 50.0, 5.0f};
