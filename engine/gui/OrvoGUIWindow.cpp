@@ -166,8 +166,8 @@ void CWindow::RequestRedraw() {
 namespace {
 
 // The children as they are now; a child that leaves during the walk is skipped.
-CVector<CWindow*> Snapshot(const CVector<CWindow*>& list) {
-    return list;
+CVector<CWindow*> Snapshot(const CWindowList& list) {
+    return CVector<CWindow*>(list.begin(), list.end());
 }
 
 }  // namespace
@@ -236,27 +236,24 @@ std::uint32_t CWindow::CleanupChildren() {
 }
 
 void CWindow::InsertInDrawList(CWindow* child, bool atTop) {
-    auto position = m_DrawList.end();
-    if (atTop) {
-        if (!child->m_bAlwaysOnTop)
-            while (position != m_DrawList.begin() && (*(position - 1))->m_bAlwaysOnTop) --position;
-    } else {
-        position = m_DrawList.begin();
-        if (child->m_bAlwaysOnTop)
-            while (position != m_DrawList.end() && !(*position)->m_bAlwaysOnTop) ++position;
-    }
-    m_DrawList.insert(position, child);
+    // The always-on-top windows are the top group of the list: found from the top, so that only
+    // that group is passed over.
+    std::size_t topGroup = m_DrawList.size();
+    while (topGroup > 0 && m_DrawList[topGroup - 1]->m_bAlwaysOnTop) --topGroup;
+    std::size_t place;
+    if (atTop)
+        place = child->m_bAlwaysOnTop ? m_DrawList.size() : topGroup;
+    else
+        place = child->m_bAlwaysOnTop ? topGroup : 0;
+    m_DrawList.Insert(place, child);
 }
 
 void CWindow::RemoveFromDrawList(CWindow* child) {
-    const std::size_t place = DrawPlace(child);
-    if (place < m_DrawList.size()) m_DrawList.erase(m_DrawList.begin() + std::ptrdiff_t(place));
+    m_DrawList.Remove(child);
 }
 
 std::size_t CWindow::DrawPlace(const CWindow* child) const {
-    for (std::size_t place = m_DrawList.size(); place > 0; --place)
-        if (m_DrawList[place - 1] == child) return place - 1;
-    return m_DrawList.size();
+    return m_DrawList.PlaceOf(child);
 }
 
 void CWindow::CountFreeBelow(std::int32_t change) {
@@ -271,7 +268,7 @@ std::int32_t CWindow::FreeInSubtree() const {
 void CWindow::AddChild_impl(CWindow* child) {
     if (child->m_pParent != nullptr) child->m_pParent->RemoveChildWindow(child);
     InsertInDrawList(child, true);
-    m_Children.push_back(child);
+    m_Children.PushBack(child);
     child->m_pParent = this;
     if (child->HasZChangedRecord()) ++m_nZChangedRecords;
     CountFreeBelow(child->FreeInSubtree());
@@ -281,15 +278,10 @@ void CWindow::AddChild_impl(CWindow* child) {
 
 void CWindow::RemoveChild_impl(CWindow* child) {
     RemoveFromDrawList(child);
-    // Looked for from the last added, which is the one a list taken apart from the top, or a
-    // window shown for a moment, removes.
-    for (auto it = m_Children.rbegin(); it != m_Children.rend(); ++it)
-        if (*it == child) {
-            m_Children.erase(std::next(it).base());
-            if (child->HasZChangedRecord()) --m_nZChangedRecords;
-            CountFreeBelow(-child->FreeInSubtree());
-            break;
-        }
+    if (m_Children.Remove(child)) {
+        if (child->HasZChangedRecord()) --m_nZChangedRecords;
+        CountFreeBelow(-child->FreeInSubtree());
+    }
     child->m_pParent = nullptr;
 }
 
@@ -744,7 +736,7 @@ CWindow* CWindow::FindVisibleChildAt(const CVector2& position) const {
 CWindow* CWindow::GetActiveSibling() {
     if (IsActive()) return this;
     if (m_pParent == nullptr) return nullptr;
-    const CVector<CWindow*>& list = m_pParent->m_DrawList;
+    const CWindowList& list = m_pParent->m_DrawList;
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if ((*it)->IsActive()) return *it;
     return nullptr;

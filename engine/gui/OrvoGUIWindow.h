@@ -19,6 +19,7 @@
 #include "OrvoGUIProperty.h"
 #include "OrvoGUIRenderCache.h"
 #include "OrvoGUIString.h"
+#include "OrvoGUIWindowList.h"
 
 namespace ORVOGUI {
 
@@ -203,7 +204,7 @@ public:
     std::size_t GetChildCount() const { return m_Children.size(); }
     CWindow* GetChildAtIdx(std::size_t index) const { return m_Children.at(index); }
     std::size_t GetAllChildCount() const;
-    const CVector<CWindow*>& GetDrawList() const { return m_DrawList; }
+    const CWindowList& GetDrawList() const { return m_DrawList; }
     // The deepest visible child hit by the point, children searched from the top of the draw
     // list down, each into its own children first; null when none is hit.
     CWindow* GetChildAtPosition(const CVector2& position) const;
@@ -315,8 +316,7 @@ protected:
     CString& GetTextBuffer() { return m_strText; }
     void InsertInDrawList(CWindow* child, bool atTop);
     void RemoveFromDrawList(CWindow* child);
-    // The child's place in the draw list, looked for from the top, where changes happen;
-    // the list's size when it is not there.
+    // The child's place in the draw list; the list's size when it is not there.
     std::size_t DrawPlace(const CWindow* child) const;
 
 private:
@@ -349,8 +349,11 @@ private:
     bool m_bRiseParentBlocked = false;
     // Windows below this one (at any depth) that are not clipped by their parents.
     std::int32_t m_nFreeBelow = 0;
-    CVector<CWindow*> m_Children;
-    CVector<CWindow*> m_DrawList;
+    CWindowList m_Children{&CWindow::m_nChildSlot};
+    CWindowList m_DrawList{&CWindow::m_nDrawSlot};
+    // This window's places in its parent's two lists, kept by those lists.
+    std::int64_t m_nChildSlot = 0;
+    std::int64_t m_nDrawSlot = 0;
     CWindow* m_pOldCapture = nullptr;
     // Set once the window has taken the capture: only such a window can be another's old
     // capture, which its destruction must clear.

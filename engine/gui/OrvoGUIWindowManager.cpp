@@ -52,13 +52,15 @@ std::size_t CWindowManager::SNameHash::operator()(const CString& name) const noe
 }
 
 void CWindowManager::Register(const CString& name, CWindow* window) {
-    m_Windows.emplace(name, window);
-    m_Index.emplace(name, window);
+    const Registry::iterator entry = m_Windows.emplace(name, window).first;
+    m_Index.emplace(name, entry);
 }
 
 void CWindowManager::Unregister(const CString& name) {
-    m_Windows.erase(name);
-    m_Index.erase(name);
+    const auto it = m_Index.find(name);
+    if (it == m_Index.end()) return;
+    m_Windows.erase(it->second);
+    m_Index.erase(it);
 }
 
 CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) {
@@ -97,7 +99,7 @@ std::uint32_t CWindowManager::DestroyWindow(const CString& name) {
         DebugPrintString(MakeMessage("GUI: can't destroy non-existent window '", name, "'."));
         return 0;
     }
-    CWindow* window = it->second;
+    CWindow* window = it->second->second;
     window->ReleaseInput();
     Unregister(CString(name));
     // No window may hand capture back to one that is gone. Only a window that once held the
@@ -134,7 +136,7 @@ CWindow* CWindowManager::GetWindow(const CString& name) const {
         throw CUnknownObjectException(
             MakeMessage("CWindowManager::GetWindow - A Window object with the name '", name,
                         "' does not exist within the system"));
-    return it->second;
+    return it->second->second;
 }
 
 bool CWindowManager::IsWindowPresent(const CString& name) const {
@@ -147,7 +149,7 @@ void CWindowManager::RenameWindow(CWindow* window, const CString& newName) {
         throw CAlreadyExistsException(MakeMessage("CWindowManager::RenameWindow - a Window named '", newName,
                                                   "' already exists within the system."));
     auto it = m_Index.find(window->GetName());
-    if (it == m_Index.end() || it->second != window) return;
+    if (it == m_Index.end() || it->second->second != window) return;
     Unregister(CString(window->GetName()));
     try {
         window->RenameChildren(newName);

@@ -50,12 +50,14 @@ private:
 
     // Windows are looked up by name all the time (each script, screen and frame asks for its
     // windows by name), among thousands whose names share long prefixes: the look-up goes
-    // through a hashed index, the ordered registry serves those who walk it.
+    // through a hashed index, the ordered registry serves those who walk it. The index holds
+    // each window's entry of the registry, so that a window leaves the registry without a
+    // search of it.
     struct SNameHash {
         std::size_t operator()(const CString& name) const noexcept;
     };
-    typedef std::unordered_map<CString, CWindow*, SNameHash, std::equal_to<CString>,
-                               OrvoAllocator<std::pair<const CString, CWindow*>>>
+    typedef std::unordered_map<CString, Registry::iterator, SNameHash, std::equal_to<CString>,
+                               OrvoAllocator<std::pair<const CString, Registry::iterator>>>
         Index;
 
     Registry m_Windows;

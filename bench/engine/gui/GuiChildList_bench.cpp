@@ -1,12 +1,17 @@
-// A parent's child list built and taken apart window by window, each child listening to its own
-// z changes, against the same list without a listener, in the same iteration: 500 children and
-// 4000. Adding a window on top moves no sibling, so the listeners cost the new window's own
-// telling and nothing that grows with the list: "ns_per_window" (listened) and
-// "plain_ns_per_window" stay level from 500 to 4000, and so does "ratio", the listened build
-// over the plain one. Taking the children off from the top moves no sibling either
-// ("remove_ratio"); the iteration's time is the listened build's.
+// A parent's child list built and emptied window by window, at 500, 4000 and 16000 children:
+// emptied from the top (the last added first, as a list taken apart again) and from the
+// bottom (the first added first, as a window's teardown takes its children), without
+// listeners and with each child listening to its own z changes, in the same iteration. Finding
+// a child and taking it off either end costs the same however long the list is, so the plain
+// times per window ("build_ns", "top_ns", "bottom_ns") stay level from 500 to 16000. With
+// listeners, adding on top and removing from the top move no sibling ("listened_build_ns",
+// "listened_top_ns" level too); removing from the bottom moves every sibling down a place and
+// tells each of them ("listened_bottom_ns" grows with the list, and "heard_per_window", the
+// z changes heard per window, shows that this is the telling itself). An iteration's time is
+// its build and its two emptyings.
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "engine/gui/GuiBenchSupport.h"
@@ -28,11 +33,21 @@ public:
 
 struct CListTimes {
     double build = 0.0;
-    double remove = 0.0;
+    double top = 0.0;
+    double bottom = 0.0;
+    void Add(const CListTimes& other) {
+        build += other.build;
+        top += other.top;
+        bottom += other.bottom;
+    }
 };
 
-// One list of `count` children built on a sheet of its own and emptied from the top; the
-// children listen when `counter` is given.
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Two lists of `count` children on a sheet of their own, built, the first emptied from the top
+// and the second from the bottom; the children listen when `counter` is given.
 CListTimes BuildAndEmpty(CWindowManager& windows, int count, CCountZ* counter) {
     CWindow* sheet = windows.CreateWindow("DefaultWindow", "screen");
     std::vector<CWindow*> children;
@@ -43,46 +58,73 @@ CListTimes BuildAndEmpty(CWindowManager& windows, int count, CCountZ* counter) {
         children.push_back(child);
     }
     CListTimes times;
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
     for (CWindow* child : children) sheet->AddChildWindow(child);
-    const Clock::time_point built = Clock::now();
+    Clock::time_point built = Clock::now();
     for (auto it = children.rbegin(); it != children.rend(); ++it) sheet->RemoveChildWindow(*it);
     const Clock::time_point emptied = Clock::now();
-    times.build = std::chrono::duration<double>(built - start).count();
-    times.remove = std::chrono::duration<double>(emptied - built).count();
+    times.build = Seconds(start, built);
+    times.top = Seconds(built, emptied);
+    for (CWindow* child : children) sheet->AddChildWindow(child);
+    built = Clock::now();
+    for (CWindow* child : children) sheet->RemoveChildWindow(child);
+    times.bottom = Seconds(built, Clock::now());
     for (CWindow* child : children) windows.DestroyWindow(child);
     windows.DestroyWindow(sheet);
     windows.CleanDeadPool();
     return times;
 }
 
-void BM_ChildListWithZListeners(benchmark::State& state) {
+// The times per window of `count` children, plain or listened ("listened_" before the names).
+void ReportPerWindow(benchmark::State& state, const CListTimes& times, int count, const char* prefix) {
+    const double perWindow = 1e9 / (double(state.iterations()) * double(count));
+    state.counters[std::string(prefix) + "build_ns"] = times.build * perWindow;
+    state.counters[std::string(prefix) + "top_ns"] = times.top * perWindow;
+    state.counters[std::string(prefix) + "bottom_ns"] = times.bottom * perWindow;
+}
+
+void BM_ChildList(benchmark::State& state) {
+    CNullRenderer* renderer = new CNullRenderer();
+    CSystem* system = new CSystem(renderer);
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    const int count = int(state.range(0));
+    CListTimes total;
+    for (auto _ : state) {
+        const CListTimes times = BuildAndEmpty(windows, count, nullptr);
+        total.Add(times);
+        state.SetIterationTime(times.build + times.top + times.bottom);
+    }
+    ReportPerWindow(state, total, count, "");
+    delete system;
+}
+BENCHMARK(BM_ChildList)
+    ->ArgName("windows")
+    ->Arg(500)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with listeners; not at 16000, where emptying from the bottom tells 64 million z
+// changes an iteration.
+void BM_ChildListListened(benchmark::State& state) {
     CNullRenderer* renderer = new CNullRenderer();
     CSystem* system = new CSystem(renderer);
     CWindowManager& windows = CWindowManager::GetSingleton();
     const int count = int(state.range(0));
     CCountZ counter;
-    CListTimes listened, plain;
+    CListTimes total;
     for (auto _ : state) {
-        const CListTimes without = BuildAndEmpty(windows, count, nullptr);
-        const CListTimes with = BuildAndEmpty(windows, count, &counter);
-        plain.build += without.build;
-        plain.remove += without.remove;
-        listened.build += with.build;
-        listened.remove += with.remove;
-        state.SetIterationTime(with.build);
+        const CListTimes times = BuildAndEmpty(windows, count, &counter);
+        total.Add(times);
+        state.SetIterationTime(times.build + times.top + times.bottom);
     }
-    const double windowsMade = double(state.iterations()) * double(count);
-    state.counters["ns_per_window"] = 1e9 * listened.build / windowsMade;
-    state.counters["plain_ns_per_window"] = 1e9 * plain.build / windowsMade;
-    state.counters["ratio"] = plain.build > 0.0 ? listened.build / plain.build : 0.0;
-    state.counters["remove_ns_per_window"] = 1e9 * listened.remove / windowsMade;
-    state.counters["remove_ratio"] = plain.remove > 0.0 ? listened.remove / plain.remove : 0.0;
-    // Each child hears its own addition and its own removal: two per window.
-    state.counters["heard_per_window"] = double(counter.heard) / windowsMade;
+    ReportPerWindow(state, total, count, "listened_");
+    state.counters["heard_per_window"] =
+        double(counter.heard) / (double(state.iterations()) * double(count));
     delete system;
 }
-BENCHMARK(BM_ChildListWithZListeners)
+BENCHMARK(BM_ChildListListened)
     ->ArgName("windows")
     ->Arg(500)
     ->Arg(4000)

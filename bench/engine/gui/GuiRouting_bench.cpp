@@ -107,7 +107,7 @@ BENCHMARK(BM_RouteMouseMove);
 // The hit test's previous implementation, statement for statement (the member function's body,
 // its draw list read through the accessor).
 CWindow* PreviousGetChildAtPosition(const CWindow& parent, const CVector2& position) {
-    const CVector<CWindow*>& drawList = parent.GetDrawList();
+    const CWindowList& drawList = parent.GetDrawList();
     for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
         CWindow* child = *it;
         if (!child->IsVisible()) continue;

@@ -1,10 +1,12 @@
 // Building and destroying a screen of windows, as the GUI's load builds every screen and the
-// game's end and a GUI reload destroy them: a sheet of 500 and one of 4000 plain windows in one
-// run, the smaller the baseline of the larger. The time per window ("per_window") stays the same
-// as the screen grows: a window that goes searches the others only when it once held the
-// capture, and one that joins its parent on top moves none of its siblings, so it tells none of
-// them of its z change, even where one listens (BM_AddChildren/listened: the first child
-// listens and hears only its own addition).
+// game's end and a GUI reload destroy them: sheets of 500, 4000 and 16000 plain windows in one
+// run, the smallest the baseline of the larger. The time per window ("per_window") stays level
+// as the screen grows: the teardown takes the children off from the first added, and a child's
+// place in both of its parent's lists is known, so none of its siblings is searched or moved;
+// a window that goes searches the others only when it once held the capture; and one that
+// joins its parent on top moves none of its siblings, so it tells none of them of its z change,
+// even where one listens (BM_AddChildren/listened: the first child listens and hears only its
+// own addition).
 
 #include <vector>
 
@@ -34,7 +36,7 @@ void BM_DestroyScreen(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     delete system;
 }
-BENCHMARK(BM_DestroyScreen)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyScreen)->Arg(500)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 class CCountZ : public CEventFunctor {
 public:
@@ -75,8 +77,10 @@ BENCHMARK(BM_AddChildren)
     ->ArgNames({"windows", "listened"})
     ->Args({500, 0})
     ->Args({4000, 0})
+    ->Args({16000, 0})
     ->Args({500, 1})
     ->Args({4000, 1})
+    ->Args({16000, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

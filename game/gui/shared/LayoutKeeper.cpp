@@ -304,7 +304,7 @@ void RestoreProperties(CKeptWindow& kept) {
     kept.window->SetUserData(kept.userData);
 }
 
-bool SameOrder(const ORVOGUI::CVector<CWindow*>& now, const std::vector<CWindow*>& kept) {
+bool SameOrder(const ORVOGUI::CWindowList& now, const std::vector<CWindow*>& kept) {
     return now.size() == kept.size() && std::equal(kept.begin(), kept.end(), now.begin());
 }
 

@@ -8,7 +8,7 @@ using namespace guitest;
 
 namespace {
 
-std::vector<std::string> Names(const CVector<CWindow*>& list) {
+std::vector<std::string> Names(const CWindowList& list) {
     std::vector<std::string> names;
     for (CWindow* w : list) names.emplace_back(StringToUTF8(w->GetName()));
     return names;
@@ -336,7 +336,7 @@ std::ostream& operator<<(std::ostream& out, const ZHeard& heard) {
 
 int PlaceOf(const CWindow* window) {
     if (window->GetParent() == nullptr) return -1;
-    const CVector<CWindow*>& list = window->GetParent()->GetDrawList();
+    const CWindowList& list = window->GetParent()->GetDrawList();
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == window) return int(i);
     return -2;
@@ -411,5 +411,57 @@ TEST_F(WindowTest, ZChangesTellEachMovedWindowItsNewPlace) {
         for (const auto& [name, window] : named)
             if (windows->IsWindowPresent(S(name.c_str()))) windows->DestroyWindow(window);
         system->Render();
+    }
+}
+
+// The children and the draw list keep each window's place as windows come and go at either
+// end, in the middle, and move within their group: after every step each window is found at
+// the place the list shows it, and the lists hold what a plain model of them holds.
+TEST_F(WindowTest, ChildListsFindEveryWindowAfterChangesAnywhere) {
+    std::vector<CWindow*> windows;
+    for (int i = 0; i < 12; ++i) windows.push_back(Make(("W" + std::to_string(i)).c_str(), sheet, 0, 0, 4, 4));
+    windows[3]->SetAlwaysOnTop(true);
+    windows[7]->SetAlwaysOnTop(true);
+    auto expectConsistent = [&](const char* step) {
+        const CWindowList& draw = sheet->GetDrawList();
+        ASSERT_EQ(draw.size(), sheet->GetChildCount()) << step;
+        bool inTopGroup = false;
+        for (std::size_t place = 0; place < draw.size(); ++place) {
+            EXPECT_EQ(draw.PlaceOf(draw[place]), place) << step;
+            if (draw[place]->IsAlwaysOnTop()) inTopGroup = true;
+            EXPECT_EQ(draw[place]->IsAlwaysOnTop(), inTopGroup) << step << " at " << place;
+        }
+        for (std::size_t i = 0; i < sheet->GetChildCount(); ++i)
+            EXPECT_EQ(sheet->GetChildAtIdx(i)->GetParent(), sheet) << step;
+    };
+    expectConsistent("built");
+    // Children in the order added: W3 and W7 moved to the end when they went on top.
+    std::vector<std::string> children;
+    for (std::size_t i = 0; i < sheet->GetChildCount(); ++i)
+        children.push_back(StringToUTF8(sheet->GetChildAtIdx(i)->GetName()));
+    EXPECT_EQ(children, (std::vector<std::string>{"W0", "W1", "W2", "W4", "W5", "W6", "W8", "W9", "W10",
+                                                  "W11", "W3", "W7"}));
+    sheet->RemoveChildWindow(windows[0]);  // the first child, bottom of the draw list
+    expectConsistent("first out");
+    sheet->RemoveChildWindow(windows[7]);  // the last child, top of the draw list
+    expectConsistent("last out");
+    sheet->RemoveChildWindow(windows[5]);  // from the middle
+    expectConsistent("middle out");
+    windows[9]->MoveToBack();
+    windows[2]->MoveToFront();
+    windows[3]->MoveToBack();  // to the bottom of the top group
+    expectConsistent("moved");
+    EXPECT_EQ(Names(sheet->GetDrawList()),
+              (std::vector<std::string>{"W9", "W1", "W4", "W6", "W8", "W10", "W11", "W2", "W3"}));
+    sheet->AddChildWindow(windows[0]);
+    windows[7]->SetAlwaysOnTop(false);
+    sheet->AddChildWindow(windows[7]);
+    expectConsistent("back in");
+    EXPECT_EQ(Names(sheet->GetDrawList()),
+              (std::vector<std::string>{"W9", "W1", "W4", "W6", "W8", "W10", "W11", "W2", "W0", "W7", "W3"}));
+    EXPECT_EQ(sheet->GetDrawList().PlaceOf(windows[5]), sheet->GetDrawList().size());
+    while (sheet->GetChildCount() > 0) {
+        sheet->RemoveChildWindow(sheet->GetChildAtIdx(sheet->GetChildCount() % 3 == 0 ? 0 : sheet->GetChildCount() - 1));
+        expectConsistent("emptying");
     }
 }
