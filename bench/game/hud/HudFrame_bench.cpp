@@ -4,7 +4,9 @@
 // drawn into an 800 by 600 window on the headless back end, the world moving every frame
 // (fury, kick charge, possession, camera). The time is that of one frame; UpdateOnly leaves the
 // drawing out, and EmptyFrame is the floor of the back end itself: the same window and views
-// drawn without the HUD (clearing and presenting 800 by 600 pixels). HudOwn is what the budget
+// drawn without the HUD, the whole frame every time (clearing and presenting 800 by 600
+// pixels: the window forgets its last frame before each, since an unchanged frame is neither
+// drawn nor presented again). HudOwn is what the budget
 // is about, the HUD's own update and drawing: each iteration times a frame with the HUD and a
 // frame with the HUD's views switched off, each after a frame that stood the same way, and
 // counts the difference (the baseline measured beside it in the same run); its counter "of_budget" is that
@@ -128,8 +130,12 @@ public:
     void Frame(bool draw) {
         ++m_World.frame;
         m_pScene->Update(1.0f / 60.0f, false, true);
-        if (draw) m_pSystem->RenderAllWindows();
+        if (!draw) return;
+        if (m_bWhole) static_cast<OrvoHeadlessRenderWindow*>(m_pWindow)->GetFramebuffer();
+        m_pSystem->RenderAllWindows();
     }
+    // Every frame drawn and presented whole, as if nothing of the last one were known.
+    void DrawWhole() { m_bWhole = true; }
     // A frame with the HUD against a frame with the HUD's views off, each timed once the views
     // have stood so for a frame: the back end draws only what changed between frames, so the
     // first frame after a switch redraws what the HUD covers (the HUD appearing or going), which
@@ -177,12 +183,14 @@ private:
     OrvoRenderWindow* m_pWindow = nullptr;
     OrvoScene* m_pScene = nullptr;
     Orvo2DView* m_pViews[2] = {};
+    bool m_bWhole = false;
     std::vector<OrvoTexturePtr> m_Textures;
     CBenchWorld m_World;
 };
 
 void Run(benchmark::State& state, bool hud, bool draw) {
     CHudBench bench(hud);
+    if (!hud) bench.DrawWhole();
     for (int i = 0; i < 10; ++i) bench.Frame(draw);
     for (auto _ : state) bench.Frame(draw);
 }

@@ -1,7 +1,11 @@
 // Engine strings against std::string: building, copying, appending and comparing short
-// texts (on the inline buffer) and long ones (on the heap).
+// texts (on the inline buffer) and long ones (on the heap). Each comparison runs three ways
+// (the argument "texts"): against the text one character longer (0, where the lengths alone
+// can decide), against a text of the same length whose last character differs (1) and against
+// an equal text (2), where every character is compared.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "Common/OrvoHeap.h"
@@ -28,7 +32,16 @@ template <typename S>
 void Compare(benchmark::State& state, const char* text) {
     const S a(text);
     S b(text);
-    b += "x";
+    switch (state.range(0)) {
+    case 0:
+        b += "x";
+        break;
+    case 1:
+        b[int(std::strlen(text)) - 1] = char(text[std::strlen(text) - 1] + 1);
+        break;
+    default:
+        break;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(a == b);
         benchmark::DoNotOptimize(a < b);
@@ -79,10 +92,10 @@ BENCHMARK(BM_OrvoStringBuildShort);
 BENCHMARK(BM_StdStringBuildShort);
 BENCHMARK(BM_OrvoStringBuildLong);
 BENCHMARK(BM_StdStringBuildLong);
-BENCHMARK(BM_OrvoStringCompareShort);
-BENCHMARK(BM_StdStringCompareShort);
-BENCHMARK(BM_OrvoStringCompareLong);
-BENCHMARK(BM_StdStringCompareLong);
+BENCHMARK(BM_OrvoStringCompareShort)->ArgName("texts")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_StdStringCompareShort)->ArgName("texts")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_OrvoStringCompareLong)->ArgName("texts")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_StdStringCompareLong)->ArgName("texts")->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_OrvoStringAppendChars);
 BENCHMARK(BM_StdStringAppendChars);
 

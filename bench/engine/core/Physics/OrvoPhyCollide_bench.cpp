@@ -119,11 +119,12 @@ void BM_SphereTriList(benchmark::State& state) {
 }
 BENCHMARK(BM_SphereTriList)->Arg(4)->Arg(16);
 
-// Shapes of every primitive kind and a small mesh, overlapping one another near the origin;
-// each iteration asks every pair that has kernels (both ways round) for its contacts.
-void BM_ShapePairContacts(benchmark::State& state) {
-    OrvoMath::Init();
-    const std::vector<OrvoTriColData> tris = Grid(2);
+// Shapes of every primitive kind and a small mesh, in two sets placed apart by less than their
+// sizes, so that each shape of the first overlaps each of the second without sharing its
+// centre; each iteration asks every pair of a first and a second shape that has kernels (both
+// ways round) for its contacts. No pair is a shape with itself, whose coincident centres give
+// no normal and a report on every call.
+std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> Shapes(const std::vector<OrvoTriColData>& tris, float shift) {
     std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> shapes = {
         OrvoPhyGeomCreator::CreateSphere(0.8f, 1.0f),
         OrvoPhyGeomCreator::CreateBox(1.0f, 1.4f, 0.8f, 1.0f),
@@ -135,22 +136,32 @@ void BM_ShapePairContacts(benchmark::State& state) {
     for (size_t i = 0; i < shapes.size(); ++i) {
         OrvoMat4 frame;
         frame.Identity();
-        frame[3] = OrvoVec4(0.5f + 0.1f * float(i), 0.2f, 0.6f - 0.1f * float(i), 1.0f);
+        frame[3] = OrvoVec4(0.5f + 0.1f * float(i) + shift, 0.2f + 0.5f * shift, 0.6f - 0.1f * float(i), 1.0f);
         shapes[i]->UpdateMatrix(frame);
     }
-    // Pairs without kernels (segment with segment, plane with mesh, mesh with mesh) report.
+    return shapes;
+}
+
+void BM_ShapePairContacts(benchmark::State& state) {
+    OrvoMath::Init();
+    const std::vector<OrvoTriColData> tris = Grid(2);
+    const std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> first = Shapes(tris, 0.0f);
+    const std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> second = Shapes(tris, 0.35f);
+    // Pairs without kernels (segment with segment, plane with mesh, mesh with mesh) are left out.
     std::vector<std::pair<int, int>> pairs;
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 6; ++b)
             if (!(a == 4 && b == 4) && !((a == 3 || a == 5) && (b == 3 || b == 5))) pairs.emplace_back(a, b);
     OrvoContactGeom contacts[8];
+    int64_t found = 0;
     for (auto _ : state) {
         int total = 0;
-        for (const auto& p : pairs)
-            total += shapes[p.first]->CalcCollide(shapes[p.second].Get(), 8, contacts);
+        for (const auto& p : pairs) total += first[p.first]->CalcCollide(second[p.second].Get(), 8, contacts);
         benchmark::DoNotOptimize(total);
+        found += total;
     }
     state.SetItemsProcessed(state.iterations() * int64_t(pairs.size()));
+    state.counters["contacts_per_pair"] = double(found) / double(state.iterations() * int64_t(pairs.size()));
 }
 BENCHMARK(BM_ShapePairContacts);
 
