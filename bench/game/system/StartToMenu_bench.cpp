@@ -10,11 +10,15 @@
 // first start, with nothing stored; 1 a later start of the same player, whose log-on choices
 // are stored already). The game is ended with SIGKILL once it has printed its mark, outside the
 // clock. Run it on an idle machine: every figure is wall time of a process of many threads.
+// The time of a start leaves out what the script itself held its clicks back for (a click does
+// not begin within the double click's interval of the last release, as a hand's would not),
+// which the script tells before its mark; "with_waits_s" is the mean with it.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -55,8 +59,16 @@ std::map<std::string, std::string> BackEndSettings(bool gl) {
 
 // One start of the game up to its mark; the seconds it took, or a negative number with the
 // reason in `why`.
+const char kHeldBack[] = "script: clicks held back ";
+
+// The milliseconds the script last said it held its clicks back, in `seen`; 0 when it said none.
+double HeldBackSeconds(const std::string& seen) {
+    const size_t at = seen.rfind(kHeldBack);
+    return at == std::string::npos ? 0.0 : std::atof(seen.c_str() + at + std::strlen(kHeldBack)) / 1000.0;
+}
+
 double StartOnce(orvotest::LocalServer& server, gametest::CGameProcess& game, const std::string& script,
-                 const char* mark, bool gl, std::string& why) {
+                 const char* mark, bool gl, std::string& why, double* heldBack = nullptr) {
     const Clock::time_point start = Clock::now();
     if (!game.Start(script, "player1", BackEndSettings(gl))) {
         why = "the game could not be started";
@@ -80,6 +92,7 @@ double StartOnce(orvotest::LocalServer& server, gametest::CGameProcess& game, co
         output.clear();
         if (seen.find(mark, from) != std::string::npos) {
             seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            if (heldBack != nullptr) *heldBack = HeldBackSeconds(seen);
             break;
         }
         if (!game.Running()) {
@@ -109,7 +122,7 @@ void Start(benchmark::State& state, const std::string& name, const std::string& 
     const bool kept = state.range(1) != 0;
     orvotest::LocalServer server(ORVO_SERVER_DATA_DIR);
     std::unique_ptr<gametest::CGameProcess> game;
-    double total = 0.0;
+    double total = 0.0, totalWithWaits = 0.0;
     int64_t runs = 0;
     for (auto _ : state) {
         // A first start gets a run folder of its own, with nothing stored in it; a later start
@@ -129,18 +142,22 @@ void Start(benchmark::State& state, const std::string& name, const std::string& 
             }
         }
         std::string why;
-        const double seconds = StartOnce(server, *game, script, mark, gl, why);
-        if (seconds < 0.0) {
+        double heldBack = 0.0;
+        const double withWaits = StartOnce(server, *game, script, mark, gl, why, &heldBack);
+        if (withWaits < 0.0) {
             state.SkipWithError(why.c_str());
             return;
         }
+        const double seconds = withWaits - heldBack;
         state.SetIterationTime(seconds);
         total += seconds;
+        totalWithWaits += withWaits;
         ++runs;
     }
     const std::string key = name + (gl ? "/gl" : "/headless") + (kept ? "/kept" : "/first");
     Means()[key] = runs > 0 ? total / double(runs) : 0.0;
     state.counters["mean_s"] = Means()[key];
+    state.counters["with_waits_s"] = runs > 0 ? totalWithWaits / double(runs) : 0.0;
     const std::string other =
         std::string(name == "menu" ? "first_frame" : "menu") + key.substr(key.find('/'));
     const auto found = Means().find(other);

@@ -145,7 +145,14 @@ private:
 
     bool ClickMayBegin(int32_t frame) const {
         for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= frame; ++i)
-            if (m_Moments[i].fresh && s_fPreviousFrame - s_fLastRelease < kClickGapMs) return false;
+            if (m_Moments[i].fresh && s_fPreviousFrame - s_fLastRelease < kClickGapMs) {
+                if (s_fHeldSince < 0.0) s_fHeldSince = s_fThisFrame;
+                return false;
+            }
+        if (s_fHeldSince >= 0.0) {
+            s_fHeldBackMs += s_fThisFrame - s_fHeldSince;
+            s_fHeldSince = -1.0;
+        }
         return true;
     }
 
@@ -165,6 +172,13 @@ private:
 
     static inline double s_fLastRelease = -1.0e9;
     static inline double s_fPreviousFrame = 0.0, s_fThisFrame = 0.0;
+    // How long clicks were held back for the gap, which is the script's and not the game's.
+    static inline double s_fHeldSince = -1.0, s_fHeldBackMs = 0.0;
+
+public:
+    static double HeldBackMilliseconds() { return s_fHeldBackMs; }
+
+private:
     std::vector<CInputMoment> m_Moments;
     size_t m_nNext = 0;
     int32_t m_nFrame = 0;
@@ -582,6 +596,10 @@ private:
                 Screenshot();
                 return EOutcome::Acted;
             case EScriptOp::Print:
+                // Told first, so that whoever times the script up to its text can leave out
+                // what the script itself waited.
+                if (CInputAction::HeldBackMilliseconds() > 0.0)
+                    platform::Printf("script: clicks held back %.0f ms\n", CInputAction::HeldBackMilliseconds());
                 platform::Printf("script: %s\n", step.m_strText.c_str());
                 return EOutcome::Done;
             case EScriptOp::Quit:
