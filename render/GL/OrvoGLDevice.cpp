@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -41,7 +42,20 @@ OrvoGLSettings OrvoGLSettings::FromEnvironment() {
     s.capabilities = OrvoHeadlessSettings::FromEnvironment();
     s.requiredExtensions = SplitNames(std::getenv("ORVO_RENDER_GL_REQUIRE"));
     s.disabledExtensions = SplitNames(std::getenv("ORVO_RENDER_GL_DISABLE"));
+    if (const char* survey = std::getenv("ORVO_RENDER_GL_SURVEY")) {
+        if (std::strcmp(survey, "on") == 0)
+            s.survey = Survey::On;
+        else if (std::strcmp(survey, "off") == 0)
+            s.survey = Survey::Off;
+    }
     return s;
+}
+
+// Mesa's renderers that draw on the processor; every other name is taken for a graphics card.
+bool OrvoGLDevice::IsSoftwareRenderer(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
 }
 
 OrvoGLDevice::~OrvoGLDevice() {
@@ -49,10 +63,6 @@ OrvoGLDevice::~OrvoGLDevice() {
 }
 
 namespace {
-
-bool IsSoftwareRenderer(const std::string& renderer) {
-    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-}
 
 // Mesa's software renderers free the memory of a frame's binned scene when the frame is flushed
 // and take as much again for the next one, more for every draw that changes a state. The C
@@ -130,7 +140,7 @@ bool OrvoGLDevice::Open(const OrvoGLSettings& settings, std::string& why) {
         return false;
     }
     m_bCompressedTextures = HasExtension("GL_EXT_texture_compression_s3tc");
-    if (IsSoftwareRenderer(m_strRenderer)) KeepFreedHeap();
+    if (IsSoftwareDriver()) KeepFreedHeap();
     // The host paces frames; presenting must not wait for the display.
     SDL_GL_SetSwapInterval(0);
     m_nSerial = ++g_nLastSerial;

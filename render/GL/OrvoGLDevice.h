@@ -27,9 +27,15 @@ struct OrvoGLSettings {
     // Extensions treated as missing even when the driver has them (the texture compression one
     // makes compressed textures take the decoding road).
     std::vector<std::string> disabledExtensions;
+    // Whether windows survey each frame with the rasteriser to draw only what changed. The
+    // survey spends the processor to spare the driver: it pays where the driver draws on the
+    // processor too (Mesa's software renderers), not where a graphics card draws. Auto
+    // surveys on a software driver only.
+    enum class Survey { Auto, On, Off } survey = Survey::Auto;
 
     // The defaults, with ORVO_RENDER_* capability overrides, ORVO_RENDER_GL_REQUIRE and
-    // ORVO_RENDER_GL_DISABLE (comma-separated extension names) from the environment.
+    // ORVO_RENDER_GL_DISABLE (comma-separated extension names) and ORVO_RENDER_GL_SURVEY
+    // (auto, on or off) from the environment.
     static OrvoGLSettings FromEnvironment();
 };
 
@@ -63,6 +69,9 @@ public:
     bool HasCompressedTextures() const { return m_bCompressedTextures; }
     const std::string& GetVersionText() const { return m_strVersion; }
     const std::string& GetRendererText() const { return m_strRenderer; }
+    // Whether the driver draws on the processor, by its renderer's name.
+    static bool IsSoftwareRenderer(const std::string& renderer);
+    bool IsSoftwareDriver() const { return IsSoftwareRenderer(m_strRenderer); }
     int GetVersion() const { return m_nVersion; }
 
     // Whether the context was lost (a reset the driver reports, or SimulateLoss); `why` says how.

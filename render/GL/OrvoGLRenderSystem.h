@@ -62,6 +62,9 @@ public:
     // clear keeps to, when it is not the whole frame. A draw into a window outside its frame
     // has its next frame drawn whole.
     void SetSurveying(bool surveying) { m_bSurveying = surveying; }
+    // Whether windows survey their frames (OrvoGLSettings::survey; on a software driver for
+    // Auto); a window that does not draws every frame whole and presents it.
+    bool SurveysFrames() const { return m_bSurveysFrames; }
     void SetFrame(OrvoGLRenderWindow* window, const OrvoRaster::Rect* rect);
     const OrvoRaster::Rect* GetFrameRect() const { return m_bFrameRect ? &m_FrameRect : nullptr; }
     // A frame drawn only in pieces apart: each draw is made once in each piece its box from the
@@ -115,6 +118,7 @@ private:
     OrvoGLTextureCache m_Textures;
     bool m_bSoftware = false;
     bool m_bSurveying = false;
+    bool m_bSurveysFrames = true;
     OrvoGLRenderWindow* m_pFrameWindow = nullptr;
     bool m_bFrameRect = false;
     OrvoRaster::Rect m_FrameRect;

@@ -280,7 +280,7 @@ bool OrvoGLRenderWindow::showsLastFrame() const {
 }
 
 OrvoRaster::DrawQueue::Change OrvoGLRenderWindow::survey() {
-    if (!m_Queue.SurveyWanted() || !GetScene()) {
+    if (!m_pGLSystem->SurveysFrames() || !m_Queue.SurveyWanted() || !GetScene()) {
         // Frames that move everywhere (a match) put no still overlay on: its layers go.
         if (m_nLayerFramebuffers[0]) releaseLayers();
         return OrvoRaster::DrawQueue::Change();

@@ -8,9 +8,10 @@
 // saved images are made from the read-back, so they hold what the card drew. When its render
 // system has fallen back to the rasteriser, the window works as the headless one does.
 //
-// A frame is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
+// Where the render system surveys frames (a software driver, OrvoGLSettings::survey), a frame
+// is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
-// differs: every draw and the clear keep to that rectangle, or, when the differences lie in
+// differs; elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear keep to that rectangle, or, when the differences lie in
 // pieces apart, each draw is made in the pieces its box from the survey touches and the clear in
 // every piece; the framebuffer object keeps the rest of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
 // already (at most kMaxFramesLeftShown frames in a row, since a window system may lose what a

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Buffer/OrvoPixelBuffer.h"
 #include "Engine/OrvoRenderManager.h"
@@ -506,6 +508,68 @@ TEST_F(GLRenderWindow, AnUnchangedFrameIsLeftToWhatTheWindowShows) {
     EXPECT_EQ(counts.same, 1u + left + 1);
     EXPECT_EQ(window->GetPresentCount(), shown + 2) << "an unchanged frame is presented now and then";
     window->SetScene(nullptr);
+}
+
+// The pictures of a few frames of the drawn scene, its green quad moving between some of them,
+// and how many times the window presented.
+std::vector<OrvoRaster::Framebuffer> DrawFrames(OrvoGLRenderSystem* rs, OrvoGLRenderWindow* window,
+                                                unsigned int& presents) {
+    OrvoRenderManager manager(rs);
+    OrvoScene scene;
+    DrawnScene* drawn = new DrawnScene(rs);
+    scene << drawn;
+    window->SetScene(&scene);
+    window->SetPrimary(true);
+    const unsigned int before = window->GetPresentCount();
+    std::vector<OrvoRaster::Framebuffer> frames;
+    for (const float shift : {0.0f, 0.0f, 0.25f, 0.25f, 0.5f}) {
+        drawn->shift = shift;
+        rs->RenderWindow("test");
+        frames.push_back(window->ReadBack());
+    }
+    presents = window->GetPresentCount() - before;
+    window->SetScene(nullptr);
+    return frames;
+}
+
+// Where the frames are not surveyed (a graphics card, or the setting off), every frame is drawn
+// whole and presented, and holds the picture the surveyed frames hold.
+TEST_F(GLRenderWindow, WithoutTheSurveyEveryFrameIsDrawnWholeWithTheSamePicture) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    ASSERT_TRUE(rs->SurveysFrames()) << "a software driver surveys by default";
+    unsigned int surveyedPresents = 0;
+    const std::vector<OrvoRaster::Framebuffer> surveyed = DrawFrames(rs, window, surveyedPresents);
+    EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().same, 2u);
+    EXPECT_LT(surveyedPresents, 5u) << "an unchanged frame is left to the window";
+    Close();
+    OrvoGLSettings off;
+    off.survey = OrvoGLSettings::Survey::Off;
+    Open(off);
+    ASSERT_FALSE(rs->SurveysFrames());
+    unsigned int presents = 0;
+    const std::vector<OrvoRaster::Framebuffer> whole = DrawFrames(rs, window, presents);
+    EXPECT_EQ(presents, 5u);
+    EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().same, 0u);
+    EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().partial, 0u);
+    ASSERT_EQ(whole.size(), surveyed.size());
+    for (size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(whole[i].color == surveyed[i].color) << "frame " << i;
+}
+
+TEST(GLDevice, DriversThatDrawOnTheProcessorAreKnownByTheirRendererName) {
+    const struct {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"AMD Radeon RX 7900 XTX (radeonsi, navi31, LLVM 15.0.6, DRM 3.54)", false},
+        {"NVIDIA GeForce RTX 3080/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"virgl (Intel(R) UHD Graphics)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OrvoGLDevice::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 const Scene* FindScene(const std::string& name) {
