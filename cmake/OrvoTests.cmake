@@ -14,7 +14,7 @@
 
 orvo_test_program(GameSystem_gui_tests)
 orvo_test_program(GameSystem_system_tests
-  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.*
+  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.* ScreenMemory.*
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)

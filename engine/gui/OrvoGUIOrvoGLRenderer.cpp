@@ -126,14 +126,16 @@ bool TCPoolObjectManager<T>::Init(std::uint32_t capacity) {
         if (!m_pObjects[i].OnCreate()) ORVOGUI_FATAL();
     m_Free.reserve(capacity);
     m_Used.reserve(capacity);
-    for (std::uint32_t i = 0; i < capacity; ++i) m_Free.push_back(&m_pObjects[i]);
+    // The first object on top, so that the objects are first taken in array order.
+    for (std::uint32_t i = capacity; i > 0; --i) m_Free.push_back(&m_pObjects[i - 1]);
     return true;
 }
 
 template <typename T>
 T* TCPoolObjectManager<T>::Acquire() {
-    if (m_pObjects == nullptr || m_nFreeHead >= m_Free.size()) return nullptr;
-    T* object = m_Free[m_nFreeHead++];
+    if (m_pObjects == nullptr || m_Free.empty()) return nullptr;
+    T* object = m_Free.back();
+    m_Free.pop_back();
     ORVOGUI_ASSERT(object->m_nPoolIndex == -1);
     object->m_nPoolIndex = std::int32_t(m_Used.size());
     m_Used.push_back(object);
@@ -156,9 +158,7 @@ bool TCPoolObjectManager<T>::Release(T* object) {
 
 template <typename T>
 void TCPoolObjectManager<T>::ReleaseAll() {
-    // The free list's consumed front is dropped first, so it never grows past the capacity.
-    m_Free.erase(m_Free.begin(), m_Free.begin() + std::ptrdiff_t(m_nFreeHead));
-    m_nFreeHead = 0;
+    // The last used goes on top, to be taken again first.
     for (T* object : m_Used) {
         m_Free.push_back(object);
         object->m_nPoolIndex = -1;

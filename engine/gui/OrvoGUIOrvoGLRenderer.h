@@ -49,8 +49,11 @@ public:
     OrvoMesh m_Mesh;
 };
 
-// A fixed pool: Acquire takes the front of the free list and appends it to the used list;
-// Release puts an object at the end of the free list.
+// A fixed pool: Acquire takes the object freed last and appends it to the used list; Release
+// puts an object back on the free list. Objects freed last are taken first, so that only as
+// many objects as are ever in use at once are touched: a batch makes its vertex declaration
+// and binding on its first use and keeps them, and a pool taken in turn would make them for
+// all of its objects.
 template <typename T>
 class TCPoolObjectManager {
 public:
@@ -66,8 +69,7 @@ public:
 private:
     std::uint32_t m_nCapacity = 0;
     T* m_pObjects = nullptr;
-    CVector<T*> m_Free;  // a ring: m_nFreeHead is its front
-    std::size_t m_nFreeHead = 0;
+    CVector<T*> m_Free;  // a stack: its last object is taken first
     CVector<T*> m_Used;
 };
 

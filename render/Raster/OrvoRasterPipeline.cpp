@@ -1245,6 +1245,10 @@ constexpr int64_t kTile = 16;
 // What shows of a change is often many pieces (a moving sky between windows): more rectangles.
 constexpr size_t kMaxShownRects = 24;
 constexpr size_t kMaxOpaqueTables = 256;
+// A texture's table goes once this many frames passed without a draw of it: a texture that is
+// loaded again (a screen's icons, each time the screen opens) has content of a new stamp, and
+// the table of its old content would otherwise stay until the bounds above were reached.
+constexpr uint64_t kOpaqueTableFrames = 120;
 // A survey's sloped triangles are drawn by the graphics card, whose depths are not quite ours:
 // their depth bounds are this much wider.
 constexpr float kSurveyDepthSlack = 1.0f / 4096.0f;
@@ -1961,6 +1965,7 @@ struct DrawQueue::Impl {
     // over every rectangle from the top left corner, kept by the stamp of its content.
     struct TexelTable {
         uint64_t stamp = 0;
+        uint64_t lastFrame = 0;  // the frame (texelFrame) that last used it
         uint32_t width = 0;
         std::vector<uint32_t> counts[2];  // (width + 1) x (height + 1)
         // Texels of the kind in [x0, x1] x [y0, y1].
@@ -1972,8 +1977,11 @@ struct DrawQueue::Impl {
         }
     };
     const TexelTable& TexelTableOf(const TextureView& view) {
-        for (const TexelTable& table : texelTables)
-            if (table.stamp == view.stamp) return table;
+        for (TexelTable& table : texelTables)
+            if (table.stamp == view.stamp) {
+                table.lastFrame = texelFrame;
+                return table;
+            }
         const TextureLevel& level = view.levels[0];
         const uint64_t texels = uint64_t(level.width) * level.height;
         uint64_t kept = 0;
@@ -1983,6 +1991,7 @@ struct DrawQueue::Impl {
         texelTables.emplace_back();
         TexelTable& table = texelTables.back();
         table.stamp = view.stamp;
+        table.lastFrame = texelFrame;
         if (texels > kMaxOpaqueTexels) return table;
         table.width = level.width;
         const size_t W = size_t(level.width) + 1;
@@ -2145,6 +2154,17 @@ struct DrawQueue::Impl {
     std::vector<int32_t> pixelCover, tileCover;
     std::vector<Clip> shownTiles;
     std::vector<TexelTable> texelTables;
+    uint64_t texelFrame = 0;  // frames and surveys begun
+
+    // A frame or a survey begins: the tables no draw used for a while go.
+    void AgeTexelTables() {
+        ++texelFrame;
+        texelTables.erase(std::remove_if(texelTables.begin(), texelTables.end(),
+                                         [this](const TexelTable& table) {
+                                             return texelFrame - table.lastFrame > kOpaqueTableFrames;
+                                         }),
+                          texelTables.end());
+    }
 
     bool Comparable() const {
         return previousValid && target && target->color.data() == previousColor &&
@@ -2606,6 +2626,7 @@ void DrawQueue::BeginFrame(Framebuffer& fb, uint32_t argb, float depth, uint8_t 
     SetTarget(fb, threads);
     Flush();
     q.inFrame = true;
+    q.AgeTexelTables();
     q.tainted = false;
     q.flushedInFrame = false;
     q.changedShare = 0.0;
@@ -2634,6 +2655,7 @@ void DrawQueue::BeginSurvey(Framebuffer& fb, uint32_t argb, float depth, uint8_t
     SetTarget(fb, nullptr);
     Flush();
     q.inFrame = true;
+    q.AgeTexelTables();
     q.surveying = true;
     q.surveyDropped = false;
     q.tainted = false;
