@@ -188,56 +188,6 @@ double OrvoMath::Log64(float x) {
     return std::log2(static_cast<double>(x)) * 0.6931471805599453;
 }
 
-// The rational approximation of 2^y used by Exp16 and Pow16.
-static float Exp2Fast(float y) {
-    if (!(y < 128.0f)) {
-        // Too large for a float (or not a number): the shift and exponent fields below would
-        // overflow, so give the limit instead.
-        return y != y ? y : HUGE_VALF;
-    }
-    if (y < -126.0f) {
-        return 0.0f;
-    }
-    const uint32_t bits = OrvoMath::FloatBits(y);
-    const int k = static_cast<int>((bits >> 23) & 0xFFu) - 127;
-    int32_t i;
-    if (k < 0) {
-        i = y < 0.0f ? -1 : 0;
-    } else {
-        i = static_cast<int32_t>(((bits & 0x007FFFFFu) | 0x00800000u) >> (23 - k));
-        if (y < 0.0f) {
-            i = ~i;
-        }
-    }
-    float f = y - static_cast<float>(i);
-    float m = OrvoMath::BitsFloat(static_cast<uint32_t>(i + 127) << 23);
-    if (f >= 0.5f) {
-        f -= 0.5f;
-        m *= 1.4142135f;
-    }
-    const float g = f * (f * f * 0.057690073f + 7.215289f);
-    const float h = f * f + 20.818924f;
-    return (h + g) * m / (h - g);
-}
-
-float OrvoMath::Exp16(float x) {
-    return Exp2Fast(x * 1.442695f);
-}
-
-float OrvoMath::Log16(float x) {
-    const uint32_t bits = FloatBits(x);
-    const int k = static_cast<int>((bits >> 23) & 0xFFu) - 127;
-    const float v = BitsFloat(bits - static_cast<uint32_t>(k + 1) * 0x800000u) * 1.4142135f;
-    const float z = (v - 1.0f) / (v + 1.0f);
-    const float s = z * z;
-    return z * (2.0f + s * (0.6666666f + s * (0.40000597f + s * (0.28525382f + s * 0.23762456f)))) +
-           (static_cast<float>(k) + 0.5f) * 0.6931472f;
-}
-
-float OrvoMath::Pow16(float x, float y) {
-    return Exp2Fast(y * Log16(x) * 1.442695f);
-}
-
 unsigned long OrvoMath::Ftol(float f) {
     // Converted through 64 bits so that values up to 2^32 keep their unsigned meaning; the
     // result is the low 32 bits, as a 32-bit unsigned long would hold.

@@ -231,6 +231,88 @@ inline float CosPoly(float t) {
 
 }  // namespace OrvoMathDetail
 
+// The exponential and logarithm of the fast forms: a table of 32 entries and a short
+// polynomial, with no division and no library call (a rational form needs a division, which
+// costs more than the library's own forms). 2^y is 2^(j/32) from the table, times 2^e in the
+// float's exponent, times a polynomial of the rest (|r| <= 1/64); ln x is the exponent's ln 2,
+// the table's ln c for the five top bits of the mantissa, and ln(1 + r) for r = m / c - 1
+// (|r| < 1/64) as r times a polynomial. Both stay within a few units of the last place.
+namespace OrvoMathDetail {
+
+// 2^(j/32) for j = 0 to 31.
+inline constexpr float kExp2Steps[32] = {
+    1.000000000e+00f, 1.021897197e+00f, 1.044273734e+00f, 1.067140460e+00f, 1.090507746e+00f, 1.114386797e+00f,
+    1.138788581e+00f, 1.163724899e+00f, 1.189207077e+00f, 1.215247393e+00f, 1.241857767e+00f, 1.269050956e+00f,
+    1.296839595e+00f, 1.325236678e+00f, 1.354255557e+00f, 1.383909941e+00f, 1.414213538e+00f, 1.445180774e+00f,
+    1.476826191e+00f, 1.509164453e+00f, 1.542210817e+00f, 1.575980902e+00f, 1.610490322e+00f, 1.645755529e+00f,
+    1.681792855e+00f, 1.718619347e+00f, 1.756252170e+00f, 1.794709086e+00f, 1.834008098e+00f, 1.874167681e+00f,
+    1.915206552e+00f, 1.957144141e+00f,
+};
+// 1/c and -ln(1/c) for c = 1 + (j + 1/2)/32, j = 0 to 31 (1/c rounded to float, its logarithm
+// that of the rounded value).
+inline constexpr float kLogInverse[32] = {
+    9.846153855e-01f, 9.552238584e-01f, 9.275362492e-01f, 9.014084339e-01f, 8.767123222e-01f, 8.533333540e-01f,
+    8.311688304e-01f, 8.101266026e-01f, 7.901234627e-01f, 7.710843086e-01f, 7.529411912e-01f, 7.356321812e-01f,
+    7.191011310e-01f, 7.032967210e-01f, 6.881720424e-01f, 6.736842394e-01f, 6.597937942e-01f, 6.464646459e-01f,
+    6.336633563e-01f, 6.213592291e-01f, 6.095238328e-01f, 5.981308222e-01f, 5.871559381e-01f, 5.765765905e-01f,
+    5.663716793e-01f, 5.565217137e-01f, 5.470085740e-01f, 5.378151536e-01f, 5.289255977e-01f, 5.203251839e-01f,
+    5.120000243e-01f, 5.039370060e-01f,
+};
+inline constexpr float kLogOfInverse[32] = {
+    1.550418604e-02f, 4.580955952e-02f, 7.522340119e-02f, 1.037968099e-01f, 1.315763593e-01f, 1.586050093e-01f,
+    1.849223375e-01f, 2.105647475e-01f, 2.355660647e-01f, 2.599575520e-01f, 2.837681472e-01f, 3.070250452e-01f,
+    3.297532797e-01f, 3.519763947e-01f, 3.737164140e-01f, 3.949937522e-01f, 4.158279300e-01f, 4.362367690e-01f,
+    4.562374353e-01f, 4.758459032e-01f, 4.950772226e-01f, 5.139457583e-01f, 5.324648619e-01f, 5.506470799e-01f,
+    5.685047507e-01f, 5.860490799e-01f, 6.032907963e-01f, 6.202403307e-01f, 6.369075179e-01f, 6.533012986e-01f,
+    6.694306135e-01f, 6.853039861e-01f,
+};
+
+inline float Exp2Fast(float y) {
+    if (!(y < 128.0f)) {
+        // Too large for a float (or not a number): the limit, not wrapped exponent bits.
+        return y != y ? y : HUGE_VALF;
+    }
+    if (y < -126.0f) {
+        return 0.0f;
+    }
+    // The nearest multiple of 1/32: adding and taking away 1.5 * 2^23 rounds to a whole number.
+    const float z = y * 32.0f;
+    const float whole = (z + 12582912.0f) - 12582912.0f;
+    const float r = (z - whole) * 0.03125f;
+    const int32_t k = static_cast<int32_t>(whole);
+    const int32_t e = k >> 5;  // floor(k / 32), from -126 to 128
+    const float p = 1.0f + r * (0.69314718055f + r * (0.240228855143f + r * 0.0555044341919f));
+    // 2^128 itself is beyond a float's exponent: 2^127 times 2, the value below the largest float.
+    const bool top = e > 127;
+    const float scale = OrvoMath::BitsFloat(static_cast<uint32_t>(e - (top ? 1 : 0) + 127) << 23);
+    const float value = kExp2Steps[k & 31] * p * scale;
+    return top ? value * 2.0f : value;
+}
+
+inline float LogFast(float x) {
+    const uint32_t bits = OrvoMath::FloatBits(x);
+    const int32_t k = static_cast<int32_t>((bits >> 23) & 0xFFu) - 127;
+    const float m = OrvoMath::BitsFloat((bits & 0x007FFFFFu) | 0x3F800000u);  // [1, 2)
+    const uint32_t j = (bits >> 18) & 31u;
+    const float r = m * kLogInverse[j] - 1.0f;
+    const float q = 0.999999998147f + r * (-0.499999998456f + r * (0.3333877926f - r * 0.250045383108f));
+    return r * q + (kLogOfInverse[j] + static_cast<float>(k) * 0.6931472f);
+}
+
+}  // namespace OrvoMathDetail
+
+inline float OrvoMath::Exp16(float x) {
+    return OrvoMathDetail::Exp2Fast(x * 1.442695f);
+}
+
+inline float OrvoMath::Log16(float x) {
+    return OrvoMathDetail::LogFast(x);
+}
+
+inline float OrvoMath::Pow16(float x, float y) {
+    return OrvoMathDetail::Exp2Fast(y * OrvoMathDetail::LogFast(x) * 1.442695f);
+}
+
 inline float OrvoMath::Sin16(float a) {
     OrvoMathDetail::ReduceAngle(a);
     return OrvoMathDetail::SinPoly(a, a * a);

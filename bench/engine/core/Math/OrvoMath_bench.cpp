@@ -1,6 +1,9 @@
 // Speed and largest error of the engine's fast scalar functions against the C library, each
 // with its baseline in the same run. The error is a counter of each benchmark: relative for the
-// square-root and exponential families, absolute for the others.
+// square-root and exponential families, absolute for the others. Each runs over an array of
+// arguments twice: as a loop the compiler may turn into vector instructions (one_by_one:0, as
+// per-vertex code would run), and one call at a time (one_by_one:1, as a single call in other
+// code would run).
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +33,23 @@ std::vector<float> Inputs(const Domain& d) {
     return v;
 }
 
+// The arrays are apart, as a caller's inputs and outputs would be.
+template <typename F>
+void Apply(F f, const float* __restrict from, float* __restrict to) {
+    for (int i = 0; i < kCount; ++i) to[i] = f(from[i]);
+}
+
+// The same loop, one call at a time: the empty statement holds each result in a register of its
+// own, so that the calls cannot be merged into vector instructions.
+template <typename F>
+void ApplyOneByOne(F f, const float* __restrict from, float* __restrict to) {
+    for (int i = 0; i < kCount; ++i) {
+        float result = f(from[i]);
+        asm volatile("" : "+x"(result));
+        to[i] = result;
+    }
+}
+
 template <typename F>
 void Run(benchmark::State& state, F f, double (*reference)(double), const Domain& domain, Error kind) {
     OrvoMath::Init();
@@ -43,10 +63,12 @@ void Run(benchmark::State& state, F f, double (*reference)(double), const Domain
     // Results go to memory rather than into one running sum, so that the loop measures the
     // functions and not the latency of a chain of additions.
     std::vector<float> out(kCount);
+    const bool oneByOne = state.range(0) != 0;
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) {
-            out[i] = f(in[i]);
-        }
+        if (oneByOne)
+            ApplyOneByOne(f, in.data(), out.data());
+        else
+            Apply(f, in.data(), out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -90,25 +112,31 @@ double RefPow(double x) {
 
 const Domain kPositive{1e-3f, 1e3f, true};
 const Domain kAngles{-10.0f, 10.0f, false};
+// The angles the engine's callers give the fast sine: a quaternion's interpolation, 0 to pi.
+const Domain kHalfTurn{0.0f, 3.1415926f, false};
 const Domain kTangent{-1.4f, 1.4f, false};
 const Domain kUnit{-1.0f, 1.0f, false};
 const Domain kWide{-20.0f, 20.0f, false};
 
 void BM_InvSqrt(benchmark::State& s) {
-    Run(s, OrvoMath::InvSqrt, RefInvSqrt, kPositive, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::InvSqrt(x); }, RefInvSqrt, kPositive, Error::Relative);
 }
 void BM_InvSqrt16(benchmark::State& s) {
-    Run(s, OrvoMath::InvSqrt16, RefInvSqrt, kPositive, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::InvSqrt16(x); }, RefInvSqrt, kPositive, Error::Relative);
 }
 void BM_RSqrt(benchmark::State& s) {
-    Run(s, OrvoMath::RSqrt, RefInvSqrt, kPositive, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::RSqrt(x); }, RefInvSqrt, kPositive, Error::Relative);
 }
 void BM_StdInvSqrt(benchmark::State& s) {
     Run(
         s, [](float x) { return 1.0f / std::sqrt(x); }, RefInvSqrt, kPositive, Error::Relative);
 }
 void BM_Sqrt16(benchmark::State& s) {
-    Run(s, OrvoMath::Sqrt16, RefSqrt, kPositive, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::Sqrt16(x); }, RefSqrt, kPositive, Error::Relative);
 }
 void BM_StdSqrt(benchmark::State& s) {
     Run(
@@ -116,14 +144,24 @@ void BM_StdSqrt(benchmark::State& s) {
 }
 
 void BM_Sin16(benchmark::State& s) {
-    Run(s, OrvoMath::Sin16, RefSin, kAngles, Error::Absolute);
+    Run(
+        s, [](float x) { return OrvoMath::Sin16(x); }, RefSin, kAngles, Error::Absolute);
 }
 void BM_StdSin(benchmark::State& s) {
     Run(
         s, [](float x) { return std::sin(x); }, RefSin, kAngles, Error::Absolute);
 }
+void BM_Sin16HalfTurn(benchmark::State& s) {
+    Run(
+        s, [](float x) { return OrvoMath::Sin16(x); }, RefSin, kHalfTurn, Error::Absolute);
+}
+void BM_StdSinHalfTurn(benchmark::State& s) {
+    Run(
+        s, [](float x) { return std::sin(x); }, RefSin, kHalfTurn, Error::Absolute);
+}
 void BM_Cos16(benchmark::State& s) {
-    Run(s, OrvoMath::Cos16, RefCos, kAngles, Error::Absolute);
+    Run(
+        s, [](float x) { return OrvoMath::Cos16(x); }, RefCos, kAngles, Error::Absolute);
 }
 void BM_StdCos(benchmark::State& s) {
     Run(
@@ -140,21 +178,24 @@ void BM_SinCos16(benchmark::State& s) {
         [](double x) { return std::sin(x) + std::cos(x); }, kAngles, Error::Absolute);
 }
 void BM_Tan16(benchmark::State& s) {
-    Run(s, OrvoMath::Tan16, RefTan, kTangent, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::Tan16(x); }, RefTan, kTangent, Error::Relative);
 }
 void BM_StdTan(benchmark::State& s) {
     Run(
         s, [](float x) { return std::tan(x); }, RefTan, kTangent, Error::Relative);
 }
 void BM_ASin16(benchmark::State& s) {
-    Run(s, OrvoMath::ASin16, RefASin, kUnit, Error::Absolute);
+    Run(
+        s, [](float x) { return OrvoMath::ASin16(x); }, RefASin, kUnit, Error::Absolute);
 }
 void BM_StdASin(benchmark::State& s) {
     Run(
         s, [](float x) { return std::asin(x); }, RefASin, kUnit, Error::Absolute);
 }
 void BM_ACos16(benchmark::State& s) {
-    Run(s, OrvoMath::ACos16, RefACos, kUnit, Error::Absolute);
+    Run(
+        s, [](float x) { return OrvoMath::ACos16(x); }, RefACos, kUnit, Error::Absolute);
 }
 void BM_StdACos(benchmark::State& s) {
     Run(
@@ -169,14 +210,16 @@ void BM_StdATan(benchmark::State& s) {
         s, [](float x) { return std::atan(x); }, RefATan, kWide, Error::Absolute);
 }
 void BM_Exp16(benchmark::State& s) {
-    Run(s, OrvoMath::Exp16, RefExp, kWide, Error::Relative);
+    Run(
+        s, [](float x) { return OrvoMath::Exp16(x); }, RefExp, kWide, Error::Relative);
 }
 void BM_StdExp(benchmark::State& s) {
     Run(
         s, [](float x) { return std::exp(x); }, RefExp, kWide, Error::Relative);
 }
 void BM_Log16(benchmark::State& s) {
-    Run(s, OrvoMath::Log16, RefLog, kPositive, Error::Absolute);
+    Run(
+        s, [](float x) { return OrvoMath::Log16(x); }, RefLog, kPositive, Error::Absolute);
 }
 void BM_StdLog(benchmark::State& s) {
     Run(
@@ -193,28 +236,30 @@ void BM_StdPow(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_InvSqrt);
-BENCHMARK(BM_InvSqrt16);
-BENCHMARK(BM_RSqrt);
-BENCHMARK(BM_StdInvSqrt);
-BENCHMARK(BM_Sqrt16);
-BENCHMARK(BM_StdSqrt);
-BENCHMARK(BM_Sin16);
-BENCHMARK(BM_StdSin);
-BENCHMARK(BM_Cos16);
-BENCHMARK(BM_StdCos);
-BENCHMARK(BM_SinCos16);
-BENCHMARK(BM_Tan16);
-BENCHMARK(BM_StdTan);
-BENCHMARK(BM_ASin16);
-BENCHMARK(BM_StdASin);
-BENCHMARK(BM_ACos16);
-BENCHMARK(BM_StdACos);
-BENCHMARK(BM_ATan16);
-BENCHMARK(BM_StdATan);
-BENCHMARK(BM_Exp16);
-BENCHMARK(BM_StdExp);
-BENCHMARK(BM_Log16);
-BENCHMARK(BM_StdLog);
-BENCHMARK(BM_Pow16);
-BENCHMARK(BM_StdPow);
+BENCHMARK(BM_InvSqrt)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_InvSqrt16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_RSqrt)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdInvSqrt)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Sqrt16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdSqrt)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Sin16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdSin)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Sin16HalfTurn)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdSinHalfTurn)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Cos16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdCos)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_SinCos16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Tan16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdTan)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_ASin16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdASin)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_ACos16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdACos)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_ATan16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdATan)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Exp16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdExp)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Log16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdLog)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_Pow16)->ArgName("one_by_one")->Arg(0)->Arg(1);
+BENCHMARK(BM_StdPow)->ArgName("one_by_one")->Arg(0)->Arg(1);
