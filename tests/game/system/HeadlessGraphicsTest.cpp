@@ -1,6 +1,6 @@
 // What a game run loads of the graphics stack, read from its own memory map while it runs: with
 // the headless back end chosen on a display that offers OpenGL (an Xvfb of the test's own), the
-// game maps no OpenGL library and no OpenGL driver, and starts none of the driver's threads,
+// game maps no OpenGL library (libepoxy included) and no OpenGL driver, and starts none of the driver's threads,
 // while its window still shows its frames; with the OpenGL back end chosen on the same display it
 // maps them, which shows that the look at the map sees them when they are there.
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ quit
 
 // The libraries of the OpenGL stack among the lines of a memory map, one a line; empty when none.
 std::string GraphicsLibraries(const std::string& maps) {
-    static const char* const kNames[] = {"/libGL.",  "/libGLX", "/libEGL",
-                                         "/libLLVM", "_dri.so", "/libgallium"};
+    static const char* const kNames[] = {"/libGL.",  "/libGLX",     "/libEGL",   "/libLLVM",
+                                         "_dri.so",  "/libgallium", "/libepoxy"};
     std::istringstream lines(maps);
     std::set<std::string> files;
     for (std::string line; std::getline(lines, line);)
