@@ -410,32 +410,44 @@ ORVO_CDClickGrp::~ORVO_CDClickGrp() {
 
 namespace {
 
-ORVO_CClickGrp g_defaultClick[2];
-ORVO_CDClickGrp g_defaultDClick[2];
+// The default groups unregister from the mouse when they are destroyed, so they must outlive
+// none of the devices: built after the device manager, they are torn down before it at exit,
+// whichever way the program ends.
+ORVO_CClickGrp* DefaultClicks() {
+    CDIManager::Instance();
+    static ORVO_CClickGrp groups[2];
+    return groups;
+}
+
+ORVO_CDClickGrp* DefaultDClicks() {
+    CDIManager::Instance();
+    static ORVO_CDClickGrp groups[2];
+    return groups;
+}
 
 }  // namespace
 
 void ORVO_SetupMouseDefaultClick() {
     for (unsigned i = 0; i < 2; ++i) {
-        g_defaultClick[i].Setup(1, 1);
-        g_defaultClick[i].SetKeyUnit(0, i == 0 ? E_MOUSE_BTN_LEFT : E_MOUSE_BTN_RIGHT);
-        g_defaultClick[i].SetClickUnit(0, 0);
-        g_defaultClick[i].RegisterToMouse();
+        DefaultClicks()[i].Setup(1, 1);
+        DefaultClicks()[i].SetKeyUnit(0, i == 0 ? E_MOUSE_BTN_LEFT : E_MOUSE_BTN_RIGHT);
+        DefaultClicks()[i].SetClickUnit(0, 0);
+        DefaultClicks()[i].RegisterToMouse();
     }
 }
 
 void ORVO_SetupMouseDefaultDClick() {
     for (unsigned i = 0; i < 2; ++i) {
-        g_defaultDClick[i].Setup(1, 1);
-        g_defaultDClick[i].SetKeyUnit(0, i == 0 ? E_MOUSE_BTN_LEFT : E_MOUSE_BTN_RIGHT);
-        g_defaultDClick[i].SetDClickUnit(0, 0, 0, i == 0 ? E_MDCEA_LEFT_DCLICK : E_MDCEA_RIGHT_DCLICK);
-        g_defaultDClick[i].RegisterToMouse();
+        DefaultDClicks()[i].Setup(1, 1);
+        DefaultDClicks()[i].SetKeyUnit(0, i == 0 ? E_MOUSE_BTN_LEFT : E_MOUSE_BTN_RIGHT);
+        DefaultDClicks()[i].SetDClickUnit(0, 0, 0, i == 0 ? E_MDCEA_LEFT_DCLICK : E_MDCEA_RIGHT_DCLICK);
+        DefaultDClicks()[i].RegisterToMouse();
     }
 }
 
 void KernelReleaseMouseDefaultGroups() {
     for (unsigned i = 0; i < 2; ++i) {
-        g_defaultClick[i].Release();
-        g_defaultDClick[i].Release();
+        DefaultClicks()[i].Release();
+        DefaultDClicks()[i].Release();
     }
 }
