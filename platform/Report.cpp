@@ -234,6 +234,18 @@ void ReportCapture::Clear() {
     m_vecEntries.clear();
 }
 
+namespace {
+
+// A fatal end comes from anywhere, while the audio, network and loader threads still run: the
+// destructors of static objects that std::exit would run could pull their state from under them.
+// What was written is flushed, and the process ends at once.
+[[noreturn]] void EndNow(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+}  // namespace
+
 void FatalError(std::string_view message) {
     FatalErrorHandler handler;
     {
@@ -245,7 +257,7 @@ void FatalError(std::string_view message) {
         return;
     }
     ShowMessageBox("Fatal Error", message, MessageIcon::Error, ReportLevel::Fatal);
-    std::exit(-1);
+    EndNow(-1);
 }
 
 void EndProcess(int exitCode, std::string_view reason) {
@@ -258,7 +270,7 @@ void EndProcess(int exitCode, std::string_view reason) {
         handler(reason);
         return;
     }
-    std::exit(exitCode);
+    EndNow(exitCode);
 }
 
 FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler) {
