@@ -5,7 +5,7 @@
 namespace hudtext {
 
 std::u16string Text(int32_t id) {
-    const char16_t* text = GameApp() != nullptr ? GameApp()->GetText(id) : nullptr;
+    const char16_t* text = GameApp() != nullptr ? GameApp()->GetShownText(id) : nullptr;
     return text != nullptr ? std::u16string(text) : std::u16string();
 }
 

@@ -162,6 +162,14 @@ const char16_t* CGameApp::GetText(int id) {
     return m_WideText;
 }
 
+const char16_t* CGameApp::GetShownText(int id) {
+    const char16_t* text = GetText(id);
+    if (*text == u'\0' && m_MissingTexts.insert(id).second)
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "GUI: the screens show text %d, which the text tables lack\n", id);
+    return text;
+}
+
 const char* CGameApp::GetTextA(int id) {
     ReadText(id, m_NarrowText);
     return m_NarrowText;

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,9 @@ public:
     // pointer is to the object's buffer, valid until the next call of the same function.
     const char16_t* GetText(int id);
     const char* GetTextA(int id);
+    // GetText for a text a screen shows: one that neither table has would leave its window
+    // empty, and is told once (a warning of the debug channel naming the id).
+    const char16_t* GetShownText(int id);
 
     int GetLanguageId();
     // "./Resource/" and text 109; "Resource\" (as '/') and text 109 and ".ovp".
@@ -178,6 +182,7 @@ private:
     std::unique_ptr<platform::StringTable> m_pFilterModule;
     std::vector<std::u16string> m_FilterLists[4];
     std::unique_ptr<ShellServices> m_pShellServices;
+    std::set<int> m_MissingTexts;
     CGameShellServices* m_pPreviousServices = nullptr;
     int m_nNextPicture = 0;
     std::unique_ptr<CScreenshotWriter> m_pScreenshotWriter;

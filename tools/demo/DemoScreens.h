@@ -135,6 +135,8 @@ std::vector<ScreenEntry> ProgressScreens();
 // The mission mode's screen (DemoMissions.cpp).
 ScreenEntry MissionScreen();
 std::map<uint32_t, std::string> ProgressTexts();
+// The texts of the language table that the out-of-match screens show (DemoScreenTexts.cpp).
+std::map<uint32_t, std::string> ScreenTexts();
 // The attribute level table ("Export/Levelup_C.xml"): what each level gives and costs.
 std::string LevelUpDocument();
 // The quest list and the quests' objectives, for the quests the local server takes part in.

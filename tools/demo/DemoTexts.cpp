@@ -453,28 +453,6 @@ std::string LanguageTable() {
         {9004, "Mexico Beach"},
         {9005, "Training Ground"},
         {9006, "Mission Ground"},
-        // The tips the screens' buttons carry (the tip id above 20000).
-        {20000, "Current star point:%d (%3.1f%%)"},
-        {20001, "Empty stars: 30000 star points fill one"},
-        {20002, "Coins: what the shops take"},
-        {20003, "Your item box"},
-        {20028, "Clothes to wear in this room"},
-        {20029, "Special moves for this match"},
-        {20030, "Items to take into the match"},
-        {20031, "Cards to use"},
-        {20032, "Tickets"},
-        {20033, "Your other things"},
-        {20070, "Your mailbox"},
-        {20071, "Your mailbox: new mail!"},
-        {20072, "Send the line you typed"},
-        {20073, "Emotions to put in a line"},
-        {20074, "Every line"},
-        {20075, "The lines of the channel"},
-        {20076, "Whispers"},
-        {20077, "Your team's lines"},
-        {20078, "Your club's lines"},
-        {20079, "Options: picture, sound and controls"},
-        {20080, "Write to the game masters"},
         // The achievements' texts (AchieveTips.xml).
         {30010, "Play %d more matches to earn the Regular's badge."},
         {30011, "Score %d more goals to earn the Striker's badge."},
@@ -502,6 +480,7 @@ std::string LanguageTable() {
     for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
     for (const auto& [id, text] : MissionTexts()) writer.Set(id, text);
     for (const auto& [id, text] : ClubTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : ScreenTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 

@@ -11,6 +11,45 @@
 
 namespace roommodes {
 
+// The waiting room's texts by mode: the three tips of a mode m (its players, grounds and rules)
+// are kTipTexts + 3 m + 1 to + 3; a computer player of a co-op room says one of kHintCount game
+// tips from kHintTexts, from kPartnerHintTexts in mode 18, where each player has one beside him.
+inline constexpr int32_t kTipTexts = 2600, kTipsPerMode = 3;
+inline constexpr int32_t kHintTexts = 2300, kPartnerHintTexts = 2320, kHintCount = 20;
+
+inline int32_t TipText(uint32_t mode, int32_t tip) {
+    return kTipTexts + kTipsPerMode * int32_t(mode) + tip;
+}
+
+// The modes of the room list's create dialog: each one's name, the option icons it shows, the
+// note under the map (-1 leaves the one shown) and the first of its three tips.
+struct CCreateMode {
+    int32_t mode;
+    int32_t nameText;
+    bool itemo, gko, itemx, gkx, stake;
+    int32_t description;
+    int32_t firstTip;
+};
+inline constexpr CCreateMode kCreateModes[] = {
+    {1, 2100, true, true, false, false, false, 2114, 2504},
+    {2, 2101, true, true, false, false, false, 2115, 2507},
+    {3, 2102, false, false, true, true, false, 2116, 2510},
+    {4, 2103, true, true, false, false, true, -1, 2513},
+    {6, 2112, true, true, false, false, false, 2117, 2519},
+    {15, 2118, true, true, false, false, false, 2119, 2546},
+};
+// The create mode of a mode; null for a mode the table lacks.
+inline const CCreateMode* FindCreateMode(int32_t mode) {
+    for (const CCreateMode& m : kCreateModes)
+        if (m.mode == mode) return &m;
+    return nullptr;
+}
+// The first of the create dialog's three tips of a mode: the table's, else 2501 + 3 x mode.
+inline int32_t CreateTipText(int32_t mode) {
+    const CCreateMode* m = FindCreateMode(mode);
+    return m != nullptr ? m->firstTip : 3 * mode + 2501;
+}
+
 inline bool IsCoop(uint32_t mode) {
     return mode >= 16 && mode <= 20;
 }

@@ -650,10 +650,13 @@ bool CRoomRolesPanel::ShowCoopHint(int32_t seat, bool show) {
             gui::Show(bubble, false);
             continue;
         }
-        gui::Show(bubble, true);
         // Which hint shows is no matter of play: the ordinary generator, never the match's.
-        const int32_t text = std::rand() % 20 + (m_Stage.m_RoomInfo.mode == 18 ? 2320 : 2300);
-        const std::u16string hint = GuiText(text);
+        const int32_t first =
+            m_Stage.m_RoomInfo.mode == 18 ? roommodes::kPartnerHintTexts : roommodes::kHintTexts;
+        const std::u16string hint = GuiText(std::rand() % roommodes::kHintCount + first);
+        // A hint the text tables lack says nothing: no empty bubble, no empty line in the chat.
+        gui::Show(bubble, !hint.empty());
+        if (hint.empty()) continue;
         gui::SetText(gui::Named("gui_room_coop_%d_text", n), hint);
         AddChatLine(m_Stage.m_Seats[n].avatar.Name(), hint, CChatPanel::TYPE_NORMAL);
         shown = true;

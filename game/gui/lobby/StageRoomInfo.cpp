@@ -150,9 +150,9 @@ void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
         gui::Show(button, !Lobby_IsEventLobby());
     gui::Show("gui_room_create_coop", m_Stage.m_RoomInfo.mode != 1);
     const int32_t m = m_Stage.m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i)
-        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
-    gui::SetText("gui_room_coop_tips_4_text", GuiText(3 * m + 2601));
+    for (int i = 1; i <= roommodes::kTipsPerMode; ++i)
+        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(roommodes::TipText(m, i)));
+    gui::SetText("gui_room_coop_tips_4_text", GuiText(roommodes::TipText(m, 1)));
 }
 
 void CRoomInfoPanel::RefreshInfoPanelMode(bool keepCombos) {
@@ -185,8 +185,8 @@ void CRoomInfoPanel::RefreshInfoPanelMode(bool keepCombos) {
         gui::SetText(kInfoCombos[2], roommodes::NumberText(m == 17 ? 4 : m == 18 ? 2 : 3));
     }
     const int32_t m = m_Stage.m_EditRoomInfo.mode;
-    for (int i = 1; i <= 3; ++i)
-        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(3 * m + 2600 + i));
+    for (int i = 1; i <= roommodes::kTipsPerMode; ++i)
+        gui::SetText(gui::Named("gui_room_coop_tips_%d_text", i), GuiText(roommodes::TipText(m, i)));
 }
 
 bool CRoomInfoPanel::OnModeLeft(const ORVOGUI::CEventArgs& args) {

@@ -9,6 +9,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
+#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoomlist.h"
 #include "gui/shared/GUICharacter.h"
@@ -37,22 +38,6 @@ const char* const kMiddleRight = "roomlist_creat_mid_r";
 const char* const kCreateButtons[] = {"gui_roomlist_create_map_right", "gui_roomlist_create_map_left",
                                       "gui_roomlist_create_create", "gui_roomlist_create_random",
                                       "gui_roomlist_create_back"};
-
-struct CCreateMode {
-    int32_t mode;
-    int32_t nameText;
-    bool itemo, gko, itemx, gkx, stake;
-    int32_t description;  // -1 leaves the text as it is
-    int32_t firstTip;
-};
-const CCreateMode kCreateModes[] = {
-    {1, 2100, true, true, false, false, false, 2114, 2504},
-    {2, 2101, true, true, false, false, false, 2115, 2507},
-    {3, 2102, false, false, true, true, false, 2116, 2510},
-    {4, 2103, true, true, false, false, true, -1, 2513},
-    {6, 2112, true, true, false, false, false, 2117, 2519},
-    {15, 2118, true, true, false, false, false, 2119, 2546},
-};
 
 const std::u16string kNumbers[] = {u" 1 v 1", u" 2 v 1", u" 2 v 2", u" 3 v 2", u" 3 v 3"};
 
@@ -157,10 +142,8 @@ void CStageRoomlist::RefreshCreateMode() {
     gui::Enable("gui_roomlist_create_mode_left", true);
     gui::Enable("gui_roomlist_create_mode_right", true);
     const int32_t mode = CreateMode();
-    const CCreateMode* shown = nullptr;
-    for (const CCreateMode& m : kCreateModes)
-        if (m.mode == mode) shown = &m;
-    const int32_t firstTip = shown != nullptr ? shown->firstTip : mode * 3 + 2501;
+    const roommodes::CCreateMode* shown = roommodes::FindCreateMode(mode);
+    const int32_t firstTip = roommodes::CreateTipText(mode);
     for (int i = 0; i < 3; ++i)
         gui::SetText(gui::Named("gui_roomlist_coop_tips_%d_text", i + 1), GuiText(firstTip + i));
     gui::SetText("gui_roomlist_create_player", kNumbers[2]);

@@ -87,7 +87,7 @@ std::u16string GuiText_Format(const std::u16string& format, std::initializer_lis
 }
 
 std::u16string GuiText(int32_t id) {
-    if (GameApp() != nullptr) return GameApp()->GetText(id);
+    if (GameApp() != nullptr) return GameApp()->GetShownText(id);
     return GameShell().GetText(uint32_t(id));
 }
 

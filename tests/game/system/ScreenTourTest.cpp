@@ -2,7 +2,8 @@
 // the data `make run` serves: it reaches every screen from the log-on to the waiting room by
 // clicks, as a player makes them, and the picture it takes at each screen is checked on the
 // sheet of the windows it shows (WidgetSheetCheck.h says what makes a picture fail; here also
-// the menu's button bar in the waiting room).
+// the menu's button bar in the waiting room), and no screen on the way shows a text that the
+// data's text tables lack.
 // Under the sanitizers the tour runs without its pictures: the same screens, reached the same
 // way, in a shorter session.
 #include <cstdio>
@@ -94,6 +95,12 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
                     "22 23 3; errors reported: 0\n"),
         std::string::npos)
         << output;
+    // Every text the screens showed on the way had its words in the data.
+    std::istringstream reports(output);
+    std::string report, lacking;
+    while (std::getline(reports, report))
+        if (report.find("which the text tables lack") != std::string::npos) lacking += report + "\n";
+    EXPECT_EQ(lacking, "");
     if (!kPictures) return;
 
     // Each picture by the screen the tour says it shows.
