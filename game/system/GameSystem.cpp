@@ -175,7 +175,10 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     // Item icons load as GUI schemes through the host API.
     InstallGuiIconSchemeHost();
     ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
-    ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
+    // Group 1, the tips and the IME's windows, stands over the notice banner and its scrolling
+    // text (830 and 840), under the fades; a tip keeps off the mouse, so the cursor (840) stays
+    // in sight.
+    ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 842);
     ZURIRURI::SetOrvoGLRenderWin(ORVO_GetMainRenderWindow());
     ZURIRURI::SetDynamicRenderZ(false);
     ORVO_SetupGUIUpdate(m_pGUIUpdate.get());

@@ -133,6 +133,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
     files[kScreenClips] = ScreenClips();
+    files[kGaugeClips] = GaugeClips();
     if (files[kPlayerModel].empty() || files[kKeeperModel].empty() || files[kPlayerSkeletonModel].empty() ||
         files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";

@@ -100,7 +100,7 @@ void Quaternion(const Pose& pose, float out[4]) {
     out[3] = cx * cy * cz + sx * sy * sz;
 }
 
-const uint32_t kTranslate = 19, kRotateQuat = 12;  // the engine's key types
+const uint32_t kTranslate = 19, kRotateQuat = 12, kScale = 6;  // the engine's key types
 
 void Put32(Bytes& out, size_t at, uint32_t value) {
     for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
@@ -192,6 +192,34 @@ Bytes ScreenClips() {
             for (const std::vector<float>& key : keys.keys)
                 for (float value : key) PutFloat(out, value);
         }
+    return out;
+}
+
+Bytes GaugeClips() {
+    // A little of the star shows from the start, so that an empty gauge is still seen as one.
+    const KeyGroup grow{
+        kStarFillEntity, kScale, {{0.0f, 0.08f, 0.08f, 0.08f}, {kStarGaugeLength, 1.0f, 1.0f, 1.0f}}};
+    const size_t animationTable = 48, groupTable = animationTable + 80, keyData = groupTable + 96;
+    Bytes out(keyData, 0);
+    std::memcpy(&out[0],
+                "OVA\0"
+                "1.01",
+                8);
+    Put32(out, 24, 1);
+    Put32(out, 28, uint32_t(animationTable));
+    Put32(out, 32, 1);
+    Put32(out, 36, uint32_t(groupTable));
+    Put32(out, 40, uint32_t(keyData));
+    PutName(out, animationTable, kStarGaugeClip);
+    Put32(out, animationTable + 64, 0);  // transform tracks
+    Put32(out, animationTable + 68, 1);
+    Put32(out, animationTable + 72, 0);
+    PutName(out, groupTable, grow.track);
+    Put32(out, groupTable + 64, grow.type);
+    Put32(out, groupTable + 72, uint32_t(grow.keys.size()));
+    Put32(out, groupTable + 76, 0);
+    for (const std::vector<float>& key : grow.keys)
+        for (float value : key) PutFloat(out, value);
     return out;
 }
 

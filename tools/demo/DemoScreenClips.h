@@ -82,4 +82,13 @@ inline constexpr ScreenClip kScreenClipList[] = {
 // The clip file; empty on failure.
 Bytes ScreenClips();
 
+// The star gauge's clip, in a clip file of its own: it grows the gauge's gold star (the entity
+// kStarFillEntity of its model) from nothing to full over kStarGaugeLength time units; the
+// screens set its time to the share of the current star that the star points fill.
+inline constexpr char kGaugeClips[] = "Resource/animation/gauge.ova";
+inline constexpr char kStarGaugeClip[] = "08_roomlist_xingxing_in";
+inline constexpr char kStarFillEntity[] = "scene_star_fill";
+inline constexpr float kStarGaugeLength = 600.0f;
+Bytes GaugeClips();
+
 }  // namespace demo

@@ -23,6 +23,7 @@
 #include "Object/OrvoEntity.h"
 #include "demo/DemoEngine.h"
 #include "demo/DemoScenes.h"
+#include "demo/DemoScreenClips.h"
 #include "demo/DemoScreens.h"
 #include "ovm/OrvoOVMExporter.h"
 
@@ -201,11 +202,29 @@ OrvoMat4 Place(float x, float y, float z, float yawDegrees) {
 constexpr uint32_t kGold = 0xFFFFC83Cu, kWhite = 0xFFF0F0F0u, kGrey = 0xFF8C8C96u, kDark = 0xFF2A3040u;
 constexpr uint32_t kBlue = 0xFF3C78E6u, kRed = 0xFFE63C3Cu, kGreen = 0xFF3CC85Au, kGrass = 0xFF2E8B3Eu;
 
-// Markers: a name and the shape; every shape stands on its origin.
+// Markers: a name and the shape; every shape stands on its origin. The entity takes the
+// model's name unless it is given one a clip keys (the star gauge's filling).
 struct MarkerModel {
     const char* name;
     std::function<void(Shape&)> build;
+    const char* entity = nullptr;
 };
+
+// A five-pointed star facing along z, centred on the origin: its points and its middle.
+void Star(Shape& s, float radius, float z, uint32_t colour) {
+    const float inner = radius * 0.42f;
+    std::vector<std::pair<float, float>> middle;
+    for (int k = 0; k < 5; ++k) {
+        const float tip = OrvoMath::PI * (0.5f + 0.4f * float(k));
+        const float left = tip - OrvoMath::PI * 0.2f, right = tip + OrvoMath::PI * 0.2f;
+        s.Flat({{radius * std::cos(tip), radius * std::sin(tip)},
+                {inner * std::cos(right), inner * std::sin(right)},
+                {inner * std::cos(left), inner * std::sin(left)}},
+               z, colour);
+        middle.push_back({inner * std::cos(right), inner * std::sin(right)});
+    }
+    s.Flat(middle, z, colour);
+}
 
 std::vector<MarkerModel> Markers() {
     auto arrowDown = [](uint32_t colour) {
@@ -256,6 +275,10 @@ std::vector<MarkerModel> Markers() {
          [](Shape& s) {
              s.Box({-0.4f, 0.0f, -0.4f}, {0.4f, 0.2f, 0.4f}, kGold);
          }},
+        // The star gauge: a dark star, and the gold one the gauge's clip grows inside it from
+        // nothing to full as the star points fill the current star.
+        {"scene_star_out", [](Shape& s) { Star(s, 0.13f, 0.0f, kDark); }},
+        {"scene_star_in", [](Shape& s) { Star(s, 0.1f, 0.0f, kGold); }, kStarFillEntity},
         // Behind the creation area, covering the slots while a character is made.
         {"scene_backdrop",
          [](Shape& s) {
@@ -398,6 +421,35 @@ Scene ResultScene() {
     return scene;
 }
 
+// The star gauge seen through the screens' second camera: the main menu's in the top bar, where
+// its display's place is left open ("gui_menu_empty_bigstar"), and the result's left of its
+// pages, under the boards. The filling stands a little in front of the dark star.
+void StarGauge(Scene& scene, float x, float y, float z, float scale) {
+    SceneNode out{"star_out_node", "", x, y, z, 0, ""};
+    SceneNode in{"star_in_node", "", x, y, z - 0.01f, 0, ""};
+    SceneNode outMark{"star_out_mark", "star_out_node", 0, 0, 0, 0, "scene_star_out"};
+    SceneNode inMark{"star_in_mark", "star_in_node", 0, 0, 0, 0, "scene_star_in"};
+    for (SceneNode* node : {&out, &in}) node->scale = scale;
+    for (const SceneNode& node : {out, outMark, in, inMark}) scene.nodes.push_back(node);
+}
+
+Scene MenuStarScene() {
+    Scene scene{"scn_star", "Resource/gui/3d/scn_star.xml", "Resource/gui/3d/", {}};
+    scene.part = 1;
+    StarGauge(scene, -0.8f, 2.71f, 8.0f, 0.95f);
+    return scene;
+}
+
+Scene ResultStarScene() {
+    Scene scene{"scn_result_star",
+                std::string(kLanguageFolder) + "/loading/Result/scn_result.xml",
+                std::string(kLanguageFolder) + "/loading/Result/",
+                {}};
+    scene.part = 1;
+    StarGauge(scene, -2.9f, -0.9f, 8.0f, 4.0f);
+    return scene;
+}
+
 Scene CharacterScene() {
     Scene scene{
         "scn_character", std::string(kLanguageFolder) + "/gui/3d/scn_character.xml", "Resource/gui/3d/", {}};
@@ -496,6 +548,8 @@ std::vector<Scene> Scenes() {
             RoomlistScene(),
             RoomScene(),
             ResultScene(),
+            ResultStarScene(),
+            MenuStarScene(),
             ShopScene(),
             ShopShowScene(),
             CardScene("scn_friendlist", "friendlist_player_node"),
@@ -562,7 +616,8 @@ bool AddScreenSceneFiles(FileSet& files, std::string& error) {
             EngineScope engine;
             Shape shape;
             marker.build(shape);
-            if (!Put(files, scene.folder + marker.name + ".ovm", EntityModel(marker.name, marker.name, shape),
+            const char* entity = marker.entity != nullptr ? marker.entity : marker.name;
+            if (!Put(files, scene.folder + marker.name + ".ovm", EntityModel(marker.name, entity, shape),
                      error))
                 return false;
         }

@@ -299,7 +299,10 @@ ScreenEntry ChatPanel() {
     return s;
 }
 
-// The tips panel: the text tip and the item tip with their nine background pieces each.
+// The tips panel: the text tip and the item tip, each framed by nine pieces of the panel's
+// picture (corners, edges and the middle), which the panel lays out around its text. The item
+// box is as wide as the panel's place for it beside the mouse (240 pixels) allows; its top row
+// of pieces and its title keep the places given here.
 ScreenEntry TipsPanel() {
     ScreenEntry s;
     s.layout = "tips";
@@ -312,20 +315,28 @@ ScreenEntry TipsPanel() {
         s.places[name] = place;
         s.parents[name] = parent;
     };
+    auto piece = [&](const std::string& name, int n, const std::string& place, const std::string& parent) {
+        window(name, kImageWindowType, place, parent);
+        s.images[name] = Numbered("set:DemoSkin image:TipPiece%d", n);
+    };
     window("gui_tips_root", kPlainWindowType, Box(0, 0, 0.3f, 0.12f), "gui_tips");
     for (int n = 1; n <= 9; ++n)
-        window(Numbered("gui_tips_bg_%d", n), kPanelType, Box(0, 0, 0.01f, 0.01f), "gui_tips_root");
+        piece(Numbered("gui_tips_bg_%d", n), n, Box(0, 0, 0.01f, 0.01f), "gui_tips_root");
     window("gui_tips_text", kMultiLineTextType, Box(0.03f, 0.05f, 0.9f, 0.9f), "gui_tips_root");
-    window("gui_tips2_root", kPlainWindowType, Box(0, 0, 0.34f, 0.3f), "gui_tips");
-    const float top[3][4] = {{0, 0, 0.022f, 0.1f}, {0.022f, 0, 0.956f, 0.1f}, {0.978f, 0, 0.022f, 0.1f}};
-    for (int n = 1; n <= 9; ++n) {
-        const int column = (n - 1) % 3;
-        const float* t = top[column];
-        const float y = n <= 3 ? 0.0f : n <= 6 ? 0.1f : 0.9f;
-        window(Numbered("gui_tips2_bg_%d", n), kPanelType, Box(t[0], y, t[2], 0.1f), "gui_tips2_root");
-    }
-    window("gui_tips2_title", kEditboxType, Box(0.03f, 0.01f, 0.94f, 0.09f), "gui_tips2_root");
-    window("gui_tips2_text", kMultiLineTextType, Box(0.03f, 0.12f, 0.94f, 0.5f), "gui_tips2_root");
+    // The item box in pixels of its root, which the panel sizes to the text it shows.
+    const float width = 240, height = 120, edge = 6;
+    auto in = [&](float x, float y, float w, float h) {
+        return Box(x / width, y / height, w / width, h / height);
+    };
+    window("gui_tips2_root", kPlainWindowType, Px(0, 0, width, height), "gui_tips");
+    const float xs[3] = {0, edge, width - edge}, ws[3] = {edge, width - 2 * edge, edge};
+    const float ys[3] = {0, edge, height - edge}, hs[3] = {edge, height - 2 * edge, edge};
+    for (int n = 1; n <= 9; ++n)
+        piece(Numbered("gui_tips2_bg_%d", n), n,
+              in(xs[(n - 1) % 3], ys[(n - 1) / 3], ws[(n - 1) % 3], hs[(n - 1) / 3]), "gui_tips2_root");
+    window("gui_tips2_title", kEditboxType, in(edge + 2, edge, width - 2 * edge - 4, 18), "gui_tips2_root");
+    window("gui_tips2_text", kMultiLineTextType, in(edge + 2, 26, width - 2 * edge - 4, 80),
+           "gui_tips2_root");
     return s;
 }
 

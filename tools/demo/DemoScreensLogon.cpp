@@ -211,49 +211,60 @@ ScreenEntry Menu() {
             l.Add(Named(format, d), kImageWindowType, group,
                   Box(share + digit * float(count - d), 0.15f, digit, 0.7f));
     };
-    l.Add("gui_menu_backdrop", kPanelType, root, Box(0, 0, 1, 0.1f));
-    digits("gui_menu_money", "gui_menu_money_%d", 8, "Coins", Box(0.005f, rowA, 0.165f, rowH));
-    digits("gui_menu_star", "gui_menu_star_%d", 4, "Stars", Box(0.175f, rowA, 0.11f, rowH));
-    digits("gui_memu_kq_star", "gui_memu_kq_star_%d", 4, "Stars", Box(0.175f, rowA, 0.11f, rowH));
+    // The displays' row: coins, full stars, empty stars and the star gauge, which the menu's 3D
+    // scene draws through a gap left in the backdrop; the fixed commands right of them.
+    const float coins = 0.005f, stars = 0.17f, empty = 0.27f, gauge = 0.378f, commands = 0.415f;
+    const float gaugeWidth = 0.034f, displays = gauge + gaugeWidth - coins;
+    l.Add("gui_menu_backdrop", kPanelType, root, Box(0, 0, gauge, 0.05f));
+    l.Add("gui_menu_backdrop_right", kPanelType, root,
+          Box(gauge + gaugeWidth, 0, 1 - gauge - gaugeWidth, 0.05f));
+    l.Add("gui_menu_backdrop_tabs", kPanelType, root, Box(0, 0.05f, 1, 0.05f));
+    digits("gui_menu_money", "gui_menu_money_%d", 8, "Coins", Box(coins, rowA, stars - coins - 0.005f, rowH));
+    digits("gui_menu_star", "gui_menu_star_%d", 4, "Stars", Box(stars, rowA, empty - stars - 0.005f, rowH));
+    digits("gui_memu_kq_star", "gui_memu_kq_star_%d", 4, "Stars",
+           Box(stars, rowA, empty - stars - 0.005f, rowH));
     for (int d = 1; d <= 4; ++d)
         l.Add(Named("gui_memu_kq_emptystar_%d", d), kImageWindowType, "gui_memu_kq_star",
               Box(0.42f + 0.145f * float(4 - d), 0.85f, 0.145f, 0.15f));
     label("gui_memu_kq_starpoint", "gui_memu_kq_star", Box(0, 0.7f, 0.42f, 0.3f), nullptr);
     label("gui_memu_kq_starpoint_1", "gui_memu_kq_star", Box(0.42f, 0.7f, 0.58f, 0.3f), nullptr);
-    // The empty stars: their word and digits at the right end of a group over the whole row of
-    // displays, which holds the tip zones over each display (transparent, they take the pointer).
-    l.Add("gui_menu_empty", kPlainWindowType, root, Box(0.005f, rowA, 0.395f, rowH));
-    label("gui_menu_empty_word", "gui_menu_empty", Box(0.712f, 0, 0.175f, 1), "Empty");
+    // The empty stars: their word and digits in a group over the whole row of displays, which
+    // holds the tip zones over each display (transparent, they take the pointer), each zone
+    // where its display stands.
+    l.Add("gui_menu_empty", kPlainWindowType, root, Box(coins, rowA, displays, rowH));
+    auto inRow = [&](float x, float w) { return Box((x - coins) / displays, 0, w / displays, 1); };
+    const float emptyWidth = gauge - empty - 0.005f, emptyWord = emptyWidth * 0.58f;
+    label("gui_menu_empty_word", "gui_menu_empty", inRow(empty, emptyWord), "Empty");
+    const float emptyDigit = (emptyWidth - emptyWord) / 4.0f;
     for (int d = 1; d <= 4; ++d)
         l.Add(Named("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
-              Box(0.887f + 0.028f * float(4 - d), 0.15f, 0.028f, 0.7f));
+              Box((empty + emptyWord + emptyDigit * float(4 - d) - coins) / displays, 0.15f,
+                  emptyDigit / displays, 0.7f));
     const struct {
         const char* name;
         float x, w;
-    } zones[] = {{"gui_menu_empty_coin", 0, 0.415f},
-                 {"gui_menu_empty_star", 0.43f, 0.28f},
-                 {"gui_menu_empty_box", 0.722f, 0.2f},
-                 {"gui_menu_empty_bigstar", 0.93f, 0.07f}};
+    } zones[] = {{"gui_menu_empty_coin", coins, stars - coins - 0.005f},
+                 {"gui_menu_empty_star", stars, empty - stars - 0.005f},
+                 {"gui_menu_empty_box", empty, emptyWidth},
+                 {"gui_menu_empty_bigstar", gauge, gaugeWidth}};
     for (const auto& zone : zones) {
-        label(zone.name, "gui_menu_empty", Box(zone.x, 0, zone.w, 1), nullptr);
+        label(zone.name, "gui_menu_empty", inRow(zone.x, zone.w), nullptr);
         tips(zone.name);
     }
-    // The button bar: the fixed commands in the first row, the tab strip in the second.
+    // The button bar: the fixed commands in the first row, the tab strip in the second. Every
+    // command tells what it opens.
     l.Add("gui_menu_button", kPlainWindowType, root, Box(0, 0, 1, 0.1f));
-    const struct {
-        const char* name;
-        const char* caption;
-        bool tip;
-    } fixed[] = {{"gui_menu_button2", "Status", false},
-                 {"gui_menu_button_replay", "Replays", false},
-                 {"gui_menu_button1", "Ask a GM", true},
-                 {"gui_menu_button0", "Options", true}};
+    const char* const fixed[][2] = {{"gui_menu_button2", "Status"},
+                                    {"gui_menu_button_replay", "Replays"},
+                                    {"gui_menu_button1", "Ask a GM"},
+                                    {"gui_menu_button0", "Options"}};
     for (size_t i = 0; i < std::size(fixed); ++i) {
-        button(fixed[i].name, "gui_menu_button", Box(0.41f + 0.1f * float(i), rowA * 10, 0.095f, rowH * 10),
-               "OnMouseClickMenu", fixed[i].caption);
-        if (fixed[i].tip) tips(fixed[i].name);
+        button(fixed[i][0], "gui_menu_button",
+               Box(commands + 0.097f * float(i), rowA * 10, 0.093f, rowH * 10), "OnMouseClickMenu",
+               fixed[i][1]);
+        tips(fixed[i][0]);
     }
-    button("gui_menu_button_help", "gui_menu_button", Box(0.81f, rowA * 10, 0.085f, rowH * 10),
+    button("gui_menu_button_help", "gui_menu_button", Box(0.804f, rowA * 10, 0.09f, rowH * 10),
            "OnMenuHelpOpen", "Help");
     l.Add("gui_menu_button_normal", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
     l.Add("gui_menu_button_kq", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
@@ -336,6 +347,7 @@ ScreenEntry Menu() {
             const float width = ((side == 0 ? left : right) - kGap) * weights[i] / sums[side];
             button(row[i].first, panel.panel, Box(x[side], 0, width - kGap, 1), row[i].second.first,
                    row[i].second.second);
+            if (std::strcmp(row[i].second.first, "OnMouseClickMenu") == 0) tips(row[i].first);
             x[side] += width;
         }
     }
@@ -371,9 +383,11 @@ ScreenEntry Menu() {
             const std::string name = Named(panel.format, i);
             if (panel.captions[i] == nullptr)
                 button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
-            else
+            else {
                 button(name, panel.panel, Box(0.005f + 0.142f * float(i), 0, 0.138f, 1), "OnMouseClickMenu",
                        panel.captions[i]);
+                tips(name);
+            }
         }
     }
     // The help choice under the help button, over the whole of the shops' way back (a button
@@ -402,14 +416,18 @@ ScreenEntry Menu() {
     // The waiting room's commands, in the second row, where the button bar is hidden there.
     l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.6f, rowH));
     const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Accessories"};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
                "OnMouseClickMenu", roomCaptions[i]);
+        tips(Named("gui_menu_button_sp_%d", i));
+    }
     // The back button, which the menu moves into the screen that asks for it.
     l.Add("gui_menu_button_back_root", kPlainWindowType, root, Box(0, 0, 1, 1));
     button("gui_menu_button_back", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu", "Rooms");
+    tips("gui_menu_button_back");
     button("gui_menu_button_back_kq", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu",
            "Rooms");
+    tips("gui_menu_button_back_kq");
     // The invitations: one strip each, the panel sliding in from beyond the left edge.
     l.Add("gui_menu_invite", kPlainWindowType, root, Box(0, 0, 1, 1));
     for (int i = 0; i < 3; ++i) {

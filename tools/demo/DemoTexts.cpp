@@ -570,6 +570,17 @@ std::map<std::string, std::string> PackDocuments() {
                       area.name, area.x, area.y, area.w, area.h);
         images += line;
     }
+    // The panel's picture in nine pieces, "TipPiece1" to "TipPiece9" (three rows of corner, edge
+    // and corner, the middle one stretched), which the tips frame their texts with.
+    const int pieceX[3] = {0, 6, 58}, pieceW[3] = {6, 52, 6}, pieceY[3] = {68, 74, 122},
+              pieceH[3] = {6, 48, 6};
+    for (int n = 0; n < 9; ++n) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"TipPiece%d\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+                      n + 1, pieceX[n % 3], pieceY[n / 3], pieceW[n % 3], pieceH[n / 3]);
+        images += line;
+    }
     docs["gui/imageset_demo.xml"] = images + "</ImageSet>\n";
     // The image set every screen names "Default", over the same skin: the selection brush of
     // lists, the scroll bars' parts (their tracks the grey of a disabled button, seen on light

@@ -62,6 +62,12 @@ struct CButtonData {
 constexpr uint32_t Tip(uint32_t tip) {
     return tip << 16;
 }
+// Every command button tells what it opens: tip 220 + its command (text 20220 + command), but
+// the empty places (30).
+constexpr uint32_t kCommandTips = 220, kEmptyPlace = 30;
+constexpr uint32_t Command(uint32_t command) {
+    return command == kEmptyPlace ? command : command | Tip(kCommandTips + command);
+}
 const CButtonData kButtons[] = {
     {"gui_menu_button0_sp0", 2},
     {"gui_menu_button0_sp1", 3},
@@ -74,18 +80,18 @@ const CButtonData kButtons[] = {
     {"gui_menu_button_shop", 6},
     {"gui_menu_button0", 24 | Tip(79)},
     {"gui_menu_button1", 25 | Tip(80)},
-    {"gui_menu_button_replay", 19},
+    {"gui_menu_button_replay", Command(19)},
     {"gui_menu_button_maily", 26 | Tip(70)},
     {"gui_menu_button_mailr", 26 | Tip(71)},
     {"gui_menu_mail_normal", 26 | Tip(70)},
     {"gui_menu_mail_new", 26 | Tip(71)},
-    {"gui_menu_button_back", 3},
-    {"gui_menu_button_back_kq", 3},
-    {"gui_menu_button_sp_0", 17},
-    {"gui_menu_button_sp_1", 36},
-    {"gui_menu_button_sp_2", 22},
-    {"gui_menu_button_sp_3", 23},
-    {"gui_menu_button_sp_4", 37},
+    {"gui_menu_button_back", Command(3)},
+    {"gui_menu_button_back_kq", Command(3)},
+    {"gui_menu_button_sp_0", Command(17)},
+    {"gui_menu_button_sp_1", Command(36)},
+    {"gui_menu_button_sp_2", Command(22)},
+    {"gui_menu_button_sp_3", Command(23)},
+    {"gui_menu_button_sp_4", Command(37)},
     {"gui_menu_empty_bigstar", Tip(0)},
     {"gui_menu_empty_star", Tip(1)},
     {"gui_menu_empty_coin", Tip(2)},
@@ -156,9 +162,9 @@ void CStageMenu::InitButtons() {
         gui::SetUserData(gui::Named("gui_menu_button%d_arrow", i), 0);
     }
     for (const CButtonData& button : kButtons) gui::SetUserData(button.name, button.data);
-    gui::SetUserData("gui_menu_button2", stagekit::Edition() == 1 ? 39 : 17);
+    gui::SetUserData("gui_menu_button2", Command(stagekit::Edition() == 1 ? 39 : 17));
     for (const CPanelCommands& panel : kPanelCommands)
-        for (int i = 0; i < 7; ++i) gui::SetUserData(gui::Named(panel.format, i), panel.commands[i]);
+        for (int i = 0; i < 7; ++i) gui::SetUserData(gui::Named(panel.format, i), Command(panel.commands[i]));
     gui::Show("gui_menu_anime_cover", false);
     gui::Widget("gui_menu_help_select").SetRenderGroup(0);
     for (int i = 0; i < kInviteSlots; ++i) {

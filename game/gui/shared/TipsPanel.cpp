@@ -22,6 +22,10 @@ namespace {
 constexpr float kPiece = 6.0f;
 constexpr float kItemBoxWidth = 274.0f;
 constexpr float kItemBoxMoveMargin = 304.0f;
+// The overlay bits of waits and slides (0 to 3), which change nothing under the mouse.
+constexpr uint32_t kPassingBits = 0xF;
+// The item box's height beyond its text: the title above it and the frame's pieces.
+constexpr float kItemBoxFrame = 34.0f;
 
 float ScreenWidth() {
     return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
@@ -60,14 +64,31 @@ void CTipsPanel::OnCreate() {
 }
 
 void CTipsPanel::Update() {
+    DropStaleTips();
     if (m_nDelay != 0 && m_nDelay != -1) --m_nDelay;
     UpdateTextTip();
 }
 
-void CTipsPanel::TipsEnter(int32_t tip, float x, float y) {
+void CTipsPanel::DropStaleTips() {
+    if (m_Carrier.IsValid() && !m_Carrier.IsVisible(false)) TipsLeave();
+    const CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    // The waits for an answer and the menu's slides come and go over the same screen.
+    const uint32_t mask = state->m_nOverlayMask & ~kPassingBits;
+    if (state->m_nCurrentMainStage == m_nSeenStage && mask == m_nSeenMask) return;
+    const bool first = m_nSeenStage == -1;
+    m_nSeenStage = state->m_nCurrentMainStage;
+    m_nSeenMask = mask;
+    if (first) return;
+    TipsLeave();
+    ClearTip();
+}
+
+void CTipsPanel::TipsEnter(int32_t tip, float x, float y, const ZURIRURI::CWidget& carrier) {
     m_nTip = tip;
     m_nDelay = kDelay;
     m_Mouse = ORVOGUI::CVector2(x, y);
+    m_Carrier = carrier;
 }
 
 void CTipsPanel::TipsMove(float x, float y) {
@@ -217,6 +238,7 @@ void CTipsPanel::ShowTip(CTipRecord record) {
     body.SetText(record.text.c_str());
     const float h = gui::LinesHeight(body) + 0.5f;
     body.SetSize(body.GetSize(true).width, h, true);
+    root.SetSize(root.GetSize(true).width, std::ceil(h + kItemBoxFrame), true);
     for (int n = 4; n <= 9; ++n) {
         ZURIRURI::CWidget piece = gui::Widget("gui_tips2_bg_" + std::to_string(n));
         if (n <= 6)
@@ -251,7 +273,9 @@ CTipsPanel* Tips() {
 
 void Tips_Enter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 mouse = gui::MousePosition(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t(gui::EventUserData(args) >> 16), mouse.x, mouse.y);
+    const ZURIRURI::CWidget window = gui::EventWindow(args);
+    if (CTipsPanel* tips = Tips())
+        tips->TipsEnter(int32_t(gui::UserData(window) >> 16), mouse.x, mouse.y, window);
 }
 
 void Tips_Move(const ORVOGUI::CEventArgs& args) {

@@ -10,6 +10,11 @@
 // ShowItemObjectTip), placed beside the mouse and moved with it. Showing either box hides the
 // other. The panel never consumes input.
 //
+// A box goes with what it tells of: the text tip when the window that started it is hidden or
+// gone (a click that changed the screen under a resting mouse sends no leave), and both boxes
+// when the GUI state's screen or overlays change. The item box takes the size of what it shows,
+// so that none of its place lies under the mouse.
+//
 // Windows: "gui_tips" (the panel), "gui_tips_root" with "gui_tips_text" and the nine pieces
 // "gui_tips_bg_1" to "gui_tips_bg_9" (the text tip), "gui_tips2_root" with "gui_tips2_title",
 // "gui_tips2_text" and the pieces "gui_tips2_bg_1" to "gui_tips2_bg_9" (the item tip); the
@@ -21,6 +26,7 @@
 
 #include "Common/OrvoString.h"
 #include "OrvoGUIGeometry.h"
+#include "api/ZuriRURIMain.h"
 #include "gui/shared/GlobalGUI.h"
 
 namespace ORVOGUI {
@@ -59,8 +65,12 @@ public:
     const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_tips.xml"); }
     const char* GetName() override { return "gui_tips"; }
 
-    void TipsEnter(int32_t tip, float x, float y);
-    void TipsLeave() { m_nDelay = -1; }
+    // The window the tip is of, when the caller knows it (Tips_Enter does).
+    void TipsEnter(int32_t tip, float x, float y, const ZURIRURI::CWidget& carrier = ZURIRURI::CWidget());
+    void TipsLeave() {
+        m_nDelay = -1;
+        m_Carrier = ZURIRURI::CWidget();
+    }
     void TipsMove(float x, float y);
     void ShowTip(CTipRecord record);
     void PlaceSecondTip(float x, float y);
@@ -77,8 +87,14 @@ public:
     int32_t m_nTip = 0;
     int32_t m_nDelay = -1;
     ORVOGUI::CVector2 m_Mouse{0.0f, 0.0f};
+    ZURIRURI::CWidget m_Carrier;
+    // The GUI state's screen and overlays as the last update saw them.
+    int32_t m_nSeenStage = -1;
+    uint32_t m_nSeenMask = 0;
 
 private:
+    // Drops what a changed screen or a hidden carrier leaves behind.
+    void DropStaleTips();
     void UpdateTextTip();
     void LayOutTextTip(const std::u16string& text);
 };

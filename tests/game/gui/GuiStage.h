@@ -144,12 +144,12 @@ public:
         ORVO_RemoveAllEvent();
     }
     // The GUI on the kernel, as the game system brings it up: two render groups over layers 820
-    // and 830, the main render window, the font folder (here the data's copy of the font), the
+    // and 842, the main render window, the font folder (here the data's copy of the font), the
     // GUI's data pack and the system scheme.
     void BringUpGui() {
         ZURIRURI::InitSystem(nullptr, nullptr, &GuiLines::Get(), true, 2, true);
         ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
-        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
+        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 842);
         ZURIRURI::SetOrvoGLRenderWin(m_pWindow);
         ZURIRURI::SetDynamicRenderZ(false);
         ZURIRURI::SetFontFileComPath((m_Data.Path() + "/Resource/font/").c_str());
