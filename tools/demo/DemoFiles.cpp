@@ -76,7 +76,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
-        !AddScreenSceneFiles(files, error) || !AddSocialMarkFiles(files, error))
+        !AddScreenSceneFiles(files, error) || !AddSocialMarkFiles(files, error) ||
+        !AddLoadingScreenFiles(files, error))
         return false;
     Bytes& lobbyMarks = files[std::string("Resource/gui/") + kLobbyMarksFile] = EncodePng(DrawLobbyMarks());
     if (lobbyMarks.empty()) {

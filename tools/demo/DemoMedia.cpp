@@ -250,6 +250,17 @@ Picture DrawMark(Rgba c) {
     return p;
 }
 
+// The notice board's picture: a light card the board's text stands on (the board draws its
+// texts in blue and black, which the sky behind the screens would swallow), with the board's
+// mark at its left.
+Picture DrawNoticeCard() {
+    Picture p = Blank(192, 56);
+    Box(p, 0, 0, 192, 56, {255, 250, 232, 240}, {238, 228, 200, 240}, {150, 120, 60, 255});
+    Disc(p, 26.0f, 28.0f, 15.0f, {0, 0, 0, 255});
+    Disc(p, 26.0f, 28.0f, 13.0f, {250, 200, 40, 255});
+    return p;
+}
+
 // A band of soft clouds that repeats sideways: white puffs of fixed places, each fading out
 // from its middle and drawn again one picture width away so the band has no seam.
 Picture DrawCloud(int index) {
@@ -276,7 +287,7 @@ Picture DrawCloud(int index) {
 bool AddGuiFiles(FileSet& files, std::string& error) {
     std::vector<std::pair<std::string, Picture>> pictures;
     for (int i = 0; i < 2; ++i) pictures.emplace_back(kCloudPictures[i], DrawCloud(i));
-    pictures.emplace_back(kNoticeBoardPicture, DrawMark({250, 200, 40, 255}));
+    pictures.emplace_back(kNoticeBoardPicture, DrawNoticeCard());
     for (const char* mark : kGuiFolderMarks) pictures.emplace_back(mark, DrawMark({120, 220, 120, 255}));
     for (const auto& [path, picture] : pictures) {
         files[path] = EncodePng(picture);
@@ -302,8 +313,8 @@ bool AddGuiFiles(FileSet& files, std::string& error) {
     const std::string picture =
         std::string(kNoticeBoardPicture).substr(std::string(kNoticeBoardPicture).rfind('/') + 1);
     const std::string board =
-        "<Data type='0' x='24' y='24' w='32' h='32' context='" + picture +
-        "'/>\n<Data type='1' x='64' y='28' font_size='14' context='Demo notice\\nboard' "
+        "<Data type='0' x='12' y='14' w='192' h='56' context='" + picture +
+        "'/>\n<Data type='1' x='64' y='24' font_size='14' context='Demo notice\\nboard' "
         "lx='64' ly='24' lw='120' lh='40' link='" +
         std::string(kNoticeBoardLink) + "'/>\n";
     files[kNoticeBoard] = Bytes(board.begin(), board.end());

@@ -406,24 +406,41 @@ Scene RoomScene() {
     return scene;
 }
 
+// The result: the pages slide in over the middle and the boards stand at the left, so the
+// players stand in a row along the bottom, the blue team at the left and the red at the right,
+// far enough apart that their name tags keep clear of each other, the podium of an award's
+// winner between the teams, and the pitch's preview in the band above the pages.
 Scene ResultScene() {
     Scene scene{"scn_result",
                 std::string(kLanguageFolder) + "/loading/Result/scn_result.xml",
                 std::string(kLanguageFolder) + "/loading/Result/",
                 {}};
-    const float xs[3] = {2.3f, 3.2f, 4.1f}, zs[3] = {8.0f, 9.0f, 10.0f};
-    for (int n = 0; n < 6; ++n) Seat(scene, n, (n % 2 == 0 ? -1.0f : 1.0f) * xs[n / 2], zs[n / 2], false);
-    scene.nodes.push_back({"podium", "", 0.0f, kFloor, 7.0f, 0, "scene_podium"});
-    scene.nodes.push_back({"player_result_node", "", 0.0f, kFloor + 0.2f, 7.0f, 180, ""});
-    scene.nodes.push_back({"name_result_node", "", 0.0f, kFloor + 2.15f, 7.0f, 0, ""});
-    scene.nodes.push_back({"player_result_effect_node", "", 0.0f, kFloor + 0.2f, 7.0f, 0, ""});
-    Preview(scene, 11.0f, false);
+    const float floor = -3.6f, depth = 11.0f;
+    const float xs[3] = {1.74f, 3.07f, 4.41f};
+    for (int n = 0; n < 6; ++n) {
+        const std::string k = std::to_string(n);
+        const float x = (n % 2 == 0 ? -1.0f : 1.0f) * xs[n / 2];
+        scene.nodes.push_back({"player" + k + "_room_node", "", x, floor, depth, 180, ""});
+        scene.nodes.push_back({"seat" + k + "_pad", "", x, floor - 0.05f, depth, 0, "scene_pad"});
+        scene.nodes.push_back({"player" + k + "_name_node", "", x, floor + 1.95f, depth, 0, ""});
+    }
+    scene.nodes.push_back({"podium", "", 0.0f, floor, depth, 0, "scene_podium"});
+    scene.nodes.push_back({"player_result_node", "", 0.0f, floor + 0.2f, depth, 180, ""});
+    scene.nodes.push_back({"name_result_node", "", 0.0f, floor + 2.15f, depth, 0, ""});
+    scene.nodes.push_back({"player_result_effect_node", "", 0.0f, floor + 0.2f, depth, 0, ""});
+    const size_t first = scene.nodes.size();
+    Preview(scene, 12.0f, false);
+    for (size_t i = first; i < scene.nodes.size(); ++i)
+        if (scene.nodes[i].parent.empty()) {
+            scene.nodes[i].x += 1.3f;
+            scene.nodes[i].y = 3.9f;
+        }
     return scene;
 }
 
 // The star gauge seen through the screens' second camera: the main menu's in the top bar, where
-// its display's place is left open ("gui_menu_empty_bigstar"), and the result's left of its
-// pages, under the boards. The filling stands a little in front of the dark star.
+// its display's place is left open ("gui_menu_empty_bigstar"), and the result's at the top of
+// the band left of its pages, over the boards. The filling stands a little in front of the dark star.
 void StarGauge(Scene& scene, float x, float y, float z, float scale) {
     SceneNode out{"star_out_node", "", x, y, z, 0, ""};
     SceneNode in{"star_in_node", "", x, y, z - 0.01f, 0, ""};
@@ -446,7 +463,7 @@ Scene ResultStarScene() {
                 std::string(kLanguageFolder) + "/loading/Result/",
                 {}};
     scene.part = 1;
-    StarGauge(scene, -2.9f, -0.9f, 8.0f, 4.0f);
+    StarGauge(scene, -3.45f, 2.6f, 8.0f, 1.7f);
     return scene;
 }
 

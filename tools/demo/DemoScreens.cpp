@@ -323,6 +323,7 @@ ScreenEntry TipsPanel() {
     for (int n = 1; n <= 9; ++n)
         piece(Numbered("gui_tips_bg_%d", n), n, Box(0, 0, 0.01f, 0.01f), "gui_tips_root");
     window("gui_tips_text", kMultiLineTextType, Box(0.03f, 0.05f, 0.9f, 0.9f), "gui_tips_root");
+    s.worded = {"gui_tips_text", "gui_tips2_title", "gui_tips2_text"};
     // The item box in pixels of its root, which the panel sizes to the text it shows.
     const float width = 240, height = 120, edge = 6;
     auto in = [&](float x, float y, float w, float h) {

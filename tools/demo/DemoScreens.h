@@ -50,7 +50,7 @@ inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 // as the screens set it on digits, marks and icons (the system scheme's image window).
 inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
 // The result screen's image sets come and go with its screen, and a set that goes takes its
-// picture's texture with it: they read a copy of the marks picture of their own, so that the
+// picture's texture with it: they read a picture of their own (DrawResultMarks), so that the
 // menu's digits and the other screens' marks stay drawn after a match.
 inline constexpr char kResultMarksFile[] = "demo_result.png";
 
@@ -118,6 +118,9 @@ struct ScreenEntry {
     // Handlers the layout gives no window: what they do has no place on this screen (a tip
     // handler of a screen without tips, a handler the screen calls itself).
     std::set<std::string> unbound;
+    // Text windows the screens always fill with words (a tip's text, a help box's, an award
+    // winner's name): shown empty, such a box tells the player nothing.
+    std::set<std::string> worded;
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
@@ -127,8 +130,16 @@ std::vector<ScreenEntry> SocialScreens();
 // The character screen, the main menu, the option screen, the item-attribute box (in place of
 // their empty entries) and the loading and result panels.
 std::vector<ScreenEntry> LogonScreenEntries();
-// The match result screen's entry (DemoScreensResult.cpp).
+// The normal loading screen's pictures (its background in every folder the loading state picks
+// from, its front picture and its gauge) and the scheme of the gauge's image set.
+inline constexpr char kLoadingGaugeFile[] = "demo_loading_gauge.png";
+void AddLoadingScreenDocuments(std::map<std::string, std::string>& docs);
+bool AddLoadingScreenFiles(FileSet& files, std::string& error);
+// The match result screen's entry and its picture (DemoScreensResult.cpp).
 ScreenEntry ResultScreen();
+Picture DrawResultMarks();
+// The level emblems' picture (the level icons of the tags, the result and the status screen).
+Picture DrawLevelEmblem();
 // The entries of the progression screens (quests, replays, skills, status, training), and the
 // texts of the language table they show, by id.
 std::vector<ScreenEntry> ProgressScreens();

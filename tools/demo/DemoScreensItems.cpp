@@ -1467,8 +1467,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
     for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
-    files[std::string("Resource/gui/") + kResultMarksFile] = files[kMarksImage];
-    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawIcon(100));
+    files[std::string("Resource/gui/") + kResultMarksFile] = EncodePng(DrawResultMarks());
+    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawLevelEmblem());
     // The player tags name a level emblem's picture by the emblem's id.
     for (int level = 1; level <= 50; ++level)
         files["Resource/gui/" + N("%05d", LevelEmblemId(level)) + "i.png"] =

@@ -82,6 +82,11 @@ public:
         if (!parent.empty()) m_Entry.parents[handler] = parent;
         return *this;
     }
+    // A text window the screen always fills with words.
+    EntryBuilder& Worded(const std::string& name) {
+        m_Entry.worded.insert(name);
+        return *this;
+    }
     // Handlers the layout offers no window for.
     EntryBuilder& NoButton(std::initializer_list<const char*> handlers) {
         for (const char* handler : handlers) m_Entry.unbound.insert(handler);
@@ -342,7 +347,8 @@ ScreenEntry RoomlistScreen() {
         const std::string panel = Numbered("gui_roomlist_create_coop%d", i);
         s.Window(panel, kPanelType, Box(0.5f, 0.68f, 0.46f, 0.16f), create)
             .Window(Numbered("gui_roomlist_coop_tips_%d_text", i), kMultiLineTextType,
-                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
+                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel)
+            .Worded(Numbered("gui_roomlist_coop_tips_%d_text", i));
     }
     // The player numbers' lists after the windows below them, so that an open list drops over them.
     for (const char* list : {"gui_roomlist_create_player", "gui_roomlist_create_player_friend",
@@ -456,14 +462,16 @@ ScreenEntry RoomScreen() {
         const std::string panel = Numbered("gui_room_create_coop%d", i);
         s.Window(panel, kPanelType, Under(568, 118, 224, 100), root)
             .Window(Numbered("gui_room_coop_tips_%d_text", i), kMultiLineTextType,
-                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
+                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel)
+            .Worded(Numbered("gui_room_coop_tips_%d_text", i));
     }
     for (int n = 0; n < 6; ++n) {
         const std::string bubble = Numbered("gui_room_coop%d", n);
         const float x = n % 2 == 0 ? 8.0f : 572.0f, y = 296.0f + 78.0f * float(n / 2);
         s.Window(bubble, kPanelType, Under(x, y, 220, 70), root)
             .Window(Numbered("gui_room_coop_%d_text", n), kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.9f),
-                    bubble);
+                    bubble)
+            .Worded(Numbered("gui_room_coop_%d_text", n));
     }
     // The player number's list after the tips below it, so that the open list drops over them.
     s.Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 22))

@@ -3,6 +3,7 @@
 // it registers, with places where the plain stacking would hide what a player must reach.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "demo/DemoData.h"
 #include "demo/DemoLayoutBuilder.h"
+#include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -478,31 +480,92 @@ ScreenEntry AttributeBox() {
     return s;
 }
 
-// The normal loading screen's panel: the six seats' names and states, the two notices.
+// The normal loading screen's panel: the six seats' names and states right of the screen's
+// picture (the loading state draws its background and front pictures), the gauge's place below
+// them (the window the loading state lays its gauge over, a track the gauge fills), and the two
+// notices under the gauge.
 ScreenEntry LoadingPanel() {
     ScreenEntry s;
     s.layout = "load_nm";
     s.folder = "loading/common";
     s.windows = {"gui_load_nm", "gui_loading_Normal_list", "gui_loading_Normal_load_text",
                  "gui_loading_loading", "gui_loading_waiting"};
-    s.places["gui_loading_Normal_list"] = Box(0.55f, 0.1f, 0.4f, 0.6f);
+    s.places["gui_loading_Normal_list"] = Box(0.7f, 0.12f, 0.28f, 0.6f);
+    s.types["gui_loading_Normal_list"] = kPanelType;
     for (int i = 0; i < 6; ++i) {
         const std::string name = Named("gui_loading_Normal_list_name%d", i),
                           mod = Named("gui_loading_Normal_list_mod%d", i);
         s.windows.push_back(name);
         s.windows.push_back(mod);
-        s.types[name] = kPanelType;
-        s.types[mod] = kPanelType;
-        s.places[name] = Box(0.02f, 0.02f + 0.16f * float(i), 0.6f, 0.14f);
-        s.places[mod] = Box(0.64f, 0.02f + 0.16f * float(i), 0.34f, 0.14f);
+        s.types[name] = kLabelType;
+        s.types[mod] = kLabelType;
+        s.places[name] = Box(0.04f, 0.03f + 0.16f * float(i), 0.56f, 0.14f);
+        s.places[mod] = Box(0.6f, 0.03f + 0.16f * float(i), 0.38f, 0.14f);
     }
+    s.types["gui_loading_Normal_load_text"] = kPanelType;
+    s.places["gui_loading_Normal_load_text"] = Box(0.1f, 0.865f, 0.8f, 0.035f);
     for (const char* notice : {"gui_loading_loading", "gui_loading_waiting"}) {
         s.types[notice] = kPanelType;
-        s.places[notice] = Box(0.35f, 0.85f, 0.3f, 0.08f);
+        s.places[notice] = Box(0.38f, 0.915f, 0.24f, 0.06f);
     }
     s.captions["gui_loading_loading"] = "Loading";
     s.captions["gui_loading_waiting"] = "Waiting";
     return s;
+}
+
+// ---- The loading screen's pictures ----
+
+using paint::Rgba;
+
+// The background every loading folder holds: a sky over a stand and a striped pitch, in the
+// upper three quarters of the picture (what the screen shows of it).
+Picture DrawLoadingBackground() {
+    Picture p = paint::Blank(256, 256);
+    paint::Box(p, 0, 0, 256, 96, {60, 150, 235, 255}, {150, 205, 250, 255}, {0, 0, 0, 0}, 0);
+    paint::Box(p, 0, 96, 256, 24, {70, 80, 100, 255}, {40, 50, 70, 255}, {0, 0, 0, 0}, 0);
+    for (int band = 0; band < 6; ++band)
+        paint::Fill(p, 0, 120 + 12 * band, 256, 12,
+                    band % 2 == 0 ? Rgba{50, 150, 70, 255} : Rgba{60, 165, 80, 255});
+    paint::Fill(p, 0, 120, 256, 2, paint::kWhite);
+    paint::Fill(p, 127, 120, 2, 72, paint::kWhite);
+    paint::Ring(p, 128.0f, 160.0f, 22.0f, 20.0f, paint::kWhite);
+    return p;
+}
+
+// The front picture: a card in the part of the picture the screen shows (56 to 456 across, 93
+// to 425 down), with the game's name, a ball and its words.
+Picture DrawLoadingFront() {
+    Picture p = paint::Blank(512, 512);
+    const int x = 56, y = 93, w = 400, h = 332;
+    paint::Box(p, x, y, w, h, {25, 70, 45, 235}, {15, 45, 30, 235}, {250, 210, 80, 255}, 4);
+    paint::CentredText(p, x + w / 2, y + 70, 10, "ORVO", paint::kWhite);
+    paint::CentredText(p, x + w / 2, y + 140, 2, "ONLINE ARCADE FOOTBALL", {250, 210, 80, 255});
+    paint::Disc(p, float(x + w / 2), float(y + 230), 42.0f, paint::kWhite);
+    for (int k = 0; k < 5; ++k) {
+        const float a = 6.2831853f * float(k) / 5.0f - 1.5707963f;
+        paint::Disc(p, float(x + w / 2) + 26.0f * std::cos(a), float(y + 230) + 26.0f * std::sin(a), 9.0f,
+                    paint::kBlack);
+    }
+    paint::Disc(p, float(x + w / 2), float(y + 230), 11.0f, paint::kBlack);
+    return p;
+}
+
+// The gauge's picture: its bar at the top left of a 512-pixel square (the screen takes its
+// place in that square's units).
+Picture DrawLoadingGauge() {
+    Picture p = paint::Blank(512, 512);
+    paint::Box(p, 0, 0, 400, 24, {255, 226, 110, 255}, {230, 150, 30, 255}, {120, 70, 10, 255}, 1);
+    return p;
+}
+
+// The folders the loading state picks its background from: each control type's three, the
+// fourteen others and the co-op one.
+std::vector<std::string> LoadingFolders() {
+    std::vector<std::string> folders = {"cooperate_0"};
+    for (int control = 0; control < 2; ++control)
+        for (int k = 0; k < 3; ++k) folders.push_back(Named("%d_", control) + std::to_string(k));
+    for (int k = 0; k < 14; ++k) folders.push_back(std::to_string(k));
+    return folders;
 }
 
 }  // namespace
@@ -629,6 +692,34 @@ void AddCharacterScreenDocuments(std::map<std::string, std::string>& docs) {
     }
     docs["Resource/xml/DefaultCharacter.xml"] = characters + "</DefaultCharacter>\n";
     docs[std::string(kLanguageFolder) + "/Export/Char.xml"] = profiles + "</CharInfo>\n";
+}
+
+// The loading screen's scheme: the gauge's image set over its picture.
+void AddLoadingScreenDocuments(std::map<std::string, std::string>& docs) {
+    docs["gui/imageset_loading_03.xml"] =
+        std::string("<ImageSet Name=\"loading_03\" Imagefile=\"") + kLoadingGaugeFile +
+        "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n"
+        "  <Image Name=\"loading1\" XPos=\"0\" YPos=\"0\" Width=\"400\" Height=\"24\"/>\n</ImageSet>\n";
+    docs[std::string(kLanguageFolder) + "/loading/common/GUI_scheme_loading_normal.xml"] =
+        "<GUIScheme Name=\"Scheme_gui_loading_normal\">\n"
+        "  <ImageSet Name=\"loading_03\" Filename=\"/gui/imageset_loading_03\"/>\n</GUIScheme>\n";
+}
+
+bool AddLoadingScreenFiles(FileSet& files, std::string& error) {
+    const std::string loading = std::string(kLanguageFolder) + "/loading/";
+    const Bytes background = EncodePng(DrawLoadingBackground());
+    for (const std::string& folder : LoadingFolders())
+        files[loading + folder + "/loading_bg.png"] = background;
+    files[loading + "common/loading_front.png"] = EncodePng(DrawLoadingFront());
+    files[std::string("Resource/gui/") + kLoadingGaugeFile] = EncodePng(DrawLoadingGauge());
+    for (const char* path : {"common/loading_front.png", "0/loading_bg.png"})
+        if (files[loading + path].empty()) {
+            error = loading + path + ": the PNG encoder failed";
+            return false;
+        }
+    if (!files[std::string("Resource/gui/") + kLoadingGaugeFile].empty()) return true;
+    error = std::string(kLoadingGaugeFile) + ": the PNG encoder failed";
+    return false;
 }
 
 }  // namespace demo

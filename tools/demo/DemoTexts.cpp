@@ -664,6 +664,7 @@ std::map<std::string, std::string> PackDocuments() {
     AddSocialMarkDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
+    AddLoadingScreenDocuments(docs);
     AddCharacterScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
     AddScreenSceneDocuments(docs);

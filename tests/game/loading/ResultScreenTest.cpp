@@ -3,7 +3,8 @@
 // the level) and at each board it holds (star points, award status, point pairs), that window and
 // every window it shows are drawn where the layout puts them: inside the game window, left on
 // screen by their parents, not transparent, and with pixels of their own (the frame differs where
-// each is drawn without it), so over the sky and the clouds behind them. The loading state's
+// each is drawn without it), so over the sky and the clouds behind them; and no box the screen
+// always fills (an award winner's name, a figure) shows empty. The loading state's
 // timed waits are skipped by advancing its script, so the test waits on no clock.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoScene.h"
 #include "Render/OrvoRenderSystem.h"
+#include "demo/DemoScreens.h"
 #include "game/gui/GuiStage.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/WidgetSheet.h"
@@ -117,6 +119,8 @@ protected:
             };
             const bool inside = w.m_Rect[0] >= frame[0] && w.m_Rect[1] >= frame[1] &&
                                 w.m_Rect[2] <= frame[2] && w.m_Rect[3] <= frame[3];
+            if (Worded().count(w.m_strName) != 0 && gui::Text(w.m_strName).empty())
+                fault("an empty box, where the screen gives words");
             if (!inside) {
                 fault("outside the window");
             } else if (w.m_Clip[2] <= w.m_Clip[0] || w.m_Clip[3] <= w.m_Clip[1]) {
@@ -128,6 +132,11 @@ protected:
             }
         }
         return faults;
+    }
+    // The text windows the layout says the screen always fills.
+    static const std::set<std::string>& Worded() {
+        static const std::set<std::string> worded = demo::ResultScreen().worded;
+        return worded;
     }
     static bool EmptyOnPurpose(const CSheetWidget& w) {
         if (w.m_strType == "DefaultWindow") return true;

@@ -62,7 +62,9 @@ const std::vector<CScreen>& Screens() {
         {"quest", "gui_quest", {kRoomlist, kMenu, kGlobal}, {}},
         {"create", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_list"}},
         {"create-players", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_list"}},
+        {"create-help", kRoomlist, {kMenu, kGlobal}, {"gui_roomlist_list"}},
         {"room", "gui_room", {kMenu, kGlobal}, {"gui_menu_button", kRoomlist}},
+        {"room-help", "gui_room", {kMenu, kGlobal}, {"gui_menu_button", kRoomlist}},
         {"room-cloth", "gui_room_cloth", {"gui_room", kMenu, kGlobal}, {"gui_menu_button"}},
         {"room-skill", "gui_room_skill", {"gui_room", kMenu, kGlobal}, {"gui_menu_button"}},
         {"room-item", "gui_room_item", {"gui_room", kMenu, kGlobal}, {"gui_menu_button"}},
@@ -220,6 +222,17 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
         SCOPED_TRACE(c.row);
         EXPECT_NE(Faults(screen, sheet({lobby, c.row}), 800, 600, layouts).find(c.fault), std::string::npos);
     }
+    // A tip's box shown without its words, though the tips panel always gives it some; with
+    // them it is no fault.
+    ASSERT_EQ(layouts.worded.count("gui_tips_text"), 1u);
+    const CScreen tips = {"tips", "gui_tips", {}, {}};
+    const std::string root = "1 gui_tips DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 0";
+    const std::string empty =
+        "2 gui_tips_text Orvo/FacMultiLineEditbox 10 10 50 30 10 10 50 30 1 0 800 - - 0";
+    const std::string worded =
+        "2 gui_tips_text Orvo/FacMultiLineEditbox 10 10 50 30 10 10 50 30 1 5 800 Coins - 0";
+    EXPECT_NE(Faults(tips, sheet({root, empty}), 800, 600, layouts).find("an empty box"), std::string::npos);
+    EXPECT_EQ(Faults(tips, sheet({root, worded}), 800, 600, layouts), "");
     // The message box: kept on top and its panel its own.
     const CScreen box = {"box", kMessage, {"gui_lobby"}, {}};
     const std::string message = "1 gui_message DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 1";

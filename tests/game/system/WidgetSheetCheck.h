@@ -5,7 +5,8 @@
 //   - a shown window of another screen's root than those the picture shows (the screen, what it
 //     lies over, the main menu over the lobby-side screens, the global layer);
 //   - a window the picture must not show;
-//   - a caption that is the name of a handler, or no text where the layout gives one;
+//   - a caption that is the name of a handler, or no text where the layout gives one, or a text
+//     window the screens always fill (a tip's, a help box's, an award winner's name) shown empty;
 //   - a window outside the game window, clipped away by its parents, transparent, or drawing
 //     nothing of its own where it has a look and something to draw, or a text given to a window
 //     that has no look to draw it;
@@ -112,8 +113,10 @@ inline constexpr char kMessage[] = "gui_message";
 struct CLayouts {
     std::map<std::string, std::string> captions;
     std::set<std::string> handlers;
+    std::set<std::string> worded;
     CLayouts() {
         for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+            worded.insert(screen.worded.begin(), screen.worded.end());
             for (const demo::LayoutControl& control : demo::LayoutControls(screen))
                 captions[control.name] = demo::ControlCaption(screen, control);
             for (const std::string& handler : screen.handlers) {
@@ -206,6 +209,8 @@ inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& 
         // one of some size that its parents clip away entirely is lost.
         const bool sized = line.rect[2] > line.rect[0] && line.rect[3] > line.rect[1];
         const bool clipped = line.clip[2] <= line.clip[0] || line.clip[3] <= line.clip[1];
+        if (layouts.worded.count(line.name) != 0 && line.text == 0 && sized && !clipped)
+            fault(line, "an empty box, where the screen gives words");
         // A plain window only holds others (a panel moved by its offset may reach past the edge),
         // which are checked themselves.
         if (line.type == "DefaultWindow" && line.text > 0 && sized && !clipped)

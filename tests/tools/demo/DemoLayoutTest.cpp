@@ -216,6 +216,13 @@ TEST_F(DemoLayoutTest, NoCaptionIsTheNameOfAHandler) {
 // window a layout gives one to is of a type that draws it.
 TEST_F(DemoLayoutTest, EveryPictureTheLayoutsAndTheMapsNameIsAnImageOfTheScheme) {
     ASSERT_NO_FATAL_FAILURE(StartGui());
+    // The loading and result screens load schemes of their own before they build their layouts.
+    for (const char* own :
+         {"/loading/Result/GUI_scheme_loading_result", "/loading/common/GUI_scheme_loading_normal"})
+        ASSERT_NE(CSchemeManager::GetSingleton().LoadScheme(
+                      S((std::string("/") + demo::kLanguageFolder + own).c_str()), S("")),
+                  nullptr)
+            << own;
     std::vector<std::pair<std::string, std::string>> pictures;  // where, picture
     CWindowManager& windows = CWindowManager::GetSingleton();
     for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
