@@ -356,7 +356,7 @@ struct Scene {
 };
 
 // A seat's row: blue at the left (even seats), red at the right (odd seats), the own ring under
-// the feet, the arrow over the head, the name tag just above it.
+// the feet, the arrow over the head, the name tag above it.
 constexpr float kFloor = -2.0f;
 
 void Seat(Scene& scene, int n, float x, float z, bool room) {
@@ -368,7 +368,9 @@ void Seat(Scene& scene, int n, float x, float z, bool room) {
     };
     add("player" + k + "_room_node", x, kFloor, z, 180);
     scene.nodes.push_back({"seat" + k + "_pad", "", x, kFloor - 0.05f, z, 0, "scene_pad"});
-    add("player" + k + "_name_node", x, kFloor + 1.95f, z, 0);
+    // The rows stand close on the screen: each row's tags a little higher than the row before,
+    // so that neighbouring tags do not run into each other.
+    add("player" + k + "_name_node", x, kFloor + 1.95f + 0.45f * float(n / 2), z, 0);
     if (!room) return;
     add("player" + k + "_ring_node", x, kFloor, z, 0, "scene_ring");
     add("player" + k + "_arrow_node", x, kFloor + 2.25f, z, 0, "scene_arrow");

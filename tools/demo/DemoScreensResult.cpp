@@ -254,14 +254,12 @@ ScreenEntry ResultScreen() {
 
 Picture DrawLevelEmblem() {
     using namespace paint;
-    // The medal keeps to the picture's upper part: a player's tag draws the level icon above
-    // his name, whose line the picture's lowest quarter covers.
+    // A shield in the upper part of the picture: a player's tag draws the level icon above his
+    // name, whose line the picture's lowest rows cover.
     Picture p = Blank(64, 64);
-    Polygon(p, {{22, 24}, {30, 24}, {26, 44}, {18, 44}}, {200, 50, 50, 255});
-    Polygon(p, {{34, 24}, {42, 24}, {46, 44}, {38, 44}}, {60, 100, 200, 255});
-    Disc(p, 32.0f, 20.0f, 16.0f, {90, 60, 10, 255});
-    Disc(p, 32.0f, 20.0f, 14.0f, {255, 206, 60, 255});
-    CentredText(p, 32, 20, 2, "LV", {90, 60, 10, 255});
+    Polygon(p, {{2, 1}, {62, 1}, {62, 34}, {32, 54}, {2, 34}}, {250, 206, 60, 255});
+    Polygon(p, {{5, 4}, {59, 4}, {59, 32}, {32, 50}, {5, 32}}, {160, 140, 200, 255});
+    CentredText(p, 32, 22, 2, "LV", {250, 206, 60, 255});
     return p;
 }
 
