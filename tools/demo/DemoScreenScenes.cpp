@@ -368,9 +368,10 @@ void Seat(Scene& scene, int n, float x, float z, bool room) {
     };
     add("player" + k + "_room_node", x, kFloor, z, 180);
     scene.nodes.push_back({"seat" + k + "_pad", "", x, kFloor - 0.05f, z, 0, "scene_pad"});
-    // The rows stand close on the screen: each row's tags a little higher than the row before,
-    // so that neighbouring tags do not run into each other.
-    add("player" + k + "_name_node", x, kFloor + 1.95f + 0.45f * float(n / 2), z, 0);
+    // A tag runs from its badge, just left of the node, to the end of the name: its node stands
+    // a little left of the player, so that the tag is centred over him. The rows stand close on
+    // the screen: each row's tags stand higher than the row before, above its level emblem.
+    add("player" + k + "_name_node", x - 0.3f, kFloor + 1.95f + 0.75f * float(n / 2), z, 0);
     if (!room) return;
     add("player" + k + "_ring_node", x, kFloor, z, 0, "scene_ring");
     add("player" + k + "_arrow_node", x, kFloor + 2.25f, z, 0, "scene_arrow");
