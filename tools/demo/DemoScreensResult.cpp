@@ -30,7 +30,7 @@ constexpr const char* kFieldCaptions[] = {"Goals",  "Assists",  "Passes", "Steal
                                           "Pushes", "Specials", "Items"};
 // A page parked right of the screen until its step slides it in; the screen places it again.
 constexpr float kParked = 1.0f;
-constexpr float kPageTop = 0.08f, kPageWidth = 0.74f, kPageHeight = 0.58f;
+constexpr float kPageTop = 0.08f, kPageWidth = 0.74f, kPageHeight = 0.555f;
 
 std::string PageBox() {
     return Box(kParked, kPageTop, kPageWidth, kPageHeight);
