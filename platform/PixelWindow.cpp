@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <string>
 
+#include "platform/Clock.h"
 #include "platform/Report.h"
 
 namespace platform {
@@ -78,8 +81,65 @@ std::optional<bool> X11KeyHeld(unsigned long keysym) {
     return held;
 }
 
+// Whether `driver` is one the environment (SDL_VIDEODRIVER) or the program asked SDL for.
+bool DriverAskedFor(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr) return false;
+    const std::string list = asked;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+std::string NamedDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return std::string();
+}
+
+// One start of SDL's video on a driver with a screen, or on the driver asked for.
+bool TryStartVideo(std::string& reason) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (DriverHasScreen(driver) || DriverAskedFor(driver)) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    reason = std::string("video started only on SDL's ") + (driver != nullptr ? driver : "?") +
+             " driver, which has no screen";
+    return false;
+}
+
+// Starts SDL's video for one user (SDL_QuitSubSystem ends that use). SDL falls back by itself
+// to its "offscreen" driver when the display's server does not answer: a busy X server refuses
+// new connections for a moment now and then. A window made then has no screen and gets no
+// events, so nobody could see or answer it: a driver without a screen is kept only when it was
+// asked for. With a display named, a failed start is tried again over most of a second. False,
+// with the reason, when video did not start so.
+bool StartVideo(std::string* reason) {
+    const int kPausesMs[] = {25, 50, 100, 200, 400};
+    const std::string display = NamedDisplay();
+    std::string why;
+    for (int attempt = 0;; ++attempt) {
+        if (TryStartVideo(why)) return true;
+        if (display.empty() || attempt == int(std::size(kPausesMs))) break;
+        SleepMilliseconds(kPausesMs[attempt]);
+    }
+    if (reason != nullptr) {
+        *reason = display.empty() ? "no display is named (DISPLAY, WAYLAND_DISPLAY): " + why
+                                  : "the display " + display + " does not answer: " + why;
+    }
+    return false;
+}
+
 bool SdlKeyHeld(SDL_Scancode scancode) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo(nullptr)) return false;
     SDL_PumpEvents();
     const bool held =
         DriverHasScreen(SDL_GetCurrentVideoDriver()) && SDL_GetKeyboardState(nullptr)[scancode] != 0;
@@ -99,7 +159,7 @@ SDL_Window* AsWindow(void* window) {
 }  // namespace
 
 bool HasDisplay() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo(nullptr)) return false;
     const bool screen = DriverHasScreen(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return screen;
@@ -123,15 +183,19 @@ PixelWindow::~PixelWindow() {
 
 bool PixelWindow::Open(const std::string& title, int width, int height) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Reportf(ReportLevel::Warning, ReportChannel::Debug, "No window: %s\n", SDL_GetError());
+    m_strProblem.clear();
+    std::string reason;
+    if (!StartVideo(&reason)) {
+        m_strProblem = reason;
+        Reportf(ReportLevel::Warning, ReportChannel::Debug, "No window: %s\n", reason.c_str());
         return false;
     }
     m_bVideo = true;
     m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (m_pWindow == nullptr) {
-        Reportf(ReportLevel::Warning, ReportChannel::Debug, "No window: %s\n", SDL_GetError());
+        m_strProblem = SDL_GetError();
+        Reportf(ReportLevel::Warning, ReportChannel::Debug, "No window: %s\n", m_strProblem.c_str());
         Close();
         return false;
     }

@@ -6,8 +6,12 @@
 // message boxes with buttons, opening an address in the browser, and the keyboard's state.
 //
 // Everything here runs on the thread that runs the window (the program's main thread). With
-// SDL's "dummy" or "offscreen" video driver a window still opens and keeps its pixels (tests
-// read them back), but there is no screen and nobody to see it.
+// SDL's "dummy" or "offscreen" video driver asked for (SDL_VIDEODRIVER) a window still opens
+// and keeps its pixels (tests read them back), but there is no screen and nobody to see it.
+// The one rule for a missing window: a driver without a screen that was not asked for is no
+// display. SDL falls back to one by itself when the display's server does not answer at once;
+// such a start is tried again for most of a second, then the window does not open and
+// HasDisplay says false, so that nothing waits for a user on a window nobody sees.
 
 #include <cstdint>
 #include <functional>
@@ -51,8 +55,11 @@ public:
     PixelWindow& operator=(const PixelWindow&) = delete;
 
     // A borderless window of the client size, centred on the screen, hidden until Show. False
-    // (with the reason reported) when video cannot start or the window cannot be made.
+    // (with the reason reported, and kept for GetProblem) when video cannot start on a screen
+    // (above) or the window cannot be made.
     bool Open(const std::string& title, int width, int height);
+    // Why the last Open failed, in words.
+    const std::string& GetProblem() const { return m_strProblem; }
     void Close();
     bool IsOpen() const { return m_pWindow != nullptr; }
 
@@ -89,6 +96,7 @@ private:
     void* m_pWindow = nullptr;  // SDL_Window
     bool m_bVideo = false;
     std::function<bool(int, int)> m_fnDraggable;
+    std::string m_strProblem;
 };
 
 }  // namespace platform

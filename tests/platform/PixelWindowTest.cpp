@@ -5,41 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/GraphicsInfo.h"
 #include "platform/PixelWindow.h"
+#include "support/DisplayEnv.h"
 #include "support/XvfbServer.h"
 
 namespace {
 
-// Sets an environment variable for one scope (null unsets it) and restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_strName(name) {
-        const char* old = std::getenv(name);
-        m_bHad = old != nullptr;
-        if (m_bHad) m_strOld = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (m_bHad) {
-            ::setenv(m_strName.c_str(), m_strOld.c_str(), 1);
-        } else {
-            ::unsetenv(m_strName.c_str());
-        }
-    }
-
-private:
-    std::string m_strName, m_strOld;
-    bool m_bHad = false;
-};
+using orvotest::ScopedEnv;
 
 TEST(PixelWindowTest, ShowsThePixelsItIsGiven) {
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
@@ -110,6 +87,30 @@ TEST(PixelWindowTest, OpenGlIsReadFromTheDisplay) {
     EXPECT_FALSE(gl->version.empty());
     EXPECT_TRUE(gl->core33);
     EXPECT_GE(gl->major * 10 + gl->minor, 33) << gl->version;
+}
+
+// A display that is named but does not answer is no display. SDL then falls back by itself to
+// its offscreen driver, where a window has no screen and gets no events: nobody could see or
+// answer it. A driver without a screen that was asked for still opens its windows.
+TEST(PixelWindowTest, ADisplayThatDoesNotAnswerIsNoDisplay) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device here: SDL's fallback has a screen";
+    orvotest::RefusingDisplay refusing;
+    ASSERT_FALSE(refusing.Display().empty());
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv display("DISPLAY", refusing.Display().c_str());
+    platform::PixelWindow window;
+    {
+        ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+        EXPECT_FALSE(platform::HasDisplay());
+        EXPECT_FALSE(window.Open("test", 40, 30));
+        EXPECT_FALSE(window.IsOpen());
+        EXPECT_NE(window.GetProblem().find("the display " + refusing.Display() + " does not answer"),
+                  std::string::npos)
+            << window.GetProblem();
+    }
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    EXPECT_TRUE(window.Open("test", 40, 30));
+    EXPECT_FALSE(platform::HasDisplay());
 }
 
 // Presses and releases keys on an X display through the XTest extension, as a user would.
