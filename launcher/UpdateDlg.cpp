@@ -228,7 +228,10 @@ bool CUpdateDlg::initialise() {
 }
 
 int CUpdateDlg::RunModal() {
-    if (m_pView != nullptr) m_pView->Open(*this);
+    if (m_pView != nullptr && !m_pView->Open(*this)) {
+        endDialog(RESULT_CANCEL);
+        return GetResult();
+    }
     if (initialise()) {
         if (m_pView != nullptr) m_pView->Changed();  // Auto Play as stored
         const int frameMs = m_pView != nullptr ? std::clamp(m_pView->GetFrameMs(), 1, 200) : 200;

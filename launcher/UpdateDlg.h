@@ -87,8 +87,10 @@ class CUpdateDlgView {
 public:
     virtual ~CUpdateDlgView() = default;
     // The dialog starts (before the engine), runs (at least every GetFrameMs, and after its
-    // messages were handled) and has ended (after the engine stopped).
-    virtual void Open(CUpdateDlg&) {}
+    // messages were handled) and has ended (after the engine stopped). Open is false when the
+    // dialog cannot be shown as this view shows it (the view has said why): the dialog then
+    // ends with Cancel at once, since nobody could follow the update or answer its questions.
+    virtual bool Open(CUpdateDlg&) { return true; }
     virtual void Pump(CUpdateDlg&) {}
     virtual void Close(CUpdateDlg&) {}
     virtual int GetFrameMs() const { return 200; }

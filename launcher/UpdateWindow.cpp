@@ -48,7 +48,7 @@ CUpdateWindowView::~CUpdateWindowView() {
     m_Window.Close();
 }
 
-void CUpdateWindowView::Open(CUpdateDlg& dialog) {
+bool CUpdateWindowView::Open(CUpdateDlg& dialog) {
     m_DialogThread = std::this_thread::get_id();
     m_pDialog = &dialog;
     {
@@ -57,8 +57,11 @@ void CUpdateWindowView::Open(CUpdateDlg& dialog) {
     }
     m_bRowShown = dialog.IsFileRowShown();
     if (!m_Window.Open(dialog.GetTitle(), CUpdateDlgPainter::kWidth,
-                       CUpdateDlgPainter::ClientHeight(m_bRowShown)))
-        return;
+                       CUpdateDlgPainter::ClientHeight(m_bRowShown))) {
+        platform::ShowMessageBox(
+            "", "The update window cannot be shown (" + m_Window.GetProblem() + "): the update ends.");
+        return false;
+    }
     m_bShown = true;
     m_Window.SetDragTest([this](int x, int y) {
         if (m_State.m_Question.m_bShown) return !m_Painter.QuestionRect(m_State).Contains(x, y);
@@ -73,6 +76,7 @@ void CUpdateWindowView::Open(CUpdateDlg& dialog) {
     m_bChanged = true;
     paint(dialog);
     m_Window.Show();
+    return true;
 }
 
 void CUpdateWindowView::Pump(CUpdateDlg& dialog) {

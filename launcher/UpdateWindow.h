@@ -3,6 +3,8 @@
 // The updater dialog in a window: the painted frame in a borderless window that any free
 // point drags, its buttons, check box and keys (P or Enter plays, X or Escape exits, A turns
 // Auto Play over), the fade in and out, and the dialog's questions as message boxes over it.
+// When the window cannot be opened on a screen (PixelWindow.h), the view says so on the console
+// and the dialog ends with Cancel: an update nobody sees would wait for a Play nobody presses.
 //
 // The dialog's questions may come from the engine's worker threads; they are shown on the
 // dialog's thread, which runs the window, while the asking thread waits. A question is a panel
@@ -33,7 +35,7 @@ public:
     CUpdateWindowView();
     ~CUpdateWindowView() override;
 
-    void Open(CUpdateDlg& dialog) override;
+    bool Open(CUpdateDlg& dialog) override;
     void Pump(CUpdateDlg& dialog) override;
     void Close(CUpdateDlg& dialog) override;
     int GetFrameMs() const override { return 20; }

@@ -166,7 +166,10 @@ TEST_F(LaunchRoadTest, WithoutAWindowTheGameStartsEvenWithAutoPlayOff) {
 TEST_F(LaunchRoadTest, AQuitSignalDuringTheUpdateStartsNothing) {
     class SignalledView : public QuietView {
     public:
-        void Open(CUpdateDlg&) override { std::raise(SIGTERM); }
+        bool Open(CUpdateDlg&) override {
+            std::raise(SIGTERM);
+            return true;
+        }
     };
     m_server.Put("/up/filelist.zip", MakeZip(m_scratch, {{"filelist.xml", "<List/>"}}));
     CQuitSignal::Install();
@@ -178,6 +181,23 @@ TEST_F(LaunchRoadTest, AQuitSignalDuringTheUpdateStartsNothing) {
     CQuitSignal::Clear();
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+    EXPECT_EQ(view.m_nQuestions, 0);
+}
+
+// A dialog that cannot be shown ends the copy with the failure status: nothing is fetched or
+// started, and nobody is asked.
+TEST_F(LaunchRoadTest, ADialogThatCannotShowEndsTheCopyWithAFailure) {
+    class UnshownView : public QuietView {
+    public:
+        bool Open(CUpdateDlg&) override { return false; }
+    };
+    m_server.Put("/up/filelist.zip", MakeZip(m_scratch, {{"filelist.xml", "<List/>"}}));
+    UnshownView view;
+    m_env.m_pView = &view;
+    CLauncher copy(m_env);
+    EXPECT_EQ(copy.Main("!token"), 1);
+    EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+    EXPECT_EQ(m_server.Requests("/up/launch.conf"), 0);
     EXPECT_EQ(view.m_nQuestions, 0);
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "LauncherTestSupport.h"
@@ -19,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
+#include "support/DisplayEnv.h"
 
 namespace {
 
@@ -345,6 +347,44 @@ TEST_F(WindowTest, AQuitSignalEndsTheWindowWhileItAsks) {
     EXPECT_EQ(result, RESULT_CANCEL);
     EXPECT_TRUE(updater.IsStopped());
     EXPECT_FALSE(view.GetWindow().IsOpen());
+}
+
+// A window that cannot show on a screen (the display named does not answer) ends the dialog at
+// once with Cancel, said on the console: no update runs that nobody could follow, and no Play
+// (Auto Play is off here) waits for a click nobody can give.
+TEST_F(WindowTest, ADialogThatCannotShowSaysSoAndEnds) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device here: SDL's fallback has a screen";
+    orvotest::RefusingDisplay refusing;
+    ASSERT_FALSE(refusing.Display().empty());
+    orvotest::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    orvotest::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    orvotest::ScopedEnv display("DISPLAY", refusing.Display().c_str());
+    ServeList("");
+    platform::ReportCapture reports;
+    CUpdateWindowView view;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &view, &m_user);
+    // A safety net, not part of the behaviour: a dialog that ran anyway is ended by Play.
+    std::atomic<bool> ended{false};
+    std::thread net([&] {
+        for (int i = 0; i < 1000 && !ended; ++i) {
+            if (dialog.GetControl(IDC_PLAY).m_bEnabled) dialog.PostCommand(IDC_PLAY);
+            platform::MonotonicClock().SleepMicroseconds(10000);
+        }
+    });
+    const int result = dialog.RunModal();
+    ended = true;
+    net.join();
+    EXPECT_EQ(result, RESULT_CANCEL);
+    EXPECT_FALSE(view.HasWindow());
+    EXPECT_EQ(m_server.Requests("/up/launch.conf"), 0);
+    const std::vector<platform::ReportCapture::Box> boxes = reports.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.find("The update window cannot be shown (the display " + refusing.Display() +
+                                 " does not answer"),
+              0u)
+        << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("): the update ends."), std::string::npos) << boxes[0].text;
 }
 
 // A message box before the dialog: its text and OK on a panel of the dialog's look, answered by
