@@ -120,10 +120,10 @@ bool TryStartVideo(std::string& reason) {
 // to its "offscreen" driver when the display's server does not answer: a busy X server refuses
 // new connections for a moment now and then. A window made then has no screen and gets no
 // events, so nobody could see or answer it: a driver without a screen is kept only when it was
-// asked for. With a display named, a failed start is tried again over most of a second. False,
-// with the reason, when video did not start so.
+// asked for. With a display named, a failed start is tried again for about a second and a half.
+// False, with the reason, when video did not start so.
 bool StartVideo(std::string* reason) {
-    const int kPausesMs[] = {25, 50, 100, 200, 400};
+    const int kPausesMs[] = {25, 50, 100, 200, 400, 800};
     const std::string display = NamedDisplay();
     std::string why;
     for (int attempt = 0;; ++attempt) {

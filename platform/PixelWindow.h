@@ -10,7 +10,7 @@
 // and keeps its pixels (tests read them back), but there is no screen and nobody to see it.
 // The one rule for a missing window: a driver without a screen that was not asked for is no
 // display. SDL falls back to one by itself when the display's server does not answer at once;
-// such a start is tried again for most of a second, then the window does not open and
+// such a start is tried again for about a second and a half, then the window does not open and
 // HasDisplay says false, so that nothing waits for a user on a window nobody sees.
 
 #include <cstdint>
