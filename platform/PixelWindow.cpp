@@ -117,11 +117,12 @@ bool TryStartVideo(std::string& reason) {
 }
 
 // Starts SDL's video for one user (SDL_QuitSubSystem ends that use). SDL falls back by itself
-// to its "offscreen" driver when the display's server does not answer: a busy X server refuses
-// new connections for a moment now and then. A window made then has no screen and gets no
-// events, so nobody could see or answer it: a driver without a screen is kept only when it was
-// asked for. With a display named, a failed start is tried again for about a second and a half.
-// False, with the reason, when video did not start so.
+// to its "offscreen" driver when the display's server does not answer: a busy X server now and
+// then closes a new connection at once, most often one opened right after another was closed
+// (as a program that asks for the keyboard and then opens its window does). A window made then
+// has no screen and gets no events, so nobody could see or answer it: a driver without a screen
+// is kept only when it was asked for. With a display named, a failed start is tried again for
+// about a second and a half. False, with the reason, when video did not start so.
 bool StartVideo(std::string* reason) {
     const int kPausesMs[] = {25, 50, 100, 200, 400, 800};
     const std::string display = NamedDisplay();
