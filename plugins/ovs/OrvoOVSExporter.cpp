@@ -333,8 +333,12 @@ bool OrvoOVSExporter::AppendTextureType(OrvoString& line, OrvoTextureStage* stag
 }
 
 void OrvoOVSExporter::WriteTexture(OrvoTextureStage* stage) {
-    if (stage->GetNumFrames() != 1) return;
-    OrvoString line = OrvoString("texture ") + stage->GetTextureName();
+    // A stage whose texture the texture manager does not hold has no frame but keeps the name
+    // it was given: the line is written from that name, so that the saved script still names it.
+    const unsigned int frames = stage->GetNumFrames();
+    const OrvoString name = frames == 1 ? stage->GetTextureName() : stage->GetFrameName(0);
+    if (frames > 1 || name.IsEmpty()) return;
+    OrvoString line = OrvoString("texture ") + name;
     if (AppendTextureType(line, stage, false)) WriteLine(line);
 }
 

@@ -135,6 +135,39 @@ void OrvoMemoryStream::Seek(int offset, unsigned int origin) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Write stream
+
+unsigned int OrvoWriteStream::Write(const void* source, unsigned int count) {
+    if (count == 0 || m_bCut) return 0;
+    const uint64_t end = uint64_t(m_nPosition) + count;
+    if (end > m_nCapacity && !grow(end)) {
+        m_bCut = true;
+        return 0;
+    }
+    std::memcpy(m_pData + m_nPosition, source, count);
+    m_nPosition = unsigned(end);
+    if (m_nPosition > m_nSize) m_nSize = m_nPosition;
+    return count;
+}
+
+// Room for at least `size` bytes, doubling so that a file written piece by piece is copied
+// only a few times.
+bool OrvoWriteStream::grow(uint64_t size) {
+    const uint64_t largest = 0x7FFFFFFF;
+    if (size > largest) return false;
+    uint64_t capacity = m_nCapacity < 4096 ? 4096 : uint64_t(m_nCapacity) * 2;
+    if (capacity < size) capacity = size;
+    if (capacity > largest) capacity = largest;
+    uint8_t* block = static_cast<uint8_t*>(OrvoMem_Alloc(int(capacity)));
+    if (block == nullptr) return false;
+    if (m_nSize > 0) std::memcpy(block, m_pData, m_nSize);
+    if (m_pData != nullptr) OrvoMem_Free(m_pData);
+    m_pData = block;
+    m_nCapacity = unsigned(capacity);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // File stream
 
 OrvoFileStream::OrvoFileStream(const OrvoString& path, unsigned int mode)

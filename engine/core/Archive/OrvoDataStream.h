@@ -63,6 +63,10 @@ public:
     unsigned int Tell() const override { return m_nPosition; }
     bool Eof() const override { return m_nPosition >= m_nSize; }
 
+protected:
+    uint8_t* m_pData;
+    unsigned int m_nPosition;
+
 private:
     friend class OrvoFile;
     // Allocates the block the whole-file loaders write into; returns false when the block
@@ -70,9 +74,23 @@ private:
     bool CreateData(unsigned int size);
     // Shortens the data to what a loader really produced.
     void TruncateData(unsigned int size);
+};
 
-    uint8_t* m_pData;
-    unsigned int m_nPosition;
+// A memory stream that a writer fills: a write past the end lengthens it. What an exporter
+// writes is collected here before any file is touched, so that a file is only ever replaced by
+// a whole new one. A write the stream cannot take whole (the heap is exhausted, or the stream
+// would pass 2 GiB) takes nothing and marks the stream cut.
+class ORVO_EXPORT OrvoWriteStream : public OrvoMemoryStream {
+public:
+    unsigned int Write(const void* source, unsigned int count) override;
+    // True once a write could not be taken whole: the stream does not hold what was written.
+    bool IsCut() const { return m_bCut; }
+
+private:
+    bool grow(uint64_t size);
+
+    unsigned int m_nCapacity = 0;
+    bool m_bCut = false;
 };
 
 class ORVO_EXPORT OrvoFileStream : public OrvoDataStream {

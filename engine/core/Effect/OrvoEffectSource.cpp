@@ -2,7 +2,6 @@
 
 #include "Effect/OrvoEffectManager.h"
 #include "Effect/OrvoEffectSourceManager.h"
-#include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 
 namespace {
@@ -47,8 +46,8 @@ void OrvoEffectSource::unloadImpl() {
 
 void OrvoEffectSource::saveImpl(const OrvoString& name, const OrvoString& group) {
     OrvoEffectSourceManager* manager = OrvoEffectSourceManager::GetSingletonPtr();
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (manager == nullptr || groups == nullptr) return;
-    OrvoDataStreamPtr stream = groups->OpenResource(name, group, 1);
-    manager->Export(m_strName, stream, name);
+    if (manager == nullptr) return;
+    saveExported(
+        name, group, [&](OrvoDataStreamPtr& stream) { return manager->Export(m_strName, stream, name); },
+        "OrvoEffectSource::saveImpl");
 }

@@ -4,7 +4,6 @@
 #include "Common/OrvoArray.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoNode.h"
-#include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 
 OrvoModel::OrvoModel(OrvoResourceManager* manager, const char* name, unsigned int handle, const char* group,
@@ -54,10 +53,10 @@ void OrvoModel::unloadImpl() {
 
 void OrvoModel::saveImpl(const OrvoString& name, const OrvoString& group) {
     OrvoModelManager* manager = OrvoModelManager::GetSingletonPtr();
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (manager == nullptr || groups == nullptr) return;
+    if (manager == nullptr) return;
     OrvoModelPtr self(manager->Get(m_nHandle));
     if (self.Get() != this) return;
-    OrvoDataStreamPtr stream = groups->OpenResource(name, group, 1);
-    manager->Export(self, stream, name);
+    saveExported(
+        name, group, [&](OrvoDataStreamPtr& stream) { return manager->Export(self, stream, name); },
+        "OrvoModel::saveImpl");
 }

@@ -159,3 +159,22 @@ void OrvoResource::unloadImpl() {
 }
 
 void OrvoResource::saveImpl(const OrvoString&, const OrvoString&) {}
+
+bool OrvoResource::saveExported(const OrvoString& name, const OrvoString& group, const Exporter& exporter,
+                                const char* function) {
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr) return false;
+    OrvoWriteStream* written = new OrvoWriteStream();
+    OrvoDataStreamPtr stream(written);
+    const unsigned int answered = exporter(stream);
+    if (answered == 0 || written->Size() == 0 || written->IsCut()) {
+        OrvoString description("Resource '");
+        description += name;
+        description += written->IsCut() ? "' was not saved: its file did not fit in memory"
+                                        : "' was not saved: its writer wrote no whole file";
+        description += ", so the file is kept as it was";
+        ORVO_FILE_REPORT("written", description.c_str(), function);
+        return false;
+    }
+    return groups->WriteResourceFile(name, group, written->Buffer(), written->Size(), function);
+}

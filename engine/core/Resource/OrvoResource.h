@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
@@ -64,6 +66,15 @@ protected:
     virtual void unloadImpl();
     virtual void saveImpl(const OrvoString& name, const OrvoString& group);
     virtual unsigned int calculateSize() = 0;
+
+    // Writes a file into the stream it is given and answers its size, 0 when it wrote none.
+    typedef std::function<unsigned int(OrvoDataStreamPtr& stream)> Exporter;
+    // Saves as the file `name` of `group` what the exporter writes: into memory first, and the
+    // file is replaced (OrvoResourceGroupManager::WriteResourceFile) only when the exporter
+    // answered a size and wrote a file. An export that writes nothing leaves the file as it was
+    // and is reported, with `function`. True when the file was written.
+    bool saveExported(const OrvoString& name, const OrvoString& group, const Exporter& exporter,
+                      const char* function);
 
     OrvoResourceManager* m_pManager;
     OrvoString m_strName;

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoStringUtil.h"
 #include "Resource/OrvoResourceManager.h"
+#include "platform/File.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
 #include "xml/OrvoXmlDocument.h"
@@ -638,6 +640,62 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenResource(const OrvoString& name,
     ORVO_FILE_REPORT("i != pGroup->m_mapResourceIndex.end()", description.c_str(),
                      "OrvoResourceGroupManager::OpenResource");
     return OrvoDataStreamPtr();
+}
+
+OrvoString OrvoResourceGroupManager::folderPathOf(const OrvoString& name, const OrvoString& groupName) const {
+    ResourceGroup* group = getResourceGroup(groupName);
+    if (group == nullptr) return OrvoString();
+    auto indexed = group->m_mapResourceIndex.find(name);
+    if (indexed != group->m_mapResourceIndex.end()) {
+        OrvoFileSystem* folder = dynamic_cast<OrvoFileSystem*>(indexed->second.first);
+        OrvoFileInfoPtr info = OrvoFileInfoPtr::FromStreamInfo(indexed->second.second->GetStreamInfo());
+        // A file that a pack inside the folder answered for is no file of the folder.
+        if (folder == nullptr || info.IsNull() || (info->GetOwner() != nullptr && info->GetOwner() != folder))
+            return OrvoString();
+        OrvoString path = folder->GetRoot();
+        path += info->GetPath();
+        return OrvoFolderAccess::Resolve(path);
+    }
+    if (group->m_listLocations.empty()) return OrvoString();
+    OrvoFileSystem* folder = dynamic_cast<OrvoFileSystem*>(group->m_listLocations.front()->m_pArchive);
+    if (folder == nullptr) return OrvoString();
+    // A new file gets the lower-cased name, as a folder opened for writing makes it.
+    OrvoString file(name);
+    file.BackSlashesToSlashes();
+    OrvoStringUtil::LowerCase(file);
+    if (file.Find("..") >= 0 || file.IsEmpty() || file[0] == '/') return OrvoString();
+    OrvoString path = folder->GetRoot();
+    path += file;
+    return OrvoFolderAccess::Resolve(path);
+}
+
+bool OrvoResourceGroupManager::WriteResourceFile(const OrvoString& name, const OrvoString& group,
+                                                 const void* data, size_t size, const char* function) {
+    const OrvoString path = folderPathOf(name, group);
+    if (path.IsEmpty()) {
+        OrvoDataStreamPtr stream = OpenResource(name, group, ORVO_OPEN_WRITE);
+        if (!stream.IsNull() && size <= 0xFFFFFFFFu && stream->Write(data, unsigned(size)) == size)
+            return true;
+        OrvoString description("Resource file '");
+        description += name;
+        description += stream.IsNull() ? "' cannot be opened for writing" : "' could not be written whole";
+        ORVO_FILE_REPORT("written == size", description.c_str(), function);
+        return false;
+    }
+    int error = 0;
+    if (!platform::ReplaceFile(path.c_str(), data, size, std::nullopt, &error)) {
+        OrvoString description("Resource file '");
+        description += name;
+        description += "' could not be written (";
+        description += std::strerror(error);
+        description += "); the file is kept as it was";
+        ORVO_FILE_REPORT("ReplaceFile", description.c_str(), function);
+        return false;
+    }
+    // Indexes a new file with its group, as a stream opened for writing would; appending
+    // writes nothing.
+    OpenResource(name, group, ORVO_OPEN_APPEND);
+    return true;
 }
 
 OrvoString OrvoResourceGroupManager::NoReaderNote() {

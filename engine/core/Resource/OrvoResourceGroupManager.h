@@ -82,6 +82,14 @@ public:
 
     OrvoDataStreamPtr OpenResource(const OrvoString& name, const OrvoString& group, unsigned int mode);
     OrvoDataStreamPtr OpenNonResource(const OrvoString& name, const OrvoString& group, unsigned int mode);
+    // Replaces the resource file `name` of the group whole with `size` bytes: a file of a folder
+    // (the one indexed, else a new one in the group's first folder, indexed with the group as a
+    // file opened for writing would be) gets a new file beside it that is renamed over it, so
+    // that a failed write leaves the old file as it was. Elsewhere (an entry of a pack) the bytes
+    // go through a stream opened for writing. False when the file could not be written; the
+    // report names the file, with `function`.
+    bool WriteResourceFile(const OrvoString& name, const OrvoString& group, const void* data, size_t size,
+                           const char* function);
 
     void SetLoadedCBFunc(void (*function)(void*), void* argument);
     int GetNumLoadingResources() const;
@@ -114,6 +122,9 @@ public:
 
 private:
     bool readConfiguration(Configuration& configuration);
+    // Where the resource file lies on disk when it is (or would be made as) a plain file of one
+    // of the group's folders; empty when it is not.
+    OrvoString folderPathOf(const OrvoString& name, const OrvoString& group) const;
 
     OrvoStdMap<OrvoString, ResourceGroup*> m_mapGroups;
     OrvoStdMap<OrvoString, OrvoResourceManager*> m_mapResourceManagers;

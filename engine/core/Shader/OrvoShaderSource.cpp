@@ -32,10 +32,10 @@ void OrvoShaderSource::unloadImpl() {
 
 void OrvoShaderSource::saveImpl(const OrvoString& name, const OrvoString& group) {
     OrvoShaderSourceManager* manager = OrvoShaderSourceManager::GetSingletonPtr();
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (!manager || !groups) return;
-    OrvoDataStreamPtr stream = groups->OpenResource(name, group, 1);
-    manager->Export(m_strName, stream, name);
+    if (!manager) return;
+    saveExported(
+        name, group, [&](OrvoDataStreamPtr& stream) { return manager->Export(m_strName, stream, name); },
+        "OrvoShaderSource::saveImpl");
 }
 
 // ---- the manager ----

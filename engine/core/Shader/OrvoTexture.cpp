@@ -33,12 +33,12 @@ void OrvoTexture::loadEndImpl() {
 
 void OrvoTexture::saveImpl(const OrvoString& name, const OrvoString& group) {
     OrvoTextureManager* manager = OrvoTextureManager::GetSingletonPtr();
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (!manager || !groups) return;
-    OrvoDataStreamPtr stream = groups->OpenResource(name, group, 1);
+    if (!manager) return;
     OrvoTexturePtr self(manager->Get(m_nHandle));
     if (self.Get() != this) return;
-    manager->Export(self, stream, name);
+    saveExported(
+        name, group, [&](OrvoDataStreamPtr& stream) { return manager->Export(self, stream, name); },
+        "OrvoTexture::saveImpl");
 }
 
 // ---- the manager ----

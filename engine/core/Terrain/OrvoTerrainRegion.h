@@ -139,7 +139,6 @@ private:
     OrvoTerrainTileSet* newTileSet(const OrvoTerrainTileList& tiles);
     void complete(const OrvoTexturePtr& texture);
     void clearTileSets();
-    void writeFile(const std::vector<uint8_t>& bytes, const OrvoString& name, const OrvoString& group);
 
     OrvoTerrainCore* m_pTerrain;
     unsigned int m_nColumn;

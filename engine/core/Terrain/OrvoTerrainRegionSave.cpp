@@ -1,17 +1,13 @@
 // A terrain region and its region file: the resource hooks that read and save it, and the
 // translation between the region and the file's image (the layout is in OrvoTerrainRegionFile.h).
 
-#include <cstring>
-
 #include "Archive/OrvoArchive.h"
-#include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTextureManager.h"
 #include "Terrain/OrvoTerrainRegion.h"
-#include "platform/File.h"
 
 namespace {
 
@@ -219,50 +215,6 @@ void OrvoTerrainRegion::saveImpl(const OrvoString& name, const OrvoString& group
     ToImage(image);
     std::vector<uint8_t> bytes;
     OrvoTerrainRegionFile::Write(image, bytes);
-    writeFile(bytes, name, group);
-}
-
-void OrvoTerrainRegion::writeFile(const std::vector<uint8_t>& bytes, const OrvoString& name,
-                                  const OrvoString& group) {
-    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-    if (groups == nullptr) return;
-    // A file of a folder is replaced whole, so that a failed save leaves the old file as it was.
-    OrvoString path;
-    if (OrvoResourceGroupManager::ResourceGroup* entry = groups->GetResourceGroup(group)) {
-        auto indexed = entry->m_mapResourceIndex.find(name);
-        if (indexed != entry->m_mapResourceIndex.end()) {
-            OrvoFileSystem* folder = dynamic_cast<OrvoFileSystem*>(indexed->second.first);
-            OrvoFileInfoPtr info = OrvoFileInfoPtr::FromStreamInfo(indexed->second.second->GetStreamInfo());
-            if (folder != nullptr && !info.IsNull()) {
-                path = folder->GetRoot();
-                path += info->GetPath();
-            }
-        } else if (!entry->m_listLocations.empty()) {
-            if (OrvoFileSystem* folder = dynamic_cast<OrvoFileSystem*>(entry->m_listLocations.front()->m_pArchive)) {
-                OrvoString file(name);
-                file.BackSlashesToSlashes();
-                OrvoStringUtil::LowerCase(file);
-                if (file.Find("..") < 0 && file.Length() > 0 && file[0] != '/') {
-                    path = folder->GetRoot();
-                    path += file;
-                }
-            }
-        }
-    }
-    if (!path.IsEmpty()) {
-        const OrvoString resolved = OrvoFolderAccess::Resolve(path);
-        int error = 0;
-        if (!platform::ReplaceFile(resolved.c_str(), bytes.data(), bytes.size(), std::nullopt, &error)) {
-            Report(name, std::string("the file could not be written (") + std::strerror(error) + ")",
-                   "OrvoTerrainRegion::saveImpl");
-            return;
-        }
-        // Indexes a new file with its group, as a stream opened for writing would; the stream
-        // writes nothing.
-        groups->OpenResource(name, group, ORVO_OPEN_APPEND);
-        return;
-    }
-    OrvoDataStreamPtr stream = groups->OpenResource(name, group, ORVO_OPEN_WRITE);
-    if (stream.IsNull()) return;
-    stream->Write(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr())
+        groups->WriteResourceFile(name, group, bytes.data(), bytes.size(), "OrvoTerrainRegion::saveImpl");
 }

@@ -172,14 +172,17 @@ TEST_F(Writer, StageAttributesMakeTheRoundTrip) {
     for (const Trip& trip : trips) RoundTrip(m_root, trip);
 }
 
-// With no texture of the frames' names in the texture manager the stage still knows the names,
-// and the line names them as it was read.
-TEST_F(Writer, AnimatedTexturesThatAreNotLoadedAreWrittenByName) {
+// With no texture of the stage's names in the texture manager the stage still knows the names,
+// and the line names them as it was read (a single texture has no frame then).
+TEST_F(Writer, TexturesThatAreNotLoadedAreWrittenByName) {
     const struct {
         const char* text;
         const char* written;
         unsigned int frames;
     } cases[] = {
+        {"texture tex.dds", "texture tex.dds", 0},
+        {"texture tex.dds 2d none", "texture tex.dds 2d none", 0},
+        {"texture vol.dds cube", "texture vol.dds cube", 0},
         {"anim_texture flame.dds 4 0.25", "anim_texture flame.dds 4 0.250000", 4},
         {"anim_texture a.tga b.tga 0.1 cube", "anim_texture  a.tga b.tga 0.100000 cube ", 2},
     };
