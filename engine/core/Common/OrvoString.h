@@ -223,10 +223,6 @@ public:
     static int FindText(const C* text, const C* sub, bool caseSensitive = true, int start = 0, int end = -1);
     int Find(const C* sub, bool caseSensitive = true, int start = 0, int end = -1) const;
     int RFind(C c) const;
-    // Wildcards '*', '?' and sets such as "[a-z]"; the rest of the name after the filter
-    // is not looked at.
-    static bool Filter(const C* filter, const C* name, bool caseSensitive);
-    bool Filter(const C* filter, bool caseSensitive) const { return Filter(filter, m_pData, caseSensitive); }
     // Compares ext, from its end, with the end of the name; the first character of ext
     // (its dot) is not compared.
     static bool CheckExtension(const C* name, const C* ext);

@@ -53,26 +53,20 @@ inline bool IsTrimmed(char c) {
 bool OrvoStringUtil::Match(const OrvoString& text, const OrvoString& pattern, bool caseSensitive) {
     const char* t = text.c_str();
     const char* p = pattern.c_str();
-    // Greedy walk that returns to the last '*' and lets it take one more character
-    // whenever the rest fails to match.
-    const char* starPattern = nullptr;
-    const char* starText = nullptr;
-    while (*t != 0) {
-        if (*p == '*') {
-            starPattern = ++p;
-            starText = t;
-        } else if (*p != 0 && Fold(*p, caseSensitive) == Fold(*t, caseSensitive)) {
+    while (*t != 0 && *p != 0) {
+        if (*p != '*') {
+            if (Fold(*p, caseSensitive) != Fold(*t, caseSensitive)) return false;
             ++p;
             ++t;
-        } else if (starPattern != nullptr) {
-            p = starPattern;
-            t = ++starText;
-        } else {
-            return false;
+            continue;
         }
+        ++p;
+        if (*p == 0) return true;  // a final '*' takes the rest of the text
+        // The '*' runs to the first occurrence of the character after it, never further.
+        const char next = Fold(*p, caseSensitive);
+        while (*t != 0 && Fold(*t, caseSensitive) != next) ++t;
     }
-    while (*p == '*') ++p;
-    return *p == 0;
+    return *t == 0 && *p == 0;
 }
 
 OrvoStringVector OrvoStringUtil::Split(const OrvoString& text, const OrvoString& delimiters,

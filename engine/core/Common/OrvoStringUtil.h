@@ -19,8 +19,11 @@ typedef std::vector<OrvoWString, OrvoAllocator<OrvoWString>> OrvoWStringVector;
 // and hashes. Only '/' separates path pieces here.
 class ORVO_EXPORT OrvoStringUtil {
 public:
-    // '*' stands for any run of characters, the empty run included; there is no other
-    // wildcard. Without case sensitivity 'A'-'Z' count as 'a'-'z'.
+    // '*' stands for the run of characters up to the first occurrence of the pattern character
+    // after it (the rest of the text when it ends the pattern); there is no other wildcard and no
+    // second try with a longer run, so "a.b.ovs" does not match "*.ovs". Text and pattern must
+    // both be used up: an empty text matches only the empty pattern, "abc" does not match
+    // "abc*". Without case sensitivity 'A'-'Z' count as 'a'-'z'.
     static bool Match(const OrvoString& text, const OrvoString& pattern, bool caseSensitive);
 
     // Cuts the text at delimiter characters. The delimiters are tried in their order and

@@ -21,26 +21,6 @@ TEST(OrvoStringText, Search) {
     EXPECT_EQ(OrvoString::FindText("abc", "abcd"), -1);
     EXPECT_EQ(OrvoWString(u"x\u00E9y").Find(u"\u00E9y"), 1);
 
-    struct FilterCase {
-        const char* filter;
-        const char* name;
-        bool caseSensitive;
-        bool accepted;
-    };
-    const FilterCase filters[] = {
-        {"a*c", "abbbc", true, true},      {"ab", "abc", true, true},     {"*.dds", "tex.DDS", false, true},
-        {"*.dds", "tex.DDS", true, false}, {"a?c", "abc", true, true},    {"a?c", "ac", true, false},
-        {"[a-c]x", "bx", true, true},      {"[a-c]x", "dx", true, false}, {"[A-C]x", "bx", false, true},
-        {"[[x", "[x", true, true},         {"[]]]x", "]x", true, true},   {"*", "", true, true},
-        {"a*", "xyz", true, false},        {"?", "", true, false},        {"[a-z]", "", true, false},
-        {"*b*d", "abcd", true, true},      {"*q", "abc", true, false},    {"", "anything", true, true},
-    };
-    for (const FilterCase& f : filters) {
-        EXPECT_EQ(OrvoString::Filter(f.filter, f.name, f.caseSensitive), f.accepted)
-            << f.filter << " " << f.name;
-    }
-    EXPECT_TRUE(OrvoString("Stadium.xml").Filter("*.XML", false));
-
     EXPECT_TRUE(OrvoString::CheckExtension("atxt", ".txt"));
     EXPECT_TRUE(OrvoString::CheckExtension("a.TXT", ".txt"));
     EXPECT_FALSE(OrvoString::CheckExtension("a.tx", ".txt"));

@@ -18,23 +18,27 @@ TEST(OrvoStringUtil, Match) {
     const Case cases[] = {
         {"abc.OVS", "*.ovs", false, true},
         {"abc.OVS", "*.ovs", true, false},
-        {"a.b.ovs", "*.ovs", true, true},
+        {"a.b.ovs", "*.ovs", true, false},  // the '*' stops at the first '.'
+        {"", "*", true, false},
         {"abc", "*", true, true},
         {"abc", "a*", true, true},
-        {"abc", "abc*", true, true},
-        {"", "*", true, true},
+        {"abc", "abc*", true, false},  // the text is used up before the '*'
         {"", "", true, true},
         {"", "a", true, false},
         {"abc", "", true, false},
         {"abc", "a*c", true, true},
-        {"abcbc", "a*bc", true, true},
-        {"abcb", "a*bc", true, false},
+        {"abcbc", "a*bc", true, false},
         {"texture.dds", "*.d*s", true, true},
         {"x.ovs.bak", "*.ovs", true, false},
         {"Mesh/A.OVM", "mesh/*.ovm", false, true},
         {"a?c", "a?c", true, true},
         {"abc", "a?c", true, false},
-        {"aaa", "**a", true, true},
+        {"aaa", "**a", true, false},
+        // The archives' own pattern: every path with a '.' somewhere, none without.
+        {"models/char/a.ovm", "*.*", false, true},
+        {"models/v1.2/readme", "*.*", false, true},
+        {"models/readme", "*.*", false, false},
+        {"Models/Char/A.ovm", "models/*.*", false, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OrvoStringUtil::Match(OrvoString(c.text), OrvoString(c.pattern), c.caseSensitive),

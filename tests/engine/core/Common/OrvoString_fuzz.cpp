@@ -18,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     OrvoStringUtil::Match(text, pattern, false);
     OrvoStringUtil::Match(text, pattern, true);
-    OrvoString::Filter(pattern.c_str(), text.c_str(), false);
     OrvoStringUtil::Split(text, pattern, 3);
     text.Find(pattern.c_str(), false);
     OrvoString::ICmpPath(text.c_str(), pattern.c_str());
