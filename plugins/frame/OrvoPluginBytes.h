@@ -23,6 +23,11 @@ public:
     bool Has(uint64_t offset, uint64_t length) const {
         return offset <= m_nSize && length <= m_nSize - offset;
     }
+    // Whether the file ends before `length` bytes and what it holds is the start of `expected`:
+    // a file of the kind that `expected` opens, cut short (the empty file too).
+    bool IsCutStartOf(const char* expected, size_t length) const {
+        return m_nSize < length && (m_nSize == 0 || std::memcmp(m_pData, expected, m_nSize) == 0);
+    }
     // The bytes at an offset that Has accepted.
     const uint8_t* At(uint64_t offset) const { return m_pData + offset; }
 

@@ -7,6 +7,11 @@
 
 namespace {
 
+// The tag and the start of the version: the first bytes of every file of a known version.
+const char kFileStart[] =
+    "OVA\0"
+    "1.0";
+
 const unsigned int kNameSize = 64;
 
 void Print(const OrvoString& text) {
@@ -21,6 +26,8 @@ bool OrvoOVAReader::fail(const char* problem) {
 }
 
 bool OrvoOVAReader::Recognise() {
+    // A file that ends inside its tag and version, where the bytes it has agree with them.
+    if (m_File.IsCutStartOf(kFileStart, sizeof kFileStart)) return true;
     if (!m_File.Has(0, 8) || std::memcmp(m_File.At(0), "OVA\0", 4) != 0) return false;
     if (std::memcmp(m_File.At(4), "1.01", 4) == 0) {
         m_bVersion100 = false;

@@ -13,6 +13,8 @@ class OrvoOVAReader {
 public:
     explicit OrvoOVAReader(const OrvoPluginBytes& file) : m_File(file) {}
 
+    // The tag and a known version, or a file that ends inside them (which Check refuses); false
+    // (nothing said) for any other file.
     bool Recognise();
     bool Check();
     const std::string& Problem() const { return m_strProblem; }

@@ -15,6 +15,11 @@ using namespace OrvoOVM;
 
 namespace {
 
+// The tag and the start of the version: the first bytes of every file of a known version.
+const char kFileStart[] =
+    "OVM\0"
+    "1.0";
+
 OrvoVec3 Vec3(const OrvoPluginBytes& file, uint64_t at) {
     return OrvoVec3(file.F32(at), file.F32(at + 4), file.F32(at + 8));
 }
@@ -47,6 +52,8 @@ bool OrvoOVMReader::fail(const std::string& problem) {
 }
 
 bool OrvoOVMReader::Recognise() {
+    // A file that ends inside its tag and version, where the bytes it has agree with them.
+    if (m_File.IsCutStartOf(kFileStart, sizeof kFileStart)) return true;
     if (!m_File.Has(0, 8) || std::memcmp(m_File.At(H_TAG), "OVM\0", 4) != 0) return false;
     if (std::memcmp(m_File.At(H_VERSION), "1.01", 4) == 0) {
         m_bVersion100 = false;

@@ -17,7 +17,8 @@ class OrvoOVMReader {
 public:
     explicit OrvoOVMReader(const OrvoPluginBytes& file) : m_File(file) {}
 
-    // The tag and a known version; false (nothing said) for any other file.
+    // The tag and a known version, or a file that ends inside them (which Check refuses); false
+    // (nothing said) for any other file.
     bool Recognise();
     // Every field the build will use lies inside the image and points where it may; false
     // with the reason in Problem() otherwise.

@@ -31,7 +31,7 @@ void LoadCompanionScript(const OrvoString& modelName) {
 bool OrvoOVMSerializer::Import(OrvoModelPtr& model) {
     if (model.IsNull() || model->GetDataStream().IsNull()) return false;
     OrvoDataStream& stream = *model->GetDataStream();
-    if (!stream.Buffer()) {
+    if (!stream.Buffer() && stream.Size() > 0) {
         ReportBadFile(model, "its data is not held in memory");
         return false;
     }

@@ -5,10 +5,11 @@
 // (MapFile/OrvoMapFile.h), shared with the second physics engine's triangle map; this reader
 // adds what the plug-in takes: identifiers compared ignoring case, map kinds 1 and 2, every
 // number checked against what it names, buffers the engine can make. A file that fails any
-// check yields MAP_FAILED and nothing else. Trees deeper than MAX_TREE_DEPTH are refused by both
-// reader and writer.
+// check yields MAP_FAILED, nothing else, and a sentence naming what is missing or wrong. Trees
+// deeper than MAX_TREE_DEPTH are refused by both reader and writer.
 
 #include <cstdint>
+#include <string>
 
 #include "MapFile/OrvoMapFile.h"
 #include "ovt/OrvoMapRuntime.h"
@@ -67,8 +68,9 @@ public:
     long Init() { return 0; }
     long Destroy() { return 0; }
 
-    // A new map (the caller's) from a file image, or MAP_FAILED with `map` untouched.
-    long Read(CMap** map, const void* image, unsigned int length) const;
+    // A new map (the caller's) from a file image, or MAP_FAILED with `map` untouched and, when
+    // asked for, why ("the file ends inside the tree chunk").
+    long Read(CMap** map, const void* image, unsigned int length, std::string* problem = nullptr) const;
     // A new image of the map (free it with ReleaseModelDataBuffer), or MAP_FAILED.
     long Write(void** image, unsigned int* length, CMap* map) const;
     long ReleaseModelDataBuffer(void** image) const;

@@ -4,6 +4,7 @@
 // the plug-in makes of it.
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Buffer/OrvoBuffer.h"
@@ -62,6 +63,10 @@ struct IndexItem {
     uint32_t largest;  // the largest index held (0 when none)
 };
 
+// The chunks by the names a report gives them.
+const char* const kChunkNames[CHUNK_COUNT] = {"tree",        "vertex buffer", "index buffer",
+                                              "object list", "shader",        "light"};
+
 // A parsed node whose node numbers still wait for the whole tree.
 struct PendingNode {
     CABTNode* node;
@@ -74,8 +79,19 @@ public:
         : m_In(image, image != nullptr ? length : 0), m_pBuffers(OrvoBufferManager::GetSingletonPtr()) {}
 
     CMap* Run();
+    // Why the file was refused; empty after a read that succeeded.
+    const std::string& Problem() const { return m_strProblem; }
 
 private:
+    // Records why the file is refused; false.
+    bool fail(const std::string& problem);
+    // The file ends inside the chunk (an item or record runs past its end).
+    bool cut(int which) {
+        return fail(std::string("the file ends inside the ") + kChunkNames[which] + " chunk");
+    }
+    bool damaged(int which, const char* what) {
+        return fail(std::string("the ") + kChunkNames[which] + " chunk is damaged: " + what);
+    }
     bool header();
     bool chunk(int which, size_t& position);
     bool lights();
@@ -97,19 +113,36 @@ private:
     std::vector<std::vector<uint32_t>> m_Objects;
     std::vector<SOVTSHADERITEM> m_Shaders;
     CMapMaterialNamesPtr m_pNames;
+    std::string m_strProblem;
 };
 
+bool Reader::fail(const std::string& problem) {
+    if (m_strProblem.empty()) m_strProblem = problem;
+    return false;
+}
+
 bool Reader::header() {
-    if (!m_In.ReadHeader(m_Header)) return false;
-    if (m_Header.magic != OVT_MAGIC || m_Header.version != OVT_VERSION) return false;
-    return m_Header.kind == MAP_KIND_COLLISION || m_Header.kind == MAP_KIND_RENDERING;
+    if (!m_In.ReadHeader(m_Header)) {
+        return fail("the file ends inside its header and directory (" + std::to_string(m_In.Length()) +
+                    " of " + std::to_string(OVT_DATA_START) + " bytes)");
+    }
+    if (m_Header.magic != OVT_MAGIC || m_Header.version != OVT_VERSION)
+        return fail("it is no map file of version 1 (another magic number or version)");
+    if (m_Header.kind != MAP_KIND_COLLISION && m_Header.kind != MAP_KIND_RENDERING)
+        return fail("its header names the map kind " + std::to_string(m_Header.kind) +
+                    ", which is neither 1 nor 2");
+    return true;
 }
 
 // The start of a chunk's items, after its identifier.
 bool Reader::chunk(int which, size_t& position) {
     const _stOVCTrunkHeader& entry = m_Header.trunks[which];
-    if (entry.count < 0 || !m_In.ChunkAt(entry, position)) return false;
-    if (!IsIdentifier(m_In.Data() + position, kChunkIdentifiers[which])) return false;
+    if (entry.count < 0) return damaged(which, "the directory gives it a negative count");
+    if (entry.offset < 0) return damaged(which, "the directory gives it no place");
+    if (!m_In.ChunkAt(entry, position))
+        return fail(std::string("the file ends before the ") + kChunkNames[which] + " chunk");
+    if (!IsIdentifier(m_In.Data() + position, kChunkIdentifiers[which]))
+        return damaged(which, "it does not begin with its identifier");
     position += OVT_IDENTIFIER_SIZE;
     return true;
 }
@@ -117,12 +150,12 @@ bool Reader::chunk(int which, size_t& position) {
 bool Reader::lights() {
     if (m_Header.kind != MAP_KIND_RENDERING) return true;
     const int32_t count = m_Header.trunks[CHUNK_LIGHTS].count;
-    if (count < 0) return false;
+    if (count < 0) return damaged(CHUNK_LIGHTS, "the directory gives it a negative count");
     if (count == 0) return true;
     size_t position;
     if (!chunk(CHUNK_LIGHTS, position)) return false;
     // The map keeps no lights from a file: the records are only stepped over.
-    return m_In.CountFits(position, uint64_t(count), OVT_LIGHT_RECORD_SIZE);
+    return m_In.CountFits(position, uint64_t(count), OVT_LIGHT_RECORD_SIZE) || cut(CHUNK_LIGHTS);
 }
 
 bool Reader::vertexBuffers() {
@@ -130,22 +163,24 @@ bool Reader::vertexBuffers() {
     if (!chunk(CHUNK_VERTEX_BUFFERS, at)) return false;
     for (int32_t i = 0; i < m_Header.trunks[CHUNK_VERTEX_BUFFERS].count; ++i) {
         OrvoMapVertexItem read;
-        if (!m_In.ReadVertexItem(at, read) || !IsIdentifier(read.identifier, kVertexItemIdentifier))
-            return false;
+        if (!m_In.ReadVertexItem(at, read)) return cut(CHUNK_VERTEX_BUFFERS);
+        if (!IsIdentifier(read.identifier, kVertexItemIdentifier))
+            return damaged(CHUNK_VERTEX_BUFFERS, "an item has another identifier");
         VertexItem item;
         item.spec = read.spec;
         const unsigned int elementSize = OvtElementSize(item.spec.type);
-        if (elementSize == 0 || read.size % elementSize != 0) return false;
+        if (elementSize == 0 || read.size % elementSize != 0)
+            return damaged(CHUNK_VERTEX_BUFFERS, "an item's element type or size is unknown");
         if (item.spec.usage > ORVODECLUSAGE_DIFFUSE || !IsBufferUsage(item.spec.bufferUsage) ||
             item.spec.stream >= MAX_VERTEX_STREAMS)
-            return false;
+            return damaged(CHUNK_VERTEX_BUFFERS, "an item's usage or stream is unknown");
         item.numVertices = read.size / elementSize;
         item.buffer = m_pBuffers->CreateVertexBuffer(
             elementSize, item.numVertices, static_cast<OrvoBuffer::USAGE>(item.spec.bufferUsage), false);
-        if (item.buffer.IsNull()) return false;
+        if (item.buffer.IsNull()) return fail("no vertex buffer could be made for it");
         if (read.size > 0) {
             void* target = item.buffer->Lock(OrvoBuffer::LOCK_DISCARD);
-            if (target == nullptr) return false;
+            if (target == nullptr) return fail("no vertex buffer could be filled for it");
             std::memcpy(target, read.data, read.size);
             item.buffer->Unlock();
         }
@@ -159,13 +194,16 @@ bool Reader::indexBuffers() {
     if (!chunk(CHUNK_INDEX_BUFFERS, at)) return false;
     for (int32_t i = 0; i < m_Header.trunks[CHUNK_INDEX_BUFFERS].count; ++i) {
         OrvoMapIndexItem read;
-        if (!m_In.ReadIndexItem(at, read) || !IsIdentifier(read.identifier, kIndexItemIdentifier))
-            return false;
+        if (!m_In.ReadIndexItem(at, read)) return cut(CHUNK_INDEX_BUFFERS);
+        if (!IsIdentifier(read.identifier, kIndexItemIdentifier))
+            return damaged(CHUNK_INDEX_BUFFERS, "an item has another identifier");
         const uint32_t format = read.spec.format;
         const uint32_t usage = read.spec.bufferUsage;
-        if (format != OrvoIndexBuffer::FMT_INDEX16 && format != OrvoIndexBuffer::FMT_INDEX32) return false;
+        if (format != OrvoIndexBuffer::FMT_INDEX16 && format != OrvoIndexBuffer::FMT_INDEX32)
+            return damaged(CHUNK_INDEX_BUFFERS, "an item's index format is unknown");
         const unsigned int indexSize = format == OrvoIndexBuffer::FMT_INDEX16 ? 2u : 4u;
-        if (read.size % indexSize != 0 || !IsBufferUsage(usage)) return false;
+        if (read.size % indexSize != 0 || !IsBufferUsage(usage))
+            return damaged(CHUNK_INDEX_BUFFERS, "an item's size or usage does not fit its format");
         IndexItem item;
         item.numIndices = read.size / indexSize;
         item.largest = 0;
@@ -177,10 +215,10 @@ bool Reader::indexBuffers() {
         item.buffer =
             m_pBuffers->CreateIndexBuffer(static_cast<OrvoIndexBuffer::FORMAT>(format), item.numIndices,
                                           static_cast<OrvoBuffer::USAGE>(usage), false);
-        if (item.buffer.IsNull()) return false;
+        if (item.buffer.IsNull()) return fail("no index buffer could be made for it");
         if (read.size > 0) {
             void* target = item.buffer->Lock(OrvoBuffer::LOCK_DISCARD);
-            if (target == nullptr) return false;
+            if (target == nullptr) return fail("no index buffer could be filled for it");
             std::memcpy(target, read.data, read.size);
             item.buffer->Unlock();
         }
@@ -194,8 +232,9 @@ bool Reader::objectLists() {
     if (!chunk(CHUNK_OBJECT_LISTS, at)) return false;
     for (int32_t i = 0; i < m_Header.trunks[CHUNK_OBJECT_LISTS].count; ++i) {
         OrvoMapObjectItem read;
-        if (!m_In.ReadObjectItem(at, read) || !IsIdentifier(read.identifier, kObjectItemIdentifier))
-            return false;
+        if (!m_In.ReadObjectItem(at, read)) return cut(CHUNK_OBJECT_LISTS);
+        if (!IsIdentifier(read.identifier, kObjectItemIdentifier))
+            return damaged(CHUNK_OBJECT_LISTS, "an item has another identifier");
         std::vector<uint32_t> values(read.size / 4);
         for (size_t k = 0; k < values.size(); ++k) values[k] = platform::LoadU32LE(read.data + 4 * k);
         m_Objects.push_back(std::move(values));
@@ -207,14 +246,14 @@ bool Reader::shaders(CMapForCD* collision) {
     size_t at;
     if (!chunk(CHUNK_SHADERS, at)) return false;
     const int32_t count = m_Header.trunks[CHUNK_SHADERS].count;
-    if (!m_In.CountFits(at, uint64_t(count), OVT_SHADER_ITEM_SIZE)) return false;
+    if (!m_In.CountFits(at, uint64_t(count), OVT_SHADER_ITEM_SIZE)) return cut(CHUNK_SHADERS);
     OrvoShaderSourceManager* sources = OrvoShaderSourceManager::GetSingletonPtr();
     for (int32_t i = 0; i < count; ++i) {
         OrvoMapShaderItem read;
         SOVTSHADERITEM item;
-        if (!m_In.ReadShaderItem(at, read) || !ReadText(read.name, 64, 63, item.name) ||
-            !ReadText(read.origin, 64, 63, item.origin))
-            return false;
+        if (!m_In.ReadShaderItem(at, read)) return cut(CHUNK_SHADERS);
+        if (!ReadText(read.name, 64, 63, item.name) || !ReadText(read.origin, 64, 63, item.origin))
+            return damaged(CHUNK_SHADERS, "a name has no end inside its field");
         m_Shaders.push_back(item);
         if (sources != nullptr && item.origin[0] != '\0') {
             OrvoResourcePtr source = sources->Get(OrvoString(item.origin), OrvoString());
@@ -231,28 +270,33 @@ bool Reader::mesh(const OrvoMapMeshRecord& record, CABTNode* node) {
     uint32_t streams = 0;
     uint32_t fewestVertices = 0xFFFFFFFFu;
     for (uint32_t number : record.vertexBuffers) {
-        if (number >= m_Vertex.size()) return false;
+        if (number >= m_Vertex.size())
+            return damaged(CHUNK_TREES, "a mesh names a vertex buffer the file lacks");
         const VertexItem& item = m_Vertex[number];
         // Two elements on one stream would read one buffer at the other's vertex size.
-        if (streams & (1u << item.spec.stream)) return false;
+        if (streams & (1u << item.spec.stream))
+            return damaged(CHUNK_TREES, "a mesh binds two vertex buffers to one stream");
         streams |= 1u << item.spec.stream;
         if (item.numVertices < fewestVertices) fewestVertices = item.numVertices;
         items.push_back(&item);
     }
     for (const std::pair<uint32_t, uint32_t>& pair : record.submeshes) {
-        if (pair.first >= m_Shaders.size() || pair.second >= m_Index.size()) return false;
+        if (pair.first >= m_Shaders.size() || pair.second >= m_Index.size())
+            return damaged(CHUNK_TREES, "a submesh names a shader or index buffer the file lacks");
         // Every index must name a vertex of every buffer the mesh draws from.
         const IndexItem& indices = m_Index[pair.second];
-        if (!items.empty() && indices.numIndices > 0 && indices.largest >= fewestVertices) return false;
+        if (!items.empty() && indices.numIndices > 0 && indices.largest >= fewestVertices)
+            return damaged(CHUNK_TREES, "a submesh's indices run past its vertices");
     }
 
     OrvoMeshPtr made(new OrvoMesh());
-    if (made.IsNull()) return false;
+    if (made.IsNull()) return fail("no mesh could be made for it");
     OrvoVertexDeclaration* declaration = m_pBuffers->CreateVertexDeclaration();
     OrvoVertexBufferBinding* binding = m_pBuffers->CreateVertexBufferBinding();
     made->SetVertexDeclaration(declaration);
     made->SetVertexBufferBinding(binding);
-    if (declaration == nullptr || binding == nullptr) return false;
+    if (declaration == nullptr || binding == nullptr)
+        return fail("no vertex declaration could be made for it");
     for (const VertexItem* item : items) {
         declaration->AddElement(item->spec.stream, 0, static_cast<ORVODECLTYPE>(item->spec.type),
                                 static_cast<ORVODECLUSAGE>(item->spec.usage), item->spec.usageIndex);
@@ -260,7 +304,7 @@ bool Reader::mesh(const OrvoMapMeshRecord& record, CABTNode* node) {
     }
     for (const std::pair<uint32_t, uint32_t>& pair : record.submeshes) {
         OrvoSubmesh* sub = made->CreateSubmesh();
-        if (sub == nullptr) return false;
+        if (sub == nullptr) return fail("no submesh could be made for it");
         sub->SetShader(OrvoString(m_Shaders[pair.first].name));
         sub->SetIndexBuffer(m_Index[pair.second].buffer, 0, 0, false, 0, 0);
     }
@@ -289,7 +333,8 @@ bool Reader::node(const OrvoMapNodeRecord& record, CABTNode* n) {
     }
     for (const OrvoMapMeshRecord& m : record.meshes)
         if (!mesh(m, n)) return false;
-    if (record.objectList >= m_Objects.size()) return false;
+    if (record.objectList >= m_Objects.size())
+        return damaged(CHUNK_TREES, "a node names an object list the file lacks");
     n->m_ObjectList = m_Objects[record.objectList];
     return true;
 }
@@ -298,12 +343,13 @@ bool Reader::node(const OrvoMapNodeRecord& record, CABTNode* n) {
 bool Reader::reindex(std::vector<PendingNode>& nodes) {
     for (PendingNode& pending : nodes) {
         for (uint32_t number : pending.record->visible) {
-            if (number >= nodes.size()) return false;
+            if (number >= nodes.size()) return damaged(CHUNK_TREES, "a node names a node its tree lacks");
             pending.node->m_VisibleNodes.push_back(nodes[number].node);
         }
         for (size_t p = 0; p < pending.record->portals.size(); ++p)
             for (uint32_t number : pending.record->portals[p].nodes) {
-                if (number >= nodes.size()) return false;
+                if (number >= nodes.size())
+                    return damaged(CHUNK_TREES, "a portal names a node its tree lacks");
                 pending.node->m_Portals[p].nodes.push_back(nodes[number].node);
             }
     }
@@ -314,8 +360,20 @@ bool Reader::reindex(std::vector<PendingNode>& nodes) {
 // or null.
 CABTNode* Reader::tree(size_t& at) {
     OrvoMapNodeList records;
-    if (m_In.ReadTree(at, OrvoMapTreeRules{true, MAX_TREE_DEPTH}, records) != OrvoMapTreeStatus::Ok)
-        return nullptr;
+    switch (m_In.ReadTree(at, OrvoMapTreeRules{true, MAX_TREE_DEPTH}, records)) {
+        case OrvoMapTreeStatus::Ok:
+            break;
+        case OrvoMapTreeStatus::Truncated:
+            cut(CHUNK_TREES);
+            return nullptr;
+        case OrvoMapTreeStatus::InvalidNode:
+            damaged(CHUNK_TREES, "a node's child markers do not fit its leaf flag");
+            return nullptr;
+        case OrvoMapTreeStatus::TooDeep:
+            damaged(CHUNK_TREES,
+                    ("a tree is deeper than " + std::to_string(MAX_TREE_DEPTH) + " levels").c_str());
+            return nullptr;
+    }
     std::vector<PendingNode> nodes;
     CABTNode* root = nullptr;
     bool ok = true;
@@ -323,7 +381,7 @@ CABTNode* Reader::tree(size_t& at) {
         const OrvoMapNodeRecord& record = records[i];
         CABTNode* made = new CABTNode();
         if (made == nullptr) {
-            ok = false;
+            ok = fail("no tree node could be made for it");
             break;
         }
         if (record.parent < 0) {
@@ -353,9 +411,12 @@ bool Reader::trees(CMap* map) {
     CMapForCD* collision = CMapForCD::DynamicCast(map);
     for (int32_t i = 0; i < m_Header.trunks[CHUNK_TREES].count; ++i) {
         OrvoMapTreeHead head;
-        if (!m_In.ReadTreeHead(at, head) || !IsIdentifier(head.identifier, kTreeItemIdentifier)) return false;
+        if (!m_In.ReadTreeHead(at, head)) return cut(CHUNK_TREES);
+        if (!IsIdentifier(head.identifier, kTreeItemIdentifier))
+            return damaged(CHUNK_TREES, "an item has another identifier");
         char name[64];
-        if (!ReadText(head.name, 64, 31, name)) return false;
+        if (!ReadText(head.name, 64, 31, name))
+            return damaged(CHUNK_TREES, "a tree's name has no end within 32 characters");
         OrvoMat4 matrix;
         float* cells = matrix.ToFloatPtr();
         for (int k = 0; k < 16; ++k) cells[k] = head.matrix[k];
@@ -363,7 +424,7 @@ bool Reader::trees(CMap* map) {
         record.SetName(name);
         std::memcpy(record.m_Param, head.parameters, sizeof record.m_Param);
         record.m_pRoot = tree(at);
-        if (record.m_pRoot == nullptr) return false;
+        if (record.m_pRoot == nullptr) return fail("a tree has no root");
         record.m_pRoot->SetMatrix(matrix);
         // Rendering maps keep no material names and are never asked for collisions, so only
         // collision maps build their leaves' collision meshes.
@@ -377,7 +438,11 @@ bool Reader::trees(CMap* map) {
 }
 
 CMap* Reader::Run() {
-    if (m_pBuffers == nullptr || !header()) return nullptr;
+    if (m_pBuffers == nullptr) {
+        fail("the engine has no buffer manager");
+        return nullptr;
+    }
+    if (!header()) return nullptr;
     CMap* map = nullptr;
     CMapForCD* collision = nullptr;
     if (m_Header.kind == MAP_KIND_RENDERING) {
@@ -386,9 +451,12 @@ CMap* Reader::Run() {
         collision = new CMapForCD();
         map = collision;
     }
-    if (map == nullptr) return nullptr;
+    if (map == nullptr) {
+        fail("no map could be made for it");
+        return nullptr;
+    }
     const bool ok = lights() && vertexBuffers() && indexBuffers() && objectLists() && shaders(collision) &&
-                    trees(map) && map->AttachTrees() >= 0;
+                    trees(map) && (map->AttachTrees() >= 0 || fail("its trees could not be attached"));
     if (!ok) {
         delete map;
         return nullptr;
@@ -398,10 +466,11 @@ CMap* Reader::Run() {
 
 }  // namespace
 
-long CMapIO::Read(CMap** map, const void* image, unsigned int length) const {
-    if (map == nullptr || image == nullptr) return MAP_FAILED;
+long CMapIO::Read(CMap** map, const void* image, unsigned int length, std::string* problem) const {
+    if (map == nullptr) return MAP_FAILED;
     Reader reader(image, length);
     CMap* made = reader.Run();
+    if (problem != nullptr) *problem = reader.Problem();
     if (made == nullptr) return MAP_FAILED;
     *map = made;
     return 0;

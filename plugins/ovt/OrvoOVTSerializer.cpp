@@ -1,6 +1,9 @@
 #include "ovt/OrvoOVTSerializer.h"
 
+#include <string>
 #include <vector>
+
+#include "Common/OrvoAssert.h"
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
@@ -20,16 +23,38 @@ bool StreamImage(const OrvoDataStreamPtr& stream, std::vector<uint8_t>& copy, co
     return true;
 }
 
+// A file the serializer refuses, named with what is wrong with it.
+void ReportBadFile(const char* kind, const OrvoString& name, const std::string& problem,
+                   const char* function) {
+    const OrvoString message = OrvoString(kind) + " '" + name + "' cannot be read: " + problem.c_str() + ".";
+    OrvoAssert::Report("CMapIO::Read", message.c_str(), __FILE__, function, __LINE__);
+}
+
+// The map a file holds, or null (reported) when it holds none.
+CMap* ReadMap(const KVRN_ORVO_MAP_PLUGIN::CMapIO& io, const OrvoDataStreamPtr& stream, const char* kind,
+              const OrvoString& name, const char* function) {
+    std::vector<uint8_t> copy;
+    const void* data = nullptr;
+    unsigned int size = 0;
+    if (!StreamImage(stream, copy, data, size)) {
+        ReportBadFile(kind, name, "its data could not be read", function);
+        return nullptr;
+    }
+    CMap* map = nullptr;
+    std::string problem;
+    if (io.Read(&map, data, size, &problem) != 0) {
+        ReportBadFile(kind, name, problem, function);
+        return nullptr;
+    }
+    return map;
+}
+
 }  // namespace
 
 bool OrvoOVTSerializer::Import(OrvoModelPtr& model) {
     if (model.IsNull()) return false;
-    std::vector<uint8_t> copy;
-    const void* data = nullptr;
-    unsigned int size = 0;
-    if (!StreamImage(model->GetDataStream(), copy, data, size)) return false;
-    CMap* map = nullptr;
-    if (m_IO.Read(&map, data, size) != 0) return false;
+    CMap* map = ReadMap(m_IO, model->GetDataStream(), "Map", model->GetName(), "OrvoOVTSerializer::Import");
+    if (map == nullptr) return false;
     model->SetRoot(map);
     return true;
 }
@@ -48,14 +73,13 @@ unsigned int OrvoOVTSerializer::Export(OrvoModelPtr& model, OrvoDataStreamPtr& s
 
 void OrvoOVCSerializer::Import(OrvoPhyResourcePtr& resource) {
     if (resource.IsNull()) return;
-    std::vector<uint8_t> copy;
-    const void* data = nullptr;
-    unsigned int size = 0;
-    if (!StreamImage(resource->GetDataStream(), copy, data, size)) return;
-    CMap* map = nullptr;
-    if (m_IO.Read(&map, data, size) != 0) return;
+    CMap* map = ReadMap(m_IO, resource->GetDataStream(), "Collision map", resource->GetName(),
+                        "OrvoOVCSerializer::Import");
+    if (map == nullptr) return;
     CMapForCD* collision = CMapForCD::DynamicCast(map);
     if (collision == nullptr) {
+        ReportBadFile("Collision map", resource->GetName(),
+                      "it holds a rendering map, which has no collision part", "OrvoOVCSerializer::Import");
         delete map;
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The map plug-in's two serializers: maps (".ovt") become the root node of a model, collision
-// maps (".ovc") the collision map of a physics resource. Both keep nothing between calls.
+// maps (".ovc") the collision map of a physics resource. Both keep nothing between calls. A file
+// either refuses is reported with its name and what is missing or wrong in it.
 
 #include "Common/OrvoHeap.h"
 #include "Mesh/OrvoModel.h"
@@ -12,7 +13,7 @@
 class OrvoOVTSerializer : public OrvoModelSerializer {
 public:
     ORVO_HEAP_OPERATORS
-    // False (and no root) when the file is not a sound map.
+    // False (and no root, reported) when the file is not a sound map.
     bool Import(OrvoModelPtr& model) override;
     // The bytes written; 0 when the root is not a map or cannot be written.
     unsigned int Export(OrvoModelPtr& model, OrvoDataStreamPtr& stream) override;
@@ -22,7 +23,7 @@ private:
 };
 
 // Collision maps as physics resources: a rendering map, or a file that fails to read, leaves
-// the resource without a collision map.
+// the resource without a collision map (reported).
 class OrvoOVCSerializer : public OrvoPhyResourceSerializer {
 public:
     ORVO_HEAP_OPERATORS

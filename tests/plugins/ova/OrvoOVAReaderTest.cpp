@@ -240,6 +240,13 @@ TEST_F(OvaTest, FilesThatLieAboutTheirRecordsAreReportedAndTouchNoAnimation) {
         {"another tag", [](Bytes& b) { b[1] = 'X'; }, false},
         {"another version", [](Bytes& b) { b[7] = '9'; }, false},
         {"header cut short", [](Bytes& b) { b.resize(40); }, true},
+        {"only the tag", [](Bytes& b) { b.resize(4); }, true},
+        {"empty", [](Bytes& b) { b.clear(); }, true},
+        {"four bytes of another kind",
+         [](Bytes& b) {
+             b = {'a', 'b', 'c', 'd'};
+         },
+         false},
         {"animation table past the end", [](Bytes& b) { b[24] = 200; }, true},
         {"key groups past the end", [](Bytes& b) { b[48 + 72] = 100; }, true},
         {"keys past the end", [](Bytes& b) { b.resize(b.size() - 1); }, true},

@@ -484,6 +484,13 @@ TEST_F(OvmTest, FilesThatLieAboutTheirLayoutAreReportedAndBuildNothing) {
         {"another tag", [](Bytes& b) { b[2] = 'X'; }, false},
         {"another version", [](Bytes& b) { b[7] = '2'; }, false},
         {"header cut short", [](Bytes& b) { b.resize(90); }, true},
+        {"only the tag", [](Bytes& b) { b.resize(4); }, true},
+        {"empty", [](Bytes& b) { b.clear(); }, true},
+        {"four bytes of another kind",
+         [](Bytes& b) {
+             b = {'a', 'b', 'c', 'd'};
+         },
+         false},
         {"node table past the end", [](Bytes& b) { b.resize(96 + 224); }, true},
         {"positions past the end", [&](Bytes& b) { Set32(b, mesh + 132, 0x7FFFFF00u); }, true},
         {"no positions", [&](Bytes& b) { Set32(b, mesh + 132, 0xFFFFFFFFu); }, true},

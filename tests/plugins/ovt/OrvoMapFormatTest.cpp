@@ -178,8 +178,10 @@ TEST_F(MapFormat, EveryCutOfAFileIsRefused) {
     ASSERT_FALSE(file.empty());
     for (size_t length = 0; length < file.size(); ++length) {
         CMap* cut = nullptr;
-        EXPECT_NE(CMapIO().Read(&cut, file.data(), unsigned(length)), 0) << length;
+        std::string problem;
+        EXPECT_NE(CMapIO().Read(&cut, file.data(), unsigned(length), &problem), 0) << length;
         EXPECT_EQ(cut, nullptr);
+        EXPECT_EQ(problem.rfind("the file ends ", 0), 0u) << length << ": " << problem;
     }
     CMap* whole = Read(file);
     ASSERT_NE(whole, nullptr);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,45 @@ TEST_F(OvtPlugin, CollisionFilesBecomePhysicsResources) {
     OrvoPhyResourcePtr none(physics.Load(OrvoString("scenery.ovc"), OrvoString("Maps"), 0xFFFFFFFFu));
     ASSERT_FALSE(none.IsNull());
     EXPECT_TRUE(none->GetPhyMap().IsNull());
+}
+
+// A cut map or collision file loads nothing and is reported with its name and where it ends.
+TEST_F(OvtPlugin, CutFilesAreReportedWithTheirNamesAndLoadNothing) {
+    const std::vector<uint8_t> file = Floors();
+    struct Case {
+        size_t length;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {0, "the file ends inside its header and directory (0 of 508 bytes)"},
+        {4, "the file ends inside its header and directory (4 of 508 bytes)"},
+        {508, "the file ends before the vertex buffer chunk"},
+        {file.size() - 1, "the file ends inside the shader chunk"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::vector<uint8_t> cut(file.begin(), file.begin() + long(cases[i].length));
+        Put("cut" + std::to_string(i) + ".ovt", cut);
+        Put("cut" + std::to_string(i) + ".ovc", cut);
+    }
+    Locate();
+    orvotest::ReportCapture reports;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "cut" + std::to_string(i);
+        SCOPED_TRACE(name);
+        OrvoModelPtr model(OrvoModelManager::GetSingleton().Load(OrvoString((name + ".ovt").c_str()),
+                                                                 OrvoString("Maps"), 0xFFFFFFFFu));
+        ASSERT_FALSE(model.IsNull());
+        EXPECT_EQ(model->GetRoot(), nullptr);
+        EXPECT_TRUE(reports.Contains("Map '" + name + ".ovt' cannot be read: " + cases[i].problem + "."))
+            << reports.Text();
+        OrvoPhyResourcePtr resource(OrvoPhyResourceManager::GetSingleton().Load(
+            OrvoString((name + ".ovc").c_str()), OrvoString("Maps"), 0xFFFFFFFFu));
+        ASSERT_FALSE(resource.IsNull());
+        EXPECT_TRUE(resource->GetPhyMap().IsNull());
+        EXPECT_TRUE(
+            reports.Contains("Collision map '" + name + ".ovc' cannot be read: " + cases[i].problem + "."))
+            << reports.Text();
+    }
 }
 
 TEST_F(OvtPlugin, StopTakesBothPatternsBack) {
