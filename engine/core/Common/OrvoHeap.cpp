@@ -358,6 +358,22 @@ void Report(const char* description, const char* function, int line) {
     if (reporter != nullptr) reporter->BlueScreen("0", description, __FILE__, function, unsigned(line));
 }
 
+// The report of a block whose tag is not what the heap expects: the description, the tag and the
+// block's address, "0x%x 0x%p" as the reports give them (the address written once, in lower-case
+// hexadecimal: the C library's %p puts its own "0x" before it).
+void ReportTag(const char* description, unsigned char tag, const void* block, const char* function,
+               int line) {
+    char text[256];
+    std::snprintf(text, sizeof(text), "%s0x%x 0x%llx", description, unsigned(tag),
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(block)));
+    Report(text, function, line);
+}
+
+// What the fatal error says of a block with that tag.
+const char* BadBlockKind(unsigned char tag) {
+    return tag == TAG_FREED ? "engine heap: a block freed twice" : "engine heap: invalid memory block";
+}
+
 void ReportBadSize(const char* function, long long size, int line) {
     char text[128];
     std::snprintf(text, sizeof(text), "%s: invalid size %lld", function, size);
@@ -841,9 +857,7 @@ OrvoPage* OrvoHeap::FindPage(const void* address, bool haveLock) {
 
 void OrvoHeap::ReportBadBlock(const char* description, const char* function, void* block, int line) {
     const unsigned char tag = TagOf(block);
-    char text[256];
-    std::snprintf(text, sizeof(text), "%s0x%x 0x%p", description, unsigned(tag), block);
-    Report(text, function, line);
+    ReportTag(description, tag, block, function, line);
     if (tag != TAG_FREED) {
         // Look for the neighbour that overran the block, without leaving its page: a block
         // that lies in no page of this heap is foreign and has no such neighbour.
@@ -871,6 +885,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
                     area = "LARGE";
                     usable = int(page->dataSize) - LARGE_HEADER;
                 }
+                char text[256];
                 std::snprintf(text, sizeof(text),
                               "OrvoHeap::Free: crashed memory may from 0x%llx size %d in %s alloc area",
                               static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at + 1)),
@@ -879,7 +894,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
             }
         }
     }
-    OrvoFatalError("engine heap: invalid memory block");
+    OrvoFatalError(BadBlockKind(tag));
 }
 
 void OrvoHeap::AllocDefragBlock() {
@@ -1017,13 +1032,31 @@ inline OrvoHeap* ActiveHeap() {
     return g_bHeapActive.load(std::memory_order_acquire) ? g_pHeap.load(std::memory_order_acquire) : nullptr;
 }
 
-void* SystemAlloc(std::size_t size) {
-    void* memory = SystemMalloc(size + SYSTEM_HEADER);
+// The usable size of the block a request gets: a small block's class, a medium block's run of
+// 16-byte units, a large block's own size (a medium block handed a whole free rest has more).
+inline int UsableSize(int size) {
+    if (size < SMALL_LIMIT) return SmallUsable(SmallClass(size));
+    return size < MEDIUM_LIMIT ? int(RoundUp(std::size_t(size), ALIGNMENT)) : size;
+}
+
+// A block taken while no heap exists holds what a heap block of the request would, so that its
+// usable size is the same in both regimes.
+void* SystemAlloc(int size) {
+    const int usable = UsableSize(size);
+    void* memory = SystemMalloc(std::size_t(usable) + SYSTEM_HEADER);
     if (memory == nullptr) return nullptr;
     SystemHeader* header = static_cast<SystemHeader*>(memory);
-    header->size = size;
+    header->size = std::size_t(usable);
     header->tag = TAG_SYSTEM;
     return header + 1;
+}
+
+// A block handed to OrvoMem_Free or OrvoMem_Msize while no heap exists that is not a block taken
+// without one: reported as the heap would report it, then fatal.
+void ReportWithoutHeap(void* block, int line) {
+    const unsigned char tag = TagOf(block);
+    ReportTag("OrvoHeap::Free: invalid memory block ", tag, block, "OrvoHeap::Msize", line);
+    OrvoFatalError(tag == TAG_FREED ? BadBlockKind(tag) : "engine heap: foreign memory block");
 }
 
 }  // namespace
@@ -1039,7 +1072,7 @@ __attribute__((noinline)) void* AllocateSlow(int size) {
         return nullptr;
     }
     OrvoHeap* heap = ActiveHeap();
-    if (heap == nullptr) return SystemAlloc(std::size_t(size));
+    if (heap == nullptr) return SystemAlloc(size);
     ThreadCache* cache = CurrentCache();
     void* block;
     int usable;
@@ -1118,12 +1151,7 @@ __attribute__((noinline)) void FreeSlow(void* block) {
     }
     OrvoHeap* heap = g_pHeap.load(std::memory_order_acquire);
     if (heap == nullptr) {
-        // No heap has made this block, so it is not ours.
-        char text[128];
-        std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p", unsigned(tag),
-                      block);
-        Report(text, "OrvoHeap::Msize", __LINE__);
-        OrvoFatalError("engine heap: foreign memory block");
+        ReportWithoutHeap(block, __LINE__);  // no heap has made this block
         return;
     }
     const bool active = g_bHeapActive.load(std::memory_order_acquire);
@@ -1173,11 +1201,7 @@ int OrvoMem_Msize(void* block) {
     if (TagOf(block) == TAG_SYSTEM) return int((static_cast<SystemHeader*>(block) - 1)->size);
     OrvoHeap* heap = g_pHeap.load(std::memory_order_acquire);
     if (heap == nullptr) {
-        char text[128];
-        std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p",
-                      unsigned(TagOf(block)), block);
-        Report(text, "OrvoHeap::Msize", __LINE__);
-        OrvoFatalError("engine heap: foreign memory block");
+        ReportWithoutHeap(block, __LINE__);
         return 0;
     }
     const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);

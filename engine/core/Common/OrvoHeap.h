@@ -51,7 +51,9 @@ ORVO_EXPORT void OrvoMem_Free(void* block);
 ORVO_EXPORT void* OrvoMem_Alloc16(int size);
 ORVO_EXPORT void OrvoMem_Free16(void* block);
 
-// Usable size of a block handed out by OrvoMem_Alloc (0 for null).
+// Usable size of a block handed out by OrvoMem_Alloc (0 for null), the same in both regimes: 8 x
+// class + 6 for a request below 256 bytes, the request rounded up to 16 below 32 KB (more for a
+// medium block handed a whole free rest), the request itself above.
 ORVO_EXPORT int OrvoMem_Msize(void* block);
 
 ORVO_EXPORT void OrvoMem_AllocDefragBlock();

@@ -23,6 +23,15 @@ bool Aligned16(const void* p) {
     return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
 }
 
+// Requests and the usable sizes of their blocks, with or without a heap.
+struct SizeCase {
+    int request;
+    int usable;
+};
+const SizeCase kSizes[] = {{1, 6},         {4, 6},         {6, 6},          {7, 14},    {14, 14},
+                           {15, 22},       {255, 262},     {256, 256},      {257, 272}, {1000, 1008},
+                           {32767, 32768}, {32768, 32768}, {100000, 100000}};
+
 class OrvoHeapTest : public ::testing::Test {
 protected:
     void SetUp() override { OrvoMem_Init(); }
@@ -40,10 +49,16 @@ TEST(OrvoHeapNoHeap, StatsAtLoadAndCRunTimeRegime) {
         EXPECT_EQ(stats.totalSize, 0);
 
         EXPECT_FALSE(OrvoMem_HeapActive());
+        // A block of the C run-time heap is as large as the heap's block of the request.
+        for (const SizeCase& c : kSizes) {
+            void* block = OrvoMem_Alloc(c.request);
+            ASSERT_NE(block, nullptr) << c.request;
+            EXPECT_TRUE(Aligned16(block)) << c.request;
+            EXPECT_EQ(OrvoMem_Msize(block), c.usable) << c.request;
+            std::memset(block, 0xA5, std::size_t(c.usable));
+            OrvoMem_Free(block);
+        }
         void* block = OrvoMem_Alloc(100);
-        ASSERT_NE(block, nullptr);
-        EXPECT_TRUE(Aligned16(block));
-        EXPECT_EQ(OrvoMem_Msize(block), 100);
         char* copy = OrvoMem_CopyString("hello");
         EXPECT_STREQ(copy, "hello");
         OrvoMem_Free(copy);
@@ -90,14 +105,7 @@ TEST(OrvoHeapNoHeap, BlocksGoBackToTheHeapThatMadeThem) {
 }
 
 TEST_F(OrvoHeapTest, SizeRoutingAndUsableSizes) {
-    struct Case {
-        int request;
-        int usable;
-    };
-    const Case cases[] = {{1, 6},         {4, 6},         {6, 6},          {7, 14},    {14, 14},
-                          {15, 22},       {255, 262},     {256, 256},      {257, 272}, {1000, 1008},
-                          {32767, 32768}, {32768, 32768}, {100000, 100000}};
-    for (const Case& c : cases) {
+    for (const SizeCase& c : kSizes) {
         void* block = OrvoMem_Alloc(c.request);
         ASSERT_NE(block, nullptr) << c.request;
         EXPECT_TRUE(Aligned16(block)) << c.request;
@@ -263,7 +271,11 @@ protected:
     }
     platform::ReportCapture m_capture;
     int m_nFatal = 0;
-    platform::ScopedFatalErrorHandler m_handler{[this](std::string_view) { ++m_nFatal; }};
+    std::string m_strFatal;  // the last fatal error's text
+    platform::ScopedFatalErrorHandler m_handler{[this](std::string_view text) {
+        ++m_nFatal;
+        m_strFatal = std::string(text);
+    }};
 };
 
 TEST_F(OrvoHeapReportTest, DoubleFree) {
@@ -279,8 +291,12 @@ TEST_F(OrvoHeapReportTest, DoubleFree) {
     const std::string reports = Reports();
     EXPECT_NE(reports.find("Orvo Error Report\n## <<ASSERT>>"), std::string::npos) << reports;
     EXPECT_NE(reports.find("## FUNC:OrvoHeap::Msize\n"), std::string::npos) << reports;
-    EXPECT_NE(reports.find("OrvoHeap::Free: invalid memory block 0xdd 0x"), std::string::npos) << reports;
+    char expected[128];
+    std::snprintf(expected, sizeof(expected), "OrvoHeap::Free: invalid memory block 0xdd 0x%llx\n",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(medium)));
+    EXPECT_NE(reports.find(expected), std::string::npos) << reports;
     EXPECT_EQ(reports.find("crashed memory"), std::string::npos);  // freed twice, not overrun
+    EXPECT_EQ(m_strFatal, "engine heap: a block freed twice");
     // The heap still works.
     void* again = OrvoMem_Alloc(24);
     EXPECT_EQ(again, small);
