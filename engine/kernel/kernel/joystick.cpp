@@ -7,7 +7,7 @@ namespace {
 
 struct CJoystickPart {
     CInputRepeat repeat;
-    bool clickBlock[176];
+    bool clickBlock[ORVO_JOYSTICK_STATE_BUF_SIZE];
     CJoystickPart() { std::memset(clickBlock, 1, sizeof(clickBlock)); }
 };
 
@@ -25,7 +25,7 @@ void PostButton(uint16_t kind, unsigned button) {
 
 void PostClick(CClickUnit* unit, void*) {
     if (!unit->fired) return;
-    if (unit->key >= 176) ORVO_KERNEL_FATAL();
+    if (unit->key >= ORVO_JOYSTICK_STATE_BUF_SIZE) ORVO_KERNEL_FATAL();
     unit->fired = false;
     if (g_joystick.clickBlock[unit->key]) return;
     ORVO_CEvent* event = InputEventUnit(E_BE_J_CLICK);
@@ -38,7 +38,7 @@ void PostClick(CClickUnit* unit, void*) {
 
 void PostDClick(CDoubleClickUnit* unit, void*) {
     if (!unit->fired) return;
-    if (unit->secondKey >= 176) ORVO_KERNEL_FATAL();
+    if (unit->secondKey >= ORVO_JOYSTICK_STATE_BUF_SIZE) ORVO_KERNEL_FATAL();
     g_joystick.clickBlock[unit->secondKey] = true;
     ORVO_CEvent* event = InputEventUnit(E_BE_J_DCLICK);
     event->evt.jdclick.alias = unit->alias;
@@ -113,7 +113,7 @@ uint32_t ORVO_GetJoystickPOV(unsigned index) {
 void JoystickServiceRoutine() {
     CDIJoystick& device = Device();
     CInputRepeat& repeat = g_joystick.repeat;
-    for (unsigned button = 0; button < 176; ++button) {
+    for (unsigned button = 0; button < ORVO_JOYSTICK_STATE_BUF_SIZE; ++button) {
         const uint8_t trigger = device.TakeTrigger(button);
         if (trigger == ORVO_TRIGGER_NONE) continue;
         const bool down = trigger != ORVO_TRIGGER_UP;

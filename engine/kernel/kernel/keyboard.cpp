@@ -9,29 +9,71 @@ namespace {
 // DirectInput key codes and the kernel key codes they carry in key events.
 struct KeyPair {
     uint8_t scanCode;
-    int32_t orvoKey;
+    ORVO_EKey orvoKey;
 };
 const KeyPair kKeyPairs[] = {
-    {1, 27},    {2, 49},    {3, 50},    {4, 51},    {5, 52},    {6, 53},    {7, 54},    {8, 55},
-    {9, 56},    {10, 57},   {11, 48},   {12, 45},   {13, 61},   {14, 8},    {15, 9},    {16, 113},
-    {17, 119},  {18, 101},  {19, 114},  {20, 116},  {21, 121},  {22, 117},  {23, 105},  {24, 111},
-    {25, 112},  {26, 91},   {27, 93},   {28, 13},   {29, 306},  {30, 97},   {31, 115},  {32, 100},
-    {33, 102},  {34, 103},  {35, 104},  {36, 106},  {37, 107},  {38, 108},  {39, 59},   {40, 39},
-    {41, 96},   {42, 304},  {43, 92},   {44, 122},  {45, 120},  {46, 99},   {47, 118},  {48, 98},
-    {49, 110},  {50, 109},  {51, 44},   {52, 46},   {53, 47},   {54, 303},  {55, 268},  {56, 308},
-    {57, 32},   {58, 301},  {59, 282},  {60, 283},  {61, 284},  {62, 285},  {63, 286},  {64, 287},
-    {65, 288},  {66, 289},  {67, 290},  {68, 291},  {69, 300},  {70, 302},  {71, 263},  {72, 264},
-    {73, 265},  {74, 269},  {75, 260},  {76, 261},  {77, 262},  {78, 270},  {79, 257},  {80, 258},
-    {81, 259},  {82, 256},  {83, 266},  {87, 292},  {88, 293},  {100, 294}, {101, 295}, {102, 296},
-    {141, 272}, {156, 271}, {157, 305}, {181, 267}, {183, 317}, {184, 307}, {197, 19},  {199, 278},
-    {200, 273}, {201, 280}, {203, 276}, {205, 275}, {207, 279}, {208, 274}, {209, 281}, {210, 277},
-    {211, 127}, {219, 311}, {220, 312}, {221, 319}, {222, 320},
+    {0x01, E_ORVOK_ESCAPE},      {0x02, E_ORVOK_1},           {0x03, E_ORVOK_2},
+    {0x04, E_ORVOK_3},           {0x05, E_ORVOK_4},           {0x06, E_ORVOK_5},
+    {0x07, E_ORVOK_6},           {0x08, E_ORVOK_7},           {0x09, E_ORVOK_8},
+    {0x0A, E_ORVOK_9},           {0x0B, E_ORVOK_0},           {0x0C, E_ORVOK_MINUS},
+    {0x0D, E_ORVOK_EQUALS},      {0x0E, E_ORVOK_BACKSPACE},   {0x0F, E_ORVOK_TAB},
+    {0x10, E_ORVOK_q},           {0x11, E_ORVOK_w},           {0x12, E_ORVOK_e},
+    {0x13, E_ORVOK_r},           {0x14, E_ORVOK_t},           {0x15, E_ORVOK_y},
+    {0x16, E_ORVOK_u},           {0x17, E_ORVOK_i},           {0x18, E_ORVOK_o},
+    {0x19, E_ORVOK_p},           {0x1A, E_ORVOK_LEFTBRACKET}, {0x1B, E_ORVOK_RIGHTBRACKET},
+    {0x1C, E_ORVOK_RETURN},      {0x1D, E_ORVOK_LCTRL},       {0x1E, E_ORVOK_a},
+    {0x1F, E_ORVOK_s},           {0x20, E_ORVOK_d},           {0x21, E_ORVOK_f},
+    {0x22, E_ORVOK_g},           {0x23, E_ORVOK_h},           {0x24, E_ORVOK_j},
+    {0x25, E_ORVOK_k},           {0x26, E_ORVOK_l},           {0x27, E_ORVOK_SEMICOLON},
+    {0x28, E_ORVOK_QUOTE},       {0x29, E_ORVOK_BACKQUOTE},   {0x2A, E_ORVOK_LSHIFT},
+    {0x2B, E_ORVOK_BACKSLASH},   {0x2C, E_ORVOK_z},           {0x2D, E_ORVOK_x},
+    {0x2E, E_ORVOK_c},           {0x2F, E_ORVOK_v},           {0x30, E_ORVOK_b},
+    {0x31, E_ORVOK_n},           {0x32, E_ORVOK_m},           {0x33, E_ORVOK_COMMA},
+    {0x34, E_ORVOK_PERIOD},      {0x35, E_ORVOK_SLASH},       {0x36, E_ORVOK_RSHIFT},
+    {0x37, E_ORVOK_KP_MULTIPLY}, {0x38, E_ORVOK_LALT},        {0x39, E_ORVOK_SPACE},
+    {0x3A, E_ORVOK_CAPSLOCK},    {0x3B, E_ORVOK_F1},          {0x3C, E_ORVOK_F2},
+    {0x3D, E_ORVOK_F3},          {0x3E, E_ORVOK_F4},          {0x3F, E_ORVOK_F5},
+    {0x40, E_ORVOK_F6},          {0x41, E_ORVOK_F7},          {0x42, E_ORVOK_F8},
+    {0x43, E_ORVOK_F9},          {0x44, E_ORVOK_F10},         {0x45, E_ORVOK_NUMLOCK},
+    {0x46, E_ORVOK_SCROLLOCK},   {0x47, E_ORVOK_KP7},         {0x48, E_ORVOK_KP8},
+    {0x49, E_ORVOK_KP9},         {0x4A, E_ORVOK_KP_MINUS},    {0x4B, E_ORVOK_KP4},
+    {0x4C, E_ORVOK_KP5},         {0x4D, E_ORVOK_KP6},         {0x4E, E_ORVOK_KP_PLUS},
+    {0x4F, E_ORVOK_KP1},         {0x50, E_ORVOK_KP2},         {0x51, E_ORVOK_KP3},
+    {0x52, E_ORVOK_KP0},         {0x53, E_ORVOK_KP_PERIOD},   {0x57, E_ORVOK_F11},
+    {0x58, E_ORVOK_F12},         {0x64, E_ORVOK_F13},         {0x65, E_ORVOK_F14},
+    {0x66, E_ORVOK_F15},         {0x8D, E_ORVOK_KP_EQUALS},   {0x9C, E_ORVOK_KP_ENTER},
+    {0x9D, E_ORVOK_RCTRL},       {0xB5, E_ORVOK_KP_DIVIDE},   {0xB7, E_ORVOK_SYSREQ},
+    {0xB8, E_ORVOK_RALT},        {0xC5, E_ORVOK_PAUSE},       {0xC7, E_ORVOK_HOME},
+    {0xC8, E_ORVOK_UP},          {0xC9, E_ORVOK_PAGEUP},      {0xCB, E_ORVOK_LEFT},
+    {0xCD, E_ORVOK_RIGHT},       {0xCF, E_ORVOK_END},         {0xD0, E_ORVOK_DOWN},
+    {0xD1, E_ORVOK_PAGEDOWN},    {0xD2, E_ORVOK_INSERT},      {0xD3, E_ORVOK_DELETE},
+    {0xDB, E_ORVOK_LSUPER},      {0xDC, E_ORVOK_RSUPER},      {0xDD, E_ORVOK_MENU},
+    {0xDE, E_ORVOK_POWER},
 };
 
+// The modifier bits and the keys that hold them.
+struct ModifierKey {
+    ORVO_EKey key;
+    uint32_t bit;
+};
+const ModifierKey kModifierKeys[] = {
+    {E_ORVOK_LSHIFT, ORVO_MOD_LSHIFT}, {E_ORVOK_RSHIFT, ORVO_MOD_RSHIFT}, {E_ORVOK_LCTRL, ORVO_MOD_LCTRL},
+    {E_ORVOK_RCTRL, ORVO_MOD_RCTRL},   {E_ORVOK_LALT, ORVO_MOD_LALT},     {E_ORVOK_RALT, ORVO_MOD_RALT},
+    {E_ORVOK_LSUPER, ORVO_MOD_LWIN},   {E_ORVOK_RSUPER, ORVO_MOD_RWIN},   {E_ORVOK_NUMLOCK, ORVO_MOD_NUM},
+    {E_ORVOK_CAPSLOCK, ORVO_MOD_CAPS}, {E_ORVOK_TAB, ORVO_MOD_TAB},       {E_ORVOK_MENU, ORVO_MOD_APPS},
+};
+const size_t kModifierCount = sizeof(kModifierKeys) / sizeof(kModifierKeys[0]);
+
+// The key code of every DirectInput code, and the DirectInput code of every modifier key.
 struct KeyTable {
-    int32_t keys[256] = {};
+    int32_t keys[ORVO_KEYBOARD_STATE_BUF_SIZE] = {};
+    uint8_t modifierCodes[kModifierCount] = {};
     KeyTable() {
-        for (const KeyPair& pair : kKeyPairs) keys[pair.scanCode] = pair.orvoKey;
+        for (const KeyPair& pair : kKeyPairs) {
+            keys[pair.scanCode] = pair.orvoKey;
+            for (size_t m = 0; m < kModifierCount; ++m)
+                if (kModifierKeys[m].key == pair.orvoKey) modifierCodes[m] = pair.scanCode;
+        }
     }
 };
 
@@ -40,21 +82,10 @@ const KeyTable& Keys() {
     return table;
 }
 
-// The modifier bits and the keys that hold them.
-struct ModifierKey {
-    uint8_t scanCode;
-    uint32_t bit;
-};
-const ModifierKey kModifierKeys[] = {
-    {42, ORVO_MOD_LSHIFT}, {54, ORVO_MOD_RSHIFT}, {29, ORVO_MOD_LCTRL}, {157, ORVO_MOD_RCTRL},
-    {56, ORVO_MOD_LALT},   {184, ORVO_MOD_RALT},  {219, ORVO_MOD_LWIN}, {220, ORVO_MOD_RWIN},
-    {69, ORVO_MOD_NUM},    {58, ORVO_MOD_CAPS},   {15, ORVO_MOD_TAB},   {221, ORVO_MOD_APPS},
-};
-
 struct CKeyboardPart {
     uint32_t modifiers = 0;
     CInputRepeat repeat;
-    bool clickBlock[256];
+    bool clickBlock[ORVO_KEYBOARD_STATE_BUF_SIZE];
     CKeyboardPart() { std::memset(clickBlock, 1, sizeof(clickBlock)); }
 };
 
@@ -67,7 +98,7 @@ CDIKeyboard& Device() {
 void PostKey(uint16_t kind, unsigned code) {
     ORVO_CEvent* unit = InputEventUnit(kind);
     unit->evt.key.scan_code = static_cast<uint8_t>(code);
-    unit->evt.key.orvo_key = Keys().keys[code & 0xFF];
+    unit->evt.key.orvo_key = Keys().keys[code % ORVO_KEYBOARD_STATE_BUF_SIZE];
     unit->evt.key.orvo_mod = g_keyboard.modifiers;
     PostInputEvent(unit);
 }
@@ -105,7 +136,7 @@ void PostDClick(CDoubleClickUnit* unit, void*) {
 }  // namespace
 
 int32_t ORVO_GetOrvoKeyOfScanCode(unsigned code) {
-    return code < 256 ? Keys().keys[code] : 0;
+    return code < ORVO_KEYBOARD_STATE_BUF_SIZE ? Keys().keys[code] : E_ORVOK_UNKNOWN;
 }
 
 void ORVO_SetKeyboardStateBuffer(bool* buffer) {
@@ -145,15 +176,15 @@ uint32_t ORVO_GetKeyboardPressingInterval(bool first) {
 
 void RefreshKeyboardMod() {
     uint32_t modifiers = 0;
-    for (const ModifierKey& key : kModifierKeys)
-        if (Device().IsDown(key.scanCode)) modifiers |= key.bit;
+    for (size_t m = 0; m < kModifierCount; ++m)
+        if (Device().IsDown(Keys().modifierCodes[m])) modifiers |= kModifierKeys[m].bit;
     g_keyboard.modifiers = modifiers;
 }
 
 void KeyboardServiceRoutine() {
     CDIKeyboard& device = Device();
     CInputRepeat& repeat = g_keyboard.repeat;
-    for (unsigned code = 0; code < 256; ++code) {
+    for (unsigned code = 0; code < ORVO_KEYBOARD_STATE_BUF_SIZE; ++code) {
         const uint8_t trigger = device.TakeTrigger(code);
         if (trigger == ORVO_TRIGGER_NONE) continue;
         const bool down = trigger != ORVO_TRIGGER_UP;

@@ -11,14 +11,14 @@
 namespace {
 
 struct CMousePart {
-    bool clickBlock[8];
+    bool clickBlock[ORVO_MOUSE_STATE_BUF_SIZE];
     uint32_t wheelFactor = ORVO_MOUSE_DEF_WHEEL_ROLL_FACTOR;
     bool cursorShow = true;
     bool cursorShown = true;
     ORVO_SPoint previous{0, 0};
     bool leftArmed = false;
     bool rightArmed = false;
-    int dragButton = 0;  // 0 none, 1 left, 2 right
+    int dragButton = E_MOUSE_BTN_LEFT;  // the button of the drag while dragging
     bool dragging = false;
     CMousePart() { std::memset(clickBlock, 1, sizeof(clickBlock)); }
 };
@@ -53,7 +53,7 @@ void PostDrag(uint16_t kind, int button, const ORVO_SPoint& from, const ORVO_SPo
 
 void PostClick(CClickUnit* unit, void*) {
     if (!unit->fired) return;
-    if (unit->key >= 8) ORVO_KERNEL_FATAL();
+    if (unit->key >= ORVO_MOUSE_STATE_BUF_SIZE) ORVO_KERNEL_FATAL();
     unit->fired = false;
     if (g_mouse.clickBlock[unit->key]) return;
     ORVO_CEvent* event = InputEventUnit(E_BE_M_CLICK);
@@ -68,7 +68,7 @@ void PostClick(CClickUnit* unit, void*) {
 
 void PostDClick(CDoubleClickUnit* unit, void*) {
     if (!unit->fired) return;
-    if (unit->secondKey >= 8) ORVO_KERNEL_FATAL();
+    if (unit->secondKey >= ORVO_MOUSE_STATE_BUF_SIZE) ORVO_KERNEL_FATAL();
     g_mouse.clickBlock[unit->secondKey] = true;
     ORVO_CEvent* event = InputEventUnit(E_BE_M_DCLICK);
     event->evt.mdclick.alias = unit->alias;
@@ -99,12 +99,12 @@ void ArmDrag(const CDIMouse& device, int downButton) {
         g_mouse.leftArmed = g_mouse.rightArmed = false;
     } else if (g_mouse.leftArmed || g_mouse.rightArmed) {
         const uint8_t pressed = device.GetPressedCodes()[0];
-        g_mouse.leftArmed = g_mouse.leftArmed && pressed == 0;
-        g_mouse.rightArmed = g_mouse.rightArmed && pressed == 1;
+        g_mouse.leftArmed = g_mouse.leftArmed && pressed == E_MOUSE_BTN_LEFT;
+        g_mouse.rightArmed = g_mouse.rightArmed && pressed == E_MOUSE_BTN_RIGHT;
     }
     if (downButton >= 0 && device.GetPressedCount() == 1) {
-        if (downButton == 0) g_mouse.leftArmed = true;
-        if (downButton == 1) g_mouse.rightArmed = true;
+        if (downButton == E_MOUSE_BTN_LEFT) g_mouse.leftArmed = true;
+        if (downButton == E_MOUSE_BTN_RIGHT) g_mouse.rightArmed = true;
     }
 }
 
@@ -176,7 +176,7 @@ void MouseServiceRoutine() {
     ApplyCursorVisibility(inside);
 
     int downButton = -1;
-    for (unsigned button = 0; button < 8; ++button) {
+    for (unsigned button = 0; button < ORVO_MOUSE_STATE_BUF_SIZE; ++button) {
         const uint8_t trigger = device.TakeTrigger(button);
         if (trigger == ORVO_TRIGGER_NONE) continue;
         const bool down = trigger != ORVO_TRIGGER_UP;
@@ -215,22 +215,18 @@ void MouseServiceRoutine() {
     if (moved) {
         bool started = false;
         if (!g_mouse.dragging && (g_mouse.leftArmed || g_mouse.rightArmed)) {
-            g_mouse.dragButton = g_mouse.rightArmed ? 2 : 1;
+            g_mouse.dragButton = g_mouse.rightArmed ? E_MOUSE_BTN_RIGHT : E_MOUSE_BTN_LEFT;
             g_mouse.leftArmed = g_mouse.rightArmed = false;
-            PostDrag(E_BE_M_DRAG_START, g_mouse.dragButton == 2 ? 1 : 0, g_mouse.previous, cursor);
+            PostDrag(E_BE_M_DRAG_START, g_mouse.dragButton, g_mouse.previous, cursor);
             g_mouse.dragging = true;
             started = true;
         }
         if (!started && g_mouse.dragging)
-            PostDrag(E_BE_M_DRAG_MOVE, g_mouse.dragButton == 2 ? 1 : 0, g_mouse.previous, cursor);
+            PostDrag(E_BE_M_DRAG_MOVE, g_mouse.dragButton, g_mouse.previous, cursor);
     }
-    if (g_mouse.dragging) {
-        const unsigned button = g_mouse.dragButton == 2 ? 1 : 0;
-        if (!device.IsDown(button)) {
-            PostDrag(E_BE_M_DRAG_END, static_cast<int>(button), g_mouse.previous, cursor);
-            g_mouse.dragButton = 0;
-            g_mouse.dragging = false;
-        }
+    if (g_mouse.dragging && !device.IsDown(unsigned(g_mouse.dragButton))) {
+        PostDrag(E_BE_M_DRAG_END, g_mouse.dragButton, g_mouse.previous, cursor);
+        g_mouse.dragging = false;
     }
 
     device.ForEachClickUnit(&PostClick, nullptr);

@@ -42,7 +42,7 @@ TEST_F(WindowTest, KeysReachTheHandlersOfTheApplication) {
     ASSERT_EQ(recorder.seen.size(), 3u);
     EXPECT_EQ(recorder.seen[0].type, E_BE_KB_DOWN);
     EXPECT_EQ(recorder.seen[0].key.scan_code, 0x1E);
-    EXPECT_EQ(recorder.seen[0].key.orvo_key, 97);
+    EXPECT_EQ(recorder.seen[0].key.orvo_key, E_ORVOK_a);
     EXPECT_EQ(recorder.seen[0].key.orvo_mod, static_cast<uint32_t>(ORVO_MOD_LSHIFT));
     EXPECT_EQ(recorder.seen[1].type, E_BE_KB_DOWN);
     EXPECT_EQ(recorder.seen[1].key.scan_code, 0x2A);
@@ -52,6 +52,45 @@ TEST_F(WindowTest, KeysReachTheHandlersOfTheApplication) {
     EXPECT_FALSE(ORVO_CheckKeyboardPress(0x1E));
     recorder.RequestUnregister(true);
     app.Term();
+}
+
+// The kernel key codes some DirectInput codes carry, as their numbers stand in the key table's
+// definition, and the modifier bit each modifier key holds while it is down.
+TEST_F(WindowTest, KeyCodesAndModifiersFollowTheKeyTable) {
+    const struct {
+        unsigned scanCode;
+        int32_t orvoKey;
+    } keys[] = {{0x01, 27},  {0x0E, 8},   {0x1E, 97},  {0x37, 268}, {0x52, 256}, {0xC8, 273}, {0x3B, 282},
+                {0x45, 300}, {0x36, 303}, {0xDD, 319}, {0xDE, 320}, {0x54, 0},   {300, 0}};
+    for (const auto& key : keys)
+        EXPECT_EQ(ORVO_GetOrvoKeyOfScanCode(key.scanCode), key.orvoKey) << key.scanCode;
+
+    StartWindow();
+    const struct {
+        SDL_Scancode scancode;
+        uint32_t bit;
+    } modifiers[] = {{SDL_SCANCODE_LSHIFT, ORVO_MOD_LSHIFT},
+                     {SDL_SCANCODE_RSHIFT, ORVO_MOD_RSHIFT},
+                     {SDL_SCANCODE_LCTRL, ORVO_MOD_LCTRL},
+                     {SDL_SCANCODE_RCTRL, ORVO_MOD_RCTRL},
+                     {SDL_SCANCODE_LALT, ORVO_MOD_LALT},
+                     {SDL_SCANCODE_RALT, ORVO_MOD_RALT},
+                     {SDL_SCANCODE_LGUI, ORVO_MOD_LWIN},
+                     {SDL_SCANCODE_RGUI, ORVO_MOD_RWIN},
+                     {SDL_SCANCODE_CAPSLOCK, ORVO_MOD_CAPS},
+                     {SDL_SCANCODE_TAB, ORVO_MOD_TAB},
+                     {SDL_SCANCODE_NUMLOCKCLEAR, ORVO_MOD_NUM},
+                     {SDL_SCANCODE_APPLICATION, ORVO_MOD_APPS},
+                     {SDL_SCANCODE_A, ORVO_MOD_NONE}};
+    for (const auto& modifier : modifiers) {
+        PushKey(modifier.scancode, true);
+        Frame();
+        EXPECT_EQ(ORVO_GetKeyboardMod(), modifier.bit) << modifier.scancode;
+        PushKey(modifier.scancode, false);
+        Frame();
+        EXPECT_EQ(ORVO_GetKeyboardMod(), uint32_t(ORVO_MOD_NONE)) << modifier.scancode;
+    }
+    TakeEvents();
 }
 
 TEST_F(WindowTest, AHeldKeyRepeatsAfterTheFirstIntervalThenEveryNext) {
