@@ -423,7 +423,21 @@ void OrvoStringCore<C>::Append(const C* text, int n) {
 
 template <typename C>
 void OrvoStringCore<C>::AppendAscii(const char* text) {
-    for (; *text != 0; ++text) Append(static_cast<C>(static_cast<unsigned char>(*text)));
+    if constexpr (sizeof(C) == 1) {
+        Append(text);
+    } else {
+        for (; *text != 0; ++text) Append(static_cast<C>(static_cast<unsigned char>(*text)));
+    }
+}
+
+template <typename C>
+void OrvoStringCore<C>::AssignAscii(const char* text) {
+    if constexpr (sizeof(C) == 1) {
+        AssignText(text);
+    } else {
+        Empty();
+        AppendAscii(text);
+    }
 }
 
 template <typename C>
@@ -1025,63 +1039,7 @@ template class OrvoStringCore<char>;
 template class OrvoStringCore<char16_t>;
 
 // -------------------------------------------------------------------------------------------
-// OrvoString
-
-OrvoString::OrvoString(const char* text) {
-    AssignText(text);
-}
-
-OrvoString::OrvoString(bool value) {
-    AssignText(value ? "1" : "0");
-}
-
-OrvoString::OrvoString(char c) {
-    AssignChar(c);
-}
-
-OrvoString::OrvoString(int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%d", value);
-    AssignText(buffer);
-}
-
-OrvoString::OrvoString(unsigned int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%u", value);
-    AssignText(buffer);
-}
-
-OrvoString::OrvoString(float value) {
-    char buffer[NUMBER_BUFFER];
-    FormatTrimmedFloat(buffer, sizeof(buffer), value);
-    AssignText(buffer);
-}
-
-OrvoString& OrvoString::operator+=(int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%d", value);
-    Append(buffer);
-    return *this;
-}
-
-OrvoString& OrvoString::operator+=(unsigned int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%u", value);
-    Append(buffer);
-    return *this;
-}
-
-OrvoString& OrvoString::operator+=(float value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%f", double(value));
-    Append(buffer);
-    return *this;
-}
-
-OrvoString& OrvoString::operator+=(bool value) {
-    Append(value ? "true" : "false");
-    return *this;
-}
+// OrvoString and OrvoWString
 
 int OrvoString::snPrintf(char* dest, int size, const char* format, ...) {
     va_list args;
@@ -1117,65 +1075,6 @@ OrvoWString OrvoString::ToWString() const {
     return result;
 }
 
-// -------------------------------------------------------------------------------------------
-// OrvoWString
-
-OrvoWString::OrvoWString(const char16_t* text) {
-    AssignText(text);
-}
-
-OrvoWString::OrvoWString(bool value) {
-    AssignText(value ? u"1" : u"0");
-}
-
-OrvoWString::OrvoWString(char16_t c) {
-    AssignChar(c);
-}
-
-OrvoWString::OrvoWString(int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%d", value);
-    AppendAscii(buffer);
-}
-
-OrvoWString::OrvoWString(unsigned int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%u", value);
-    AppendAscii(buffer);
-}
-
-OrvoWString::OrvoWString(float value) {
-    char buffer[NUMBER_BUFFER];
-    FormatTrimmedFloat(buffer, sizeof(buffer), value);
-    AppendAscii(buffer);
-}
-
-OrvoWString& OrvoWString::operator+=(int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%d", value);
-    AppendAscii(buffer);
-    return *this;
-}
-
-OrvoWString& OrvoWString::operator+=(unsigned int value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%u", value);
-    AppendAscii(buffer);
-    return *this;
-}
-
-OrvoWString& OrvoWString::operator+=(float value) {
-    char buffer[NUMBER_BUFFER];
-    std::snprintf(buffer, sizeof(buffer), "%f", double(value));
-    AppendAscii(buffer);
-    return *this;
-}
-
-OrvoWString& OrvoWString::operator+=(bool value) {
-    AppendAscii(value ? "true" : "false");
-    return *this;
-}
-
 OrvoString OrvoWString::ToString() const {
     OrvoString result;
     const int needed = OrvoUtf16ToUtf8(m_pData, m_nLen, nullptr, 0);
@@ -1183,33 +1082,6 @@ OrvoString OrvoWString::ToString() const {
     result.Fill(' ', needed);
     if (result.Length() != needed) return OrvoString();
     OrvoUtf16ToUtf8(m_pData, m_nLen, &result[0], needed);
-    return result;
-}
-
-// -------------------------------------------------------------------------------------------
-// Sub-strings returning new strings
-
-OrvoString OrvoString::Mid(int start, int n) const {
-    OrvoString result;
-    Mid(start, n, result);
-    return result;
-}
-
-OrvoString OrvoString::Right(int n) const {
-    OrvoString result;
-    Right(n, result);
-    return result;
-}
-
-OrvoWString OrvoWString::Mid(int start, int n) const {
-    OrvoWString result;
-    Mid(start, n, result);
-    return result;
-}
-
-OrvoWString OrvoWString::Right(int n) const {
-    OrvoWString result;
-    Right(n, result);
     return result;
 }
 
@@ -1422,8 +1294,8 @@ int CopyBounded(C* dest, int size, const C* text, int length) {
     return length > size - 1 ? -1 : length;
 }
 
-template <typename S>
-S FormatNumberOf(int number) {
+// "1,234,567", padded on the left to 11 characters.
+OrvoString FormatNumberText(int number) {
     static const int DIVISORS[3] = {1000000000, 1000000, 1000};
     int counts[3] = {0, 0, 0};
     int rest = number;
@@ -1442,7 +1314,7 @@ S FormatNumberOf(int number) {
     }
     FormatOne(text, written ? "%3.3i" : "%i", rest);
     while (text.Length() < 11) text.Insert(' ', 0);
-    return S(text);
+    return text;
 }
 
 int UnitFor(float value) {
@@ -1479,6 +1351,115 @@ void FormatWideUnit(OrvoString& out, const char16_t* format, double value) {
 
 }  // namespace
 
+// -------------------------------------------------------------------------------------------
+// The typed half of both strings
+
+namespace {
+
+// A number as the C run time writes it.
+template <typename T>
+const char* Written(char (&buffer)[NUMBER_BUFFER], const char* format, T value) {
+    std::snprintf(buffer, sizeof(buffer), format, value);
+    return buffer;
+}
+
+}  // namespace
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(const C* text) {
+    this->AssignText(text);
+}
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(bool value) {
+    this->AssignAscii(value ? "1" : "0");
+}
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(C c) {
+    this->AssignChar(c);
+}
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(int value) {
+    char buffer[NUMBER_BUFFER];
+    this->AssignAscii(Written(buffer, "%d", value));
+}
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(unsigned int value) {
+    char buffer[NUMBER_BUFFER];
+    this->AssignAscii(Written(buffer, "%u", value));
+}
+
+template <typename C, typename S>
+OrvoStringOf<C, S>::OrvoStringOf(float value) {
+    char buffer[NUMBER_BUFFER];
+    FormatTrimmedFloat(buffer, sizeof(buffer), value);
+    this->AssignAscii(buffer);
+}
+
+template <typename C, typename S>
+S& OrvoStringOf<C, S>::operator+=(int value) {
+    char buffer[NUMBER_BUFFER];
+    this->AppendAscii(Written(buffer, "%d", value));
+    return Self();
+}
+
+template <typename C, typename S>
+S& OrvoStringOf<C, S>::operator+=(unsigned int value) {
+    char buffer[NUMBER_BUFFER];
+    this->AppendAscii(Written(buffer, "%u", value));
+    return Self();
+}
+
+template <typename C, typename S>
+S& OrvoStringOf<C, S>::operator+=(float value) {
+    char buffer[NUMBER_BUFFER];
+    this->AppendAscii(Written(buffer, "%f", double(value)));
+    return Self();
+}
+
+template <typename C, typename S>
+S& OrvoStringOf<C, S>::operator+=(bool value) {
+    this->AppendAscii(value ? "true" : "false");
+    return Self();
+}
+
+template <typename C, typename S>
+S OrvoStringOf<C, S>::Mid(int start, int n) const {
+    S result;
+    Core::Mid(start, n, result);
+    return result;
+}
+
+template <typename C, typename S>
+S OrvoStringOf<C, S>::Right(int n) const {
+    S result;
+    Core::Right(n, result);
+    return result;
+}
+
+template <typename C, typename S>
+S OrvoStringOf<C, S>::FormatNumber(int number) {
+    S result;
+    result.AppendAscii(FormatNumberText(number).c_str());
+    return result;
+}
+
+template <typename C, typename S>
+int OrvoStringOf<C, S>::BestUnit(const C* format, float value, Measure_t measure) {
+    const int unit = UnitFor(value);
+    Self().SetUnit(format, value, unit, measure);
+    return unit;
+}
+
+template class OrvoStringOf<char, OrvoString>;
+template class OrvoStringOf<char16_t, OrvoWString>;
+
+// -------------------------------------------------------------------------------------------
+// Formats of each
+
 int OrvoString::Format(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -1494,16 +1475,6 @@ int OrvoString::VFormat(const char* format, va_list args) {
     text.CapLength(FORMAT_LIMIT);
     *this = text;
     return cut ? -1 : m_nLen;
-}
-
-OrvoString OrvoString::FormatNumber(int number) {
-    return FormatNumberOf<OrvoString>(number);
-}
-
-int OrvoString::BestUnit(const char* format, float value, Measure_t measure) {
-    const int unit = UnitFor(value);
-    SetUnit(format, value, unit, measure);
-    return unit;
 }
 
 void OrvoString::SetUnit(const char* format, float value, int unit, Measure_t measure) {
@@ -1564,16 +1535,6 @@ int OrvoWString::VFormat(const char16_t* format, va_list args) {
     const bool cut = m_nLen > FORMAT_LIMIT;
     CapLength(FORMAT_LIMIT);
     return cut ? -1 : m_nLen;
-}
-
-OrvoWString OrvoWString::FormatNumber(int number) {
-    return FormatNumberOf<OrvoString>(number).ToWString();
-}
-
-int OrvoWString::BestUnit(const char16_t* format, float value, Measure_t measure) {
-    const int unit = UnitFor(value);
-    SetUnit(format, value, unit, measure);
-    return unit;
 }
 
 void OrvoWString::SetUnit(const char16_t* format, float value, int unit, Measure_t measure) {

@@ -293,7 +293,9 @@ protected:
     void AssignCopy(const OrvoStringCore& other);
     void AssignMove(OrvoStringCore& other) noexcept;
     void AssignChar(C c);
+    // An ASCII text (a number, a word) as units of the string.
     void AppendAscii(const char* text);
+    void AssignAscii(const char* text);
 
     int m_nLen;
     // Units the heap block holds (0 on the inline buffer): a string that grows again and again
@@ -325,58 +327,90 @@ bool OrvoStringCore<char16_t>::CharIsPrintable(int c);
 extern template class OrvoStringCore<char>;
 extern template class OrvoStringCore<char16_t>;
 
+class OrvoString;
 class OrvoWString;
 
 // Unit families of BestUnit and SetUnit.
 enum Measure_t { MEASURE_SIZE = 0, MEASURE_BANDWIDTH = 1 };
 
-class ORVO_EXPORT OrvoString : public OrvoStringCore<char> {
+// The typed half of the engine's strings, written once for both: S is the string class itself
+// (OrvoString, OrvoWString) and C its unit. Construction from numbers and words, assignment and
+// appending answer S, and sub-strings are new S. Numbers are written as the C run time writes
+// them ("%d", "%u", "%f"; a float made into a string loses its trailing zeros and point).
+template <typename C, typename S>
+class ORVO_EXPORT OrvoStringOf : public OrvoStringCore<C> {
+    using Core = OrvoStringCore<C>;
+
 public:
-    OrvoString() {}
-    OrvoString(const char* text);
-    OrvoString(const OrvoString& other) : OrvoStringCore<char>(other) {}
-    OrvoString(OrvoString&& other) noexcept : OrvoStringCore<char>(static_cast<OrvoStringCore&&>(other)) {}
-    OrvoString(const OrvoString& text, int start, int end) : OrvoStringCore<char>(text.m_pData, start, end) {}
-    OrvoString(const char* text, int start, int end) : OrvoStringCore<char>(text, start, end) {}
-    explicit OrvoString(bool value);
-    explicit OrvoString(char c);
-    explicit OrvoString(int value);
-    explicit OrvoString(unsigned int value);
-    explicit OrvoString(float value);
+    OrvoStringOf() {}
+    OrvoStringOf(const C* text);
+    OrvoStringOf(const OrvoStringOf& other) : Core(other) {}
+    OrvoStringOf(OrvoStringOf&& other) noexcept : Core(static_cast<Core&&>(other)) {}
+    OrvoStringOf(const OrvoStringOf& text, int start, int end) : Core(text.c_str(), start, end) {}
+    OrvoStringOf(const C* text, int start, int end) : Core(text, start, end) {}
+    // "1" or "0".
+    explicit OrvoStringOf(bool value);
+    explicit OrvoStringOf(C c);
+    explicit OrvoStringOf(int value);
+    explicit OrvoStringOf(unsigned int value);
+    explicit OrvoStringOf(float value);
 
-    OrvoString& operator=(const OrvoString& other) {
-        AssignCopy(other);
+    OrvoStringOf& operator=(const OrvoStringOf& other) {
+        this->AssignCopy(other);
         return *this;
     }
-    OrvoString& operator=(OrvoString&& other) noexcept {
-        AssignMove(other);
+    OrvoStringOf& operator=(OrvoStringOf&& other) noexcept {
+        this->AssignMove(other);
         return *this;
     }
-    OrvoString& operator=(const char* text) {
-        AssignText(text);
-        return *this;
+    S& operator=(const C* text) {
+        this->AssignText(text);
+        return Self();
     }
-    OrvoString& operator=(char c) {
-        AssignChar(c);
-        return *this;
+    S& operator=(C c) {
+        this->AssignChar(c);
+        return Self();
     }
 
-    OrvoString& operator+=(char c) {
-        Append(c);
-        return *this;
+    S& operator+=(C c) {
+        this->Append(c);
+        return Self();
     }
-    OrvoString& operator+=(const char* text) {
-        Append(text);
-        return *this;
+    S& operator+=(const C* text) {
+        this->Append(text);
+        return Self();
     }
-    OrvoString& operator+=(const OrvoString& text) {
-        Append(text);
-        return *this;
+    S& operator+=(const OrvoStringOf& text) {
+        this->Append(text);
+        return Self();
     }
-    OrvoString& operator+=(int value);
-    OrvoString& operator+=(unsigned int value);
-    OrvoString& operator+=(float value);
-    OrvoString& operator+=(bool value);
+    // The number as the C run time writes it (a float keeps its trailing zeros here).
+    S& operator+=(int value);
+    S& operator+=(unsigned int value);
+    S& operator+=(float value);
+    // "true" or "false".
+    S& operator+=(bool value);
+
+    using Core::Left;
+    using Core::Mid;
+    using Core::Right;
+    S Mid(int start, int n) const;
+    S Left(int n) const { return Mid(0, n); }
+    S Right(int n) const;
+
+    // "1,234,567", padded on the left to 11 characters.
+    static S FormatNumber(int number);
+    // The value in the largest unit it exceeds ("2.00 KB"); answers the unit index.
+    int BestUnit(const C* format, float value, Measure_t measure);
+
+private:
+    S& Self() { return static_cast<S&>(*this); }
+};
+
+class ORVO_EXPORT OrvoString : public OrvoStringOf<char, OrvoString> {
+public:
+    using OrvoStringOf::OrvoStringOf;
+    using OrvoStringOf::operator=;
 
     // Formatting into plain buffers of size characters, always terminated. snPrintf
     // answers the full formatted length, vsnPrintf -1 when the output was cut.
@@ -386,85 +420,22 @@ public:
     // The text read as UTF-8; invalid sequences become U+FFFD.
     OrvoWString ToWString() const;
 
-    using OrvoStringCore<char>::Mid;
-    using OrvoStringCore<char>::Left;
-    using OrvoStringCore<char>::Right;
-    OrvoString Mid(int start, int n) const;
-    OrvoString Left(int n) const { return Mid(0, n); }
-    OrvoString Right(int n) const;
-
     // Formats into the string (at most 31,998 characters); -1 when the text was cut.
     int Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     int VFormat(const char* format, va_list args);
-    // "1,234,567", padded on the left to 11 characters.
-    static OrvoString FormatNumber(int number);
-    // The value in the largest unit it exceeds ("2.00 KB"); answers the unit index.
-    int BestUnit(const char* format, float value, Measure_t measure);
     void SetUnit(const char* format, float value, int unit, Measure_t measure);
 };
 
 // Formats into the next of four rotating buffers of 16,384 characters (per thread).
 ORVO_EXPORT char* va(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-class ORVO_EXPORT OrvoWString : public OrvoStringCore<char16_t> {
+class ORVO_EXPORT OrvoWString : public OrvoStringOf<char16_t, OrvoWString> {
 public:
-    OrvoWString() {}
-    OrvoWString(const char16_t* text);
-    OrvoWString(const OrvoWString& other) : OrvoStringCore<char16_t>(other) {}
-    OrvoWString(OrvoWString&& other) noexcept
-        : OrvoStringCore<char16_t>(static_cast<OrvoStringCore&&>(other)) {}
-    OrvoWString(const OrvoWString& text, int start, int end)
-        : OrvoStringCore<char16_t>(text.m_pData, start, end) {}
-    OrvoWString(const char16_t* text, int start, int end) : OrvoStringCore<char16_t>(text, start, end) {}
-    explicit OrvoWString(bool value);
-    explicit OrvoWString(char16_t c);
-    explicit OrvoWString(int value);
-    explicit OrvoWString(unsigned int value);
-    explicit OrvoWString(float value);
-
-    OrvoWString& operator=(const OrvoWString& other) {
-        AssignCopy(other);
-        return *this;
-    }
-    OrvoWString& operator=(OrvoWString&& other) noexcept {
-        AssignMove(other);
-        return *this;
-    }
-    OrvoWString& operator=(const char16_t* text) {
-        AssignText(text);
-        return *this;
-    }
-    OrvoWString& operator=(char16_t c) {
-        AssignChar(c);
-        return *this;
-    }
-
-    OrvoWString& operator+=(char16_t c) {
-        Append(c);
-        return *this;
-    }
-    OrvoWString& operator+=(const char16_t* text) {
-        Append(text);
-        return *this;
-    }
-    OrvoWString& operator+=(const OrvoWString& text) {
-        Append(text);
-        return *this;
-    }
-    OrvoWString& operator+=(int value);
-    OrvoWString& operator+=(unsigned int value);
-    OrvoWString& operator+=(float value);
-    OrvoWString& operator+=(bool value);
+    using OrvoStringOf::OrvoStringOf;
+    using OrvoStringOf::operator=;
 
     // The text written as UTF-8; unpaired surrogates become U+FFFD.
     OrvoString ToString() const;
-
-    using OrvoStringCore<char16_t>::Mid;
-    using OrvoStringCore<char16_t>::Left;
-    using OrvoStringCore<char16_t>::Right;
-    OrvoWString Mid(int start, int n) const;
-    OrvoWString Left(int n) const { return Mid(0, n); }
-    OrvoWString Right(int n) const;
 
     // Wide formats: the conversions of the C run time, where %s and %c take UTF-16 text
     // (const char16_t *, char16_t) and %hs and %hc narrow UTF-8 text.
@@ -472,103 +443,92 @@ public:
     static int vsnPrintf(char16_t* dest, int size, const char16_t* format, va_list args);
     int Format(const char16_t* format, ...);
     int VFormat(const char16_t* format, va_list args);
-    static OrvoWString FormatNumber(int number);
-    int BestUnit(const char16_t* format, float value, Measure_t measure);
     void SetUnit(const char16_t* format, float value, int unit, Measure_t measure);
 };
 
 ORVO_EXPORT char16_t* va(const char16_t* format, ...);
 
+extern template class OrvoStringOf<char, OrvoString>;
+extern template class OrvoStringOf<char16_t, OrvoWString>;
+
+// The operators of both strings, written once. The plain text side takes the string's unit and
+// is not deduced, so it converts as a plain argument would (a null pointer is the empty text).
+template <typename T>
+struct OrvoStringUnitOf {
+    using type = T;
+};
+template <typename C>
+using OrvoTextOf = const typename OrvoStringUnitOf<C>::type*;
+
 // Concatenation.
-inline OrvoString operator+(const OrvoString& a, const char* b) {
-    OrvoString result(a);
+template <typename C, typename S>
+inline S operator+(const OrvoStringOf<C, S>& a, OrvoTextOf<C> b) {
+    S result(static_cast<const S&>(a));
     result.Append(b);
     return result;
 }
-inline OrvoString operator+(const char* a, const OrvoString& b) {
-    OrvoString result(a);
+template <typename C, typename S>
+inline S operator+(OrvoTextOf<C> a, const OrvoStringOf<C, S>& b) {
+    S result(a);
     result.Append(b);
     return result;
 }
-inline OrvoString operator+(const OrvoString& a, const OrvoString& b) {
-    OrvoString result(a);
+template <typename C, typename S>
+inline S operator+(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
+    S result(static_cast<const S&>(a));
     result.Append(b);
     return result;
 }
-inline OrvoString operator+(const OrvoString& a, char b) {
-    OrvoString result(a);
-    result.Append(b);
-    return result;
-}
-inline OrvoWString operator+(const OrvoWString& a, const char16_t* b) {
-    OrvoWString result(a);
-    result.Append(b);
-    return result;
-}
-inline OrvoWString operator+(const char16_t* a, const OrvoWString& b) {
-    OrvoWString result(a);
-    result.Append(b);
-    return result;
-}
-inline OrvoWString operator+(const OrvoWString& a, const OrvoWString& b) {
-    OrvoWString result(a);
+template <typename C, typename S>
+inline S operator+(const OrvoStringOf<C, S>& a, typename OrvoStringUnitOf<C>::type b) {
+    S result(static_cast<const S&>(a));
     result.Append(b);
     return result;
 }
 
 // Comparison by text (never by address), so the strings can key maps.
-inline bool operator==(const OrvoString& a, const OrvoString& b) {
-    return a.Length() == b.Length() && std::memcmp(a.c_str(), b.c_str(), std::size_t(a.Length())) == 0;
+template <typename C, typename S>
+inline bool operator==(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
+    return a.Length() == b.Length() &&
+           std::memcmp(a.c_str(), b.c_str(), std::size_t(a.Length()) * sizeof(C)) == 0;
 }
-inline bool operator==(const OrvoString& a, const char* b) {
-    return std::strcmp(a.c_str(), b ? b : "") == 0;
+template <typename C, typename S>
+inline bool operator==(const OrvoStringOf<C, S>& a, OrvoTextOf<C> b) {
+    static const C empty[1] = {0};
+    if constexpr (sizeof(C) == 1) return std::strcmp(a.c_str(), b ? b : empty) == 0;
+    return OrvoStringCore<C>::Cmp(a.c_str(), b ? b : empty) == 0;
 }
-inline bool operator==(const char* a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator==(OrvoTextOf<C> a, const OrvoStringOf<C, S>& b) {
     return b == a;
 }
-inline bool operator!=(const OrvoString& a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator!=(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
     return !(a == b);
 }
-inline bool operator!=(const OrvoString& a, const char* b) {
+template <typename C, typename S>
+inline bool operator!=(const OrvoStringOf<C, S>& a, OrvoTextOf<C> b) {
     return !(a == b);
 }
-inline bool operator!=(const char* a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator!=(OrvoTextOf<C> a, const OrvoStringOf<C, S>& b) {
     return !(b == a);
 }
-inline bool operator<(const OrvoString& a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator<(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
     return a.Compare(b) < 0;
 }
-inline bool operator>(const OrvoString& a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator>(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
     return b < a;
 }
-inline bool operator<=(const OrvoString& a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator<=(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
     return !(b < a);
 }
-inline bool operator>=(const OrvoString& a, const OrvoString& b) {
+template <typename C, typename S>
+inline bool operator>=(const OrvoStringOf<C, S>& a, const OrvoStringOf<C, S>& b) {
     return !(a < b);
-}
-
-inline bool operator==(const OrvoWString& a, const OrvoWString& b) {
-    return a.Length() == b.Length() &&
-           std::memcmp(a.c_str(), b.c_str(), std::size_t(a.Length()) * sizeof(char16_t)) == 0;
-}
-inline bool operator==(const OrvoWString& a, const char16_t* b) {
-    return OrvoWString::Cmp(a.c_str(), b ? b : u"") == 0;
-}
-inline bool operator==(const char16_t* a, const OrvoWString& b) {
-    return b == a;
-}
-inline bool operator!=(const OrvoWString& a, const OrvoWString& b) {
-    return !(a == b);
-}
-inline bool operator!=(const OrvoWString& a, const char16_t* b) {
-    return !(a == b);
-}
-inline bool operator!=(const char16_t* a, const OrvoWString& b) {
-    return !(b == a);
-}
-inline bool operator<(const OrvoWString& a, const OrvoWString& b) {
-    return a.Compare(b) < 0;
 }
 
 // Hashing for standard unordered containers: FNV-1a over the units (the engine's own
