@@ -204,37 +204,25 @@ void CEditbox::FixCaret() {
 
 // --- mouse ---
 
+std::size_t CEditbox::CaretIndexAt(const CVector2& position) const {
+    float offset = 0.0f;
+    const std::size_t index = GetTextIndexFromPosition(position, &offset);
+    return offset > 0.0f ? index + 1 : index;
+}
+
 void CEditbox::OnMouseButtonDown(CMouseEventArgs& e) {
     CWindow::OnMouseButtonDown(e);
-    if (e.m_nButton != 0) return;
-    if (CaptureInput()) {
-        ClearSelection();
-        m_bDragging = true;
-        float offset = 0.0f;
-        m_nDragAnchor = GetTextIndexFromPosition(e.m_Position, &offset);
-        if (offset > 0.0f) ++m_nDragAnchor;
-        SetCaratIndex(m_nDragAnchor);
-    }
-    e.m_bHandled = true;
+    m_Drag.ButtonDown(*this, e, [this](const CVector2& at) { return CaretIndexAt(at); });
 }
 
 void CEditbox::OnMouseMove(CMouseEventArgs& e) {
     CWindow::OnMouseMove(e);
-    if (m_bDragging && (!m_bReadOnly || m_bSelectWhileReadOnly)) {
-        float offset = 0.0f;
-        std::size_t index = GetTextIndexFromPosition(e.m_Position, &offset);
-        if (offset > 0.0f) ++index;
-        SetCaratIndex(index);
-        SetSelection(m_nCaratPos, m_nDragAnchor);
-    }
-    e.m_bHandled = true;
+    m_Drag.Move(*this, e, [this](const CVector2& at) { return CaretIndexAt(at); });
 }
 
 void CEditbox::OnMouseButtonUp(CMouseEventArgs& e) {
     CWindow::OnMouseButtonUp(e);
-    if (e.m_nButton != 0) return;
-    ReleaseInput();
-    e.m_bHandled = true;
+    CTextDrag::ButtonUp(*this, e);
 }
 
 void CEditbox::OnMouseDoubleClick(CMouseEventArgs& e) {
@@ -242,7 +230,7 @@ void CEditbox::OnMouseDoubleClick(CMouseEventArgs& e) {
 }
 
 void CEditbox::OnCaptureLost(CWindowEventArgs& e) {
-    m_bDragging = false;
+    m_Drag.CaptureLost();
     CWindow::OnCaptureLost(e);
     e.m_bHandled = true;
 }
@@ -252,7 +240,7 @@ void CEditbox::OnCaptureLost(CWindowEventArgs& e) {
 void CEditbox::MoveCaret(std::size_t target, bool move, std::uint32_t flags) {
     if (move) SetCaratIndex(target);
     if (flags & Keys::Shift)
-        SetSelection(m_nCaratPos, m_nDragAnchor);
+        SetSelection(m_nCaratPos, m_Drag.GetAnchor());
     else
         ClearSelection();
 }
@@ -308,7 +296,7 @@ bool CEditbox::HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown) {
         }
         case Keys::LeftShift:
         case Keys::RightShift:
-            if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
+            if (GetSelectionLength() == 0) m_Drag.SetAnchor(m_nCaratPos);
             return true;
         case Keys::Home:
             if (!ime) MoveCaret(0, m_nCaratPos != 0, flags);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "widgets/OrvoGUIButtonBase.h"
+#include "widgets/OrvoGUITextDrag.h"
 
 namespace ORVOGUI {
 
@@ -72,6 +73,8 @@ protected:
     void Fire(const char* name, CWindowEventArgs& e);
     // Clamps the caret after a change of the text.
     void FixCaret();
+    // The caret index for a screen position: before or after the unit under it, by its half.
+    std::size_t CaretIndexAt(const CVector2& position) const;
 
     bool m_bReadOnly = false;
     bool m_bSelectWhileReadOnly = false;
@@ -82,8 +85,7 @@ protected:
     std::size_t m_nSelectionStart = 0;
     std::size_t m_nSelectionEnd = 0;
     CString m_strValidation;
-    bool m_bDragging = false;
-    std::size_t m_nDragAnchor = 0;
+    CTextDrag m_Drag;
 };
 
 }  // namespace ORVOGUI

@@ -814,46 +814,37 @@ void CMultiLineEditbox::EnsureCaratIsVisible() {
 
 // --- mouse ---
 
+std::size_t CMultiLineEditbox::DragIndexAt(const CVector2& position) const {
+    std::size_t line = 0, c = 0;
+    float offset = 0.0f;
+    std::size_t index =
+        std::min(GetTextIndexFromPosition(position, &line, &c, &offset), GetText().size() - 1);
+    if (line >= m_Lines.size() || !m_Lines[line].m_bWrapped) return index;
+    const CFont* font = GetFont(true);
+    const SLineInfo& info = m_Lines[line];
+    float rawOffset = 0.0f;
+    CVector2 local = ScreenToWindow(*this, position);
+    local.x = local.x - GetTextRenderArea().left + GetHorzScrollbar()->GetScrollPosition();
+    const std::size_t raw = font == nullptr ? 0
+                                            : CharAtPixel(*font, GetText(), info.m_nStartIdx, info.m_nLength,
+                                                          local.x, &rawOffset);
+    if (raw == info.m_nLength || (raw + 1 == info.m_nLength && rawOffset > 0.0f)) ++index;
+    return index;
+}
+
 void CMultiLineEditbox::OnMouseButtonDown(CMouseEventArgs& e) {
     CWindow::OnMouseButtonDown(e);
-    if (e.m_nButton != 0) return;
-    if (CaptureInput()) {
-        ClearSelection();
-        m_bDragging = true;
-        m_nDragAnchor = GetTextIndexFromPosition(e.m_Position);
-        SetCaratIndex(m_nDragAnchor);
-    }
-    e.m_bHandled = true;
+    m_Drag.ButtonDown(*this, e, [this](const CVector2& at) { return GetTextIndexFromPosition(at); });
 }
 
 void CMultiLineEditbox::OnMouseMove(CMouseEventArgs& e) {
     CWindow::OnMouseMove(e);
-    if (m_bDragging && (!m_bReadOnly || m_bSelectWhileReadOnly)) {
-        std::size_t line = 0, c = 0;
-        float offset = 0.0f;
-        SetCaratIndex(GetTextIndexFromPosition(e.m_Position, &line, &c, &offset));
-        if (line < m_Lines.size() && m_Lines[line].m_bWrapped) {
-            // Past the last unit of a wrapped line the caret goes to the end of that line.
-            const CFont* font = GetFont(true);
-            const SLineInfo& info = m_Lines[line];
-            float rawOffset = 0.0f;
-            CVector2 local = ScreenToWindow(*this, e.m_Position);
-            local.x = local.x - GetTextRenderArea().left + GetHorzScrollbar()->GetScrollPosition();
-            const std::size_t raw = font == nullptr ? 0
-                                                    : CharAtPixel(*font, GetText(), info.m_nStartIdx,
-                                                                  info.m_nLength, local.x, &rawOffset);
-            if (raw == info.m_nLength || (raw + 1 == info.m_nLength && rawOffset > 0.0f)) ++m_nCaratPos;
-        }
-        SetSelection(m_nCaratPos, m_nDragAnchor);
-    }
-    e.m_bHandled = true;
+    m_Drag.Move(*this, e, [this](const CVector2& at) { return DragIndexAt(at); });
 }
 
 void CMultiLineEditbox::OnMouseButtonUp(CMouseEventArgs& e) {
     CWindow::OnMouseButtonUp(e);
-    if (e.m_nButton != 0) return;
-    ReleaseInput();
-    e.m_bHandled = true;
+    CTextDrag::ButtonUp(*this, e);
 }
 
 void CMultiLineEditbox::OnMouseDoubleClick(CMouseEventArgs& e) {
@@ -861,7 +852,7 @@ void CMultiLineEditbox::OnMouseDoubleClick(CMouseEventArgs& e) {
 }
 
 void CMultiLineEditbox::OnCaptureLost(CWindowEventArgs& e) {
-    m_bDragging = false;
+    m_Drag.CaptureLost();
     CWindow::OnCaptureLost(e);
     e.m_bHandled = true;
 }
@@ -883,7 +874,7 @@ void CMultiLineEditbox::OnMouseWheel(CMouseEventArgs& e) {
 
 void CMultiLineEditbox::FinishMove(std::uint32_t flags) {
     if (flags & Keys::Shift)
-        SetSelection(m_nCaratPos, m_nDragAnchor);
+        SetSelection(m_nCaratPos, m_Drag.GetAnchor());
     else
         ClearSelection();
 }
@@ -992,7 +983,7 @@ bool CMultiLineEditbox::HandleKey(std::uint32_t key, std::uint32_t flags, bool k
     switch (key) {
         case Keys::LeftShift:
         case Keys::RightShift:
-            if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
+            if (GetSelectionLength() == 0) m_Drag.SetAnchor(m_nCaratPos);
             return true;
         case Keys::Home:
             if (ime) return true;

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "widgets/OrvoGUIScrollbar.h"
+#include "widgets/OrvoGUITextDrag.h"
 
 namespace ORVOGUI {
 
@@ -154,6 +155,9 @@ protected:
     std::size_t GetFirstLineBelow(double y) const;
     void Fire(const char* name);
     bool HandleScrollChange(const CEventArgs& e);
+    // The caret index a drag puts at a screen position: past the last unit of a wrapped line,
+    // the end of that line.
+    std::size_t DragIndexAt(const CVector2& position) const;
     bool HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown);
     void FinishMove(std::uint32_t flags);
     void EraseSelectedText();
@@ -185,8 +189,7 @@ protected:
     std::size_t m_nCaratPos = 0;
     std::size_t m_nSelectionStart = 0;
     std::size_t m_nSelectionEnd = 0;
-    bool m_bDragging = false;
-    std::size_t m_nDragAnchor = 0;
+    CTextDrag m_Drag;
     bool m_bWordWrap = true;
     CVector<SLineInfo> m_Lines;
     float m_fWidestExtent = 0.0f;

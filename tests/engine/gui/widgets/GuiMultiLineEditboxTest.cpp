@@ -199,6 +199,18 @@ TEST_F(MultiLineTest, DraggingSelectsAcrossLines) {
     EXPECT_EQ(box->GetSelectionEndIndex(), 5u);
 }
 
+TEST_F(MultiLineTest, DraggingPastAWrappedLinesLastUnitSelectsToItsEnd) {
+    box->SetText(S("abcdefghijklmnop"));  // "abcdefg", "hijklmn", "op": ten pixels a unit
+    Press(100 + 12, 105);
+    MoveTo(100 + 66, 105);  // the right half of g, the last unit of the first line
+    EXPECT_EQ(box->GetCaratIndex(), 7u);
+    MoveTo(100 + 64, 105);  // its left half
+    EXPECT_EQ(box->GetCaratIndex(), 6u);
+    Release(100 + 64, 105);
+    EXPECT_EQ(box->GetSelectionStartIndex(), 1u);
+    EXPECT_EQ(box->GetSelectionEndIndex(), 6u);
+}
+
 TEST_F(MultiLineTest, ForcedScrollBarShowsAfterTheNextUpdate) {
     Resize(200, 100);
     box->SetText(S("short"));
