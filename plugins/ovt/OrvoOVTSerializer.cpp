@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/OrvoAssert.h"
+#include "Archive/OrvoReport.h"
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
@@ -23,27 +23,28 @@ bool StreamImage(const OrvoDataStreamPtr& stream, std::vector<uint8_t>& copy, co
     return true;
 }
 
-// A file the serializer refuses, named with what is wrong with it.
-void ReportBadFile(const char* kind, const OrvoString& name, const std::string& problem,
-                   const char* function) {
-    const OrvoString message = OrvoString(kind) + " '" + name + "' cannot be read: " + problem.c_str() + ".";
-    OrvoAssert::Report("CMapIO::Read", message.c_str(), __FILE__, function, __LINE__);
+// A file the serializer refuses, named with what is wrong with it, as a warning of the debug
+// output: the map goes unused, and whoever asked for it (the game's pitch) says what that means.
+void ReportBadFile(const char* kind, const OrvoString& name, const std::string& problem) {
+    const OrvoString message =
+        OrvoString(kind) + " '" + name + "' cannot be read: " + problem.c_str() + ".\n";
+    OrvoDebugOutput(message.c_str());
 }
 
 // The map a file holds, or null (reported) when it holds none.
 CMap* ReadMap(const KVRN_ORVO_MAP_PLUGIN::CMapIO& io, const OrvoDataStreamPtr& stream, const char* kind,
-              const OrvoString& name, const char* function) {
+              const OrvoString& name) {
     std::vector<uint8_t> copy;
     const void* data = nullptr;
     unsigned int size = 0;
     if (!StreamImage(stream, copy, data, size)) {
-        ReportBadFile(kind, name, "its data could not be read", function);
+        ReportBadFile(kind, name, "its data could not be read");
         return nullptr;
     }
     CMap* map = nullptr;
     std::string problem;
     if (io.Read(&map, data, size, &problem) != 0) {
-        ReportBadFile(kind, name, problem, function);
+        ReportBadFile(kind, name, problem);
         return nullptr;
     }
     return map;
@@ -53,7 +54,7 @@ CMap* ReadMap(const KVRN_ORVO_MAP_PLUGIN::CMapIO& io, const OrvoDataStreamPtr& s
 
 bool OrvoOVTSerializer::Import(OrvoModelPtr& model) {
     if (model.IsNull()) return false;
-    CMap* map = ReadMap(m_IO, model->GetDataStream(), "Map", model->GetName(), "OrvoOVTSerializer::Import");
+    CMap* map = ReadMap(m_IO, model->GetDataStream(), "Map", model->GetName());
     if (map == nullptr) return false;
     model->SetRoot(map);
     return true;
@@ -73,13 +74,12 @@ unsigned int OrvoOVTSerializer::Export(OrvoModelPtr& model, OrvoDataStreamPtr& s
 
 void OrvoOVCSerializer::Import(OrvoPhyResourcePtr& resource) {
     if (resource.IsNull()) return;
-    CMap* map = ReadMap(m_IO, resource->GetDataStream(), "Collision map", resource->GetName(),
-                        "OrvoOVCSerializer::Import");
+    CMap* map = ReadMap(m_IO, resource->GetDataStream(), "Collision map", resource->GetName());
     if (map == nullptr) return;
     CMapForCD* collision = CMapForCD::DynamicCast(map);
     if (collision == nullptr) {
         ReportBadFile("Collision map", resource->GetName(),
-                      "it holds a rendering map, which has no collision part", "OrvoOVCSerializer::Import");
+                      "it holds a rendering map, which has no collision part");
         delete map;
         return;
     }

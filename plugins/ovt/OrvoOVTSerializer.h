@@ -2,7 +2,7 @@
 
 // The map plug-in's two serializers: maps (".ovt") become the root node of a model, collision
 // maps (".ovc") the collision map of a physics resource. Both keep nothing between calls. A file
-// either refuses is reported with its name and what is missing or wrong in it.
+// either refuses is reported on the debug output with its name and what is missing or wrong in it.
 
 #include "Common/OrvoHeap.h"
 #include "Mesh/OrvoModel.h"
