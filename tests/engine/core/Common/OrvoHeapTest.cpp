@@ -32,6 +32,18 @@ const SizeCase kSizes[] = {{1, 6},         {4, 6},         {6, 6},          {7, 
                            {15, 22},       {255, 262},     {256, 256},      {257, 272}, {1000, 1008},
                            {32767, 32768}, {32768, 32768}, {100000, 100000}};
 
+// Every request of the table gives an aligned block of its usable size, whole to write.
+void ExpectUsableSizes() {
+    for (const SizeCase& c : kSizes) {
+        void* block = OrvoMem_Alloc(c.request);
+        ASSERT_NE(block, nullptr) << c.request;
+        EXPECT_TRUE(Aligned16(block)) << c.request;
+        EXPECT_EQ(OrvoMem_Msize(block), c.usable) << c.request;
+        std::memset(block, 0xA5, std::size_t(c.usable));
+        OrvoMem_Free(block);
+    }
+}
+
 class OrvoHeapTest : public ::testing::Test {
 protected:
     void SetUp() override { OrvoMem_Init(); }
@@ -50,14 +62,7 @@ TEST(OrvoHeapNoHeap, StatsAtLoadAndCRunTimeRegime) {
 
         EXPECT_FALSE(OrvoMem_HeapActive());
         // A block of the C run-time heap is as large as the heap's block of the request.
-        for (const SizeCase& c : kSizes) {
-            void* block = OrvoMem_Alloc(c.request);
-            ASSERT_NE(block, nullptr) << c.request;
-            EXPECT_TRUE(Aligned16(block)) << c.request;
-            EXPECT_EQ(OrvoMem_Msize(block), c.usable) << c.request;
-            std::memset(block, 0xA5, std::size_t(c.usable));
-            OrvoMem_Free(block);
-        }
+        ExpectUsableSizes();
         void* block = OrvoMem_Alloc(100);
         char* copy = OrvoMem_CopyString("hello");
         EXPECT_STREQ(copy, "hello");
@@ -105,14 +110,7 @@ TEST(OrvoHeapNoHeap, BlocksGoBackToTheHeapThatMadeThem) {
 }
 
 TEST_F(OrvoHeapTest, SizeRoutingAndUsableSizes) {
-    for (const SizeCase& c : kSizes) {
-        void* block = OrvoMem_Alloc(c.request);
-        ASSERT_NE(block, nullptr) << c.request;
-        EXPECT_TRUE(Aligned16(block)) << c.request;
-        EXPECT_EQ(OrvoMem_Msize(block), c.usable) << c.request;
-        std::memset(block, 0xA5, std::size_t(c.usable));
-        OrvoMem_Free(block);
-    }
+    ExpectUsableSizes();
 }
 
 TEST_F(OrvoHeapTest, ZeroAndNullAndNegative) {
