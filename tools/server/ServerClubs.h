@@ -4,8 +4,7 @@
 // with their answers, the own club's panels (members, leadership, disbanding, classes, board,
 // uniform, attributes, bonuses, level) and the club's members told of each other's presence.
 // It keeps the clubs themselves; sessions, characters and mail ids belong to the server.
-// Owned by GameServer (one per server), it reaches the shared state through the server it is
-// made with.
+// A part of the server (ServerPart.h).
 
 #include <cstdint>
 #include <map>
@@ -13,23 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "server/GameServer.h"
+#include "server/ServerPart.h"
 
 namespace orvoserver {
 
-class ServerClubs {
+class ServerClubs : public ServerPart {
 public:
-    using Client = GameServer::Client;
-    using Session = GameServer::Session;
-    using AccountState = GameServer::AccountState;
-    using CharacterState = GameServer::CharacterState;
-    using Room = GameServer::Room;
-    using Request = GameServer::Request;
-    using MatchPay = GameServer::MatchPay;
-
-    explicit ServerClubs(GameServer& server) : m_server(server) {}
-    ServerClubs(const ServerClubs&) = delete;
-    ServerClubs& operator=(const ServerClubs&) = delete;
+    using ServerPart::ServerPart;
 
     // Clubs: founding, the lists and information, join requests and their answers, leaving.
     void OnClubCreate(Client&, const Request&);
@@ -78,8 +67,7 @@ public:
     std::vector<uint8_t> ClubListRecord(const Club& club);
 
 private:
-    friend class ServerStore;  // keeps the clubs
-    GameServer& m_server;
+    friend class ServerStore;                           // keeps the clubs
     std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
     uint32_t m_nextClubId = 1;
 };

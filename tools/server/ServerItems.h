@@ -4,8 +4,7 @@
 // items, the balance, and the backpack's and waiting room's item requests (equipping, repairs,
 // packages, moving, splitting and stacking, items used on another character). Prices and
 // repairs come from the server's tables; the characters it changes belong to the server.
-// Owned by GameServer (one per server), it reaches the shared state through the server it is
-// made with.
+// A part of the server (ServerPart.h).
 
 #include <cstdint>
 #include <map>
@@ -13,23 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "server/GameServer.h"
+#include "server/ServerPart.h"
 
 namespace orvoserver {
 
-class ServerItems {
+class ServerItems : public ServerPart {
 public:
-    using Client = GameServer::Client;
-    using Session = GameServer::Session;
-    using AccountState = GameServer::AccountState;
-    using CharacterState = GameServer::CharacterState;
-    using Room = GameServer::Room;
-    using Request = GameServer::Request;
-    using MatchPay = GameServer::MatchPay;
-
-    explicit ServerItems(GameServer& server) : m_server(server) {}
-    ServerItems(const ServerItems&) = delete;
-    ServerItems& operator=(const ServerItems&) = delete;
+    using ServerPart::ServerPart;
 
     void OnShopInfo(Client&, const Request&);
     void OnBuyItem(Client&, const Request&);
@@ -62,7 +51,6 @@ public:
 
 private:
     friend class ServerStore;  // keeps the prize draw's turn
-    GameServer& m_server;
     uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
 };
 

@@ -3,8 +3,7 @@
 // The game server's player pages and cards, the own character's name check, comment, training
 // and friend mode, mission results and rewards, quests with their fees and records, and the
 // lobbies' event texts. A quest room's match is followed as the rooms report it.
-// Owned by GameServer (one per server), it reaches the shared state through the server it is
-// made with.
+// A part of the server (ServerPart.h).
 
 #include <cstdint>
 #include <map>
@@ -12,23 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "server/GameServer.h"
+#include "server/ServerPart.h"
 
 namespace orvoserver {
 
-class ServerProgress {
+class ServerProgress : public ServerPart {
 public:
-    using Client = GameServer::Client;
-    using Session = GameServer::Session;
-    using AccountState = GameServer::AccountState;
-    using CharacterState = GameServer::CharacterState;
-    using Room = GameServer::Room;
-    using Request = GameServer::Request;
-    using MatchPay = GameServer::MatchPay;
-
-    explicit ServerProgress(GameServer& server) : m_server(server) {}
-    ServerProgress(const ServerProgress&) = delete;
-    ServerProgress& operator=(const ServerProgress&) = delete;
+    using ServerPart::ServerPart;
 
     // Player pages, player data, the own character's name, comment, training and friend mode.
     void OnCheckNewName(Client&, const Request&);
@@ -70,9 +59,6 @@ public:
     void SendQuestRecord(Client& client, CharacterState& character);
     void OnLobbyStarRate(Client&, const Request&);
     void OnLobbyEvent(Client&, const Request&);
-
-private:
-    GameServer& m_server;
 };
 
 }  // namespace orvoserver

@@ -3,8 +3,7 @@
 // The game server's lobbies and rooms: entering and leaving, the room pages, creating, joining
 // and leaving rooms, seats and computer players, and the room's match from its start through
 // the relayed lockstep frames to its result and pay. The rooms live in the server's state.
-// Owned by GameServer (one per server), it reaches the shared state through the server it is
-// made with.
+// A part of the server (ServerPart.h).
 
 #include <array>
 #include <cstdint>
@@ -13,23 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "server/GameServer.h"
+#include "server/ServerPart.h"
 
 namespace orvoserver {
 
-class ServerRooms {
+class ServerRooms : public ServerPart {
 public:
-    using Client = GameServer::Client;
-    using Session = GameServer::Session;
-    using AccountState = GameServer::AccountState;
-    using CharacterState = GameServer::CharacterState;
-    using Room = GameServer::Room;
-    using Request = GameServer::Request;
-    using MatchPay = GameServer::MatchPay;
-
-    explicit ServerRooms(GameServer& server) : m_server(server) {}
-    ServerRooms(const ServerRooms&) = delete;
-    ServerRooms& operator=(const ServerRooms&) = delete;
+    using ServerPart::ServerPart;
 
     void SendControl(Session& session, const std::vector<uint8_t>& record);
     // Lobbies.
@@ -92,7 +81,6 @@ public:
     uint16_t LevelOf(uint32_t experience) const;
 
 private:
-    GameServer& m_server;
     uint32_t m_matchCount = 0;
 };
 

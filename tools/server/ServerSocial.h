@@ -3,8 +3,7 @@
 // The game server's chat (lobby, players, whispers, shouts, club and officers), the friend and
 // enemy lists with their comments and presence, the mail with the items it carries, and the
 // notices. Everything it acts on (sessions, characters, clubs) belongs to the server.
-// Owned by GameServer (one per server), it reaches the shared state through the server it is
-// made with.
+// A part of the server (ServerPart.h).
 
 #include <cstdint>
 #include <map>
@@ -12,23 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "server/GameServer.h"
+#include "server/ServerPart.h"
 
 namespace orvoserver {
 
-class ServerSocial {
+class ServerSocial : public ServerPart {
 public:
-    using Client = GameServer::Client;
-    using Session = GameServer::Session;
-    using AccountState = GameServer::AccountState;
-    using CharacterState = GameServer::CharacterState;
-    using Room = GameServer::Room;
-    using Request = GameServer::Request;
-    using MatchPay = GameServer::MatchPay;
-
-    explicit ServerSocial(GameServer& server) : m_server(server) {}
-    ServerSocial(const ServerSocial&) = delete;
-    ServerSocial& operator=(const ServerSocial&) = delete;
+    using ServerPart::ServerPart;
 
     // Chat, friends, mail, notices.
     void OnChatLobby(Client&, const Request&);
@@ -60,9 +49,6 @@ public:
     std::vector<uint8_t> RelationStatus(const Session& session) const;
     void SendMail(Session& session, const Mail& mail);
     void DeliverMailItem(Session& session, Mail& mail);
-
-private:
-    GameServer& m_server;
 };
 
 }  // namespace orvoserver
