@@ -64,6 +64,13 @@ public:
         s.captions[name] = text;
         return *this;
     }
+    // A button with its caption that raises the handler when clicked.
+    Builder& CaptionedButton(const std::string& name, const std::string& place, const std::string& caption,
+                             const char* handler, const std::string& parent = "") {
+        return Window(name, kButtonType, place, parent)
+            .Caption(name, caption)
+            .Bind(name, "MouseClick", handler);
+    }
     // A handler's own button, placed in a window with its caption.
     Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place,
                            const std::string& caption) {
@@ -139,9 +146,7 @@ ScreenEntry Backpack() {
     b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.59f, 0.765f, 0.12f, 0.05f));
     b.Window("backpack_ticket_number", kImageType, Box(0.72f, 0.77f, 0.03f, 0.045f));
     b.Window("backpack_ticket_mod", kImageType, Box(0.76f, 0.77f, 0.08f, 0.045f));
-    b.Window("backpack_ticket_delete", kButtonType, Box(0.85f, 0.765f, 0.12f, 0.05f))
-        .Caption("backpack_ticket_delete", "Delete")
-        .Bind("backpack_ticket_delete", "MouseClick", "OnDelItem");
+    b.CaptionedButton("backpack_ticket_delete", Box(0.85f, 0.765f, 0.12f, 0.05f), "Delete", "OnDelItem");
     const char* const buttons[4][3] = {{"backpack_equip", "Equip", "OnEquipItem"},
                                        {"backpack_remove", "Remove", "OnRemoveItem"},
                                        {"backpack_use", "Use", "OnUseItem"},
@@ -150,9 +155,7 @@ ScreenEntry Backpack() {
         b.Window(buttons[i][0], kButtonType, Box(0.55f + 0.0925f * float(i), 0.83f, 0.09f, 0.05f))
             .Caption(buttons[i][0], buttons[i][1])
             .Bind(buttons[i][0], "MouseClick", buttons[i][2]);
-    b.Window("backpack_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
-        .Caption("backpack_Back", "Back")
-        .Bind("backpack_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.CaptionedButton("backpack_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
     // The message box and the use-on-player dialog.
     const std::string box = "gui_backpack_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.26f));
@@ -173,12 +176,10 @@ ScreenEntry Backpack() {
     b.Window(dialog + "_look", kPanelType, Box(0, 0, 1, 1), dialog);
     b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
     b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.45f, 0.9f, 0.1f), dialog);
-    b.Window("backpack_message_useitem_confirm", kButtonType, Box(0.1f, 0.78f, 0.35f, 0.16f), dialog)
-        .Caption("backpack_message_useitem_confirm", "Confirm")
-        .Bind("backpack_message_useitem_confirm", "MouseClick", "OnMessageConfirm");
-    b.Window("backpack_message_useitem_cancel", kButtonType, Box(0.55f, 0.78f, 0.35f, 0.16f), dialog)
-        .Caption("backpack_message_useitem_cancel", "Cancel")
-        .Bind("backpack_message_useitem_cancel", "MouseClick", "OnMessageCancel");
+    b.CaptionedButton("backpack_message_useitem_confirm", Box(0.1f, 0.78f, 0.35f, 0.16f), "Confirm",
+                      "OnMessageConfirm", dialog);
+    b.CaptionedButton("backpack_message_useitem_cancel", Box(0.55f, 0.78f, 0.35f, 0.16f), "Cancel",
+                      "OnMessageCancel", dialog);
     b.s.handlers = {"OnItemSelectClick", "OnItemSelectEnter", "OnItemSelectLeave", "OnItemSelectMove",
                     "OnBackButtonMouseUp", "OnTabChanged",      "OnMouseDragBigScrollBar", "OnEquipItem",
                     "OnRemoveItem",      "OnDelItem",         "OnGiftItem",        "OnUseItem",
@@ -190,12 +191,8 @@ ScreenEntry Backpack() {
 ScreenEntry ActionCoach() {
     Builder b("actioncoach");
     b.Window("actioncoach_board", kPanelType, Box(0.03f, 0.06f, 0.48f, 0.56f));
-    b.Window("actioncoach_tap_button01", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
-        .Caption("actioncoach_tap_button01", "Actions")
-        .Bind("actioncoach_tap_button01", "MouseClick", "OnTabChanged");
-    b.Window("actioncoach_tap_button02", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
-        .Caption("actioncoach_tap_button02", "Ultra")
-        .Bind("actioncoach_tap_button02", "MouseClick", "OnTabChanged");
+    b.CaptionedButton("actioncoach_tap_button01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Actions", "OnTabChanged");
+    b.CaptionedButton("actioncoach_tap_button02", Box(0.18f, 0.08f, 0.12f, 0.05f), "Ultra", "OnTabChanged");
     b.Window("actioncoach_label_behind01", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
     b.Window("actioncoach_label_behind02", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
     b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say0", "Learn an action");
@@ -229,9 +226,7 @@ ScreenEntry ActionCoach() {
     b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.58f, 0.69f, 0.14f, 0.05f));
     b.Window("actioncoach_fury", kImageType, Box(0.74f, 0.695f, 0.03f, 0.045f));
     b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.78f, 0.69f, 0.14f, 0.05f));
-    b.Window("actioncoach_learn", kButtonType, Box(0.53f, 0.78f, 0.15f, 0.06f))
-        .Caption("actioncoach_learn", "Learn")
-        .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
+    b.CaptionedButton("actioncoach_learn", Box(0.53f, 0.78f, 0.15f, 0.06f), "Learn", "MBU_Learn");
     // The move's demonstration, beside the figure (which the scene stands at the top right).
     b.Window("actioncoach_showarea", kPlainWindowType, Box(0.53f, 0.1f, 0.2f, 0.2f));
     b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
@@ -295,15 +290,9 @@ ScreenEntry ItemStore() {
         .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
     b.Window("itemstore_coin", kImageType, Box(0.79f, 0.74f, 0.03f, 0.05f));
     b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.74f, 0.12f, 0.05f));
-    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.81f, 0.12f, 0.05f))
-        .Caption("itemstore_buy", "Buy")
-        .Bind("itemstore_buy", "MouseClick", "OnBuyItem");
-    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.81f, 0.12f, 0.05f))
-        .Caption("itemstore_present", "Gift")
-        .Bind("itemstore_present", "MouseClick", "OnGiftItem");
-    b.Window("itemstore_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
-        .Caption("itemstore_Back", "Back")
-        .Bind("itemstore_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.CaptionedButton("itemstore_buy", Box(0.6f, 0.81f, 0.12f, 0.05f), "Buy", "OnBuyItem");
+    b.CaptionedButton("itemstore_present", Box(0.74f, 0.81f, 0.12f, 0.05f), "Gift", "OnGiftItem");
+    b.CaptionedButton("itemstore_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
     // The store's message box.
     const std::string box = "gui_itemstore_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
@@ -329,12 +318,8 @@ ScreenEntry Lottery() {
     Builder b("lottery");
     b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
     // The two pages' buttons, the shown page's label under its button.
-    b.Window("lottery_label_empty", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
-        .Caption("lottery_label_empty", "Prize draw")
-        .Bind("lottery_label_empty", "MouseClick", "OnPageChange");
-    b.Window("exchange_label_empty", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
-        .Caption("exchange_label_empty", "Exchange")
-        .Bind("exchange_label_empty", "MouseClick", "OnPageChange");
+    b.CaptionedButton("lottery_label_empty", Box(0.05f, 0.08f, 0.12f, 0.05f), "Prize draw", "OnPageChange");
+    b.CaptionedButton("exchange_label_empty", Box(0.18f, 0.08f, 0.12f, 0.05f), "Exchange", "OnPageChange");
     b.Window("lottery_label_01", kImageType, Box(0.05f, 0.132f, 0.12f, 0.022f));
     b.Window("lottery_label_02", kImageType, Box(0.18f, 0.132f, 0.12f, 0.022f));
     b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
@@ -348,9 +333,7 @@ ScreenEntry Lottery() {
     b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
     b.s.images["lottery_star"] = "set:shop_07 image:icon_star";
     b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
-    b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
-        .Caption("lottery_rotate", "Draw")
-        .Bind("lottery_rotate", "MouseClick", "OnRotatePR");
+    b.CaptionedButton("lottery_rotate", Box(0.3f, 0.5f, 0.15f, 0.06f), "Draw", "OnRotatePR");
     // The prize panel, below the figure. The screen puts the first bonus line at the panel's
     // top; the prize's name and rarity stand below the bonus lines.
     const std::string prize = "gui_rotate_msg_01";
@@ -371,18 +354,14 @@ ScreenEntry Lottery() {
         b.Window(word, kImageType, Box(0.66f, 0.39f, 0.3f, 0.08f), prize);
         b.s.images[word] = image;
     }
-    b.Window("lottery_take", kButtonType, Box(0.3f, 0.72f, 0.4f, 0.2f), prize)
-        .Caption("lottery_take", "Take it")
-        .Bind("lottery_take", "MouseClick", "OnTakePR");
+    b.CaptionedButton("lottery_take", Box(0.3f, 0.72f, 0.4f, 0.2f), "Take it", "OnTakePR", prize);
     b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.52f, 0.42f, 0.1f))
         .Caption("gui_rotate_msg_02", "Draw a prize!");
     // Over the figure, which the scene stands at the screen's top right.
     b.Window("lottery_character", kPlainWindowType, Box(0.72f, 0.12f, 0.2f, 0.38f))
         .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
         .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
-    b.Window("lottery_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
-        .Caption("lottery_Back", "Back")
-        .Bind("lottery_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.CaptionedButton("lottery_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
     b.s.handlers = {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
                     "OnMouseLeaveCharacter"};
     return b.s;
@@ -391,12 +370,8 @@ ScreenEntry Lottery() {
 ScreenEntry Emblem() {
     Builder b("emblem");
     b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
-    b.Window("emblem_butten_01", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
-        .Caption("emblem_butten_01", "Mine")
-        .Bind("emblem_butten_01", "MouseClick", "OnLabChange");
-    b.Window("emblem_butten_02", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
-        .Caption("emblem_butten_02", "All")
-        .Bind("emblem_butten_02", "MouseClick", "OnLabChange");
+    b.CaptionedButton("emblem_butten_01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Mine", "OnLabChange");
+    b.CaptionedButton("emblem_butten_02", Box(0.18f, 0.08f, 0.12f, 0.05f), "All", "OnLabChange");
     b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_myemblem", "My emblems");
     b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_allemblem", "All emblems");
     for (int n = 0; n < 19; ++n) {
@@ -430,12 +405,8 @@ ScreenEntry Emblem() {
     b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
     b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
     b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f)).Caption("emblem_Use", "Wear").Bind("emblem_Use", "MouseClick", "OnUse");
-    b.Window("emblem_Remove", kButtonType, Box(0.76f, 0.5f, 0.12f, 0.05f))
-        .Caption("emblem_Remove", "Take off")
-        .Bind("emblem_Remove", "MouseClick", "OnRemove");
-    b.Window("emblem_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
-        .Caption("emblem_Back", "Back")
-        .Bind("emblem_Back", "MouseClick", "OnBack");
+    b.CaptionedButton("emblem_Remove", Box(0.76f, 0.5f, 0.12f, 0.05f), "Take off", "OnRemove");
+    b.CaptionedButton("emblem_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBack");
     // The level display and the tip box.
     b.Window("emblem_now", kImageType, Box(0.62f, 0.6f, 0.06f, 0.08f));
     b.Window("emblem_next", kImageType, Box(0.89f, 0.6f, 0.06f, 0.08f));
@@ -526,9 +497,7 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_money_info", kImageType, Box(0.65f, 0.47f, 0.03f, 0.04f));
     b.Window("common_shop_money_info_text", kMultiLineTextType, Box(0.69f, 0.47f, 0.1f, 0.04f));
     b.Window("common_shop_day", kMultiLineTextType, Box(0.8f, 0.47f, 0.12f, 0.04f));
-    b.Window("common_shop_day_arrow", kButtonType, Box(0.93f, 0.47f, 0.04f, 0.04f))
-        .Caption("common_shop_day_arrow", "v")
-        .Bind("common_shop_day_arrow", "MouseClick", "OnPriceChange");
+    b.CaptionedButton("common_shop_day_arrow", Box(0.93f, 0.47f, 0.04f, 0.04f), "v", "OnPriceChange");
     const char* const kInfoCaptions[] = {"Try on", "Buy", "Give", "Colour", "Buy all"};
     const std::pair<const char*, const char*> infoButtons[] = {{"common_shop_Try", "OnTryItem"},
                                                                {"common_shop_Buy", "OnBuyItem"},
@@ -547,9 +516,7 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_G", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_G", "Girls");
     b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f))
         .Caption("common_shop_Remove", "Remove");
-    b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
-        .Caption("common_shop_Back", "Back")
-        .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.CaptionedButton("common_shop_Back", Box(0.85f, 0.92f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
     // Beside the item's own buttons: its information, taking everything off and turning round.
     const char* const bottom[][2] = {
         {"OnShowInfo", "Info"}, {"OnResetButtonClick", "Reset"}, {"OnChangePageClick", "Turn"}};
@@ -576,20 +543,17 @@ ScreenEntry CommonShop() {
     const std::string success = "gui_common_shop_buy_success";
     b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buy_success_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), success);
-    b.Window("common_shop_buy_success_wear", kButtonType, Box(0.1f, 0.68f, 0.35f, 0.22f), success)
-        .Caption("common_shop_buy_success_wear", "Wear")
-        .Bind("common_shop_buy_success_wear", "MouseClick", "OnEquipItem");
-    b.Window("common_shop_buy_success_put", kButtonType, Box(0.55f, 0.68f, 0.35f, 0.22f), success)
-        .Caption("common_shop_buy_success_put", "Later")
-        .Bind("common_shop_buy_success_put", "MouseClick", "OnNotEquipItem");
+    b.CaptionedButton("common_shop_buy_success_wear", Box(0.1f, 0.68f, 0.35f, 0.22f), "Wear", "OnEquipItem",
+                      success);
+    b.CaptionedButton("common_shop_buy_success_put", Box(0.55f, 0.68f, 0.35f, 0.22f), "Later",
+                      "OnNotEquipItem", success);
     const std::string list = "common_shop_shoplist";
     b.Window(list, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
     b.Window("common_shop_shoplist_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), list);
     for (int n = 1; n <= 5; ++n) {
         const std::string cancel = N("common_shop_shoplist_cancel0%d", n);
-        b.Window(cancel, kButtonType, Box(0.7f, 0.15f + 0.13f * float(n - 1), 0.2f, 0.1f), list)
-            .Caption(cancel, "Cancel")
-            .Bind(cancel, "MouseClick", "OnBuyAllCancelButtonClick");
+        b.CaptionedButton(cancel, Box(0.7f, 0.15f + 0.13f * float(n - 1), 0.2f, 0.1f), "Cancel",
+                          "OnBuyAllCancelButtonClick", list);
     }
     b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
         .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
@@ -602,9 +566,7 @@ ScreenEntry CommonShop() {
     for (const auto& [name, handler, x] : {std::tuple{"common_shop_shopresult_wear", "OnEquipItem", 0.05f},
                                            {"common_shop_shopresult_put", "OnNotEquipItem", 0.35f},
                                            {"common_shop_shopresult_close", "OnResultClose", 0.65f}})
-        b.Window(name, kButtonType, Box(x, 0.86f, 0.28f, 0.1f), results)
-            .Caption(name, std::string(name).substr(23))
-            .Bind(name, "MouseClick", handler);
+        b.CaptionedButton(name, Box(x, 0.86f, 0.28f, 0.1f), std::string(name).substr(23), handler, results);
     // The rows of both lists and their totals, each total beside its money's icon.
     for (const char* panel : {"common_shop_shoplist", "common_shop_shopresult"}) {
         const std::string p(panel);
@@ -740,17 +702,15 @@ ScreenEntry Wardrobe() {
         {"gui_cloth_Info", "MC_OnInfo"},     {"gui_cloth_Saparate", "MC_OnSaparate"}};
     for (size_t i = 0; i < std::size(buttons); ++i) {
         const auto& [name, handler] = buttons[i];
-        b.Window(name, kButtonType, Box(0.65f + 0.08f * float(i % 4), 0.66f + 0.06f * float(i / 4), 0.075f, 0.05f))
-            .Caption(name, std::string(name).substr(10))
-            .Bind(name, "MouseClick", handler);
+        b.CaptionedButton(name,
+                          Box(0.65f + 0.08f * float(i % 4), 0.66f + 0.06f * float(i / 4), 0.075f, 0.05f),
+                          std::string(name).substr(10), handler);
     }
     b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.84f, 0.075f, 0.05f), "Reset");
     b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.84f, 0.075f, 0.05f), "Shop");
     // The information panel closes with the next choice.
     b.NoButton({"MC_OnInfoClose"});
-    b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
-        .Caption("gui_cloth_Back", "Back")
-        .Bind("gui_cloth_Back", "MouseClick", "MC_OnBackButton");
+    b.CaptionedButton("gui_cloth_Back", Box(0.85f, 0.92f, 0.12f, 0.05f), "Back", "MC_OnBackButton");
     // The delete confirmation.
     const std::string message = "gui_cloth_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
@@ -759,9 +719,7 @@ ScreenEntry Wardrobe() {
          {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", "Yes", 0.1f},
           {"gui_cloth_message_no", "MC_OnMsgNo", "No", 0.55f},
           {"gui_cloth_message_ok", "MC_OnMsgNo", "OK", 0.32f}})
-        b.Window(name, kButtonType, Box(x, 0.68f, 0.35f, 0.22f), message)
-            .Caption(name, caption)
-            .Bind(name, "MouseClick", handler);
+        b.CaptionedButton(name, Box(x, 0.68f, 0.35f, 0.22f), caption, handler, message);
     // The repair.
     const std::string fix = "gui_cloth_fix";
     b.Window(fix, kPanelType, Box(0.25f, 0.3f, 0.5f, 0.35f));
@@ -789,9 +747,7 @@ ScreenEntry Wardrobe() {
     b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f), "Close");
     // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
     // sets, the description, the help and the new set.
-    b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f))
-        .Caption("gui_cloth_compose", "Compose")
-        .Bind("gui_cloth_compose", "MouseClick", "MC_OnCombine");
+    b.CaptionedButton("gui_cloth_compose", Box(0.65f, 0.78f, 0.1f, 0.05f), "Compose", "MC_OnCombine");
     const std::string root = "gui_cloth_combine_root";
     b.Window(root, kPanelType, Box(0.05f, 0.05f, 0.9f, 0.85f));
     b.Window("gui_cloth_combine_l_sel_item_label", kImageType, Box(0.02f, 0.02f, 0.06f, 0.08f), root);
@@ -820,9 +776,8 @@ ScreenEntry Wardrobe() {
     }
     b.Window("gui_cloth_combine_l_coorditem_scroll_big", kScrollbarType, Box(0.47f, 0.36f, 0.02f, 0.33f), root)
         .Bind("gui_cloth_combine_l_coorditem_scroll_big", "ScrollPosChanged", "SPC_OnSetBigBlue");
-    b.Window("gui_cloth_combine_l_coordslot_compose", kButtonType, Box(0.02f, 0.9f, 0.14f, 0.07f), root)
-        .Caption("gui_cloth_combine_l_coordslot_compose", "Compose")
-        .Bind("gui_cloth_combine_l_coordslot_compose", "MouseClick", "MC_OnSetConbine");
+    b.CaptionedButton("gui_cloth_combine_l_coordslot_compose", Box(0.02f, 0.9f, 0.14f, 0.07f), "Compose",
+                      "MC_OnSetConbine", root);
     b.Window("gui_cloth_combine_r_iteminfo_name_bg", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
     b.Window("gui_cloth_combine_r_iteminfo_name", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
     b.Window("gui_cloth_combine_r_iteminfo_describe", kMultiLineTextType, Box(0.52f, 0.08f, 0.45f, 0.3f), root);
@@ -832,9 +787,8 @@ ScreenEntry Wardrobe() {
     b.Window(list, kPanelType, Box(0.5f, 0.05f, 0.48f, 0.8f), root);
     for (const auto& [name, data] : {std::pair{"gui_cloth_combine_r_itemlist_boy", 0.02f},
                                      {"gui_cloth_combine_r_itemlist_girl", 0.2f}})
-        b.Window(name, kButtonType, Box(data, 0.02f, 0.16f, 0.07f), list)
-            .Caption(name, std::string(name).substr(29))
-            .Bind(name, "MouseClick", "MD_OnSetSex");
+        b.CaptionedButton(name, Box(data, 0.02f, 0.16f, 0.07f), std::string(name).substr(29), "MD_OnSetSex",
+                          list);
     for (int r = 0; r < 5; ++r) {
         const float y = 0.12f + 0.15f * float(r);
         const std::string row = N("gui_cloth_combine_r_itemlist_empty%d", r);

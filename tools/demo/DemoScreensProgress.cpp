@@ -61,6 +61,13 @@ public:
         m_Screen.events.push_back({name, event, handler});
         return *this;
     }
+    // A button with its caption that raises the handler when clicked.
+    Entry& CaptionedButton(const std::string& name, const std::string& place, const std::string& caption,
+                           const char* handler, const std::string& parent = "") {
+        return Window(name, kButtonType, place, parent)
+            .Caption(name, caption)
+            .Bind(name, "MouseClick", handler);
+    }
     // A handler's own button, placed in a window with its caption.
     Entry& Button(const char* handler, const std::string& parent, const std::string& place,
                   const std::string& caption) {
@@ -266,12 +273,9 @@ ScreenEntry ReplayScreen() {
     Entry e("replay");
     e.Window("gui_replay_label_big0", kPanelType, Box(0.02f, 0.01f, 0.2f, 0.06f));
     e.Window("gui_replay_label_big1", kPanelType, Box(0.23f, 0.01f, 0.2f, 0.06f));
-    e.Window("gui_replay_label_mymovie", kButtonType, Box(0.02f, 0.02f, 0.2f, 0.05f))
-        .Caption("gui_replay_label_mymovie", "My replays")
-        .Bind("gui_replay_label_mymovie", "MouseClick", "TypeChange");
-    e.Window("gui_replay_label_officialmovie", kButtonType, Box(0.23f, 0.02f, 0.2f, 0.05f))
-        .Caption("gui_replay_label_officialmovie", "Official")
-        .Bind("gui_replay_label_officialmovie", "MouseClick", "TypeChange");
+    e.CaptionedButton("gui_replay_label_mymovie", Box(0.02f, 0.02f, 0.2f, 0.05f), "My replays", "TypeChange");
+    e.CaptionedButton("gui_replay_label_officialmovie", Box(0.23f, 0.02f, 0.2f, 0.05f), "Official",
+                      "TypeChange");
     e.Window("gui_replay_my_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
     e.Window("gui_replay_official_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
     const char* const columns[3] = {"date", "number", "mode"};
@@ -339,12 +343,10 @@ void IconCell(Entry& e, const std::string& box, const std::string& place) {
 
 ScreenEntry SkillScreen() {
     Entry e("skill");
-    e.Window("skill_tap_button01", kButtonType, Box(0.52f, 0.04f, 0.2f, 0.05f))
-        .Caption("skill_tap_button01", "Special actions")
-        .Bind("skill_tap_button01", "MouseClick", "OnMouseClickTab");
-    e.Window("skill_tap_button02", kButtonType, Box(0.74f, 0.04f, 0.2f, 0.05f))
-        .Caption("skill_tap_button02", "Ultra action")
-        .Bind("skill_tap_button02", "MouseClick", "OnMouseClickTab");
+    e.CaptionedButton("skill_tap_button01", Box(0.52f, 0.04f, 0.2f, 0.05f), "Special actions",
+                      "OnMouseClickTab");
+    e.CaptionedButton("skill_tap_button02", Box(0.74f, 0.04f, 0.2f, 0.05f), "Ultra action",
+                      "OnMouseClickTab");
     e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     // The slots' pictures over the backgrounds, and the keys that use the special actions.
@@ -373,15 +375,9 @@ ScreenEntry SkillScreen() {
     e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
     e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
     e.Window("skill_fury_text", kLabelType, Box(0.15f, 0.72f, 0.25f, 0.05f));
-    e.Window("skill_equip", kButtonType, Box(0.52f, 0.68f, 0.14f, 0.06f))
-        .Caption("skill_equip", "Equip")
-        .Bind("skill_equip", "MouseClick", "OnMouseClickEquip");
-    e.Window("skill_remove", kButtonType, Box(0.68f, 0.68f, 0.14f, 0.06f))
-        .Caption("skill_remove", "Remove")
-        .Bind("skill_remove", "MouseClick", "OnMouseClickRemove");
-    e.Window("skill_done", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
-        .Caption("skill_done", "Done")
-        .Bind("skill_done", "MouseClick", "OnMouseClickDone");
+    e.CaptionedButton("skill_equip", Box(0.52f, 0.68f, 0.14f, 0.06f), "Equip", "OnMouseClickEquip");
+    e.CaptionedButton("skill_remove", Box(0.68f, 0.68f, 0.14f, 0.06f), "Remove", "OnMouseClickRemove");
+    e.CaptionedButton("skill_done", Box(0.8f, 0.9f, 0.16f, 0.06f), "Done", "OnMouseClickDone");
     return e
         .Handlers({"OnMouseClickDone", "OnMouseClickTab", "OnMouseClickIcon", "OnMouseEnterIcon",
                    "OnMouseLeaveIcon", "OnMouseMoveIcon", "OnMouseClickRemove", "OnMouseClickEquip",
@@ -421,9 +417,7 @@ ScreenEntry TrainingScreen() {
         e.Window(Numbered("tc_attrgroup%d_icon", g), kImageWindowType, Box(0.94f, y + 0.03f, 0.05f, 0.08f),
                  groupsPanel);
     }
-    e.Window("tc_levelup", kButtonType, UnderMenu(540, 330, 150, 30))
-        .Caption("tc_levelup", "Level up")
-        .Bind("tc_levelup", "MouseClick", "OnMouseClickLevelup");
+    e.CaptionedButton("tc_levelup", UnderMenu(540, 330, 150, 30), "Level up", "OnMouseClickLevelup");
     // The chosen group at the left: its titles, then its level and cost and what its two
     // attributes give now and at the next level.
     const std::string detail = "tc_detail";
@@ -526,16 +520,12 @@ ScreenEntry StatusScreen() {
     e.Window("gui_status_bar", kButtonType, UnderMenu(28, 300, 134, 8));
     // The charts stand at the middle; the star's name and its change below them.
     label("gui_change", UnderMenu(320, 204, 112, 20), "");
-    e.Window("gui_button_change", kButtonType, UnderMenu(330, 228, 92, 24))
-        .Caption("gui_button_change", "Change")
-        .Bind("gui_button_change", "MouseClick", "Change");
+    e.CaptionedButton("gui_button_change", UnderMenu(330, 228, 92, 24), "Change", "Change");
     // The two views, one at a time, with the button to the other.
-    e.Window("gui_button_mode_simple", kButtonType, UnderMenu(600, 70, 184, 24))
-        .Caption("gui_button_mode_simple", "Show the body parts")
-        .Bind("gui_button_mode_simple", "MouseClick", "ModeChange");
-    e.Window("gui_button_mode_complex", kButtonType, UnderMenu(600, 70, 184, 24))
-        .Caption("gui_button_mode_complex", "Show the statistics")
-        .Bind("gui_button_mode_complex", "MouseClick", "ModeChange");
+    e.CaptionedButton("gui_button_mode_simple", UnderMenu(600, 70, 184, 24), "Show the body parts",
+                      "ModeChange");
+    e.CaptionedButton("gui_button_mode_complex", UnderMenu(600, 70, 184, 24), "Show the statistics",
+                      "ModeChange");
     // The body parts: under the columns' words, each part's training level, the next and its
     // points, then its two attributes, each with its level and the bonus with the value it gives.
     const std::string normal = "gui_status_normal";
@@ -606,9 +596,7 @@ ScreenEntry StatusScreen() {
     // The self comment and its editor.
     label("gui_edit_word", UnderMenu(16, 420, 90, 26), "", "Comment:");
     label("gui_edit", UnderMenu(106, 420, 400, 26), "");
-    e.Window("gui_button_edit", kButtonType, UnderMenu(512, 420, 70, 26))
-        .Caption("gui_button_edit", "Edit")
-        .Bind("gui_button_edit", "MouseClick", "Edit");
+    e.CaptionedButton("gui_button_edit", UnderMenu(512, 420, 70, 26), "Edit", "Edit");
     e.EditPanel("gui_statue_self_comment_msg", UnderMenu(200, 250, 400, 150));
     label("statue_self_comment_word", Box(0.05f, 0.06f, 0.9f, 0.2f), "gui_statue_self_comment_msg",
           "Your comment:");
@@ -626,12 +614,8 @@ ScreenEntry StatusScreen() {
         .Bind("gui_button_comment_cancel", "MouseClick", "EditCencal");
     // The way to the quests and closing.
     e.Window("gui_button_quest_bg", kPanelType, UnderMenu(500, 540, 130, 36));
-    e.Window("gui_button_quest", kButtonType, UnderMenu(504, 544, 122, 28))
-        .Caption("gui_button_quest", "Quests")
-        .Bind("gui_button_quest", "MouseClick", "GotoQuest");
-    e.Window("gui_button_close", kButtonType, UnderMenu(650, 544, 130, 28))
-        .Caption("gui_button_close", "Close")
-        .Bind("gui_button_close", "MouseClick", "Close");
+    e.CaptionedButton("gui_button_quest", UnderMenu(504, 544, 122, 28), "Quests", "GotoQuest");
+    e.CaptionedButton("gui_button_close", UnderMenu(650, 544, 130, 28), "Close", "Close");
     // The other edition's roles.
     e.Window("gui_status_kq", kPanelType, UnderMenu(16, 470, 290, 40));
     const char* const roles[3] = {"attacker", "helper", "defender"};
