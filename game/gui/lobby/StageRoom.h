@@ -285,8 +285,6 @@ private:
     void ClearRoomInfo(CRoomInfo& info);
     void RecountPlayers();
     bool IsCoopMode() const;
-    void ChangeStageSafely(int32_t stage, int32_t argument);
-    void RefreshAfterMatchView();
 
     CRoomSeat m_Seats[kSeats];
     std::u16string m_strRoleIniPath;
