@@ -769,23 +769,23 @@ void CGameSABar::Answered() {
 void CGameSABar::OnItemEvent(int32_t type, const std::vector<int64_t>& fields) {
     const auto field = [&fields](size_t n) { return n < fields.size() ? fields[n] : 0; };
     switch (type) {
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnGameEquipOK(uint32_t(field(0)), int16_t(field(1)), uint32_t(field(2)));
             break;
-        case 10:
+        case ITEMEVENT_UNLOAD_OK:
             OnGameUnloadOK(uint32_t(field(0)), int16_t(field(1)), int16_t(field(2)), uint32_t(field(3)));
             break;
-        case 14:
+        case ITEMEVENT_MOVE_ITEM_OK:
             OnGameMoveItemOK(uint32_t(field(0)), int16_t(field(1)), uint32_t(field(2)), int16_t(field(3)),
                              uint32_t(field(4)));
             break;
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             OnGameRequestError("OnGameEquipError.\n");
             break;
-        case 11:
+        case ITEMEVENT_UNLOAD_ERROR:
             OnGameRequestError("OnGameUnloadError.\n");
             break;
-        case 15:
+        case ITEMEVENT_MOVE_ITEM_ERROR:
             OnGameRequestError("OnGameMoveItemError.\n");
             break;
         default:

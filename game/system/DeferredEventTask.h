@@ -21,7 +21,7 @@
 #include "kernel/scheduler.h"
 #include "system/GameScreens.h"
 
-inline constexpr int32_t kDeferredEventTypeCount = 23;
+inline constexpr int32_t kDeferredEventTypeCount = ITEMEVENT_DEFERRED_COUNT;
 
 class CDeferredEventTask : public ORVO_CTask {
 public:

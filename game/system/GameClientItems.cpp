@@ -270,57 +270,57 @@ void CClientItemReceiver::RouteShopInfo(const KOGShopRecord& shop) {
 // ---- Replies pushed as they came ----
 
 void CClientItemReceiver::OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) {
-    PushEvent(20, {int32_t(charId), attribute, int32_t(cost)});
+    PushEvent(ITEMEVENT_LEVEL_UP_OK, {int32_t(charId), attribute, int32_t(cost)});
 }
 void CClientItemReceiver::OnGameLevelUpError(uint32_t charId, int32_t code) {
-    PushEvent(21, {int32_t(charId), code});
+    PushEvent(ITEMEVENT_LEVEL_UP_ERROR, {int32_t(charId), code});
 }
 void CClientItemReceiver::OnGameSellItemOK(uint32_t charId, uint32_t objectId) {
     m_Client.m_PendingRequests &= ~PENDING_SELL;
-    PushEvent(4, {int32_t(charId), objectId});
+    PushEvent(ITEMEVENT_SELL_ITEM_OK, {int32_t(charId), objectId});
 }
 void CClientItemReceiver::OnGameBuyItemError(uint32_t charId, uint32_t itemId, int32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_BUY;
-    PushEvent(1, {int32_t(charId), itemId, uint32_t(code)});
+    PushEvent(ITEMEVENT_BUY_ITEM_ERROR, {int32_t(charId), itemId, uint32_t(code)});
 }
 void CClientItemReceiver::OnGameSellItemError(uint32_t charId, uint32_t objectId, int32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_SELL;
-    PushEvent(5, {int32_t(charId), objectId, uint32_t(code)});
+    PushEvent(ITEMEVENT_SELL_ITEM_ERROR, {int32_t(charId), objectId, uint32_t(code)});
 }
 void CClientItemReceiver::OnGameDropItemError(uint32_t charId, uint32_t objectId, int32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_DROP;
-    PushEvent(7, {int32_t(charId), objectId, uint32_t(code)});
+    PushEvent(ITEMEVENT_DROP_ITEM_ERROR, {int32_t(charId), objectId, uint32_t(code)});
 }
 void CClientItemReceiver::OnGameFixItemError(uint32_t charId, uint32_t objectId, int32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_FIX;
     m_Client.m_pItemScreens->ShowMessage(604);
-    PushEvent(3, {int32_t(charId), objectId, uint32_t(code)});
+    PushEvent(ITEMEVENT_FIX_ITEM_ERROR, {int32_t(charId), objectId, uint32_t(code)});
 }
 void CClientItemReceiver::OnGameEquipError(uint32_t charId, uint32_t slot, uint32_t objectId, uint32_t) {
     m_Client.m_PendingRequests &= ~PENDING_EQUIP;
-    PushEvent(9, {int32_t(charId), int16_t(slot), objectId});
+    PushEvent(ITEMEVENT_EQUIP_ERROR, {int32_t(charId), int16_t(slot), objectId});
 }
 void CClientItemReceiver::OnGameUnloadError(uint32_t charId, uint32_t slot, uint32_t) {
     m_Client.m_PendingRequests &= ~PENDING_UNLOAD;
-    PushEvent(11, {int32_t(charId), int16_t(slot)});
+    PushEvent(ITEMEVENT_UNLOAD_ERROR, {int32_t(charId), int16_t(slot)});
 }
 void CClientItemReceiver::OnGameOpenPackageError(uint32_t charId, uint32_t value) {
     m_Client.m_PendingRequests &= ~PENDING_OPEN;
-    PushEvent(13, {int32_t(charId), value});
+    PushEvent(ITEMEVENT_OPEN_PACKAGE_ERROR, {int32_t(charId), value});
 }
 void CClientItemReceiver::OnGameMoveItemError(uint32_t charId, uint32_t position, int32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_MOVE;
-    PushEvent(15, {int32_t(charId), int16_t(position), uint32_t(code)});
+    PushEvent(ITEMEVENT_MOVE_ITEM_ERROR, {int32_t(charId), int16_t(position), uint32_t(code)});
 }
 void CClientItemReceiver::OnGameSeparateItemError(uint32_t charId, uint32_t objectId, uint32_t count,
                                                   uint32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_SEPARATE;
     // The screens read the character first, as in every other item event.
-    PushEvent(17, {int32_t(charId), objectId, int16_t(count), uint16_t(code)});
+    PushEvent(ITEMEVENT_SEPARATE_ITEM_ERROR, {int32_t(charId), objectId, int16_t(count), uint16_t(code)});
 }
 void CClientItemReceiver::OnGameStackUpItemError(uint32_t charId, uint32_t objectId, uint32_t code) {
     m_Client.m_PendingRequests &= ~PENDING_STACK;
-    PushEvent(19, {int32_t(charId), objectId, code});
+    PushEvent(ITEMEVENT_STACK_UP_ITEM_ERROR, {int32_t(charId), objectId, code});
 }
 
 // ---- Replies that change the inventory ----
@@ -333,7 +333,7 @@ void CClientItemReceiver::OnGameBuyItemOK(uint32_t charId, int32_t first, uint32
     CItemObject object = BuildObject(record, values);
     ORVO_Print("Buy item success!ItemID:%d\n", object.GetItemId());
     AddToBags(*character, object);
-    CDeferredEventText text(0);
+    CDeferredEventText text(ITEMEVENT_BUY_ITEM_OK);
     text.Int(int32_t(charId))
         .UInt(uint32_t(int8_t(first)))
         .UInt(uint16_t(itemWord))
@@ -351,7 +351,7 @@ void CClientItemReceiver::OnGameDropItemOK(uint32_t charId, uint32_t objectId) {
     if (!object) return;
     RemoveFromBag(*character, *object);
     character->m_Inventory.erase(objectId);
-    PushEvent(6, {int32_t(charId), objectId});
+    PushEvent(ITEMEVENT_DROP_ITEM_OK, {int32_t(charId), objectId});
 }
 
 void CClientItemReceiver::OnGameRecvItemOK(uint32_t mailId, const uint8_t* record, const uint8_t* values) {
@@ -389,7 +389,7 @@ void CClientItemReceiver::OnGameFixItemOK(uint32_t charId, uint32_t objectId, ui
         SYSTEMINFO->m_Account.SetBalance(SYSTEMINFO->m_Account.GetBalance() - price);
     }
     m_Client.m_pItemScreens->ShowMessage(1405);
-    CDeferredEventText text(2);
+    CDeferredEventText text(ITEMEVENT_FIX_ITEM_OK);
     text.Int(int32_t(charId))
         .UInt(objectId)
         .UInt(uint8_t(moneyKind))
@@ -431,7 +431,7 @@ void CClientItemReceiver::OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t
     }
     if (tab == 12 && SYSTEMINFO && character == SYSTEMINFO->m_Account.GetSelectedChar())
         character->m_Display[1] = SYSTEMINFO->GetOwnEmblem(1);
-    PushEvent(8, {int32_t(charId), position, objectId});
+    PushEvent(ITEMEVENT_EQUIP_OK, {int32_t(charId), position, objectId});
 }
 
 void CClientItemReceiver::OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t position,
@@ -455,7 +455,7 @@ void CClientItemReceiver::OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_
     CBagSlotMap& bag = character->m_BagTabs[object->GetBagTab()];
     bag.erase(previous);
     bag[newPosition] = objectId;
-    PushEvent(10, {int32_t(charId), newPosition, oldPosition, objectId});
+    PushEvent(ITEMEVENT_UNLOAD_OK, {int32_t(charId), newPosition, oldPosition, objectId});
 }
 
 void CClientItemReceiver::OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) {
@@ -475,7 +475,7 @@ void CClientItemReceiver::OnGameOpenPackageOK(uint32_t charId, uint32_t objectId
                 object->GetItemId(), object->m_Values.size() >= 2 ? 2 : 1, first, second);
         }
     }
-    PushEvent(12, {int32_t(charId), objectId});
+    PushEvent(ITEMEVENT_OPEN_PACKAGE_OK, {int32_t(charId), objectId});
 }
 
 void CClientItemReceiver::OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t object1,
@@ -496,7 +496,7 @@ void CClientItemReceiver::OnGameMoveItemOK(uint32_t charId, uint32_t position1, 
     SetPosition(*second, p2);
     if (p1 < 100) SetEquipSlot(*character, p1, object1);
     if (p2 < 100) SetEquipSlot(*character, p2, object2);
-    PushEvent(14, {int32_t(charId), p1, object1, p2, object2});
+    PushEvent(ITEMEVENT_MOVE_ITEM_OK, {int32_t(charId), p1, object1, p2, object2});
 }
 
 void CClientItemReceiver::OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint32_t count,
@@ -511,7 +511,7 @@ void CClientItemReceiver::OnGameSeparateItemOK(uint32_t charId, uint32_t objectI
     bag.erase(created.GetBagPosition());
     bag[created.GetBagPosition()] = created.GetObjectId();
     character->m_Inventory.emplace(created.GetObjectId(), created);
-    CDeferredEventText text(16);
+    CDeferredEventText text(ITEMEVENT_SEPARATE_ITEM_OK);
     text.Int(int32_t(charId)).UInt(objectId).Int(int16_t(count));
     const size_t n = record[kRecordValueCount];
     for (size_t i = 0; values != nullptr && i < n; ++i) text.Int(Block_ReadU16(values, 2 * i));
@@ -536,7 +536,7 @@ void CClientItemReceiver::OnGameStackUpItemOK(uint32_t charId, uint32_t object1,
     auto second = character->m_Inventory.find(object2);
     if (second != character->m_Inventory.end())
         Block_WriteU16(second->second.m_Record, kRecordCount, uint16_t(count2));
-    PushEvent(18, {int32_t(charId), object1, int16_t(count1), object2, int16_t(count2)});
+    PushEvent(ITEMEVENT_STACK_UP_ITEM_OK, {int32_t(charId), object1, int16_t(count1), object2, int16_t(count2)});
 }
 
 void CClientItemReceiver::OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) {
@@ -545,7 +545,7 @@ void CClientItemReceiver::OnGameItemTimeout(uint32_t charId, uint32_t objectId, 
     if (!character) return;
     auto it = character->m_Inventory.find(objectId);
     if (it != character->m_Inventory.end()) it->second.m_Record[kRecordExpired] = 1;
-    PushEvent(22, {int32_t(charId), objectId, value});
+    PushEvent(ITEMEVENT_ITEM_TIME_OUT, {int32_t(charId), objectId, value});
 }
 
 // ---- Use replies, told at once ----

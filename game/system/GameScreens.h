@@ -42,6 +42,35 @@ enum EItemScreen : int32_t {
 inline constexpr uint32_t kGuiWaitGeneral = 0x1;
 inline constexpr uint32_t kGuiWaitItem = 0x2;
 
+// The deferred events of the item replies, by the reply each describes (the queue's type field,
+// DeferredEventTask.h).
+enum EItemDeferredEvent : int32_t {
+    ITEMEVENT_BUY_ITEM_OK = 0,
+    ITEMEVENT_BUY_ITEM_ERROR = 1,
+    ITEMEVENT_FIX_ITEM_OK = 2,
+    ITEMEVENT_FIX_ITEM_ERROR = 3,
+    ITEMEVENT_SELL_ITEM_OK = 4,
+    ITEMEVENT_SELL_ITEM_ERROR = 5,
+    ITEMEVENT_DROP_ITEM_OK = 6,
+    ITEMEVENT_DROP_ITEM_ERROR = 7,
+    ITEMEVENT_EQUIP_OK = 8,
+    ITEMEVENT_EQUIP_ERROR = 9,
+    ITEMEVENT_UNLOAD_OK = 10,
+    ITEMEVENT_UNLOAD_ERROR = 11,
+    ITEMEVENT_OPEN_PACKAGE_OK = 12,
+    ITEMEVENT_OPEN_PACKAGE_ERROR = 13,
+    ITEMEVENT_MOVE_ITEM_OK = 14,
+    ITEMEVENT_MOVE_ITEM_ERROR = 15,
+    ITEMEVENT_SEPARATE_ITEM_OK = 16,
+    ITEMEVENT_SEPARATE_ITEM_ERROR = 17,
+    ITEMEVENT_STACK_UP_ITEM_OK = 18,
+    ITEMEVENT_STACK_UP_ITEM_ERROR = 19,
+    ITEMEVENT_LEVEL_UP_OK = 20,
+    ITEMEVENT_LEVEL_UP_ERROR = 21,
+    ITEMEVENT_ITEM_TIME_OUT = 22,
+    ITEMEVENT_DEFERRED_COUNT = 23,
+};
+
 // Replies the item handlers hand to a screen at once, numbered after the deferred types.
 enum EItemDirectEvent : int32_t {
     ITEMEVENT_CHAR_ITEMS_END = 100,  // the character item list is complete (count)

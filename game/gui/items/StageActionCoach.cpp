@@ -579,9 +579,9 @@ bool CStageActionCoach::OnConfirmationNo(const ORVOGUI::CEventArgs& args) {
 
 void CStageActionCoach::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
-    if (event.type == 0)
+    if (event.type == ITEMEVENT_BUY_ITEM_OK)
         OnBuySuccess(int32_t(field(1)), field(4));
-    else if (event.type == 1)
+    else if (event.type == ITEMEVENT_BUY_ITEM_ERROR)
         OnBuyError(int32_t(field(1)), int32_t(field(2)));
 }
 

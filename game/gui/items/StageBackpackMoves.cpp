@@ -308,38 +308,38 @@ bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
 void CStageBackpack::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
     switch (event.type) {
-        case 6:
+        case ITEMEVENT_DROP_ITEM_OK:
             OnDropItemOK();
             break;
-        case 7:
+        case ITEMEVENT_DROP_ITEM_ERROR:
             OnDropItemError();
             break;
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnEquipItemOK(int32_t(field(0)), int32_t(field(1)), uint32_t(field(2)));
             break;
-        case 9:
-        case 15:
+        case ITEMEVENT_EQUIP_ERROR:
+        case ITEMEVENT_MOVE_ITEM_ERROR:
             OnItemRequestError();
             break;
-        case 10:
+        case ITEMEVENT_UNLOAD_OK:
             OnUnloadItemOK(int32_t(field(0)), int32_t(field(1)), int32_t(field(2)), uint32_t(field(3)));
             break;
-        case 11:
+        case ITEMEVENT_UNLOAD_ERROR:
             OnUnloadItemError();
             break;
-        case 14:
+        case ITEMEVENT_MOVE_ITEM_OK:
             OnMoveItemOK(int32_t(field(3)));
             break;
-        case 16:
+        case ITEMEVENT_SEPARATE_ITEM_OK:
             OnSeparateItemOK(event.record != nullptr ? event.record->GetObjectId() : 0);
             break;
-        case 17:
+        case ITEMEVENT_SEPARATE_ITEM_ERROR:
             OnSeparateItemError();
             break;
-        case 18:
+        case ITEMEVENT_STACK_UP_ITEM_OK:
             OnStackUpItemOK(uint32_t(field(3)));
             break;
-        case 19:
+        case ITEMEVENT_STACK_UP_ITEM_ERROR:
             OnStackUpItemError();
             break;
         case ITEMEVENT_USE_ITEM_OK:

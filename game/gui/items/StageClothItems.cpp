@@ -604,25 +604,25 @@ int CStageCloth::OnMouseDragEnd(ORVO_UEvent* event) {
 void CStageCloth::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
     switch (event.type) {
-        case 2:
+        case ITEMEVENT_FIX_ITEM_OK:
             OnGameFixItemOK(int32_t(field(0)), int32_t(field(2)), field(5));
             return;
-        case 6:
+        case ITEMEVENT_DROP_ITEM_OK:
             OnGameDropItemOK();
             return;
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnGameEquipOK(int32_t(field(1)), uint32_t(field(2)));
             return;
-        case 10:
+        case ITEMEVENT_UNLOAD_OK:
             OnGameUnloadOK(int32_t(field(2)));
             return;
-        case 12:
+        case ITEMEVENT_OPEN_PACKAGE_OK:
             OnGameOpenPackageOK(uint32_t(field(1)));
             return;
-        case 14:
+        case ITEMEVENT_MOVE_ITEM_OK:
             OnGameMoveItemOK(int32_t(field(3)));
             return;
-        case 22:
+        case ITEMEVENT_ITEM_TIME_OUT:
             OnGameItemTimeout();
             return;
         case ITEMEVENT_SEPARATE_SET_OK:

@@ -182,22 +182,22 @@ bool CShopBuyPanel::SendNextLine() {
 void CStageCommonShop::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
     switch (event.type) {
-        case 0:
+        case ITEMEVENT_BUY_ITEM_OK:
             OnBuyItemOK(int32_t(field(1)), field(4), event.record);
             return;
-        case 1:
+        case ITEMEVENT_BUY_ITEM_ERROR:
             OnBuyItemError(uint32_t(field(1)), int32_t(field(2)));
             return;
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnEquipOK();
             return;
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             OnEquipError();
             return;
-        case 12:
+        case ITEMEVENT_OPEN_PACKAGE_OK:
             OnOpenPackageOK(uint32_t(field(1)));
             return;
-        case 13:
+        case ITEMEVENT_OPEN_PACKAGE_ERROR:
             OnOpenPackageError();
             return;
         default:

@@ -513,31 +513,31 @@ void CStageEmblem::OnItemEvent(const CItemScreenEvent& event) {
         return own != nullptr && it != own->m_Inventory.end() ? it->second.GetItemId() : 0;
     };
     switch (event.type) {
-        case 8:
-        case 10:
-        case 14: {
-            const int32_t item = itemOf(field(event.type == 8 ? 2 : event.type == 10 ? 3 : 4));
+        case ITEMEVENT_EQUIP_OK:
+        case ITEMEVENT_UNLOAD_OK:
+        case ITEMEVENT_MOVE_ITEM_OK: {
+            const int32_t item = itemOf(field(event.type == ITEMEVENT_EQUIP_OK ? 2 : event.type == ITEMEVENT_UNLOAD_OK ? 3 : 4));
             m_nSelected = item;
             m_nShown = item - 1;
-            if (event.type == 10 && SYSTEMINFO != nullptr)
+            if (event.type == ITEMEVENT_UNLOAD_OK && SYSTEMINFO != nullptr)
                 if (CAccountChar* self = OwnChar()) self->m_Display[1] = SYSTEMINFO->GetOwnEmblem(1);
             break;
         }
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             ORVO_Print("Emblem equip error!/n");
             break;
-        case 11:
+        case ITEMEVENT_UNLOAD_ERROR:
             ORVO_Print("Emblem unload error!/n");
             break;
-        case 15:
+        case ITEMEVENT_MOVE_ITEM_ERROR:
             ORVO_Print("Emblem move error!/n");
             break;
-        case 6:
-        case 7: {
+        case ITEMEVENT_DROP_ITEM_OK:
+        case ITEMEVENT_DROP_ITEM_ERROR: {
             const uint32_t objectId = uint32_t(field(1));
             const auto pending = std::find(m_PendingDiscards.begin(), m_PendingDiscards.end(), objectId);
             if (pending != m_PendingDiscards.end()) m_PendingDiscards.erase(pending);
-            if (event.type == 7) {
+            if (event.type == ITEMEVENT_DROP_ITEM_ERROR) {
                 ORVO_Print("OnGameDropItemError.Result id:%d\n", int32_t(field(2)));
                 // Refused once: the object stays and is not asked for again.
                 m_RefusedDiscards.insert(objectId);

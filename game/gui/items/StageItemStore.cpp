@@ -558,11 +558,11 @@ bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
 
 void CStageItemStore::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
-    if (event.type == 0) {
+    if (event.type == ITEMEVENT_BUY_ITEM_OK) {
         const uint32_t objectId = event.record != nullptr ? event.record->GetObjectId() : 0;
         const int32_t tab = event.record != nullptr ? event.record->GetBagTab() : 0;
         OnGameBuyItemOK(int32_t(field(1)), field(4), objectId, tab);
-    } else if (event.type == 1) {
+    } else if (event.type == ITEMEVENT_BUY_ITEM_ERROR) {
         OnGameBuyItemError(int32_t(field(1)), int32_t(field(2)));
     }
 }

@@ -395,9 +395,9 @@ void CStageLottery::Update() {
 
 void CStageLottery::OnItemEvent(const CItemScreenEvent& event) {
     auto field = [&event](size_t i) -> int64_t { return i < event.fields.size() ? event.fields[i] : 0; };
-    if (event.type == 0)
+    if (event.type == ITEMEVENT_BUY_ITEM_OK)
         OnLotteryResult(int32_t(field(1)), field(4), event.record, event.values);
-    else if (event.type == 1)
+    else if (event.type == ITEMEVENT_BUY_ITEM_ERROR)
         OnLotteryError(int32_t(field(1)), int32_t(field(2)));
 }
 

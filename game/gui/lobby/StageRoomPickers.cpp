@@ -960,36 +960,36 @@ void CStageRoomPicker::OnItemEvent(const CItemScreenEvent& event) {
     const auto field = [&event](size_t n) { return n < event.fields.size() ? event.fields[n] : 0; };
     const char* word = kKindWords[m_eKind];
     switch (event.type) {
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             if (m_eKind != KIND_ITEM || (GAMECLIENT != nullptr && GAMECLIENT->m_PendingRequests == 0))
                 m_bEquippedDirty = m_bListDirty = true;
             break;
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             ORVO_Print("Room %s equip error!\n", word);
             break;
-        case 10:
+        case ITEMEVENT_UNLOAD_OK:
             if (m_eKind == KIND_ITEM)
                 OnItemUnloadDone(event);
             else
                 m_bEquippedDirty = m_bListDirty = true;
             break;
-        case 11:
+        case ITEMEVENT_UNLOAD_ERROR:
             ORVO_Print("Room %s unload error!\n", word);
             break;
-        case 12:
+        case ITEMEVENT_OPEN_PACKAGE_OK:
             if (m_eKind == KIND_CLOTH) m_bListDirty = true;
             break;
-        case 13:
+        case ITEMEVENT_OPEN_PACKAGE_ERROR:
             if (m_eKind == KIND_CLOTH) ORVO_Print("Room cloth open error!\n");
             break;
-        case 14:
+        case ITEMEVENT_MOVE_ITEM_OK:
             m_nSelectedKey = int16_t(field(3));
             m_bEquippedDirty = m_bListDirty = true;
             break;
-        case 15:
+        case ITEMEVENT_MOVE_ITEM_ERROR:
             ORVO_Print("Room %s move error!\n", word);
             break;
-        case 16:
+        case ITEMEVENT_SEPARATE_ITEM_OK:
             if (m_eKind != KIND_ITEM) break;
             if (m_nPendingEquipSlot == -1 || event.record == nullptr) {
                 m_bEquippedDirty = m_bListDirty = true;
@@ -998,10 +998,10 @@ void CStageRoomPicker::OnItemEvent(const CItemScreenEvent& event) {
                 m_nPendingEquipSlot = -1;
             }
             break;
-        case 17:
+        case ITEMEVENT_SEPARATE_ITEM_ERROR:
             if (m_eKind == KIND_ITEM) ORVO_Print("Room item separate error!\n");
             break;
-        case 18:
+        case ITEMEVENT_STACK_UP_ITEM_OK:
             if (m_eKind != KIND_ITEM) break;
             if (field(2) == 0 && Character() != nullptr) {
                 const auto into = Character()->m_Inventory.find(uint32_t(field(3)));
@@ -1009,7 +1009,7 @@ void CStageRoomPicker::OnItemEvent(const CItemScreenEvent& event) {
             }
             m_bEquippedDirty = m_bListDirty = true;
             break;
-        case 19:
+        case ITEMEVENT_STACK_UP_ITEM_ERROR:
             if (m_eKind == KIND_ITEM) ORVO_Print("Room item stack up error!\n");
             break;
         default:

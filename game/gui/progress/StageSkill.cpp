@@ -482,22 +482,22 @@ CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
 void CStageSkill::OnItemEvent(const CItemScreenEvent& event) {
     const auto field = [&event](size_t i) { return i < event.fields.size() ? event.fields[i] : 0; };
     switch (event.type) {
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnGameEquipOK();
             break;
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             OnGameEquipError();
             break;
-        case 10:
+        case ITEMEVENT_UNLOAD_OK:
             OnGameUnloadOK(int16_t(field(2)));
             break;
-        case 11:
+        case ITEMEVENT_UNLOAD_ERROR:
             OnGameUnloadError();
             break;
-        case 14:
+        case ITEMEVENT_MOVE_ITEM_OK:
             OnGameMoveItemOK(int16_t(field(3)));
             break;
-        case 15:
+        case ITEMEVENT_MOVE_ITEM_ERROR:
             OnGameMoveItemError();
             break;
         default:

@@ -224,11 +224,11 @@ void CStageTC::ConfirmLevelUp() {
 }
 
 void CStageTC::OnItemEvent(const CItemScreenEvent& event) {
-    if (event.type == 21) {
+    if (event.type == ITEMEVENT_LEVEL_UP_ERROR) {
         ORVO_Print("LevelUp Error...\n");
         return;
     }
-    if (event.type != 20 || event.fields.size() < 3) return;
+    if (event.type != ITEMEVENT_LEVEL_UP_OK || event.fields.size() < 3) return;
     const int64_t code = event.fields[1];
     CAccountChar* own = progress::SelectedCharacter();
     if (own != nullptr && code >= 1 && code <= 12) own->LevelUp(int(code - 1), uint16_t(event.fields[2]));

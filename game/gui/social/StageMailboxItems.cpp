@@ -225,16 +225,16 @@ void CStageMailbox::OnGameOpenPackageError() {
 
 void CStageMailbox::OnItemEvent(const CItemScreenEvent& event) {
     switch (event.type) {
-        case 8:
+        case ITEMEVENT_EQUIP_OK:
             OnGameEquipOK();
             break;
-        case 9:
+        case ITEMEVENT_EQUIP_ERROR:
             OnGameEquipError();
             break;
-        case 12:
+        case ITEMEVENT_OPEN_PACKAGE_OK:
             EquipOpenedItem(event.fields.size() > 1 ? uint32_t(event.fields[1]) : m_nReceivedObject);
             break;
-        case 13:
+        case ITEMEVENT_OPEN_PACKAGE_ERROR:
             OnGameOpenPackageError();
             break;
         case ITEMEVENT_RECV_ITEM:

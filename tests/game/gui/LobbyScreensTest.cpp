@@ -372,7 +372,7 @@ TEST_F(ItemPicker, ARightClickedStackIsSplitAndItsNewPieceEquippedOnTheChosenSlo
     Block_WriteI32(piece.m_Record, 4, 8504);
     Block_WriteU16(piece.m_Record, 12, 1);
     CItemScreenEvent done;
-    done.type = 16;
+    done.type = ITEMEVENT_SEPARATE_ITEM_OK;
     done.record = &piece;
     picker.OnItemEvent(done);
     const std::vector<const KOGSent*> equips = Sent(0x8009);

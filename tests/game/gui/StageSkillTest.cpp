@@ -212,7 +212,7 @@ TEST_F(SkillScreen, TheGateHoldsFurtherEquipsUntilAnAnswer) {
     Click("skill_select1", 1);
     EXPECT_EQ(Requests().size(), 1u) << "the second waits for the answer";
     EXPECT_NE(GAMECLIENT->m_PendingRequests & 0x8u, 0u);
-    for (int32_t answer : {8, 9}) {
+    for (int32_t answer : {ITEMEVENT_EQUIP_OK, ITEMEVENT_EQUIP_ERROR}) {
         Screen().OnItemEvent(Answer(answer, {kCharacter, 14, 71}));
         EXPECT_TRUE(Screen().IsGateOpen()) << answer;
         Click("skill_select1", 1);
@@ -222,7 +222,7 @@ TEST_F(SkillScreen, TheGateHoldsFurtherEquipsUntilAnAnswer) {
     // Removing needs no gate: a right click on an equipped move sends it to the first free place.
     Give(73, kMove, 14, 15);
     Open();
-    Screen().OnItemEvent(Answer(9, {}));
+    Screen().OnItemEvent(Answer(ITEMEVENT_EQUIP_ERROR, {}));
     Click("skill_say_sa1", 1);
     EXPECT_EQ(Requests().back(), (Request{0x800A, 15, 102}));
 }
@@ -236,12 +236,12 @@ TEST_F(SkillScreen, ARemoveAnswerKeepsTheSelectionOnTheEmptiedSlot) {
     Own().m_BagTabs[14].erase(14);
     Own().m_BagTabs[14][100] = 71;
     Block_WriteU16(Own().m_Inventory[71].m_Record, 20, 100);
-    Screen().OnItemEvent(Answer(10, {kCharacter, 100, 14, 71}));
+    Screen().OnItemEvent(Answer(ITEMEVENT_UNLOAD_OK, {kCharacter, 100, 14, 71}));
     EXPECT_EQ(Screen().GetSelection(), 14);
     EXPECT_EQ(Text("skill_info_text"), platform::Utf16ToUtf8(GuiText(1361)));
     EXPECT_TRUE(Screen().IsGateOpen());
     // A move answer selects the second position.
-    Screen().OnItemEvent(Answer(14, {kCharacter, 100, 0, 16, 71}));
+    Screen().OnItemEvent(Answer(ITEMEVENT_MOVE_ITEM_OK, {kCharacter, 100, 0, 16, 71}));
     EXPECT_EQ(Screen().GetSelection(), 16);
 }
 

@@ -149,7 +149,7 @@ TEST_F(TrainingScreen, ThePaneShowsTheListedLevelOnOpeningAndAfterATraining) {
     EXPECT_TRUE(Enabled("tc_levelup")) << "two stars pay for level 1";
     for (int64_t code : {2, 10}) {
         CItemScreenEvent event;
-        event.type = 20;
+        event.type = ITEMEVENT_LEVEL_UP_OK;
         event.fields = {0, code, 1};
         Screen().OnItemEvent(event);
     }
@@ -246,7 +246,7 @@ TEST_F(TrainingScreen, AnswersRaiseTheLevelAndTakeTheStarsNeverBelowNothing) {
         Own().SetStars(c.stars);
         SetLevel(int(c.code), c.level);
         CItemScreenEvent event;
-        event.type = 20;
+        event.type = ITEMEVENT_LEVEL_UP_OK;
         event.fields = {0, c.code, c.spent};
         Screen().OnItemEvent(event);
         EXPECT_EQ(Own().GetStars(), c.starsAfter) << c.code;
@@ -256,7 +256,7 @@ TEST_F(TrainingScreen, AnswersRaiseTheLevelAndTakeTheStarsNeverBelowNothing) {
     Own().SetStars(9);
     const uint8_t before[12] = {};
     for (int code = 1; code <= 12; ++code) SetLevel(code, 0);
-    for (int32_t type : {20, 21}) {
+    for (int32_t type : {ITEMEVENT_LEVEL_UP_OK, ITEMEVENT_LEVEL_UP_ERROR}) {
         CItemScreenEvent event;
         event.type = type;
         event.fields = {0, 13, 4};

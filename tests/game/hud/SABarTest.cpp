@@ -284,7 +284,7 @@ TEST_F(SABar, RightClicksSendOneRequestAtATimeAndAnswersRedraw) {
     // the bar redraws and selects.
     GAMECLIENT->OnGameUnloadOK(kCharacter, 105, 14, 11);
     CItemScreenEvent answer;
-    answer.type = 10;
+    answer.type = ITEMEVENT_UNLOAD_OK;
     answer.fields = {int64_t(kCharacter), 105, 14, 11};
     CGuiScreens().Notify(ITEMSCREEN_ACTION_BAR, answer);
     EXPECT_TRUE(bar.IsIdle());
@@ -294,12 +294,12 @@ TEST_F(SABar, RightClicksSendOneRequestAtATimeAndAnswersRedraw) {
     Hover("game_sa_downicon1");
     Click("game_sa_downicon1", 1);
     EXPECT_EQ(Requests().back(), (Request{0x8009, 14, 121}));
-    bar.OnItemEvent(9, {int64_t(kCharacter), 14, 121});
+    bar.OnItemEvent(ITEMEVENT_EQUIP_ERROR, {int64_t(kCharacter), 14, 121});
     EXPECT_TRUE(bar.IsIdle());
     EXPECT_EQ(bar.GetSelectedKey(), 14);
     // An answer for another character changes nothing but the idle flag.
     Click("game_sa_downicon1", 1);
-    bar.OnItemEvent(8, {int64_t(kCharacter + 1), 15, 121});
+    bar.OnItemEvent(ITEMEVENT_EQUIP_OK, {int64_t(kCharacter + 1), 15, 121});
     EXPECT_TRUE(bar.IsIdle());
     EXPECT_EQ(bar.GetSelectedKey(), 14);
     Click("game_sa_downicon2");  // the left button selects
@@ -335,9 +335,9 @@ TEST_F(SABar, DropsTurnIntoTheRequestOfTheirPair) {
         ASSERT_EQ(Requests(), std::vector<Request>{c.request}) << c.from << " -> " << c.to;
         // The answer the request asked for (the maps are left as they were).
         const Request& r = c.request;
-        if (r.id == 0x8009) bar.OnItemEvent(8, {int64_t(kCharacter), int64_t(r.a), int64_t(r.b)});
-        if (r.id == 0x800A) bar.OnItemEvent(10, {int64_t(kCharacter), int64_t(r.b), int64_t(r.a), 11});
-        if (r.id == 0x8012) bar.OnItemEvent(14, {int64_t(kCharacter), 0, 0, int64_t(r.b), int64_t(r.a)});
+        if (r.id == 0x8009) bar.OnItemEvent(ITEMEVENT_EQUIP_OK, {int64_t(kCharacter), int64_t(r.a), int64_t(r.b)});
+        if (r.id == 0x800A) bar.OnItemEvent(ITEMEVENT_UNLOAD_OK, {int64_t(kCharacter), int64_t(r.b), int64_t(r.a), 11});
+        if (r.id == 0x8012) bar.OnItemEvent(ITEMEVENT_MOVE_ITEM_OK, {int64_t(kCharacter), 0, 0, int64_t(r.b), int64_t(r.a)});
         EXPECT_EQ(bar.GetSelectedKey(), c.selectedAfterOK) << c.from << " -> " << c.to;
         EXPECT_EQ(bar.GetDraggedKey(), -1);
     }
