@@ -211,7 +211,8 @@ bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     ReleaseIcons();
     ShowScreen(false);
     OnEnter(1);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, 12);
+    if (CGUIState* state = GUIState())
+        state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_ACTION_COACH);
     CloseToShopList(STAGE_ACTION_COACH);
     return true;
 }

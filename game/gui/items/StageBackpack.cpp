@@ -128,7 +128,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, 14);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, CStageRoomlist::STATE_FROM_BACKPACK);
     return true;
 }
 

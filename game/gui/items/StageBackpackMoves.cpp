@@ -297,7 +297,7 @@ bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
     if (m_iCurTab == 1 && (IsInUse(*object) || IsOverdue(*object))) return true;
     CGUIState* state = GUIState();
     if (state == nullptr) return true;
-    state->ChangeStage(STAGE_MAILBOX, 5);
+    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
     if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
         mailbox->SetAttachment(object->GetObjectId(), kFirstBagKind + m_iCurTab);
     return true;

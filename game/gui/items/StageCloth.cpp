@@ -215,7 +215,7 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(2);
+    ReturnToShopList(CStageRoomlist::STATE_FROM_CLOTH);
     OnEnter(1);
     return true;
 }

@@ -535,7 +535,7 @@ bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
     if (state == nullptr) return true;
     const uint32_t objectId = object->GetObjectId();
     const int32_t tab = object->GetBagTab();
-    state->ChangeStage(STAGE_MAILBOX, 5);
+    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
     if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
         mailbox->SetAttachment(objectId, tab);
     return true;

@@ -491,7 +491,7 @@ bool CClothSetsPanel::OnSetGift(const ORVOGUI::CEventArgs& args) {
     CGUIState* state = GUIState();
     if (state == nullptr) return true;
     const uint32_t object = uint32_t(m_Stage.m_nNewSet);
-    state->ChangeStage(STAGE_MAILBOX, 5);
+    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
     if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
         mailbox->SetAttachment(object, m_Stage.m_nNewSetTab);
     return true;

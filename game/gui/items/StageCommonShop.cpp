@@ -176,7 +176,7 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(7);
+    ReturnToShopList(CStageRoomlist::STATE_FROM_COMMON_SHOP);
     OnEnter(1);
     return true;
 }

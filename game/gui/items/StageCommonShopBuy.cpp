@@ -265,7 +265,7 @@ void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
     }
     if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT) {
         if (state == nullptr || bought == nullptr) return;
-        state->ChangeStage(STAGE_MAILBOX, 5);
+        state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
         if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
             mailbox->SetAttachment(bought->GetObjectId(), bought->GetBagTab());
         return;

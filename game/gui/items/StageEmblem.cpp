@@ -137,7 +137,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     ReleaseModel();
-    ReturnToShopList(4);
+    ReturnToShopList(CStageRoomlist::STATE_FROM_EMBLEM);
     OnEnter(2);
     return true;
 }

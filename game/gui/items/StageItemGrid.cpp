@@ -106,13 +106,13 @@ bool CStageItemGrid::EnterOpening(int argument, const std::function<void()>& bui
                                   const std::function<void()>& open) {
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case 0:
+        case STAGEENTER_FROM_LIST:
             BuildPlayerModel();
             ShowScreen(false);
             built();
             return true;
         case 2:
-        case 3:
+        case STAGEENTER_DIRECT:
             ShowScreen(true);
             open();
             if (menu != nullptr) menu->ShowBackButton(true);
@@ -135,7 +135,7 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::fu
     CGUIState* state = GUIState();
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case 4:
+        case STAGEENTER_HIDDEN:
             ShowScreen(false);
             if (state != nullptr) state->SetStageActive(stage, false);
             if (preview != nullptr) preview->Clear();
@@ -157,7 +157,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
         case 1:
             FlyToShopList();
             [[fallthrough]];
-        case 4:
+        case STAGEENTER_HIDDEN:
             close();
             ShowScreen(false);
             return;

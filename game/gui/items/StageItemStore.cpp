@@ -128,7 +128,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, 13);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, CStageRoomlist::STATE_FROM_ITEM_STORE);
     return true;
 }
 
@@ -575,7 +575,7 @@ void CStageItemStore::OnGameBuyItemOK(int32_t paymentKind, int64_t newBalance, u
     if (m_bGift) {
         m_bGift = false;
         if (state != nullptr) {
-            state->ChangeStage(STAGE_MAILBOX, 5);
+            state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
             if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
                 mailbox->SetAttachment(objectId, bagTab);
         }

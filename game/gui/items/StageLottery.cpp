@@ -109,7 +109,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    ReturnToShopList(8);
+    ReturnToShopList(CStageRoomlist::STATE_FROM_LOTTERY);
     OnEnter(1);
     return true;
 }

@@ -8,6 +8,8 @@
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/lobby/StageRoomlist.h"
+#include "gui/menu/StageCharacter.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiText.h"
@@ -536,9 +538,9 @@ void CStageLobby::OnEnterLobbyOK() {
         state->SetStageActive(STAGE_MENU, true);
         state->ChangeStage(STAGE_MENU, 0);
     }
-    state->ChangeStage(STAGE_CHARACTER, 3);
+    state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_BEHIND_LOBBY);
     state->SetStageActive(STAGE_LOBBY, false);
-    state->ChangeStage(STAGE_ROOMLIST, 0);
+    state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
     state->PlayCameraAnimation(0, gui::Named("camera_player%d_list", slot).c_str(), true);
     state->PlayCameraAnimation(1, "camera_star", true);
@@ -580,15 +582,15 @@ void CStageLobby::OnExitLobbyOK() {
     if (state->m_bReturnToCharacterSelection) {
         for (int id = 0; id < STAGE_COUNT; ++id) state->SetStageActive(id, false);
         state->m_nOverlayMask &= ~kMenuPartBits;
-        state->ChangeStage(STAGE_CHARACTER, 2);
+        state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_BACK_TO_SLOTS);
         state->m_bReturnToCharacterSelection = false;
         EnableGlobalChat(false);
         return;
     }
-    state->ChangeStage(STAGE_ROOMLIST, 1);
+    state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_LOBBY_LEFT);
     state->SetStageActive(STAGE_MENU, false);
     state->m_nOverlayMask &= ~kMenuPartBits;
-    state->ChangeStage(STAGE_CHARACTER, 1);
+    state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_TO_LOBBY);
     state->ApplyStageVisibility();
 }
 

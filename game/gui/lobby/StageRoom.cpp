@@ -256,7 +256,7 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
         m_nAutoReadyCountdown = kAutoReadyFrames;
         if (Lobby_IsEventLobby()) AddSystemLine(Lobby_EventAccount().text);
         if (state != nullptr) {
-            state->ChangeStage(STAGE_ROOMLIST, 19);
+            state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_ROOM_LEFT);
             state->SetStageActive(STAGE_ROOMLIST, false);
             state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
             state->ApplyStageVisibility();
@@ -565,7 +565,7 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     SendCancelReady();
     EnableAutoReady(false);
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 1);
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, CStagePlayerList::ENTER_FROM_ROOM);
     return true;
 }
 

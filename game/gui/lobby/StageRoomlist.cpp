@@ -193,19 +193,19 @@ void CStageRoomlist::OnEnter(int argument) {
             if (IsEventChannel()) m_nEventCountdown = -1;
             m_bJoining = false;
             [[fallthrough]];
-        case 2:
+        case STATE_FROM_CLOTH:
         case 3:
-        case 4:
+        case STATE_FROM_EMBLEM:
         case 5:
         case 6:
-        case 7:
-        case 8:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
+        case STATE_FROM_COMMON_SHOP:
+        case STATE_FROM_LOTTERY:
+        case STATE_FROM_CLUB:
+        case STATE_FROM_ACTION_COACH:
+        case STATE_FROM_ITEM_STORE:
+        case STATE_FROM_BACKPACK:
         case 15:
-        case 16:
+        case STATE_FROM_TRAINING:
             ShowWidgetChildren(OrvoString("gui_roomlist"), false);
             ShowEventPicture();
             BuildPlayerModel();
@@ -590,7 +590,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     state->m_nOverlayMask &= ~kWaitJoin;
     ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
     auto enterRoom = [state] {
-        state->ChangeStage(STAGE_ROOM, 0);
+        state->ChangeStage(STAGE_ROOM, CStageRoom::STATE_ENTERING);
         if (CStageRoom* room = state->GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(false);
     };
     if (IsEventChannel()) {
@@ -605,7 +605,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         for (int id = 0; id < STAGE_COUNT; ++id) {
             if (id == STAGE_MENU) continue;
             if (id == STAGE_ACTION_COACH || id == STAGE_SKILL)
-                if (CStageBase* stage = state->GetStage(id)) stage->OnEnter(4);
+                if (CStageBase* stage = state->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
             state->SetStageActive(id, false);
         }
         enterRoom();
@@ -768,7 +768,8 @@ bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, 0);
+    if (gui::IsLeftClick(args) && GUIState() != nullptr)
+        GUIState()->ChangeStage(STAGE_PLAYER_LIST, CStagePlayerList::ENTER_FROM_LIST);
     return true;
 }
 

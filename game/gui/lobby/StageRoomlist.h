@@ -60,11 +60,22 @@ public:
     static constexpr int kRefreshFrames = 100;
     static constexpr int kEventFrames = 200;
 
-    // The states of the screen.
+    // The states of the screen; the enter argument names the screen that hands over, or the
+    // screen's own sub-state. 3, 5, 6 and 15 are returns like the named ones; any other value
+    // flies the camera to the shops.
     enum EState {
         STATE_FROM_LOBBY = 0,
         STATE_LOBBY_LEFT = 1,
+        STATE_FROM_CLOTH = 2,
+        STATE_FROM_EMBLEM = 4,
+        STATE_FROM_COMMON_SHOP = 7,  // also the menu's room-list command
+        STATE_FROM_LOTTERY = 8,
         STATE_KICKED = 10,
+        STATE_FROM_CLUB = 11,
+        STATE_FROM_ACTION_COACH = 12,
+        STATE_FROM_ITEM_STORE = 13,
+        STATE_FROM_BACKPACK = 14,
+        STATE_FROM_TRAINING = 16,
         STATE_CREATE_OPENING = 17,
         STATE_CREATE_CLOSING = 18,
         STATE_ROOM_LEFT = 19,

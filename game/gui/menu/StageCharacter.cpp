@@ -227,27 +227,30 @@ void CStageCharacter::OnEnter(int state) {
     m_nEnterArg = state;
     const int sel = Selected();
     switch (state) {
-        case 0:
+        case STATE_AFTER_LOGON:
             ShowWidgetChildren(OrvoString(kRoot), false);
             UpdateProfileTips();
             break;
-        case 1:
-        case 2:
+        case STATE_TO_LOBBY:
+        case STATE_BACK_TO_SLOTS:
             Render(SceneNode("make_character_node"), false);
-            Flight(gui::Named(state == 1 ? "camera_player%d_list" : "camera_character_%02d", sel), false);
+            Flight(
+                gui::Named(state == STATE_TO_LOBBY ? "camera_player%d_list" : "camera_character_%02d", sel),
+                false);
             gui::Show(kRoot, false);
             ShowWidgetChildren(OrvoString(kRoot), false);
             if (CAccountChar* selected = Slot(sel)) selected->m_State = CHARSTATE_RECEIVED;
-            if (state == 2 || gui::CurrentLobbyId() != uint32_t(kEventLobby)) UpdateSlots(-1);
+            if (state == STATE_BACK_TO_SLOTS || gui::CurrentLobbyId() != uint32_t(kEventLobby))
+                UpdateSlots(-1);
             break;
-        case 3:
+        case STATE_BEHIND_LOBBY:
             ShowWidgetChildren(OrvoString(kRoot), false);
             Render(SceneNode("make_character_node"), false);
             // Behind the lobby and the room list only the characters stay; the slot view's
             // arrows come back with it.
             ShowSelectionMarkers(-1);
             break;
-        case 4:
+        case STATE_SLOTS:
             if (GUIState() != nullptr) GUIState()->AttachPreview(Get2DView());
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", false);
@@ -261,16 +264,16 @@ void CStageCharacter::OnEnter(int state) {
             UpdateSlots(-1);
             ShowSelectionMarkers(Selected());
             break;
-        case 6:
-        case 7:
-        case 10:
+        case STATE_TO_NEXT_SLOT:
+        case STATE_TO_PREVIOUS_SLOT:
+        case STATE_TO_NAME_ENTRY:
             gui::Show(kRoot, false);
             break;
-        case 8:
-        case 9:
-        case 11:
-        case 12:
-        case 13:
+        case STATE_TO_CHOOSER:
+        case STATE_CHOOSER:
+        case STATE_NAME_ENTRY:
+        case STATE_NAME_CONFIRM:
+        case STATE_NAME_SHOWN:
             EnterCreationState(state);
             break;
         default:
@@ -283,42 +286,42 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     if (camera != 0) return;
     const int sel = Selected();
     switch (m_nEnterArg) {
-        case 0:
+        case STATE_AFTER_LOGON:
             if (GUIState() != nullptr) {
                 GUIState()->CloseStage(STAGE_LOGON);
             }
-            OnEnter(4);
+            OnEnter(STATE_SLOTS);
             Flight(gui::Named("camera_select_mid_player%d", sel), true);
             ShowSelectionMarkers(sel);
             break;
-        case 1:
-            OnEnter(4);
+        case STATE_TO_LOBBY:
+            OnEnter(STATE_SLOTS);
             if (GUIState() != nullptr) {
                 GUIState()->SetStageActive(STAGE_ROOMLIST, false);
                 GUIState()->ChangeStage(STAGE_LOBBY, 0);
                 GUIState()->ApplyStageVisibility();
             }
             break;
-        case 2:
-        case 5:
-            OnEnter(4);
+        case STATE_BACK_TO_SLOTS:
+        case STATE_FLYING:
+            OnEnter(STATE_SLOTS);
             break;
-        case 6:
-        case 7: {
+        case STATE_TO_NEXT_SLOT:
+        case STATE_TO_PREVIOUS_SLOT: {
             // The second leg's direction is the first leg's state's, read before state 5 replaces it.
-            const bool next = m_nEnterArg == 6;
+            const bool next = m_nEnterArg == STATE_TO_NEXT_SLOT;
             ShowSelectionMarkers(m_iTargetSlot);
-            OnEnter(5);
+            OnEnter(STATE_FLYING);
             if (CAccountInfo* account = Account()) account->m_SelectedChar = m_iTargetSlot;
             Flight(gui::Named(next ? "camera_mid_player%d" : "camera_player%d_mid", m_iTargetSlot), next);
             break;
         }
-        case 8:
+        case STATE_TO_CHOOSER:
             UpdateMakeArrows();
-            OnEnter(9);
+            OnEnter(STATE_CHOOSER);
             break;
-        case 10:
-            OnEnter(11);
+        case STATE_TO_NAME_ENTRY:
+            OnEnter(STATE_NAME_ENTRY);
             break;
         default:
             break;
@@ -511,7 +514,7 @@ void CStageCharacter::SelectNextSlot() {
         Account()->m_SelectedChar = m_iTargetSlot;
         UpdateSlots(-1);
     }
-    OnEnter(6);
+    OnEnter(STATE_TO_NEXT_SLOT);
     Flight(gui::Named("camera_player%d_mid", sel), true);
 }
 
@@ -523,14 +526,15 @@ void CStageCharacter::SelectPreviousSlot() {
         Account()->m_SelectedChar = m_iTargetSlot;
         UpdateSlots(-1);
     }
-    OnEnter(7);
+    OnEnter(STATE_TO_PREVIOUS_SLOT);
     Flight(gui::Named("camera_mid_player%d", sel), false);
 }
 
 // ---- Input ----
 
 int CStageCharacter::OnMouseMove(ORVO_UEvent* event) {
-    if (event == nullptr || m_nEnterArg != 4 || gui::IsShown(kMessage) || gui::IsShown(kDelete)) return 1;
+    if (event == nullptr || m_nEnterArg != STATE_SLOTS || gui::IsShown(kMessage) || gui::IsShown(kDelete))
+        return 1;
     const int sel = Selected();
     const CPickRay ray(float(event->mmove.x), float(event->mmove.y));
     for (const char* side : {"l", "r"}) {
@@ -550,8 +554,8 @@ int CStageCharacter::OnMouseClick(ORVO_UEvent* event) {
     if (Selected() < 0 || m_bBoxWasOpen || BoxOpen() || IsBusy()) return 1;
     ORVO_Print("---select %d", Selected());
     const float x = float(event->mclick.up_x), y = float(event->mclick.up_y);
-    if (m_nEnterArg == 4) ClickSlotView(x, y);
-    if (m_nEnterArg == 9) ClickChooser(x, y);
+    if (m_nEnterArg == STATE_SLOTS) ClickSlotView(x, y);
+    if (m_nEnterArg == STATE_CHOOSER) ClickChooser(x, y);
     return 1;
 }
 
@@ -595,11 +599,11 @@ int CStageCharacter::OnKeyUp(ORVO_UEvent* event) {
     if (IsBusy()) return 1;
     const int code = stagekit::KeyCode(event);
     const bool message = gui::IsShown(kMessage), deleting = gui::IsShown(kDelete);
-    if (code == stagekit::kKeyEscape && m_nEnterArg == 4 && !message && !deleting) AskExit();
-    if (code == stagekit::kKeyEscape && m_nEnterArg == 12) OnEnter(11);
+    if (code == stagekit::kKeyEscape && m_nEnterArg == STATE_SLOTS && !message && !deleting) AskExit();
+    if (code == stagekit::kKeyEscape && m_nEnterArg == STATE_NAME_CONFIRM) OnEnter(STATE_NAME_ENTRY);
     if (stagekit::IsEnterKey(code)) OnEnterKey();
-    if ((code == stagekit::kKeyLeft || code == stagekit::kKeyRight) && m_nEnterArg == 4 && !message &&
-        gui::IsEnabled(kPlay)) {
+    if ((code == stagekit::kKeyLeft || code == stagekit::kKeyRight) && m_nEnterArg == STATE_SLOTS &&
+        !message && gui::IsEnabled(kPlay)) {
         if (code == stagekit::kKeyLeft)
             SelectNextSlot();
         else
@@ -610,7 +614,7 @@ int CStageCharacter::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageCharacter::OnEnterKey() {
     switch (m_nEnterArg) {
-        case 4:
+        case STATE_SLOTS:
             if (gui::IsShown(kDelete)) {
                 OnDeleteConfirm();
                 gui::Show(kDelete, false);
@@ -621,16 +625,16 @@ void CStageCharacter::OnEnterKey() {
                     PlayCharacter();
             }
             break;
-        case 11:
+        case STATE_NAME_ENTRY:
             if (platform::Utf16ToUtf8(gui::Text("gui_character_name_input_text")).size() >=
                     size_t(m_iMinNameBytes) &&
                 gui::IsEnabled("gui_character_name_input_check"))
                 CheckName();
             break;
-        case 12:
+        case STATE_NAME_CONFIRM:
             OnConfirmYes();
             break;
-        case 13:
+        case STATE_NAME_SHOWN:
             if (gui::IsEnabled("gui_character_name_show_ok")) CreateCharacter();
             break;
         default:

@@ -162,13 +162,13 @@ void CStageCharacter::PlayMakeAnimation(const std::string& name, bool forward) {
 void CStageCharacter::EnterCreationState(int state) {
     const std::u16string name = m_NewCharacter.Name();
     switch (state) {
-        case 8:
+        case STATE_TO_CHOOSER:
             gui::Show(kRoot, false);
             Render(SceneNode(kMakeNode), true);
             m_bCreatePending = false;
             m_iNewCharacterId = 0;
             break;
-        case 9:
+        case STATE_CHOOSER:
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", true);
             gui::Show("gui_character_main", false);
@@ -178,7 +178,7 @@ void CStageCharacter::EnterCreationState(int state) {
             m_bShowProfile = true;
             m_iProfileIndex = -1;
             break;
-        case 11:
+        case STATE_NAME_ENTRY:
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", true);
             gui::Show("gui_character_exit", false);
@@ -190,13 +190,13 @@ void CStageCharacter::EnterCreationState(int state) {
             gui::SetText(kNameBox, name);
             gui::Raise(kNameBox);
             break;
-        case 12:
+        case STATE_NAME_CONFIRM:
             gui::Show("gui_character_name_confirm", true);
             gui::Show("gui_character_name_show", false);
             gui::SetText("gui_character_name_confirm_text", name);
             gui::Raise("gui_character_name_confirm_text");
             break;
-        case 13:
+        case STATE_NAME_SHOWN:
             for (const char* hidden : {"gui_character_bg", "gui_character_exit", "gui_character_name_input",
                                        "gui_character_name_confirm"})
                 gui::Show(hidden, false);
@@ -218,7 +218,7 @@ void CStageCharacter::StartCreation() {
     }
     m_iMakeIndex = m_iMakeStart;
     AnimateDefaultCharacters();
-    OnEnter(8);
+    OnEnter(STATE_TO_CHOOSER);
     Flight(gui::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), false);
     PlayMakeAnimation(gui::Named("arrow%d_make", m_iMakeIndex), false);
     UpdateMakeArrows();
@@ -226,7 +226,7 @@ void CStageCharacter::StartCreation() {
 
 void CStageCharacter::MakeMovePrevious() {
     const int i = m_iMakeIndex;
-    OnEnter(8);
+    OnEnter(STATE_TO_CHOOSER);
     AnimateDefaultCharacters();
     Flight(gui::Named("camera_default%d_default%d", i, i + 1), false);
     PlayMakeAnimation(gui::Named("arrow%d_arrow%d_make", i, i + 1), false);
@@ -234,7 +234,7 @@ void CStageCharacter::MakeMovePrevious() {
 
 void CStageCharacter::MakeMoveNext() {
     const int i = m_iMakeIndex;
-    OnEnter(8);
+    OnEnter(STATE_TO_CHOOSER);
     AnimateDefaultCharacters();
     Flight(gui::Named("camera_default%d_default%d", i - 1, i), true);
     PlayMakeAnimation(gui::Named("arrow%d_arrow%d_make", i - 1, i), true);
@@ -243,23 +243,23 @@ void CStageCharacter::MakeMoveNext() {
 void CStageCharacter::ChooseDefaultCharacter() {
     if (m_iMakeIndex < 0 || m_iMakeIndex >= kDefaultCharacters) return;
     m_NewCharacter = m_DefaultCharacters[m_iMakeIndex];
-    OnEnter(10);
+    OnEnter(STATE_TO_NAME_ENTRY);
     Flight(gui::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), true);
 }
 
 void CStageCharacter::OnBack() {
     switch (m_nEnterArg) {
-        case 9:
+        case STATE_CHOOSER:
             Flight(gui::Named("camera_default%d_player%d", m_iMakeIndex, Selected()), true);
             ShowWidgetChildren(OrvoString(kRoot), false);
-            OnEnter(5);
+            OnEnter(STATE_FLYING);
             break;
-        case 11:
-            OnEnter(8);
+        case STATE_NAME_ENTRY:
+            OnEnter(STATE_TO_CHOOSER);
             Flight(gui::Named("camera_default%d_name%d", m_iMakeIndex, m_iMakeIndex), false);
             break;
-        case 12:
-            OnEnter(11);
+        case STATE_NAME_CONFIRM:
+            OnEnter(STATE_NAME_ENTRY);
             break;
         default:
             break;
@@ -369,7 +369,7 @@ void CStageCharacter::CheckName() {
 
 void CStageCharacter::OnCheckNameResult(int32_t result) {
     if (result == 0)
-        OnEnter(12);
+        OnEnter(STATE_NAME_CONFIRM);
     else if (result == 1)
         ShowMessage(311);
     else if (result == 2)
@@ -396,7 +396,7 @@ void CStageCharacter::OnCreateCharacterOK(uint32_t charId) {
 
 void CStageCharacter::OnCreateCharacterError(int32_t code) {
     gui::Enable(kCreateOk, true);
-    OnEnter(11);
+    OnEnter(STATE_NAME_ENTRY);
     if (code >= 0 && code <= 3)
         ShowMessage(301 + code);
     else
@@ -409,7 +409,7 @@ void CStageCharacter::OnNewCharacterComplete(uint32_t charId) {
     gui::Enable(kCreateOk, true);
     gui::Show(kRoot, false);
     m_iTargetSlot = SlotOfCharacter(int32_t(charId));
-    OnEnter(5);
+    OnEnter(STATE_FLYING);
     ShowWidgetChildren(OrvoString(kRoot), false);
     Flight(gui::Named("camera_name%d_player%d", m_iMakeIndex, m_iTargetSlot), true);
     if (m_iTargetSlot >= 0 && SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = m_iTargetSlot;

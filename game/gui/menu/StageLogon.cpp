@@ -105,7 +105,7 @@ void CStageLogon::Enter() {
     if (m_bChannelReady) {
         ShowWidgetChildren(OrvoString(kRoot), false);
         CGUIState* state = GUIState();
-        if (state != nullptr) state->ChangeStage(STAGE_CHARACTER, 0);
+        if (state != nullptr) state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_AFTER_LOGON);
         CStageCharacter* character =
             state != nullptr ? state->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
         if (character != nullptr) character->m_iSelectCharacterOKIndex = -1;

@@ -254,7 +254,8 @@ void CStageMenu::ResumeCB() {
     if (OrvoNode* camera = OrvoNode::DynamicCast(stagekit::Below(scene, "camera0_node")))
         camera->SetMatrix(m_matSavedCamera);
     const int32_t previous = state->m_nPreviousMainStage;
-    state->ChangeStage(previous, previous == STAGE_ROOMLIST ? 20 : 3);
+    state->ChangeStage(previous, previous == STAGE_ROOMLIST ? int32_t(CStageRoomlist::STATE_LIST)
+                                                            : int32_t(STAGEENTER_DIRECT));
 }
 
 void CStageMenu::Release() {
@@ -302,15 +303,18 @@ void CStageMenu::ChangeStage(uint32_t n) {
     CStageRoom* room = state->GetStageAs<CStageRoom>(STAGE_ROOM);
     switch (t) {
         case STAGE_ROOMLIST:
-            state->ChangeStage(c, -1);
+            state->ChangeStage(c, STAGEENTER_DEFAULT);
             state->SetStageActive(c, false);
-            state->ChangeStage(STAGE_ROOMLIST, 7);
+            state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_COMMON_SHOP);
             return;
         case STAGE_PLAYER_LIST:
-            state->ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? 1 : 0);
+            state->ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? CStagePlayerList::ENTER_FROM_ROOM
+                                                                  : CStagePlayerList::ENTER_FROM_LIST);
             return;
         case STAGE_FRIEND_LIST:
-            state->ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? 0 : c == STAGE_ROOM ? 1 : 2);
+            state->ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? CStageFriendList::CONTEXT_ROOMLIST
+                                                  : c == STAGE_ROOM   ? CStageFriendList::CONTEXT_ROOM
+                                                                      : CStageFriendList::CONTEXT_ELSEWHERE);
             return;
         case 36:
         case 37:
@@ -326,19 +330,20 @@ void CStageMenu::ChangeStage(uint32_t n) {
                 if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
                 if (room != nullptr) room->EnableAutoReady(false);
             }
-            state->ChangeStage(t, -1);
+            state->ChangeStage(t, STAGEENTER_DEFAULT);
             return;
         case STAGE_REPLAY:
         case STAGE_OPTION:
         case STAGE_GM_MAIL:
-            state->ChangeStage(t, -1);
+            state->ChangeStage(t, STAGEENTER_DEFAULT);
             return;
         case STAGE_MAILBOX:
             if (c == STAGE_ROOM) {
                 if (room != nullptr) room->EnableAutoReady(false);
                 if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
             }
-            state->ChangeStage(STAGE_MAILBOX, c == STAGE_CLUB ? 9 : 0);
+            state->ChangeStage(STAGE_MAILBOX,
+                               c == STAGE_CLUB ? CStageMailbox::PANEL_CLUB_LIST : CStageMailbox::PANEL_LIST);
             return;
         case 38:
         case 40:
@@ -355,13 +360,13 @@ void CStageMenu::ChangeStage(uint32_t n) {
             break;
     }
     if (c == STAGE_ROOMLIST) {
-        state->ChangeStage(STAGE_ROOMLIST, -1);
+        state->ChangeStage(STAGE_ROOMLIST, STAGEENTER_DEFAULT);
         state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ChangeStage(t, 0);
+        state->ChangeStage(t, STAGEENTER_FROM_LIST);
     } else {
-        state->ChangeStage(c, 4);
+        state->ChangeStage(c, STAGEENTER_HIDDEN);
         state->SetStageActive(c, false);
-        state->ChangeStage(t, 3);
+        state->ChangeStage(t, STAGEENTER_DIRECT);
     }
 }
 
@@ -505,7 +510,7 @@ bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
 
 bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ACHIEVEMENT, -1);
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
     Mask() &= ~kAchievementBit;
     m_nNoticeState = NOTICE_DROP;
     return true;

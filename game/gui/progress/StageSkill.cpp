@@ -14,6 +14,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/lobby/StageRoomlist.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiText.h"
@@ -49,7 +50,6 @@ constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
 // The screen's entering steps, as OnEnter is given them (not every screen takes every one).
 enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
-constexpr int32_t kRoomListFromShop = 16;  // the room list entered back from a shop screen
 
 bool g_bMoviePrimed = false;
 
@@ -556,7 +556,7 @@ bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
     OnEnter(kStateLeaving);
     // Done leads back to the room list the screen was entered from (as the training screen's
     // does); the camera's move back only closes this screen.
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, kRoomListFromShop);
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
+#include "gui/lobby/StageRoomlist.h"
 #include "gui/progress/StageSkill.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiText.h"
@@ -27,7 +28,6 @@ constexpr uintptr_t kLevelUpContext = 1;
 constexpr uint32_t kYesNo = 0x2 | 0x4;
 // The screen's entering steps, as OnEnter is given them (not every screen takes every one).
 enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
-constexpr int32_t kRoomListFromShop = 16;
 constexpr int kLastRecord = 50;
 
 // A group's two attributes: their codes and Levelup_C columns.
@@ -75,7 +75,7 @@ void CStageTC::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     if (Progress_EnterHidden(*this, argument)) {
         if (argument == kStateLeaving && GUIState() != nullptr)
-            GUIState()->ChangeStage(STAGE_ROOMLIST, kRoomListFromShop);
+            GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);
         return;
     }
     if (argument != kStateShown && argument != kStateDirect) return;

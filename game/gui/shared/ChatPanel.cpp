@@ -741,7 +741,7 @@ bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
             break;
         case 6:
             if (state != nullptr) {
-                state->ChangeStage(STAGE_MAILBOX, 7);
+                state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
                 if (auto* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
                     mailbox->WriteTo(m_strMenuTarget, m_nMenuTarget);
             }

@@ -79,6 +79,18 @@ private:
 bool Stage_ImeOn(const ORVOGUI::CEventArgs& args);
 bool Stage_ImeOff();
 
+// The enter arguments with which the menu switches between screens; a screen's other
+// arguments are states of its own. A screen opened from the room list is built hidden while
+// the camera flies from the list; one opened from another screen shows at once; the screen
+// left behind hides; with no state of its own a screen takes its default (an overlay opens,
+// a main screen closes towards the list).
+enum EStageEnter : int {
+    STAGEENTER_DEFAULT = -1,
+    STAGEENTER_FROM_LIST = 0,
+    STAGEENTER_DIRECT = 3,
+    STAGEENTER_HIDDEN = 4,
+};
+
 class CStageBase : public CGuiInputTarget {
 public:
     static constexpr int kSceneParts = 3;

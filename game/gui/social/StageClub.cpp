@@ -381,7 +381,7 @@ void CStageClub::Leave() {
 
 void CStageClub::Close() {
     if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_ROOMLIST, 11);
+        GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_CLUB);
         GUIState()->PlayCameraAnimation(0, "camera_list_shop", true);
     }
     OnEnter(1);

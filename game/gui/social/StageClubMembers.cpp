@@ -213,7 +213,7 @@ bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
             break;
         case 2:
             if (GUIState() != nullptr) {
-                GUIState()->ChangeStage(STAGE_MAILBOX, 7);
+                GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
                 if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
                     mailbox->WriteTo(m_Stage.m_CardMember.Name(), m_Stage.m_CardMember.Id());
             }

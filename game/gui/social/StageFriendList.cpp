@@ -111,7 +111,7 @@ void CStageFriendList::OnEnter(int argument) {
     DestroyCardModel();
     CountRelations();
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
-    if (argument >= 0 && argument <= 2) m_nContext = argument;
+    if (argument >= CONTEXT_ROOMLIST && argument <= CONTEXT_ELSEWHERE) m_nContext = argument;
     Update();
 }
 
@@ -240,13 +240,14 @@ void CStageFriendList::FillRow(int row, const CRelationInfo& r) {
         gui::Show(gui::Named("gui_friendlist_list_menu%d", row), menu);
         gui::Show(gui::Named("gui_friendlist_list_block%d", row), false);
         gui::Enable(gui::Named("gui_friendlist_list_menu_info%d", row), r.online);
-        gui::Enable(gui::Named("gui_friendlist_list_menu_whisper%d", row), m_nContext != 2 && r.online);
+        gui::Enable(gui::Named("gui_friendlist_list_menu_whisper%d", row),
+                    m_nContext != CONTEXT_ELSEWHERE && r.online);
         const std::string join = gui::Named("gui_friendlist_list_menu_join%d", row);
         const std::string invite = gui::Named("gui_friendlist_list_menu_invite%d", row);
-        gui::Show(join, m_nContext != 1);
-        if (m_nContext != 1) gui::Enable(join, r.online && r.whereabouts == 2);
-        gui::Show(invite, m_nContext == 1);
-        if (m_nContext == 1) gui::Enable(invite, r.online && r.whereabouts != 2);
+        gui::Show(join, m_nContext != CONTEXT_ROOM);
+        if (m_nContext != CONTEXT_ROOM) gui::Enable(join, r.online && r.whereabouts == 2);
+        gui::Show(invite, m_nContext == CONTEXT_ROOM);
+        if (m_nContext == CONTEXT_ROOM) gui::Enable(invite, r.online && r.whereabouts != 2);
     } else {
         gui::Show(gui::Named("gui_friendlist_list_menu%d", row), false);
         gui::Show(gui::Named("gui_friendlist_list_block%d", row), menu);

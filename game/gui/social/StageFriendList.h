@@ -59,6 +59,8 @@ public:
         PENDING_DELETE = 6,
         PENDING_COMMENT = 7,
     };
+    // Where the list was opened from, its enter argument: it decides whisper, join and invite.
+    enum EContext { CONTEXT_ROOMLIST = 0, CONTEXT_ROOM = 1, CONTEXT_ELSEWHERE = 2 };
     // Relations as the queries answer them.
     enum ERelation { RELATION_NONE = 0, RELATION_FRIEND = 1, RELATION_BLOCKED = 2 };
 
@@ -135,7 +137,7 @@ public:
     int32_t m_nBlockCount = 0;
     uint32_t m_nSelected = uint32_t(-1);
     uint32_t m_nHover = uint32_t(-1);
-    int32_t m_nContext = 0;  // 0 room list, 1 room, 2 elsewhere
+    int32_t m_nContext = CONTEXT_ROOMLIST;
     struct CRow {
         uint32_t id = uint32_t(-1);
         int32_t tip = 0;

@@ -204,7 +204,7 @@ bool CStageFriendList::OnInfo(const ORVOGUI::CEventArgs& args) {
 bool CStageFriendList::OnWhisper(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     Close();
-    if (m_nContext == 0 || m_nContext == 1)
+    if (m_nContext == CONTEXT_ROOMLIST || m_nContext == CONTEXT_ROOM)
         if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(SelectedName());
     m_nSelected = uint32_t(-1);
     return true;
@@ -216,7 +216,7 @@ bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
     const std::u16string name = SelectedName();
     const uint32_t id = m_nSelected;
     if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_MAILBOX, 7);
+        GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
         if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
     }
     m_nSelected = uint32_t(-1);
@@ -232,7 +232,7 @@ bool CStageFriendList::OnJoin(const ORVOGUI::CEventArgs& args) {
 
 bool CStageFriendList::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (m_nContext == 1 && GUIState() != nullptr && GAMECLIENT != nullptr) {
+    if (m_nContext == CONTEXT_ROOM && GUIState() != nullptr && GAMECLIENT != nullptr) {
         uint8_t record[CStageRoom::kInviteRecordSize] = {};
         if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
         GAMECLIENT->SendRoomInvite(m_nSelected, uint32_t(OwnGroup()), ReadU16(record, 70), record,

@@ -90,7 +90,7 @@ void CStagePlayerList::OnCreate() {
 void CStagePlayerList::OnEnter(int argument) {
     gui::Raise("gui_playerlist");
     CStageBase::OnEnter(argument);
-    if (argument == 0 || argument == 1) {
+    if (argument == ENTER_FROM_LIST || argument == ENTER_FROM_ROOM) {
         m_nRequestMark = 0;
         m_nMenuKey = m_nHoverKey = uint32_t(-1);
         m_bCardVisible = false;
@@ -210,9 +210,9 @@ void CStagePlayerList::RefreshPlayers() {
         gui::Show(gui::Named("gui_playerlist_list_sex%d", row), true);
         if (e[73] <= 3) gui::SetImage(gui::Named("gui_playerlist_list_location%d", row), kWhereabouts[e[73]]);
         gui::Show(gui::Named("gui_playerlist_list_menu%d", row), id == m_nMenuKey && int32_t(charId) != own);
-        gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
+        gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == ENTER_FROM_ROOM);
         gui::Enable(gui::Named("gui_playerlist_list_menu_invite%d", row), true);
-        gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
+        gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != ENTER_FROM_ROOM);
         gui::Enable(gui::Named("gui_playerlist_list_menu_follow%d", row), false);
         gui::Show(gui::Named("gui_playerlist_list_menu_add%d", row), true);
         gui::Show(gui::Named("gui_playerlist_list_menu_del%d", row), false);
@@ -267,9 +267,9 @@ void CStagePlayerList::RefreshFriends() {
                 gui::SetImage(location, kWhereabouts[r.whereabouts]);
             gui::Show(gui::Named("gui_playerlist_list_menu%d", row),
                       id == m_nFriendMenuKey && int32_t(id) != own);
-            gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == 1);
+            gui::Show(gui::Named("gui_playerlist_list_menu_invite%d", row), m_nInviteMode == ENTER_FROM_ROOM);
             gui::Enable(gui::Named("gui_playerlist_list_menu_invite%d", row), r.online != 0);
-            gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != 1);
+            gui::Show(gui::Named("gui_playerlist_list_menu_follow%d", row), m_nInviteMode != ENTER_FROM_ROOM);
             gui::Enable(gui::Named("gui_playerlist_list_menu_follow%d", row), false);
             gui::Show(gui::Named("gui_playerlist_list_menu_add%d", row), false);
             gui::Show(gui::Named("gui_playerlist_list_menu_del%d", row), true);
@@ -456,7 +456,7 @@ bool CStagePlayerList::OnDel(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStagePlayerList::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_nInviteMode != 1) return true;
+    if (!gui::IsLeftClick(args) || m_nInviteMode != ENTER_FROM_ROOM) return true;
     if (m_nListMode == 0) {
         if (const CEntry* entry = MenuEntry()) SendInvite(ReadU32(entry->bytes, 4));
         m_nMenuKey = uint32_t(-1);
@@ -491,7 +491,7 @@ bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
     }
     Close();
     if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_MAILBOX, 7);
+        GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
         if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
             if (target) mailbox->WriteTo(name, id);
     }

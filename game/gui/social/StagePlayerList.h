@@ -27,6 +27,8 @@ public:
     static constexpr size_t kEntrySize = 88;
     static constexpr size_t kCardSize = 464;
     static constexpr int32_t kRequestSent = 100;
+    // The enter arguments: opened from the room, the rows offer invitations instead of follows.
+    enum EEnter { ENTER_FROM_LIST = 0, ENTER_FROM_ROOM = 1 };
 
     CStagePlayerList();
     ~CStagePlayerList() override;
@@ -68,7 +70,7 @@ public:
     bool m_bCardVisible = false;
     bool m_bModelRebuild = false;
     bool m_bListRebuild = false;
-    int32_t m_nInviteMode = 0;
+    int32_t m_nInviteMode = ENTER_FROM_LIST;
     std::unique_ptr<CGUICharacter> m_pCardModel;
     CGUIAnimList m_Animations;
 
