@@ -33,36 +33,6 @@ namespace {
 
 using gui::MessageFont;
 
-// The stage a screen of the client's handlers is; -1 for those that are no stage.
-int32_t StageOf(EClientScreen screen) {
-    switch (screen) {
-        case SCREEN_LOGON:
-            return STAGE_LOGON;
-        case SCREEN_LOBBY:
-            return STAGE_LOBBY;
-        case SCREEN_ROOMLIST:
-            return STAGE_ROOMLIST;
-        case SCREEN_ROOM:
-            return STAGE_ROOM;
-        case SCREEN_CHARACTER:
-            return STAGE_CHARACTER;
-        case SCREEN_PLAYER_LIST:
-            return STAGE_PLAYER_LIST;
-        case SCREEN_FRIEND_LIST:
-            return STAGE_FRIEND_LIST;
-        case SCREEN_CLUB:
-            return STAGE_CLUB;
-        case SCREEN_MAILBOX:
-            return STAGE_MAILBOX;
-        case SCREEN_BACKPACK:
-            return STAGE_BACKPACK;
-        case SCREEN_QUEST:
-            return STAGE_QUEST;
-        default:
-            return -1;
-    }
-}
-
 int32_t StageOf(EItemScreen screen) {
     static const int32_t kStages[ITEMSCREEN_COUNT] = {STAGE_CLOTH,
                                                       STAGE_EMBLEM,
@@ -113,10 +83,6 @@ void CGuiScreens::Call(const CScreenCall& call) {
             room->SetPeersReady();
         return;
     }
-    const int32_t stage = StageOf(call.screen);
-    CEmptyStage* screen =
-        GUIState() != nullptr && stage >= 0 ? GUIState()->GetStageAs<CEmptyStage>(EStageId(stage)) : nullptr;
-    if (screen != nullptr) screen->OnScreenCall(call);
 }
 
 // ---- Room family ----

@@ -5,8 +5,8 @@
 // load and scheduling, the shut-down). The game program installs both at start-up.
 //
 // Typed calls go to the GUI state, the chat panel and the chat limits. Calls named by the
-// operation table go to the screen they name (the screens still to be built answer nothing),
-// to the login wait dialog or to the screen overlay.
+// operation table go to the login wait dialog, the screen overlay, the mission screen, the
+// match mode or the room's connection test; no other screen takes them.
 
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"

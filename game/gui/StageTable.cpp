@@ -145,6 +145,6 @@ CStageBase* NewStage(int32_t id) {
         case STAGE_EMBLEM:
             return new CStageEmblem;
         default:
-            return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
+            return nullptr;
     }
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-// The screens whose own behaviour is still to come, each an empty stage of its kind: it builds
-// its layout (its root window and whatever the layout holds), shows and hides with the GUI
-// state and answers the calls the framework makes of it with what an empty screen has (no rows,
-// no relations, no invitations). Each is the class its screen will grow into.
+// The out-of-match screens' classes, for the parts that make them or reach them by kind.
 
 #include <cstdint>
 #include <map>
@@ -30,23 +27,3 @@
 #include "gui/social/StagePlayerList.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
-
-class CEmptyStage : public CStageBase {
-public:
-    explicit CEmptyStage(EStageId id, const char* sceneFile = nullptr);
-    const char* GetName() override { return m_strName.c_str(); }
-    const char* GetLayoutFile() override { return MakeLayoutPath(StageInfo(m_eId).layout); }
-    const char* GetSceneFile() override { return m_pSceneFile; }
-    EStageId GetId() const { return m_eId; }
-    // A message of the network client named by the operation table, with its values in message
-    // order; an empty screen has nothing to do with it.
-    virtual void OnScreenCall(const CScreenCall&) {}
-    // An item reply the deferred-event queue hands to the screen, by its event type.
-    virtual void OnItemEvent(const CItemScreenEvent&) {}
-
-private:
-    EStageId m_eId;
-    std::string m_strName;
-    const char* m_pSceneFile;
-};
-

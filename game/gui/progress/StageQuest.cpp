@@ -101,7 +101,7 @@ void ShowCommonMessage(int32_t text) {
 
 }  // namespace
 
-CStageQuest::CStageQuest() : CEmptyStage(STAGE_QUEST) {
+CStageQuest::CStageQuest() : CProgressStage(STAGE_QUEST) {
     static const CStageHandlerEntry<CStageQuest> kHandlers[] = {
         {"MBU_close", &CStageQuest::OnClose},       {"MBU_type", &CStageQuest::OnType},
         {"MC_btn", &CStageQuest::OnRowClick},       {"MDC_btn", &CStageQuest::OnRowDoubleClick},
@@ -121,7 +121,7 @@ CStageQuest::~CStageQuest() {
 // ---- Stage operations ----
 
 void CStageQuest::OnCreate() {
-    CEmptyStage::OnCreate();
+    CProgressStage::OnCreate();
     for (int category = 0; category <= kAllCategories; ++category)
         SetUserData(kCategoryBoxes[category].name,
                     uintptr_t(kCategoryBoxes[category].tip) << 16 | uintptr_t(category));

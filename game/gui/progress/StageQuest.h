@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/Stages.h"
+#include "gui/progress/ProgressStage.h"
 
 class CAccountChar;
 class CQuestInfo;
 class CRadarChartNode;
 
-class CStageQuest : public CEmptyStage {
+class CStageQuest : public CProgressStage {
 public:
     static constexpr int kRows = 6;
     static constexpr int kAllCategories = 4;

@@ -116,7 +116,7 @@ std::string CStageReplay::OwnFolder() {
     return CReplayRecorder::Folder();
 }
 
-CStageReplay::CStageReplay() : CEmptyStage(STAGE_REPLAY) {
+CStageReplay::CStageReplay() : CProgressStage(STAGE_REPLAY) {
     static const CStageHandlerEntry<CStageReplay> kHandlers[] = {
         {"TypeChange", &CStageReplay::OnTypeChange},
         {"PageSort", &CStageReplay::OnPageSort},

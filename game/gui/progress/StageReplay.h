@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/Stages.h"
+#include "gui/progress/ProgressStage.h"
 #include "gui/progress/ReplayEntry.h"
 #include "platform/FolderSearch.h"
 #include "system/ReplayFile.h"
 
-class CStageReplay : public CEmptyStage {
+class CStageReplay : public CProgressStage {
 public:
     static constexpr int kRows = 6;
     static constexpr int kFilesPerFrame = 10;

@@ -128,7 +128,7 @@ void CStageSkill::SetMoviePrimed(bool primed) {
     g_bMoviePrimed = primed;
 }
 
-CStageSkill::CStageSkill() : CEmptyStage(STAGE_SKILL, kShopScene) {
+CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopScene) {
     static const CStageHandlerEntry<CStageSkill> kHandlers[] = {
         {"OnMouseClickDone", &CStageSkill::OnClickDone},
         {"OnMouseClickTab", &CStageSkill::OnClickTab},
@@ -154,7 +154,7 @@ CStageSkill::~CStageSkill() {
 // ---- Stage operations ----
 
 void CStageSkill::OnCreate() {
-    CEmptyStage::OnCreate();
+    CProgressStage::OnCreate();
     if (Exists("skill_gray_temp")) {
         ZURIRURI::CWidget area = gui::Widget("skill_gray_temp");
         const ORVOGUI::CVector2 p = area.GetPosition(false);

@@ -17,12 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/Stages.h"
+#include "gui/progress/ProgressStage.h"
 
 class CAccountChar;
 class CGUICharacter;
 class Orvo2DRect;
 class OrvoMovieNode;
+struct CItemScreenEvent;
 
 // The GUI character of the selected character in a shop scene, in place of the previous one
 // (which hands its clip over and is deleted): under the parent of the scene's node
@@ -39,7 +40,7 @@ void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId);
 // hides the screen's windows. False (nothing done) for any other argument.
 bool Progress_EnterHidden(CStageBase& stage, int argument);
 
-class CStageSkill : public CEmptyStage {
+class CStageSkill : public CProgressStage {
 public:
     static constexpr int kGridCells = 12;
     static constexpr int kSpecialBag = 14;
@@ -64,7 +65,7 @@ public:
     void SetShown(bool shown, bool active) override;
     void BuildPlayerModel() override;
     const char* GetBackButtonName() override { return "skill_done"; }
-    void OnItemEvent(const CItemScreenEvent& event) override;
+    void OnItemEvent(const CItemScreenEvent& event);
 
     void SelectTab(int tab);
     void RefreshIcons();

@@ -103,7 +103,7 @@ void ShowSlot(const std::string& window, int32_t itemId) {
 
 }  // namespace
 
-CStageStatus::CStageStatus() : CEmptyStage(STAGE_STATUS, "./Resource/gui/3D/scn_status.xml") {
+CStageStatus::CStageStatus() : CProgressStage(STAGE_STATUS, "./Resource/gui/3D/scn_status.xml") {
     static const CStageHandlerEntry<CStageStatus> kHandlers[] = {
         {"ModeChange", &CStageStatus::OnModeChange},
         {"Close", &CStageStatus::OnClose},

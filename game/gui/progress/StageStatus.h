@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/Stages.h"
+#include "gui/progress/ProgressStage.h"
 
 class CAccountChar;
 class CGUICharacter;
 class CRadarChartNode;
 
-class CStageStatus : public CEmptyStage {
+class CStageStatus : public CProgressStage {
 public:
     // One attribute line: the level byte, the bonus of the equipment, boosters and club, and the
     // value of Levelup_C at level + bonus. Lines in the order heart A, heart B, brain A,

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/Stages.h"
+#include "gui/progress/ProgressStage.h"
 
 class CGUICharacter;
+struct CItemScreenEvent;
 
-class CStageTC : public CEmptyStage {
+class CStageTC : public CProgressStage {
 public:
     static constexpr int kGroups = 4;
     static constexpr int kMaxLevel = 10;
@@ -39,7 +40,7 @@ public:
     void Release() override;
     void SetShown(bool shown, bool active) override;
     void BuildPlayerModel() override;
-    void OnItemEvent(const CItemScreenEvent& event) override;
+    void OnItemEvent(const CItemScreenEvent& event);
 
     void Refresh();
     void RefreshGroups();

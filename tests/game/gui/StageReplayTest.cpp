@@ -15,6 +15,7 @@
 #include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
+#include "gui/menu/StageMessage.h"
 #include "gui/progress/StageReplay.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ProgressAccount.h"

@@ -1,4 +1,0 @@
-#include "gui/Stages.h"
-
-CEmptyStage::CEmptyStage(EStageId id, const char* sceneFile)
-    : m_eId(id), m_strName(std::string("gui_") + StageInfo(id).layout), m_pSceneFile(sceneFile) {}
