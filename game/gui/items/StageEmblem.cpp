@@ -28,7 +28,6 @@ using namespace itemscreen;
 namespace {
 
 constexpr int kCells = CStageEmblem::kGridCells + 1;
-constexpr char kRoot[] = "gui_emblem";
 constexpr char kScrollbar[] = "emblem_big_blue_scrollbar";
 constexpr char kSelect[] = "set:change_cloth_10 image:select";
 constexpr char kSide[] = "set:change_cloth_10 image:side";
@@ -63,65 +62,48 @@ CStageEmblem::CStageEmblem() : m_pDragIcon(std::make_unique<Orvo2DRect>()) {
 
 CStageEmblem::~CStageEmblem() {
     RemoveDragIcon(*m_pDragIcon);
-    ReleaseModel();
+    Release();
 }
 
 const char* CStageEmblem::GetLayoutFile() {
     return MakeLayoutPath("emblem");
 }
 
-void CStageEmblem::Release() {
-    ReleaseModel();
-}
-
 void CStageEmblem::BuildPlayerModel() {
-    BuildModel();
+    CStageItemGrid::BuildPlayerModel();
     --m_nDrawnRow;
     DiscardDuplicates();
-}
-
-void CStageEmblem::BuildModel() {
-    m_pCharacter.reset(BuildOwnCharacter(m_pCharacter.release()));
-    PlaceAtNode(*m_pCharacter, GetScenePart(0), "player_shop_node");
-}
-
-void CStageEmblem::ReleaseModel() {
-    for (int32_t id : m_LoadedIcons)
-        if (CItemInfo* item = Item(id)) item->UnloadIconScheme();
-    m_LoadedIcons.clear();
-    m_pCharacter.reset();
 }
 
 // ---- Entering and leaving ----
 
 void CStageEmblem::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CStageMenu* menu = MenuStage();
     switch (argument) {
-        case 0:
-            ShowWidgetChildren(OrvoString(kRoot), false);
-            BuildModel();
+        case STAGEENTER_FROM_LIST:
+            ShowScreen(false);
+            CStageItemGrid::BuildPlayerModel();
             return;
-        case 3:
-            BuildModel();
+        case STAGEENTER_DIRECT:
+            CStageItemGrid::BuildPlayerModel();
             [[fallthrough]];
         case 1:
-            ShowWidgetChildren(OrvoString(kRoot), true);
+            ShowScreen(true);
             Reset();
             // Nothing shows until the copies are gone.
             m_bReveal = true;
             m_bHiddenForDiscards = !m_PendingDiscards.empty();
-            if (m_bHiddenForDiscards) ShowWidgetChildren(OrvoString(kRoot), false);
+            if (m_bHiddenForDiscards) ShowScreen(false);
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
         case 2:
             FlyToShopList();
-            ShowWidgetChildren(OrvoString(kRoot), false);
+            ShowScreen(false);
             return;
-        case 4:
-            ReleaseModel();
-            ShowWidgetChildren(OrvoString(kRoot), false);
+        case STAGEENTER_HIDDEN:
+            Release();
+            ShowScreen(false);
             return;
         default:
             OnEnter(2);
@@ -136,7 +118,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReleaseModel();
+    Release();
     ReturnToShopList(CStageRoomlist::STATE_FROM_EMBLEM);
     OnEnter(2);
     return true;
@@ -198,7 +180,7 @@ void CStageEmblem::Update() {
     m_bReveal = false;
     if (!m_bHiddenForDiscards) return;
     m_bHiddenForDiscards = false;
-    ShowWidgetChildren(OrvoString(kRoot), true);
+    ShowScreen(true);
     // Every part is drawn again over the windows the reveal showed.
     m_nShownList = -1;
     UpdateList();
@@ -516,7 +498,9 @@ void CStageEmblem::OnItemEvent(const CItemScreenEvent& event) {
         case ITEMEVENT_EQUIP_OK:
         case ITEMEVENT_UNLOAD_OK:
         case ITEMEVENT_MOVE_ITEM_OK: {
-            const int32_t item = itemOf(field(event.type == ITEMEVENT_EQUIP_OK ? 2 : event.type == ITEMEVENT_UNLOAD_OK ? 3 : 4));
+            const int32_t item = itemOf(field(event.type == ITEMEVENT_EQUIP_OK    ? 2
+                                              : event.type == ITEMEVENT_UNLOAD_OK ? 3
+                                                                                  : 4));
             m_nSelected = item;
             m_nShown = item - 1;
             if (event.type == ITEMEVENT_UNLOAD_OK && SYSTEMINFO != nullptr)

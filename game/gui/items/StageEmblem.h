@@ -22,9 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/shared/StageBase.h"
+#include "gui/items/StageItemGrid.h"
 
-class CGUICharacter;
 class Orvo2DRect;
 struct CItemScreenEvent;
 
@@ -33,7 +32,7 @@ struct AllEmblemEntry {
     bool owned = false;
 };
 
-class CStageEmblem : public CStageBase {
+class CStageEmblem : public CStageItemGrid {
 public:
     static constexpr int kColumns = 6;
     static constexpr int kRows = 3;
@@ -53,7 +52,6 @@ public:
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;
     void Update() override;
-    void Release() override;
     void BuildPlayerModel() override;
     const char* GetName() override { return "gui_emblem"; }
     const char* GetLayoutFile() override;
@@ -69,11 +67,9 @@ public:
     void UpdateList();
     void UpdateGrid();
     void UpdateInfo();
-    void BuildModel();
     // The level display and the tip box (StageEmblemTips.cpp).
     void ShowLevel();
     void UpdateTip();
-    void ReleaseModel();
     // The item a cell shows with a first row (0 none); for list 1 also whether it is owned.
     int32_t CellItem(int cell, int32_t row, bool* owned = nullptr) const;
     // The bag position of a cell of list 0 with a first row.
@@ -98,11 +94,9 @@ public:
     bool m_bTipDue = false;
     float m_fTipHeight = 0.0f;
     std::map<int32_t, AllEmblemEntry> m_AllEmblems;
-    std::vector<int32_t> m_LoadedIcons;
     std::vector<uint32_t> m_PendingDiscards;
     // Objects whose discard the server refused: not asked for again.
     std::set<uint32_t> m_RefusedDiscards;
-    std::unique_ptr<CGUICharacter> m_pCharacter;
     std::unique_ptr<Orvo2DRect> m_pDragIcon;
 
 private:

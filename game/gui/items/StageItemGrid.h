@@ -1,7 +1,7 @@
 #pragma once
 
-// What the item-grid screens (the action coach, the item store, the backpack, the lottery)
-// share: the player's character in the shop scene (built over the previous one at the node
+// What the item-grid screens (the action coach, the item store, the backpack, the lottery,
+// the emblem screen) share: the player's character in the shop scene (built over the previous one at the node
 // "player_shop_node" of the scene's first part), the item icons the shown page loaded, the big
 // blue scroll bar with its position handler subscribed once per window, the balances asked for
 // after every answer of the server, and the camera's moves between the room list's shop view
