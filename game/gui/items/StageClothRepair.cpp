@@ -151,11 +151,8 @@ bool CClothRepairPanel::OnFixCancel(const ORVOGUI::CEventArgs& args) {
 void CStageCloth::OnGameFixItemOK(int32_t charId, int32_t paymentKind, int64_t balance) {
     m_nDrawnFirstCell = -1;
     m_nDrawnSelection = -2;
-    CAccountChar* own = OwnChar();
-    if (own == nullptr || own->GetCharacterNumber() != charId) return;
-    if (paymentKind == 0) own->SetStarPoints(int32_t(balance));
-    if (paymentKind == 1) own->SetStars(uint16_t(balance));
-    if (paymentKind == 2 && SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.SetBalance(int32_t(balance));
+    const CAccountChar* own = OwnChar();
+    if (own != nullptr && own->GetCharacterNumber() == charId) ApplyBalance(paymentKind, balance);
 }
 
 // ---- Separation ----

@@ -57,13 +57,6 @@ void CStageItemGrid::RequestBalance() {
         GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
 }
 
-void CStageItemGrid::ApplyBalance(int32_t paymentKind, int64_t balance) {
-    CAccountChar* own = OwnChar();
-    if (own != nullptr && paymentKind == 0) own->SetStarPoints(int32_t(balance));
-    if (own != nullptr && paymentKind == 1) own->SetStars(uint16_t(balance));
-    if (SYSTEMINFO != nullptr && paymentKind == 2) SYSTEMINFO->m_Account.SetBalance(int32_t(balance));
-}
-
 CStageMenu* CStageItemGrid::MenuStage() const {
     CGUIState* state = GUIState();
     return state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;

@@ -48,9 +48,6 @@ protected:
     void SetUpScrollbar(const std::string& bar, CStageEventHandler* handler);
     // Asks the server for the selected character's balances (nothing without a client or one).
     void RequestBalance();
-    // The new balance of a purchase's payment kind: 0 star points, 1 stars, 2 coins (other
-    // kinds change nothing).
-    void ApplyBalance(int32_t paymentKind, int64_t balance);
 
     // The main menu's screen (null without a GUI state or one).
     CStageMenu* MenuStage() const;

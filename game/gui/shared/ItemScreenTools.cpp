@@ -94,6 +94,13 @@ CAccountChar* OwnChar() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
 }
 
+void ApplyBalance(int32_t paymentKind, int64_t balance) {
+    CAccountChar* own = OwnChar();
+    if (own != nullptr && paymentKind == 0) own->SetStarPoints(int32_t(balance));
+    if (own != nullptr && paymentKind == 1) own->SetStars(uint16_t(balance));
+    if (SYSTEMINFO != nullptr && paymentKind == 2) SYSTEMINFO->m_Account.SetBalance(int32_t(balance));
+}
+
 CItemInfo* Item(int64_t itemId) {
     if (SYSTEMINFO == nullptr || itemId < 0 || itemId >= kItemTableSize) return nullptr;
     return SYSTEMINFO->GetItemInfo(int32_t(itemId));

@@ -51,6 +51,9 @@ void SetComboLook(ZURIRURI::CWidget combo);
 
 // The selected character's record; null when none is selected.
 CAccountChar* OwnChar();
+// The new balance of a payment's kind: 0 the selected character's star points, 1 its stars,
+// 2 the account's coins (other kinds change nothing).
+void ApplyBalance(int32_t paymentKind, int64_t balance);
 // The item of an id, or null (ids outside the table included).
 CItemInfo* Item(int64_t itemId);
 // "set:<icon> image:<icon>".
