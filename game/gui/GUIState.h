@@ -32,6 +32,7 @@
 #include "Object/OrvoView.h"
 #include "api/ZuriRURIMain.h"
 #include "gui/StageTable.h"
+#include "gui/shared/GuiStateView.h"
 #include "kernel/handler.h"
 #include "kernel/state.h"
 
@@ -268,7 +269,3 @@ private:
 
 // The one GUI state; null while none exists.
 CGUIState* GUIState();
-// The message box with a text, or with a text of the tables by its id, in the message font:
-// how a screen tells the player something. Nothing happens without the GUI state.
-void GUIState_ShowMessage(const std::u16string& text);
-void GUIState_ShowMessageText(int32_t textId);

@@ -3,45 +3,14 @@
 // The thirty out-of-match screens of the GUI state: their stage ids, their kind (main screens
 // become the current main stage when opened, overlays do not), the overlay-mask bit that tells
 // the other screens an overlay is open, the whereabouts a change to them reports to the server,
-// their layouts and the class that makes each. Adding a screen is one row here and one class.
+// their layouts and the class that makes each. Adding a screen is one row here, one id
+// (StageIds.h) and one class.
 
 #include <cstdint>
 
-class CStageBase;
+#include "gui/shared/StageIds.h"
 
-enum EStageId : int32_t {
-    STAGE_LOGON = 0,
-    STAGE_CHARACTER = 1,
-    STAGE_LOBBY = 2,
-    STAGE_ROOMLIST = 3,
-    STAGE_ROOM = 4,
-    STAGE_CLOTH = 5,
-    STAGE_EMBLEM = 6,
-    STAGE_COMMON_SHOP = 7,
-    STAGE_LOTTERY = 8,
-    STAGE_ACTION_COACH = 9,
-    STAGE_ITEM_STORE = 10,
-    STAGE_BACKPACK = 11,
-    STAGE_SKILL = 12,
-    STAGE_TC = 13,
-    STAGE_PLAYER_LIST = 14,
-    STAGE_FRIEND_LIST = 15,
-    STAGE_MENU = 16,
-    STAGE_STATUS = 17,
-    STAGE_QUEST = 18,
-    STAGE_REPLAY = 19,
-    STAGE_CLUB = 20,
-    STAGE_ROOM_CLOTH = 21,
-    STAGE_ROOM_SKILL = 22,
-    STAGE_ROOM_ITEM = 23,
-    STAGE_OPTION = 24,
-    STAGE_GM_MAIL = 25,
-    STAGE_MAILBOX = 26,
-    STAGE_ACHIEVEMENT = 27,
-    STAGE_MESSAGE_ATTRIBUTE = 28,
-    STAGE_MESSAGE = 29,
-    STAGE_COUNT = 30,
-};
+class CStageBase;
 
 // Whereabouts a change reports: none, a fixed code, or the room list's rule (2 when entered
 // with argument 21, else 0).

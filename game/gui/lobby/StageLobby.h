@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/StageBase.h"
 
 class KOGGameChannelInfo;
@@ -45,13 +46,6 @@ struct CLobbyChannelRow {
     int16_t EventMapId() const;
     // The room name of the event room data, up to its terminator within the field.
     std::u16string EventRoomName() const;
-};
-
-// What the tips read of a lobby row: its type, display number and name.
-struct CLobbyRecord {
-    uint32_t id = 0;
-    int32_t number = 0;
-    std::u16string name;
 };
 
 // The lobby the player is in (a default row before any entry), and the event lobby's values

@@ -23,6 +23,7 @@
 
 #include "Math/OrvoMat4.h"
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -37,13 +38,6 @@ struct CRoomListRow {
     int32_t userLimit = 0;
     int32_t playerCount = 0;
     int16_t mapId = 0;
-    uint16_t mode = 0;
-};
-
-// What the tips read of a row.
-struct CRoomRow {
-    std::u16string name;
-    uint16_t mapId = 0;
     uint16_t mode = 0;
 };
 

@@ -6,11 +6,10 @@
 // taken as a format, and the line is as long as its parts (no fixed buffer to run past).
 
 #include "data/GameSettings.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GuiAccount.h"
 #include "gui/shared/GuiMatch.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "system/GameApp.h"
@@ -67,9 +66,7 @@ void CChatPanel::ClearOutputs() {
 
 void CChatPanel::AddMessage(int32_t sender, const std::u16string& name, const std::u16string& text, uint32_t,
                             int32_t type, uint32_t scope) {
-    if (sender != 0 && GUIState() != nullptr)
-        if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-            mailbox->RecordChatPartner(name, uint32_t(sender));
+    if (sender != 0) GUIState_RecordChatPartner(name, uint32_t(sender));
     if (type == TYPE_SHORT_MESSAGE) {
         ShowShortMessageBubble(sender, text);
         type = TYPE_NORMAL;

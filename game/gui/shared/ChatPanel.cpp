@@ -7,9 +7,8 @@
 #include "api/ZuriRURICommon.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/GuiAccount.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageBase.h"
@@ -703,9 +702,7 @@ bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
     if (open == std::u16string::npos || close == std::u16string::npos || !(index > open && index < close))
         return true;
     const std::u16string name = text.substr(open + 1, close - open - 1);
-    CStageMailbox* mailbox =
-        GUIState() != nullptr ? GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX) : nullptr;
-    const uint32_t id = mailbox != nullptr ? mailbox->RecordChatPartner(name, 0) : 0;
+    const uint32_t id = GUIState_RecordChatPartner(name, 0);
     const int32_t own = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
     if (id == 0 || id == uint32_t(-1) || int32_t(id) == own) return true;
     m_nMenuTarget = id;
@@ -718,33 +715,18 @@ bool CChatPanel::OnShowFunctionList(const ORVOGUI::CEventArgs& args) {
 
 bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != kLeft) return true;
-    CGUIState* state = GUIState();
     switch (int32_t(EventUserData(args))) {
         case 1:
-            if (auto* friends =
-                    state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr)
-                friends->AddFriend(m_nMenuTarget, false);
+            GUIState_AddRelation(m_nMenuTarget, false);
             break;
         case 2:
-            if (auto* friends =
-                    state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr)
-                friends->AddEnemy(m_nMenuTarget, false);
+            GUIState_AddRelation(m_nMenuTarget, true);
             break;
         case 4:
-            if (state != nullptr && state->m_nCurrentMainStage == STAGE_ROOM && GAMECLIENT != nullptr) {
-                uint8_t record[CStageRoom::kInviteRecordSize] = {};
-                if (auto* room = state->GetStageAs<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
-                const uint16_t serial = uint16_t(record[70] | record[71] << 8);
-                GAMECLIENT->SendRoomInvite(m_nMenuTarget, ChannelNumber(), serial, record,
-                                           CStageRoom::kInviteRecordSize);
-            }
+            GUIState_InviteToRoom(m_nMenuTarget, ChannelNumber());
             break;
         case 6:
-            if (state != nullptr) {
-                state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-                if (auto* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-                    mailbox->WriteTo(m_strMenuTarget, m_nMenuTarget);
-            }
+            GUIState_WriteMailTo(m_strMenuTarget, m_nMenuTarget);
             break;
         case 7:
             SetWhisperTarget(m_strMenuTarget);

@@ -11,11 +11,10 @@
 
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GuiAccount.h"
 #include "gui/shared/GuiMatch.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "platform/TextCodec.h"
@@ -140,8 +139,7 @@ bool CChatPanel::SubmitInput() {
     int32_t type = m_nChatMode;
     std::u16string text;
     const int32_t command = ParseChatCommand(typed, text);
-    CGUIState* state = GUIState();
-    const int32_t mainStage = state != nullptr ? state->m_nCurrentMainStage : 0;
+    const int32_t mainStage = GUIState_CurrentMainStage();
     const bool running = GuiMatch().IsMatchRunning();
     auto refuse = [&](int32_t textId) {
         PostNotice(GuiText(textId));
@@ -165,7 +163,7 @@ bool CChatPanel::SubmitInput() {
             else
                 GAMECLIENT->SendGuildErase(uint32_t(ClubId()));
         }
-        if (state != nullptr) state->m_nOverlayMask |= CGUIState::kWaitSecond;
+        GUIState_AwaitSecondAnswer();
         input.SetText("");
         return false;
     }
@@ -198,8 +196,8 @@ bool CChatPanel::SubmitInput() {
         }
     }
     uint32_t recipients[6] = {};
-    if (m_nPlacement == 1 && state != nullptr) {
-        if (auto* room = state->GetStageAs<CStageRoom>(STAGE_ROOM)) room->FillPlayerIds(recipients);
+    if (m_nPlacement == 1) {
+        GUIState_RoomPlayerIds(recipients);
     } else if (m_nPlacement == 2) {
         GuiMatch().FillPlayerIds(recipients);
     }

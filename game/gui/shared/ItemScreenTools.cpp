@@ -13,10 +13,10 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/inputtypes.h"
@@ -209,8 +209,8 @@ bool PlaceAtNode(OrvoNode& node, const CStageScenePart& part, const char* name) 
 }
 
 bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow) {
-    CGUIState* state = GUIState();
-    if (state == nullptr || state->Get2DView() == nullptr || !gui::Exists(imageWindow)) return false;
+    Orvo2DView* view = GUIState_2DView();
+    if (view == nullptr || !gui::Exists(imageWindow)) return false;
     // Textures are the engine's only while the GUI draws through the engine.
     if (ZURIRURI::GetOrvoGLRenderEntity() == nullptr) return false;
     auto* texture =
@@ -223,7 +223,7 @@ bool HangDragIcon(Orvo2DRect& icon, const std::string& imageWindow) {
     icon.SetTexture(*texture);
     icon.Identity();
     icon.Translate(float(cursor.x), -float(cursor.y), 0.0f);
-    if (icon.GetParent() == nullptr) state->Get2DView()->AddChild(&icon);
+    if (icon.GetParent() == nullptr) view->AddChild(&icon);
     return true;
 }
 
@@ -239,28 +239,25 @@ void RemoveDragIcon(Orvo2DRect& icon) {
 }
 
 void FlyToShopList() {
-    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(0, "camera_list_shop", false);
+    GUIState_PlayCameraAnimation(0, "camera_list_shop", false);
 }
 
 void ReturnToShopList(int32_t listArgument) {
-    CGUIState* state = GUIState();
-    if (state == nullptr) return;
-    state->ChangeStage(STAGE_ROOMLIST, listArgument);
-    state->PlayCameraAnimation(0, "camera_list_shop", false);
+    if (!GUIState_IsUp()) return;
+    GUIState_ChangeStage(STAGE_ROOMLIST, listArgument);
+    GUIState_PlayCameraAnimation(0, "camera_list_shop", false);
 }
 
 bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown) {
-    CGUIState* state = GUIState();
-    if (camera != 0 || stage.GetEnterArgument() != in || state == nullptr) return false;
-    state->CloseStage(STAGE_ROOMLIST);
+    if (camera != 0 || stage.GetEnterArgument() != in || !GUIState_IsUp()) return false;
+    GUIState_CloseStage(STAGE_ROOMLIST);
     stage.OnEnter(shown);
     return true;
 }
 
 bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId) {
-    CGUIState* state = GUIState();
-    if (camera != 0 || stage.GetEnterArgument() != out || state == nullptr) return false;
-    state->CloseStage(stageId);
+    if (camera != 0 || stage.GetEnterArgument() != out || !GUIState_IsUp()) return false;
+    GUIState_CloseStage(stageId);
     return true;
 }
 

@@ -17,7 +17,7 @@
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ShopPrice.h"
@@ -83,11 +83,8 @@ void SkillBlock(const CItemInfo& item, std::u16string& body) {
     const int32_t kind = item.HasBall >= -1 && item.HasBall <= 1 ? item.HasBall : 0;
     body += u"\n" + T(632) + T(634 + kind);
     body += u"\n" + Line(T(636), {int32_t(-item.Fury)});
-    CGUIState* state = GUIState();
     const CItemPriceList* buys = Prices(item, 0);
-    if (state == nullptr || state->m_nCurrentMainStage != STAGE_ACTION_COACH || buys == nullptr ||
-        buys->empty())
-        return;
+    if (GUIState_CurrentMainStage() != STAGE_ACTION_COACH || buys == nullptr || buys->empty()) return;
     const CItemPriceEntry& first = buys->front();
     const int32_t payment = first.PAYMENT >= 0 && first.PAYMENT <= 3 ? first.PAYMENT : 0;
     body += u"\n" + Line(T(637), {int32_t(std::atoi(first.PRICE.c_str())), T(25 + payment)});

@@ -6,9 +6,9 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
-#include "gui/GUIState.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 
 namespace lobbygui {
@@ -52,7 +52,7 @@ void ShowMessageText(int32_t textId) {
 }
 
 void ShowMessageNarrow(const std::string& text) {
-    if (GUIState() != nullptr) GUIState()->ShowMessageA(text.c_str(), gui::MessageFont());
+    GUIState_ShowMessageA(text.c_str(), gui::MessageFont());
 }
 
 void AddSystemLine(const std::u16string& text) {

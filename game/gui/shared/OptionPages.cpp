@@ -5,7 +5,6 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"

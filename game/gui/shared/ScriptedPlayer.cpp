@@ -12,8 +12,7 @@
 
 #include "api/ZuriRURIInspect.h"
 #include "api/ZuriRURIMain.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/PlayerScript.h"
 #include "gui/shared/StageKit.h"
@@ -318,17 +317,10 @@ private:
         return outcome == EOutcome::Done;
     }
 
-    static CGUIState* LoadedGui() {
-        CGUIState* state = GUIState();
-        return state != nullptr && state->IsLoaded() ? state : nullptr;
-    }
-
     // Why input would not reach the screens now; empty when it would.
     static std::string InputBlocked() {
-        CGUIState* state = LoadedGui();
-        if (state == nullptr) return "the GUI is not up";
-        CGUICamera* camera = state->GetCamera(0);
-        if (camera == nullptr || camera->m_bAnimating) return "the camera is moving";
+        if (!GUIState_IsLoaded()) return "the GUI is not up";
+        if (GUIState_Camera(0) == nullptr || GUIState_IsCameraMoving(0)) return "the camera is moving";
         return "";
     }
 
@@ -411,7 +403,7 @@ private:
         return EOutcome::Waiting;
     }
 
-    static bool InMatch() { return LoadedGui() == nullptr && CMatchMode::Current() != nullptr; }
+    static bool InMatch() { return !GUIState_IsLoaded() && CMatchMode::Current() != nullptr; }
 
     static EOutcome WaitFor(const std::string& blocked, std::string& why) {
         if (blocked.empty()) return EOutcome::Done;
@@ -427,8 +419,8 @@ private:
     }
 
     static bool MessageBoxOpen() {
-        CGUIState* state = LoadedGui();
-        return state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
+        return GUIState_IsLoaded() && GUIState_IsStageShown(STAGE_MESSAGE) &&
+               GUIState_IsStageActive(STAGE_MESSAGE);
     }
     // The box shows a message, not the waiting indicator that takes its place while the game
     // waits for an answer.
@@ -504,9 +496,8 @@ private:
     }
 
     EOutcome WaitStage(const CScriptStep& step, std::string& why) {
-        CGUIState* state = LoadedGui();
-        const bool reached =
-            state != nullptr && state->IsStageActive(step.m_nNumber) && state->IsStageShown(step.m_nNumber);
+        const bool reached = GUIState_IsLoaded() && GUIState_IsStageActive(step.m_nNumber) &&
+                             GUIState_IsStageShown(step.m_nNumber);
         if (!reached) {
             why = "stage " + std::to_string(step.m_nNumber) + " was not reached";
             return EOutcome::Waiting;

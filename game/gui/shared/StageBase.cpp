@@ -6,8 +6,8 @@
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoNode.h"
 #include "api/ZuriRURIMain.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageLayout.h"
 #include "gui/shared/TipsPanel.h"
@@ -118,12 +118,12 @@ const CStageNodeDesc* CStageScenePart::FindDescriptor(const OrvoString& name) co
 
 bool Stage_ImeOn(const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget box = gui::EventWindow(args);
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(true, &box);
+    GUIState_PlaceImeWindow(true, &box);
     return true;
 }
 
 bool Stage_ImeOff() {
-    if (GUIState() != nullptr) GUIState()->PlaceImeWindow(false, nullptr);
+    GUIState_PlaceImeWindow(false, nullptr);
     return true;
 }
 
@@ -242,7 +242,7 @@ void ShowWidgetByName(const OrvoString& name, bool visible) {
 }
 
 void ShowWidgetChildren(const OrvoString& name, bool visible) {
-    if (GUIState() == nullptr || !GUIState()->IsLoaded()) return;
+    if (!GUIState_IsLoaded()) return;
     ZURIRURI::CWidget window = gui::Widget(name.c_str());
     const unsigned count = window.GetChildCount();
     for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(visible);

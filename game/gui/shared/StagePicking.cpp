@@ -5,9 +5,10 @@
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoNode.h"
+#include "Object/OrvoView.h"
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 
 namespace stagekit {
 
@@ -51,7 +52,7 @@ bool PlayMove(OrvoNode* node, const char* animation, bool forward) {
 }
 
 CPickRay::CPickRay(float x, float y) {
-    CGUICamera* camera = GUIState() != nullptr ? GUIState()->GetCamera(0) : nullptr;
+    const OrvoCamera* camera = GUIState_Camera(0);
     if (camera == nullptr) return;
     ORVOGUI::CVector2 factor(1.0f, 1.0f);
     ZURIRURI::GetCurrentPixelFactor(factor);

@@ -8,10 +8,9 @@
 #include "api/ZuriRURIInspect.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GuiMatch.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "platform/TextCodec.h"
@@ -71,13 +70,13 @@ void CTipsPanel::Update() {
 
 void CTipsPanel::DropStaleTips() {
     if (m_Carrier.IsValid() && !m_Carrier.IsVisible(false)) TipsLeave();
-    const CGUIState* state = GUIState();
-    if (state == nullptr) return;
+    if (!GUIState_IsUp()) return;
     // The waits for an answer and the menu's slides come and go over the same screen.
-    const uint32_t mask = state->m_nOverlayMask & ~kPassingBits;
-    if (state->m_nCurrentMainStage == m_nSeenStage && mask == m_nSeenMask) return;
+    const uint32_t mask = GUIState_OverlayMask() & ~kPassingBits;
+    const int32_t stage = GUIState_CurrentMainStage();
+    if (stage == m_nSeenStage && mask == m_nSeenMask) return;
     const bool first = m_nSeenStage == -1;
-    m_nSeenStage = state->m_nCurrentMainStage;
+    m_nSeenStage = stage;
     m_nSeenMask = mask;
     if (first) return;
     TipsLeave();
@@ -98,16 +97,13 @@ void CTipsPanel::TipsMove(float x, float y) {
 
 bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
     text.clear();
-    CGUIState* state = GUIState();
     if (tip == 0) {
         const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
         const int32_t points = own != nullptr ? own->GetStarPoints() : 0;
         text = GuiText_Format(GuiText(20000), {points, double(points * 1000 / 30000) * 0.1});
     } else if (tip >= 10 && tip <= 15) {
-        CStageRoomlist* rooms =
-            state != nullptr ? state->GetStageAs<CStageRoomlist>(STAGE_ROOMLIST) : nullptr;
         CRoomRow row;
-        if (rooms == nullptr || !rooms->GetRoomRow(tip - 10, row)) return false;
+        if (!GUIState_RoomRow(tip - 10, row)) return false;
         const std::u16string map = SYSTEMINFO != nullptr && SYSTEMINFO->m_MapInfoTable.count(row.mapId) != 0
                                        ? Ascii(SYSTEMINFO->m_MapInfoTable[row.mapId].Name.c_str())
                                        : std::u16string();
@@ -144,14 +140,11 @@ bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
         int32_t lobbyId =
             SYSTEMINFO != nullptr ? int32_t(SYSTEMINFO->m_Account.m_OwnPlayer.m_ClientWords[0]) : 0;
         if (tip != 172) {
-            CStageFriendList* friends =
-                state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
-            lobbyId = friends != nullptr ? friends->GetRowGroup(tip - 173) : -1;
+            lobbyId = GUIState_FriendRowGroup(tip - 173);
             if (lobbyId == -1) return false;
         }
-        CStageLobby* lobby = state != nullptr ? state->GetStageAs<CStageLobby>(STAGE_LOBBY) : nullptr;
         CLobbyRecord record;
-        if (lobby == nullptr || !lobby->FindLobby(lobbyId, record)) return false;
+        if (!GUIState_FindLobby(lobbyId, record)) return false;
         text = LobbyTip(record);
     } else {
         text = GuiText(20000 + tip);

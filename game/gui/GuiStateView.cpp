@@ -1,0 +1,137 @@
+// The shared parts' view of the GUI state (gui/shared/GuiStateView.h), over the one GUI state
+// and its screens.
+
+#include "gui/shared/GuiStateView.h"
+
+#include "gui/GUIState.h"
+#include "gui/Stages.h"
+#include "system/GameClient.h"
+
+namespace {
+
+template <class T>
+T* Screen(EStageId id) {
+    CGUIState* state = GUIState();
+    return state != nullptr ? state->GetStageAs<T>(id) : nullptr;
+}
+
+CGUICamera* Camera(int k) {
+    CGUIState* state = GUIState();
+    return state != nullptr ? state->GetCamera(k) : nullptr;
+}
+
+}  // namespace
+
+// ---- The state ----
+
+bool GUIState_IsUp() {
+    return GUIState() != nullptr;
+}
+
+bool GUIState_IsLoaded() {
+    return GUIState() != nullptr && GUIState()->IsLoaded();
+}
+
+int32_t GUIState_CurrentMainStage() {
+    return GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
+}
+
+uint32_t GUIState_OverlayMask() {
+    return GUIState() != nullptr ? GUIState()->m_nOverlayMask : 0;
+}
+
+void GUIState_AwaitSecondAnswer() {
+    if (CGUIState* state = GUIState()) state->m_nOverlayMask |= CGUIState::kWaitSecond;
+}
+
+bool GUIState_IsStageShown(int32_t id) {
+    return GUIState() != nullptr && GUIState()->IsStageShown(id);
+}
+
+bool GUIState_IsStageActive(int32_t id) {
+    return GUIState() != nullptr && GUIState()->IsStageActive(id);
+}
+
+void GUIState_ChangeStage(int32_t id, int32_t argument) {
+    if (CGUIState* state = GUIState()) state->ChangeStage(id, argument);
+}
+
+void GUIState_CloseStage(int32_t id) {
+    if (CGUIState* state = GUIState()) state->CloseStage(id);
+}
+
+void GUIState_PlayCameraAnimation(int camera, const char* animation, bool forward) {
+    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(camera, animation, forward);
+}
+
+OrvoCamera* GUIState_Camera(int k) {
+    return Camera(k);
+}
+
+bool GUIState_IsCameraMoving(int k) {
+    const CGUICamera* camera = Camera(k);
+    return camera != nullptr && camera->m_bAnimating;
+}
+
+Orvo2DView* GUIState_2DView() {
+    return GUIState() != nullptr ? GUIState()->Get2DView() : nullptr;
+}
+
+void GUIState_PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
+    if (CGUIState* state = GUIState()) state->PlaceImeWindow(on, editbox);
+}
+
+void GUIState_ShowMessageA(const char* text, const char* font) {
+    if (CGUIState* state = GUIState()) state->ShowMessageA(text, font);
+}
+
+// ---- What the shared parts ask of particular screens ----
+
+uint32_t GUIState_RecordChatPartner(const std::u16string& name, uint32_t id) {
+    CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    return mailbox != nullptr ? mailbox->RecordChatPartner(name, id) : 0;
+}
+
+void GUIState_WriteMailTo(const std::u16string& name, uint32_t id) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+    if (CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
+}
+
+void GUIState_AddRelation(uint32_t characterId, bool block) {
+    CStageFriendList* friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    if (friends == nullptr) return;
+    if (block)
+        friends->AddEnemy(characterId, false);
+    else
+        friends->AddFriend(characterId, false);
+}
+
+void GUIState_InviteToRoom(uint32_t characterId, uint32_t channel) {
+    if (GUIState_CurrentMainStage() != STAGE_ROOM || GAMECLIENT == nullptr) return;
+    uint8_t record[CStageRoom::kInviteRecordSize] = {};
+    if (CStageRoom* room = Screen<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
+    const uint16_t serial = uint16_t(record[70] | record[71] << 8);
+    GAMECLIENT->SendRoomInvite(characterId, channel, serial, record, CStageRoom::kInviteRecordSize);
+}
+
+void GUIState_RoomPlayerIds(uint32_t ids[6]) {
+    static_assert(CStageRoom::kSeats == 6, "the room has six seats");
+    if (CStageRoom* room = Screen<CStageRoom>(STAGE_ROOM)) room->FillPlayerIds(ids);
+}
+
+bool GUIState_RoomRow(int row, CRoomRow& out) {
+    CStageRoomlist* rooms = Screen<CStageRoomlist>(STAGE_ROOMLIST);
+    return rooms != nullptr && rooms->GetRoomRow(row, out);
+}
+
+int32_t GUIState_FriendRowGroup(int row) {
+    const CStageFriendList* friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    return friends != nullptr ? friends->GetRowGroup(row) : -1;
+}
+
+bool GUIState_FindLobby(int32_t id, CLobbyRecord& out) {
+    CStageLobby* lobby = Screen<CStageLobby>(STAGE_LOBBY);
+    return lobby != nullptr && lobby->FindLobby(id, out);
+}
