@@ -43,8 +43,6 @@ char g_FontFolder[260] = {};
 constexpr uint16_t kStepEventKind = 26;
 constexpr int32_t kStepOne = 0;
 constexpr int32_t kStepMany = 2;
-// The numeric keypad's multiply key.
-constexpr int32_t kKeyMultiply = 0x37;
 
 }  // namespace
 
@@ -116,7 +114,7 @@ int CGameGUIUpdate::Execute(void*, void*) {
 
 unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
     if (event == nullptr) return 1;
-    if (event->type == E_BE_KB_DOWN && event->key.orvo_key == kKeyMultiply && GameSystem() != nullptr)
+    if (event->type == E_BE_KB_DOWN && event->key.orvo_key == E_ORVOK_KP_MULTIPLY && GameSystem() != nullptr)
         GameSystem()->ToggleDebugWindows();
     if (event->type == E_BE_MB_UP && event->mbtn.btn == 0 && IsWindowDragging()) {
         ORVO_SPoint point{event->mbtn.x, event->mbtn.y};
