@@ -19,7 +19,7 @@ echo "this run's files: $run"
 mkdir -p "$install" "$updates"
 cp -R -L "$build/data/demo/." "$install/"
 cp -a "$build/bin/launch" "$build/bin/libOrvoGL.so" "$build/bin/_orvo.so" "$build/bin/_orvogui.so" \
-  "$build/bin/fonts" "$install/"
+  "$build/bin/fonts" "$build/bin/halm" "$install/"
 cp "$build/bin/Game" "$install/game.bin"
 
 update_port=${ORVO_UPDATE_PORT:-9322}
