@@ -176,10 +176,8 @@ inline double OrvoMath::InvSqrt64(float x) {
     return NewtonStep(x, NewtonStep(x, NewtonStep(x, InvSqrtSeed(x))));
 }
 
-// The processor's own square root instruction is exact and quicker than the seed table with a
-// Newton step; it is no library call.
 inline float OrvoMath::Sqrt16(float x) {
-    return _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(x)));
+    return static_cast<float>(x * NewtonStep(x, InvSqrtSeed(x)));
 }
 
 inline float OrvoMath::Sqrt(float x) {
@@ -284,11 +282,11 @@ inline float Exp2Fast(float y) {
     const int32_t k = static_cast<int32_t>(whole);
     const int32_t e = k >> 5;  // floor(k / 32), from -126 to 128
     const float p = 1.0f + r * (0.69314718055f + r * (0.240228855143f + r * 0.0555044341919f));
-    // The scale 2^e as a double holds e = 128 too, with no branch for the top of the range.
-    double scale;
-    const uint64_t scaleBits = static_cast<uint64_t>(e + 1023) << 52;
-    std::memcpy(&scale, &scaleBits, sizeof scale);
-    return static_cast<float>(static_cast<double>(kExp2Steps[k & 31] * p) * scale);
+    // 2^128 itself is beyond a float's exponent: 2^127 times 2, the value below the largest float.
+    const bool top = e > 127;
+    const float scale = OrvoMath::BitsFloat(static_cast<uint32_t>(e - (top ? 1 : 0) + 127) << 23);
+    const float value = kExp2Steps[k & 31] * p * scale;
+    return top ? value * 2.0f : value;
 }
 
 inline float LogFast(float x) {
@@ -315,62 +313,21 @@ inline float OrvoMath::Pow16(float x, float y) {
     return OrvoMathDetail::Exp2Fast(y * OrvoMathDetail::LogFast(x) * 1.442695f);
 }
 
-namespace OrvoMathDetail {
-
-// Below this size an angle is reduced without a branch: a = q pi + r with q the nearest whole
-// number to a / pi (found by adding and taking away 1.5 * 2^23) and |r| <= pi/2, so that
-// sin a = (-1)^q sin r and cos a = (-1)^q cos r. Unpredictable branches on the angle's quarter
-// cost more than the polynomial. Larger angles, never met in play, take the old reduction.
-inline constexpr float kFlatReduceLimit = 65536.0f;
-
-// r as above, and the sign bit of (-1)^q. On [0, pi] the result is that of the branching
-// reduction bit for bit: pi - a and -(a - pi) round alike, and the polynomial is odd.
-inline float ReduceByHalfTurns(float a, uint32_t& signBit) {
-    const float q = (a * 0.318309886f + 12582912.0f) - 12582912.0f;
-    signBit = static_cast<uint32_t>(static_cast<int32_t>(q)) << 31;
-    return a - q * OrvoMath::PI;
-}
-
-inline float FlipSign(float value, uint32_t signBit) {
-    return OrvoMath::BitsFloat(OrvoMath::FloatBits(value) ^ signBit);
-}
-
-}  // namespace OrvoMathDetail
-
 inline float OrvoMath::Sin16(float a) {
-    if (!(Fabs(a) < OrvoMathDetail::kFlatReduceLimit)) {
-        OrvoMathDetail::ReduceAngle(a);
-        return OrvoMathDetail::SinPoly(a, a * a);
-    }
-    uint32_t signBit;
-    const float r = OrvoMathDetail::ReduceByHalfTurns(a, signBit);
-    // + 0 makes the sine of a whole turn's multiple +0, as the branching form gives.
-    return OrvoMathDetail::FlipSign(OrvoMathDetail::SinPoly(r, r * r), signBit) + 0.0f;
+    OrvoMathDetail::ReduceAngle(a);
+    return OrvoMathDetail::SinPoly(a, a * a);
 }
 
 inline float OrvoMath::Cos16(float a) {
-    if (!(Fabs(a) < OrvoMathDetail::kFlatReduceLimit)) {
-        const float sign = OrvoMathDetail::ReduceAngle(a);
-        return sign * OrvoMathDetail::CosPoly(a * a);
-    }
-    uint32_t signBit;
-    const float r = OrvoMathDetail::ReduceByHalfTurns(a, signBit);
-    return OrvoMathDetail::FlipSign(OrvoMathDetail::CosPoly(r * r), signBit);
+    const float sign = OrvoMathDetail::ReduceAngle(a);
+    return sign * OrvoMathDetail::CosPoly(a * a);
 }
 
 inline void OrvoMath::SinCos16(float a, float& s, float& c) {
-    if (!(Fabs(a) < OrvoMathDetail::kFlatReduceLimit)) {
-        const float sign = OrvoMathDetail::ReduceAngle(a);
-        const float t = a * a;
-        s = OrvoMathDetail::SinPoly(a, t);
-        c = sign * OrvoMathDetail::CosPoly(t);
-        return;
-    }
-    uint32_t signBit;
-    const float r = OrvoMathDetail::ReduceByHalfTurns(a, signBit);
-    const float t = r * r;
-    s = OrvoMathDetail::FlipSign(OrvoMathDetail::SinPoly(r, t), signBit) + 0.0f;
-    c = OrvoMathDetail::FlipSign(OrvoMathDetail::CosPoly(t), signBit);
+    const float sign = OrvoMathDetail::ReduceAngle(a);
+    const float t = a * a;
+    s = OrvoMathDetail::SinPoly(a, t);
+    c = sign * OrvoMathDetail::CosPoly(t);
 }
 
 inline void OrvoMath::SinCos(float a, float& s, float& c) {
