@@ -1,10 +1,10 @@
 #pragma once
 
-// What the actors' tests stand on: the engine brought up on the demo data in a temporary folder
-// (the headless back end, the model, animation and map plug-ins, the player figure with its
-// clips and the pitch's collision map), the settings object with its defaults, a scene with a
-// "World" node, and a match world whose answers the tests set. Frames are stepped at the fixed
-// logic rate through the scene's update, as the game steps them.
+// What the actors' tests stand on: the engine brought up on the program's demo folder
+// (game/match/DemoFolder.h; the headless back end, the model, animation and map plug-ins, the
+// player figure with its clips and the pitch's collision map), the settings object with its
+// defaults, a scene with a "World" node, and a match world whose answers the tests set. Frames
+// are stepped at the fixed logic rate through the scene's update, as the game steps them.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "demo/DemoData.h"
+#include "game/match/DemoFolder.h"
 #include "match/MapLocation.h"
 #include "match/MatchHash.h"
 #include "match/MatchRandom.h"
@@ -179,19 +180,11 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string error;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_Files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_Dir.Path(), m_Files, error)) << error;
-        const fs::path plugins = fs::path(m_Dir.Path()) / "Plugins";
-        fs::create_directories(plugins / "Render");
-        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
-        for (const char* library :
-             {ORVO_OVS_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH})
-            fs::create_symlink(library, plugins / fs::path(library).filename());
-        setenv("ORVO_RENDER", "headless", 1);
+        const std::string data =
+            matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
+        if (HasFailure()) return;
         m_strPreviousFolder = platform::CurrentFolder();
-        ASSERT_TRUE(platform::ChangeCurrentFolder(m_Dir.Path()));
+        ASSERT_TRUE(platform::ChangeCurrentFolder(data));
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
         m_pManager = new OrvoRenderManager();
         OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
@@ -239,8 +232,11 @@ protected:
         m_Figure.SetNull();
         m_Clips.SetNull();
         delete m_pManager;
-        platform::ChangeCurrentFolder(m_strPreviousFolder);
+        if (!m_strPreviousFolder.empty()) platform::ChangeCurrentFolder(m_strPreviousFolder);
+        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
+    // A test's own changes to the demo data; a case that makes any runs on a folder of its own.
+    virtual void AlterFiles(demo::FileSet& /*files*/) {}
 
     // A start point of the stage: position and heading.
     CMapLocation& StartPoint(float x, float z, float heading) {
@@ -319,7 +315,7 @@ protected:
         return *m_pItems;
     }
 
-    demo::FileSet m_Files;
+    // The case's own files (and its own demo folder when it changes the data).
     orvotest::TempFolder m_Dir;
     orvotest::ReportCapture m_Reports;
     std::string m_strPreviousFolder;

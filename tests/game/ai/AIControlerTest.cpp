@@ -45,12 +45,15 @@ protected:
     void SetUp() override {
         ActorEngineTest::SetUp();
         if (HasFatalFailure()) return;
-        m_Dir.Write("Resource/xml/AIConfig.xml", kZones, sizeof kZones - 1);
         AI().Reset();
         m_pBall =
             new CBall(m_pRoot, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"), OrvoVec3(0, 0, 0));
         m_World.m_pBall = m_pBall;
         AI().SetBall(m_pBall);
+    }
+    // The AI's zones of the tests, in the data folder where the AI reads them.
+    void AlterFiles(demo::FileSet& files) override {
+        files["Resource/xml/AIConfig.xml"] = demo::Bytes(kZones, kZones + sizeof kZones - 1);
     }
     void TearDown() override {
         // The stage's release: the controller forgets the actors before they go.

@@ -35,9 +35,10 @@ using matchtest::TestMode;
 class DemoStage : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(matchtest::WriteDemoFolder(m_Dir.Path()));
+        const std::string data = matchtest::SharedDemoFolder();
+        if (HasFailure()) return;
         m_Previous = platform::CurrentFolder();
-        ASSERT_TRUE(platform::ChangeCurrentFolder(m_Dir.Path()));
+        ASSERT_TRUE(platform::ChangeCurrentFolder(data));
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
         m_pManager = new OrvoRenderManager();
         ASSERT_TRUE(OrvoResourceGroupManager::GetSingleton().InitializeConfiguration());
@@ -60,7 +61,8 @@ protected:
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
         delete m_pManager;
-        platform::ChangeCurrentFolder(m_Previous);
+        if (!m_Previous.empty()) platform::ChangeCurrentFolder(m_Previous);
+        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
 
     // The stage of the demo map on a level's channel (2: level 2 without a draw).
@@ -80,7 +82,6 @@ protected:
         return scene;
     }
 
-    orvotest::TempFolder m_Dir;
     platform::ReportCapture m_Reports;
     std::string m_Previous;
     OrvoRenderManager* m_pManager = nullptr;

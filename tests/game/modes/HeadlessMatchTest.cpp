@@ -36,7 +36,7 @@ protected:
         options.m_Seconds = 60;
         options.m_MapId = mapId;
         options.m_bPlayback = playback;
-        options.m_strReplayFile = replay[0] != '\0' ? Path(replay) : std::string();
+        options.m_strReplayFile = replay[0] != '\0' ? m_Dir / replay : std::string();
         options.m_OnFrame = [&hashes](int32_t, uint64_t hash) { hashes.push_back(hash); };
         return HeadlessMatch_Play(options);
     }

@@ -189,7 +189,7 @@ TEST_F(MatchStatistics, EveryDemoMapPlaysAMatchThatReachesTheGoalsAndShowsTheWho
     }
     // And in its replay, frame by frame.
     std::vector<uint64_t> recorded, replayed;
-    const std::string file = Path("statistics.rzk");
+    const std::string file = m_Dir / "statistics.rzk";
     Play(matches[0], seconds, file, false, &recorded);
     ASSERT_TRUE(Play(matches[0], seconds, file, true, &replayed).m_bBuilt);
     ASSERT_EQ(replayed.size(), recorded.size());

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the match modes' tests stand on: the demo data written into a temporary folder with the
-// plug-ins it needs, and the engine with the game's objects started on it (the headless back
-// end), as the headless match runs.
+// What the match modes' tests stand on: the program's demo folder with the plug-ins it needs
+// (game/match/DemoFolder.h), and the engine with the game's objects started on it (the headless
+// back end), as the headless match runs.
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,24 @@ namespace modestest {
 class ModesEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(
-            matchtest::WriteDemoFolder(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); }));
-        m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), demo::kDataPack));
+        m_strData = matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
+        if (HasFailure()) return;
+        m_pEngine.reset(new CHeadlessEngine(m_strData, demo::kDataPack));
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
     }
-    void TearDown() override { m_pEngine.reset(); }
-    // A test's own changes to the demo data before it is written.
+    void TearDown() override {
+        m_pEngine.reset();
+        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
+    }
+    // A test's own changes to the demo data; a case that makes any runs on a folder of its own.
     virtual void AlterFiles(demo::FileSet& /*files*/) {}
 
-    std::string Path(const char* name) const { return m_Dir.Path() + "/" + name; }
+    // A file of the data folder the match runs on.
+    std::string Path(const char* name) const { return m_strData + "/" + name; }
 
+    // The case's own files (and its own demo folder when it changes the data).
     orvotest::TempFolder m_Dir;
+    std::string m_strData;
     orvotest::ReportCapture m_Reports;
     std::unique_ptr<CHeadlessEngine> m_pEngine;
 };
