@@ -19,7 +19,6 @@
 #include "gui/menu/NoticeBoard.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"
-#include "gui/shared/LayoutKeeper.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
@@ -100,13 +99,6 @@ bool ReadBoard(std::string& text) {
     return fits;
 }
 
-// A scheme the windows kept from an earlier build still use (LayoutKeeper.h) stays loaded.
-bool SchemeKept(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Scheme_gui_%d", number);
-    return Layout_KeepScheme(name);
-}
-
 Orvo2DRect* MakeImage(const CNoticeBoardItem& item) {
     auto* rect = new Orvo2DRect();
     if (item.context.find(".gif") != std::string::npos) {
@@ -183,7 +175,7 @@ int CGUIState::LoadStep() {
     if (step == 1) LoadBaseObjects();
     if (step == 2) LoadCameras();
     if (step == 3) LoadDecorations();
-    if (step >= kFirstScheme && step < kFirstScheme + kSchemes && !SchemeKept(step - kFirstScheme)) {
+    if (step >= kFirstScheme && step < kFirstScheme + kSchemes) {
         const std::string path =
             LanguageFolder() + "/gui/GUI_scheme" + std::to_string(step - kFirstScheme) + ".xml";
         ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr);
@@ -219,7 +211,7 @@ void CGUIState::LoadBaseObjects() {
     m_nCloudCounter = 0;
     m_pScene = new OrvoScene(OrvoString("GUI_SCENE"));
     m_pScene->SetAmbientLight(OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
-    m_RootWindow = Layout_MakeRoot("DefaultWindow", "gui_root");
+    m_RootWindow = ZURIRURI::CWidget("DefaultWindow", "gui_root");
     m_bHasRootWindow = true;
     // The engine's own orthographic 2D projection, which the GUI's renderer draws in.
     m_p2DView = new Orvo2DView(OrvoString("GUI_3D_VIEW"));
@@ -352,17 +344,16 @@ void CGUIState::Release(bool keepScreens) {
     ZURIRURI::CloseOrvo2DView();
     if (m_pInputHook != nullptr) m_pInputHook->RequestUnregister(true);
     if (m_bHasRootWindow) {
-        Layout_DropRoot(m_RootWindow);
+        m_RootWindow.Destroy();
         m_RootWindow = ZURIRURI::CWidget();
         m_bHasRootWindow = false;
     }
-    // Kept windows keep the schemes and textures they draw with.
-    for (int i = 0; i < kSchemes && !Layout_KeepsResources(); ++i) {
+    for (int i = 0; i < kSchemes; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "Scheme_gui_%d", i);
         if (ZURIRURI::IsExistentScheme(name)) ZURIRURI::UnloadScheme(name);
     }
-    if (!Layout_KeepsResources()) DestroyGUIResourceGroup();
+    DestroyGUIResourceGroup();
     if (m_pScene != nullptr && GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene)
         GameSystem()->SetScene(nullptr);
     delete m_pScene;  // with the 2D view, the cameras, clouds, cover, scene model and screens' nodes

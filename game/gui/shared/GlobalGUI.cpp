@@ -3,7 +3,6 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GuiWidgets.h"
-#include "gui/shared/LayoutKeeper.h"
 #include "gui/shared/StageLayout.h"
 #include "gui/shared/TipsPanel.h"
 #include "system/GameApp.h"
@@ -14,7 +13,6 @@ CGlobalGUI* g_pGlobalGUI = nullptr;
 
 constexpr const char* kGroup = "GlobalGUI";
 constexpr const char* kRootName = "gui_global_root";
-constexpr const char* kScheme = "GlobalGUI_scheme";
 
 std::string LanguageFolder() {
     return GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
@@ -85,7 +83,7 @@ CGlobalGUI::~CGlobalGUI() {
         layer = nullptr;
     }
     if (m_pRoot != nullptr) {
-        Layout_DropRoot(*m_pRoot);
+        m_pRoot->Destroy();
         delete m_pRoot;
         m_pRoot = nullptr;
     }
@@ -101,14 +99,12 @@ bool CGlobalGUI::LoadResources() {
         groups->AddResourceLocation(OrvoString("./Resource/Global/"), OrvoString(kGroup), true);
         groups->LoadResourceGroup(OrvoString(kGroup), ~0u);
     }
-    // Kept windows keep the scheme they draw with (LayoutKeeper.h).
-    if (Layout_KeepScheme(kScheme)) return true;
     return ZURIRURI::LoadScheme((folder + "/GlobalGUI/GlobalGUI_scheme.xml").c_str(), nullptr, nullptr);
 }
 
 void CGlobalGUI::Load() {
     LoadResources();
-    if (m_pRoot == nullptr) m_pRoot = new ZURIRURI::CWidget(Layout_MakeRoot("DefaultWindow", kRootName));
+    if (m_pRoot == nullptr) m_pRoot = new ZURIRURI::CWidget("DefaultWindow", kRootName);
     m_pLayers[LAYER_CHAT]->BuildLayout(*m_pRoot);
     m_pLayers[LAYER_TIPS]->BuildLayout(*m_pRoot);
 }

@@ -1,11 +1,9 @@
 #include "gui/shared/StageLayout.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "Common/OrvoStringUtil.h"
 #include "gui/shared/GuiWidgets.h"
-#include "gui/shared/LayoutKeeper.h"
 #include "kernel/parsexml.h"
 
 namespace {
@@ -78,18 +76,15 @@ void SubscribeHandlers(const ORVO_CXmlElemList& controls, unsigned index, ZURIRU
         // A name nobody registered stays in the map as a null entry and subscribes nothing.
         CStageEventHandler* functor = handlers[function];
         if (functor != nullptr) window.SubscribeEvent(name.c_str(), *functor);
-        if (CLayoutKeeper* keeper = CLayoutKeeper::Current())
-            keeper->NoteHandler(window.GetName(), name, function);
     }
 }
 
 void BuildControl(const ORVO_CXmlElemList& controls, unsigned index, CStageHandlerMap& handlers,
-                  const CLayoutRules& rules, std::vector<std::string>& made) {
+                  const CLayoutRules& rules) {
     ORVO_CXmlElem element;
     if (!controls.GetElem(index, element)) return;
     const std::string type = Attribute(element, "type");
     const std::string name = Attribute(element, "name");
-    made.push_back(name);
     const std::string parent = Attribute(element, "parent");
     const float x = FloatOf(Attribute(element, "posX")), y = FloatOf(Attribute(element, "posY"));
     const float w = FloatOf(Attribute(element, "sizeX")), h = FloatOf(Attribute(element, "sizeY"));
@@ -111,31 +106,6 @@ void BuildControl(const ORVO_CXmlElemList& controls, unsigned index, CStageHandl
     SubscribeHandlers(controls, index, window, handlers);
 }
 
-// The document's windows under the parent, their names (the root first) in `made`.
-bool BuildLayout(const char* path, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
-                 const CLayoutRules& rules, std::string* layoutName, std::vector<std::string>& made) {
-    ORVO_CXmlElemList document;
-    ORVO_CXmlElem root;
-    if (path == nullptr || !document.ParseFile(path) || !document.GetElem("layout", root)) return false;
-    const std::string name = Attribute(root, "name");
-    const char* group = rules.readRenderGroups ? root["renderGroupIndex"] : nullptr;
-    const bool hasGroup = group != nullptr;
-    const int groupIndex = hasGroup ? IntOf(group) : 0;
-    if (layoutName != nullptr) *layoutName = name;
-
-    ZURIRURI::CWidget window("DefaultWindow", ("gui_" + name).c_str());
-    made.push_back("gui_" + name);
-    window.SetVisible(false);
-    if (hasGroup) window.SetRenderGroup(groupIndex);
-    parent.AddChild(&window);
-    if (rules.rootOnly) return true;
-
-    ORVO_CXmlElemList controls;
-    if (!document.GetChildElemList("layout", "control", controls)) return true;
-    for (unsigned i = 0; i < controls.GetElemNum(); ++i) BuildControl(controls, i, handlers, rules, made);
-    return true;
-}
-
 }  // namespace
 
 bool Layout_RisesOnClick(const std::string& type, const CLayoutRules& rules) {
@@ -148,18 +118,23 @@ bool Layout_RisesOnClick(const std::string& type, const CLayoutRules& rules) {
 
 bool Layout_Build(const char* path, ZURIRURI::CWidget parent, CStageHandlerMap& handlers,
                   const CLayoutRules& rules, std::string* layoutName) {
-    CLayoutKeeper* keeper = CLayoutKeeper::Current();
-    if (keeper == nullptr || path == nullptr) {
-        std::vector<std::string> made;
-        return BuildLayout(path, parent, handlers, rules, layoutName, made);
-    }
-    const std::string key = std::string(path) + (rules.rootOnly ? "#root" : "") + "@" +
-                            (parent.IsValid() ? parent.GetName() : "");
-    if (keeper->Restore(key, parent, handlers, layoutName)) return true;
-    std::vector<std::string> made;
-    std::string name;
-    const bool built = BuildLayout(path, parent, handlers, rules, &name, made);
-    if (layoutName != nullptr && built) *layoutName = name;
-    if (built) keeper->Keep(key, made, name, handlers);
-    return built;
+    ORVO_CXmlElemList document;
+    ORVO_CXmlElem root;
+    if (path == nullptr || !document.ParseFile(path) || !document.GetElem("layout", root)) return false;
+    const std::string name = Attribute(root, "name");
+    const char* group = rules.readRenderGroups ? root["renderGroupIndex"] : nullptr;
+    const bool hasGroup = group != nullptr;
+    const int groupIndex = hasGroup ? IntOf(group) : 0;
+    if (layoutName != nullptr) *layoutName = name;
+
+    ZURIRURI::CWidget window("DefaultWindow", ("gui_" + name).c_str());
+    window.SetVisible(false);
+    if (hasGroup) window.SetRenderGroup(groupIndex);
+    parent.AddChild(&window);
+    if (rules.rootOnly) return true;
+
+    ORVO_CXmlElemList controls;
+    if (!document.GetChildElemList("layout", "control", controls)) return true;
+    for (unsigned i = 0; i < controls.GetElemNum(); ++i) BuildControl(controls, i, handlers, rules);
+    return true;
 }

@@ -8,16 +8,16 @@
 // SYSTEMINFO, then the global layer and the GUI state made, loaded and entered as the logo
 // state does it. A frame runs the state's step, the GUI and the engine.
 //
-// The data's copy, the kernel on its window and the kernel's data pack are the test process's
-// (GuiProcess): made by the first case that needs them and kept until the last has run, as no
-// case changes them; a case that writes into the data folder writes only files of its own or
-// puts back what it changed. Everything above them is the case's: every case runs in a game
-// context of its own, made before anything of the case and dropped after its tear-down, so
-// that what a case leaves published (a client, a command state, a recorder) is not seen by the
-// next, and the tear-down must leave no settings, tables, events or tasks behind. So the cases
-// run in one process, in any order. The screens' windows are built by the first case and
-// restored for each later one as a build leaves them (LayoutKeeper.h); ORVO_TEST_KEEP_GUI=0
-// builds them for every case.
+// The data's copy is the test program's, made by the first case that needs it, as no case
+// changes it (a case that writes into the data folder writes only files of its own or puts back
+// what it changed). The kernel on its window with the kernel's data pack is the suite's
+// (GuiProcess): started by its first case and stopped once its last has run, so that a suite of
+// another fixture, which may start a kernel of its own, never finds one running. Everything
+// above them is the case's: every case runs in a game context of its own, made before anything
+// of the case and dropped after its tear-down, so that what a case leaves published (a client,
+// a command state, a recorder) is not seen by the next, and brings the GUI up and takes it down
+// as the game does, so the tear-down must leave no settings, tables, events or tasks behind.
+// So the cases run in one process, in any order.
 
 // The SDL events the kernel pumps; not <SDL.h>, which brings in every processor intrinsic.
 #include <SDL_events.h>
@@ -26,7 +26,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,6 @@
 #include "engine/kernel/kernel/KernelFixture.h"
 #include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
-#include "gui/shared/LayoutKeeper.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/event.h"
 #include "kernel/framework.h"
@@ -78,12 +76,10 @@ public:
     std::vector<std::string> lines;
 };
 
-// The part of the bring-up no case changes, kept from case to case of the test process: the
-// data's copy (made once) as the working folder, and the kernel started on its game window over
-// a fake clock (its fatal errors thrown, as the kernel's fixture does), with the render window
-// "test" and the kernel's data pack. The kernel is stopped before a case of any other fixture,
-// which may start a kernel of its own (GuiProcessWatch), and after the last case, so that it
-// ends before the process's static objects do.
+// The part of the bring-up no case changes, kept from case to case of a suite: the data's copy
+// (made once for the program) as the working folder, and the kernel started on its game window
+// over a fake clock (its fatal errors thrown, as the kernel's fixture does), with the render
+// window "test" and the kernel's data pack.
 class GuiProcess {
 public:
     static GuiProcess& Get() {
@@ -106,7 +102,8 @@ public:
                 ORVO_DEMO_DATA_DIR, m_Data.Path(),
                 std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks,
                 error);
-            ASSERT_FALSE(error) << error.message();
+            ASSERT_FALSE(error) << "the demo data " << ORVO_DEMO_DATA_DIR << " cannot be copied ("
+                                << error.message() << "): build orvo_demo_data";
             m_bCopied = true;
         }
         m_strPrevious = platform::CurrentFolder();
@@ -160,36 +157,8 @@ public:
         ZURIRURI::TermSystem();
         ZURIRURI::UnloadAllXdbPack();
     }
-    // The GUI kept from case to case with the screens' windows (LayoutKeeper.h): brought up by
-    // the first case that keeps it, parked after each, taken down before a case that builds its
-    // GUI fresh and when the kernel stops.
-    void KeepGui() {
-        if (m_pKeeper != nullptr) return;
-        BringUpGui();
-        if (::testing::Test::HasFatalFailure()) return;
-        m_pKeeper = std::make_unique<CLayoutKeeper>();
-        m_pKeeper->TakeBaseline();
-        CLayoutKeeper::Install(m_pKeeper.get());
-    }
-    void ParkGui() {
-        if (m_pKeeper != nullptr) m_pKeeper->ParkAll();
-    }
-    void DropKeptGui() {
-        if (m_pKeeper == nullptr) return;
-        m_pKeeper->Clear();
-        CLayoutKeeper::Install(nullptr);
-        m_pKeeper.reset();
-        TakeDownGui();
-        // What a fresh GUI's release leaves: no GUI resource group.
-        OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
-        if (groups != nullptr && groups->IsExistsResourceGroup(OrvoString("GraphicUserInterface")))
-            groups->DestroyResourceGroup(OrvoString("GraphicUserInterface"));
-    }
-    CLayoutKeeper* Keeper() const { return m_pKeeper.get(); }
-
     // Ends the kernel and gives back the working folder; the data's copy stays for a next start.
     void Stop() {
-        DropKeptGui();
         if (!m_bStarted) return;
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
@@ -207,10 +176,6 @@ public:
         m_pWindow = nullptr;
     }
 
-    // The suites whose fixture is a GuiStage, as their cases make themselves known.
-    void AddSuite(const char* name) { m_Suites.insert(name); }
-    bool HasSuite(const char* name) const { return m_Suites.count(name) != 0; }
-
 private:
     GuiProcess() = default;
 
@@ -218,43 +183,26 @@ private:
     platform::FakeClock m_Clock{1000000};
     kerneltest::CountingScriptHost m_Script;
     std::unique_ptr<platform::ScopedFatalErrorHandler> m_pFatal;
-    std::unique_ptr<CLayoutKeeper> m_pKeeper;
     std::string m_strPrevious;
-    std::set<std::string> m_Suites;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
     bool m_bCopied = false;
     bool m_bStarted = false;
     bool m_bFailed = false;
 };
 
-// Stops the process's kernel before a case of a suite not known to be a GuiStage's (the first
-// case of a GuiStage suite starts it again) and once the last case has run.
-class GuiProcessWatch : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestStart(const ::testing::TestInfo& test) override {
-        if (!GuiProcess::Get().HasSuite(test.test_suite_name())) GuiProcess::Get().Stop();
-    }
-    void OnTestProgramEnd(const ::testing::UnitTest&) override { GuiProcess::Get().Stop(); }
-};
-inline ::testing::TestEventListener* const g_pGuiProcessWatch = [] {
-    ::testing::TestEventListener* watch = new GuiProcessWatch;
-    ::testing::UnitTest::GetInstance()->listeners().Append(watch);
-    return watch;
-}();
-
 class GuiStage : public ::testing::Test {
 protected:
     static constexpr unsigned kWidth = 800, kHeight = 600;
 
+    // The suite's kernel goes with its last case.
+    static void TearDownTestSuite() { GuiProcess::Get().Stop(); }
+
     void SetUp() override {
         m_pGameState = std::make_unique<CGameContextScope>();
-        GuiProcess::Get().AddSuite(
-            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
         GuiProcess::Get().Start();
         if (HasFatalFailure()) return;
         m_pWindow = GuiProcess::Get().Window();
         GuiLines::Get().lines.clear();
-        m_bKept = Loaded() && !FreshGuiWanted();
         MakeCaseGui();
     }
     void TearDown() override {
@@ -264,22 +212,11 @@ protected:
         m_pGameState.reset();
     }
 
-    // Whether cases run on a GUI built fresh for each (ORVO_TEST_KEEP_GUI=0) instead of one whose
-    // screens' windows are kept from case to case and restored (the default): the restored
-    // windows are as a build leaves them (KeptGuiTest), and building them is most of a case.
-    static bool FreshGuiWanted() {
-        const char* value = std::getenv("ORVO_TEST_KEEP_GUI");
-        return value != nullptr && std::string(value) == "0";
-    }
-    // The case's GUI: the GUI brought up (or the kept one), SETTINGS and SYSTEMINFO, and, when
-    // the fixture wants it, the global layer and the GUI state made, loaded and entered.
+    // The case's GUI: the GUI brought up, SETTINGS and SYSTEMINFO, and, when the fixture wants
+    // it, the global layer and the GUI state made, loaded and entered.
     void MakeCaseGui() {
-        if (m_bKept) {
-            GuiProcess::Get().KeepGui();
-        } else {
-            GuiProcess::Get().DropKeptGui();
-            GuiProcess::Get().BringUpGui();
-        }
+        m_bGuiUp = true;
+        GuiProcess::Get().BringUpGui();
         if (HasFatalFailure()) return;
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
@@ -287,23 +224,15 @@ protected:
         SETTINGS->m_ScreenHeight = int32_t(kHeight);
         if (Loaded()) Load();
     }
-    // Everything MakeCaseGui made, gone (a kept GUI parked), and no event or task left queued.
+    // Everything MakeCaseGui made, gone, and no event or task left queued.
     void DropCaseGui() {
         if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
         delete GUIState();
         delete GlobalGUI();
         GameData_DestroyGameObjects();
-        if (m_bKept)
-            GuiProcess::Get().ParkGui();
-        else
-            GuiProcess::Get().TakeDownGui();
+        if (m_bGuiUp) GuiProcess::Get().TakeDownGui();
+        m_bGuiUp = false;
         GuiProcess::Get().Settle();
-    }
-    // The case's GUI made again in the middle of a case, kept (restored) or fresh.
-    void RemakeCaseGui(bool kept) {
-        DropCaseGui();
-        m_bKept = kept;
-        MakeCaseGui();
     }
 
     // Whether SetUp makes, loads and enters the GUI; a test that drives the load itself says no.
@@ -372,7 +301,7 @@ protected:
     const orvotest::TempFolder& m_Data = GuiProcess::Get().Data();
     orvotest::ReportCapture m_Reports;
     OrvoHeadlessRenderWindow* m_pWindow = nullptr;
-    bool m_bKept = false;
+    bool m_bGuiUp = false;
 };
 
 }  // namespace guitest
