@@ -162,7 +162,6 @@ class ORVOGUI_EXPORT CFunctorBinder : public CSubscriberInterface {
 public:
     explicit CFunctorBinder(CEventFunctor* functor) : m_pFunctor(functor) {}
     bool operator()(const CEventArgs& args) override;
-    CEventFunctor* GetFunctor() const { return m_pFunctor; }
 
 private:
     CEventFunctor* m_pFunctor;
@@ -231,11 +230,6 @@ public:
     bool Unsubscribe(CSubscriberInterface* subscriber, std::int32_t group);
     void Fire(CEventArgs& args);
     std::size_t GetConnectionCount() const { return m_Connections.size(); }
-    // Every connected subscriber with its group, in (group, subscriber) order.
-    template <typename F>
-    void ForEachSubscriber(F&& visit) const {
-        for (const auto& entry : m_Connections) visit(entry.first.first, entry.first.second);
-    }
 
 private:
     typedef std::pair<std::int32_t, CSubscriberInterface*> Key;
@@ -262,8 +256,6 @@ public:
     CEvent* FindEvent(const CString& name) const;
     // True when the set holds no event at all (nothing can be subscribed to it).
     bool HasNoEvents() const { return m_Events.empty(); }
-    // Every event record of the set by name (declared events only once subscribed to).
-    const CMap<CString, CEvent*>& GetEvents() const { return m_Events; }
 
     // UTF-8 conveniences for callers inside the library and for tests.
     CConnection SubscribeEvent(const char* name, CSubscriberInterface* subscriber) {

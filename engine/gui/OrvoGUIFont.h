@@ -104,8 +104,6 @@ public:
     void SetColumnGapAdjEx(std::int32_t adjust) { m_nColumnGapAdjEx = adjust; }
     std::int32_t GetColumnGapAdjEx() const { return m_nColumnGapAdjEx; }
     std::size_t GetGlyphCount() const { return m_Glyphs.size(); }
-    // The glyphs added so far, by code point.
-    const CMap<std::uint32_t, SGlyphDat>& GetGlyphs() const { return m_Glyphs; }
 
 private:
     bool OpenPage(std::uint32_t size);
@@ -241,8 +239,6 @@ public:
     bool IsLevel1Loaded() const { return m_bLevel1Loaded; }
     bool IsLevel2Loaded() const { return m_bLevel2Loaded; }
     std::size_t GetGlyphCount() const { return m_Glyphs.size(); }
-    // The glyphs added so far, by code point.
-    const CMap<std::uint32_t, SGlyphDat>& GetGlyphs() const { return m_Glyphs; }
     const CMap<std::uint32_t, SGlyphDatExt*>& GetExtendedGlyphs() const { return m_ExtendedGlyphs; }
 
     // FreeType access for the extension store: the last loaded glyph's slot.

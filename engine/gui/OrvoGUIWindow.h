@@ -248,9 +248,6 @@ public:
     void SetUserString(const CString& name, const CString& value) { m_UserStrings[name] = value; }
     bool IsUserStringDefined(const CString& name) const { return m_UserStrings.count(name) != 0; }
     const CString& GetUserString(const CString& name) const;
-    const CMap<CString, CString>& GetUserStrings() const { return m_UserStrings; }
-    // Every user string at once: those not in `strings` go.
-    void SetUserStrings(const CMap<CString, CString>& strings) { m_UserStrings = strings; }
     void* GetUserData() const { return m_pUserData; }
     void SetUserData(void* data) { m_pUserData = data; }
 

@@ -433,46 +433,6 @@ void CMultiLineEditbox::AddLine(const SLineInfo& line) {
     m_fWidestExtent = std::max(m_fWidestExtent, copy.m_fExtent);
 }
 
-CMultiLineEditbox::SLayout CMultiLineEditbox::GetLayout() const {
-    SLayout layout;
-    layout.lines = m_Lines;
-    layout.widest = m_fWidestExtent;
-    layout.formatWidth = m_fFormatWidth;
-    layout.formatFont = m_pFormatFont;
-    layout.formatNeeded = m_bFormatNeeded;
-    layout.colorRuns = m_ColorRuns;
-    layout.formatFrom = m_nFormatFrom;
-    layout.firstVisibleLine = m_nFirstVisibleLine;
-    layout.lastVisibleLine = m_nLastVisibleLine;
-    layout.hiddenTop = m_fHiddenTop;
-    layout.hiddenBottom = m_fHiddenBottom;
-    layout.firstLineHeight = m_fFirstLineHeight;
-    layout.lastLineHeight = m_fLastLineHeight;
-    layout.prevLineSpacing = m_fPrevLineSpacing;
-    layout.nextLineSpacing = m_fNextLineSpacing;
-    return layout;
-}
-
-void CMultiLineEditbox::SetLayout(const SLayout& layout) {
-    m_Lines = layout.lines;
-    LinesChanged();
-    m_fWidestExtent = layout.widest;
-    m_fFormatWidth = layout.formatWidth;
-    m_pFormatFont = layout.formatFont;
-    m_bFormatNeeded = layout.formatNeeded;
-    m_ColorRuns = layout.colorRuns;
-    m_nFormatFrom = layout.formatFrom;
-    m_nFirstVisibleLine = layout.firstVisibleLine;
-    m_nLastVisibleLine = layout.lastVisibleLine;
-    m_fHiddenTop = layout.hiddenTop;
-    m_fHiddenBottom = layout.hiddenBottom;
-    m_fFirstLineHeight = layout.firstLineHeight;
-    m_fLastLineHeight = layout.lastLineHeight;
-    m_fPrevLineSpacing = layout.prevLineSpacing;
-    m_fNextLineSpacing = layout.nextLineSpacing;
-    RequestRedraw();
-}
-
 void CMultiLineEditbox::FormatText() {
     FormatText_impl(0);
 }

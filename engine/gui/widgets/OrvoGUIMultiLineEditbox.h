@@ -80,10 +80,6 @@ public:
     void SetEnsureCaratVisible(bool ensure) { m_bEnsureCaratVisible = ensure; }
     bool IsEnsureCaratVisible() const { return m_bEnsureCaratVisible; }
     bool IsWordMode() const { return m_bWordMode; }
-    bool IsTabForAutoNewLine() const { return m_bMarkers; }
-    std::uint32_t GetAutoNewLineTabCodepoint() const { return m_nMarker; }
-    std::uint32_t GetCurTextColor() const { return m_nCurTextColor; }
-    bool IsSelectWhileReadOnly() const { return m_bSelectWhileReadOnly; }
     // The policy of one scroll bar: forbidden wins over forced.
     EAutoObjStatus GetScrollbarStatus(bool vertical) const {
         if (vertical ? m_bForbidVert : m_bForbidHorz) return E_AOS_FORBIDDEN;
@@ -116,25 +112,6 @@ public:
     bool EraseLines(std::size_t first, std::size_t count);
     // The distance from the top of the first line to the top of `line` (GetLinesHeight exactly).
     double GetLineTop(std::size_t line) const;
-
-    // What the lines were laid out as and for, with the colour runs and the visible range
-    // drawing took from them: a host that keeps the box from one GUI build to the next puts
-    // it back whole over the same text and settings, where laying the text out again could
-    // differ (a width the build never formatted for, a scroll bar shown by the second pass).
-    struct SLayout {
-        CVector<SLineInfo> lines;
-        float widest = 0.0f;
-        float formatWidth = -1.0f;
-        const CFont* formatFont = nullptr;
-        bool formatNeeded = false;
-        ColorRuns colorRuns;
-        std::size_t formatFrom = 0;
-        std::int32_t firstVisibleLine = -1, lastVisibleLine = -1;
-        float hiddenTop = -1, hiddenBottom = -1, firstLineHeight = -1, lastLineHeight = -1;
-        float prevLineSpacing = -1, nextLineSpacing = -1;
-    };
-    SLayout GetLayout() const;
-    void SetLayout(const SLayout& layout);
 
     void FormatText();
     void EnsureCaratIsVisible();
