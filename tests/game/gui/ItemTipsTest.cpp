@@ -25,7 +25,7 @@ protected:
             delete SYSTEMINFO->m_ItemTable[id];
             SYSTEMINFO->m_ItemTable[id] = previous;
         }
-        SYSTEMINFO->m_Account.m_SelectedChar = -1;
+        if (SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = -1;
         GuiStage::TearDown();
     }
 

@@ -44,7 +44,7 @@ protected:
         account.m_SelectedChar = 0;
     }
     void TearDown() override {
-        SYSTEMINFO->m_Account.m_SelectedChar = -1;
+        if (SYSTEMINFO != nullptr) SYSTEMINFO->m_Account.m_SelectedChar = -1;
         GuiStage::TearDown();
     }
 

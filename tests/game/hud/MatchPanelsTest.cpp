@@ -41,8 +41,10 @@ protected:
     void TearDown() override {
         m_pMode.reset();
         Hud_Uninstall();
-        SYSTEMINFO->m_IsCoop = false;
-        SYSTEMINFO->m_ModeType = 0;
+        if (SYSTEMINFO != nullptr) {
+            SYSTEMINFO->m_IsCoop = false;
+            SYSTEMINFO->m_ModeType = 0;
+        }
         GuiStage::TearDown();
     }
     template <class Mode>

@@ -101,7 +101,7 @@ protected:
         m_pRoom.reset();
         GuiStage::TearDown();
         // The exchange goes before the client whose transport it uses.
-        m_pClient->SetFrameSync(nullptr);
+        if (m_pClient != nullptr) m_pClient->SetFrameSync(nullptr);
         m_pFrameSync.reset();
         delete m_pClient;
         unsetenv("ORVO_UDP_PORT");
