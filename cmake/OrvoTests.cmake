@@ -7,22 +7,20 @@
 #   ctest -LE road   all but the road
 # Shards keep a long program from running alone at the end of a parallel run; each shard is a
 # CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
-# The GUI's programs (the screens', the in-match GUI's, the passages') run whole, one process
-# each: their fixture starts the kernel on the demo data's copy once for the process and builds
-# the GUI for each case in a game context of the case's own, so the cases share the process in
-# any order.
+# The GUI's programs (the screens', the in-match GUI's, the passages') share one copy of the
+# demo data a process; their fixture starts the kernel on it for each suite and brings the GUI
+# up and down for each case in a game context of the case's own, as the game does, so the cases
+# share the process in any order. The match's programs (actors, AI, NPCs, modes, stage) share
+# one demo folder a process, made by the first case that needs it.
 
-orvo_test_program(GameSystem_gui_tests)
+orvo_test_program(GameSystem_gui_tests SHARDS 2)
 orvo_test_program(GameSystem_system_tests
   ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.* ScreenMemory.*
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
-orvo_test_program(GameSystem_actor_tests SHARDS 4)
 # The statistics of whole room matches on every demo map, and one for each map and style (a few
 # seconds each; minutes under the sanitizers).
 orvo_test_program(GameSystem_modes_tests SHARDS 2 SLOW MatchStatistics.EveryDemoMapPlaysAMatch* Room/EveryMapAndStyle.*)
-orvo_test_program(GameSystem_npc_tests SHARDS 2)
-orvo_test_program(GameSystem_ai_tests SHARDS 2)
 orvo_test_program(orvo_demo_tests SHARDS 2)
 orvo_test_program(orvo_render_gl_tests SHARDS 2)
 orvo_test_program(orvo_launcher_lib_tests ROAD LaunchProgram.*)
