@@ -20,7 +20,8 @@ namespace modestest {
 class ModesEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_strData = matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
+        m_strData =
+            matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
         if (HasFailure()) return;
         m_pEngine.reset(new CHeadlessEngine(m_strData, demo::kDataPack));
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
