@@ -31,39 +31,19 @@
 #include "Shader/OrvoTextureManager.h"
 #include "Shader/OrvoTextureStage.h"
 #include "platform/Module.h"
-#include "support/ReportCapture.h"
+#include "support/PassQuad.h"
+#include "support/PluginEngine.h"
 #include "support/TempFolder.h"
 
 namespace imagetest {
 
 typedef std::vector<uint8_t> Bytes;
 
-class Engine {
+class Engine : public orvotest::PluginEngine {
 public:
     // `plugins`: (file name, built library) of each plug-in to place below the root.
     Engine(const orvotest::TempFolder& root, const std::vector<std::pair<std::string, std::string>>& plugins)
-        : m_Root(root) {
-        namespace fs = std::filesystem;
-        const fs::path base(root.Path());
-        if (!fs::exists(base / "plugins" / platform::kRenderModulePath)) {
-            fs::create_directories(base / "plugins/Render");
-            fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
-            for (const auto& plugin : plugins)
-                fs::create_symlink(plugin.second, base / "plugins" / plugin.first);
-            root.Write("Resources.xml", "<Resources><Plugins><Location>" + root.Path() +
-                                            "/plugins/</Location></Plugins></Resources>");
-        }
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((root / "Resources.xml").c_str()));
-        m_pManager = new OrvoRenderManager();
-        OrvoResourceGroupManager::GetSingleton().InitializeConfiguration();
-        m_Reports.Clear();
-    }
-    ~Engine() {
-        delete m_pManager;
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-    }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+        : PluginEngine(root, ORVO_RENDER_PLUGIN_PATH, plugins) {}
 
     // The file in a resource group of its own; answers the group's name.
     std::string AddFile(const std::string& name, const Bytes& bytes) {
@@ -99,15 +79,9 @@ public:
         std::ifstream file(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::string Reports() const { return m_Reports.Text(); }
-    void ClearReports() { m_Reports.Clear(); }
-    OrvoRenderManager* Manager() const { return m_pManager; }
 
 private:
     static inline int s_nGroups = 0;
-    const orvotest::TempFolder& m_Root;
-    orvotest::ReportCapture m_Reports;
-    OrvoRenderManager* m_pManager = nullptr;
 };
 
 // The bytes of one surface.
@@ -158,59 +132,35 @@ inline Bytes Pattern(unsigned int width, unsigned int height, bool alpha) {
 // Draws a full-window quad through the pass onto an 8 x 8 window and answers the window's
 // centre pixel as 0xAARRGGBB.
 inline uint32_t DrawCenter(Engine& engine, const OrvoPass& pass) {
-    struct Vertex {
-        float x, y, z;
-        uint32_t color;
-        float u, v;
-    };
     OrvoRenderSystem* rs = engine.Manager()->GetRenderSystem();
     OrvoRenderWindow* window = rs->CreateRenderWindow(OrvoString("test"), 8, 8, true, nullptr, nullptr);
     if (!window) return 0;
     window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
     window->Render();
-    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-    OrvoVertexDeclaration* declaration = manager.CreateVertexDeclaration();
-    declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
-    declaration->AddElement(0, 12, ORVODECLTYPE_COLOR, ORVODECLUSAGE(8), 0);
-    declaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
-    const uint32_t white = 0xFFFFFFFFu;
-    const Vertex vertices[6] = {{-1, 1, 0.5f, white, 0, 0},  {1, 1, 0.5f, white, 1, 0},
-                                {-1, -1, 0.5f, white, 0, 1}, {1, 1, 0.5f, white, 1, 0},
-                                {1, -1, 0.5f, white, 1, 1},  {-1, -1, 0.5f, white, 0, 1}};
-    OrvoVertexBufferPtr buffer =
-        manager.CreateVertexBuffer(sizeof(Vertex), 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    std::memcpy(buffer->Lock(OrvoBuffer::LOCK_DISCARD), vertices, sizeof vertices);
-    buffer->Unlock();
-    OrvoVertexBufferBinding* binding = manager.CreateVertexBufferBinding();
-    binding->Bind(0, buffer);
-    OrvoRenderPrimitive primitive;
-    primitive.eType = ORVOPT_TRIANGLELIST;
-    primitive.pVertexDeclaration = declaration;
-    primitive.pVertexBufferBinding = binding;
-
-    rs->SetLightingEnabled(pass.GetLightEnabled());
-    rs->SetCullingMode(ORVOCULL_NONE);
-    rs->SetDepthTestEnabled(false);
-    rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
-    rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
-    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
-        rs->SetTextureStage(i, *pass.GetTextureStage(i));
-    rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
     uint32_t pixel = 0;
-    if (rs->BeginScene()) {
-        rs->SetWorldMatrix(&mat4_identity);
-        rs->SetViewMatrix(&mat4_identity);
-        rs->SetProjectionMatrix(nullptr);
-        rs->RenderPrimitive(&primitive);
-        rs->EndScene();
-        OrvoTexturePtr copy = window->CopyToTexture();
-        const Bytes bytes = Surface(copy);
-        const uint8_t* p =
-            bytes.data() + 4 * (copy->GetWidth() * (copy->GetHeight() / 2) + copy->GetWidth() / 2);
-        pixel = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    {
+        orvotest::PassQuad quad(0xFFFFFFFFu);
+        rs->SetLightingEnabled(pass.GetLightEnabled());
+        rs->SetCullingMode(ORVOCULL_NONE);
+        rs->SetDepthTestEnabled(false);
+        rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
+        rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
+        for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
+            rs->SetTextureStage(i, *pass.GetTextureStage(i));
+        rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
+        if (rs->BeginScene()) {
+            rs->SetWorldMatrix(&mat4_identity);
+            rs->SetViewMatrix(&mat4_identity);
+            rs->SetProjectionMatrix(nullptr);
+            rs->RenderPrimitive(&quad.primitive);
+            rs->EndScene();
+            OrvoTexturePtr copy = window->CopyToTexture();
+            const Bytes bytes = Surface(copy);
+            const uint8_t* p =
+                bytes.data() + 4 * (copy->GetWidth() * (copy->GetHeight() / 2) + copy->GetWidth() / 2);
+            pixel = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        }
     }
-    manager.DestroyVertexBufferBinding(binding);
-    manager.DestroyVertexDeclaration(declaration);
     rs->DestroyRenderWindow(OrvoString("test"));
     return pixel;
 }

@@ -16,37 +16,16 @@
 #include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
-#include "support/ReportCapture.h"
+#include "support/PluginEngine.h"
 #include "support/TempFolder.h"
 
 namespace assettest {
 
-class Engine {
+class Engine : public orvotest::PluginEngine {
 public:
     // `plugins`: the library files to place below the plug-in root, by the name they get there.
     Engine(const orvotest::TempFolder& root, const std::vector<std::pair<std::string, std::string>>& plugins)
-        : m_Root(root) {
-        namespace fs = std::filesystem;
-        const fs::path base(root.Path());
-        if (!fs::exists(base / "plugins" / platform::kRenderModulePath)) {
-            fs::create_directories(base / "plugins/Render");
-            fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
-            for (const auto& plugin : plugins)
-                fs::create_symlink(plugin.first, base / "plugins" / plugin.second);
-            root.Write("Resources.xml", "<Resources><Plugins><Location>" + root.Path() +
-                                            "/plugins/</Location></Plugins></Resources>");
-        }
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((root / "Resources.xml").c_str()));
-        m_pManager = new OrvoRenderManager();
-        OrvoResourceGroupManager::GetSingleton().InitializeConfiguration();
-        m_Reports.Clear();
-    }
-    ~Engine() {
-        delete m_pManager;
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-    }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+        : PluginEngine(root, ORVO_RENDER_PLUGIN_PATH, Named(plugins)) {}
 
     // A new resource group whose one folder holds the files; its name.
     OrvoString Group(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
@@ -58,22 +37,16 @@ public:
                                                                      group, true);
         return group;
     }
-    // The console output since the last call.
-    std::string Console() {
-        std::string text;
-        for (const std::string& piece : m_Reports.Platform().ConsoleTexts()) text += piece;
-        m_Reports.Clear();
-        return text;
-    }
-    std::string Reports() const { return m_Reports.Text(); }
-    void ClearReports() { m_Reports.Clear(); }
-    OrvoRenderManager* Manager() const { return m_pManager; }
-    const orvotest::TempFolder& Root() const { return m_Root; }
 
 private:
-    const orvotest::TempFolder& m_Root;
-    orvotest::ReportCapture m_Reports;
-    OrvoRenderManager* m_pManager = nullptr;
+    // (library, name) pairs as (name, library).
+    static std::vector<std::pair<std::string, std::string>> Named(
+        const std::vector<std::pair<std::string, std::string>>& plugins) {
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const auto& [library, name] : plugins) named.emplace_back(name, library);
+        return named;
+    }
+
     int m_nGroups = 0;
 };
 

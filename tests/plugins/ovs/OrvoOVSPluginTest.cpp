@@ -15,6 +15,7 @@
 #include "Render/OrvoRenderWindow.h"
 #include "platform/Module.h"
 #include "plugins/ovs/OvsEngine.h"
+#include "support/PassQuad.h"
 
 namespace {
 
@@ -49,62 +50,11 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
 
-struct Vertex {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-};
+using Quad = orvotest::PassQuad;
 
-// A full-window quad of one colour in the back end's buffers.
-struct Quad {
-    OrvoVertexDeclaration* declaration = nullptr;
-    OrvoVertexBufferBinding* binding = nullptr;
-    OrvoRenderPrimitive primitive;
-
-    explicit Quad(uint32_t color) {
-        OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-        declaration = manager.CreateVertexDeclaration();
-        declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
-        declaration->AddElement(0, 12, ORVODECLTYPE_COLOR, ORVODECLUSAGE(8), 0);
-        declaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
-        const Vertex vertices[6] = {{-1, 1, 0.5f, color, 0, 0},  {1, 1, 0.5f, color, 1, 0},
-                                    {-1, -1, 0.5f, color, 0, 1}, {1, 1, 0.5f, color, 1, 0},
-                                    {1, -1, 0.5f, color, 1, 1},  {-1, -1, 0.5f, color, 0, 1}};
-        OrvoVertexBufferPtr buffer =
-            manager.CreateVertexBuffer(sizeof(Vertex), 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-        std::memcpy(buffer->Lock(OrvoBuffer::LOCK_DISCARD), vertices, sizeof vertices);
-        buffer->Unlock();
-        binding = manager.CreateVertexBufferBinding();
-        binding->Bind(0, buffer);
-        primitive.eType = ORVOPT_TRIANGLELIST;
-        primitive.pVertexDeclaration = declaration;
-        primitive.pVertexBufferBinding = binding;
-    }
-    ~Quad() {
-        OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-        manager.DestroyVertexBufferBinding(binding);
-        manager.DestroyVertexDeclaration(declaration);
-    }
-};
-
-// What the scene hands the render system for one pass.
+// The pass drawn over the quad, as the scene draws it.
 void Draw(OrvoRenderSystem* rs, const OrvoPass& pass, Quad& quad) {
-    rs->SetLightingEnabled(pass.GetLightEnabled());
-    rs->SetSurfaceParams(pass.GetAmbient(), pass.GetDiffuse(), pass.GetSpecular(), pass.GetEmissive(),
-                         pass.GetShininess(), pass.GetVertexColorUsage());
-    rs->SetFillingMode(pass.GetFillingMode());
-    rs->SetShadingMode(pass.GetShadingMode());
-    rs->SetCullingMode(pass.GetCullingMode());
-    rs->SetDepthTestEnabled(pass.GetDepthTestEnabled());
-    rs->SetDepthFunction(pass.GetDepthFunction());
-    rs->SetDepthWriteEnabled(pass.GetDepthWriteEnabled());
-    const bool color = pass.GetColorWriteEnabled();
-    rs->SetColorWriteEnabled(color, color, color, pass.GetAlphaWriteEnabled());
-    rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
-    rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
-    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
-        rs->SetTextureStage(i, *pass.GetTextureStage(i));
-    rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
+    orvotest::ApplyPass(rs, pass);
     ASSERT_TRUE(rs->BeginScene());
     rs->SetWorldMatrix(&mat4_identity);
     rs->SetViewMatrix(&mat4_identity);

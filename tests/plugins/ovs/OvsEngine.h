@@ -33,36 +33,17 @@
 #include "Shader/OrvoTextureManager.h"
 #include "Shader/OrvoTextureStage.h"
 #include "platform/Module.h"
-#include "support/ReportCapture.h"
+#include "support/PluginEngine.h"
 #include "support/TempFolder.h"
 
 namespace ovstest {
 
-class Engine {
+class Engine : public orvotest::PluginEngine {
 public:
     // Lays out the plug-in root in `root` (once per folder) and brings the engine up on it.
-    explicit Engine(const orvotest::TempFolder& root) : m_Root(root) {
-        namespace fs = std::filesystem;
-        const fs::path base(root.Path());
-        if (!fs::exists(base / "plugins" / platform::kRenderModulePath)) {
-            fs::create_directories(base / "plugins/Render");
-            fs::create_directories(base / "plugins/ovs");
-            fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
-            fs::create_symlink(ORVO_OVS_PLUGIN_PATH, base / "plugins/ovs/OrvoPlugin_OVS_0100.so");
-            root.Write("Resources.xml", "<Resources><Plugins><Location>" + root.Path() +
-                                            "/plugins/</Location></Plugins></Resources>");
-        }
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((root / "Resources.xml").c_str()));
-        m_pManager = new OrvoRenderManager();
-        OrvoResourceGroupManager::GetSingleton().InitializeConfiguration();
-        m_Reports.Clear();
-    }
-    ~Engine() {
-        delete m_pManager;
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-    }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    explicit Engine(const orvotest::TempFolder& root)
+        : PluginEngine(root, ORVO_RENDER_PLUGIN_PATH,
+                       {{"ovs/OrvoPlugin_OVS_0100.so", ORVO_OVS_PLUGIN_PATH}}) {}
 
     // The script as a file of its own resource group, loaded with the group.
     OrvoShaderSourcePtr Import(const std::string& name, const std::string& text) {
@@ -86,15 +67,6 @@ public:
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    // The console output since the last call, and the boxes and debug output.
-    std::string Console() {
-        std::string text;
-        for (const std::string& piece : m_Reports.Platform().ConsoleTexts()) text += piece;
-        m_Reports.Clear();
-        return text;
-    }
-    std::string Reports() const { return m_Reports.Text(); }
-    void ClearReports() { m_Reports.Clear(); }
     void MakeTextures(const std::vector<std::string>& names) {
         for (const std::string& name : names)
             m_Textures.push_back(OrvoTexturePtr(OrvoTextureManager::GetSingleton().Create(
@@ -106,13 +78,9 @@ public:
         const auto& hlsl = manager.GetPipelines().find(OrvoString("hlsl"))->second;
         manager.RegisterPipeline(OrvoString(language), hlsl.pfnCreate, hlsl.pfnDestroy);
     }
-    OrvoRenderManager* Manager() const { return m_pManager; }
 
 private:
     static inline int s_nGroups = 0;
-    const orvotest::TempFolder& m_Root;
-    orvotest::ReportCapture m_Reports;
-    OrvoRenderManager* m_pManager = nullptr;
     std::vector<OrvoTexturePtr> m_Textures;
 };
 

@@ -22,6 +22,7 @@
 #include "Shader/OrvoTextureManager.h"
 #include "Shader/OrvoTextureStage.h"
 #include "platform/Report.h"
+#include "support/PassQuad.h"
 
 #ifdef ORVO_RENDER_PLUGIN_PATH
 
@@ -34,64 +35,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kYellow = 0xFFFFFF00u;
 
-struct Vertex {
-    float x, y, z;
-    uint32_t color;
-    float u, v;
-};
-
-// A full-window quad in buffers of the plug-in's buffer manager.
-struct Quad {
-    OrvoVertexDeclaration* declaration = nullptr;
-    OrvoVertexBufferBinding* binding = nullptr;
-    OrvoRenderPrimitive primitive;
-
-    explicit Quad(uint32_t color) {
-        OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-        declaration = manager.CreateVertexDeclaration();
-        declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
-        declaration->AddElement(0, 12, ORVODECLTYPE_COLOR, ORVODECLUSAGE(8), 0);
-        declaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
-        const Vertex vertices[6] = {{-1, 1, 0.5f, color, 0, 0},  {1, 1, 0.5f, color, 1, 0},
-                                    {-1, -1, 0.5f, color, 0, 1}, {1, 1, 0.5f, color, 1, 0},
-                                    {1, -1, 0.5f, color, 1, 1},  {-1, -1, 0.5f, color, 0, 1}};
-        OrvoVertexBufferPtr buffer =
-            manager.CreateVertexBuffer(sizeof(Vertex), 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-        std::memcpy(buffer->Lock(OrvoBuffer::LOCK_DISCARD), vertices, sizeof vertices);
-        buffer->Unlock();
-        binding = manager.CreateVertexBufferBinding();
-        binding->Bind(0, buffer);
-        primitive.eType = ORVOPT_TRIANGLELIST;
-        primitive.pVertexDeclaration = declaration;
-        primitive.pVertexBufferBinding = binding;
-    }
-    ~Quad() {
-        OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-        manager.DestroyVertexBufferBinding(binding);
-        manager.DestroyVertexDeclaration(declaration);
-    }
-};
-
-// What the scene hands the render system for one pass.
-void ApplyPass(OrvoRenderSystem* rs, const OrvoPass& pass) {
-    rs->SetLightingEnabled(pass.GetLightEnabled());
-    rs->SetSurfaceParams(pass.GetAmbient(), pass.GetDiffuse(), pass.GetSpecular(), pass.GetEmissive(),
-                         pass.GetShininess(), pass.GetVertexColorUsage());
-    rs->SetFillingMode(pass.GetFillingMode());
-    rs->SetShadingMode(pass.GetShadingMode());
-    rs->SetCullingMode(pass.GetCullingMode());
-    rs->SetDepthTestEnabled(pass.GetDepthTestEnabled());
-    rs->SetDepthFunction(pass.GetDepthFunction());
-    rs->SetDepthBias(pass.GetDepthBias());
-    rs->SetDepthWriteEnabled(pass.GetDepthWriteEnabled());
-    const bool color = pass.GetColorWriteEnabled();
-    rs->SetColorWriteEnabled(color, color, color, pass.GetAlphaWriteEnabled());
-    rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
-    rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
-    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
-        rs->SetTextureStage(i, *pass.GetTextureStage(i));
-    rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
-}
+using orvotest::ApplyPass;
+using Quad = orvotest::PassQuad;
 
 class PassDraw : public ::testing::Test {
 protected:
