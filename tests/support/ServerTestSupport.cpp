@@ -1,9 +1,12 @@
 #include "support/ServerTestSupport.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
+#include "net/KOGNetData.h"
 #include "net/KOGWireMirror.h"
 #include "server/PasswordHash.h"
 
@@ -220,6 +223,43 @@ bool Until(const std::function<void()>& step, const std::function<bool()>& done)
         ok = done();
     }
     return ok;
+}
+
+bool Called(const KOGRecordingClient& client, const char* name) {
+    return client.Last(name) != nullptr;
+}
+
+bool StepUntil(KOGRecordingClient& client, const std::function<bool()>& done) {
+    return Until(
+        [&] {
+            client.UpdateFrame();
+            usleep(1000);
+        },
+        done);
+}
+
+int JoinFirstRoom(KOGRecordingClient& client, uint16_t port) {
+    client.SetServer("127.0.0.1", port, 0, 3, 0, 0.7f);
+    client.Login(u"player2", u"orvo", nullptr, 0);
+    if (!StepUntil(client, [&] { return Called(client, "OnMSG_Login_OK"); })) return 10;
+    client.SendSelectCharacter(5101);
+    client.SendEnterLobby(1);
+    if (!StepUntil(client, [&] { return Called(client, "OnMSG_Lobby_EnterOK"); })) return 11;
+    // The first player's room shows up in the room list.
+    for (int tries = 0; !KOGWaitRoomPage().m_Rooms.count(1); ++tries) {
+        if (tries == 200) return 12;
+        const size_t pages = client.calls.size();
+        client.SendGetRoomPage(0, 0, 0);
+        if (!StepUntil(client, [&] {
+                for (size_t i = pages; i < client.calls.size(); ++i)
+                    if (client.calls[i].name == "OnMSG_Lobby_RoomPage") return true;
+                return false;
+            }))
+            return 13;
+        usleep(20000);
+    }
+    client.SendJoinRoom(1, nullptr);
+    return StepUntil(client, [&] { return Called(client, "OnGameRoomSelfJoinOK"); }) ? 0 : 14;
 }
 
 }  // namespace orvotest

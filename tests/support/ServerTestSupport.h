@@ -117,4 +117,14 @@ KOGValue T(const void* p, int64_t length = 0);
 // Steps `step` until `done` holds, for at most twenty seconds.
 bool Until(const std::function<void()>& step, const std::function<bool()>& done);
 
+// Whether the recording client has had the call.
+bool Called(const KOGRecordingClient& client, const char* name);
+// The client stepped (its frame, then a millisecond's sleep) until `done` holds (Until).
+bool StepUntil(KOGRecordingClient& client, const std::function<bool()>& done);
+// The second player of a two-player test process: logs on to the server at `port` as
+// "player2", picks character 5101, enters lobby 1 and joins room 1 once the room list shows
+// it. 0 once in the room; else the step that failed, as an exit code: 10 the log-on, 11 the
+// lobby, 12 the room never listed, 13 no room page, 14 the join.
+int JoinFirstRoom(KOGRecordingClient& client, uint16_t port);
+
 }  // namespace orvotest

@@ -19,22 +19,11 @@
 #include "guiwin/imewin.h"
 #include "guiwin/kernelguiwin.h"
 #include "kernel/PyCodeBuf.h"
+#include "support/GuiReportLines.h"
 
 namespace guiwintest {
 
-// The GUI keeps the printer it was started with, so the tests share one for the process.
-class LinePrinter : public ZURIRURI::CPrinter {
-public:
-    static LinePrinter& Get() {
-        static LinePrinter printer;
-        return printer;
-    }
-    int Execute(void* first, void*) override {
-        lines.emplace_back(static_cast<const char*>(first));
-        return 0;
-    }
-    std::vector<std::string> lines;
-};
+using LinePrinter = orvotest::GuiReportLines;
 
 class GuiWinTest : public kerneltest::WindowTest {
 protected:

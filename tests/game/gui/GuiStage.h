@@ -52,29 +52,14 @@
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "state/GameContext.h"
+#include "support/GuiReportLines.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
 namespace guitest {
 
-// The GUI's reports, kept for the test (the GUI keeps its printer for the process).
-class GuiLines : public ZURIRURI::CPrinter {
-public:
-    static GuiLines& Get() {
-        static GuiLines printer;
-        return printer;
-    }
-    int Execute(void* text, void*) override {
-        lines.emplace_back(static_cast<const char*>(text));
-        return 0;
-    }
-    bool Saw(const std::string& piece) const {
-        for (const std::string& line : lines)
-            if (line.find(piece) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+// The GUI's reports (support/GuiReportLines.h).
+using GuiLines = orvotest::GuiReportLines;
 
 // The part of the bring-up no case changes, kept from case to case of a suite: the data's copy
 // (made once for the program) as the working folder, and the kernel started on its game window

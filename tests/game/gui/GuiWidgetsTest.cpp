@@ -12,22 +12,11 @@
 #include "api/ZuriRURIWidgets.h"
 #include "gui/shared/GuiWidgets.h"
 #include "platform/Report.h"
+#include "support/GuiReportLines.h"
 
 namespace {
 
-// The GUI's own reports (it keeps the printer it was started with for the process).
-class GuiPrinter : public ZURIRURI::CPrinter {
-public:
-    static GuiPrinter& Get() {
-        static GuiPrinter printer;
-        return printer;
-    }
-    int Execute(void* text, void*) override {
-        lines.emplace_back(static_cast<const char*>(text));
-        return 0;
-    }
-    std::vector<std::string> lines;
-};
+using GuiPrinter = orvotest::GuiReportLines;
 
 class GuiWidgets : public ::testing::Test {
 protected:

@@ -73,12 +73,7 @@ protected:
         // The screens' own client goes; this one speaks to the server.
         m_pClient.reset();
         WriteData(m_Folder);
-        orvoserver::ServerData data;
-        std::string error;
-        ASSERT_TRUE(orvoserver::LoadServerData(m_Folder.Path(), data, &error)) << error;
-        m_pServer =
-            std::make_unique<orvoserver::GameServer>(std::move(data), orvoserver::ServerOptions{}, m_Log);
-        ASSERT_TRUE(m_pServer->Start(&error)) << error;
+        m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
         CGameClient::ResetConnectionLossLatch();
         m_pLink = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLink.get());
@@ -90,7 +85,7 @@ protected:
         Price(Define(1001, kActions, "Kick"), 2, "300/0");
         Price(Define(1002, kActions, "Flick"), 2, "5000/0");
 
-        m_pLink->SetServer("127.0.0.1", m_pServer->LoginPort(), 0, 3, 0, 0.7f);
+        m_pLink->SetServer("127.0.0.1", m_pServer->Port(), 0, 3, 0, 0.7f);
         m_pLink->Login(u"player1", u"orvo", nullptr, 0);
         ASSERT_TRUE(Until([&] { return Logged("account 'player1' on line as user"); }));
         m_pLink->SendSelectCharacter(kKim);
@@ -107,21 +102,17 @@ protected:
     }
 
     void Step() {
-        m_pServer->Step(1);
+        m_pServer->Step();
         m_pLink->UpdateFrame();
         m_pLink->DeferredEvents()->Run();
     }
     bool Until(const std::function<bool()>& done) {
         return orvotest::Until([this] { Step(); }, done);
     }
-    bool Logged(const std::string& piece) const {
-        for (const std::string& line : m_Lines)
-            if (line.find(piece) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& piece) const { return m_pServer->Logged(piece); }
     size_t CountLogged(const std::string& piece) const {
         size_t n = 0;
-        for (const std::string& line : m_Lines) n += line.find(piece) != std::string::npos;
+        for (const std::string& line : m_pServer->lines) n += line.find(piece) != std::string::npos;
         return n;
     }
     // The object of the selected character holding an item, or 0.
@@ -132,9 +123,7 @@ protected:
     }
 
     orvotest::TempFolder m_Folder;
-    std::vector<std::string> m_Lines;
-    orvoserver::ServerLog m_Log{[this](const std::string& line) { m_Lines.push_back(line); }};
-    std::unique_ptr<orvoserver::GameServer> m_pServer;
+    std::unique_ptr<orvotest::LocalServer> m_pServer;
     std::unique_ptr<CGameClient> m_pLink;
     platform::ReportSilencer m_Silencer;
 };

@@ -63,12 +63,7 @@ protected:
         if (HasFatalFailure()) return;
         m_pClient.reset();
         WriteData(m_Folder);
-        orvoserver::ServerData data;
-        std::string error;
-        ASSERT_TRUE(orvoserver::LoadServerData(m_Folder.Path(), data, &error)) << error;
-        m_pServer =
-            std::make_unique<orvoserver::GameServer>(std::move(data), orvoserver::ServerOptions{}, m_Log);
-        ASSERT_TRUE(m_pServer->Start(&error)) << error;
+        m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
         CGameClient::ResetConnectionLossLatch();
         m_pLink = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLink.get());
@@ -82,7 +77,7 @@ protected:
         for (int32_t id : {20000, 20001, 20002}) Price(Define(id, kUpper, "Shirt", 1 << kUpper), 2, "100/30");
         Price(Define(21000, kLower, "Coat", 1 << kLower), 2, "900/30");
 
-        m_pLink->SetServer("127.0.0.1", m_pServer->LoginPort(), 0, 3, 0, 0.7f);
+        m_pLink->SetServer("127.0.0.1", m_pServer->Port(), 0, 3, 0, 0.7f);
         m_pLink->Login(u"player1", u"orvo", nullptr, 0);
         ASSERT_TRUE(Until([&] { return Logged("account 'player1' on line as user"); }));
         m_pLink->SendSelectCharacter(kKim);
@@ -99,7 +94,7 @@ protected:
     }
 
     void Step() {
-        m_pServer->Step(1);
+        m_pServer->Step();
         m_pLink->UpdateFrame();
         m_pLink->DeferredEvents()->Run();
         if (GUIState() != nullptr) GUIState()->GetStage(m_nScreen)->Update();
@@ -110,7 +105,7 @@ protected:
     bool Logged(const std::string& piece) const { return CountLogged(piece) > 0; }
     size_t CountLogged(const std::string& piece) const {
         size_t n = 0;
-        for (const std::string& line : m_Lines) n += line.find(piece) != std::string::npos;
+        for (const std::string& line : m_pServer->lines) n += line.find(piece) != std::string::npos;
         return n;
     }
     static uint32_t ObjectOf(int32_t item) {
@@ -134,9 +129,7 @@ protected:
 
     int32_t m_nScreen = STAGE_MENU;
     orvotest::TempFolder m_Folder;
-    std::vector<std::string> m_Lines;
-    orvoserver::ServerLog m_Log{[this](const std::string& line) { m_Lines.push_back(line); }};
-    std::unique_ptr<orvoserver::GameServer> m_pServer;
+    std::unique_ptr<orvotest::LocalServer> m_pServer;
     std::unique_ptr<CGameClient> m_pLink;
     platform::ReportSilencer m_Silencer;
 };

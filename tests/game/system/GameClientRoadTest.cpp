@@ -59,9 +59,7 @@ public:
     std::set<std::string> seen;
 };
 
-bool Called(const KOGRecordingClient& client, const char* name) {
-    return client.Last(name) != nullptr;
-}
+using orvotest::Called;
 
 // The second player: joins the first room of lobby 1, loads, sends its records and ends the
 // match when every record came back. Exit code 0 on success.
@@ -70,34 +68,8 @@ int SecondPlayer(uint16_t port) {
     KOGRecordingClient client(nullptr);
     Records records;
     KOGClientSample::RegisterRoomDataHandler(&records);
-    auto until = [&](const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                client.UpdateFrame();
-                usleep(1000);
-            },
-            done);
-    };
-    client.SetServer("127.0.0.1", port, 0, 3, 0, 0.7f);
-    client.Login(u"player2", u"orvo", nullptr, 0);
-    if (!until([&] { return Called(client, "OnMSG_Login_OK"); })) return 10;
-    client.SendSelectCharacter(5101);
-    client.SendEnterLobby(1);
-    if (!until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); })) return 11;
-    for (int tries = 0; !KOGWaitRoomPage().m_Rooms.count(1); ++tries) {
-        if (tries == 200) return 12;
-        const size_t calls = client.calls.size();
-        client.SendGetRoomPage(0, 0, 0);
-        if (!until([&] {
-                for (size_t i = calls; i < client.calls.size(); ++i)
-                    if (client.calls[i].name == "OnMSG_Lobby_RoomPage") return true;
-                return false;
-            }))
-            return 13;
-        usleep(20000);
-    }
-    client.SendJoinRoom(1, nullptr);
-    if (!until([&] { return Called(client, "OnGameRoomSelfJoinOK"); })) return 14;
+    auto until = [&](const std::function<bool()>& done) { return orvotest::StepUntil(client, done); };
+    if (const int failed = orvotest::JoinFirstRoom(client, port)) return failed;
     client.SendReady();
     if (!until([&] { return Called(client, "OnGameInit"); })) return 15;
     client.SendLoadingState(0, 1);

@@ -10,23 +10,12 @@
 #include "api/ZuriRURIMain.h"
 #include "data/ItemInfo.h"
 #include "game/system/SystemTestSupport.h"
+#include "support/GuiReportLines.h"
 #include "system/GuiIconSchemeHost.h"
 
 namespace {
 
-class GuiLines : public ZURIRURI::CPrinter {
-public:
-    // The GUI keeps the printer it was started with after it stops: one for the process.
-    static GuiLines& Get() {
-        static GuiLines printer;
-        return printer;
-    }
-    int Execute(void* first, void*) override {
-        lines.emplace_back(static_cast<const char*>(first));
-        return 0;
-    }
-    std::vector<std::string> lines;
-};
+using GuiLines = orvotest::GuiReportLines;
 
 std::vector<std::string> g_Names;
 

@@ -11,23 +11,12 @@
 #include "api/ZuriRURIMain.h"
 #include "api/ZuriRURIWidgets.h"
 #include "platform/Report.h"
+#include "support/GuiReportLines.h"
 #include "widget/WidgetLookup.h"
 
 namespace {
 
-// The GUI's own reports (it keeps the printer it was started with for the process).
-class GuiPrinter : public ZURIRURI::CPrinter {
-public:
-    static GuiPrinter& Get() {
-        static GuiPrinter printer;
-        return printer;
-    }
-    int Execute(void* text, void*) override {
-        lines.emplace_back(static_cast<const char*>(text));
-        return 0;
-    }
-    std::vector<std::string> lines;
-};
+using GuiPrinter = orvotest::GuiReportLines;
 
 class WidgetLookup : public ::testing::Test {
 protected:

@@ -48,9 +48,7 @@ private:
     size_t m_from = 0;
 };
 
-bool Called(const KOGRecordingClient& client, const char* name) {
-    return client.Last(name) != nullptr;
-}
+using orvotest::Called;
 
 // How the players play: each sends its records in its first frames, or both keep silent for
 // the first `kSilentFrames` frames, after which the first player sends one record.
@@ -94,35 +92,8 @@ int SecondPlayer(uint16_t port, int out, Play play) {
     KOGRecordingClient client(nullptr);
     FrameLog log(client);
     KOGClientSample::RegisterRoomDataHandler(&log);
-    auto until = [&](const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                client.UpdateFrame();
-                usleep(1000);
-            },
-            done);
-    };
-    client.SetServer("127.0.0.1", port, 0, 3, 0, 0.7f);
-    client.Login(u"player2", u"orvo", nullptr, 0);
-    if (!until([&] { return Called(client, "OnMSG_Login_OK"); })) return 10;
-    client.SendSelectCharacter(5101);
-    client.SendEnterLobby(1);
-    if (!until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); })) return 11;
-    // The first player's room shows up in the room list.
-    for (int tries = 0; !KOGWaitRoomPage().m_Rooms.count(1); ++tries) {
-        if (tries == 200) return 12;
-        const size_t pages = client.calls.size();
-        client.SendGetRoomPage(0, 0, 0);
-        if (!until([&] {
-                for (size_t i = pages; i < client.calls.size(); ++i)
-                    if (client.calls[i].name == "OnMSG_Lobby_RoomPage") return true;
-                return false;
-            }))
-            return 13;
-        usleep(20000);
-    }
-    client.SendJoinRoom(1, nullptr);
-    if (!until([&] { return Called(client, "OnGameRoomSelfJoinOK"); })) return 14;
+    auto until = [&](const std::function<bool()>& done) { return orvotest::StepUntil(client, done); };
+    if (const int failed = orvotest::JoinFirstRoom(client, port)) return failed;
     client.SendReady();
     if (!PlayMatch(client, log, 'B', until, play)) return 15;
     const std::string text = log.Text();

@@ -43,9 +43,7 @@ public:
     }
 };
 
-bool Called(const KOGRecordingClient& client, const char* name) {
-    return client.Last(name) != nullptr;
-}
+using orvotest::Called;
 
 Bytes Compressed(const std::string& text) {
     uLongf length = compressBound(uLong(text.size()));

@@ -39,9 +39,7 @@ public:
     Bytes result;
 };
 
-bool Called(const KOGRecordingClient& client, const char* name) {
-    return client.Last(name) != nullptr;
-}
+using orvotest::Called;
 
 Bytes StatRecord(uint32_t entry, uint32_t value, uint16_t kind) {
     Bytes r(12, 0);

@@ -5,30 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "support/PythonProcess.h"
 #include "support/TempFolder.h"
 
 namespace {
 
+// The GUI throws and catches inside the module: the sanitizer must find the C++ run time's
+// exception functions it wraps right after its own run time.
 std::string RunPython(const std::string& scriptPath, int* status) {
-    std::string command = "PYTHONPATH='" ORVO_BIN_DIR "' PYTHONDONTWRITEBYTECODE=1 ";
-#ifdef ORVO_ASAN_RUNTIME
-    // The interpreter is not built with the sanitizers: their run time must come first, and the
-    // C++ run time right after it, so that the sanitizer finds the exception functions it wraps
-    // (the GUI throws and catches inside the module).
-    command += "LD_PRELOAD='" ORVO_ASAN_RUNTIME " libstdc++.so.6' ASAN_OPTIONS=detect_leaks=0 ";
-#endif
-    command += "'" ORVO_PYTHON3_EXECUTABLE "' '" + scriptPath + "' 2>&1";
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
-    *status = pclose(pipe);
-    return output;
+    return orvotest::RunPython(scriptPath, status, "libstdc++.so.6");
 }
 
 TEST(ZuriPython, AScriptBuildsAScreenDrivesInputAndOutlivesItsWindows) {

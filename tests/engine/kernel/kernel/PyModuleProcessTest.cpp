@@ -3,31 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include "support/PythonProcess.h"
 #include "support/TempFolder.h"
 
 // The kernel library imported by a plain python3 process, which never started the kernel.
 
 namespace {
 
-std::string RunPython(const std::string& scriptPath, int* status) {
-    std::string command = "PYTHONPATH='" ORVO_BIN_DIR "' PYTHONDONTWRITEBYTECODE=1 ";
-#ifdef ORVO_ASAN_RUNTIME
-    // The interpreter is not built with the sanitizers: their run time must come first.
-    command += "LD_PRELOAD='" ORVO_ASAN_RUNTIME "' ASAN_OPTIONS=detect_leaks=0 ";
-#endif
-    command += "'" ORVO_PYTHON3_EXECUTABLE "' '" + scriptPath + "' 2>&1";
-    std::string output;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        *status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
-    *status = pclose(pipe);
-    return output;
-}
+using orvotest::RunPython;
 
 TEST(PyModuleProcess, APlainInterpreterImportsTheKernelUnderItsPackagePath) {
     orvotest::TempFolder dir;

@@ -1,0 +1,33 @@
+#pragma once
+
+// The GUI's reports, kept line by line for the test. The GUI keeps the printer it was started
+// with after it stops, so a test program shares one that lives as long as the process: every
+// start of the GUI is handed GuiReportLines::Get(). Header-only, for programs that link the GUI.
+
+#include <string>
+#include <vector>
+
+#include "api/ZuriRURIMain.h"
+
+namespace orvotest {
+
+class GuiReportLines : public ZURIRURI::CPrinter {
+public:
+    static GuiReportLines& Get() {
+        static GuiReportLines printer;
+        return printer;
+    }
+    int Execute(void* text, void*) override {
+        lines.emplace_back(static_cast<const char*>(text));
+        return 0;
+    }
+    bool Saw(const std::string& piece) const {
+        for (const std::string& line : lines)
+            if (line.find(piece) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> lines;
+};
+
+}  // namespace orvotest
