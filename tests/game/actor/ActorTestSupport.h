@@ -1,7 +1,7 @@
 #pragma once
 
 // What the actors' tests stand on: the engine brought up on the program's demo folder
-// (game/match/DemoFolder.h; the headless back end, the model, animation and map plug-ins, the
+// (support/DemoFolder.h; the headless back end, the model, animation and map plug-ins, the
 // player figure with its clips and the pitch's collision map), the settings object with its
 // defaults, a scene with a "World" node, and a match world whose answers the tests set. Frames
 // are stepped at the fixed logic rate through the scene's update, as the game steps them.
@@ -27,12 +27,12 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "demo/DemoData.h"
-#include "game/match/DemoFolder.h"
 #include "match/MapLocation.h"
 #include "match/MatchHash.h"
 #include "match/MatchRandom.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
+#include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -181,7 +181,7 @@ protected:
 
     void SetUp() override {
         const std::string data =
-            matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
+            orvotest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
         if (HasFailure()) return;
         m_strPreviousFolder = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(data));
@@ -233,7 +233,7 @@ protected:
         m_Clips.SetNull();
         delete m_pManager;
         if (!m_strPreviousFolder.empty()) platform::ChangeCurrentFolder(m_strPreviousFolder);
-        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     // A test's own changes to the demo data; a case that makes any runs on a folder of its own.
     virtual void AlterFiles(demo::FileSet& /*files*/) {}

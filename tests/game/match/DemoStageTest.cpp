@@ -15,7 +15,6 @@
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoData.h"
-#include "game/match/DemoFolder.h"
 #include "game/match/MatchTestSupport.h"
 #include "kernel/parsexml.h"
 #include "match/MatchCamera.h"
@@ -25,6 +24,7 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "platform/Clock.h"
+#include "support/DemoFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ using matchtest::TestMode;
 class DemoStage : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string data = matchtest::SharedDemoFolder();
+        const std::string data = orvotest::SharedDemoFolder();
         if (HasFailure()) return;
         m_Previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(data));
@@ -62,7 +62,7 @@ protected:
         ORVO_SetLoadXmlFromPack(false);
         delete m_pManager;
         if (!m_Previous.empty()) platform::ChangeCurrentFolder(m_Previous);
-        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
 
     // The stage of the demo map on a level's channel (2: level 2 without a draw).

@@ -19,12 +19,12 @@
 #include "ai/AIMatchAI.h"
 #include "data/SystemInfo.h"
 #include "demo/DemoData.h"
-#include "game/match/DemoFolder.h"
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
+#include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 #include "system/GameClient.h"
@@ -82,7 +82,7 @@ void EveryTuningValue(CDocuments& docs, const std::string& value) {
 
 // The demo data with the case's damage, its documents as files of the folder (or in its pack).
 void WriteDamagedFolder(const std::string& folder, const CDamage& damage, bool pack) {
-    matchtest::WriteDemoFolder(folder, [&](demo::FileSet& files) {
+    orvotest::WriteDemoFolder(folder, [&](demo::FileSet& files) {
         CDocuments docs = demo::PackDocuments();
         damage(docs, files);
         if (pack) {

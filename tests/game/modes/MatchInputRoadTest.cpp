@@ -17,12 +17,12 @@
 #include "data/SystemInfo.h"
 #include "demo/DemoData.h"
 #include "engine/kernel/kernel/WindowFixture.h"
-#include "game/match/DemoFolder.h"
 #include "match/MatchMode.h"
 #include "modes/GameMode.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/StageActors.h"
 #include "platform/Path.h"
+#include "support/DemoFolder.h"
 #include "support/TempFolder.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
@@ -33,7 +33,7 @@ namespace {
 class MatchOnTheKernel : public kerneltest::WindowTest {
 protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(matchtest::WriteDemoFolder(m_Dir.Path()));
+        ASSERT_NO_FATAL_FAILURE(orvotest::WriteDemoFolder(m_Dir.Path()));
         // The kernel's engine starts on the data folder's resource configuration, as the Game's.
         m_strPrevious = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_Dir.Path()));

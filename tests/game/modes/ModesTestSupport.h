@@ -1,7 +1,7 @@
 #pragma once
 
 // What the match modes' tests stand on: the program's demo folder with the plug-ins it needs
-// (game/match/DemoFolder.h), and the engine with the game's objects started on it (the headless
+// (support/DemoFolder.h), and the engine with the game's objects started on it (the headless
 // back end), as the headless match runs.
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "demo/DemoData.h"
-#include "game/match/DemoFolder.h"
 #include "modes/HeadlessMatch.h"
+#include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -21,14 +21,14 @@ class ModesEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_strData =
-            matchtest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
+            orvotest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });
         if (HasFailure()) return;
         m_pEngine.reset(new CHeadlessEngine(m_strData, demo::kDataPack));
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
     }
     void TearDown() override {
         m_pEngine.reset();
-        EXPECT_EQ(matchtest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     // A test's own changes to the demo data; a case that makes any runs on a folder of its own.
     virtual void AlterFiles(demo::FileSet& /*files*/) {}

@@ -15,7 +15,7 @@
 #include "cximage/CxImage.h"
 #include "demo/DemoData.h"
 #include "engine/gui/GuiTestSupport.h"
-#include "support/TempFolder.h"
+#include "support/DemoFolder.h"
 #include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetSet.h"
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
@@ -27,9 +27,8 @@ namespace {
 class DemoGuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_dir.path = orvotest::SharedDemoFolder();
+        ASSERT_FALSE(m_dir.path.empty());
         m_pSystem = new CSystem(new RecordingRenderer(), nullptr, NewObject<CXdbParser>());
         // The widget set, whose types the scheme's aliases and mappings name.
         m_pWidgets = new CWidgetSetModule();
@@ -41,6 +40,7 @@ protected:
         delete m_pSystem;
         delete m_pWidgets;
         UnloadAllXdbPacks();
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     CScheme* LoadScheme() {
         std::string path = "/";
@@ -49,8 +49,8 @@ protected:
         return CSchemeManager::GetSingleton().LoadScheme(S(path.c_str()), S(""));
     }
 
-    demo::FileSet m_files;
-    orvotest::TempFolder m_dir;
+    const demo::FileSet& m_files = orvotest::DemoFiles();
+    orvotest::DemoFolderPath m_dir;
     CSystem* m_pSystem = nullptr;
     CWidgetSetModule* m_pWidgets = nullptr;
 };

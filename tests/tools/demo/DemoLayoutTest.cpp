@@ -22,7 +22,7 @@
 #include "engine/gui/GuiTestSupport.h"
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
-#include "support/TempFolder.h"
+#include "support/DemoFolder.h"
 #include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetSet.h"
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
@@ -47,9 +47,8 @@ struct ReadLayout {
 class DemoLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_dir.path = orvotest::SharedDemoFolder();
+        ASSERT_FALSE(m_dir.path.empty());
         m_strPreviousFolder = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
         ASSERT_TRUE(ORVO_LoadXdbPack(demo::kDataPack, true));
@@ -62,6 +61,7 @@ protected:
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
         platform::ChangeCurrentFolder(m_strPreviousFolder);
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     // The GUI with the demo scheme, the widget set and the button look, as the game has them
     // when it builds its screens.
@@ -134,8 +134,8 @@ protected:
         }
     }
 
-    demo::FileSet m_files;
-    orvotest::TempFolder m_dir;
+    const demo::FileSet& m_files = orvotest::DemoFiles();
+    orvotest::DemoFolderPath m_dir;
     std::string m_strPreviousFolder;
     CSystem* m_pSystem = nullptr;
     CWidgetSetModule* m_pWidgets = nullptr;

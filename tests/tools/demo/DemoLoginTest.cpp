@@ -12,7 +12,7 @@
 
 #include "demo/DemoData.h"
 #include "platform/Path.h"
-#include "support/TempFolder.h"
+#include "support/DemoFolder.h"
 #include "system/LoginBitmap.h"
 #include "system/LoginView.h"
 
@@ -27,9 +27,11 @@ uint32_t DrawnPixel(const demo::Picture& picture, int x, int y) {
 class DemoLoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_dir.path = orvotest::SharedDemoFolder();
+        ASSERT_FALSE(m_dir.path.empty());
+    }
+    void TearDown() override {
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     CLoginBitmap Load(const char* path) const {
         CLoginBitmap bitmap;
@@ -37,8 +39,8 @@ protected:
         return bitmap;
     }
 
-    demo::FileSet m_files;
-    orvotest::TempFolder m_dir;
+    const demo::FileSet& m_files = orvotest::DemoFiles();
+    orvotest::DemoFolderPath m_dir;
 };
 
 TEST_F(DemoLoginTest, EachPictureReadsBackAtTheSizeTheWindowCutsItTo) {

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,28 +21,17 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
-#include "platform/Module.h"
 #include "platform/Path.h"
+#include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
-#include "support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class DemoModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
-        // The plug-in folder as the build fills it: links to the libraries.
-        const fs::path plugins = fs::path(m_dir.Path()) / "Plugins";
-        fs::create_directories(plugins / "Render");
-        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
-        for (const char* library : {ORVO_OVS_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
-            fs::create_symlink(library, plugins / fs::path(library).filename());
-        setenv("ORVO_RENDER", "headless", 1);
+        m_dir.path = orvotest::SharedDemoFolder();
+        ASSERT_FALSE(m_dir.path.empty());
         m_strPreviousFolder = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
@@ -62,6 +49,7 @@ protected:
     void TearDown() override {
         delete m_pManager;
         platform::ChangeCurrentFolder(m_strPreviousFolder);
+        EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
     OrvoModelPtr LoadModel(const char* name) {
         return OrvoModelPtr(
@@ -87,8 +75,8 @@ protected:
         }
     }
 
-    demo::FileSet m_files;
-    orvotest::TempFolder m_dir;
+    const demo::FileSet& m_files = orvotest::DemoFiles();
+    orvotest::DemoFolderPath m_dir;
     orvotest::ReportCapture m_Reports;
     std::string m_strPreviousFolder;
     OrvoRenderManager* m_pManager = nullptr;

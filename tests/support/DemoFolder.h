@@ -1,12 +1,13 @@
 #pragma once
 
-// The demo data as a match reads it from a folder, with the plug-ins a match loads linked into
-// its plug-in folder and the headless render back end chosen. Making the data (drawing and
+// The demo data as the engine reads it from a folder (a match, the demo's models and clips, its
+// layouts and pictures), with the plug-ins the test program is built with linked into its
+// plug-in folder and the headless render back end chosen. Making the data (drawing and
 // compressing its pictures) is most of what writing it costs, so a test program makes it once:
 // the first case that asks writes it into a folder that every later case shares and none
 // changes (SharedDemoFolder; a case's tear-down checks that with SharedDemoFolderChanges). A
 // case that changes the data gets a folder of its own written from the same files with its
-// changes (WriteDemoFolder).
+// changes (WriteDemoFolder, DemoFolderFor).
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 #include "platform/Module.h"
 #include "support/TempFolder.h"
 
-namespace matchtest {
+namespace orvotest {
 
 namespace detail {
 
@@ -48,16 +49,28 @@ inline bool WriteFolder(const std::string& folder, const demo::FileSet& files, s
     std::error_code failed;
     fs::create_directories(plugins / "Render", failed);
     fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath, failed);
-    for (const char* library :
-         {ORVO_OVS_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
-        if (!failed) fs::create_symlink(library, plugins / fs::path(library).filename(), failed);
-#ifdef ORVO_CXIMAGE_PLUGIN_PATH
-    // The JPEG and PNG pictures of the stage's models (the goal board's), for the tests that look
-    // at what the models show.
-    if (!failed)
-        fs::create_symlink(ORVO_CXIMAGE_PLUGIN_PATH, plugins / fs::path(ORVO_CXIMAGE_PLUGIN_PATH).filename(),
-                           failed);
+    // The plug-ins the program was built with: the match's shader scripts, maps, models and
+    // clips, and the JPEG and PNG pictures of the stage's models (the goal board's), for the
+    // tests that look at what the models show.
+    const char* const libraries[] = {
+#ifdef ORVO_OVS_PLUGIN_PATH
+        ORVO_OVS_PLUGIN_PATH,
 #endif
+#ifdef ORVO_OVT_PLUGIN_PATH
+        ORVO_OVT_PLUGIN_PATH,
+#endif
+#ifdef ORVO_OVM_PLUGIN_PATH
+        ORVO_OVM_PLUGIN_PATH,
+#endif
+#ifdef ORVO_OVA_PLUGIN_PATH
+        ORVO_OVA_PLUGIN_PATH,
+#endif
+#ifdef ORVO_CXIMAGE_PLUGIN_PATH
+        ORVO_CXIMAGE_PLUGIN_PATH,
+#endif
+    };
+    for (const char* library : libraries)
+        if (!failed) fs::create_symlink(library, plugins / fs::path(library).filename(), failed);
     if (failed) error = plugins.string() + ": " + failed.message();
     return !failed;
 }
@@ -91,7 +104,7 @@ private:
     }
 
     demo::FileSet m_Files;
-    orvotest::TempFolder m_Folder;
+    TempFolder m_Folder;
     std::string m_strError;
     std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> m_Listing;
 };
@@ -112,6 +125,13 @@ inline std::string SharedDemoFolder() {
     setenv("ORVO_RENDER", "headless", 1);
     return data.Error().empty() ? data.Folder() : std::string();
 }
+
+// The shared folder named as a temporary folder names its files, for fixtures that only read.
+struct DemoFolderPath {
+    std::string path;
+    const std::string& Path() const { return path; }
+    std::string operator/(const std::string& relative) const { return path + "/" + relative; }
+};
 
 // What a case changed in the shared folder (for its tear-down: nothing is the only answer).
 inline std::string SharedDemoFolderChanges() {
@@ -143,4 +163,4 @@ inline std::string DemoFolderFor(const std::string& own, const std::function<voi
     return own;
 }
 
-}  // namespace matchtest
+}  // namespace orvotest
