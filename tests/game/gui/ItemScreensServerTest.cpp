@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/ItemServerStage.h"
 #include "gui/items/StageActionCoach.h"
 #include "gui/items/StageBackpack.h"
 #include "gui/items/StageItemStore.h"
@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int kItems = 15, kTickets = 16, kCards = 17, kActions = 14;
-constexpr uint32_t kKim = 5001;
 
 // Kim owns five whistles, a bell, two star point cards and a ticket; the store (shop 3) sells
 // the ticket and the bell, the coach (shop 6) one action for 300 coins and one for more than
@@ -65,18 +64,13 @@ void WriteData(const orvotest::TempFolder& folder) {
                  "</channel></channels>\n");
 }
 
-class ItemScreensServer : public itemtest::ItemScreenStage {
+class ItemScreensServer : public itemtest::ItemServerStage {
 protected:
     void SetUp() override {
-        ItemScreenStage::SetUp();
+        ItemServerStage::SetUp();
         if (HasFatalFailure()) return;
-        // The screens' own client goes; this one speaks to the server.
-        m_pClient.reset();
         WriteData(m_Folder);
-        m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
-        CGameClient::ResetConnectionLossLatch();
-        m_pLink = std::make_unique<CGameClient>(nullptr);
-        Gui_InstallScreens(m_pLink.get());
+        StartServer();
         Define(7000, kItems, "Whistle");
         Define(7001, kItems, "Bell");
         Define(8500, kCards, "Star card");
@@ -85,47 +79,8 @@ protected:
         Price(Define(1001, kActions, "Kick"), 2, "300/0");
         Price(Define(1002, kActions, "Flick"), 2, "5000/0");
 
-        m_pLink->SetServer("127.0.0.1", m_pServer->Port(), 0, 3, 0, 0.7f);
-        m_pLink->Login(u"player1", u"orvo", nullptr, 0);
-        ASSERT_TRUE(Until([&] { return Logged("account 'player1' on line as user"); }));
-        m_pLink->SendSelectCharacter(kKim);
-        ASSERT_TRUE(Until([&] { return Logged("plays character 5001"); }));
-        SYSTEMINFO->m_Account.m_SelectedChar = 0;
-        ASSERT_EQ(SYSTEMINFO->m_Account.GetCharacterNumber(0), int32_t(kKim));
-        m_pLink->SendGetCharacterItems(kKim);
-        ASSERT_TRUE(Until([&] { return Own().m_Inventory.size() == 4; }));
+        ASSERT_NO_FATAL_FAILURE(LogOnAsKim(4));
     }
-    void TearDown() override {
-        m_pLink.reset();
-        m_pServer.reset();
-        ItemScreenStage::TearDown();
-    }
-
-    void Step() {
-        m_pServer->Step();
-        m_pLink->UpdateFrame();
-        m_pLink->DeferredEvents()->Run();
-    }
-    bool Until(const std::function<bool()>& done) {
-        return orvotest::Until([this] { Step(); }, done);
-    }
-    bool Logged(const std::string& piece) const { return m_pServer->Logged(piece); }
-    size_t CountLogged(const std::string& piece) const {
-        size_t n = 0;
-        for (const std::string& line : m_pServer->lines) n += line.find(piece) != std::string::npos;
-        return n;
-    }
-    // The object of the selected character holding an item, or 0.
-    static uint32_t ObjectOf(int32_t item) {
-        for (const auto& [id, object] : Own().m_Inventory)
-            if (object.GetItemId() == item) return id;
-        return 0;
-    }
-
-    orvotest::TempFolder m_Folder;
-    std::unique_ptr<orvotest::LocalServer> m_pServer;
-    std::unique_ptr<CGameClient> m_pLink;
-    platform::ReportSilencer m_Silencer;
 };
 
 TEST_F(ItemScreensServer, TheBackpackMovesAnItemAndUsesACardAndARefusalRestoresTheCell) {

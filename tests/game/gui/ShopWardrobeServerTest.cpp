@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "game/gui/ItemScreenStage.h"
+#include "game/gui/ItemServerStage.h"
 #include "gui/items/StageCloth.h"
 #include "gui/items/StageCommonShop.h"
 #include "platform/Report.h"
@@ -56,17 +56,14 @@ void WriteData(const orvotest::TempFolder& folder) {
                  "</channel></channels>\n");
 }
 
-class ShopWardrobeServer : public itemtest::ItemScreenStage {
+class ShopWardrobeServer : public itemtest::ItemServerStage {
 protected:
     void SetUp() override {
-        ItemScreenStage::SetUp();
+        ItemServerStage::SetUp();
         if (HasFatalFailure()) return;
-        m_pClient.reset();
+        m_nScreen = STAGE_MENU;
         WriteData(m_Folder);
-        m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
-        CGameClient::ResetConnectionLossLatch();
-        m_pLink = std::make_unique<CGameClient>(nullptr);
-        Gui_InstallScreens(m_pLink.get());
+        StartServer();
         Define(15000, kUpper, "Striped shirt", 1 << kUpper);
         Define(16000, kLower, "Trousers", 1 << kLower);
         Price(Define(11000, kHair, "Cap", 1 << kHair), 2, "100/7");
@@ -77,41 +74,8 @@ protected:
         for (int32_t id : {20000, 20001, 20002}) Price(Define(id, kUpper, "Shirt", 1 << kUpper), 2, "100/30");
         Price(Define(21000, kLower, "Coat", 1 << kLower), 2, "900/30");
 
-        m_pLink->SetServer("127.0.0.1", m_pServer->Port(), 0, 3, 0, 0.7f);
-        m_pLink->Login(u"player1", u"orvo", nullptr, 0);
-        ASSERT_TRUE(Until([&] { return Logged("account 'player1' on line as user"); }));
-        m_pLink->SendSelectCharacter(kKim);
-        ASSERT_TRUE(Until([&] { return Logged("plays character 5001"); }));
-        SYSTEMINFO->m_Account.m_SelectedChar = 0;
-        m_pLink->SendGetCharacterItems(kKim);
-        ASSERT_TRUE(Until([&] { return Own().m_Inventory.size() == 3; }));
+        ASSERT_NO_FATAL_FAILURE(LogOnAsKim(3));
         Own().m_Data[100] = 1;  // a boy
-    }
-    void TearDown() override {
-        m_pLink.reset();
-        m_pServer.reset();
-        ItemScreenStage::TearDown();
-    }
-
-    void Step() {
-        m_pServer->Step();
-        m_pLink->UpdateFrame();
-        m_pLink->DeferredEvents()->Run();
-        if (GUIState() != nullptr) GUIState()->GetStage(m_nScreen)->Update();
-    }
-    bool Until(const std::function<bool()>& done) {
-        return orvotest::Until([this] { Step(); }, done);
-    }
-    bool Logged(const std::string& piece) const { return CountLogged(piece) > 0; }
-    size_t CountLogged(const std::string& piece) const {
-        size_t n = 0;
-        for (const std::string& line : m_pServer->lines) n += line.find(piece) != std::string::npos;
-        return n;
-    }
-    static uint32_t ObjectOf(int32_t item) {
-        for (const auto& [id, object] : Own().m_Inventory)
-            if (object.GetItemId() == item) return id;
-        return 0;
     }
     static uint32_t Worn(int slot) {
         uint32_t objects[12] = {}, base[12] = {};
@@ -126,12 +90,6 @@ protected:
         m_nScreen = STAGE_CLOTH;
         return *GUIState()->GetStageAs<CStageCloth>(STAGE_CLOTH);
     }
-
-    int32_t m_nScreen = STAGE_MENU;
-    orvotest::TempFolder m_Folder;
-    std::unique_ptr<orvotest::LocalServer> m_pServer;
-    std::unique_ptr<CGameClient> m_pLink;
-    platform::ReportSilencer m_Silencer;
 };
 
 TEST_F(ShopWardrobeServer, TheShopShowsItsCatalogueTriesOnAndBuysOnceAPurchaseIsPending) {
