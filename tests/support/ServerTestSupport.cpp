@@ -1,8 +1,11 @@
 #include "support/ServerTestSupport.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -260,6 +263,47 @@ int JoinFirstRoom(KOGRecordingClient& client, uint16_t port) {
     }
     client.SendJoinRoom(1, nullptr);
     return StepUntil(client, [&] { return Called(client, "OnGameRoomSelfJoinOK"); }) ? 0 : 14;
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0) close(m_out);
+}
+
+bool ChildProcess::Start(const std::function<int(int out)>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(nullptr);
+    m_pid = fork();
+    if (m_pid == 0) {
+        close(fds[0]);
+        _exit(body(fds[1]));
+    }
+    close(fds[1]);
+    if (m_pid < 0) {
+        close(fds[0]);
+        return false;
+    }
+    m_out = fds[0];
+    return true;
+}
+
+int ChildProcess::Wait(const std::function<void()>& step) {
+    int status = -1;
+    if (!Until(step, [&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; })) return -1;
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+std::string ChildProcess::Output() {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(m_out, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    return text;
 }
 
 }  // namespace orvotest

@@ -4,6 +4,8 @@
 // process with its log kept, the real client beside it, and a raw link that frames messages
 // itself (for faulty packages, and for a second party in the same process).
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,5 +128,28 @@ bool StepUntil(KOGRecordingClient& client, const std::function<bool()>& done);
 // it. 0 once in the room; else the step that failed, as an exit code: 10 the log-on, 11 the
 // lobby, 12 the room never listed, 13 no room page, 14 the join.
 int JoinFirstRoom(KOGRecordingClient& client, uint16_t port);
+
+// A child process (a second player, say) forked before this process makes a client of its own:
+// the client's state is process-wide, so the child must not inherit one. The child is handed
+// the write end of a pipe whose text this side reads once it ended; a child still running
+// when the object goes is killed.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+    // Forks a child that exits with body(pipe's write end); false when it could not start.
+    bool Start(const std::function<int(int out)>& body);
+    // Steps `step` until the child ends (Until): its exit code, 100 + the signal that ended it,
+    // or -1 when it did not end in time.
+    int Wait(const std::function<void()>& step);
+    // What the child wrote into the pipe.
+    std::string Output();
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+};
 
 }  // namespace orvotest

@@ -4,10 +4,8 @@
 // which nobody sends input still runs at its rate.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <sstream>
 
 #include "platform/Report.h"
@@ -103,47 +101,12 @@ int SecondPlayer(uint16_t port, int out, Play play) {
 
 struct ServerMatch : ::testing::Test {
     LocalServer server;
-    pid_t child = -1;
-    int fromChild = -1;
+    orvotest::ChildProcess secondPlayer;
 
-    void TearDown() override {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        if (fromChild >= 0) close(fromChild);
-    }
-
-    // Starts the second player before this process makes a client of its own: the client's
-    // state is process-wide, so the child must not inherit one.
+    // Starts the second player before this process makes a client of its own.
     void StartSecondPlayer(Play play = Play::Records) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::fflush(nullptr);
-        child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            _exit(SecondPlayer(server.Port(), fds[1], play));
-        }
-        close(fds[1]);
-        fromChild = fds[0];
-    }
-
-    int WaitForChild(const std::function<void()>& step) {
-        int status = -1;
-        const bool done = orvotest::Until(step, [&] { return waitpid(child, &status, WNOHANG) == child; });
-        if (!done) return -1;
-        child = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-    }
-
-    std::string ChildLog() {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fromChild, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-        return text;
+        const uint16_t port = server.Port();
+        ASSERT_TRUE(secondPlayer.Start([port, play](int out) { return SecondPlayer(port, out, play); }));
     }
 };
 
@@ -174,9 +137,9 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     EXPECT_EQ(client.Room().GetRoomSlot(1)->secondId, 5101u);
     client.SendReady();
     ASSERT_TRUE(PlayMatch(client, log, 'A', until));
-    ASSERT_EQ(WaitForChild(step), 0);
+    ASSERT_EQ(secondPlayer.Wait(step), 0);
 
-    EXPECT_EQ(log.Text(), ChildLog());
+    EXPECT_EQ(log.Text(), secondPlayer.Output());
     std::set<std::string> records;
     for (const std::string& e : log.entries) records.insert(e.substr(e.rfind(':') + 1));
     EXPECT_EQ(records.size(), size_t(2 * kRecordsEach));
@@ -211,8 +174,8 @@ TEST_F(ServerMatch, AMatchWithoutInputStillRunsAtItsRate) {
         << client.Names();
     client.SendReady();
     ASSERT_TRUE(PlayMatch(client, log, 'A', until, Play::Silent)) << "frames stepped: " << log.Frames();
-    ASSERT_EQ(WaitForChild(step), 0);
-    EXPECT_EQ(log.Text(), ChildLog());
+    ASSERT_EQ(secondPlayer.Wait(step), 0);
+    EXPECT_EQ(log.Text(), secondPlayer.Output());
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_GE(std::stoul(log.entries[0]), kSilentFrames) << log.Text();
 }

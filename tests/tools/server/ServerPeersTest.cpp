@@ -5,12 +5,10 @@
 // client keeps process-wide state, so the second real client runs in a child process.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 
 #include "net/KOGRequests.h"
@@ -265,46 +263,12 @@ int SecondPlayer(uint16_t serverPort, int out) {
 
 struct ServerPeersTwoProcesses : ::testing::Test {
     std::unique_ptr<LocalServer> server;
-    pid_t child = -1;
-    int fromChild = -1;
-
-    void TearDown() override {
-        if (child > 0) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        if (fromChild >= 0) close(fromChild);
-    }
+    orvotest::ChildProcess secondPlayer;
 
     // Starts the second player before this process makes a client of its own.
     void StartSecondPlayer() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        std::fflush(nullptr);
-        child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            _exit(SecondPlayer(server->Port(), fds[1]));
-        }
-        close(fds[1]);
-        fromChild = fds[0];
-    }
-
-    int WaitForChild(const std::function<void()>& step) {
-        int status = -1;
-        const bool done = orvotest::Until(step, [&] { return waitpid(child, &status, WNOHANG) == child; });
-        if (!done) return -1;
-        child = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-    }
-
-    std::string ChildLog() {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fromChild, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-        return text;
+        const uint16_t port = server->Port();
+        ASSERT_TRUE(secondPlayer.Start([port](int out) { return SecondPlayer(port, out); }));
     }
 };
 
@@ -357,8 +321,8 @@ TEST_F(ServerPeersTwoProcesses, TwoClientsFindTheirRoutesSwapDataAndPlayPeerToPe
     EXPECT_EQ(client.Last("OnGameStart")->Text(), "OnGameStart(1)");
     client.SendMatchReady();
     ASSERT_TRUE(until([&] { return Called(client, "OnGameEnd"); }));
-    ASSERT_EQ(WaitForChild(step), 0);
-    const std::string seen = ChildLog();
+    ASSERT_EQ(secondPlayer.Wait(step), 0);
+    const std::string seen = secondPlayer.Output();
     EXPECT_TRUE(seen.find("route 1\n") == 0 || seen.find("route 2\n") == 0) << seen;
     EXPECT_NE(seen.find("OnGameStart(1)"), std::string::npos) << seen;
     EXPECT_TRUE(server->Logged("lockstep starts (peer to peer)"));
