@@ -14,30 +14,10 @@
 #include "gui/shared/StageLayout.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
-#include "kernel/parsexml.h"
 
 namespace {
 
-class GlobalLayer : public guitest::GuiStage {
-protected:
-    // The handler names the layout document of a panel subscribes.
-    static std::map<std::string, int> Subscribed(const char* path) {
-        std::map<std::string, int> names;
-        ORVO_CXmlElemList document, controls;
-        EXPECT_TRUE(document.ParseFile(path)) << path;
-        if (!document.GetChildElemList("layout", "control", controls)) return names;
-        for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
-            ORVO_CXmlElemList events;
-            if (!controls.GetChildElemList(i, "subscribeEvent", events)) continue;
-            for (unsigned e = 0; e < events.GetElemNum(); ++e) {
-                ORVO_CXmlElem event;
-                events.GetElem(e, event);
-                ++names[event["function"] != nullptr ? event["function"] : ""];
-            }
-        }
-        return names;
-    }
-};
+using GlobalLayer = guitest::GuiStage;
 
 TEST_F(GlobalLayer, EveryNameThePanelsLookUpExistsAndEveryHandlerIsBound) {
     for (const std::string& name : screenwidgets::ChatPanel())
@@ -47,7 +27,7 @@ TEST_F(GlobalLayer, EveryNameThePanelsLookUpExistsAndEveryHandlerIsBound) {
     for (int layer = 0; layer < CGlobalGUI::kLayers; ++layer) {
         CGlobalLayer& panel = *GlobalGUI()->GetLayer(layer);
         SCOPED_TRACE(panel.GetName());
-        const std::map<std::string, int> subscribed = Subscribed(panel.GetLayoutFile());
+        const std::map<std::string, int> subscribed = guitest::SubscribedHandlers(panel.GetLayoutFile());
         for (const auto& [name, functor] : panel.GetHandlerMap()) {
             EXPECT_NE(functor, nullptr) << "the layout subscribes " << name << ", which the panel lacks";
             if (functor != nullptr) {

@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,25 @@ private:
     bool m_bStarted = false;
     bool m_bFailed = false;
 };
+
+// How often a layout document subscribes each handler name (a control's "subscribeEvent"
+// entries), for the screens' check that every handler is bound.
+inline std::map<std::string, int> SubscribedHandlers(const char* path) {
+    std::map<std::string, int> names;
+    ORVO_CXmlElemList document, controls;
+    EXPECT_TRUE(document.ParseFile(path)) << path;
+    if (!document.GetChildElemList("layout", "control", controls)) return names;
+    for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
+        ORVO_CXmlElemList events;
+        if (!controls.GetChildElemList(i, "subscribeEvent", events)) continue;
+        for (unsigned e = 0; e < events.GetElemNum(); ++e) {
+            ORVO_CXmlElem event;
+            events.GetElem(e, event);
+            ++names[event["function"] != nullptr ? event["function"] : ""];
+        }
+    }
+    return names;
+}
 
 class GuiStage : public ::testing::Test {
 protected:

@@ -13,7 +13,6 @@
 #include "game/gui/LobbyScreensSupport.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/shared/GuiText.h"
-#include "kernel/parsexml.h"
 #include "net/KOGNetData.h"
 #include "platform/Report.h"
 
@@ -21,24 +20,6 @@ namespace {
 
 using lobbytest::LobbyScreens;
 using lobbytest::Narrow;
-
-// The handler names the layout document of a screen subscribes.
-std::map<std::string, int> Subscribed(const char* path) {
-    std::map<std::string, int> names;
-    ORVO_CXmlElemList document, controls;
-    EXPECT_TRUE(document.ParseFile(path)) << path;
-    if (!document.GetChildElemList("layout", "control", controls)) return names;
-    for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
-        ORVO_CXmlElemList events;
-        if (!controls.GetChildElemList(i, "subscribeEvent", events)) continue;
-        for (unsigned e = 0; e < events.GetElemNum(); ++e) {
-            ORVO_CXmlElem event;
-            events.GetElem(e, event);
-            ++names[event["function"] != nullptr ? event["function"] : ""];
-        }
-    }
-    return names;
-}
 
 TEST_F(LobbyScreens, EveryWindowTheScreensLookUpExistsAndEveryHandlerIsBound) {
     struct Screen {
@@ -60,7 +41,7 @@ TEST_F(LobbyScreens, EveryWindowTheScreensLookUpExistsAndEveryHandlerIsBound) {
         EXPECT_FALSE(screen.names.empty());
         for (const std::string& name : screen.names)
             EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
-        const std::map<std::string, int> subscribed = Subscribed(stage->GetLayoutFile());
+        const std::map<std::string, int> subscribed = guitest::SubscribedHandlers(stage->GetLayoutFile());
         for (const auto& [name, functor] : stage->GetHandlerMap()) {
             EXPECT_NE(functor, nullptr) << "the layout subscribes " << name << ", which the screen lacks";
             // What has no place on the demo's screens: the lobby's own answer to a message (the
