@@ -108,10 +108,10 @@ LocalServer::LocalServer(const std::string& dataFolder, orvoserver::ServerOption
     if (!m_server->Start(&error)) throw std::runtime_error(error);
 }
 
-bool LocalServer::Logged(const std::string& piece) const {
-    for (const std::string& line : lines)
-        if (line.find(piece) != std::string::npos) return true;
-    return false;
+size_t LocalServer::CountLogged(const std::string& piece) const {
+    size_t n = 0;
+    for (const std::string& line : lines) n += line.find(piece) != std::string::npos;
+    return n;
 }
 
 namespace {
@@ -226,6 +226,15 @@ bool Until(const std::function<void()>& step, const std::function<bool()>& done)
         ok = done();
     }
     return ok;
+}
+
+bool Pump(LocalServer& server, KOGRecordingClient& client, const std::function<bool()>& done) {
+    return Until(
+        [&] {
+            server.Step();
+            client.UpdateFrame();
+        },
+        done);
 }
 
 bool Called(const KOGRecordingClient& client, const char* name) {

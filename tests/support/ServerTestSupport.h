@@ -41,7 +41,9 @@ public:
     orvoserver::GameServer& Server() { return *m_server; }
     uint16_t Port() const { return m_server->LoginPort(); }
     void Step() { m_server->Step(1); }
-    bool Logged(const std::string& piece) const;
+    bool Logged(const std::string& piece) const { return CountLogged(piece) > 0; }
+    // How many of the log lines hold `piece`.
+    size_t CountLogged(const std::string& piece) const;
     std::vector<std::string> lines;
 
 private:
@@ -119,6 +121,8 @@ KOGValue T(const void* p, int64_t length = 0);
 // Steps `step` until `done` holds, for at most twenty seconds.
 bool Until(const std::function<void()>& step, const std::function<bool()>& done);
 
+// Steps the server and the client until `done` holds (Until).
+bool Pump(LocalServer& server, KOGRecordingClient& client, const std::function<bool()>& done);
 // Whether the recording client has had the call.
 bool Called(const KOGRecordingClient& client, const char* name);
 // The client stepped (its frame, then a millisecond's sleep) until `done` holds (Until).

@@ -59,12 +59,8 @@ protected:
     bool Until(const std::function<bool()>& done) {
         return orvotest::Until([this] { Step(); }, done);
     }
-    bool Logged(const std::string& piece) const { return CountLogged(piece) > 0; }
-    size_t CountLogged(const std::string& piece) const {
-        size_t n = 0;
-        for (const std::string& line : m_pServer->lines) n += line.find(piece) != std::string::npos;
-        return n;
-    }
+    bool Logged(const std::string& piece) const { return m_pServer->Logged(piece); }
+    size_t CountLogged(const std::string& piece) const { return m_pServer->CountLogged(piece); }
     // The object of the selected character holding an item, or 0.
     static uint32_t ObjectOf(int32_t item) {
         for (const auto& [id, object] : Own().m_Inventory)

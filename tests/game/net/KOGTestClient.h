@@ -82,6 +82,12 @@ public:
         for (auto& c : calls) s += (s.empty() ? "" : " ") + c.name;
         return s;
     }
+    // How often the handler `name` has been called.
+    size_t Count(const std::string& name) const {
+        size_t n = 0;
+        for (const KOGRecordedCall& c : calls) n += c.name == name;
+        return n;
+    }
     const KOGRecordedCall* Last(const std::string& name) const {
         for (auto it = calls.rbegin(); it != calls.rend(); ++it)
             if (it->name == name) return &*it;

@@ -9,13 +9,6 @@ namespace {
 
 using scriptedtest::ScriptedPlayer;
 
-// The number of the server's log lines that hold the piece.
-size_t Count(const orvotest::LocalServer& server, const std::string& piece) {
-    size_t count = 0;
-    for (const std::string& line : server.lines) count += line.find(piece) != std::string::npos ? 1 : 0;
-    return count;
-}
-
 // Kim invites Mira to club 1; Mira, in no club, declines from her mailbox and stays clubless;
 // invited again, she accepts and the club screen lists her among its members.
 TEST_F(ScriptedPlayer, JoinsAClubByTheLeadersInvitationAfterDecliningOne) {
@@ -37,19 +30,20 @@ TEST_F(ScriptedPlayer, JoinsAClubByTheLeadersInvitationAfterDecliningOne) {
     };
 
     ASSERT_TRUE(play("a-club-invite.script", {"Kim invited Mira to Club 1"}));
-    EXPECT_EQ(Count(demo, "character 5002 invited to club 1 by character 5001"), 1u) << "the server keeps it";
+    EXPECT_EQ(demo.CountLogged("character 5002 invited to club 1 by character 5001"), 1u)
+        << "the server keeps it";
 
     ASSERT_TRUE(play("a-club-invite-refuse.script",
                      {"Mira declined the invitation of Club 1", "Mira is in no club"}));
-    EXPECT_EQ(Count(demo, "character 5002 refuses the invitation of club 1"), 1u);
-    EXPECT_EQ(Count(demo, "character 5002 joins club"), 0u);
+    EXPECT_EQ(demo.CountLogged("character 5002 refuses the invitation of club 1"), 1u);
+    EXPECT_EQ(demo.CountLogged("character 5002 joins club"), 0u);
 
     ASSERT_TRUE(play("a-club-invite.script", {"Kim invited Mira to Club 1"}));
-    EXPECT_EQ(Count(demo, "character 5002 invited to club 1 by character 5001"), 2u);
+    EXPECT_EQ(demo.CountLogged("character 5002 invited to club 1 by character 5001"), 2u);
 
     ASSERT_TRUE(play("a-club-invite-accept.script",
                      {"Mira accepted the invitation of Club 1", "Mira is a member of Club 1"}));
-    EXPECT_EQ(Count(demo, "character 5002 joins club 1"), 1u) << "her answer took her in";
+    EXPECT_EQ(demo.CountLogged("character 5002 joins club 1"), 1u) << "her answer took her in";
     m_pServer = &m_Server;
 }
 

@@ -82,11 +82,7 @@ struct ServerKeep : ::testing::Test {
         client.SendGetCharacterItems(kMira);
         ASSERT_TRUE(Pump(client, [&] { return Count(client, "OnGameAddCharItemObjectEnd") > ends; }));
     }
-    static size_t Count(const KeepClient& client, const std::string& name) {
-        size_t n = 0;
-        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
-        return n;
-    }
+    static size_t Count(const KeepClient& client, const std::string& name) { return client.Count(name); }
 };
 
 TEST_F(ServerKeep, AKilledServerStartedAgainHasTheShirtTheCoinsAndTheClub) {
@@ -170,18 +166,20 @@ TEST(ServerKeepRows, EveryKindOfRowReadsBackAsItWasWritten) {
         orvotest::HostileServer server("", {}, path);
         const size_t kim = server.LogOn("player1", Driver::kUserA, 5001);
         const size_t lee = server.LogOn("player2", Driver::kUserB, 5101);
-        server.Send(kim, 0x305D, {V(Driver::kUserA), V(5101), V(900000), V(10), V(10), T(u"A shirt"), T(u"for you")});
+        server.Send(kim, 0x305D,
+                    {V(Driver::kUserA), V(5101), V(900000), V(10), V(10), T(u"A shirt"), T(u"for you")});
         server.Send(kim, 0x302C, {V(Driver::kUserA), V(0xFFFFFFFFll), V(5101)});
         server.Send(kim, 0x3061, {V(Driver::kUserA), V(10), V(10), T(u"Hello"), T(u"Nice server")});
         server.Send(lee, 0x80A3, {V(Driver::kUserB), V(1), V(0), V(4), V(12), T(u"Note")});
-        server.Send(lee, 0x809A, {V(Driver::kUserB), V(1)});  // Lee leaves club 1 ...
+        server.Send(lee, 0x809A, {V(Driver::kUserB), V(1)});                      // Lee leaves club 1 ...
         server.Send(lee, 0x8094, {V(Driver::kUserB), V(1), V(6), T(u"Again?")});  // ... and asks back in
         ASSERT_TRUE(server.Logged("mail 1 to character 5101"));
         ASSERT_TRUE(server.Logged("mail to the game masters"));
     }
     const auto written = AllRows(path);
-    for (auto id : {orvoserver::DbTableId::Mails, orvoserver::DbTableId::Relations, orvoserver::DbTableId::ClubBoard,
-                    orvoserver::DbTableId::ClubRequests, orvoserver::DbTableId::GameMasterMail})
+    for (auto id :
+         {orvoserver::DbTableId::Mails, orvoserver::DbTableId::Relations, orvoserver::DbTableId::ClubBoard,
+          orvoserver::DbTableId::ClubRequests, orvoserver::DbTableId::GameMasterMail})
         EXPECT_FALSE(written[size_t(id)].empty()) << orvoserver::DbTableName(id);
     {
         orvotest::HostileServer again("", {}, path);
@@ -214,17 +212,18 @@ void WriteDamagedRow(const std::string& path) {
     ASSERT_TRUE(orvoserver::ServerDatabase::Open(path, &error)) << error;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db,
-                           "INSERT INTO accounts VALUES ('a', 'x', 0, 0, 0, 0);"
-                           "INSERT INTO characters (id, account, slot, name, sex, birthday, star_points, stars,"
-                           " empty_stars, experience, member, comment, games, wins, losses, draws, goals, assists,"
-                           " disconnects, grades, manner, role, privilege, outfit, friend_mode, free_quests,"
-                           " double_rewards, club, attributes, training, bonus_levels, bonus_expiry, club_value,"
-                           " show_uniform) VALUES (7, 'a', 0, 'Ann', 300, '', 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0,"
-                           " 0, '0 0 0 0 0', 0, 0, 0, '0 0 0 0 0 0 0 0 0 0 0 0', 0, 0, 0, -1,"
-                           " '0 0 0 0 0 0 0 0 0 0 0 0 0', '0 0 0 0', '0 0 0 0 0 0 0 0', 0.0, 0, 0)",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
+    EXPECT_EQ(
+        sqlite3_exec(db,
+                     "INSERT INTO accounts VALUES ('a', 'x', 0, 0, 0, 0);"
+                     "INSERT INTO characters (id, account, slot, name, sex, birthday, star_points, stars,"
+                     " empty_stars, experience, member, comment, games, wins, losses, draws, goals, assists,"
+                     " disconnects, grades, manner, role, privilege, outfit, friend_mode, free_quests,"
+                     " double_rewards, club, attributes, training, bonus_levels, bonus_expiry, club_value,"
+                     " show_uniform) VALUES (7, 'a', 0, 'Ann', 300, '', 0, 0, 0, 0, 0, '', 0, 0, 0, 0, 0, 0,"
+                     " 0, '0 0 0 0 0', 0, 0, 0, '0 0 0 0 0 0 0 0 0 0 0 0', 0, 0, 0, -1,"
+                     " '0 0 0 0 0 0 0 0 0 0 0 0 0', '0 0 0 0', '0 0 0 0 0 0 0 0', 0.0, 0, 0)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -244,7 +243,8 @@ TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
         {"not a database", "note.db", "file is not a database; it is left as it is"},
         {"another version", "older.db", "is of schema version 7, not 1 that this server keeps"},
         {"a damaged row", "damaged.db",
-         "is not read: a row of table characters (owner 7) is damaged: a number out of its range in column 5"},
+         "is not read: a row of table characters (owner 7) is damaged: a number out of its range in column "
+         "5"},
     };
     folder.Write("note.db", "a note, not a database\n");
     ASSERT_NO_FATAL_FAILURE(WriteOtherVersion(folder.Path() + "/older.db"));

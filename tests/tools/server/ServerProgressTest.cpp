@@ -100,11 +100,7 @@ struct ServerProgress : ::testing::Test {
             },
             done);
     }
-    size_t Count(const std::string& name) const {
-        size_t n = 0;
-        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
-        return n;
-    }
+    size_t Count(const std::string& name) const { return client.Count(name); }
     // Pumps until the handler has been called once more than before `send`.
     bool Answer(const std::string& name, const std::function<void()>& send) {
         const size_t before = Count(name);

@@ -69,19 +69,8 @@ struct ServerRepair : ::testing::Test {
         server = std::make_unique<orvotest::LocalServer>(folder.Path());
         client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
     }
-    bool Pump(const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                server->Step();
-                client.UpdateFrame();
-            },
-            done);
-    }
-    size_t Count(const std::string& name) const {
-        size_t n = 0;
-        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
-        return n;
-    }
+    bool Pump(const std::function<bool()>& done) { return orvotest::Pump(*server, client, done); }
+    size_t Count(const std::string& name) const { return client.Count(name); }
     std::string Answer(const std::string& name, const std::function<void()>& send) {
         const size_t before = Count(name);
         send();

@@ -18,24 +18,13 @@ struct ServerRoad : ::testing::Test {
 
     void SetUp() override { client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f); }
 
-    bool Pump(const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                server->Step();
-                client.UpdateFrame();
-            },
-            done);
-    }
+    bool Pump(const std::function<bool()>& done) { return orvotest::Pump(*server, client, done); }
     bool Called(const std::string& name) const { return client.Last(name) != nullptr; }
     std::string Text(const std::string& name) const {
         const KOGRecordedCall* c = client.Last(name);
         return c ? c->Text() : "(not called)";
     }
-    size_t Count(const std::string& name) const {
-        size_t n = 0;
-        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
-        return n;
-    }
+    size_t Count(const std::string& name) const { return client.Count(name); }
 
     void LogOn(const char16_t* account = u"player1") {
         client.Login(account, u"orvo", nullptr, 0);

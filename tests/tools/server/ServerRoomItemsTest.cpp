@@ -31,19 +31,8 @@ struct ServerRoomItems : ::testing::Test {
     orvotest::LocalServer server;
     ItemClient client;
 
-    bool Pump(const std::function<bool()>& done) {
-        return orvotest::Until(
-            [&] {
-                server.Step();
-                client.UpdateFrame();
-            },
-            done);
-    }
-    size_t Count(const std::string& name) const {
-        size_t n = 0;
-        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
-        return n;
-    }
+    bool Pump(const std::function<bool()>& done) { return orvotest::Pump(server, client, done); }
+    size_t Count(const std::string& name) const { return client.Count(name); }
     std::string Last(const std::string& name) const {
         const KOGRecordedCall* c = client.Last(name);
         return c ? c->Text() : "(not called)";
