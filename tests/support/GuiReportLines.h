@@ -21,10 +21,11 @@ public:
         lines.emplace_back(static_cast<const char*>(text));
         return 0;
     }
-    bool Saw(const std::string& piece) const {
-        for (const std::string& line : lines)
-            if (line.find(piece) != std::string::npos) return true;
-        return false;
+    bool Saw(const std::string& piece) const { return Count(piece) > 0; }
+    int Count(const std::string& piece) const {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(piece) != std::string::npos;
+        return n;
     }
 
     std::vector<std::string> lines;

@@ -17,35 +17,20 @@
 #include "OrvoGUIWindowManager.h"
 #include "api/ZuriRURIMain.h"
 #include "api/ZuriRURIWidgets.h"
+#include "support/GuiReportLines.h"
 
 namespace apitest {
 
-// The host's printer. The GUI keeps the printer it was started with after shut-down, so the
-// tests share one that lives as long as the process.
-class LinePrinter : public ZURIRURI::CPrinter {
+// The host's printer (support/GuiReportLines.h), which also marks where an exception's report
+// begins ("<") and ends (">").
+class LinePrinter : public orvotest::GuiReportLines {
 public:
     static LinePrinter& Get() {
         static LinePrinter printer;
         return printer;
     }
-    int Execute(void* first, void*) override {
-        lines.emplace_back(static_cast<const char*>(first));
-        return 0;
-    }
     void BeforePrintException() override { lines.emplace_back("<"); }
     void AfterPrintException() override { lines.emplace_back(">"); }
-    bool Saw(const std::string& text) const {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int Count(const std::string& text) const {
-        int count = 0;
-        for (const std::string& line : lines) count += line.find(text) != std::string::npos;
-        return count;
-    }
-
-    std::vector<std::string> lines;
 };
 
 // A host functor that counts its calls and answers as told.
