@@ -213,7 +213,7 @@ TEST_P(EveryMapAndStyle, CountsEveryGoalGivesTheBallBackAndKeepsItInPlay) {
     const int32_t seconds = RoomSeconds();
     const bool replay = match.style == CAIAgent::kDefaultSet && kPlayAgain;
     std::vector<uint64_t> recorded, replayed;
-    const std::string file = Path("rules.rzk");
+    const std::string file = m_Dir / "rules.rzk";
     const CHeadlessResult result = Play(match, seconds, replay ? file : "", false, &recorded);
     ExpectPlayedByTheRules(result);
     const CHeadlessStatistics& s = result.m_Statistics;
