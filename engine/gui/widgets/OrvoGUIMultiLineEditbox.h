@@ -80,6 +80,7 @@ public:
     void SetEnsureCaratVisible(bool ensure) { m_bEnsureCaratVisible = ensure; }
     bool IsEnsureCaratVisible() const { return m_bEnsureCaratVisible; }
     bool IsWordMode() const { return m_bWordMode; }
+    bool IsSelectWhileReadOnly() const { return m_bSelectWhileReadOnly; }
     // The policy of one scroll bar: forbidden wins over forced.
     EAutoObjStatus GetScrollbarStatus(bool vertical) const {
         if (vertical ? m_bForbidVert : m_bForbidHorz) return E_AOS_FORBIDDEN;
