@@ -71,8 +71,14 @@ public:
     OrvoVec3 m_RingPoint{0.0f, 0.0f, 0.0f};
 
 private:
+    // The point the cursor aims at: the pitch under it, else the ground's level beyond the
+    // pitch's edge; it becomes the last point aimed at. False over the sky.
+    bool AimPoint(const int32_t cursor[2], OrvoVec3& out);
+
     CMatchMode& m_Mode;
     CMatchKeySource* m_pKeySource = nullptr;
+    // Where a button let go over the sky ends what its press began.
+    OrvoVec3 m_LastAim{0.0f, 0.0f, 0.0f};
 };
 
 // The pad's process-wide control state (shared by every mode).

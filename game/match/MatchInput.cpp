@@ -221,7 +221,7 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
     }
     OrvoVec3 ground;
     const bool overChat = chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504;
-    if (overChat || !m_Mode.View().PickFromScreen(cursor, ground)) return;
+    if (overChat || !AimPoint(cursor, ground)) return;
     m_RingPoint = ground;
     if (!chatOpen && keys.Trigger(KEY_SPACE) == 2) m_Mode.Commands().QueueCommand(12, kZero, 0, false);
 }
@@ -232,13 +232,21 @@ void CMatchControls::ReadMouseInput(const int32_t cursor[2]) {
     const bool chatOpen = hooks.IsChatInputOpen();
     OrvoVec3 ground;
     if (chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504) return;
-    if (!m_Mode.View().PickFromScreen(cursor, ground)) return;
+    int32_t left = keys.Trigger(0x100), right = keys.Trigger(0x101);
+    if (!AimPoint(cursor, ground)) {
+        // Over the sky nothing begins, but a button let go there still ends what its press
+        // began (a run, a charged kick), at the last point aimed at: a lost release would leave
+        // the player charging with the ball for good.
+        if (left != 1 && right != 1) return;
+        left = left == 1 ? 1 : 0;
+        right = right == 1 ? 1 : 0;
+        ground = m_LastAim;
+    }
     const float* at = ground.ToFloatPtr();
     CButtonCooldown& a = m_KickWindow;
     CButtonCooldown& b = m_ButtonWindow;
     auto moveRing = [this, &ground] { m_RingPoint = ground; };
     // The left button.
-    const int32_t left = keys.Trigger(0x100), right = keys.Trigger(0x101);
     const bool leftHeld = keys.IsHeld(0x100), rightHeld = keys.IsHeld(0x101);
     if (m_Mode.m_bInputEnabled && left == 2) {
         b.Reset(0);
@@ -280,6 +288,13 @@ void CMatchControls::ReadMouseInput(const int32_t cursor[2]) {
     if (keys.Trigger(KEY_SPACE) == 2 && !(options.m_pPanel != nullptr && options.m_bVisible))
         m_Mode.Commands().QueueCommand(12, kZero, 0, false);
     ReadQuickMessages();
+}
+
+bool CMatchControls::AimPoint(const int32_t cursor[2], OrvoVec3& out) {
+    if (!m_Mode.View().PickFromScreen(cursor, out) && !m_Mode.View().PickGroundLevel(cursor, out))
+        return false;
+    m_LastAim = out;
+    return true;
 }
 
 void CMatchControls::ReadQuickMessages() {

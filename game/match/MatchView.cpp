@@ -46,6 +46,16 @@ bool CMatchView::PickFromScreen(const int32_t point[2], OrvoVec3& out) {
     return PickPitchPoint(p, out);
 }
 
+bool CMatchView::PickGroundLevel(const int32_t point[2], OrvoVec3& out) const {
+    if (m_pCurrentCamera == nullptr) return false;
+    const OrvoVec2 normalised(float(point[0]) / ScreenWidth(), 1.0f - float(point[1]) / ScreenHeight());
+    OrvoVec3 o(0.0f, 0.0f, 0.0f), d(0.0f, 0.0f, 0.0f);
+    if (!m_pCurrentCamera->CaptureRay(normalised, o, d) || d.y >= 0.0f) return false;
+    const float t = -o.y / d.y;
+    out = OrvoVec3(o.x + t * d.x, 0.0f, o.z + t * d.z);
+    return true;
+}
+
 bool CMatchView::GetScreenAxesOnGround(OrvoVec3& right, OrvoVec3& up) const {
     if (m_pCurrentCamera == nullptr) return false;
     auto ground = [this](float x, float y, OrvoVec3& at) {

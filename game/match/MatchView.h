@@ -48,6 +48,10 @@ public:
     // layer 1 nearest the camera. False without a camera, a stage or a hit.
     bool PickFromScreen(const int32_t point[2], OrvoVec3& out);
     bool PickPitchPoint(const float point[2], OrvoVec3& out);
+    // Where the camera's ray through a screen point meets the ground's level (y = 0), beyond the
+    // pitch's edge too (the boards, behind the goals). False without a camera or when the ray
+    // does not go down (the sky).
+    bool PickGroundLevel(const int32_t point[2], OrvoVec3& out) const;
     // Where the screen's right and its up lie on the ground (y = 0), through the current camera:
     // the ground's way from the screen's centre to a point a tenth of the screen to its right and
     // to one a tenth above it. False without a camera or when the view does not meet the ground.

@@ -226,6 +226,10 @@ void CMatchWorld::AddGuideEvent(int32_t code, int32_t flag) {
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnMatchEvent(m_Mode, code, flag);
 }
 
+void CMatchWorld::AddQuestStat(int32_t code, int32_t flag) {
+    if (auto* quest = dynamic_cast<QuestMode*>(&m_Mode)) quest->AddStat(code, flag);
+}
+
 void CMatchWorld::SendStatRecord(const uint8_t* record, bool computer) {
     // A replay's events were sent when its match was played.
     if (GAMECLIENT == nullptr || (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay)) return;

@@ -79,6 +79,8 @@ public:
     // The players' statistics and events reach the in-match GUI's builder.
     void SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) override;
     void AddGuideEvent(int32_t code, int32_t flag) override;
+    // A quest's statistics count the players' events: its objectives are checked against them.
+    void AddQuestStat(int32_t code, int32_t flag) override;
     // The server's result counts the goals of these records: humans' as player statistics,
     // computer players' as the flagged kind. Sending decides nothing of play.
     void SendStatRecord(const uint8_t* record, bool computer) override;

@@ -63,6 +63,21 @@ protected:
         mode.Controls().ReadKeyboardInput(cursor);
         mode.Controls().ReadPassInput();
         COMMANDSTATE->Tick();
+        return Queued();
+    }
+    // One frame of mouse buttons (codes 0x100 + button) over a cursor that lies on no ground:
+    // the mode has no camera.
+    std::vector<std::vector<float>> MouseFrame(std::map<int32_t, int32_t> triggers, std::set<int32_t> held) {
+        keys.m_Triggers = std::move(triggers);
+        keys.m_Held = std::move(held);
+        mode.Commands().m_CommandCount = 0;
+        const int32_t cursor[2] = {400, 10};
+        mode.Controls().ReadMouseInput(cursor);
+        COMMANDSTATE->Tick();
+        return Queued();
+    }
+    // The commands the frame queued as {kind, x, z, flag}.
+    std::vector<std::vector<float>> Queued() const {
         std::vector<std::vector<float>> out;
         for (uint8_t i = 0; i < mode.Commands().m_CommandCount; ++i) {
             const CNetCommand& c = mode.Commands().m_Commands[i];
@@ -124,6 +139,18 @@ TEST_F(MatchInput, AReleaseTheKeyboardMissedStillEndsTheRun) {
     // No key is held any more, but no release came: the run stops where it is.
     EXPECT_EQ(Frame({}, {}, {}), (Commands{{2, 0, 0, 0}}));
     EXPECT_EQ(MatchMode_KeyboardState().m_HeldCount, 0);
+}
+
+// Over the sky a press begins nothing, but a button let go there still ends what its press
+// began over the pitch: the charged kick is kicked. The release was once dropped with the
+// press, and the player stood charging with the ball for good.
+TEST_F(MatchInput, AKickLetGoOverTheSkyIsStillKicked) {
+    mode.m_bInputEnabled = true;
+    EXPECT_EQ(MouseFrame({{0x101, 2}}, {0x101}), Commands{});
+    EXPECT_EQ(MouseFrame({}, {0x101}), Commands{});
+    // The kick window its press opened over the pitch.
+    mode.Controls().m_KickWindow.Reset(1);
+    EXPECT_EQ(MouseFrame({{0x101, 1}}, {}), (Commands{{10, 0, 0, 1}}));
 }
 
 TEST_F(MatchInput, APassGoesToTheTeamMateAheadOrFiveUnitsAhead) {

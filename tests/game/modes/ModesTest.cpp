@@ -598,6 +598,22 @@ TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
     EXPECT_STREQ(quest.m_strResultEffect.c_str(), "eff_mission_failed");  // given up: failed
 }
 
+// The quest's statistics are the players' events on its stage: a goal of the own side counts
+// for the objectives (type 1), one of the computer's side against them (type 13). Nothing once
+// reached them, and no quest asking for goals could be won.
+TEST_F(ModeStage, AQuestCountsTheGoalsItsPlayersScore) {
+    Build({0, 1}, MODE_QUEST);
+    const QuestMode& quest = static_cast<const QuestMode&>(*m_pMode);
+    Player(0)->OnEvent(0, 1);
+    EXPECT_EQ(quest.m_Stats[1], 1);
+    EXPECT_EQ(quest.m_Stats[19], 1);
+    EXPECT_EQ(quest.m_Stats[0], 1);
+    Player(1)->OnEvent(0, 1);
+    EXPECT_EQ(quest.m_Stats[13], 1);
+    EXPECT_EQ(quest.m_Stats[19], 0);
+    EXPECT_EQ(quest.m_Stats[0], 0);
+}
+
 // A give-up whose Yes comes after the whistle is no give-up: the quest ends as it was played
 // (and as the server heard it), not as "Given up".
 TEST_F(ModeStage, AQuestIsGivenUpOnlyWhileItsMatchPlays) {

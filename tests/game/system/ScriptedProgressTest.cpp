@@ -212,6 +212,30 @@ TEST_F(ScriptedProgress, PlaysAQuestPickedOnTheQuestScreenToItsResult) {
                       "gui_questresult_failed_halfway"));
 }
 
+// A quest won by scoring, played by the mouse as a hand plays it: a run with the ball at the goal
+// and a shot at its far corner. The objective reads Done during the match; the server took the
+// quest's 20 coins, saw its match end after its length with the goal its side scored, and paid
+// the win's training; the quest screen counts the win and the menu shows 20 coins fewer. The
+// shot was once lost (the pointer beyond the pitch's end picked no ground and dropped the
+// buttons), and a goal once never reached the quest's statistics.
+TEST_F(ScriptedProgress, WinsAQuestByScoringItsGoal) {
+    Play("a-quest-goal.script");
+    ExpectPrinted({"the goal is scored and the objective is met",
+                   "the quest is won by its goal: Brain +40 for 20 coins",
+                   "back on the quest screen with the quest's first win"});
+    ExpectLogged({"character 5002 starts quest 2 for 20 coins", "character 5002's match of quest 2 ended after",
+                  "with 1 goals (its length 60 s, its goals 1)",
+                  "character 5002 wins quest 2: 40 training of body part 1"});
+    EXPECT_FALSE(m_pDemo->Logged("the win of quest 2 is refused"));
+    const std::string output = Output();
+    auto scored = scriptedpictures::SheetOf(output, "scored");
+    EXPECT_EQ(scored["gui_quest_objects_text_0"].text, "-_Get_1_goals._(Done)");
+    uint32_t width = 0, height = 0;
+    const std::vector<CSheetLine> back =
+        sheettest::ReadSheet(scriptedpictures::PicturePath(output, "back") + ".widgets", width, height);
+    EXPECT_EQ(DigitsShown(back, "gui_menu_money"), 980);
+}
+
 // After a room match the menu's notice opens the achievement board, which pages through the
 // demo's two achievements; the second player is a game of its own on the companion script, in
 // the room the first one made.
