@@ -38,6 +38,9 @@ inline constexpr char kButtonType[] = "Orvo/FacButton";
 inline constexpr char kPanelType[] = "Orvo/FacImage";
 // A text the screens write, drawn over what lies below it (a button-based window without pictures).
 inline constexpr char kLabelType[] = "Orvo/FacStaticText";
+// An entry of a menu that opens beside a list's line: a light strip with its word in the colour
+// the screen gives it ("TextColor"), greyed while it cannot be chosen.
+inline constexpr char kMenuEntryType[] = "Orvo/FacMenuEntry";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
 // A multi-line text a player writes, on an edit box's field.

@@ -364,12 +364,13 @@ void OwnClubView(Layout& l) {
     l.s.places["gui_club_memberlist_add_button"] = Box(0.64f, 0.9f, 0.33f, 0.07f);
     l.s.captions["gui_club_memberlist_add_button"] = "Invite";
     // The member menu, which the screen moves beside the line it opens for: each entry's text,
-    // and over it the entry's own window taking the click.
+    // and over it the entry's own window taking the click. The eighth entry has no function and
+    // no word: it lies below the seven the menu shows.
     const std::string menu = "gui_club_club_right_memberlist_function_root";
-    l.Add(menu, kPanelType, members, Box(0.55f, 0.1f, 0.4f, 0.5f));
+    l.Add(menu, kPanelType, members, Box(0.55f, 0.1f, 0.4f, 0.44f));
     for (int n = 1; n <= 8; ++n) {
-        const std::string entry = Box(0.03f, 0.01f + 0.123f * float(n - 1), 0.94f, 0.115f);
-        l.Add(N("gui_club_memberlist_fuction_text_%02d", n), kLabelType, menu, entry);
+        const std::string entry = Box(0.03f, 0.01f + 0.14f * float(n - 1), 0.94f, 0.13f);
+        l.Add(N("gui_club_memberlist_fuction_text_%02d", n), n < 8 ? kMenuEntryType : kLabelType, menu, entry);
         const std::string button = N("gui_club_memberlist_fuction_%02d", n);
         l.Add(button, kLabelType, menu, entry);
         l.Bind(button, "MouseClick", "MC_MemberListFunction");

@@ -320,6 +320,27 @@ std::string DropListLook() {
     return xml + "  </WidgetLook>\n";
 }
 
+// ---- Menu entries ----
+// A menu's entry (kMenuEntryType): the edit box's light field with the window's text centred
+// on it in the colour of its "TextColor" property, which the screens set per entry (a dark blue
+// for one that can be chosen, a grey for one that cannot).
+std::string MenuEntryLook() {
+    std::string xml =
+        "  <WidgetLook name=\"Orvo/MenuEntry\">\n"
+        "    <PropertyDefinition name=\"TextColor\" initialValue=\"FF0044AB\"/>\n"
+        "    <ImagerySection name=\"entry\">\n      <ImageryComponent>" +
+        std::string(kWholeArea) +
+        "<Image imageSet=\"DemoSkin\" image=\"EditBox\"/><VertFormat type=\"Stretched\"/>"
+        "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n      <TextComponent>" +
+        kWholeArea +
+        "<ColorProperty name=\"TextColor\"/><VertFormat type=\"CentreAligned\"/>"
+        "<HorzFormat type=\"CentreAligned\"/></TextComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Normal", "Hover", "Pushed", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"entry\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
 std::string DemoFacade() {
     static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
     static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
@@ -334,7 +355,7 @@ std::string DemoFacade() {
            ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() + checkbox +
            thumb + ScrollbarLook("Orvo/VScrollbar", true) + ScrollbarLook("Orvo/HScrollbar", false) +
            DropListLook() + MultiLineLook("Orvo/MultiLineText", false) +
-           MultiLineLook("Orvo/MultiLineField", true) + "</Facade>\n";
+           MultiLineLook("Orvo/MultiLineField", true) + MenuEntryLook() + "</Facade>\n";
 }
 
 // The mappings of the window types whose looks this skin gives beyond the button, panel, label
@@ -357,6 +378,7 @@ std::string Mappings() {
         {"Orvo/FacVScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/VScrollbar"},
         {"Orvo/FacHScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/HScrollbar"},
         {"Orvo/ComboDropList", "Orvo/ComboDropList", "Orvo/DropList"},
+        {kMenuEntryType, "Orvo/Button", "Orvo/MenuEntry"},
     };
     std::string xml;
     for (const auto& mapping : mappings)

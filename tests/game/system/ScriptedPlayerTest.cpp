@@ -531,6 +531,15 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
          {"gui_club_club_right_cloth_member_cloth_label0", "gui_club_club_right_cloth_member_cloth_label1",
           "gui_club_club_right_cloth_member_cloth_label2"})
         EXPECT_LT(scriptedpictures::ShareIn(picture, sheet[piece], red), 0.001) << piece;
+    // Lee's menu: he is off line, so its View is greyed and cannot be chosen, while Whisper is
+    // in its blue. The menu once showed every entry alike, View among them, which did nothing.
+    const scriptedpictures::Picture menu = scriptedpictures::PictureOf(output, "member menu");
+    sheet = scriptedpictures::SheetOf(output, "member menu");
+    const auto grey = scriptedpictures::Near(149, 149, 149, 30), blue = scriptedpictures::Near(0, 68, 171, 40);
+    EXPECT_EQ(sheet["gui_club_memberlist_fuction_text_01"].text, "View");
+    EXPECT_GT(scriptedpictures::ShareIn(menu, sheet["gui_club_memberlist_fuction_text_01"], grey), 0.02);
+    EXPECT_LT(scriptedpictures::ShareIn(menu, sheet["gui_club_memberlist_fuction_text_01"], blue), 0.005);
+    EXPECT_GT(scriptedpictures::ShareIn(menu, sheet["gui_club_memberlist_fuction_text_02"], blue), 0.02);
     // The placard's editor: its title and both answers in words.
     sheet = scriptedpictures::SheetOf(output, "placard editor");
     EXPECT_EQ(sheet["gui_club_club_right_msg_newmsg_ok"].text, "Post");
