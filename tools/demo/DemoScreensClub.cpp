@@ -392,12 +392,12 @@ void OwnClubView(Layout& l) {
     for (size_t i = 0; i < std::size(fields); ++i) {
         const float y = 0.1f + 0.047f * float(i);
         const std::string name = field + fields[i][0];
-        l.Add(name + "_word", kLabelType, card, Box(0.52f, y, 0.21f, 0.045f));
+        l.Add(name + "_word", kLabelType, card, Box(0.48f, y, 0.24f, 0.045f));
         l.s.captions[name + "_word"] = fields[i][1];
         const bool picture =
             name.find("_sex") != std::string::npos || name.find("_friend") != std::string::npos;
         l.Add(name, picture ? kImageWindowType : kLabelType, card,
-              picture ? Box(0.74f, y, 0.04f, 0.045f) : Box(0.74f, y, 0.25f, 0.045f));
+              picture ? Box(0.73f, y, 0.04f, 0.045f) : Box(0.73f, y, 0.26f, 0.045f));
     }
     l.Add(field + "_commet", kLabelType, card, Box(0.04f, 0.72f, 0.94f, 0.06f));
     // The level, the player's emblem, the club's (its back layer under its front) and one more.

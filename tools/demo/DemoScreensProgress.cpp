@@ -579,9 +579,10 @@ ScreenEntry StatusScreen() {
                                     {"sabcd_d", "Grade D"}};
     for (int i = 0; i < 14; ++i) {
         const float y = 0.015f + 0.0655f * float(i) + (i >= 5 ? 0.02f : 0.0f) + (i >= 9 ? 0.02f : 0.0f);
-        label(Named("gui_%s_games_word", stats[i][0]), Box(0.04f, y, 0.44f, 0.06f), advance, stats[i][1]);
-        label(Named("gui_%s_games_former", stats[i][0]), Box(0.48f, y, 0.16f, 0.06f), advance);
-        label(Named("gui_%s_games_later", stats[i][0]), Box(0.64f, y, 0.32f, 0.06f), advance);
+        // The counts are as wide as the largest a record holds (ten digits).
+        label(Named("gui_%s_games_word", stats[i][0]), Box(0.02f, y, 0.36f, 0.06f), advance, stats[i][1]);
+        label(Named("gui_%s_games_former", stats[i][0]), Box(0.38f, y, 0.3f, 0.06f), advance);
+        label(Named("gui_%s_games_later", stats[i][0]), Box(0.68f, y, 0.3f, 0.06f), advance);
     }
     // The grade bars and their labels, which the screen sizes and places in the screen's units.
     for (const char* grade : {"s", "a", "b", "c", "d"}) {

@@ -94,6 +94,30 @@ TEST_F(StatusScreen, StatisticsShowCountsSharesAveragesAndTheBirthday) {
     }
 }
 
+// The largest counts a record holds, of ten digits, fit their windows. The statistics' counts
+// were once a sixth of their panel wide and showed 2147483645 wins cut to "474836".
+TEST_F(StatusScreen, TheLargestCountsFitTheirWindows) {
+    const progress::EStatistic counts[] = {
+        progress::STAT_GAMES,        progress::STAT_WINS,        progress::STAT_LOSSES,
+        progress::STAT_DRAWS,        progress::STAT_DISCONNECTS, progress::STAT_GOALS,
+        progress::STAT_ASSISTS,      progress::STAT_BEST_ATTACK, progress::STAT_BEST_ASSIST,
+        progress::STAT_BEST_DEFENCE, progress::STAT_BEST_PLAYER, progress::STAT_GRADE_S,
+        progress::STAT_GRADE_A,      progress::STAT_GRADE_B,     progress::STAT_GRADE_C,
+        progress::STAT_GRADE_D};
+    for (progress::EStatistic field : counts) SetStat(field, 2147483647);
+    Open();
+    for (const char* stat :
+         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
+          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
+        const std::string window = std::string("gui_") + stat + "_games_former";
+        EXPECT_EQ(Text(window), "2147483647") << window;
+        ZURIRURI::CWidget widget = gui::Widget(window);
+        EXPECT_LE(widget.GetTextExtent(), widget.GetSize(true).width) << window;
+    }
+    ZURIRURI::CWidget games = gui::Widget("gui_total_games");
+    EXPECT_LE(games.GetTextExtent(), games.GetSize(true).width);
+}
+
 TEST_F(StatusScreen, GradeBarsStackTheSharesAndOnlyWideSharesAreLabelled) {
     const struct {
         int32_t s, a, b, c, d;
