@@ -1,13 +1,16 @@
 #include "hud/ActorOverlays.h"
 
+#include "actor/ActorMarker.h"
 #include "data/GameSettings.h"
+#include "data/SystemInfo.h"
 #include "hud/HudNodes.h"
 #include "hud/HudWorld.h"
 
 namespace {
 
+// The settings' interface font as the engine's strings draw it: its font file.
 OrvoString InterfaceFont() {
-    return OrvoString(SETTINGS != nullptr ? SETTINGS->GetFontName(5) : "");
+    return OrvoString(SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
 }
 
 float OffScreen(float value, float projected) {
@@ -125,4 +128,75 @@ void CActorNameLabel::RenderBegin() {
     Identity();
     Translate(head.x - 30.0f, head.y + 40.0f, 0.0f);
     Orvo2DString::RenderBegin();
+}
+
+// ---- The actors' markers ----
+
+namespace {
+
+OrvoString Utf8(const OrvoWString& text) {
+    return OrvoString(WideToUtf8(text.c_str()));
+}
+
+// A name label the actor keeps as its marker.
+class CHudNameLabel : public CActorMarker<CActorNameLabel>, public CActorTextMarker {
+public:
+    CHudNameLabel(CActor& owner, const OrvoString& name, const OrvoColor& colour, float size)
+        : CActorMarker<CActorNameLabel>(&owner, &owner, name, colour, size), m_strText(name.ToWString()) {}
+    OrvoNode* GetNode() override { return this; }
+    void SetText(const OrvoWString& text, bool clear) override {
+        if (clear) m_strText = OrvoWString();
+        m_strText += text;
+        Orvo2DString::operator=(Utf8(m_strText));
+    }
+    const OrvoWString& GetText() const override { return m_strText; }
+
+private:
+    OrvoWString m_strText;
+};
+
+// A speech bubble the actor keeps as its marker; its rectangle is given by its corners.
+class CHudSpeechBubble : public CActorMarker<CSpeechBubble>, public CActorSpeechBubble {
+public:
+    CHudSpeechBubble(CActor& owner, const char* texture, const OrvoWString& text, const OrvoColor& colour,
+                     float size)
+        : CActorMarker<CSpeechBubble>(&owner, texture, &owner, Utf8(text), colour, size, 1.0f) {}
+    OrvoNode* GetNode() override { return this; }
+    void SetText(const OrvoWString& text, bool clear) override {
+        if (clear) m_strText = OrvoWString();
+        m_strText += text;
+        CSpeechBubble::SetText(Utf8(text), clear);
+    }
+    const OrvoWString& GetText() const override { return m_strText; }
+    void Show() override { CSpeechBubble::Show(); }
+    void Hide() override {
+        CSpeechBubble::Hide();
+        m_strText = OrvoWString();
+    }
+    bool IsShown() const override { return CSpeechBubble::IsShown(); }
+    void SetOffset(float x, float y) override { CSpeechBubble::SetOffset(x, y); }
+    void SetRect(float left, float top, float right, float bottom) override { SetXY(left, top, right, bottom); }
+    void SetUV(float left, float top, float right, float bottom) override {
+        Orvo2DRect::SetUV(left, top, right, bottom);
+    }
+    void SetTexture(const OrvoString& name) override { Orvo2DRect::SetTexture(name); }
+    void SetFont(const char* font, float width, float height) override {
+        m_pLabel->Font(OrvoString(font != nullptr ? font : "")).Size(width, height, -1.0f);
+    }
+
+private:
+    OrvoWString m_strText;
+};
+
+}  // namespace
+
+CActorSpeechBubble* CHudActorOverlays::CreateSpeechBubble(CActor& owner, const char* texture,
+                                                          const OrvoWString& text, const OrvoColor& colour,
+                                                          float size, float /*scale*/) {
+    return new CHudSpeechBubble(owner, texture, text, colour, size);
+}
+
+CActorTextMarker* CHudActorOverlays::CreateNameLabel(CActor& owner, const OrvoString& name,
+                                                     const OrvoColor& colour, float size, float /*scale*/) {
+    return new CHudNameLabel(owner, name, colour, size);
 }

@@ -8,10 +8,16 @@
 // Head position: the point 1.5 units above the actor's origin, projected; X = width x (x + 1)
 // / 2 and Y = height x (y - 1) / 2 in the view's pixels (y upwards from the top edge), each
 // put at 2000 (off any screen) when the projection is beyond +-100.
+//
+// CHudActorOverlays is the factory the in-match GUI installs for the actors (actor/
+// ActorOverlays.h): their name labels and speech bubbles are the classes here, drawn with the
+// settings' font file (an engine string draws with a font file; the GUI's font names are the
+// GUI's own). Head sprites stay the plain markers of the built-in factory.
 
 #include <cstdint>
 
 #include "Math/OrvoColor.h"
+#include "actor/ActorOverlays.h"
 #include "Object/Orvo2DEntity.h"
 #include "Object/Orvo2DString.h"
 
@@ -73,4 +79,12 @@ public:
 
 private:
     OrvoNode* m_pActor;
+};
+
+class CHudActorOverlays : public CActorOverlayFactory {
+public:
+    CActorSpeechBubble* CreateSpeechBubble(CActor& owner, const char* texture, const OrvoWString& text,
+                                           const OrvoColor& colour, float size, float scale) override;
+    CActorTextMarker* CreateNameLabel(CActor& owner, const OrvoString& name, const OrvoColor& colour, float size,
+                                      float scale) override;
 };

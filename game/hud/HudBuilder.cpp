@@ -9,6 +9,7 @@
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"
+#include "hud/ActorOverlays.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"
@@ -31,6 +32,7 @@
 namespace {
 
 CHudBuilder g_Builder;
+CHudActorOverlays g_Overlays;
 
 void Store(CMatchMode& mode, const CHudSet& hud) {
     for (int side = 0; side < 2; ++side) {
@@ -315,12 +317,14 @@ void CHudBuilder::OnResultStep(CMatchMode& mode) {
 
 void Hud_Install() {
     MatchGui_Install(&g_Builder);
+    SetActorOverlays(&g_Overlays);
     hudtips::InstallMatchHooks();
     CGUIState::SetTutorialMaker([] { return std::make_unique<CGameTutorialPanel>(); });
 }
 
 void Hud_Uninstall() {
     if (MatchGui_Builder() == &g_Builder) MatchGui_Install(nullptr);
+    if (&ActorOverlays() == &g_Overlays) SetActorOverlays(nullptr);
     hudtips::UninstallMatchHooks();
     CGUIState::SetTutorialMaker(nullptr);
 }
