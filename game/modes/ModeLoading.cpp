@@ -139,11 +139,13 @@ int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
             else if (REPLAYRECORDER->GetState() == CReplayRecorder::REPLAY_PLAYING)
                 ModeLoading_PassageOfReplay(REPLAYRECORDER->m_Setup, MatchSetup(modeType));
         }
-        // A quest's own set-up has already filled the mode's setup; keep its length. A room's
-        // match lasts the settings' periods with their fades and the half-time break between.
+        // A quest's own set-up has already filled the mode's setup from the room's players and
+        // added its computer players (SetUpQuest); keep it. A room's match lasts the settings'
+        // periods with their fades and the half-time break between.
+        const bool ownSetup = modeType == MODE_QUEST && (SYSTEMINFO == nullptr || !SYSTEMINFO->m_IsReplay);
         const int32_t length =
             modeType == MODE_NORMAL ? ModeLoading_RoomMatchLength() : mode->m_Setup.m_MatchLength;
-        ModeLoading_CopySetup(MatchSetup(modeType), modeType, mode->m_Setup);
+        if (!ownSetup) ModeLoading_CopySetup(MatchSetup(modeType), modeType, mode->m_Setup);
         mode->m_Setup.m_MatchLength = length;
         if (modeType == MODE_NORMAL) {
             mode->m_Setup.m_bHalfTimeBreak = true;
@@ -167,8 +169,11 @@ void CModeLoadingHooks::ReleaseStage(int32_t modeType) {
     if (CMatchMode* mode = CMatchMode::ForType(modeType)) mode->ReleaseStage();
 }
 
+// The quest's match starts from the room's players, to whom the quest adds its own.
 void CModeLoadingHooks::SetUpQuest(int32_t quest) {
-    if (QUESTMODE != nullptr) QUESTMODE->SetupQuest(quest);
+    if (QUESTMODE == nullptr) return;
+    ModeLoading_CopySetup(MatchSetup(MODE_QUEST), MODE_QUEST, QUESTMODE->m_Setup);
+    QUESTMODE->SetupQuest(quest);
 }
 
 void ModeLoading_Install() {

@@ -677,8 +677,9 @@ std::map<uint32_t, std::string> ProgressTexts() {
 void AddQuestDocuments(std::map<std::string, std::string>& docs) {
     // The quests of the local server's table (tools/server/data/quests.xml): the same numbers,
     // names and coin fees, the reward its experience. Each is a short match on the demo pitch
-    // against a computer keeper with an objective the player can miss: no goal let in, or goals
-    // to score past the keeper before the whistle.
+    // against a computer keeper, with a computer player beside the player or against it, and an
+    // objective the player can miss: no goal let in, or goals to score past the keeper before
+    // the whistle.
     const struct {
         int index;
         const char* name;
@@ -692,15 +693,21 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         // among them. The quest's time is 6 s more: a match that starts short takes its opening
         // from the time it is given, a quest's as a room's.
         int seconds;
+        // The quest's computer player and its team (0 the player's, 1 the other).
+        const char* computer;
+        int team;
     } quests[] = {
-        // No goal let in: 24 s of play, time for the computer player to reach the goal.
-        {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20, 30},
+        // No goal let in: 24 s of play beside a computer team-mate, the first touches of the ball.
+        {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20, 30, "Tin Winger", 0},
         // A goal: a run from the kick-off and a shot take some ten seconds, so 54 s of play
-        // leave room for a missed shot or two and a keeper's save.
-        {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60},
-        // Two goals: 84 s of play, with the kick-off after the first goal between them.
-        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80,
-         90}};
+        // leave room for a missed shot or two and a keeper's save; a computer team-mate runs
+        // the flank for a pass.
+        {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60,
+         "Tin Winger", 0},
+        // Two goals: 84 s of play, with the kick-off after the first goal between them, against
+        // a computer player who goes for the ball and for the player's goal.
+        {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80, 90,
+         "Robo Keeper", 1}};
     const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     std::string xml = "<QuestListInfo>\n";
     for (const auto& q : quests) {
@@ -719,8 +726,10 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
             "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) + "\" Times=\"0\" BonusType=\"" +
             std::to_string(q.type) + "\" BonusValue=\"" + reward + "\" BonusEx=\"" + twice +
             "\"/></Settings>\n"
-            "    <AI><Node name=\"Robo Keeper\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\""
-            " AIEmblem=\"1\" Team=\"1\" Position=\"2\"/></AI>\n"
+            "    <AI><Node name=\"" +
+            q.computer +
+            "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
+            std::to_string(q.team) + "\" Position=\"" + (q.team == 0 ? "1" : "2") + "\"/></AI>\n"
             "  </QuestList>\n";
     }
     docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
