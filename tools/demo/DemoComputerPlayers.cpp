@@ -1,9 +1,9 @@
 // The computer players of the co-op rooms: the list a room captain's game draws them from and
-// the profiles each names (attributes, looks, items and emblems). Every profile is of type 0,
-// which the game reads as its own defaults (the computer players' standard attributes and
-// outfit), so the demo's figures need nothing else. The list holds two series (1 and 2, each
-// with a partner 100 further on), as the two-against-two room picks a computer team-mate of
-// the same series.
+// the profiles each names (attributes, looks, items and emblems). The profiles the rooms name
+// are of type 0, which the game reads as its own defaults (the computer players' standard
+// attributes and outfit); the quests' computer players wear their side's kit. The list holds
+// two series (1 and 2, each with a partner 100 further on), as the two-against-two room picks a
+// computer team-mate of the same series.
 
 #include <string>
 
@@ -36,6 +36,27 @@ std::string Profile(const char* tag, int slots, const char* extra) {
     return xml + "  </" + tag + ">\n</" + tag + "Info>\n";
 }
 
+// The looks of the computer players: record 1 the game's own outfit; 2 and 3 the quests' kits
+// of the blue side (the figure's own blue shirt, no top over it) and of the red side (the red
+// and white stripes), so that a quest's two sides are told apart by their shirts. A kit fills the
+// slots of the twelve a figure wears: top, bottoms, shoes and socks (2, 3, 4 and 10).
+std::string AvatarProfiles() {
+    std::string xml = "<AI_AvatarInfo>\n  <AI_Avatar Index=\"1\" Type=\"0\" Sex=\"1\">\n  </AI_Avatar>\n";
+    const struct {
+        int index;
+        int top;
+    } kits[] = {{2, 0}, {3, 15000}};
+    for (const auto& kit : kits) {
+        xml += "  <AI_Avatar Index=\"" + std::to_string(kit.index) + "\" Type=\"1\" Sex=\"1\">\n";
+        const int parts[12] = {0, 0, kit.top, 20000, 50000, 0, 0, 0, 0, 0, 60000, 0};
+        for (int slot = 0; slot < 12; ++slot)
+            xml += "    <Node Type=\"" + std::to_string(slot) + "\" value=\"" + std::to_string(parts[slot]) +
+                   "\" level=\"1\"/>\n";
+        xml += "  </AI_Avatar>\n";
+    }
+    return xml + "</AI_AvatarInfo>\n";
+}
+
 }  // namespace
 
 void AddComputerPlayerDocuments(std::map<std::string, std::string>& docs) {
@@ -48,7 +69,7 @@ void AddComputerPlayerDocuments(std::map<std::string, std::string>& docs) {
                 std::to_string(c.position) + "\"/>\n";
     docs[std::string(kLanguageFolder) + "/Export/AI_List.xml"] = list + "</AI_ListInfo>\n";
     docs[std::string(kProfileFolder) + "AI_Attribute.xml"] = Profile("AI_Attribute", 0, "");
-    docs[std::string(kProfileFolder) + "AI_Avatar.xml"] = Profile("AI_Avatar", 0, " Sex=\"1\"");
+    docs[std::string(kProfileFolder) + "AI_Avatar.xml"] = AvatarProfiles();
     docs[std::string(kProfileFolder) + "AI_Item.xml"] = Profile("AI_Item", 0, "");
     docs[std::string(kProfileFolder) + "AI_Emblem.xml"] = Profile("AI_Emblem", 4, "");
 }

@@ -693,7 +693,8 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         // among them. The quest's time is 6 s more: a match that starts short takes its opening
         // from the time it is given, a quest's as a room's.
         int seconds;
-        // The quest's computer player and its team (0 the player's, 1 the other).
+        // The quest's computer player and its team (0 the player's, 1 the other); each side
+        // wears its own kit (AI_Avatar.xml, records 2 and 3).
         const char* computer;
         int team;
     } quests[] = {
@@ -728,7 +729,8 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
             "\"/></Settings>\n"
             "    <AI><Node name=\"" +
             q.computer +
-            "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"1\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
+            "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"" + std::to_string(q.team == 0 ? 2 : 3) +
+            "\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
             std::to_string(q.team) + "\" Position=\"" + (q.team == 0 ? "1" : "2") + "\"/></AI>\n"
             "  </QuestList>\n";
     }

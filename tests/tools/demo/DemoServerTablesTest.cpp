@@ -2,7 +2,7 @@
 // the server pays what the screens promise: each quest's fee, its body part and its reward (and
 // twice that with a double reward), its length and the goals its objective asks for; the training each body
 // part needs at each level; each mission's rewards by grade and, for a time, its time as the most a result
-// can be.
+// can be; and the computer players of a quest's two sides dressed apart.
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -87,6 +87,44 @@ TEST(DemoServerTables, TheServerKnowsEveryQuestAsTheQuestListGivesIt) {
             << "the goals its objective asks for";
     }
     EXPECT_EQ(data.quests.size(), quests);
+}
+
+// Each quest's computer player wears a look of its own (a record of type 1, which the quest
+// puts on it) with its side's top, and the two sides' tops differ, so that a quest's sides are
+// told apart on the pitch.
+TEST(DemoServerTables, AQuestsComputerPlayersWearTheirSidesKit) {
+    std::map<std::string, std::string> docs;
+    demo::AddQuestDocuments(docs);
+    demo::AddComputerPlayerDocuments(docs);
+    auto parse = [&](const std::string& path, OrvoXmlDocument& document) {
+        const auto doc = docs.find(path);
+        ASSERT_NE(doc, docs.end()) << path;
+        ASSERT_EQ(document.ParseMemory(doc->second.data(), doc->second.size()), OrvoXmlResult::Parsed);
+    };
+    OrvoXmlDocument avatars, quests;
+    parse("Resource/xml/Quest/AI_Avatar.xml", avatars);
+    parse(std::string(demo::kLanguageFolder) + "/QuestList.xml", quests);
+    if (HasFatalFailure()) return;
+    std::map<std::string, const xmlNode*> looks;
+    for (const xmlNode* a = xmlDocGetRootElement(avatars.GetDocument())->children; a; a = a->next)
+        if (Is(a, "AI_Avatar")) looks[Attribute(a, "Index")] = a;
+    std::map<int, std::set<int>> tops;  // by side
+    for (const xmlNode* q = xmlDocGetRootElement(quests.GetDocument())->children; q; q = q->next) {
+        const xmlNode* ai = Is(q, "QuestList") ? Child(q, "AI") : nullptr;
+        for (const xmlNode* player = ai ? ai->children : nullptr; player; player = player->next) {
+            if (!Is(player, "Node")) continue;
+            SCOPED_TRACE(Attribute(player, "name"));
+            const auto look = looks.find(Attribute(player, "AIAvatar"));
+            ASSERT_NE(look, looks.end());
+            EXPECT_EQ(Number(look->second, "Type"), 1) << "a look the quest puts on";
+            int top = -1;
+            for (const xmlNode* part = look->second->children; part; part = part->next)
+                if (Is(part, "Node") && Number(part, "Type") == 2) top = Number(part, "value");
+            tops[Number(player, "Team")].insert(top);
+        }
+    }
+    ASSERT_EQ(tops.size(), 2u) << "quests with computer players on both sides";
+    for (int top : tops[0]) EXPECT_EQ(tops[1].count(top), 0u) << "both sides in top " << top;
 }
 
 TEST(DemoServerTables, TheServersTrainingNeedsAreTheLevelTablesBodyValues) {
