@@ -156,13 +156,15 @@ ScreenEntry Practice() {
     return s;
 }
 
-// The quest's objectives at the right, the give-up button at the left.
+// The quest's objectives at the right, the give-up button at the left. A row is wide enough for
+// the longest objective with its count, "- Opponent gets less than 1 goals. (0/1)" (some 320
+// pixels of 800).
 ScreenEntry QuestObjectives() {
     Layout l("quest_objects");
-    l.Add("quest_object", kPanelType, "", Box(0.7f, 0.3f, 0.29f, 0.35f));
+    l.Add("quest_object", kPanelType, "", Box(0.55f, 0.3f, 0.44f, 0.35f));
     for (int i = 0; i < 7; ++i)
         l.Add(N("gui_quest_objects_text_%d", i), kLabelType, "quest_object",
-              Box(0.04f, 0.03f + 0.135f * float(i), 0.92f, 0.13f));
+              Box(0.03f, 0.03f + 0.135f * float(i), 0.94f, 0.13f));
     l.Button("gui_quest_objects_abort", "", "MC_Quit");
     l.s.places["gui_quest_objects_abort"] = Box(0.005f, 0.43f, 0.12f, 0.05f);
     l.s.captions["gui_quest_objects_abort"] = "Give up";

@@ -392,6 +392,19 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     }
 }
 
+// The longest line the demo's quests give fits a row of the objectives whole: a line cut at
+// both ends loses its first words.
+TEST_F(HudPanels, TheQuestObjectivesLinesFitTheirRows) {
+    Start<QuestMode>(MODE_QUEST);
+    ASSERT_NE(Panel<CQuestObjectivePanel>(5), nullptr);
+    for (int row : {0, 6}) {
+        ZURIRURI::CWidget line = ZURIRURI::GetWidget(("gui_quest_objects_text_" + std::to_string(row)).c_str());
+        ASSERT_TRUE(line.IsValid()) << row;
+        gui::SetTextW(line, u"- Opponent gets less than 1 goals. (0/1)");
+        EXPECT_LE(line.GetTextExtent(), line.GetSize(true).width) << row;
+    }
+}
+
 TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     GameMode& mode = Start<GameMode>(MODE_NORMAL);
     CGameItemBar* bar = Panel<CGameItemBar>(1);
