@@ -1,8 +1,6 @@
 #include "hud/GameMessageBox.h"
 
 #include "api/ZuriRURIWidgets.h"
-#include "data/GameSettings.h"
-#include "data/SystemInfo.h"
 #include "gui/shared/GuiWidgets.h"
 #include "kernel/event.h"
 #include "kernel/window.h"
@@ -40,19 +38,6 @@ void CGameMessageBox::ShowNotice(const char16_t* text, const char* font, int32_t
         m_Kind = kind;
     }
     m_strText = shown;
-}
-
-std::u16string CGameMessageBox::CountDownText(const std::u16string& text, uint32_t framesLeft, uint32_t fps) {
-    const std::string seconds = std::to_string(fps != 0 ? framesLeft / fps : 0u);
-    return text + u"(" + std::u16string(seconds.begin(), seconds.end()) + u")";
-}
-
-void CGameMessageBox::OnShut() {
-    CMatchMode* mode = CMatchMode::Current();
-    if (m_Kind != 5 || mode == nullptr) return;
-    const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
-    gui::SetTextW(gui::Widget("game_message_text"),
-                  CountDownText(m_strText, mode->Clock().m_ReplayOfferTimer, fps));
 }
 
 void CGameMessageBox::Quit() {

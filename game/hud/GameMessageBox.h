@@ -7,7 +7,8 @@
 //   6 leave the replay (Yes ends the match), 7 abandon the quest (Yes abandons).
 // The mode shows it (CMatchPanels::ShowNotice) only while its kind is 0 and closes it by kind
 // (CMatchPanels::HideNotice), so an old close request never closes a newer message. While it
-// is shown no key-up reaches the panels below; Enter answers as OK or Yes would.
+// is shown no key-up reaches the panels below; Enter answers as OK or Yes would. The
+// save-replay question stays until it is answered.
 
 #include <string>
 
@@ -21,10 +22,6 @@ public:
     const char* GetName() override { return "gui_game_message"; }
     const char* LayoutTail() const override { return "/gamegui/Common/gui_layout_game_message.xml"; }
     void OnCreate() override;
-    // The save-replay question's count-down, refreshed every frame while it runs.
-    void OnShut() override;
-    // The mode's frame hook of a shown box: the same refresh.
-    void Update() override { OnShut(); }
     int OnKeyUp(ORVO_UEvent* event) override;
 
     // Front, buttons by flag (0 OK, 1 yes and no), font, text and kind.
@@ -36,9 +33,6 @@ public:
     bool OnOk(const ORVOGUI::CEventArgs& args);
     bool OnYes(const ORVOGUI::CEventArgs& args);
     bool OnNo(const ORVOGUI::CEventArgs& args);
-
-    // The count-down text of the save-replay question: the text, "(", whole seconds, ")".
-    static std::u16string CountDownText(const std::u16string& text, uint32_t framesLeft, uint32_t fps);
 
 private:
     void Quit();

@@ -365,8 +365,11 @@ void CMatchMode::EndPhaseNotices() {
                     Panels().ShowNotice(Text(3910).c_str(), 5, UiFont(), 1);
                 }
                 if (notice.m_pPanel != nullptr) notice.m_pPanel->OnFrame();
-                if (Clock().m_ReplayOfferTimer > 0 && notice.m_bVisible) {
-                    --Clock().m_ReplayOfferTimer;
+                // The question waits for the player's answer: a hand needs its time, and a
+                // question that closed by itself would drop the match's replay unasked. The
+                // timer only marks the question as asked.
+                if (notice.m_bVisible) {
+                    if (Clock().m_ReplayOfferTimer > 0) --Clock().m_ReplayOfferTimer;
                 } else {
                     Clock().m_ReplayOfferTimer = uint32_t(5 * F);
                     Clock().m_bReplayOffer = false;

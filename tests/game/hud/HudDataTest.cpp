@@ -185,8 +185,6 @@ TEST_F(HudData, QuestRowsPracticeDigitsAndBannerNumbers) {
     EXPECT_EQ(CGameBroadcastPanel::LineDigit(1, 105, 3), "set:Default image:image");
     EXPECT_EQ(CGameBroadcastPanel::LineDigit(1, 0, 0), "set:Default image:image");
 
-    EXPECT_EQ(CGameMessageBox::CountDownText(u"Save?", 299, 60), u"Save?(4)");
-    EXPECT_EQ(CGameMessageBox::CountDownText(u"Save?", 5, 0), u"Save?(0)");
     EXPECT_STREQ(AppendNumber(OrvoString("slot"), 0).c_str(), "slot0");
     EXPECT_STREQ(AppendNumber(OrvoString(""), -5).c_str(), "-5");
     EXPECT_STREQ(AppendNumber(OrvoString("a_rather_long_window_name"), 68).c_str(),

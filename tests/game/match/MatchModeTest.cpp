@@ -224,15 +224,20 @@ TEST_F(ModeStage, AnEndWithAResultAsksForTheReplayThenFadesToBlack) {
     mode.EndMatch(END_RESULT);
     EXPECT_EQ(mode.Clock().m_EndPhaseLength, 4);  // kept for a result
     GAMECLIENT->m_CharacterDataReceived = false;
-    // From (E - fadeTime) x F = 60 the question shows, counting down while it is visible.
+    // From (E - fadeTime) x F = 60 the question shows.
     for (int c = 1; c <= 60; ++c) mode.ShutCB();
     EXPECT_EQ(panels[17].m_NoticeKind, 5);
     EXPECT_EQ(panels[17].m_NoticeFlag, 1);
     const uint32_t timer = mode.Clock().m_ReplayOfferTimer;
     EXPECT_EQ(timer, 5u * 60u - 1u);
     const int counter = mode.Clock().m_EndPhaseCounter;
-    mode.ShutCB();  // the counter stands still while the question is on screen
+    // The question waits for the player, well past five seconds, and the counter stands still
+    // while it is on screen.
+    for (int c = 0; c < 10 * 60; ++c) mode.ShutCB();
     EXPECT_EQ(mode.Clock().m_EndPhaseCounter, counter);
+    EXPECT_TRUE(mode.Clock().m_bReplayOffer);
+    EXPECT_TRUE(mode.Panels().m_Panels[17].m_bVisible);
+    EXPECT_EQ(panels[17].m_Notices, 1) << "asked once";
     // Closed: the question ends and the next frame starts the result fade.
     mode.Panels().m_Panels[17].m_bVisible = false;
     mode.ShutCB();
