@@ -175,7 +175,9 @@ public:
     }
     bool IsShown() const override { return CSpeechBubble::IsShown(); }
     void SetOffset(float x, float y) override { CSpeechBubble::SetOffset(x, y); }
-    void SetRect(float left, float top, float right, float bottom) override { SetXY(left, top, right, bottom); }
+    void SetRect(float left, float top, float right, float bottom) override {
+        SetXY(left, top, right, bottom);
+    }
     void SetUV(float left, float top, float right, float bottom) override {
         Orvo2DRect::SetUV(left, top, right, bottom);
     }

@@ -17,9 +17,9 @@
 #include <cstdint>
 
 #include "Math/OrvoColor.h"
-#include "actor/ActorOverlays.h"
 #include "Object/Orvo2DEntity.h"
 #include "Object/Orvo2DString.h"
+#include "actor/ActorOverlays.h"
 
 class CActorOverlay : public Orvo2DRect {
 public:
@@ -85,6 +85,6 @@ class CHudActorOverlays : public CActorOverlayFactory {
 public:
     CActorSpeechBubble* CreateSpeechBubble(CActor& owner, const char* texture, const OrvoWString& text,
                                            const OrvoColor& colour, float size, float scale) override;
-    CActorTextMarker* CreateNameLabel(CActor& owner, const OrvoString& name, const OrvoColor& colour, float size,
-                                      float scale) override;
+    CActorTextMarker* CreateNameLabel(CActor& owner, const OrvoString& name, const OrvoColor& colour,
+                                      float size, float scale) override;
 };

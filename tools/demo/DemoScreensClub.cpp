@@ -370,7 +370,8 @@ void OwnClubView(Layout& l) {
     l.Add(menu, kPanelType, members, Box(0.55f, 0.1f, 0.4f, 0.44f));
     for (int n = 1; n <= 8; ++n) {
         const std::string entry = Box(0.03f, 0.01f + 0.14f * float(n - 1), 0.94f, 0.13f);
-        l.Add(N("gui_club_memberlist_fuction_text_%02d", n), n < 8 ? kMenuEntryType : kLabelType, menu, entry);
+        l.Add(N("gui_club_memberlist_fuction_text_%02d", n), n < 8 ? kMenuEntryType : kLabelType, menu,
+              entry);
         const std::string button = N("gui_club_memberlist_fuction_%02d", n);
         l.Add(button, kLabelType, menu, entry);
         l.Bind(button, "MouseClick", "MC_MemberListFunction");

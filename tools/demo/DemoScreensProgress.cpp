@@ -713,26 +713,25 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
     std::string xml = "<QuestListInfo>\n";
     for (const auto& q : quests) {
         const std::string reward = std::to_string(q.reward), twice = std::to_string(2 * q.reward);
-        xml +=
-            "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
-            "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
-            std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
-            "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
-            " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
-            q.objective + "\" GameTime=\"" + std::to_string(q.seconds + 6) +
-            "\" StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
-            " Lmax=\"50\" Fmax=\"50\">\n"
-            "    <Settings><Node Grade=\"0\" Bonus=\"" +
-            words[q.type] + " +" + reward + "\" ExBonus=\"" + words[q.type] + " +" + twice +
-            "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) + "\" Times=\"0\" BonusType=\"" +
-            std::to_string(q.type) + "\" BonusValue=\"" + reward + "\" BonusEx=\"" + twice +
-            "\"/></Settings>\n"
-            "    <AI><Node name=\"" +
-            q.computer +
-            "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"" + std::to_string(q.team == 0 ? 2 : 3) +
-            "\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
-            std::to_string(q.team) + "\" Position=\"" + (q.team == 0 ? "1" : "2") + "\"/></AI>\n"
-            "  </QuestList>\n";
+        xml += "  <QuestList QuestIndex=\"" + std::to_string(q.index) + "\" QuestName=\"" + q.name +
+               "\" Description=\"" + q.request + "\" Request=\"" + q.request + "\" Type=\"" +
+               std::to_string(q.type) + "\" Status=\"0\" Level=\"" + std::to_string(q.grade) +
+               "\" QusetTips=\"\" GameMode=\"0\" VSMode=\"0\" Function=\"open\" Map=\"1\" GKLv=\"1\""
+               " FinishedType=\"0\" Blue=\"0\" Red=\"0\" Objective=\"" +
+               q.objective + "\" GameTime=\"" + std::to_string(q.seconds + 6) +
+               "\" StartTime=\"0\" Hmin=\"0\" Bmin=\"0\" Lmin=\"0\" Fmin=\"0\" Hmax=\"50\" Bmax=\"50\""
+               " Lmax=\"50\" Fmax=\"50\">\n"
+               "    <Settings><Node Grade=\"0\" Bonus=\"" +
+               words[q.type] + " +" + reward + "\" ExBonus=\"" + words[q.type] + " +" + twice +
+               "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) + "\" Times=\"0\" BonusType=\"" +
+               std::to_string(q.type) + "\" BonusValue=\"" + reward + "\" BonusEx=\"" + twice +
+               "\"/></Settings>\n"
+               "    <AI><Node name=\"" +
+               q.computer + "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"" +
+               std::to_string(q.team == 0 ? 2 : 3) + "\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
+               std::to_string(q.team) + "\" Position=\"" + (q.team == 0 ? "1" : "2") +
+               "\"/></AI>\n"
+               "  </QuestList>\n";
     }
     docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
     // The commands a quest's player may use: profile "open" (of type 0) allows every one.

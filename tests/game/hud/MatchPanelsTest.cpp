@@ -398,7 +398,8 @@ TEST_F(HudPanels, TheQuestObjectivesLinesFitTheirRows) {
     Start<QuestMode>(MODE_QUEST);
     ASSERT_NE(Panel<CQuestObjectivePanel>(5), nullptr);
     for (int row : {0, 6}) {
-        ZURIRURI::CWidget line = ZURIRURI::GetWidget(("gui_quest_objects_text_" + std::to_string(row)).c_str());
+        ZURIRURI::CWidget line =
+            ZURIRURI::GetWidget(("gui_quest_objects_text_" + std::to_string(row)).c_str());
         ASSERT_TRUE(line.IsValid()) << row;
         gui::SetTextW(line, u"- Opponent gets less than 1 goals. (0/1)");
         EXPECT_LE(line.GetTextExtent(), line.GetSize(true).width) << row;

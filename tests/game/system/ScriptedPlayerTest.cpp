@@ -535,7 +535,8 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
     // in its blue. The menu once showed every entry alike, View among them, which did nothing.
     const scriptedpictures::Picture menu = scriptedpictures::PictureOf(output, "member menu");
     sheet = scriptedpictures::SheetOf(output, "member menu");
-    const auto grey = scriptedpictures::Near(149, 149, 149, 30), blue = scriptedpictures::Near(0, 68, 171, 40);
+    const auto grey = scriptedpictures::Near(149, 149, 149, 30),
+               blue = scriptedpictures::Near(0, 68, 171, 40);
     EXPECT_EQ(sheet["gui_club_memberlist_fuction_text_01"].text, "View");
     EXPECT_GT(scriptedpictures::ShareIn(menu, sheet["gui_club_memberlist_fuction_text_01"], grey), 0.02);
     EXPECT_LT(scriptedpictures::ShareIn(menu, sheet["gui_club_memberlist_fuction_text_01"], blue), 0.005);

@@ -223,7 +223,8 @@ TEST_F(ScriptedProgress, WinsAQuestByScoringItsGoal) {
     ExpectPrinted({"the goal is scored and the objective is met",
                    "the quest is won by its goal: Brain +40 for 20 coins",
                    "back on the quest screen with the quest's first win"});
-    ExpectLogged({"character 5002 starts quest 2 for 20 coins", "character 5002's match of quest 2 ended after",
+    ExpectLogged({"character 5002 starts quest 2 for 20 coins",
+                  "character 5002's match of quest 2 ended after",
                   "with 1 goals (its length 60 s, its goals 1)",
                   "character 5002 wins quest 2: 40 training of body part 1"});
     EXPECT_FALSE(m_pDemo->Logged("the win of quest 2 is refused"));
