@@ -53,6 +53,9 @@ protected:
         passage.Clear();
         passage.m_MapId = kNoSuchMap;
         passage.m_Players[0].m_Slot = 0;
+        // A quest's own setup starts from the passage when the room starts its game (a quest
+        // the tables do not hold adds nothing to it).
+        if (modeType == MODE_QUEST) LoadingModes().SetUpQuest(-1);
         m_Loading.m_nLoadingKind = kind;
         m_Loading.BuildScreen(true);
         m_Loading.ResetStep();
