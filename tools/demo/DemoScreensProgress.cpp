@@ -693,18 +693,19 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
         // among them. The quest's time is 6 s more: a match that starts short takes its opening
         // from the time it is given, a quest's as a room's.
         int seconds;
-        // The quest's computer player and its team (0 the player's, 1 the other); each side
-        // wears its own kit (AI_Avatar.xml, records 2 and 3).
+        // The quest's computer player (none: the player alone against the keeper) and its team
+        // (0 the player's, 1 the other); each side wears its own kit (AI_Avatar.xml, records 2
+        // and 3).
         const char* computer;
         int team;
     } quests[] = {
         // No goal let in: 24 s of play beside a computer team-mate, the first touches of the ball.
         {1, "First touches", "Let no goal in until the whistle.", "clean", 0, 1, 10, 20, 30, "Tin Winger", 0},
         // A goal: a run from the kick-off and a shot take some ten seconds, so 54 s of play
-        // leave room for a missed shot or two and a keeper's save; a computer team-mate runs
-        // the flank for a pass.
+        // leave room for a missed shot or two and a keeper's save. The player scores it alone:
+        // a computer team-mate's goal would win the quest for him.
         {2, "Long passes", "Score a goal past the keeper before the whistle.", "goal", 1, 2, 20, 40, 60,
-         "Tin Winger", 0},
+         nullptr, 0},
         // Two goals: 84 s of play, with the kick-off after the first goal between them, against
         // a computer player who goes for the ball and for the player's goal.
         {3, "Keeper's day", "Score two goals past the keeper before the whistle.", "goals", 3, 3, 40, 80, 90,
@@ -725,13 +726,13 @@ void AddQuestDocuments(std::map<std::string, std::string>& docs) {
                words[q.type] + " +" + reward + "\" ExBonus=\"" + words[q.type] + " +" + twice +
                "\" PriceType=\"1\" Price=\"" + std::to_string(q.fee) + "\" Times=\"0\" BonusType=\"" +
                std::to_string(q.type) + "\" BonusValue=\"" + reward + "\" BonusEx=\"" + twice +
-               "\"/></Settings>\n"
-               "    <AI><Node name=\"" +
-               q.computer + "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"" +
-               std::to_string(q.team == 0 ? 2 : 3) + "\" Item=\"1\" AIEmblem=\"1\" Team=\"" +
-               std::to_string(q.team) + "\" Position=\"" + (q.team == 0 ? "1" : "2") +
-               "\"/></AI>\n"
-               "  </QuestList>\n";
+               "\"/></Settings>\n";
+        if (q.computer != nullptr)
+            xml += std::string("    <AI><Node name=\"") + q.computer +
+                   "\" AIStyle=\"0\" AttributeIndex=\"1\" AIAvatar=\"" + std::to_string(q.team == 0 ? 2 : 3) +
+                   "\" Item=\"1\" AIEmblem=\"1\" Team=\"" + std::to_string(q.team) + "\" Position=\"" +
+                   (q.team == 0 ? "1" : "2") + "\"/></AI>\n";
+        xml += "  </QuestList>\n";
     }
     docs[std::string(kLanguageFolder) + "/QuestList.xml"] = xml + "</QuestListInfo>\n";
     // The commands a quest's player may use: profile "open" (of type 0) allows every one.
