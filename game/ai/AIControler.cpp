@@ -13,6 +13,7 @@
 #include "actor/Player.h"
 #include "ai/AIAgent.h"
 #include "data/DataTableReader.h"
+#include "state/GameContext.h"
 
 namespace {
 
@@ -164,8 +165,7 @@ void TeamDefendState::Execute(ControlStateMachine& owner) {
 // ---- The controller ----
 
 CAIControler& CAIControler::GetInstance() {
-    static CAIControler controller;
-    return controller;
+    return OrvoGameContext().Part<CAIControler>();
 }
 
 CAIControler::CAIControler() {

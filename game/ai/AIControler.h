@@ -173,6 +173,8 @@ public:
     std::vector<CGoalKeeper*> m_Keepers;
 
 private:
+    // One per game context, made on first use (GetInstance).
+    friend class CGameContext;
     CAIControler();
     void BuildRegions();
     static bool BuiltHalf(const CAIRegion& region) { return region.m_fLeft <= 0.0f; }

@@ -6,11 +6,19 @@
 #include "ai/AIAgent.h"
 #include "ai/AIControler.h"
 #include "ai/ControlStateTable.h"
+#include "state/GameContext.h"
 
 namespace {
 
-int32_t g_AgentStateSet = CAIAgent::kDefaultSet;
-CAIMatchAI* g_pInstalled = nullptr;
+// The installed controller of the game's context, and the state set its agents start in.
+struct CInstalledAI {
+    CAIMatchAI m_Controller;
+    int32_t m_AgentStateSet = CAIAgent::kDefaultSet;
+};
+
+int32_t& AgentStateSet() {
+    return OrvoGameContext().Part<CInstalledAI>().m_AgentStateSet;
+}
 
 }  // namespace
 
@@ -56,7 +64,7 @@ void CAIMatchAI::FlipRegionHalves() {
 CPlayerAgent* CAIMatchAI::CreateAgent(CPlayer& player, int32_t level) {
     CAIAgent* agent = new CAIAgent(&player);
     agent->LoadConfig(level);
-    if (g_AgentStateSet != CAIAgent::kDefaultSet) agent->SetStateSet(g_AgentStateSet);
+    if (AgentStateSet() != CAIAgent::kDefaultSet) agent->SetStateSet(AgentStateSet());
     return agent;
 }
 
@@ -71,20 +79,20 @@ void CAIMatchAI::ReleaseStage() {
 }
 
 void CAIMatchAI::SetAgentStateSet(int32_t set) {
-    g_AgentStateSet = ControlStateTable::Instance().Get(set, 0) != nullptr ? set : CAIAgent::kDefaultSet;
+    AgentStateSet() = ControlStateTable::Instance().Get(set, 0) != nullptr ? set : CAIAgent::kDefaultSet;
 }
 
 int32_t CAIMatchAI::GetAgentStateSet() {
-    return g_AgentStateSet;
+    return AgentStateSet();
 }
 
 void AI_InstallMatchAI() {
-    static CAIMatchAI controller;
+    CInstalledAI& installed = OrvoGameContext().Part<CInstalledAI>();
     ControlStateTable::Instance();
-    g_pInstalled = &controller;
-    SetMatchAI(&controller);
+    SetMatchAI(&installed.m_Controller);
 }
 
 bool AI_IsMatchAIInstalled() {
-    return g_pInstalled != nullptr && &MatchAI() == g_pInstalled;
+    const CInstalledAI* installed = OrvoGameContext().FindPart<CInstalledAI>();
+    return installed != nullptr && &MatchAI() == &installed->m_Controller;
 }

@@ -2,23 +2,24 @@
 
 #include <cstring>
 
+#include "state/GameContext.h"
+
 namespace {
 
-CCountedBuffer* g_pCountedBuffer = nullptr;
 constexpr uint32_t kMaxRecords = 255;
 
 }  // namespace
 
 CCountedBuffer::CCountedBuffer() : m_pBuffer(nullptr), m_pWrite(nullptr), m_nCapacity(0), m_nRecordSize(0) {
-    g_pCountedBuffer = this;
+    OrvoGameContext().m_CountedBuffer.Enter(this);
 }
 
 CCountedBuffer::~CCountedBuffer() {
-    if (g_pCountedBuffer == this) g_pCountedBuffer = nullptr;
+    OrvoGameContext().m_CountedBuffer.Leave(this);
 }
 
 CCountedBuffer* CCountedBuffer::GetGlobal() {
-    return g_pCountedBuffer;
+    return COUNTEDBUFFER;
 }
 
 uint8_t* CCountedBuffer::Attach(uint8_t* buffer, size_t capacity, uint32_t recordSize, bool keepCount) {

@@ -9,21 +9,18 @@
 #include "platform/Path.h"
 
 void GameData_CreateSystemObjects() {
-    new CGameSettings;  // publishes itself as SETTINGS
-    if (SETTINGS == nullptr) return;
-    SETTINGS->m_ScreenWidth = 800;
-    SETTINGS->m_ScreenHeight = 600;
+    CGameSettings* settings = OrvoGameContext().m_Settings.Make();
+    settings->m_ScreenWidth = 800;
+    settings->m_ScreenHeight = 600;
 }
 
 void GameData_CreateGameObjects() {
-    new CSystemInfo;
+    OrvoGameContext().m_SystemInfo.Make();
 }
 
 void GameData_DestroyGameObjects() {
-    delete SYSTEMINFO;
-    SYSTEMINFO = nullptr;
-    delete SETTINGS;
-    SETTINGS = nullptr;
+    OrvoGameContext().m_SystemInfo.Drop();
+    OrvoGameContext().m_Settings.Drop();
 }
 
 bool SwitchDataPack(int number) {
@@ -34,12 +31,8 @@ bool SwitchDataPack(int number) {
     const int32_t height = SETTINGS != nullptr ? SETTINGS->m_ScreenHeight : 0;
     ORVO_UnloadAllXdbPack();
     if (!ORVO_LoadXdbPack(pack.c_str(), true)) GameData_Report("data pack %s cannot be loaded", pack.c_str());
-    delete SETTINGS;
-    SETTINGS = nullptr;
-    new CGameSettings;
-    if (SETTINGS != nullptr) {
-        SETTINGS->m_ScreenWidth = width;
-        SETTINGS->m_ScreenHeight = height;
-    }
+    CGameSettings* settings = OrvoGameContext().m_Settings.Make();
+    settings->m_ScreenWidth = width;
+    settings->m_ScreenHeight = height;
     return true;
 }

@@ -144,7 +144,7 @@ void Setting_FormatFontName(const char* format, int size, char (&out)[kFontNameS
 }
 
 CGameSettings::CGameSettings() {
-    SETTINGS = this;
+    OrvoGameContext().m_Settings.Enter(this);
     SetDefaults();
     if (createParamDictionary(kSettingsDictionary)) RegisterParameters();
     LoadSettingXml();
@@ -152,7 +152,7 @@ CGameSettings::CGameSettings() {
 }
 
 CGameSettings::~CGameSettings() {
-    if (SETTINGS == this) SETTINGS = nullptr;
+    OrvoGameContext().m_Settings.Leave(this);
 }
 
 void CGameSettings::SetDefaults() {

@@ -21,7 +21,7 @@ CSystemInfo::CSystemInfo()
       m_Options(),
       m_ExpressionTable(16),
       m_bModelGroup(false) {
-    SYSTEMINFO = this;
+    OrvoGameContext().m_SystemInfo.Enter(this);
     CreateModelGroup();
     // One fixed order: the prices need the items, the options the render window and the sound;
     // no other loader needs another.
@@ -68,7 +68,7 @@ CSystemInfo::~CSystemInfo() {
         delete item;
         item = nullptr;
     }
-    if (SYSTEMINFO == this) SYSTEMINFO = nullptr;
+    OrvoGameContext().m_SystemInfo.Leave(this);
 }
 
 void CSystemInfo::CreateModelGroup() {

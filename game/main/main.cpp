@@ -189,7 +189,7 @@ CShellClientHooks g_ClientHooks;
 
 // The screens: the GUI's (the login wait dialog's queue places go through them too).
 CGameClient* NewGameClient() {
-    auto* client = new CGameClient(nullptr, nullptr);
+    CGameClient* client = OrvoGameContext().m_Client.Make(nullptr, nullptr);
     client->SetHooks(&g_ClientHooks);
     Loading_InstallScreens(client);
     return client;
@@ -199,7 +199,7 @@ void DeleteApp() {
     // The frame exchange made before the log-on goes with the application when the game ends
     // before its logo state took it over (a failed or closed log-on); the logo state's own
     // shut-down deletes it otherwise.
-    delete FRAMESYNC;
+    OrvoGameContext().m_FrameSync.Drop();
     delete GameApp();
 }
 
@@ -303,8 +303,7 @@ int32_t LoginIdle(uintptr_t) {
 int32_t LoginCancel(uintptr_t) {
     if (CGameClient* client = GAMECLIENT) {
         client->Disconnect();
-        delete client;
-        GAMECLIENT = nullptr;
+        OrvoGameContext().m_Client.Drop();
         if (FRAMESYNC != nullptr) FRAMESYNC->Init(nullptr);
     }
     return NewGameClient() != nullptr ? 1 : 0;
@@ -405,7 +404,7 @@ int main(int argc, char** argv) {
     Loading_Install();
     Hud_Install();
     if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
-    new CFrameSync(g_Transport, platform::SystemClock());
+    OrvoGameContext().m_FrameSync.Make(g_Transport, platform::SystemClock());
 
     // 12-13: the login dialog.
     LoginParams params;
@@ -493,9 +492,14 @@ int main(int argc, char** argv) {
     ReleaseIGAD();
     MatchModes_DestroyObjects();
     DestroyGameObjects();
+    // The client ends its deferred events with the kernel's tasks, which go with the kernel.
+    OrvoGameContext().m_Client.Drop();
     app->Term();
     DeleteApp();
     CCrashReporter::Uninstall(crashReporter);
+    // The rest of the game's state (the lobby's lists, the AI, the configuration table ...)
+    // goes while the kernel is still up.
+    gameState.Context().DropAll();
     // What the kernel keeps to the end of the process (its units, window, devices and engine)
     // goes before the process's static objects do.
     ORVO_ReleaseKernelResources();

@@ -81,7 +81,7 @@ private:
     OrvoVec3 m_LastAim{0.0f, 0.0f, 0.0f};
 };
 
-// The pad's process-wide control state (shared by every mode).
+// The pad's control state, shared by every mode: a part of the game's context.
 struct CPadControlState {
     bool m_bMoving = false;
     int32_t m_HeldCount = 0;
@@ -92,7 +92,7 @@ struct CPadControlState {
 };
 CPadControlState& MatchMode_PadState();
 
-// The keyboard's process-wide run state (shared by every mode).
+// The keyboard's run state, shared by every mode: a part of the game's context.
 struct CKeyboardRunState {
     bool m_bRunning = false;
     int32_t m_HeldCount = 0;

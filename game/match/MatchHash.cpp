@@ -11,6 +11,7 @@
 #include "match/MatchTask.h"
 #include "match/StageScene.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -18,13 +19,11 @@ namespace {
 constexpr uint64_t kOffset = 1469598103934665603ull;
 constexpr uint64_t kPrime = 1099511628211ull;
 
-std::vector<const CMatchHashSource*> g_Sources;
 // On from the start when ORVO_FRAME_HASH is set to a value other than "0".
 bool InitialPrintSwitch() {
     const char* value = std::getenv("ORVO_FRAME_HASH");
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
-bool g_PrintSwitch = InitialPrintSwitch();
 int32_t InitialPositionsEvery() {
     const char* value = std::getenv("ORVO_FRAME_POSITIONS");
     if (value == nullptr) return 0;
@@ -32,7 +31,17 @@ int32_t InitialPositionsEvery() {
     const long every = std::strtol(value, &end, 10);
     return end != value && every > 0 && every <= 1000000 ? int32_t(every) : 0;
 }
-int32_t g_PositionsEvery = InitialPositionsEvery();
+
+// The sources of the game's context, in the order they registered, and its print switches.
+struct CHashState {
+    std::vector<const CMatchHashSource*> m_Sources;
+    bool m_bPrint = InitialPrintSwitch();
+    int32_t m_PositionsEvery = InitialPositionsEvery();
+};
+
+CHashState& HashState() {
+    return OrvoGameContext().Part<CHashState>();
+}
 
 void PrintLine(const std::string& text) {
     // Without the kernel console (a game started without "-debug") the lines go to the standard
@@ -84,12 +93,14 @@ uint64_t MatchHash_Matrix(uint64_t hash, const OrvoMat4& matrix) {
 }
 
 void MatchHash_Register(const CMatchHashSource* source) {
-    if (source != nullptr && std::find(g_Sources.begin(), g_Sources.end(), source) == g_Sources.end())
-        g_Sources.push_back(source);
+    std::vector<const CMatchHashSource*>& sources = HashState().m_Sources;
+    if (source != nullptr && std::find(sources.begin(), sources.end(), source) == sources.end())
+        sources.push_back(source);
 }
 
 void MatchHash_Unregister(const CMatchHashSource* source) {
-    g_Sources.erase(std::remove(g_Sources.begin(), g_Sources.end(), source), g_Sources.end());
+    std::vector<const CMatchHashSource*>& sources = HashState().m_Sources;
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
 }
 
 uint64_t MatchHash_Frame(const CGameClient* client) {
@@ -106,21 +117,22 @@ uint64_t MatchHash_Frame(const CGameClient* client) {
     if (CMatchMode* mode = CMatchMode::Current()) {
         if (const CStageScene* stage = mode->GetStageScene()) hash = stage->HashState(hash);
     }
-    for (const CMatchHashSource* source : g_Sources) hash = source->HashState(hash);
+    for (const CMatchHashSource* source : HashState().m_Sources) hash = source->HashState(hash);
     return hash;
 }
 
 void MatchHash_SetPrintSwitch(bool on) {
-    g_PrintSwitch = on;
+    HashState().m_bPrint = on;
 }
 
 bool MatchHash_PrintSwitch() {
-    return g_PrintSwitch;
+    return HashState().m_bPrint;
 }
 
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
-    const bool positions = g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0;
-    if (!g_PrintSwitch && !positions) return;
+    const CHashState& state = HashState();
+    const bool positions = state.m_PositionsEvery > 0 && frameIndex % state.m_PositionsEvery == 0;
+    if (!state.m_bPrint && !positions) return;
     // Only a match's frames are printed, from its start until it ends. The screens, the room and
     // the loading before a match step the scene too, but nothing of play is decided there and
     // each game spends a number of frames of its own on them. A match's end phase is each
@@ -128,7 +140,7 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     // result recorded).
     const CMatchMode* mode = CMatchMode::Current();
     if (mode == nullptr || !mode->IsActive() || mode->Clock().m_MatchPhase == PHASE_ENDED) return;
-    if (g_PrintSwitch) {
+    if (state.m_bPrint) {
         const unsigned long long hash = MatchHash_Frame(client);
         PrintLine(platform::Formatf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash));
     }
@@ -138,16 +150,16 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
 }
 
 void MatchHash_SetPositionsEvery(int32_t frames) {
-    g_PositionsEvery = frames > 0 ? frames : 0;
+    HashState().m_PositionsEvery = frames > 0 ? frames : 0;
 }
 
 int32_t MatchHash_PositionsEvery() {
-    return g_PositionsEvery;
+    return HashState().m_PositionsEvery;
 }
 
 std::string MatchHash_Describe() {
     std::string out;
-    for (const CMatchHashSource* source : g_Sources) source->DescribeState(out);
+    for (const CMatchHashSource* source : HashState().m_Sources) source->DescribeState(out);
     // The local player's view, which decides nothing of play: where its screen's right and up
     // lie on the ground.
     OrvoVec3 right, up;

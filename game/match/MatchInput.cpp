@@ -10,14 +10,13 @@
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "match/MatchSound.h"
+#include "state/GameContext.h"
 #include "system/GameSystem.h"
 #include "system/InputMap.h"
 #include "system/NetCommand.h"
 #include "system/ShortMessages.h"
 
 namespace {
-
-CKeyboardRunState g_Keyboard;
 
 enum EKey : int32_t {
     KEY_SPACE = 57,
@@ -83,7 +82,7 @@ void CMatchControls::Tick() {
 }
 
 CKeyboardRunState& MatchMode_KeyboardState() {
-    return g_Keyboard;
+    return OrvoGameContext().Part<CKeyboardRunState>();
 }
 
 void CMatchControls::ReadLocalInput(const int32_t cursor[2]) {
@@ -168,7 +167,7 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
         return keys.IsHeld(code) || (map != nullptr && map->GetState(uint32_t(code)) != 0);
     };
     if (m_Mode.m_bInputEnabled && !chatOpen && self != nullptr) {
-        CKeyboardRunState& run = g_Keyboard;
+        CKeyboardRunState& run = MatchMode_KeyboardState();
         OrvoVec3 point = self->GetPosition();
         // 1. Directions that went down.
         for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) {

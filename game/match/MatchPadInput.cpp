@@ -8,6 +8,7 @@
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "match/MatchSound.h"
+#include "state/GameContext.h"
 #include "system/InputMap.h"
 
 namespace {
@@ -36,8 +37,6 @@ const struct {
     {PAD_UP_LEFT, -1, 1}, {PAD_DOWN_LEFT, -1, -1}, {PAD_UP_RIGHT, 1, 1}, {PAD_DOWN_RIGHT, 1, -1},
 };
 
-CPadControlState g_Pad;
-
 void AddOffset(OrvoVec3& v, const CInputMap& map, float forward, float side) {
     for (int i = 0; i < 3; ++i) v[i] += forward * map.m_Forward[i] + side * map.m_Side[i];
 }
@@ -45,14 +44,14 @@ void AddOffset(OrvoVec3& v, const CInputMap& map, float forward, float side) {
 }  // namespace
 
 CPadControlState& MatchMode_PadState() {
-    return g_Pad;
+    return OrvoGameContext().Part<CPadControlState>();
 }
 
 void CMatchControls::HandlePadControl(const int32_t cursor[2]) {
     CMatchPlayer* player = m_Mode.GetLocalPlayer();
     if (player == nullptr || m_pInputMap == nullptr) return;
     const CInputMap& map = *m_pInputMap;
-    CPadControlState& pad = g_Pad;
+    CPadControlState& pad = MatchMode_PadState();
     OrvoVec3 v = player->GetPosition();
     CMatchGuiHooks& hooks = m_Mode.Panels().GuiHooks();
     if (hooks.IsChatInputOpen()) return;

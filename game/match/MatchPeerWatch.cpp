@@ -13,7 +13,14 @@
 
 namespace {
 
-int32_t g_PeerDelay[CFrameSync::kPlayers] = {};
+// The frames each peer's frames have been missing for, in a row.
+struct CPeerDelays {
+    int32_t m_Frames[CFrameSync::kPlayers] = {};
+};
+
+int32_t* PeerDelays() {
+    return OrvoGameContext().Part<CPeerDelays>().m_Frames;
+}
 
 // The notices' font: the settings' user-interface font.
 const char* UiFont() {
@@ -31,11 +38,11 @@ std::u16string WithName(const std::u16string& text, const OrvoWString& name) {
 }  // namespace
 
 int32_t CMatchPeerWatch::PeerDelayCounter(int32_t peer) {
-    return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? g_PeerDelay[peer] : 0;
+    return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? PeerDelays()[peer] : 0;
 }
 
 void CMatchPeerWatch::ResetPeerDelayCounters() {
-    for (int32_t& counter : g_PeerDelay) counter = 0;
+    for (int32_t& counter : OrvoGameContext().Part<CPeerDelays>().m_Frames) counter = 0;
 }
 
 void CMatchPeerWatch::CheckPeerDelay() {
@@ -45,9 +52,10 @@ void CMatchPeerWatch::CheckPeerDelay() {
     if (sync->GetPeerFrames(frames) == -1) return;
     std::u16string notice;
     const int32_t peers = std::min<int32_t>(m_Mode.m_PlayerCount, int32_t(CFrameSync::kPlayers));
+    int32_t* const delays = PeerDelays();
     for (int32_t peer = 0; peer < peers; ++peer) {
-        g_PeerDelay[peer] = frames[peer] == -1 ? g_PeerDelay[peer] + 1 : 0;
-        if (g_PeerDelay[peer] > kPeerDelayLimit)
+        delays[peer] = frames[peer] == -1 ? delays[peer] + 1 : 0;
+        if (delays[peer] > kPeerDelayLimit)
             notice += WithName(GameShell().GetText(3710), m_Mode.PeerName(peer));
     }
     if (!notice.empty())

@@ -1,17 +1,26 @@
 #include "match/MatchRandom.h"
 
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
 
-uint32_t g_StandInSeed = 0;
+// The stand-in generator of the game's context, seeded 0 in each.
+struct CStandInRandom {
+    uint32_t m_Seed = 0;
+};
+
+uint32_t& StandInSeed() {
+    return OrvoGameContext().Part<CStandInRandom>().m_Seed;
+}
 
 }  // namespace
 
 int32_t Match_Random() {
     if (GAMECLIENT != nullptr) return GAMECLIENT->Random();
-    g_StandInSeed = g_StandInSeed * 214013u + 2531011u;
-    return int32_t((g_StandInSeed >> 16) & 0x7FFF);
+    uint32_t& seed = StandInSeed();
+    seed = seed * 214013u + 2531011u;
+    return int32_t((seed >> 16) & 0x7FFF);
 }
 
 float Match_RandomUnit() {
@@ -19,9 +28,9 @@ float Match_RandomUnit() {
 }
 
 uint32_t Match_RandomState() {
-    return GAMECLIENT != nullptr ? GAMECLIENT->m_nRandomSeed : g_StandInSeed;
+    return GAMECLIENT != nullptr ? GAMECLIENT->m_nRandomSeed : StandInSeed();
 }
 
 void Match_SeedStandIn(uint32_t seed) {
-    g_StandInSeed = seed;
+    StandInSeed() = seed;
 }

@@ -3,8 +3,8 @@
 // The shared match generator as the match stage draws from it: the game client's generator
 // (the network library's, seeded alike on every peer of a room), so that every peer, build and
 // replay consumes the same numbers in the same order. Nothing that decides play draws from any
-// other source. Without a game client (tools, tests) a process-wide generator of the same kind,
-// seeded 0, stands in.
+// other source. Without a game client (tools, tests) a generator of the same kind stands in, one
+// per game context, seeded 0.
 
 #include <cstdint>
 

@@ -22,14 +22,19 @@
 #include "match/ReplayPlayback.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
 
-CMatchAI g_BuiltInAI;
-CMatchAI* g_pAI = nullptr;
+// The controller behind the modes' seam in the game's context: the installed one, or the
+// built-in one that does nothing.
+struct CMatchAISeam {
+    CMatchAI m_BuiltIn;
+    CMatchAI* m_pInstalled = nullptr;
+};
 
 bool IsReplay() {
     return SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
@@ -55,11 +60,12 @@ int32_t DrawMap(int32_t mapId) {
 }  // namespace
 
 CMatchAI& MatchAI() {
-    return g_pAI != nullptr ? *g_pAI : g_BuiltInAI;
+    CMatchAISeam& seam = OrvoGameContext().Part<CMatchAISeam>();
+    return seam.m_pInstalled != nullptr ? *seam.m_pInstalled : seam.m_BuiltIn;
 }
 
 void SetMatchAI(CMatchAI* controller) {
-    g_pAI = controller;
+    OrvoGameContext().Part<CMatchAISeam>().m_pInstalled = controller;
 }
 
 int32_t CMatchMode::TeamSizeClass(int32_t team0, int32_t team1) {

@@ -11,6 +11,7 @@
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchSound.h"
+#include "state/GameContext.h"
 #include "system/GameEffectNode.h"
 #include "system/SoundManager.h"
 
@@ -577,12 +578,19 @@ void CPlayerActionTask::Update(float dt) {
 
 namespace {
 
-int32_t g_MissionStepCounter = 0;
+// The steps of the lead object since the mission last became ready.
+struct CMissionSteps {
+    int32_t m_Count = 0;
+};
+
+int32_t& MissionStepCounter() {
+    return OrvoGameContext().Part<CMissionSteps>().m_Count;
+}
 
 }  // namespace
 
 void CMissionTimerTask::ResetStepCounter() {
-    g_MissionStepCounter = 0;
+    MissionStepCounter() = 0;
 }
 
 CMissionTimerTask::CMissionTimerTask(int32_t id, const char* name, int32_t frames) : CMatchTask(id, name) {
@@ -602,9 +610,9 @@ void CMissionTimerTask::Update(float dt) {
         if (state == 1) {
             const int32_t limit = int32_t(float(Fps()) * 0.4f);
             host->StepLeadObject();
-            if (++g_MissionStepCounter >= limit) {
+            if (++MissionStepCounter() >= limit) {
                 host->SetMissionReady();
-                g_MissionStepCounter = 0;
+                MissionStepCounter() = 0;
                 if (host->IsMissionActive()) host->FinishLeadStep();
             }
         } else if (state == 2) {

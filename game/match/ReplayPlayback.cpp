@@ -31,12 +31,12 @@ void UpdateScene(CMatchMode* mode, bool advance) {
 }  // namespace
 
 CReplayPlayback::CReplayPlayback() {
-    if (REPLAYPLAYBACK == nullptr) REPLAYPLAYBACK = this;
+    if (REPLAYPLAYBACK == nullptr) OrvoGameContext().m_ReplayPlayback.Enter(this);
 }
 
 CReplayPlayback::~CReplayPlayback() {
     m_PlayState = PLAY_OFF;
-    if (REPLAYPLAYBACK == this) REPLAYPLAYBACK = nullptr;
+    OrvoGameContext().m_ReplayPlayback.Leave(this);
 }
 
 int32_t CReplayPlayback::Begin() {

@@ -48,7 +48,7 @@ const char* const kGameGroups[] = {"Map",       "Player", "Ball",      "NPC", "G
 }  // namespace
 
 GameMode::GameMode() : GameMode(MODE_NORMAL, "GameMode") {
-    GAMEMODE = this;
+    OrvoGameContext().m_GameMode.Enter(this);
 }
 
 GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
@@ -62,7 +62,7 @@ GameMode::~GameMode() {
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask = nullptr;
     ReleaseStage();
-    if (GAMEMODE == this) GAMEMODE = nullptr;
+    OrvoGameContext().m_GameMode.Leave(this);
     if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
     ModeLoading_Uninstall();
 }

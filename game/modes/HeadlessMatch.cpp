@@ -87,20 +87,25 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     if (GameApp() == nullptr) m_bOwnsConfig = LoadConfigTable();
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
     m_bOwnsSerialize = CSerializeSystem::Create();
-    m_pClient.reset(new CGameClient(nullptr, nullptr));
-    m_pClient->m_CharacterDataReceived = true;
-    m_pLocalNetwork.reset(new CLocalMatchNetwork(m_pClient.get()));
-    m_pRecorder.reset(new CReplayRecorder());
-    m_pPlayback.reset(new CReplayPlayback());
+    CGameContext& context = OrvoGameContext();
+    CGameClient* client = context.m_Client.Make(nullptr, nullptr);
+    client->m_CharacterDataReceived = true;
+    m_pLocalNetwork.reset(new CLocalMatchNetwork(client));
+    // A recorder or controller of the program's stays current; the engine's then stand by.
+    m_bOwnsRecorder = REPLAYRECORDER == nullptr;
+    if (m_bOwnsRecorder) context.m_ReplayRecorder.Make();
+    m_bOwnsPlayback = REPLAYPLAYBACK == nullptr;
+    if (m_bOwnsPlayback) context.m_ReplayPlayback.Make();
     m_bReady = true;
 }
 
 CHeadlessEngine::~CHeadlessEngine() {
-    m_pPlayback.reset();
-    m_pRecorder.reset();
+    CGameContext& context = OrvoGameContext();
+    if (m_bOwnsPlayback) context.m_ReplayPlayback.Drop();
+    if (m_bOwnsRecorder) context.m_ReplayRecorder.Drop();
     m_Figure.SetNull();
     m_pLocalNetwork.reset();
-    m_pClient.reset();
+    if (m_bReady) context.m_Client.Drop();
     if (m_bOwnsSerialize) CSerializeSystem::Destroy();
     if (m_bReady) GameData_DestroyGameObjects();
     if (m_bOwnsConfig) GameConfigTable().clear();

@@ -57,10 +57,10 @@ private:
     std::unique_ptr<OrvoRenderManager> m_pManager;
     // The player figure, kept loaded for every match.
     OrvoModelPtr m_Figure;
-    std::unique_ptr<CGameClient> m_pClient;
+    // The client, recorder and replay controller are the game context's, made here.
+    bool m_bOwnsRecorder = false;
+    bool m_bOwnsPlayback = false;
     std::unique_ptr<CLocalMatchNetwork> m_pLocalNetwork;
-    std::unique_ptr<CReplayRecorder> m_pRecorder;
-    std::unique_ptr<CReplayPlayback> m_pPlayback;
 };
 
 struct CHeadlessOptions {

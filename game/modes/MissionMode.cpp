@@ -48,7 +48,7 @@ void MissionMode::CCounter::Start(int32_t frames, bool paused) {
 }
 
 MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
-    MISSIONMODE = this;
+    OrvoGameContext().m_MissionMode.Enter(this);
     MissionScreen_SetReplySink(&m_ScreenLink);
     m_KeeperNames[0] = OrvoWString(u"aaaaa");
     m_KeeperNames[1] = OrvoWString(u"bbbbb");
@@ -61,7 +61,7 @@ MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
 MissionMode::~MissionMode() {
     ReleaseStage();
     MissionScreen_SetReplySink(nullptr);
-    if (MISSIONMODE == this) MISSIONMODE = nullptr;
+    OrvoGameContext().m_MissionMode.Leave(this);
 }
 
 int32_t MissionMode::FramesOf(int64_t seconds) const {

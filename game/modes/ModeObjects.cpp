@@ -8,24 +8,22 @@
 
 namespace {
 
-CReplayPlayback* g_pOwnPlayback = nullptr;
-
-// A mode publishes itself in the game's context when it is made and withdraws when it is
-// deleted, so the context's member of a mode (`published`) says whether one exists.
+// A mode is made only where none is current (a test's own may stand in).
 template <class Mode>
-void Make(const Mode* published) {
-    if (published == nullptr) new Mode();
+void Make(CGameSlot<Mode>& slot) {
+    if (slot.Get() == nullptr) slot.Make();
 }
 
 }  // namespace
 
 void MatchModes_CreateObjects() {
+    CGameContext& context = OrvoGameContext();
     AI_InstallMatchAI();
-    Make(GAMEMODE);
-    Make(PRACTICEMODE);
-    Make(MISSIONMODE);
-    Make(QUESTMODE);
-    if (REPLAYPLAYBACK == nullptr) g_pOwnPlayback = new CReplayPlayback();
+    Make(context.m_GameMode);
+    Make(context.m_PracticeMode);
+    Make(context.m_MissionMode);
+    Make(context.m_QuestMode);
+    Make(context.m_ReplayPlayback);
     ORVO_Print("Match modes: %s %s %s %s, replay playback %s, AI %s\n", GAMEMODE->m_ModeName.c_str(),
                PRACTICEMODE->m_ModeName.c_str(), MISSIONMODE->m_ModeName.c_str(),
                QUESTMODE->m_ModeName.c_str(), REPLAYPLAYBACK != nullptr ? "ready" : "missing",
@@ -33,10 +31,10 @@ void MatchModes_CreateObjects() {
 }
 
 void MatchModes_DestroyObjects() {
-    delete GAMEMODE;
-    delete PRACTICEMODE;
-    delete MISSIONMODE;
-    delete QUESTMODE;
-    delete g_pOwnPlayback;
-    g_pOwnPlayback = nullptr;
+    CGameContext& context = OrvoGameContext();
+    context.m_GameMode.Drop();
+    context.m_PracticeMode.Drop();
+    context.m_MissionMode.Drop();
+    context.m_QuestMode.Drop();
+    context.m_ReplayPlayback.Drop();
 }

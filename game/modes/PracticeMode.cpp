@@ -18,7 +18,7 @@ const char* const kPracticeGroups[] = {"Map",       "Player", "Ball",      "NPC"
 }  // namespace
 
 PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
-    PRACTICEMODE = this;
+    OrvoGameContext().m_PracticeMode.Enter(this);
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bAITeams = false;
@@ -28,7 +28,7 @@ PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
 }
 
 PracticeMode::~PracticeMode() {
-    if (PRACTICEMODE == this) PRACTICEMODE = nullptr;
+    OrvoGameContext().m_PracticeMode.Leave(this);
 }
 
 const char* const* PracticeMode::ResourceGroups() const {

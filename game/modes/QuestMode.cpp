@@ -26,7 +26,7 @@ int32_t Fps() {
 }  // namespace
 
 QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
-    QUESTMODE = this;
+    OrvoGameContext().m_QuestMode.Enter(this);
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bStartItemBoxes = false;
@@ -37,7 +37,7 @@ QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
 }
 
 QuestMode::~QuestMode() {
-    if (QUESTMODE == this) QUESTMODE = nullptr;
+    OrvoGameContext().m_QuestMode.Leave(this);
 }
 
 const char* const* QuestMode::ResourceGroups() const {

@@ -5,6 +5,7 @@
 
 #include "net/KOGCatalogue.h"
 #include "net/KOGRequests.h"
+#include "state/GameContext.h"
 
 // The game's port over the network core (defined beside the core's adapter).
 std::unique_ptr<KOGNetPort> KOGCreateCorePort();
@@ -213,9 +214,17 @@ float KOGSharedRandom::RandomUnit() {
 
 // ---- Level table ----
 
+namespace {
+
+// The level table of the game's context, as the server last sent it.
+struct KOGLevels {
+    std::vector<uint32_t> m_Points;
+};
+
+}  // namespace
+
 std::vector<uint32_t>& KOGClientSample::LevelTable() {
-    static std::vector<uint32_t> table;
-    return table;
+    return OrvoGameContext().Part<KOGLevels>().m_Points;
 }
 
 uint16_t KOGClientSample::GetLevel(uint32_t points) const {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/KOGFieldLayout.h"
+#include "state/GameContext.h"
 
 namespace {
 
@@ -109,24 +110,19 @@ const KOGPlayerInfo* KOGGameRoomPlayerList::GetPlayerAt(size_t n) const {
 }
 
 KOGGameChannelInfo& KOGChannelInfo() {
-    static KOGGameChannelInfo s;
-    return s;
+    return OrvoGameContext().Part<KOGGameChannelInfo>();
 }
 KOGGameLobbyRoomInfo& KOGLobbyRoomInfo() {
-    static KOGGameLobbyRoomInfo s;
-    return s;
+    return OrvoGameContext().Part<KOGGameLobbyRoomInfo>();
 }
 KOGLobbyWaitRoomPageInfo& KOGWaitRoomPage() {
-    static KOGLobbyWaitRoomPageInfo s;
-    return s;
+    return OrvoGameContext().Part<KOGLobbyWaitRoomPageInfo>();
 }
 KOGGameLobbyPlayerInfoList& KOGLobbyPlayers() {
-    static KOGGameLobbyPlayerInfoList s;
-    return s;
+    return OrvoGameContext().Part<KOGGameLobbyPlayerInfoList>();
 }
 KOGGameRoomPlayerList& KOGRoomPlayers() {
-    static KOGGameRoomPlayerList s;
-    return s;
+    return OrvoGameContext().Part<KOGGameRoomPlayerList>();
 }
 
 bool FillChannelInfo(const uint8_t* body, uint32_t length) {

@@ -116,7 +116,7 @@ public:
     std::map<uint32_t, std::unique_ptr<KOGPlayerInfo>> m_Players;
 };
 
-// The process-wide data objects.
+// The lobby and room data of the game's context, made on first use and freed with it.
 KOGGameChannelInfo& KOGChannelInfo();
 KOGGameLobbyRoomInfo& KOGLobbyRoomInfo();
 KOGLobbyWaitRoomPageInfo& KOGWaitRoomPage();

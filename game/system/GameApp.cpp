@@ -15,6 +15,7 @@
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
+#include "state/GameContext.h"
 #include "system/StartFailure.h"
 #include "system/UserDataFolder.h"
 
@@ -69,9 +70,17 @@ bool FirstAdapterAddress(uint8_t address[6]) {
 
 }  // namespace
 
+namespace {
+
+// The configuration table of the game's context.
+struct CConfigTablePart {
+    CConfigTable m_Table;
+};
+
+}  // namespace
+
 CConfigTable& GameConfigTable() {
-    static CConfigTable table;
-    return table;
+    return OrvoGameContext().Part<CConfigTablePart>().m_Table;
 }
 
 CGameApp* GameApp() {

@@ -95,14 +95,14 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_SocialReceiver(*this) {
     AddReceiver(&m_ItemReceiver);
     AddReceiver(&m_SocialReceiver);
-    GAMECLIENT = this;
+    OrvoGameContext().m_Client.Enter(this);
 }
 
 CGameClient::~CGameClient() {
     if (m_DeferredEventsScheduled) m_pHooks->TerminateDeferredEvents();
     RemoveAllMatchTasks();
     m_DeferredEvents.reset();
-    if (GAMECLIENT == this) GAMECLIENT = nullptr;
+    OrvoGameContext().m_Client.Leave(this);
 }
 
 void CGameClient::SetHooks(CGameClientHooks* hooks) {

@@ -22,6 +22,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "sound/OrvoSound.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 #include "system/GuiIconSchemeHost.h"
 #include "system/ScreenOverlay.h"
@@ -29,9 +30,6 @@
 #include "widget/WidgetLookup.h"
 
 namespace {
-
-CGameSystem* g_pGameSystem = nullptr;
-CFpsState* g_pFpsState = nullptr;
 
 bool g_bWindowDragging = false;
 int32_t g_nDragX = 0;
@@ -47,11 +45,11 @@ constexpr int32_t kStepMany = 2;
 }  // namespace
 
 CGameSystem* GameSystem() {
-    return g_pGameSystem;
+    return OrvoGameObject<CGameSystem>();
 }
 
 CFpsState* FpsState() {
-    return g_pFpsState;
+    return OrvoGameObject<CFpsState>();
 }
 
 const char* GameFontFolder() {
@@ -131,11 +129,11 @@ unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
 // Frame-rate state
 
 CFpsState::CFpsState() {
-    g_pFpsState = this;
+    OrvoGameSlot<CFpsState>().Enter(this);
 }
 
 CFpsState::~CFpsState() {
-    if (g_pFpsState == this) g_pFpsState = nullptr;
+    OrvoGameSlot<CFpsState>().Leave(this);
 }
 
 void CFpsState::Initial() {
@@ -157,7 +155,7 @@ void CFpsState::ExecCB() {
 // The system routine
 
 CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
-    g_pGameSystem = this;
+    OrvoGameSlot<CGameSystem>().Enter(this);
     m_pListnPool = std::make_unique<ListnPool>();
     m_pPoolNodes = std::make_unique<ListnPoolNode[]>(kPoolNodes);
     m_pListnPool->Init(m_pPoolNodes.get(), kPoolNodes);
@@ -197,13 +195,13 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     m_pOwnScene->SetAmbientLight(OrvoColor(1, 1, 1, 1));
 
     m_nStepMailbox = ORVO_ApplyEventMailbox(2);
-    new CFpsState;
+    OrvoGameSlot<CFpsState>().Make();
 }
 
 CGameSystem::~CGameSystem() {
-    if (g_pFpsState != nullptr && g_pFpsState->GetStatus() != E_TASK_INVALID) g_pFpsState->Terminate(true);
-    delete g_pFpsState;
-    g_pFpsState = nullptr;
+    CFpsState* fps = FpsState();
+    if (fps != nullptr && fps->GetStatus() != E_TASK_INVALID) fps->Terminate(true);
+    OrvoGameSlot<CFpsState>().Drop();
     ORVO_FreeEventMailbox(m_nStepMailbox);
     m_nStepMailbox = unsigned(-1);
     // The kernel's window must stop drawing the scene before it goes.
@@ -230,7 +228,7 @@ CGameSystem::~CGameSystem() {
     m_pListnPool->Term();
     m_pPoolNodes.reset();
     m_pListnPool.reset();
-    if (g_pGameSystem == this) g_pGameSystem = nullptr;
+    OrvoGameSlot<CGameSystem>().Leave(this);
 }
 
 bool CGameSystem::Start(CMatchNetwork* network) {

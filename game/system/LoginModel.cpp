@@ -448,11 +448,10 @@ void CLoginDialog::ClearPassword() {
 
 void CLoginDialog::ReplaceNetworkClient() {
     if (GAMECLIENT != nullptr) {
-        delete GAMECLIENT;
-        GAMECLIENT = nullptr;
+        OrvoGameContext().m_Client.Drop();
         if (FRAMESYNC != nullptr) FRAMESYNC->Init(nullptr);
     }
-    new CGameClient();
+    OrvoGameContext().m_Client.Make();
 }
 
 bool CLoginDialog::OnLogin(CLoginView& view) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "Object/Orvo2DEntity.h"
 #include "Object/Orvo2DView.h"
@@ -47,12 +48,16 @@ constexpr float kTexturePixels = 1024;
 constexpr const char* kPictureKeys[3] = {"logo0", "logo1", "logo2"};
 constexpr const char* kPictureDefaults[3] = {"logo_00.png", "logo_01.png", "logo_02.png"};
 
-// The game's global objects that have no home of their own yet.
-CGameAssert* g_pGameAssert = nullptr;
-CCountedBuffer* g_pCountedBuffer = nullptr;
-CMatchNetwork* g_pServerNetwork = nullptr;
-CMatchNetwork* g_pLocalNetwork = nullptr;
-CCommandState* g_pCommandState = nullptr;
+// The shell's objects that nothing else names, a part of the game's context.
+struct CShellObjects {
+    std::unique_ptr<CGameAssert> m_pAssert;
+    std::unique_ptr<CMatchNetwork> m_pServerNetwork;
+    std::unique_ptr<CMatchNetwork> m_pLocalNetwork;
+};
+
+CShellObjects& Shell() {
+    return OrvoGameContext().Part<CShellObjects>();
+}
 
 OrvoResourceGroupManager* ResourceGroups() {
     return OrvoResourceGroupManager::GetSingletonPtr();
@@ -65,12 +70,6 @@ float ScreenW() {
 float ScreenH() {
     return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight)
                                                                : kScreenHeight;
-}
-
-template <class T>
-void DeleteGlobal(T*& object) {
-    delete object;
-    object = nullptr;
 }
 
 }  // namespace
@@ -207,7 +206,7 @@ void CLogoState::InitCB() {
 
     m_nProgress = 0;
     SetProgressBar(0);
-    if (GameSystem() != nullptr) GameSystem()->Start(g_pServerNetwork);
+    if (GameSystem() != nullptr) GameSystem()->Start(Shell().m_pServerNetwork.get());
     const float rate = SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? float(SETTINGS->GetFps()) : 60.0f;
     ORVO_SetFrmPerSec(rate);
     ORVO_SetRenderFrmPerSec(rate);
@@ -352,17 +351,18 @@ void CreateSystemObjects() {
             std::string(GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033") + "/icon/";
         groups->AddResourceLocation(OrvoString(icons.c_str()), OrvoString("Icon"), true);
     }
-    g_pGameAssert = new CGameAssert;
+    CGameContext& context = OrvoGameContext();
+    Shell().m_pAssert = std::make_unique<CGameAssert>();
     GameData_CreateSystemObjects();  // SETTINGS
-    g_pCountedBuffer = new CCountedBuffer;
-    new CScreenOverlay;
-    new CGameSystem;
+    context.m_CountedBuffer.Make();
+    OrvoGameSlot<CScreenOverlay>().Make();
+    OrvoGameSlot<CGameSystem>().Make();
     // The server's match network drives the frames; lone-player matches send through the
     // local one.
-    g_pServerNetwork = new CMatchNetwork;
-    g_pLocalNetwork = new CLocalMatchNetwork;
+    Shell().m_pServerNetwork = std::make_unique<CMatchNetwork>();
+    Shell().m_pLocalNetwork = std::make_unique<CLocalMatchNetwork>();
     MatchCommandObjects_Create();
-    g_pCommandState = new CCommandState;
+    context.m_CommandState.Make();
     if (SETTINGS != nullptr) {
         SETTINGS->m_ScreenWidth = 800;
         SETTINGS->m_ScreenHeight = 600;
@@ -370,9 +370,9 @@ void CreateSystemObjects() {
 }
 
 void CreateGameObjects() {
-    new CSoundManager;
+    OrvoGameSlot<CSoundManager>().Make();
     GameData_CreateGameObjects();  // SYSTEMINFO
-    if (REPLAYRECORDER == nullptr) new CReplayRecorder;
+    if (REPLAYRECORDER == nullptr) OrvoGameContext().m_ReplayRecorder.Make();
     if (GuiShell() != nullptr) GuiShell()->CreateObjects();
 }
 
@@ -383,21 +383,19 @@ void InitSound() {
 void DestroyGameObjects() {
     // The GUI state first (its release needs the game's objects); the global layer with it.
     if (GuiShell() != nullptr) GuiShell()->DestroyObjects();
-    DeleteGlobal(g_pCommandState);
+    CGameContext& context = OrvoGameContext();
+    context.m_CommandState.Drop();
     MatchCommandObjects_Destroy();
-    if (FRAMESYNC != nullptr) delete FRAMESYNC;
-    DeleteGlobal(g_pLocalNetwork);
-    DeleteGlobal(g_pServerNetwork);
-    delete SoundManager();
-    delete ScreenOverlay();
-    if (REPLAYRECORDER != nullptr) {
-        delete REPLAYRECORDER;
-        REPLAYRECORDER = nullptr;
-    }
+    context.m_FrameSync.Drop();
+    Shell().m_pLocalNetwork.reset();
+    Shell().m_pServerNetwork.reset();
+    OrvoGameSlot<CSoundManager>().Drop();
+    OrvoGameSlot<CScreenOverlay>().Drop();
+    context.m_ReplayRecorder.Drop();
     // SYSTEMINFO (which writes the option file) and SETTINGS.
     GameData_DestroyGameObjects();
-    DeleteGlobal(g_pCountedBuffer);
-    delete GameSystem();
+    context.m_CountedBuffer.Drop();
+    OrvoGameSlot<CGameSystem>().Drop();
     // Only groups that exist: after the start the error reporter ends the process, and a
     // configuration without a "System" group would end every game that way.
     if (OrvoResourceGroupManager* groups = ResourceGroups()) {

@@ -99,11 +99,11 @@ bool CNetCommand::Unserialize() {
 // ---- CCommandState ----
 
 CCommandState::CCommandState() : m_CmdState(0), m_CoolDown(0) {
-    COMMANDSTATE = this;
+    OrvoGameContext().m_CommandState.Enter(this);
 }
 
 CCommandState::~CCommandState() {
-    if (COMMANDSTATE == this) COMMANDSTATE = nullptr;
+    OrvoGameContext().m_CommandState.Leave(this);
 }
 
 bool CCommandState::CanAccept(uint32_t type) const {

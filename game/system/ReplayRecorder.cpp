@@ -58,7 +58,7 @@ CReplayRecorder::CReplayRecorder()
       m_pConfig(nullptr),
       m_LocalTime(SystemLocalTime),
       m_LoadedDataPack(-1) {
-    if (REPLAYRECORDER == nullptr) REPLAYRECORDER = this;
+    if (REPLAYRECORDER == nullptr) OrvoGameContext().m_ReplayRecorder.Enter(this);
     if (!Folder().empty()) platform::MakeUserFolder(Folder().substr(0, Folder().size() - 1));
 }
 
@@ -69,7 +69,7 @@ std::string CReplayRecorder::Folder() {
 
 CReplayRecorder::~CReplayRecorder() {
     m_ReplayState = REPLAY_DESTROYED;
-    if (REPLAYRECORDER == this) REPLAYRECORDER = nullptr;
+    OrvoGameContext().m_ReplayRecorder.Leave(this);
 }
 
 int32_t CReplayRecorder::BeginRecording() {

@@ -12,11 +12,10 @@
 #include "kernel/parsexml.h"
 #include "net/KOGClient.h"
 #include "platform/TextCodec.h"
+#include "state/GameContext.h"
 #include "system/ClientScreens.h"
 
 namespace {
-
-CScreenOverlay* g_pOverlay = nullptr;
 
 constexpr char kBannerTexture[] = "256psd01_1.png";
 constexpr float kTexel = 1.0f / 256.0f;
@@ -50,15 +49,17 @@ const char* const kLocation[4] = {"x", "y", "w", "h"};
 }  // namespace
 
 CScreenOverlay* ScreenOverlay() {
-    return g_pOverlay;
+    return OrvoGameObject<CScreenOverlay>();
 }
 
 bool RegisterScreenOverlay() {
-    return g_pOverlay != nullptr && !g_pOverlay->IsRegistered() && g_pOverlay->Register();
+    CScreenOverlay* overlay = ScreenOverlay();
+    return overlay != nullptr && !overlay->IsRegistered() && overlay->Register();
 }
 
 bool UnregisterScreenOverlay() {
-    return g_pOverlay != nullptr && g_pOverlay->IsRegistered() && g_pOverlay->RequestUnregister(true);
+    CScreenOverlay* overlay = ScreenOverlay();
+    return overlay != nullptr && overlay->IsRegistered() && overlay->RequestUnregister(true);
 }
 
 int32_t CScreenOverlay::ScreenWidth() {
@@ -125,7 +126,7 @@ int CNoticeTimerNode::Update(float time, bool originOnly, bool descend) {
 // ---- the overlay
 
 CScreenOverlay::CScreenOverlay(const char* mouseFile) : ORVO_COnBasicEvent(0, "Unknown") {
-    g_pOverlay = this;
+    OrvoGameSlot<CScreenOverlay>().Enter(this);
     m_pCursor = new CCursorRect(*this);
     m_pCursor->SetRenderLayer(840);
     m_pCursor->TranslateZ(-0.1f);
@@ -152,7 +153,7 @@ CScreenOverlay::~CScreenOverlay() {
     }
     // The kernel ends the program when a handler it still calls is destroyed.
     if (IsRegistered()) RequestUnregister(true);
-    if (g_pOverlay == this) g_pOverlay = nullptr;
+    OrvoGameSlot<CScreenOverlay>().Leave(this);
 }
 
 bool CScreenOverlay::LoadMouseXml(const char* file) {

@@ -5,10 +5,9 @@
 #include "kernel/parsexml.h"
 #include "kernel/print.h"
 #include "sound/OrvoSound.h"
+#include "state/GameContext.h"
 
 namespace {
-
-CSoundManager* g_pSoundManager = nullptr;
 
 // Process-wide switches that outlive the object.
 bool g_b3D = true;
@@ -93,7 +92,7 @@ const char* const* CSoundManager::GroupStems(GroupName group, unsigned& count) {
 }
 
 CSoundManager* SoundManager() {
-    return g_pSoundManager;
+    return OrvoGameObject<CSoundManager>();
 }
 
 CSoundManager::CSoundManager(bool fromResources)
@@ -106,7 +105,7 @@ CSoundManager::CSoundManager(bool fromResources)
       m_bSoundOn(false),
       m_BgmVolume(255),
       m_SeVolume(255) {
-    g_pSoundManager = this;
+    OrvoGameSlot<CSoundManager>().Enter(this);
     for (SeGroup& group : m_Groups) {
         group.id = kNoGroup;
         for (int32_t& index : group.index) index = -1;
@@ -118,7 +117,7 @@ CSoundManager::~CSoundManager() {
     ORVO_ReleaseBgm();
     ORVO_FreeAllSeGroup();
     m_BgmTable.clear();
-    if (g_pSoundManager == this) g_pSoundManager = nullptr;
+    OrvoGameSlot<CSoundManager>().Leave(this);
 }
 
 void CSoundManager::ResetSwitches() {

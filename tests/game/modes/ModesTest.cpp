@@ -112,7 +112,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
     for (bool ownPlayback : {true, false}) {
         SCOPED_TRACE(ownPlayback);
         CReplayPlayback* const other = ownPlayback ? nullptr : engines;
-        REPLAYPLAYBACK = other;
+        OrvoGameContext().m_ReplayPlayback.Enter(other);
         MatchModes_CreateObjects();
         EXPECT_TRUE(AI_IsMatchAIInstalled());
         CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
@@ -138,7 +138,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         SetMatchAI(nullptr);
         EXPECT_FALSE(AI_IsMatchAIInstalled());
     }
-    REPLAYPLAYBACK = engines;
+    OrvoGameContext().m_ReplayPlayback.Enter(engines);
 }
 
 // The modes are published in the game's context they are made under: a fresh context sees
@@ -164,16 +164,21 @@ TEST_F(ModeStage, AModeIsSeenOnlyInTheContextItIsMadeUnderUntilItIsDeleted) {
         EXPECT_EQ(CMatchMode::ForType(MODE_PRACTICE), practice.get());
         EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), quest.get());
         EXPECT_EQ(CMatchMode::ForType(MODE_MISSION), mission.get());
-        EXPECT_EQ(outer.m_pQuestMode, earlier.get());
+        EXPECT_EQ(outer.m_QuestMode.Get(), earlier.get());
         EXPECT_EQ(outer.m_pModes[MODE_QUEST], earlier.get());
-        EXPECT_EQ(outer.m_pGameMode, nullptr);
+        EXPECT_EQ(outer.m_GameMode.Get(), nullptr);
         quest.reset();
         EXPECT_EQ(QUESTMODE, nullptr);
         EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), nullptr);
         game.reset();
         practice.reset();
         mission.reset();
-        EXPECT_TRUE(scope.Context().Empty());
+        // The modes made parts of the context (the AI's seam, the hash's sources); no mode is left.
+        EXPECT_EQ(GAMEMODE, nullptr);
+        EXPECT_EQ(PRACTICEMODE, nullptr);
+        EXPECT_EQ(MISSIONMODE, nullptr);
+        for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST, MODE_MISSION})
+            EXPECT_EQ(CMatchMode::ForType(type), nullptr);
     }
     EXPECT_EQ(QUESTMODE, earlier.get());
     EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), earlier.get());

@@ -39,7 +39,7 @@ TEST(GameContext, AScopeHidesTheOuterObjectsAndHandsThemBack) {
         EXPECT_EQ(FRAMESYNC, nullptr);
         auto second = std::make_unique<Exchange>();
         EXPECT_EQ(FRAMESYNC, &second->sync);
-        EXPECT_EQ(outer.Context().m_pFrameSync, &first->sync);
+        EXPECT_EQ(outer.Context().m_FrameSync.Get(), &first->sync);
         second.reset();
         EXPECT_EQ(FRAMESYNC, nullptr);
         EXPECT_TRUE(inner.Context().Empty());
@@ -67,17 +67,19 @@ TEST(GameContext, EveryMemberCountsAsPublished) {
     void* object = &dummy;
     using Member = void (*)(CGameContext&, void*);
     const Member members[] = {
-        [](CGameContext& c, void* p) { c.m_pClient = static_cast<CGameClient*>(p); },
-        [](CGameContext& c, void* p) { c.m_pSettings = static_cast<CGameSettings*>(p); },
-        [](CGameContext& c, void* p) { c.m_pSystemInfo = static_cast<CSystemInfo*>(p); },
-        [](CGameContext& c, void* p) { c.m_pCommandState = static_cast<CCommandState*>(p); },
-        [](CGameContext& c, void* p) { c.m_pReplayRecorder = static_cast<CReplayRecorder*>(p); },
-        [](CGameContext& c, void* p) { c.m_pReplayPlayback = static_cast<CReplayPlayback*>(p); },
-        [](CGameContext& c, void* p) { c.m_pFrameSync = static_cast<CFrameSync*>(p); },
-        [](CGameContext& c, void* p) { c.m_pGameMode = static_cast<GameMode*>(p); },
-        [](CGameContext& c, void* p) { c.m_pPracticeMode = static_cast<PracticeMode*>(p); },
-        [](CGameContext& c, void* p) { c.m_pQuestMode = static_cast<QuestMode*>(p); },
-        [](CGameContext& c, void* p) { c.m_pMissionMode = static_cast<MissionMode*>(p); },
+        [](CGameContext& c, void* p) { c.m_Client.Enter(static_cast<CGameClient*>(p)); },
+        [](CGameContext& c, void* p) { c.m_Settings.Enter(static_cast<CGameSettings*>(p)); },
+        [](CGameContext& c, void* p) { c.m_SystemInfo.Enter(static_cast<CSystemInfo*>(p)); },
+        [](CGameContext& c, void* p) { c.m_CommandState.Enter(static_cast<CCommandState*>(p)); },
+        [](CGameContext& c, void* p) { c.m_ReplayRecorder.Enter(static_cast<CReplayRecorder*>(p)); },
+        [](CGameContext& c, void* p) { c.m_ReplayPlayback.Enter(static_cast<CReplayPlayback*>(p)); },
+        [](CGameContext& c, void* p) { c.m_FrameSync.Enter(static_cast<CFrameSync*>(p)); },
+        [](CGameContext& c, void* p) { c.m_GameMode.Enter(static_cast<GameMode*>(p)); },
+        [](CGameContext& c, void* p) { c.m_PracticeMode.Enter(static_cast<PracticeMode*>(p)); },
+        [](CGameContext& c, void* p) { c.m_QuestMode.Enter(static_cast<QuestMode*>(p)); },
+        [](CGameContext& c, void* p) { c.m_MissionMode.Enter(static_cast<MissionMode*>(p)); },
+        [](CGameContext& c, void* p) { c.m_CountedBuffer.Enter(static_cast<CCountedBuffer*>(p)); },
+        [](CGameContext& c, void*) { c.Part<int>() = 1; },
         [](CGameContext& c, void* p) { c.m_pModes[0] = static_cast<CMatchMode*>(p); },
         [](CGameContext& c, void* p) {
             c.m_pModes[CGameContext::kModeTypes - 1] = static_cast<CMatchMode*>(p);

@@ -142,11 +142,11 @@ TEST_F(GameClientTest, GameInitPreparesTheExchangeOnceUntilTheScreensClearIt) {
 TEST_F(GameClientTest, GameInitWithoutAnExchangeIsFatal) {
     CGameClient lone(&port);  // no exchange of its own, and none in the process
     CFrameSync* saved = FRAMESYNC;
-    FRAMESYNC = nullptr;
+    OrvoGameContext().m_FrameSync.Enter(nullptr);
     platform::ReportCapture capture;
     platform::ScopedFatalErrorHandler fatal([](std::string_view) { throw std::runtime_error("fatal"); });
     EXPECT_THROW(lone.OnGameInit(1), std::runtime_error);
-    FRAMESYNC = saved;
+    OrvoGameContext().m_FrameSync.Enter(saved);
     ASSERT_FALSE(capture.Boxes().empty());
     EXPECT_EQ(capture.Boxes()[0].caption, "IDS_COMMUNICATE_ERROR_TITLE");
     EXPECT_EQ(capture.Boxes()[0].text, "IDS_COMMUNICATE_ERROR");
