@@ -60,7 +60,6 @@ protected:
         for (auto& [id, stage] : m_Replaced) delete GUIState()->SetStage(id, stage);
         m_Replaced.clear();
         m_pClient.reset();
-        KOGResetNetData();
         GuiStage::TearDown();
     }
     // A recording screen in the slot, active.

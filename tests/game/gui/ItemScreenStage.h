@@ -67,7 +67,6 @@ protected:
                         line.find("could not be found in ImageSet") == std::string::npos)
                 << line;
         m_pClient.reset();
-        KOGResetNetData();
         RemoveGuiIconSchemeHost();
         GuiStage::TearDown();
     }

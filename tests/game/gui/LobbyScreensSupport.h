@@ -50,7 +50,6 @@ protected:
     void SetUp() override {
         guitest::GuiStage::SetUp();
         if (HasFatalFailure()) return;
-        KOGResetNetData();
         m_pClient = std::make_unique<CGameClient>(&m_Port, nullptr);
         // The level table of the local server's data: levels 1 to 6 from 0, 100, 250 ... points.
         KOGClientSample::LevelTable() = {0, 100, 250, 500, 1000, 2000};
@@ -61,7 +60,6 @@ protected:
     }
     void TearDown() override {
         m_pClient.reset();
-        KOGResetNetData();
         guitest::GuiStage::TearDown();
     }
 

@@ -43,7 +43,6 @@ protected:
     }
     void TearDown() override {
         m_pClient.reset();
-        KOGResetNetData();
         GuiStage::TearDown();
     }
 

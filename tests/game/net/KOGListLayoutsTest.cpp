@@ -8,12 +8,14 @@
 #include "game/net/KOGTestClient.h"
 #include "net/KOGListLayouts.h"
 #include "net/KOGNetData.h"
+#include "state/GameContext.h"
 
 namespace {
 
 // Each case reads the process-wide lobby and room data from empty.
 struct KOGListLayouts : ::testing::Test {
-    void SetUp() override { KOGResetNetData(); }
+    // The lobby and room data of a fresh game.
+    CGameContextScope m_Game;
 };
 
 using Bytes = std::vector<uint8_t>;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/net/KOGTestClient.h"
+#include "state/GameContext.h"
 
 namespace {
 
 // Each case reads the process-wide lobby and room data from empty.
 struct KOGNetData : ::testing::Test {
-    void SetUp() override { KOGResetNetData(); }
+    // The lobby and room data of a fresh game.
+    CGameContextScope m_Game;
 };
 
 void PutName(std::vector<uint8_t>& b, size_t at, const char* ascii) {

@@ -14,18 +14,6 @@
 #include "net/KOGRequests.h"
 #include "net/KOGWireMirror.h"
 
-// The lobby and room data the client's handlers fill are process-wide, as in the game, and
-// outlive a client; a test that reads them starts from the empty data of a fresh process.
-inline void KOGResetNetData() {
-    KOGChannelInfo().m_Channels.clear();
-    KOGLobbyRoomInfo() = KOGGameLobbyRoomInfo{};
-    KOGWaitRoomPage() = KOGLobbyWaitRoomPageInfo{};
-    KOGLobbyPlayers().ClearLobbyPlayers();
-    KOGRoomPlayers().ClearRoomPlayers();
-    KOGRoomPlayers().m_nRoomWord = 0;
-    KOGClientSample::LevelTable().clear();
-}
-
 inline std::string KOGNarrow(const char16_t* t) {
     if (!t) return "null";
     std::string s;

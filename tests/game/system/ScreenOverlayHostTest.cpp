@@ -16,6 +16,7 @@
 #include "gui/GuiScreens.h"
 #include "kernel/framework.h"
 #include "kernel/handler.h"
+#include "state/GameContext.h"
 #include "system/ClientScreens.h"
 #include "system/GameClient.h"
 #include "system/ScreenOverlay.h"
@@ -142,6 +143,8 @@ public:
 
 class OverlayOnTheGui : public ::testing::Test {
 protected:
+    // The case's game: the lobby and room data the overlay's notices read start empty.
+    CGameContextScope m_Game;
     void SetUp() override {
         m_Backend.Register();
         // The GUI draws through the engine when one runs: its display starts at the size of
@@ -152,7 +155,6 @@ protected:
     void TearDown() override {
         m_pOverlay.reset();
         ZURIRURI::TermSystem();
-        KOGResetNetData();
     }
 
     platform::ReportCapture m_Reports;
