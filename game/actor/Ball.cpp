@@ -16,6 +16,7 @@
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
 #include "match/MatchHash.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 
 namespace {
@@ -33,7 +34,11 @@ constexpr float kNoApproach = 1e30f;
 // with no ground beyond): it would fall for ever.
 constexpr float kBelowTheStage = -3.0f;
 constexpr float kArrowDistance = 5.0f;
-int32_t g_ShadowProbeCount = 0;
+
+// The frames since the ball's shadow last probed the ground.
+struct CShadowProbe {
+    int32_t m_Frames = 0;
+};
 
 float Gravity() {
     return SETTINGS != nullptr ? SETTINGS->GetGravity() : 0.0f;
@@ -102,10 +107,6 @@ void CBallShotTint::Step() {
 
 CBallShadowNode::CBallShadowNode(const OrvoString& effect) : CGameEffectNode(effect, false) {}
 
-void CBallShadowNode::ResetProbeCount() {
-    g_ShadowProbeCount = 0;
-}
-
 int CBallShadowNode::Update(float time, bool originOnly, bool descend) {
     const CActorWorld* world = ActorWorld();
     const CBall* ball = world != nullptr ? CBall::Of(world->GetBall()) : nullptr;
@@ -117,8 +118,9 @@ int CBallShadowNode::Update(float time, bool originOnly, bool descend) {
     EnableRender(true);
     const OrvoVec3& at = ball->m_Position;
     OrvoVec3 place(at.x, GetMatrix()[3].y, at.z);
-    if (g_ShadowProbeCount >= 3) {
-        g_ShadowProbeCount = 0;
+    int32_t& frames = OrvoGameContext().Part<CShadowProbe>().m_Frames;
+    if (frames >= 3) {
+        frames = 0;
         OrvoSharedPtr<OrvoPhyMap> map = world->GetCollisionMap(CBall::kGroundLayer);
         OrvoSharedPtr<OrvoPhyBaseGeom> probe =
             OrvoPhyGeomCreator::CreateSegment(at, OrvoVec3(at.x, -10.0f, at.z));
@@ -136,7 +138,7 @@ int CBallShadowNode::Update(float time, bool originOnly, bool descend) {
             place = OrvoVec3(at.x, chosen.y + 0.05f, at.z);
         }
     } else {
-        ++g_ShadowProbeCount;
+        ++frames;
     }
     Identity();
     Translate(place);

@@ -91,7 +91,6 @@ class CBallShadowNode : public CGameEffectNode {
 public:
     explicit CBallShadowNode(const OrvoString& effect);
     int Update(float time, bool originOnly, bool descend) override;
-    static void ResetProbeCount();
 };
 
 // What decides the ball's play and a save keeps: the holder and the last players on the ball,

@@ -41,10 +41,6 @@ int32_t CMatchPeerWatch::PeerDelayCounter(int32_t peer) {
     return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? PeerDelays()[peer] : 0;
 }
 
-void CMatchPeerWatch::ResetPeerDelayCounters() {
-    for (int32_t& counter : OrvoGameContext().Part<CPeerDelays>().m_Frames) counter = 0;
-}
-
 void CMatchPeerWatch::CheckPeerDelay() {
     CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
     if (sync == nullptr) return;

@@ -21,9 +21,9 @@ public:
     CMatchPeerWatch& operator=(const CMatchPeerWatch&) = delete;
 
     void CheckPeerDelay();
-    // The frames a peer has been missing (0 for a peer beyond the six), and every count at 0.
+    // The frames a peer has been missing in a row (0 for a peer beyond the six); each game
+    // counts from 0.
     static int32_t PeerDelayCounter(int32_t peer);
-    static void ResetPeerDelayCounters();
 
 private:
     CMatchMode& m_Mode;

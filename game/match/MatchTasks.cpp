@@ -589,10 +589,6 @@ int32_t& MissionStepCounter() {
 
 }  // namespace
 
-void CMissionTimerTask::ResetStepCounter() {
-    MissionStepCounter() = 0;
-}
-
 CMissionTimerTask::CMissionTimerTask(int32_t id, const char* name, int32_t frames) : CMatchTask(id, name) {
     m_Count = frames;
 }

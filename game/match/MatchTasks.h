@@ -267,8 +267,6 @@ public:
     int32_t Start(int32_t parameter) override;
     bool Stop(bool graceful) override;
     bool Resume() override;
-    // The process-wide frame counter of the lead object's step.
-    static void ResetStepCounter();
 
 private:
     int32_t m_Total = 0;

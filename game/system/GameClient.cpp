@@ -19,8 +19,10 @@ CGameClientHooks g_BuiltInHooks;
 CItemScreens g_NoItemScreens;
 CRoomScreens g_NoRoomScreens;
 CSocialScreens g_NoSocialScreens;
-// Only the first loss of the connection in a run of the program counts.
-bool g_ConnectionLossReported = false;
+// Only the first loss of the connection in a game counts.
+struct CConnectionLoss {
+    bool m_bReported = false;
+};
 
 uint32_t LogicRate() {
     const uint32_t fps = SETTINGS ? SETTINGS->GetFps() : 60u;
@@ -123,8 +125,9 @@ void CGameClient::SetSocialScreens(CSocialScreens* screens) {
 }
 
 bool CGameClient::TakeConnectionLossLatch() {
-    if (g_ConnectionLossReported) return false;
-    g_ConnectionLossReported = true;
+    bool& reported = OrvoGameContext().Part<CConnectionLoss>().m_bReported;
+    if (reported) return false;
+    reported = true;
     return true;
 }
 
@@ -135,10 +138,6 @@ void CGameClient::StartDeferredEvents() {
 
 int32_t CGameClient::CurrentModeType() {
     return SYSTEMINFO ? SYSTEMINFO->m_ModeType : 0;
-}
-
-void CGameClient::ResetConnectionLossLatch() {
-    g_ConnectionLossReported = false;
 }
 
 void* CGameClient::FindItemObject(uint32_t objectId) {

@@ -142,8 +142,6 @@ public:
     int64_t GetServerTime() const;
     // The mode type of SYSTEMINFO (0 without one).
     static int32_t CurrentModeType();
-    // Clears the once-per-process connection-loss latch (a new process in all but name).
-    static void ResetConnectionLossLatch();
 
     // KOGItemAccess: the item object (a CItemObject) of an id in the selected character's
     // inventory, or null.

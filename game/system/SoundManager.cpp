@@ -9,10 +9,16 @@
 
 namespace {
 
-// Process-wide switches that outlive the object.
-bool g_b3D = true;
-bool g_bBgmPlaying = true;
-bool g_bSoundSwitch = false;
+// The game's switches, which outlive the object.
+struct CSoundSwitches {
+    bool m_b3D = true;
+    bool m_bBgmPlaying = true;
+    bool m_bSoundSwitch = false;
+};
+
+CSoundSwitches& Switches() {
+    return OrvoGameContext().Part<CSoundSwitches>();
+}
 
 constexpr char kBgmList[] = "./Resource/xml/bgm.xml";
 constexpr char kSoundFolder[] = "Resource/sound/";
@@ -120,12 +126,6 @@ CSoundManager::~CSoundManager() {
     OrvoGameSlot<CSoundManager>().Leave(this);
 }
 
-void CSoundManager::ResetSwitches() {
-    g_b3D = true;
-    g_bBgmPlaying = true;
-    g_bSoundSwitch = false;
-}
-
 int32_t CSoundManager::LevelToVolume(unsigned level) {
     // The product in extended precision with the single-precision value nearest 85/3.
     return int32_t(static_cast<long double>(level) * static_cast<long double>(28.333334f));
@@ -211,13 +211,13 @@ void CSoundManager::PlayBgm(bool loop) {
 
 void CSoundManager::SetBgmVolume(unsigned level) {
     m_BgmVolume = LevelToVolume(level);
-    if (m_BgmVolume == 0 && g_bBgmPlaying) {
+    if (m_BgmVolume == 0 && Switches().m_bBgmPlaying) {
         if (m_CurrentBgm >= 0) ORVO_StopBgm(m_CurrentBgm);
-        g_bBgmPlaying = false;
+        Switches().m_bBgmPlaying = false;
     }
-    if (m_BgmVolume != 0 && !g_bBgmPlaying) {
+    if (m_BgmVolume != 0 && !Switches().m_bBgmPlaying) {
         ORVO_PlayBgmEx(m_CurrentBgm, uint8_t(m_BgmVolume), true, 0, -1);
-        g_bBgmPlaying = true;
+        Switches().m_bBgmPlaying = true;
     }
     ORVO_SetBgmVolAllEx(uint8_t(m_BgmVolume));
 }
@@ -229,9 +229,9 @@ void CSoundManager::SetSeVolume(unsigned level) {
 }
 
 void CSoundManager::SwitchSound(bool force) {
-    g_bSoundSwitch = force || !g_bSoundSwitch;
-    m_bSoundOn = g_bSoundSwitch;
-    if (g_bSoundSwitch) {
+    Switches().m_bSoundSwitch = force || !Switches().m_bSoundSwitch;
+    m_bSoundOn = Switches().m_bSoundSwitch;
+    if (Switches().m_bSoundSwitch) {
         ORVO_PlayBgmEx(m_CurrentBgm, uint8_t(m_BgmVolume), true, 0, -1);
     } else {
         ORVO_StopBgm(m_CurrentBgm);
@@ -239,8 +239,8 @@ void CSoundManager::SwitchSound(bool force) {
 }
 
 void CSoundManager::Toggle3DSound() {
-    g_b3D = !g_b3D;
-    for (GroupName group : kWorldGroups) ORVO_SetSeEnable3D(m_Groups[group].id, g_b3D, kDefault3D);
+    Switches().m_b3D = !Switches().m_b3D;
+    for (GroupName group : kWorldGroups) ORVO_SetSeEnable3D(m_Groups[group].id, Switches().m_b3D, kDefault3D);
 }
 
 void CSoundManager::PlaySe3D(uint32_t group, int32_t index, const float position[3], bool loop) {

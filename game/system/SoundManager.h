@@ -67,10 +67,6 @@ public:
     int RegisterExtraFlatSe(const char* file);
     static uint32_t FreeSeGroupId(uint32_t group);
 
-    // The process's 3D, music-playing and sound switches as at program start (a fresh start for
-    // tests; the game never calls it).
-    static void ResetSwitches();
-
     // The value of a volume level on the kernel's 0-255 scale (0, 28, 56, 85 ... 255).
     static int32_t LevelToVolume(unsigned level);
 

@@ -17,6 +17,7 @@
 #include "gui/shared/TipsPanel.h"
 #include "match/MissionControl.h"
 #include "match/MissionTable.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 using namespace social;
@@ -61,7 +62,14 @@ const char* const kMessageButtons[] = {"gui_mission_message_ok", "gui_mission_me
 // The buttons of each message text (bits in kMessageButtons' order).
 constexpr uint32_t kQuitText = 1347, kFinishFirstText = 1364, kLobbyText = 1373;
 
-int32_t g_LastCtrlState = 0;
+// The control bar's last state, shared by every panel of a game.
+struct CMissionCtrlState {
+    int32_t m_Last = 0;
+};
+
+int32_t& LastCtrl() {
+    return OrvoGameContext().Part<CMissionCtrlState>().m_Last;
+}
 
 void ShowChildren(const char* name, bool shown) {
     ZURIRURI::CWidget window = gui::Widget(name);
@@ -127,11 +135,7 @@ const char* CMissionPanel::GetLayoutFile() {
 }
 
 int32_t CMissionPanel::LastCtrlState() {
-    return g_LastCtrlState;
-}
-
-void CMissionPanel::ResetCtrlState() {
-    g_LastCtrlState = 0;
+    return LastCtrl();
 }
 
 // ---- Stage ----
@@ -333,8 +337,8 @@ void CMissionPanel::ShowMessage(int32_t textId) {
 }
 
 void CMissionPanel::SetCtrlState(int32_t state) {
-    if (state == g_LastCtrlState) return;
-    g_LastCtrlState = state;
+    if (state == LastCtrl()) return;
+    LastCtrl() = state;
     switch (state) {
         case 1:
         case 2:

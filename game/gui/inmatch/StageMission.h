@@ -65,9 +65,8 @@ public:
     void SetCtrlState(int32_t state);
     void SetCtrlButtons(uint16_t mask);
     bool CanLeaveMissions() const;
-    // The shared last control-bar state (all panels share it), for tests.
+    // The shared last control-bar state (all panels of a game share it), for tests.
     static int32_t LastCtrlState();
-    static void ResetCtrlState();
 
     // ---- Page contents ----
     void FillList();

@@ -17,6 +17,7 @@
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "net/KOGNetData.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 using namespace lobbygui;
@@ -136,8 +137,7 @@ std::u16string CLobbyChannelRow::EventRoomName() const {
 }
 
 CLobbyChannelRow& Lobby_Current() {
-    static CLobbyChannelRow row;
-    return row;
+    return OrvoGameContext().Part<CLobbyChannelRow>();
 }
 
 bool Lobby_IsEventLobby() {
@@ -145,8 +145,7 @@ bool Lobby_IsEventLobby() {
 }
 
 CLobbyEventAccount& Lobby_EventAccount() {
-    static CLobbyEventAccount account;
-    return account;
+    return OrvoGameContext().Part<CLobbyEventAccount>();
 }
 
 // ---- The stage ----

@@ -23,6 +23,7 @@
 #include "kernel/print.h"
 #include "net/KOGNetData.h"
 #include "platform/TextCodec.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 using namespace lobbygui;
@@ -87,11 +88,15 @@ void SetModeType(int32_t mode) {
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = mode;
 }
 
+// Whether the room list owes the player the notice of a match's end.
+struct CAfterMatchNotice {
+    bool m_bOwed = false;
+};
+
 }  // namespace
 
 bool& Roomlist_AfterMatchNotice() {
-    static bool notice = false;
-    return notice;
+    return OrvoGameContext().Part<CAfterMatchNotice>().m_bOwed;
 }
 
 // ---- Construction ----

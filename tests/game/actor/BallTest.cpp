@@ -481,7 +481,6 @@ protected:
         m_pBall =
             new CBall(pitch, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"), OrvoVec3(0, 0, 0));
         m_BallWorld.m_pBall = m_pBall;
-        CBallShadowNode::ResetProbeCount();
         Match_SeedStandIn(777);
         m_Digest = 0;
         m_BallWorld.m_Frame = 0;

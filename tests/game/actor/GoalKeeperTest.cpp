@@ -382,7 +382,6 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
         m_pBall =
             new CBall(m_pRoot, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"), OrvoVec3(0, 0, 0));
         m_BallWorld.m_pBall = m_pBall;
-        CBallShadowNode::ResetProbeCount();
         m_BallWorld.m_Frame = 0;
         Match_SeedStandIn(4242);
         m_Digest = 0;

@@ -344,7 +344,6 @@ TEST_F(Chat, SendRulesCooldownBlocksClubsAndYellingCards) {
 TEST_F(Chat, LinesGoOutAndComeBackThroughTheLocalServer) {
     platform::ReportSilencer silencer;
     orvotest::LocalServer server;
-    CGameClient::ResetConnectionLossLatch();
     CGameClient client(nullptr);
     Gui_InstallScreens(&client);
     auto step = [&] {

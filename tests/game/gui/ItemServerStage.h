@@ -31,7 +31,6 @@ protected:
     void StartServer() {
         m_pClient.reset();
         m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
-        CGameClient::ResetConnectionLossLatch();
         m_pLink = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLink.get());
     }

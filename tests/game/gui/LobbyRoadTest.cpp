@@ -54,8 +54,6 @@ protected:
     void SetUp() override {
         guitest::GuiStage::SetUp();
         if (HasFatalFailure()) return;
-        CGameClient::ResetConnectionLossLatch();
-        Lobby_Current() = CLobbyChannelRow();
         // The game's level table, as the test server's data counts levels: 1 from 0 points,
         // 2 from 100, 3 from 250.
         KOGClientSample::LevelTable() = {0, 100, 250};

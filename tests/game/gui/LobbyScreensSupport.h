@@ -53,9 +53,6 @@ protected:
         m_pClient = std::make_unique<CGameClient>(&m_Port, nullptr);
         // The level table of the local server's data: levels 1 to 6 from 0, 100, 250 ... points.
         KOGClientSample::LevelTable() = {0, 100, 250, 500, 1000, 2000};
-        Lobby_Current() = CLobbyChannelRow();
-        Lobby_EventAccount() = CLobbyEventAccount();
-        Roomlist_AfterMatchNotice() = false;
         SelectCharacter(5001, 120);
     }
     void TearDown() override {

@@ -26,7 +26,6 @@ class ProgressServer : public progresstest::ProgressStage {
 protected:
     void SetUp() override {
         ProgressStage::SetUp();
-        CGameClient::ResetConnectionLossLatch();
         m_pServer = std::make_unique<orvotest::LocalServer>();
         m_pLive = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLive.get());

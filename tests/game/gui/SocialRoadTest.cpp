@@ -49,7 +49,6 @@ protected:
         GuiStage::SetUp();
         if (HasFatalFailure()) return;
         server = std::make_unique<orvotest::LocalServer>();
-        CGameClient::ResetConnectionLossLatch();
         client = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(client.get());
     }

@@ -47,7 +47,6 @@ protected:
         map.m_Side[0] = 0, map.m_Side[1] = 0, map.m_Side[2] = 1;
         mode.m_pCommandState = new CCommandState();
         mode.Controls().SetKeySource(&keys);
-        MatchMode_KeyboardState() = CKeyboardRunState();
     }
     ~MatchInput() override { mode.Controls().m_pInputMap = nullptr; }
 

@@ -24,6 +24,7 @@
 #include "match/ReplayPlayback.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "support/TempFolder.h"
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
@@ -207,8 +208,9 @@ public:
     bool m_bPlayOnAfterHalf = false;
 };
 
-// SETTINGS and SYSTEMINFO (mode type as given) in a fresh working folder, a game client whose
-// generator starts at a known seed, the serialisation registry and the replay controller.
+// A fresh game context with SETTINGS and SYSTEMINFO (mode type as given) in a fresh working
+// folder, a game client whose generator starts at a known seed, the serialisation registry and
+// the replay controller. What the case makes after the world is made in its context.
 class MatchWorld {
 public:
     explicit MatchWorld(int32_t modeType = MODE_MISSION, uint32_t seed = 12345)
@@ -222,8 +224,6 @@ public:
         m_pClient->m_nRandomSeed = seed;
         m_bSerialize = CSerializeSystem::Create();
         m_pPlayback = std::make_unique<CReplayPlayback>();
-        CMatchPeerWatch::ResetPeerDelayCounters();
-        MatchMode_PadState() = CPadControlState();
     }
     ~MatchWorld() {
         m_pPlayback.reset();
@@ -253,6 +253,7 @@ public:
     void ClearReports() { m_Reports.Clear(); }
 
 private:
+    CGameContextScope m_Game;
     platform::ReportCapture m_Reports;
     orvotest::TempFolder m_Folder;
     std::string m_Previous;

@@ -278,7 +278,6 @@ protected:
     void SetUp() override {
         MissionPlay::SetUp();
         if (HasFatalFailure()) return;
-        CMissionPanel::ResetCtrlState();
         m_pMode->ScreenLink().CreatePanel();
         m_pPanel = m_pMode->ScreenLink().GetPanel();
         ASSERT_NE(m_pPanel, nullptr);

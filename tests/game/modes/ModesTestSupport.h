@@ -11,14 +11,17 @@
 
 #include "demo/DemoData.h"
 #include "modes/HeadlessMatch.h"
+#include "state/GameContext.h"
 #include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
 namespace modestest {
 
+// Each case's game in a context of its own.
 class ModesEngineTest : public ::testing::Test {
 protected:
+    CGameContextScope m_Game;
     void SetUp() override {
         m_strData =
             orvotest::DemoFolderFor(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); });

@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "support/LockstepPeers.h"
 #include "support/ServerTestSupport.h"
 #include "system/GameClient.h"
@@ -105,7 +106,7 @@ TEST(GameClientRoad, LogsOnOpensARoomAndStepsTheRelayedFramesOfATwoPlayerMatch) 
     } reaper{child};
 
     platform::ReportSilencer silencer;
-    CGameClient::ResetConnectionLossLatch();
+    CGameContextScope game;
     SceneHooks hooks;
     RoadClient client;
     client.SetHooks(&hooks);

@@ -12,6 +12,7 @@
 #include "match/MatchTask.h"
 #include "net/KOGCatalogue.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "support/LockstepPeers.h"
 #include "system/GameClient.h"
 #include "system/network.h"
@@ -92,7 +93,6 @@ class GameClientTest : public ::testing::Test {
 protected:
     GameClientTest() : sync(transport, clock, orvotest::WriteThreadMode(folder, 0)) {}
     void SetUp() override {
-        CGameClient::ResetConnectionLossLatch();
         client = std::make_unique<CGameClient>(&port, &sync);
         client->SetHooks(&hooks);
         client->m_GameRunning = true;
@@ -101,6 +101,8 @@ protected:
     }
     void TearDown() override { client.reset(); }
 
+    // A game of its own for each case: the connection loss is reported once a game.
+    CGameContextScope game;
     orvotest::TempFolder folder;
     platform::FakeClock clock{1000};
     orvotest::CLossyLink link{clock, 1, 0, 0, 0};
@@ -398,14 +400,14 @@ TEST_F(GameClientTest, OnlyTheFirstConnectionLossIsReported) {
     EXPECT_TRUE(hooks.Has("locked 212"));
 }
 
-TEST_F(GameClientTest, ABrokenConnectionReachesTheNormalOrMissionModeOrTheLogin) {
+TEST_F(GameClientTest, ABrokenConnectionReachesTheNormalOrMissionMode) {
     hooks.activeMode = 3;
     client->OnConnectionBroken();
     EXPECT_TRUE(hooks.Has("disconnected 3 1"));
     EXPECT_EQ(client->m_DisconnectKind, 1);
+}
 
-    CGameClient::ResetConnectionLossLatch();
-    hooks.calls.clear();
+TEST_F(GameClientTest, AClosedOrFailedConnectionReachesTheLogin) {
     client->m_GameRunning = false;
     client->OnConnectionClosed();
     EXPECT_TRUE(hooks.Has("login -2 -3 0"));
@@ -433,10 +435,10 @@ TEST_F(GameClientTest, ADamagedMessageTheGameNeedsEndsTheSessionAndOthersAreDrop
     EXPECT_TRUE(hooks.Has("login -2 -4 0"));
     EXPECT_TRUE(client->m_Disconnected);
     EXPECT_EQ(client->m_DisconnectKind, 1);
+}
 
-    CGameClient::ResetConnectionLossLatch();
-    hooks.calls.clear();
-    client->m_Disconnected = false;
+TEST_F(GameClientTest, ADamagedMessageTheGameNeedsEndsARunningGameWithoutTheLogOnsError) {
+    const std::vector<uint8_t> shortBody(3, 0);
     client->m_GameRunning = true;
     KOGDispatch(KOGTransport::Tcp, 0x3021, shortBody.data(), uint32_t(shortBody.size()), nullptr, nullptr);
     EXPECT_TRUE(client->m_Disconnected);

@@ -9,6 +9,7 @@
 #include "game/system/ClientScreensSupport.h"
 #include "game/system/SystemTestSupport.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "support/ServerTestSupport.h"
 #include "system/GameClient.h"
 
@@ -29,10 +30,10 @@ bool Heard(const systemtest::RecordingRoomScreens& screens, const std::string& c
 }
 
 TEST(HandlersRoad, LogOnLobbyAndOwnRoomReachTheScreens) {
+    CGameContextScope game;
     orvotest::LocalServer server;
     systemtest::DataObjects data(MODE_NORMAL);
     platform::ReportSilencer silencer;
-    CGameClient::ResetConnectionLossLatch();
     LoginHooks hooks;
     systemtest::RecordingRoomScreens screens;
     screens.gui = true;

@@ -12,6 +12,7 @@
 #include "game/system/ClientScreensSupport.h"
 #include "game/system/SystemTestSupport.h"
 #include "platform/Report.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -35,7 +36,6 @@ struct Hooks final : CGameClientHooks {
 
 struct Fixture {
     explicit Fixture(int32_t mode) : data(mode) {
-        CGameClient::ResetConnectionLossLatch();
         client.SetHooks(&hooks);
         client.SetRoomScreens(&room);
         client.SetSocialScreens(&social);
@@ -47,7 +47,6 @@ struct Fixture {
         Block_WriteU32(account.m_Chars[0].m_Data, 0, kChar);
         Block_WriteU32(account.m_Chars[1].m_Data, 0, 502);
     }
-    ~Fixture() { CGameClient::ResetConnectionLossLatch(); }
     std::string All() const {
         std::string s = room.Joined();
         const std::string t = social.Joined();
@@ -56,6 +55,8 @@ struct Fixture {
         return s;
     }
 
+    // A game of its own for each case.
+    CGameContextScope game;
     platform::ReportCapture reports;
     systemtest::DataObjects data;
     KOGFakePort port;

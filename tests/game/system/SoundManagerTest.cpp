@@ -7,6 +7,7 @@
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"
+#include "state/GameContext.h"
 #include "support/TempFolder.h"
 #include "system/SoundManager.h"
 
@@ -36,6 +37,8 @@ std::string Wav(unsigned frames) {
 // and a music list.
 class SoundTable : public ::testing::Test {
 protected:
+    // The switches of a fresh game.
+    CGameContextScope m_Game;
     void SetUp() override {
         m_Previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_Folder.Path()));
@@ -54,7 +57,6 @@ protected:
                                    "  <BGM Name=\"GUI\" File=\"Resource/sound/gui.wav\"/>\n"
                                    "</ROOT>\n"));
         ORVO_InitSoundModule(&m_Window, true);
-        CSoundManager::ResetSwitches();
         CConsole::Instance().Open();  // so that the kernel's prints are seen
     }
     void TearDown() override {
