@@ -5,6 +5,7 @@
 #include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "state/GameContext.h"
 #include "widget/WidgetLookup.h"
 
 namespace {
@@ -143,6 +144,5 @@ void CChatBubbleList::Clear() {
 }
 
 CChatBubbleList& ChatBubbles() {
-    static CChatBubbleList list;
-    return list;
+    return OrvoGameContext().Part<CChatBubbleList>();
 }

@@ -13,12 +13,21 @@
 #include "match/MatchSound.h"
 #include "match/SceneObjects.h"
 #include "match/StageData.h"
+#include "state/GameContext.h"
 
 namespace {
 
 constexpr float kTwoPi = OrvoMath::TWO_PI;
 constexpr float kFifth = 1.0f / 5.0f;
-bool g_SeeThrough = true;
+
+// Whether occluders between the camera and the ball fade (or hide), for the game's every match.
+struct CSeeThrough {
+    bool m_bOn = true;
+};
+
+bool& SeeThrough() {
+    return OrvoGameContext().Part<CSeeThrough>().m_bOn;
+}
 
 float Degrees(float degrees) {
     return degrees * OrvoMath::M_DEG2RAD;
@@ -68,11 +77,11 @@ CMatchCamera::CMatchCamera() {
 CMatchCamera::~CMatchCamera() = default;
 
 void CMatchCamera::SetSeeThrough(bool on) {
-    g_SeeThrough = on;
+    SeeThrough() = on;
 }
 
 bool CMatchCamera::IsSeeThrough() {
-    return g_SeeThrough;
+    return SeeThrough();
 }
 
 int CMatchCamera::Update(float time, bool originOnly, bool descend) {
@@ -154,7 +163,7 @@ void CMatchCamera::HandleOccluders() {
     for (CSceneObject* occluder : m_Occluders) {
         float scale = 0.0f;
         const bool hit = occluder->WorldBox(true).RayIntersection(start, d, scale);
-        if (g_SeeThrough)
+        if (SeeThrough())
             occluder->SetColor(hit ? OrvoColor(1.0f, 1.0f, 1.0f, 0.2f) : OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
         else
             occluder->EnableRender(!hit);

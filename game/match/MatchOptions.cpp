@@ -10,13 +10,21 @@
 #include "kernel/input.h"
 #include "kernel/scheduler.h"
 #include "match/MatchMode.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 
 namespace {
 
-bool g_DebugToggle = false;
-bool g_ReplayHeld = false;
+// The debug key's switch and whether a replay stands held, kept from match to match of a game.
+struct COptionSwitches {
+    bool m_bDebug = false;
+    bool m_bReplayHeld = false;
+};
+
+COptionSwitches& Switches() {
+    return OrvoGameContext().Part<COptionSwitches>();
+}
 
 bool IsReplay() {
     return SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
@@ -30,16 +38,16 @@ int32_t Fps() {
 }  // namespace
 
 bool CMatchOptions::DebugToggle() {
-    return g_DebugToggle;
+    return Switches().m_bDebug;
 }
 
 bool CMatchOptions::IsReplayHeld() {
-    return g_ReplayHeld;
+    return Switches().m_bReplayHeld;
 }
 
 void CMatchOptions::ToggleDebugFlag() {
     if (CGameSystem* system = GameSystem())
-        if (system->m_KeyboardTrigger[74] == 1) g_DebugToggle = !g_DebugToggle;
+        if (system->m_KeyboardTrigger[74] == 1) Switches().m_bDebug = !Switches().m_bDebug;
 }
 
 void CMatchOptions::CheckScreenshotKeys() {
@@ -74,10 +82,10 @@ void CMatchOptions::SetReplaySpeed(float rate) {
         ORVO_SetFrmPerSec(rate * float(Fps()));
         ORVO_ResumeFrameTask();
         ORVO_ResumeTimeTask();
-        g_ReplayHeld = false;
+        Switches().m_bReplayHeld = false;
     } else {
         ORVO_PauseFrameTask(true);
         ORVO_PauseTimeTask(true);
-        g_ReplayHeld = true;
+        Switches().m_bReplayHeld = true;
     }
 }

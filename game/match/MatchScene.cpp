@@ -7,11 +7,19 @@
 #include "data/GameSettings.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
+#include "state/GameContext.h"
 #include "system/NetCommand.h"
 
 namespace {
 
-bool g_ShadowFlag = false;
+// Whether the matches of a game cast shadows.
+struct CShadowSwitch {
+    bool m_bOn = false;
+};
+
+bool& ShadowsOn() {
+    return OrvoGameContext().Part<CShadowSwitch>().m_bOn;
+}
 
 }  // namespace
 
@@ -29,7 +37,7 @@ void CMatchScene::ReleaseOwnScene() {
 }
 
 bool CMatchScene::ShadowFlag() {
-    return g_ShadowFlag;
+    return ShadowsOn();
 }
 
 void CMatchScene::AddTransparentObject(CSceneObject* object) {
@@ -47,9 +55,10 @@ void CMatchScene::ClearEffectRoots() {
 }
 
 void CMatchScene::ToggleShadows(int32_t value) {
-    g_ShadowFlag = value == -1 ? !g_ShadowFlag : value != 0;
+    bool& on = ShadowsOn();
+    on = value == -1 ? !on : value != 0;
     if (m_pScene != nullptr)
-        m_pScene->SetShadowTechnique(g_ShadowFlag ? ORVOSHADOWTECH_STENCIL_MODULATIVE : ORVOSHADOWTECH_NONE);
+        m_pScene->SetShadowTechnique(on ? ORVOSHADOWTECH_STENCIL_MODULATIVE : ORVOSHADOWTECH_NONE);
 }
 
 void CMatchScene::FreezeScene() {

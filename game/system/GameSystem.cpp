@@ -31,10 +31,17 @@
 
 namespace {
 
-bool g_bWindowDragging = false;
-int32_t g_nDragX = 0;
-int32_t g_nDragY = 0;
-char g_FontFolder[260] = {};
+// The caption drag of the game's window (where the cursor last was) and the fonts' folder.
+struct CWindowState {
+    bool m_bDragging = false;
+    int32_t m_nDragX = 0;
+    int32_t m_nDragY = 0;
+    char m_FontFolder[260] = {};
+};
+
+CWindowState& Window() {
+    return OrvoGameContext().Part<CWindowState>();
+}
 
 // Step requests travel as user events of this kind, with the request type as the event's code
 // and the value as its first data word.
@@ -53,37 +60,38 @@ CFpsState* FpsState() {
 }
 
 const char* GameFontFolder() {
-    return g_FontFolder;
+    return Window().m_FontFolder;
 }
 
 void SetGameFontFolder(const char* folder) {
-    std::snprintf(g_FontFolder, sizeof g_FontFolder, "%s", folder != nullptr ? folder : "");
+    std::snprintf(Window().m_FontFolder, sizeof Window().m_FontFolder, "%s", folder != nullptr ? folder : "");
 }
 
 // =============================================================================================
 // Caption drag
 
 bool IsWindowDragging() {
-    return g_bWindowDragging;
+    return Window().m_bDragging;
 }
 
 void SetWindowDragging(bool dragging) {
-    g_bWindowDragging = dragging;
+    Window().m_bDragging = dragging;
 }
 
 void SetWindowDragOrigin(int32_t x, int32_t y) {
-    g_nDragX = x;
-    g_nDragY = y;
+    Window().m_nDragX = x;
+    Window().m_nDragY = y;
 }
 
 void DragGameWindow(void* window, const ORVO_SPoint* cursor) {
     if (cursor == nullptr) return;
     auto* platformWindow = static_cast<platform::Window*>(window);
     int x = 0, y = 0, width = 0, height = 0;
+    CWindowState& state = Window();
     if (platformWindow != nullptr && platformWindow->GetRect(x, y, width, height))
-        ORVO_SetGameWinPos(x + (cursor->x - g_nDragX), y + (cursor->y - g_nDragY), width, height);
-    g_nDragX = cursor->x;
-    g_nDragY = cursor->y;
+        ORVO_SetGameWinPos(x + (cursor->x - state.m_nDragX), y + (cursor->y - state.m_nDragY), width, height);
+    state.m_nDragX = cursor->x;
+    state.m_nDragY = cursor->y;
 }
 
 // =============================================================================================
@@ -178,8 +186,8 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     ZURIRURI::SetOrvoGLRenderWin(ORVO_GetMainRenderWindow());
     ZURIRURI::SetDynamicRenderZ(false);
     ORVO_SetupGUIUpdate(m_pGUIUpdate.get());
-    ORVO_Print("\nWinFontsPath=%s\n\n", g_FontFolder);
-    ZURIRURI::SetFontFileComPath(g_FontFolder);
+    ORVO_Print("\nWinFontsPath=%s\n\n", Window().m_FontFolder);
+    ZURIRURI::SetFontFileComPath(Window().m_FontFolder);
     m_pEventHook->Register();
 
     ORVO_SetKeyboardStateBuffer(m_KeyboardState);

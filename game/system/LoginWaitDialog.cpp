@@ -1,17 +1,24 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "state/GameContext.h"
 #include "system/LoginDialog.h"
 #include "system/LoginModel.h"
 #include "system/LoginView.h"
 
 namespace {
 
-// The wait dialog that is open, reached by the posts; null when none is.
-CLoginWaitDialog* g_pOpenWait = nullptr;
-// The socket error posted during a log-on, told at the next Login.
-bool g_bSocketError = false;
-int32_t g_nSocketError = 0;
+struct CLoginWait {
+    // The wait dialog that is open, reached by the posts; null when none is.
+    CLoginWaitDialog* m_pOpen = nullptr;
+    // The socket error posted during a log-on, told at the next Login.
+    bool m_bSocketError = false;
+    int32_t m_nSocketError = 0;
+};
+
+CLoginWait& Wait() {
+    return OrvoGameContext().Part<CLoginWait>();
+}
 
 }  // namespace
 
@@ -19,22 +26,23 @@ CLoginWaitDialog::CLoginWaitDialog(LoginParams& params, CLoginView& view, int32_
     : m_Params(params), m_View(view), m_nTimeoutMs(std::max(timeoutMs, 1)) {}
 
 CLoginWaitDialog::~CLoginWaitDialog() {
-    if (g_pOpenWait == this) g_pOpenWait = nullptr;
+    CLoginWait* wait = OrvoGameContext().FindPart<CLoginWait>();
+    if (wait != nullptr && wait->m_pOpen == this) wait->m_pOpen = nullptr;
 }
 
 bool CLoginWaitDialog::IsOpen() {
-    return g_pOpenWait != nullptr;
+    return Wait().m_pOpen != nullptr;
 }
 
 bool CLoginWaitDialog::TakeSocketError(int32_t& code) {
-    if (!g_bSocketError) return false;
-    code = g_nSocketError;
-    g_bSocketError = false;
+    if (!Wait().m_bSocketError) return false;
+    code = Wait().m_nSocketError;
+    Wait().m_bSocketError = false;
     return true;
 }
 
 void CLoginWaitDialog::ForgetSocketError() {
-    g_bSocketError = false;
+    Wait().m_bSocketError = false;
 }
 
 void CLoginWaitDialog::End(EEnd end, const std::u16string& message, ELoginOutcome outcome) {
@@ -56,7 +64,7 @@ bool CLoginWaitDialog::AnswerWaiting() const {
 
 bool CLoginWaitDialog::Run() {
     platform::Clock& clock = platform::SystemClock();
-    g_pOpenWait = this;
+    Wait().m_pOpen = this;
     m_View.WaitOpened(LoginText(232), LoginText(215), LoginText(233));
     const uint64_t tickUs = uint64_t(kTickMilliseconds) * 1000u;
     uint64_t nextTickUs = clock.NowMicroseconds() + tickUs;
@@ -90,7 +98,7 @@ bool CLoginWaitDialog::Run() {
             End(END_CANCEL);
         }
     }
-    g_pOpenWait = nullptr;
+    Wait().m_pOpen = nullptr;
     m_View.WaitClosed();
     if (!m_strMessage.empty()) m_View.ShowMessage(m_strMessage);
     return m_eEnd == END_OK;
@@ -98,11 +106,11 @@ bool CLoginWaitDialog::Run() {
 
 void CLoginWaitDialog::PostResult(int32_t kind, int32_t code, int32_t value) {
     if (kind == -2 && code == -2) {
-        g_bSocketError = true;
-        g_nSocketError = value;
+        Wait().m_bSocketError = true;
+        Wait().m_nSocketError = value;
         return;
     }
-    CLoginWaitDialog* wait = g_pOpenWait;
+    CLoginWaitDialog* wait = Wait().m_pOpen;
     if (wait == nullptr) return;
     if (kind == -1) {
         wait->m_bAccepted = true;
@@ -114,7 +122,7 @@ void CLoginWaitDialog::PostResult(int32_t kind, int32_t code, int32_t value) {
 }
 
 void CLoginWaitDialog::PostQueueInfo(int32_t number) {
-    CLoginWaitDialog* wait = g_pOpenWait;
+    CLoginWaitDialog* wait = Wait().m_pOpen;
     if (wait == nullptr || wait->m_eEnd != END_NONE) return;
     if (number == -1) {
         wait->End(END_OK);

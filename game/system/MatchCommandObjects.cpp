@@ -1,19 +1,34 @@
 #include "system/MatchCommandObjects.h"
 
+#include <memory>
+
+#include "state/GameContext.h"
+
 namespace {
 
-CMatchCommandObject* g_pObjects[kMatchCommandChannels] = {};
-// What MatchCommandObjects_Create made (and its Destroy deletes).
-CMatchCommandObject* g_pMade[kMatchCommandChannels] = {};
+// The game's object of each channel, and what MatchCommandObjects_Create made (its Destroy, or
+// the game's end, deletes them).
+struct CCommandObjects {
+    CMatchCommandObject* m_pObjects[kMatchCommandChannels] = {};
+    std::unique_ptr<CMatchCommandObject> m_pMade[kMatchCommandChannels];
+};
+
+CCommandObjects& Objects() {
+    return OrvoGameContext().Part<CCommandObjects>();
+}
 
 }  // namespace
 
 CMatchCommandObject::CMatchCommandObject(uint32_t channel) : m_Channel(channel) {
-    if (channel < kMatchCommandChannels && g_pObjects[channel] == nullptr) g_pObjects[channel] = this;
+    if (channel < kMatchCommandChannels && Objects().m_pObjects[channel] == nullptr)
+        Objects().m_pObjects[channel] = this;
 }
 
 CMatchCommandObject::~CMatchCommandObject() {
-    if (m_Channel < kMatchCommandChannels && g_pObjects[m_Channel] == this) g_pObjects[m_Channel] = nullptr;
+    // One deleted with the game's parts finds no list to withdraw from.
+    CCommandObjects* objects = OrvoGameContext().FindPart<CCommandObjects>();
+    if (objects != nullptr && m_Channel < kMatchCommandChannels && objects->m_pObjects[m_Channel] == this)
+        objects->m_pObjects[m_Channel] = nullptr;
 }
 
 const char* CMatchCommandObject::GetKindName() const {
@@ -22,17 +37,17 @@ const char* CMatchCommandObject::GetKindName() const {
 }
 
 CMatchCommandObject* CMatchCommandObject::ForChannel(uint32_t channel) {
-    return channel < kMatchCommandChannels ? g_pObjects[channel] : nullptr;
+    const CCommandObjects* objects = OrvoGameContext().FindPart<CCommandObjects>();
+    return objects != nullptr && channel < kMatchCommandChannels ? objects->m_pObjects[channel] : nullptr;
 }
 
 void MatchCommandObjects_Create() {
     for (uint32_t channel = 0; channel < kMatchCommandChannels; ++channel)
-        if (g_pObjects[channel] == nullptr) g_pMade[channel] = new CMatchCommandObject(channel);
+        if (Objects().m_pObjects[channel] == nullptr)
+            Objects().m_pMade[channel] = std::make_unique<CMatchCommandObject>(channel);
 }
 
 void MatchCommandObjects_Destroy() {
-    for (uint32_t channel = kMatchCommandChannels; channel-- > 0;) {
-        delete g_pMade[channel];
-        g_pMade[channel] = nullptr;
-    }
+    CCommandObjects& objects = Objects();
+    for (uint32_t channel = kMatchCommandChannels; channel-- > 0;) objects.m_pMade[channel].reset();
 }

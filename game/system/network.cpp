@@ -4,11 +4,26 @@
 
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
+#include "state/GameContext.h"
 #include "system/GameClient.h"
 
 namespace {
-CMatchNetwork* g_pCurrent = nullptr;
-CMatchNetwork* g_pLocal = nullptr;
+// The game's network and the local one.
+struct CNetworks {
+    CMatchNetwork* m_pCurrent = nullptr;
+    CMatchNetwork* m_pLocal = nullptr;
+};
+
+CNetworks& Networks() {
+    return OrvoGameContext().Part<CNetworks>();
+}
+
+// A network withdraws only from a game that still has the list: one dropped after the game's
+// parts finds nothing to withdraw from.
+void Withdraw(CMatchNetwork* CNetworks::*which, const CMatchNetwork* network) {
+    if (CNetworks* networks = OrvoGameContext().FindPart<CNetworks>())
+        if (networks->*which == network) networks->*which = nullptr;
+}
 
 // A block is one room-data record (at most 253 bytes) or one entry of the own frame (the
 // exchange refuses what does not fit); a longer one is refused rather than cut.
@@ -36,7 +51,7 @@ CMatchNetwork::CMatchNetwork(CGameClient* client, CFrameSync* frameSync)
       m_Active(true),
       m_pClient(client),
       m_pFrameSync(frameSync) {
-    if (g_pCurrent == nullptr) g_pCurrent = this;
+    if (Networks().m_pCurrent == nullptr) Networks().m_pCurrent = this;
 }
 
 CMatchNetwork::~CMatchNetwork() {
@@ -47,15 +62,17 @@ CMatchNetwork::~CMatchNetwork() {
     for (uint32_t c = 0; c < kChannels; ++c)
         if (KOGClientSample::GetRoomDataHandler(m_Channels[c].m_nType) == &m_Channels[c])
             KOGClientSample::RegisterRoomDataHandler(&s_Inert[c]);
-    if (g_pCurrent == this) g_pCurrent = nullptr;
+    Withdraw(&CNetworks::m_pCurrent, this);
 }
 
 CMatchNetwork* CMatchNetwork::Current() {
-    return g_pCurrent;
+    const CNetworks* networks = OrvoGameContext().FindPart<CNetworks>();
+    return networks != nullptr ? networks->m_pCurrent : nullptr;
 }
 
 CMatchNetwork* CMatchNetwork::Local() {
-    return g_pLocal;
+    const CNetworks* networks = OrvoGameContext().FindPart<CNetworks>();
+    return networks != nullptr ? networks->m_pLocal : nullptr;
 }
 
 CGameClient* CMatchNetwork::Client() const {
@@ -130,12 +147,13 @@ void CMatchNetwork::Send(const void* data, int32_t size, uint32_t channel) {
 
 CLocalMatchNetwork::CLocalMatchNetwork(CGameClient* client) : CMatchNetwork(client, nullptr) {
     // Never the game's network, even when it is the only one.
-    if (g_pCurrent == this) g_pCurrent = nullptr;
-    if (g_pLocal == nullptr) g_pLocal = this;
+    CNetworks& networks = Networks();
+    if (networks.m_pCurrent == this) networks.m_pCurrent = nullptr;
+    if (networks.m_pLocal == nullptr) networks.m_pLocal = this;
 }
 
 CLocalMatchNetwork::~CLocalMatchNetwork() {
-    if (g_pLocal == this) g_pLocal = nullptr;
+    Withdraw(&CNetworks::m_pLocal, this);
 }
 
 void CLocalMatchNetwork::Send(const void* data, int32_t size, uint32_t channel) {

@@ -1,8 +1,8 @@
 // A whole game made in a context of its own and dropped, then a second one: the second starts
 // from nothing. Each game makes what the program makes for a match (the settings and data
 // tables on the demo data, the client, the replay recorder and controller, the AI behind the
-// modes' seam, the match modes and the record buffer), fills the lobby's lists, plays a short
-// match and leaves what it made to its context to free.
+// modes' seam, the match modes, the command objects and the record buffer), fills the lobby's
+// lists, plays a short match and leaves what it made to its context to free.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "ai/AIMatchAI.h"
 #include "common/CountedBuffer.h"
 #include "demo/DemoData.h"
+#include "match/MatchCamera.h"
 #include "match/MatchControls.h"
 #include "match/MatchRandom.h"
 #include "modes/HeadlessMatch.h"
@@ -23,6 +24,7 @@
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 #include "system/GameApp.h"
+#include "system/MatchCommandObjects.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ void ExpectNothingOfAnEarlierGame(CGameContext& context) {
     EXPECT_TRUE(GameConfigTable().empty());
     EXPECT_FALSE(MatchMode_KeyboardState().m_bRunning);
     EXPECT_EQ(MatchMode_PadState().m_FrameCounter, 0u);
+    EXPECT_EQ(CMatchCommandObject::ForChannel(0), nullptr);
+    EXPECT_TRUE(CMatchCamera::IsSeeThrough());
 }
 
 CGameTrace PlayAGame(const std::string& folder) {
@@ -68,6 +72,8 @@ CGameTrace PlayAGame(const std::string& folder) {
     KOGRoomPlayers().m_nRoomWord = 3;
     KOGClientSample::LevelTable() = {100, 200};
     MatchMode_KeyboardState().m_bRunning = true;
+    MatchCommandObjects_Create();
+    CMatchCamera::SetSeeThrough(false);
     CHeadlessOptions options;
     options.m_Seconds = 20;
     options.m_OnFrame = [&trace](int32_t, uint64_t hash) { trace.m_Hashes.push_back(hash); };
@@ -75,7 +81,8 @@ CGameTrace PlayAGame(const std::string& folder) {
     EXPECT_NE(COUNTEDBUFFER, nullptr);
     EXPECT_TRUE(AI_IsMatchAIInstalled());
     EXPECT_FALSE(GameConfigTable().empty());
-    // The modes, the record buffer, the lists and the AI stay for the context to free.
+    // The modes, the record buffer, the command objects, the lists and the AI stay for the
+    // context to free.
     return trace;
 }
 
