@@ -45,6 +45,9 @@ protected:
         new CGameSystem;
         m_pEngine = std::make_unique<CHeadlessEngine>(m_Dir.Path(), demo::kDataPack, false);
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
+        // The click runs the player under the mouse scheme; an earlier case of the program may
+        // have left another in the player's option file, which the data object reads.
+        SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, 0);
     }
     void TearDown() override {
         m_pEngine.reset();
