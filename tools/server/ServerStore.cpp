@@ -312,7 +312,11 @@ void ServerStore::Write() {
 }
 
 void ServerStore::Image(Tables& tables) const {
-    for (const auto& [name, account] : m_server.m_accounts) {
+    // Entries rather than structured bindings: the rows' writers are lambdas, which may not
+    // capture a binding in C++17.
+    for (const auto& entry : m_server.m_accounts) {
+        const auto& name = entry.first;
+        const auto& account = entry.second;
         AddRow(Of(tables, DbTableId::Accounts),
                [&](RowOut& c) { AccountColumns(c, *account->info, account->balance); });
         for (size_t slot = 0; slot < account->characters.size(); ++slot) {
@@ -324,14 +328,16 @@ void ServerStore::Image(Tables& tables) const {
                     c.Int(id).Int(seq);
                     ObjectColumns(c, s.items[seq]);
                 });
-            for (const auto& [mission, value] : s.missionBest)
+            for (const auto& best : s.missionBest)
                 AddRow(Of(tables, DbTableId::Missions),
-                       [&](RowOut& c) { c.Int(id).Int(mission).Int(value); });
-            for (const auto& [quest, wins] : s.questWins)
-                AddRow(Of(tables, DbTableId::Quests), [&](RowOut& c) { c.Int(id).Int(quest).Int(wins); });
-            for (const auto& [other, r] : s.relations)
-                AddRow(Of(tables, DbTableId::Relations),
-                       [&](RowOut& c) { c.Int(id).Int(other).Int(r.isFriend).Text(r.comment); });
+                       [&](RowOut& c) { c.Int(id).Int(best.first).Int(best.second); });
+            for (const auto& quest : s.questWins)
+                AddRow(Of(tables, DbTableId::Quests),
+                       [&](RowOut& c) { c.Int(id).Int(quest.first).Int(quest.second); });
+            for (const auto& relation : s.relations)
+                AddRow(Of(tables, DbTableId::Relations), [&](RowOut& c) {
+                    c.Int(id).Int(relation.first).Int(relation.second.isFriend).Text(relation.second.comment);
+                });
             for (size_t seq = 0; seq < s.mails.size(); ++seq)
                 AddRow(Of(tables, DbTableId::Mails),
                        [&](RowOut& c) { MailColumns(c, id, seq, s.mails[seq]); });
@@ -365,8 +371,9 @@ void ServerStore::Image(Tables& tables) const {
                                                          {kNextMail, m_server.m_nextMailId},
                                                          {kNextClub, m_server.m_clubPart->m_nextClubId},
                                                          {kPrizeDraws, m_server.m_itemPart->m_drawCount}};
-    for (const auto& [name, value] : counters)
-        AddRow(Of(tables, DbTableId::Counters), [&](RowOut& c) { c.Text(std::string(name)).Int(value); });
+    for (const auto& counter : counters)
+        AddRow(Of(tables, DbTableId::Counters),
+               [&](RowOut& c) { c.Text(std::string(counter.first)).Int(counter.second); });
 }
 
 // Builds the whole world from the rows aside, then puts it in place of the server's.
