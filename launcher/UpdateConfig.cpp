@@ -3,7 +3,6 @@
 #include <libxml/tree.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,12 +81,12 @@ bool Attribute(const xmlNode* node, const char* name, std::string& value) {
     return true;
 }
 
-// A port read as the C library reads a decimal number ("12ab" is 12); false, with the value
-// reported, for one that names no port (0, negative, above 65535), which is never wrapped into
-// another port.
+// A port, the whole text one; false, with the value reported, for one that names no port
+// (0, above 65535, a sign, blanks or anything after the digits), which is never wrapped into
+// another port or read as the digits in front.
 bool ParsePort(const std::string& text, const char* what, uint16_t& port) {
-    const long value = ParseDecimal(text.c_str());
-    if (value < 1 || value > 65535) {
+    uint64_t value = 0;
+    if (!ParseWholeNumber(text, 65535, value) || value == 0) {
         platform::Reportf(
             platform::ReportLevel::Warning, platform::ReportChannel::Debug,
             "launch.conf: %s has the port \"%s\", which is not a port (1 to 65535): it is left out\n", what,
@@ -138,10 +137,9 @@ bool ReadFileItem(const xmlNode* node, CFileItem& item, std::string& error) {
         error = "a digest that is not 32 hexadecimal digits: " + item.m_strPath;
         return false;
     }
-    errno = 0;
-    const long long n = std::strtoll(size.c_str(), nullptr, 10);
-    if (n < 0 || n > 0xFFFFFFFFll || errno == ERANGE) {
-        error = "a size out of range: " + item.m_strPath;
+    uint64_t n = 0;
+    if (!ParseWholeNumber(size, 0xFFFFFFFFu, n)) {
+        error = "a size that is not a number of bytes (0 to 4294967295): " + item.m_strPath;
         return false;
     }
     item.m_nSize = uint32_t(n);
@@ -157,10 +155,17 @@ std::string BoardElementName(const std::string& suffix) {
     return suffix + "Board";
 }
 
-long ParseDecimal(const char* text) {
-    errno = 0;
-    const long n = std::strtol(text, nullptr, 10);
-    return errno == ERANGE ? 0 : n;
+bool ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = uint64_t(c - '0');
+        if (n > (max - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    value = n;
+    return true;
 }
 
 bool ParseHexDigest(const char* text, uint8_t digest[16]) {

@@ -103,9 +103,10 @@ bool FindServerHost(const std::string& document, const std::string& suffix, std:
 // untouched) when the text is shorter or holds a character that is not a hexadecimal digit.
 bool ParseHexDigest(const char* text, uint8_t digest[16]);
 
-// The C library's decimal reading: leading blanks and a sign, digits up to the first
-// non-digit, 0 without digits.
-long ParseDecimal(const char* text);
+// A decimal number of the servers' lists and the configuration (ports, sizes): the whole text
+// is digits, at least one, and the number is at most `max`. False (value untouched) for
+// anything else: blanks, a sign, an empty text, trailing characters ("12ab", "65535x").
+bool ParseWholeNumber(const std::string& text, uint64_t max, uint64_t& value);
 
 // A relative path from outside input made safe for joining below the installation folder:
 // '\\' becomes '/', and the path is refused (false) when it is empty, absolute, names a drive,

@@ -17,7 +17,7 @@ const char* kConfig = R"(<?xml version="1.0"?>
 <UpdateConfiguration>
   <Server Host="plain.test" Path="/up/"/>
   <InternalServer Protocol="FTP" Host="ftp.test" Path="/int/" Port="2121"/>
-  <InternalServer Protocol="Http" Host="web.test" Path="/w/" Port=" +8080x"/>
+  <InternalServer Protocol="Http" Host="web.test" Path="/w/" Port="8080"/>
   <InternalServer Protocol="ftp" Host="noport.test" Path="/"/>
   <Detect NetworkIP="10.0.0.1" NetworkPort="1"/>
   <Detect NetworkIP="127.0.0.1" NetworkPort="4000"/>
@@ -56,13 +56,18 @@ TEST(UpdateConfigTest, ServerElementsFollowTheSuffix) {
     EXPECT_EQ(internal.m_vecBoards[0].m_nPort, 81);
 }
 
-// A port that is not one is never wrapped into another (99999 would be 34463): the server, the
-// board or the probe that names it is left out, and the launcher says so.
+// A port that is not one is never wrapped into another (99999 would be 34463) nor read as the
+// digits in front of the rest ("65535x", " 80"): the server, the board or the probe that names
+// it is left out, and the launcher says so.
 TEST(UpdateConfigTest, PortsOutsideTheirRangeAreLeftOutAndReported) {
     const char* config = R"(<UpdateConfiguration>
   <Server Protocol="http" Host="wrapped.test" Path="/" Port="99999"/>
   <Server Protocol="http" Host="zero.test" Path="/" Port="0"/>
   <Server Protocol="http" Host="negative.test" Path="/" Port="-80"/>
+  <Server Protocol="http" Host="junk.test" Path="/" Port="65535x"/>
+  <Server Protocol="http" Host="blank.test" Path="/" Port=" 80"/>
+  <Server Protocol="http" Host="sign.test" Path="/" Port="+80"/>
+  <Server Protocol="http" Host="empty.test" Path="/" Port=""/>
   <Server Protocol="http" Host="last.test" Path="/" Port="65535"/>
   <Detect NetworkIP="127.0.0.1" NetworkPort="70000"/>
   <Board Host="board.test" RemotePath="/b/" LocalPath="b/" File="i.xml" Port="65536"/>
@@ -77,9 +82,11 @@ TEST(UpdateConfigTest, PortsOutsideTheirRangeAreLeftOutAndReported) {
     EXPECT_EQ(parsed.m_nProbePort, 0);
     EXPECT_TRUE(parsed.m_vecBoards.empty());
     const std::string told = reports.DebugOutputText();
-    for (const char* piece : {"the server wrapped.test has the port \"99999\"", "the server zero.test",
-                              "the server negative.test", "the network probe has the port \"70000\"",
-                              "the board board.test has the port \"65536\""})
+    for (const char* piece :
+         {"the server wrapped.test has the port \"99999\"", "the server zero.test",
+          "the server negative.test", "the server junk.test has the port \"65535x\"",
+          "the server blank.test has the port \" 80\"", "the server sign.test", "the server empty.test",
+          "the network probe has the port \"70000\"", "the board board.test has the port \"65536\""})
         EXPECT_NE(told.find(piece), std::string::npos) << piece << "\n" << told;
 }
 
@@ -108,9 +115,36 @@ TEST(UpdateConfigTest, DigestsAndNumbers) {
     EXPECT_FALSE(ParseHexDigest("zzff10a0b1c2d3e4f5968778695a4b3c", untouched));
     EXPECT_EQ(untouched[0], 7);
 
-    const std::pair<const char*, long> numbers[] = {
-        {"12ab", 12}, {"  +42", 42}, {"-3", -3}, {"", 0}, {"x1", 0}};
-    for (const auto& [text, value] : numbers) EXPECT_EQ(ParseDecimal(text), value) << text;
+    // Numbers are read whole: digits only, none in front or behind, at most the bound.
+    struct Number {
+        const char* text;
+        uint64_t max;
+        bool read;
+        uint64_t value;
+    };
+    const Number numbers[] = {
+        {"0", 10, true, 0},
+        {"42", 100, true, 42},
+        {"007", 10, true, 7},
+        {"4294967295", 0xFFFFFFFFu, true, 0xFFFFFFFFu},
+        {"4294967296", 0xFFFFFFFFu, false, 0},
+        {"65536", 65535, false, 0},
+        {"18446744073709551616", ~uint64_t(0), false, 0},
+        {"12ab", 100, false, 0},
+        {"  +42", 100, false, 0},
+        {"+42", 100, false, 0},
+        {"-3", 100, false, 0},
+        {"", 100, false, 0},
+        {"x1", 100, false, 0},
+        {"80 ", 100, false, 0},
+        {"1e3", 10000, false, 0},
+        {"0x10", 100, false, 0},
+    };
+    for (const Number& n : numbers) {
+        uint64_t value = 99;
+        EXPECT_EQ(ParseWholeNumber(n.text, n.max, value), n.read) << n.text;
+        EXPECT_EQ(value, n.read ? n.value : 99) << n.text;
+    }
 }
 
 TEST(UpdateConfigTest, RelativePathsAreKeptInsideTheInstallation) {
@@ -143,7 +177,7 @@ TEST(UpdateConfigTest, FileListWithPacksAndLooseFiles) {
         "' Size='1'/>"
         "<File Path='data\\readme.txt' Md5='" +
         Md5Hex("x", true) +
-        "' Size='12ab'/>"
+        "' Size='12'/>"
         "<Pack Name='data/gui'><File Path='data/gui/a.png' Md5='" +
         md5 +
         "' Size='3'/></Pack>"
@@ -176,6 +210,9 @@ TEST(UpdateConfigTest, BadFileListsAreRefusedWhole) {
         "<List><File Path='a' Md5='1234' Size='1'/></List>",
         "<List><File Path='a' Md5='" + md5 + "' Size='-1'/></List>",
         "<List><File Path='a' Md5='" + md5 + "' Size='99999999999'/></List>",
+        "<List><File Path='a' Md5='" + md5 + "' Size='12ab'/></List>",
+        "<List><File Path='a' Md5='" + md5 + "' Size=' 12'/></List>",
+        "<List><File Path='a' Md5='" + md5 + "' Size=''/></List>",
         "<List><File Path='../evil' Md5='" + md5 + "' Size='1'/></List>",
         "<List><File Path='/etc/evil' Md5='" + md5 + "' Size='1'/></List>",
         "<List><Update Path='D:\\evil' Md5='" + md5 + "' Size='1'/></List>",
