@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "launcher/QuitSignal.h"
@@ -17,6 +18,7 @@
 const char* const LAUNCH_GAME_PROGRAM = "game.bin";
 const char* const LAUNCH_INSTANCE_NAME = "vant_launch";
 const char* const LAUNCH_GAME_SEMAPHORE = "vant_game";
+const char* const LAUNCH_DISPLAY_VARIABLE = "ORVO_LAUNCH_DISPLAY";
 
 namespace {
 
@@ -84,6 +86,16 @@ int CLauncher::handOver() {
 int CLauncher::gameStarted() {
     handOver();
     return LAUNCH_DONE;
+}
+
+bool CLauncher::DecideDisplay(const std::string& commandLine, const std::function<bool()>& hasDisplay) {
+    const bool handedOn = !commandLine.empty() && (commandLine[0] == '!' || commandLine[0] == '#');
+    const char* handed = std::getenv(LAUNCH_DISPLAY_VARIABLE);
+    if (handedOn && handed != nullptr && (std::strcmp(handed, "0") == 0 || std::strcmp(handed, "1") == 0))
+        return handed[0] == '1';
+    const bool display = hasDisplay();
+    ::setenv(LAUNCH_DISPLAY_VARIABLE, display ? "1" : "0", 1);
+    return display;
 }
 
 std::string CLauncher::ParseServerSuffix(const std::string& args) {
@@ -163,6 +175,7 @@ bool CLauncher::StartGame(const std::string& args, int& error) {
     std::vector<std::string> arguments = {"/L:"};
     if (!args.empty()) arguments.push_back(args);
     const std::string program = m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM;
+    ::unsetenv(LAUNCH_DISPLAY_VARIABLE);  // the launchers' own
     if (m_Env.m_pSpawner == nullptr) {
         error = ENOSYS;
         return false;

@@ -25,6 +25,9 @@ class CUpdateDlgView;
 extern const char* const LAUNCH_GAME_PROGRAM;
 extern const char* const LAUNCH_INSTANCE_NAME;   // "vant_launch"
 extern const char* const LAUNCH_GAME_SEMAPHORE;  // "vant_game"
+// The environment variable in which the launcher the user started hands its display decision
+// ("1" a window, "0" none) to its copy and to the launcher restarted after a self-update.
+extern const char* const LAUNCH_DISPLAY_VARIABLE;  // "ORVO_LAUNCH_DISPLAY"
 
 // Key codes of the keys looked at during start-up.
 enum { LAUNCH_KEY_F7 = 0x76, LAUNCH_KEY_F8 = 0x77 };
@@ -114,6 +117,13 @@ public:
     // launcher without starting anything more (a wait passes the signal on first).
     int Main(const std::string& commandLine);
 
+    // Whether this launcher shows its window. Decided once, by the launcher the user started
+    // (`hasDisplay` asks the display), and handed down in LAUNCH_DISPLAY_VARIABLE to the
+    // launchers it starts ("!" and "#" in front of their arguments), which take it as it is: a
+    // copy that asked again could run its update with no window after its launcher ended with
+    // a window shown (the display gone between the two), which nobody would see. The game does
+    // not get the variable.
+    static bool DecideDisplay(const std::string& commandLine, const std::function<bool()>& hasDisplay);
     static std::string ParseServerSuffix(const std::string& args);
     uint32_t ReadVendorCode(const std::string& suffix) const;
     bool StoreVendorCode(uint32_t code);

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     CDisplayKeys keys;
     CPlatformSpawner spawner;
     // With a display the dialog is a window; without one it reports what it would show.
-    const bool display = platform::HasDisplay();
+    const bool display = CLauncher::DecideDisplay(commandLine, [] { return platform::HasDisplay(); });
     std::unique_ptr<CUpdateDlgView> view;
     if (display) {
         view = std::make_unique<CUpdateWindowView>();

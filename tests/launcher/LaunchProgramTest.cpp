@@ -75,7 +75,11 @@ public:
                 continue;
             env.push_back(entry);
         }
-        for (const char* entry : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) env.push_back(entry);
+        for (const char* entry : {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}) {
+            if (!m_bNoVideoDriver || std::string(entry).rfind("SDL_VIDEODRIVER", 0) != 0)
+                env.push_back(entry);
+        }
+        env.insert(env.end(), m_vecEnvironment.begin(), m_vecEnvironment.end());
         env.push_back("HOME=" + m_user.Path());
         env.push_back("XDG_RUNTIME_DIR=" + (m_user / "run"));
         env.push_back("XDG_CONFIG_HOME=" + (m_user / "config"));
@@ -125,6 +129,9 @@ public:
 
     TempFolder m_dir;
     TempFolder m_user;
+    // More of the launcher's environment; without a video driver SDL finds no display at all.
+    std::vector<std::string> m_vecEnvironment;
+    bool m_bNoVideoDriver = false;
 };
 
 class LaunchProgram : public ::testing::Test {
@@ -261,6 +268,29 @@ TEST_F(LaunchProgram, AfterASelfUpdateTheExitStatusIsThatOfTheRestartedLauncher)
     EXPECT_EQ(install.Started(), "/L:\ntoken\n");
     EXPECT_EQ(m_server.Requests("/up/launch"), 1);
     EXPECT_EQ(m_server.Requests("/up/filelist.zip"), 2);  // once by each copy
+}
+
+// The copy takes the display as its launcher decided: told of a window where there is no
+// display now (the display gone between the two), it updates nothing and fails, since nobody
+// would see the update nor the game it starts; told of none, it updates and starts the game.
+TEST_F(LaunchProgram, TheCopyKeepsItsLaunchersDisplayDecision) {
+    ServeList(FileEntry("data/new.txt", "new"));
+    m_server.Put("/up/data/new.txt", "new");
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "told of a window" : "told of none");
+        Installation install(m_server.Port());
+        install.m_bNoVideoDriver = true;
+        install.m_vecEnvironment = {std::string("ORVO_LAUNCH_DISPLAY=") + (window ? "1" : "0")};
+        const int requests = m_server.Requests("/up/filelist.zip");
+        EXPECT_EQ(install.Run({"!token"}), window ? 1 : 0) << install.Errors();
+        EXPECT_EQ(install.m_dir.Read("data/new.txt"), window ? "" : "new");
+        EXPECT_EQ(install.Started(), window ? "" : "/L:\ntoken\n");
+        EXPECT_EQ(m_server.Requests("/up/filelist.zip"), requests + (window ? 0 : 1));
+        if (window) {
+            EXPECT_NE(install.Errors().find("The update window cannot be shown"), std::string::npos)
+                << install.Errors();
+        }
+    }
 }
 
 }  // namespace

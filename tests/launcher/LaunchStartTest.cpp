@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <set>
 
 #include "LauncherTestSupport.h"
@@ -102,6 +103,46 @@ TEST_F(LaunchStartTest, ServerSuffix) {
         {"!/S:Beta", "Beta"},
     };
     for (const auto& [args, suffix] : cases) EXPECT_EQ(CLauncher::ParseServerSuffix(args), suffix) << args;
+}
+
+// The launcher the user starts asks the display and hands the answer down; its copy and the
+// launcher restarted after a self-update take it as handed, whatever the display says now. A
+// value the launcher did not hand down (a first launcher, a value that is no answer) is asked
+// again. The game started at the end does not get it.
+TEST_F(LaunchStartTest, TheDisplayIsDecidedOnceAndHandedDown) {
+    struct Case {
+        const char* args;
+        const char* handed;  // the variable as this launcher starts (null: unset)
+        bool displayNow;
+        bool asks;  // whether the display is asked
+        bool window;
+    };
+    const Case cases[] = {
+        {"token", nullptr, true, true, true},  {"token", nullptr, false, true, false},
+        {"token", "1", false, true, false},    {"token", "0", true, true, true},
+        {"!token", "1", false, false, true},   {"!token", "0", true, false, false},
+        {"#token", "1", false, false, true},   {"#token", "0", true, false, false},
+        {"!token", nullptr, true, true, true}, {"!token", "yes", false, true, false},
+        {"", "1", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args) + " with " + (c.handed ? c.handed : "nothing"));
+        if (c.handed != nullptr) {
+            ::setenv(LAUNCH_DISPLAY_VARIABLE, c.handed, 1);
+        } else {
+            ::unsetenv(LAUNCH_DISPLAY_VARIABLE);
+        }
+        bool asked = false;
+        EXPECT_EQ(CLauncher::DecideDisplay(c.args, [&] { return asked = true, c.displayNow; }), c.window);
+        EXPECT_EQ(asked, c.asks);
+        const char* handedOn = std::getenv(LAUNCH_DISPLAY_VARIABLE);
+        ASSERT_NE(handedOn, nullptr);
+        EXPECT_STREQ(handedOn, c.window ? "1" : "0");
+    }
+    CLauncher launcher(m_env);
+    int error = 0;
+    ASSERT_TRUE(launcher.StartGame("token", error));
+    EXPECT_EQ(std::getenv(LAUNCH_DISPLAY_VARIABLE), nullptr);
 }
 
 TEST_F(LaunchStartTest, F8StartsTheGameAtOnceWithF7sSuffix) {
