@@ -23,6 +23,8 @@ const char* const LAUNCH_DISPLAY_VARIABLE = "ORVO_LAUNCH_DISPLAY";
 namespace {
 
 const char* const kVendorKey = "Software/HALM/RZK/Vender";
+// A status from 126 on: the program could not be run (126, 127) or a signal ended it.
+constexpr int kFailedProgramStatus = 126;
 
 // A program copied whole and made runnable; `error` tells why it could not be.
 bool CopyProgram(const std::string& from, const std::string& to, int& error) {
@@ -70,10 +72,11 @@ bool CLauncher::QuitRequested() {
     return CQuitSignal::GetRequest() != 0;
 }
 
-void CLauncher::failedStart(int error) const {
+void CLauncher::failedStart(int error, bool restored) const {
     char text[64];
     std::snprintf(text, sizeof(text), "Failed on starting program(%d)", error);
-    message(std::string(text) + "\n" + DescribeSystemError(error));
+    message(std::string(text) + "\n" + DescribeSystemError(error) +
+            (restored ? "\nThe launcher from before the update is back." : ""));
 }
 
 int CLauncher::handOver() {
@@ -212,11 +215,20 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
     if (selfUpdate) {
         // A launcher that waits lets the restarted one take the instance at once.
         if (m_Env.m_bWaitForHandOver) m_Instance.Close();
+        // A new launcher that cannot be started, or ends before it has taken over (it removes
+        // the program kept beside it once it runs), gives way to the one from before the update.
         if (!RestartMainLauncher(args, error)) {
-            failedStart(error);
+            const bool restored = updater.RestoreProgram();
+            failedStart(error, restored);
             return LAUNCH_START_FAILED;
         }
-        return handOver();
+        const int status = handOver();
+        if (status >= kFailedProgramStatus && updater.RestoreProgram()) {
+            message("The new launcher ended with status " + std::to_string(status) +
+                    " before it ran.\nThe launcher from before the update is back.");
+            return LAUNCH_START_FAILED;
+        }
+        return status;
     }
     DeleteDiscardedFiles(m_Env.m_strRoot);
     if (!StartGame(args, error)) {
@@ -228,6 +240,9 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
 
 int CLauncher::Main(const std::string& commandLine) {
     std::string args = commandLine;
+    // Restarted after a self-update: the new program runs, the one it replaced can go.
+    if (!args.empty() && args[0] == '#')
+        platform::RemoveFile(m_Env.m_strExecutable + UPDATE_KEPT_PROGRAM_SUFFIX);
     const bool keys = m_Env.m_pKeys != nullptr;
     if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F7)) args += " /S:Internal";
     int error = 0;

@@ -142,7 +142,9 @@ private:
     // A message box; a quit signal while it shows closes it (QuitRequested then tells).
     void message(const std::string& text) const;
     static bool QuitRequested();
-    void failedStart(int error) const;
+    // "Failed on starting program(error)"; `restored`: the launcher from before a self-update
+    // is back in place.
+    void failedStart(int error, bool restored = false) const;
     // The status of the process just handed on to, when this launcher waits for it.
     int handOver();
     int gameStarted();

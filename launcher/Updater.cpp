@@ -11,6 +11,7 @@
 #include "Archive/OrvoMD5.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Process.h"
 #include "platform/Report.h"
 
 namespace {
@@ -55,6 +56,32 @@ bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, s
     return ok;
 }
 
+// How long a new launcher may take to tell its name and version.
+constexpr int kProgramCheckMs = 30000;
+
+// Whether the program at `path` runs here and is the launcher: started with --version, it
+// ends with status 0 and names itself. `reason` says otherwise what it did.
+bool IsRunnableLauncher(const std::string& path, std::string& reason) {
+    std::string said;
+    int status = -1, error = 0;
+    if (!platform::RunProgram(path, {"--version"}, kProgramCheckMs, 256, &said, &status, &error)) {
+        reason = error == ETIMEDOUT
+                     ? "it gave no answer within " + std::to_string(kProgramCheckMs / 1000) + " s"
+                     : "it cannot be started: " + std::string(std::strerror(error));
+        return false;
+    }
+    if (status != 0) {
+        reason = "it ended with status " + std::to_string(status);
+        return false;
+    }
+    if (said.compare(0, 7, "launch ") != 0) {
+        said = said.substr(0, said.find('\n'));
+        reason = said.empty() ? "it said nothing" : "it answered \"" + said + "\"";
+        return false;
+    }
+    return true;
+}
+
 // A sentence starting with a capital letter and ending with a full stop.
 std::string Sentence(std::string text) {
     if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
@@ -64,8 +91,12 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
+const char* const UPDATE_KEPT_PROGRAM_SUFFIX = ".old";
+
 std::string DescribeSystemError(int error) {
     if (error <= 0) return "The system gave no reason.";
+    if (error == UPDATE_ERROR_PROGRAM)
+        return "The new launcher does not run on this computer: the launcher installed is kept.";
     if (error == ELOOP)
         return "A symbolic link is in the way: nothing is written through links in the game folder.";
     return Sentence(std::strerror(error));
@@ -128,9 +159,10 @@ void CUpdater::configurationError(const std::string& reason) {
 }
 
 // A write that failed: the listener says whether to try again (true) or give up.
-bool CUpdater::failedWrite(const std::string& path, int error) {
-    return !IsStopped() && Notify(CWriteFailArgs{{path, error, false, DescribeSystemError(error)}}) == 0 &&
-           !IsStopped();
+bool CUpdater::failedWrite(const std::string& path, int error, const std::string& reason) {
+    std::string said = DescribeSystemError(error);
+    if (!reason.empty()) said = Sentence(reason) + " " + said;
+    return !IsStopped() && Notify(CWriteFailArgs{{path, error, false, said}}) == 0 && !IsStopped();
 }
 
 bool CUpdater::Start(const std::string& configName, const CDetectParams* params, const std::string& suffix) {
@@ -441,6 +473,7 @@ bool CUpdater::checkPhase() {
         item.m_strRemote = list.m_Update.m_strPath;
         std::memcpy(item.m_Digest, list.m_Update.m_Digest, 16);
         item.m_bVerify = true;
+        item.m_bProgram = true;
         item.m_nSize = list.m_Update.m_nSize;
         item.m_pConnection = m_pDownloadConnection;
         m_vecDownloads.push_back(item);
@@ -541,6 +574,7 @@ void CUpdater::downloadPhase() {
         std::memcpy(write.m_Digest, item.m_Digest, 16);
         write.m_pPack = item.m_pPack;
         write.m_strPackPath = item.m_strPackPath;
+        write.m_bProgram = item.m_bProgram;
         queueWriteItem(std::move(write));
     }
     Notify(CDownloadEndArgs{});
@@ -549,20 +583,57 @@ void CUpdater::downloadPhase() {
     queueWriteItem(std::move(end));
 }
 
-bool CUpdater::writeLooseFile(const WriteItem& item) {
+bool CUpdater::writeLooseFile(const WriteItem& item, int& error, std::string& reason) {
     std::string safe;
     if (!NormaliseRelativePath(item.m_strPath, safe)) {
-        errno = EINVAL;
+        error = EINVAL;
         return false;
     }
     PreparePath(safe);
+    if (item.m_bProgram) return installProgram(item, safe, error, reason);
     // The old file stays whole until the new one is complete, and a program keeps the mode of
     // the file it replaces.
-    int error = 0;
-    if (m_Folder.ReplaceFile(safe, item.m_vecData.data(), item.m_vecData.size(), std::nullopt, &error))
-        return true;
-    errno = error;
-    return false;
+    return m_Folder.ReplaceFile(safe, item.m_vecData.data(), item.m_vecData.size(), std::nullopt, &error);
+}
+
+bool CUpdater::installProgram(const WriteItem& item, const std::string& path, int& error,
+                              std::string& reason) {
+    const std::string fresh = path + ".new", kept = path + UPDATE_KEPT_PROGRAM_SUFFIX;
+    if (!m_Folder.ReplaceFile(fresh, item.m_vecData.data(), item.m_vecData.size(),
+                              platform::kProgramFilePermissions, &error))
+        return false;
+    bool ok = IsRunnableLauncher(m_strRoot + "/" + fresh, reason);
+    if (!ok) error = UPDATE_ERROR_PROGRAM;
+    // The program in place is copied aside whole before the new one is renamed over it, so that
+    // the folder never lacks a launcher.
+    std::string old;
+    int readError = 0;
+    bool keptOld = false;
+    if (ok && m_Folder.ReadFile(path, old, &readError)) {
+        ok = keptOld =
+            m_Folder.ReplaceFile(kept, old.data(), old.size(), platform::kProgramFilePermissions, &error);
+    } else if (ok && readError != ENOENT) {
+        ok = false;
+        error = readError;
+    }
+    ok = ok && m_Folder.Rename(fresh, path, &error);
+    if (!ok) {
+        m_Folder.RemoveFile(fresh);
+        if (keptOld) m_Folder.RemoveFile(kept);
+        return false;
+    }
+    m_strProgramPath = path;
+    m_strKeptProgram = keptOld ? kept : std::string();
+    return true;
+}
+
+bool CUpdater::RestoreProgram() {
+    if (m_strKeptProgram.empty() || !m_Folder.Rename(m_strKeptProgram, m_strProgramPath)) return false;
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                      "The launcher from before the update is back in place of the new one (%s)\n",
+                      m_strProgramPath.c_str());
+    m_strKeptProgram.clear();
+    return true;
 }
 
 void CUpdater::writeRun() {
@@ -586,8 +657,11 @@ void CUpdater::writeRun() {
                 break;
             }
             case WRITE_FILE: {
-                while (!writeLooseFile(item)) {
-                    if (!failedWrite(item.m_strPath, errno)) return;
+                int error = 0;
+                std::string reason;
+                while (!writeLooseFile(item, error, reason)) {
+                    if (!failedWrite(item.m_strPath, error, reason)) return;
+                    reason.clear();
                 }
                 if (item.m_bCounted) Notify(CWrittenArgs{uint32_t(item.m_vecData.size())});
                 break;

@@ -9,7 +9,10 @@
 // links (a link met on the way is a failed write, reported as such), every downloaded file is
 // checked against its listed size and digest before it replaces anything, and loose files are
 // written beside their place and renamed over it, so a failed write never leaves a damaged file
-// behind.
+// behind. The launcher's own program (the list's Update entry) replaces the installed one only
+// once it has shown that it runs here (it answers --version with the launcher's name); the
+// program it replaces is kept beside it (its name with ".old") until the launcher started from
+// the new one removes it, so that a new launcher that cannot be started can be undone.
 
 #include <condition_variable>
 #include <cstdint>
@@ -35,6 +38,10 @@ public:
 
 // Error code of a download whose size or digest differs from the list's.
 const int UPDATE_ERROR_CHECK = 20001;
+// Error code of a new launcher that does not run here: the installed one is kept.
+const int UPDATE_ERROR_PROGRAM = 20002;
+// What the launcher's program kept during a self-update is called beside the new one.
+extern const char* const UPDATE_KEPT_PROGRAM_SUFFIX;  // ".old"
 
 // Why a file operation (or a program start) failed, as a sentence.
 std::string DescribeSystemError(int error);
@@ -81,6 +88,12 @@ public:
     // The pack of the path: opened, or created after asking the listener (CPackOpenFailArgs).
     CPackFile* OpenOrCreatePack(const std::string& path);
     void LogError(const std::string& line) const;
+    // After a self-update (once the engine has stopped): the launcher's program it replaced,
+    // kept beside the new one (its relative path; empty when none was kept). RestoreProgram puts
+    // it back in place of the new one: true when it did, false when nothing was kept or the kept
+    // program is gone (the new launcher has run and removed it).
+    const std::string& GetKeptProgram() const { return m_strKeptProgram; }
+    bool RestoreProgram();
 
 private:
     struct DownloadItem {
@@ -88,6 +101,7 @@ private:
         std::string m_strLocal;
         uint8_t m_Digest[16] = {};
         bool m_bVerify = false;
+        bool m_bProgram = false;  // the launcher's own program
         CPackFile* m_pPack = nullptr;
         std::string m_strPackPath;
         uint32_t m_nSize = 0;
@@ -103,6 +117,7 @@ private:
         CPackFile* m_pPack = nullptr;
         std::string m_strPackPath;
         bool m_bCounted = true;  // a file of the update (CWrittenArgs), not one the listener queued
+        bool m_bProgram = false;  // the launcher's own program
     };
 
     void downloadRun();
@@ -118,9 +133,11 @@ private:
     bool getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
                       const DownloadItem* check, bool missingGivesUp = false);
     void configurationError(const std::string& reason);
-    bool failedWrite(const std::string& path, int error);
+    bool failedWrite(const std::string& path, int error, const std::string& reason = std::string());
     void queueWriteItem(WriteItem item);
-    bool writeLooseFile(const WriteItem& item);
+    bool writeLooseFile(const WriteItem& item, int& error, std::string& reason);
+    // The launcher's new program put in place of the old one, which is kept beside it.
+    bool installProgram(const WriteItem& item, const std::string& path, int& error, std::string& reason);
     std::string m_strRoot;
     platform::ConfinedFolder m_Folder;  // before the packs, which use it until they go
     CUpdateListener* m_pListener;
@@ -147,6 +164,8 @@ private:
     std::vector<std::unique_ptr<CPackFile>> m_vecPacks;
     uint32_t m_nAllFiles, m_nAllBytes, m_nCheckedFiles, m_nCheckedBytes;
     uint32_t m_nQueuedFiles, m_nQueuedBytes, m_nDownloadedFiles, m_nDownloadedBytes;
+
+    std::string m_strKeptProgram, m_strProgramPath;  // written by the write thread
 
     std::mutex m_WriteMutex;
     std::condition_variable m_WriteEvent;

@@ -303,6 +303,32 @@ bool ConfinedFolder::MakeFolder(std::string_view relative, int* error) const {
     return ok || Fail(error, failure);
 }
 
+bool ConfinedFolder::Rename(std::string_view from, std::string_view to, int* error) const {
+    std::string fromName, toName;
+    int failure = 0;
+    const int fromDir = openParent(from, fromName, failure);
+    if (fromDir < 0) return Fail(error, failure);
+    const int toDir = openParent(to, toName, failure);
+    if (toDir < 0) {
+        ::close(fromDir);
+        return Fail(error, failure);
+    }
+    struct stat st;
+    bool ok = ::fstatat(fromDir, fromName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    failure = errno;
+    if (ok && !S_ISREG(st.st_mode)) {
+        ok = false;
+        failure = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else if (ok) {
+        ok = ::renameat(fromDir, fromName.c_str(), toDir, toName.c_str()) == 0;
+        failure = errno;
+        if (ok) ::fsync(toDir);
+    }
+    ::close(fromDir);
+    ::close(toDir);
+    return ok || Fail(error, failure);
+}
+
 bool ConfinedFolder::RemoveFile(std::string_view relative, int* error) const {
     std::string name;
     int failure = 0;

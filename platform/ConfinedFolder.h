@@ -48,6 +48,10 @@ public:
     bool WriteFile(std::string_view relative, const void* data, std::size_t size, int* error = nullptr) const;
     // Makes one folder (its parent must exist); false when it exists already or cannot be made.
     bool MakeFolder(std::string_view relative, int* error = nullptr) const;
+    // Renames a regular file over `to` (a file, or a link, which is replaced itself), as one
+    // step: a reader sees the old `to` or the renamed file. A link or a folder as `from` is
+    // refused (ELOOP, EISDIR).
+    bool Rename(std::string_view from, std::string_view to, int* error = nullptr) const;
     // Removes a file, or a link itself; never a folder.
     bool RemoveFile(std::string_view relative, int* error = nullptr) const;
     // Removes a file, a link itself, or a folder with everything in it; links inside are removed

@@ -1,17 +1,31 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+// Real time, as WaitForProcess waits: a program's time is not the fake clock of a test.
+int64_t RealMilliseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, int* processId,
                   int* error) {
@@ -52,6 +66,63 @@ bool WaitForProcess(int processId, int milliseconds, int* status) {
         const timespec pause = {0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, int milliseconds,
+                std::size_t maxOutput, std::string* output, int* status, int* error) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+        if (error != nullptr) *error = errno;
+        return false;
+    }
+    std::vector<std::string> argv;
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (started != 0) {
+        ::close(pipeFds[0]);
+        if (error != nullptr) *error = started;
+        return false;
+    }
+    std::string said;
+    const int64_t end = RealMilliseconds() + milliseconds;
+    // Read until the program closes its output or its time is up.
+    for (;;) {
+        const int64_t left = end - RealMilliseconds();
+        if (left <= 0) break;
+        pollfd readable = {pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(left < 100 ? left : 100));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = ::read(pipeFds[0], chunk, sizeof(chunk));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        if (said.size() < maxOutput) said.append(chunk, std::min(std::size_t(got), maxOutput - said.size()));
+    }
+    ::close(pipeFds[0]);
+    const int64_t left = end - RealMilliseconds();
+    int result = -1;
+    if (!WaitForProcess(int(pid), left > 0 ? int(left) : 0, &result)) {
+        ::kill(pid, SIGKILL);
+        WaitForProcess(int(pid), 10000, &result);
+        if (error != nullptr) *error = ETIMEDOUT;
+        return false;
+    }
+    if (output != nullptr) *output = std::move(said);
+    if (status != nullptr) *status = result;
+    return true;
 }
 
 bool SignalProcess(int processId, int signal) {

@@ -2,6 +2,7 @@
 
 // Starting programs and telling whether one runs.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,14 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 // 128 + the signal's number for one a signal ended, or -1 when it is no child of this process
 // (or was collected before). False when it still runs.
 bool WaitForProcess(int processId, int milliseconds, int* status);
+
+// Runs `program` with `arguments` (as StartProcess), its input empty and its error output
+// dropped, and waits up to `milliseconds` for its end; one that runs longer is killed. True
+// when it was started and has ended: *status is then as WaitForProcess gives it and *output
+// holds what it wrote on its standard output (at most `maxOutput` bytes, the rest dropped).
+// False when it could not be started (*error tells why) or was killed for its time.
+bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, int milliseconds,
+                std::size_t maxOutput, std::string* output, int* status, int* error);
 
 // Sends the signal to the process; false when it cannot be sent.
 bool SignalProcess(int processId, int signal);

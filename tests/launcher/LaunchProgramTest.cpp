@@ -268,6 +268,35 @@ TEST_F(LaunchProgram, AfterASelfUpdateTheExitStatusIsThatOfTheRestartedLauncher)
     EXPECT_EQ(install.Started(), "/L:\ntoken\n");
     EXPECT_EQ(m_server.Requests("/up/launch"), 1);
     EXPECT_EQ(m_server.Requests("/up/filelist.zip"), 2);  // once by each copy
+    // The restarted launcher ran: the one it replaced is gone.
+    EXPECT_FALSE(install.m_dir.Exists("launch.old"));
+    EXPECT_FALSE(install.m_dir.Exists("launch.new"));
+}
+
+// A file list whose digest for `launch` is that of a file that is no program (a server's error
+// page, say): the launcher never replaces itself with it. The update ends as failed, says why,
+// and the next start runs the same launcher again.
+TEST_F(LaunchProgram, ASelfUpdateToAFileThatIsNoProgramKeepsTheLauncher) {
+    const std::string page = "<html><body>502 Bad Gateway</body></html>\n";
+    ServeList(FileEntry("launch", page, "Update") + FileEntry("data/new.txt", "new"));
+    m_server.Put("/up/launch", page);
+    m_server.Put("/up/data/new.txt", "new");
+    Installation install(m_server.Port());
+    const std::string program = ReadFile(ORVO_LAUNCH_PROGRAM);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        EXPECT_EQ(install.Run({"token"}), 1) << install.Errors();
+        const std::string errors = install.Errors();
+        EXPECT_NE(errors.find("Error (20002) happens while updating file 'launch'."), std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find("It cannot be started"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("the launcher installed is kept"), std::string::npos) << errors;
+        EXPECT_EQ(install.m_dir.Read("launch"), program);
+        EXPECT_FALSE(install.m_dir.Exists("launch.new"));
+        EXPECT_FALSE(install.m_dir.Exists("launch.old"));
+        EXPECT_EQ(install.Started(), "");
+        EXPECT_EQ(m_server.Requests("/up/launch"), start);
+    }
 }
 
 // The copy takes the display as its launcher decided: told of a window where there is no

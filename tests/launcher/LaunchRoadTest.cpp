@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "LauncherTestSupport.h"
@@ -30,9 +31,14 @@ public:
     };
     std::vector<Start> m_vecStarts;
     bool m_bHandshake = false;
+    std::string m_strRefused;  // a program that cannot be started (ENOEXEC)
     platform::NamedSemaphore m_Game;
-    bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int&) override {
+    bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override {
         m_vecStarts.push_back({program, arguments});
+        if (program == m_strRefused) {
+            error = ENOEXEC;
+            return false;
+        }
         if (program.size() >= 8 && program.compare(program.size() - 8, 8, "game.bin") == 0) {
             m_bHandshake = m_Game.Open("vant_game") && m_Game.Release();
         }
@@ -119,20 +125,54 @@ TEST_F(LaunchRoadTest, TheCopyUpdatesDeletesTheDiscardedAndStartsTheGame) {
     EXPECT_TRUE(m_vecMessages.empty());
 }
 
+// After a self-update the launcher is started again instead of the game; a new launcher that
+// cannot be started gives way to the one from before the update, and the player is told.
 TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame) {
-    m_server.Put(
-        "/up/filelist.zip",
-        MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("launch", "launcher v2", "Update") +
-                                                 FileEntry("data/new.txt", "new") + "</List>"}}));
-    m_server.Put("/up/launch", "launcher v2");
+    const std::string fresh = launcher_test::LauncherScript("2");
+    m_server.Put("/up/filelist.zip",
+                 MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("launch", fresh, "Update") +
+                                                          FileEntry("data/new.txt", "new") + "</List>"}}));
+    m_server.Put("/up/launch", fresh);
     m_server.Put("/up/data/new.txt", "new");
-    CLauncher copy(m_env);
-    copy.Main("!token");
-    EXPECT_EQ(m_root.Read("launch"), "launcher v2");
-    EXPECT_FALSE(m_root.Exists("data/new.txt"));
-    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
-    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch");
-    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"#token"}));
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts ? "the new launcher starts" : "the new launcher cannot be started");
+        m_root.Write("launch", "launcher v1");
+        m_spawner.m_vecStarts.clear();
+        m_spawner.m_strRefused = starts ? "" : m_root / "launch";
+        m_vecMessages.clear();
+        CLauncher copy(m_env);
+        EXPECT_EQ(copy.Main("!token"), starts ? 0 : 2);
+        EXPECT_EQ(m_root.Read("launch"), starts ? fresh : "launcher v1");
+        EXPECT_EQ(m_root.Exists("launch.old"), starts);  // until the new one runs
+        EXPECT_FALSE(m_root.Exists("data/new.txt"));
+        ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+        EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch");
+        EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"#token"}));
+        if (starts) {
+            EXPECT_TRUE(m_vecMessages.empty());
+        } else {
+            ASSERT_EQ(m_vecMessages.size(), 1u);
+            EXPECT_EQ(m_vecMessages[0].rfind("Failed on starting program(8)", 0), 0u) << m_vecMessages[0];
+            EXPECT_NE(m_vecMessages[0].find("The launcher from before the update is back."),
+                      std::string::npos);
+        }
+    }
+}
+
+// The launcher restarted after a self-update runs: the program it replaced goes.
+TEST_F(LaunchRoadTest, TheRestartedLauncherRemovesTheOneItReplaced) {
+    m_root.Write("launch.old", "launcher v1");
+    m_env.m_strExecutable = m_root / "launch";
+    m_env.m_fnUpdaterUi = [](const std::string&, const std::string&) {};
+    for (const char* args : {"token", "#token"}) {
+        SCOPED_TRACE(args);
+        m_spawner.m_vecStarts.clear();
+        CLauncher launcher(m_env);
+        EXPECT_EQ(launcher.Main(args), 0);
+        EXPECT_EQ(m_root.Exists("launch.old"), std::string(args) == "token");
+        ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+        EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch_");
+    }
 }
 
 TEST_F(LaunchRoadTest, AFailedUpdateStartsNothing) {

@@ -43,6 +43,12 @@ inline std::string Md5Hex(const std::string& data, bool upper = false) {
     return out;
 }
 
+// A stand-in for a new launcher: a program that answers --version as `launch` does (the launcher
+// puts a new program in place only once it has seen it run).
+inline std::string LauncherScript(const std::string& version) {
+    return "#!/bin/sh\necho 'launch " + version + "'\n";
+}
+
 inline void Md5(const std::string& data, uint8_t digest[16]) {
     MD5Digest(data.data(), unsigned(data.size()), digest);
 }

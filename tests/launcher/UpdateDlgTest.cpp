@@ -311,8 +311,10 @@ TEST_F(UpdateDlgTest, ABoardIsCurrentOnlyOnceItsFilesArrived) {
     m_server.Put("/board/today.html", "<p>news</p>");
     m_root.Write("news/index.xml", "<Board ver='4'/>");
     m_root.Write("launch", "launcher v1");
-    ServeList("<Update Path='launch' Md5='" + Md5Hex("launcher v2") + "' Size='11'/>");
-    m_server.Put("/files/launch", "launcher v2");
+    const std::string fresh = launcher_test::LauncherScript("2");
+    ServeList("<Update Path='launch' Md5='" + Md5Hex(fresh) + "' Size='" + std::to_string(fresh.size()) +
+              "'/>");
+    m_server.Put("/files/launch", fresh);
     {
         CUpdater updater(m_root.Path());
         CUpdateDlg dialog("", &updater, &m_view, &m_user);
@@ -320,7 +322,7 @@ TEST_F(UpdateDlgTest, ABoardIsCurrentOnlyOnceItsFilesArrived) {
         EXPECT_TRUE(dialog.IsSelfUpdate());
         EXPECT_EQ(dialog.GetControl(IDC_FILES).m_strText, "1/1");
     }
-    EXPECT_EQ(m_root.Read("launch"), "launcher v2");
+    EXPECT_EQ(m_root.Read("launch"), fresh);
     EXPECT_EQ(m_server.Requests("/board/today.html"), 0);
     EXPECT_FALSE(m_root.Exists("news/index.xml"));
 

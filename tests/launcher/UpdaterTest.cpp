@@ -282,7 +282,7 @@ TEST_F(UpdaterTest, BadFileListsAreReportedAndInstallNothing) {
 TEST_F(UpdaterTest, AnOutdatedLauncherIsTheOnlyFileFetched) {
     m_root.Write("launch", "old launcher");
     ::chmod((m_root / "launch").c_str(), 0755);
-    const std::string fresh = "new launcher build";
+    const std::string fresh = launcher_test::LauncherScript("2.0");
     ServeList("<List>" + FileEntry("launch", fresh, "Update") + FileEntry("data/x.txt", "x") + "</List>");
     Serve("launch", fresh);
     Serve("data/x.txt", "x");
@@ -297,6 +297,69 @@ TEST_F(UpdaterTest, AnOutdatedLauncherIsTheOnlyFileFetched) {
     EXPECT_EQ(st.st_mode & 0777, 0755u);  // still a program
     EXPECT_FALSE(m_root.Exists("data/x.txt"));
     EXPECT_EQ(m_server.Requests("/files/data/x.txt"), 0);
+    // The program it replaced is kept beside it, until the new one runs.
+    EXPECT_EQ(m_root.Read("launch.old"), "old launcher");
+    EXPECT_FALSE(m_root.Exists("launch.new"));
+}
+
+// A new launcher that does not run here (a file that is no program, or a program that fails or
+// is another one), though its digest is the list's, is never put in place: the installed one
+// stays as it was, the failed write says why, and nothing is left beside it.
+TEST_F(UpdaterTest, ANewLauncherThatDoesNotRunIsNeverPutInPlace) {
+    struct Case {
+        const char* label;
+        std::string fresh;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no program", "<html>not found</html>\n", "It cannot be started"},
+        {"a program that fails", "#!/bin/sh\nexit 3\n", "It ended with status 3"},
+        {"another program", "#!/bin/sh\necho 'orvo_server 1.0.0'\n", "It answered \"orvo_server 1.0.0\""},
+        {"a program that says nothing", "#!/bin/sh\n", "It said nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_root.Write("launch", "old launcher");
+        ::chmod((m_root / "launch").c_str(), 0755);
+        ServeList("<List>" + FileEntry("launch", c.fresh, "Update") + "</List>");
+        Serve("launch", c.fresh);
+        Recorder recorder;
+        recorder.m_answer = [](const CUpdateEvent& event) {
+            return std::holds_alternative<CWriteFailArgs>(event) ? 1 : 0;
+        };
+        ASSERT_TRUE(Run(recorder));
+        ASSERT_EQ(recorder.m_vecWriteFailures.size(), 1u);
+        const CFailArgs& failure = recorder.m_vecWriteFailures[0];
+        EXPECT_EQ(failure.m_strName, "launch");
+        EXPECT_EQ(failure.m_nError, UPDATE_ERROR_PROGRAM);
+        EXPECT_EQ(failure.m_strReason.rfind(c.reason, 0), 0u) << failure.m_strReason;
+        EXPECT_NE(failure.m_strReason.find("the launcher installed is kept"), std::string::npos);
+        EXPECT_FALSE(recorder.Saw(22));
+        EXPECT_EQ(m_root.Read("launch"), "old launcher");
+        EXPECT_FALSE(m_root.Exists("launch.new"));
+        EXPECT_FALSE(m_root.Exists("launch.old"));
+    }
+}
+
+// After a self-update the launcher from before it can be put back, once.
+TEST_F(UpdaterTest, TheKeptLauncherCanBePutBack) {
+    m_root.Write("launch", "old launcher");
+    ::chmod((m_root / "launch").c_str(), 0755);
+    const std::string fresh = launcher_test::LauncherScript("2.0");
+    ServeList("<List>" + FileEntry("launch", fresh, "Update") + "</List>");
+    Serve("launch", fresh);
+    CUpdater updater(m_root.Path());
+    Recorder recorder;
+    updater.SetListener(&recorder);
+    ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
+    ASSERT_TRUE(recorder.WaitDone());
+    updater.Stop();
+    EXPECT_EQ(updater.GetKeptProgram(), "launch.old");
+    EXPECT_EQ(m_root.Read("launch"), fresh);
+    EXPECT_TRUE(updater.RestoreProgram());
+    EXPECT_EQ(m_root.Read("launch"), "old launcher");
+    EXPECT_FALSE(m_root.Exists("launch.old"));
+    EXPECT_FALSE(updater.RestoreProgram());
 }
 
 TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {

@@ -72,6 +72,14 @@ TEST_F(ConfinedFolderTest, FilesAreReadWrittenAndRemovedBeneathTheFolder) {
     int error = 0;
     EXPECT_FALSE(m_folder.RemoveFile("made", &error));
     EXPECT_EQ(error, EISDIR);
+    ASSERT_TRUE(m_folder.ReplaceFile("made/a.bin", "aaa", 3));
+    ASSERT_TRUE(m_folder.Rename("made/a.bin", "sub/inner.txt"));
+    EXPECT_EQ(m_root.Read("sub/inner.txt"), "aaa");
+    EXPECT_FALSE(m_root.Exists("made/a.bin"));
+    EXPECT_FALSE(m_folder.Rename("made/a.bin", "plain.txt", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(m_folder.Rename("made", "moved", &error));
+    EXPECT_EQ(error, EISDIR);
     ASSERT_TRUE(m_folder.RemoveTree("made"));
     EXPECT_FALSE(m_root.Exists("made"));
     EXPECT_FALSE(m_folder.RemoveTree("made"));
@@ -116,6 +124,11 @@ TEST_F(ConfinedFolderTest, LinksAreNeverFollowed) {
          }},
         {"make a folder in a linked folder", [&](int* e) { return m_folder.MakeFolder("dir-link/made", e); }},
         {"remove in a linked folder", [&](int* e) { return m_folder.RemoveFile("dir-link/kept.txt", e); }},
+        {"rename a link", [&](int* e) { return m_folder.Rename("file-link", "renamed", e); }},
+        {"rename into a linked folder",
+         [&](int* e) { return m_folder.Rename("plain.txt", "dir-link/p.txt", e); }},
+        {"rename out of a linked folder",
+         [&](int* e) { return m_folder.Rename("dir-link/kept.txt", "taken.txt", e); }},
         {"remove a tree in a linked folder",
          [&](int* e) { return m_folder.RemoveTree("dir-link/kept.txt", e); }},
     };
