@@ -272,11 +272,13 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
   _orvo_target_suffix(suffix ${folder})
   if(tests)
     _orvo_test_name(name ${deliverable} ${folder})
-    # Each test program runs in a home of its own (tests/support/TestHome.cpp).
-    add_executable(${name} ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestHome.cpp)
+    # Each test program runs in a home of its own (tests/support/TestHome.cpp) and answers
+    # --help and --version without running a test (tests/support/TestMain.cpp).
+    add_executable(${name} ${tests} ${CMAKE_SOURCE_DIR}/tests/support/TestHome.cpp
+      ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     _orvo_sanitizer_defaults(${name})
     target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} orvo_test_support
-      GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+      GTest::gtest GTest::gmock Threads::Threads)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
     _orvo_test_entries(${name} "${environment}")

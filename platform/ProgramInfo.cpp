@@ -31,4 +31,13 @@ bool AnswerProgramInfo(int argc, char** argv, std::string_view program, std::str
     return false;
 }
 
+bool IsOutputPath(std::string_view program, std::string_view what, const char* path) {
+    if (path != nullptr && path[0] != '-') return true;
+    std::fprintf(stderr,
+                 "%.*s: \"%s\" is an option, not the %.*s to write (./%s names a file of that name)\n",
+                 int(program.size()), program.data(), path != nullptr ? path : "", int(what.size()),
+                 what.data(), path != nullptr ? path : "");
+    return false;
+}
+
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ProgramInfo.h"
+
 namespace {
 
 // The UTF-16 unit of one GB 2312 row and cell, or 0 when the cell holds no character.
@@ -33,13 +35,21 @@ bool WriteTable(std::FILE* file, iconv_t cd, const char* name, int firstRow, int
     return !units.empty();
 }
 
+constexpr char kUsage[] =
+    "usage: orvo_gb2312gen <output.cpp>\n"
+    "       orvo_gb2312gen --help | --version\n"
+    "Writes the GB 2312 character tables the GUI's fonts preload, from the C library's iconv, as a\n"
+    "C++ source file (the build makes it).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (platform::AnswerProgramInfo(argc, argv, "orvo_gb2312gen", kUsage)) return 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: orvo_gb2312gen <output.cpp>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!platform::IsOutputPath("orvo_gb2312gen", "output file", argv[1])) return 2;
     iconv_t cd = iconv_open("UTF-16LE", "GB2312");
     if (cd == iconv_t(-1)) {
         std::perror("iconv_open GB2312");

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!platform::IsOutputPath("orvo_demogen", "folder", argv[1])) return 2;
     demo::Options options;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--font") == 0) {

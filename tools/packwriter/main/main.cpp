@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!platform::IsOutputPath("orvo_packwriter", "pack", argv[1])) return 2;
     const std::filesystem::path folder(argv[2]);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {

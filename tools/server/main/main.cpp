@@ -139,9 +139,10 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data" && hasValue) {
             folder = argv[++i];
-        } else if (arg == "--log" && hasValue) {
+        } else if (arg == "--log" && hasValue && platform::IsOutputPath("orvo_server", "log", argv[i + 1])) {
             logPath = argv[++i];
-        } else if (arg == "--database" && hasValue && argv[i + 1][0] != '\0') {
+        } else if (arg == "--database" && hasValue && argv[i + 1][0] != '\0' &&
+                   platform::IsOutputPath("orvo_server", "database", argv[i + 1])) {
             databasePath = argv[++i];
         } else if (arg == "--listen" && hasValue && ParseAddress(argv[i + 1], options.bindAddress) &&
                    options.bindAddress != 0) {

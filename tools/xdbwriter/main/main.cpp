@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (!platform::IsOutputPath("orvo_xdbwriter", "pack", argv[1])) return 2;
     xdbwriter::Payload payload = xdbwriter::Payload::Stored;
     if (argc > 3 && std::string(argv[3]) == "--plain") payload = xdbwriter::Payload::Plain;
     if (argc > 3 && std::string(argv[3]) == "--deflate") payload = xdbwriter::Payload::Deflated;
