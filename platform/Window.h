@@ -153,7 +153,8 @@ bool WarpCursor(Window* window, int x, int y);
 intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Where a window of width x height goes so that it covers no window of another game on the same
-// display (windows of the program's class "Game" that another process shows): the top left
+// display (windows of the game's classes, "Game" and "game.bin", the program's name as the build
+// and as the launcher start it, that another process shows): the top left
 // corner when there is none, else beside or below one of them or in another corner of the
 // screen, else where it covers the least of them. Without an X display: the top left corner.
 // False when nothing was looked at.

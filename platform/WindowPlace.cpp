@@ -55,10 +55,13 @@ struct X11 {
     }
 };
 
+// The game's windows carry the program's file name as their class: "Game" as the build names
+// it, "game.bin" as the launcher starts it.
 bool IsGameClass(X11& x, Display* display, XWindow window) {
     XClassHint hint{};
     if (x.classHint(display, window, &hint) == 0) return false;
-    const bool game = hint.res_class != nullptr && std::strcmp(hint.res_class, "Game") == 0;
+    const bool game = hint.res_class != nullptr && (std::strcmp(hint.res_class, "Game") == 0 ||
+                                                    std::strcmp(hint.res_class, "game.bin") == 0);
     if (hint.res_name != nullptr) x.free(hint.res_name);
     if (hint.res_class != nullptr) x.free(hint.res_class);
     return game;
