@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "platform/VideoDriver.h"
 
 namespace platform {
 
@@ -50,10 +51,6 @@ int KeyOfScancode(SDL_Scancode scancode) {
     return 0;
 }
 
-bool DriverHasScreen(const char* driver) {
-    return driver != nullptr && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
-}
-
 // The X server's keymap, read through libX11 loaded when needed (SDL keeps a key state only
 // for keys pressed while one of its windows has the focus, so a key held when the program
 // starts is unknown to it). Empty when there is no X display.
@@ -81,27 +78,6 @@ std::optional<bool> X11KeyHeld(unsigned long keysym) {
     return held;
 }
 
-// Whether `driver` is one the environment (SDL_VIDEODRIVER) or the program asked SDL for.
-bool DriverAskedFor(const char* driver) {
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (asked == nullptr || driver == nullptr) return false;
-    const std::string list = asked;
-    for (size_t start = 0; start <= list.size();) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        if (SDL_strcasecmp(list.substr(start, comma - start).c_str(), driver) == 0) return true;
-        start = comma + 1;
-    }
-    return false;
-}
-
-std::string NamedDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return value;
-    }
-    return std::string();
-}
-
 // One start of SDL's video on a driver with a screen, or on the driver asked for.
 bool TryStartVideo(std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -109,7 +85,7 @@ bool TryStartVideo(std::string& reason) {
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (DriverHasScreen(driver) || DriverAskedFor(driver)) return true;
+    if (VideoDriverHasScreen(driver) || VideoDriverAskedFor(driver)) return true;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     reason = std::string("video started only on SDL's ") + (driver != nullptr ? driver : "?") +
              " driver, which has no screen";
@@ -143,7 +119,7 @@ bool SdlKeyHeld(SDL_Scancode scancode) {
     if (!StartVideo(nullptr)) return false;
     SDL_PumpEvents();
     const bool held =
-        DriverHasScreen(SDL_GetCurrentVideoDriver()) && SDL_GetKeyboardState(nullptr)[scancode] != 0;
+        VideoDriverHasScreen(SDL_GetCurrentVideoDriver()) && SDL_GetKeyboardState(nullptr)[scancode] != 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return held;
 }
@@ -161,7 +137,7 @@ SDL_Window* AsWindow(void* window) {
 
 bool HasDisplay() {
     if (!StartVideo(nullptr)) return false;
-    const bool screen = DriverHasScreen(SDL_GetCurrentVideoDriver());
+    const bool screen = VideoDriverHasScreen(SDL_GetCurrentVideoDriver());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return screen;
 }

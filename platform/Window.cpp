@@ -12,6 +12,7 @@
 #include "platform/ProcessHooks.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "platform/VideoDriver.h"
 
 namespace platform {
 
@@ -38,7 +39,14 @@ bool StartVideo() {
     // would otherwise show it through a 2D renderer on OpenGL, which loads the OpenGL driver
     // and starts its threads in a program that draws nothing with OpenGL.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(kSubsystems) == 0) return true;
+    if (SDL_InitSubSystem(kSubsystems) == 0) {
+        // A window still opens, but nobody sees it: the player is told.
+        const std::string fallback = DescribeScreenlessFallback();
+        if (!fallback.empty())
+            Reportf(NamedDisplay().empty() ? ReportLevel::Print : ReportLevel::Warning, ReportChannel::Debug,
+                    "platform: %s: windows run without a screen\n", fallback.c_str());
+        return true;
+    }
     const std::string reason = SDL_GetError();
     // No display: windows without a screen, so that a program still runs.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

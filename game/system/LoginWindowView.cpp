@@ -22,6 +22,7 @@
 #include "platform/Report.h"
 #include "platform/Terminal.h"
 #include "platform/TextCodec.h"
+#include "platform/VideoDriver.h"
 #include "system/LoginBitmap.h"
 #include "system/LoginView.h"
 
@@ -286,9 +287,16 @@ public:
         m_bVideo = true;
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
         if (!headlessToo && (driver == "dummy" || driver == "offscreen")) {
-            // Not an error: without a display the terminal's prompt is the view.
-            platform::Report(platform::ReportLevel::Detail, platform::ReportChannel::Debug,
-                             "login: there is no display to show the login window on\n");
+            // Not an error where no display is named or a driver without a screen was asked for:
+            // the terminal's prompt is the view. A display named that does not answer is said.
+            const std::string fallback = platform::DescribeScreenlessFallback();
+            if (!fallback.empty() && !platform::NamedDisplay().empty()) {
+                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                                  "login: %s: no login window\n", fallback.c_str());
+            } else {
+                platform::Report(platform::ReportLevel::Detail, platform::ReportChannel::Debug,
+                                 "login: there is no display to show the login window on\n");
+            }
             return false;
         }
         SDL_DisplayMode mode{};

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/system/LoginTestSupport.h"
+#include "platform/Report.h"
 #include "platform/SettingsStore.h"
+#include "support/DisplayEnv.h"
 #include "system/GameStart.h"
 #include "system/LoginDialog.h"
+#include "system/LoginView.h"
 
 namespace {
 
@@ -156,6 +160,33 @@ TEST_F(LoginDialogRun, ThePasswordComesFromADescriptorOrAFileButNeverFromTheComm
         EXPECT_FALSE(RunLoginDialog(m_Params));
         EXPECT_EQ(m_Calls.logins.size(), 2u);
         for (const auto& entry : reports.Entries()) EXPECT_EQ(entry.text.find("secret"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A display named that does not answer gives no log-on window (SDL's fallback has no screen)
+// and says so; with no display named, the terminal's prompt is the view without a word.
+TEST(LoginWindowViewTest, ADisplayThatDoesNotAnswerIsSaid) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device here: SDL's fallback has a screen";
+    orvotest::RefusingDisplay refusing;
+    ASSERT_FALSE(refusing.Display().empty());
+    orvotest::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    orvotest::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "a display that does not answer" : "no display");
+        orvotest::ScopedEnv display("DISPLAY", named ? refusing.Display().c_str() : nullptr);
+        platform::ReportCapture reports;
+        EXPECT_EQ(MakeLoginWindowView(), nullptr);
+        const std::string said = reports.DebugOutputText();
+        const std::string expected = "login: the display " + refusing.Display() + " does not answer";
+        EXPECT_EQ(said.find(expected) != std::string::npos, named) << said;
+        for (const platform::ReportCapture::Entry& entry : reports.Entries())
+            EXPECT_LE(int(entry.level),
+                      int(named ? platform::ReportLevel::Warning : platform::ReportLevel::Detail))
+                << entry.text;
     }
 }
 
