@@ -275,28 +275,35 @@ void Window::ApplyFrame() {
 bool Window::SetFullScreen(bool fullScreen, int width, int height, std::string* refused) {
     if (m_pWindow == nullptr) return false;
     if (!fullScreen) return SDL_SetWindowFullscreen(m_pWindow, 0) == 0;
+    const std::string asked = std::to_string(width) + " x " + std::to_string(height);
     std::string why;
     if (width > 0 && height > 0) {
+        // SDL takes the closest mode at least as large, or none: a mode of another size is a
+        // refusal as well, seen here, since the window's size follows the mode only later.
         SDL_DisplayMode mode;
         SDL_zero(mode);
         mode.w = width;
         mode.h = height;
         SDL_DisplayMode closest;
-        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &mode, &closest) != nullptr)
+        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &mode, &closest) == nullptr) {
+            why = "the display has no mode of " + asked;
+        } else if (closest.w != width || closest.h != height) {
+            why = "the display's closest mode to " + asked + " is " + std::to_string(closest.w) + " x " +
+                  std::to_string(closest.h);
+        } else {
             SDL_SetWindowDisplayMode(m_pWindow, &closest);
-        SDL_SetWindowSize(m_pWindow, width, height);
+            SDL_SetWindowSize(m_pWindow, width, height);
+        }
     }
-    if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN) != 0) {
-        why = SDL_GetError();
-    } else if (width > 0 && height > 0) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(m_pWindow, &w, &h);
-        if (w != width || h != height)
-            why = "the display gave " + std::to_string(w) + " x " + std::to_string(h);
-    }
+    if (why.empty() && SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN) != 0) why = SDL_GetError();
     if (why.empty()) return true;
+    const bool covered = SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    SDL_DisplayMode desktop;
+    if (covered && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &desktop) == 0)
+        why += "; full screen at the display's own " + std::to_string(desktop.w) + " x " +
+               std::to_string(desktop.h);
     if (refused != nullptr) *refused = why;
-    return SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    return covered;
 }
 
 void Window::Show() {

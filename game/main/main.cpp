@@ -37,6 +37,7 @@
 #include "kernel/PyCodeBuf.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
+#include "kernel/logfile.h"
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "kernel/system.h"
@@ -309,12 +310,21 @@ int32_t LoginCancel(uintptr_t) {
     return NewGameClient() != nullptr ? 1 : 0;
 }
 
-void UpdateWinSizeForFullScr() {
+// Full screen covers the display at its own size, whatever size the log-on chose: another one
+// is said on the console and in the console log, which a player without a terminal has.
+void UpdateWinSizeForFullScr(int32_t chosenWidth, int32_t chosenHeight) {
     int width = 0, height = 0;
     if (!platform::GetDesktopSize(width, height)) return;
     ORVO_SetGameWinPos(0, 0, width, height);
     ORVO_SetGameWinClientSize(width, height);
     ORVO_Print("\nUpdateWinSizeForFullScr: w=%d, h=%d\n\n", width, height);
+    if (width == chosenWidth && height == chosenHeight) return;
+    const std::string text = "Game: full screen covers the display at its own " + std::to_string(width) +
+                             " x " + std::to_string(height) + ", not the " + std::to_string(chosenWidth) +
+                             " x " + std::to_string(chosenHeight) + " chosen at the log-on\n";
+    platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Console, text);
+    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+    if (log.IsOpen()) log.LogErrorX("%s", text.c_str());
 }
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -451,7 +461,7 @@ int main(int argc, char** argv) {
         initArgs.SetCrWinArg(&windowArgs);
         initArgs.Register(mode.topmost, mode.fakeFullScreen);
         app->Init(mode.console, mode.console, E_CSA_ALL_INFO, false, 800, 600, nullptr);
-        if (mode.fitMonitor) UpdateWinSizeForFullScr();
+        if (mode.fitMonitor) UpdateWinSizeForFullScr(width, height);
         initArgs.SetCrWinArg(nullptr);
     }
     // 18-21: the window hook and settings.

@@ -13,6 +13,7 @@
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
+#include "kernel/logfile.h"
 #include "kernel/system.h"
 #include "kernel/winmsg.h"
 #include "platform/MessagePump.h"
@@ -193,16 +194,17 @@ void KernelCreateGameWindow(bool fullScreen, unsigned width, unsigned height, co
         if (fullScreen) {
             // A display that has no such mode still gets a full screen, at its own size, and the
             // player is told what was asked and refused.
+            // Said on the console and in the console log, which a player without a terminal has.
             std::string refused;
             if (!g_window.window->SetFullScreen(true, static_cast<int>(width), static_cast<int>(height),
                                                 &refused))
                 refused = refused.empty() ? "the display refused full screen" : refused;
             if (!refused.empty()) {
-                int w = 0, h = 0;
-                g_window.window->GetClientSize(w, h);
-                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
-                                  "ORVO: full screen at %u x %u was refused (%s): the window is %d x %d\n",
-                                  width, height, refused.c_str(), w, h);
+                const std::string text = "ORVO: full screen at " + std::to_string(width) + " x " +
+                                         std::to_string(height) + " was refused: " + refused + "\n";
+                platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Console, text);
+                ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+                if (log.IsOpen()) log.LogErrorX("%s", text.c_str());
             }
             g_window.mode = E_WM_FULL_SCREEN;
         }
