@@ -70,6 +70,22 @@ TEST(ServerProgram, ABrokenDataFolderStopsItWithTheReason) {
     EXPECT_EQ(wrong.Wait(), 2);
 }
 
+// A port another server holds stops the second one with one line that says so, in words the
+// player reads (not the network library's own box), and everything else it said goes to its
+// outputs as before.
+TEST(ServerProgram, APortAnotherServerHoldsStopsItWithOneLine) {
+    Program first({"--port", "0", "--data", ORVO_SERVER_DATA_DIR});
+    ASSERT_GT(first.pid, 0);
+    unsigned port = 0;
+    const std::string line = first.FirstLine();
+    ASSERT_EQ(std::sscanf(line.c_str(), "orvo_server listening on 127.0.0.1 port %u", &port), 1) << line;
+    Program second({"--port", std::to_string(port), "--data", ORVO_SERVER_DATA_DIR});
+    EXPECT_EQ(second.Wait(), 1);
+    const std::string said = Program::ReadAll(second.err);
+    EXPECT_EQ(said, "orvo_server: cannot listen on port " + std::to_string(port) +
+                        ": the port is taken (another program listens on it)\n");
+}
+
 TEST(ServerProgram, HashesAPasswordFromStandardInput) {
     Program hash({"--hash-password"}, "pitch side\n");
     const std::string stored = hash.FirstLine();

@@ -29,8 +29,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/ProgramInfo.h"
+#include "platform/Report.h"
 #include "platform/Socket.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"
@@ -181,7 +183,27 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!server.Start(&error)) {
+    // The network library says a port is taken in a box of its own words: a start that fails
+    // over it says so here in one line; what else the start reported is shown as it came.
+    std::vector<platform::ReportCapture::Entry> reports;
+    bool started = false;
+    {
+        platform::ReportCapture starting;
+        started = server.Start(&error);
+        reports = starting.Entries();
+    }
+    bool boxed = false;
+    for (const platform::ReportCapture::Entry& entry : reports) {
+        if (entry.channel != platform::ReportChannel::MessageBox) {
+            platform::Report(entry.level, entry.channel, entry.text);
+        } else if (started) {
+            platform::ShowMessageBox(entry.caption, entry.text, entry.icon, entry.level);
+        } else {
+            boxed = true;
+        }
+    }
+    if (!started) {
+        if (boxed) error += ": the port is taken (another program listens on it)";
         std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
         return 1;
     }
