@@ -1,5 +1,7 @@
 # The two commands: `make run` (the game on the demo data) and `make test`. Both install what
-# the build needs first. `make launch` runs the launcher against a local update server.
+# they need first: `make run` what playing needs, and builds only what it runs; `make test` what
+# the tests need too, and builds everything. `make launch` runs the launcher against a local
+# update server.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -12,32 +14,57 @@ COPIED := $(shell f="$(BUILD)/CMakeCache.txt"; [ -f "$$f" ] && made=$$(sed -n 's
 # The flags the folder was last configured with, beside its cache: CMake runs again when they
 # change (a flag left out keeps the value the cache holds).
 FLAGS_FILE := $(BUILD)/.make-cmake-flags
+# Beside the cache of a folder configured while GoogleTest was missing: the tests' commands
+# configure it again once they have installed it.
+NO_TESTS_MARK := $(BUILD)/.orvo-no-tests
+# The package groups of scripts/install-deps.sh: playing, and the tests beside it (a benchmark
+# build also needs the benchmarks' own).
+TEST_GROUPS := play test $(if $(findstring ORVO_BENCH=ON,$(CMAKE_FLAGS)),bench)
+# What `make run` and `make launch` build (CMakeLists.txt).
+PLAY_TARGETS := orvo_play
 
-.PHONY: all deps configure build run launch test clean
+# Configures BUILD when it has no cache, when CMAKE_FLAGS changed, or when $(1) is true.
+define configure_build
+	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(FLAGS_FILE) 2>/dev/null)" != "$(CMAKE_FLAGS)" ] $(1); then \
+	  cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) && printf '%s' "$(CMAKE_FLAGS)" > $(FLAGS_FILE); fi
+endef
+
+.PHONY: all deps deps-test configure configure-tests build play run launch test clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh play
+
+deps-test:
+	@bash scripts/install-deps.sh $(TEST_GROUPS)
 
 ifeq ($(COPIED),)
 configure: deps
-	@if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(FLAGS_FILE) 2>/dev/null)" != "$(CMAKE_FLAGS)" ]; then \
-	  cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) && printf '%s' "$(CMAKE_FLAGS)" > $(FLAGS_FILE); fi
+	$(call configure_build,)
 
-build: configure
+configure-tests: deps-test
+	$(call configure_build,|| [ -f $(NO_TESTS_MARK) ])
+
+# Everything: the game, the tools, the tests (and the benchmarks when asked).
+build: configure-tests
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what the game's road runs.
+play: configure
+	cmake --build $(BUILD) -j$(JOBS) --target $(PLAY_TARGETS)
+
+run: play
 	bash scripts/run.sh $(BUILD)
 
-launch: build
+launch: configure
+	cmake --build $(BUILD) -j$(JOBS) --target $(PLAY_TARGETS) launch
 	bash scripts/launch.sh $(BUILD)
 
 test: build
 	ctest --test-dir $(BUILD) -j$(JOBS) --output-on-failure --no-tests=error
 else
-configure build test:
+configure configure-tests build play test:
 	@echo "$(BUILD) is a copy of the build folder $(COPIED): it runs (make run BUILD=$(BUILD)), but is" \
 	  "configured, built and tested only where CMake made it" >&2; exit 1
 

@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages a command needs, only those that are missing, by group:
+#   play   what building and playing the game needs (make run, make launch)
+#   test   what the tests need beside it (make test): GoogleTest, an X server for the window tests
+#   fuzz   the fuzz build's compiler (.ci/run)
+#   bench  what the benchmarks need (a build with -DORVO_BENCH=ON): Google Benchmark, Bullet
+# usage: install-deps.sh [group...]   (play when none is named)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config ccache clang
-  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
+play=(
+  build-essential cmake ninja-build pkg-config ccache
   libxml2-dev zlib1g-dev libminizip-dev libfreetype-dev
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libdevil-dev libgif-dev
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   fonts-dejavu-core fonts-wqy-microhei
-  xvfb libxtst6
 )
+test=(libgtest-dev libgmock-dev xvfb libxtst6)
+fuzz=(clang)
+bench=(libbenchmark-dev libbullet-dev)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(play)
+packages=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    play) packages+=("${play[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *) echo "install-deps.sh: no group \"$group\" (play, test, fuzz, bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
