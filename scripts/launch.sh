@@ -5,7 +5,8 @@
 # one new file, the local game server (ORVO_SERVER_PORT, 9300 by default), and `launch` started
 # from this terminal. With a display its window shows the update, then the game's log-on window;
 # without one it reports on standard error and the game asks at this terminal. The run ends when
-# the game and the launcher have; the servers stop with it and the run's folder stays.
+# the game and the launcher have; the servers stop with it, the installation and the update
+# server's files go, and the run's logs stay in its folder.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,10 +45,23 @@ if [ -f "$install/server.cfg" ]; then
   sed -i -E "s/^(Local [^ ]+) [0-9]+\$/\\1 $game_port/" "$install/server.cfg"
 fi
 
+# Whether the launcher's copy or the game still runs from the installation.
+running() {
+  for exe in /proc/[0-9]*/exe; do
+    case "$(readlink "$exe" 2>/dev/null)" in
+      "$install/launch_" | "$install/game.bin") return 0 ;;
+    esac
+  done
+  return 1
+}
 pids=()
 stop_all() {
   for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # What runs from the installation ends first (Ctrl+C reaches it too), a bounded wait.
+  for _ in $(seq 100); do running || break; sleep 0.3; done
+  rm -rf "$install" "$updates"
+  echo "this run's logs: $run"
 }
 trap stop_all EXIT
 python3 -m http.server "$update_port" --bind 127.0.0.1 --directory "$updates" >"$run/updates.log" 2>&1 &
@@ -68,14 +82,6 @@ status=0
 echo "launch ended with status $status"
 # With a display launch hands over to its copy and ends at once: the run lasts as long as the
 # launcher's copy and the game do.
-running() {
-  for exe in /proc/[0-9]*/exe; do
-    case "$(readlink "$exe" 2>/dev/null)" in
-      "$install/launch_" | "$install/game.bin") return 0 ;;
-    esac
-  done
-  return 1
-}
 # (The copy hands over to the game as it ends: a few looks in a row must find neither.)
 misses=0
 while [ $misses -lt 6 ]; do
