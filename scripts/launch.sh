@@ -9,7 +9,6 @@
 # server's files go, and the run's logs stay in its folder.
 set -euo pipefail
 build=${1:-build}
-root=$(cd "$(dirname "$0")/.." && pwd)
 for needed in "$build/bin/launch" "$build/bin/Game" "$build/data/demo/Resources.xml"; do
   [ -e "$needed" ] || { echo "$needed is missing: build first (make build)" >&2; exit 1; }
 done
@@ -66,7 +65,7 @@ stop_all() {
 trap stop_all EXIT
 python3 -m http.server "$update_port" --bind 127.0.0.1 --directory "$updates" >"$run/updates.log" 2>&1 &
 pids+=($!)
-"$build/bin/orvo_server" --port "$game_port" --data "$root/tools/server/data" --log "$run/server.log" \
+"$build/bin/orvo_server" --port "$game_port" --data "$build/bin/server-data" --log "$run/server.log" \
   >"$run/server.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do

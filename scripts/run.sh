@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the main program on the demo data the build generated (<build>/data/demo), with the
-# local game server beside it on loopback; the server stops when the program ends.
+# local game server beside it on loopback (its data beside its program); the server stops when
+# the program ends. An installation's tree (<prefix>/lib/orvo) is run the same way.
 set -euo pipefail
 # A password for a scripted log-on must not stay in this script's environment, which stays
 # readable (/proc/<pid>/environ) for the whole run, an unset notwithstanding: it moves into a
@@ -75,7 +76,7 @@ if [ -x "$build/bin/orvo_server" ]; then
   # the next run on the same port finds it (the data folder seeds a new one).
   kept="${XDG_DATA_HOME:-${HOME:-$run}/.local/share}/orvo"
   mkdir -p "$kept"
-  (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
+  (without_password "$build/bin/orvo_server" --port "$port" --data "$build/bin/server-data" \
     --log "$run/server.log" --database "$kept/server-$port.db") >"$out" 2>&1 &
   server_pid=$!
   # Wait until it names its port (or gives up).

@@ -17,7 +17,7 @@ trap 'rm -rf "$copy"' EXIT
 # copied.
 mkdir -p "$copy/bin"
 for f in "$build"/bin/*.so "$build/bin/Render" "$build/bin/fonts" "$build/bin/orvo_bringup" "$build/bin/Game" \
-  "$build/bin/orvo_gamestart" "$build/bin/orvo_server" "$build/bin/orvo_xml_tests"; do
+  "$build/bin/orvo_gamestart" "$build/bin/orvo_server" "$build/bin/server-data" "$build/bin/orvo_xml_tests"; do
   cp -a -l "$f" "$copy/bin/"
 done
 cp -a "$build/data" "$copy/data"

@@ -43,6 +43,9 @@ inline constexpr char kMouseDocument[] = "Resource/xml/mouse.xml";
 inline constexpr char kSkinImage[] = "Resource/gui/demo_skin.png";
 inline constexpr char kCursorImage[] = "Resource/gui/demo_cursor.png";
 inline constexpr char kLogoImage[] = "Resource/image/logo.png";
+// The desktop entry's icon (an installation puts it among the desktop's icons), square.
+inline constexpr char kGameIcon[] = "icons/orvo.png";
+inline constexpr uint32_t kGameIconSize = 256;
 inline constexpr char kFontCopy[] = "Resource/font/DejaVuSans.ttf";
 inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
 inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
@@ -247,6 +250,7 @@ struct Picture {
 Picture DrawSkin();
 Picture DrawCursor();
 Picture DrawLogo();
+Picture DrawGameIcon();
 // A PNG of the picture through libpng; empty on failure.
 Bytes EncodePng(const Picture& picture);
 // A picture as a JPEG file (its alpha dropped); empty on failure.

@@ -57,7 +57,10 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     const struct {
         const char* path;
         Picture (*draw)();
-    } pictures[] = {{kSkinImage, &DrawSkin}, {kCursorImage, &DrawCursor}, {kLogoImage, &DrawLogo}};
+    } pictures[] = {{kSkinImage, &DrawSkin},
+                    {kCursorImage, &DrawCursor},
+                    {kLogoImage, &DrawLogo},
+                    {kGameIcon, &DrawGameIcon}};
     for (const auto& picture : pictures) {
         files[picture.path] = EncodePng(picture.draw());
         if (files[picture.path].empty()) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "demo/DemoData.h"
+#include "demo/DemoPaint.h"
 
 namespace demo {
 
@@ -195,6 +196,39 @@ Picture DrawLogo() {
     }
     Disc(p, 128.0f, 64.0f, 10.0f, white);
     Disc(p, 128.0f, 64.0f, 4.0f, {20, 20, 20, 255});
+    return p;
+}
+
+// The icon of the desktop entry: a ball over a round patch of pitch with its halfway line and
+// centre circle, on a clear background.
+Picture DrawGameIcon() {
+    using paint::Point;
+    Picture p = paint::Blank(kGameIconSize, kGameIconSize);
+    const float c = float(kGameIconSize) / 2.0f, r = c - 4.0f;
+    const paint::Rgba white = {245, 245, 245, 255}, dark = {24, 28, 32, 255};
+    for (int band = 0; band < 8; ++band) {
+        const paint::Rgba grass = band % 2 == 0 ? paint::Rgba{46, 150, 64, 255} : paint::Rgba{36, 128, 52, 255};
+        for (int y = band * int(kGameIconSize) / 8; y < (band + 1) * int(kGameIconSize) / 8; ++y)
+            for (int x = 0; x < int(kGameIconSize); ++x) {
+                const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
+                if (dx * dx + dy * dy <= r * r) paint::Put(p, x, y, grass);
+            }
+    }
+    paint::Ring(p, c, c, r, r - 6.0f, white);
+    paint::Line(p, c, 6.0f, c, float(kGameIconSize) - 6.0f, 5.0f, white);
+    paint::Ring(p, c, c, r * 0.55f, r * 0.55f - 5.0f, white);
+    // The ball: white with a dark pentagon in its middle and the five seams from its corners.
+    const float ball = r * 0.36f;
+    paint::Disc(p, c, c, ball + 3.0f, dark);
+    paint::Disc(p, c, c, ball, white);
+    std::vector<Point> pentagon;
+    for (int i = 0; i < 5; ++i) {
+        const float a = -1.5707963f + float(i) * 1.2566371f;
+        pentagon.push_back({c + ball * 0.42f * std::cos(a), c + ball * 0.42f * std::sin(a)});
+        paint::Line(p, c + ball * 0.42f * std::cos(a), c + ball * 0.42f * std::sin(a), c + ball * std::cos(a),
+                    c + ball * std::sin(a), 3.0f, dark);
+    }
+    paint::Polygon(p, pentagon, dark);
     return p;
 }
 
