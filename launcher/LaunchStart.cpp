@@ -225,7 +225,7 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
         const int status = handOver();
         if (status >= kFailedProgramStatus && updater.RestoreProgram()) {
             message("The new launcher ended with status " + std::to_string(status) +
-                    " before it ran.\nThe launcher from before the update is back.");
+                    " before it took over.\nThe launcher from before the update is back.");
             return LAUNCH_START_FAILED;
         }
         return status;

@@ -32,7 +32,9 @@ public:
     std::vector<Start> m_vecStarts;
     bool m_bHandshake = false;
     std::string m_strRefused;  // a program that cannot be started (ENOEXEC)
+    int m_nWaitStatus = -1;    // what the process waited for ends with
     platform::NamedSemaphore m_Game;
+    int WaitForLast() override { return m_nWaitStatus; }
     bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override {
         m_vecStarts.push_back({program, arguments});
         if (program == m_strRefused) {
@@ -134,25 +136,43 @@ TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame
                                                           FileEntry("data/new.txt", "new") + "</List>"}}));
     m_server.Put("/up/launch", fresh);
     m_server.Put("/up/data/new.txt", "new");
-    for (const bool starts : {true, false}) {
-        SCOPED_TRACE(starts ? "the new launcher starts" : "the new launcher cannot be started");
+    struct Case {
+        const char* label;
+        bool starts;     // the new launcher can be started
+        bool waited;     // without a display: the copy waits for it
+        int status;      // what it ends with, before it took over
+        int copyStatus;  // what the copy ends with
+        const char* told;
+    };
+    const Case cases[] = {
+        {"the new launcher starts", true, false, 0, 0, nullptr},
+        {"the new launcher runs, waited for", true, true, 0, 0, nullptr},
+        {"the new launcher cannot be started", false, false, 0, 2, "Failed on starting program(8)"},
+        {"the new launcher ends before it took over", true, true, 127, 2,
+         "The new launcher ended with status 127 before it took over."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
         m_root.Write("launch", "launcher v1");
         m_spawner.m_vecStarts.clear();
-        m_spawner.m_strRefused = starts ? "" : m_root / "launch";
+        m_spawner.m_strRefused = c.starts ? "" : m_root / "launch";
+        m_spawner.m_nWaitStatus = c.status;
+        m_env.m_bWaitForHandOver = c.waited;
         m_vecMessages.clear();
         CLauncher copy(m_env);
-        EXPECT_EQ(copy.Main("!token"), starts ? 0 : 2);
-        EXPECT_EQ(m_root.Read("launch"), starts ? fresh : "launcher v1");
-        EXPECT_EQ(m_root.Exists("launch.old"), starts);  // until the new one runs
+        EXPECT_EQ(copy.Main("!token"), c.copyStatus);
+        const bool restored = c.told != nullptr;
+        EXPECT_EQ(m_root.Read("launch"), restored ? "launcher v1" : fresh);
+        EXPECT_EQ(m_root.Exists("launch.old"), !restored);  // until the new one runs
         EXPECT_FALSE(m_root.Exists("data/new.txt"));
         ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
         EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch");
         EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"#token"}));
-        if (starts) {
+        if (!restored) {
             EXPECT_TRUE(m_vecMessages.empty());
         } else {
             ASSERT_EQ(m_vecMessages.size(), 1u);
-            EXPECT_EQ(m_vecMessages[0].rfind("Failed on starting program(8)", 0), 0u) << m_vecMessages[0];
+            EXPECT_EQ(m_vecMessages[0].rfind(c.told, 0), 0u) << m_vecMessages[0];
             EXPECT_NE(m_vecMessages[0].find("The launcher from before the update is back."),
                       std::string::npos);
         }
