@@ -25,18 +25,25 @@ int64_t RealMilliseconds() {
     return int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-}  // namespace
-
-bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, int* processId,
-                  int* error) {
+// posix_spawn of the program with its arguments (the program's path first) and this process's
+// environment: 0, or the error number.
+int Spawn(const std::string& program, const std::vector<std::string>& arguments,
+          const posix_spawn_file_actions_t* actions, pid_t& pid) {
     std::vector<std::string> argv;
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    return ::posix_spawn(&pid, program.c_str(), actions, nullptr, pointers.data(), environ);
+}
+
+}  // namespace
+
+bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, int* processId,
+                  int* error) {
     pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, pointers.data(), environ);
+    const int result = Spawn(program, arguments, nullptr, pid);
     if (result != 0) {
         if (error != nullptr) *error = result;
         return false;
@@ -75,19 +82,13 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
         if (error != nullptr) *error = errno;
         return false;
     }
-    std::vector<std::string> argv;
-    argv.push_back(program);
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    const int started = Spawn(program, arguments, &actions, pid);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (started != 0) {
