@@ -64,6 +64,8 @@ public:
     explicit RawLink(uint16_t port);
     ~RawLink();
     bool Connected() const { return m_socket != platform::kInvalidSocket; }
+    // The socket, for a caller that waits on many links at once.
+    platform::SocketHandle Handle() const { return m_socket; }
 
     // One package holding one message whose body is written from its request row (values for
     // the fields the sender fills, as the senders give them).
