@@ -30,7 +30,9 @@ HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOption
     if (!kept || !m_server->KeepIn(std::move(kept), &error)) throw std::runtime_error(error);
 }
 
-HostileServer::~HostileServer() = default;
+HostileServer::~HostileServer() {
+    AbortOnUnmarkedChanges(*m_server, lines);
+}
 
 size_t HostileServer::LogOn(const std::string& account, uint32_t user, uint32_t character) {
     auto session = std::make_unique<Session>();
@@ -44,6 +46,10 @@ size_t HostileServer::LogOn(const std::string& account, uint32_t user, uint32_t 
 }
 
 void HostileServer::Send(size_t index, uint16_t id, std::initializer_list<KOGValue> visible) {
+    SendValues(index, id, std::vector<KOGValue>(visible));
+}
+
+void HostileServer::SendValues(size_t index, uint16_t id, const std::vector<KOGValue>& visible) {
     Session& s = *m_sessions.at(index);
     const Bytes request = ServerRequestDriver::Request(id, visible);
     const Bytes package = PackageOf(s.codec, MessageBytes(id, Bytes(request.begin() + 4, request.end())));
@@ -78,18 +84,25 @@ size_t HostileServer::CountLogged(const std::string& piece) const {
     return n;
 }
 
-std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId table,
-                                                       const orvoserver::DbValue& owner) {
+std::vector<orvoserver::DbTable> HostileServer::KeptTables() {
     // The server holds its file's lock: the look goes through a copy of the file and its log.
     m_server->StepWithoutSockets();
     m_folder.Write("look.db", m_folder.Read("world.db"));
     m_folder.Write("look.db-wal", m_folder.Read("world.db-wal"));
     std::string error;
     auto copy = orvoserver::ServerDatabase::Open(m_folder / "look.db", &error);
-    orvoserver::DbTable rows;
-    if (!copy || !copy->Read(table, rows, &error)) throw std::runtime_error(error);
-    const auto found = rows.find(owner);
-    return found == rows.end() ? std::vector<orvoserver::DbRow>() : found->second;
+    if (!copy) throw std::runtime_error(error);
+    std::vector<orvoserver::DbTable> tables(orvoserver::kDbTables);
+    for (size_t t = 0; t < orvoserver::kDbTables; ++t)
+        if (!copy->Read(orvoserver::DbTableId(t), tables[t], &error)) throw std::runtime_error(error);
+    return tables;
+}
+
+std::vector<orvoserver::DbRow> HostileServer::KeptRows(orvoserver::DbTableId table,
+                                                       const orvoserver::DbValue& owner) {
+    const std::vector<orvoserver::DbTable> tables = KeptTables();
+    const auto found = tables[size_t(table)].find(owner);
+    return found == tables[size_t(table)].end() ? std::vector<orvoserver::DbRow>() : found->second;
 }
 
 std::string HostileServer::Kept(orvoserver::DbTableId table, const orvoserver::DbValue& owner,

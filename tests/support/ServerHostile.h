@@ -29,6 +29,7 @@ public:
     size_t LogOn(const std::string& account, uint32_t user, uint32_t character);
     // A request of the session's connection, its fields the ones the sender fills.
     void Send(size_t session, uint16_t id, std::initializer_list<KOGValue> visible);
+    void SendValues(size_t session, uint16_t id, const std::vector<KOGValue>& visible);
     // Room data records of the session (type, data).
     void Records(size_t session, const std::vector<std::pair<uint8_t, std::vector<uint8_t>>>& records);
     // A round of the server's work, after `seconds` more of its clock.
@@ -41,6 +42,8 @@ public:
     std::string Kept(orvoserver::DbTableId table, const orvoserver::DbValue& owner, size_t column);
     // Every kept row of a table's owner.
     std::vector<orvoserver::DbRow> KeptRows(orvoserver::DbTableId table, const orvoserver::DbValue& owner);
+    // Every kept row of every table.
+    std::vector<orvoserver::DbTable> KeptTables();
 
     std::vector<std::string> lines;
 

@@ -5,6 +5,7 @@
 #include "net/KOGRequests.h"
 #include "net/PackageCodec.h"
 #include "server/GameServer.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerLog.h"
 #include "support/NetTestSupport.h"
 #include "support/ServerTestSupport.h"
@@ -47,13 +48,16 @@ ServerRequestDriver::ServerRequestDriver() {
 }
 
 void ServerRequestDriver::Run(const uint8_t* data, size_t size, std::vector<std::string>* lines) const {
-    orvoserver::ServerLog log([lines](const std::string& line) {
-        if (lines != nullptr) lines->push_back(line);
-    });
+    std::vector<std::string> own;
+    std::vector<std::string>& seen = lines != nullptr ? *lines : own;
+    orvoserver::ServerLog log([&seen](const std::string& line) { seen.push_back(line); });
     orvoserver::ServerOptions options;
     options.udp = false;
     options.passwordThreads = 1;
     orvoserver::GameServer server(m_data, options, log);
+    std::string error;
+    auto kept = orvoserver::ServerDatabase::Open(":memory:", &error);
+    if (!kept || !server.KeepIn(std::move(kept), &error)) throw std::runtime_error(error);
     using Attach = orvoserver::GameServer::Attach;
     const uint32_t connections[kConnections] = {
         server.AttachClient(Attach::Login), server.AttachClient(Attach::Front),
@@ -88,6 +92,7 @@ void ServerRequestDriver::Run(const uint8_t* data, size_t size, std::vector<std:
         }
     }
     server.StepWithoutSockets();
+    AbortOnUnmarkedChanges(server, seen);
 }
 
 ServerRequestDriver::Bytes ServerRequestDriver::Chunk(uint8_t connection, EKind kind, const Bytes& bytes) {
@@ -105,6 +110,11 @@ ServerRequestDriver::Bytes ServerRequestDriver::Message(uint16_t id, const Bytes
 }
 
 ServerRequestDriver::Bytes ServerRequestDriver::Request(uint16_t id, std::initializer_list<KOGValue> visible,
+                                                        bool udp) {
+    return Request(id, std::vector<KOGValue>(visible), udp);
+}
+
+ServerRequestDriver::Bytes ServerRequestDriver::Request(uint16_t id, const std::vector<KOGValue>& visible,
                                                         bool udp) {
     const KOGRequestRow* row = KOGFindRequest(id, udp);
     if (row == nullptr) throw std::logic_error("no such request");

@@ -52,6 +52,7 @@ public:
     static Bytes Chunk(uint8_t connection, EKind kind, const Bytes& bytes = {});
     static Bytes Message(uint16_t id, const Bytes& body);
     static Bytes Request(uint16_t id, std::initializer_list<KOGValue> visible, bool udp = false);
+    static Bytes Request(uint16_t id, const std::vector<KOGValue>& visible, bool udp = false);
 
 private:
     orvoserver::ServerData m_data;

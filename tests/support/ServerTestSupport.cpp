@@ -6,12 +6,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 #include "net/KOGNetData.h"
 #include "net/KOGWireMirror.h"
 #include "server/PasswordHash.h"
+#include "server/ServerDatabase.h"
+#include "server/ServerStore.h"
 
 // The game's port over the network core (beside the core's adapter).
 std::unique_ptr<KOGNetPort> KOGCreateCorePort();
@@ -95,8 +98,7 @@ LocalServer::LocalServer(orvoserver::ServerOptions options)
     : m_log([this](const std::string& line) { lines.push_back(line); }) {
     WriteTestData(m_folder);
     m_server = std::make_unique<orvoserver::GameServer>(LoadTestData(m_folder), std::move(options), m_log);
-    std::string error;
-    if (!m_server->Start(&error)) throw std::runtime_error(error);
+    KeepAndStart();
 }
 
 LocalServer::LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options)
@@ -105,7 +107,32 @@ LocalServer::LocalServer(const std::string& dataFolder, orvoserver::ServerOption
     std::string error;
     if (!orvoserver::LoadServerData(dataFolder, data, &error)) throw std::runtime_error(error);
     m_server = std::make_unique<orvoserver::GameServer>(std::move(data), std::move(options), m_log);
-    if (!m_server->Start(&error)) throw std::runtime_error(error);
+    KeepAndStart();
+}
+
+void LocalServer::KeepAndStart() {
+    std::string error;
+    auto kept = orvoserver::ServerDatabase::Open(":memory:", &error);
+    if (!kept || !m_server->KeepIn(std::move(kept), &error) || !m_server->Start(&error))
+        throw std::runtime_error(error);
+}
+
+LocalServer::~LocalServer() {
+    AbortOnUnmarkedChanges(*m_server, lines);
+}
+
+void AbortOnUnmarkedChanges(orvoserver::GameServer& server, const std::vector<std::string>& lines) {
+    const size_t before = lines.size();
+    server.Finish();
+    bool missed = false;
+    for (size_t i = before; i < lines.size(); ++i)
+        if (lines[i].find(orvoserver::kUnmarkedChange) != std::string::npos) {
+            std::fprintf(stderr, "the server %s\n", lines[i].c_str());
+            missed = true;
+        }
+    // What a request changed and did not mark would be lost to a kill: a fault of the server,
+    // whichever test found it.
+    if (missed) std::abort();
 }
 
 size_t LocalServer::CountLogged(const std::string& piece) const {

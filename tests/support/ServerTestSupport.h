@@ -32,12 +32,18 @@ namespace orvotest {
 void WriteTestData(const TempFolder& folder);
 orvoserver::ServerData LoadTestData(const TempFolder& folder);
 
-// The server in this process, with its log lines kept.
+// At the end of a test's server: what its rounds changed without marking it for the write
+// (which a kill would lose) aborts the test program, with the server's lines that name it.
+void AbortOnUnmarkedChanges(orvoserver::GameServer& server, const std::vector<std::string>& lines);
+
+// The server in this process, with its log lines kept, keeping its world in a database in
+// memory (so that every test's requests go the road of a kept world).
 class LocalServer {
 public:
     explicit LocalServer(orvoserver::ServerOptions options = {});
     // The server on a data folder of its own (the one `make run` serves, say).
     explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {});
+    ~LocalServer();
     orvoserver::GameServer& Server() { return *m_server; }
     uint16_t Port() const { return m_server->LoginPort(); }
     void Step() { m_server->Step(1); }
@@ -47,6 +53,7 @@ public:
     std::vector<std::string> lines;
 
 private:
+    void KeepAndStart();
     TempFolder m_folder;
     orvoserver::ServerLog m_log;
     std::unique_ptr<orvoserver::GameServer> m_server;

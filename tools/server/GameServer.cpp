@@ -20,6 +20,7 @@ namespace {
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
 constexpr uint64_t kSecond = 1000000;
+constexpr uint32_t kCommonDatabaseError = 9;  // the common error "database error" (game text 129)
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -119,6 +120,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
         account->info = &info;
         account->balance = info.balance;
         for (const CharacterInfo& c : info.characters) {
+            m_nextCharacterId = std::max(m_nextCharacterId, c.id + 1);
             auto character = std::make_unique<CharacterState>();
             character->info = c;
             character->account = account.get();
@@ -178,10 +180,70 @@ bool GameServer::KeepIn(std::unique_ptr<ServerDatabase> database, std::string* e
     return m_storePart->Attach(std::move(database), error);
 }
 
+const std::string& GameServer::Fault() const {
+    return m_storePart->Fault();
+}
+
+void GameServer::Finish() {
+    m_storePart->Finish();
+}
+
+void GameServer::Keep(const AccountState& account) {
+    m_storePart->Mark(account);
+}
+
+void GameServer::Keep(const CharacterState& character) {
+    m_storePart->MarkCharacter(character.info.id);
+}
+
+void GameServer::KeepCharacter(uint32_t id) {
+    m_storePart->MarkCharacter(id);
+}
+
+void GameServer::KeepClub(uint32_t id) {
+    m_storePart->MarkClub(id);
+}
+
+void GameServer::KeepGameMasterMail() {
+    m_storePart->MarkGameMasterMail();
+}
+
+// What a request changed is written before anything it sent leaves. When the write fails, the
+// messages of the requests that changed something are dropped, and so is whatever else their
+// own players were to get this round (it may tell of what is undone); those players hear the
+// database error and their balance as it is kept.
 void GameServer::KeepChanges() {
-    if (!m_changed) return;
-    m_changed = false;
-    m_storePart->Write();
+    const bool written = m_storePart->Write();
+    for (Outgoing& m : m_held) {
+        const bool dropped =
+            !written && (m.kept || std::find(m_keeping.begin(), m_keeping.end(), m.client) != m_keeping.end());
+        if (!dropped && !m.client->closing) m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
+    }
+    m_held.clear();
+    m_holding.clear();
+    if (!written)
+        for (Client* client : m_keeping) {
+            if (client->closing) continue;
+            Send(*client, 0x80DD, {I(kCommonDatabaseError)});
+            if (client->session) m_itemPart->SendBalance(*client->session);
+        }
+    m_keeping.clear();
+}
+
+// The messages a request's handler sent: straight to their links, unless the request changed
+// what is kept or a link already waits for the round's write (its order stays).
+void GameServer::Release(std::vector<Outgoing>& messages, bool kept) {
+    for (Outgoing& m : messages) {
+        const bool waiting = std::find(m_holding.begin(), m_holding.end(), m.client) != m_holding.end();
+        if (!kept && !waiting) {
+            if (!m.client->closing) m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
+            continue;
+        }
+        if (!waiting) m_holding.push_back(m.client);
+        m.kept = kept;
+        m_held.push_back(std::move(m));
+    }
+    messages.clear();
 }
 
 bool GameServer::Start(std::string* error) {
@@ -266,7 +328,8 @@ void GameServer::Step(int timeoutMs) {
 }
 
 void GameServer::Run(const volatile std::sig_atomic_t& stop) {
-    while (!stop) Step(20);
+    while (!stop && Fault().empty()) Step(20);
+    if (!Fault().empty()) m_log.Line("stopping: %s", Fault().c_str());
 }
 
 void GameServer::Accepted(const ONC::AcceptEvent& event) {
@@ -428,19 +491,24 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
         return;
     }
     const Request request{id, row, fields, body, length};
-    m_changed = true;
+    const uint64_t marks = m_storePart->Marks();
+    m_handling = true;
     try {
         route->handler(*this, client, request);
     } catch (const std::exception& e) {
         m_log.Line("client %u: internal error while handling 0x%04X: %s", client.id, id, e.what());
     }
+    m_handling = false;
+    const bool kept = m_storePart->Attached() && m_storePart->Marks() != marks;
+    if (kept && std::find(m_keeping.begin(), m_keeping.end(), &client) == m_keeping.end())
+        m_keeping.push_back(&client);
+    Release(m_requestOut, kept);
 }
 
 void GameServer::Close(Client& client, const char* why) {
     if (client.closing) return;
     client.closing = true;
     m_log.Line("client %u: %s", client.id, why);
-    m_changed = true;
     if (client.session) EndSession(*client.session);
     if (client.link.Context()) m_engine->CloseSocket(client.link.Context(), false);
     client.link.Forget();
@@ -495,7 +563,10 @@ void GameServer::Send(Client& client, uint16_t id, std::initializer_list<KOGValu
 
 void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body) {
     if (client.closing) return;
-    client.link.Queue(id, body.data(), uint32_t(body.size()));
+    if (m_handling && m_storePart->Attached())
+        m_requestOut.push_back({&client, id, body, false});
+    else
+        client.link.Queue(id, body.data(), uint32_t(body.size()));
 }
 
 // ---- Lookups ----

@@ -9,7 +9,10 @@
 // pages and the player cards, name checks, self comments and attribute training, mission
 // results, quests with their fees and records, and the lobbies' event texts. What players do
 // is kept in memory and, once a database is attached (KeepIn), written to it after each round
-// of requests, before the round's answers leave (ServerStore.h).
+// of requests, before the round's answers leave (ServerStore.h). Whatever a request that
+// changed what is kept sends (to its player and to others) waits for that write; when the write
+// fails, it is dropped, the request's player is sent the common error "database error" (and its
+// balance as it is kept), and what the round changed is undone.
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
@@ -69,7 +72,7 @@ struct ServerOptions {
     bool proxy = false;                   // a proxy handshake comes before the login server
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
-    uint32_t maxSessions = 500;
+    uint32_t maxSessions = 500;  // players on line at once; the log-ons beyond are refused
     // Connections not logged on (yet): how many may wait in all and from one address, and how
     // long one may stay silent or wait in all before it is closed.
     uint32_t waitingLinks = 256;
@@ -123,8 +126,12 @@ public:
     // One round: waits at most timeoutMs for sockets, handles everything that arrived, relays
     // match frames and flushes.
     void Step(int timeoutMs);
-    // Steps until `stop` is set.
+    // Steps until `stop` is set, or until the server cannot go on (Fault).
     void Run(const volatile std::sig_atomic_t& stop);
+    // Why the server cannot go on (its store could not undo a failed write); empty while it can.
+    const std::string& Fault() const;
+    // At a clean stop: whatever the rounds left unwritten is written (ServerStore::Finish).
+    void Finish();
 
     size_t ConnectionCount() const { return m_clients.size(); }
     size_t SessionCount() const { return m_sessions.size(); }
@@ -216,8 +223,23 @@ private:
     bool IsLive(const void* owner) const;
     void FlushAll();
     void Reap();
-    // Writes what the round changed to the database, if one is attached.
+    // Writes what the round changed to the database, if one is attached, then lets the round's
+    // answers go (or, when the write failed, its errors).
     void KeepChanges();
+    // What a request's handler sent, and what waits for the round's write, in order.
+    struct Outgoing {
+        Client* client;
+        uint16_t id;
+        std::vector<uint8_t> body;
+        bool kept;  // sent by a request that changed what is kept
+    };
+    void Release(std::vector<Outgoing>& messages, bool kept);
+    // The state a request changed, marked for the round's write (ServerStore).
+    void Keep(const AccountState& account);
+    void Keep(const CharacterState& character);
+    void KeepCharacter(uint32_t id);
+    void KeepClub(uint32_t id);
+    void KeepGameMasterMail();
     static const Route* FindRoute(uint16_t id);
 
     // Writing answers.
@@ -254,6 +276,7 @@ private:
     void OnSelectCharacter(Client&, const Request&);
     void OnCreateCharacter(Client&, const Request&);
     void OnDeleteCharacter(Client&, const Request&);
+    void ForgetCharacter(uint32_t id);
     bool IsNameTaken(const std::u16string& name) const;
     void OnLevels(Client&, const Request&);
     void OnUnloadMove(Client&, const Request&);
@@ -296,7 +319,11 @@ private:
     std::unique_ptr<ServerRooms> m_roomPart;
     std::unique_ptr<ServerSocial> m_socialPart;
     std::unique_ptr<ServerStore> m_storePart;
-    bool m_changed = false;  // a request was handled or a session ended since the last write
+    bool m_handling = false;             // a request's handler runs
+    std::vector<Outgoing> m_requestOut;  // what it sent so far
+    std::vector<Outgoing> m_held;        // what waits for the round's write
+    std::vector<Client*> m_holding;      // clients with messages in m_held
+    std::vector<Client*> m_keeping;      // clients whose requests changed what is kept this round
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;
@@ -325,6 +352,7 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
+    uint32_t m_nextCharacterId = 1;  // ids are never given twice, whatever became of their owners
     uint32_t m_nextMailId = 1;
     std::deque<GameMasterMail> m_gameMasterMail;
     std::mt19937 m_random;

@@ -71,7 +71,8 @@ struct Relation {
 
 struct Mail {
     uint32_t id = 0;
-    int32_t sender = -1;
+    int32_t sender = -1;          // the sending character; -1 none (or one deleted since)
+    std::string senderAccount;    // the sender's account: a mailbox takes so many of one account
     std::u16string senderName, title, text;
     std::string date;
     uint8_t flag = 0;  // 0 until read
@@ -142,8 +143,10 @@ struct GameServer::CharacterState {
     std::map<uint32_t, uint32_t> questWins;   // by quest id
     int16_t freeQuests = 0;                   // quests that start without their fee
     int16_t doubleRewards = 0;                // quest wins that bring twice their experience
-    uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
-    int32_t questFee = 0;                     // the coins its start took; -1 a free quest
+    // The quest whose fee was paid and whose end is awaited (0 none), and the coins its start
+    // took (-1 a free quest): kept, so that a quest paid for outlives the server.
+    uint32_t runningQuest = 0;
+    int32_t questFee = 0;
     // The running quest's match, a match of a quest room the server started for the character:
     // none yet, running (the number of that match), ended for the character, ended short (before
     // the quest's length, without its goals), or left before its end. A win is only a win of a

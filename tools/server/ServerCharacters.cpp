@@ -79,8 +79,8 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     if (info == nullptr || info->characters.size() >= kMaxCharacters)
         return refuse(kCreateFull, "the account has three characters");
     CharacterInfo character;
-    uint32_t id = 1;
-    for (const auto& [existing, c] : m_characters) id = std::max(id, existing + 1);
+    // Never the id of a character that was deleted: what named that one must not name this one.
+    const uint32_t id = m_nextCharacterId++;
     character.id = id;
     character.name = Narrow(name);
     const uint32_t sex = ReadU32(record + kSexOffset);
@@ -111,6 +111,8 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     info->characters.push_back(character);
     account.characters.push_back(state.get());
     m_characters[id] = std::move(state);
+    Keep(account);
+    KeepCharacter(id);
     m_log.Line("user %u: new character %u '%s'", session.userId, id, character.name.c_str());
     Send(client, 0x3026, {I(id)});
     OnAccountData(client, request);
@@ -127,6 +129,11 @@ void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
         Send(client, 0x302A, {I(id), I(kDeleteRefused)});
         return;
     }
+    // Its own rows go, and so does whatever of the others' names it; the characters after it
+    // move up a slot.
+    Keep(account);
+    for (const CharacterState* c : account.characters) Keep(*c);
+    ForgetCharacter(id);
     account.characters.erase(owned);
     for (AccountInfo& a : m_data.accounts) {
         if (&a != account.info) continue;
@@ -138,6 +145,29 @@ void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
     m_log.Line("user %u: character %u deleted", session.userId, id);
     Send(client, 0x3027, {I(id)});
     OnAccountData(client, request);
+}
+
+// What the world holds that names a character that goes: the others' friend and block lists
+// lose it, the mail it sent stays with its words but from nobody, its club loses a member (a
+// leader's club passes to the next in rank, or ends with it), and mail to the game masters no
+// longer names it. Its id is never given again.
+void GameServer::ForgetCharacter(uint32_t id) {
+    for (auto& [otherId, other] : m_characters) {
+        if (otherId == id) continue;
+        bool named = other->relations.erase(id) != 0;
+        for (Mail& mail : other->mails)
+            if (mail.sender == int32_t(id)) {
+                mail.sender = -1;
+                named = true;
+            }
+        if (named) Keep(*other);
+    }
+    m_clubPart->ForgetMember(id);
+    for (GameMasterMail& mail : m_gameMasterMail)
+        if (mail.sender == id) {
+            mail.sender = 0;
+            KeepGameMasterMail();
+        }
 }
 
 }  // namespace orvoserver

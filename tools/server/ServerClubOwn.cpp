@@ -99,6 +99,8 @@ void ServerClubs::AddClubMember(Club& club, CharacterState& c) {
     const ClubMember member{c.info.id, orvoclub::kClassNormal, OleNow()};
     club.members.push_back(member);
     c.info.club = int32_t(club.id);
+    m_server.KeepClub(club.id);
+    m_server.Keep(c);
     Session* session = m_server.SessionOfCharacter(c.info.id);
     std::vector<uint8_t> body(kJoinBodySize, 0);
     KOGPut32(&body[0], club.id);
@@ -114,6 +116,7 @@ void ServerClubs::AddClubMember(Club& club, CharacterState& c) {
 // A character leaves its club (by its own wish, kicked out, or as the club ends): its club's
 // fields of the character go with it.
 void ServerClubs::LeaveClub(CharacterState& c) {
+    m_server.Keep(c);
     c.info.club = -1;
     c.bonusLevels.fill(0);
     c.bonusExpiry = 0;
@@ -127,7 +130,67 @@ void ServerClubs::DissolveClub(Club& club) {
     for (const ClubMember& m : club.members)
         if (CharacterState* c = m_server.FindCharacter(m.character)) LeaveClub(*c);
     m_server.m_log.Line("club %u dissolved", id);
+    m_server.KeepClub(id);
     m_clubs.erase(id);
+}
+
+// How far up a class stands when the leadership passes on: officers first, the prisoners last.
+static int Standing(uint16_t klass) {
+    switch (klass) {
+        case orvoclub::kClassOfficer:
+            return 3;
+        case orvoclub::kClassFirstString:
+            return 2;
+        case orvoclub::kClassNormal:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void ServerClubs::ForgetMember(uint32_t character) {
+    for (auto it = m_clubs.begin(); it != m_clubs.end();) {
+        Club& club = *it->second;
+        ++it;  // the club may end below
+        bool named = false;
+        for (auto* list : {&club.applications, &club.invitations}) {
+            const size_t before = list->size();
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [&](const ClubApplication& a) {
+                                           return a.character == character || a.inviter == character;
+                                       }),
+                        list->end());
+            named = named || list->size() != before;
+        }
+        if (ClubMember* member = MemberOf(club, character)) {
+            const bool leader = member->rank == orvoclub::kClassLeader;
+            SendToClub(club, 0x80B8, CatalogueBody(0x80B8, {I(club.id), I(character), I(0)}));
+            club.members.erase(club.members.begin() + (member - club.members.data()));
+            named = true;
+            if (club.members.empty()) {
+                DissolveClub(club);
+                continue;
+            }
+            if (leader) {
+                // The one of the highest class, the longest in the club among equals, leads it.
+                auto next = club.members.begin();
+                for (auto m = club.members.begin(); m != club.members.end(); ++m)
+                    if (Standing(m->rank) > Standing(next->rank)) next = m;
+                next->rank = orvoclub::kClassLeader;
+                club.founder = next->character;
+                m_server.m_log.Line("club %u: character %u leads it in the place of character %u", club.id,
+                                    next->character, character);
+                SendToClub(club, 0x80B9, CatalogueBody(0x80B9, {I(0), I(next->character), I(character), I(0)}));
+            }
+        }
+        if (club.founder == character) {
+            club.founder = 0;
+            for (const ClubMember& m : club.members)
+                if (m.rank == orvoclub::kClassLeader) club.founder = m.character;
+            named = true;
+        }
+        if (named) m_server.KeepClub(club.id);
+    }
 }
 
 // An invitation by name: the invited character, in no club, finds it among its club entries,
@@ -151,6 +214,7 @@ void ServerClubs::OnClubInvite(Client& client, const Request& request) {
     invitation.text = club->name;
     invitation.date = OleNow();
     club->invitations.push_back(invitation);
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: character %u invited to club %u by character %u", client.session->userId,
                         invited->info.id, club->id, own->character);
     m_server.Send(client, 0x80B3, {I(0)});
@@ -185,6 +249,7 @@ void ServerClubs::OnClubInviteAnswer(Client& client, const Request& request) {
     if (answer != kInviteAccept && answer != kInviteRefuse)
         return SendClubError(client, kErrorIllegal, "an answer that is neither yes nor no");
     club->invitations.erase(it);
+    m_server.KeepClub(club->id);
     if (answer == kInviteRefuse) {
         m_server.m_log.Line("user %u: character %u refuses the invitation of club %u", client.session->userId,
                             own->info.id, club->id);
@@ -211,6 +276,7 @@ void ServerClubs::OnClubKick(Client& client, const Request& request) {
     SendToClub(*club, 0x80BE, CatalogueBody(0x80BE, {I(0), I(own->character), I(0), P(name.c_str())}));
     SendToClub(*club, 0x80B8, CatalogueBody(0x80B8, {I(club->id), I(target), I(0)}));
     club->members.erase(club->members.begin() + (member - club->members.data()));
+    m_server.KeepClub(club->id);
     LeaveClub(*c);
     m_server.m_log.Line("user %u: character %u kicked out of club %u", client.session->userId, target,
                         club->id);
@@ -226,6 +292,9 @@ void ServerClubs::OnClubNewLeader(Client& client, const Request& request) {
     if (member == own) return SendClubError(client, kErrorIllegal, "the leader names itself");
     member->rank = orvoclub::kClassLeader;
     own->rank = orvoclub::kClassOfficer;
+    // The club list names its leader where it named the founder.
+    club->founder = member->character;
+    m_server.KeepClub(club->id);
     SendToClub(*club, 0x80B9, CatalogueBody(0x80B9, {I(0), I(member->character), I(own->character), I(0)}));
     m_server.m_log.Line("user %u: club %u has a new leader, character %u", client.session->userId, club->id,
                         member->character);
@@ -245,6 +314,7 @@ void ServerClubs::OnClubDisband(Client& client, const Request& request) {
         return;
     }
     club->disbanding = true;
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u disbanding", client.session->userId, club->id);
     SendToClub(*club, 0x80BA, CatalogueBody(0x80BA, {I(club->id), I(0)}));
 }
@@ -255,6 +325,7 @@ void ServerClubs::OnClubCancelDisband(Client& client, const Request& request) {
     if (!own) return;
     if (!club->disbanding) return SendClubError(client, kErrorNotDisbanding, "the club is not disbanding");
     club->disbanding = false;
+    m_server.KeepClub(club->id);
     SendToClub(*club, 0x80BB, CatalogueBody(0x80BB, {I(club->id)}));
 }
 
@@ -269,6 +340,7 @@ void ServerClubs::OnClubChangeClass(Client& client, const Request& request) {
     if (member == own || member->rank == orvoclub::kClassLeader || klass < 0 || klass >= orvoclub::kClassLeader)
         return SendClubError(client, kErrorNoRight, "a class it cannot give");
     member->rank = uint16_t(klass);
+    m_server.KeepClub(club->id);
     SendToClub(*club, 0x80BF, CatalogueBody(0x80BF, {I(0), I(member->character), I(klass)}));
     m_server.m_log.Line("user %u: character %u of club %u is of class %lld now", client.session->userId,
                         member->character, club->id, static_cast<long long>(klass));
@@ -302,6 +374,7 @@ void ServerClubs::OnClubBoard(Client& client, const Request& request) {
         if (it == board.end()) return SendClubError(client, kErrorIllegal, "no such note");
         const ClubBoardMessage gone = *it;
         board.erase(it);
+        m_server.KeepClub(club->id);
         SendToClub(*club, 0x80C0,
                    CatalogueBody(0x80C0, {I(club->id), D(gone.date), P(gone.author.c_str()), I(gone.id), I(0), I(1),
                                           P(u""), I(0)}));
@@ -324,6 +397,7 @@ void ServerClubs::OnClubBoard(Client& client, const Request& request) {
              int64_t(kMaxNotes))
         board.erase(std::find_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 0; }));
     board.push_back(m);
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u board %s %u", client.session->userId, club->id,
                         m.kind ? "placard" : "note", m.id);
     SendToClub(*club, 0x80C0,
@@ -344,6 +418,7 @@ void ServerClubs::OnClubUniformItem(Client& client, const Request& request) {
     if (club->funds < orvoclub::kUniformItemCost) return SendClubError(client, kErrorCoins, "not enough coins");
     club->funds -= orvoclub::kUniformItemCost;
     KOGPut32(&club->uniforms[size_t(slot) * 4], item);
+    m_server.KeepClub(club->id);
     SendToClub(*club, 0x80C2, CatalogueBody(0x80C2, {I(club->id), I(item), I(own->character), I(slot)}));
     SendClubFunds(*club);
 }
@@ -370,6 +445,7 @@ void ServerClubs::OnClubAttributes(Client& client, const Request& request) {
     if (club->funds < cost) return SendClubError(client, kErrorCoins, "not enough coins");
     club->funds -= cost;
     club->attributes = levels;
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u attributes raised for %d coins", client.session->userId, club->id,
                         cost);
     SendToClub(*club, 0x80C3, CatalogueBody(0x80C3, {I(club->id), I(club->funds), P(levels.data())}));
@@ -391,6 +467,7 @@ void ServerClubs::OnClubInformation(Client& client, const Request& request) {
         club->funds -= orvoclub::kEmblemChangeCost;
         club->emblem = emblem;
     }
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u information changed", client.session->userId, club->id);
     SendToClub(*club, 0x80C5,
                CatalogueBody(0x80C5, {I(club->id), I(club->emblem), I(club->funds),
@@ -421,6 +498,8 @@ void ServerClubs::OnClubBonus(Client& client, const Request& request) {
     c.bonusLevels = levels;
     c.bonusExpiry = OleNow() + orvoclub::kBonusDays;
     c.clubValue += uint32_t(cost);
+    m_server.KeepClub(club->id);
+    m_server.Keep(c);
     m_server.m_log.Line("user %u: character %u bought a club bonus for %d coins", client.session->userId,
                         c.info.id, cost);
     m_server.Send(client, 0x80C6, {I(club->id), I(c.clubValue), D(c.bonusExpiry), P(levels.data())});
@@ -441,6 +520,7 @@ void ServerClubs::OnClubLevelUp(Client& client, const Request& request) {
     club->funds -= level->coinsForNext;
     club->level = next->level;
     club->limit = next->memberLimit;
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u reaches level %u", client.session->userId, club->id, club->level);
     SendToClub(*club, 0x80C7,
                CatalogueBody(0x80C7, {I(club->id), I(own->character), I(club->level), I(0), I(club->funds)}));
@@ -450,6 +530,7 @@ void ServerClubs::OnClubWearUniform(Client& client, const Request& request) {
     CharacterState* own = client.session->character;
     if (!own || own->info.club == -1) return SendClubError(client, kErrorNotMember, "not in a club");
     own->showUniform = request.Int(1) != 0 ? 1 : 0;
+    m_server.Keep(*own);
     m_server.Send(client, 0x80CF, {I(own->showUniform)});
 }
 

@@ -129,6 +129,7 @@ void GameServer::OnGameMasterMail(Client& client, const Request& request) {
     m_log.Line("user %u: mail to the game masters from character %u, %zu units", session.userId, mail.sender,
                mail.subject.size() + mail.text.size());
     m_gameMasterMail.push_back(std::move(mail));
+    KeepGameMasterMail();
 }
 
 // The other members of the character's club on line hear that it came on line or went.
@@ -241,6 +242,8 @@ void ServerClubs::OnClubCreate(Client& client, const Request& request) {
     club->members.push_back({own->info.id, kRankLeader, now});
     own->info.club = int32_t(club->id);
     m_server.m_itemPart->UseObject(*own, card);
+    m_server.Keep(*own);
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: founded club %u \"%s\", paid with founding card object %u", session.userId,
                         club->id, Narrow(name).c_str(), card);
     uint8_t nameField[68] = {};
@@ -274,6 +277,7 @@ void ServerClubs::OnClubJoinRequest(Client& client, const Request& request) {
     application.text = Cut(request.Text(3), kMaxTextUnits);
     application.date = OleNow();
     club->applications.push_back(application);
+    m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: applied to club %u", session.userId, club->id);
     m_server.Send(client, 0x80B1, {I(application.id)});
 }
@@ -291,6 +295,7 @@ void ServerClubs::OnClubCancelRequest(Client& client, const Request& request) {
         if (it == list.end()) continue;
         const uint32_t application = it->id;
         list.erase(it);
+        m_server.KeepClub(clubId);
         m_server.Send(client, 0x80B5, {I(application), I(1)});
         return;
     }
@@ -350,6 +355,7 @@ void ServerClubs::OnClubJoinAnswer(Client& client, const Request& request) {
     if (answer != kAnswerAccept && answer != kAnswerRefuse)
         return SendClubError(client, kErrorNoApplication, "an answer that is neither yes nor no");
     club->applications.erase(it);
+    m_server.KeepClub(club->id);
     CharacterState* applicant = m_server.FindCharacter(applicantId);
     Session* applicantSession = m_server.SessionOfCharacter(applicantId);
     if (answer == kAnswerRefuse || !applicant) {
@@ -378,6 +384,7 @@ void ServerClubs::OnClubExit(Client& client, const Request& request) {
     const std::vector<uint8_t> body = CatalogueBody(0x80B8, {I(club->id), I(own->info.id), I(0)});
     SendToClub(*club, 0x80B8, body);
     club->members.erase(it);
+    m_server.KeepClub(club->id);
     LeaveClub(*own);
     m_server.m_log.Line("user %u: left club %u", session.userId, club->id);
     if (club->members.empty()) {

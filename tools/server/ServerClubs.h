@@ -55,6 +55,9 @@ public:
     // reply went and null comes back.
     ClubMember* ActingMember(Client& client, uint32_t club, uint32_t right, Club** found);
     void DissolveClub(Club& club);
+    // A character that goes leaves its club (a leader hands it to the next in rank, or the club
+    // ends with it) and every request and invitation that names it.
+    void ForgetMember(uint32_t character);
     void AddClubMember(Club& club, CharacterState& c);
     void LeaveClub(CharacterState& c);
     void SendClubFunds(const Club& club);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <tuple>
 
 namespace orvoserver {
@@ -10,7 +11,7 @@ namespace {
 
 // The schema of version 1. Lists of small numbers (grades, outfit, levels, bonus ids) are kept
 // as text of numbers separated by blanks, as the data folder writes them.
-constexpr char kSchema[] = R"(
+constexpr char kSchema1[] = R"(
 CREATE TABLE accounts (
   name TEXT PRIMARY KEY, password TEXT NOT NULL, value INTEGER NOT NULL, balance INTEGER NOT NULL,
   last_slot INTEGER NOT NULL, banned INTEGER NOT NULL) STRICT;
@@ -68,6 +69,22 @@ CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL) STRICT;
 PRAGMA user_version = 1;
 )";
 
+// Version 2, from version 1: the quest a character paid for and has not ended, and the account
+// of a mail's sender (what one account may send to a mailbox is counted by account). A new file
+// is made as version 1 and brought to 2 in the same transaction, so that both roads give the same
+// tables.
+constexpr char kSchema2[] = R"(
+CREATE TABLE running_quests (
+  character INTEGER PRIMARY KEY, quest INTEGER NOT NULL, fee INTEGER NOT NULL) STRICT;
+ALTER TABLE mails ADD COLUMN sender_account TEXT NOT NULL DEFAULT '';
+UPDATE mails SET sender_account =
+  coalesce((SELECT account FROM characters WHERE characters.id = mails.sender), '');
+PRAGMA user_version = 2;
+)";
+
+// The steps from a new file to each version.
+constexpr const char* kSteps[] = {kSchema1, kSchema2};
+
 // Each table's statements: replace an owner's rows (erase, then insert each), and read all.
 struct TableSql {
     const char* name;
@@ -89,9 +106,11 @@ constexpr TableSql kTables[kDbTables] = {
      "SELECT * FROM missions ORDER BY character, mission"},
     {"quests", 3, "INSERT INTO quests VALUES (?,?,?)", "DELETE FROM quests WHERE character = ?",
      "SELECT * FROM quests ORDER BY character, quest"},
+    {"running_quests", 3, "INSERT INTO running_quests VALUES (?,?,?)",
+     "DELETE FROM running_quests WHERE character = ?", "SELECT * FROM running_quests ORDER BY character"},
     {"relations", 4, "INSERT INTO relations VALUES (?,?,?,?)", "DELETE FROM relations WHERE character = ?",
      "SELECT * FROM relations ORDER BY character, other"},
-    {"mails", 21, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    {"mails", 22, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM mails WHERE character = ?", "SELECT * FROM mails ORDER BY character, seq"},
     {"clubs", 12, "INSERT INTO clubs VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", "DELETE FROM clubs WHERE id = ?",
      "SELECT * FROM clubs ORDER BY id"},
@@ -149,7 +168,8 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, st
     sqlite3_extended_result_codes(db->m_db, 1);
     sqlite3_busy_timeout(db->m_db, 0);
     // The lock is taken by the first transaction and held while the file is open: a second
-    // server on the same file is refused at its start.
+    // server on the same file is refused at its start. A transaction that writes nothing leaves
+    // the file as it is.
     if (!db->Exec("PRAGMA locking_mode = EXCLUSIVE", error) || !db->Exec("BEGIN EXCLUSIVE", error) ||
         !db->Exec("COMMIT", error))
         return nullptr;
@@ -170,26 +190,118 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::string& path, st
         return nullptr;
     }
     if (!db->Check(error)) return nullptr;
-    const bool fresh = version == 0 && tables == 0;
-    if (!fresh && version != kSchemaVersion) {
+    db->m_new = version == 0 && tables == 0;
+    if (!db->m_new && (version < 1 || version > kSchemaVersion)) {
         if (error)
             *error = "the database " + path + " is of schema version " + std::to_string(version) + ", not " +
                      std::to_string(kSchemaVersion) + " that this server keeps; it is left as it is";
         return nullptr;
     }
+    if (!db->m_new && !db->HoldsTablesOf(version)) {
+        if (error)
+            *error = "the database " + path + " says it is of schema version " + std::to_string(version) +
+                     " but does not hold this server's tables; it is left as it is";
+        return nullptr;
+    }
+    if (!db->m_new && !db->AllEmpty(db->m_empty, error)) return nullptr;
+    // Every check passed: from here on the file is this server's to write.
     if (!db->Exec("PRAGMA journal_mode = WAL", error) || !db->Exec("PRAGMA synchronous = NORMAL", error))
         return nullptr;
-    if (fresh && (!db->Exec("BEGIN", error) || !db->Exec(kSchema, error) || !db->Exec("COMMIT", error)))
-        return nullptr;
-    db->m_new = fresh;
-    if (!db->Prepare(error)) return nullptr;
+    if (!db->m_new && version < kSchemaVersion) {
+        if (!db->Exec("BEGIN IMMEDIATE", error)) return nullptr;
+        for (int step = version; step < kSchemaVersion; ++step)
+            if (!db->Exec(kSteps[step], error)) {
+                sqlite3_exec(db->m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return nullptr;
+            }
+        if (!db->Exec("COMMIT", error)) {
+            sqlite3_exec(db->m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return nullptr;
+        }
+        db->m_broughtFrom = version;
+    }
+    if (!db->m_new && !db->Prepare(error)) return nullptr;
     return db;
 }
 
+namespace {
+
+// The tables of a database as their columns describe them: each table's columns with their
+// types, whether they may be null and their place in the primary key.
+using TableShape = std::map<std::string, std::vector<std::tuple<std::string, std::string, int, int>>>;
+
+bool ShapeOf(sqlite3* db, TableShape& shape) {
+    sqlite3_stmt* names = nullptr;
+    sqlite3_stmt* columns = nullptr;
+    bool read = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", -1, &names,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)", -1,
+                                   &columns, nullptr) == SQLITE_OK;
+    auto text = [](sqlite3_stmt* s, int c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    int result = SQLITE_DONE;
+    while (read && (result = sqlite3_step(names)) == SQLITE_ROW) {
+        const std::string table = text(names, 0);
+        auto& list = shape[table];
+        sqlite3_bind_text(columns, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(columns) == SQLITE_ROW)
+            list.emplace_back(text(columns, 0), text(columns, 1), sqlite3_column_int(columns, 2),
+                              sqlite3_column_int(columns, 3));
+        sqlite3_reset(columns);
+    }
+    read = read && result == SQLITE_DONE;
+    sqlite3_finalize(names);
+    sqlite3_finalize(columns);
+    return read;
+}
+
+}  // namespace
+
+bool ServerDatabase::HoldsTablesOf(int version) {
+    sqlite3* model = nullptr;
+    TableShape expected, held;
+    bool made = sqlite3_open_v2(":memory:", &model, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    for (int step = 0; made && step < version; ++step)
+        made = sqlite3_exec(model, kSteps[step], nullptr, nullptr, nullptr) == SQLITE_OK;
+    made = made && ShapeOf(model, expected);
+    sqlite3_close(model);
+    return made && ShapeOf(m_db, held) && held == expected;
+}
+
+bool ServerDatabase::AllEmpty(bool& empty, std::string* error) {
+    empty = true;
+    for (const TableSql& table : kTables) {
+        const std::string sql = std::string("SELECT EXISTS (SELECT 1 FROM ") + table.name + ")";
+        sqlite3_stmt* statement = nullptr;
+        int any = -1;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            any = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        // A table of the current version that an older file has not yet: the step to it adds it
+        // empty.
+        if (any < 0 && sqlite3_errcode(m_db) == SQLITE_ERROR) continue;
+        if (any < 0) {
+            if (error) *error = Failure("cannot be read") + "; it is left as it is";
+            return false;
+        }
+        empty = empty && any == 0;
+    }
+    return true;
+}
+
 ServerDatabase::~ServerDatabase() {
-    for (Statements& s : m_statements)
-        for (sqlite3_stmt* statement : {s.insert, s.erase, s.select}) sqlite3_finalize(statement);
+    Unprepare();
     sqlite3_close(m_db);
+}
+
+void ServerDatabase::Unprepare() {
+    for (Statements& s : m_statements) {
+        for (sqlite3_stmt* statement : {s.insert, s.erase, s.select}) sqlite3_finalize(statement);
+        s = Statements{};
+    }
 }
 
 std::string ServerDatabase::Failure(const char* what) const {
@@ -269,8 +381,19 @@ bool ServerDatabase::Read(DbTableId table, DbTable& rows, std::string* error) {
 }
 
 bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* error) {
-    if (changes.empty()) return true;
+    if (changes.empty() && !m_new) return true;
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    const auto fail = [&](const std::string& what) {
+        if (error) *error = Failure(what.c_str());
+        RollBack();
+        return false;
+    };
+    // A new file gets its tables with its first rows: a start that ends in between leaves no
+    // tables that hold no world.
+    for (int step = 0; m_new && step < kSchemaVersion; ++step)
+        if (sqlite3_exec(m_db, kSteps[step], nullptr, nullptr, nullptr) != SQLITE_OK)
+            return fail("cannot be given its tables");
+    if (m_new && !Prepare(error)) return fail("cannot be given its tables");
     for (const Change& change : changes) {
         const TableSql& sql = kTables[size_t(change.table)];
         const Statements& s = m_statements[size_t(change.table)];
@@ -285,15 +408,17 @@ bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* erro
                 sqlite3_clear_bindings(s.insert);
             }
         }
-        if (!written) {
-            if (error) *error = Failure((std::string("cannot write its table ") + sql.name).c_str());
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
+        if (!written) return fail(std::string("cannot write its table ") + sql.name);
     }
-    if (Exec("COMMIT", error)) return true;
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot be written");
+    m_new = m_empty = false;
+    return true;
+}
+
+void ServerDatabase::RollBack() {
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    // The tables the transaction made went with it.
+    if (m_new) Unprepare();
 }
 
 }  // namespace orvoserver

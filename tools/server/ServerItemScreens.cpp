@@ -130,6 +130,7 @@ void ServerItems::OnEquipItem(Client& client, const Request& request) {
     // What was worn there takes the bag place the object leaves.
     if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
     object->position = int16_t(slot);
+    m_server.Keep(*c);
     m_server.m_log.Line("user %u: character %u wears object %u (item %u) in slot %d", client.session->userId,
                         characterId, objectId, object->item, slot);
     if (IsMoveTab(object->tab))
@@ -152,6 +153,7 @@ void ServerItems::OnOpenPackage(Client& client, const Request& request) {
     }
     object->started = 1;
     object->startDate = LocalOleDateNow();
+    m_server.Keep(*c);
     m_server.Send(client, 0x800E, {I(c->info.id), I(objectId)});
 }
 
@@ -168,6 +170,7 @@ void ServerItems::OnUnloadItem(Client& client, const Request& request) {
     if (!object) return refuse(kObjectMissing);
     if (!IsBagPosition(target) || ObjectAt(*c, object->tab, target)) return refuse(kWrongPosition);
     object->position = int16_t(target);
+    m_server.Keep(*c);
     m_server.m_log.Line("user %u: object %u taken from slot %d to %d", client.session->userId,
                         object->objectId, slot, target);
     // The new bag position first, then the slot it left, as the client reads them.
@@ -237,6 +240,8 @@ void ServerItems::OnFixItem(Client& client, const Request& request) {
     object->started = 1;
     object->days = days;
     object->startDate = LocalOleDateNow();
+    m_server.Keep(*session.account);
+    m_server.Keep(*c);
     m_server.m_log.Line("user %u: character %u: object %u repaired for %u days at %lld %s", session.userId,
                         characterId, objectId, unsigned(days), static_cast<long long>(cost),
                         PriceKindName(kind));
@@ -267,6 +272,7 @@ void ServerItems::OnMoveItem(Client& client, const Request& request) {
     if (other == object) return refuse(kWrongPosition);
     if (other) other->position = source;
     object->position = int16_t(target);
+    m_server.Keep(*c);
     m_server.Send(client, 0x8013,
                   {I(characterId), I(source), I(other ? other->objectId : 0), I(target), I(objectId)});
 }
@@ -291,6 +297,7 @@ void ServerItems::OnSeparateItem(Client& client, const Request& request) {
     object->count = uint16_t(object->count - count);
     const uint16_t left = object->count;
     c->items.push_back(part);
+    m_server.Keep(*c);
     const std::vector<uint8_t> record = ItemObjectRecord(part), values = ItemValues(part);
     m_server.Send(client, 0x8017,
                   {I(characterId), I(objectId), I(left), P(record.data()),
@@ -312,6 +319,7 @@ void ServerItems::OnStackUpItem(Client& client, const Request& request) {
     into->count = uint16_t(into->count + moved);
     from->count = uint16_t(from->count - moved);
     const uint16_t left = from->count, total = into->count;
+    m_server.Keep(*c);
     if (left == 0)
         c->items.erase(std::find_if(c->items.begin(), c->items.end(),
                                     [&](const ItemObject& o) { return o.objectId == fromId; }));
@@ -346,6 +354,7 @@ ItemObject& ServerItems::GiveItem(CharacterState& c, uint32_t item) {
     while (ObjectAt(c, object.tab, position)) ++position;
     object.position = position;
     c.items.push_back(object);
+    m_server.Keep(c);
     return c.items.back();
 }
 
@@ -359,6 +368,7 @@ bool ServerItems::UseObject(CharacterState& character, uint32_t objectId) {
     auto it = std::find_if(character.items.begin(), character.items.end(),
                            [&](const ItemObject& o) { return o.objectId == objectId; });
     if (it == character.items.end()) return false;
+    m_server.Keep(character);
     if (it->tab == kTicketTab) {
         // Two tickets of one kind never work together.
         const uint32_t item = it->item;
@@ -432,6 +442,7 @@ void ServerItems::OnUseItemToChar(Client& client, const Request& request) {
     const int32_t change = item == kMannerDownCard ? kMannerDown : item == kMannerUpCard ? kMannerUp : 0;
     if (change == 0) return;
     target->info.manner = std::clamp(target->info.manner + change, -kMannerBound, kMannerBound);
+    m_server.Keep(*target);
     if (Session* other = m_server.SessionOfCharacter(targetId); other && other->client)
         m_server.Send(*other->client, 0x8026, {I(targetId), I(target->info.manner)});
 }

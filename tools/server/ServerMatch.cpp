@@ -325,17 +325,21 @@ uint16_t ServerRooms::LevelOf(uint32_t experience) const {
     return level;
 }
 
-// A room match pays only what the server can tell was played: two humans or more, whose
-// games agreed on every event counted, and a match as long as its periods, unless a player
-// left it (then the others' match ended early through no doing of theirs).
+// A room match pays only what the server can tell was played: by the humans who were in it
+// from its kick-off to its end, two of them or more (whose games agreed on every event
+// counted), and only once its periods could have been played on the server's clock. A human
+// who leaves pays nothing to the others for leaving.
 const char* ServerRooms::UnpaidBecause(const Room& room) const {
     const MatchState& match = room.match;
     if (match.humansAtStart < 2) return "one human played it, whose reports nobody confirms";
+    int stayed = 0;
+    for (int slot = 0; slot < 6; ++slot) stayed += match.playing[size_t(slot)] && room.members[size_t(slot)];
+    if (stayed < 2) return "one human played it to its end, whose reports nobody confirms";
     const uint32_t period = m_server.m_options.periodSeconds ? m_server.m_options.periodSeconds
                                                              : m_server.m_data.matchRewards.periodSeconds;
     const uint64_t least = uint64_t(period) * m_server.m_data.matchRewards.periods * 1000000u;
     const uint64_t ran = platform::SystemClock().NowMicroseconds() - match.startedAt;
-    if (!match.left && ran + 1000000u < least) return "it ended before its periods could be played";
+    if (ran + 1000000u < least) return "it ended before its periods could be played";
     return nullptr;
 }
 
@@ -354,6 +358,7 @@ void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
         if (!c) continue;
         MatchPay& pay = pays[size_t(slot)];
         pay.counted = true;
+        m_server.Keep(*c);
         pay.outcome = OutcomeOf(match, seat % 2);
         const auto counts = match.counts.find(uint32_t(slot));
         const uint32_t goals = counts != match.counts.end() ? counts->second.counts[0] : 0;
@@ -408,6 +413,7 @@ void ServerRooms::CountLeftMatch(Room& room, int slot) {
     if (room.match.phase == MatchState::Idle || !CountsInRecords(room) || !s || !s->character) return;
     CharacterState& c = *s->character;
     AddTo(c.info.disconnects, 1);
+    m_server.Keep(c);
     m_server.m_log.Line("room %u: match %u left by character %u: disconnections %u", unsigned(room.number),
                         room.match.number, c.info.id, c.info.disconnects);
     if (s->client && !s->client->closing) m_server.SendCharacterData(*s->client, c);

@@ -105,6 +105,7 @@ void ServerProgress::OnSelfComment(Client& client, const Request& request) {
     if (!c) return;
     const uint32_t length = std::min<uint32_t>(request.U32(2), 64);
     c->info.comment = Narrow(TextOfBytes(request.Bytes(3), length));
+    m_server.Keep(*c);
     // The comment is the player's own text: the log tells its length, not its words.
     m_server.m_log.Line("user %u: character %u has a new self comment of %u characters",
                         client.session->userId, c->info.id,
@@ -126,6 +127,7 @@ void ServerProgress::OnTrainAttribute(Client& client, const Request& request) {
     if (c->stars < cost) return refuse(kTrainNoStars);
     c->stars = uint16_t(c->stars - cost);
     ++level;
+    m_server.Keep(*c);
     m_server.m_log.Line("user %u: character %u trains attribute %u to level %u for %u stars", session.userId,
                         id, attribute, unsigned(level), unsigned(cost));
     m_server.Send(client, 0x8031, {I(id), I(attribute), I(cost)});
@@ -143,6 +145,7 @@ void ServerProgress::Train(CharacterState& c, int part, uint32_t amount) {
         if (linked < UINT8_MAX) ++linked;
     }
     c.training[size_t(part)] = int32_t(std::min<int64_t>(experience, INT32_MAX));
+    m_server.Keep(c);
 }
 
 void ServerProgress::AnnounceStatus(Session& session) {
@@ -236,6 +239,7 @@ void ServerProgress::OnFriendMode(Client& client, const Request& request) {
     CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the friend options");
     if (!c) return;
     c->info.friendMode = request.U32(2);
+    m_server.Keep(*c);
     m_server.Send(client, 0x8051, {I(c->info.id), I(c->info.friendMode)});
 }
 

@@ -69,6 +69,8 @@ void ServerItems::OnPrizeDraw(Client& client, const Request& request) {
     for (uint8_t bonus : {won.first, won.second})
         if (bonus != 0) object.bonuses.push_back(bonus);
     c->items.push_back(object);
+    m_server.Keep(*session.account);
+    m_server.Keep(*c);
     const std::vector<uint8_t> record = ItemObjectRecord(object), values = ItemValues(object);
     m_server.m_log.Line("user %u: character %u drew item %u (object %u) with %zu bonuses for %d %s",
                         session.userId, characterId, won.item, object.objectId, object.bonuses.size(),

@@ -121,6 +121,7 @@ void ServerProgress::OnMissionEnd(Client& client, const Request& request) {
     if (room->match.missionPlay + play > ran)
         return RefuseMissionEnd(client, *c, mission, "more play than its match has run");
     room->match.missionPlay += play;
+    m_server.Keep(*c);
     const auto before = c->missionBest.find(mission);
     const int formerGrade = before != c->missionBest.end() ? MissionValue_Grade(info, before->second) : -1;
     auto [it, fresh] = c->missionBest.emplace(mission, value);
@@ -144,6 +145,8 @@ void ServerProgress::RefuseMissionEnd(Client& client, CharacterState& c, uint32_
 }
 
 void ServerProgress::PayMissionReward(Session& session, CharacterState& c, const MissionReward& reward) {
+    m_server.Keep(*session.account);
+    m_server.Keep(c);
     switch (reward.kind) {
         case MissionReward::Coins:
             session.account->balance =
@@ -189,40 +192,58 @@ void ServerProgress::OnQuestStart(Client& client, const Request& request) {
     if (!c) return;
     const auto quest = m_server.m_data.quests.find(questId);
     AccountState& account = *session.account;
-    const bool free = c->freeQuests > 0;
+    using Play = CharacterState::QuestPlay;
+    // A quest paid for whose match never began (or did not outlive the server) is still the
+    // character's: started again, its fee pays for it; another quest gives its fee back first.
+    const bool paid = c->runningQuest == questId && c->questPlay == Play::None;
+    const bool refund = c->runningQuest != 0 && !paid && c->questPlay == Play::None;
+    const int32_t back = refund && c->questFee > 0 ? c->questFee : 0;
+    const bool free = !paid && (c->freeQuests > 0 || (refund && c->questFee < 0));
     const char* refusal = quest == m_server.m_data.quests.end() ? "no such quest"
                           : c != session.character              ? "the character is not the one in play"
-                          : !free && account.balance < quest->second.fee ? "too few coins for its fee"
-                                                                         : nullptr;
+                          : !paid && !free && int64_t(account.balance) + back < quest->second.fee
+                              ? "too few coins for its fee"
+                              : nullptr;
     if (refusal) {
         m_server.m_log.Line("user %u: quest %u refused: %s", session.userId, questId, refusal);
         m_server.Send(client, 0x8082, {I(id), I(0), I(kNotPaid)});
         return;
     }
-    // A free quest left is spent before any coin.
-    const int32_t fee = free ? 0 : quest->second.fee;
-    if (free) --c->freeQuests;
-    account.balance -= fee;
+    if (c->runningQuest != 0 && !paid && !refund)
+        m_server.m_log.Line("user %u: character %u leaves quest %u during its match for quest %u; its fee is spent",
+                            session.userId, id, c->runningQuest, questId);
+    if (refund)
+        m_server.m_log.Line("user %u: character %u's quest %u never played; its fee comes back", session.userId, id,
+                            c->runningQuest);
+    m_server.Keep(account);
+    m_server.Keep(*c);
+    account.balance += back;
+    if (!paid) {
+        // A free quest left is spent before any coin (a free quest given back is spent again).
+        const int32_t fee = free ? 0 : quest->second.fee;
+        if (free && !(refund && c->questFee < 0)) --c->freeQuests;
+        account.balance -= fee;
+        c->questFee = free ? -1 : fee;
+    }
     c->runningQuest = questId;
-    c->questFee = free ? -1 : fee;
     c->questWinWaiting = false;
     // The fee is paid as the quest's match is set up: when its lockstep already runs, that match
     // is the quest's; else the next one the server starts for the character in a quest room.
     const Room* room = session.room;
     const bool running = room && IsQuestRoom(*room) && room->match.phase == MatchState::Running;
-    c->questPlay = running ? CharacterState::QuestPlay::Running : CharacterState::QuestPlay::None;
+    c->questPlay = running ? Play::Running : Play::None;
     c->questMatch = running ? room->match.number : 0;
-    m_server.m_log.Line("user %u: character %u starts quest %u for %d coins", session.userId, id, questId,
-                        fee);
+    m_server.m_log.Line("user %u: character %u starts quest %u for %d coins%s", session.userId, id, questId,
+                        paid ? 0 : std::max(c->questFee, 0), paid ? " (paid before)" : "");
     m_server.Send(client, 0x8082, {I(id), I(questId), I(kPaid)});
     m_server.m_itemPart->SendBalance(session);
 }
 
 // The end of a quest the character paid for. A win counts only for a quest match the server
-// started and saw end for the character after the quest's length or with its goals (one that
-// comes while the match runs waits for its end). A loss or a giving up before the match began
-// gives the fee back; giving up while the match runs gives half of the coins back, as the
-// game's question says; a loss at the whistle keeps the fee.
+// started and saw end for the character after the quest's length, with the quest's goals
+// counted (one that comes while the match runs waits for its end). A loss or a giving up before
+// the match began gives the fee back; giving up while the match runs gives half of the coins
+// back, as the game's question says; a loss at the whistle keeps the fee.
 void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd end) {
     Session& session = *client.session;
     const uint32_t questId = request.U32(2);
@@ -245,10 +266,11 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
         return RefuseQuestWin(session, *c,
                               c->questPlay == Play::Left ? "left its quest match before the end"
                               : c->questPlay == Play::Short
-                                  ? "its quest match ended before the quest's length"
-                                    " without its goals"
+                                  ? "its quest match ended before the quest's length or without its goals"
                                   : "played no quest match for it");
     }
+    m_server.Keep(*session.account);
+    m_server.Keep(*c);
     if (c->questPlay == Play::None) {
         // Its match never began: the quest did not take place, and its fee comes back.
         if (c->questFee < 0)
@@ -269,6 +291,7 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
         m_server.m_log.Line("user %u: character %u loses quest %u", session.userId, c->info.id, questId);
     }
     c->runningQuest = 0;
+    c->questFee = 0;
     c->questPlay = Play::None;
     c->questWinWaiting = false;
     SendQuestRecord(client, *c);
@@ -279,7 +302,9 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
 void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const char* why) {
     m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId,
                         c.runningQuest, c.info.id, why);
+    m_server.Keep(c);
     c.runningQuest = 0;
+    c.questFee = 0;
     c.questPlay = CharacterState::QuestPlay::None;
     c.questWinWaiting = false;
     if (!session.client) return;
@@ -291,6 +316,7 @@ void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const c
 // while double rewards are left.
 void ServerProgress::WinQuest(Session& session, CharacterState& c) {
     const QuestInfo& quest = m_server.m_data.quests.at(c.runningQuest);
+    m_server.Keep(c);
     uint32_t gained = quest.reward;
     if (c.doubleRewards > 0) {
         --c.doubleRewards;
@@ -301,6 +327,7 @@ void ServerProgress::WinQuest(Session& session, CharacterState& c) {
     m_server.m_log.Line("user %u: character %u wins quest %u: %u training of body part %u", session.userId,
                         c.info.id, quest.id, gained, unsigned(quest.part));
     c.runningQuest = 0;
+    c.questFee = 0;
     c.questPlay = CharacterState::QuestPlay::None;
     c.questWinWaiting = false;
     if (!session.client) return;
@@ -336,11 +363,13 @@ void ServerProgress::QuestMatchOver(Room& room, int slot, bool ended) {
     if (c.questPlay == CharacterState::QuestPlay::Ended)
         WinQuest(*s, c);
     else
-        RefuseQuestWin(*s, c, "its quest match ended before the quest's length without its goals");
+        RefuseQuestWin(*s, c, "its quest match ended before the quest's length or without its goals");
 }
 
-// Whether the quest match of a slot's character ran the quest's length (a quarter of a second's
-// grace for the messages' way) or its side scored the quest's goals, as far as the server saw.
+// Whether the quest match of a slot's character ran the quest's length on the server's clock
+// (the game's whistle cannot come sooner: its frames come from this server at the match's
+// rate), with the quest's goals scored by the character's side as the server counted them, no
+// faster than the match's time allows.
 bool ServerProgress::QuestMatchFull(const Room& room, int slot) {
     const CharacterState& c = *room.members[size_t(slot)]->character;
     const auto quest = m_server.m_data.quests.find(c.runningQuest);
@@ -350,7 +379,7 @@ bool ServerProgress::QuestMatchFull(const Room& room, int slot) {
     for (size_t seat = 0; seat < room.seats.size(); ++seat)
         if (room.seats[seat].slot == slot) goals = room.match.goals[seat % 2];
     const QuestInfo& info = quest->second;
-    const bool full = ran + 250 >= uint64_t(info.length) * 1000 || (info.goals > 0 && goals >= info.goals);
+    const bool full = ran >= uint64_t(info.length) * 1000 && goals >= info.goals;
     m_server.m_log.Line(
         "user %u: character %u's match of quest %u ended after %llu ms with %u goals"
         " (its length %u s, its goals %u)%s",

@@ -174,6 +174,7 @@ void ServerSocial::AddRelation(Session& session, uint32_t target, bool friendLis
     if (other == own) return refuse(kOneself);
     if (own->relations.count(target)) return refuse(kAlreadyListed);
     own->relations[target] = Relation{friendList, {}};
+    m_server.Keep(*own);
     m_server.m_log.Line("user %u: character %u %s character %u", session.userId, own->info.id,
                         friendList ? "befriends" : "blocks", target);
     if (!friendList) {
@@ -195,6 +196,7 @@ void ServerSocial::DeleteRelation(Session& session, uint32_t target, bool friend
         return;
     }
     own->relations.erase(it);
+    m_server.Keep(*own);
     m_server.m_log.Line("user %u: character %u removes %s %u", session.userId, own->info.id,
                         friendList ? "friend" : "blocked", target);
     CharacterState* other = m_server.FindCharacter(target);
@@ -208,6 +210,7 @@ void ServerSocial::ChangeComment(Session& session, uint32_t target, const char16
     auto it = own ? own->relations.find(target) : decltype(own->relations.end()){};
     const bool ok = own && it != own->relations.end() && it->second.isFriend == friendList;
     if (ok) it->second.comment = Cut(comment, 31);
+    if (ok) m_server.Keep(*own);
     const uint16_t id = friendList ? (ok ? 0x306D : 0x306F) : (ok ? 0x306E : 0x3070);
     m_server.Send(*session.client, id, {I(target), P(comment)});
 }
@@ -332,6 +335,8 @@ void ServerSocial::OnSendMail(Client& client, const Request& request) {
         items.erase(attached);
     }
     to->mails.push_back(mail);
+    m_server.Keep(*to);
+    m_server.Keep(*session.character);
     m_server.m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
     if (mail.item.objectId != 0)
         m_server.m_log.Line("character %u gave object %u (item %u) to character %u",
@@ -362,6 +367,7 @@ void ServerSocial::OnReadMail(Client& client, const Request& request) {
         if (mail.id == request.U32(2)) {
             const bool first = mail.flag == 0;
             mail.flag = 1;
+            if (first) m_server.Keep(*session.character);
             SendMail(session, mail);
             if (first && mail.item.objectId != 0) DeliverMailItem(session, mail);
         }
@@ -392,9 +398,11 @@ void ServerSocial::OnDeleteMail(Client& client, const Request& request) {
     Session& session = *client.session;
     if (!session.character) return;
     auto& mails = session.character->mails;
+    const size_t before = mails.size();
     mails.erase(
         std::remove_if(mails.begin(), mails.end(), [&](const Mail& m) { return m.id == request.U32(2); }),
         mails.end());
+    if (mails.size() != before) m_server.Keep(*session.character);
 }
 
 // ---- Notices ----

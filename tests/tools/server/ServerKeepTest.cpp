@@ -12,6 +12,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "server/ServerDatabase.h"
+#include "server/ServerStore.h"
 #include "support/ServerHostile.h"
 #include "support/ServerProgram.h"
 #include "support/ServerRequestDriver.h"
@@ -191,6 +192,80 @@ TEST(ServerKeepRows, EveryKindOfRowReadsBackAsItWasWritten) {
         EXPECT_TRUE(read[t] == written[t]) << orvoserver::DbTableName(orvoserver::DbTableId(t));
 }
 
+// Every kind of change a player's request makes is kept by the round that made it: after each
+// request of the table the kept rows changed, and a comparison of the whole world with them
+// finds nothing the round left unwritten. Kim (player1) and Lee (player2) on the shipped data,
+// in this order.
+TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
+    platform::ReportSilencer silencer;
+    using Driver = orvotest::ServerRequestDriver;
+    using orvotest::T;
+    using orvotest::V;
+    orvotest::HostileServer server(ORVO_SERVER_DATA_DIR);
+    const size_t kim = server.LogOn("player1", Driver::kUserA, 5001);
+    const size_t lee = server.LogOn("player2", Driver::kUserB, 5101);
+    constexpr uint32_t A = Driver::kUserA, B = Driver::kUserB;
+    // Kim's objects as the data gives them out: the shorts worn out, the glasses wrapped, five
+    // whistles, a star point card and manner cards; the next object is 900017.
+    constexpr uint32_t kShorts = 900002, kGlasses = 900003, kWhistles = 900005, kStarCard = 900007,
+                       kMannerCard = 900009;
+    uint8_t newCharacter[200] = {};
+    KOGPutFixedText(newCharacter, u"Nova", 32);
+    newCharacter[64] = 2;
+    const uint32_t halfBits = 0x3F000000;  // 0.5f: the repair factor of an object without bonuses
+    const struct Case {
+        const char* name;
+        size_t who;
+        uint16_t id;
+        std::vector<KOGValue> values;
+    } cases[] = {
+        {"a purchase", kim, 0x8000, {V(A), V(1), V(10000), V(100), V(30), V(2)}},
+        {"a drop", kim, 0x8002, {V(A), V(900017)}},
+        {"an unwrapping", kim, 0x800B, {V(A), V(kGlasses)}},
+        {"a garment worn", kim, 0x8009, {V(A), V(kGlasses), V(6)}},
+        {"a garment taken off", kim, 0x800A, {V(A), V(100), V(6)}},
+        {"a repair", kim, 0x8033, {V(A), V(kShorts), V(halfBits), V(7), V(2)}},
+        {"a move in the bag", kim, 0x8012, {V(A), V(kWhistles), V(101)}},
+        {"a stack split", kim, 0x8015, {V(A), V(kWhistles), V(102), V(2)}},
+        {"stacks joined", kim, 0x8016, {V(A), V(900018), V(kWhistles)}},
+        {"a card used", kim, 0x804B, {V(A), V(kStarCard)}},
+        {"a card used on another", kim, 0x8056, {V(A), V(kMannerCard), V(5101)}},
+        {"a friend", kim, 0x302C, {V(A), V(0xFFFFFFFFll), V(5101)}},
+        {"a friend's comment", kim, 0x306B, {V(A), V(0), V(5101), T(u"Keeper")}},
+        {"a friend gone", kim, 0x302E, {V(A), V(0), V(5101)}},
+        {"a blocked player", kim, 0x302F, {V(A), V(0xFFFFFFFFll), V(5101)}},
+        {"a blocked player released", kim, 0x3031, {V(A), V(0), V(5101)}},
+        {"a mail", kim, 0x305D, {V(A), V(5101), V(0), V(10), V(10), T(u"Hi"), T(u"A match?")}},
+        {"a mail read", lee, 0x305E, {V(B), V(0), V(1)}},
+        {"a mail deleted", lee, 0x3067, {V(B), V(0), V(1)}},
+        {"a self comment", kim, 0x802F, {V(A), V(5001), V(10), T(u"Hello", 10)}},
+        {"a training", kim, 0x8030, {V(A), V(5001), V(1)}},
+        {"the friend options", kim, 0x8050, {V(A), V(5001), V(4)}},
+        {"a quest started", kim, 0x807E, {V(A), V(5001), V(1)}},
+        {"a quest given up before its match", kim, 0x8081, {V(A), V(5001), V(1), V(0)}},
+        {"mail to the game masters", kim, 0x3061, {V(A), V(10), V(10), T(u"Hello"), T(u"Nice server")}},
+        {"a club left", lee, 0x809A, {V(B), V(1)}},
+        {"a club asked to join", lee, 0x8094, {V(B), V(1), V(6), T(u"Again?")}},
+        {"an application accepted", kim, 0x8096, {V(A), V(1), V(5101), V(2), V(3)}},
+        {"a note on the board", lee, 0x80A3, {V(B), V(1), V(0), V(4), V(12), T(u"Note")}},
+        {"a member made officer", kim, 0x80A0, {V(A), V(1), T(u"Lee"), V(3)}},
+        {"the leadership handed over", kim, 0x809C, {V(A), V(1), T(u"Lee")}},
+        {"a prize draw", kim, 0x8000, {V(A), V(4), V(0), V(100), V(1), V(2)}},
+        {"a character made", kim, 0x301E, {V(A), V(200), T(newCharacter, 200)}},
+        {"a character deleted", kim, 0x301F, {V(A), V(5102)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = server.KeptTables();
+        server.SendValues(c.who, c.id, c.values);
+        const auto after = server.KeptTables();
+        EXPECT_TRUE(after != before) << "the request changed nothing that is kept";
+        const size_t unmarked = server.CountLogged(orvoserver::kUnmarkedChange);
+        server.Server().Finish();
+        EXPECT_EQ(server.CountLogged(orvoserver::kUnmarkedChange), unmarked);
+    }
+}
+
 // An SQLite file of another schema version, as an older or a newer server would leave it.
 void WriteOtherVersion(const std::string& path) {
     sqlite3* db = nullptr;
@@ -209,7 +284,12 @@ std::string Bytes(const std::string& path) {
 // A world of this server's, one value of which was changed out of its range by hand.
 void WriteDamagedRow(const std::string& path) {
     std::string error;
-    ASSERT_TRUE(orvoserver::ServerDatabase::Open(path, &error)) << error;
+    {
+        // The first write of a new file makes its tables.
+        auto made = orvoserver::ServerDatabase::Open(path, &error);
+        ASSERT_TRUE(made) << error;
+        ASSERT_TRUE(made->Apply({}, &error)) << error;
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(
@@ -241,7 +321,7 @@ TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
     } cases[] = {
         {"in use", "world.db", "is in use by another server"},
         {"not a database", "note.db", "file is not a database; it is left as it is"},
-        {"another version", "older.db", "is of schema version 7, not 1 that this server keeps"},
+        {"another version", "older.db", "is of schema version 7, not 2 that this server keeps"},
         {"a damaged row", "damaged.db",
          "is not read: a row of table characters (owner 7) is damaged: a number out of its range in column "
          "5"},

@@ -270,13 +270,15 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
          {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}},
          {25, 0, 200, 3},
          {20, 0, 200, 3}},
-        {"Lee leaves: a disconnection for him, the match for Kim",
+        // A human who leaves pays nothing to the other for leaving: the match did not run its
+        // periods with both.
+        {"Lee leaves: a disconnection for him, nothing for Kim",
          {{22, 0, 1, 0}, {22, 1, 1, 1}},
          true,
          true,
-         {13, 8, 0, 0, 0, 21, 5, 155, 300, {0, 0, 1, 0, 0}},
+         {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
          {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
-         {35, 3, 300, 2},
+         {0, 0, 0, 0},
          {0, 0, 0, 4}},
         {"a match that never ran counts nothing",
          {},
@@ -311,7 +313,9 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
             LeeSends(RoomRecord(10, {}));
         }
         ASSERT_TRUE(Pump([&] { return Called("OnGameEnd"); }));
-        if (c.runs) {
+        // The match counts when it ran with both to its end.
+        const bool counts = c.runs && !c.leeLeaves;
+        if (counts) {
             ASSERT_TRUE(
                 Pump([&] { return client->Index("OnGameSelfBalance", from) < client->calls.size(); }));
             ASSERT_TRUE(Pump([&] { return Received(0x3022) > leesRecords; }));
@@ -333,7 +337,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
             EXPECT_EQ(S16(result, 256 + 2 * slot), paid[slot].levelUp);
             EXPECT_EQ(int32_t(U32(result, 64 + 4 * slot)), paid[slot].starPoints);
             EXPECT_EQ(int32_t(U32(result, 196 + 4 * slot)), paid[slot].starPoints) << "the star board's base";
-            if (c.runs && !(slot == 1 && c.leeLeaves)) {
+            if (counts) {
                 EXPECT_EQ(result[268 + slot], paid[slot].grade);
             }
         }
@@ -347,7 +351,7 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
         const size_t stars = client->Index("OnGameStarPointUpdate", from);
         const size_t record = client->Index("OnMSG_CharacterData", from);
         const size_t balance = client->Index("OnGameSelfBalance", from);
-        if (!c.runs) {
+        if (!counts) {
             EXPECT_EQ(experience, client->calls.size());
             EXPECT_EQ(record, client->calls.size());
             EXPECT_EQ(Received(0x807D), 0u);

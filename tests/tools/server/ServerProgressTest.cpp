@@ -463,7 +463,7 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
         if (!early) client.SendQuestClear(5001, 1, 0);
         ASSERT_TRUE(Pump([&] { return Count("OnGameCommonError") > errors; }));
     }
-    EXPECT_TRUE(server.Logged("its quest match ended before the quest's length without its goals"));
+    EXPECT_TRUE(server.Logged("its quest match ended before the quest's length or without its goals"));
     EXPECT_TRUE(server.Logged("with 0 goals (its length 1 s, its goals 0): short"));
     // Then ten coins a start, no match at all, until the coins run out.
     for (int i = 0; i < 7; ++i) {

@@ -2,7 +2,7 @@
 //
 //   orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]
 //               [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer] [--log FILE]
-//               [--database FILE] [--period-time SECONDS]
+//               [--database FILE] [--period-time SECONDS] [--max-players N]
 //   orvo_server --hash-password      reads a password from standard input and prints the form
 //                                     the data folder stores it in
 //
@@ -15,7 +15,8 @@
 // peer to peer. With --database, what players do is kept in that SQLite file (made and
 // written with the data folder's accounts when it is new), so that a restart, or a kill, loses
 // nothing; without it, only while the server runs. A database that cannot be read stops the
-// server with the reason, the file left as it is. A room match is paid once its periods could
+// server with the reason, the file left as it is. At most --max-players players are on line at
+// once (500 unless told otherwise); the log-ons beyond are answered that the server is full. A room match is paid once its periods could
 // have been played: the seconds of a period are the data's (server.xml), or those --period-time
 // or else the environment variable ORVO_PERIOD_TIME gives, the one the game reads for shorter
 // matches (1 to 3600).
@@ -49,11 +50,14 @@ void OnSignal(int) {
 constexpr char kUsage[] =
     "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
     "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
-    "                   [--log FILE] [--database FILE] [--period-time SECONDS]\n"
+    "                   [--log FILE] [--database FILE] [--period-time SECONDS] [--max-players N]\n"
     "       orvo_server --hash-password < password\n"
     "       orvo_server --help | --version\n"
     "The local game server: log-on, lobbies, rooms, chat, items and the lockstep relay of the\n"
-    "game's matches, on loopback (port 9300) unless told otherwise.\n";
+    "game's matches, on loopback (port 9300) unless told otherwise.\n"
+    "  --database FILE   keeps what players do in that SQLite file (a new one is written with\n"
+    "                    the data folder's world); without it, only while the server runs\n"
+    "  --max-players N   players on line at once, 1 to 100000 (default 500); more are refused\n";
 
 void Usage() {
     std::fputs(kUsage, stderr);
@@ -136,6 +140,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--period-time" && hasValue && ParseNumber(argv[i + 1], 1, 3600, n)) {
             options.periodSeconds = uint32_t(n);
             ++i;
+        } else if (arg == "--max-players" && hasValue && ParseNumber(argv[i + 1], 1, 100000, n)) {
+            options.maxSessions = uint32_t(n);
+            ++i;
         } else if (arg == "--frames-per-package" && hasValue && ParseNumber(argv[i + 1], 1, 60, n)) {
             options.framesPerPackage = uint32_t(n);
             ++i;
@@ -214,6 +221,11 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     server.Run(g_Stop);
+    if (!server.Fault().empty()) {
+        std::fprintf(stderr, "orvo_server: %s\n", server.Fault().c_str());
+        return 1;
+    }
+    server.Finish();
     log.Line("stopped");
     return 0;
 }
