@@ -65,11 +65,12 @@ int StatSide(const GameServer::Room& room, uint32_t entry) {
 // The reports a match keeps: more distinct events than an hour of play brings are left out.
 constexpr size_t kMaxReports = 20000;
 // What the counts can grow by in a match's time: a goal (and its assist) at most once in the
-// five seconds of its celebration and kick-off, a special move or an item at most once in two
-// seconds, a pass, a ball won or a push at most once a second; each one more at the kick-off.
+// five seconds of a run from the kick-off, or of its celebration and the kick-off after it, a
+// special move or an item at most once in two seconds, a pass, a ball won or a push at most
+// once a second; each of the others one more at the kick-off.
 // By count of the result record: goals, assists, special moves, passes, steals, pushes, items.
 constexpr uint32_t kSecondsPerCount[7] = {5, 5, 2, 1, 1, 1, 2};
-constexpr uint32_t kSecondsPerGoal = 5;  // for both sides' goals together
+constexpr uint32_t kSecondsPerGoal = 5;  // for both sides' goals together, the first one too
 
 uint32_t MatchSeconds(const MatchState& match) {
     return uint32_t((platform::SystemClock().NowMicroseconds() - match.startedAt) / 1000000u);
@@ -111,7 +112,7 @@ void ServerRooms::CountEvent(Room& room, uint32_t entry, uint32_t value, uint16_
                                 unsigned(room.number), match.number, what, seconds);
         match.overBound = true;
     };
-    if (kind == 0 && uint32_t(match.goals[0]) + match.goals[1] >= 1 + seconds / kSecondsPerGoal)
+    if (kind == 0 && uint32_t(match.goals[0]) + match.goals[1] >= seconds / kSecondsPerGoal)
         return beyond("goals");
     // The kinds the result counts: a goal (not an own goal), an assist, a pass, a ball won, a
     // push, a special move and an item picked up.

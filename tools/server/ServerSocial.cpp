@@ -284,11 +284,12 @@ void ServerSocial::AnnouncePresence(Session& session, bool online) {
 
 // ---- Mail ----
 
-// Whether the recipient's mailbox takes one more mail of `sender`: fewer than its limit in all,
-// and fewer than one sender's share from this one, so that no one fills another's mailbox.
-static bool MailboxTakes(const GameServer::CharacterState& to, int32_t sender, const ServerData& data) {
-    const size_t fromSender = size_t(
-        std::count_if(to.mails.begin(), to.mails.end(), [&](const Mail& m) { return m.sender == sender; }));
+// Whether the recipient's mailbox takes one more mail of the sending account: fewer than its
+// limit in all, and fewer than one sender's share from that account (whichever of its
+// characters, made or deleted, sent them), so that no one fills another's mailbox.
+static bool MailboxTakes(const GameServer::CharacterState& to, const std::string& account, const ServerData& data) {
+    const size_t fromSender = size_t(std::count_if(to.mails.begin(), to.mails.end(),
+                                                   [&](const Mail& m) { return m.senderAccount == account; }));
     return to.mails.size() < data.mailLimit && fromSender < data.mailPerSender;
 }
 
@@ -299,7 +300,8 @@ void ServerSocial::OnCheckMailLimit(Client& client, const Request& request) {
     const CharacterState* own = client.session->character;
     const int64_t limit = c ? m_server.m_data.mailLimit : 0;
     int64_t held = c ? int64_t(c->mails.size()) : 0;
-    if (c && own && !MailboxTakes(*c, int32_t(own->info.id), m_server.m_data)) held = std::max(held, limit);
+    if (c && own && !MailboxTakes(*c, client.session->account->info->name, m_server.m_data))
+        held = std::max(held, limit);
     m_server.Send(client, 0x3069, {I(recipient), I(limit), I(held)});
 }
 
@@ -310,9 +312,9 @@ void ServerSocial::OnSendMail(Client& client, const Request& request) {
     auto refuse = [&](uint32_t result) { m_server.Send(client, 0x8063, {I(recipient), I(result)}); };
     if (!session.character) return refuse(kNoCharacter);
     if (!to) return refuse(kNoSuchCharacter);
-    if (!MailboxTakes(*to, int32_t(session.character->info.id), m_server.m_data)) {
-        m_server.m_log.Line("user %u: the mailbox of character %u takes no more mail of character %u",
-                            session.userId, recipient, session.character->info.id);
+    if (!MailboxTakes(*to, session.account->info->name, m_server.m_data)) {
+        m_server.m_log.Line("user %u: the mailbox of character %u takes no more mail of account %s",
+                            session.userId, recipient, session.account->info->name.c_str());
         return refuse(kMailboxFull);
     }
     // An attached item leaves the sender's inventory with the mail; one the sender does not
@@ -326,6 +328,7 @@ void ServerSocial::OnSendMail(Client& client, const Request& request) {
     Mail mail;
     mail.id = m_server.m_nextMailId++;
     mail.sender = int32_t(session.character->info.id);
+    mail.senderAccount = session.account->info->name;
     mail.senderName = Wide(session.character->info.name);
     mail.title = Cut(request.Text(5), kMaxTitleUnits);
     mail.text = Cut(request.Text(6), kMaxMailUnits);

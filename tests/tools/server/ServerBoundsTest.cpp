@@ -85,8 +85,9 @@ TEST(ServerBounds, AFloodOfDatagramsWritesABoundedLog) {
         << server.lines.back();
 }
 
-// Kim fills her share of Lee's mailbox and no more; Mira, another sender, still mails him.
-TEST(ServerBounds, AMailboxTakesSoManyMailsOfOneSender) {
+// Kim fills her account's share of Lee's mailbox and no more; Mira, of the same account, is
+// refused too, while Lee's own account is another sender.
+TEST(ServerBounds, AMailboxTakesSoManyMailsOfOneAccount) {
     platform::ReportSilencer silencer;
     orvotest::HostileServer server;
     const size_t kim = server.LogOn("player1", Driver::kUserA, 5001);
@@ -94,13 +95,14 @@ TEST(ServerBounds, AMailboxTakesSoManyMailsOfOneSender) {
         server.Send(kim, 0x305D, {V(Driver::kUserA), V(5101), V(0), V(10), V(10), T(title), T(u"hello")});
     };
     for (int n = 0; n < 12; ++n) mail(u"Kim's");
-    EXPECT_EQ(server.CountLogged("to character 5101"), 10u) << "the server's default share of one sender";
-    EXPECT_EQ(server.CountLogged("the mailbox of character 5101 takes no more mail of character 5001"), 2u);
+    EXPECT_EQ(server.CountLogged("to character 5101"), 10u) << "the server's default share of one account";
+    EXPECT_EQ(server.CountLogged("the mailbox of character 5101 takes no more mail of account player1"), 2u);
     server.Send(kim, 0x3020, {V(Driver::kUserA), V(5002)});
     mail(u"Mira's");
-    EXPECT_EQ(server.CountLogged("to character 5101"), 11u);
+    EXPECT_EQ(server.CountLogged("to character 5101"), 10u);
+    EXPECT_EQ(server.CountLogged("the mailbox of character 5101 takes no more mail of account player1"), 3u);
     EXPECT_EQ(server.KeptRows(orvoserver::DbTableId::Mails, orvoserver::DbValue::Of(int64_t(5101))).size(),
-              11u);
+              10u);
 }
 
 }  // namespace

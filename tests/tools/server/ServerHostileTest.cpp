@@ -68,8 +68,12 @@ TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPa
     EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance), coins);
     EXPECT_EQ(server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim))), records);
 
-    // Forty seconds on, one count of a mission's whole clock fits; a second one does not.
+    // Forty seconds on, one count of a mission's whole clock fits, once Kim's game has played
+    // (a frame with input); a second one does not.
     server.Pass(40);
+    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(10), V(Bits(3.0f)), V(0)});
+    EXPECT_EQ(server.CountLogged("refused: no play of the player's since the mission hub"), 1u);
+    server.Records(kim, {{0, {}}, {30, {1, 0, 0, 0}}});
     server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(10), V(Bits(3.0f)), V(0)});
     server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(15), V(Bits(3.0f)), V(0)});
     EXPECT_EQ(server.CountLogged("is paid a mission reward of 300 (coins)"), 1u);
@@ -95,8 +99,9 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
         {"two humans, ended at once", true, 0, 5, 5, "pays nothing: it ended before its periods", 12, 20},
         {"two humans, goals that Lee's game alone tells of", true, 61, 0, 300, "drawn by character 5001", 13,
          20},
+        // A goal a five seconds at most, the first one too: twelve in 61 seconds.
         {"two humans who agree on 300 goals in a minute", true, 61, 300, 300, "more goals than 61 seconds",
-         13, 20 + 13},
+         13, 20 + 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
