@@ -279,7 +279,8 @@ const char16_t* CGUIState::GetInfoIniPath() {
 void CGUIState::OnRoomInvite(uint32_t charId, const std::u16string& inviter, uint32_t lobby,
                              const uint8_t* record) {
     if (!m_bLoaded || SYSTEMINFO == nullptr) return;
-    if (lobby != gui::CurrentLobbyId()) return;
+    // The lobby word is the text word of the lobby the player entered.
+    if (lobby != gui::CurrentChannelNumber()) return;
     if (SYSTEMINFO->GetLocalCharacterId() == -1 || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId())
         return;
     if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->ReceiveInvite(inviter, record);

@@ -86,7 +86,8 @@ constexpr KOGField kRoomData12[] = {U16(4), U32(8), Block(12, 1)};
 constexpr KOGField kRoomUserData[] = {TailBytes(4), TailLength(4)};
 constexpr KOGField kDebugUserData[] = {U32(4),  U32(8),  U32(12), U32(16), U32(20), U32(24), U32(28),
                                        U32(32), U32(36), U32(40), U32(44), U32(48), U32(52)};
-constexpr KOGField kInvite[] = {U32(4), U32(8), Name(12), U32(76), U32(80), Name(88, 80), U16(84)};
+// The invitation's text is the inviting room's 80-byte record, passed by address whatever its bytes.
+constexpr KOGField kInvite[] = {U32(4), U32(8), Name(12), U32(76), U32(80), Bytes(88, 80), U16(84)};
 constexpr KOGField kAIRecord[] = {Bytes(8, 8)};
 constexpr KOGField kAILeft[] = {U32(8)};
 constexpr KOGField kAIOperFail[] = {U16(4), U16(6)};

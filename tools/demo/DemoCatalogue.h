@@ -64,6 +64,9 @@ inline constexpr DemoItem kCatalogue[] = {
     {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/1", 0},
     {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30", 0},
     {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7", 0},
+    // A coordination set, which the wardrobe composes of the shirt, the shorts and the boots
+    // (kSets below) and nobody sells.
+    {70000, "Training kit", "The shirt, the shorts and the boots in one.", kUpper, "demo_set_kit", 0, 0.0f, -1, "", 0},
     // The prize draw and its prizes.
     {60010, "Prize draw", "One draw of the prize ball.", 5, "demo_draw", 0, 0.0f, 2, "30/1", 0},
     {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, "", 0},
@@ -94,10 +97,32 @@ inline const DemoItem* CatalogueItem(int index) {
     return nullptr;
 }
 
-// The equipment mask of an item: the bit of its kind for clothes, none for the rest.
+// The coordination sets: each set item of the catalogue with the items it is composed of (the
+// local server's items.xml names the same parts).
+struct DemoSet {
+    int set;
+    int parts[3];
+};
+inline constexpr DemoSet kSets[] = {{70000, {10000, 20000, 50000}}};
+inline constexpr int kSetSubType = 100;  // the item table's mark of a set
+
+inline const DemoSet* SetOf(int index) {
+    for (const DemoSet& set : kSets)
+        if (set.set == index) return &set;
+    return nullptr;
+}
+
+// The equipment mask of an item: the bit of its kind for clothes, the bits of its parts' kinds
+// for a set, none for the rest.
 inline constexpr int kPrizeDrawTicket = 60010;
 inline unsigned EquipMask(const DemoItem& item) {
     if (item.index == kPrizeDrawTicket) return 0;
+    if (const DemoSet* set = SetOf(item.index)) {
+        unsigned mask = 0;
+        for (int part : set->parts)
+            if (const DemoItem* p = CatalogueItem(part)) mask |= 1u << p->type;
+        return mask;
+    }
     return item.type >= 0 && item.type <= kLastEquipmentKind ? 1u << item.type : 0u;
 }
 

@@ -1381,7 +1381,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     std::string items = "<ItemInfo>\n", prices = "<ItemPriceInfo>\n";
     for (const DemoItem& item : kCatalogue) {
         const bool modelled = std::find(garments.begin(), garments.end(), item.index) != garments.end();
-        const std::string model = modelled ? " Model=\"" + std::to_string(item.index) + "\"" : std::string();
+        std::string model = modelled ? " Model=\"" + std::to_string(item.index) + "\"" : std::string();
+        if (SetOf(item.index)) model += " SubType=\"" + std::to_string(kSetSubType) + "\"";
         char line[512];
         std::snprintf(
             line, sizeof line,
@@ -1415,6 +1416,21 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         "  <Bonus Index=\"22\" Type=\"4\" Plus=\"1\" Description=\"Dribble Speed +1\"/>\n"
         "</BonusInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
+    // The sets: the slots each fills and its parts (the wardrobe composes them), and the parts a
+    // worn set shows.
+    std::string combine = "<SetCombine>\n", members = "<ItemSet>\n";
+    for (const DemoSet& set : kSets) {
+        std::string parts;
+        for (int part : set.parts) {
+            parts += (parts.empty() ? "" : ",") + std::to_string(part);
+            members += "  <Node ITEMID=\"" + std::to_string(set.set) + "\" SubItemID=\"" + std::to_string(part) +
+                       "\" SubBonus_1=\"0\" SubBonus_2=\"0\"/>\n";
+        }
+        combine += "  <Node SetID=\"" + std::to_string(set.set) + "\" ReqSlot=\"" +
+                   std::to_string(EquipMask(*CatalogueItem(set.set))) + "\" Data=\"" + parts + "\"/>\n";
+    }
+    docs["Resource/xml/Export/SetCombine.xml"] = combine + "</SetCombine>\n";
+    docs["Resource/xml/Export/ItemSet.xml"] = members + "</ItemSet>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
 }
 

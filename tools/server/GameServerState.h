@@ -265,6 +265,7 @@ struct GameServer::Room {
     std::array<Seat, 6> seats;
     std::vector<ComputerPlayer> computers;
     MatchState match;
+    std::vector<uint32_t> invited;  // characters its players invited: they pass its password
 
     int Count() const {
         int n = 0;

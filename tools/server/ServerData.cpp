@@ -291,6 +291,23 @@ bool ReadBonuses(Reader& r, const xmlNode* root, ServerData& data) {
     });
 }
 
+// Each set's parts are items of the table, each of an equipment slot no other part fills.
+bool CheckSets(Reader& r, const xmlNode* root, const ServerData& data) {
+    for (const auto& [id, item] : data.items) {
+        uint32_t slots = 0;
+        for (uint32_t part : item.setParts) {
+            const auto found = data.items.find(part);
+            if (found == data.items.end())
+                return r.Fail(root, "set " + std::to_string(id) + " names the unknown item " + std::to_string(part));
+            const uint8_t tab = found->second.tab;
+            if (tab >= kEquipSlots || (slots & (1u << tab)) != 0)
+                return r.Fail(root, "set " + std::to_string(id) + " has two parts of one slot, or a part that is worn in none");
+            slots |= 1u << tab;
+        }
+    }
+    return true;
+}
+
 bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
     if (!Reader::Is(root, "items")) return r.Fail(root, "the root element is not <items>");
     if (!ReadBonuses(r, root, data)) return false;
@@ -303,6 +320,7 @@ bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
             !r.Number(n, "look", 0, 1, look, false))
             return false;
         item.look = look != 0;
+        if (!r.Numbers(n, "set", 1, 99999, size_t(kEquipSlots), item.setParts)) return false;
         if (Reader::Text(n, "kind", kind)) {
             if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')
                 return r.Fail(n, "'kind' is not one letter a to z");
@@ -329,7 +347,7 @@ bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
         if (!data.items.emplace(item.id, item).second)
             return r.Fail(n, "a second item with id " + std::to_string(item.id));
         return true;
-    });
+    }) && CheckSets(r, root, data);
 }
 
 bool ReadShops(Reader& r, const xmlNode* root, ServerData& data) {

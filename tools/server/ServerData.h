@@ -106,6 +106,9 @@ struct ItemInfo {
     bool look = false;
     std::vector<ItemPrice> prices;
     std::vector<RepairPrice> repairs;
+    // A coordination set's parts: the items it is composed of, each of another equipment slot
+    // (none for an item that is no set).
+    std::vector<uint32_t> setParts;
 };
 
 struct ShopGoods {

@@ -69,13 +69,15 @@ CREATE TABLE counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL) STRICT;
 PRAGMA user_version = 1;
 )";
 
-// Version 2, from version 1: the quest a character paid for and has not ended, and the account
-// of a mail's sender (what one account may send to a mailbox is counted by account). A new file
-// is made as version 1 and brought to 2 in the same transaction, so that both roads give the same
-// tables.
+// Version 2, from version 1: the quest a character paid for and has not ended, the parts of an
+// object that is a coordination set (their items and bonuses), and the account of a mail's
+// sender (what one account may send to a mailbox is counted by account). A new file is made as
+// version 1 and brought to 2 in the same transaction, so that both roads give the same tables.
 constexpr char kSchema2[] = R"(
 CREATE TABLE running_quests (
   character INTEGER PRIMARY KEY, quest INTEGER NOT NULL, fee INTEGER NOT NULL) STRICT;
+ALTER TABLE items ADD COLUMN parts TEXT NOT NULL DEFAULT '';
+ALTER TABLE mails ADD COLUMN parts TEXT NOT NULL DEFAULT '';
 ALTER TABLE mails ADD COLUMN sender_account TEXT NOT NULL DEFAULT '';
 UPDATE mails SET sender_account =
   coalesce((SELECT account FROM characters WHERE characters.id = mails.sender), '');
@@ -100,7 +102,7 @@ constexpr TableSql kTables[kDbTables] = {
     {"characters", 34,
      "INSERT INTO characters VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM characters WHERE id = ?", "SELECT * FROM characters ORDER BY id"},
-    {"items", 14, "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    {"items", 15, "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM items WHERE character = ?", "SELECT * FROM items ORDER BY character, seq"},
     {"missions", 3, "INSERT INTO missions VALUES (?,?,?)", "DELETE FROM missions WHERE character = ?",
      "SELECT * FROM missions ORDER BY character, mission"},
@@ -110,7 +112,7 @@ constexpr TableSql kTables[kDbTables] = {
      "DELETE FROM running_quests WHERE character = ?", "SELECT * FROM running_quests ORDER BY character"},
     {"relations", 4, "INSERT INTO relations VALUES (?,?,?,?)", "DELETE FROM relations WHERE character = ?",
      "SELECT * FROM relations ORDER BY character, other"},
-    {"mails", 22, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    {"mails", 23, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "DELETE FROM mails WHERE character = ?", "SELECT * FROM mails ORDER BY character, seq"},
     {"clubs", 12, "INSERT INTO clubs VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", "DELETE FROM clubs WHERE id = ?",
      "SELECT * FROM clubs ORDER BY id"},

@@ -30,6 +30,8 @@ constexpr int16_t kInUse = 12;
 constexpr int16_t kNoFunds = 1;
 constexpr int16_t kNotWornOut = 4;
 constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
+// The common error's codes (game texts 120 and up).
+constexpr uint32_t kCommonUnknown = 1, kCommonNoSet = 5, kCommonNoObject = 6;
 
 constexpr int16_t kFirstBagPosition = 100;
 constexpr uint16_t kFullStack = 99;
@@ -324,6 +326,145 @@ void ServerItems::OnStackUpItem(Client& client, const Request& request) {
         c->items.erase(std::find_if(c->items.begin(), c->items.end(),
                                     [&](const ItemObject& o) { return o.objectId == fromId; }));
     m_server.Send(client, 0x8018, {I(characterId), I(fromId), I(left), I(intoId), I(total)});
+}
+
+// ---- Coordination sets ----
+
+// The first free bag position of a tab: the wanted one when it is free, else from 100 up.
+int16_t ServerItems::FreeBagPosition(CharacterState& c, uint8_t tab, int64_t wanted) {
+    if (IsBagPosition(int32_t(std::clamp<int64_t>(wanted, 0, INT16_MAX))) && !ObjectAt(c, tab, int32_t(wanted)))
+        return int16_t(wanted);
+    int16_t position = kFirstBagPosition;
+    while (ObjectAt(c, tab, position)) ++position;
+    return position;
+}
+
+// A set is composed of one object of each of its parts, each in the slot of its part's item (the
+// slot its tab names), in the bag, unwrapped and not worn out; the parts go, and the set comes,
+// wrapped, with the parts' bonuses, into the wanted place of its tab (or the first free one).
+// A request that breaks a rule is answered with the common error, and nothing changes.
+void ServerItems::OnCombineSet(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t setId = request.U32(0);
+    const uint8_t* named = request.Bytes(2);
+    auto refuse = [&](uint32_t code, const char* why) {
+        m_server.m_log.Line("user %u: set %u not composed: %s", client.session->userId, setId, why);
+        m_server.Send(client, 0x80DD, {I(code)});
+    };
+    const auto set = m_server.m_data.items.find(setId);
+    if (!c || !named) return refuse(kCommonNoObject, "no character in play");
+    if (set == m_server.m_data.items.end() || set->second.setParts.empty())
+        return refuse(kCommonNoSet, "no such set");
+    std::array<ItemObject*, kEquipSlots> parts{};
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        const uint32_t id = KOGGet32(named + 4 * slot);
+        if (id == 0) continue;
+        ItemObject* object = OwnObject(*c, id);
+        if (!object || std::count(parts.begin(), parts.end(), object) != 0)
+            return refuse(kCommonNoObject, "a part that is not the character's");
+        if (object->tab != slot || !IsBagPosition(object->position) || !object->started || object->expired)
+            return refuse(kCommonNoObject, "a part out of its slot, worn, wrapped or worn out");
+        parts[size_t(slot)] = object;
+    }
+    // Every part of the set, each once.
+    std::vector<SetPart> taken;
+    for (uint32_t item : set->second.setParts) {
+        const auto info = m_server.m_data.items.find(item);
+        ItemObject* object = parts[info->second.tab];
+        if (!object || object->item != item) return refuse(kCommonNoObject, "a part of the set is missing");
+        taken.push_back({item, object->bonuses});
+    }
+    if (taken.size() != size_t(std::count_if(parts.begin(), parts.end(), [](ItemObject* o) { return o; })))
+        return refuse(kCommonNoObject, "an object that is no part of the set");
+    std::vector<uint8_t> used(4 * kEquipSlots, 0);
+    ItemObject made;
+    made.objectId = m_server.m_nextObjectId++;
+    made.item = setId;
+    made.tab = set->second.tab;
+    made.kind = set->second.kind;
+    made.days = set->second.days;
+    made.parts = taken;
+    for (int slot = 0; slot < kEquipSlots; ++slot) {
+        ItemObject* object = parts[size_t(slot)];
+        if (!object) continue;
+        KOGPut32(&used[4 * size_t(slot)], object->objectId);
+        for (uint16_t bonus : object->bonuses)
+            if (std::find(made.bonuses.begin(), made.bonuses.end(), bonus) == made.bonuses.end() &&
+                made.bonuses.size() < UINT8_MAX)
+                made.bonuses.push_back(bonus);
+    }
+    c->items.erase(std::remove_if(c->items.begin(), c->items.end(),
+                                  [&](const ItemObject& o) {
+                                      return std::find(parts.begin(), parts.end(), &o) != parts.end();
+                                  }),
+                   c->items.end());
+    made.position = FreeBagPosition(*c, made.tab, request.Int(1));
+    c->items.push_back(made);
+    m_server.Keep(*c);
+    m_server.m_log.Line("user %u: character %u composed set %u (object %u) of %zu parts", client.session->userId,
+                        c->info.id, setId, made.objectId, taken.size());
+    // The objects used up at 4, the new set's record at 56 and its values after it.
+    std::vector<uint8_t> body(56, 0);
+    std::copy(used.begin(), used.end(), body.begin() + 4);
+    const std::vector<uint8_t> record = ItemObjectRecord(made), values = ItemValues(made);
+    body.insert(body.end(), record.begin(), record.end());
+    body.insert(body.end(), values.begin(), values.end());
+    m_server.SendBody(client, 0x80DC, body);
+}
+
+// A set the character unwrapped is separated into its parts again: each with the bonuses it
+// had and the set's time left, in the place of its tab the request names (or the first free one).
+void ServerItems::OnSeparateSet(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t objectId = request.U32(0);
+    const uint8_t* places = request.Bytes(1);
+    ItemObject* set = c ? OwnObject(*c, objectId) : nullptr;
+    auto refuse = [&](uint32_t code, const char* why) {
+        m_server.m_log.Line("user %u: object %u not separated: %s", client.session->userId, objectId, why);
+        m_server.Send(client, 0x80DD, {I(code)});
+    };
+    if (!set || !places) return refuse(kCommonNoObject, "no such object");
+    if (set->parts.empty() || (set->kind != 'd' && set->kind != 'e')) return refuse(kCommonNoSet, "no set");
+    if (!set->started || !IsBagPosition(set->position)) return refuse(kCommonNoObject, "a set worn or wrapped");
+    const ItemObject whole = *set;
+    c->items.erase(c->items.begin() + (set - c->items.data()));
+    std::vector<uint8_t> body(16, 0);
+    KOGPut16(&body[4], uint16_t(whole.parts.size()));
+    KOGPut32(&body[8], whole.objectId);
+    for (const SetPart& part : whole.parts) {
+        const auto info = m_server.m_data.items.find(part.item);
+        ItemObject object;
+        object.objectId = m_server.m_nextObjectId++;
+        object.item = part.item;
+        object.tab = info != m_server.m_data.items.end() ? info->second.tab : whole.tab;
+        object.kind = info != m_server.m_data.items.end() ? info->second.kind : 'a';
+        object.days = whole.days;
+        object.startDate = whole.startDate;
+        object.started = whole.started;
+        object.expired = whole.expired;
+        object.bonuses = part.bonuses;
+        const int64_t wanted = object.tab < kEquipSlots ? int64_t(KOGGet32(places + 4 * object.tab)) : 0;
+        object.position = FreeBagPosition(*c, object.tab, wanted);
+        c->items.push_back(object);
+        // Each part's record, its first two bonuses and four bytes the client leaves.
+        const std::vector<uint8_t> record = ItemObjectRecord(object);
+        body.insert(body.end(), record.begin(), record.end());
+        for (size_t v = 0; v < 2; ++v) {
+            const uint16_t bonus = v < object.bonuses.size() ? object.bonuses[v] : 0;
+            body.push_back(uint8_t(bonus));
+            body.push_back(uint8_t(bonus >> 8));
+        }
+        body.resize(body.size() + 4, 0);
+    }
+    m_server.Keep(*c);
+    m_server.m_log.Line("user %u: character %u separated set %u (object %u) into %zu parts", client.session->userId,
+                        c->info.id, whole.item, whole.objectId, whole.parts.size());
+    m_server.SendBody(client, 0x80DB, body);
+}
+
+// The chat's test value goes to no one: the common error "unknown" says so.
+void ServerItems::OnBoxConfirm(Client& client, const Request&) {
+    m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
 }
 
 // ---- Giving ----

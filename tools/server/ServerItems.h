@@ -43,6 +43,12 @@ public:
     void OnStackUpItem(Client&, const Request&);
     void OnUseItemToChar(Client&, const Request&);
     void OnCharIdByName(Client&, const Request&);
+    // Coordination sets: composed from their parts in the bag, separated back into them.
+    void OnCombineSet(Client&, const Request&);
+    void OnSeparateSet(Client&, const Request&);
+    // A request the server has nothing to do for: the test value of the chat's command.
+    void OnBoxConfirm(Client&, const Request&);
+    int16_t FreeBagPosition(CharacterState& character, uint8_t tab, int64_t wanted);
     bool UseObject(CharacterState& character, uint32_t objectId);
     // A new object of the item in the first free bag place of its tab.
     ItemObject& GiveItem(CharacterState& character, uint32_t item);

@@ -169,7 +169,10 @@ std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
     values[7].d = o.startDate;
     values[8] = I(o.expired);
     values[9] = I(o.started);
-    values[10] = P("");
+    // A set's record names its parts' items, separated by ";".
+    std::string parts;
+    for (const SetPart& part : o.parts) parts += (parts.empty() ? "" : ";") + std::to_string(part.item);
+    values[10] = P(parts.c_str());
     values[11] = I(int64_t(std::min<size_t>(o.bonuses.size(), UINT8_MAX)));
     std::vector<uint8_t> record = Write(KOGLists::kItemObject, values);
     // The in-use byte follows the expired flag; the layout leaves it to the record's writer.

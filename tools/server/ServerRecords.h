@@ -27,6 +27,14 @@ inline constexpr int kBodyParts = 4;  // heart, brain, leg, foot
 inline constexpr int kStatistics = 25;
 
 // One item object a character owns.
+// A part of a coordination set: the item it was and the bonuses it carried.
+struct SetPart {
+    uint32_t item = 0;
+    std::vector<uint16_t> bonuses;
+    bool operator==(const SetPart& o) const { return item == o.item && bonuses == o.bonuses; }
+};
+inline constexpr size_t kMaxSetParts = 12;
+
 struct ItemObject {
     uint32_t objectId = 0;
     uint32_t item = 0;
@@ -40,6 +48,9 @@ struct ItemObject {
     uint8_t inUse = 0;       // a ticket that has been used and works
     uint8_t started = 0;     // its time runs
     std::vector<uint16_t> bonuses;  // the ids of the bonus table it carries, in the order given
+    // A coordination set's parts, in the order of their slots (none for another object); its
+    // record names their items.
+    std::vector<SetPart> parts;
 };
 
 // The bag tabs of special moves: 13 the ultra actions, 14 the special actions.

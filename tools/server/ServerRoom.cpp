@@ -20,6 +20,12 @@ constexpr uint8_t kNotHere = 3;  // not in a lobby: the room list's unknown erro
 constexpr uint8_t kNoSuchRoom = 4;
 constexpr uint16_t kAIRefused = 1;
 constexpr uint8_t kFirstGameType = 26;  // room data types from here on belong to the game
+// A room invitation: its record as the inviting room screen writes it, the message the invited
+// player gets, and the invitations a room keeps.
+constexpr uint32_t kInvitationRecordSize = 80;
+constexpr size_t kInvitationSize = 88 + kInvitationRecordSize;
+constexpr size_t kMaxInvited = 64;
+constexpr uint32_t kInvitationRefused = 1;  // the common error "unknown" (game text 121)
 
 // Which positions of co-op room modes 16 to 20 a computer player takes (the client's AI seats).
 constexpr int8_t kComputerSeat[5][6] = {
@@ -326,7 +332,8 @@ void ServerRooms::OnJoinRoom(Client& client, const Request& request) {
 }
 
 void ServerRooms::OnJoinInvitedRoom(Client& client, const Request& request) {
-    // An invitation lets the player past the password; the other rules hold.
+    // An invitation of one of the room's players lets the player past the password; the other
+    // rules hold.
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
     Room* room = FindRoom(lobby, number);
@@ -335,7 +342,61 @@ void ServerRooms::OnJoinInvitedRoom(Client& client, const Request& request) {
     if (!room) return refuse(kNoSuchRoom);
     if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
     if (room->Count() >= room->limit) return refuse(kRoomFull);
+    const uint32_t character = session.character ? session.character->info.id : 0;
+    const auto invitation = std::find(room->invited.begin(), room->invited.end(), character);
+    if (!room->password.empty() && (character == 0 || invitation == room->invited.end()))
+        return refuse(kWrongPassword);
+    if (invitation != room->invited.end()) room->invited.erase(invitation);
     JoinRoom(session, *room);
+}
+
+// A player in a room invites another player of its lobby, named by its user id or by its
+// character's id (the chat names players by user, the friend and player lists by character):
+// the invited player gets the room's invitation record, as the inviter's room screen wrote it
+// (its room number the inviter's room's), with the inviter's name and the lobby's word. What the
+// invited player does with it is its own (its menu takes it or not); a refused invitation is
+// answered with the common error.
+void ServerRooms::OnRoomInvite(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t target = request.U32(1);
+    Session* invited = m_server.FindSession(target);
+    if (!invited) invited = m_server.SessionOfCharacter(target);
+    Room* room = session.room;
+    const char* refusal = !room || !session.character ? "the inviter is in no room"
+                          : !invited || !invited->character || !invited->client || invited == &session
+                              ? "nobody of that id is on line"
+                          : invited->lobby != session.lobby ? "the invited player is in another lobby"
+                          : invited->room == room           ? "the invited player is in the room"
+                                                            : nullptr;
+    if (refusal) {
+        m_server.m_log.Line("user %u: room invitation of %u refused: %s", session.userId, target, refusal);
+        m_server.Send(client, 0x80DD, {I(kInvitationRefused)});
+        return;
+    }
+    std::array<uint8_t, kInvitationRecordSize> record{};
+    if (const uint8_t* text = request.Bytes(5))
+        std::copy_n(text, std::min<uint32_t>(request.U32(4), kInvitationRecordSize), record.begin());
+    record[70] = uint8_t(room->number);
+    record[71] = uint8_t(room->number >> 8);
+    uint32_t lobbyWord = 0;
+    for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
+        if (l.id == session.lobby) lobbyWord = l.text;
+    const uint32_t character = invited->character->info.id;
+    if (std::find(room->invited.begin(), room->invited.end(), character) == room->invited.end()) {
+        if (room->invited.size() >= kMaxInvited) room->invited.erase(room->invited.begin());
+        room->invited.push_back(character);
+    }
+    std::vector<uint8_t> body(kInvitationSize, 0);
+    KOGPut32(&body[4], character);
+    KOGPut32(&body[8], session.character->info.id);
+    KOGPutFixedText(&body[12], Wide(session.character->info.name).c_str(), 32);
+    KOGPut32(&body[76], lobbyWord);
+    KOGPut32(&body[80], room->number);
+    KOGPut16(&body[84], uint16_t(kInvitationRecordSize));
+    std::copy(record.begin(), record.end(), body.begin() + 88);
+    m_server.m_log.Line("user %u: character %u invites character %u to room %u", session.userId,
+                        session.character->info.id, character, unsigned(room->number));
+    m_server.SendBody(*invited->client, 0x1076, body);
 }
 
 void ServerRooms::OnQuickJoin(Client& client, const Request& request) {

@@ -34,6 +34,7 @@ public:
     void OnCreateRoom(Client&, const Request&);
     void OnJoinRoom(Client&, const Request&);
     void OnJoinInvitedRoom(Client&, const Request&);
+    void OnRoomInvite(Client&, const Request&);
     void OnQuickJoin(Client&, const Request&);
     void OnExitRoom(Client&, const Request&);
     void OnKickOut(Client&, const Request&);

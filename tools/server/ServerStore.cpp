@@ -40,11 +40,26 @@ public:
     RowOut& Kind(const char& v) { return Text(std::string(1, v)); }
     template <class List>
     RowOut& Numbers(const List& values) {
+        return Text(NumberText(values));
+    }
+    // A set's parts: each its item and its bonuses, between blanks; the parts between ";".
+    RowOut& Parts(const std::vector<SetPart>& parts) {
         std::string text;
-        for (const auto& v : values) text += (text.empty() ? "" : " ") + std::to_string(int64_t(v));
+        for (const SetPart& part : parts) {
+            text += (text.empty() ? "" : ";") + std::to_string(part.item);
+            if (!part.bonuses.empty()) text += " " + NumberText(part.bonuses);
+        }
         return Text(text);
     }
     DbRow row;
+
+private:
+    template <class List>
+    static std::string NumberText(const List& values) {
+        std::string text;
+        for (const auto& v : values) text += (text.empty() ? "" : " ") + std::to_string(int64_t(v));
+        return text;
+    }
 };
 
 // A row's values into the state, in column order; the first value out of its field's range
@@ -101,6 +116,31 @@ public:
         ReadNumbers(values);
         return *this;
     }
+    RowIn& Parts(std::vector<SetPart>& parts) {
+        std::string text;
+        Text(text);
+        parts.clear();
+        size_t from = 0;
+        while (m_fault.empty() && from < text.size()) {
+            const size_t end = std::min(text.find(';', from), text.size());
+            std::vector<uint32_t> numbers;
+            if (!ParseNumbers(text.substr(from, end - from), numbers) || numbers.empty() ||
+                parts.size() >= kMaxSetParts || numbers.size() > kMaxListNumbers + 1) {
+                Fail("a set's parts that are not items and bonuses");
+                break;
+            }
+            SetPart part;
+            part.item = numbers.front();
+            for (size_t i = 1; i < numbers.size() && m_fault.empty(); ++i)
+                if (numbers[i] > UINT16_MAX)
+                    Fail("a set's parts that are not items and bonuses");
+                else
+                    part.bonuses.push_back(uint16_t(numbers[i]));
+            parts.push_back(part);
+            from = end + 1;
+        }
+        return *this;
+    }
     // All columns read and none faulty; else the fault.
     bool Done(std::string& fault) {
         if (m_fault.empty() && m_next != m_row.size()) Fail("more columns than its table has");
@@ -120,6 +160,10 @@ private:
     bool ReadNumbers(std::vector<T>& values) {
         std::string text;
         Text(text);
+        return ParseNumbers(text, values);
+    }
+    template <class T>
+    bool ParseNumbers(const std::string& text, std::vector<T>& values) {
         std::istringstream words(text);
         long long n = 0;
         values.clear();
@@ -180,7 +224,7 @@ void CharacterColumns(Codec& c, State& s, Name& account, Slot& slot) {
 template <class Codec, class Object>
 void ObjectColumns(Codec& c, Object& o) {
     c.Int(o.objectId).Int(o.item).Int(o.count).Int(o.tab).Kind(o.kind).Int(o.position).Int(o.days);
-    c.Real(o.startDate).Int(o.expired).Int(o.inUse).Int(o.started).Numbers(o.bonuses);
+    c.Real(o.startDate).Int(o.expired).Int(o.inUse).Int(o.started).Numbers(o.bonuses).Parts(o.parts);
 }
 
 template <class Codec, class Owner, class Seq, class Mail>
