@@ -259,6 +259,8 @@ TEST_F(Wardrobe, ASetSeparatesIntoItsDistinctPartsAtEachTabsFirstFreePosition) {
 }
 
 TEST_F(Wardrobe, ASetIsComposedFromActivatedBagPartsOfItsSlotsAndTheNewSetIsWorn) {
+    // The sets of this case only, not the demo's.
+    SYSTEMINFO->m_SetCombineTable.clear();
     Define(30000, 2, "Boys' set", 0x1C).SubType = 100;
     CItemInfo& girls = Define(30010, 2, "Girls' set", 0x1C);
     girls.ReqSex = 2;
