@@ -582,7 +582,7 @@ GameServer::CharacterState* GameServer::FindCharacter(uint32_t id) {
 
 GameServer::CharacterState* GameServer::FindCharacterByName(const std::u16string& name) {
     for (auto& [id, c] : m_characters)
-        if (Wide(c->info.name) == name) return c.get();
+        if (SameName(Wide(c->info.name), name)) return c.get();
     return nullptr;
 }
 

@@ -274,6 +274,12 @@ struct GameServer::Room {
     }
 };
 
+// The one rule of names (ServerCharacters.cpp): a character's name is 1 to 16 units, with no
+// control characters and no blank at either end; two names (of characters or of clubs) are the
+// same when they differ in the case of Latin letters only.
+bool AcceptableCharacterName(const std::u16string& name);
+bool SameName(const std::u16string& a, const std::u16string& b);
+
 // A change of a character's star points: each full star's worth fills one of its empty stars;
 // the points never fall below 0.
 void AddStarPoints(GameServer::CharacterState& character, int32_t change);

@@ -31,13 +31,6 @@ uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// A name a character may take: 1 to 16 units, no control characters, no blank at either end.
-bool AcceptableName(const std::u16string& name) {
-    if (name.empty() || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
-        return false;
-    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
-}
-
 std::u16string Lowered(std::u16string text) {
     for (char16_t& c : text)
         if (c < 0x80) c = char16_t(std::tolower(int(c)));
@@ -46,6 +39,16 @@ std::u16string Lowered(std::u16string text) {
 
 }  // namespace
 
+bool AcceptableCharacterName(const std::u16string& name) {
+    if (name.empty() || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+bool SameName(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() && Lowered(a) == Lowered(b);
+}
+
 const GameServer::Route GameServer::kCharacterRoutes[] = {
     {0x301E, Serve<&GameServer::OnCreateCharacter>, Gate::Session, 0},
     {0x301F, Serve<&GameServer::OnDeleteCharacter>, Gate::Session, 0},
@@ -53,9 +56,8 @@ const GameServer::Route GameServer::kCharacterRoutes[] = {
 const size_t GameServer::kCharacterRouteCount = sizeof kCharacterRoutes / sizeof kCharacterRoutes[0];
 
 bool GameServer::IsNameTaken(const std::u16string& name) const {
-    const std::u16string wanted = Lowered(name);
     for (const auto& [id, c] : m_characters)
-        if (Lowered(Wide(c->info.name)) == wanted) return true;
+        if (SameName(Wide(c->info.name), name)) return true;
     return false;
 }
 
@@ -71,7 +73,8 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
         return refuse(kCreateBadRecord, "the record is not 200 bytes");
     const uint8_t* record = request.body + kRecordOffset;
     const std::u16string name = TextOfBytes(record, uint32_t(kNameBytes));
-    if (!AcceptableName(name)) return refuse(kCreateBadRecord, "the name is not one a character may take");
+    if (!AcceptableCharacterName(name))
+        return refuse(kCreateBadRecord, "the name is not one a character may take");
     if (IsNameTaken(name)) return refuse(kCreateNameTaken, "the name is taken");
     AccountInfo* info = nullptr;
     for (AccountInfo& a : m_data.accounts)
@@ -92,14 +95,14 @@ void GameServer::OnCreateCharacter(Client& client, const Request& request) {
     if (gmtime_r(&now, &day) != nullptr) std::strftime(birthday, sizeof birthday, "%Y-%m-%d", &day);
     character.birthday = birthday;
     // The twelve parts are the look the character is made with, its outfit where it wears
-    // nothing; they give it no objects. A part the shops sell (unless it is one of the looks the
-    // game's default characters wear), or one of another slot, is no look to be had for nothing
-    // and is left out.
+    // nothing; they give it no objects. Only the looks the game's default characters wear, each
+    // in the slot of its kind, are to be had for nothing; any other part (one the shops sell, a
+    // prize of the draw, an item this server does not know) is left out.
     for (int i = 0; i < kEquipSlots; ++i) {
         const uint32_t item = ReadU32(record + kPartsOffset + 4 * size_t(i));
         const auto known = m_data.items.find(item);
-        const bool free = known == m_data.items.end() ||
-                          ((known->second.prices.empty() || known->second.look) && known->second.tab == i);
+        const bool free =
+            item == 0 || (known != m_data.items.end() && known->second.look && known->second.tab == i);
         character.outfit[size_t(i)] = free ? item : 0;
         if (!free)
             m_log.Line("user %u: the new character's part %u in slot %d is left out", session.userId, item,

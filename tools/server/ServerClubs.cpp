@@ -224,7 +224,7 @@ void ServerClubs::OnClubCreate(Client& client, const Request& request) {
     const std::u16string name = TextOfBytes(request.Bytes(4), 64);
     if (!AcceptableClubName(name)) return SendClubError(client, kErrorBadName, "a club name it cannot take");
     for (const auto& [id, club] : m_clubs)
-        if (club->name == name) return SendClubError(client, kErrorNameTaken, "the name is taken");
+        if (SameName(club->name, name)) return SendClubError(client, kErrorNameTaken, "the name is taken");
     // A founding card of the founder's pays for the club: the one the request names, or, when
     // that is none (the client sends 0 once its card is used up), the first the founder holds.
     const uint32_t card = FoundingCard(*own, request.U32(2));

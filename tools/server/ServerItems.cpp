@@ -217,6 +217,10 @@ void ServerItems::OnBuyItem(Client& client, const Request& request) {
     const ItemPrice price = *found;
     const ItemInfo& info = m_server.m_data.items.at(item);
     if (price.kind != kind) return refuse(kBuyingTypeError, "price kind differs from the price entry's");
+    // A move is learnt once: a second one would be paid for nothing.
+    if (IsMoveTab(info.tab) &&
+        std::any_of(c->items.begin(), c->items.end(), [&](const ItemObject& o) { return o.item == item; }))
+        return refuse(kBuyingTypeError, "the move is learnt already");
     int64_t funds = price.kind == kPriceCoins   ? session.account->balance
                     : price.kind == kPriceStars ? c->stars
                                                 : c->starPoints;

@@ -87,6 +87,21 @@ void ServerLog::ReportLeftOut() {
     Write(text.c_str());
 }
 
+ServerLog::Reports::Reports(ServerLog& log) : m_log(log), m_previous(platform::SetReportSink(this)) {}
+
+ServerLog::Reports::~Reports() {
+    platform::SetReportSink(m_previous);
+}
+
+void ServerLog::Reports::Report(const platform::ReportEntry& entry) {
+    if (entry.level == platform::ReportLevel::Detail && !platform::DetailReportsShown()) return;
+    std::string_view text = entry.text;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    if (text.empty()) return;
+    if (!m_log.Admit()) return;
+    m_log.Write(std::string(text).c_str());
+}
+
 void ServerLog::Write(const char* text) {
     if (m_sink) {
         m_sink(text);

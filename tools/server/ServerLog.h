@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+#include "platform/Report.h"
+
 namespace orvoserver {
 
 class ServerLog {
@@ -44,6 +46,23 @@ public:
     private:
         ServerLog& m_log;
         std::string m_previous;
+    };
+
+    // What the libraries the server stands on report (the network library's line on a refused
+    // package, say) as lines of this log, under its bounds and counted against the source the
+    // server handles at the time, so that no client fills standard output through them. The
+    // program installs one for as long as it runs; the sink it replaced comes back after.
+    class Reports final : public platform::ReportSink {
+    public:
+        explicit Reports(ServerLog& log);
+        ~Reports() override;
+        Reports(const Reports&) = delete;
+        Reports& operator=(const Reports&) = delete;
+        void Report(const platform::ReportEntry& entry) override;
+
+    private:
+        ServerLog& m_log;
+        platform::ReportSink* m_previous;
     };
 
 private:

@@ -39,18 +39,6 @@ constexpr uint8_t kPartCodes[kBodyParts][2] = {{2, 10}, {1, 3}, {4, 6}, {5, 7}};
 
 constexpr uint8_t kLocationGame = 3;
 
-// A name a character may take: not empty, no control characters, no blank at either end.
-bool AcceptableName(const std::u16string& name) {
-    if (name.empty() || name.front() == u' ' || name.back() == u' ') return false;
-    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
-}
-
-std::u16string Lowered(std::u16string text) {
-    for (char16_t& c : text)
-        if (c < 0x80) c = char16_t(std::tolower(int(c)));
-    return text;
-}
-
 }  // namespace
 
 const GameServer::Route GameServer::kProgressRoutes[] = {
@@ -89,14 +77,9 @@ GameServer::CharacterState* ServerProgress::OwnCharacter(Session& session, uint3
 
 void ServerProgress::OnCheckNewName(Client& client, const Request& request) {
     const std::u16string name = request.Text(1);
-    uint8_t result = kNameFree;
-    if (!AcceptableName(name)) {
-        result = kNameRefused;
-    } else {
-        const std::u16string wanted = Lowered(name);
-        for (const auto& [id, c] : m_server.m_characters)
-            if (Lowered(Wide(c->info.name)) == wanted) result = kNameTaken;
-    }
+    const uint8_t result = !AcceptableCharacterName(name)  ? kNameRefused
+                           : m_server.IsNameTaken(name) ? kNameTaken
+                                                        : kNameFree;
     m_server.Send(client, 0x802A, {P(name.c_str()), I(result)});
 }
 

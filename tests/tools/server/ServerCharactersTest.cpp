@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "net/KOGFieldLayout.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "support/ServerTestSupport.h"
@@ -84,8 +85,37 @@ TEST_F(ServerCharacters, ANewCharacterIsKeptAndRefusalsSayWhy) {
               "OnMSG_Character_SelectOK(5102)");
 }
 
+// One rule of names for the name check and the creation: at most 16 units, no blank at either
+// end, and a name taken in any case is taken. Club names are the same in any case too.
+TEST_F(ServerCharacters, TheNameCheckTheCreationAndClubsKeepOneRuleOfNames) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    const struct {
+        std::u16string name;
+        int check;  // 0 free, 1 taken, 2 not a name
+    } cases[] = {
+        {u"Sixteen units ok", 0}, {u"Seventeen units!!", 2}, {u" Neo", 2}, {u"kIM", 1}, {u"LEE", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        const std::string check =
+            Answer("OnGameCheckNewNameResult", [&] { client.SendCheckNewName(c.name.c_str()); });
+        EXPECT_NE(check.find("," + std::to_string(c.check) + ")"), std::string::npos) << check;
+        if (c.check == 0) continue;
+        EXPECT_EQ(Create(NewCharacter(c.name), 200),
+                  "OnMSG_Character_CreateError(" + std::to_string(c.check == 2 ? 0 : 1) + ")");
+    }
+    // Mira's founding card, and a club name that differs from the data's club's in case only.
+    ASSERT_EQ(Answer("OnMSG_Character_SelectOK", [&] { client.SendSelectCharacter(5002); }),
+              "OnMSG_Character_SelectOK(5002)");
+    uint8_t record[164] = {};
+    KOGPutFixedText(record, u"CLUB 1", 32);
+    EXPECT_EQ(Answer("OnGuildError", [&] { client.SendGuildCreate(0, record, u"Same name"); }),
+              "OnGuildError(8)");
+}
+
 // On the data `make run` serves: the looks the game's default characters wear are the new
-// character's for nothing though the shops sell them; a part of another slot is left out.
+// character's for nothing though the shops sell them; a part of another slot, a prize of the
+// draw and an item the server does not know are left out.
 TEST(ServerCharacterLooks, TheDefaultCharactersLooksAreKeptAPartOfAnotherSlotIsNot) {
     platform::ReportSilencer silencer;
     LocalServer server(ORVO_SERVER_DATA_DIR);
@@ -104,11 +134,14 @@ TEST(ServerCharacterLooks, TheDefaultCharactersLooksAreKeptAPartOfAnotherSlotIsN
     std::vector<uint8_t> record = NewCharacter(u"Neo", 1, 11000);  // spiky hair, sold in the shop
     platform::StoreU32LE(&record[68 + 4 * 2], 15000);              // the striped shirt as the upper
     platform::StoreU32LE(&record[68 + 4 * 3], 15000);              // and as the lower: another slot's
+    platform::StoreU32LE(&record[68 + 4 * 5], 60001);              // the draw's lucky cap
+    platform::StoreU32LE(&record[68 + 4 * 6], 77);                 // no item of the server's
     client.SendCreateCharacter(record.data(), 200);
     ASSERT_TRUE(pump("OnMSG_Character_CreateOK")) << client.Names();
     EXPECT_FALSE(server.Logged("part 11000 in slot 0"));
     EXPECT_FALSE(server.Logged("part 15000 in slot 2"));
-    EXPECT_TRUE(server.Logged("the new character's part 15000 in slot 3 is left out"));
+    for (const char* left : {"part 15000 in slot 3", "part 60001 in slot 5", "part 77 in slot 6"})
+        EXPECT_TRUE(server.Logged(std::string("the new character's ") + left + " is left out")) << left;
 }
 
 TEST_F(ServerCharacters, OnlyAnOwnCharacterNotInPlayIsDeleted) {

@@ -86,6 +86,34 @@ TEST(ServerProgram, APortAnotherServerHoldsStopsItWithOneLine) {
                         ": the port is taken (another program listens on it)\n");
 }
 
+// Packages out of their sequence, a link after another: each is refused with the network
+// library's line, which goes to the server's bounded log and never to standard output, where
+// the first line stays the only one.
+TEST(ServerProgram, WhatTheLibrariesReportOfAClientGoesToTheBoundedLog) {
+    orvotest::TempFolder folder;
+    const std::string log = folder.Path() + "/server.log";
+    Program server({"--port", "0", "--data", ORVO_SERVER_DATA_DIR, "--log", log});
+    unsigned port = 0;
+    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(), "orvo_server listening on 127.0.0.1 port %u", &port), 1);
+    const orvotest::Bytes hello = orvotest::MessageBytes(0x3000, {0xDE, 0x26, 0, 0});
+    for (int n = 0; n < 100; ++n) {
+        orvotest::RawLink link{uint16_t(port)};
+        ASSERT_TRUE(link.Connected());
+        ONC::PackageCodec codec;
+        orvotest::PackageOf(codec, hello);  // the first package is never sent: the second is out of turn
+        link.SendRaw(orvotest::PackageOf(codec, hello));
+        ASSERT_TRUE(orvotest::Until([] { usleep(500); }, [&] { return link.Poll(); })) << "closed after it";
+    }
+    kill(server.pid, SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    const std::string out = Program::ReadAll(server.out);
+    EXPECT_EQ(out, "") << "nothing after the first line";
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("RESULT_INDEXERROR: index = 2  OldIndex = 1"), std::string::npos);
+}
+
 TEST(ServerProgram, HashesAPasswordFromStandardInput) {
     Program hash({"--hash-password"}, "pitch side\n");
     const std::string stored = hash.FirstLine();

@@ -174,6 +174,8 @@ int main(int argc, char** argv) {
         sink = [&logFile](const std::string& line) { logFile << line << '\n' << std::flush; };
     }
     orvoserver::ServerLog log(sink);
+    // The libraries' own reports (a refused package's line, say) go to the bounded log too.
+    const orvoserver::ServerLog::Reports libraryReports(log);
 
     orvoserver::ServerData data;
     std::string error;
