@@ -1,13 +1,16 @@
 // A hostile client's table against the server: mission results for missions not open to its
-// character or standing for more play than their match ran, room matches of one human, ended at
-// once, or with goals one game alone tells of or more than the match's time allows. Each is
-// refused or left out; the coins and the records the server keeps stay as they were, while the
-// same rules let through what was played.
+// character, standing for more play than their match ran or with no play at all; room matches of
+// one human, ended at once, left by the other human, or with goals one game alone tells of or
+// more than the match's time allows; quests won before their length, with forged goals or idling;
+// a mailbox filled through characters made and deleted. Each is refused or left out; the coins
+// and the records the server keeps stay as they were, while the same rules let through what was
+// played.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "net/KOGFieldLayout.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "server/ServerData.h"
@@ -26,9 +29,10 @@ using Driver = orvotest::ServerRequestDriver;
 using Records = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
 
 constexpr uint32_t kKim = 5001, kLee = 5101;
-constexpr size_t kBalance = 3;                   // of an account's row
-constexpr size_t kGames = 12, kGoals = 16;       // of a character's row
-constexpr uint16_t kMissionHub = 7, kCoop = 16;  // room modes
+constexpr size_t kBalance = 3;                             // of an account's row
+constexpr size_t kGames = 12, kGoals = 16, kTraining = 29;  // of a character's row
+constexpr size_t kDisconnects = 18;
+constexpr uint16_t kMissionHub = 7, kQuestRoom = 11, kCoop = 16;  // room modes
 
 int32_t Bits(float value) {
     int32_t bits = 0;
@@ -82,6 +86,108 @@ TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPa
               std::to_string(std::stoi(coins) + 300));
 }
 
+// A frame of the player's game with input in it: a frame marker and a record after it.
+const Records kInput = {{0, {}}, {30, {1, 0, 0, 0}}};
+
+// A goal of Kim's (room slot 0) in frame `frame`, as her game reports it.
+std::vector<uint8_t> Goal(uint16_t frame) {
+    std::vector<uint8_t> goal(12, 0);
+    platform::StoreU32LE(&goal[4], 1);
+    platform::StoreU16LE(&goal[8], frame);
+    return goal;
+}
+
+// Idling 18 seconds in a mission hub of her own and telling of 14 seconds for the run: no play of
+// hers since the hub, so no gold grade, no coins and no record of the server's.
+TEST(ServerHostile, AMissionTimeClaimedWithoutPlayPaysNothing) {
+    platform::ReportSilencer silencer;
+    HostileServer server(ORVO_SERVER_DATA_DIR);
+    const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+    const std::string coins = server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance);
+    const auto records = server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim)));
+    MakeRoom(server, kim, Driver::kUserA, kMissionHub);
+    server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
+    server.Send(kim, 0x8067, {V(Driver::kUserA), V(kKim), V(0), T(nullptr)});  // the hub
+    server.Pass(18);
+    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(0), V(Bits(1400.0f)), V(0)});
+    EXPECT_TRUE(server.Logged("refused: no play of the player's since the mission hub"));
+    EXPECT_FALSE(server.Logged("is paid a mission reward"));
+    EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance), coins);
+    EXPECT_EQ(server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim))), records);
+}
+
+// Quests of the shipped data (1: 30 s, no goal; 2: 60 s and a goal; 3: 90 s and two goals), each
+// started by Kim in a quest room of her own, its match ended and won as her game tells it. A win
+// counts only after the quest's length on the server's clock, with its goals counted no faster
+// than the time allows and with play of hers: no training and no win is kept otherwise.
+TEST(ServerHostile, AQuestIsWonOnlyByItsLengthItsGoalsAndPlay) {
+    platform::ReportSilencer silencer;
+    const struct Case {
+        const char* name;
+        uint32_t quest;
+        bool input;          // her game sends input
+        double beforeGoals;  // seconds from the kick-off to her goals
+        int goals;
+        double afterGoals;  // seconds from her goals to the end
+        bool won;
+    } cases[] = {
+        {"one forged goal of quest 2 after 809 ms", 2, true, 0.809, 1, 0, false},
+        {"two forged goals of quest 3 after 6.2 s", 3, true, 6.2, 2, 0, false},
+        {"idling 35 s in quest 1, no input", 1, false, 35, 0, 0, false},
+        {"quest 1 played to its length", 1, true, 31, 0, 0, true},
+        {"quest 2 scored after ten seconds and played to its length", 2, true, 10, 1, 51, true},
+        {"quest 2 played to its length without its goal", 2, true, 61, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostileServer server(ORVO_SERVER_DATA_DIR);
+        const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+        const DbValue own = DbValue::Of(int64_t(kKim));
+        const std::string training = server.Kept(DbTableId::Characters, own, kTraining);
+        const auto wins = server.KeptRows(DbTableId::Quests, own);
+        MakeRoom(server, kim, Driver::kUserA, kQuestRoom);
+        server.Send(kim, 0x807E, {V(Driver::kUserA), V(kKim), V(c.quest)});
+        server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
+        ASSERT_TRUE(server.Logged("lockstep starts"));
+        if (c.input) server.Records(kim, kInput);
+        server.Pass(c.beforeGoals);
+        for (int n = 0; n < c.goals; ++n) server.Records(kim, {{22, Goal(uint16_t(n))}});
+        server.Pass(c.afterGoals);
+        server.Records(kim, {{10, {}}});
+        server.Send(kim, 0x807C, {V(Driver::kUserA), V(kKim), V(c.quest), V(0)});
+        EXPECT_EQ(server.Logged("character 5001 wins quest"), c.won);
+        EXPECT_EQ(server.Kept(DbTableId::Characters, own, kTraining) != training, c.won) << "the reward";
+        EXPECT_EQ(server.KeptRows(DbTableId::Quests, own) != wins, c.won) << "the record";
+    }
+}
+
+// One account filled another's mailbox by making characters, mailing from each and deleting it:
+// the share is the account's, the mail of a deleted character counting still.
+TEST(ServerHostile, CharactersMadeAndDeletedDoNotFillAnotherAccountsMailbox) {
+    platform::ReportSilencer silencer;
+    HostileServer server;
+    const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+    auto mail = [&] {
+        server.Send(kim, 0x305D, {V(Driver::kUserA), V(kLee), V(0), V(10), V(10), T(u"Hi"), T(u"again")});
+    };
+    for (int n = 0; n < 10; ++n) mail();
+    for (const char16_t* name : {u"Neo", u"Nia", u"Noa"}) {
+        uint8_t record[200] = {};
+        KOGPutFixedText(record, name, 32);
+        const size_t made = server.CountLogged("new character");
+        server.Send(kim, 0x3020, {V(Driver::kUserA), V(kKim)});
+        server.Send(kim, 0x301E, {V(Driver::kUserA), V(200), T(record, 200)});
+        ASSERT_EQ(server.CountLogged("new character"), made + 1);
+        const uint32_t id = 5102 + uint32_t(made);
+        server.Send(kim, 0x3020, {V(Driver::kUserA), V(id)});
+        for (int n = 0; n < 10; ++n) mail();
+        server.Send(kim, 0x3020, {V(Driver::kUserA), V(kKim)});
+        server.Send(kim, 0x301F, {V(Driver::kUserA), V(id)});
+    }
+    EXPECT_EQ(server.CountLogged("to character 5101"), 10u);
+    EXPECT_EQ(server.KeptRows(DbTableId::Mails, DbValue::Of(int64_t(kLee))).size(), 10u);
+}
+
 TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
     platform::ReportSilencer silencer;
     const struct Case {
@@ -91,12 +197,17 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
         int kimsGoals, leesReports;  // goals of Kim's that each game tells of
         const char* logged;
         uint32_t games, goals;  // Kim's after the match (12 and 20 before)
+        bool leeLeaves = false;  // at once, out of the room
     } cases[] = {
         {"one human, 300 goals, ended at once", false, 0, 300, 0, "pays nothing: one human played it", 12,
          20},
         {"one human, 300 goals, a whole match", false, 61, 300, 0, "pays nothing: one human played it", 12,
          20},
         {"two humans, ended at once", true, 0, 5, 5, "pays nothing: it ended before its periods", 12, 20},
+        // A second human who joins and leaves at once lifts no rule: the match ended four
+        // seconds on pays the first nothing.
+        {"Lee joins and leaves at once, Kim ends four seconds on", true, 4, 0, 0,
+         "pays nothing: one human played it to its end", 12, 20, true},
         {"two humans, goals that Lee's game alone tells of", true, 61, 0, 300, "drawn by character 5001", 13,
          20},
         // A goal a five seconds at most, the first one too: twelve in 61 seconds.
@@ -119,6 +230,7 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
         server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
         if (c.lee) server.Records(lee, {{9, std::vector<uint8_t>(8, 0)}});
         ASSERT_TRUE(server.Logged("lockstep starts"));
+        if (c.leeLeaves) server.Send(lee, 0x300A, {V(Driver::kUserB)});
         server.Pass(c.seconds);
         // Kim's goals, each in a frame of its own, fifty records a message.
         auto tell = [&](size_t session, int goals) {
@@ -132,11 +244,15 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
             }
         };
         tell(kim, c.kimsGoals);
-        if (c.lee) tell(lee, c.leesReports);
+        if (c.lee && !c.leeLeaves) tell(lee, c.leesReports);
         server.Records(kim, {{10, {}}});
-        if (c.lee) server.Records(lee, {{10, {}}});
+        if (c.lee && !c.leeLeaves) server.Records(lee, {{10, {}}});
         EXPECT_TRUE(server.Logged("match 1 ended"));
         EXPECT_TRUE(server.Logged(c.logged));
+        if (c.leeLeaves) {
+            EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kLee)), kDisconnects), "1")
+                << "the leaver's disconnection";
+        }
         EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGames),
                   std::to_string(c.games));
         EXPECT_EQ(server.Kept(DbTableId::Characters, DbValue::Of(int64_t(kKim)), kGoals),

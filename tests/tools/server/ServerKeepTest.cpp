@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "net/KOGFieldLayout.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "server/ServerDatabase.h"
@@ -264,6 +265,63 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
         server.Server().Finish();
         EXPECT_EQ(server.CountLogged(orvoserver::kUnmarkedChange), unmarked);
     }
+}
+
+// Mira is everywhere: she mailed Lee and wrote to the game masters, Lee and she are friends, she
+// founded a club that Lee joined. Deleted, she leaves no row that names her: Lee's friends and the
+// mail's sender lose her, her club is Lee's to lead, the game masters' mail is from nobody. Her
+// id, and the one of a character made after her and deleted, is never given again.
+TEST(ServerKeepRows, ADeletedCharacterLeavesNoRowThatNamesItAndItsIdIsNotGivenAgain) {
+    platform::ReportSilencer silencer;
+    using Driver = orvotest::ServerRequestDriver;
+    using orvotest::T;
+    using orvotest::V;
+    using orvoserver::DbTableId;
+    constexpr uint32_t A = Driver::kUserA, B = Driver::kUserB, kMira = 5002, kLee = 5101;
+    orvotest::HostileServer server;
+    const size_t mira = server.LogOn("player1", A, kMira);
+    const size_t lee = server.LogOn("player2", B, kLee);
+    uint8_t name[64] = {}, uniforms[96] = {};
+    KOGPutFixedText(name, u"Night Owls", 32);
+    server.Send(mira, 0x305D, {V(A), V(kLee), V(0), V(10), V(10), T(u"Hi"), T(u"Join us")});
+    server.Send(mira, 0x3061, {V(A), V(10), V(10), T(u"Hello"), T(u"From Mira")});
+    server.Send(mira, 0x302C, {V(A), V(0xFFFFFFFFll), V(kLee)});
+    server.Send(lee, 0x302C, {V(B), V(0xFFFFFFFFll), V(kMira)});
+    server.Send(mira, 0x8093, {V(A), V(0x00020003), V(0), T(uniforms, 96), T(name, 64), V(0), T(u"Late")});
+    server.Send(lee, 0x809A, {V(B), V(1)});
+    server.Send(lee, 0x8094, {V(B), V(2), V(6), T(u"Me too")});
+    server.Send(mira, 0x8096, {V(A), V(2), V(kLee), V(2), V(3)});
+    ASSERT_TRUE(server.Logged("character 5101 joins club 2"));
+    server.Send(mira, 0x3020, {V(A), V(5001)});
+    server.Send(mira, 0x301F, {V(A), V(kMira)});
+    ASSERT_TRUE(server.Logged("character 5002 deleted"));
+
+    // The columns that name a character, by table (the first column of a character's tables).
+    const std::vector<std::pair<DbTableId, std::vector<size_t>>> naming = {
+        {DbTableId::Characters, {0}},     {DbTableId::Items, {0}},         {DbTableId::Missions, {0}},
+        {DbTableId::Quests, {0}},         {DbTableId::RunningQuests, {0}}, {DbTableId::Relations, {0, 1}},
+        {DbTableId::Mails, {0, 3}},       {DbTableId::Clubs, {3}},         {DbTableId::ClubMembers, {2}},
+        {DbTableId::ClubRequests, {4, 5}}, {DbTableId::GameMasterMail, {2}},
+    };
+    const auto tables = server.KeptTables();
+    for (const auto& [table, columns] : naming)
+        for (const auto& [owner, rows] : tables[size_t(table)])
+            for (const orvoserver::DbRow& row : rows)
+                for (size_t column : columns)
+                    EXPECT_NE(row.at(column).integer, int64_t(kMira))
+                        << orvoserver::DbTableName(table) << " column " << column;
+    EXPECT_EQ(server.KeptRows(DbTableId::Mails, orvoserver::DbValue::Of(int64_t(kLee))).size(), 1u)
+        << "the mail stays, from nobody";
+    EXPECT_EQ(server.Kept(DbTableId::Clubs, orvoserver::DbValue::Of(int64_t(2)), 3), "5101") << "Lee leads";
+    EXPECT_TRUE(server.Logged("club 2: character 5101 leads it in the place of character 5002"));
+
+    uint8_t record[200] = {};
+    KOGPutFixedText(record, u"Nova", 32);
+    server.Send(mira, 0x301E, {V(A), V(200), T(record, 200)});
+    ASSERT_TRUE(server.Logged("new character 5102 'Nova'"));
+    server.Send(mira, 0x301F, {V(A), V(5102)});
+    server.Send(mira, 0x301E, {V(A), V(200), T(record, 200)});
+    EXPECT_TRUE(server.Logged("new character 5103 'Nova'")) << "not 5102 again";
 }
 
 // An SQLite file of another schema version, as an older or a newer server would leave it.
