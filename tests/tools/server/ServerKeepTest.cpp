@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +16,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "server/ServerDatabase.h"
+#include "server/PasswordHash.h"
 #include "server/ServerStore.h"
 #include "support/ServerHostile.h"
 #include "support/ServerProgram.h"
@@ -141,6 +145,136 @@ TEST_F(ServerKeep, AKilledServerStartedAgainHasTheShirtTheCoinsAndTheClub) {
     ASSERT_TRUE(db->Read(orvoserver::DbTableId::Items, items, &error)) << error;
     // Three moves of the data and the shirt; the founding card went with the club.
     EXPECT_EQ(items[orvoserver::DbValue::Of(int64_t(kMira))].size(), 4u);
+}
+
+// A small file system of the test's own, a tmpfs of `kilobytes` (mounting one takes root: the
+// test is skipped without it), gone with the object.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& path, int kilobytes) : m_path(path) {
+        mkdir(path.c_str(), 0700);
+        const std::string options = "size=" + std::to_string(kilobytes) + "k";
+        m_mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return m_mounted; }
+    // Fills what is left of it with a file of its own, and frees it again.
+    void Fill() {
+        std::ofstream filler(m_path + "/filler", std::ios::binary);
+        const std::string block(4096, '\0');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    void Free() { std::remove((m_path + "/filler").c_str()); }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+};
+
+// On a full disk the round that buys the shirt cannot be written: Mira hears the database error
+// and the coins she has, the shirt is not hers, and after a kill and a start on the same full disk
+// the world is as it was kept. With room again, the same purchase is kept across a kill.
+TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing) {
+    SmallDisk disk(folder.Path() + "/disk", 2048);
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+    database = folder.Path() + "/disk/world.db";
+    auto bought = [&](bool expected) {
+        auto server = Start();
+        const unsigned port = PortOf(*server);
+        ASSERT_NE(port, 0u) << Program::ReadAll(server->err);
+        KeepClient mira;
+        ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
+        ASSERT_NO_FATAL_FAILURE(ListItems(mira));
+        EXPECT_EQ(mira.ObjectOf(kShirt) != 0, expected) << "the shirt as the world keeps it";
+        mira.SendGetSelfBalance(kMira);
+        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameSelfBalance"); }));
+        EXPECT_EQ(mira.Last("OnGameSelfBalance")->Text(),
+                  expected ? "OnGameSelfBalance(60,0,0)" : "OnGameSelfBalance(100,0,0)");
+        kill(server->pid, SIGKILL);
+        server->Wait();
+    };
+    {
+        auto server = Start();
+        const unsigned port = PortOf(*server);
+        ASSERT_NE(port, 0u) << Program::ReadAll(server->err);
+        KeepClient mira;
+        ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
+        disk.Fill();
+        mira.SendBuyItem(kShirt, 0, 100, 2, 0);
+        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameCommonError") || mira.Last("OnGameBuyItemOK"); }));
+        EXPECT_EQ(mira.Last("OnGameBuyItemOK"), nullptr) << "nothing told as done";
+        ASSERT_NE(mira.Last("OnGameCommonError"), nullptr);
+        EXPECT_EQ(mira.Last("OnGameCommonError")->Text(), "OnGameCommonError(9)") << "the database error";
+        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameSelfBalance"); }));
+        EXPECT_EQ(mira.Last("OnGameSelfBalance")->Text(), "OnGameSelfBalance(100,0,0)") << "the coins kept";
+        ASSERT_NO_FATAL_FAILURE(ListItems(mira));
+        EXPECT_EQ(mira.ObjectOf(kShirt), 0u) << "not hers in the server's memory either";
+        kill(server->pid, SIGKILL);
+        server->Wait();
+    }
+    const std::string log = folder.Read("log");
+    EXPECT_NE(log.find("database or disk is full; the round's changes are answered as failed and undone"),
+              std::string::npos)
+        << log;
+    ASSERT_NO_FATAL_FAILURE(bought(false));
+    disk.Free();
+    {
+        auto server = Start();
+        const unsigned port = PortOf(*server);
+        ASSERT_NE(port, 0u);
+        KeepClient mira;
+        ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
+        mira.SendBuyItem(kShirt, 0, 100, 2, 0);
+        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameBuyItemOK"); })) << mira.Names();
+        kill(server->pid, SIGKILL);
+        server->Wait();
+    }
+    ASSERT_NO_FATAL_FAILURE(bought(true));
+}
+
+// Killed while it writes the data folder's world into a new file (a world of many accounts takes
+// a while), the server leaves a file that the next start either reads whole or writes anew:
+// never one of tables without a world. Each start is killed at the program's own line that the
+// write begins; the first whose kill came before the write's end is the case.
+TEST_F(ServerKeep, AKillDuringTheFirstStartLeavesNoFileWithoutAWorld) {
+    const std::string hash = orvoserver::HashPassword("orvo", 1000);
+    std::string accounts = folder.Read("accounts.xml");
+    std::string more;
+    constexpr int kMade = 20000;
+    for (int n = 0; n < kMade; ++n)
+        more += "<account name='many" + std::to_string(n) + "' password='" + hash + "'><character id='" +
+                std::to_string(100000 + n) + "' name='Many" + std::to_string(n) +
+                "'><item id='10000'/><item id='50000'/></character></account>\n";
+    accounts.insert(accounts.rfind("</accounts>"), more);
+    folder.Write("accounts.xml", accounts);
+    const std::string logPath = folder.Path() + "/log";
+    bool cut = false;
+    for (int attempt = 0; attempt < 5 && !cut; ++attempt) {
+        std::remove(database.c_str());
+        std::remove((database + "-wal").c_str());
+        std::remove(logPath.c_str());
+        auto server = Start();
+        ASSERT_TRUE(orvotest::Until([] { usleep(200); },
+                                    [&] { return folder.Read("log").find("writing the data folder's world") !=
+                                                 std::string::npos; }));
+        kill(server->pid, SIGKILL);
+        server->Wait();
+        cut = folder.Read("log").find("the data folder's world written") == std::string::npos;
+    }
+    ASSERT_TRUE(cut) << "every kill came after the write";
+    std::remove(logPath.c_str());
+    auto server = Start();
+    const unsigned port = PortOf(*server);
+    ASSERT_NE(port, 0u) << Program::ReadAll(server->err);
+    const std::string log = folder.Read("log");
+    const std::string whole = std::to_string(kMade + 3) + " accounts, " + std::to_string(kMade + 3) + " characters";
+    EXPECT_TRUE(log.find(whole + ")") != std::string::npos || log.find(whole + " read") != std::string::npos)
+        << "written anew or read whole\n" << log.substr(0, 2000);
+    KeepClient mira;
+    ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
 }
 
 // Every table of the database as it holds it.
@@ -324,6 +458,58 @@ TEST(ServerKeepRows, ADeletedCharacterLeavesNoRowThatNamesItAndItsIdIsNotGivenAg
     EXPECT_TRUE(server.Logged("new character 5103 'Nova'")) << "not 5102 again";
 }
 
+// A world of this server's as a server of the first schema version kept it (written by this
+// one, then taken back: no quests under way, no set parts, no sender accounts); `rows` false
+// leaves its tables empty, as that server's first start left them when it was killed before
+// its world was written.
+void WriteVersionOne(const std::string& path, bool rows) {
+    {
+        platform::ReportSilencer silencer;
+        using Driver = orvotest::ServerRequestDriver;
+        orvotest::HostileServer server("", {}, path);
+        const size_t kim = server.LogOn("player1", Driver::kUserA, 5001);
+        server.Send(kim, 0x305D,
+                    {orvotest::V(Driver::kUserA), orvotest::V(5101), orvotest::V(0), orvotest::V(10),
+                     orvotest::V(10), orvotest::T(u"Hi"), orvotest::T(u"Old mail")});
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string sql =
+        "PRAGMA journal_mode = DELETE; DROP TABLE running_quests; ALTER TABLE items DROP COLUMN parts;"
+        " ALTER TABLE mails DROP COLUMN parts; ALTER TABLE mails DROP COLUMN sender_account;"
+        " PRAGMA user_version = 1;";
+    if (!rows)
+        for (const char* table : {"accounts", "characters", "items", "missions", "quests", "relations", "mails",
+                                  "clubs", "club_members", "club_requests", "club_board", "game_master_mail",
+                                  "counters"})
+            sql += std::string(" DELETE FROM ") + table + ";";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A file of the first schema version with its world is brought to this one, the account of each
+// mail's sender filled in; one with this server's tables and no world (a first start killed in
+// between) is written with the data folder's world.
+TEST(ServerKeepRows, AnOlderFileIsBroughtToThisVersionAndOneWithoutAWorldIsWritten) {
+    orvotest::TempFolder folder;
+    const std::string kept = folder / "kept.db", empty = folder / "empty.db";
+    ASSERT_NO_FATAL_FAILURE(WriteVersionOne(kept, true));
+    ASSERT_NO_FATAL_FAILURE(WriteVersionOne(empty, false));
+    platform::ReportSilencer silencer;
+    {
+        orvotest::HostileServer server("", {}, kept);
+        EXPECT_TRUE(server.Logged("brought from schema version 1 to 2"));
+        EXPECT_TRUE(server.Logged("3 accounts, 3 characters read"));
+    }
+    const auto tables = AllRows(kept);
+    const auto mails = tables[size_t(orvoserver::DbTableId::Mails)].find(orvoserver::DbValue::Of(int64_t(5101)));
+    ASSERT_NE(mails, tables[size_t(orvoserver::DbTableId::Mails)].end());
+    EXPECT_EQ(mails->second.front().back().text, "player1") << "the sender's account";
+    orvotest::HostileServer server("", {}, empty);
+    EXPECT_TRUE(server.Logged("holds this server's tables and no world (its first start did not end)"));
+    EXPECT_TRUE(server.Logged("the data folder's world written"));
+}
+
 // An SQLite file of another schema version, as an older or a newer server would leave it.
 void WriteOtherVersion(const std::string& path) {
     sqlite3* db = nullptr;
@@ -366,9 +552,22 @@ void WriteDamagedRow(const std::string& path) {
     sqlite3_close(db);
 }
 
+// A file that says it is of the first schema version and holds tables of another program's, in
+// the rollback journal's mode.
+void WriteStrangeVersionOne(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('x');"
+                               " PRAGMA user_version = 1",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+}
+
 // The second server on one file, a file that is no database, one of another schema version, one
-// with a damaged row: each stops the server at its start with the reason, and the file keeps
-// its bytes.
+// of the first version with tables that are not this server's, one with a damaged row: each
+// stops the server at its start with the reason, and the file keeps its bytes (no check comes
+// after a write: the journal mode stays the file's own).
 TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
     auto first = Start();
     ASSERT_NE(PortOf(*first), 0u);
@@ -380,12 +579,15 @@ TEST_F(ServerKeep, ADatabaseItCannotReadStopsItAndStaysAsItIs) {
         {"in use", "world.db", "is in use by another server"},
         {"not a database", "note.db", "file is not a database; it is left as it is"},
         {"another version", "older.db", "is of schema version 7, not 2 that this server keeps"},
+        {"another program's tables", "strange.db",
+         "says it is of schema version 1 but does not hold this server's tables; it is left as it is"},
         {"a damaged row", "damaged.db",
          "is not read: a row of table characters (owner 7) is damaged: a number out of its range in column "
          "5"},
     };
     folder.Write("note.db", "a note, not a database\n");
     ASSERT_NO_FATAL_FAILURE(WriteOtherVersion(folder.Path() + "/older.db"));
+    ASSERT_NO_FATAL_FAILURE(WriteStrangeVersionOne(folder.Path() + "/strange.db"));
     ASSERT_NO_FATAL_FAILURE(WriteDamagedRow(folder.Path() + "/damaged.db"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
