@@ -97,7 +97,8 @@ ServerRowsDriver::Verdict ServerRowsDriver::Run(const uint8_t* data, size_t size
     std::vector<orvoserver::ServerDatabase::Change> changes;
     for (size_t t = 0; t < orvoserver::kDbTables; ++t) {
         for (DbRow& row : rows[t]) grouped[t][row.front()].push_back(row);
-        for (const auto& [owner, list] : grouped[t]) changes.push_back({orvoserver::DbTableId(t), owner, &list});
+        for (const auto& [owner, list] : grouped[t])
+            changes.push_back({orvoserver::DbTableId(t), owner, &list});
     }
     std::string error;
     auto db = orvoserver::ServerDatabase::Open(":memory:", &error);

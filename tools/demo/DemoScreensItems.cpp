@@ -1423,8 +1423,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         std::string parts;
         for (int part : set.parts) {
             parts += (parts.empty() ? "" : ",") + std::to_string(part);
-            members += "  <Node ITEMID=\"" + std::to_string(set.set) + "\" SubItemID=\"" + std::to_string(part) +
-                       "\" SubBonus_1=\"0\" SubBonus_2=\"0\"/>\n";
+            members += "  <Node ITEMID=\"" + std::to_string(set.set) + "\" SubItemID=\"" +
+                       std::to_string(part) + "\" SubBonus_1=\"0\" SubBonus_2=\"0\"/>\n";
         }
         combine += "  <Node SetID=\"" + std::to_string(set.set) + "\" ReqSlot=\"" +
                    std::to_string(EquipMask(*CatalogueItem(set.set))) + "\" Data=\"" + parts + "\"/>\n";

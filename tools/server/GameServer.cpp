@@ -215,9 +215,10 @@ void GameServer::KeepGameMasterMail() {
 void GameServer::KeepChanges() {
     const bool written = m_storePart->Write();
     for (Outgoing& m : m_held) {
-        const bool dropped =
-            !written && (m.kept || std::find(m_keeping.begin(), m_keeping.end(), m.client) != m_keeping.end());
-        if (!dropped && !m.client->closing) m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
+        const bool dropped = !written && (m.kept || std::find(m_keeping.begin(), m_keeping.end(), m.client) !=
+                                                        m_keeping.end());
+        if (!dropped && !m.client->closing)
+            m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
     }
     m_held.clear();
     m_holding.clear();

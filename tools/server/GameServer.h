@@ -72,7 +72,7 @@ struct ServerOptions {
     bool proxy = false;                   // a proxy handshake comes before the login server
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
-    uint32_t maxSessions = 500;  // players on line at once; the log-ons beyond are refused
+    uint32_t maxSessions = 500;           // players on line at once; the log-ons beyond are refused
     // Connections not logged on (yet): how many may wait in all and from one address, and how
     // long one may stay silent or wait in all before it is closed.
     uint32_t waitingLinks = 256;

@@ -71,8 +71,8 @@ struct Relation {
 
 struct Mail {
     uint32_t id = 0;
-    int32_t sender = -1;          // the sending character; -1 none (or one deleted since)
-    std::string senderAccount;    // the sender's account: a mailbox takes so many of one account
+    int32_t sender = -1;        // the sending character; -1 none (or one deleted since)
+    std::string senderAccount;  // the sender's account: a mailbox takes so many of one account
     std::u16string senderName, title, text;
     std::string date;
     uint8_t flag = 0;  // 0 until read

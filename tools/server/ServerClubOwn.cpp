@@ -180,7 +180,8 @@ void ServerClubs::ForgetMember(uint32_t character) {
                 club.founder = next->character;
                 m_server.m_log.Line("club %u: character %u leads it in the place of character %u", club.id,
                                     next->character, character);
-                SendToClub(club, 0x80B9, CatalogueBody(0x80B9, {I(0), I(next->character), I(character), I(0)}));
+                SendToClub(club, 0x80B9,
+                           CatalogueBody(0x80B9, {I(0), I(next->character), I(character), I(0)}));
             }
         }
         if (club.founder == character) {

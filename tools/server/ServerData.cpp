@@ -298,10 +298,12 @@ bool CheckSets(Reader& r, const xmlNode* root, const ServerData& data) {
         for (uint32_t part : item.setParts) {
             const auto found = data.items.find(part);
             if (found == data.items.end())
-                return r.Fail(root, "set " + std::to_string(id) + " names the unknown item " + std::to_string(part));
+                return r.Fail(
+                    root, "set " + std::to_string(id) + " names the unknown item " + std::to_string(part));
             const uint8_t tab = found->second.tab;
             if (tab >= kEquipSlots || (slots & (1u << tab)) != 0)
-                return r.Fail(root, "set " + std::to_string(id) + " has two parts of one slot, or a part that is worn in none");
+                return r.Fail(root, "set " + std::to_string(id) +
+                                        " has two parts of one slot, or a part that is worn in none");
             slots |= 1u << tab;
         }
     }
@@ -311,43 +313,48 @@ bool CheckSets(Reader& r, const xmlNode* root, const ServerData& data) {
 bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
     if (!Reader::Is(root, "items")) return r.Fail(root, "the root element is not <items>");
     if (!ReadBonuses(r, root, data)) return false;
-    return ForChildren(root, "item", [&](const xmlNode* n) {
-        ItemInfo item;
-        std::string kind;
-        uint8_t look = 0;
-        if (!r.Number(n, "id", 1, 99999, item.id, true) || !r.Name(n, "name", item.name, false) ||
-            !r.Number(n, "tab", 0, 19, item.tab, false) || !r.Number(n, "days", 0, 65535, item.days, false) ||
-            !r.Number(n, "look", 0, 1, look, false))
-            return false;
-        item.look = look != 0;
-        if (!r.Numbers(n, "set", 1, 99999, size_t(kEquipSlots), item.setParts)) return false;
-        if (Reader::Text(n, "kind", kind)) {
-            if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')
-                return r.Fail(n, "'kind' is not one letter a to z");
-            item.kind = kind[0];
-        }
-        bool ok = ForChildren(n, "price", [&](const xmlNode* pn) {
-            ItemPrice price;
-            if (!r.Number(pn, "kind", 0, 2, price.kind, true) ||
-                !r.Number(pn, "amount", 0, INT32_MAX, price.amount, true))
-                return false;
-            item.prices.push_back(price);
-            return true;
-        });
-        ok = ok && ForChildren(n, "repair", [&](const xmlNode* rn) {
-            RepairPrice repair;
-            if (!r.Number(rn, "kind", 0, 2, repair.kind, true) ||
-                !r.Number(rn, "amount", 0, INT32_MAX, repair.amount, true) ||
-                !r.Number(rn, "days", 1, 65535, repair.days, true))
-                return false;
-            item.repairs.push_back(repair);
-            return true;
-        });
-        if (!ok) return false;
-        if (!data.items.emplace(item.id, item).second)
-            return r.Fail(n, "a second item with id " + std::to_string(item.id));
-        return true;
-    }) && CheckSets(r, root, data);
+    return ForChildren(root, "item",
+                       [&](const xmlNode* n) {
+                           ItemInfo item;
+                           std::string kind;
+                           uint8_t look = 0;
+                           if (!r.Number(n, "id", 1, 99999, item.id, true) ||
+                               !r.Name(n, "name", item.name, false) ||
+                               !r.Number(n, "tab", 0, 19, item.tab, false) ||
+                               !r.Number(n, "days", 0, 65535, item.days, false) ||
+                               !r.Number(n, "look", 0, 1, look, false))
+                               return false;
+                           item.look = look != 0;
+                           if (!r.Numbers(n, "set", 1, 99999, size_t(kEquipSlots), item.setParts))
+                               return false;
+                           if (Reader::Text(n, "kind", kind)) {
+                               if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')
+                                   return r.Fail(n, "'kind' is not one letter a to z");
+                               item.kind = kind[0];
+                           }
+                           bool ok = ForChildren(n, "price", [&](const xmlNode* pn) {
+                               ItemPrice price;
+                               if (!r.Number(pn, "kind", 0, 2, price.kind, true) ||
+                                   !r.Number(pn, "amount", 0, INT32_MAX, price.amount, true))
+                                   return false;
+                               item.prices.push_back(price);
+                               return true;
+                           });
+                           ok = ok && ForChildren(n, "repair", [&](const xmlNode* rn) {
+                                    RepairPrice repair;
+                                    if (!r.Number(rn, "kind", 0, 2, repair.kind, true) ||
+                                        !r.Number(rn, "amount", 0, INT32_MAX, repair.amount, true) ||
+                                        !r.Number(rn, "days", 1, 65535, repair.days, true))
+                                        return false;
+                                    item.repairs.push_back(repair);
+                                    return true;
+                                });
+                           if (!ok) return false;
+                           if (!data.items.emplace(item.id, item).second)
+                               return r.Fail(n, "a second item with id " + std::to_string(item.id));
+                           return true;
+                       }) &&
+           CheckSets(r, root, data);
 }
 
 bool ReadShops(Reader& r, const xmlNode* root, ServerData& data) {

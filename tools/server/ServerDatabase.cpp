@@ -412,7 +412,8 @@ bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* erro
         }
         if (!written) return fail(std::string("cannot write its table ") + sql.name);
     }
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("cannot be written");
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot be written");
     m_new = m_empty = false;
     return true;
 }

@@ -332,7 +332,8 @@ void ServerItems::OnStackUpItem(Client& client, const Request& request) {
 
 // The first free bag position of a tab: the wanted one when it is free, else from 100 up.
 int16_t ServerItems::FreeBagPosition(CharacterState& c, uint8_t tab, int64_t wanted) {
-    if (IsBagPosition(int32_t(std::clamp<int64_t>(wanted, 0, INT16_MAX))) && !ObjectAt(c, tab, int32_t(wanted)))
+    if (IsBagPosition(int32_t(std::clamp<int64_t>(wanted, 0, INT16_MAX))) &&
+        !ObjectAt(c, tab, int32_t(wanted)))
         return int16_t(wanted);
     int16_t position = kFirstBagPosition;
     while (ObjectAt(c, tab, position)) ++position;
@@ -401,8 +402,8 @@ void ServerItems::OnCombineSet(Client& client, const Request& request) {
     made.position = FreeBagPosition(*c, made.tab, request.Int(1));
     c->items.push_back(made);
     m_server.Keep(*c);
-    m_server.m_log.Line("user %u: character %u composed set %u (object %u) of %zu parts", client.session->userId,
-                        c->info.id, setId, made.objectId, taken.size());
+    m_server.m_log.Line("user %u: character %u composed set %u (object %u) of %zu parts",
+                        client.session->userId, c->info.id, setId, made.objectId, taken.size());
     // The objects used up at 4, the new set's record at 56 and its values after it.
     std::vector<uint8_t> body(56, 0);
     std::copy(used.begin(), used.end(), body.begin() + 4);
@@ -425,7 +426,8 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
     };
     if (!set || !places) return refuse(kCommonNoObject, "no such object");
     if (set->parts.empty() || (set->kind != 'd' && set->kind != 'e')) return refuse(kCommonNoSet, "no set");
-    if (!set->started || !IsBagPosition(set->position)) return refuse(kCommonNoObject, "a set worn or wrapped");
+    if (!set->started || !IsBagPosition(set->position))
+        return refuse(kCommonNoObject, "a set worn or wrapped");
     const ItemObject whole = *set;
     c->items.erase(c->items.begin() + (set - c->items.data()));
     std::vector<uint8_t> body(16, 0);
@@ -457,8 +459,8 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
         body.resize(body.size() + 4, 0);
     }
     m_server.Keep(*c);
-    m_server.m_log.Line("user %u: character %u separated set %u (object %u) into %zu parts", client.session->userId,
-                        c->info.id, whole.item, whole.objectId, whole.parts.size());
+    m_server.m_log.Line("user %u: character %u separated set %u (object %u) into %zu parts",
+                        client.session->userId, c->info.id, whole.item, whole.objectId, whole.parts.size());
     m_server.SendBody(client, 0x80DB, body);
 }
 

@@ -77,9 +77,9 @@ GameServer::CharacterState* ServerProgress::OwnCharacter(Session& session, uint3
 
 void ServerProgress::OnCheckNewName(Client& client, const Request& request) {
     const std::u16string name = request.Text(1);
-    const uint8_t result = !AcceptableCharacterName(name)  ? kNameRefused
-                           : m_server.IsNameTaken(name) ? kNameTaken
-                                                        : kNameFree;
+    const uint8_t result = !AcceptableCharacterName(name) ? kNameRefused
+                           : m_server.IsNameTaken(name)   ? kNameTaken
+                                                          : kNameFree;
     m_server.Send(client, 0x802A, {P(name.c_str()), I(result)});
 }
 

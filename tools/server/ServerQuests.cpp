@@ -220,11 +220,12 @@ void ServerProgress::OnQuestStart(Client& client, const Request& request) {
         return;
     }
     if (c->runningQuest != 0 && !paid && !refund)
-        m_server.m_log.Line("user %u: character %u leaves quest %u during its match for quest %u; its fee is spent",
-                            session.userId, id, c->runningQuest, questId);
+        m_server.m_log.Line(
+            "user %u: character %u leaves quest %u during its match for quest %u; its fee is spent",
+            session.userId, id, c->runningQuest, questId);
     if (refund)
-        m_server.m_log.Line("user %u: character %u's quest %u never played; its fee comes back", session.userId, id,
-                            c->runningQuest);
+        m_server.m_log.Line("user %u: character %u's quest %u never played; its fee comes back",
+                            session.userId, id, c->runningQuest);
     m_server.Keep(account);
     m_server.Keep(*c);
     account.balance += back;

@@ -287,9 +287,10 @@ void ServerSocial::AnnouncePresence(Session& session, bool online) {
 // Whether the recipient's mailbox takes one more mail of the sending account: fewer than its
 // limit in all, and fewer than one sender's share from that account (whichever of its
 // characters, made or deleted, sent them), so that no one fills another's mailbox.
-static bool MailboxTakes(const GameServer::CharacterState& to, const std::string& account, const ServerData& data) {
-    const size_t fromSender = size_t(std::count_if(to.mails.begin(), to.mails.end(),
-                                                   [&](const Mail& m) { return m.senderAccount == account; }));
+static bool MailboxTakes(const GameServer::CharacterState& to, const std::string& account,
+                         const ServerData& data) {
+    const size_t fromSender = size_t(std::count_if(
+        to.mails.begin(), to.mails.end(), [&](const Mail& m) { return m.senderAccount == account; }));
     return to.mails.size() < data.mailLimit && fromSender < data.mailPerSender;
 }
 

@@ -279,9 +279,9 @@ using Character = GameServer::CharacterState;
 using OwnerRows = std::array<std::vector<DbRow>, kDbTables>;
 
 // The tables whose rows belong to a character, and to a club.
-constexpr DbTableId kCharacterTables[] = {DbTableId::Characters,    DbTableId::Items,     DbTableId::Missions,
-                                          DbTableId::Quests,        DbTableId::RunningQuests,
-                                          DbTableId::Relations,     DbTableId::Mails};
+constexpr DbTableId kCharacterTables[] = {
+    DbTableId::Characters,    DbTableId::Items,     DbTableId::Missions, DbTableId::Quests,
+    DbTableId::RunningQuests, DbTableId::Relations, DbTableId::Mails};
 constexpr DbTableId kClubTables[] = {DbTableId::Clubs, DbTableId::ClubMembers, DbTableId::ClubRequests,
                                      DbTableId::ClubBoard};
 
@@ -311,7 +311,8 @@ std::string OwnerText(const DbValue& owner) {
 // ---- The state as rows ----
 
 void AccountRows(const Account& account, OwnerRows& out) {
-    AddRow(Of(out, DbTableId::Accounts), [&](RowOut& c) { AccountColumns(c, *account.info, account.balance); });
+    AddRow(Of(out, DbTableId::Accounts),
+           [&](RowOut& c) { AccountColumns(c, *account.info, account.balance); });
 }
 
 void CharacterRows(const Character& s, const std::string& account, size_t slot, OwnerRows& out) {
@@ -347,7 +348,8 @@ void ClubRows(const Club& k, OwnerRows& out) {
     size_t seq = 0;
     for (int kind = 0; kind < 2; ++kind)
         for (const ClubApplication& r : kind == 0 ? k.applications : k.invitations) {
-            AddRow(Of(out, DbTableId::ClubRequests), [&](RowOut& c) { RequestColumns(c, owner, seq, kind, r); });
+            AddRow(Of(out, DbTableId::ClubRequests),
+                   [&](RowOut& c) { RequestColumns(c, owner, seq, kind, r); });
             ++seq;
         }
     for (size_t n = 0; n < k.board.size(); ++n)
@@ -433,7 +435,8 @@ bool ReadCharacter(const OwnerRows& rows, Character& c, std::string& account, si
                  [&](RowIn& in, std::string& why) {
                      uint32_t id = 0;
                      RunningQuestColumns(in, id, c);
-                     if (in.Done(why) && (c.runningQuest == 0 || c.questFee < -1)) why = "a quest under way of none";
+                     if (in.Done(why) && (c.runningQuest == 0 || c.questFee < -1))
+                         why = "a quest under way of none";
                  }) &&
         ReadEach(rows[size_t(DbTableId::Relations)], DbTableId::Relations, fault,
                  [&](RowIn& in, std::string&) {
@@ -735,8 +738,8 @@ void ServerStore::Restore(const Marked& marked) {
             continue;
         }
         // What only lives while the server runs stays: the match its quest is played in.
-        const Character::QuestPlay play = fresh->runningQuest == live->runningQuest ? live->questPlay
-                                                                                     : Character::QuestPlay::None;
+        const Character::QuestPlay play =
+            fresh->runningQuest == live->runningQuest ? live->questPlay : Character::QuestPlay::None;
         const uint32_t match = play == Character::QuestPlay::None ? 0 : live->questMatch;
         const bool waiting = play != Character::QuestPlay::None && live->questWinWaiting;
         *live = std::move(*fresh);
@@ -747,7 +750,8 @@ void ServerStore::Restore(const Marked& marked) {
     for (const std::string& name : marked.accounts) {
         const auto found = m_server.m_accounts.find(name);
         const auto kept = m_written[size_t(DbTableId::Accounts)].find(OwnerOf(name));
-        if (found == m_server.m_accounts.end() || kept == m_written[size_t(DbTableId::Accounts)].end()) continue;
+        if (found == m_server.m_accounts.end() || kept == m_written[size_t(DbTableId::Accounts)].end())
+            continue;
         AccountInfo info;
         int32_t balance = 0;
         RowFault f;
@@ -786,7 +790,8 @@ void ServerStore::Restore(const Marked& marked) {
         const auto kept = m_written[size_t(DbTableId::GameMasterMail)].find(OwnerOf(0u));
         std::deque<GameServer::GameMasterMail> mails;
         RowFault f;
-        if (kept != m_written[size_t(DbTableId::GameMasterMail)].end() && !ReadGameMasterMail(kept->second, mails, f))
+        if (kept != m_written[size_t(DbTableId::GameMasterMail)].end() &&
+            !ReadGameMasterMail(kept->second, mails, f))
             return fault(f, OwnerOf(0u));
         m_server.m_gameMasterMail = std::move(mails);
     }
@@ -815,7 +820,8 @@ bool ServerStore::Load(const Tables& tables, std::string* error) {
         size_t slot = 0;
         RowFault f;
         const bool read = ReadCharacter(RowsOf(tables, owner, kCharacterTables), *c, account, slot, f);
-        if (read && std::none_of(infos.begin(), infos.end(), [&](const AccountInfo& a) { return a.name == account; }))
+        if (read &&
+            std::none_of(infos.begin(), infos.end(), [&](const AccountInfo& a) { return a.name == account; }))
             f = {DbTableId::Characters, "the character of no account"};
         if (!read || !f.fault.empty()) {
             if (error) *error = Damaged(f, owner);

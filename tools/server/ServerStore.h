@@ -66,7 +66,9 @@ private:
         std::set<std::string> accounts;
         std::set<uint32_t> characters, clubs;
         bool gameMasterMail = false;
-        bool Empty() const { return accounts.empty() && characters.empty() && clubs.empty() && !gameMasterMail; }
+        bool Empty() const {
+            return accounts.empty() && characters.empty() && clubs.empty() && !gameMasterMail;
+        }
     };
     // The rows of what is marked (all of the world when `all`), as changes against the kept rows.
     struct Round;

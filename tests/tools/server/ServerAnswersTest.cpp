@@ -39,7 +39,8 @@ public:
         KOGRecordingClient::OnCombineItemOK(record, used, values);
     }
     void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override {
-        if (object) objects[platform::LoadU32LE(object->bytes)] = Bytes(object->bytes, object->bytes + kRecordSize);
+        if (object)
+            objects[platform::LoadU32LE(object->bytes)] = Bytes(object->bytes, object->bytes + kRecordSize);
         KOGRecordingClient::OnGameAddCharItemObject(charId, object);
     }
     Bytes invitation, composed;
@@ -88,7 +89,9 @@ struct ServerAnswers : ::testing::Test {
     // Lee of player2 on a raw link, in lobby 1; its user id in `user`.
     std::unique_ptr<RawLink> PlayLee(uint32_t* user) {
         RawLink login(server.Port());
-        auto wait = [&](RawLink& link, uint16_t id) { return Pump([&] { return link.Find(id) != nullptr; }, &link); };
+        auto wait = [&](RawLink& link, uint16_t id) {
+            return Pump([&] { return link.Find(id) != nullptr; }, &link);
+        };
         EXPECT_TRUE(wait(login, 0x2000));
         login.Request(0x3000, {V(9950), V(0)});
         EXPECT_TRUE(wait(login, 0x2003));
@@ -144,12 +147,14 @@ TEST_F(ServerAnswers, ARoomInvitationReachesTheInvitedPlayerAndLetsItIn) {
     for (const uint32_t target : {5001u, client.GetUserID()}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(Answer("OnMSG_Room_Invite", [&] {
-            other->Request(0x1075, {V(lee), V(target), V(1), V(77), V(kInvitation), T(record.data(), kInvitation)});
+            other->Request(0x1075,
+                           {V(lee), V(target), V(1), V(77), V(kInvitation), T(record.data(), kInvitation)});
         }));
         // The invited character, the inviter's, its name, the lobby's word, the room; the record
         // after them (read below) and its length.
         const std::string call = Last("OnMSG_Room_Invite");
-        EXPECT_EQ(call.rfind("OnMSG_Room_Invite(5001,5101,'Lee',1," + std::to_string(room) + ",", 0), 0u) << call;
+        EXPECT_EQ(call.rfind("OnMSG_Room_Invite(5001,5101,'Lee',1," + std::to_string(room) + ",", 0), 0u)
+            << call;
         EXPECT_EQ(call.substr(call.size() - 4), ",80)") << call;
         ASSERT_EQ(client.invitation.size(), kInvitation);
         EXPECT_EQ(U16(client.invitation, 70), room) << "the inviter's own room";
@@ -177,7 +182,8 @@ TEST_F(ServerAnswers, ACoordinationSetIsComposedOfItsPartsAndSeparatedIntoThem) 
     parts[2] = ObjectOf(kShirt);
     parts[4] = ObjectOf(kBoots);
     for (const auto& [id, record] : client.objects)
-        if (U32(record, 4) == kShorts && record[32] == 0) parts[3] = id;  // the new pair, not the worn-out one
+        if (U32(record, 4) == kShorts && record[32] == 0)
+            parts[3] = id;  // the new pair, not the worn-out one
     for (int slot : {2, 3, 4}) {
         ASSERT_NE(parts[slot], 0u) << slot;
         ASSERT_TRUE(Answer("OnGameOpenPackageOK", [&] { client.SendOpenPackage(parts[slot]); }));
@@ -200,7 +206,8 @@ TEST_F(ServerAnswers, ACoordinationSetIsComposedOfItsPartsAndSeparatedIntoThem) 
     EXPECT_EQ(client.composed[35], 0) << "wrapped";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&client.composed[37])), "10000;20000;50000");
     ASSERT_NO_FATAL_FAILURE(ListItems());
-    EXPECT_EQ(client.objects.count(parts[2]) + client.objects.count(parts[3]) + client.objects.count(parts[4]), 0u);
+    EXPECT_EQ(
+        client.objects.count(parts[2]) + client.objects.count(parts[3]) + client.objects.count(parts[4]), 0u);
     EXPECT_EQ(client.objects.count(kit), 1u);
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendCombineSetItem(kKit, 100, parts); }));
     EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(6)") << "the parts are gone";

@@ -29,7 +29,7 @@ using Driver = orvotest::ServerRequestDriver;
 using Records = std::vector<std::pair<uint8_t, std::vector<uint8_t>>>;
 
 constexpr uint32_t kKim = 5001, kLee = 5101;
-constexpr size_t kBalance = 3;                             // of an account's row
+constexpr size_t kBalance = 3;                              // of an account's row
 constexpr size_t kGames = 12, kGoals = 16, kTraining = 29;  // of a character's row
 constexpr size_t kDisconnects = 18;
 constexpr uint16_t kMissionHub = 7, kQuestRoom = 11, kCoop = 16;  // room modes

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -15,8 +14,8 @@
 #include "net/KOGFieldLayout.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
-#include "server/ServerDatabase.h"
 #include "server/PasswordHash.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerStore.h"
 #include "support/ServerHostile.h"
 #include "support/ServerProgram.h"
@@ -204,7 +203,8 @@ TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing
         ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
         disk.Fill();
         mira.SendBuyItem(kShirt, 0, 100, 2, 0);
-        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameCommonError") || mira.Last("OnGameBuyItemOK"); }));
+        ASSERT_TRUE(
+            Pump(mira, [&] { return mira.Last("OnGameCommonError") || mira.Last("OnGameBuyItemOK"); }));
         EXPECT_EQ(mira.Last("OnGameBuyItemOK"), nullptr) << "nothing told as done";
         ASSERT_NE(mira.Last("OnGameCommonError"), nullptr);
         EXPECT_EQ(mira.Last("OnGameCommonError")->Text(), "OnGameCommonError(9)") << "the database error";
@@ -257,9 +257,9 @@ TEST_F(ServerKeep, AKillDuringTheFirstStartLeavesNoFileWithoutAWorld) {
         std::remove((database + "-wal").c_str());
         std::remove(logPath.c_str());
         auto server = Start();
-        ASSERT_TRUE(orvotest::Until([] { usleep(200); },
-                                    [&] { return folder.Read("log").find("writing the data folder's world") !=
-                                                 std::string::npos; }));
+        ASSERT_TRUE(orvotest::Until(
+            [] { usleep(200); },
+            [&] { return folder.Read("log").find("writing the data folder's world") != std::string::npos; }));
         kill(server->pid, SIGKILL);
         server->Wait();
         cut = folder.Read("log").find("the data folder's world written") == std::string::npos;
@@ -270,9 +270,11 @@ TEST_F(ServerKeep, AKillDuringTheFirstStartLeavesNoFileWithoutAWorld) {
     const unsigned port = PortOf(*server);
     ASSERT_NE(port, 0u) << Program::ReadAll(server->err);
     const std::string log = folder.Read("log");
-    const std::string whole = std::to_string(kMade + 3) + " accounts, " + std::to_string(kMade + 3) + " characters";
+    const std::string whole =
+        std::to_string(kMade + 3) + " accounts, " + std::to_string(kMade + 3) + " characters";
     EXPECT_TRUE(log.find(whole + ")") != std::string::npos || log.find(whole + " read") != std::string::npos)
-        << "written anew or read whole\n" << log.substr(0, 2000);
+        << "written anew or read whole\n"
+        << log.substr(0, 2000);
     KeepClient mira;
     ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
 }
@@ -408,9 +410,9 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
 TEST(ServerKeepRows, ADeletedCharacterLeavesNoRowThatNamesItAndItsIdIsNotGivenAgain) {
     platform::ReportSilencer silencer;
     using Driver = orvotest::ServerRequestDriver;
+    using orvoserver::DbTableId;
     using orvotest::T;
     using orvotest::V;
-    using orvoserver::DbTableId;
     constexpr uint32_t A = Driver::kUserA, B = Driver::kUserB, kMira = 5002, kLee = 5101;
     orvotest::HostileServer server;
     const size_t mira = server.LogOn("player1", A, kMira);
@@ -432,9 +434,9 @@ TEST(ServerKeepRows, ADeletedCharacterLeavesNoRowThatNamesItAndItsIdIsNotGivenAg
 
     // The columns that name a character, by table (the first column of a character's tables).
     const std::vector<std::pair<DbTableId, std::vector<size_t>>> naming = {
-        {DbTableId::Characters, {0}},     {DbTableId::Items, {0}},         {DbTableId::Missions, {0}},
-        {DbTableId::Quests, {0}},         {DbTableId::RunningQuests, {0}}, {DbTableId::Relations, {0, 1}},
-        {DbTableId::Mails, {0, 3}},       {DbTableId::Clubs, {3}},         {DbTableId::ClubMembers, {2}},
+        {DbTableId::Characters, {0}},      {DbTableId::Items, {0}},          {DbTableId::Missions, {0}},
+        {DbTableId::Quests, {0}},          {DbTableId::RunningQuests, {0}},  {DbTableId::Relations, {0, 1}},
+        {DbTableId::Mails, {0, 3}},        {DbTableId::Clubs, {3}},          {DbTableId::ClubMembers, {2}},
         {DbTableId::ClubRequests, {4, 5}}, {DbTableId::GameMasterMail, {2}},
     };
     const auto tables = server.KeptTables();
@@ -479,9 +481,9 @@ void WriteVersionOne(const std::string& path, bool rows) {
         " ALTER TABLE mails DROP COLUMN parts; ALTER TABLE mails DROP COLUMN sender_account;"
         " PRAGMA user_version = 1;";
     if (!rows)
-        for (const char* table : {"accounts", "characters", "items", "missions", "quests", "relations", "mails",
-                                  "clubs", "club_members", "club_requests", "club_board", "game_master_mail",
-                                  "counters"})
+        for (const char* table :
+             {"accounts", "characters", "items", "missions", "quests", "relations", "mails", "clubs",
+              "club_members", "club_requests", "club_board", "game_master_mail", "counters"})
             sql += std::string(" DELETE FROM ") + table + ";";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
@@ -502,7 +504,8 @@ TEST(ServerKeepRows, AnOlderFileIsBroughtToThisVersionAndOneWithoutAWorldIsWritt
         EXPECT_TRUE(server.Logged("3 accounts, 3 characters read"));
     }
     const auto tables = AllRows(kept);
-    const auto mails = tables[size_t(orvoserver::DbTableId::Mails)].find(orvoserver::DbValue::Of(int64_t(5101)));
+    const auto mails =
+        tables[size_t(orvoserver::DbTableId::Mails)].find(orvoserver::DbValue::Of(int64_t(5101)));
     ASSERT_NE(mails, tables[size_t(orvoserver::DbTableId::Mails)].end());
     EXPECT_EQ(mails->second.front().back().text, "player1") << "the sender's account";
     orvotest::HostileServer server("", {}, empty);
@@ -557,8 +560,9 @@ void WriteDamagedRow(const std::string& path) {
 void WriteStrangeVersionOne(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('x');"
-                               " PRAGMA user_version = 1",
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE accounts (name TEXT); INSERT INTO accounts VALUES ('x');"
+                           " PRAGMA user_version = 1",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

@@ -94,7 +94,8 @@ TEST(ServerProgram, WhatTheLibrariesReportOfAClientGoesToTheBoundedLog) {
     const std::string log = folder.Path() + "/server.log";
     Program server({"--port", "0", "--data", ORVO_SERVER_DATA_DIR, "--log", log});
     unsigned port = 0;
-    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(), "orvo_server listening on 127.0.0.1 port %u", &port), 1);
+    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(), "orvo_server listening on 127.0.0.1 port %u", &port),
+              1);
     const orvotest::Bytes hello = orvotest::MessageBytes(0x3000, {0xDE, 0x26, 0, 0});
     for (int n = 0; n < 100; ++n) {
         orvotest::RawLink link{uint16_t(port)};

@@ -16,9 +16,9 @@
 // written with the data folder's accounts when it is new), so that a restart, or a kill, loses
 // nothing; without it, only while the server runs. A database that cannot be read stops the
 // server with the reason, the file left as it is. At most --max-players players are on line at
-// once (500 unless told otherwise); the log-ons beyond are answered that the server is full. A room match is paid once its periods could
-// have been played: the seconds of a period are the data's (server.xml), or those --period-time
-// or else the environment variable ORVO_PERIOD_TIME gives, the one the game reads for shorter
+// once (500 unless told otherwise); the log-ons beyond are answered that the server is full. A room match is
+// paid once its periods could have been played: the seconds of a period are the data's (server.xml), or those
+// --period-time or else the environment variable ORVO_PERIOD_TIME gives, the one the game reads for shorter
 // matches (1 to 3600).
 
 #include <unistd.h>
