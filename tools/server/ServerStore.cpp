@@ -607,10 +607,12 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
                                                          {kNextCharacter, m_server.m_nextCharacterId},
                                                          {kPrizeDraws, m_server.m_itemPart->m_drawCount}};
     static constexpr DbTableId kCounterTables[] = {DbTableId::Counters};
-    for (const auto& [name, value] : counters) {
+    // Entries rather than structured bindings: a lambda may not capture a binding in C++17.
+    for (const auto& counter : counters) {
         OwnerRows rows;
-        AddRow(Of(rows, DbTableId::Counters), [&](RowOut& c) { c.Text(std::string(name)).Int(value); });
-        compare(rows, OwnerOf(std::string(name)), kCounterTables);
+        AddRow(Of(rows, DbTableId::Counters),
+               [&](RowOut& c) { c.Text(std::string(counter.first)).Int(counter.second); });
+        compare(rows, OwnerOf(std::string(counter.first)), kCounterTables);
     }
 }
 
