@@ -208,10 +208,6 @@ struct MatchState {
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
     bool left = false;         // a player left the match, or was cut off, before its end
-    // When each slot's game last sent input (microseconds; 0 never), and when it last returned
-    // to a mission's hub (asked for the mission list): a judged result needs the player's play.
-    std::array<uint64_t, 6> lastInput{};
-    std::array<uint64_t, 6> hubAt{};
     int humansAtStart = 0;     // the humans whose games started its lockstep
     bool overBound = false;    // an event beyond what the match's time allows was left out
     // Goals by side as the players' statistics events report them.

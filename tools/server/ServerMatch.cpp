@@ -156,9 +156,8 @@ void ServerRooms::StartLockstep(Room& room) {
     match.phase = MatchState::Running;
     match.startedAt = platform::SystemClock().NowMicroseconds();
     match.framesRelayed = 0;
-    // Peer to peer only when every player can be reached over UDP; the others go on relayed,
-    // and so do the matches whose results the server judges (it must see their play).
-    match.peerToPeer = m_server.m_options.peerToPeer && !IsMissionRoom(room) && !IsQuestRoom(room);
+    // Peer to peer only when every player can be reached over UDP; the others go on relayed.
+    match.peerToPeer = m_server.m_options.peerToPeer;
     ForPlayers(room, [&](int, Session& s) { match.peerToPeer = match.peerToPeer && s.udpReady; });
     match.humansAtStart = 0;
     ForPlayers(room, [&](int, Session&) { ++match.humansAtStart; });
@@ -259,7 +258,6 @@ void ServerRooms::TakeFrames(Room& room, int slot, const uint8_t* records, uint3
             open = true;
         } else if (open && frames.back().size() + recordLength <= kMaxChunk) {
             frames.back().insert(frames.back().end(), records + pos, records + pos + recordLength);
-            match.lastInput[size_t(slot)] = platform::SystemClock().NowMicroseconds();
         }
         pos += recordLength;
     }

@@ -63,12 +63,6 @@ void ServerProgress::OnMissionResults(Client& client, const Request& request) {
 void ServerProgress::OnMissionList(Client& client, const Request& request) {
     CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the mission list");
     if (!c) return;
-    // The mission mode asks for the list each time its player is back at the hub: the next
-    // result stands for play after it.
-    Session& session = *client.session;
-    if (session.room && IsMissionRoom(*session.room) && session.room->match.phase == MatchState::Running &&
-        session.slot >= 0)
-        session.room->match.hubAt[size_t(session.slot)] = platform::SystemClock().NowMicroseconds();
     const uint32_t count = std::min<uint32_t>(request.U32(2), kMaxListedMissions);
     const uint8_t* ids = request.Bytes(3);
     std::vector<uint32_t> listed;
@@ -126,10 +120,6 @@ void ServerProgress::OnMissionEnd(Client& client, const Request& request) {
     const uint64_t play = MissionValue_Play(info, value);
     if (room->match.missionPlay + play > ran)
         return RefuseMissionEnd(client, *c, mission, "more play than its match has run");
-    // And the player played it: its game sent input since it was last at the mission hub.
-    const size_t slot = size_t(session.slot);
-    if (room->match.lastInput[slot] <= std::max(room->match.hubAt[slot], room->match.startedAt))
-        return RefuseMissionEnd(client, *c, mission, "no play of the player's since the mission hub");
     room->match.missionPlay += play;
     m_server.Keep(*c);
     const auto before = c->missionBest.find(mission);
@@ -390,13 +380,13 @@ bool ServerProgress::QuestMatchFull(const Room& room, int slot) {
     for (size_t seat = 0; seat < room.seats.size(); ++seat)
         if (room.seats[seat].slot == slot) goals = room.match.goals[seat % 2];
     const QuestInfo& info = quest->second;
-    const bool played = room.match.lastInput[size_t(slot)] != 0;
-    const bool full = played && ran >= uint64_t(info.length) * 1000 && goals >= info.goals;
+    // A quarter of a second's grace for the messages' way.
+    const bool full = ran + 250 >= uint64_t(info.length) * 1000 && goals >= info.goals;
     m_server.m_log.Line(
-        "user %u: character %u's match of quest %u ended after %llu ms with %u goals%s"
+        "user %u: character %u's match of quest %u ended after %llu ms with %u goals"
         " (its length %u s, its goals %u)%s",
-        room.members[size_t(slot)]->userId, c.info.id, info.id, (unsigned long long)ran, goals,
-        played ? "" : " and no play of the player's", info.length, info.goals, full ? "" : ": short");
+        room.members[size_t(slot)]->userId, c.info.id, info.id, (unsigned long long)ran, goals, info.length,
+        info.goals, full ? "" : ": short");
     return full;
 }
 

@@ -112,6 +112,64 @@ TEST_F(ScriptedPlayer, JoinsAClubByApplicationAndTheLeaderRanksTheNewMember) {
 }
 
 // Kim's friend list: Lee added by name, then removed through his row's menu.
+// Lee, a second player on a raw link, makes a room with a password and invites Kim once her
+// script says she waits in the room list: her menu shows his invitation, and accepting it takes
+// her into his room, which the password keeps closed to the others.
+TEST_F(ScriptedPlayer, IsInvitedIntoAPlayersRoomAndJoinsItFromTheMenu) {
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    Serve(demo, m_Data, m_pServer);
+    using orvotest::T;
+    using orvotest::V;
+    const auto wait = [&](orvotest::RawLink& link, uint16_t id) {
+        return orvotest::Until(
+            [&] {
+                demo.Step();
+                link.Poll();
+            },
+            [&] { return link.Find(id) != nullptr; });
+    };
+    orvotest::RawLink login(demo.Port());
+    ASSERT_TRUE(wait(login, 0x2000));
+    login.Request(0x3000, {V(9950), V(0)});
+    ASSERT_TRUE(wait(login, 0x2003));
+    const orvotest::Bytes& address = login.Find(0x2003)->body;
+    const uint32_t lee = uint32_t(address[20] | address[21] << 8 | address[22] << 16) | uint32_t(address[23]) << 24;
+    orvotest::RawLink link(uint16_t(address[16] | address[17] << 8));
+    ASSERT_TRUE(wait(link, 0x2004));
+    link.Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(lee)});
+    ASSERT_TRUE(wait(link, 0x200A));
+    link.Request(0x3020, {V(lee), V(5101)});
+    link.Request(0x3003, {V(1)});
+    ASSERT_TRUE(wait(link, 0x200E));
+    const uint8_t data[4] = {1, 0, 1, 0};  // map 1, the normal game
+    link.Request(0x3006, {V(lee), V(1), V(2), V(1), T(u"Lee's room"), T(u"keep out"), V(4), T(data, 4)});
+    ASSERT_TRUE(wait(link, 0x201F));
+    // The room's invitation as Lee's room screen writes it: his emblem, the room's name and
+    // number, two players, the map and the mode.
+    uint8_t record[80] = {};
+    record[0] = 0xF6, record[1] = 0x01;  // the striker emblem, 502
+    const std::u16string name = u"Lee's room";
+    for (size_t i = 0; i < name.size(); ++i) record[4 + 2 * i] = uint8_t(name[i]);
+    record[68] = 1;
+    record[70] = link.Find(0x201F)->body[4];
+    record[72] = 2, record[76] = 1, record[78] = 1;
+
+    Spawn(m_Run, Script("a-room-invite.script"), "player1", m_Game);
+    bool invited = false;
+    const int status = WaitEnd([&] {
+        link.Poll();
+        if (invited || !Printed("script: Kim waits in the room list\n")) return;
+        link.Request(0x1075, {V(lee), V(5001), V(1), V(record[70]), V(80), T(record, 80)});
+        invited = true;
+    });
+    ASSERT_EQ(status, 0) << Output();
+    EXPECT_TRUE(Printed("script: Kim is in Lee's room by his invitation\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(demo.Logged("character 5101 invites character 5001 to room 1"));
+    EXPECT_EQ(demo.CountLogged("joined room 1 of lobby 1"), 2u) << "Lee, then Kim";
+    m_pServer = &m_Server;
+}
+
 TEST_F(ScriptedPlayer, RemovesAFriendFromTheFriendList) {
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
     Serve(demo, m_Data, m_pServer);

@@ -1,8 +1,8 @@
 // A hostile client's table against the server: mission results for missions not open to its
-// character, standing for more play than their match ran or with no play at all; room matches of
-// one human, ended at once, left by the other human, or with goals one game alone tells of or
-// more than the match's time allows; quests won before their length, with forged goals or idling;
-// a mailbox filled through characters made and deleted. Each is refused or left out; the coins
+// character or standing for more play than their match ran; room matches of one human, ended at
+// once, left by the other human, or with goals one game alone tells of or more than the match's
+// time allows; quests won before their length or with forged goals; a mailbox filled through
+// characters made and deleted. Each is refused or left out; the coins
 // and the records the server keeps stay as they were, while the same rules let through what was
 // played.
 
@@ -72,12 +72,8 @@ TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPa
     EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance), coins);
     EXPECT_EQ(server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim))), records);
 
-    // Forty seconds on, one count of a mission's whole clock fits, once Kim's game has played
-    // (a frame with input); a second one does not.
+    // Forty seconds on, one count of a mission's whole clock fits; a second one does not.
     server.Pass(40);
-    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(10), V(Bits(3.0f)), V(0)});
-    EXPECT_EQ(server.CountLogged("refused: no play of the player's since the mission hub"), 1u);
-    server.Records(kim, {{0, {}}, {30, {1, 0, 0, 0}}});
     server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(10), V(Bits(3.0f)), V(0)});
     server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(15), V(Bits(3.0f)), V(0)});
     EXPECT_EQ(server.CountLogged("is paid a mission reward of 300 (coins)"), 1u);
@@ -85,9 +81,6 @@ TEST(ServerHostile, MissionResultsOfMissionsNotOpenOrOfMorePlayThanTheMatchRanPa
     EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance),
               std::to_string(std::stoi(coins) + 300));
 }
-
-// A frame of the player's game with input in it: a frame marker and a record after it.
-const Records kInput = {{0, {}}, {30, {1, 0, 0, 0}}};
 
 // A goal of Kim's (room slot 0) in frame `frame`, as her game reports it.
 std::vector<uint8_t> Goal(uint16_t frame) {
@@ -97,46 +90,28 @@ std::vector<uint8_t> Goal(uint16_t frame) {
     return goal;
 }
 
-// Idling 18 seconds in a mission hub of her own and telling of 14 seconds for the run: no play of
-// hers since the hub, so no gold grade, no coins and no record of the server's.
-TEST(ServerHostile, AMissionTimeClaimedWithoutPlayPaysNothing) {
-    platform::ReportSilencer silencer;
-    HostileServer server(ORVO_SERVER_DATA_DIR);
-    const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
-    const std::string coins = server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance);
-    const auto records = server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim)));
-    MakeRoom(server, kim, Driver::kUserA, kMissionHub);
-    server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
-    server.Send(kim, 0x8067, {V(Driver::kUserA), V(kKim), V(0), T(nullptr)});  // the hub
-    server.Pass(18);
-    server.Send(kim, 0x806B, {V(Driver::kUserA), V(kKim), V(0), V(Bits(1400.0f)), V(0)});
-    EXPECT_TRUE(server.Logged("refused: no play of the player's since the mission hub"));
-    EXPECT_FALSE(server.Logged("is paid a mission reward"));
-    EXPECT_EQ(server.Kept(DbTableId::Accounts, DbValue::Of(std::string("player1")), kBalance), coins);
-    EXPECT_EQ(server.KeptRows(DbTableId::Missions, DbValue::Of(int64_t(kKim))), records);
-}
-
 // Quests of the shipped data (1: 30 s, no goal; 2: 60 s and a goal; 3: 90 s and two goals), each
 // started by Kim in a quest room of her own, its match ended and won as her game tells it. A win
 // counts only after the quest's length on the server's clock, with its goals counted no faster
-// than the time allows and with play of hers: no training and no win is kept otherwise.
-TEST(ServerHostile, AQuestIsWonOnlyByItsLengthItsGoalsAndPlay) {
+// than the time allows: no training and no win is kept otherwise.
+TEST(ServerHostile, AQuestIsWonOnlyByItsLengthAndItsGoals) {
     platform::ReportSilencer silencer;
     const struct Case {
         const char* name;
         uint32_t quest;
-        bool input;          // her game sends input
         double beforeGoals;  // seconds from the kick-off to her goals
         int goals;
         double afterGoals;  // seconds from her goals to the end
         bool won;
     } cases[] = {
-        {"one forged goal of quest 2 after 809 ms", 2, true, 0.809, 1, 0, false},
-        {"two forged goals of quest 3 after 6.2 s", 3, true, 6.2, 2, 0, false},
-        {"idling 35 s in quest 1, no input", 1, false, 35, 0, 0, false},
-        {"quest 1 played to its length", 1, true, 31, 0, 0, true},
-        {"quest 2 scored after ten seconds and played to its length", 2, true, 10, 1, 51, true},
-        {"quest 2 played to its length without its goal", 2, true, 61, 0, 0, false},
+        {"one forged goal of quest 2 after 809 ms", 2, 0.809, 1, 0, false},
+        {"two forged goals of quest 3 after 6.2 s", 3, 6.2, 2, 0, false},
+        {"two goals of quest 3 at 10 s, ended at 60 s", 3, 10, 2, 50, false},
+        {"two goals of quest 3 at 6 s (one a five seconds), then to its length", 3, 6, 2, 85, false},
+        {"two goals of quest 3 at 10 s, then to its length", 3, 10, 2, 81, true},
+        {"quest 1 played to its length", 1, 31, 0, 0, true},
+        {"quest 2 scored after ten seconds and played to its length", 2, 10, 1, 51, true},
+        {"quest 2 played to its length without its goal", 2, 61, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +124,6 @@ TEST(ServerHostile, AQuestIsWonOnlyByItsLengthItsGoalsAndPlay) {
         server.Send(kim, 0x807E, {V(Driver::kUserA), V(kKim), V(c.quest)});
         server.Records(kim, {{12, {}}, {9, std::vector<uint8_t>(8, 0)}});
         ASSERT_TRUE(server.Logged("lockstep starts"));
-        if (c.input) server.Records(kim, kInput);
         server.Pass(c.beforeGoals);
         for (int n = 0; n < c.goals; ++n) server.Records(kim, {{22, Goal(uint16_t(n))}});
         server.Pass(c.afterGoals);

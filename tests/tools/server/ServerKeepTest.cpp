@@ -235,6 +235,44 @@ TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing
     ASSERT_NO_FATAL_FAILURE(bought(true));
 }
 
+// Mira pays 10 coins for quest 1 and the server is killed before its match: started again, the
+// quest is still hers with its fee, so starting it once more costs nothing, and giving it up
+// before its match gives the fee back.
+TEST_F(ServerKeep, AQuestPaidForOutlivesAKillWithItsFee) {
+    const auto balance = [&](KeepClient& mira) {
+        const size_t before = mira.Count("OnGameSelfBalance");
+        mira.SendGetSelfBalance(kMira);
+        EXPECT_TRUE(Pump(mira, [&] { return mira.Count("OnGameSelfBalance") > before; }));
+        return mira.Last("OnGameSelfBalance")->Text();
+    };
+    {
+        auto server = Start();
+        const unsigned port = PortOf(*server);
+        ASSERT_NE(port, 0u);
+        KeepClient mira;
+        ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
+        mira.SendQuestStart(kMira, 1);
+        ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnQuestPayEnd"); }));
+        EXPECT_EQ(balance(mira), "OnGameSelfBalance(90,0,0)");
+        kill(server->pid, SIGKILL);
+        server->Wait();
+    }
+    auto server = Start();
+    const unsigned port = PortOf(*server);
+    ASSERT_NE(port, 0u);
+    KeepClient mira;
+    ASSERT_NO_FATAL_FAILURE(LogOn(mira, port));
+    EXPECT_EQ(balance(mira), "OnGameSelfBalance(90,0,0)") << "the fee stays paid";
+    mira.SendQuestStart(kMira, 1);
+    ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnQuestPayEnd"); }));
+    EXPECT_EQ(mira.Last("OnQuestPayEnd")->Text(), "OnQuestPayEnd(5002,1,1)");
+    EXPECT_EQ(balance(mira), "OnGameSelfBalance(90,0,0)") << "the quest was paid for";
+    mira.SendQuestQuit(kMira, 1, 0);
+    ASSERT_TRUE(Pump(mira, [&] { return mira.Last("OnGameGetQuestRecord"); }));
+    EXPECT_EQ(balance(mira), "OnGameSelfBalance(100,0,0)") << "its fee back: its match never began";
+    EXPECT_NE(folder.Read("log").find("starts quest 1 for 0 coins (paid before)"), std::string::npos);
+}
+
 // Killed while it writes the data folder's world into a new file (a world of many accounts takes
 // a while), the server leaves a file that the next start either reads whole or writes anew:
 // never one of tables without a world. Each start is killed at the program's own line that the

@@ -115,6 +115,38 @@ TEST(ServerProgram, WhatTheLibrariesReportOfAClientGoesToTheBoundedLog) {
     EXPECT_NE(text.str().find("RESULT_INDEXERROR: index = 2  OldIndex = 1"), std::string::npos);
 }
 
+// The number of players on line at once is an option, its default in the help: with one, the
+// second log-on is answered that the server is full.
+TEST(ServerProgram, TheLogOnLimitIsAnOption) {
+    Program help({"--help"});
+    EXPECT_NE(Program::ReadAll(help.out).find("--max-players N   players on line at once, 1 to 100000 (default 500)"),
+              std::string::npos);
+    help.Wait();
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
+    Program server({"--port", "0", "--data", folder.Path(), "--max-players", "1"});
+    unsigned port = 0, front = 0;
+    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(), "orvo_server listening on 127.0.0.1 port %u (front end %u)",
+                          &port, &front),
+              2);
+    using orvotest::T;
+    using orvotest::V;
+    std::vector<std::unique_ptr<orvotest::RawLink>> fronts;
+    for (const char16_t* account : {u"player1", u"player2"}) {
+        orvotest::RawLink login{uint16_t(port)};
+        login.Request(0x3000, {V(9950), V(0)});
+        ASSERT_TRUE(orvotest::Until([] { usleep(500); }, [&] { return login.Poll() || login.Find(0x2003); }));
+        const uint32_t user = ONC::LoadUInt32(&login.Find(0x2003)->body[20]);
+        fronts.push_back(std::make_unique<orvotest::RawLink>(uint16_t(front)));
+        fronts.back()->Request(0x3001, {T(account), T(u"orvo"), T(u""), V(0), V(user)});
+        orvotest::RawLink& link = *fronts.back();
+        ASSERT_TRUE(orvotest::Until([] { usleep(500); },
+                                    [&] { return link.Poll() || link.Find(0x200A) || link.Find(0x2007); }));
+    }
+    EXPECT_NE(fronts[0]->Find(0x200A), nullptr) << "the first is on line";
+    EXPECT_NE(fronts[1]->Find(0x2007), nullptr) << "the second is told the server is full";
+}
+
 TEST(ServerProgram, HashesAPasswordFromStandardInput) {
     Program hash({"--hash-password"}, "pitch side\n");
     const std::string stored = hash.FirstLine();

@@ -133,9 +133,6 @@ struct ServerProgress : ::testing::Test {
         ASSERT_TRUE(Pump([&] { return client.Room().GetOwnSeat() >= 0 && !client.Room().IsOwnSeatReady(); }));
         ASSERT_TRUE(Answer("OnGameInit", [&] { client.SendReady(); }));
         ASSERT_TRUE(Answer("OnGameStart", [&] { client.SendLoadingState(0, 1); }));
-        // The game plays: a frame with input (a frame marker and a record after it).
-        const uint8_t frame[] = {0, 2, 30, 6, 1, 0, 0, 0};
-        client.SendRoomData(frame, sizeof frame);
     }
     void EndMatch() {
         ASSERT_TRUE(Answer("OnGameEnd", [&] { client.SendMatchReady(); }));
