@@ -481,6 +481,12 @@ void CWidget::SetClippedByParent(bool clipped) {
 
 void CWidget::SetVisible(bool visible) {
     Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        // A window that goes out of sight gives up the keyboard first: keys typed after it was
+        // hidden must not land in it (nor in an edit box under it).
+        if (!visible && window.IsVisible(false) && window.IsActive()) {
+            ORVOGUI::CActivationEventArgs args(&window, nullptr);
+            window.OnDeactivated(args);
+        }
         window.SetVisible(visible);
         return 0;
     });

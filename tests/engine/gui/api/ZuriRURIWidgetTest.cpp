@@ -430,6 +430,50 @@ TEST_F(ApiTest, StatesFollowTheirAncestors) {
     EXPECT_EQ(child.GetBasePointAlignment(), ORVOGUI::E_BP_CENTER_CENTER);
 }
 
+// An edit box that goes out of sight, itself or with its panel, gives up the keyboard: the
+// characters typed afterwards do not land in it. Hiding a window that is not seen, or not
+// active, takes the focus from nobody.
+TEST_F(ApiTest, AWindowHiddenGivesUpTheKeyboard) {
+    AddFont();
+    auto typeA = [] {
+        ORVOGUI::UEvent key{};
+        key.key.type = ORVOGUI::E_BE_K_CHAR;
+        key.key.unicode = 'a';
+        Inject(key);
+    };
+    CWidget panel = Make("DefaultWindow", "panel", 0, 0, 300, 100);
+    CEditboxWidget edit(Make("Orvo/Editbox", "edit", 0, 0, 200, 20, &panel));
+    CWidget other = Make("DefaultWindow", "other", 0, 200, 100, 100);
+    struct Case {
+        const char* hidden;
+        bool keeps;
+    } cases[] = {{"edit", false}, {"panel", false}, {"other", true}};
+    Counter deactivated;
+    edit.SubscribeEvent("Deactivated", deactivated);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        for (CWidget window : {panel, CWidget(edit), other}) window.SetVisible(true);
+        edit.SetText("");
+        edit.Rise();
+        typeA();
+        ASSERT_STREQ(edit.GetText(), "a");
+        const int before = deactivated.calls;
+        GetWidget(c.hidden).SetVisible(false);
+        EXPECT_EQ(edit.IsActive(), c.keeps);
+        EXPECT_EQ(deactivated.calls - before, c.keeps ? 0 : 1);
+        GetWidget(c.hidden).SetVisible(true);
+        typeA();
+        EXPECT_STREQ(edit.GetText(), c.keeps ? "aa" : "a");
+    }
+    // Out of sight already with its panel: hiding it as well changes nothing of the focus.
+    panel.SetVisible(false);
+    edit.Rise();
+    const int before = deactivated.calls;
+    edit.SetVisible(false);
+    EXPECT_TRUE(edit.IsActive());
+    EXPECT_EQ(deactivated.calls, before);
+}
+
 TEST_F(ApiTest, RootModalAndFocusAreGlobalHandles) {
     CWidget dialog = Make("DefaultWindow", "dialog", 0, 0, 100, 100);
     EXPECT_STREQ(GetRootWidget().GetName(), "root");
