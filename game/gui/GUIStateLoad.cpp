@@ -334,7 +334,8 @@ void CGUIState::Release(bool keepScreens) {
     m_nMailIndicator = 3;
     if (GlobalGUI() != nullptr && GlobalGUI()->GetTipsPanel() != nullptr)
         GlobalGUI()->GetTipsPanel()->TipsLeave();
-    if (m_bHasRootWindow && GlobalGUI() != nullptr) GlobalGUI()->DetachWindow(m_RootWindow);
+    // The chat and the tips (and the chat's view a club screen holds) outlive the screens.
+    if (m_bHasRootWindow && GlobalGUI() != nullptr) GlobalGUI()->TakeBackFrom(m_RootWindow);
     for (CSlot& slot : m_Slots)
         if (slot.stage != nullptr) slot.stage->Release();
     if (GameSystem() != nullptr) {

@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ScriptedPlayer.h"
 #include "kernel/scheduler.h"
@@ -112,7 +113,11 @@ void GameMode::AttachGuiRoot() {
 }
 
 void GameMode::DestroyGuiRoot() {
-    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) m_GuiRoot.Destroy();
+    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) {
+        // The chat and the tips the match borrowed outlive the match's windows.
+        if (GlobalGUI() != nullptr) GlobalGUI()->TakeBackFrom(m_GuiRoot);
+        m_GuiRoot.Destroy();
+    }
     m_GuiRoot = ZURIRURI::CWidget();
 }
 

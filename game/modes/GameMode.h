@@ -72,7 +72,8 @@ protected:
     // The in-match windows (the bars, the panels, the message box) stand under "gui_root",
     // which the screens' GUI takes down before a match: the mode then makes its own, hangs it
     // under the GUI's root when play starts (the loading screen's root, current while the stage
-    // is built, goes with the loading screen) and destroys it with the stage.
+    // is built, goes with the loading screen) and destroys it with the stage, after taking the
+    // global layer's windows it holds back (whoever releases the mode's screen first).
     bool MakeGuiRoot();
     void AttachGuiRoot();
     void DestroyGuiRoot();

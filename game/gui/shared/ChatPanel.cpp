@@ -284,6 +284,15 @@ void CChatPanel::ApplyPlacement() {
     Update();
 }
 
+void CChatPanel::TakeBackFrom(ZURIRURI::CWidget window, ZURIRURI::CWidget root) {
+    if (gui::Exists("gui_chat_common") && gui::Exists("gui_chatting")) {
+        ZURIRURI::CWidget common = gui::Widget("gui_chat_common");
+        if (gui::IsWithin(common, window) && !gui::IsWithin(common, gui::Widget("gui_chatting")))
+            gui::Widget("gui_chatting").AddChild(&common);
+    }
+    CGlobalLayer::TakeBackFrom(window, root);
+}
+
 // ---- The view update ----
 
 void CChatPanel::Update() {

@@ -74,7 +74,8 @@ public:
     int OnKeyUp(ORVO_UEvent* event) override;
     const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_chatting.xml"); }
     const char* GetName() override { return "gui_chatting"; }
-
+    // Also the full view, which the club screen holds while its chat shows.
+    void TakeBackFrom(ZURIRURI::CWidget window, ZURIRURI::CWidget root) override;
 
     // ---- For other code ----
     void SetPlacementMode(int32_t mode) { m_nPlacement = mode; }

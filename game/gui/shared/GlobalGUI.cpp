@@ -46,6 +46,13 @@ void CGlobalLayer::SetEnabled(bool on) {
     if (on) ResetState();
 }
 
+void CGlobalLayer::TakeBackFrom(ZURIRURI::CWidget window, ZURIRURI::CWidget root) {
+    const char* name = GetName();
+    if (name == nullptr || !gui::Exists(name)) return;
+    ZURIRURI::CWidget own = gui::Widget(name);
+    if (gui::IsWithin(own, window) && !gui::IsWithin(own, root)) root.AddChild(&own);
+}
+
 void CGlobalLayer::BuildLayout(ZURIRURI::CWidget parent) {
     CLayoutRules rules;
     rules.readRenderGroups = false;
@@ -121,6 +128,15 @@ void CGlobalGUI::AttachWindow(ZURIRURI::CWidget parent) {
 
 void CGlobalGUI::DetachWindow(ZURIRURI::CWidget parent) {
     if (m_pRoot != nullptr) parent.RemoveChild(m_pRoot);
+}
+
+void CGlobalGUI::TakeBackFrom(ZURIRURI::CWidget window) {
+    if (m_pRoot == nullptr || !window.IsValid()) return;
+    for (CGlobalLayer* layer : m_pLayers) layer->TakeBackFrom(window, *m_pRoot);
+    if (gui::IsWithin(*m_pRoot, window)) {
+        ZURIRURI::CWidget parent = m_pRoot->GetParent();
+        parent.RemoveChild(m_pRoot);
+    }
 }
 
 void CGlobalGUI::Update() {

@@ -2,10 +2,13 @@
 
 // The global GUI layer: the panels that stand over every screen and live across screen changes
 // and matches. Layer 0 is the chat panel, layer 1 the tips panel. The layer owns both, their
-// resource group "GlobalGUI" with its scheme, and the root window "gui_global_root", which the
-// GUI state hangs under its "gui_root" and the match modes under their own root. The GUI state
-// and the matches offer input to the layer before their screens (tips, then chat; the first
-// panel that consumes an event ends the offer), and run its update every frame.
+// resource group "GlobalGUI" with its scheme, and the root window "gui_global_root", which it
+// lends: the GUI state hangs it under its "gui_root", the match modes under their own root, and
+// a panel's window may stand elsewhere for a while (the chat's full view in the club screen, the
+// tips over a match). Whoever destroys a window that may hold any of them takes them back first
+// (TakeBackFrom): the layer's windows live from start-up to exit, whatever goes around them.
+// The GUI state and the matches offer input to the layer before their screens (tips, then chat;
+// the first panel that consumes an event ends the offer), and run its update every frame.
 //
 // A panel (CGlobalLayer) builds its windows from a layout document in the screens' format
 // (StageLayout.h) without render groups; enabling it shows its root window and the root's
@@ -49,6 +52,9 @@ public:
     virtual void SetParam(int32_t value) { m_nParam = value; }
     virtual const char* GetLayoutFile() { return nullptr; }
     virtual const char* GetName() { return nullptr; }
+    // Every window of the panel that lies under `window` comes home (the panel's window under the
+    // layer's root); a panel that lends others out brings those back too.
+    virtual void TakeBackFrom(ZURIRURI::CWidget window, ZURIRURI::CWidget root);
 
     void SetEnabled(bool on);
     bool IsEnabled() const { return m_bEnabled; }
@@ -83,6 +89,10 @@ public:
     bool LoadResources();
     void AttachWindow(ZURIRURI::CWidget parent);
     void DetachWindow(ZURIRURI::CWidget parent);
+    // Before `window` is destroyed: every window of the layer under it comes home, the panels'
+    // windows under the layer's root and the root under no parent. Nothing for a window that
+    // holds none of them.
+    void TakeBackFrom(ZURIRURI::CWidget window);
     void Update();
     void EnableLayer(int layer, bool on);
     bool IsLayerEnabled(int layer) const;

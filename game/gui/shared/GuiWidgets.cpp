@@ -35,6 +35,13 @@ bool Exists(const std::string& name) {
     return widget::Exists(name);
 }
 
+bool IsWithin(ZURIRURI::CWidget window, ZURIRURI::CWidget ancestor) {
+    if (!window.IsValid() || !ancestor.IsValid()) return false;
+    for (ZURIRURI::CWidget at = window; at.IsValid(); at = at.GetParent())
+        if (at.GetHandle() == ancestor.GetHandle()) return true;
+    return false;
+}
+
 void Show(const std::string& name, bool visible) {
     Show(Widget(name), visible);
 }

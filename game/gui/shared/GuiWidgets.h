@@ -110,6 +110,8 @@ void SetProperty(ZURIRURI::CWidget window, const char* property, const std::stri
 void SetUserData(ZURIRURI::CWidget window, uintptr_t value);
 // The small look of a bar a screen holds, on the track of its direction.
 void SmallScrollbarLook(ZURIRURI::CWidget bar, bool horizontal);
+// Whether the window is `ancestor` or lies under it (false when either is empty).
+bool IsWithin(ZURIRURI::CWidget window, ZURIRURI::CWidget ancestor);
 
 inline void SetTextW(ZURIRURI::CWidget window, const std::u16string& text, bool append = false) {
     window.SetTextW(reinterpret_cast<const unsigned short*>(text.c_str()), append);

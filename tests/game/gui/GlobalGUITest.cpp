@@ -89,6 +89,49 @@ TEST_F(GlobalLayer, TheRootHasOneParentAtATimeAndTheChatLimitsCountDown) {
     EXPECT_EQ(limits.blocks[CChatLimits::BLOCK_WHISPER], 0);
 }
 
+// A window about to go gives back what it holds of the layer: the root lent to it, the tips
+// moved over it, the chat's full view a club screen holds; the windows then outlive it, and a
+// window holding none of them changes nothing.
+TEST_F(GlobalLayer, AWindowThatGoesGivesTheLayersWindowsBackFirst) {
+    ZURIRURI::CWidget root = GlobalGUI()->GetRootWindow();
+    auto parentOf = [](const char* name) {
+        return std::string(ZURIRURI::GetWidget(name).GetParent().IsValid()
+                               ? ZURIRURI::GetWidget(name).GetParent().GetName()
+                               : "-");
+    };
+    struct Case {
+        const char* lent;  // the layer's window the borrower holds
+        const char* home;  // its parent once taken back
+    } cases[] = {
+        {"gui_global_root", "-"}, {"gui_tips", "gui_global_root"}, {"gui_chat_common", "gui_chatting"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lent);
+        ZURIRURI::CWidget borrower("DefaultWindow", "borrower");
+        ZURIRURI::CWidget inner("DefaultWindow", "borrower_inner");
+        borrower.AddChild(&inner);
+        ZURIRURI::CWidget lent = ZURIRURI::GetWidget(c.lent);
+        inner.AddChild(&lent);
+        GlobalGUI()->TakeBackFrom(GUIState()->GetRootWindow());  // holds none of it
+        EXPECT_EQ(parentOf(c.lent), "borrower_inner");
+        GlobalGUI()->TakeBackFrom(borrower);
+        EXPECT_EQ(parentOf(c.lent), c.home);
+        borrower.Destroy();
+        EXPECT_TRUE(ZURIRURI::IsExistentWidget(c.lent));
+        GlobalGUI()->AttachWindow(GUIState()->GetRootWindow());
+    }
+    // The screens' root gives everything back at once; what already stands at home stays.
+    ZURIRURI::CWidget common = ZURIRURI::GetWidget("gui_chat_common");
+    ZURIRURI::GetWidget("gui_roomlist").AddChild(&common);
+    const unsigned children = ZURIRURI::GetWidget("gui_chatting").GetChildCount();
+    GlobalGUI()->TakeBackFrom(GUIState()->GetRootWindow());
+    EXPECT_EQ(parentOf("gui_chat_common"), "gui_chatting");
+    EXPECT_EQ(ZURIRURI::GetWidget("gui_chatting").GetChildCount(), children + 1);
+    EXPECT_EQ(parentOf("gui_chatting"), "gui_global_root");
+    EXPECT_EQ(parentOf("gui_global_root"), "-");
+    EXPECT_EQ(root.GetChildCount(), 2u);
+    GlobalGUI()->AttachWindow(GUIState()->GetRootWindow());
+}
+
 TEST(LayoutRules, PanelsLeaveTheTallEditBoxesWithoutRiseOnClick) {
     CLayoutRules screen, panel;
     panel.riseOnClickForTallEditboxes = false;
