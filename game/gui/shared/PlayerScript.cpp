@@ -28,6 +28,7 @@ constexpr CCommand kCommands[] = {
     {"doubleclick", EScriptOp::DoubleClick, CCommand::WINDOW_POINT},
     {"key", EScriptOp::Key, CCommand::KEY},
     {"type", EScriptOp::Type, CCommand::WINDOW_TEXT},
+    {"stroke", EScriptOp::Stroke, CCommand::TEXT},
     {"press", EScriptOp::Press, CCommand::PRESS},
     {"hold", EScriptOp::Hold, CCommand::KEY_FRAMES},
     {"move", EScriptOp::Move, CCommand::POINT},
@@ -83,6 +84,18 @@ const CCommand* Find(const CCommand* table, size_t count, const std::string& wor
 }
 
 }  // namespace
+
+int32_t CPlayerScript::KeyOfCharacter(char character) {
+    // The rows of a US keyboard from their first scan code.
+    static const struct {
+        const char* keys;
+        int32_t first;
+    } kRows[] = {{"1234567890", 2}, {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}, {" ", 57}};
+    for (const auto& row : kRows)
+        for (int32_t i = 0; row.keys[i] != '\0'; ++i)
+            if (row.keys[i] == character) return row.first + i;
+    return 0;
+}
 
 bool CPlayerScript::Refuse(int32_t line, const std::string& why) {
     m_Steps.clear();
@@ -160,6 +173,12 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             break;
         case CCommand::TEXT:
             step.m_strText = line.substr(at);
+            if (command->op != EScriptOp::Stroke) break;
+            if (step.m_strText.empty()) return Refuse(number, "the keys to strike are missing");
+            for (char c : step.m_strText)
+                if (KeyOfCharacter(c) == 0)
+                    return Refuse(number,
+                                  std::string("no key types \"") + c + "\" (digits, small letters, blanks)");
             break;
         case CCommand::WINDOW_POINT:
             step.m_strWindow = NextWord(line, at);
@@ -239,7 +258,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait play " + std::to_string(step.m_nNumber);
         case EScriptOp::Click:
         case EScriptOp::DoubleClick: {
-            std::string text = (step.m_eOp == EScriptOp::Click ? "click " : "doubleclick ") + step.m_strWindow;
+            std::string text =
+                (step.m_eOp == EScriptOp::Click ? "click " : "doubleclick ") + step.m_strWindow;
             const char* unit = step.m_bPercent ? "%" : "";
             if (step.m_bPoint)
                 text += " " + std::to_string(step.m_nX) + unit + " " + std::to_string(step.m_nY) + unit;
@@ -249,6 +269,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "key " + std::to_string(step.m_nNumber);
         case EScriptOp::Type:
             return "type " + step.m_strWindow;
+        case EScriptOp::Stroke:
+            return "stroke";
         case EScriptOp::Press:
             return "press " + std::to_string(step.m_nX) + " " + std::to_string(step.m_nY) +
                    (step.m_nButton == 1 ? " right " : " left ") + std::to_string(step.m_nFrames);

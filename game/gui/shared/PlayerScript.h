@@ -23,6 +23,10 @@
 //                          Right, Tab, Space, Backspace, or a scan code from 1 to 255
 //   type <window> <text>   a click on the window to give it the focus, then the rest of the line
 //                          typed into it
+//   stroke <text>          the keys of the text (digits, small letters, blanks) struck one after
+//                          the other as a hand types on a US keyboard: each key's press, the
+//                          character it types (SDL's text input), its release; the keys and the
+//                          characters go wherever the game takes them, no window is clicked
 //   press <x> <y> [left|right] [<n>]
 //                          a mouse button (left unless named) pressed with the pointer at x, y
 //                          (pixels of the game window), held for n frames (1 unless given),
@@ -56,6 +60,7 @@ enum class EScriptOp {
     DoubleClick,
     Key,
     Type,
+    Stroke,
     Press,
     Hold,
     Move,
@@ -105,6 +110,9 @@ public:
 
     // The scan code of a key's name or number; 0 for none.
     static int32_t KeyCode(const std::string& word);
+    // The scan code of the key that types a character on a US keyboard (a digit, a small
+    // letter, a blank); 0 for none.
+    static int32_t KeyOfCharacter(char character);
     // The step as the script says it, for the runner's reports.
     static std::string Describe(const CScriptStep& step);
 

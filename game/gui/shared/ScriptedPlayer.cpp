@@ -474,6 +474,21 @@ private:
         return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
     }
 
+    // Each key of the text in a frame of its own: its press, its character, its release.
+    EOutcome Stroke(const CScriptStep& step, std::string& why) {
+        if (!InMatch() && WaitFor(InputBlocked(), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        std::vector<CInputMoment> moments;
+        int32_t frame = 0;
+        for (char c : step.m_strText) {
+            const int32_t code = CPlayerScript::KeyOfCharacter(c);
+            moments.push_back(Key(frame, code, true));
+            moments.push_back(Text(frame, std::string(1, c)));
+            moments.push_back(Key(frame, code, false));
+            ++frame;
+        }
+        return StartAction(std::move(moments), why);
+    }
+
     // The focusing click, and the text typed at once behind it; "@<window>" types what that
     // window shows, as a player copies a code off the screen.
     EOutcome Type(const CScriptStep& step, std::string& why) {
@@ -569,6 +584,8 @@ private:
                 return KeyStroke(step, why);
             case EScriptOp::Type:
                 return Type(step, why);
+            case EScriptOp::Stroke:
+                return Stroke(step, why);
             case EScriptOp::Press:
                 return Press(step, why);
             case EScriptOp::Hold:
@@ -590,7 +607,8 @@ private:
                 // Told first, so that whoever times the script up to its text can leave out
                 // what the script itself waited.
                 if (CInputAction::HeldBackMilliseconds() > 0.0)
-                    platform::Printf("script: clicks held back %.0f ms\n", CInputAction::HeldBackMilliseconds());
+                    platform::Printf("script: clicks held back %.0f ms\n",
+                                     CInputAction::HeldBackMilliseconds());
                 platform::Printf("script: %s\n", step.m_strText.c_str());
                 return EOutcome::Done;
             case EScriptOp::Quit:

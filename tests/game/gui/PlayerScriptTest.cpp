@@ -27,6 +27,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "key Escape\n"
                     "key 156\n"
                     "type gui_character_name_input_text  Kim  Lee \n"
+                    "stroke 2 go\n"
                     "frames 5\n"
                     "screenshot\n"
                     "print at the menu\n"
@@ -52,10 +53,11 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::Key, 12, 1, "", ""},
         {EScriptOp::Key, 13, 156, "", ""},
         {EScriptOp::Type, 14, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Frames, 15, 5, "", ""},
-        {EScriptOp::Screenshot, 16, 0, "", ""},
-        {EScriptOp::Print, 17, 0, "", "at the menu"},
-        {EScriptOp::Quit, 18, 0, "", ""},
+        {EScriptOp::Stroke, 15, 0, "", "2 go"},
+        {EScriptOp::Frames, 16, 5, "", ""},
+        {EScriptOp::Screenshot, 17, 0, "", ""},
+        {EScriptOp::Print, 18, 0, "", "at the menu"},
+        {EScriptOp::Quit, 19, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -72,15 +74,16 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
 // The pointer's and the keys' steps with their points, buttons and frames.
 TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
     CPlayerScript script;
-    ASSERT_TRUE(script.Read("click gui_a 3 4\n"
-                            "doubleclick gui_b\n"
-                            "click gui_c 66% 100%\n"
-                            "press 400 300\n"
-                            "press 10 20 right\n"
-                            "press 10 20 left 30\n"
-                            "press 0 16383 12\n"
-                            "hold Space 90\n"
-                            "move 640 480\n"))
+    ASSERT_TRUE(
+        script.Read("click gui_a 3 4\n"
+                    "doubleclick gui_b\n"
+                    "click gui_c 66% 100%\n"
+                    "press 400 300\n"
+                    "press 10 20 right\n"
+                    "press 10 20 left 30\n"
+                    "press 0 16383 12\n"
+                    "hold Space 90\n"
+                    "move 640 480\n"))
         << script.Error();
     struct Expected {
         EScriptOp op;
@@ -122,6 +125,12 @@ TEST(PlayerScript, KnowsTheKeysByNameAndScanCode) {
         {"Space", 57}, {"Backspace", 14}, {"255", 255},      {"escape", 0},
         {"0", 0},      {"256", 0},        {"-1", 0},         {"", 0}};
     for (const auto& [name, code] : keys) EXPECT_EQ(CPlayerScript::KeyCode(name), code) << name;
+    // The keys a hand strikes for a character, the rows of a US keyboard.
+    const std::pair<char, int32_t> typed[] = {{'1', 2},  {'9', 10}, {'0', 11}, {'q', 16}, {'p', 25},
+                                              {'a', 30}, {'l', 38}, {'z', 44}, {'m', 50}, {' ', 57},
+                                              {'A', 0},  {'-', 0},  {'\n', 0}, {'\0', 0}};
+    for (const auto& [character, code] : typed)
+        EXPECT_EQ(CPlayerScript::KeyOfCharacter(character), code) << int(character);
 }
 
 // Each bad line refuses the whole script, with its number and why.
@@ -154,6 +163,8 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"move 1 2 3", "line 1: more than the step takes: \"3\""},
         {"type", "line 1: a window name is missing"},
         {"key F13", "line 1: no such key"},
+        {"stroke", "line 1: the keys to strike are missing"},
+        {"stroke Hi", "line 1: no key types \"H\" (digits, small letters, blanks)"},
         {"frames 0", "line 1: a number from 1 to 1000000 is missing"},
         {"limit 1000001", "line 1: a number from 1 to 1000000 is missing"},
         {"frames 99999999999999999999", "line 1: a number from 1 to 1000000 is missing"},
