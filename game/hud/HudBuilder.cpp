@@ -32,6 +32,8 @@
 namespace {
 
 CHudBuilder g_Builder;
+
+const char* const kChatInputNames[] = {"gui_chat_input", "gui_chat_yelling_input"};
 CHudActorOverlays g_Overlays;
 
 void Store(CMatchMode& mode, const CHudSet& hud) {
@@ -193,6 +195,11 @@ void CHudBuilder::OpenChat(bool enabled) {
     m_bChatAttached = true;
     m_nScreensPlacement = chat->GetPlacementMode();
     m_bScreensChat = GlobalGUI()->IsLayerEnabled(CGlobalGUI::LAYER_CHAT);
+    // What the screens' line held waits for them; the match's line starts empty.
+    for (int i = 0; i < kChatInputs; ++i) {
+        m_ScreensInputs[i] = gui::Text(kChatInputNames[i]);
+        gui::SetText(kChatInputNames[i], u"");
+    }
     chat->SetPlacementMode(2);
     GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, enabled);
     chat->ClearOutputs();
@@ -203,10 +210,13 @@ void CHudBuilder::CloseChat() {
     m_bChatAttached = false;
     CChatPanel* chat = GlobalChat();
     if (chat == nullptr || !ZURIRURI::IsInitialized()) return;
+    chat->CloseInput();
     GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, false);
     chat->ClearOutputs();
-    if (gui::Exists("gui_root")) GlobalGUI()->DetachWindow(gui::Widget("gui_root"));
-    // The screen the match was left from finds its chat as it left it.
+    if (gui::Exists("gui_root")) GlobalGUI()->TakeBackFrom(gui::Widget("gui_root"));
+    // The screen the match was left from finds its chat as it left it: nothing typed in the
+    // match (a line the whistle put away unsent) goes with it.
+    for (int i = 0; i < kChatInputs; ++i) gui::SetText(kChatInputNames[i], m_ScreensInputs[i]);
     chat->SetPlacementMode(m_nScreensPlacement);
     GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, m_bScreensChat);
 }
@@ -230,6 +240,7 @@ void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
 void CHudBuilder::OnFrame(CMatchMode& mode) {
     // The global layers' frame: the chat's view and limits, the tips' delay.
     if (GlobalGUI() != nullptr) GlobalGUI()->Update();
+    if (m_pChatHooks != nullptr) m_pChatHooks->Step();
     ChatBubbles().RemoveExpired();
     ShowPracticeGoals(mode);
 }
@@ -295,6 +306,10 @@ void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {
 }
 
 void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
+    // The whistle puts the chat line away (the end phase runs no view update of its own) and
+    // drops a short message still held back.
+    if (m_bChatAttached && GlobalChat() != nullptr && ZURIRURI::IsInitialized()) GlobalChat()->CloseInput();
+    if (m_pChatHooks != nullptr) m_pChatHooks->DropQuickMessage();
     if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.Panels().m_Panels[1].m_pPanel))
         items->EnableButton(false);
     if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.Panels().m_Panels[0].m_pPanel)) {

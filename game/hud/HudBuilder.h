@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "hud/MatchChatHooks.h"
 #include "match/MatchGui.h"
@@ -80,8 +81,8 @@ public:
 
 private:
     // The chat layer in the match's "gui_root", placed for a match (enabled unless a replay of
-    // the normal game plays), its lines cleared; and out again at the release, placed and shown
-    // as the screens had it.
+    // the normal game plays), its lines cleared, its input empty; and out again at the release,
+    // its line put away, placed, shown and holding what the screens' line held.
     void OpenChat(bool enabled);
     void CloseChat();
     // The practice panel counts the practice's goals.
@@ -95,6 +96,9 @@ private:
     bool m_bChatAttached = false;
     int32_t m_nScreensPlacement = 4;
     bool m_bScreensChat = false;
+    // The normal and the yelling input as the screens left them.
+    static constexpr int kChatInputs = 2;
+    std::u16string m_ScreensInputs[kChatInputs];
 };
 
 // The program's builder, installed for the modes (with the tutorial book the GUI state opens

@@ -40,7 +40,7 @@ bool CMatchChatHooks::OfferKeyUp(int32_t layer, ORVO_UEvent* event) {
     if (panel->OnKeyUp(event) == 0) return false;
     const uint8_t key = event->key.scan_code;
     if (chat == nullptr || wasOpen || (key != kKeyReturn && key != kKeyPadEnter)) return true;
-    if (gui::CurrentLobbyId() == gui::kEventLobby) return true;
+    if (gui::CurrentLobbyId() == gui::kEventLobby || m_Mode.Clock().m_MatchPhase == PHASE_ENDED) return true;
     chat->SetInputOpen(true);
     return false;
 }
@@ -64,10 +64,21 @@ bool CMatchChatHooks::FillRecipients(uint32_t ids[6]) const {
 }
 
 void CMatchChatHooks::SendQuickMessage(const std::u16string& text) {
+    if (text.empty()) return;
+    m_strHeldBack = Send(text) ? std::u16string() : text;
+}
+
+void CMatchChatHooks::Step() {
+    if (!m_strHeldBack.empty() && Send(m_strHeldBack)) m_strHeldBack.clear();
+}
+
+bool CMatchChatHooks::Send(const std::u16string& text) {
     CChatPanel* chat = GlobalChat();
     uint32_t ids[6];
-    if (chat == nullptr || text.empty() || !FillRecipients(ids)) return;
-    chat->SendChat(CChatPanel::TYPE_SHORT_MESSAGE, text, uint8_t((text.size() + 1) * 2), ids);
+    if (chat == nullptr || !FillRecipients(ids)) return true;
+    const int32_t result =
+        chat->SendChat(CChatPanel::TYPE_SHORT_MESSAGE, text, uint8_t((text.size() + 1) * 2), ids);
+    return result != CChatPanel::SEND_COOLDOWN;
 }
 
 // ---- The match's keys ----

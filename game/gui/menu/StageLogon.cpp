@@ -42,8 +42,9 @@ std::vector<std::string> CStageLogon::HandlerNames() {
 void CStageLogon::OnCreate() {
     CStageBase::OnCreate();
     // The exit question waits until it is asked; a layout shows every window it holds. (When
-    // the screens are made again after a match, the log-on's layout is not loaded.)
-    gui::Show(kQuestion, false);
+    // the screens are made again after a match, the log-on's layout is not loaded, and there is
+    // no question to hide.)
+    if (gui::Exists(kQuestion)) gui::Show(kQuestion, false);
     m_bEntered = false;
     m_bChannelReady = false;
     int32_t version[4] = {};

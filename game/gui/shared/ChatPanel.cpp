@@ -313,16 +313,20 @@ void CChatPanel::Update() {
         StepFunctionMenu();
         StepGameFade();
     }
-    if (m_bInputOpen != m_bAppliedInputOpen) {
-        m_bAppliedInputOpen = m_bInputOpen;
-        gui::Show("gui_chat_common", m_bInputOpen);
-        gui::Show("gui_chat_game", !m_bInputOpen);
-        ZURIRURI::CMultiLineEditboxWidget output = gui::Widget("gui_chat_output");
-        output.SetScrollbarStatus(ZURIRURI::EAutoObjStatus(2), false);
-        output.SetUpdated(true, false);
-        output.ClearSelection();
-    }
+    ApplyInputView();
     m_bToggleArmed = true;
+}
+
+void CChatPanel::ApplyInputView() {
+    if (m_bInputOpen == m_bAppliedInputOpen) return;
+    m_bAppliedInputOpen = m_bInputOpen;
+    // The view that goes out of sight takes its input's keyboard with it.
+    gui::Show("gui_chat_common", m_bInputOpen);
+    gui::Show("gui_chat_game", !m_bInputOpen);
+    ZURIRURI::CMultiLineEditboxWidget output = gui::Widget("gui_chat_output");
+    output.SetScrollbarStatus(ZURIRURI::EAutoObjStatus(2), false);
+    output.SetUpdated(true, false);
+    output.ClearSelection();
 }
 
 void CChatPanel::StepModeAndFocus() {
@@ -544,6 +548,12 @@ void CChatPanel::SetInputOpen(bool open) {
     m_bInputOpen = open;
     m_bFocusInput = open;
     m_bToggleArmed = false;
+}
+
+void CChatPanel::CloseInput() {
+    if (m_nPlacement != 2) return;
+    m_bInputOpen = m_bFocusInput = false;
+    ApplyInputView();
 }
 
 int32_t CChatPanel::GetHoveredEmotion() const {
@@ -773,12 +783,17 @@ std::u16string CChatPanel::ActiveInputName() const {
 int CChatPanel::OnKeyUp(ORVO_UEvent* event) {
     const int key = event != nullptr ? event->key.scan_code : 0;
     const bool enter = key == kKeyReturn || key == kKeyPadEnter;
+    // In a match Escape puts an open line away, wherever the keyboard is (a click on the pitch
+    // or a panel may have taken it), so that it never stays over the match.
+    if (key == kKeyEscape && m_nPlacement == 2 && m_bInputOpen) {
+        gui::Widget("gui_chat_output").Rise();
+        CloseInput();
+        return 0;
+    }
     const std::u16string active = m_bInputOpen ? ActiveInputName() : u"";
     if (!active.empty()) {
         if (key == kKeyEscape) {
             gui::Widget("gui_chat_output").Rise();
-            // In a match Escape puts the line away, as a second Enter does.
-            if (m_nPlacement == 2) SetInputOpen(false);
         } else if (enter) {
             if (active == u"gui_chat_friend_name")
                 m_bFocusInput = true;

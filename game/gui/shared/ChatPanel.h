@@ -11,7 +11,8 @@
 // match, 3 club, 4 after construction); enabling the layer resets the panel for it. The view
 // update compares every wanted state with its applied copy and touches the GUI only on a
 // change. In a match the panel starts compact (the fading in-match output); Enter opens the
-// full view with the input, sending, Enter on an empty input or Escape closes it.
+// full view with the input, sending, Enter on an empty input or Escape closes it. The input
+// takes the keyboard only while its view is shown: a view that goes out of sight gives it up.
 //
 // Sending (ChatSend.cpp) reads the typed-command words of "Export/ChatCmd.xml", turns emotion
 // tokens into their characters, checks the allowed channels, the cooldown and the block
@@ -82,6 +83,9 @@ public:
     int32_t GetPlacementMode() const { return m_nPlacement; }
     void SetWhisperTarget(const std::u16string& name);
     void SetInputOpen(bool open);
+    // In a match (placement 2): the line put away at once, its view hidden with its keyboard,
+    // also where no view update follows (the match's end, Escape); elsewhere nothing.
+    void CloseInput();
     // The input line takes the keyboard at the next update (the screens' Enter key).
     void RequestInputFocus() { m_bFocusInput = true; }
     // -1 when no emotion is hovered, else its number from 1.
@@ -185,6 +189,8 @@ private:
     void StepYells();
     void StepFunctionMenu();
     void StepGameFade();
+    // The full view or the compact one, as the input is wanted open or not (on a change only).
+    void ApplyInputView();
     void EnterYellMode();
     void LeaveYellMode();
     void CloseMenus(bool chatModeList, bool partnerList, bool options, bool emotions);

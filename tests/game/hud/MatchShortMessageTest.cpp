@@ -282,4 +282,85 @@ TEST_F(MatchShortMessages, ReturnOpensTheChatLineWhoseKeysStayOffTheMatchAndRetu
     Hud_Builder().Build(*m_pMode);
 }
 
+// Keys go to one place: the line takes them only while its view is shown (a closed line has
+// given up the keyboard), a short message struck while the cooldown of a sent line runs goes
+// out once it ends (the last one struck), Escape puts an open line away wherever the keyboard
+// went, the whistle puts it away and Return opens none after it, and the screens get back the
+// line they left, not the match's.
+TEST_F(MatchShortMessages, TheLineTakesTheKeysOnlyWhileOpenAndTheWhistlePutsItAway) {
+    CChatPanel* chat = GlobalChat();
+    ASSERT_NE(chat, nullptr);
+    CMatchPanels& panels = m_pMode->Panels();
+    auto keyUp = [&panels](uint8_t code) {
+        ORVO_UEvent event = {};
+        event.key.scan_code = code;
+        panels.OnKeyboardKeyUp(&event);
+    };
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) Hud_Builder().OnFrame(*m_pMode);
+    };
+    auto open = [&] {
+        frames(2);
+        keyUp(CMatchChatHooks::kKeyReturn);
+        frames(2);
+    };
+    // Sent, the line is hidden and has given up the keyboard.
+    open();
+    ASSERT_TRUE(panels.GuiHooks().IsChatInputOpen());
+    m_Port.sent.clear();
+    GlobalGUI()->GetChatLimits().cooldown = 0;
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"nice pass");
+    keyUp(CMatchChatHooks::kKeyReturn);
+    frames(1);
+    EXPECT_FALSE(gui::Widget("gui_chat_input").IsActive());
+    ASSERT_EQ(Sent(0x303A).size(), 1u);
+    // Two short messages struck in the line's cooldown: the last goes once it is over, once.
+    m_Port.sent.clear();
+    for (int32_t n : {1, 2}) {
+        m_Keys.m_Triggers = {{n + 1, 1}};
+        m_pMode->Controls().ReadQuickMessages();
+    }
+    m_Keys.m_Triggers.clear();
+    EXPECT_TRUE(Sent(0x303A).empty()) << "held back by the cooldown";
+    frames(61);  // a line's cooldown: 60 frames
+    const std::vector<KOGSent> sent = Sent(0x303A);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(Holds(sent[0].body, Utf16Bytes(ShortMessages_Default(2))));
+    // Escape puts the line away also when a click elsewhere took the keyboard from it.
+    open();
+    ASSERT_TRUE(chat->m_bInputOpen);
+    gui::Widget("gui_chat_game").Rise();
+    keyUp(1);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    EXPECT_FALSE(Shown("gui_chat_common"));
+    // The whistle with the line open and typed into: put away at once, though the end phase
+    // runs no frame of the chat; Return then opens none, and a short message held back goes.
+    open();
+    ASSERT_TRUE(panels.GuiHooks().IsChatInputOpen());
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"typed at the whistle");
+    GlobalGUI()->GetChatLimits().cooldown = 10;
+    m_Keys.m_Triggers = {{4, 1}};
+    m_pMode->Controls().ReadQuickMessages();
+    m_Keys.m_Triggers.clear();
+    m_Port.sent.clear();
+    m_pMode->EndMatch(END_RESULT);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    EXPECT_FALSE(Shown("gui_chat_common"));
+    EXPECT_FALSE(gui::Widget("gui_chat_input").IsActive());
+    keyUp(CMatchChatHooks::kKeyReturn);
+    frames(20);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    EXPECT_TRUE(Sent(0x303A).empty()) << "the whistle dropped the held-back message";
+    // Out of the match the screens' line holds what they left in it.
+    Hud_Builder().Release(*m_pMode);
+    EXPECT_EQ(gui::TextW(gui::Widget("gui_chat_input")), u"");
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"left on the room list");
+    Hud_Builder().Build(*m_pMode);
+    EXPECT_EQ(gui::TextW(gui::Widget("gui_chat_input")), u"") << "the match's line starts empty";
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"typed in the match");
+    Hud_Builder().Release(*m_pMode);
+    EXPECT_EQ(gui::TextW(gui::Widget("gui_chat_input")), u"left on the room list");
+    Hud_Builder().Build(*m_pMode);
+}
+
 }  // namespace
