@@ -163,9 +163,15 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 187; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 205; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
+    // The chat of the room, the match and the room list: each line came back (the script waited
+    // for it), the line open as the match ran out was put away by the whistle, and nothing typed
+    // in it is in the room's line after the match.
+    EXPECT_TRUE(Printed("script: the whistle put the chat line away\n")) << Output();
+    EXPECT_EQ(scriptedpictures::SheetOf(Output(), "back in the room")["gui_chat_input"].text, "-");
+    EXPECT_EQ(Output().find("that the layout lacks"), std::string::npos) << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
