@@ -370,10 +370,14 @@ void CGUIState::ExecCB() {
     if (GameSystem() != nullptr && GameSystem()->m_KeyboardTrigger[kF5] == 2) ToggleCartoonRendering();
     ShowLostConnectionNotice();
     ScrollClouds();
-    if (GAMECLIENT != nullptr && GAMECLIENT->m_PendingRequests != 0)
+    // A pending item request keeps the screens waiting, until it is told as stalled.
+    const bool itemPending = GAMECLIENT != nullptr && GAMECLIENT->m_PendingRequests != 0;
+    if (itemPending && !m_WaitWatch.HasTold())
         m_nOverlayMask |= kItemPending;
     else
         m_nOverlayMask &= ~kItemPending;
+    if (m_WaitWatch.Step(itemPending || (m_nOverlayMask & (kWaitAnswer | kWaitSecond)) != 0))
+        ShowMessage(CWaitWatch::StallText(), gui::MessageFont());
     if (m_bCloseTutorial) CloseTutorial();
     if (m_pTutorial != nullptr) m_pTutorial->Update();
     for (CSlot& slot : m_Slots)

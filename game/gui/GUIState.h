@@ -20,7 +20,10 @@
 // Overlay mask bits: 0x1 an answer is awaited; 0x2 a club, shop or item answer is awaited; 0x4
 // GUI camera 0 animates; 0x8 an item request of the network client is pending; 0x10 to 0x10000
 // the open overlays (StageTable.h); 0x1000000 camera 0 is at rest; bits 20 to 28 the menu's
-// parts (the screens'). Entering the state clears the low 17 bits.
+// parts (the screens'). Entering the state clears the low 17 bits. A wait (bits 0x1, 0x2 or a
+// pending item request) held past the stall bound is told to the player with the message box,
+// which gives the screens back (gui/shared/RequestWait.h); a pending item request then keeps
+// its bit off until it ends.
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +36,7 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/StageTable.h"
 #include "gui/shared/GuiStateView.h"
+#include "gui/shared/RequestWait.h"
 #include "kernel/handler.h"
 #include "kernel/state.h"
 
@@ -256,6 +260,8 @@ private:
     int m_nImeUsers = 0;
     std::unique_ptr<CStageBase> m_pTutorial;
     bool m_bCloseTutorial = false;
+    // How long the screens have waited for an answer.
+    CWaitWatch m_WaitWatch;
     int m_nLoadStep = -1;
     bool m_bFade = false;
     float m_fFadeAlpha = 1.0f;

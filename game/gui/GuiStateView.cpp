@@ -44,6 +44,15 @@ void GUIState_AwaitSecondAnswer() {
     if (CGUIState* state = GUIState()) state->m_nOverlayMask |= CGUIState::kWaitSecond;
 }
 
+void GUIState_ShowWaiting(bool waiting) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    if (waiting)
+        state->m_nOverlayMask |= CGUIState::kWaitAnswer;
+    else
+        state->EndWait();
+}
+
 bool GUIState_IsStageShown(int32_t id) {
     return GUIState() != nullptr && GUIState()->IsStageShown(id);
 }

@@ -30,7 +30,8 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr uint32_t kWaitJoin = CGUIState::kWaitSecond;
+// The mission records the practice prompt waits for.
+constexpr uint32_t kWaitRecords = CGUIState::kWaitSecond;
 constexpr uint32_t kOptionOpen = 0x10;
 constexpr uint32_t kListMaskBits = 0x200000 | 0x4000000 | 0x8000000;
 constexpr uint32_t kArrivalMaskBits = 0xdf00000;
@@ -196,7 +197,7 @@ void CStageRoomlist::OnEnter(int argument) {
     switch (argument) {
         case STATE_FROM_LOBBY:
             if (IsEventChannel()) m_nEventCountdown = -1;
-            m_bJoining = false;
+            m_RoomRequest.End();
             [[fallthrough]];
         case STATE_FROM_CLOTH:
         case 3:
@@ -229,7 +230,7 @@ void CStageRoomlist::OnEnter(int argument) {
             ShowWidgetChildren(OrvoString("gui_roomlist"), false);
             ShowEventPicture();
             m_nRefreshCountdown = 0;
-            m_bJoining = false;
+            m_RoomRequest.End();
             break;
         case STATE_CREATE_OPENING:
             EnterCreate();
@@ -314,7 +315,7 @@ void CStageRoomlist::EnterList() {
     const int32_t edition = Edition();
     if ((edition == 1 || edition == 2 || edition == 4) && GAMECLIENT != nullptr && SYSTEMINFO != nullptr) {
         GAMECLIENT->SendGetMissionRecord(uint32_t(SYSTEMINFO->GetLocalCharacterId()));
-        if (state != nullptr) state->m_nOverlayMask |= kWaitJoin;
+        if (state != nullptr) state->m_nOverlayMask |= kWaitRecords;
     }
     if (SYSTEMINFO != nullptr && SYSTEMINFO->m_CoopNoticePending && channel.type == 2) {
         SYSTEMINFO->m_CoopNoticePending = false;
@@ -393,7 +394,7 @@ void CStageRoomlist::SetupLabels(uint32_t channelType) {
     m_nPageCount = 0;
     m_nRefreshCountdown = 0;
     m_bPageRequestAllowed = true;
-    m_bJoining = false;
+    m_RoomRequest.End();
     const bool several = m_LabelModes[1] != kNoTab;
     gui::Show("gui_roomlist_create_mode_left", several);
     gui::Show("gui_roomlist_create_mode_right", several);
@@ -571,7 +572,7 @@ void CStageRoomlist::JoinRoom() {
     CGUIState* state = GUIState();
     const int32_t invite = state != nullptr ? state->m_nInviteSerial : -1;
     ORVO_Print("---GetInviteSerial%d", invite);
-    if (invite != -1 || m_bJoining) return;
+    if (invite != -1) return;
     const std::u16string password = gui::Text("gui_roomlist_pw_text");
     int32_t room = 0;
     if (FindRoom(m_nSelectedRoom) != nullptr)
@@ -579,9 +580,8 @@ void CStageRoomlist::JoinRoom() {
     else if (m_nTypedRoom != 0)
         room = m_nTypedRoom;
     if (room != 0) {
+        if (!m_RoomRequest.Begin()) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinRoom(uint16_t(room), password.c_str());
-        if (state != nullptr) state->m_nOverlayMask |= kWaitJoin;
-        m_bJoining = true;
         ORVO_Print("CStageRoomlist::JoinRoom\n");
         ORVO_Print("m_isJoiningRoom = true\n");
     }
@@ -592,7 +592,7 @@ void CStageRoomlist::JoinRoom() {
 void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     CGUIState* state = GUIState();
     if (state == nullptr) return;
-    state->m_nOverlayMask &= ~kWaitJoin;
+    m_RoomRequest.End();
     ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
     auto enterRoom = [state] {
         state->ChangeStage(STAGE_ROOM, CStageRoom::STATE_ENTERING);
@@ -624,13 +624,12 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     }
     ShowWidgetChildren(OrvoString("gui_room"), false);
     SetModeType(MODE_NORMAL);
-    m_bJoining = false;
     ORVO_Print("m_isJoiningRoom = false\n");
 }
 
 void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
     CGUIState* state = GUIState();
-    if (state != nullptr) state->m_nOverlayMask &= ~kWaitJoin;
+    m_RoomRequest.End();
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
     } else {
@@ -660,7 +659,6 @@ void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
     }
     if (state != nullptr) state->m_nInviteSerial = -1;
     ORVO_Print("---SetInviteSerial%d", -1);
-    m_bJoining = false;
     ORVO_Print("CStageRoomlist::OnMSG_Room_JoinFailed,frameIndex:%d\n", FrameIndex());
     ORVO_Print("m_isJoiningRoom = false\n");
 }

@@ -24,6 +24,7 @@
 #include "Math/OrvoMat4.h"
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/GuiStateView.h"
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -122,7 +123,7 @@ public:
     int32_t GetPageCount() const { return m_nPageCount; }
     int32_t GetSelectedRoom() const { return m_nSelectedRoom; }
     int32_t GetTypedRoom() const { return m_nTypedRoom; }
-    bool IsJoining() const { return m_bJoining; }
+    bool IsJoining() const { return m_RoomRequest.IsWaiting(); }
     bool IsPageRequestAllowed() const { return m_bPageRequestAllowed; }
     int32_t GetRefreshCountdown() const { return m_nRefreshCountdown; }
     int32_t GetLabelMode(int tab) const { return m_LabelModes[tab]; }
@@ -212,7 +213,8 @@ private:
     bool m_bPageRequestAllowed = true;
     bool m_bPracticePrompt = false;
     OrvoMat4 m_SavedCamera;
-    bool m_bJoining = false;
+    // The room made, joined or quick-joined that the server has yet to answer (one at a time).
+    CRequestWait m_RoomRequest;
     int32_t m_RowRooms[kRows] = {};
     bool m_bCreatePasswordBox = false;
     int32_t m_LabelModes[kTabs] = {kNoTab, kNoTab, kNoTab, kNoTab, kNoTab, kNoTab};

@@ -26,7 +26,8 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr uint32_t kWaitJoin = CGUIState::kWaitSecond;
+// The mission records the practice prompt waits for.
+constexpr uint32_t kWaitRecords = CGUIState::kWaitSecond;
 constexpr uint32_t kPromptBit = 0x8;
 constexpr size_t kFirstStatistic = 116;
 constexpr int kRandomMapList = 1;
@@ -293,6 +294,8 @@ void CStageRoomlist::CreateRoom() {
     const std::u16string password = gui::Text("gui_roomlist_create_pw_text");
     // The box asks for a password: a room is not made passworded without one.
     if (ticked && password.empty()) return;
+    // One room at a time: a second click while the server has not answered sends nothing.
+    if (!m_RoomRequest.Begin()) return;
     if (GAMECLIENT != nullptr)
         GAMECLIENT->CreateRoom(name.c_str(), ticked ? password.c_str() : nullptr, limit,
                                uint16_t(m_nCreateMap), uint16_t(mode));
@@ -402,20 +405,18 @@ bool CStageRoomlist::OnQuickStart(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     ORVO_Print("CStageRoomlist::MBU_quickstart,frameIndex:%d\n",
                GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
-    if (m_bJoining) return true;
+    if (!m_RoomRequest.Begin()) return true;
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NORMAL;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendQuickJoin(uint16_t(m_nFilter));
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= kWaitJoin;
-    m_bJoining = true;
     ORVO_Print("m_isJoiningRoom = true\n");
     return true;
 }
 
 void CStageRoomlist::StepEventChannel() {
     if (m_nEventCountdown == -1) {
-        if (!m_bJoining) {
+        // The screen's own request: the channel's rooms are joined without the player's click.
+        if (m_RoomRequest.Begin(false)) {
             if (GAMECLIENT != nullptr) GAMECLIENT->SendQuickJoin(uint16_t(m_nFilter));
-            m_bJoining = true;
             m_nEventCountdown = -2;
         }
     } else if (m_nEventCountdown > 0) {
@@ -436,7 +437,7 @@ void CStageRoomlist::StepEventChannel() {
 // ---- The practice prompt ----
 
 void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~kWaitJoin;
+    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~kWaitRecords;
     uint32_t n = 0;
     for (uint32_t i = 0; i < count && records != nullptr; ++i) {
         const uint32_t mission = Block_ReadU32(records, 20 * size_t(i) + 4);

@@ -41,6 +41,9 @@ int32_t GUIState_CurrentMainStage();
 uint32_t GUIState_OverlayMask();
 // Sets the overlay mask's bit of an awaited club, shop or item answer.
 void GUIState_AwaitSecondAnswer();
+// The screens wait for a server's answer under the waiting indicator (overlay bit 0), or no
+// longer.
+void GUIState_ShowWaiting(bool waiting);
 bool GUIState_IsStageShown(int32_t id);
 bool GUIState_IsStageActive(int32_t id);
 void GUIState_ChangeStage(int32_t id, int32_t argument);

@@ -14,6 +14,7 @@
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/shared/GuiText.h"
 #include "net/KOGNetData.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 
 namespace {
@@ -236,6 +237,8 @@ TEST_F(LobbyScreens, PasswordBoxesAreMaskedAndATickedBoxWithoutAPasswordMakesNoR
         Fire("gui_roomlist_create_create");
         const std::vector<const KOGSent*> creates = Sent(0x3006);
         ASSERT_EQ(creates.size(), c.sent ? 1u : 0u);
+        // The server's answer (here a refusal) ends the wait for the room.
+        if (c.sent) Roomlist().OnMSG_Room_JoinFailed(0, 4);
         if (!c.password.empty()) {
             // The password goes out as typed, in 16-bit units.
             std::vector<uint8_t> units;
@@ -245,6 +248,57 @@ TEST_F(LobbyScreens, PasswordBoxesAreMaskedAndATickedBoxWithoutAPasswordMakesNoR
                 creates[0]->body.end());
         }
     }
+}
+
+// One room request at a time: a room made, joined or quick-joined waits under the waiting box
+// (its clicks send nothing more) until the server answers; past the stall bound the player is
+// told once and the screens are given back, and told again by the next click, which sends
+// nothing either; the answer ends the wait and the next click sends. Each refusal code the
+// server sends reads as a text of the tables.
+TEST_F(LobbyScreens, ARoomRequestInFlightSendsOnceWaitsVisiblyAndTellsItsStall) {
+    platform::FakeClock clock(1000000);
+    platform::ScopedSystemClock scoped(clock);
+    GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
+    Fire("gui_roomlist_list_new");
+    SetText("gui_roomlist_create_name_text", u"Mine");
+    auto requests = [this] { return Sent(0x3006).size() + Sent(0x3009).size(); };
+    m_Port.sent.clear();
+    Fire("gui_roomlist_create_create");
+    GUIState()->Execute(0, 0, nullptr);
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u) << "the screens wait visibly";
+    EXPECT_TRUE(Shown("gui_message_waiting"));
+    Fire("gui_roomlist_create_create");
+    Fire("gui_roomlist_list_quick");
+    EXPECT_EQ(requests(), 1u) << "nothing more while the first is in flight";
+    // Nine seconds: still waiting, nothing told. Past ten: told once, the screens given back.
+    clock.Advance(9000000);
+    GUIState()->Execute(0, 0, nullptr);
+    EXPECT_FALSE(GUIState()->IsStageActive(STAGE_MESSAGE) && Shown("gui_message_common"));
+    clock.Advance(1500000);
+    GUIState()->Execute(0, 0, nullptr);
+    const std::string stalled = "The server has not answered for 10 seconds.";
+    EXPECT_EQ(TextOf("gui_message_text").rfind(stalled, 0), 0u) << TextOf("gui_message_text");
+    EXPECT_EQ(GUIState()->m_nOverlayMask & (CGUIState::kWaitAnswer | CGUIState::kWaitSecond), 0u);
+    Fire("gui_message_mc_ok");
+    SetText("gui_message_text", u"");
+    Fire("gui_roomlist_create_create");
+    EXPECT_EQ(requests(), 1u);
+    EXPECT_EQ(TextOf("gui_message_text").rfind(stalled, 0), 0u) << "told again";
+    // The answer ends the wait; each code reads as a text of the tables.
+    for (uint32_t code = 0; code <= 4; ++code) {
+        SCOPED_TRACE(code);
+        Roomlist().OnMSG_Room_JoinFailed(0, code);
+        EXPECT_FALSE(Roomlist().IsJoining());
+        const std::string told = TextOf("gui_message_text");
+        EXPECT_FALSE(told.empty());
+        EXPECT_EQ(told.find('_'), std::string::npos) << told;
+        EXPECT_EQ(told.find("Error"), std::string::npos) << told;
+        m_Port.sent.clear();
+        Fire("gui_roomlist_create_create");
+        EXPECT_EQ(requests(), 1u) << "the next click sends";
+    }
+    Roomlist().OnMSG_Room_JoinFailed(0, 4);
 }
 
 // The item picker: a right click on a bag stack picks the first free usable item slot; with

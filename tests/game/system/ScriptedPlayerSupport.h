@@ -104,7 +104,7 @@ protected:
              ++polls) {
             if (meanwhile) meanwhile();
             if (Ended(pid, status)) return status;
-            m_pServer->Step();
+            if (!m_bServerStopped) m_pServer->Step();
             m_Launcher.Wait(0);
             if (m_Companion > 0) m_CompanionLauncher.Wait(0);
             if (m_Playback > 0) m_PlaybackLauncher.Wait(0);
@@ -394,6 +394,9 @@ protected:
     pid_t m_Game = -1;
     // The server the games are answered by.
     orvotest::LocalServer* m_pServer = &m_Server;
+    // While set, the server is not stepped: its connections stay open and nothing they send is
+    // answered, as with a server stopped by a signal.
+    bool m_bServerStopped = false;
     // The second player of a match, a game of its own run folder and handshake.
     orvotest::TempFolder m_CompanionRun;
     platform::NamedSemaphore m_CompanionLauncher;

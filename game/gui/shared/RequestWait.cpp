@@ -1,0 +1,56 @@
+#include "gui/shared/RequestWait.h"
+
+#include "gui/shared/GuiStateView.h"
+#include "gui/shared/GuiText.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int32_t kStallText = 520;
+
+bool PastTheBound(int64_t sinceMs) {
+    return platform::NowMilliseconds() - sinceMs >= CWaitWatch::kStallSeconds * 1000;
+}
+
+}  // namespace
+
+bool CRequestWait::Begin(bool shown) {
+    if (m_bWaiting) {
+        if (shown && HasStalled()) GUIState_ShowMessage(CWaitWatch::StallText());
+        return false;
+    }
+    m_bWaiting = true;
+    m_bShown = shown;
+    m_nSinceMs = platform::NowMilliseconds();
+    if (shown) GUIState_ShowWaiting(true);
+    return true;
+}
+
+void CRequestWait::End() {
+    if (!m_bWaiting) return;
+    m_bWaiting = false;
+    if (m_bShown) GUIState_ShowWaiting(false);
+}
+
+bool CRequestWait::HasStalled() const {
+    return m_bWaiting && PastTheBound(m_nSinceMs);
+}
+
+bool CWaitWatch::Step(bool waiting) {
+    if (!waiting) {
+        m_bWaiting = m_bTold = false;
+        return false;
+    }
+    if (!m_bWaiting) {
+        m_bWaiting = true;
+        m_nSinceMs = platform::NowMilliseconds();
+        return false;
+    }
+    if (m_bTold || !PastTheBound(m_nSinceMs)) return false;
+    m_bTold = true;
+    return true;
+}
+
+std::u16string CWaitWatch::StallText() {
+    return GuiText_Format(GuiText(kStallText), {int32_t(kStallSeconds)});
+}
