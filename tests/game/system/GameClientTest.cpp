@@ -150,8 +150,9 @@ TEST_F(GameClientTest, GameInitWithoutAnExchangeIsFatal) {
     EXPECT_THROW(lone.OnGameInit(1), std::runtime_error);
     OrvoGameContext().m_FrameSync.Enter(saved);
     ASSERT_FALSE(capture.Boxes().empty());
-    EXPECT_EQ(capture.Boxes()[0].caption, "IDS_COMMUNICATE_ERROR_TITLE");
-    EXPECT_EQ(capture.Boxes()[0].text, "IDS_COMMUNICATE_ERROR");
+    EXPECT_EQ(capture.Boxes()[0].caption, "Connection error");
+    EXPECT_EQ(capture.Boxes()[0].text,
+              "The match could not be set up with the other players. The game ends; please start it again.");
     EXPECT_EQ(capture.Boxes()[0].icon, platform::MessageIcon::Error);
 }
 
