@@ -304,6 +304,7 @@ const CShellText kOwnTexts[] = {
     {305, "The character could not be deleted: the server could not record it. Please try again later."},
     {306, "Unknown error happen, please try it later."},
     {307, "The character could not be chosen: the server could not read it. Please try again later."},
+    {308, "The server does not let this character play. Please choose it again, or another one."},
     {309, "This character is already playing in another game."},
     {310, "Do you really want to delete this character?"},
     {311, "The Name you input is existing, please change for another one."},

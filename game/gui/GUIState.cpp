@@ -382,6 +382,10 @@ void CGUIState::ExecCB() {
     if (m_pTutorial != nullptr) m_pTutorial->Update();
     for (CSlot& slot : m_Slots)
         if (slot.active && slot.stage != nullptr) slot.stage->Update();
+    // The screens without the menu (the log-on's, the character screen, the lobby) show their
+    // waits too.
+    if (!m_Slots[STAGE_MENU].active)
+        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->UpdateWaitIndicator();
     if (GlobalGUI() != nullptr) GlobalGUI()->Update();
     StepFade();
 }

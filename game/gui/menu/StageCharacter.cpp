@@ -61,6 +61,7 @@ constexpr int32_t kClipJump = 1;
 
 constexpr int kTextSelectDb = 307;
 constexpr int kTextSelectUsing = 309;
+constexpr int kTextSelectRefused = 308;
 constexpr int kEventLobby = 6;
 
 CAccountInfo* Account() {
@@ -654,7 +655,7 @@ void CStageCharacter::PlayCharacter() {
         return;
     }
     const int32_t id = SlotCharacter(sel);
-    if (id == -1) return;
+    if (id == -1 || !m_Request.Begin()) return;
     ORVO_Print("m_iSelectCharacterIndex====%d", sel);
     if (GAMECLIENT != nullptr) {
         const std::string text(adapter != nullptr ? adapter : "", size_t(std::max(length, 0)));
@@ -668,6 +669,7 @@ void CStageCharacter::PlayCharacter() {
 }
 
 void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
+    m_Request.End();
     const int slot = SlotOfCharacter(int32_t(charId));
     if (slot < 0) {
         // An acceptance of a character this account does not hold selects nothing.
@@ -702,8 +704,11 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
 }
 
 void CStageCharacter::OnSelectCharacterError(int32_t code) {
+    m_Request.End();
     if (code == 1) {
+        // The server refused the character: the player learns it, and may choose again.
         ORVO_Print("$$$$$$$$$$$$$$$$$$$$$$$$$44SELECT_ERROR_UNKNOW$$$$$$$$$$$$$$$$$$$$$$$$$$$44\n");
+        ShowMessage(stagekit::Text(kTextSelectRefused));
         m_iRequestState = REQUEST_NONE;
         gui::Enable(kPlay, true);
         return;

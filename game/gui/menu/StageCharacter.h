@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -191,6 +192,8 @@ public:
     bool m_bShowProfile = false;
     int32_t m_iProfileIndex = -1;
     bool m_bCreatePending = false;
+    // The play, name check, creation or deletion the server has yet to answer (one at a time).
+    CRequestWait m_Request;
     int32_t m_iNewCharacterId = 0;
     char m_szDeleteCode[kDeleteCodeLength + 1] = {};
     int32_t m_iMakeMin = 0;

@@ -363,11 +363,13 @@ void CStageCharacter::CheckName() {
         return;
     }
     m_NewCharacter.SetName(name);
+    if (!m_Request.Begin()) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCheckNewName(m_NewCharacter.name);
     for (const char* button : {kCheck, kRandom, kBack}) gui::Enable(button, false);
 }
 
 void CStageCharacter::OnCheckNameResult(int32_t result) {
+    m_Request.End();
     if (result == 0)
         OnEnter(STATE_NAME_CONFIRM);
     else if (result == 1)
@@ -384,17 +386,20 @@ void CStageCharacter::OnCheckNameResult(int32_t result) {
 void CStageCharacter::CreateCharacter() {
     uint8_t record[CNewCharacterRecord::kSize];
     m_NewCharacter.Pack(record);
+    if (!m_Request.Begin()) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendCreateCharacter(record, CNewCharacterRecord::kSize);
     m_iRequestState = REQUEST_CREATE;
     gui::Enable(kCreateOk, false);
 }
 
 void CStageCharacter::OnCreateCharacterOK(uint32_t charId) {
+    m_Request.End();
     m_bCreatePending = true;
     m_iNewCharacterId = int32_t(charId);
 }
 
 void CStageCharacter::OnCreateCharacterError(int32_t code) {
+    m_Request.End();
     gui::Enable(kCreateOk, true);
     OnEnter(STATE_NAME_ENTRY);
     if (code >= 0 && code <= 3)

@@ -186,6 +186,7 @@ void CStageMenu::OnEnter(int) {
     m_nShownMask = 0xFFFFFFFFu;
     m_nMailState = 3;
     m_nWaitFrames = 0;
+    m_nQuietWaitFrames = 0;
     m_nTabProgress = 0;
     m_nMailBlink = 0;
     m_nBigStarTimer = 300;

@@ -110,6 +110,10 @@ public:
     void InitStarGauge();
     void UpdateStarPoints();
     void AnimateStarGauge();
+    // The waiting box over the screens while they wait for an answer: at once for an awaited
+    // answer (overlay bit 0), after kQuietWaitFrames for the quiet waits (bits 1 and 3, mostly
+    // answered within a frame or two). Run by the menu's update, and by the GUI state over the
+    // screens that have no menu.
     void UpdateWaitIndicator();
     void UpdateMailIndicator();
     void AnimateNotice();
@@ -149,6 +153,9 @@ public:
     uint32_t m_aInviteProgress[kInviteSlots] = {};
     int32_t m_aInviteState[kInviteSlots] = {INVITE_FREE, INVITE_FREE, INVITE_FREE};
     int32_t m_nWaitFrames = 0;
+    // Frames a quiet wait has lasted.
+    static constexpr int32_t kQuietWaitFrames = 30;
+    int32_t m_nQuietWaitFrames = 0;
     int32_t m_nMailState = 3;
     int32_t m_nBigStarTimer = 300;
     int32_t m_nMailBlink = 0;

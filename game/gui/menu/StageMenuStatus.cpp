@@ -211,6 +211,7 @@ void CStageMenu::UpdateWaitIndicator() {
     if ((m & (kWaitAnswer | kWaitSecond | kItemPending)) == 0 || (m & kAnimating) != 0) {
         gui::Show("gui_message_waiting", false);
         m_nWaitFrames = 0;
+        m_nQuietWaitFrames = 0;
         if (!gui::IsShown("gui_message_common") && (m & kAnimating) == 0 && state != nullptr &&
             state->IsStageActive(STAGE_MESSAGE)) {
             state->CloseStage(STAGE_MESSAGE);
@@ -224,7 +225,8 @@ void CStageMenu::UpdateWaitIndicator() {
     gui::Show("gui_message_waiting", true);
     gui::Show("gui_message_common", false);
     gui::Raise("gui_message_waiting_anime");
-    if ((m & kWaitAnswer) == 0) {
+    // A quiet wait takes the clicks at once and shows itself once it lasts.
+    if ((m & kWaitAnswer) == 0 && ++m_nQuietWaitFrames <= kQuietWaitFrames) {
         gui::Show("gui_message_waiting_bg", false);
         gui::Show("gui_message_waiting_anime", false);
         return;
