@@ -204,6 +204,7 @@ void CStageRoom::OnEnter(int argument) {
     m_nCoopHintShowFrames = 0;
     m_nCoopHintWaitFrames = 0;
     if (argument == STATE_ENTERING) {
+        m_ExitRequest.End();
         ShowWidgetChildren(OrvoString("gui_room"), false);
         for (const char* name : {"gui_room_event", "gui_room_pi", "gui_room_gi"}) gui::Show(name, false);
         m_nMapChangeState = 0;
@@ -511,8 +512,9 @@ void CStageRoom::SendRoomChat(const std::u16string& text) {
 // ---- Handlers ----
 
 bool CStageRoom::OnExit(const ORVOGUI::CEventArgs& args) {
-    // The server's confirmation leaves the room (ProcessKickOut); nothing changes before it.
-    if (gui::IsLeftClick(args) && GAMECLIENT != nullptr) GAMECLIENT->ExitRoom();
+    // The server's confirmation leaves the room (ProcessKickOut); nothing changes before it, and
+    // a second click while it is awaited asks nothing more.
+    if (gui::IsLeftClick(args) && GAMECLIENT != nullptr && m_ExitRequest.Begin()) GAMECLIENT->ExitRoom();
     return true;
 }
 

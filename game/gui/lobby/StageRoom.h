@@ -31,6 +31,7 @@
 
 #include "Math/OrvoMat4.h"
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -299,6 +300,8 @@ private:
     CGUIAnimList m_KeeperAnims;
     OrvoMat4 m_CameraMatrix;
     int32_t m_nKickPending = 0;
+    // The leave the server has yet to confirm.
+    CRequestWait m_ExitRequest;
     int32_t m_nKickRoomNumber = 0;
     bool m_bAutoReady = false;
     int32_t m_nAutoReadyCountdown = kAutoReadyFrames;

@@ -310,6 +310,7 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
 // ---- Leaving ----
 
 void CStageRoom::ProcessKickOut(int32_t roomNumber) {
+    m_ExitRequest.End();
     CGUIState* state = GUIState();
     const int step = state != nullptr ? state->GetStep() : -1;
     if (!IsLoaded() || step == ORVO_STATE_RS_SHUT || step == ORVO_STATE_RS_EXIT) {

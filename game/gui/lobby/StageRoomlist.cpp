@@ -592,7 +592,9 @@ void CStageRoomlist::JoinRoom() {
 void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
     CGUIState* state = GUIState();
     if (state == nullptr) return;
+    // The wait of the room request, or of an invitation the menu followed.
     m_RoomRequest.End();
+    state->EndWait();
     ORVO_Print("Add Room ok,%d\n", int32_t(roomNumber));
     auto enterRoom = [state] {
         state->ChangeStage(STAGE_ROOM, CStageRoom::STATE_ENTERING);
@@ -630,6 +632,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
 void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
     CGUIState* state = GUIState();
     m_RoomRequest.End();
+    if (state != nullptr) state->EndWait();
     if (IsEventChannel()) {
         m_nEventCountdown = kEventFrames;
     } else {

@@ -174,9 +174,12 @@ void CStageMenu::AnimateInvites() {
 // ---- Answers ----
 
 void CStageMenu::AcceptInvite(int i) {
-    if (i < 0 || i >= kInviteSlots || m_apInvite[i] == nullptr) return;
+    // An invitation is answered once; the room's join is awaited under the waiting box (the
+    // room list's join answers end the wait).
+    if (i < 0 || i >= kInviteSlots || m_apInvite[i] == nullptr || m_aInviteState[i] == INVITE_OUT) return;
     const uint16_t serial = m_apInvite[i]->RoomSerial();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinInvitedRoom(serial);
+    GUIState_ShowWaiting(true);
     if (GUIState() != nullptr) GUIState()->m_nInviteSerial = serial;
     ORVO_Print("---SetInviteSerial%d", int32_t(serial));
     m_aInviteState[i] = INVITE_OUT;
