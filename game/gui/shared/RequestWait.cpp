@@ -2,6 +2,7 @@
 
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
+#include "gui/shared/GuiWidgets.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -10,6 +11,15 @@ constexpr int32_t kStallText = 520;
 
 bool PastTheBound(int64_t sinceMs) {
     return platform::NowMilliseconds() - sinceMs >= CWaitWatch::kStallSeconds * 1000;
+}
+
+// The stall's message, still open when the answer comes, has nothing more to say.
+void CloseStallMessage() {
+    if (!GUIState_IsStageActive(STAGE_MESSAGE) || !gui::IsShown("gui_message_common")) return;
+    // The box ends its text with a line break of its own.
+    std::u16string shown = gui::Text("gui_message_text");
+    while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
+    if (shown == CWaitWatch::StallText()) GUIState_CloseStage(STAGE_MESSAGE);
 }
 
 }  // namespace
@@ -28,8 +38,11 @@ bool CRequestWait::Begin(bool shown) {
 
 void CRequestWait::End() {
     if (!m_bWaiting) return;
+    const bool stalled = HasStalled();
     m_bWaiting = false;
-    if (m_bShown) GUIState_ShowWaiting(false);
+    if (!m_bShown) return;
+    GUIState_ShowWaiting(false);
+    if (stalled) CloseStallMessage();
 }
 
 bool CRequestWait::HasStalled() const {

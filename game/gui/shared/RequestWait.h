@@ -7,7 +7,8 @@
 //     a second time;
 //   - past the stall bound without an answer the player is told so (CWaitWatch below, for every
 //     wait of the screens), and told again by each further command while it stays unanswered;
-//   - the answer, or a refusal the screen tells itself, ends the wait.
+//   - the answer, or a refusal the screen tells itself, ends the wait (and closes the stall's
+//     message if it is still open).
 // Times are the platform clock's. Main thread only.
 
 #include <cstdint>
@@ -19,7 +20,8 @@ public:
     // `shown` is false: a request the screen makes by itself); false while one is in flight -
     // telling the player again when it has stalled (a command's, not the screen's own).
     bool Begin(bool shown = true);
-    // The answer came, or the screen refused the request itself.
+    // The answer came, or the screen refused the request itself; the stall's message, when it
+    // is still open, goes.
     void End();
     bool IsWaiting() const { return m_bWaiting; }
     // In flight for longer than the stall bound.

@@ -3,7 +3,8 @@
 // a signal) from the room list's first page request on, until the script says it goes on. The
 // create dialog's button then sends one request however often it is clicked, the screens wait
 // under the waiting box meanwhile, the stall is told past its bound (and told again at the next
-// click), and the answer, once the server goes on, takes the player into the room.
+// click), and the answer, once the server goes on, takes the player into the room and closes the
+// stall's message, which has nothing more to say.
 
 #include <string>
 
@@ -32,7 +33,7 @@ print picture waiting
 screenshot
 press 484 548
 press 484 548
-limit 36000
+limit 7200
 wait shown gui_message_common
 wait text gui_message_text The server has not answered for 10 seconds.
 print picture stalled
@@ -42,10 +43,9 @@ wait hidden gui_message_common
 click gui_roomlist_create_create
 wait shown gui_message_common
 print told again
-click gui_message_mc_ok
-wait hidden gui_message_common
 print the server goes on
 wait stage 4
+wait hidden gui_message_common
 quit
 )";
 
