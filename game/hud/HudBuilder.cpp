@@ -32,9 +32,9 @@
 namespace {
 
 CHudBuilder g_Builder;
+CHudActorOverlays g_Overlays;
 
 const char* const kChatInputNames[] = {"gui_chat_input", "gui_chat_yelling_input"};
-CHudActorOverlays g_Overlays;
 
 void Store(CMatchMode& mode, const CHudSet& hud) {
     for (int side = 0; side < 2; ++side) {
