@@ -370,14 +370,21 @@ void CGUIState::ExecCB() {
     if (GameSystem() != nullptr && GameSystem()->m_KeyboardTrigger[kF5] == 2) ToggleCartoonRendering();
     ShowLostConnectionNotice();
     ScrollClouds();
-    // A pending item request keeps the screens waiting, until it is told as stalled.
+    // A pending item request keeps the screens waiting, until it is told as stalled; its answer
+    // then closes the stall's message.
     const bool itemPending = GAMECLIENT != nullptr && GAMECLIENT->m_PendingRequests != 0;
     if (itemPending && !m_WaitWatch.HasTold())
         m_nOverlayMask |= kItemPending;
     else
         m_nOverlayMask &= ~kItemPending;
-    if (m_WaitWatch.Step(itemPending || (m_nOverlayMask & (kWaitAnswer | kWaitSecond)) != 0))
+    const bool told = m_WaitWatch.HasTold();
+    if (m_WaitWatch.Step(itemPending || (m_nOverlayMask & (kWaitAnswer | kWaitSecond)) != 0)) {
         ShowMessage(CWaitWatch::StallText(), gui::MessageFont());
+        m_bItemStallTold = itemPending;
+    } else if (told && !m_WaitWatch.HasTold() && m_bItemStallTold) {
+        m_bItemStallTold = false;
+        RequestWait_CloseStallMessage();
+    }
     if (m_bCloseTutorial) CloseTutorial();
     if (m_pTutorial != nullptr) m_pTutorial->Update();
     for (CSlot& slot : m_Slots)

@@ -260,8 +260,10 @@ private:
     int m_nImeUsers = 0;
     std::unique_ptr<CStageBase> m_pTutorial;
     bool m_bCloseTutorial = false;
-    // How long the screens have waited for an answer.
+    // How long the screens have waited for an answer; whether the stall told was an item
+    // request's.
     CWaitWatch m_WaitWatch;
+    bool m_bItemStallTold = false;
     int m_nLoadStep = -1;
     bool m_bFade = false;
     float m_fFadeAlpha = 1.0f;

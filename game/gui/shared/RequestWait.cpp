@@ -13,16 +13,15 @@ bool PastTheBound(int64_t sinceMs) {
     return platform::NowMilliseconds() - sinceMs >= CWaitWatch::kStallSeconds * 1000;
 }
 
-// The stall's message, still open when the answer comes, has nothing more to say.
-void CloseStallMessage() {
+}  // namespace
+
+void RequestWait_CloseStallMessage() {
     if (!GUIState_IsStageActive(STAGE_MESSAGE) || !gui::IsShown("gui_message_common")) return;
     // The box ends its text with a line break of its own.
     std::u16string shown = gui::Text("gui_message_text");
     while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
     if (shown == CWaitWatch::StallText()) GUIState_CloseStage(STAGE_MESSAGE);
 }
-
-}  // namespace
 
 bool CRequestWait::Begin(bool shown) {
     if (m_bWaiting) {
@@ -42,7 +41,7 @@ void CRequestWait::End() {
     m_bWaiting = false;
     if (!m_bShown) return;
     GUIState_ShowWaiting(false);
-    if (stalled) CloseStallMessage();
+    if (stalled) RequestWait_CloseStallMessage();
 }
 
 bool CRequestWait::HasStalled() const {

@@ -33,6 +33,9 @@ private:
     int64_t m_nSinceMs = 0;
 };
 
+// The stall's message, when it is still open, goes: the answer it waited for has come.
+void RequestWait_CloseStallMessage();
+
 // The screens' wait as a whole (the overlay mask's wait bits held, or a request of the network
 // client pending), watched by the GUI state each frame: a wait held past the bound is told once
 // (the message box), until the wait ends.

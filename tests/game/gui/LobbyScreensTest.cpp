@@ -16,6 +16,7 @@
 #include "net/KOGNetData.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "system/PendingRequests.h"
 
 namespace {
 
@@ -299,6 +300,28 @@ TEST_F(LobbyScreens, ARoomRequestInFlightSendsOnceWaitsVisiblyAndTellsItsStall) 
         EXPECT_EQ(requests(), 1u) << "the next click sends";
     }
     Roomlist().OnMSG_Room_JoinFailed(0, 4);
+}
+
+// An item request of the network client pending past the stall bound is told once; the screens
+// are given back meanwhile (its quiet wait lets go of them), and its answer closes the message.
+TEST_F(LobbyScreens, AnItemRequestPendingPastTheBoundIsToldAndItsAnswerClosesTheMessage) {
+    platform::FakeClock clock(1000000);
+    platform::ScopedSystemClock scoped(clock);
+    GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
+    Client().m_PendingRequests = PENDING_BUY;
+    GUIState()->Execute(0, 0, nullptr);
+    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u);
+    clock.Advance(10500000);
+    GUIState()->Execute(0, 0, nullptr);
+    const std::string stalled = "The server has not answered for 10 seconds.";
+    ASSERT_EQ(TextOf("gui_message_text").rfind(stalled, 0), 0u) << TextOf("gui_message_text");
+    for (int frame = 0; frame < 40; ++frame) GUIState()->Execute(0, 0, nullptr);
+    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u) << "the screens given back";
+    EXPECT_TRUE(Shown("gui_message_common")) << "the message stays while the request is unanswered";
+    Client().m_PendingRequests = 0;
+    GUIState()->Execute(0, 0, nullptr);
+    GUIState()->Execute(0, 0, nullptr);
+    EXPECT_FALSE(GUIState()->IsStageActive(STAGE_MESSAGE) && Shown("gui_message_common"));
 }
 
 // The item picker: a right click on a bag stack picks the first free usable item slot; with
