@@ -7,6 +7,7 @@
 namespace PhysicsEx {
 
 using namespace ColShape;
+using namespace OrvoPhyKernel;
 
 namespace {
 

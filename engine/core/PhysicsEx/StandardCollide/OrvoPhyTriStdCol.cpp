@@ -16,6 +16,7 @@
 namespace PhysicsEx {
 
 using namespace ColShape;
+using namespace OrvoPhyKernel;
 
 namespace {
 
