@@ -57,4 +57,15 @@ void TempFolder::MakeFolder(const std::string& relative) const {
     std::filesystem::create_directories(*this / relative, ignored);
 }
 
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
+    char here[4096];
+    if (::getcwd(here, sizeof here) == nullptr) return;
+    m_strPrevious = here;
+    m_bEntered = !folder.empty() && ::chdir(folder.c_str()) == 0;
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+    if (m_bEntered && ::chdir(m_strPrevious.c_str()) != 0) std::perror(m_strPrevious.c_str());
+}
+
 }  // namespace orvotest

@@ -37,4 +37,21 @@ private:
     std::string m_path;
 };
 
+// The process's working folder moved into a folder for one scope, and back after: for code that
+// writes beside itself by a relative path ("./name"), so that the file lands in a test's folder.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& folder);
+    ~ScopedWorkingFolder();
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+    // False when the folder could not be entered (the working folder is then unchanged).
+    bool Entered() const { return m_bEntered; }
+
+private:
+    std::string m_strPrevious;
+    bool m_bEntered = false;
+};
+
 }  // namespace orvotest

@@ -2,13 +2,17 @@
 // emptied from the top (the last added first, as a list taken apart again) and from the
 // bottom (the first added first, as a window's teardown takes its children), without
 // listeners and with each child listening to its own z changes, in the same iteration. Finding
-// a child and taking it off either end costs the same however long the list is, so the plain
-// times per window ("build_ns", "top_ns", "bottom_ns") stay level from 500 to 16000. With
-// listeners, adding on top and removing from the top move no sibling ("listened_build_ns",
-// "listened_top_ns" level too); removing from the bottom moves every sibling down a place and
-// tells each of them ("listened_bottom_ns" grows with the list, and "heard_per_window", the
-// z changes heard per window, shows that this is the telling itself). An iteration's time is
-// its build and its two emptyings.
+// a child and taking it off either end costs the same work however long the list is: the plain
+// calls take the same instructions a window at 500 and at 16000 (about 940 an addition and 550
+// a removal, counted by callgrind). Their times ("build_ns", "top_ns", "bottom_ns") still grow
+// somewhat with the list, most the build's (about 60, 85 and 170 ns; the emptyings' 40 to 60 ns,
+// on 15 cores under load), as the children outgrow the processor's caches. With listeners,
+// adding on top and removing from the top move no sibling: the work a window stays level there
+// too (about 2,230 instructions an addition at 500 and at 4000), and "listened_build_ns" and
+// "listened_top_ns" grow only as the lists outgrow the caches. Removing from the bottom moves
+// every sibling down a place and tells each of them ("listened_bottom_ns" grows with the list,
+// ten times from 500 to 4000, and "heard_per_window", the z changes heard per window, shows that
+// this is the telling itself). An iteration's time is its build and its two emptyings.
 
 #include <chrono>
 #include <string>

@@ -1,12 +1,16 @@
 // Building and destroying a screen of windows, as the GUI's load builds every screen and the
 // game's end and a GUI reload destroy them: sheets of 500, 4000 and 16000 plain windows in one
-// run, the smallest the baseline of the larger. The time per window ("per_window") stays level
-// as the screen grows: the teardown takes the children off from the first added, and a child's
-// place in both of its parent's lists is known, so none of its siblings is searched or moved;
-// a window that goes searches the others only when it once held the capture; and one that
-// joins its parent on top moves none of its siblings, so it tells none of them of its z change,
-// even where one listens (BM_AddChildren/listened: the first child listens and hears only its
-// own addition).
+// run, the smallest the baseline of the larger. The work per window does not grow with the
+// screen: the teardown takes the children off from the first added, and a child's place in both
+// of its parent's lists is known, so none of its siblings is searched or moved; a window that
+// goes searches the others only when it once held the capture; and one that joins its parent on
+// top moves none of its siblings, so it tells none of them of its z change, even where one
+// listens (BM_AddChildren/listened: the first child listens and hears only its own addition).
+// The time per window ("per_window") is not level for all that: over 32 times the windows it
+// grows about three times (destroyed: 0.34, 0.94 and 1.1 us; added: 75, 110 and 170 ns, on 15
+// cores under load), while the instructions a window stay the same (about 3,300 a destruction
+// and 940 an addition at 500 and at 16000, counted by callgrind). The windows of the larger
+// screens no longer fit in the processor's caches, so each one is fetched from memory again.
 
 #include <vector>
 

@@ -1,12 +1,15 @@
-// Package framing against its ceiling: packing and unpacking a run of messages, next to zlib's
-// CRC-32 plus a copy of the same bytes (what any framing with a checksum must at least pay),
-// and the cost of dispatching one message of a package.
+// Package framing: packing and unpacking a run of messages, and the cost of dispatching one
+// message of a package. Packing is measured against its floor, what no framing with a checksum
+// can leave out: the run copied into the output and its checksum taken, with the codec's own
+// buffer and CRC on the same bytes. A package costs that, its header and its scramble more, so
+// its time over the floor's ("over_floor", both timed in turn in every iteration, so that a
+// machine's load weighs on both alike) is at least 1; "floor_bytes_per_second" is the floor's
+// rate.
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 #include <vector>
 
 #include "net/KOGMessage.h"
@@ -38,17 +41,32 @@ KOGBuffer MessageRun(size_t bytes, size_t messageSize) {
 }
 
 void BM_Pack(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     const KOGBuffer run = MessageRun(static_cast<size_t>(state.range(0)), 64);
     ONC::PackageCodec codec;
-    KOGBuffer out;
+    KOGBuffer out, copy;
+    double packSeconds = 0.0, floorSeconds = 0.0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        copy.Clear();
+        copy.Append(run.Data(), run.Length());
+        benchmark::DoNotOptimize(ONC::PackageChecksum(copy.Data(), copy.Length()));
+        const Clock::time_point floored = Clock::now();
         out.Clear();
         codec.Pack(out, run);
         benchmark::DoNotOptimize(out.Data());
+        const Clock::time_point packed = Clock::now();
+        const double pack = std::chrono::duration<double>(packed - floored).count();
+        packSeconds += pack;
+        floorSeconds += std::chrono::duration<double>(floored - start).count();
+        state.SetIterationTime(pack);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.Length());
+    const double bytes = double(state.iterations()) * run.Length();
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    state.counters["floor_bytes_per_second"] = floorSeconds > 0 ? bytes / floorSeconds : 0.0;
+    state.counters["over_floor"] = floorSeconds > 0 ? packSeconds / floorSeconds : 0.0;
 }
-BENCHMARK(BM_Pack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
+BENCHMARK(BM_Pack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10)->UseManualTime();
 
 // Packages packed ahead, a batch at a time: the receiver checks each package's sequence index
 // (so each is packed once and unpacked once) and undoes its scramble in place. Only the refill of
@@ -91,19 +109,6 @@ void BM_Unpack(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.Length());
 }
 BENCHMARK(BM_Unpack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
-
-// The ceiling: checksum and copy of the same bytes.
-void BM_Crc32AndCopy(benchmark::State& state) {
-    const size_t n = static_cast<size_t>(state.range(0));
-    std::vector<uint8_t> source(n, 0x5A);
-    std::vector<uint8_t> target(n);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), n);
-        benchmark::DoNotOptimize(crc32(0, target.data(), static_cast<uInt>(n)));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
-}
-BENCHMARK(BM_Crc32AndCopy)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
 
 // Dispatch of one message: a package of 256 small messages, timed per message.
 void BM_DispatchPerMessage(benchmark::State& state) {

@@ -11,7 +11,9 @@
 //   picture.
 // The time is a frame's, in milliseconds. Goal: ScreenshotFrame within 20 ms.
 // Each repetition makes its own application over an empty pictures folder (a run of pictures is
-// numbered up to 999), so that every iteration writes a picture.
+// numbered up to 999), so that every iteration writes a picture. The player's folders (HOME and
+// the XDG folders, the pictures folder among them) point into the repetition's folder, and a
+// picture written anywhere else stops the run.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
@@ -27,6 +30,7 @@
 #include "Render/OrvoRenderWindow.h"
 #include "game/system/GameAppTestSupport.h"
 #include "support/BenchMain.h"
+#include "support/DisplayEnv.h"
 #include "system/GameApp.h"
 
 namespace {
@@ -56,9 +60,10 @@ class CScreenshotScene {
 public:
     CScreenshotScene() {
         m_Folder.WriteStandardModules();
-        const char* home = std::getenv("HOME");
-        m_strHome = home != nullptr ? home : "";
-        setenv("HOME", m_Folder.Folder().Path().c_str(), 1);
+        for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            m_Env.push_back(
+                std::make_unique<orvotest::ScopedEnv>(variable, m_Folder.Folder().Path().c_str()));
+        m_Env.push_back(std::make_unique<orvotest::ScopedEnv>("XDG_PICTURES_DIR", nullptr));
         OrvoWindowSystem::SetCurrent(&m_Windows);
         m_pManager = std::make_unique<OrvoRenderManager>(nullptr);
         m_pBackend = std::make_unique<OrvoHeadlessBackend>();
@@ -77,17 +82,21 @@ public:
         m_pBackend.reset();
         m_pManager.reset();
         OrvoWindowSystem::SetCurrent(nullptr);
-        setenv("HOME", m_strHome.c_str(), 1);
     }
     bool Ready() const { return m_pWindow != nullptr && m_pApp != nullptr; }
     void Paint(uint32_t seed) { PaintScreen(m_pWindow->GetFramebuffer(), seed); }
     void Draw() { m_pWindow->Render(); }
     std::string Shoot() { return m_pApp->SaveScreenshot(); }
+    // True for a picture below this scene's folder.
+    bool Ours(const std::string& picture) const {
+        const std::string& folder = m_Folder.Folder().Path();
+        return picture.compare(0, folder.size() + 1, folder + "/") == 0;
+    }
     void WaitForWriter() { m_pApp->WaitForScreenshots(); }
 
 private:
     systemtest::AppFolder m_Folder;
-    std::string m_strHome;
+    std::vector<std::unique_ptr<orvotest::ScopedEnv>> m_Env;
     OrvoMemoryWindowSystem m_Windows;
     std::unique_ptr<OrvoRenderManager> m_pManager;
     std::unique_ptr<OrvoHeadlessBackend> m_pBackend;
@@ -111,8 +120,14 @@ void Run(benchmark::State& state, EShot shot) {
         scene.Paint(++frame);
         state.ResumeTiming();
         if (shot != EShot::None) {
-            if (scene.Shoot().empty()) {
+            const std::string picture = scene.Shoot();
+            if (picture.empty()) {
                 state.SkipWithError("the screenshot was not taken");
+                break;
+            }
+            if (!scene.Ours(picture)) {
+                state.SkipWithError(
+                    ("the screenshot was written outside the benchmark's folder: " + picture).c_str());
                 break;
             }
             if (shot == EShot::Encoded) scene.WaitForWriter();

@@ -7,7 +7,9 @@
 // processor thread), so that both are compared at one thread count. Every figure is of real
 // (wall) time: the rasteriser's threads and Mesa's do the work while the main thread waits, so its
 // processor time would overstate the rate. The OpenGL state-change runs also count what the back
-// end handed the driver per draw (program switches, constant-block uploads).
+// end handed the driver per draw (program switches, constant-block uploads). Each run draws what
+// it times once before the clock starts: the OpenGL back end makes the program of a state the
+// first time that state is drawn (milliseconds on Mesa), and a short run would time that.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -120,8 +122,7 @@ void Frames(benchmark::State& state, bool gl) {
     for (int i = 0; i < kQuads; ++i) worlds[i] = render_scenes::Translation(0, 0, 0.0001f * float(i));
     // Frames per second of real time: the card (or the rasteriser's threads) works while this
     // thread waits, so processor time would overstate the rate.
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    auto frame = [&] {
         stage.window->Render();  // clears and presents the last frame
         stage.rs->BeginScene();
         for (int i = 0; i < kQuads; ++i) {
@@ -130,7 +131,10 @@ void Frames(benchmark::State& state, bool gl) {
         }
         stage.rs->EndScene();
         stage.Finish();
-    }
+    };
+    frame();  // the program made before the clock
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) frame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = benchmark::Counter(seconds > 0 ? double(state.iterations()) / seconds : 0.0);
 }
@@ -152,11 +156,8 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
     stage.rs->DisableTextureStagesFrom(1);
     stage.window->Render();
     stage.rs->BeginScene();
-    auto* glSystem = dynamic_cast<OrvoGLRenderSystem*>(stage.rs);
-    const OrvoGLRenderSystem::Stats before = glSystem ? glSystem->GetGLStats() : OrvoGLRenderSystem::Stats();
     int n = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    auto draw = [&] {
         if (changes) {
             const bool odd = (n & 1) != 0;
             stage.rs->SetBlending(odd ? ORVOBLEND_SRC_ALPHA : ORVOBLEND_ONE,
@@ -166,7 +167,17 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
         }
         stage.rs->RenderPrimitive(&quad.primitive);
         if ((++n & 255) == 0) stage.Finish();
-    }
+    };
+    // Both states drawn once, their programs made and the driver done with them, before the clock
+    // and the counts start.
+    draw();
+    draw();
+    stage.Finish();
+    n = 0;
+    auto* glSystem = dynamic_cast<OrvoGLRenderSystem*>(stage.rs);
+    const OrvoGLRenderSystem::Stats before = glSystem ? glSystem->GetGLStats() : OrvoGLRenderSystem::Stats();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) draw();
     stage.Finish();
     stage.rs->EndScene();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

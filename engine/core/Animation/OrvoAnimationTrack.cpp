@@ -68,8 +68,7 @@ void OrvoKeyFrame::GetTransform(OrvoVec3& out) const {
 // ---- key groups ----
 
 OrvoKeyGroup::OrvoKeyGroup(OrvoAnimationTrack* track, ORVOKEYTYPE type)
-    : m_pTrack(track), m_eKeyType(type), m_nKeyDimension(GetKeyTypeDimension(type)), m_listKeyFrames(16),
-      m_fEndTime(0.0f) {}
+    : m_pTrack(track), m_eKeyType(type), m_nKeyDimension(GetKeyTypeDimension(type)) {}
 
 OrvoKeyGroup::~OrvoKeyGroup() {
     RemoveAllKeyFrames();
@@ -82,66 +81,19 @@ unsigned int OrvoKeyGroup::GetKeyTypeDimension(ORVOKEYTYPE type) {
 
 OrvoKeyFrame* OrvoKeyGroup::CreateKeyFrame(float time) {
     OrvoKeyFrame* key = new OrvoKeyFrame(this, time);
-    if (key == nullptr) return nullptr;
-    const int count = m_listKeyFrames.Num();
-    if (count == 0 || time > m_fEndTime) {
-        if (m_listKeyFrames.Append(key) < 0) {
-            delete key;
-            return nullptr;
-        }
-        m_fEndTime = time;
-        return key;
-    }
-    int at = 0;
-    while (at < count && m_listKeyFrames[at]->GetTime() < time) ++at;
-    if (m_listKeyFrames.Insert(key, at) < 0) {
-        delete key;
-        return nullptr;
-    }
-    return key;
+    return key != nullptr ? m_listKeyFrames.Add(key) : nullptr;
 }
 
 void OrvoKeyGroup::RemoveKeyFrame(float time) {
-    for (int i = m_listKeyFrames.Num() - 1; i >= 0; --i) {
-        if (m_listKeyFrames[i]->GetTime() != time) continue;
-        delete m_listKeyFrames[i];
-        m_listKeyFrames.RemoveIndex(i);
-    }
+    m_listKeyFrames.Remove(time);
 }
 
 void OrvoKeyGroup::RemoveAllKeyFrames() {
-    for (OrvoKeyFrame* key : m_listKeyFrames) delete key;
     m_listKeyFrames.Clear();
 }
 
 float OrvoKeyGroup::GetKeyFramesAtTime(float time, OrvoKeyFrame*& first, OrvoKeyFrame*& second) const {
-    const int count = m_listKeyFrames.Num();
-    first = second = nullptr;
-    if (count == 0) return 0.0f;
-    if (time <= m_listKeyFrames[0]->GetTime()) {
-        first = second = m_listKeyFrames[0];
-        return 0.0f;
-    }
-    if (time >= m_listKeyFrames[count - 1]->GetTime()) {
-        first = second = m_listKeyFrames[count - 1];
-        return 0.0f;
-    }
-    int lo = 0, hi = count - 1, mid = hi / 2;
-    while (mid != lo) {
-        const float at = m_listKeyFrames[mid]->GetTime();
-        if (at == time) {
-            first = second = m_listKeyFrames[mid];
-            return 0.0f;
-        }
-        if (at > time)
-            hi = mid;
-        else
-            lo = mid;
-        mid = (lo + hi) / 2;
-    }
-    first = m_listKeyFrames[lo];
-    second = m_listKeyFrames[lo + 1];
-    return (time - first->GetTime()) / (second->GetTime() - first->GetTime());
+    return m_listKeyFrames.Around(time, first, second);
 }
 
 void OrvoKeyGroup::writeKey(const OrvoVec4& value, OrvoVec4& out) const {

@@ -7,8 +7,8 @@
 
 #include <map>
 
+#include "Animation/OrvoKeyFrameList.h"
 #include "Animation/OrvoNodeKey.h"
-#include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
@@ -87,7 +87,7 @@ public:
     unsigned int GetNumKeyFrames() const { return unsigned(m_listKeyFrames.Num()); }
     OrvoKeyFrame* GetKeyFrame(unsigned int index) const { return m_listKeyFrames[int(index)]; }
     // The time of the latest key appended at the end; removing keys does not lower it.
-    float GetKeyFrameTimeMax() const { return m_fEndTime; }
+    float GetKeyFrameTimeMax() const { return m_listKeyFrames.EndTime(); }
 
     // Appended after the end, else inserted before the first key not earlier than time.
     OrvoKeyFrame* CreateKeyFrame(float time);
@@ -107,8 +107,7 @@ private:
     OrvoAnimationTrack* m_pTrack;
     ORVOKEYTYPE m_eKeyType;
     unsigned int m_nKeyDimension;
-    OrvoArray<OrvoKeyFrame*> m_listKeyFrames;
-    float m_fEndTime;
+    OrvoKeyFrameList<OrvoKeyFrame> m_listKeyFrames;
 };
 
 // The key groups that drive one node, by key type in ascending order.

@@ -14,9 +14,9 @@
 
 #include <map>
 
+#include "Animation/OrvoKeyFrameList.h"
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
-#include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
@@ -105,7 +105,7 @@ public:
     unsigned int GetKeyDimension() const { return m_nKeyDimension; }
     unsigned int GetNumKeyFrames() const { return unsigned(m_listKeyFrames.Num()); }
     OrvoVertexKeyFrame* GetKeyFrame(unsigned int index) const { return m_listKeyFrames[int(index)]; }
-    float GetKeyFrameTimeMax() const { return m_fEndTime; }
+    float GetKeyFrameTimeMax() const { return m_listKeyFrames.EndTime(); }
 
     // As the node key groups: sorted insertion, the end raised by appends only.
     OrvoVertexKeyFrame* CreateKeyFrame(float time);
@@ -127,8 +127,7 @@ private:
     OrvoVertexAnimationTrack* m_pTrack;
     ORVOVERTEXKEYTYPE m_eKeyType;
     unsigned int m_nKeyDimension;
-    OrvoArray<OrvoVertexKeyFrame*> m_listKeyFrames;
-    float m_fEndTime;
+    OrvoKeyFrameList<OrvoVertexKeyFrame> m_listKeyFrames;
 };
 
 class ORVO_EXPORT OrvoVertexAnimationTrack {

@@ -1,10 +1,10 @@
 #include "Math/OrvoColor.h"
 
-OrvoColor OrvoColor::Black(0.0f, 0.0f, 0.0f, 1.0f);
-OrvoColor OrvoColor::White(1.0f, 1.0f, 1.0f, 1.0f);
-OrvoColor OrvoColor::Red(1.0f, 0.0f, 0.0f, 1.0f);
-OrvoColor OrvoColor::Green(0.0f, 1.0f, 0.0f, 1.0f);
-OrvoColor OrvoColor::Blue(0.0f, 0.0f, 1.0f, 1.0f);
+const OrvoColor OrvoColor::Black(0.0f, 0.0f, 0.0f, 1.0f);
+const OrvoColor OrvoColor::White(1.0f, 1.0f, 1.0f, 1.0f);
+const OrvoColor OrvoColor::Red(1.0f, 0.0f, 0.0f, 1.0f);
+const OrvoColor OrvoColor::Green(0.0f, 1.0f, 0.0f, 1.0f);
+const OrvoColor OrvoColor::Blue(0.0f, 0.0f, 1.0f, 1.0f);
 
 namespace {
 

@@ -76,11 +76,11 @@ public:
     }
     static unsigned int ARGB2ABGR(unsigned int c) { return ABGR2ARGB(c); }
 
-    static OrvoColor Black;
-    static OrvoColor White;
-    static OrvoColor Red;
-    static OrvoColor Green;
-    static OrvoColor Blue;
+    static const OrvoColor Black;
+    static const OrvoColor White;
+    static const OrvoColor Red;
+    static const OrvoColor Green;
+    static const OrvoColor Blue;
 
 private:
     static unsigned int Channel(float channel) {

@@ -44,7 +44,7 @@ void OrvoFrustum::MoveFarDistance(float dFar) {
 }
 
 OrvoVec3 OrvoFrustum::GetCenter() const {
-    return Mad(m_vOrigin, Row(m_mAxis, 2), (m_fFarDistance - m_fNearDistance) * 0.5f);
+    return Madd(m_vOrigin, Row(m_mAxis, 2), (m_fFarDistance - m_fNearDistance) * 0.5f);
 }
 
 OrvoFrustum OrvoFrustum::Translate(const OrvoVec3& t) const {
@@ -73,7 +73,7 @@ OrvoFrustum OrvoFrustum::Expand(float d) const {
 }
 
 OrvoFrustum& OrvoFrustum::ExpandSelf(float d) {
-    m_vOrigin = Mad(m_vOrigin, Row(m_mAxis, 2), -d);
+    m_vOrigin = Madd(m_vOrigin, Row(m_mAxis, 2), -d);
     float newFar = m_fFarDistance + 2.0f * d;
     float scale = newFar * m_fInvFarDistance;
     m_fLeft *= scale;
@@ -124,11 +124,11 @@ void OrvoFrustum::ToPoints(OrvoVec3 points[8]) const {
     OrvoVec3 ax0 = Row(m_mAxis, 0), ax1 = Row(m_mAxis, 1), ax2 = Row(m_mAxis, 2);
     float ln = m_fLeft * m_fNearDistance * m_fInvFarDistance;
     float un = m_fUp * m_fNearDistance * m_fInvFarDistance;
-    OrvoVec3 cn = Mad(m_vOrigin, ax2, m_fNearDistance);
-    OrvoVec3 cf = Mad(m_vOrigin, ax2, m_fFarDistance);
+    OrvoVec3 cn = Madd(m_vOrigin, ax2, m_fNearDistance);
+    OrvoVec3 cf = Madd(m_vOrigin, ax2, m_fFarDistance);
     for (int i = 0; i < 4; ++i) {
-        points[i] = Mad(Mad(cn, ax0, kRingX[i] * ln), ax1, kRingY[i] * un);
-        points[4 + i] = Mad(Mad(cf, ax0, kRingX[i] * m_fLeft), ax1, kRingY[i] * m_fUp);
+        points[i] = Madd(Madd(cn, ax0, kRingX[i] * ln), ax1, kRingY[i] * un);
+        points[4 + i] = Madd(Madd(cf, ax0, kRingX[i] * m_fLeft), ax1, kRingY[i] * m_fUp);
     }
 }
 
@@ -136,8 +136,8 @@ void OrvoFrustum::ToClippedPoints(const float fractions[4], OrvoVec3 points[8]) 
     ToPoints(points);
     OrvoVec3 ax0 = Row(m_mAxis, 0), ax1 = Row(m_mAxis, 1), ax2 = Row(m_mAxis, 2);
     for (int i = 0; i < 4; ++i) {
-        OrvoVec3 v = Mad(Mad(Scale(ax2, m_fFarDistance), ax0, kRingX[i] * m_fLeft), ax1, kRingY[i] * m_fUp);
-        points[4 + i] = Mad(m_vOrigin, v, fractions[i]);
+        OrvoVec3 v = Madd(Madd(Scale(ax2, m_fFarDistance), ax0, kRingX[i] * m_fLeft), ax1, kRingY[i] * m_fUp);
+        points[4 + i] = Madd(m_vOrigin, v, fractions[i]);
     }
 }
 
@@ -145,13 +145,13 @@ void OrvoFrustum::ToIndexPointsAndCornerVecs(OrvoVec3 points[8], OrvoVec3 corner
     OrvoVec3 ax0 = Row(m_mAxis, 0), ax1 = Row(m_mAxis, 1), ax2 = Row(m_mAxis, 2);
     float ln = m_fLeft * m_fNearDistance * m_fInvFarDistance;
     float un = m_fUp * m_fNearDistance * m_fInvFarDistance;
-    OrvoVec3 cn = Mad(m_vOrigin, ax2, m_fNearDistance);
+    OrvoVec3 cn = Madd(m_vOrigin, ax2, m_fNearDistance);
     for (int k = 0; k < 4; ++k) {
         // Bit 0 of the index selects the +y side, bit 1 the +x side.
         float sx = (k & 2) ? 1.0f : -1.0f;
         float sy = (k & 1) ? 1.0f : -1.0f;
-        points[k] = Mad(Mad(cn, ax0, sx * ln), ax1, sy * un);
-        cornerVecs[k] = Mad(Mad(Scale(ax2, m_fFarDistance), ax0, sx * m_fLeft), ax1, sy * m_fUp);
+        points[k] = Madd(Madd(cn, ax0, sx * ln), ax1, sy * un);
+        cornerVecs[k] = Madd(Madd(Scale(ax2, m_fFarDistance), ax0, sx * m_fLeft), ax1, sy * m_fUp);
         points[4 + k] = Add(m_vOrigin, cornerVecs[k]);
     }
 }
@@ -170,7 +170,7 @@ void OrvoFrustum::BoxCornerPoints(const OrvoVec3& center, const OrvoVec3& extent
         float sx = ((i ^ (i >> 1)) & 1) ? 1.0f : -1.0f;
         float sy = ((i >> 1) & 1) ? 1.0f : -1.0f;
         float sz = ((i >> 2) & 1) ? 1.0f : -1.0f;
-        points[i] = Mad(Mad(Mad(center, x, sx), y, sy), z, sz);
+        points[i] = Madd(Madd(Madd(center, x, sx), y, sy), z, sz);
     }
 }
 
@@ -307,7 +307,7 @@ bool OrvoFrustum::FromProjection(const OrvoOBB& box, const OrvoVec3& projectionO
     OrvoVec3 nearest, minX, maxX, minY, maxY;
     for (int pass = 0; pass < 2; ++pass) {
         OrvoVec3 ref = Row(bax, best);
-        OrvoVec3 ax0 = Normalized(Mad(ref, dir, -Dot(ref, dir)));
+        OrvoVec3 ax0 = Normalized(Madd(ref, dir, -Dot(ref, dir)));
         OrvoVec3 ax1 = Cross(dir, ax0);
         SetRow(m_mAxis, 0, ax0);
         SetRow(m_mAxis, 1, ax1);
@@ -336,10 +336,10 @@ bool OrvoFrustum::FromProjection(const OrvoOBB& box, const OrvoVec3& projectionO
         if (pass == 0) {
             float ax =
                 OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minX.x, minX.z) + OrvoMath::ATan16(maxX.x, maxX.z)));
-            dir = Mad(dir, ax0, ax);
+            dir = Madd(dir, ax0, ax);
             float ay =
                 OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minY.y, minY.z) + OrvoMath::ATan16(maxY.y, maxY.z)));
-            dir = Mad(dir, ax1, ay);
+            dir = Madd(dir, ax1, ay);
             NormalizeSelf(dir);
         }
     }

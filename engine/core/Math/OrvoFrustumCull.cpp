@@ -283,7 +283,7 @@ bool OrvoFrustum::AABBRayIntersection(const OrvoAABB& bounds, const OrvoVec3& st
             float d2 = end[a] - corner[a];
             if (d1 == d2) continue;
             float f = d1 / (d1 - d2);
-            OrvoVec3 p = Mad(start, dir, f);
+            OrvoVec3 p = Madd(start, dir, f);
             int b1 = (a + 1) % 3, b2 = (a + 2) % 3;
             if (p[b1] >= bounds[0][b1] && p[b1] <= bounds[1][b1] && p[b2] >= bounds[0][b2] &&
                 p[b2] <= bounds[1][b2]) {

@@ -121,18 +121,19 @@ void OrvoFrustum::AddCornerEdgeHits(int outside, const OrvoFrustum* rayFrustum, 
         if ((outside & edge.bits) != edge.bits) continue;
         float s1, s2;
         if (rayFrustum) {
-            OrvoVec3 dir = Mad(Mad(Row(rayAxis, 2), Row(rayAxis, 0), edge.sx), Row(rayAxis, 1), edge.sy);
+            OrvoVec3 dir = Madd(Madd(Row(rayAxis, 2), Row(rayAxis, 0), edge.sx), Row(rayAxis, 1), edge.sy);
             rayFrustum->LocalRayIntersection(rayOrigin, dir, s1, s2);
             if (!(s1 <= s2 && s1 >= 0.0f)) continue;
             if (clipBox) {
-                OrvoVec3 bdir = Mad(Mad(Row(boxAxis, 2), Row(boxAxis, 0), edge.sx), Row(boxAxis, 1), edge.sy);
+                OrvoVec3 bdir =
+                    Madd(Madd(Row(boxAxis, 2), Row(boxAxis, 0), edge.sx), Row(boxAxis, 1), edge.sy);
                 float t1, t2;
                 OrvoAABB b(Neg(clipBox->GetExtents()), clipBox->GetExtents());
                 AABBRayIntersection(b, boxOrigin, bdir, t1, t2);
                 if (!(t1 <= t2 && t2 > s1 && t1 < s2)) continue;
             }
         } else {
-            OrvoVec3 bdir = Mad(Mad(Row(boxAxis, 2), Row(boxAxis, 0), edge.sx), Row(boxAxis, 1), edge.sy);
+            OrvoVec3 bdir = Madd(Madd(Row(boxAxis, 2), Row(boxAxis, 0), edge.sx), Row(boxAxis, 1), edge.sy);
             OrvoAABB b(Neg(clipBox->GetExtents()), clipBox->GetExtents());
             AABBRayIntersection(b, boxOrigin, bdir, s1, s2);
             if (!(s1 <= s2 && s1 >= 0.0f)) continue;
@@ -317,13 +318,13 @@ bool OrvoFrustum::ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[
             start = ps;
             startClip = -1;
         } else {
-            start = Mad(ps, d, scale1);
+            start = Madd(ps, d, scale1);
         }
         if (endCull == 0) {
             end = pe;
             endClip = -1;
         } else {
-            end = Mad(ps, d, scale2);
+            end = Madd(ps, d, scale2);
         }
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small element-wise helpers shared by the bounding volumes, the frustum and the curves.
+// Small element-wise helpers shared by the bounding volumes, the frustum and the curves (and,
+// but for the float Dot and what is built on it, by the collision kernels).
 // They spell out row-vector products (v x M) on the matrix elements so that the geometry
 // code reads like its formulas and never depends on which overload returns which type.
 
@@ -32,7 +33,7 @@ inline OrvoVec3 Scale(const OrvoVec3& a, float s) {
     return OrvoVec3(a.x * s, a.y * s, a.z * s);
 }
 // a + b * s
-inline OrvoVec3 Mad(const OrvoVec3& a, const OrvoVec3& b, float s) {
+inline OrvoVec3 Madd(const OrvoVec3& a, const OrvoVec3& b, float s) {
     return OrvoVec3(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s);
 }
 inline OrvoVec3 Neg(const OrvoVec3& a) {

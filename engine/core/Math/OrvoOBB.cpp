@@ -44,7 +44,7 @@ OrvoVec3 LeastAlignedPerpendicular(const OrvoMat3& axis, const OrvoVec3& dir) {
     else
         k = b < c ? 1 : 2;
     OrvoVec3 v = Row(axis, k);
-    v = Mad(v, dir, -Dot(v, dir));
+    v = Madd(v, dir, -Dot(v, dir));
     NormalizeSelf(v);
     return v;
 }
@@ -337,7 +337,7 @@ void OrvoOBB::ToPoints(OrvoVec3 points[8]) const {
         float sx = ((i ^ (i >> 1)) & 1) ? 1.0f : -1.0f;
         float sy = ((i >> 1) & 1) ? 1.0f : -1.0f;
         float sz = ((i >> 2) & 1) ? 1.0f : -1.0f;
-        points[i] = Mad(Mad(Mad(m_vCenter, ax[0], sx), ax[1], sy), ax[2], sz);
+        points[i] = Madd(Madd(Madd(m_vCenter, ax[0], sx), ax[1], sy), ax[2], sz);
     }
 }
 

@@ -57,7 +57,7 @@ bool OrvoSphere::AddPoint(const OrvoVec3& p) {
     float s = LengthSqr(delta);
     if (s <= m_fRadius * m_fRadius) return false;
     float dist = TableSqrt(s);
-    m_vOrigin = Mad(m_vOrigin, delta, 0.5f * (1.0f - m_fRadius / dist));
+    m_vOrigin = Madd(m_vOrigin, delta, 0.5f * (1.0f - m_fRadius / dist));
     m_fRadius += 0.5f * (dist - m_fRadius);
     return true;
 }
@@ -73,7 +73,7 @@ bool OrvoSphere::AddSphere(const OrvoSphere& b) {
     if (s <= sum * sum) return false;
     float dist = TableSqrt(s);
     // The new sphere runs from the far side of this one to the far side of b.
-    m_vOrigin = Mad(m_vOrigin, delta, 0.5f * (1.0f + (b.m_fRadius - m_fRadius) / dist));
+    m_vOrigin = Madd(m_vOrigin, delta, 0.5f * (1.0f + (b.m_fRadius - m_fRadius) / dist));
     m_fRadius += 0.5f * ((dist + b.m_fRadius) - m_fRadius);
     return true;
 }
@@ -96,7 +96,7 @@ bool OrvoSphere::LineIntersection(const OrvoVec3& start, const OrvoVec3& end) co
     if (a <= 0.0f) return LengthSqr(s) < r2;
     float rr = Dot(r, r);
     if (a >= rr) return LengthSqr(e) < r2;
-    OrvoVec3 q = Mad(s, r, a / rr);
+    OrvoVec3 q = Madd(s, r, a / rr);
     return LengthSqr(q) < r2;
 }
 
@@ -135,13 +135,13 @@ void OrvoSphere::AxisProjection(const OrvoVec3& dir, float& min, float& max) con
 }
 
 void OrvoSphere::FromPointTranslation(const OrvoVec3& point, const OrvoVec3& translation) {
-    m_vOrigin = Mad(point, translation, 0.5f);
+    m_vOrigin = Madd(point, translation, 0.5f);
     m_fRadius = TableSqrt(0.5f * LengthSqr(translation));
 }
 
 void OrvoSphere::FromSphereTranslation(const OrvoSphere& s, const OrvoVec3& start,
                                        const OrvoVec3& translation) {
-    OrvoVec3 origin = Mad(Add(s.m_vOrigin, start), translation, 0.5f);
+    OrvoVec3 origin = Madd(Add(s.m_vOrigin, start), translation, 0.5f);
     float radius = TableSqrt(0.5f * LengthSqr(translation)) + s.m_fRadius;
     m_vOrigin = origin;
     m_fRadius = radius;

@@ -1,40 +1,32 @@
 #pragma once
 
-// Small vector helpers shared by the collision kernels (not exported). Lengths and unit
-// vectors come from the engine's table-based inverse square root, so a zero vector has
-// length 0 and unit vector 0.
+// Small vector helpers shared by the collision kernels (not exported). The element-wise ones
+// are the geometry's (Math/OrvoGeomInline.h). The dot product, and the lengths and unit vectors
+// made from it, are the vector's own, which sums in double precision where the geometry's sums
+// in float: the physics of a match rests on those roundings. Lengths and unit vectors come from
+// the engine's table-based inverse square root, so a zero vector has length 0 and unit vector 0.
 
 #include "Common/OrvoAssert.h"
+#include "Math/OrvoGeomInline.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoVector.h"
 #include "Physics/OrvoPhyFault.h"
 
 namespace OrvoPhyKernel {
 
+using OrvoGeom::Abs;
+using OrvoGeom::Add;
+using OrvoGeom::Cross;
+using OrvoGeom::Madd;
+using OrvoGeom::Neg;
+using OrvoGeom::Scale;
+using OrvoGeom::Sub;
+
 inline OrvoVec3 V(float x, float y, float z) {
     return OrvoVec3(x, y, z);
 }
 inline float Dot(const OrvoVec3& a, const OrvoVec3& b) {
     return a * b;
-}
-inline OrvoVec3 Add(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-inline OrvoVec3 Sub(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-inline OrvoVec3 Scale(const OrvoVec3& a, float s) {
-    return OrvoVec3(a.x * s, a.y * s, a.z * s);
-}
-// a + b * s
-inline OrvoVec3 Madd(const OrvoVec3& a, const OrvoVec3& b, float s) {
-    return OrvoVec3(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s);
-}
-inline OrvoVec3 Neg(const OrvoVec3& a) {
-    return OrvoVec3(-a.x, -a.y, -a.z);
-}
-inline OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 inline float LenSq(const OrvoVec3& a) {
     return Dot(a, a);
@@ -45,9 +37,6 @@ inline float Len(const OrvoVec3& a) {
 }
 inline OrvoVec3 Unit(const OrvoVec3& a) {
     return Scale(a, OrvoMath::InvSqrt(LenSq(a)));
-}
-inline float Abs(float f) {
-    return f < 0.0f ? -f : f;
 }
 inline float Min(float a, float b) {
     return a < b ? a : b;

@@ -22,8 +22,6 @@
 namespace PhysicsEx {
 namespace ColShape {
 
-using namespace OrvoPhyKernel;
-
 inline const OrvoPhySphere& Sphere(const OrvoPhyBaseGeom* g) {
     return *static_cast<const OrvoPhySphere*>(g);
 }
@@ -53,8 +51,8 @@ const int kOther[3][2] = {{1, 2}, {2, 0}, {0, 1}};
 inline bool BoxSegClip(const _stBoxColData& b, const OrvoVec3& s0, const OrvoVec3& s1, float& t0, float& t1) {
     float s[3], u[3];
     for (int k = 0; k < 3; ++k) {
-        s[k] = Dot(Sub(s0, b.center), b.axis[k]);
-        u[k] = Dot(Sub(s1, s0), b.axis[k]);
+        s[k] = OrvoPhyKernel::Dot(OrvoPhyKernel::Sub(s0, b.center), b.axis[k]);
+        u[k] = OrvoPhyKernel::Dot(OrvoPhyKernel::Sub(s1, s0), b.axis[k]);
         if (u[k] < 0.0f) {
             s[k] = -s[k];
             u[k] = -u[k];
@@ -66,8 +64,8 @@ inline bool BoxSegClip(const _stBoxColData& b, const OrvoVec3& s0, const OrvoVec
     t1 = std::numeric_limits<float>::infinity();
     for (int k = 0; k < 3; ++k) {
         if (u[k] == 0.0f) continue;
-        t0 = Max(t0, (-b.extent[k] - s[k]) / u[k]);
-        t1 = Min(t1, (b.extent[k] - s[k]) / u[k]);
+        t0 = OrvoPhyKernel::Max(t0, (-b.extent[k] - s[k]) / u[k]);
+        t1 = OrvoPhyKernel::Min(t1, (b.extent[k] - s[k]) / u[k]);
     }
     return t1 >= t0 && t1 >= 0.0f && t0 <= 1.0f;
 }

@@ -295,9 +295,15 @@ TEST(TcpServerSock, PeerCloseIsReportedAsClosedOnTheRemoteEnd) {
     EXPECT_EQ(error.owner, &connectionOwner);
 }
 
+// The event-select engine writes its report beside the program ("./AsynErrReport"): the case
+// runs in a folder of its own, which takes the file.
 TEST(ServerSocketEngines, SelectionByModeAndFlag) {
+    const orvotest::TempFolder temp;
+    const orvotest::ScopedWorkingFolder inTemp(temp.Path());
+    ASSERT_TRUE(inTemp.Entered());
     ONC::SocketEngine* asyn = ONC::SelectSocketEngine(ONC::kServerMode, 1);
     EXPECT_NE(dynamic_cast<ONC::AsynSocketEngine*>(asyn), nullptr);
+    EXPECT_TRUE(temp.Exists("AsynErrReport"));
     ONC::ReleaseSocketEngine();
     ONC::SocketEngine* completion = ONC::SelectSocketEngine(ONC::kServerMode, 0);
     EXPECT_NE(dynamic_cast<ONC::TcpServerSock*>(completion), nullptr);

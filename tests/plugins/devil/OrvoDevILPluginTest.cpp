@@ -16,13 +16,59 @@ using imagetest::Bytes;
 using imagetest::Engine;
 using imagetest::Put32;
 
+// The header's flags the cases use. Flags: the level count and the depth are given, the pitch
+// field is a row's pitch. Pixel flags: a compression code, RGB, alpha, luminance. Caps: more than
+// one surface, levels. Caps2: a cube map, its sides, a volume.
+constexpr uint32_t kLevelCount = 0x20000, kDepthGiven = 0x800000, kPitchGiven = 0x8;
+constexpr uint32_t kCompressed = 0x4, kRgb = 0x40, kAlpha = 0x1, kLuminance = 0x20000;
+constexpr uint32_t kComplex = 0x8, kLevelCaps = 0x400000;
+constexpr uint32_t kCubeMap = 0x200, kVolume = 0x200000;
+constexpr uint32_t kPositiveX = 0x400, kNegativeY = 0x2000, kPositiveZ = 0x4000, kNegativeZ = 0x8000;
+constexpr uint32_t kAllSides = 0xFC00;
+constexpr uint32_t kDxt1 = 0x31545844, kDxt5 = 0x35545844;  // "DXT1", "DXT5"
+
+// A 4 x 4 DXT1 picture of one level unless told otherwise.
 struct DdsHeader {
     uint32_t headerSize = 124;
     uint32_t flags = 0x1007;
-    uint32_t width = 4, height = 4, depth = 0, mipmaps = 0;
-    uint32_t pixelSize = 32, pixelFlags = 0x4, fourCC = 0x31545844;  // "DXT1"
+    uint32_t width = 4, height = 4, pitch = 0, depth = 0, mipmaps = 0;
+    uint32_t pixelSize = 32, pixelFlags = kCompressed, fourCC = kDxt1;
     uint32_t bits = 0, masks[4] = {0, 0, 0, 0};
     uint32_t caps = 0x1000, caps2 = 0;
+
+    DdsHeader& Size(uint32_t w, uint32_t h) {
+        width = w;
+        height = h;
+        return *this;
+    }
+    DdsHeader& Levels(uint32_t count) {
+        mipmaps = count;
+        flags |= kLevelCount;
+        return *this;
+    }
+    DdsHeader& Code(uint32_t code) {
+        fourCC = code;
+        return *this;
+    }
+    // Uncompressed pixels of `bitCount` bits with their channel masks (red, green, blue, alpha).
+    DdsHeader& Plain(uint32_t kind, uint32_t bitCount, uint32_t r = 0, uint32_t g = 0, uint32_t b = 0,
+                     uint32_t a = 0) {
+        pixelFlags = kind;
+        fourCC = 0;
+        bits = bitCount;
+        masks[0] = r;
+        masks[1] = g;
+        masks[2] = b;
+        masks[3] = a;
+        return *this;
+    }
+    // 32-bit pixels stored B, G, R, A.
+    DdsHeader& Bgra32() { return Plain(kRgb | kAlpha, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000); }
+    DdsHeader& Cube(uint32_t sides) {
+        caps |= kComplex;
+        caps2 = kCubeMap | sides;
+        return *this;
+    }
 
     Bytes Write(const Bytes& data) const {
         Bytes out{'D', 'D', 'S', ' '};
@@ -30,7 +76,7 @@ struct DdsHeader {
         Put32(out, flags);
         Put32(out, height);
         Put32(out, width);
-        Put32(out, 0);
+        Put32(out, pitch);
         Put32(out, depth);
         Put32(out, mipmaps);
         for (int i = 0; i < 11; ++i) Put32(out, 0);
@@ -72,11 +118,7 @@ TEST_F(DevILPlugin, RegistersOnePatternPerFormat) {
 }
 
 TEST_F(DevILPlugin, ADxt5FileWithNineLevelsIsCopiedLevelByLevel) {
-    DdsHeader header;
-    header.flags |= 0x20000;
-    header.width = header.height = 256;
-    header.mipmaps = 9;
-    header.fourCC = 0x35545844;  // "DXT5"
+    const DdsHeader header = DdsHeader().Size(256, 256).Levels(9).Code(kDxt5);
     size_t total = 0;
     for (unsigned int size = 256; size >= 1; size /= 2)
         total += size_t(std::max(1u, size / 4)) * std::max(1u, size / 4) * 16;
@@ -98,11 +140,8 @@ TEST_F(DevILPlugin, ADxt5FileWithNineLevelsIsCopiedLevelByLevel) {
 }
 
 TEST_F(DevILPlugin, ACubeMapCopiesOnlyTheFacesItHas) {
-    DdsHeader header;
-    header.flags |= 0x20000;
-    header.mipmaps = 2;  // 4 x 4 and 2 x 2: one 8-byte block each
-    header.caps |= 0x8;
-    header.caps2 = 0x200 | 0x400 | 0x2000;  // +X and -Y
+    // 4 x 4 and 2 x 2: one 8-byte block each.
+    const DdsHeader header = DdsHeader().Levels(2).Cube(kPositiveX | kNegativeY);
     const Bytes file = header.Write(Counting(32, 3));
     OrvoTexturePtr texture = engine.LoadTexture("sky.dds", file);
     ASSERT_FALSE(texture.IsNull());
@@ -154,8 +193,7 @@ TEST_F(DevILPlugin, HeadersAreCheckedFieldByField) {
 }
 
 TEST_F(DevILPlugin, AFileShorterThanItsSurfacesIsRefused) {
-    DdsHeader header;
-    header.width = header.height = 8;  // four blocks, the file holds three
+    const DdsHeader header = DdsHeader().Size(8, 8);  // four blocks, the file holds three
     OrvoTexturePtr texture = engine.LoadTexture("cut.dds", header.Write(Counting(24, 9)));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("The DDS file 'cut.dds' is shorter than its surfaces"),
@@ -164,9 +202,7 @@ TEST_F(DevILPlugin, AFileShorterThanItsSurfacesIsRefused) {
 
 TEST_F(DevILPlugin, AHeaderClaimingMoreThanTheFileHoldsMakesNoSurface) {
     // 128 bytes declaring a DXT5 picture of 16384 x 16384: its 256 MiB are never reserved.
-    DdsHeader header;
-    header.width = header.height = 16384;
-    header.fourCC = 0x35545844;  // "DXT5"
+    const DdsHeader header = DdsHeader().Size(16384, 16384).Code(kDxt5);
     OrvoTexturePtr texture = engine.LoadTexture("huge.dds", header.Write(Bytes()));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("The DDS file 'huge.dds' is shorter than its surfaces"),
@@ -178,34 +214,29 @@ TEST_F(DevILPlugin, AHeaderClaimingMoreThanTheFileHoldsMakesNoSurface) {
 TEST(DdsSizes, TheFileMustHoldTheTopLevelOfEveryFace) {
     struct Case {
         const char* what;
-        uint32_t width, height, pixelFlags, fourCC, bits, caps2;
+        uint32_t width, height, pixelFlags, fourCC, bits, sides;
         size_t data;
         bool holds;
     } cases[] = {
-        {"DXT1 4 x 4 with its block", 4, 4, 0x4, 0x31545844, 0, 0, 8, true},
-        {"DXT1 8 x 8 with three of four blocks", 8, 8, 0x4, 0x31545844, 0, 0, 24, false},
-        {"DXT5 16384 x 16384 with nothing", 16384, 16384, 0x4, 0x35545844, 0, 0, 0, false},
-        {"32-bit 2 x 2 with its pixels", 2, 2, 0x41, 0, 32, 0, 16, true},
-        {"32-bit 8192 x 8192 with nothing", 8192, 8192, 0x41, 0, 32, 0, 0, false},
-        {"a bit count DevIL cannot read", 2, 2, 0x41, 0, 12, 0, 64, false},
-        {"luminance 4 x 4 of 8 bits", 4, 4, 0x20000, 0, 8, 0, 16, true},
-        {"a cube of two DXT1 faces", 4, 4, 0x4, 0x31545844, 0, 0x200 | 0x400 | 0x2000, 16, true},
-        {"a cube of two DXT1 faces with one", 4, 4, 0x4, 0x31545844, 0, 0x200 | 0x400 | 0x2000, 8, false},
-        {"32-bit float RGBA 1 x 1", 1, 1, 0x4, 116, 0, 0, 16, true},
-        {"32-bit float RGBA 1 x 1 cut", 1, 1, 0x4, 116, 0, 0, 15, false},
-        {"ATI2 4 x 4", 4, 4, 0x4, 0x32495441, 0, 0, 16, true},
-        {"an unknown code", 4, 4, 0x4, 0x30315844, 0, 0, 4096, false},
-        {"DXT1 whose blocks would wrap 64 bits", 0xFFFFFFF0u, 0xFFFFFFF0u, 0x4, 0x31545844, 0, 0, 8, false},
+        {"DXT1 4 x 4 with its block", 4, 4, kCompressed, kDxt1, 0, 0, 8, true},
+        {"DXT1 8 x 8 with three of four blocks", 8, 8, kCompressed, kDxt1, 0, 0, 24, false},
+        {"DXT5 16384 x 16384 with nothing", 16384, 16384, kCompressed, kDxt5, 0, 0, 0, false},
+        {"32-bit 2 x 2 with its pixels", 2, 2, kRgb | kAlpha, 0, 32, 0, 16, true},
+        {"32-bit 8192 x 8192 with nothing", 8192, 8192, kRgb | kAlpha, 0, 32, 0, 0, false},
+        {"a bit count DevIL cannot read", 2, 2, kRgb | kAlpha, 0, 12, 0, 64, false},
+        {"luminance 4 x 4 of 8 bits", 4, 4, kLuminance, 0, 8, 0, 16, true},
+        {"a cube of two DXT1 faces", 4, 4, kCompressed, kDxt1, 0, kPositiveX | kNegativeY, 16, true},
+        {"a cube of two DXT1 faces with one", 4, 4, kCompressed, kDxt1, 0, kPositiveX | kNegativeY, 8, false},
+        {"32-bit float RGBA 1 x 1", 1, 1, kCompressed, 116, 0, 0, 16, true},
+        {"32-bit float RGBA 1 x 1 cut", 1, 1, kCompressed, 116, 0, 0, 15, false},
+        {"ATI2 4 x 4", 4, 4, kCompressed, 0x32495441, 0, 0, 16, true},
+        {"an unknown code", 4, 4, kCompressed, 0x30315844, 0, 0, 4096, false},
+        {"DXT1 whose blocks would wrap 64 bits", 0xFFFFFFF0u, 0xFFFFFFF0u, kCompressed, kDxt1, 0, 0, 8,
+         false},
     };
     for (const Case& c : cases) {
-        DdsHeader header;
-        header.width = c.width;
-        header.height = c.height;
-        header.pixelFlags = c.pixelFlags;
-        header.fourCC = c.fourCC;
-        header.bits = c.bits;
-        header.caps2 = c.caps2;
-        if (c.caps2) header.caps |= 0x8;
+        DdsHeader header = DdsHeader().Size(c.width, c.height).Plain(c.pixelFlags, c.bits).Code(c.fourCC);
+        if (c.sides != 0) header.Cube(c.sides);
         const Bytes file = header.Write(Bytes(c.data, 0));
         EXPECT_EQ(OrvoDDSHoldsTopLevels(file.data(), file.size()), c.holds) << c.what;
     }
@@ -227,28 +258,19 @@ TEST(DdsSizes, DevILIsGivenOnlyFilesThatHoldEveryLevel) {
         {"8-bit 8 x 8 of four levels", 8, 8, 0, 4, 8, 8, 0, 85, true},
         {"32-bit 4 x 2 of three levels", 4, 2, 0, 3, 16, 32, 0, 32 + 8 + 4, true},
         {"32-bit 4 x 2 of three levels, the last missing", 4, 2, 0, 3, 16, 32, 0, 40, false},
-        {"a volume 2 x 2 x 4 of two levels", 2, 2, 4, 2, 0, 8, 0x200000, 16 + 2, true},
-        {"a volume 2 x 2 x 4 of two levels, cut", 2, 2, 4, 2, 0, 8, 0x200000, 17, false},
+        {"a volume 2 x 2 x 4 of two levels", 2, 2, 4, 2, 0, 8, kVolume, 16 + 2, true},
+        {"a volume 2 x 2 x 4 of two levels, cut", 2, 2, 4, 2, 0, 8, kVolume, 17, false},
         {"more levels than any texture has", 1, 1, 0, 33, 0, 8, 0, 4096, false},
         {"a linear size of the whole data", 2, 2, 0, 0, 4, 8, 0, 4, true},
         {"a linear size past the data", 2, 2, 0, 0, 5, 8, 0, 4, false},
     };
     for (const Case& c : cases) {
-        DdsHeader header;
-        header.width = c.width;
-        header.height = c.height;
+        DdsHeader header = DdsHeader().Size(c.width, c.height).Plain(kRgb, c.bits);
+        if (c.levels > 0) header.Levels(c.levels);
         header.depth = c.depth;
-        header.mipmaps = c.levels;
-        if (c.levels > 0) header.flags |= 0x20000;
-        header.pixelFlags = 0x40;  // uncompressed RGB
-        header.fourCC = 0;
-        header.bits = c.bits;
+        header.pitch = c.linearSize;
         header.caps2 = c.caps2;
-        Bytes file = header.Write(Bytes(c.data, 0));
-        file[20] = uint8_t(c.linearSize);
-        file[21] = uint8_t(c.linearSize >> 8);
-        file[22] = uint8_t(c.linearSize >> 16);
-        file[23] = uint8_t(c.linearSize >> 24);
+        const Bytes file = header.Write(Bytes(c.data, 0));
         EXPECT_EQ(OrvoDDSFitsDevIL(file.data(), file.size()), c.fits) << c.what;
     }
 }
@@ -256,16 +278,7 @@ TEST(DdsSizes, DevILIsGivenOnlyFilesThatHoldEveryLevel) {
 // The fuzzer's file of levels cut short loads as a failure, told as such (and, in a sanitizer
 // build, without DevIL's lost levels).
 TEST_F(DevILPlugin, AnUncompressedDdsWithoutAllItsLevelsIsRefused) {
-    DdsHeader header;
-    header.width = header.height = 8;
-    header.mipmaps = 4;
-    header.flags |= 0x20000;
-    header.pixelFlags = 0x40;
-    header.fourCC = 0;
-    header.bits = 8;
-    header.masks[0] = 0xE0;
-    header.masks[1] = 0x1C;
-    header.masks[2] = 0x03;
+    const DdsHeader header = DdsHeader().Size(8, 8).Levels(4).Plain(kRgb, 8, 0xE0, 0x1C, 0x03);
     OrvoTexturePtr texture = engine.LoadTexture("short.dds", header.Write(Counting(84, 3)));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("Load a texture named resource 'short.dds' failed"), std::string::npos)
@@ -277,16 +290,7 @@ TEST_F(DevILPlugin, AnUncompressedDdsWithoutAllItsLevelsIsRefused) {
 }
 
 TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
-    DdsHeader header;
-    header.width = 2;
-    header.height = 2;
-    header.pixelFlags = 0x41;  // RGB with alpha
-    header.fourCC = 0;
-    header.bits = 32;
-    header.masks[0] = 0x00FF0000;
-    header.masks[1] = 0x0000FF00;
-    header.masks[2] = 0x000000FF;
-    header.masks[3] = 0xFF000000;
+    const DdsHeader header = DdsHeader().Size(2, 2).Bgra32();
     const Bytes bgra = {1, 2, 3, 200, 4, 5, 6, 150, 7, 8, 9, 100, 10, 11, 12, 50};
     OrvoTexturePtr texture = engine.LoadTexture("plain.dds", header.Write(bgra));
     ASSERT_FALSE(texture.IsNull());
@@ -296,17 +300,7 @@ TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
 }
 
 TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
-    DdsHeader header;
-    header.width = header.height = 1;
-    header.pixelFlags = 0x41;
-    header.fourCC = 0;
-    header.bits = 32;
-    header.masks[0] = 0x00FF0000;
-    header.masks[1] = 0x0000FF00;
-    header.masks[2] = 0x000000FF;
-    header.masks[3] = 0xFF000000;
-    header.caps |= 0x8;
-    header.caps2 = 0xFE00;  // all six sides
+    const DdsHeader header = DdsHeader().Size(1, 1).Bgra32().Cube(kAllSides);
     Bytes faces;
     for (uint8_t f = 0; f < 6; ++f)
         faces.insert(faces.end(), {uint8_t(10 * f), uint8_t(20 + f), uint8_t(30 + f), 255});
@@ -323,19 +317,8 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
 // a plain picture of its levels: its reader of whole cube maps loses the levels it makes (a leak
 // a sanitizer build sees at every such load).
 TEST_F(DevILPlugin, AnUncompressedCubeMapWithLevelsComesSideBySideWithEveryLevel) {
-    DdsHeader header;
-    header.width = header.height = 4;
-    header.mipmaps = 3;
-    header.flags |= 0x20000;
-    header.pixelFlags = 0x41;
-    header.fourCC = 0;
-    header.bits = 32;
-    header.masks[0] = 0x00FF0000;
-    header.masks[1] = 0x0000FF00;
-    header.masks[2] = 0x000000FF;
-    header.masks[3] = 0xFF000000;
-    header.caps |= 0x8 | 0x400000;
-    header.caps2 = 0xFE00;
+    DdsHeader header = DdsHeader().Size(4, 4).Levels(3).Bgra32().Cube(kAllSides);
+    header.caps |= kLevelCaps;
     const Bytes sides = Counting(6 * (64 + 16 + 4), 1);
     OrvoTexturePtr texture = engine.LoadTexture("levels.dds", header.Write(sides));
     ASSERT_FALSE(texture.IsNull());
@@ -353,37 +336,21 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapWithLevelsComesSideBySideWithEveryLevel
 // (the fuzzer's: seven for 8 x 8) gives the four there are, whatever its pitch field says, and a
 // volume gives each level its own depth.
 TEST_F(DevILPlugin, LevelsAreReadOneByOneAsFarAsTheSizesGo) {
-    DdsHeader header;
-    header.width = header.height = 8;
-    header.mipmaps = 7;
-    header.flags |= 0x20000 | 0x8;
-    header.pixelFlags = 0x20000;  // luminance
-    header.fourCC = 0;
-    header.bits = 8;
-    header.masks[0] = 0xFF;
+    DdsHeader header = DdsHeader().Size(8, 8).Levels(7).Plain(kLuminance, 8, 0xFF);
+    header.flags |= kPitchGiven;
+    header.pitch = 80;  // fits no row
     const Bytes levels = Counting(64 + 16 + 4 + 1, 5);
-    Bytes file = header.Write(levels);
-    file[20] = 80;  // a pitch that fits no row
-    OrvoTexturePtr texture = engine.LoadTexture("seven.dds", file);
+    OrvoTexturePtr texture = engine.LoadTexture("seven.dds", header.Write(levels));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_EQ(engine.Reports(), "");
     EXPECT_EQ(texture->GetNumMipmaps(), 3u);
     EXPECT_FALSE(imagetest::Surface(texture, 0, 3).empty());
 
-    DdsHeader volume;
-    volume.width = volume.height = 2;
+    DdsHeader volume = DdsHeader().Size(2, 2).Levels(2).Bgra32();
     volume.depth = 2;
-    volume.mipmaps = 2;
-    volume.flags |= 0x20000 | 0x800000;
-    volume.pixelFlags = 0x41;
-    volume.fourCC = 0;
-    volume.bits = 32;
-    volume.masks[0] = 0x00FF0000;
-    volume.masks[1] = 0x0000FF00;
-    volume.masks[2] = 0x000000FF;
-    volume.masks[3] = 0xFF000000;
-    volume.caps |= 0x8 | 0x400000;
-    volume.caps2 = 0x200000;
+    volume.flags |= kDepthGiven;
+    volume.caps |= kComplex | kLevelCaps;
+    volume.caps2 = kVolume;
     const Bytes voxels = Counting(2 * 2 * 2 * 4 + 4, 9);
     OrvoTexturePtr box = engine.LoadTexture("volume.dds", volume.Write(voxels));
     ASSERT_FALSE(box.IsNull());
@@ -397,17 +364,8 @@ TEST_F(DevILPlugin, LevelsAreReadOneByOneAsFarAsTheSizesGo) {
 }
 
 TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
-    DdsHeader header;
-    header.width = header.height = 2;
-    header.pixelFlags = 0x41;
-    header.fourCC = 0;
-    header.bits = 32;
-    header.masks[0] = 0x00FF0000;
-    header.masks[1] = 0x0000FF00;
-    header.masks[2] = 0x000000FF;
-    header.masks[3] = 0xFF000000;
-    header.caps |= 0x8;
-    header.caps2 = 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;  // four of the six sides
+    const DdsHeader header = DdsHeader().Size(2, 2).Bgra32().Cube(kPositiveX | kNegativeY | kPositiveZ |
+                                                                  kNegativeZ);  // four of six
     OrvoTexturePtr texture = engine.LoadTexture("four.dds", header.Write(Counting(4 * 16, 1)));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("Load a texture named resource 'four.dds' failed"), std::string::npos);
@@ -415,18 +373,9 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
 
 TEST_F(DevILPlugin, ACubeThatAlsoCallsItselfAVolumeIsSizedWithItsDepth) {
     // DevIL reads such a file as six faces of the header's depth: 2 x 2 x 0x2E000000 each.
-    DdsHeader header;
-    header.width = header.height = 2;
+    DdsHeader header = DdsHeader().Size(2, 2).Bgra32().Cube(kAllSides);
     header.depth = 0x2E000000;
-    header.pixelFlags = 0x41;
-    header.fourCC = 0;
-    header.bits = 32;
-    header.masks[0] = 0x00FF0000;
-    header.masks[1] = 0x0000FF00;
-    header.masks[2] = 0x000000FF;
-    header.masks[3] = 0xFF000000;
-    header.caps |= 0x8;
-    header.caps2 = 0x200 | 0xFC00 | 0x200000;
+    header.caps2 |= kVolume;
     OrvoTexturePtr texture = engine.LoadTexture("deep.dds", header.Write(Counting(6 * 16, 1)));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("Load a texture named resource 'deep.dds' failed"), std::string::npos);

@@ -2,11 +2,13 @@
 
 #include <limits>
 
+#include "PhysicsEx/OrvoPhyColFuncTable.h"
 #include "PhysicsEx/OrvoPhyColShapes.h"
 
 namespace PhysicsEx {
 
 using namespace ColShape;
+using namespace OrvoPhyKernel;
 
 namespace {
 
@@ -281,51 +283,12 @@ ORVO_SIMCOL_WALKERS(Seg, PHY_TYPE_SEG)
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-OrvoSharedPtr<OrvoPhyBaseColFunc> Make() {
-    return OrvoSharedPtr<OrvoPhyBaseColFunc>(new T());
-}
-
-typedef OrvoSharedPtr<OrvoPhyBaseColFunc> (*MakeFn)();
-
-struct SimCatalogue {
-    OrvoSharedPtr<OrvoPhyBaseColFunc> cell[10][10];
-    SimCatalogue() {
-        const struct {
-            uint32_t a, b;
-            MakeFn make;
-        } pairs[] = {
-            {1, 1, Make<OrvoPhySphereSphereSimCol>},   {1, 2, Make<OrvoPhySphereBoxSimCol>},
-            {1, 3, Make<OrvoPhySphereCapSimCol>},      {1, 4, Make<OrvoPhySphereSegSimCol>},
-            {1, 5, Make<OrvoPhySpherePlaneSimCol>},    {1, 6, Make<OrvoPhySphereTriSimCol>},
-            {1, 7, Make<OrvoPhySphereTriListSimCol>},  {1, 8, Make<OrvoPhySphereTriABTreeSimCol>},
-            {1, 9, Make<OrvoPhySphereTriMapSimCol>},   {2, 2, Make<OrvoPhyBoxBoxSimCol>},
-            {2, 3, Make<OrvoPhyBoxCapSimCol>},         {2, 4, Make<OrvoPhyBoxSegSimCol>},
-            {2, 5, Make<OrvoPhyBoxPlaneSimCol>},       {2, 6, Make<OrvoPhyBoxTriSimCol>},
-            {2, 7, Make<OrvoPhyBoxTriListSimCol>},     {2, 8, Make<OrvoPhyBoxTriABTreeSimCol>},
-            {2, 9, Make<OrvoPhyBoxTriMapSimCol>},      {3, 3, Make<OrvoPhyCapCapSimCol>},
-            {3, 4, Make<OrvoPhyCapSegSimCol>},         {3, 5, Make<OrvoPhyCapPlaneSimCol>},
-            {3, 6, Make<OrvoPhyCapTriSimCol>},         {3, 7, Make<OrvoPhyCapTriListSimCol>},
-            {3, 8, Make<OrvoPhyCapTriABTreeSimCol>},   {3, 9, Make<OrvoPhyCapTriMapSimCol>},
-            {4, 5, Make<OrvoPhySegPlaneSimCol>},       {4, 6, Make<OrvoPhySegTriSimCol>},
-            {4, 7, Make<OrvoPhySegTriListSimCol>},     {4, 8, Make<OrvoPhySegTriABTreeSimCol>},
-            {4, 9, Make<OrvoPhySegTriMapSimCol>},
-        };
-        for (const auto& p : pairs) {
-            cell[p.a][p.b] = p.make();
-            if (p.a != p.b) cell[p.b][p.a] = p.make();
-        }
-    }
-};
-
-}  // namespace
-
 OrvoSharedPtr<OrvoPhyBaseColFunc> OrvoPhySimCDContainer::GetColFuncPtr(uint32_t type1, uint32_t type2) {
-    static SimCatalogue* catalogue = new SimCatalogue();
-    if (type1 > 9 || type2 > 9 || type1 == 0) return OrvoSharedPtr<OrvoPhyBaseColFunc>();
-    return catalogue->cell[type1][type2];
+#define ORVO_SIMCOL_ENTRY(INFIX, T1, T2) {T1, T2, OrvoPhyColFuncTable::Make<OrvoPhy##INFIX##SimCol>},
+    static const OrvoPhyColFuncTable::Entry kPairs[] = {ORVO_PHY_COLLIDER_PAIRS(ORVO_SIMCOL_ENTRY)};
+#undef ORVO_SIMCOL_ENTRY
+    static const OrvoPhyColFuncTable* table = new OrvoPhyColFuncTable(kPairs);
+    return table->Get(type1, type2);
 }
 
 }  // namespace PhysicsEx

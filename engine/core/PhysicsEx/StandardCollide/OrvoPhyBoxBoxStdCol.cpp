@@ -11,6 +11,7 @@
 namespace PhysicsEx {
 
 using namespace ColShape;
+using namespace OrvoPhyKernel;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Common/OrvoAssert.h"
+#include "PhysicsEx/OrvoPhyColFuncTable.h"
 #include "PhysicsEx/OrvoPhyColShapes.h"
 #include "PhysicsEx/OrvoPhyCollideDetect.h"
 #include "PhysicsEx/OrvoPhyDiagnosticLog.h"
@@ -16,6 +17,7 @@
 namespace PhysicsEx {
 
 using namespace ColShape;
+using namespace OrvoPhyKernel;
 
 namespace {
 
@@ -543,51 +545,12 @@ ORVO_STDCOL_WALKERS(Seg, PHY_TYPE_SEG, false)
 
 // ---------------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-OrvoSharedPtr<OrvoPhyBaseColFunc> Make() {
-    return OrvoSharedPtr<OrvoPhyBaseColFunc>(new T());
-}
-
-typedef OrvoSharedPtr<OrvoPhyBaseColFunc> (*MakeFn)();
-
-struct StdCatalogue {
-    OrvoSharedPtr<OrvoPhyBaseColFunc> cell[10][10];
-    StdCatalogue() {
-        const struct {
-            uint32_t a, b;
-            MakeFn make;
-        } pairs[] = {
-            {1, 1, Make<OrvoPhySphereSphereStdCol>},  {1, 2, Make<OrvoPhySphereBoxStdCol>},
-            {1, 3, Make<OrvoPhySphereCapStdCol>},     {1, 4, Make<OrvoPhySphereSegStdCol>},
-            {1, 5, Make<OrvoPhySpherePlaneStdCol>},   {1, 6, Make<OrvoPhySphereTriStdCol>},
-            {1, 7, Make<OrvoPhySphereTriListStdCol>}, {1, 8, Make<OrvoPhySphereTriABTreeStdCol>},
-            {1, 9, Make<OrvoPhySphereTriMapStdCol>},  {2, 2, Make<OrvoPhyBoxBoxStdCol>},
-            {2, 3, Make<OrvoPhyBoxCapStdCol>},        {2, 4, Make<OrvoPhyBoxSegStdCol>},
-            {2, 5, Make<OrvoPhyBoxPlaneStdCol>},      {2, 6, Make<OrvoPhyBoxTriStdCol>},
-            {2, 7, Make<OrvoPhyBoxTriListStdCol>},    {2, 8, Make<OrvoPhyBoxTriABTreeStdCol>},
-            {2, 9, Make<OrvoPhyBoxTriMapStdCol>},     {3, 3, Make<OrvoPhyCapCapStdCol>},
-            {3, 4, Make<OrvoPhyCapSegStdCol>},        {3, 5, Make<OrvoPhyCapPlaneStdCol>},
-            {3, 6, Make<OrvoPhyCapTriStdCol>},        {3, 7, Make<OrvoPhyCapTriListStdCol>},
-            {3, 8, Make<OrvoPhyCapTriABTreeStdCol>},  {3, 9, Make<OrvoPhyCapTriMapStdCol>},
-            {4, 5, Make<OrvoPhySegPlaneStdCol>},      {4, 6, Make<OrvoPhySegTriStdCol>},
-            {4, 7, Make<OrvoPhySegTriListStdCol>},    {4, 8, Make<OrvoPhySegTriABTreeStdCol>},
-            {4, 9, Make<OrvoPhySegTriMapStdCol>},
-        };
-        for (const auto& p : pairs) {
-            cell[p.a][p.b] = p.make();
-            if (p.a != p.b) cell[p.b][p.a] = p.make();
-        }
-    }
-};
-
-}  // namespace
-
 OrvoSharedPtr<OrvoPhyBaseColFunc> OrvoPhyStdCDContainer::GetColFuncPtr(uint32_t type1, uint32_t type2) {
-    static StdCatalogue* catalogue = new StdCatalogue();
-    if (type1 > 9 || type2 > 9 || type1 == 0) return OrvoSharedPtr<OrvoPhyBaseColFunc>();
-    return catalogue->cell[type1][type2];
+#define ORVO_STDCOL_ENTRY(INFIX, T1, T2) {T1, T2, OrvoPhyColFuncTable::Make<OrvoPhy##INFIX##StdCol>},
+    static const OrvoPhyColFuncTable::Entry kPairs[] = {ORVO_PHY_COLLIDER_PAIRS(ORVO_STDCOL_ENTRY)};
+#undef ORVO_STDCOL_ENTRY
+    static const OrvoPhyColFuncTable* table = new OrvoPhyColFuncTable(kPairs);
+    return table->Get(type1, type2);
 }
 
 }  // namespace PhysicsEx

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <type_traits>
 
 #include "Math/OrvoColor.h"
 #include "Math/OrvoRandom.h"
 
 namespace {
+
+// The named colours are constants: a write into one would change every later default.
+static_assert(std::is_const_v<decltype(OrvoColor::Black)> && std::is_const_v<decltype(OrvoColor::White)> &&
+              std::is_const_v<decltype(OrvoColor::Red)> && std::is_const_v<decltype(OrvoColor::Green)> &&
+              std::is_const_v<decltype(OrvoColor::Blue)>);
 
 // Bytes from the most significant down.
 unsigned int Bytes(unsigned int b3, unsigned int b2, unsigned int b1, unsigned int b0) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "Physics/OrvoCollideUtil.h"
+#include "Physics/OrvoPhyKernelInline.h"
 #include "PhysicsFixture.h"
 
 using namespace phytest;
@@ -14,6 +15,17 @@ class BoxPrimitivePairs : public PhysicsTest {};
 
 bool Finite(const OrvoVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The kernels share the geometry's element-wise helpers but keep the vector's own dot product,
+// summed in double: the float sum of the geometry loses the 1 here, and the match's contacts
+// rest on the kernels' roundings.
+TEST(PhyKernelHelpers, TheDotProductSumsInDoubleWhereTheGeometrySumsInFloat) {
+    const OrvoVec3 a(1e8f, 1.0f, -1e8f), b(1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(OrvoPhyKernel::Dot(a, b), 1.0f);
+    EXPECT_EQ(OrvoGeom::Dot(a, b), 0.0f);
+    const OrvoVec3 m = OrvoPhyKernel::Madd(V(1, 2, 3), V(1, -1, 2), 0.5f);
+    EXPECT_EQ(m, V(1.5f, 1.5f, 4.0f));
 }
 
 TEST_F(DistanceKernels, PointSegmentTable) {

@@ -1,5 +1,6 @@
 // Pair colliders of both families, the dispatchers, the result container and the walkers.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,38 @@ TEST_F(PhyExCollide, DispatchersSwapPairsAndReverseNormals) {
     EXPECT_EQ(btm->GetGeomType1(), 2u);
     EXPECT_EQ(btm->GetGeomType2(), 9u);
     EXPECT_EQ(btm->GetColResType(), 1u);
+}
+
+// Both families serve the same pairs: a sphere, box, capsule or segment against that shape or
+// any later one, segment against segment aside, in either order. The swapped cell holds a
+// collider of its own for the same pair; codes outside 1-9 have none.
+TEST_F(PhyExCollide, BothFamiliesServeEveryPairOfAPrimitiveInEitherOrder) {
+    const struct {
+        const char* family;
+        OrvoSharedPtr<OrvoPhyBaseColFunc> (*get)(uint32_t, uint32_t);
+        uint32_t result;
+    } families[] = {{"simple", &OrvoPhySimCDContainer::GetColFuncPtr, PHY_COLRES_SIMPLE},
+                    {"standard", &OrvoPhyStdCDContainer::GetColFuncPtr, PHY_COLRES_STANDARD}};
+    for (const auto& f : families) {
+        int served = 0;
+        for (uint32_t a = 0; a <= 11; ++a)
+            for (uint32_t b = 0; b <= 11; ++b) {
+                const uint32_t low = std::min(a, b), high = std::max(a, b);
+                const bool expected = low >= 1 && low <= 4 && high <= 9 && !(low == 4 && high == 4);
+                const OrvoSharedPtr<OrvoPhyBaseColFunc> cell = f.get(a, b);
+                ASSERT_EQ(!cell.IsNull(), expected) << f.family << " " << a << "/" << b;
+                if (!expected) continue;
+                ++served;
+                EXPECT_EQ(cell->GetGeomType1(), low) << f.family << " " << a << "/" << b;
+                EXPECT_EQ(cell->GetGeomType2(), high) << f.family << " " << a << "/" << b;
+                EXPECT_EQ(cell->GetColResType(), f.result) << f.family << " " << a << "/" << b;
+                EXPECT_EQ(f.get(a, b).Get(), cell.Get()) << "one collider a cell";
+                if (a != b) {
+                    EXPECT_NE(f.get(b, a).Get(), cell.Get()) << f.family << " " << a << "/" << b;
+                }
+            }
+        EXPECT_EQ(served, 2 * 29 - 3) << f.family;  // 29 pairs both ways, but three of one shape
+    }
 }
 
 TEST_F(PhyExCollide, ResultContainerGrowsAndReverses) {
