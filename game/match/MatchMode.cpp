@@ -157,7 +157,7 @@ void CMatchMode::ExitCB() {
     ORVO_SetPermitCloseWin(true);
     ChatBubbles().Clear();
     m_bStageActive = false;
-    hooks.DetachOverlay();
+    DetachOverlay();
     m_PanelSlots.ReleaseAll();
     if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == Scene().m_pScene)
         system->SetScene(nullptr);

@@ -26,6 +26,7 @@
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -236,7 +237,20 @@ void CMatchMode::ReleaseStageActors() {
     m_Materials.Clear();
 }
 
+void CMatchMode::AttachOverlay() {
+    if (ScreenOverlay() != nullptr && Scene().m_p2DLayer != nullptr)
+        ScreenOverlay()->AttachToView(Scene().m_p2DLayer);
+}
+
+void CMatchMode::DetachOverlay() {
+    CScreenOverlay* overlay = ScreenOverlay();
+    if (overlay != nullptr && Scene().m_p2DLayer != nullptr &&
+        overlay->m_pCursor->GetParent() == Scene().m_p2DLayer)
+        overlay->DetachNodes();
+}
+
 void CMatchMode::ReleaseStageScene() {
+    DetachOverlay();
     if (!m_SceneRoots.m_bOwnsScene) return;
     // The cameras hang in the scene and go with it.
     for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
@@ -270,5 +284,6 @@ void CMatchMode::LinkScene() {
     LightScene();
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
+    AttachOverlay();
     if (Scene().m_pScene != nullptr) Scene().m_pScene->Update(1.0f / float(SettingsFps()), false, true);
 }
