@@ -171,6 +171,7 @@ void CMatchMode::ExitCB() {
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Finish();
     if (IsReplay() && ORVO_IsLoadXmlFromPack() && GameApp() != nullptr) GameApp()->SwitchDataPack(-1);
+    if (IsReplay() && REPLAYRECORDER != nullptr) REPLAYRECORDER->RestoreWatcherSettings();
     if (SETTINGS != nullptr) {
         SETTINGS->m_ScreenWidth = 800;
         SETTINGS->m_ScreenHeight = 600;

@@ -335,7 +335,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     }
 
     // A game that has played no match in this session plays the replay with the players its
-    // file holds, and so plays the match again.
+    // file holds, and so plays the match again: with the length and settings its file holds,
+    // under periods of its own that are not the match's.
     const char kPlayback[] = R"(wait stage 1
 click gui_character_info_play
 wait stage 2
@@ -352,7 +353,7 @@ print the replay plays
 frames 100000
 )";
     // The same player's data folder, where the replay is.
-    gametest::Environment samePlayer = period;
+    gametest::Environment samePlayer = {{"ORVO_PERIOD_TIME", "25"}};
     samePlayer["XDG_DATA_HOME"] = m_Run / "data";
     Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback,
           samePlayer);
