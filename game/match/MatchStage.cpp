@@ -2,6 +2,7 @@
 // release of what a stage build made. The modes' own step machines and the actors they create
 // are in modes/.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -162,17 +163,21 @@ void CMatchMode::LoadStageCommon() {
     Clock().m_KickOffTeam = -1;
     m_Teams[0].m_Score = 0;
     m_Teams[1].m_Score = 0;
-    // 7. The map, drawn when the setup leaves it open, and its AI zones.
+    // 7. The map, drawn when the setup leaves it open.
     m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
-    // A map the file holds no zones for plays with none, not with the last match's.
-    MatchAI().ClearZones();
-    MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
-    // 8. The stage data.
+    // 8. The stage data, then the map's AI zones on its pitch.
     m_pStageData.reset();
     CStageSetup stage;
     stage.m_MapId = m_Setup.m_MapId;
     stage.m_GameModeIndex = m_Setup.m_ModeCodeIndex;
     m_pStageData = std::make_unique<CStageData>(stage);
+    float goalLine = 0.0f;
+    for (const CStageGoal& goal : m_pStageData->m_Goals)
+        goalLine = std::max(goalLine, std::fabs(goal.m_Position.x));
+    MatchAI().SetPitch(goalLine, m_pStageData->m_GoalHalfWidth);
+    // A map the file holds no zones for plays with none, not with the last match's.
+    MatchAI().ClearZones();
+    MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
     m_Materials.Clear();
     m_Materials.Load(m_pStageData->m_MaterialFile.c_str());
     // 9. The scene, its views and roots, the light.
