@@ -163,9 +163,22 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 187; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 192; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
+    // The game's pointer over the pitch where the clicks put it.
+    EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(Output(), "first half"), 540, 150));
+    // The match's first frame, and the first of play, show the pitch: no sky (the stage's
+    // background colour) in the middle of the screen, where the cameras once looked along the
+    // ground from the pitch's centre.
+    for (const char* moment : {"first frame", "kick-off"}) {
+        scriptedpictures::SheetEntry middle;
+        middle.left = 250, middle.top = 300, middle.right = 550, middle.bottom = 450;
+        EXPECT_LT(scriptedpictures::ShareIn(scriptedpictures::PictureOf(Output(), moment), middle,
+                                            scriptedpictures::Near(90, 140, 200, 8)),
+                  0.05)
+            << moment;
+    }
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
