@@ -124,8 +124,9 @@ void CBall::StepFlight(float /*step*/) {
     const float speed = Ball_Length(m_Velocity);
     const float cameraSpeed = CameraSpeed();
     CActorWorld* world = World();
-    if (speed > 0.01f && speed <= cameraSpeed && world != nullptr)
-        world->SetCameraTarget(world->GetLocalPlayer(), true);
+    // The camera goes back to the local player once the ball has slowed down, also when a wall or
+    // a body has stopped it dead without its passing through the slow speeds first.
+    if (speed <= cameraSpeed && world != nullptr) world->SetCameraTarget(world->GetLocalPlayer(), true);
     if (speed <= cameraSpeed && m_pHomingTarget != nullptr) EndHoming();
     const float rise = m_PhysicsPosition.y - m_fLaunchHeight;
     if (rise > 0.1f) m_bHomingGuard = false;

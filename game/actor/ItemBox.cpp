@@ -5,12 +5,12 @@
 #include "actor/ActorMarker.h"
 #include "actor/ActorWorld.h"
 #include "actor/ItemActors.h"
+#include "data/DataTableReader.h"
 #include "data/MatchTables.h"
 #include "data/SystemInfo.h"
-#include "data/XmlElems.h"
-#include "kernel/parsexml.h"
 #include "match/MatchHash.h"
 #include "match/MatchRandom.h"
+#include "match/StageFiles.h"
 #include "system/GameEffectNode.h"
 
 namespace {
@@ -55,25 +55,42 @@ void CItemBox::ForgetMarker(const OrvoNode* node) {
 }
 
 void CItemBox::LoadConfiguration(const char* file) {
-    ORVO_CXmlElemList root, items;
-    if (file == nullptr || !root.ParseFile(file)) return;
-    ORVO_CXmlElem element;
-    if (root.GetElem(0, element)) {
-        const char* frequency = element["Freq"];
-        m_Period = m_Countdown = frequency != nullptr ? OrvoStringConverter::ToInt(OrvoString(frequency)) : 0;
-    }
-    if (!root.GetChildElemList("Transport", "ITEM", items)) return;
-    Xml_ForEachElem(items, [&](ORVO_CXmlElem& item, unsigned) {
-        const char* idText = item["ID"];
-        const int32_t id = idText != nullptr ? OrvoStringConverter::ToInt(OrvoString(idText)) : 0;
-        const char* ratioText = item["Ratio"];
-        const int32_t ratio = ratioText != nullptr ? OrvoStringConverter::ToInt(OrvoString(ratioText)) : 0;
+    CDataRows document;
+    CDataRow root;
+    m_Period = m_Countdown = kDefaultPeriod;
+    if (file == nullptr ||
+        !document.ParseDocument(file, "Transport", true, "the item box puts out no items") ||
+        !document.Read(0, root))
+        return;
+    // A period of no frames (0, below it, or a word, which reads as 0) would put out the next
+    // item the frame after each one is taken: it is reported and the ordinary period taken.
+    float period = float(kDefaultPeriod);
+    if (!root.Has("Freq"))
+        root.Report("has no Freq; %d is taken", int(kDefaultPeriod));
+    else
+        root.ReadNumber("Freq", kLeastPeriod, kLongestPeriod, period);
+    m_Period = m_Countdown = int32_t(period);
+    CDataRows items;
+    root.Children("ITEM", items);
+    CDataRow item;
+    for (unsigned i = 0; i < items.Count(); ++i) {
+        if (!items.Read(i, item)) continue;
+        const int32_t id = item.Integer("ID");
+        const int32_t ratio = item.Integer("Ratio");
         // A weight is a count the table repeats: one beyond the limits would only grow the table.
-        if (ratio <= 0 || ratio > kDropWeightLimit || m_DropItems.size() + size_t(ratio) > kAutoDropListLimit)
-            return;
+        if (ratio <= 0 || ratio > kDropWeightLimit ||
+            m_DropItems.size() + size_t(ratio) > kAutoDropListLimit) {
+            item.Report("Ratio %d lies outside 1 to %d or makes the table too long; skipped", int(ratio),
+                        int(kDropWeightLimit));
+            continue;
+        }
+        if (!Stage_IsUsableItem(id)) {
+            item.Report("ID %d is no item the players can use; skipped", int(id));
+            continue;
+        }
         for (int32_t n = 0; n < ratio; ++n)
             if (!AddDropItem(id)) break;
-    });
+    }
 }
 
 void CItemBox::ShowEffect(const char* name) {

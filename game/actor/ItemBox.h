@@ -5,7 +5,10 @@
 // the table ("ITEM" elements with "ID" and "Ratio" under "Transport"): each item the stage
 // allows is in the table Ratio times, so a uniform draw from the shared generator is a weighted
 // one. The box spawns one item at a time; when the item is taken or expires, the box counts
-// the period down and spawns again. In mission play it never spawns.
+// the period down and spawns again. In mission play it never spawns. A period that is missing,
+// no number or outside kLeastPeriod to kLongestPeriod frames is reported with the file's line
+// and kDefaultPeriod is taken; an ITEM whose ID is no item the players can use, or whose Ratio
+// is no weight, is reported and left out.
 //
 //   state steps: SpawnItem -> (item out: none) -> Countdown -> SpawnItem
 //
@@ -25,6 +28,11 @@ public:
     CItemBox(OrvoNode* parent, const OrvoString& model, const OrvoString& position, const char* configuration,
              int32_t unused);
     ~CItemBox() override;
+
+    // Ten seconds, a second and an hour at sixty frames a second.
+    static constexpr int32_t kDefaultPeriod = 600;
+    static constexpr int32_t kLeastPeriod = 60;
+    static constexpr int32_t kLongestPeriod = 216000;
 
     int32_t GetType() const override { return ACTORTYPE_ITEM_BOX; }
     int Update(float time, bool originOnly, bool descend) override;

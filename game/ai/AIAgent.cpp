@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,26 @@ void AtLeast(CDataRow* row, const char* key, int32_t& value, int32_t least) {
     if (row != nullptr)
         row->Report("%s %d is below %d; %d is taken", key, int(value), int(least), int(least));
     value = least;
+}
+
+// A wait below nothing would let the agent decide again every frame (a shot every frame); one
+// beyond a minute would leave its player standing: either is reported and the built-in value
+// taken.
+constexpr int32_t kLongestWait = 3600;
+
+void WaitWithin(CDataRow* row, const char* key, int32_t& value, int32_t builtIn) {
+    if (value >= 0 && value <= kLongestWait) return;
+    if (row != nullptr)
+        row->Report("%s %d lies outside 0 to %d frames; %d is taken", key, int(value), int(kLongestWait),
+                    int(builtIn));
+    value = builtIn;
+}
+
+template <class T>
+void CheckWait(CDataRow* /*row*/, const char* /*key*/, T& /*value*/, T /*builtIn*/) {}
+template <>
+void CheckWait<int32_t>(CDataRow* row, const char* key, int32_t& value, int32_t builtIn) {
+    if (std::strstr(key, "Wait") != nullptr) WaitWithin(row, key, value, builtIn);
 }
 
 // False only for "FALSE" in any case; anything else (an absent key too) is true.
@@ -124,6 +145,10 @@ bool CAIAgent::LoadConfig(int32_t id) {
     AtLeast(row, "nNobobyDashProbability", t.nNobobyDashProbability, 0);
     AtLeast(row, "nOppTeamUsePushProbability", t.nOppTeamUsePushProbability, 0);
     AtLeast(row, "nTeammateInShootZonePushProbability", t.nTeammateInShootZonePushProbability, 0);
+    // Every wait in frames within its bounds (the two ends of the free ball's wait among them).
+#define ORVO_AI_TUNING_WAIT(key, type, def) CheckWait<AITuning_##type>(row, #key, t.key, def);
+    ORVO_AI_TUNING(ORVO_AI_TUNING_WAIT)
+#undef ORVO_AI_TUNING_WAIT
     AtLeast(row, "nNoBodyEnterWaitFramesMax", t.nNoBodyEnterWaitFramesMax, t.nNoBodyEnterWaitFramesMin);
     ApplyMatchKind();
     return found;

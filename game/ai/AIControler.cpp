@@ -17,27 +17,35 @@
 
 namespace {
 
-// "x,z": exactly two pieces; anything else reads as (0, 0).
-// Two numbers "x,z"; anything else gives (0, 0). A number that is not finite or lies beyond any
-// pitch (a damaged file) also gives (0, 0), reported with the file and element.
-CAIPoint Pair(CDataRow& row, const char* name) {
-    CAIPoint point;
+// Two numbers "x,z", each finite and within any pitch. Anything else (a missing comma, a word,
+// a number beyond any pitch: a damaged file) is reported with the file and element and gives
+// `fallback`, what is named `instead` in the report; a missing one gives it unreported.
+CAIPoint Pair(CDataRow& row, const char* name, const CAIPoint& fallback, const char* instead) {
     const char* text = row.Text(name);
-    if (text == nullptr) return point;
+    if (text == nullptr) return fallback;
     const std::string value(text);
     const size_t comma = value.find(',');
-    if (comma == std::string::npos || value.find(',', comma + 1) != std::string::npos) return point;
-    const double x = std::atof(value.substr(0, comma).c_str()),
-                 z = std::atof(value.substr(comma + 1).c_str());
-    constexpr double kLimit = 100000.0;
-    if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kLimit || std::fabs(z) > kLimit) {
-        row.Report("%s \"%s\" is not a usable point; (0, 0) is taken", name, text);
-        return point;
+    char* end = nullptr;
+    double x = 0.0, z = 0.0;
+    bool usable = comma != std::string::npos && value.find(',', comma + 1) == std::string::npos;
+    if (usable) {
+        const std::string first = value.substr(0, comma), second = value.substr(comma + 1);
+        x = std::strtod(first.c_str(), &end);
+        usable = end != first.c_str() && *end == '\0';
+        z = std::strtod(second.c_str(), &end);
+        usable = usable && end != second.c_str() && *end == '\0';
     }
-    point.x = float(x);
-    point.z = float(z);
-    return point;
+    constexpr double kLimit = 100000.0;
+    if (!usable || !std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kLimit || std::fabs(z) > kLimit) {
+        row.Report("%s \"%s\" is not a usable point \"x,z\"; %s (%g, %g) is taken", name, text, instead,
+                   double(fallback.x), double(fallback.z));
+        return fallback;
+    }
+    return CAIPoint{float(x), float(z)};
 }
+
+// A corner of no region (no pitch reaches it).
+constexpr float kNoCorner = 1e30f;
 
 uint64_t HashAgentRef(uint64_t hash, const CAIAgent* agent) {
     const CPlayer* player = agent != nullptr ? agent->GetPlayer() : nullptr;
@@ -209,6 +217,11 @@ void CAIControler::Reset() {
     BuildRegions();
 }
 
+void CAIControler::SetPitch(float goalLine, float goalHalfWidth) {
+    m_fGoalLine = goalLine;
+    m_fGoalHalfWidth = goalHalfWidth;
+}
+
 void CAIControler::ClearZones() {
     m_ShootZoneLT = CAIPoint{0.0f, 0.0f};
     m_ShootZoneRB = CAIPoint{0.0f, 0.0f};
@@ -229,17 +242,25 @@ bool CAIControler::LoadMapConfig(const char* file, int32_t mapId) {
     CDataRow entry;
     for (unsigned i = 0; i < maps.Count(); ++i) {
         if (!maps.Read(i, entry) || entry.Decimal("Id") != mapId) continue;
-        m_ShootZoneLT = Pair(entry, "ShootZoneLT");
-        m_ShootZoneRB = Pair(entry, "ShootZoneRB");
-        m_MapLeftTop = Pair(entry, "MapLeftTop");
-        m_MapRightBottom = Pair(entry, "MapRightBottom");
+        // A damaged corner of the shoot zone takes the corner of the zone in front of the goal,
+        // six to ten short of its line and as wide as its mouth, where a shot is taken.
+        const CAIPoint lt{m_fGoalLine - 6.0f, m_fGoalHalfWidth}, rb{m_fGoalLine - 10.0f, -m_fGoalHalfWidth};
+        const char* zone = "the corner of the zone in front of the goal";
+        m_ShootZoneLT = Pair(entry, "ShootZoneLT", lt, zone);
+        m_ShootZoneRB = Pair(entry, "ShootZoneRB", rb, zone);
+        const char* nothing = "nothing reads it:";
+        m_MapLeftTop = Pair(entry, "MapLeftTop", CAIPoint{}, nothing);
+        m_MapRightBottom = Pair(entry, "MapRightBottom", CAIPoint{}, nothing);
         CDataRows regions;
         entry.Children("ForbiddenRegion", regions);
         CDataRow row;
         for (unsigned j = 0; j < regions.Count(); ++j) {
             if (!regions.Read(j, row)) continue;
-            const CAIPoint lt = Pair(row, "LeftTopCorner");
-            const CAIPoint rb = Pair(row, "RightBottomCorner");
+            // A region of a damaged corner is left out: no region is safer than a wrong one.
+            const CAIPoint none{kNoCorner, kNoCorner};
+            const CAIPoint lt = Pair(row, "LeftTopCorner", none, "the region is left out;");
+            const CAIPoint rb = Pair(row, "RightBottomCorner", none, "the region is left out;");
+            if (lt.x == kNoCorner || rb.x == kNoCorner) continue;
             CAIRegion region;
             region.m_fLeft = lt.x;
             region.m_fTop = lt.z;

@@ -101,7 +101,13 @@ public:
     // The zones stay. A mode calls it before it destroys the actors of a match.
     void Reset();
     // The zones of the map from "Resource/xml/<file>"; the forbidden regions are emptied first.
+    // A point that is no "x,z" of two numbers is reported with the file and element: a shoot
+    // zone's corner takes the corner of the zone in front of the goal (SetPitch), a forbidden
+    // region's leaves the region out.
     bool LoadMapConfig(const char* file, int32_t mapId);
+    // The pitch the zones are for: the goals' line (the larger distance of a goal from the centre
+    // along x) and half the width of their mouths.
+    void SetPitch(float goalLine, float goalHalfWidth);
     // The zones as a fresh controller has them: shoot zone and corners (0, 0), no forbidden
     // region. A match starts from these, so that a map without zones of its own plays the same
     // whatever map the process played before.
@@ -163,6 +169,8 @@ public:
     std::map<int32_t, CAIRegion> m_Regions;
     std::vector<CAIRegion> m_Forbidden;
     CAIPoint m_ShootZoneLT, m_ShootZoneRB, m_MapLeftTop, m_MapRightBottom;
+    float m_fGoalLine = 0.0f;
+    float m_fGoalHalfWidth = 0.0f;
     CBall* m_pBall = nullptr;
     CPlayer* m_pCurrent = nullptr;
     ControlStateMachine m_Home, m_Away;

@@ -34,6 +34,10 @@ bool CAIMatchAI::LoadMapConfig(const char* file, int32_t mapId) {
     return AI().LoadMapConfig(file, mapId);
 }
 
+void CAIMatchAI::SetPitch(float goalLine, float goalHalfWidth) {
+    AI().SetPitch(goalLine, goalHalfWidth);
+}
+
 void CAIMatchAI::ClearZones() {
     AI().ClearZones();
 }

@@ -14,6 +14,7 @@ public:
     void Reset() override;
     bool LoadMapConfig(const char* file, int32_t mapId) override;
     void ClearZones() override;
+    void SetPitch(float goalLine, float goalHalfWidth) override;
     void AddPlayer(CPlayer* player, int32_t team) override;
     void AddGoalKeeper(CActor* keeper) override;
     void SetBall(CActor* ball) override;

@@ -3,6 +3,8 @@
 #include "actor/ActorMarker.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "hud/HudBuilder.h"
+#include "hud/HudGauges.h"
 #include "hud/HudNodes.h"
 #include "hud/HudWorld.h"
 
@@ -115,11 +117,27 @@ CActorChatIcon::CActorChatIcon(const char* texture, OrvoNode* actor, int32_t kin
 }
 
 CActorNameLabel::CActorNameLabel(OrvoNode* actor, const OrvoString& text, const OrvoColor& colour, float size)
-    : m_pActor(actor) {
+    : m_pActor(actor), m_Colour(colour) {
     Font(InterfaceFont()).Size(size, size, -1.0f);
     SetColor(colour);
     Orvo2DString::operator=(text);
 }
+
+namespace {
+
+// Whether a label's box (left, top, width, height; y up from the screen's top) runs under the
+// score displays the game's HUD shows at the top of the screen: the two teams' boxes and the
+// picture between them.
+bool UnderTheScores(float left, float top, float width, float height) {
+    const CHudSet& hud = Hud_Builder().GetHud();
+    if (hud.m_pScores[0] == nullptr || !hud.m_pScores[0]->IsRender()) return false;
+    const float centre = HudWorld().GetScreenWidth() / 2.0f;
+    constexpr float kHalfWidth = 228.0f, kTop = -11.0f, kBottom = -79.0f;
+    return left < centre + kHalfWidth && left + width > centre - kHalfWidth && top > kBottom &&
+           top - height < kTop;
+}
+
+}  // namespace
 
 void CActorNameLabel::RenderBegin() {
     const CHudWorld& world = HudWorld();
@@ -127,6 +145,16 @@ void CActorNameLabel::RenderBegin() {
         CActorOverlay::HeadPosition(m_pActor, world.GetScreenWidth(), world.GetScreenHeight());
     Identity();
     Translate(head.x - 30.0f, head.y + 40.0f, 0.0f);
+    // A label that runs under the score displays is not drawn: half hidden by them, it read as
+    // another name (a far keeper's "Away Keeper" as "Aw" and "per" on either side of them).
+    const float width = GetSize() * 0.55f * float(GetText().Length());
+    const bool covered = UnderTheScores(head.x - 30.0f, head.y + 40.0f, width, GetSize());
+    if (covered != m_bUnderTheScores) {
+        m_bUnderTheScores = covered;
+        OrvoColor colour = m_Colour;
+        if (covered) colour.a = 0.0f;
+        SetColor(colour);
+    }
     Orvo2DString::RenderBegin();
 }
 

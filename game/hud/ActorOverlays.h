@@ -72,13 +72,17 @@ public:
                    float alpha);
 };
 
+// An actor's name over its head; not drawn while it runs under the HUD's score displays.
 class CActorNameLabel : public Orvo2DString {
 public:
     CActorNameLabel(OrvoNode* actor, const OrvoString& text, const OrvoColor& colour, float size);
     void RenderBegin() override;
+    bool IsUnderTheScores() const { return m_bUnderTheScores; }
 
 private:
     OrvoNode* m_pActor;
+    OrvoColor m_Colour;
+    bool m_bUnderTheScores = false;
 };
 
 class CHudActorOverlays : public CActorOverlayFactory {

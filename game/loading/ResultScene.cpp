@@ -1,6 +1,9 @@
 // The result screen's scene: the players' characters and name tags, the map preview, and the
 // poses and award effects of the steps.
 
+#include <algorithm>
+#include <string>
+
 #include "Object/OrvoNode.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameSettings.h"
@@ -21,6 +24,17 @@ namespace {
 constexpr const char* kPreviewGroup = "map_preview_result";
 constexpr const char* kWinnerNode = "player_result_node";
 constexpr const char* kWinnerTagNode = "name_result_node";
+
+// The size of a seat's name on the result stage: the tags' size for a name of up to eight
+// characters, smaller for a longer one, so that the name (after its badge) stays within the
+// seat's share of the row and never runs into the next seat's tag.
+float ResultTagSize(const std::string& utf8) {
+    constexpr float kSize = 14.0f, kLeast = 9.0f;
+    constexpr size_t kFits = 8;
+    size_t characters = 0;
+    for (unsigned char c : utf8) characters += (c & 0xC0u) != 0x80u ? 1 : 0;
+    return characters <= kFits ? kSize : std::max(kLeast, kSize * float(kFits) / float(characters));
+}
 constexpr uint32_t kFaceLookUp = 0;
 constexpr uint32_t kFaceAward = 7;
 
@@ -89,7 +103,7 @@ void CResultPanel::BuildCharacters() {
             k % 2 == 1 ? OrvoColor(1.0f, 0.0f, 0.0f, 1.0f) : OrvoColor(0.0f, 0.0f, 1.0f, 1.0f);
         m_pTags[k].reset();
         const std::string name = platform::Utf16ToUtf8(player.Name());
-        m_pTags[k] = std::make_unique<CPlayerTag>(OrvoString(name.c_str()), colour, 14.0f,
+        m_pTags[k] = std::make_unique<CPlayerTag>(OrvoString(name.c_str()), colour, ResultTagSize(name),
                                                   SETTINGS != nullptr ? SETTINGS->GetFontFile() : "");
         if (player.m_Position >= 0 && player.m_Position <= 2) m_pTags[k]->SetPositionBadge(player.m_Position);
         uint32_t icons[CPlayerTag::kIcons];

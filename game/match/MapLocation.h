@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "Common/OrvoString.h"
 #include "Math/OrvoVector.h"
@@ -59,4 +60,7 @@ public:
     OrvoVec3 m_Position{0.0f, 0.0f, 0.0f};
     uint32_t m_Params[kParams] = {};
     std::map<OrvoString, CLocationWords10> m_Properties;
+    // Where the map file gives each sub-place ("file:line: element"), for the reports of a
+    // place that cannot be played on.
+    std::map<OrvoString, std::string> m_Sources;
 };

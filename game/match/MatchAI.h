@@ -27,6 +27,9 @@ public:
     virtual bool LoadMapConfig(const char* /*file*/, int32_t /*mapId*/) { return false; }
     // The zones as a fresh controller has them (nothing of an earlier map's).
     virtual void ClearZones() {}
+    // The pitch a map's zones are for (the goals' line and half their mouths' width), from which
+    // a damaged zone takes a safe one.
+    virtual void SetPitch(float /*goalLine*/, float /*goalHalfWidth*/) {}
     // Team 0 joins the first team, team 1 the second.
     virtual void AddPlayer(CPlayer* /*player*/, int32_t /*team*/) {}
     virtual void AddGoalKeeper(CActor* /*keeper*/) {}

@@ -133,7 +133,10 @@ void CMatchCamera::UpdateView() {
     if (!same)
         for (int i = 0; i < 3; ++i) m_vVelPosition[i] = (m_vTargetPosition[i] - m_vPosition[i]) * kFifth;
 
-    if (m_bInitialised) {
+    // A camera that has never been placed has no view to move on from: it takes its targets at
+    // once, as one marked to jump does (made current at a half's start, it would otherwise swing
+    // up from the ground at the pitch's centre, the sky in view).
+    if (m_bInitialised && m_bPlaced) {
         m_fDistance += m_fVelDistance;
         m_fPitch += m_fVelPitch;
         m_fHeight += m_fVelHeight;
@@ -147,6 +150,7 @@ void CMatchCamera::UpdateView() {
         m_vPosition = m_vTargetPosition;
         m_bInitialised = true;
     }
+    m_bPlaced = true;
     ApplyView();
     if (m_bHandleOccluders) HandleOccluders();
 }
@@ -180,6 +184,7 @@ void CMatchCamera::CopyPose(const CMatchCamera& other) {
     CopyView(other);
     m_fBaseDistance = other.m_fBaseDistance;
     m_bFollow = other.m_bFollow;
+    m_bPlaced = other.m_bPlaced;
 }
 
 void CMatchCamera::UpdateGoalAreaZone() {
@@ -380,7 +385,10 @@ int CAnimatedCamera::Update(float time, bool originOnly, bool descend) {
     const int result = OrvoCamera::Update(time, originOnly, descend);
     CMatchMode* mode = Mode();
     OrvoNode* node = mode != nullptr ? mode->Scene().GetCameraNull() : nullptr;
-    if (node == nullptr) return result;
+    // A camera node that carries no camera animation, and carried none that has just ended, has
+    // no pose to give: the camera keeps its own, over the pitch, rather than take the node's,
+    // which looks along the ground at the sky from the pitch's centre.
+    if (node == nullptr || (node->GetAnimations().empty() && m_fClassValue == 0.0f)) return result;
     bool playing = false;
     for (const auto& [handle, controller] : node->GetAnimations()) {
         (void)handle;

@@ -95,6 +95,8 @@ public:
     float m_fBaseDistance = 0.0f;
     bool m_bHandleOccluders = true;
     bool m_bInitialised = true;
+    // Whether the camera has a view of its own yet (an update placed it, or it copied a pose).
+    bool m_bPlaced = false;
     // Meaning by class: a zoom distance, a view selector, a shot index, an animation flag.
     float m_fClassValue = 0.0f;
 
@@ -240,8 +242,9 @@ class CAnimatedCamera : public CMatchCamera {
 public:
     CAnimatedCamera();
     int32_t GetCameraKind() const override { return CAMERA_ANIMATED; }
-    // The engine camera's update, then the matrix of the mode's camera-animation node; the end
-    // of its animations tells the mode.
+    // The engine camera's update, then the matrix of the mode's camera-animation node when that
+    // carries a camera animation (else the camera keeps its own pose); the end of its
+    // animations tells the mode.
     int Update(float time, bool originOnly, bool descend) override;
     float GetTargetDistance() override { return 0.0f; }
     float GetTargetPitch() override { return 0.0f; }

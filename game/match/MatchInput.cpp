@@ -220,8 +220,10 @@ void CMatchControls::ReadKeyboardInput(const int32_t cursor[2]) {
     }
     OrvoVec3 ground;
     const bool overChat = chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504;
-    if (overChat || !AimPoint(cursor, ground)) return;
-    m_RingPoint = ground;
+    if (!overChat && AimPoint(cursor, ground)) m_RingPoint = ground;
+    // The shot at the goal (with the ball) or the tackle (without) carries no point, so it does
+    // not wait for the pointer to lie over the pitch: a player who steers by the keys leaves the
+    // mouse wherever it is, over the sky or off the window.
     if (!chatOpen && keys.Trigger(KEY_SPACE) == 2) m_Mode.Commands().QueueCommand(12, kZero, 0, false);
 }
 

@@ -157,7 +157,7 @@ void CMatchMode::ExitCB() {
     ORVO_SetPermitCloseWin(true);
     ChatBubbles().Clear();
     m_bStageActive = false;
-    hooks.DetachOverlay();
+    DetachOverlay();
     m_PanelSlots.ReleaseAll();
     if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == Scene().m_pScene)
         system->SetScene(nullptr);
@@ -171,6 +171,7 @@ void CMatchMode::ExitCB() {
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Finish();
     if (IsReplay() && ORVO_IsLoadXmlFromPack() && GameApp() != nullptr) GameApp()->SwitchDataPack(-1);
+    if (IsReplay() && REPLAYRECORDER != nullptr) REPLAYRECORDER->RestoreWatcherSettings();
     if (SETTINGS != nullptr) {
         SETTINGS->m_ScreenWidth = 800;
         SETTINGS->m_ScreenHeight = 600;

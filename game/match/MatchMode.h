@@ -205,8 +205,15 @@ public:
     // How play starts (the base: LinkScene).
     virtual void StartPlay() { LinkScene(); }
     // The match goes live: the recorded or recorded-to second seed, the play map, the light,
-    // the frame counter at 0 and one scene update of a frame.
+    // the frame counter at 0 and one scene update of a frame; the screen overlay joins the
+    // match's overlay view.
     void LinkScene();
+    // The screen overlay (the game's pointer, the server's notices, the screenshot's message
+    // and the count-downs other screens share) in the match's overlay view while the match is
+    // linked; out of it again before the scene that holds the view goes (nothing when another
+    // view holds the overlay by then).
+    void AttachOverlay();
+    void DetachOverlay();
     // The stage's light turned with the view: the side camera looks along the pitch the way the
     // local player's side attacks and turns with it at half time, so the light turns too and
     // the figures the camera faces are lit alike in both halves and for both sides, as the

@@ -62,8 +62,6 @@ public:
     virtual bool OfferKeyUp(int32_t /*layer*/, ORVO_UEvent*) { return true; }
     // The tips layer drops its pending or shown tip.
     virtual void TipsLeave() {}
-    // The screen overlay lets go of the nodes it put into the match's views.
-    virtual void DetachOverlay() {}
     // A quick message goes to the chat as a line of kind 11 to the players of both teams.
     virtual void SendQuickMessage(const std::u16string& /*text*/) {}
 };

@@ -2,6 +2,7 @@
 // release of what a stage build made. The modes' own step machines and the actors they create
 // are in modes/.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,7 @@
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -161,17 +163,21 @@ void CMatchMode::LoadStageCommon() {
     Clock().m_KickOffTeam = -1;
     m_Teams[0].m_Score = 0;
     m_Teams[1].m_Score = 0;
-    // 7. The map, drawn when the setup leaves it open, and its AI zones.
+    // 7. The map, drawn when the setup leaves it open.
     m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
-    // A map the file holds no zones for plays with none, not with the last match's.
-    MatchAI().ClearZones();
-    MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
-    // 8. The stage data.
+    // 8. The stage data, then the map's AI zones on its pitch.
     m_pStageData.reset();
     CStageSetup stage;
     stage.m_MapId = m_Setup.m_MapId;
     stage.m_GameModeIndex = m_Setup.m_ModeCodeIndex;
     m_pStageData = std::make_unique<CStageData>(stage);
+    float goalLine = 0.0f;
+    for (const CStageGoal& goal : m_pStageData->m_Goals)
+        goalLine = std::max(goalLine, std::fabs(goal.m_Position.x));
+    MatchAI().SetPitch(goalLine, m_pStageData->m_GoalHalfWidth);
+    // A map the file holds no zones for plays with none, not with the last match's.
+    MatchAI().ClearZones();
+    MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
     m_Materials.Clear();
     m_Materials.Load(m_pStageData->m_MaterialFile.c_str());
     // 9. The scene, its views and roots, the light.
@@ -236,7 +242,20 @@ void CMatchMode::ReleaseStageActors() {
     m_Materials.Clear();
 }
 
+void CMatchMode::AttachOverlay() {
+    if (ScreenOverlay() != nullptr && Scene().m_p2DLayer != nullptr)
+        ScreenOverlay()->AttachToView(Scene().m_p2DLayer);
+}
+
+void CMatchMode::DetachOverlay() {
+    CScreenOverlay* overlay = ScreenOverlay();
+    if (overlay != nullptr && Scene().m_p2DLayer != nullptr &&
+        overlay->m_pCursor->GetParent() == Scene().m_p2DLayer)
+        overlay->DetachNodes();
+}
+
 void CMatchMode::ReleaseStageScene() {
+    DetachOverlay();
     if (!m_SceneRoots.m_bOwnsScene) return;
     // The cameras hang in the scene and go with it.
     for (CMatchCamera*& camera : View().m_Cameras) camera = nullptr;
@@ -270,5 +289,6 @@ void CMatchMode::LinkScene() {
     LightScene();
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
+    AttachOverlay();
     if (Scene().m_pScene != nullptr) Scene().m_pScene->Update(1.0f / float(SettingsFps()), false, true);
 }

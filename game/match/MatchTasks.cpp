@@ -422,6 +422,13 @@ void CClockTask::DigitRect(int32_t digit, float out[4]) {
     out[3] = (top + 40.0f) / 256.0f;
 }
 
+void CClockTask::SeparatorRect(float out[4]) {
+    out[0] = 195.0f / 256.0f;
+    out[1] = 105.0f / 256.0f;
+    out[2] = 208.0f / 256.0f;
+    out[3] = 145.0f / 256.0f;
+}
+
 CClockTask::CClockTask(int32_t id, const char* name, const char* image, int32_t style, int32_t frames,
                        const CClockLayout& layout, CClockTask** owner, bool endFlag)
     : CMatchTask(id, name),
@@ -436,12 +443,27 @@ CClockTask::CClockTask(int32_t id, const char* name, const char* image, int32_t 
     CMatchMode* mode = Mode();
     OrvoNode* layer = mode != nullptr ? mode->Scene().Get2DLayer() : nullptr;
     if (layer == nullptr) return;
+    // Two digits of minutes, a separator, two of seconds, a separator, two of hundredths.
+    const float width = m_Layout.m_DigitWidth, gap = std::round(width / 3.0f);
+    const float top = m_Layout.m_Y, bottom = m_Layout.m_Y - m_Layout.m_DigitHeight;
+    float x = m_Layout.m_X;
     for (int i = 0; i < kDigits; ++i) {
+        if (i == 2 || i == 4) {
+            CTrackedRect* separator =
+                new CTrackedRect(&m_pSeparators[i / 2 - 1], OrvoString("ClockSeparator"));
+            separator->SetXY(x, top, x + gap, bottom);
+            separator->SetTexture(OrvoString(image != nullptr ? image : ""));
+            float uv[4];
+            SeparatorRect(uv);
+            separator->SetUV(uv[0], uv[1], uv[2], uv[3]);
+            layer->AddChild(separator);
+            x += gap;
+        }
         CTrackedRect* digit = new CTrackedRect(&m_pDigits[i], OrvoString("ClockDigit"));
-        const float x = m_Layout.m_X + float(i) * m_Layout.m_DigitWidth;
-        digit->SetXY(x, m_Layout.m_Y, x + m_Layout.m_DigitWidth, m_Layout.m_Y - m_Layout.m_DigitHeight);
+        digit->SetXY(x, top, x + width, bottom);
         digit->SetTexture(OrvoString(image != nullptr ? image : ""));
         layer->AddChild(digit);
+        x += width;
     }
     SetDigits();
 }
@@ -453,6 +475,7 @@ CClockTask::~CClockTask() {
 
 void CClockTask::DetachDigits() {
     for (CTrackedRect* digit : m_pDigits) delete digit;
+    for (CTrackedRect* separator : m_pSeparators) delete separator;
 }
 
 void CClockTask::AddTickSound(uint32_t group, int32_t index) {

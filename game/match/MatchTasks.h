@@ -159,10 +159,13 @@ struct CClockLayout {
     float m_DigitHeight = 40.0f;
 };
 
-// Minutes, seconds and hundredths counting down over a frame total, drawn from a digit sheet.
+// Minutes, seconds and hundredths counting down over a frame total, drawn from a digit sheet,
+// a separator (the sheet's cell after the digit 4, a third of a digit wide) between the minutes
+// and the seconds and between the seconds and the hundredths.
 class CClockTask : public CMatchTask {
 public:
     static constexpr int kDigits = 6;
+    static constexpr int kSeparators = 2;
     CClockTask(int32_t id, const char* name, const char* image, int32_t style, int32_t frames,
                const CClockLayout& layout, CClockTask** owner, bool endFlag);
     ~CClockTask() override;
@@ -179,8 +182,9 @@ public:
     int32_t GetTicks() const { return m_Ticks; }
     // The style 0 or 1 (other values give 0); both show the same digits.
     int32_t GetStyle() const { return m_Style; }
-    // The digit table's texture rectangle of a digit, in 1/256 units.
+    // The digit table's texture rectangle of a digit, and of the separator, in 1/256 units.
     static void DigitRect(int32_t digit, float out[4]);
+    static void SeparatorRect(float out[4]);
 
 private:
     void SetDigits();
@@ -197,6 +201,7 @@ private:
     int32_t m_Threshold = 0;
     int32_t m_Ticks = 0;
     CTrackedRect* m_pDigits[kDigits] = {};
+    CTrackedRect* m_pSeparators[kSeparators] = {};
 };
 
 class CDelayTask : public CMatchTask {

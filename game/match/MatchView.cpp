@@ -250,3 +250,16 @@ void CMatchView::SwitchCamera(int32_t index, bool flag, int32_t value) {
     if (m_Mode.Controls().m_pInputMap != nullptr) SetCameraTracking(next->GetCameraKind());
     if (CMatchPlayer* player = m_Mode.GetLocalPlayer()) next->SetTarget(player);
 }
+
+void CMatchView::PlaceCameras() {
+    CMatchPlayer* player = m_Mode.GetLocalPlayer();
+    for (CMatchCamera* camera : m_Cameras) {
+        if (camera == nullptr || camera->m_bPlaced || camera->GetCameraKind() == CAMERA_ANIMATED) continue;
+        if (player != nullptr) camera->SetTarget(player);
+        camera->UpdateView();
+        camera->OrvoCamera::Update(0.0f, false, false);
+    }
+    // A following camera tells the view which way it looks as it computes; the current one's
+    // stays the view the keys run by.
+    if (m_pCurrentCamera != nullptr) SetCameraTracking(m_pCurrentCamera->GetCameraKind());
+}

@@ -31,6 +31,11 @@ public:
     // follows it, it aims at the local player); `flag` keeps the slot left as the saved one and
     // `value` says whether the camera starts as set up. An empty slot changes nothing.
     void SwitchCamera(int32_t index, bool flag, int32_t value);
+    // Every camera of the stage not yet placed (but the intro's, which its flight places) takes
+    // the view of its targets on the local player, so that whichever is made current later, in
+    // the middle of a frame, draws that frame from its own view and not from where it was made
+    // (at the pitch's centre, looking along the ground at the sky).
+    void PlaceCameras();
     void SwitchToSavedCamera(int32_t value);
     // Back from the drift camera to the one before it.
     void RestorePreviousCamera();

@@ -28,6 +28,9 @@ class CMissionScreenHost {
 public:
     virtual ~CMissionScreenHost() = default;
     virtual bool StartMission(int32_t id) = 0;
+    // Why the last StartMission did not start its mission (its script cannot be played); empty
+    // when it did or when the id named no mission.
+    virtual std::string StartRefusal() const = 0;
     virtual void RestartMission() = 0;
     virtual void EndMission() = 0;
     virtual bool PauseMission() = 0;

@@ -276,6 +276,9 @@ public:
     float m_StageSettings[kStageSettingCount] = {};
     int32_t m_GameModeIndex = 0;
     OrvoVec3 m_BallStart{0.0f, 0.0f, 0.0f};
+    // Where the map file gives the ball's spot ("file:line: Ball"), for the report of a spot
+    // that cannot be played on.
+    std::string m_BallStartSource;
     float m_DropDistance = 0.0f;
     std::vector<uint32_t> m_DropList;
     CPlayerLocationTable m_HomePlayers;

@@ -214,6 +214,16 @@ void ReadGoals(CStageData& stage, const CDataRow& root) {
     if (goals == 0) section.Report("has no Goal; no goal can count");
 }
 
+}  // namespace
+
+bool Stage_IsUsableItem(int32_t id) {
+    // Without the game's tables (a stage read on its own) nothing is known to refuse.
+    if (SYSTEMINFO == nullptr || SYSTEMINFO->m_ActionItemSettingTable.empty()) return true;
+    return SYSTEMINFO->m_ActionItemSettingTable.count(id) != 0;
+}
+
+namespace {
+
 void ReadDropList(CStageData& stage, const CDataRow& root) {
     CDataRows sections;
     CDataRow section;
@@ -223,6 +233,12 @@ void ReadDropList(CStageData& stage, const CDataRow& root) {
         const int32_t ratio = Integer(row, "Ratio");
         const uint32_t id = uint32_t(Integer(row, "ID"));
         if (ratio <= 0) return;
+        // An item the game has no use for would be picked up and never used: its holder would
+        // try again every frame and keep the slot.
+        if (!Stage_IsUsableItem(int32_t(id))) {
+            row.Report("ID %u is no item the players can use; skipped", id);
+            return;
+        }
         if (stage.m_DropList.size() + size_t(ratio) > kStageDropListLimit) {
             row.Report("Ratio %d would make the drop list longer than %u entries; skipped", ratio,
                        kStageDropListLimit);
@@ -273,6 +289,7 @@ void ReadHalf(const CDataRow& location, const OrvoString& half, bool keeper, CMa
     if (!Section(location, half.c_str(), run, row)) return;
     CLocationWords10& place = out.Property(half);
     place.SetPosition(Vector(row, "Value"));
+    out.m_Sources[half] = row.Place();
     const float facing = Angle(row, "Angle");
     place.SetFloat(3, facing);
     if (!keeper) return;
@@ -671,7 +688,10 @@ void CStageData::LoadMap() {
 
         CDataRows run;
         CDataRow section;
-        if (Section(root, "Ball", run, section)) m_BallStart = Vector(section, "Position");
+        if (Section(root, "Ball", run, section)) {
+            m_BallStart = Vector(section, "Position");
+            m_BallStartSource = section.Place();
+        }
         ReadDropList(*this, root);
         ReadGoals(*this, root);
         ReadArrows(*this, root);

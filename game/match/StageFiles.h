@@ -38,7 +38,8 @@
 // mission) or "<File>_<level>.xml" has the root "GoalKeeper" with "Directory" and "Model".
 // A "Goal" needs a usable "Position" and a "Direction" along the ground and teams of 0 or 1;
 // one that lacks them is reported and left out (no ball could count in it), and a missing
-// "GoalGate" or one without goals is reported. The keepers' numbers ("HActiveLength" to
+// "GoalGate" or one without goals is reported. An "Item" of the drop list whose "ID" is no item
+// the players can use is reported and left out. The keepers' numbers ("HActiveLength" to
 // "KickMaxPower", a half's "ThrowAngleMin" to "PassRadiusMax") have ranges a keeper plays
 // with: a missing one or one outside its range is reported and takes an ordinary keeper's
 // value (a throw angle the half's facing), never one that switches a rule off.
@@ -74,3 +75,7 @@ const CStageSettingKey* StageData_SettingKeys();
 
 // A drop list is never longer than this: the ratios of a file repeat the item ids.
 inline constexpr uint32_t kStageDropListLimit = 100000;
+// Whether players can use the item of that id (the game's item actions know it): an item of a
+// drop list (the map's, an item box's) that they cannot use is reported and left out, as its
+// holder would keep it for good. True without the game's tables.
+bool Stage_IsUsableItem(int32_t id);

@@ -11,6 +11,7 @@
 #include "data/GameDataReport.h"
 #include "data/XmlElems.h"
 #include "kernel/parsexml.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -77,6 +78,14 @@ public:
         });
     }
     bool Ok() const { return m_bOk; }
+    // The attribute's value makes the document unusable: reported, with the file and the line,
+    // and the document refused.
+    bool Refuse(const char* name, const char* what) {
+        Fault(name, what);
+        return false;
+    }
+    // The fault's report, without what follows from it (empty: none).
+    const std::string& FaultText() const { return m_strFault; }
 
 private:
     // The items of a ';' list made from their two sides of '_'; an item without one is a fault
@@ -96,12 +105,15 @@ private:
         return list;
     }
     int32_t Fault(const char* name, const char* what) {
-        if (m_bOk)
-            GameData_Report("%s, line %u: attribute \"%s\" %s; the document is refused", m_Path,
-                            m_Elem.GetLine(), name, what);
+        if (m_bOk) {
+            m_strFault =
+                platform::Formatf("%s, line %u: attribute \"%s\" %s", m_Path, m_Elem.GetLine(), name, what);
+            GameData_Report("%s; the document is refused", m_strFault.c_str());
+        }
         m_bOk = false;
         return 0;
     }
+    std::string m_strFault;
     ORVO_CXmlElem& m_Elem;
     const char* m_Path;
     bool m_bOk = true;
@@ -461,25 +473,40 @@ int32_t MissionScript_KindOf(const char* name) {
 
 namespace {
 
+// The flag a WHILE waits for; -1 for a name that is none.
 int32_t WaitFlagOf(const OrvoString& text) {
     static const CMissionName kFlags[] = {{"FLAG_WAITTIMEOUT", MISSIONFLAG_WAITTIMEOUT},
                                           {"FLAG_PROCESSOVER", MISSIONFLAG_PROCESSOVER},
                                           {"FLAG_RESULTTIMEOUT", MISSIONFLAG_RESULTTIMEOUT},
                                           {"FLAG_GUIDEOVER", MISSIONFLAG_GUIDEOVER}};
-    return ValueOfName(kFlags, text.c_str(), MISSIONFLAG_WAITTIMEOUT);
+    return ValueOfName(kFlags, text.c_str(), -1);
 }
 
 }  // namespace
 
-bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& script) {
+bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& script, std::string* why) {
     ORVO_CXmlElemList document, list;
-    if (!OpenDocument(path, "scripts", "script", document, list)) return false;
-    return ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
+    if (!OpenDocument(path, "scripts", "script", document, list)) {
+        if (why != nullptr) *why = std::string(path) + ": the script cannot be read";
+        return false;
+    }
+    std::vector<MissionScriptCommand> read;
+    const bool ok = ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
         MissionScriptCommand command;
+        // A command or a flag the mission does not know would leave its steps waiting for what
+        // never comes (no result, or one of a mission not played): the script is refused.
+        const auto refuse = [&e, why](const char* name, const char* what) {
+            const std::string text = "\"" + std::string(e.Text(name).c_str()) + "\" " + what;
+            e.Refuse(name, text.c_str());
+            if (why != nullptr) *why = e.FaultText();
+            return false;
+        };
         command.Kind = MissionScript_KindOf(e.Text("command").c_str());
+        if (command.Kind == MISSIONCMD_UNKNOWN) return refuse("command", "is no command of a mission script");
         switch (command.Kind) {
             case MISSIONCMD_WHILE:
                 command.Parameter = WaitFlagOf(e.Text("parameter"));
+                if (command.Parameter < 0) return refuse("parameter", "is no flag a WHILE waits for");
                 break;
             case MISSIONCMD_PROCESSESBEGIN:
             case MISSIONCMD_INITPROCESS:
@@ -494,7 +521,9 @@ bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& scr
             default:
                 break;
         }
-        script.push_back(command);
+        read.push_back(command);
         return true;
     });
+    if (ok) script.insert(script.end(), read.begin(), read.end());
+    return ok;
 }

@@ -65,6 +65,9 @@ struct MissionScriptCommand {
 
 // The kind of a command name (exact), -1 when it is none.
 int32_t MissionScript_KindOf(const char* name);
-// Appends the script's commands in document order. False: the file does not parse or its root
-// is not "scripts" (reported), nothing appended.
-bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& script);
+// Appends the script's commands in document order. False, nothing appended: the file does not
+// parse or its root is not "scripts", or a command names none of the script's commands or a
+// WHILE none of its flags (each reported, the last two with the file and the line); the report
+// goes into `why` as well, when given.
+bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& script,
+                        std::string* why = nullptr);

@@ -269,6 +269,12 @@ bool MissionMode::StartMission(int32_t id) {
     const MissionInfo& mission = m_pMissionTable->FindById(id);
     if (Mission_IsNull(mission) || mission.MissionType > 6 || mission.Level > 4 || mission.ResultType > 400)
         return false;
+    // A script that cannot be played would leave the mission without its steps or its result:
+    // the mission is not started, and its page tells why.
+    std::vector<MissionScriptCommand> script;
+    m_strStartRefusal.clear();
+    if (!MissionScript_Load(MissionData_ScriptPath(mission.Name.c_str()).c_str(), script, &m_strStartRefusal))
+        return false;
     m_MissionId = id;
     m_ProcessState = MISSIONSTATE_STARTED;
     m_bSuccess = true;
@@ -287,7 +293,7 @@ bool MissionMode::StartMission(int32_t id) {
     SaveOwnSettings();
     m_MissionActors.KeepOwnValues();
     LoadMissionData();
-    LoadScript();
+    LoadScript(std::move(script));
     SetMapCellsShown(true, mission.MapRootName);
     return true;
 }
@@ -353,10 +359,8 @@ void MissionMode::LoadMissionData() {
     MissionData_LoadCompletions(MissionData_CompletionPath(name).c_str(), m_Completions);
 }
 
-void MissionMode::LoadScript() {
-    std::vector<MissionScriptCommand> script;
-    if (!MissionScript_Load(MissionData_ScriptPath(m_MissionName.c_str()).c_str(), script)) return;
-    m_Script = script;
+void MissionMode::LoadScript(std::vector<MissionScriptCommand> script) {
+    m_Script = std::move(script);
     m_bScriptRunning = !m_Script.empty();
     m_ScriptPosition = 0;
 }

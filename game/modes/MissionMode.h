@@ -133,8 +133,12 @@ public:
 
     // ---- Life cycle ----
     void ResetToHub();
-    // False, changing nothing, for an id outside 0..68 or a record out of range.
+    // False, changing nothing, for an id outside 0..68 or a record out of range, and for a
+    // mission whose script cannot be played (StartRefusal says why).
     bool StartMission(int32_t id);
+    // Why the last StartMission did not start its mission's script (empty: it did, or the id
+    // named no mission).
+    const std::string& StartRefusal() const { return m_strStartRefusal; }
     void RestartMission();
     void EndMission();
     bool PauseMission();
@@ -143,7 +147,7 @@ public:
     void JumpToCommand(int32_t kind);
     void RunScript();
     void LoadMissionData();
-    void LoadScript();
+    void LoadScript(std::vector<MissionScriptCommand> script);
     void InitProcess();
     bool IsGuideOver() const;
     void StopScripts();
@@ -196,6 +200,7 @@ public:
     MissionProcessMap m_Processes;
     MissionCompletionMap m_Completions;
     OrvoString m_MissionName;
+    std::string m_strStartRefusal;
     int32_t m_MissionId = kNoMission;
     int32_t m_ResultType = -1;
     CMissionProgress m_Progress;

@@ -21,6 +21,10 @@ bool CMissionScreenLink::StartMission(int32_t id) {
     return m_Mode.StartMission(id);
 }
 
+std::string CMissionScreenLink::StartRefusal() const {
+    return m_Mode.StartRefusal();
+}
+
 void CMissionScreenLink::RestartMission() {
     m_Mode.RestartMission();
 }

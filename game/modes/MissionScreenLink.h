@@ -25,6 +25,7 @@ public:
     // ---- What the mission screen asks ----
     // False, changing nothing, for an id outside 0..68 or a record out of range.
     bool StartMission(int32_t id) override;
+    std::string StartRefusal() const override;
     void RestartMission() override;
     void EndMission() override;
     bool PauseMission() override;

@@ -141,18 +141,43 @@ int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
         }
         // A quest's own set-up has already filled the mode's setup from the room's players and
         // added its computer players (SetUpQuest); keep it. A room's match lasts the settings'
-        // periods with their fades and the half-time break between.
+        // periods with their fades and the half-time break between; a replay's, the length its
+        // file recorded, whatever this game's periods are.
         const bool ownSetup = modeType == MODE_QUEST && (SYSTEMINFO == nullptr || !SYSTEMINFO->m_IsReplay);
-        const int32_t length =
+        int32_t length =
             modeType == MODE_NORMAL ? ModeLoading_RoomMatchLength() : mode->m_Setup.m_MatchLength;
         if (!ownSetup) ModeLoading_CopySetup(MatchSetup(modeType), modeType, mode->m_Setup);
-        mode->m_Setup.m_MatchLength = length;
         if (modeType == MODE_NORMAL) {
             mode->m_Setup.m_bHalfTimeBreak = true;
             mode->m_Setup.m_bRedZone = true;
+            if (REPLAYRECORDER != nullptr)
+                ModeLoading_KeepMatchClock(length, mode->m_Setup, REPLAYRECORDER->m_Setup,
+                                           SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay);
         }
+        mode->m_Setup.m_MatchLength = length;
     }
     return mode->BuildStage();
+}
+
+void ModeLoading_KeepMatchClock(int32_t& length, CMatchSetup& setup, CReplayMatchSetup& replay,
+                                bool playback) {
+    if (!playback) {
+        replay.SetMatchLength(length);
+        replay.m_Flag1 = setup.m_bShortStart ? 1 : 0;
+        replay.m_RedZone = setup.m_bRedZone ? 1 : 0;
+        replay.m_Flag2 = setup.m_bWholeLength ? 1 : 0;
+        replay.m_HalfTime = setup.m_bHalfTimeBreak ? 1 : 0;
+        replay.m_Settings =
+            SETTINGS != nullptr ? Settings_Snapshot(*SETTINGS) : std::vector<CSettingRecord>();
+        return;
+    }
+    // A file without the length (the replay screen refuses one) plays with this game's.
+    if (replay.MatchLength() <= 0) return;
+    length = replay.MatchLength();
+    setup.m_bShortStart = replay.m_Flag1 != 0;
+    setup.m_bRedZone = replay.m_RedZone != 0;
+    setup.m_bWholeLength = replay.m_Flag2 != 0;
+    setup.m_bHalfTimeBreak = replay.m_HalfTime != 0;
 }
 
 bool CModeLoadingHooks::BuildFailed(int32_t modeType) {

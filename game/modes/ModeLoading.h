@@ -32,6 +32,12 @@ void ModeLoading_KeepForReplay(const CMatchModeSetup& passage, CReplayMatchSetup
 // room's computer players), seat, map, mode and game-init value; the result kept in `out`
 // stays.
 void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetup& out);
+// A room match's clock and a replay's: played, the match's length (`length`, in frames), its
+// clock's flags and every setting are kept for its replay; played back, the length and the flags
+// the replay kept are the match's (the watching game's periods do not count), unless the file
+// kept no length.
+void ModeLoading_KeepMatchClock(int32_t& length, CMatchSetup& setup, CReplayMatchSetup& replay,
+                                bool playback);
 // A room's match in frames: the settings' periods, three fades and the half-time break; 0
 // without settings.
 int32_t ModeLoading_RoomMatchLength();

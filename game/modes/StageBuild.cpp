@@ -250,6 +250,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
     mode.View().SwitchCamera(mode.m_Setup.m_bShortStart && mode.View().m_Cameras[12] != nullptr ? 12 : 0,
                              false, 0);
+    mode.View().PlaceCameras();
     // 14. The spectators, the crowd, the map's characters and its tasks.
     actors->BuildNpcStage(*stage);
     mode.m_pMainTask = new CGameTask(0, options.m_MainTaskName, timing, mode.Clock().m_bRedZone,

@@ -3,6 +3,7 @@
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "actor/GroundProbe.h"
+#include "data/GameDataReport.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "modes/StageActors.h"
@@ -47,6 +48,77 @@ std::string GoalOffThePitch(const CStageData& stage, OrvoPhyMap& map) {
     return std::string();
 }
 
+// The ball's centre at rest on the ground: its radius, as the stage build makes it.
+constexpr float kBallRestHeight = 0.2f;
+
+// Whether there is ground under a point (within 10 above or below it); its height in `ground`.
+bool GroundUnder(OrvoPhyMap& map, const OrvoVec3& point, float& ground) {
+    const CGroundProbe probe = Actor_ProbeGround(map, point, point.y - 10.0f, point.y + 10.0f);
+    ground = point.y + probe.m_fDifference;
+    return probe.m_bHit;
+}
+
+std::string PointText(const OrvoVec3& p) {
+    return platform::Formatf("(%g, %g, %g)", double(p.x), double(p.y), double(p.z));
+}
+
+// The centre spot: halfway between the goals, on the ground.
+OrvoVec3 CentreSpot(const CStageData& stage, OrvoPhyMap& map) {
+    OrvoVec3 centre(0.0f, 0.0f, 0.0f);
+    for (const CStageGoal& goal : stage.m_Goals) centre += goal.m_Position;
+    if (stage.m_Goals.Num() > 0) centre *= 1.0f / float(stage.m_Goals.Num());
+    float ground = centre.y;
+    if (GroundUnder(map, centre, ground)) centre.y = ground;
+    return centre;
+}
+
+// The goal a team defends in a half (null: none; a stage without one is not played).
+const CStageGoal* OwnGoal(const CStageData& stage, int32_t team, const OrvoString& half) {
+    for (const CStageGoal& goal : stage.m_Goals) {
+        const auto found = goal.m_TeamByHalf.find(half);
+        if (found != goal.m_TeamByHalf.end() && found->second == team) return &goal;
+    }
+    return nullptr;
+}
+
+// A ball spot or start place with no ground under it lies off the pitch: the ball would fall
+// through the world, a player start where nobody reaches the ball. Each is reported with its
+// place in the map file and moved onto the pitch: the ball to the centre spot (its own height
+// kept when it is a ball's above the ground, up to 2), a player to halfway between the centre spot and
+// the goal his team defends in that half.
+void KeepPlacesOnThePitch(CStageData& stage, OrvoPhyMap& map) {
+    const OrvoVec3 centre = CentreSpot(stage, map);
+    float ground = 0.0f;
+    if (!GroundUnder(map, stage.m_BallStart, ground)) {
+        const float lift = stage.m_BallStart.y;
+        OrvoVec3 spot = centre;
+        spot.y += lift > 0.0f && lift < 2.0f ? lift : kBallRestHeight;
+        GameData_Report("%s: Position %s has no ground under it, off the pitch; the centre spot %s is taken",
+                        stage.m_BallStartSource.c_str(), PointText(stage.m_BallStart).c_str(),
+                        PointText(spot).c_str());
+        stage.m_BallStart = spot;
+    }
+    for (int32_t team = 0; team < 2; ++team) {
+        CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
+        for (int i = 0; i < table.Num(); ++i) {
+            CMapLocation& location = table.At(i).m_Value;
+            for (auto& [half, place] : location.m_Properties) {
+                const OrvoVec3 at = place.GetPosition();
+                if (GroundUnder(map, at, ground)) continue;
+                // At half time the teams stand on the ends they take for the second half.
+                const CStageGoal* goal =
+                    OwnGoal(stage, team, half == OrvoString("Half") ? OrvoString("Second") : half);
+                const OrvoVec3 safe = goal != nullptr ? (centre + goal->m_Position) * 0.5f : centre;
+                GameData_Report(
+                    "%s: Value %s has no ground under it, off the pitch; %s, halfway between the "
+                    "centre spot and the team's goal, is taken",
+                    location.m_Sources[half].c_str(), PointText(at).c_str(), PointText(safe).c_str());
+                place.SetPosition(safe);
+            }
+        }
+    }
+}
+
 // The participants as the stage build seats them: the team, the slot and the role of the slot.
 CStageParticipants Participants(const CMatchSetup& setup) {
     CStageParticipants participants;
@@ -55,7 +127,7 @@ CStageParticipants Participants(const CMatchSetup& setup) {
     return participants;
 }
 
-std::string Failure(const CMatchMode& mode, const CStageBuildOptions& options) {
+std::string Failure(CMatchMode& mode, const CStageBuildOptions& options) {
     const CStageData& stage = *mode.m_pStageData;
     std::string failure = stage.Unplayable(Participants(mode.m_Setup));
     if (!failure.empty()) return failure;
@@ -64,6 +136,7 @@ std::string Failure(const CMatchMode& mode, const CStageBuildOptions& options) {
         return std::string("the pitch's collision map ") + stage.m_CollisionMap.c_str() + " cannot be read";
     failure = GoalOffThePitch(stage, *collision);
     if (!failure.empty()) return failure;
+    KeepPlacesOnThePitch(*mode.m_pStageData, *collision);
     const OrvoString& pitch = stage.m_SceneMain.m_Model;
     if (!pitch.IsEmpty() && !ModelLoads(pitch))
         return std::string("the pitch's model ") + pitch.c_str() + " cannot be read";

@@ -91,6 +91,57 @@ void Take(ByteReader& r, uint8_t& v) {
     v = r.ReadU8();
 }
 
+constexpr char kSettingsTag[4] = {'M', 'S', 'E', 'T'};
+// More would be no settings table of this game.
+constexpr uint32_t kMaxSettings = 4096;
+
+void WriteSettings(ByteWriter& w, const std::vector<CSettingRecord>& settings) {
+    if (settings.empty()) return;
+    w.WriteBytes(kSettingsTag, sizeof kSettingsTag);
+    w.WriteU32(uint32_t(settings.size()));
+    for (const CSettingRecord& setting : settings) {
+        const size_t name = std::min<size_t>(setting.m_Name.size(), 255);
+        w.WriteU8(uint8_t(name));
+        w.WriteBytes(setting.m_Name.data(), name);
+        w.WriteU8(setting.m_Kind);
+        const size_t value = std::min<size_t>(setting.m_Value.size(), 65535);
+        w.WriteU16(uint16_t(value));
+        w.WriteBytes(setting.m_Value.data(), value);
+    }
+}
+
+bool ReadSettings(ByteReader& r, std::vector<CSettingRecord>& settings, std::string& error) {
+    settings.clear();
+    if (r.Remaining() == 0) return true;
+    char tag[sizeof kSettingsTag] = {};
+    r.ReadBytes(tag, sizeof tag);
+    const uint32_t count = r.ReadU32();
+    if (!r.Ok() || std::memcmp(tag, kSettingsTag, sizeof tag) != 0 || count > kMaxSettings) {
+        error = "the match setup has bytes after its record that are no settings";
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        CSettingRecord setting;
+        const uint8_t name = r.ReadU8();
+        const uint8_t* text = r.ReadSpan(name);
+        setting.m_Kind = r.ReadU8();
+        const uint16_t size = r.ReadU16();
+        const uint8_t* value = r.ReadSpan(size);
+        if (!r.Ok() || text == nullptr || value == nullptr) {
+            error = "the match's settings are cut off";
+            return false;
+        }
+        setting.m_Name.assign(reinterpret_cast<const char*>(text), name);
+        setting.m_Value.assign(value, value + size);
+        settings.push_back(std::move(setting));
+    }
+    if (r.Remaining() != 0) {
+        error = "the match's settings are followed by bytes of nothing";
+        return false;
+    }
+    return true;
+}
+
 void WriteSetup(ByteWriter& w, const CReplayMatchSetup& s) {
     const auto put = [&w](auto v) { Put(w, v); };
     EachLeadingField(s, put);
@@ -102,6 +153,7 @@ void WriteSetup(ByteWriter& w, const CReplayMatchSetup& s) {
     EachTrailingField(s, put);
     w.WriteBytes(s.m_Block.data(), s.m_Block.size());
     for (char16_t unit : s.m_RoomTitle) w.WriteU16(unit);
+    WriteSettings(w, s.m_Settings);
 }
 
 bool ReadSetup(const std::vector<uint8_t>& bytes, CReplayMatchSetup& s, std::string& error) {
@@ -110,7 +162,7 @@ bool ReadSetup(const std::vector<uint8_t>& bytes, CReplayMatchSetup& s, std::str
     EachLeadingField(s, take);
     const int32_t count = r.ReadI32();
     if (!r.Ok() || count < 0 || count > kMaxPlayers ||
-        bytes.size() != 28 + size_t(count) * kPlayerEntry + kSetupTail) {
+        bytes.size() < 28 + size_t(count) * kPlayerEntry + kSetupTail) {
         error = "the match setup has a wrong player count or length";
         return false;
     }
@@ -133,7 +185,7 @@ bool ReadSetup(const std::vector<uint8_t>& bytes, CReplayMatchSetup& s, std::str
         error = "the match setup is short";
         return false;
     }
-    return true;
+    return ReadSettings(r, s.m_Settings, error);
 }
 
 void WriteCommands(ByteWriter& w, const CReplayContents& c) {

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SettingsSnapshot.h"
 #include "system/NetCommand.h"
 
 // One item or special-ability command: the player's slot, a kind byte and a value.
@@ -42,7 +43,14 @@ inline bool operator==(const CReplayCommand& a, const CReplayCommand& b) {
     return a.m_Slot == b.m_Slot && a.m_Kind == b.m_Kind && a.m_Value == b.m_Value;
 }
 
-// The normal game mode's match setup as a replay keeps it.
+// The normal game mode's match setup as a replay keeps it: what the room set up, the match's
+// length in frames (setup field 2; 0 in a file of a game that did not record it), its clock's
+// flags (setup flag 1 a short start, the red-zone flag, setup flag 2 a match of one whole
+// period, the half-time flag), and every tuning setting its frames depend on. The settings
+// follow the record's fixed 436 bytes after the player list (which a reader of the fixed record
+// alone leaves unread): the four bytes "MSET", the number of settings (32 bits), and for each
+// its name (a length byte and the characters), its kind (a byte) and its value (a 16-bit length
+// and the bytes). A file without them is read as one whose settings are not known.
 struct CReplayMatchSetup {
     static constexpr uint32_t kPlayerRecordSize = 560;
     // Fields of a player record a playback's set-up reads: the team (32 bits), the name
@@ -75,6 +83,11 @@ struct CReplayMatchSetup {
     int32_t m_Field6 = 0;
     std::array<uint8_t, kSetupBlockSize> m_Block = {};
     std::array<char16_t, kRoomTitleUnits> m_RoomTitle = {};
+    // The match's settings (empty: not known).
+    std::vector<CSettingRecord> m_Settings;
+
+    int32_t MatchLength() const { return m_Field2; }
+    void SetMatchLength(int32_t frames) { m_Field2 = frames; }
 };
 
 // A calendar date and time of day, local time.

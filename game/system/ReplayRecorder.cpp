@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/GameObjects.h"
+#include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/parsexml.h"
@@ -275,9 +276,30 @@ bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
     m_ControlCommands = std::move(c.m_Control);
     m_ItemCommands = std::move(c.m_Items);
     m_AbilityCommands = std::move(c.m_Abilities);
+    // The match is played again with the tuning it was played with.
+    if (!m_bWatcherKept) {
+        m_WatcherConfig = Config();
+        if (SETTINGS != nullptr) m_WatcherSettings = Settings_Snapshot(*SETTINGS);
+        m_bWatcherKept = true;
+    }
     Config() = std::move(c.m_Config);
+    if (SETTINGS != nullptr && !m_Setup.m_Settings.empty()) {
+        const size_t refused = Settings_Apply(*SETTINGS, m_Setup.m_Settings);
+        if (refused != 0)
+            Report(std::to_string(refused) +
+                   " of its settings are none of this game's; they keep this game's values");
+    }
     m_LoadedDataPack = pack;
     if (ORVO_IsLoadXmlFromPack()) SwitchDataPack(pack);
     m_ReplayState = REPLAY_PLAYING;
     return true;
+}
+
+void CReplayRecorder::RestoreWatcherSettings() {
+    if (!m_bWatcherKept) return;
+    Config() = std::move(m_WatcherConfig);
+    if (SETTINGS != nullptr) Settings_Apply(*SETTINGS, m_WatcherSettings);
+    m_WatcherConfig.clear();
+    m_WatcherSettings.clear();
+    m_bWatcherKept = false;
 }

@@ -62,8 +62,13 @@ public:
     // file could not be written whole (the file is then left as it was).
     bool SaveReplay(const char16_t* fileName);
     // False, with a report and nothing changed, for a file that is missing or not a sound replay.
+    // A replay loaded puts its configuration table and its match's settings in force (the
+    // watching game's are kept) until RestoreWatcherSettings.
     bool LoadReplay(const std::string& path);
     bool LoadReplayBytes(const uint8_t* data, size_t size);
+    // The watching game's configuration table and settings back after a playback (nothing when
+    // no replay's are in force).
+    void RestoreWatcherSettings();
 
     // The title of the room the player is in, as its information gives it: at most `units`
     // units, up to the first 0. A replay saved later carries it as its title.
@@ -107,6 +112,10 @@ private:
     int32_t HumanPlayers() const;
     std::u16string Maker() const;
     int32_t m_LoadedDataPack;
+    // What a playback replaced, while it is in force.
+    bool m_bWatcherKept = false;
+    std::map<int32_t, float> m_WatcherConfig;
+    std::vector<CSettingRecord> m_WatcherSettings;
 };
 
 // `REPLAYRECORDER` (a member of the game's context, state/GameContext.h) is the game's replay recorder; null

@@ -406,15 +406,20 @@ Picture MissionSheet() {
 
 // The clock's digits, as the match clock's digit sheet lays them out: 0 to 4 in the row from
 // y 105, 5 to 9 in the row from y 146, each 38 x 40 pixels at x 39 x (digit mod 5): yellow
-// seven-segment digits on a dark cell, readable over the pitch.
+// seven-segment digits on a dark cell, readable over the pitch; and the separator between its
+// minutes, seconds and hundredths, two dots on a cell of 13 x 40 after the 4.
 Picture ClockDigits() {
     using namespace paint;
     Picture sheet = Blank(256, 256);
+    const Rgba cell = {20, 24, 32, 200}, edge = {10, 12, 18, 200}, yellow = {250, 215, 60, 255};
     for (int d = 0; d < 10; ++d) {
         const int x = 39 * (d % 5), y = 105 + 41 * (d / 5);
-        Box(sheet, x, y, 38, 40, Rgba{20, 24, 32, 200}, Rgba{10, 12, 18, 200}, kBlack, 1);
-        Digit(sheet, x + 6, y + 4, 26, 32, 4, d, Rgba{250, 215, 60, 255});
+        Box(sheet, x, y, 38, 40, cell, edge, kBlack, 1);
+        Digit(sheet, x + 6, y + 4, 26, 32, 4, d, yellow);
     }
+    Box(sheet, 195, 105, 13, 40, cell, edge, kBlack, 1);
+    Fill(sheet, 199, 116, 5, 5, yellow);
+    Fill(sheet, 199, 129, 5, 5, yellow);
     return sheet;
 }
 

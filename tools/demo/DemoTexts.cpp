@@ -37,18 +37,21 @@ const struct {
 // The numeric tuning ids the application loads, with a plain value each: kick powers and
 // deviation angles small and even, so a demo match plays calmly. Each kick kind's pair x21, x22
 // is its launch elevation in degrees per unit of power and at no power: shots rise a few
-// degrees, passes a little more.
+// degrees, passes a little more. The aimed shot at the goal (the space key's with the ball, and
+// the computer players' near the keeper) flies with the power of a fully charged kick (810, some
+// 60 with the demo figure's attributes); one with no opponent within a metre (811) goes at least
+// 60 % of the way from the keeper to the post he leaves open (812).
 const struct {
     int first, last;
     float value;
 } kTuningRanges[] = {
-    {101, 105, 1.0f},   {111, 116, 2.0f}, {121, 121, 0.05f}, {122, 122, 3.0f},  {131, 133, 1.0f},
-    {201, 207, 1.0f},   {211, 216, 2.0f}, {221, 221, 0.05f}, {222, 222, 5.0f},  {231, 233, 1.0f},
-    {301, 305, 1.0f},   {311, 316, 2.0f}, {321, 321, 0.05f}, {322, 322, 6.0f},  {331, 333, 1.0f},
-    {401, 402, 1.5f},   {501, 503, 1.0f}, {511, 516, 1.0f},  {521, 521, 0.05f}, {522, 522, 8.0f},
-    {601, 603, 1.0f},   {611, 616, 2.0f}, {621, 621, 0.05f}, {622, 622, 8.0f},  {631, 635, 0.5f},
-    {701, 701, 1.0f},   {801, 805, 2.0f}, {807, 812, 1.0f},  {900, 902, 2.0f},  {1000, 1005, 15.0f},
-    {1101, 1104, 5.0f},
+    {101, 105, 1.0f}, {111, 116, 2.0f}, {121, 121, 0.05f},   {122, 122, 3.0f},   {131, 133, 1.0f},
+    {201, 207, 1.0f}, {211, 216, 2.0f}, {221, 221, 0.05f},   {222, 222, 5.0f},   {231, 233, 1.0f},
+    {301, 305, 1.0f}, {311, 316, 2.0f}, {321, 321, 0.05f},   {322, 322, 6.0f},   {331, 333, 1.0f},
+    {401, 402, 1.5f}, {501, 503, 1.0f}, {511, 516, 1.0f},    {521, 521, 0.05f},  {522, 522, 8.0f},
+    {601, 603, 1.0f}, {611, 616, 2.0f}, {621, 621, 0.05f},   {622, 622, 8.0f},   {631, 635, 0.5f},
+    {701, 701, 1.0f}, {801, 805, 2.0f}, {807, 809, 1.0f},    {810, 810, 60.0f},  {811, 811, 1.0f},
+    {812, 812, 0.6f}, {900, 902, 2.0f}, {1000, 1005, 15.0f}, {1101, 1104, 5.0f},
 };
 
 std::string Attribute(const std::string& text) {

@@ -17,6 +17,7 @@
 #include "gui/shared/TipsPanel.h"
 #include "match/MissionControl.h"
 #include "match/MissionTable.h"
+#include "platform/TextCodec.h"
 #include "state/GameContext.h"
 #include "system/GameClient.h"
 
@@ -422,7 +423,14 @@ const MissionInfo& CMissionPanel::SelectedRecord() const {
 
 void CMissionPanel::StartSelected(uint16_t closes) {
     const MissionInfo& mission = SelectedRecord();
-    if (m_pHost != nullptr) m_pHost->StartMission(mission.MISSIONID);
+    // A mission that is not started (its script cannot be played) keeps its page, which says
+    // why: nothing is played, and no result or reward follows.
+    if (m_pHost != nullptr && !m_pHost->StartMission(mission.MISSIONID) && !m_pHost->StartRefusal().empty()) {
+        gui::SetText(
+            "gui_mission_description_text",
+            platform::Utf8ToUtf16("This mission cannot be played: " + m_pHost->StartRefusal() + "."));
+        return;
+    }
     // The mission page closes with its background, as closing it by its page operation does.
     if ((closes & PAGE_MISSION) != 0) closes |= PAGE_BG;
     for (const auto& page : kPages)

@@ -9,6 +9,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/lobby/RoomModes.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
@@ -540,6 +541,8 @@ bool CStageReplay::SaveInfoEdit() {
 // would not build.
 std::string CStageReplay::Unplayable(const CReplayMatchSetup& setup) {
     if (SYSTEMINFO == nullptr) return "there is no game data";
+    if (setup.MatchLength() <= 0)
+        return "it was saved by an older game, without the length of its match, which its frames need";
     if (setup.m_MapId != -1 && SYSTEMINFO->m_MapInfoTable.count(setup.m_MapId) == 0)
         return "its map " + std::to_string(setup.m_MapId) + " is not in the map table";
     for (const auto& [slot, record] : setup.m_Players) {
@@ -574,6 +577,7 @@ void CStageReplay::PlaySelected() {
     if (!why.empty()) {
         platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                           "Replay: %s is not played: %s\n", entry->Path().c_str(), why.c_str());
+        GUIState_ShowMessage(platform::Utf8ToUtf16("This replay cannot be played: " + why + "."));
         return;
     }
     if (!REPLAYRECORDER->LoadReplayBytes(bytes.data(), bytes.size())) return;

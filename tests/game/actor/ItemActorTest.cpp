@@ -23,7 +23,7 @@ protected:
         Items().Add(item);
         return item;
     }
-    std::string BoxConfiguration(const std::string& items, int frequency = 5) {
+    std::string BoxConfiguration(const std::string& items, int frequency = 60) {
         return m_Dir.Write("box.xml", "<?xml version=\"1.0\"?>\n<Transport Freq=\"" +
                                           std::to_string(frequency) + "\">\n" + items + "</Transport>\n");
     }
@@ -200,7 +200,7 @@ TEST_F(ItemActorTest, TheItemBoxDrawsFromItsWeightedTableAndSpawnsAgainAfterItsP
     int ones = 0;
     for (int32_t id : box->m_DropItems) ones += id == 6001 ? 1 : 0;
     EXPECT_EQ(ones, 3);
-    EXPECT_EQ(box->m_Period, 5);
+    EXPECT_EQ(box->m_Period, 60);
     // Standing on the ground where its position says.
     EXPECT_NEAR(box->m_vPosition.y, 0.0f, 1e-5f);
     EXPECT_NEAR(box->GetPosition().x, 4.0f, 1e-6f);
@@ -212,13 +212,13 @@ TEST_F(ItemActorTest, TheItemBoxDrawsFromItsWeightedTableAndSpawnsAgainAfterItsP
     CItemPhysicsActor* item = static_cast<CItemPhysicsActor*>(Items().Get(0));
     EXPECT_EQ(item->m_ItemId, expected);
     EXPECT_EQ(item->m_pSpawner, box);
-    Step(5);
+    Step(60);
     EXPECT_EQ(Items().GetCount(), 1);
     // Taken: the box counts its period down to -1, then spawns in the update after.
     item->m_bAlive = false;
     Items().RemoveDead();
-    EXPECT_EQ(box->m_Countdown, 5);
-    Step(6);
+    EXPECT_EQ(box->m_Countdown, 60);
+    Step(61);
     EXPECT_EQ(Items().GetCount(), 0);
     Step(2);
     EXPECT_EQ(Items().GetCount(), 1);

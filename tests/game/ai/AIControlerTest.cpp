@@ -285,13 +285,16 @@ TEST_F(AIControlerTest, TuningReadsItsEntryAndNeverLeavesAModulusOfZero) {
 }
 
 // A damaged file: zones and tuning values that are not numbers, or none a pitch could hold,
-// are reported with the file and the entry; a zone takes (0, 0), a tuning value keeps what it
-// was, and a modulus below its least is raised to it.
+// are reported with the file and the entry; a shoot zone's corner takes the corner of the zone in
+// front of the goal, a tuning value keeps what it was, and a modulus below its least is raised
+// to it.
 TEST_F(AIControlerTest, DamagedZonesAndTuningAreReportedAndReplacedBySafeValues) {
+    AI().SetPitch(20.0f, 2.0f);
     ASSERT_TRUE(AI().LoadMapConfig("AIConfig.xml", 9));
-    EXPECT_EQ(AI().m_ShootZoneLT.x, 0.0f);
-    EXPECT_EQ(AI().m_ShootZoneLT.z, 0.0f);
-    EXPECT_EQ(AI().m_ShootZoneRB.x, 0.0f);
+    EXPECT_EQ(AI().m_ShootZoneLT.x, 14.0f);
+    EXPECT_EQ(AI().m_ShootZoneLT.z, 2.0f);
+    EXPECT_EQ(AI().m_ShootZoneRB.x, 10.0f);
+    EXPECT_EQ(AI().m_ShootZoneRB.z, -2.0f);
     EXPECT_EQ(AI().m_MapLeftTop.x, -20.0f);
     EXPECT_TRUE(m_Reports.Contains("AIConfig.xml")) << m_Reports.Text();
     EXPECT_TRUE(m_Reports.Contains("ShootZoneLT \"999999999,2\" is not a usable point"));

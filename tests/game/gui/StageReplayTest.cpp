@@ -84,10 +84,13 @@ protected:
     }
     // A file of the writer's own, with a whole info record, of a match on the demo's pitch (or
     // another map), with a computer player of that attribute record when one is given.
+    // A replay as this game saves it, with its match's length (0: an older game's, without it).
     static void Write(const std::string& path, const CReplayInfoRecord& info, int players = 6, int mode = 2,
-                      const char* version = "1.5.3.0", int32_t map = 1, int32_t computerRecord = -1) {
+                      const char* version = "1.5.3.0", int32_t map = 1, int32_t computerRecord = -1,
+                      int32_t length = 5400) {
         CReplayContents contents;
         contents.m_Setup.m_MapId = map;
+        contents.m_Setup.SetMatchLength(length);
         if (computerRecord >= 0) {
             auto& record = contents.m_Setup.m_Players[1];
             record[CReplayMatchSetup::kPlayerComputerOffset] = 1;
@@ -471,6 +474,26 @@ TEST_F(ReplayBrowser, AReplayOfAMapOrAComputerPlayerTheGameDoesNotHoldIsNotPlaye
         reports.Contains("computer.rzk is not played: the computer player of slot 1 names attribute "
                          "record 987654, which the game does not have"))
         << reports.Text();
+}
+
+// An older game's replay keeps no length of its match, which its frames need: it is listed, but
+// not played, and the player is told why.
+TEST_F(ReplayBrowser, AReplayWithoutItsMatchsLengthIsListedButNotPlayed) {
+    orvotest::ReportCapture reports;
+    CReplayInfoRecord info;
+    Write(OwnReplays() + "old.rzk", info, 6, 1, "1.5.3.0", 1, -1, 0);
+    Open();
+    ASSERT_EQ(Screen().GetEntries(0).size(), 1u);
+    Fire("gui_replay_player_0_select", "MouseDoubleClick");
+    EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
+    EXPECT_NE(m_pRecorder->GetState(), CReplayRecorder::REPLAY_PLAYING);
+    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_REPLAY));
+    EXPECT_NE(GUIState()
+                  ->GetStageAs<CStageMessage>(STAGE_MESSAGE)
+                  ->m_strText.find(u"This replay cannot be played: it was saved by an older game, without "
+                                   u"the length of its match"),
+              std::u16string::npos);
+    EXPECT_TRUE(reports.Contains("old.rzk is not played: it was saved by an older game")) << reports.Text();
 }
 
 TEST_F(ReplayBrowser, TheTitleLimitFollowsTheLanguage) {

@@ -69,12 +69,28 @@ TEST_F(CameraStage, AFollowingCameraClosesOnItsTargetAFifthAtATime) {
     EXPECT_FLOAT_EQ(Make<CRightSideCamera>()->GetTargetYaw(), kPi / 2);
 }
 
+// A camera made current for the first time (a half's start switches to the side view with its
+// keep flag set) has no view to move on from: its first update puts it on its targets. It once
+// swung up from the ground at the pitch's centre, the sky filling the half's first frame.
+TEST_F(CameraStage, ACameraNeverPlacedTakesItsTargetsAtOnce) {
+    auto camera = Make<CTopCamera>();
+    camera->m_bInitialised = true;
+    Frames(*camera, 1);
+    EXPECT_FLOAT_EQ(camera->m_fDistance, SETTINGS->cameraTopDistance);
+    EXPECT_FLOAT_EQ(camera->m_fPitch, SETTINGS->cameraTopPitch * OrvoMath::M_DEG2RAD);
+    // Placed, it moves on from there.
+    SETTINGS->cameraTopDistance -= 100.0f;
+    Frames(*camera, 1);
+    EXPECT_FLOAT_EQ(camera->m_fDistance, SETTINGS->cameraTopDistance + 100.0f - 20.0f);
+}
+
 TEST_F(CameraStage, AValueWithinOneStepLandsAndTheYawTurnsTheShortWay) {
     auto camera = Make<CTopCamera>();
     SETTINGS->cameraTopYaw = 350.0f;
     camera->m_fYaw = 0.0f;
     camera->m_fDistance = SETTINGS->cameraTopDistance - 0.05f;
     camera->m_fVelDistance = 0.1f;  // a step larger than the way left
+    camera->m_bPlaced = true;       // its values are a view to move on from
     Frames(*camera, 1);
     EXPECT_FLOAT_EQ(camera->m_fDistance, SETTINGS->cameraTopDistance);
     EXPECT_FLOAT_EQ(camera->m_fVelDistance, 0.0f);
@@ -235,6 +251,22 @@ TEST_F(CameraStage, TheAnimatedCameraTellsTheModeOnceItsAnimationHasEnded) {
     EXPECT_EQ(mode.m_AnimationEnds, 1);
     delete cameraNull;
     EXPECT_EQ(mode.Scene().m_pCameraNull, nullptr);
+}
+
+// A match without a camera flight (no animation on the camera node): the intro camera keeps its
+// own pose, 20 back and looking down on the pitch, where it once took the bare node's and showed
+// the sky from the middle of the pitch.
+TEST_F(CameraStage, WithoutAFlightTheAnimatedCameraKeepsItsPoseOverThePitch) {
+    CAnimatedCamera camera;
+    const OrvoMat4A16 own = camera.GetMatrix();
+    auto* cameraNull = new CTrackedNode<OrvoNode>(&mode.Scene().m_pCameraNull, OrvoString("camera_Null"));
+    camera.Update(1.0f / 60.0f, false, true);
+    camera.Update(1.0f / 60.0f, false, true);
+    EXPECT_EQ(mode.m_AnimationEnds, 0);
+    const OrvoMat4A16 kept = camera.GetMatrix();
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(kept[row], own[row]) << row;
+    EXPECT_NE(camera.GetPosition(), cameraNull->GetPosition());
+    delete cameraNull;
 }
 
 }  // namespace

@@ -152,6 +152,13 @@ TEST_F(MatchInput, AKickLetGoOverTheSkyIsStillKicked) {
     EXPECT_EQ(MouseFrame({{0x101, 1}}, {}), (Commands{{10, 0, 0, 1}}));
 }
 
+// Under the keyboard control the space key's shot at the goal (or tackle) carries no point, so it
+// goes whether or not ground lies under the pointer (here none: the mode has no camera); it
+// once waited for the pointer to lie over the pitch.
+TEST_F(MatchInput, TheSpaceKeyShootsWhereverThePointerIs) {
+    EXPECT_EQ(Frame({57}, {}, {}), (Commands{{12, 0, 0, 0}}));
+}
+
 TEST_F(MatchInput, APassGoesToTheTeamMateAheadOrFiveUnitsAhead) {
     ball.m_pHolder = &self;
     self.m_Heading = 1.5707964f;  // facing +x

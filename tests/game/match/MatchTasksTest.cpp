@@ -222,7 +222,8 @@ TEST_F(TaskStage, TheClockCountsDownItsSecondsAndStopsAtZero) {
     clock->Start(25);
     EXPECT_EQ(clock->GetMinutes(), 0);
     EXPECT_EQ(clock->GetSeconds(), 2);
-    EXPECT_EQ(layer.GetChildNum(), unsigned(CClockTask::kDigits));
+    // Minutes, seconds and hundredths with a separator between each two.
+    EXPECT_EQ(layer.GetChildNum(), unsigned(CClockTask::kDigits + CClockTask::kSeparators));
     Frames(6);
     EXPECT_EQ(clock->GetSeconds(), 1);
     Frames(40);

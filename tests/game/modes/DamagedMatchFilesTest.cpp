@@ -8,19 +8,25 @@
 // place in its document instead, as one case here shows).
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "Object/OrvoScene.h"
+#include "actor/ActorList.h"
 #include "actor/Ball.h"
+#include "actor/ItemBox.h"
+#include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
 #include "data/SystemInfo.h"
 #include "demo/DemoData.h"
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
+#include "match/MissionTable.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
@@ -100,6 +106,13 @@ demo::Bytes Garbage() {
     return demo::Bytes(200, 0x5A);
 }
 
+// What a case's match showed frame by frame: how long a keeper kept the ball in his hands at
+// most, and the shortest period an item box waited between its items.
+struct CSeen {
+    int32_t longestKeeperHold = 0;
+    int32_t leastBoxPeriod = std::numeric_limits<int32_t>::max();
+};
+
 struct CMatchCase {
     const char* name;
     CDamage damage;
@@ -108,7 +121,22 @@ struct CMatchCase {
     // False: the match is not played, and the reason the player is told holds `reason`.
     bool played;
     const char* reason;
+    // What the safe value keeps of the match, beyond its being played (none: nothing more).
+    std::function<void(const CHeadlessResult&, const CSeen&)> kept = nullptr;
 };
+
+// The item box rule every demo map's boxes use.
+constexpr char kItemBoxRule[] = "Resource/xml/ItemBox/common.xml";
+
+void InTheItemBoxRule(CDocuments& docs, const std::string& from, const std::string& to) {
+    Replace(docs[kItemBoxRule], from, to);
+}
+
+// The box waits its ordinary ten seconds between its items (one of no frames would put out the
+// next the frame after a player took one: some twenty times the items of a room match).
+void BoxWaitsItsPeriod(const CHeadlessResult&, const CSeen& seen) {
+    EXPECT_EQ(seen.leastBoxPeriod, 600);
+}
 
 // The map's player places and keepers as the demo writes them (line numbers are the files').
 const CMatchCase kMatchCases[] = {
@@ -278,6 +306,92 @@ const CMatchCase kMatchCases[] = {
      {"is not played: Resource/map/pitch/xml/map_", ".xml puts goal 2 at (200, 0, 0), off the pitch"},
      false,
      "puts goal 2 at (200, 0, 0), off the pitch"},
+    // A ball spot or start places off the pitch: the ball would fall through the world, the
+    // players stand where nobody reaches the ball.
+    {"BallSpotOffThePitch",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryMap(d, "<Ball Position=\"0 0.11 0\"", "<Ball Position=\"300 0.2 0\"");
+     },
+     {":2: Ball: Position (300, 0.2, 0) has no ground under it, off the pitch; the centre spot (0, 0.2, 0) "
+      "is "
+      "taken"},
+     true,
+     "",
+     [](const CHeadlessResult& r, const CSeen&) { EXPECT_GE(r.m_Statistics.m_fLowestBall, -0.2f); }},
+    {"StartPlacesOffThePitch",
+     [](CDocuments& d, demo::FileSet&) {
+         // Every half's place 400 further along the pitch.
+         for (const char* level : kLevels) {
+             std::string& map = d[MapFile(level)];
+             for (const std::string head : {"<First Value=\"", "<Second Value=\""})
+                 for (size_t at = map.find(head); at != std::string::npos; at = map.find(head, at + 1)) {
+                     const size_t x = at + head.size(), end = map.find(' ', x);
+                     map.replace(x, end - x, std::to_string(int(std::stof(map.substr(x, end - x))) + 400));
+                 }
+         }
+     },
+     {": First: Value (397, 0, -4) has no ground under it, off the pitch; (-10, 0, 0), halfway between the "
+      "centre spot and the team's goal, is taken"},
+     true,
+     "",
+     [](const CHeadlessResult& r, const CSeen&) { EXPECT_GT(r.m_Statistics.m_PossessionChanges, 0); }},
+    // Items the players cannot use: held for good, never used.
+    {"UnknownItemIds",
+     [](CDocuments& d, demo::FileSet&) {
+         InEveryMap(d, "<ItemDropList Distance=\"1.5\">\n",
+                    "<ItemDropList Distance=\"1.5\">\n    <Item Ratio=\"50\" ID=\"9999\"/>\n");
+         InTheItemBoxRule(d, "\">\n", "\">\n  <ITEM ID=\"9998\" Ratio=\"50\"/>\n");
+     },
+     {":4: Item: ID 9999 is no item the players can use; skipped",
+      "Resource/xml/ItemBox/common.xml:2: ITEM: ID 9998 is no item the players can use; skipped"},
+     true,
+     "",
+     [](const CHeadlessResult& r, const CSeen&) {
+         EXPECT_EQ(r.m_Statistics.m_ItemsUsed, r.m_Statistics.m_ItemsTaken);
+     }},
+    {"ItemBoxWithoutPeriod",
+     [](CDocuments& d, demo::FileSet&) { InTheItemBoxRule(d, "Freq=\"600\"", "Freq=\"0\""); },
+     {"Resource/xml/ItemBox/common.xml:1: Transport: Freq \"0\" lies outside 60 to 216000; 600 is taken"},
+     true,
+     "",
+     BoxWaitsItsPeriod},
+    {"ItemBoxPeriodBelowNothing",
+     [](CDocuments& d, demo::FileSet&) { InTheItemBoxRule(d, "Freq=\"600\"", "Freq=\"-1\""); },
+     {"common.xml:1: Transport: Freq \"-1\" lies outside 60 to 216000; 600 is taken"},
+     true,
+     "",
+     BoxWaitsItsPeriod},
+    {"ItemBoxPeriodAWord",
+     [](CDocuments& d, demo::FileSet&) { InTheItemBoxRule(d, "Freq=\"600\"", "Freq=\"often\""); },
+     {"common.xml:1: Transport: Freq \"often\" is not a usable number; 600 is taken"},
+     true,
+     "",
+     BoxWaitsItsPeriod},
+    // An AI that decides again every frame shoots every frame; one whose shoot zone is lost runs
+    // to the centre spot to shoot.
+    {"ShootingWaitBelowNothing",
+     [](CDocuments& d, demo::FileSet&) {
+         Replace(d["Resource/xml/AIConfig.xml"], "nSelfShootingWaitFrames=\"45\"",
+                 "nSelfShootingWaitFrames=\"-5\"");
+     },
+     {"AIPlayer: nSelfShootingWaitFrames -5 lies outside 0 to 3600 frames; 20 is taken"},
+     true,
+     "",
+     [](const CHeadlessResult& r, const CSeen&) {
+         EXPECT_LE(r.m_Statistics.m_AICommands[CAIAgent::COMMAND_SHOOT_WITH_NOISE], 10);
+     }},
+    {"ShootZoneWithoutComma",
+     [](CDocuments& d, demo::FileSet&) {
+         std::string& xml = d["Resource/xml/AIConfig.xml"];
+         for (size_t at = xml.find("ShootZoneLT=\"14,3\""); at != std::string::npos;
+              at = xml.find("ShootZoneLT=\"14,3\"", at + 1))
+             xml.replace(at, std::strlen("ShootZoneLT=\"14,3\""), "ShootZoneLT=\"14 3\"");
+     },
+     {"AIConfig.xml:2: MapInfo: ShootZoneLT \"14 3\" is not a usable point \"x,z\"; the corner of the zone "
+      "in "
+      "front of the goal (14, 2) is taken"},
+     true,
+     ""},
     {"TuningEmptied",
      [](CDocuments& d, demo::FileSet&) { d["Resource/xml/AIConfig.xml"] = "<AIConfig/>\n"; },
      {"Resource/xml/AIConfig.xml:1: AIConfig: has no AIPlayer of Id 1001, the default tuning; the AI plays "
@@ -312,14 +426,18 @@ protected:
         AI_InstallMatchAI();
         CHeadlessOptions options;
         options.m_Seconds = 30;
-        // How long a keeper keeps the ball in his hands at most.
+        // How long a keeper keeps the ball in his hands at most; the item boxes' periods.
         int32_t held = 0;
         options.m_BeforeFrame = [&](int32_t, GameMode& mode) {
             const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
             const CActor* holder =
                 actors != nullptr && actors->m_pBall != nullptr ? actors->m_pBall->m_pHolder : nullptr;
             held = holder != nullptr && holder->GetType() == ACTORTYPE_KEEPER ? held + 1 : 0;
-            m_LongestKeeperHold = std::max(m_LongestKeeperHold, held);
+            m_Seen.longestKeeperHold = std::max(m_Seen.longestKeeperHold, held);
+            const CActorList* items = actors != nullptr ? actors->m_pItems.get() : nullptr;
+            for (int32_t i = 0; items != nullptr && i < items->GetCount(); ++i)
+                if (const CItemBox* box = dynamic_cast<const CItemBox*>(items->Get(i)))
+                    m_Seen.leastBoxPeriod = std::min(m_Seen.leastBoxPeriod, box->m_Period);
         };
         result = HeadlessMatch_Play(options);
     }
@@ -334,7 +452,7 @@ protected:
     orvotest::TempFolder m_Dir;
     orvotest::ReportCapture m_Reports;
     std::unique_ptr<CHeadlessEngine> m_pEngine;
-    int32_t m_LongestKeeperHold = 0;
+    CSeen m_Seen;
 };
 
 TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNotPlayed) {
@@ -362,9 +480,10 @@ TEST_P(DamagedMatchFiles, AreReportedWithTheirPlaceAndTheMatchPlaysSafelyOrIsNot
     EXPECT_GT(result.m_fPlayerRange, 5.0f);
     EXPECT_GT(result.m_fBallRange, 3.0f);
     // A keeper gives the ball back within the six seconds a keeper may keep it (and the throw).
-    EXPECT_LE(m_LongestKeeperHold, 7 * 60);
+    EXPECT_LE(m_Seen.longestKeeperHold, 7 * 60);
     // A file the twelve agents or the two keepers read in turn is reported once.
     EXPECT_EQ(Count(c.reports.back()), 1u) << m_Reports.Text();
+    if (c.kept) c.kept(result, m_Seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Case, DamagedMatchFiles, ::testing::ValuesIn(kMatchCases),
@@ -425,7 +544,9 @@ void PrintTo(const CMissionCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class DamagedMissionScripts : public ::testing::TestWithParam<CMissionCase> {
+// A mission mode on demo data damaged as a case says.
+template <class Case>
+class OnDamagedMissionData : public ::testing::TestWithParam<Case> {
 protected:
     void TearDown() override {
         m_pMode.reset();
@@ -438,6 +559,8 @@ protected:
     std::unique_ptr<CHeadlessEngine> m_pEngine;
     std::unique_ptr<MissionMode> m_pMode;
 };
+
+class DamagedMissionScripts : public OnDamagedMissionData<CMissionCase> {};
 
 TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
     const CMissionCase& c = GetParam();
@@ -496,5 +619,63 @@ TEST_P(DamagedMissionScripts, AreReportedAndTheMissionStillReachesItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(Case, DamagedMissionScripts, ::testing::ValuesIn(kMissionCases),
                          [](const ::testing::TestParamInfo<CMissionCase>& info) { return info.param.name; });
+
+// A mission script with a command or a WHILE's flag the language lacks: a misspelt result step
+// once left the warm-up without its result, a misspelt flag skipped its play and showed a reward
+// the server refused. The mission is not started, the report names the file and the line (and
+// is what the mission page shows), and it neither plays nor reaches a result.
+struct CRefusedScript {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* report;
+};
+
+const CRefusedScript kRefusedScripts[] = {
+    {"ResultStepMisspelt", "command=\"STARTRESULT\"", "command=\"STARTRESLT\"",
+     "demo_warmup/demo_warmup.xml, line 13: attribute \"command\" \"STARTRESLT\" is no command of a mission "
+     "script"},
+    {"FlagMisspelt", "parameter=\"FLAG_PROCESSOVER\"", "parameter=\"FLAG_PROCESOVER\"",
+     "demo_warmup/demo_warmup.xml, line 10: attribute \"parameter\" \"FLAG_PROCESOVER\" is no flag a WHILE "
+     "waits for"},
+};
+
+void PrintTo(const CRefusedScript& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RefusedMissionScripts : public OnDamagedMissionData<CRefusedScript> {};
+
+TEST_P(RefusedMissionScripts, AreReportedWithTheirLineAndTheMissionIsNotPlayed) {
+    const CRefusedScript& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteDamagedFolder(
+        m_Dir.Path(),
+        [&c](CDocuments& docs, demo::FileSet&) {
+            Replace(docs["Resource/map/mission/script/demo_warmup/demo_warmup.xml"], c.from, c.to);
+        },
+        false));
+    m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), nullptr));
+    ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
+    SYSTEMINFO->m_ModeType = MODE_MISSION;
+    m_pMode.reset(new MissionMode());
+    std::unique_ptr<MissionTable> table(new MissionTable());
+    ASSERT_TRUE(table->LoadMissionInfo());
+    ASSERT_TRUE(table->LoadMissionLink());
+    m_pMode->SetMissionTable(std::move(table));
+    EXPECT_FALSE(m_pMode->StartMission(1));
+    EXPECT_NE(m_pMode->StartRefusal().find(c.report), std::string::npos) << m_pMode->StartRefusal();
+    EXPECT_TRUE(m_Reports.Contains(c.report)) << m_Reports.Text();
+    // Nothing of it runs: the hub stays, no step, no result.
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        m_pMode->StepMission();
+        ASSERT_EQ(m_pMode->m_ProcessState, MISSIONSTATE_HUB) << frame;
+    }
+    EXPECT_TRUE(m_pMode->m_Script.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Case, RefusedMissionScripts, ::testing::ValuesIn(kRefusedScripts),
+                         [](const ::testing::TestParamInfo<CRefusedScript>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -150,8 +150,6 @@ TEST_F(MissionFiles, TheScriptKeepsEveryCommandInItsPlace) {
       <script command="STARTGUIDE" parameter="Coach"/>
       <script command="WHILE" parameter="FLAG_PROCESSOVER"/>
       <script command="WHILE" parameter="FLAG_GUIDEOVER"/>
-      <script command="WHILE" parameter="FLAG_PROCESOVER"/>
-      <script command="whileNOT" parameter="x"/>
       <script command="STARTRESULT" parameter="5"/>
     </scripts>)")
                                        .c_str(),
@@ -164,8 +162,6 @@ TEST_F(MissionFiles, TheScriptKeepsEveryCommandInItsPlace) {
                     {MISSIONCMD_STARTGUIDE, 0},
                     {MISSIONCMD_WHILE, MISSIONFLAG_PROCESSOVER},
                     {MISSIONCMD_WHILE, MISSIONFLAG_GUIDEOVER},
-                    {MISSIONCMD_WHILE, MISSIONFLAG_WAITTIMEOUT},  // a misspelt flag waits for the wait
-                    {MISSIONCMD_UNKNOWN, 0},
                     {MISSIONCMD_STARTRESULT, 5}};
     ASSERT_EQ(script.size(), std::size(expected));
     for (size_t i = 0; i < script.size(); ++i) {
@@ -176,6 +172,32 @@ TEST_F(MissionFiles, TheScriptKeepsEveryCommandInItsPlace) {
     EXPECT_TRUE(script[3].Text == u"Coach");
     EXPECT_FALSE(MissionScript_Load(Write("<scripts>").c_str(), script));
     EXPECT_EQ(script.size(), std::size(expected));
+}
+
+// A command or a WHILE's flag the script language lacks would leave the mission waiting for what
+// never comes (a misspelt result step: no result; a misspelt flag: a wait that ends the mission
+// at once): the script is refused, with its file and line, and nothing of it is kept.
+TEST_F(MissionFiles, AnUnknownCommandOrFlagRefusesTheScriptWithItsLine) {
+    const struct {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {R"(<script command="STARTRESLT" parameter="5"/>)",
+         ", line 3: attribute \"command\" \"STARTRESLT\" is no command of a mission script"},
+        {R"(<script command="WHILE" parameter="FLAG_PROCESOVER"/>)",
+         ", line 3: attribute \"parameter\" \"FLAG_PROCESOVER\" is no flag a WHILE waits for"},
+    };
+    for (const auto& c : cases) {
+        std::vector<MissionScriptCommand> script;
+        std::string why;
+        const std::string path =
+            Write(std::string("<scripts>\n<script command=\"MISSIONBEGIN\" parameter=\"\"/>\n") + c.line +
+                  "\n<script command=\"MISSIONEND\" parameter=\"\"/>\n</scripts>\n");
+        EXPECT_FALSE(MissionScript_Load(path.c_str(), script, &why)) << c.line;
+        EXPECT_TRUE(script.empty()) << c.line;
+        EXPECT_EQ(why, path + c.report) << c.line;
+        EXPECT_TRUE(m_Reports.Contains(path + c.report)) << m_Reports.Text();
+    }
 }
 
 TEST_F(MissionFiles, TheTablesReadTheirRecordsAndLinks) {

@@ -173,10 +173,11 @@ TEST_F(PitchPicture, TheLightTurnsWithTheViewAtHalfTime) {
     options.m_OnFrame = [&](int32_t, uint64_t) {
         CMatchMode* mode = CMatchMode::Current();
         if (mode == nullptr || mode->Scene().m_pScene == nullptr || mode->m_pStageData == nullptr) return;
-        // Two seconds into each half, when the camera has swung round.
+        // Two seconds into each half's play (the intro's camera, over the pitch, is no side
+        // view), when the camera has swung round.
         const std::string half = mode->Clock().m_CurrentPeriod.c_str();
-        if ((half != "First" && half != "Second") || !mode->m_bLive || ++frames[half] < 120 ||
-            halves.count(half) != 0)
+        if ((half != "First" && half != "Second") || !mode->m_bLive || !mode->Commands().m_bReceiving ||
+            ++frames[half] < 120 || halves.count(half) != 0)
             return;
         OrvoScene& scene = *mode->Scene().m_pScene;
         const OrvoLight* light = nullptr;

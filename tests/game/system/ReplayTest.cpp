@@ -10,9 +10,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "game/system/SystemTestSupport.h"
 #include "gui/progress/ReplayEntry.h"
+#include "gui/progress/StageReplay.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "support/LockstepPeers.h"
@@ -375,6 +377,21 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedAndChangeNothing) {
     cases.push_back({"bytes after a stream", Assemble("1.5.3.0", 1, trailingSection, true)});
     const Bytes huge[4] = {names, setup, commands, Bytes(kReplayMaxSection + 8, 0)};
     cases.push_back({"section beyond 16 MiB", Assemble("1.5.3.0", 1, huge)});
+    // The match's settings after the record: another tag, a count beyond any table, a value cut
+    // off, bytes after the last one.
+    const auto withSettings = [&](const Bytes& tail) {
+        Bytes section = setup;
+        section.insert(section.end(), tail.begin(), tail.end());
+        const Bytes raw[4] = {names, section, commands, {}};
+        return Assemble("1.5.3.0", 1, raw);
+    };
+    const Bytes oneSetting = {'M', 'S', 'E', 'T', 1, 0, 0, 0, 3, 'f', 'p', 's', 1, 4, 0, 60, 0, 0, 0};
+    cases.push_back({"settings of another tag", withSettings({'M', 'S', 'E', 'X', 0, 0, 0, 0})});
+    cases.push_back({"settings without end", withSettings({'M', 'S', 'E', 'T', 0xFF, 0xFF, 0xFF, 0x7F})});
+    cases.push_back({"a setting cut off", withSettings(Bytes(oneSetting.begin(), oneSetting.end() - 1))});
+    Bytes afterSettings = oneSetting;
+    afterSettings.push_back(7);
+    cases.push_back({"bytes after the settings", withSettings(afterSettings)});
 
     platform::ReportCapture capture;
     for (const Case& c : cases) {
@@ -395,6 +412,56 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_TRUE(recorder->LoadReplayBytes(fine.data(), fine.size()));
     EXPECT_EQ(recorder->m_OwnConfig.size(), 1u);
     EXPECT_FALSE(recorder->LoadReplay("missing.rzk"));
+}
+
+// A room match's replay keeps its length, its clock's flags and every setting of the match; a
+// playback puts the settings in force over the watching game's (which come back after it), and
+// an older file without them loads with its length unknown, which the replay screen refuses.
+TEST_F(ReplayTest, TheMatchsLengthAndSettingsComeBackAndHoldWhileItPlays) {
+    systemtest::DataObjects data(MODE_NORMAL);
+    ASSERT_NE(SETTINGS, nullptr);
+    SETTINGS->periodTime = 90;
+    SETTINGS->gravity = 0.25f;
+    SETTINGS->version = OrvoString("played");
+    Record();
+    recorder->m_Setup.SetMatchLength(11579);
+    recorder->m_Setup.m_RedZone = 1;
+    recorder->m_Setup.m_HalfTime = 1;
+    recorder->m_Setup.m_Settings = Settings_Snapshot(*SETTINGS);
+    ASSERT_TRUE(recorder->SaveReplay(u"match.rzk"));
+    // The watching game has other settings.
+    SETTINGS->periodTime = 60;
+    SETTINGS->gravity = 0.5f;
+    SETTINGS->version = OrvoString("watching");
+    const std::map<int32_t, float> watcherConfig = recorder->m_OwnConfig = {{7, 99.0f}};
+    ASSERT_TRUE(recorder->LoadReplay("match.rzk"));
+    EXPECT_EQ(recorder->m_Setup.MatchLength(), 11579);
+    EXPECT_EQ(recorder->m_Setup.m_RedZone, 1);
+    EXPECT_EQ(recorder->m_Setup.m_HalfTime, 1);
+    EXPECT_EQ(recorder->m_Setup.m_Settings.size(), size_t(kSettingCount));
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 90u);
+    EXPECT_EQ(SETTINGS->GetGravity(), 0.25f);
+    EXPECT_EQ(SETTINGS->GetVersion(), "played");
+    EXPECT_EQ(recorder->m_OwnConfig, (std::map<int32_t, float>{{3, -2.0f}, {7, 1.5f}}));
+    recorder->RestoreWatcherSettings();
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 60u);
+    EXPECT_EQ(SETTINGS->GetGravity(), 0.5f);
+    EXPECT_EQ(SETTINGS->GetVersion(), "watching");
+    EXPECT_EQ(recorder->m_OwnConfig, watcherConfig);
+    // A file of a game that kept neither: its length is unknown, the watching game's settings
+    // stay, and the replay screen says why it does not play it.
+    recorder->OnMatchEnd();
+    Record();
+    recorder->m_Setup = CReplayMatchSetup();
+    recorder->m_Setup.m_Players[0].fill(0);
+    ASSERT_TRUE(recorder->SaveReplay(u"old.rzk"));
+    ASSERT_TRUE(recorder->LoadReplay("old.rzk"));
+    EXPECT_EQ(recorder->m_Setup.MatchLength(), 0);
+    EXPECT_TRUE(recorder->m_Setup.m_Settings.empty());
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 60u);
+    EXPECT_NE(CStageReplay::Unplayable(recorder->m_Setup).find("without the length of its match"),
+              std::string::npos);
+    recorder->RestoreWatcherSettings();
 }
 
 // ---- A match in lockstep, recorded and played back ----

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +105,32 @@ inline Colour Near(int r, int g, int b, int within = 16) {
     return [=](int pr, int pg, int pb) {
         return std::abs(pr - r) <= within && std::abs(pg - g) <= within && std::abs(pb - b) <= within;
     };
+}
+
+// Whether the game's pointer is drawn with its hot spot at x, y: the demo cursor's arrow, its
+// tip two pixels up and left of the hot spot, a light body (in any of its four states' colours)
+// inside a dark edge along its left side. Nine in ten of the shape's pixels must match, so that
+// a white line of the pitch or a light window under the hot spot does not pass for it.
+inline bool PointerAt(const Picture& picture, int x, int y) {
+    const int left = x - 2, top = y - 2;
+    size_t body = 0, lightBody = 0, edge = 0, darkEdge = 0;
+    auto pixel = [&picture](int px, int py) -> const uint8_t* {
+        if (px < 0 || py < 0 || px >= int(picture.width) || py >= int(picture.height)) return nullptr;
+        return &picture.rgba[(size_t(py) * picture.width + size_t(px)) * 4];
+    };
+    for (int row = 1; row < 16; ++row) {
+        const int width = row / 2 + 1;
+        for (int column = 1; column < width; ++column) {
+            const uint8_t* p = pixel(left + column, top + row);
+            ++body;
+            if (p != nullptr && std::min({p[0], p[1], p[2]}) >= 110 && std::max({p[0], p[1], p[2]}) >= 190)
+                ++lightBody;
+        }
+        const uint8_t* p = pixel(left, top + row);
+        ++edge;
+        if (p != nullptr && std::max({p[0], p[1], p[2]}) < 70) ++darkEdge;
+    }
+    return lightBody * 10 >= body * 9 && darkEdge * 10 >= edge * 9;
 }
 
 }  // namespace scriptedpictures

@@ -163,7 +163,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 205; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 210; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
                 "0; match "))
         << Output();
     // The chat of the room, the match and the room list: each line came back (the script waited
@@ -172,6 +172,19 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_TRUE(Printed("script: the whistle put the chat line away\n")) << Output();
     EXPECT_EQ(scriptedpictures::SheetOf(Output(), "back in the room")["gui_chat_input"].text, "-");
     EXPECT_EQ(Output().find("that the layout lacks"), std::string::npos) << Output();
+    // The game's pointer over the pitch where the clicks put it.
+    EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(Output(), "first half"), 540, 150));
+    // The match's first frame, and the first of play, show the pitch: no sky (the stage's
+    // background colour) in the middle of the screen, where the cameras once looked along the
+    // ground from the pitch's centre.
+    for (const char* moment : {"first frame", "kick-off"}) {
+        scriptedpictures::SheetEntry middle;
+        middle.left = 250, middle.top = 300, middle.right = 550, middle.bottom = 450;
+        EXPECT_LT(scriptedpictures::ShareIn(scriptedpictures::PictureOf(Output(), moment), middle,
+                                            scriptedpictures::Near(90, 140, 200, 8)),
+                  0.05)
+            << moment;
+    }
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
@@ -341,7 +354,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     }
 
     // A game that has played no match in this session plays the replay with the players its
-    // file holds, and so plays the match again.
+    // file holds, and so plays the match again: with the length and settings its file holds,
+    // under periods of its own that are not the match's.
     const char kPlayback[] = R"(wait stage 1
 click gui_character_info_play
 wait stage 2
@@ -358,7 +372,7 @@ print the replay plays
 frames 100000
 )";
     // The same player's data folder, where the replay is.
-    gametest::Environment samePlayer = period;
+    gametest::Environment samePlayer = {{"ORVO_PERIOD_TIME", "25"}};
     samePlayer["XDG_DATA_HOME"] = m_Run / "data";
     Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback,
           samePlayer);

@@ -1,0 +1,97 @@
+// The match as a player controls it, played by a script through the real game: the game's own
+// pointer drawn where the hand put the mouse, on the menu and over a practice's pitch, and a
+// shot at the goal under the option screen's keyboard control: the arrows run the own player
+// to the ball at the centre spot, round the training partner who stands before it and up the
+// pitch, and Space shoots it at the goal the view looks at (the pointer left over the sky, where
+// no ground lies under it).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "ScriptedPictures.h"
+#include "ScriptedPlayerSupport.h"
+
+namespace {
+
+using scriptedtest::ScriptedPlayer;
+
+constexpr char kKeyboardPractice[] = R"(limit 7200
+wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+move 150 380
+frames 30
+print picture menu
+screenshot
+click gui_menu_button0
+wait stage 24
+click gui_option_main_optiontype0_button
+wait shown gui_option_optiontype0
+click gui_option_optiontype0_type1
+click gui_option_optiontype0_confirm
+wait shown gui_option_main
+click gui_option_main_optiontype5_button
+wait hidden gui_option
+wait hidden gui_menu_anime_cover
+click gui_roomlist_mc_practice
+wait play 1
+move 150 380
+frames 30
+print picture practice
+screenshot
+move 700 10
+hold Up 40
+hold Right 40
+hold Up 90
+print the shot
+key Space
+frames 240
+quit
+)";
+
+// The farthest the ball got along the pitch, toward either goal, between the goal's posts (the
+// demo's goals stand at x = -20 and 20, their posts 3 to either side), in the "===FRAME
+// POSITIONS===" lines after the line `after`.
+float FarthestBetweenThePosts(const std::string& output, const std::string& after) {
+    const size_t from = output.find(after);
+    if (from == std::string::npos) return 0.0f;
+    std::istringstream lines(output.substr(from));
+    const std::string tag = "===FRAME POSITIONS===, ";
+    float farthest = 0.0f;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t ball = line.rfind(tag, 0) == 0 ? line.find("; ball ") : std::string::npos;
+        int holder = 0;
+        float x = 0, y = 0, z = 0;
+        if (ball == std::string::npos ||
+            std::sscanf(line.c_str() + ball, "; ball %d %f %f %f", &holder, &x, &y, &z) != 4)
+            continue;
+        if (std::fabs(z) < 3.0f) farthest = std::max(farthest, std::fabs(x));
+    }
+    return farthest;
+}
+
+TEST_F(ScriptedPlayer, APracticeShowsThePointerAndAKeyboardShotReachesTheGoal) {
+    Spawn(m_Run, m_Run.Write("player.script", kKeyboardPractice), "player1", m_Game,
+          {{"ORVO_FRAME_POSITIONS", "5"}});
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0")) << Output();
+    const std::string output = Output();
+    // The pointer where the script put it, on the menu and over the practice's pitch.
+    EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(output, "menu"), 150, 380));
+    EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(output, "practice"), 150, 380));
+    // The shot reaches the goal: within a step and a half of its line, between its posts (the
+    // keeper may take it there).
+    const float farthest = FarthestBetweenThePosts(output, "script: the shot\n");
+    std::printf("the keyboard shot: the ball reached %.1f along the pitch\n", double(farthest));
+    EXPECT_GE(farthest, 18.5f) << output;
+}
+
+}  // namespace
