@@ -22,6 +22,7 @@
 #include "gui/menu/StageLogon.h"
 #include "gui/menu/StageMenu.h"
 #include "gui/menu/StageOption.h"
+#include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "loading/LoadingInstall.h"
 #include "loading/LoadingModes.h"
@@ -179,7 +180,10 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     screen->ChooseDefaultCharacter();
     gui::SetText("gui_character_name_input_text", u"Mira");
     screen->CheckName();
-    ASSERT_TRUE(Pump([&] { return state->IsStageActive(STAGE_MESSAGE); }));
+    // The waiting box is a message too: the refusal is the box that says the name is taken.
+    ASSERT_TRUE(Pump([&] {
+        return state->IsStageActive(STAGE_MESSAGE) && gui::Text("gui_message_text").rfind(GuiText(311), 0) == 0;
+    }));
     state->SetStageActive(STAGE_MESSAGE, false);
     EXPECT_NE(screen->GetEnterArgument(), 12);
     gui::SetText("gui_character_name_input_text", u"Neo");
