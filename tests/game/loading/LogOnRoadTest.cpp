@@ -182,7 +182,8 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     screen->CheckName();
     // The waiting box is a message too: the refusal is the box that says the name is taken.
     ASSERT_TRUE(Pump([&] {
-        return state->IsStageActive(STAGE_MESSAGE) && gui::Text("gui_message_text").rfind(GuiText(311), 0) == 0;
+        return state->IsStageActive(STAGE_MESSAGE) &&
+               gui::Text("gui_message_text").rfind(GuiText(311), 0) == 0;
     }));
     state->SetStageActive(STAGE_MESSAGE, false);
     EXPECT_NE(screen->GetEnterArgument(), 12);
