@@ -15,7 +15,7 @@
 
 orvo_test_program(GameSystem_gui_tests SHARDS 2)
 orvo_test_program(GameSystem_system_tests
-  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* ScreenTour.* HeadlessGraphics.* ScreenMemory.*
+  ROAD ScriptedPlayer.* ScriptedProgress.* GameProgram.* HostileServer.* ScreenTour.* HeadlessGraphics.* ScreenMemory.*
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 # The statistics of whole room matches on every demo map, and one for each map and style (a few

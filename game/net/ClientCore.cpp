@@ -1,6 +1,7 @@
 #include "net/ClientCore.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "net/ClientSocketEngine.h"
@@ -68,6 +69,7 @@ bool ClientCore::Connect() {
     }
     m_connector = std::make_unique<ClientConnection>(m_serverAddress);
     m_connector->SetUnsentLimit(m_unsentLimit);
+    m_connector->SetAnswerBound(m_answerBoundMs);
     return m_connector->Context() != nullptr;
 }
 
@@ -81,7 +83,19 @@ void ClientCore::SetServerAddress(const std::string& host, uint16_t port) {
 
 void ClientCore::Poll() {
     RunFrameDrivers(0);
+    DropSilentServer();
     if (m_registry) m_registry->FlushAll();
+}
+
+void ClientCore::DropSilentServer() {
+    // Checked after the drivers took what arrived: a client that did not poll for a while (a
+    // long load) reads the answers that came meanwhile first.
+    if (!m_connector || !m_connector->IsConnected()) return;
+    const char* why = m_connector->PastAnswerBound(static_cast<uint64_t>(platform::NowMilliseconds()));
+    if (!why) return;
+    ReportLine("OrvoNet Client ERROR: " + std::string(why) + " for more than " +
+               std::to_string(m_answerBoundMs / 1000) + " s; the connection is taken as lost\n");
+    m_connector->HandleFailure(kConnectionReceiveFailed);  // the status handler lets it go
 }
 
 int ClientCore::GetStatus() {
@@ -174,6 +188,11 @@ bool ClientCore::WaitForTraffic(int milliseconds) {
 void ClientCore::SetConnectTimeout(int milliseconds) {
     if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine()))
         engine->SetConnectTimeout(milliseconds);
+}
+
+void ClientCore::SetAnswerBound(uint32_t milliseconds) {
+    m_answerBoundMs = milliseconds;
+    if (m_connector) m_connector->SetAnswerBound(milliseconds);
 }
 
 void ClientCore::SetTcpUnsentLimit(uint32_t bytes) {

@@ -59,7 +59,8 @@ public:
     virtual bool Connect();
     virtual int GetConnectError();
     virtual void SetServerAddress(const std::string& host, uint16_t port);
-    // The per-frame network step: every frame driver runs, then every queued message leaves.
+    // The per-frame network step: every frame driver runs, a server past the answer bound is
+    // dropped, then every queued message leaves.
     virtual void Poll();
     virtual int GetStatus();
     virtual void SetTcpReceiveBuffer(int bytes);
@@ -91,10 +92,16 @@ public:
     // the connection that exists and to every later one.
     void SetTcpUnsentLimit(uint32_t bytes);
     uint32_t TcpUnsentLimit() const { return m_unsentLimit; }
+    // How long the server may stay silent while an answer is due, or leave a package unfinished
+    // (ClientConnection::kDefaultAnswerBoundMs until set); past it the poll drops the connection
+    // as broken, as a rejected package does. Applied at once and to every later connection.
+    void SetAnswerBound(uint32_t milliseconds);
+    uint32_t AnswerBound() const { return m_answerBoundMs; }
 
 private:
     static void OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint);
     void HandleConnectionEvent(int kind, NetEndpoint* endpoint);
+    void DropSilentServer();
 
     std::unique_ptr<ConnectionRegistry> m_registry;
     std::unique_ptr<FunctionSubscriber> m_statusSubscriber;
@@ -106,6 +113,7 @@ private:
     int m_receiveBufferSize = kDefaultBufferSize;
     int m_sendBufferSize = kDefaultBufferSize;
     uint32_t m_unsentLimit = ClientConnection::kDefaultUnsentLimit;
+    uint32_t m_answerBoundMs = ClientConnection::kDefaultAnswerBoundMs;
     Stopwatch m_stopwatch;
 };
 

@@ -470,6 +470,15 @@ bool EmitRelationList(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx) 
     return true;
 }
 
+// The record names its own character: a record of another character (its first field is the
+// character's id) is damaged, whatever its length.
+bool EmitCharacterData(C& c, const KOGFieldValues& f, const KOGEmitContext&) {
+    const uint32_t present = U(f.all[3]);
+    if (present != 0 && KOGGet32(Ptr(f.all[2])) != U(f.all[0])) return false;
+    c.OnMSG_CharacterData(U(f.all[0]), U(f.all[1]), Ptr(f.all[2]), present);
+    return true;
+}
+
 bool EmitCharacterItemList(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx) {
     uint32_t count = U(f.all[1]);
     if (U(f.all[3]) != 0 && count != 0) {
@@ -706,27 +715,27 @@ const KOGMessageRow kPlatformTcp[] = {
     NEEDED(0x2004, ORVO_F2C_HELLO, kFrontHello, EmitFrontHello),
     FAIL(0x2001, ORVO_L2C_BADACCOUNT, 0),
     FAIL(0x2006, ORVO_F2C_BADACCOUNT, 0),
-    ROWF(0x2005, ORVO_F2C_LOGINFAIL, kU32At0, OnMSG_Login_Failed, KOG_ROW_CLOSE_TCP),
+    ROWF(0x2005, ORVO_F2C_LOGINFAIL, kU32At0, OnMSG_Login_Failed, KOG_ROW_CLOSE_TCP | KOG_ROW_NEEDED),
     FAIL(0x2045, ORVO_F2C_ACCOUNTNOTACTIVE, 8),
     FAIL(0x2007, ORVO_F2C_SERVERFULL, 2),
     FAIL(0x2008, ORVO_F2C_TWICELOGIN, 1),
     FAIL(0x2009, ORVO_F2C_ACCOUNTBANNED, 6),
-    CUSTOM(0x200B, ORVO_F2C_CHANNEL_LOBBYINFO_UPDATE, kNone, EmitChannelLobbies),
-    CUSTOM(0x200C, ORVO_F2C_CHANNEL_GAMEINFO_UPDATE, kNone, EmitChannelGameInfo),
+    NEEDED(0x200B, ORVO_F2C_CHANNEL_LOBBYINFO_UPDATE, kNone, EmitChannelLobbies),
+    NEEDED(0x200C, ORVO_F2C_CHANNEL_GAMEINFO_UPDATE, kNone, EmitChannelGameInfo),
     CUSTOM(0x200D, ORVO_F2C_CHANNEL_INFOUPDATE_OK, kNone, EmitChannelInfoOK),
     NEEDED(0x200A, ORVO_F2C_LOGINOK, kNone, EmitLoginOK),
-    CUSTOM(0x200E, ORVO_F2C_LOBBY_ENTER_OK, kU16At0, EmitLobbyEnterOK),
-    ROW(0x200F, ORVO_F2C_LOBBY_ENTER_FAILED, kU8At0, OnMSG_Lobby_EnterFailed),
-    CUSTOM(0x2018, ORVO_F2C_LOBBY_EXIT_OK, kNone, EmitLobbyExitOK),
-    CUSTOM(0x2011, ORVO_B2F2C_LOBBY_PLAYERLIST, kNone, EmitLobbyPlayerList),
-    CUSTOM(0x2010, ORVO_B2F2C_LOBBY_ROOMLIST, kNone, EmitLobbyRoomList),
-    CUSTOM(0x304C, ORVO_B2F2C_ROOMPAGE, kNone, EmitRoomPage),
+    NEEDED(0x200E, ORVO_F2C_LOBBY_ENTER_OK, kU16At0, EmitLobbyEnterOK),
+    ROWF(0x200F, ORVO_F2C_LOBBY_ENTER_FAILED, kU8At0, OnMSG_Lobby_EnterFailed, KOG_ROW_NEEDED),
+    NEEDED(0x2018, ORVO_F2C_LOBBY_EXIT_OK, kNone, EmitLobbyExitOK),
+    NEEDED(0x2011, ORVO_B2F2C_LOBBY_PLAYERLIST, kNone, EmitLobbyPlayerList),
+    NEEDED(0x2010, ORVO_B2F2C_LOBBY_ROOMLIST, kNone, EmitLobbyRoomList),
+    NEEDED(0x304C, ORVO_B2F2C_ROOMPAGE, kNone, EmitRoomPage),
     CUSTOM(0x201A, ORVO_G2B2F2C_ROOM_PLAYERJOIN, kNone, EmitRoomPlayerJoin),
     CUSTOM(0x201B, ORVO_G2B2F2C_ROOM_PLAYERLEFT, kPlayerLeft, EmitRoomPlayerLeft),
-    CUSTOM(0x201C, ORVO_G2B2F2C_ROOM_PLAYERLIST, kNone, EmitRoomPlayerList),
+    NEEDED(0x201C, ORVO_G2B2F2C_ROOM_PLAYERLIST, kNone, EmitRoomPlayerList),
     CUSTOM(0x201D, ORVO_G2B2F2C_ROOM_PLAYERUPDATE, kNone, EmitRoomPlayerUpdate),
     ROW(0x2036, ORVO_G2B2F2C_ROOM_MASTERUPDATE, kMasterUpdate, OnMSG_Room_MasterUpdate),
-    ROW(0x201F, ORVO_G2B2F2C_ROOM_JOIN_OK, kRoomValue, OnMSG_Room_JoinOK),
+    ROWF(0x201F, ORVO_G2B2F2C_ROOM_JOIN_OK, kRoomValue, OnMSG_Room_JoinOK, KOG_ROW_NEEDED),
     ROWF(0x2020, ORVO_G2B2F2C_ROOM_EXIT_OK, kRoomValue, OnMSG_Room_ExitOK, KOG_ROW_CLEAR_PEERS),
     ROWF(0x2021, ORVO_G2B2F2C_ROOM_KICKOUT, kRoomValue, OnMSG_Room_KickOut, KOG_ROW_CLEAR_PEERS),
     CUSTOM(0x2012, ORVO_B2F2C_LOBBY_ROOM_ADD, kNone, EmitLobbyRoomAdd),
@@ -741,7 +750,7 @@ const KOGMessageRow kPlatformTcp[] = {
     CUSTOM(0x2015, ORVO_B2F2C_LOBBY_PLAYER_ADD, kNone, EmitLobbyPlayerAdd),
     ROW(0x2016, ORVO_B2F2C_LOBBY_PLAYER_DEL, kU32At0, OnMSG_Lobby_PlayerDel),
     CUSTOM(0x2017, ORVO_B2F2C_LOBBY_PLAYER_UPDATE, kNone, EmitLobbyPlayerUpdate),
-    ROW(0x2019, ORVO_B2F2C_ROOM_JOIN_FAILED, kJoinFailed, OnMSG_Room_JoinFailed),
+    ROWF(0x2019, ORVO_B2F2C_ROOM_JOIN_FAILED, kJoinFailed, OnMSG_Room_JoinFailed, KOG_ROW_NEEDED),
     ROW(0x2022, ORVO_G2B2F2C_ROOM_USERDATA, kRoomUserData, OnRoomData),
     ROW(0x2023, ORVO_B2F2C_LOBBY_USERDATA, kLobbyUserData, OnMSG_Lobby_UserData),
     ROW(0x2024, ORVO_F2C_CHANNEL_USERDATA, kChannelUserData, OnMSG_Channel_UserData),
@@ -752,16 +761,17 @@ const KOGMessageRow kPlatformTcp[] = {
     CUSTOM(0x300F, ORVO_C2F_PING, kServerPing, EmitServerPing),
     ROW(0x3010, ORVO_C2F2B2G_ROOM_DEBUGUSERDATA, kDebugUserData, OnMSG_Room_DebugUserData),
     ROWF(0x3021, ORVO_DB2X_ACCOUNTDATA, kAccountData, OnMSG_AccountData, KOG_ROW_NEEDED),
-    ROWF(0x3022, ORVO_DB2X_CHARACTERDATA, kCharacterData, OnMSG_CharacterData, KOG_ROW_NEEDED),
+    NEEDED(0x3022, ORVO_DB2X_CHARACTERDATA, kCharacterData, EmitCharacterData),
     NEEDED(0x3023, ORVO_DB2X_CHARACTERITEMLIST, kCharacterItems, EmitCharacterItemList),
     NOOP(0x3024, ORVO_DB2X_ITEMINFO),
     CUSTOM(0x3025, ORVO_DB2X_SHOPINFO, kShopInfo, EmitShopInfo),
-    ROW(0x3026, ORVO_DB2F2C_CREATECHARACTER_OK, kU32At4, OnMSG_Character_CreateOK),
-    ROW(0x3027, ORVO_DB2F2C_DELETECHARACTER_OK, kU32At4, OnMSG_Character_DeleteOK),
-    ROW(0x3028, ORVO_DB2F2C_SELECTCHARACTER_OK, kU32At4, OnMSG_Character_SelectOK),
-    ROW(0x3029, ORVO_DB2F2C_CREATECHARACTER_ERROR, kCreateError, OnMSG_Character_CreateError),
-    ROW(0x302A, ORVO_DB2F2C_DELETECHARACTER_ERROR, kCharError, OnMSG_Character_DeleteError),
-    ROW(0x302B, ORVO_DB2F2C_SELECTCHARACTER_ERROR, kCharError, OnMSG_Character_SelectError),
+    ROWF(0x3026, ORVO_DB2F2C_CREATECHARACTER_OK, kU32At4, OnMSG_Character_CreateOK, KOG_ROW_NEEDED),
+    ROWF(0x3027, ORVO_DB2F2C_DELETECHARACTER_OK, kU32At4, OnMSG_Character_DeleteOK, KOG_ROW_NEEDED),
+    ROWF(0x3028, ORVO_DB2F2C_SELECTCHARACTER_OK, kU32At4, OnMSG_Character_SelectOK, KOG_ROW_NEEDED),
+    ROWF(0x3029, ORVO_DB2F2C_CREATECHARACTER_ERROR, kCreateError, OnMSG_Character_CreateError,
+         KOG_ROW_NEEDED),
+    ROWF(0x302A, ORVO_DB2F2C_DELETECHARACTER_ERROR, kCharError, OnMSG_Character_DeleteError, KOG_ROW_NEEDED),
+    ROWF(0x302B, ORVO_DB2F2C_SELECTCHARACTER_ERROR, kCharError, OnMSG_Character_SelectError, KOG_ROW_NEEDED),
     ROW(0x3032, ORVO_DB2CHAT2F2C_ADDFRIEND_ERROR, kResultName, OnMSG_AddFriendError),
     ROW(0x3033, ORVO_DB2CHAT2F2C_ADDFRIEND_OK, kAddFriendOK, OnMSG_AddFriendOK),
     ROW(0x3034, ORVO_DB2CHAT2F2C_DELFRIEND_ERROR, kU32At4, OnMSG_DelFriendError),
@@ -784,7 +794,7 @@ const KOGMessageRow kPlatformTcp[] = {
     NOOP(0x303F, ORVO_DB2CHAT2C_LEAVEWORD),
     ROW(0x2037, ORVO_B2F2C_SHOPLIST, kShopList, OnMSG_ShopList),
     FAIL(0x2038, ORVO_L2C_VERSION_ERROR, 7),
-    CUSTOM(0x201E, ORVO_G2B2F2C_ROOM_ROOMINFO, kRoomInfoFields, EmitRoomInfo),
+    NEEDED(0x201E, ORVO_G2B2F2C_ROOM_ROOMINFO, kRoomInfoFields, EmitRoomInfo),
     ROW(0x2039, ORVO_B2F2C_ROOM_NAME_UPDATE, kRoomName6, OnMSG_Room_NameUpdate),
     ROW(0x203A, ORVO_B2F2C_ROOM_PASSWORD_UPDATE, kRoomByte6, OnMSG_Room_PasswordUpdate),
     ROW(0x203B, ORVO_B2F2C_ROOM_ROOMDATA_UPDATE, kRoomData12, OnMSG_Room_RoomDataUpdate),
@@ -799,7 +809,7 @@ const KOGMessageRow kPlatformTcp[] = {
     ROW(0x305F, ORVO_DB2CHAT2C_GM_MAIL, kGMMail, OnMSG_GM_Mail),
     ROW(0x3069, ORVO_DB2C_CHECKLIMIT_MAIL, kCheckMailLimit, OnMSG_CheckMailLimit),
     ROW(0x3066, ORVO_S2C_NEW_MAIL, kU32At4, OnMSG_NewMail),
-    CUSTOM(0x2043, ORVO_F2C_WAITSTART, kS16At0, EmitWaitStart),
+    NEEDED(0x2043, ORVO_F2C_WAITSTART, kS16At0, EmitWaitStart),
     ROW(0x2044, ORVO_F2C_WAITCOUNTUPDATE, kS16At0, OnMSG_Login_WaitCountUpdate),
     ROW(0x3065, ORVO_CHAT2F2C_MSG_NAME_ERROR, kNameAt4, OnMSG_Chat_NameError),
     ROW(0x1074, ORVO_S2C_GET_CHARID, kGetCharId, OnMSG_GetCharID),
@@ -908,7 +918,7 @@ const KOGMessageRow kGameTcp[] = {
     ROW(0x808D, ORVO_B2F2C_ROOM_AIUPDATE, kAIRecord, OnAIUpdate),
     ROW(0x808E, ORVO_B2F2C_ROOM_AIOPER_FAIL, kAIOperFail, OnAIOperError),
     ROW(0x808F, ORVO_G2B2F2C_ROOM_AIINFO, kAIInfo, OnAIInfo),
-    CUSTOM(0x8091, ORVO_S2C_VUGELIST, kVugeList, EmitVugeList),
+    NEEDED(0x8091, ORVO_S2C_VUGELIST, kVugeList, EmitVugeList),
     ROW(0x80B0, ORVO_S2C_GUILD_CREATE_OK, kGuildCreate, OnGuildCreateOK),
     ROW(0x80B1, ORVO_S2C_GUILD_JOIN_MAILOK, kU32At4, OnGuildJoinMailOK),
     ROW(0x80B2, ORVO_S2C_GUILD_PERMIT_OK, kGuildPermit, OnGuildPermitOK),
@@ -935,7 +945,7 @@ const KOGMessageRow kGameTcp[] = {
     ROW(0x80C9, ORVO_S2C_GUILD_COMMANDLIST_END, kU32At4, OnGuildCommandListEnd),
     ROW(0x80CA, ORVO_S2C_GUILD_MEMBERLIST, kGuildMembers, OnGuildMemberList),
     ROW(0x80CB, ORVO_S2C_GUILD_MEMBERUPDATE, kGuildMemberUpdate, OnGuildMemberUpdate),
-    ROW(0x80CC, ORVO_S2C_GUILDLST, kGuildList, OnGuildList),
+    ROWF(0x80CC, ORVO_S2C_GUILDLST, kGuildList, OnGuildList, KOG_ROW_NEEDED),
     ROW(0x80CD, ORVO_S2C_GUILD_INFO, kGuildInfo, OnGuildInfo),
     ROW(0x80CE, ORVO_S2C_GUILD_INFO_CHANGE, kGuildInfoChange, OnGuildInfoChange),
     ROW(0x80CF, ORVO_S2C_CHANGE_CHAR_INFO_OK, kU8At4, OnGameChangeCharInfoOK),
@@ -1004,6 +1014,12 @@ uint64_t KOGDroppedMessageCount() {
 
 namespace {
 
+void EndSession(KOGClientSample& client) {
+    if (KOGClient::State().NetCore) KOGClient::State().NetCore->CloseTcp();
+    KOGClient::State().Connected = 0;
+    client.OnConnectionBroken();
+}
+
 // A damaged message is dropped; one the game needs to go on ends the session with it.
 KOGDispatchResult Refuse(const KOGMessageRow& row, KOGClientSample& client, uint32_t length,
                          const char* reason) {
@@ -1011,15 +1027,20 @@ KOGDispatchResult Refuse(const KOGMessageRow& row, KOGClientSample& client, uint
     const bool needed = (row.flags & KOG_ROW_NEEDED) != 0;
     KOGReport("OrvoNet Client ERROR: message 0x%04X %s (%u bytes) %s: %s", row.id, row.name, length,
               needed ? "is damaged and ends the session" : "dropped", reason);
-    if (needed) {
-        if (KOGClient::State().NetCore) KOGClient::State().NetCore->CloseTcp();
-        KOGClient::State().Connected = 0;
-        client.OnConnectionBroken();
-    }
+    if (needed) EndSession(client);
     return KOGDispatchResult::Dropped;
 }
 
 }  // namespace
+
+void KOGRefuseNeededMessage(uint16_t id, const char* reason) {
+    auto* client = static_cast<KOGClientSample*>(KOGClient::Instance());
+    const KOGMessageRow* row = KOGFindRow(KOGTransport::Tcp, id);
+    ++g_Dropped;
+    KOGReport("OrvoNet Client ERROR: message 0x%04X %s is damaged and ends the session: %s", id,
+              row ? row->name : "", reason);
+    if (client) EndSession(*client);
+}
 
 KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t* body, uint32_t length,
                               KOGReplyPath* reply, const KOGAddress* sender) {
@@ -1052,6 +1073,7 @@ KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t
         throw;
     }
     --depth;
-    if (!ok) return Refuse(*row, *client, length, "counts or lengths past the body");
+    if (!ok)
+        return Refuse(*row, *client, length, "counts or lengths past the body, or values out of their range");
     return KOGDispatchResult::Handled;
 }

@@ -33,10 +33,11 @@ enum KOGRowFlags : uint8_t {
     KOG_ROW_NOOP = 1,         // accepted and ignored
     KOG_ROW_CLOSE_TCP = 2,    // the TCP connection is closed before the handler runs
     KOG_ROW_CLEAR_PEERS = 4,  // the peer map is emptied before the handler runs
-    // A message the game cannot go on without (the log-on's steps, the account and character
-    // data): a damaged one is not dropped but breaks the session off, as a framing error does,
-    // so the player meets the game's own message of a lost connection, not a screen that waits
-    // for data that never comes.
+    // A message the game cannot go on without (the log-on's steps, the data the log-on screen
+    // waits for, the character screen's and the lobby's answers, a room's first lists): a
+    // damaged one, too short or with a value out of its range, is not dropped but breaks the
+    // session off, as a framing error does, so the player meets the game's own message of a
+    // lost connection, not a screen that waits for data that never comes.
     KOG_ROW_NEEDED = 8,
 };
 
@@ -76,6 +77,11 @@ KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t
 
 // Number of messages dropped because their bodies did not hold their layouts.
 uint64_t KOGDroppedMessageCount();
+
+// A message the game needs whose value the game itself finds out of its range (an answer that
+// names a character the account does not hold): reported and the session broken off, as for a
+// damaged body of that message. Called from the message's handler.
+void KOGRefuseNeededMessage(uint16_t id, const char* reason);
 
 // Conversion of a read value to a handler's parameter type.
 template <class T>

@@ -1,6 +1,7 @@
 // Binds the client to the network core: the port over ONC::ClientCore, the one emit callback per
 // transport that hands every registered message to the catalogue, and the report paths.
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,13 +36,24 @@ bool IsUdpPortFree(uint16_t port) {
     return free;
 }
 
+// How long the server may stay silent while an answer is due: the core's bound unless the
+// environment's ORVO_SERVER_SILENCE_MS names another (1,000 to 600,000).
+uint32_t ChosenAnswerBound() {
+    const char* text = std::getenv("ORVO_SERVER_SILENCE_MS");
+    if (text == nullptr || *text == '\0') return ONC::ClientConnection::kDefaultAnswerBoundMs;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 1000 && value <= 600000 ? uint32_t(value)
+                                                            : ONC::ClientConnection::kDefaultAnswerBoundMs;
+}
+
 ONC::NetAddress ToNetAddress(const KOGAddress& a) {
     return ONC::NetAddress(a.HostText(), a.port);
 }
 
 class KOGCorePort final : public KOGNetPort {
 public:
-    KOGCorePort() : m_core(ONC::GetClientCore()) {}
+    KOGCorePort() : m_core(ONC::GetClientCore()) { m_core->SetAnswerBound(ChosenAnswerBound()); }
     ~KOGCorePort() override { ONC::DeleteClientCore(); }
     void SetServerAddress(const char* host, uint16_t port) override {
         m_core->SetServerAddress(host ? host : "", port);

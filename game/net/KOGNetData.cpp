@@ -142,6 +142,10 @@ bool UpdateChannelLobbies(const uint8_t* body, uint32_t length) {
     if (length < 2) return false;
     uint32_t n = KOGGet16(body);
     if (0x42ull + 0x8Cull * n > length) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t* e = body + 0x42 + 0x8C * i;
+        if (KOGGet16(e + 64) >= kKOGLobbyTypes || KOGGet16(e + 66) > KOGGet16(e + 68)) return false;
+    }
     KOGChannelRecord* channel = KOGChannelInfo().FindChannel(0);
     if (!channel) return true;  // no channel yet: ignored
     channel->m_Lobbies.clear();

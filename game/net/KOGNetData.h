@@ -123,9 +123,14 @@ KOGLobbyWaitRoomPageInfo& KOGWaitRoomPage();
 KOGGameLobbyPlayerInfoList& KOGLobbyPlayers();
 KOGGameRoomPlayerList& KOGRoomPlayers();
 
+// The lobby types a channel's lobbies have (0 to 6); a lobby of another type is damaged.
+inline constexpr uint16_t kKOGLobbyTypes = 7;
+
 // List updates. Each checks the whole body first and changes nothing when it does not hold
 // what its counts and lengths say (false).
 bool FillChannelInfo(const uint8_t* body, uint32_t length);
+// Also false when a lobby's type is none of the lobby types or it counts more players than its
+// limit.
 bool UpdateChannelLobbies(const uint8_t* body, uint32_t length);
 bool FillLobbyRoomInfo(const uint8_t* body, uint32_t length);
 bool FillWaitRoomPage(const uint8_t* body, uint32_t length);

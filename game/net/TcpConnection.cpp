@@ -7,6 +7,7 @@
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
 #include "net/UdpEndpoint.h"
+#include "platform/Clock.h"
 
 namespace ONC {
 
@@ -273,6 +274,8 @@ bool ClientConnection::SendBuffered(bool resetAllowed) {
     // An engine that keeps what it could not write counts it as taken.
     m_bytesSent += taken;
     m_sendBuffer.Consume(taken);
+    if (taken > 0 && m_answerDueSinceMs == 0)
+        m_answerDueSinceMs = std::max<uint64_t>(1, static_cast<uint64_t>(platform::NowMilliseconds()));
     if (!sent && taken == 0) return false;
     if (!m_sendBuffer.IsEmpty()) return false;
     ++m_packagesSent;
@@ -323,7 +326,31 @@ bool ClientConnection::onReceiveServer(KOGBuffer& received) {
     return ReceivePackages(received, true);
 }
 
+void ClientConnection::NoteReceived(bool packageDone) {
+    const uint64_t now = std::max<uint64_t>(1, static_cast<uint64_t>(platform::NowMilliseconds()));
+    m_answerDueSinceMs = 0;
+    if (m_carry.IsEmpty())
+        m_partialSinceMs = 0;
+    else if (packageDone || m_partialSinceMs == 0)
+        m_partialSinceMs = now;
+}
+
+const char* ClientConnection::PastAnswerBound(uint64_t nowMs) const {
+    if (m_answerDueSinceMs != 0 && nowMs - m_answerDueSinceMs > m_answerBoundMs)
+        return "the server has sent nothing since the client's last message";
+    if (m_partialSinceMs != 0 && nowMs - m_partialSinceMs > m_answerBoundMs)
+        return "the server has left a package unfinished";
+    return nullptr;
+}
+
 bool ClientConnection::ReceivePackages(KOGBuffer& received, bool server) {
+    const uint32_t before = m_packagesReceived;
+    const bool ok = UnpackReceived(received, server);
+    if (ok) NoteReceived(m_packagesReceived != before);
+    return ok;
+}
+
+bool ClientConnection::UnpackReceived(KOGBuffer& received, bool server) {
     uint32_t position = 0;
     while (received.Length() - position >= kPackageHeaderSize) {
         uint32_t result = PackageCodec::CheckPackageHeader(received, position);
@@ -338,7 +365,10 @@ bool ClientConnection::ReceivePackages(KOGBuffer& received, bool server) {
         if (result == RESULT_OK && PackageCodec::IsPackageIncomplete(received, position))
             return KeepRemainder(received, position);
         if (result == RESULT_OK) result = m_codec.UnpackTcp(received, position, this);
-        if (result == RESULT_OK) continue;
+        if (result == RESULT_OK) {
+            ++m_packagesReceived;
+            continue;
+        }
         if (server) {
             NetLogLine("%s :  from ip = %s", UnpackResultName(result), m_remoteAddress.Text().c_str());
         } else {

@@ -156,10 +156,13 @@ protected:
 // The connection to a server: queues messages until the frame's flush packs them into one
 // package, and parses received packages with its codec. What the server does not take waits, up
 // to the unsent limit; past it the connection is reported broken as a failed send is, and the
-// next poll closes it.
+// next poll closes it. A server that stays silent while an answer is due (something went out
+// since its last byte), or that leaves a package it started unfinished, is waited for up to the
+// answer bound; the core takes the connection as lost past it.
 class ClientConnection : public TcpConnection {
 public:
     static constexpr uint32_t kDefaultUnsentLimit = 4u << 20;
+    static constexpr uint32_t kDefaultAnswerBoundMs = 30000;
 
     explicit ClientConnection(const NetAddress& server, SocketEngine* engine = GetSocketEngine());
     ~ClientConnection() override;
@@ -173,6 +176,11 @@ public:
     bool HasSendFailed() const { return m_sendFailed; }
     // The package that carries what is queued now resets both sequence indices once sent.
     void MarkSequenceReset();
+    void SetAnswerBound(uint32_t milliseconds) { m_answerBoundMs = milliseconds; }
+    uint32_t AnswerBound() const { return m_answerBoundMs; }
+    // Why the server is past the answer bound at `nowMs` (the clock's milliseconds), or null
+    // while it is not: silent with an answer due, or a package left unfinished that long.
+    const char* PastAnswerBound(uint64_t nowMs) const;
     bool HasPendingOutput() const { return !m_pending.IsEmpty() || !m_sendBuffer.IsEmpty(); }
 
     // Packs what was queued into one package and sends what the socket takes; unsent bytes stay
@@ -192,8 +200,12 @@ public:
 
 private:
     bool ReceivePackages(KOGBuffer& received, bool server);
+    bool UnpackReceived(KOGBuffer& received, bool server);
     bool SendBuffered(bool resetAllowed);
     void FailForBacklog();
+    // Bytes came: no answer is due, and an unfinished package at the end is timed from its
+    // first bytes.
+    void NoteReceived(bool packageDone);
 
     PackageCodec m_codec;
     KOGBuffer m_sendBuffer;
@@ -205,6 +217,10 @@ private:
     uint16_t m_lastQueuedMessageId = 0;
     uint32_t m_unsentLimit = kDefaultUnsentLimit;
     bool m_sendFailed = false;
+    uint32_t m_answerBoundMs = kDefaultAnswerBoundMs;
+    uint32_t m_packagesReceived = 0;
+    uint64_t m_answerDueSinceMs = 0;  // a send since the server's last byte; 0: none due
+    uint64_t m_partialSinceMs = 0;    // the first bytes of the unfinished package; 0: none
 };
 
 // Every client connection in existence, and those closed on request that the end of the next

@@ -6,6 +6,7 @@
 
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
+#include "net/KOGCatalogue.h"
 #include "system/GameClient.h"
 
 void CClientSocialReceiver::TellSocial(EClientScreen screen, EScreenOperation operation,
@@ -50,6 +51,19 @@ void CClientSocialReceiver::OnMSG_Character_DeleteOK(uint32_t charId) {
 }
 
 void CClientSocialReceiver::OnMSG_Character_SelectOK(uint32_t charId) {
+    // The acceptance names the character the player chose, one of the account's: once the
+    // account's list is known (its slots are no longer all 0), one that names another is
+    // damaged, and the character screen would take it without a word.
+    bool known = false, held = false;
+    for (int slot = 0; SYSTEMINFO != nullptr && slot < kAccountCharCount; ++slot) {
+        const int32_t id = SYSTEMINFO->m_Account.GetCharacterNumber(slot);
+        known = known || id != 0;
+        held = held || (id != 0 && id != -1 && id == int32_t(charId));
+    }
+    if (known && !held) {
+        KOGRefuseNeededMessage(0x3028, "it names a character the account does not hold");
+        return;
+    }
     m_Client.m_pSocialScreens->OnSelectCharacterOK(charId);
 }
 

@@ -261,6 +261,7 @@ void CLogoState::ExecCB() {
                 extraSteps = RunLoadSteps(done) - 1;
                 if (done) {
                     NextStep();
+                    if (Shell().m_pAssert) Shell().m_pAssert->SetStarted();
                     if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
                     CGameApp* app = GameApp();
                     if (app != nullptr && app->m_bOpeningMovie) StartOpeningMovie();
@@ -420,6 +421,19 @@ std::string CGameAssert::FormatReport(const char* expression, const char* descri
     if (function != nullptr) text += std::string("Function:") + function + "\n\n";
     text += "Line:" + std::to_string(line);
     return text;
+}
+
+void CGameAssert::DamagedResource(const char* resource, const char* reason, const char*,
+                                  const char* description, const char*, const char*, unsigned int) {
+    const std::string why =
+        reason != nullptr && reason[0] != '\0' ? std::string(" (") + reason + ")" : std::string();
+    if (!m_bStarted) {
+        EndWithDamagedFile(resource != nullptr ? resource : "", "is damaged" + why);
+        return;
+    }
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                      "Game: \"%s\" is damaged%s and is left out (%s)\n", resource != nullptr ? resource : "",
+                      why.c_str(), description != nullptr ? description : "");
 }
 
 void CGameAssert::BlueScreen(const char* expression, const char* description, const char* file,

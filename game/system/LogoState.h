@@ -100,7 +100,18 @@ public:
     CGameAssert() = default;
     [[noreturn]] void BlueScreen(const char* expression, const char* description, const char* file,
                                  const char* function, unsigned int line) override;
+    // A damaged data file (a picture cut short): while the game starts it ends the start as any
+    // damaged start-up file does, naming the file (kStartDamagedFileStatus); once the screens
+    // are up the game goes on without it, and the report says which file it left out.
+    void DamagedResource(const char* resource, const char* reason, const char* expression,
+                         const char* description, const char* file, const char* function,
+                         unsigned int line) override;
+    // The start is over: damaged files met from now on are left out.
+    void SetStarted() { m_bStarted = true; }
     // The report text (missing parts left out).
     static std::string FormatReport(const char* expression, const char* description, const char* file,
                                     const char* function, unsigned int line);
+
+private:
+    bool m_bStarted = false;
 };

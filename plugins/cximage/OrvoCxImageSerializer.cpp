@@ -15,6 +15,14 @@ void ReportFailure(const OrvoTexturePtr& texture, const char* what, const char* 
     OrvoAssert::Report("false", message.c_str(), kSource, function, 0);
 }
 
+// A file that is no picture the kit reads: the file is damaged, not the engine.
+void ReportDamaged(const OrvoTexturePtr& texture, const char* why) {
+    const OrvoString message =
+        OrvoString("Load a texture named resource '") + texture->GetName() + "' failed: " + why;
+    OrvoAssert::ReportDamaged(texture->GetSourceFile().c_str(), why, "false", message.c_str(), kSource,
+                              "OrvoCxImageSerializer::import", 0);
+}
+
 }  // namespace
 
 bool OrvoCxImageSerializer::import(OrvoTexturePtr& texture, uint32_t format) {
@@ -23,7 +31,7 @@ bool OrvoCxImageSerializer::import(OrvoTexturePtr& texture, uint32_t format) {
     const uint8_t* data = stream.IsNull() ? nullptr : static_cast<const uint8_t*>(stream->Buffer());
     CxImage image(data, data ? stream->Size() : 0, format);
     if (!image.IsValid()) {
-        ReportFailure(texture, "Load", image.GetLastError(), "OrvoCxImageSerializer::import");
+        ReportDamaged(texture, image.GetLastError());
         return false;
     }
     const uint32_t width = image.GetWidth();

@@ -40,13 +40,16 @@ bool CopyCurrent(OrvoTexture& texture, unsigned int face, unsigned int level) {
 void ReportShortFile(const OrvoTexturePtr& texture) {
     const OrvoString message =
         OrvoString("The DDS file '") + texture->GetName() + "' is shorter than its surfaces";
-    OrvoAssert::Report("position + length <= size", message.c_str(), kSource, "OrvoDDSSerializer::Import", 0);
+    OrvoAssert::ReportDamaged(texture->GetSourceFile().c_str(), "the file is shorter than its surfaces",
+                              "position + length <= size", message.c_str(), kSource,
+                              "OrvoDDSSerializer::Import", 0);
 }
 
 void ReportLoadFailure(const OrvoTexturePtr& texture) {
     const OrvoString message =
         OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
-    OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
+    OrvoAssert::ReportDamaged(texture->GetSourceFile().c_str(), "it is no picture DevIL reads", "false",
+                              message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
 }
 
 uint32_t Get32(const uint8_t* p) {

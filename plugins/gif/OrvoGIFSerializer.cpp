@@ -69,7 +69,8 @@ bool OrvoGIFSerializer::Import(OrvoShaderSourcePtr& source) {
     OrvoGIFDecoder gif;
     if (!gif.Decode(data, data ? stream->Size() : 0)) {
         const OrvoString message = OrvoString("Load a resource named resource '") + name + "' failed";
-        OrvoAssert::Report("false", message.c_str(), kSource, "OrvoGIFSerializer::Import", 39);
+        OrvoAssert::ReportDamaged(source->GetSourceFile().c_str(), "it is no picture the GIF reader reads",
+                                  "false", message.c_str(), kSource, "OrvoGIFSerializer::Import", 39);
         return false;
     }
     OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();

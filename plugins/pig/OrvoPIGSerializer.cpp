@@ -22,10 +22,14 @@ private:
     uint8_t* m_pData;
 };
 
-void ReportBadFile(const OrvoTexturePtr& texture, const char* problem) {
+void ReportBadFile(const OrvoTexturePtr& texture, const char* problem, bool damaged = false) {
     const OrvoString message =
         OrvoString("Texture '") + texture->GetName() + "' cannot be read: " + problem + ".";
-    ORVO_REPORT("OrvoPIGDecodeLevel()", message.c_str());
+    if (damaged)
+        OrvoAssert::ReportDamaged(texture->GetSourceFile().c_str(), problem, "OrvoPIGDecodeLevel()",
+                                  message.c_str(), __FILE__, __FUNCTION__, __LINE__);
+    else
+        ORVO_REPORT("OrvoPIGDecodeLevel()", message.c_str());
 }
 
 uint64_t LevelBytes(const OrvoPIGHeader& header, unsigned int level) {
@@ -62,7 +66,7 @@ bool OrvoPIGSerializer::Import(OrvoTexturePtr& texture) {
     for (unsigned int i = 0; i < header.nLevels; ++i) {
         const char* problem = "";
         if (!OrvoPIGDecodeLevel(file, header, i, decoded.Data() + at, problem)) {
-            ReportBadFile(texture, problem);
+            ReportBadFile(texture, problem, true);
             return false;
         }
         at += LevelBytes(header, i);

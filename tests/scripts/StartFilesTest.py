@@ -4,8 +4,11 @@ cannot go on without fails in words.
 
 1. A table of damaged and missing start-up files, each in an installation of its own: the game
    ends with a status other than 0 and names the file and its fault (or, for the server list, the
-   log-on's own message); none goes on to a screen without words or a way out.
-2. An intact installation with HOME and the XDG folders in a scratch folder: the game logs on,
+   log-on's own message); none goes on to a screen without words or a way out. The GUI's pictures
+   the screens are made of (the skin, the cursor) are start-up files like the others.
+2. A damaged picture that only a match shows: the practice is played without it, and the output
+   names the file left out.
+3. An intact installation with HOME and the XDG folders in a scratch folder: the game logs on,
    plays to the main menu, takes a picture and quits. Its options and the picture are in the XDG
    folders (and the console's log in XDG_STATE_HOME); the installation's files (names, sizes, times) are as they were, and nothing is
    written into HOME outside the XDG folders.
@@ -52,7 +55,7 @@ def installation(work, name, port):
     return install
 
 
-def run_game(work, install, script=None, seconds=90):
+def run_game(work, install, script=None, seconds=90, extra=None):
     home = os.path.join(work, os.path.basename(install) + "-home")
     os.makedirs(os.path.join(home, "run"), mode=0o700, exist_ok=True)
     env = {k: v for k, v in os.environ.items()
@@ -66,6 +69,7 @@ def run_game(work, install, script=None, seconds=90):
                 "ORVO_LOGIN_ACCOUNT": "player1", "ORVO_LOGIN_PASSWORD": "orvo", "ORVO_LOGIN_WINDOWED": "1"})
     if script:
         env["ORVO_SCRIPT"] = script
+    env.update(extra or {})
     try:
         done = subprocess.run([os.path.join(build, "bin", "orvo_gamestart"), os.path.join(build, "bin", "Game")],
                               env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -102,7 +106,14 @@ DAMAGED = [
      'RegFilter.strings" cannot be used'),
     ("server list damaged", "server.cfg", lambda p: open(p, "w").write("http://x/\nLocal\n"), 9,
      "Load server configuration failed"),
+    ("GUI skin cut to half", "Resource/gui/demo_skin.png", cut_half, 11,
+     '"Resource/gui/demo_skin.png" is damaged (the file ends inside the picture)'),
+    ("cursor cut to half", "Resource/gui/demo_cursor.png", cut_half, 11,
+     '"Resource/gui/demo_cursor.png" is damaged (the file ends inside the picture)'),
 ]
+
+TO_THE_MENU = ("wait stage 1\nclick gui_character_info_play\nwait stage 2\nclick gui_lobby_select0\n"
+               "click gui_lobby_join\nwait stage 16\nwait stage 3\nwait shown gui_menu_button\n")
 
 
 def main():
@@ -118,12 +129,23 @@ def main():
             check("Game: ended" not in output, "%s: the game went on and ended as usual" % label, output)
             shutil.rmtree(install, ignore_errors=True)
 
+        install = installation(work, "match-picture", port)
+        cut_half(os.path.join(install, "Resource", "gui", "demo_match.png"))
+        script = os.path.join(work, "practice.script")
+        open(script, "w").write(TO_THE_MENU + "click gui_menu_button_big_0\nclick gui_menu_button0_2\n"
+                                "wait shown game_practice_stop\nprint the practice plays\nquit\n")
+        # The menu's buttons as a player's window (1024 x 768) lays them out.
+        code, output, _ = run_game(work, install, script, extra={"ORVO_LOGIN_RESOLUTION": "1"})
+        check(code == 0 and "script: the practice plays" in output,
+              "a damaged match picture: status %d, the practice not played" % code, output)
+        check('"Resource/gui/demo_match.png" is damaged (the file ends inside the picture) and is left out'
+              in output, "a damaged match picture: the output does not name it", output)
+        shutil.rmtree(install, ignore_errors=True)
+
         install = installation(work, "intact", port)
         before = snapshot(install)
         script = os.path.join(work, "picture.script")
-        open(script, "w").write("wait stage 1\nclick gui_character_info_play\nwait stage 2\n"
-                                "click gui_lobby_select0\nclick gui_lobby_join\nwait stage 16\nwait stage 3\n"
-                                "wait shown gui_menu_button\nscreenshot\nprint the picture is taken\nquit\n")
+        open(script, "w").write(TO_THE_MENU + "screenshot\nprint the picture is taken\nquit\n")
         code, output, home = run_game(work, install, script)
         check(code == 0 and "script: the picture is taken" in output, "the intact run: status %d" % code, output)
         after = snapshot(install)
@@ -143,7 +165,8 @@ def main():
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print("%d damaged start-up files end in words; the intact installation is only read" % len(DAMAGED))
+        print("%d damaged start-up files end in words, a damaged match picture is left out; the intact "
+              "installation is only read" % len(DAMAGED))
     sys.exit(1 if failures else 0)
 
 

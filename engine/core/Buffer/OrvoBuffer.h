@@ -22,6 +22,9 @@ public:
         USAGE_WRITE_ONLY = 4,
         USAGE_STATIC_WRITE_ONLY = 5,
         USAGE_DYNAMIC_WRITE_ONLY = 6,
+        // Kept in engine memory and never handed to the device: the streams the software skin
+        // blends from and into.
+        USAGE_SOFTWARE = 16,
     };
     enum LOCK { LOCK_NORMAL = 0, LOCK_DISCARD = 1, LOCK_READ_ONLY = 2 };
 

@@ -52,6 +52,12 @@ void OrvoAssert::BlueScreen(const char* /*expression*/, const char* description,
     OrvoShowReportBox(report, "Orvo Error Report", owner);
 }
 
+void OrvoAssert::DamagedResource(const char* /*resource*/, const char* /*reason*/, const char* expression,
+                                 const char* description, const char* file, const char* function,
+                                 unsigned int line) {
+    BlueScreen(expression, description, file, function, line);
+}
+
 OrvoAssert* OrvoAssert::GetOrCreate() {
     OrvoAssert* reporter = GetSingletonPtr();
     if (reporter == nullptr) reporter = new OrvoAssert;
@@ -62,6 +68,14 @@ void OrvoAssert::Report(const char* expression, const char* description, const c
                         const char* function, unsigned int line) {
     OrvoAssert* reporter = GetOrCreate();
     if (reporter != nullptr) reporter->BlueScreen(expression, description, file, function, line);
+}
+
+void OrvoAssert::ReportDamaged(const char* resource, const char* reason, const char* expression,
+                               const char* description, const char* file, const char* function,
+                               unsigned int line) {
+    OrvoAssert* reporter = GetOrCreate();
+    if (reporter != nullptr)
+        reporter->DamagedResource(resource, reason, expression, description, file, function, line);
 }
 
 void OrvoAssert::SetOwnerWindowQuery(OwnerWindowQuery query) {

@@ -18,12 +18,23 @@ public:
     // The expression is accepted for the record but not shown.
     virtual void BlueScreen(const char* expression, const char* description, const char* file,
                             const char* function, unsigned int line);
+    // A data file that is there but cannot be used (a damaged picture): `resource` is the file as
+    // its resource group found it, `reason` what is wrong with it (may be empty). Reported as any
+    // failed check is; a host that can name the damaged file of its installation to the player,
+    // or go on without it, does that instead. Either way the load that met it fails.
+    virtual void DamagedResource(const char* resource, const char* reason, const char* expression,
+                                 const char* description, const char* file, const char* function,
+                                 unsigned int line);
 
     // The reporter, made on the engine heap when none exists yet.
     static OrvoAssert* GetOrCreate();
     // GetOrCreate()->BlueScreen(...).
     static void Report(const char* expression, const char* description, const char* file,
                        const char* function, unsigned int line);
+    // GetOrCreate()->DamagedResource(...).
+    static void ReportDamaged(const char* resource, const char* reason, const char* expression,
+                              const char* description, const char* file, const char* function,
+                              unsigned int line);
 
     // Writes the report text into buffer (always terminated, cut to size - 1 characters)
     // and returns its length.

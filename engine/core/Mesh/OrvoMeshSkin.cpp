@@ -163,8 +163,8 @@ void OrvoMesh::AddSoftBlendVtxBuffer(bool byteOffsets) {
         return;
     const unsigned int d = normals != nullptr ? 32u : 16u;
     const unsigned int s = m_pVertexBufferBinding->GetHighIndex();
-    OrvoVertexBufferPtr input(new OrvoSoftwareVertexBuffer(d + 32, count, OrvoBuffer::USAGE(16)));
-    OrvoVertexBufferPtr output(new OrvoSoftwareVertexBuffer(d, count, OrvoBuffer::USAGE(16)));
+    OrvoVertexBufferPtr input(new OrvoSoftwareVertexBuffer(d + 32, count, OrvoBuffer::USAGE_SOFTWARE));
+    OrvoVertexBufferPtr output(new OrvoSoftwareVertexBuffer(d, count, OrvoBuffer::USAGE_SOFTWARE));
     if (input.IsNull() || output.IsNull()) return;
 
     Attribute p, n, b, w;

@@ -82,7 +82,8 @@ bool MakeShadowQuad() {
     if (manager == nullptr) return false;
     OrvoVertexDeclaration* declaration = manager->CreateVertexDeclaration();
     OrvoVertexBufferBinding* binding = manager->CreateVertexBufferBinding();
-    OrvoVertexBufferPtr buffer = manager->CreateVertexBuffer(12, 4, OrvoBuffer::USAGE(5), false);
+    OrvoVertexBufferPtr buffer =
+        manager->CreateVertexBuffer(12, 4, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
     if (declaration == nullptr || binding == nullptr || buffer.IsNull()) {
         if (binding != nullptr) manager->DestroyVertexBufferBinding(binding);
         if (declaration != nullptr) manager->DestroyVertexDeclaration(declaration);

@@ -1,5 +1,6 @@
 #include "Resource/OrvoResource.h"
 
+#include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Resource/OrvoResourceManager.h"
@@ -32,6 +33,22 @@ OrvoResource::OrvoResource(OrvoResourceManager* manager, const char* name, const
       m_bKeepDataStream(false),
       m_pLoader(loader),
       m_bInLoad(false) {}
+
+OrvoString OrvoResource::GetSourceFile() const {
+    OrvoFileInfoPtr file = OrvoFileInfoPtr::FromStreamInfo(m_pStreamInfo);
+    if (file.IsNull() || file->GetOwner() == nullptr) return m_strName;
+    // A file of a folder as it lies on disk (the index holds lower-cased paths); an entry of a
+    // pack after the pack's name.
+    OrvoString path;
+    if (const auto* folder = dynamic_cast<const OrvoFileSystem*>(file->GetOwner())) {
+        path = OrvoFolderAccess::Resolve(folder->GetRoot() + file->GetPath());
+    } else {
+        path = file->GetOwner()->GetName();
+        path += "/";
+        path += file->GetPath();
+    }
+    return path.CmpPrefix("./") == 0 ? OrvoString(path.c_str() + 2) : path;
+}
 
 OrvoResource::~OrvoResource() {
     // Dependencies outlive this resource through their handles; make sure none of them will

@@ -49,6 +49,9 @@ public:
     const OrvoStdList<OrvoSharedPtr<OrvoResource>>& GetDependencies() const { return m_listDependencies; }
     const OrvoStdSet<OrvoResource*>& GetWaiting() const { return m_setWaiting; }
     const OrvoStreamInfoPtr& GetStreamInfo() const { return m_pStreamInfo; }
+    // The file the resource is read from, as its group found it (the location and the file's
+    // path in it, as "Resource/gui/skin.png"); the resource's name when no file is known.
+    OrvoString GetSourceFile() const;
     void SetStreamInfo(const OrvoStreamInfoPtr& info) { m_pStreamInfo = info; }
     OrvoManualResourceLoader* GetLoader() const { return m_pLoader; }
 

@@ -3,7 +3,8 @@
 // with the actors hidden. The grass is lit by the stage's light (far
 // brighter than the ambient light alone would leave it), the markings are white on it (the
 // edge, the halfway line, the centre circle, the penalty and goal areas), each goal's posts and
-// bar stand white. Set ORVO_TEST_PNG_DIR to keep each map's picture.
+// bar stand white. A practice's frame drawn whole shows its players' figures, blended on the
+// processor from their streams. Set ORVO_TEST_PNG_DIR to keep each map's picture.
 
 #include <cmath>
 #include <cstdlib>
@@ -15,9 +16,11 @@
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoLight.h"
 #include "Object/OrvoScene.h"
+#include "Object/OrvoSkinnedEntity.h"
 #include "Object/OrvoView.h"
 #include "Render/OrvoRenderSystem.h"
 #include "data/GameSettings.h"
+#include "data/SystemInfo.h"
 #include "game/modes/ModesTestSupport.h"
 #include "match/MatchCamera.h"
 #include "match/MatchMode.h"
@@ -83,12 +86,12 @@ protected:
         return Colour(m_pWindow->ReadPixel(uint32_t(px), uint32_t(py)));
     }
 
-    // The stage alone, from the top camera, as the match's scene draws it.
-    void Draw(CMatchMode& mode) {
+    // The stage alone (or with its actors), from the top camera, as the match's scene draws it.
+    void Draw(CMatchMode& mode, bool actors = false) {
         mode.View().SwitchCamera(CAMERA_TOP, false, 0);  // the top camera's slot
         mode.Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         std::vector<OrvoRenderable*> hidden;
-        for (unsigned i = 0; i < mode.Scene().m_pWorldRoot->GetChildNum(); ++i) {
+        for (unsigned i = 0; i < mode.Scene().m_pWorldRoot->GetChildNum() && !actors; ++i) {
             OrvoRenderable* child = OrvoRenderable::DynamicCast(mode.Scene().m_pWorldRoot->GetChild(i));
             if (child == nullptr || child == mode.m_pStageScene || !child->IsRender()) continue;
             child->EnableRender(false);
@@ -154,6 +157,62 @@ TEST_F(PitchPicture, EveryDemoMapsPitchIsLitMarkedAndHasItsGoals) {
         HeadlessMatch_Play(options);
         EXPECT_EQ(m_Checked, before + 1) << "map " << map << " was drawn";
     }
+}
+
+// Every skinned figure below a node of the scene.
+void Figures(OrvoHierarchy* node, std::vector<OrvoSkinnedEntity*>& out) {
+    if (node == nullptr) return;
+    if (OrvoSkinnedEntity* figure = OrvoSkinnedEntity::DynamicCast(node)) out.push_back(figure);
+    for (unsigned i = 0; i < node->GetChildNum(); ++i) Figures(node->GetChild(i), out);
+}
+
+// A practice's frame as the player sees it: the trainee and the partners stand on the pitch,
+// drawn (the picture differs from the stage's alone), each figure blended on the processor from
+// the software streams its mesh holds, which are buffers of the engine's own memory.
+TEST_F(PitchPicture, APracticeFrameDrawsThePlayersFiguresFromTheirBlendedStreams) {
+    int drawn = 0;
+    CHeadlessOptions options;
+    options.m_ModeType = MODE_PRACTICE;
+    options.m_FrameLimit = 60;
+    options.m_OnFrame = [&](int32_t frame, uint64_t) {
+        CMatchMode* mode = CMatchMode::Current();
+        if (frame != 30 || mode == nullptr || mode->m_pStageScene == nullptr) return;
+        Draw(*mode);
+        std::vector<uint32_t> stage(size_t(kWidth) * kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) stage[size_t(y) * kWidth + x] = m_pWindow->ReadPixel(x, y);
+        Draw(*mode, true);
+        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
+            m_pWindow->SaveImage(std::string(folder) + "/practice.png");
+        int changed = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                changed += m_pWindow->ReadPixel(x, y) != stage[size_t(y) * kWidth + x];
+        EXPECT_GT(changed, 300) << "pixels the figures cover";
+        std::vector<OrvoSkinnedEntity*> figures;
+        Figures(mode->Scene().m_pWorldRoot, figures);
+        EXPECT_GE(figures.size(), 3u);
+        for (OrvoSkinnedEntity* figure : figures) {
+            SCOPED_TRACE(figure->GetName().c_str());
+            ASSERT_FALSE(figure->GetMesh().IsNull());
+            const OrvoVertexDeclaration* declaration = figure->GetMesh()->GetVertexDeclaration();
+            ASSERT_NE(declaration, nullptr);
+            ASSERT_TRUE(declaration->HasFakeElement()) << "blended on the processor";
+            EXPECT_FALSE(figure->GetVertexBlendMesh().IsNull());
+            for (const unsigned index : {ORVO_FAKE_ELEMENT_INDEX, ORVO_FAKE_ELEMENT_INDEX + 1}) {
+                const OrvoVertexElement* stream =
+                    declaration->GetElementByUsage(ORVODECLUSAGE_POSITION, index);
+                ASSERT_NE(stream, nullptr);
+                const OrvoVertexBuffer* buffer =
+                    figure->GetMesh()->GetVertexBufferBinding()->GetBuffer(stream->GetStream()).Get();
+                ASSERT_NE(buffer, nullptr);
+                EXPECT_EQ(buffer->GetUsage(), OrvoBuffer::USAGE_SOFTWARE);
+            }
+        }
+        ++drawn;
+    };
+    HeadlessMatch_Play(options);
+    EXPECT_EQ(drawn, 1);
 }
 
 // The side camera looks along the pitch the way the local player's side attacks and turns at

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "net/ClientCore.h"
 #include "net/ClientSocketEngine.h"
+#include "platform/Clock.h"
 #include "support/NetTestSupport.h"
 #include "support/TestPeer.h"
 
@@ -267,6 +269,106 @@ TEST_F(ClientCoreLifecycle, BufferSizesApplyToTheLiveConnectionAndToLaterOnes) {
     ASSERT_TRUE(ConnectToPeer());
     EXPECT_EQ(core.Connection()->Engine()->GetRecvBufferSize(core.Connection()->Context()), 30000);
     EXPECT_EQ(core.Connection()->Engine()->GetSendBufferSize(core.Connection()->Context()), 20000);
+}
+
+// The answer bound on the process's clock, which the test moves a second at a time: a server
+// that stays silent while an answer is due, or leaves a package unfinished, for more than 30 s
+// is dropped as broken, with a line that says why; one that answers, streams, or is idle with
+// nothing due is kept however long.
+TEST_F(ClientCoreLifecycle, AServerSilentPastTheAnswerBoundIsDropped) {
+    EXPECT_EQ(core.AnswerBound(), 30000u);
+    orvotest::ScopedEmits emits({0x3001});
+    ONC::PackageCodec* codec = nullptr;  // the server's of the case's connection
+    size_t connection = 0;
+    Bytes rest;
+    const Bytes unfinished = [] {
+        ONC::PackageCodec any;
+        return orvotest::PackageOf(any, MessageBytes(0x3001, orvotest::PatternBytes(64, 5)));
+    }();
+    const auto request = [this] {
+        KOGMessage ping(0x300F);
+        core.Send(ping);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(int second)> step;  // the server's and the client's part in that second
+        int brokenAt;                          // the second the connection is dropped in; 0: kept
+        const char* why;
+    };
+    const Case cases[] = {
+        {"answers every message",
+         [&](int second) {
+             if (second % 5 == 0) request();
+             if (second % 5 == 1) peer.Send(connection, MessageBytes(0x3001, {1}));
+         },
+         0, ""},
+        {"idle with nothing due", [](int) {}, 0, ""},
+        {"silent while an answer is due",
+         [&](int second) {
+             if (second == 10) request();
+         },
+         41, "the server has sent nothing since the client's last message"},
+        {"stalls in the middle of a package",
+         [&](int second) {
+             if (second == 10) peer.SendRaw(connection, Bytes(unfinished.begin(), unfinished.begin() + 20));
+         },
+         41, "the server has left a package unfinished"},
+        {"trickles a package a byte each 10 s",
+         [&](int second) {
+             if (second % 10 == 0) peer.SendRaw(connection, Bytes(1, unfinished[size_t(second / 10)]));
+         },
+         31, "the server has left a package unfinished"},
+        {"streams packages cut across receives",
+         [&](int second) {
+             // The end of one package and the start of the next: every receive ends inside a
+             // package, and each package is whole a second after it began.
+             const Bytes next = orvotest::PackageOf(*codec, MessageBytes(0x3001, {uint8_t(second)}));
+             Bytes chunk = rest;
+             chunk.insert(chunk.end(), next.begin(), next.begin() + 10);
+             rest.assign(next.begin() + 10, next.end());
+             peer.SendRaw(connection, chunk);
+         },
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connection = peer.ConnectionCount();
+        core.SetServerAddress("127.0.0.1", peer.Port());
+        ASSERT_TRUE(core.Connect());
+        ASSERT_TRUE(Run([&] {
+            return core.GetStatus() == ONC::kStatusConnected && peer.ConnectionCount() > connection;
+        }));
+        codec = &peer.At(connection).codec;
+        rest.clear();
+        const size_t linesBefore = reporter.lines().size();
+        platform::FakeClock clock(1000000);
+        platform::ScopedSystemClock installed(clock);
+        int brokenAt = 0;
+        for (int second = 0; second < 100 && brokenAt == 0; ++second) {
+            c.step(second);
+            for (int round = 0; round < 5; ++round) {
+                peer.Step(1);
+                core.Poll();
+            }
+            if (core.GetStatus() == ONC::kStatusBroken) brokenAt = second;
+            clock.Advance(1000000);
+        }
+        EXPECT_EQ(brokenAt, c.brokenAt);
+        std::vector<std::string> lines = reporter.lines();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(linesBefore));
+        if (c.brokenAt != 0) {
+            const std::string said = std::string("OrvoNet Client ERROR: ") + c.why +
+                                     " for more than 30 s; the connection is taken as lost\n";
+            EXPECT_EQ(lines, std::vector<std::string>({said}));
+            EXPECT_EQ(core.Connector(), nullptr);
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        core.ClearStatus();
+        core.CloseTcp();
+        core.Poll();
+    }
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 TEST(ClientCoreSingleton, IsMadeOnFirstUseAndDeleted) {

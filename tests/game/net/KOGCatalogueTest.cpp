@@ -76,6 +76,19 @@ TEST_F(KOGCatalogue, SweepOfEveryIdNeverReadsPastTheBody) {
     }
 }
 
+// What the log-on, its screen, the character screen, the lobby and a room's first lists wait
+// for is needed: damaged, it ends the session instead of being dropped. What they can go on
+// without is dropped.
+TEST_F(KOGCatalogue, TheAnswersThePlayerWaitsForAreNeeded) {
+    const uint16_t needed[] = {0x2000, 0x2003, 0x2004, 0x2005, 0x200A, 0x2043, 0x8091, 0x200B, 0x200C, 0x80CC,
+                               0x3021, 0x3022, 0x3023, 0x3026, 0x3027, 0x3028, 0x3029, 0x302A, 0x302B, 0x200E,
+                               0x200F, 0x2018, 0x2010, 0x2011, 0x304C, 0x201F, 0x2019, 0x201C, 0x201E};
+    for (uint16_t id : needed)
+        EXPECT_NE(KOGFindRow(KOGTransport::Tcp, id)->flags & KOG_ROW_NEEDED, 0) << std::hex << id;
+    for (uint16_t id : {0x2037, 0x3025, 0x202A, 0x8072, 0x80CD, 0x2033, 0x80CA, 0x2012, 0x2014})
+        EXPECT_EQ(KOGFindRow(KOGTransport::Tcp, id)->flags & KOG_ROW_NEEDED, 0) << std::hex << id;
+}
+
 // A selection across the families: the body built from the row's own layout reaches the handler
 // the catalogue names, with the fields in the handler's order.
 TEST_F(KOGCatalogue, RepresentativeIdsReachTheirHandlersWithTheirFields) {

@@ -56,7 +56,7 @@ TEST_F(KOGNetData, ChannelInfoKeepsTheFirstChannelAndLobbiesNeedIt) {
     std::vector<uint8_t> lobbies(0x42 + 0x8C, 0);
     KOGPut16(&lobbies[0], 1);
     PutName(lobbies, 0x42, "Lobby");
-    KOGPut16(&lobbies[0x42 + 64], 7);
+    KOGPut16(&lobbies[0x42 + 64], 6);
     KOGPut16(&lobbies[0x42 + 66], 20);
     KOGPut16(&lobbies[0x42 + 68], 100);
     KOGPut32(&lobbies[0x42 + 72], 0xABCD);
@@ -74,11 +74,21 @@ TEST_F(KOGNetData, ChannelInfoKeepsTheFirstChannelAndLobbiesNeedIt) {
     ASSERT_TRUE(UpdateChannelLobbies(lobbies.data(), uint32_t(lobbies.size())));
     const KOGLobbyInfo* l = KOGChannelInfo().GetLobbyAt(KOGChannelInfo().FindChannel(0), 0);
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->GetID(), 7u);
+    EXPECT_EQ(l->GetID(), 6u);
     EXPECT_EQ(l->GetUserCount(), 20);
     EXPECT_EQ(l->GetUserLimit(), 100);
     EXPECT_EQ(l->GetText(), 0xABCDu);
     EXPECT_EQ(KOGChannelInfo().GetLobbyAt(KOGChannelInfo().FindChannel(0), 1), nullptr);
+
+    // A lobby of no lobby type, or with more players than its limit, is damaged: the list is
+    // refused whole and the lobbies stay as they were.
+    for (const auto& [at, value] : {std::pair{64, 7}, std::pair{64, 0xFFFF}, std::pair{66, 101}}) {
+        SCOPED_TRACE(at);
+        std::vector<uint8_t> damaged = lobbies;
+        KOGPut16(&damaged[0x42 + size_t(at)], uint16_t(value));
+        EXPECT_FALSE(UpdateChannelLobbies(damaged.data(), uint32_t(damaged.size())));
+        EXPECT_EQ(KOGChannelInfo().GetLobbyAt(KOGChannelInfo().FindChannel(0), 0)->GetID(), 6u);
+    }
 }
 
 TEST_F(KOGNetData, RoomListKeepsTheFirstOfARoomNumberAndCopiesItsData) {

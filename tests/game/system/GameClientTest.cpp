@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -436,6 +437,65 @@ TEST_F(GameClientTest, ADamagedMessageTheGameNeedsEndsTheSessionAndOthersAreDrop
     EXPECT_TRUE(hooks.Has("login -2 -4 0"));
     EXPECT_TRUE(client->m_Disconnected);
     EXPECT_EQ(client->m_DisconnectKind, 1);
+}
+
+// A message the game needs whose length is right but a value is out of its range ends the
+// session as a cut one does: the report says so and the connection is closed. Its good form
+// goes on.
+TEST_F(GameClientTest, ANeededMessageWithAValueOutOfItsRangeEndsTheSession) {
+    systemtest::DataObjects data(MODE_NORMAL);
+    ASSERT_NE(SYSTEMINFO, nullptr);
+    uint8_t header[28] = {};
+    KOGPut32(header + 4, 5001);
+    KOGPut32(header + 8, 5002);
+    KOGPut32(header + 12, 0xFFFFFFFF);
+    SYSTEMINFO->m_Account.StoreAccountHeader(header, 1);
+    auto characterData = [](uint32_t id, uint32_t recordId) {
+        std::vector<uint8_t> body(16 + 1096, 0);
+        KOGPut32(&body[4], id);
+        KOGPut32(&body[12], 1);
+        KOGPut32(&body[16], recordId);
+        return body;
+    };
+    auto chosen = [](uint32_t id) {
+        std::vector<uint8_t> body(8, 0);
+        KOGPut32(&body[4], id);
+        return body;
+    };
+    auto lobbies = [](uint16_t type, uint16_t players) {
+        std::vector<uint8_t> body(0x42 + 0x8C, 0);
+        KOGPut16(&body[0], 1);
+        KOGPut16(&body[0x42 + 64], type);
+        KOGPut16(&body[0x42 + 66], players);
+        KOGPut16(&body[0x42 + 68], 100);
+        return body;
+    };
+    struct Case {
+        const char* name;
+        uint16_t id;
+        std::vector<uint8_t> body;
+        bool ends;
+    } cases[] = {
+        {"a character's record", 0x3022, characterData(5001, 5001), false},
+        {"a record of another character", 0x3022, characterData(5001, 0xFFFFFFFF), true},
+        {"the choice of a character of the account", 0x3028, chosen(5002), false},
+        {"the choice of a character the account does not hold", 0x3028, chosen(5009), true},
+        {"the choice of an empty slot", 0x3028, chosen(0xFFFFFFFF), true},
+        {"lobbies of the lobby types", 0x200B, lobbies(3, 100), false},
+        {"a lobby of no lobby type", 0x200B, lobbies(7, 10), true},
+        {"a lobby with more players than its limit", 0x200B, lobbies(3, 101), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.log.clear();
+        platform::ReportCapture capture;
+        KOGDispatch(KOGTransport::Tcp, c.id, c.body.data(), uint32_t(c.body.size()), nullptr, nullptr);
+        const bool closed = std::find(port.log.begin(), port.log.end(), "close") != port.log.end();
+        EXPECT_EQ(closed, c.ends);
+        EXPECT_EQ(capture.DebugOutputText().find("is damaged and ends the session") != std::string::npos,
+                  c.ends)
+            << capture.DebugOutputText();
+    }
 }
 
 TEST_F(GameClientTest, ADamagedMessageTheGameNeedsEndsARunningGameWithoutTheLogOnsError) {

@@ -76,6 +76,10 @@ TEST_F(MeshSkinning, BlendStreamsHoldOffsetsAndWeightsOfTheUsedBones) {
     ASSERT_TRUE(input && output);
     OrvoVertexBuffer& records = *mesh->GetVertexBufferBinding()->GetBuffer(input->GetStream());
     EXPECT_EQ(records.GetVertexSize(), 48u);  // no normals
+    // Both streams live in the engine's memory, never on the device.
+    EXPECT_EQ(records.GetUsage(), OrvoBuffer::USAGE_SOFTWARE);
+    EXPECT_EQ(mesh->GetVertexBufferBinding()->GetBuffer(output->GetStream())->GetUsage(),
+              OrvoBuffer::USAGE_SOFTWARE);
     EXPECT_EQ(mesh->GetVertexBufferBinding()->GetBuffer(output->GetStream())->GetVertexSize(), 16u);
     float r[24];
     records.Read(0, sizeof r, r);

@@ -87,6 +87,19 @@ TEST_F(OrvoResourceGroupManagerTest, LocationsAreIndexedByTheFirstClaimingManage
     EXPECT_EQ(m_pTextures->Find("a.txt", ""), 0u);
 }
 
+// A report of a damaged file names it as it lies on disk, though the index keeps names and paths
+// lower-cased; a resource read from no file names itself.
+TEST_F(OrvoResourceGroupManagerTest, AResourceNamesTheFileItIsReadFromAsItLiesOnDisk) {
+    m_dir.Write("Media/Pics/Skin.TXT", "skin");
+    m_pGroups->AddResourceLocation(At("Media"), "P", true);
+    OrvoResourcePtr skin = m_pTextures->Get("skin.txt", "");
+    ASSERT_FALSE(skin.IsNull());
+    EXPECT_EQ(std::string(skin->GetSourceFile().c_str()), (m_dir / "Media/Pics/Skin.TXT"));
+    OrvoResourcePtr made(m_pTextures->Create("made.txt", "P", nullptr, nullptr));
+    ASSERT_FALSE(made.IsNull());
+    EXPECT_EQ(std::string(made->GetSourceFile().c_str()), "made.txt");
+}
+
 // A misc factory for text files, to compete with the "Texture" manager.
 class TextMiscFactory : public OrvoMiscResourceFactory {
 public:

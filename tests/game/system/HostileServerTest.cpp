@@ -1,0 +1,250 @@
+// The real game program against a hostile server: the local server behind a link that damages
+// one message of the log-on, the character screen or the lobby (HostileLink.h), each case a game
+// of its own beside the others. Whatever the server does, the player is told: the log-on ends
+// with its message, a screen shows its box, or the game goes on as if nothing had happened;
+// no case leaves the player waiting without a word. The table of what the player sees in each
+// case is printed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/system/GameProcessSupport.h"
+#include "game/system/HostileLink.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using hostiletest::CDamageCase;
+using hostiletest::EDamage;
+
+// From the log-on through the character screen into the first lobby, its room list and a new room,
+// whose start button shows once the room's information and its players have come.
+const std::string kRoad =
+    "limit 3000\nwait stage 1\nclick gui_character_info_play\nwait stage 2\nclick gui_lobby_join\n"
+    "wait stage 16\nwait stage 3\nwait shown gui_menu_button\nclick gui_roomlist_list_new\n"
+    "wait shown gui_roomlist_create\nclick gui_roomlist_create_create\nwait stage 4\n"
+    "wait shown gui_room_main_start\nprint the room is reached\nquit\n";
+
+struct COutcome {
+    std::string seen;  // what the player is shown
+    double seconds = 0;
+    bool wordless = false;  // the game waited and said nothing
+};
+
+// A game on a local server of its own behind a hostile link.
+class CHostileRun {
+public:
+    explicit CHostileRun(const CDamageCase& damage)
+        : m_Server(ORVO_SERVER_DATA_DIR),
+          m_Link(m_Server.Server().LoginPort(), m_Server.Server().FrontPort(), damage),
+          m_Game(m_Link.LoginPort()) {}
+
+    bool Start(const std::string& script, const std::map<std::string, std::string>& extra) {
+        m_Started = Clock::now();
+        return m_Game.Ready() && m_Game.Start(script, "player1", extra);
+    }
+    // One round of the server, the link and the game; true once the game has ended.
+    bool Step() {
+        m_Server.Step();
+        m_Link.Step();
+        m_Game.Poll();
+        if (!m_Game.Running()) {
+            if (m_Ended == Clock::time_point()) m_Ended = Clock::now();
+            return true;
+        }
+        // A box on the screens is what the player sees; the game is then asked to end.
+        if (!m_Signalled && m_Game.Printed("script: the game says \"")) {
+            m_Game.Signal(SIGTERM);
+            m_Signalled = true;
+        }
+        return false;
+    }
+    COutcome Outcome() const {
+        COutcome o;
+        const std::string out = m_Game.Output();
+        o.seconds = std::chrono::duration<double>(m_Ended - m_Started).count();
+        const auto quoted = [&](const std::string& tag) {
+            const size_t at = out.find(tag);
+            if (at == std::string::npos) return std::string();
+            const size_t from = at + tag.size();
+            return out.substr(from, out.find('\n', from) - from);
+        };
+        if (const std::string box = quoted("script: the game says \""); !box.empty())
+            o.seen = "box: " + box.substr(0, box.rfind('"'));
+        else if (const std::string failed = quoted("Game: the log-on failed: "); !failed.empty())
+            o.seen = "log-on ends: " + failed;
+        else if (out.find("script: the room is reached") != std::string::npos)
+            o.seen = "goes on into a room";
+        else
+            o.wordless = true;
+        return o;
+    }
+    const hostiletest::CHostileLink& Link() const { return m_Link; }
+    std::string Output() const { return m_Game.Output(); }
+
+private:
+    orvotest::LocalServer m_Server;
+    hostiletest::CHostileLink m_Link;
+    gametest::CGameProcess m_Game;
+    Clock::time_point m_Started, m_Ended;
+    bool m_Signalled = false;
+};
+
+// What the player is shown.
+const std::string kLostBox = "box: You are disconnected from server by msg error";
+const std::string kClosedBox = "box: You are disconnected from server.";
+const std::string kLogOnLost = "log-on ends: You are disconnected from server by msg error";
+const std::string kLogOnClosed = "log-on ends: You are disconnected from server.";
+const std::string kLogOnNoAnswer = "log-on ends: Error : connect error";
+const std::string kGoesOn = "goes on into a room";
+
+struct CExpected {
+    CDamageCase damage;
+    std::string seen;  // empty: any word will do (random damage)
+};
+
+// The games' settings: a log-on's wait and a server's silence shorter than the game's own (30 s
+// each), the silence shorter than the wait, so that each case ends by the bound it tests; and the
+// window a player's log-on gives (1024 x 768), in which the script's clicks find the menu's
+// buttons.
+const std::map<std::string, std::string> kSettings = {
+    {"ORVO_LOGIN_RESOLUTION", "1"}, {"ORVO_LOGIN_TIMEOUT_MS", "10000"}, {"ORVO_SERVER_SILENCE_MS", "6000"}};
+
+// A game that shows no sign of ending this long is taken as hung (a guard, not a measure).
+constexpr auto kHangGuard = std::chrono::minutes(10);
+
+// Runs the cases side by side, a few at a time; checks what each showed and prints the table.
+void RunCases(const std::vector<CExpected>& cases, const std::string& script = kRoad, size_t atOnce = 8) {
+    for (size_t first = 0; first < cases.size(); first += atOnce) {
+        std::vector<std::unique_ptr<CHostileRun>> runs;
+        for (size_t i = first; i < std::min(cases.size(), first + atOnce); ++i) {
+            runs.push_back(std::make_unique<CHostileRun>(cases[i].damage));
+            EXPECT_TRUE(runs.back()->Start(script, kSettings)) << cases[i].damage.name;
+        }
+        const auto guard = Clock::now() + kHangGuard;
+        for (bool all = false; !all && Clock::now() < guard;) {
+            all = true;
+            for (auto& run : runs) all = run->Step() && all;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const CExpected& c = cases[first + i];
+            const COutcome o = runs[i]->Outcome();
+            std::printf("| %-38s | %-58s | %5.1f s |\n", c.damage.name,
+                        o.wordless ? "(nothing)" : o.seen.c_str(), o.seconds);
+            std::fflush(stdout);
+            EXPECT_FALSE(o.wordless) << c.damage.name
+                                     << "\nthe server's messages:" << runs[i]->Link().SeenText() << "\n"
+                                     << runs[i]->Output();
+            if (!c.seen.empty()) {
+                EXPECT_EQ(o.seen, c.seen) << c.damage.name << "\n" << runs[i]->Output();
+            }
+            EXPECT_TRUE(c.damage.damage == EDamage::None || runs[i]->Link().Struck())
+                << c.damage.name << ": the message never passed";
+        }
+    }
+}
+
+// The login server's and the front end's answers, inside the log-on's wait, and what the log-on
+// brings that the game can go on without.
+TEST(HostileServer, EveryFaultOfTheLogOnEndsItWithItsMessage) {
+    RunCases({
+        {{"nothing damaged", 0, EDamage::None}, kGoesOn},
+        {{"login hello silent", 0x2000, EDamage::Silent}, kLogOnNoAnswer},
+        {{"front address cut", 0x2003, EDamage::Cut}, kLogOnLost},
+        {{"front address stalls in its package", 0x2003, EDamage::StallInside}, kLogOnLost},
+        {{"front address announces 16 MiB", 0x2003, EDamage::Announce}, kLogOnLost},
+        {{"front hello cut", 0x2004, EDamage::Cut}, kLogOnLost},
+        {{"front hello silent", 0x2004, EDamage::Silent}, kLogOnNoAnswer},
+        {{"log-on OK closed", 0x200A, EDamage::Close}, kLogOnClosed},
+        {{"log-on OK in noise", 0x200A, EDamage::Garbage}, kLogOnLost},
+        {{"log-on OK trickles", 0x200A, EDamage::Trickle}, kLogOnLost},
+        {{"shop list cut", 0x2037, EDamage::Cut}, kGoesOn},
+        {{"shop info filled", 0x3025, EDamage::Fill}, kGoesOn},
+        {{"UDP log-on cut", 0x202A, EDamage::Cut}, kGoesOn},
+    });
+}
+
+// The data the log-on screen waits for before it goes on to the character screen.
+TEST(HostileServer, TheLogOnScreenNeverWaitsWithoutAWord) {
+    RunCases({
+        {{"level table cut", 0x8091, EDamage::Cut}, kLostBox},
+        {{"level table filled", 0x8091, EDamage::Fill}, kGoesOn},
+        {{"level table announces 16 MiB", 0x8091, EDamage::Announce}, kLostBox},
+        {{"lobby list cut", 0x200B, EDamage::Cut}, kLostBox},
+        {{"lobby list filled", 0x200B, EDamage::Fill}, kLostBox},
+        {{"game list cut", 0x200C, EDamage::Cut}, kLostBox},
+        {{"channel list's end silent", 0x200D, EDamage::Silent}, kLostBox},
+        {{"club list cut", 0x80CC, EDamage::Cut}, kLostBox},
+        {{"club list filled", 0x80CC, EDamage::Fill}, kGoesOn},
+        {{"account data cut", 0x3021, EDamage::Cut}, kLostBox},
+        {{"account data filled", 0x3021, EDamage::Fill}, kGoesOn},
+        {{"account data in noise", 0x3021, EDamage::Garbage}, kLostBox},
+        {{"character data cut", 0x3022, EDamage::Cut}, kLostBox},
+        {{"character data filled", 0x3022, EDamage::Fill}, kLostBox},
+        {{"character data filled after its id", 0x3022, EDamage::Fill, 0, 20}, kGoesOn},
+        {{"character data stalls in its package", 0x3022, EDamage::StallInside}, kLostBox},
+        {{"character data trickles", 0x3022, EDamage::Trickle}, kLostBox},
+        {{"character data closed", 0x3022, EDamage::Close}, kClosedBox},
+        {{"character items cut", 0x3023, EDamage::Cut}, kLostBox},
+        {{"character items filled", 0x3023, EDamage::Fill}, kLostBox},
+        {{"character items silent", 0x3023, EDamage::Silent}, kLostBox},
+        {{"star rate cut", 0x8072, EDamage::Cut}, kGoesOn},
+        {{"manner cut", 0x8026, EDamage::Cut}, kGoesOn},
+        {{"club info cut", 0x80CD, EDamage::Cut}, kGoesOn},
+    });
+}
+
+// The character screen's choice, the lobby, its room list and a room made there.
+TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
+    RunCases({
+        {{"character chosen cut", 0x3028, EDamage::Cut}, kLostBox},
+        {{"character chosen silent", 0x3028, EDamage::Silent}, kLostBox},
+        {{"character chosen announces 16 MiB", 0x3028, EDamage::Announce}, kLostBox},
+        {{"friend list cut", 0x2033, EDamage::Cut}, kGoesOn},
+        {{"club members cut", 0x80CA, EDamage::Cut}, kGoesOn},
+        {{"lobby entered cut", 0x200E, EDamage::Cut}, kLostBox},
+        {{"lobby entered silent", 0x200E, EDamage::Silent}, kLostBox},
+        {{"lobby entered stalls in its package", 0x200E, EDamage::StallInside}, kLostBox},
+        {{"lobby players cut", 0x2011, EDamage::Cut}, kLostBox},
+        {{"lobby players filled", 0x2011, EDamage::Fill}, kLostBox},
+        {{"room page cut", 0x304C, EDamage::Cut}, kLostBox},
+        {{"room page filled", 0x304C, EDamage::Fill}, kGoesOn},
+        {{"room page closed", 0x304C, EDamage::Close}, kClosedBox},
+        {{"room joined cut", 0x201F, EDamage::Cut}, kLostBox},
+        {{"room joined silent", 0x201F, EDamage::Silent}, kLostBox},
+        {{"room info cut", 0x201E, EDamage::Cut}, kLostBox},
+        {{"room info filled", 0x201E, EDamage::Fill}, kLostBox},
+        {{"room players cut", 0x201C, EDamage::Cut}, kLostBox},
+        {{"room players filled", 0x201C, EDamage::Fill}, kLostBox},
+    });
+}
+
+// Bytes changed at random in every message after the log-on: whatever the damage, the game goes
+// on or says why it cannot. Data that never comes from a server that otherwise answers (a
+// message left out, or a damage the log-on screen cannot tell from good data, such as another
+// character's id in the account's list) is met by the log-on screen's 90-s wait, which the
+// script's limit outlasts. Under the sanitizers, whose games run those 90 s at a fraction of the
+// frames, the fixed cases above are enough.
+TEST(HostileServer, RandomDamageAndMissingDataNeverLeaveThePlayerWaitingWithoutAWord) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the 90-s waits of the log-on screen take minutes under the sanitizers";
+#endif
+    std::vector<CExpected> cases = {{{"level table left out", 0x8091, EDamage::Drop}, kClosedBox},
+                                    {{"character data left out", 0x3022, EDamage::Drop}, kClosedBox}};
+    static const char* const kNames[] = {"random damage 1", "random damage 2", "random damage 3",
+                                         "random damage 4", "random damage 5", "random damage 6"};
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+        cases.push_back({{kNames[seed - 1], 0, EDamage::Random, seed}, ""});
+    RunCases(cases, std::string(kRoad).replace(0, std::strlen("limit 3000"), "limit 7200"));
+}
+
+}  // namespace
