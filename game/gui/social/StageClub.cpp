@@ -242,7 +242,7 @@ CStageClub::CStageClub()
 CStageClub::~CStageClub() = default;
 
 void CStageClub::LookUpClub(int32_t club) {
-    m_pListPanel->ShowClubInfo(club);
+    m_pListPanel->ShowClubInfo(club, false);
 }
 
 void CStageClub::Release() {

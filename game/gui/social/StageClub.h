@@ -158,7 +158,8 @@ public:
 
     // ---- Operations the handlers and answers share ----
     bool UpdateClub();
-    // A character starts playing in a club: the club becomes the shown one, or is asked for.
+    // A character starts playing in a club: the club becomes the shown one, or is asked for in
+    // the background.
     void LookUpClub(int32_t club);
     void ShowMemberAvatar(const uint32_t* items);
     void ShowTryOn(int32_t item);

@@ -164,13 +164,13 @@ void CClubListPanel::UpdateClubList() {
 
 // ---- A club's information ----
 
-void CClubListPanel::ShowClubInfo(int32_t club) {
+void CClubListPanel::ShowClubInfo(int32_t club, bool waiting) {
     if (m_Stage.Cached(uint32_t(club)) != nullptr) {
         m_Stage.m_ClubShown.requested = club;
         return;
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetGuildInfo(uint32_t(club));
-    m_Stage.SetWaiting(true);
+    if (waiting) m_Stage.SetWaiting(true);
     m_Stage.m_ClubShown.requested = -1;
 }
 

@@ -26,7 +26,9 @@ public:
     bool OnClubListReturn(const ORVOGUI::CEventArgs& args);
     bool OnHelpScroll(const ORVOGUI::CEventArgs& args);
 
-    void ShowClubInfo(int32_t club);
+    // `waiting`: the player asked, and the screens wait for the answer; a lookup the game makes
+    // by itself holds nothing, so a lost or damaged answer leaves only the club unshown.
+    void ShowClubInfo(int32_t club, bool waiting = true);
     void SortClubList();
     void UpdateClubList();
     void UpdateClubInfo();
