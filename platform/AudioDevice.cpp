@@ -46,7 +46,8 @@ void QuietAlsa() {
         void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (alsa == nullptr) return;
         using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(AlsaError);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+            set(AlsaError);
     });
 }
 
@@ -61,7 +62,8 @@ AudioDevice::AudioDevice() {
     if (HeadlessByEnvironment()) return;
     QuietAlsa();
     m_bSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!m_bSubsystem) m_strOutputProblem = *SDL_GetError() != '\0' ? SDL_GetError() : "no audio driver starts";
+    if (!m_bSubsystem)
+        m_strOutputProblem = *SDL_GetError() != '\0' ? SDL_GetError() : "no audio driver starts";
 }
 
 AudioDevice::~AudioDevice() {

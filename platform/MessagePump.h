@@ -39,15 +39,15 @@ union SDL_Event;
 namespace platform {
 
 struct InputState {
-    PolledCodes<256> keys;         // by kernel key code
-    PolledCodes<8> mouseButtons;   // 0 left, 1 right, 2 middle, 3 and 4 the side buttons
-    int32_t mouseDx, mouseDy;  // motion since the mouse device last read it
-    int32_t mouseWheel;        // wheel since then, 120 per notch
-    int32_t cursorX, cursorY;  // last cursor position, in the client area of the window it was over
-    uint32_t cursorWindow;     // that window's id (0 before any mouse event)
-    uint32_t focusWindow;      // the window with the keyboard focus (0 none)
-    uint32_t sequence;         // the number of the last key or button change or typed text
-    uint32_t heldText;         // the number of the oldest typed text the pump holds back, or none
+    PolledCodes<256> keys;        // by kernel key code
+    PolledCodes<8> mouseButtons;  // 0 left, 1 right, 2 middle, 3 and 4 the side buttons
+    int32_t mouseDx, mouseDy;     // motion since the mouse device last read it
+    int32_t mouseWheel;           // wheel since then, 120 per notch
+    int32_t cursorX, cursorY;     // last cursor position, in the client area of the window it was over
+    uint32_t cursorWindow;        // that window's id (0 before any mouse event)
+    uint32_t focusWindow;         // the window with the keyboard focus (0 none)
+    uint32_t sequence;            // the number of the last key or button change or typed text
+    uint32_t heldText;            // the number of the oldest typed text the pump holds back, or none
 
     // The number of the oldest key or button change that a device reads and has not read yet.
     uint32_t OldestUnread() const {

@@ -19,7 +19,8 @@ inline constexpr char kModulePattern[] = "*" ORVO_PLATFORM_MODULE_SUFFIX;
 #define ORVO_PLATFORM_RENDER_MODULE_STEM "OrvoPlugin_Render"
 inline constexpr char kRenderModuleFolder[] = "Render/";
 inline constexpr char kRenderModuleFileName[] = ORVO_PLATFORM_RENDER_MODULE_STEM ORVO_PLATFORM_MODULE_SUFFIX;
-inline constexpr char kRenderModulePath[] = "Render/" ORVO_PLATFORM_RENDER_MODULE_STEM ORVO_PLATFORM_MODULE_SUFFIX;
+inline constexpr char kRenderModulePath[] =
+    "Render/" ORVO_PLATFORM_RENDER_MODULE_STEM ORVO_PLATFORM_MODULE_SUFFIX;
 inline constexpr char kRenderModuleTagGL[] = "GL";
 // The path below the plug-in root of the back end with the given tag.
 inline std::string RenderModulePath(std::string_view tag) {

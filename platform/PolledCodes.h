@@ -32,9 +32,7 @@ public:
         std::memset(m_sequence, 0, sizeof(m_sequence));
     }
     // The state as the events last gave it.
-    bool IsDown(size_t code) const {
-        return code < N && (m_read[code] != 0) != ((m_pending[code] & 1) != 0);
-    }
+    bool IsDown(size_t code) const { return code < N && (m_read[code] != 0) != ((m_pending[code] & 1) != 0); }
     // An event numbered `sequence`: the code went down or up. A repeated state (a key's repeat)
     // changes nothing.
     void Set(size_t code, bool down, uint32_t sequence) {

@@ -23,7 +23,7 @@ struct ProcessHooks {
     std::atomic<Clock*> clock{nullptr};
     std::mutex fatalMutex;
     FatalErrorHandler fatalHandler;
-    std::mutex outputMutex;  // keeps lines of concurrent reports whole on standard error
+    std::mutex outputMutex;            // keeps lines of concurrent reports whole on standard error
     std::atomic<int> detailShown{-1};  // 0 or 1; -1 until the environment has been read
     // The window layer (platform/Window.h, MessagePump.h, InputMethod.h): its objects are made by
     // the first copy that needs them and live with the process.

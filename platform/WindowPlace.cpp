@@ -121,13 +121,14 @@ Rect Choose(const std::vector<Rect>& others, int width, int height, int screenW,
         tries.push_back({o.x + o.w, o.y, width, height});
         tries.push_back({o.x, o.y + o.h, width, height});
     }
-    for (const Rect& corner : {Rect{right, 0, width, height}, Rect{0, bottom, width, height},
-                               Rect{right, bottom, width, height}})
+    for (const Rect& corner :
+         {Rect{right, 0, width, height}, Rect{0, bottom, width, height}, Rect{right, bottom, width, height}})
         tries.push_back(corner);
     Rect best = tries.front();
     long bestCovered = -1;
     for (const Rect& r : tries) {
-        if (r.x < 0 || r.y < 0 || r.x + r.w > std::max(screenW, width) || r.y + r.h > std::max(screenH, height))
+        if (r.x < 0 || r.y < 0 || r.x + r.w > std::max(screenW, width) ||
+            r.y + r.h > std::max(screenH, height))
             continue;
         long covered = 0;
         for (const Rect& o : others) covered += Overlap(r, o);

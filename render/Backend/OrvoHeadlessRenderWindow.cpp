@@ -1,11 +1,11 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
+#include <vector>
+
 #include "Backend/OrvoHeadlessPendingDraws.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Object/OrvoScene.h"
-
-#include <vector>
 
 namespace {
 // Framebuffers larger than this on either side are not allocated: a lying size must not take

@@ -2,8 +2,8 @@
 
 #include "Backend/OrvoHeadlessGpuProgram.h"
 #include "Backend/OrvoHeadlessTexture.h"
-#include "GL/OrvoGLBuffer.h"
 #include "Engine/OrvoRenderManager.h"
+#include "GL/OrvoGLBuffer.h"
 
 OrvoGLBackend* OrvoGLBackend::Create(const OrvoGLSettings& settings, std::string& why) {
     OrvoGLBackend* backend = new OrvoGLBackend();
@@ -20,8 +20,8 @@ OrvoGLBackend* OrvoGLBackend::Create(const OrvoGLSettings& settings, std::string
     backend->m_pTextureManager = new OrvoHeadlessTextureManager();
     backend->m_pHighLevelManager = new OrvoHighLevelGpuProgramManager();
     if (backend->m_pHighLevelManager)
-        backend->m_pHighLevelManager->RegisterPipeline(OrvoString("hlsl"), &OrvoHeadlessHighLevelGpuProgram::Create,
-                                                       nullptr);
+        backend->m_pHighLevelManager->RegisterPipeline(OrvoString("hlsl"),
+                                                       &OrvoHeadlessHighLevelGpuProgram::Create, nullptr);
     const OrvoRenderCapability* cap = backend->m_pRenderSystem->GetCap();
     backend->m_pGpuProgramManager =
         new OrvoHeadlessGpuProgramManager(cap->GetVertexVersion(), cap->GetPixelVersion());

@@ -1089,7 +1089,8 @@ bool OrvoGLRenderSystem::LayersWork() {
     static const char* const kVertex =
         "#version 330 core\n"
         "void main() {\n"
-        "    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, 0.0, 1.0);\n"
+        "    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, "
+        "0.0, 1.0);\n"
         "}\n";
     static const char* const kFragment =
         "#version 330 core\n"

@@ -15,8 +15,8 @@
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "GL/OrvoGLDevice.h"
-#include "GL/OrvoGLRenderWindow.h"
 #include "GL/OrvoGLProgram.h"
+#include "GL/OrvoGLRenderWindow.h"
 #include "GL/OrvoGLTextureCache.h"
 
 class OrvoGLRenderWindow;
@@ -88,8 +88,8 @@ public:
     // times it, black being the layers' channel at the pixel and (white - black) the mean of the
     // three channels' (the same in each, up to rounding, for what the queue layers); the alpha
     // byte, which no picture shows, stays as it was.
-    bool PutLayersOn(unsigned int overBlack, unsigned int overWhite, const std::vector<OrvoRaster::Rect>& pieces,
-                     unsigned int height);
+    bool PutLayersOn(unsigned int overBlack, unsigned int overWhite,
+                     const std::vector<OrvoRaster::Rect>& pieces, unsigned int height);
 
 protected:
     OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,

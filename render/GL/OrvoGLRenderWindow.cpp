@@ -82,14 +82,16 @@ bool OrvoGLRenderWindow::prepareLayers() {
     for (int k = 0; k < 2; ++k) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_nLayerColors[k]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, m_nLayerDepths[k]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
         m_pGLSystem->BindDrawFramebuffer(m_nLayerFramebuffers[k], w, h);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_nLayerColors[k], 0);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_nLayerColors[k],
+                               0);
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                   m_nLayerDepths[k]);
         complete = complete && glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -241,7 +243,8 @@ void OrvoGLRenderWindow::Render() {
             m_pGLSystem->SetFrameOverlay(SIZE_MAX, nullptr);
             m_nLayerId = 0;
             if (!m_pGLSystem->IsSoftware() && BindForDrawing() &&
-                m_pGLSystem->PutLayersOn(m_nLayerColors[0], m_nLayerColors[1], change.pieces, m_nFramebufferHeight))
+                m_pGLSystem->PutLayersOn(m_nLayerColors[0], m_nLayerColors[1], change.pieces,
+                                         m_nFramebufferHeight))
                 m_nLayerId = change.overlayId;
             else
                 ForgetFrames();

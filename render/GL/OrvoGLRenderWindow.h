@@ -11,19 +11,19 @@
 // Where the render system surveys frames (a software driver, OrvoGLSettings::survey), a frame
 // is first surveyed (its draws compared with the last frame's by the rasteriser's queue,
 // nothing drawn, OrvoRaster::DrawQueue::BeginSurvey), then drawn on the card only where it
-// differs; elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear keep to that rectangle, or, when the differences lie in
-// pieces apart, each draw is made in the pieces its box from the survey touches and the clear in
-// every piece; the framebuffer object keeps the rest of the last frame; an unchanged frame is not drawn, nor presented: the SDL window shows it
-// already (at most kMaxFramesLeftShown frames in a row, since a window system may lose what a
-// window shows, and never after its drawable changed size). Whatever else draws into the
-// framebuffer object has the next frame drawn whole. Windows that stay the same over a scene
-// that moves (a still overlay, as the queue finds it) are drawn once into two layers, over black
-// and over white, and put on from them after the scene in each piece; their depth is then not
-// written.
-
-#include "Backend/OrvoHeadlessRenderWindow.h"
+// differs; elsewhere every frame is drawn whole and presented. Surveyed: every draw and the clear keep to
+// that rectangle, or, when the differences lie in pieces apart, each draw is made in the pieces its box from
+// the survey touches and the clear in every piece; the framebuffer object keeps the rest of the last frame;
+// an unchanged frame is not drawn, nor presented: the SDL window shows it already (at most
+// kMaxFramesLeftShown frames in a row, since a window system may lose what a window shows, and never after
+// its drawable changed size). Whatever else draws into the framebuffer object has the next frame drawn whole.
+// Windows that stay the same over a scene that moves (a still overlay, as the queue finds it) are drawn once
+// into two layers, over black and over white, and put on from them after the scene in each piece; their depth
+// is then not written.
 
 #include <vector>
+
+#include "Backend/OrvoHeadlessRenderWindow.h"
 
 class OrvoGLRenderSystem;
 struct SDL_Window;

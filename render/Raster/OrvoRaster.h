@@ -530,10 +530,10 @@ public:
     bool SurveyedBox(size_t from, Rect& box) const;
     // How the frames so far were drawn, for tests and benchmarks.
     struct FrameCounts {
-        uint64_t whole = 0;    // every pixel drawn again
-        uint64_t partial = 0;  // only where they differed from the last frame
-        uint64_t same = 0;     // nothing drawn: the same as the last frame
-        uint64_t pixels = 0;   // the pixels of the partial frames' changed rectangles
+        uint64_t whole = 0;     // every pixel drawn again
+        uint64_t partial = 0;   // only where they differed from the last frame
+        uint64_t same = 0;      // nothing drawn: the same as the last frame
+        uint64_t pixels = 0;    // the pixels of the partial frames' changed rectangles
         uint64_t overlaid = 0;  // partial frames that put a still overlay on from its layers
         uint64_t layered = 0;   // times a still overlay was drawn into its layers
     };

@@ -1364,7 +1364,7 @@ struct DrawQueue::Impl {
     struct Seen {
         uint64_t hash;
         int64_t minX, minY, maxX, maxY;
-        float depth;  // at most the least depth it writes (infinity: it writes none)
+        float depth;                 // at most the least depth it writes (infinity: it writes none)
         uint32_t mask = UINT32_MAX;  // where in its box it shows (the frame's masks; none: all of it)
     };
     // The rectangle that is drawn of every entry (the whole framebuffer unless clipped).
@@ -1643,7 +1643,8 @@ struct DrawQueue::Impl {
                         continue;
                     }
                     // An entry whose alpha is zero all over the tile changes nothing there.
-                    if (mask && !masks->Shows(*mask, region.minX + tx * kTile, region.minY + ty * kTile)) continue;
+                    if (mask && !masks->Shows(*mask, region.minX + tx * kTile, region.minY + ty * kTile))
+                        continue;
                     Clip part;
                     part.on = true;
                     part.minX = std::max(box.minX, region.minX + tx * kTile);
@@ -1957,7 +1958,8 @@ struct DrawQueue::Impl {
         }
         for (int a = 0; a < count[0]; ++a)
             for (int b = 0; b < count[1]; ++b)
-                if (table.Count(kind, runs[0][a][0], runs[1][b][0], runs[0][a][1], runs[1][b][1]) != 0) return false;
+                if (table.Count(kind, runs[0][a][0], runs[1][b][0], runs[0][a][1], runs[1][b][1]) != 0)
+                    return false;
         return true;
     }
 
@@ -2085,9 +2087,10 @@ struct DrawQueue::Impl {
         // Whether the entry may show in the tile whose corner is (x, y): in any of the mask's
         // tiles that it overlaps.
         bool Shows(const TileMask& m, int64_t x, int64_t y) const {
-            for (int64_t ty = std::max(m.tileY, y / kTile); ty <= std::min(m.tileY + m.tilesY - 1, (y + kTile - 1) / kTile); ++ty)
-                for (int64_t tx = std::max(m.tileX, x / kTile); tx <= std::min(m.tileX + m.tilesX - 1, (x + kTile - 1) / kTile);
-                     ++tx) {
+            for (int64_t ty = std::max(m.tileY, y / kTile);
+                 ty <= std::min(m.tileY + m.tilesY - 1, (y + kTile - 1) / kTile); ++ty)
+                for (int64_t tx = std::max(m.tileX, x / kTile);
+                     tx <= std::min(m.tileX + m.tilesX - 1, (x + kTile - 1) / kTile); ++tx) {
                     const size_t b = m.bit + size_t((ty - m.tileY) * m.tilesX + (tx - m.tileX));
                     if ((bits[b / 64] >> (b % 64)) & 1u) return true;
                 }
@@ -2118,8 +2121,12 @@ struct DrawQueue::Impl {
         for (int64_t ty = 0; ty < m.tilesY; ++ty)
             for (int64_t tx = 0; tx < m.tilesX; ++tx) {
                 const int64_t x0 = (m.tileX + tx) * kTile, y0 = (m.tileY + ty) * kTile;
-                const Clip part{true, std::max(x0, t.minX), std::max(y0, t.minY), std::min(x0 + kTile, t.maxX),
-                                std::min(y0 + kTile, t.maxY), 0};
+                const Clip part{true,
+                                std::max(x0, t.minX),
+                                std::max(y0, t.minY),
+                                std::min(x0 + kTile, t.maxX),
+                                std::min(y0 + kTile, t.maxY),
+                                0};
                 if (AlphaIsZero(plan, t, part)) {
                     hidden = true;
                     continue;
@@ -2344,10 +2351,12 @@ struct DrawQueue::Impl {
             const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to + i));
             const __m128i b16 = _mm_unpacklo_epi8(b, zero);
             const __m128i x = _mm_add_epi16(
-                _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(w, zero), b16), _mm_unpacklo_epi8(d, zero)), half);
+                _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(w, zero), b16), _mm_unpacklo_epi8(d, zero)),
+                half);
             // x / 255 rounded, x being the product plus a half: (x + (x >> 8)) >> 8.
             const __m128i q = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(_mm_add_epi16(b16, q), zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i),
+                             _mm_packus_epi16(_mm_add_epi16(b16, q), zero));
         }
         for (; i < n; ++i) {
             uint32_t out = 0;
@@ -2681,8 +2690,8 @@ DrawQueue::Change DrawQueue::EndSurvey() {
         compared = q.VisibleChanges(rects, hid);
         for (const Impl::Clip& rect : rects) {
             changed = changed.on ? Impl::Union(changed, rect) : rect;
-            change.pieces.push_back(Rect{uint32_t(rect.minX), uint32_t(rect.minY), uint32_t(rect.maxX),
-                                         uint32_t(rect.maxY)});
+            change.pieces.push_back(
+                Rect{uint32_t(rect.minX), uint32_t(rect.minY), uint32_t(rect.maxX), uint32_t(rect.maxY)});
         }
     } else if (!q.tainted) {
         compared = q.Differences(changed);
@@ -2777,8 +2786,9 @@ bool DrawQueue::SurveyedBox(size_t from, Rect& box) const {
         minX = std::min(minX, seen.minX), minY = std::min(minY, seen.minY);
         maxX = std::max(maxX, seen.maxX), maxY = std::max(maxY, seen.maxY);
     }
-    if (any) box = Rect{uint32_t(std::max<int64_t>(0, minX)), uint32_t(std::max<int64_t>(0, minY)),
-                        uint32_t(std::max<int64_t>(0, maxX)), uint32_t(std::max<int64_t>(0, maxY))};
+    if (any)
+        box = Rect{uint32_t(std::max<int64_t>(0, minX)), uint32_t(std::max<int64_t>(0, minY)),
+                   uint32_t(std::max<int64_t>(0, maxX)), uint32_t(std::max<int64_t>(0, maxY))};
     return any;
 }
 
@@ -2913,7 +2923,8 @@ void DrawQueue::Flush() {
         q.flushedInFrame = true;
         if (q.drawingFlushes++ == 0 && q.drawnAs == Impl::kPartial)
             for (const Impl::Clip& c : q.clips)
-                q.drawnPieces.push_back(Rect{uint32_t(c.minX), uint32_t(c.minY), uint32_t(c.maxX), uint32_t(c.maxY)});
+                q.drawnPieces.push_back(
+                    Rect{uint32_t(c.minX), uint32_t(c.minY), uint32_t(c.maxX), uint32_t(c.maxY)});
     }
     // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
     // shared flush, or the drawing thread's (0).

@@ -109,7 +109,8 @@ TEST(Report, EveryReportCarriesItsLevelAndChannel) {
     }
     EXPECT_EQ(entries[0].text, "Add file 'gui/a.png'\n");
     EXPECT_EQ(entries[1].text, "Xdb: Invalid Magic in file 'a.xdb'");
-    EXPECT_EQ(capture.ConsoleTexts(), (std::vector<std::string>{"Add file 'gui/a.png'\n", "RESULT_INDEXERROR\n"}));
+    EXPECT_EQ(capture.ConsoleTexts(),
+              (std::vector<std::string>{"Add file 'gui/a.png'\n", "RESULT_INDEXERROR\n"}));
     EXPECT_EQ(capture.DebugOutputText(), "Xdb: Invalid Magic in file 'a.xdb'ORVO: stream\n");
     ASSERT_EQ(capture.Boxes().size(), 1u);
     EXPECT_EQ(capture.Boxes()[0].level, ReportLevel::Fatal);

@@ -124,8 +124,7 @@ void BM_ChildListListened(benchmark::State& state) {
         state.SetIterationTime(times.build + times.top + times.bottom);
     }
     ReportPerWindow(state, total, count, "listened_");
-    state.counters["heard_per_window"] =
-        double(counter.heard) / (double(state.iterations()) * double(count));
+    state.counters["heard_per_window"] = double(counter.heard) / (double(state.iterations()) * double(count));
     delete system;
 }
 BENCHMARK(BM_ChildListListened)

@@ -51,7 +51,7 @@ public:
         m_pBinding->Bind(0, vb);
 
         // Indexed: six indices into the last four vertices, with the draw's vertex range.
-        const uint16_t indices[6] = {uint16_t(first), uint16_t(first + 1), uint16_t(first + 2),
+        const uint16_t indices[6] = {uint16_t(first),     uint16_t(first + 1), uint16_t(first + 2),
                                      uint16_t(first + 1), uint16_t(first + 3), uint16_t(first + 2)};
         m_pIndices = manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, 6,
                                                OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);

@@ -13,8 +13,8 @@
 #include "Common/OrvoHashIndex.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
 
 class ORVO_EXPORT OrvoAnimation : public OrvoResource {
@@ -74,7 +74,8 @@ public:
 
 // The animations of the engine. It registers no resource type: animation files belong to the
 // animation source manager.
-class ORVO_EXPORT OrvoAnimationManager : public OrvoResourceManager, public OrvoSingleton<OrvoAnimationManager> {
+class ORVO_EXPORT OrvoAnimationManager : public OrvoResourceManager,
+                                         public OrvoSingleton<OrvoAnimationManager> {
 public:
     OrvoAnimationManager();
     ~OrvoAnimationManager() override;

@@ -13,16 +13,17 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
 
 class ORVO_EXPORT OrvoAnimationSource : public OrvoResource {
 public:
     ORVO_HEAP_OPERATORS
 
-    OrvoAnimationSource(OrvoResourceManager* manager, const char* name, unsigned int handle, const char* group,
-                        OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params);
+    OrvoAnimationSource(OrvoResourceManager* manager, const char* name, unsigned int handle,
+                        const char* group, OrvoManualResourceLoader* loader,
+                        const OrvoNameValuePairList* params);
     ~OrvoAnimationSource() override;
 
     // Handle numbers of the animations this source created.

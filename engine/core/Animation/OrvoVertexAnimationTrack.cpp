@@ -10,7 +10,8 @@ namespace {
 const unsigned int kDimensions[4] = {3, 3, 1, 2};
 
 OrvoVertexBufferPtr NewSoftwareBuffer(unsigned int vertexSize, unsigned int vertexCount) {
-    return OrvoVertexBufferPtr(new OrvoSoftwareVertexBuffer(vertexSize, vertexCount, OrvoBuffer::USAGE_STATIC));
+    return OrvoVertexBufferPtr(
+        new OrvoSoftwareVertexBuffer(vertexSize, vertexCount, OrvoBuffer::USAGE_STATIC));
 }
 
 OrvoVertexBufferBinding* NewBinding() {
@@ -100,8 +101,9 @@ void OrvoVertexKey::scaleVertex(unsigned int stream, const OrvoVertexBufferPtr& 
         for (unsigned int i = 0; i < count * 4; ++i) d[i] = static_cast<unsigned char>(float(s[i]) * factor);
         return;
     }
-    const unsigned int components =
-        stream == ORVOVERTEXKEYTYPE_POSITION || stream == ORVOVERTEXKEYTYPE_NORMAL ? 3 : (stream == 3 ? 2 : 0);
+    const unsigned int components = stream == ORVOVERTEXKEYTYPE_POSITION || stream == ORVOVERTEXKEYTYPE_NORMAL
+                                        ? 3
+                                        : (stream == 3 ? 2 : 0);
     const float* s = static_cast<const float*>(locks.src);
     float* d = static_cast<float*>(locks.dst);
     for (unsigned int i = 0; i < count * components; ++i) d[i] = s[i] * factor;
@@ -280,7 +282,8 @@ void OrvoVertexKeyGroup::interpolate(float time, OrvoVertexBuffer& out) const {
     }
     OrvoVertexBuffer& a = *first->GetBuffer();
     OrvoVertexBuffer& b = *second->GetBuffer();
-    const unsigned int count = VertexCount(a, b) < out.GetNumVertices() ? VertexCount(a, b) : out.GetNumVertices();
+    const unsigned int count =
+        VertexCount(a, b) < out.GetNumVertices() ? VertexCount(a, b) : out.GetNumVertices();
     void* pa = a.Lock(OrvoBuffer::LOCK_READ_ONLY);
     void* pb = b.Lock(OrvoBuffer::LOCK_READ_ONLY);
     void* po = out.Lock(OrvoBuffer::LOCK_DISCARD);
@@ -319,7 +322,8 @@ void OrvoVertexKeyGroup::GetInterpolatedKey(float time, OrvoVertexBufferPtr& out
     if (!out.IsNull()) interpolate(time, *out);
 }
 
-void OrvoVertexKeyGroup::AccumulateInterpolatedKey(float time, float weight, OrvoVertexBuffer& out, bool first) const {
+void OrvoVertexKeyGroup::AccumulateInterpolatedKey(float time, float weight, OrvoVertexBuffer& out,
+                                                   bool first) const {
     OrvoVertexKeyFrame *firstKey, *second;
     float t = GetKeyFramesAtTime(time, firstKey, second);
     if (firstKey == nullptr) return;
@@ -336,8 +340,10 @@ void OrvoVertexKeyGroup::AccumulateInterpolatedKey(float time, float weight, Orv
             const unsigned char* cb = static_cast<const unsigned char*>(pb);
             unsigned char* co = static_cast<unsigned char*>(po);
             for (unsigned int i = 0; i < count * 4; ++i) {
-                const unsigned char lerped = static_cast<unsigned char>(t * float(cb[i]) + (1.0f - t) * float(ca[i]));
-                const unsigned int value = unsigned(static_cast<unsigned char>(float(lerped) * weight)) + (first ? 0u : co[i]);
+                const unsigned char lerped =
+                    static_cast<unsigned char>(t * float(cb[i]) + (1.0f - t) * float(ca[i]));
+                const unsigned int value =
+                    unsigned(static_cast<unsigned char>(float(lerped) * weight)) + (first ? 0u : co[i]);
                 co[i] = static_cast<unsigned char>(value > 255u ? 255u : value);
             }
         } else if (m_eKeyType <= ORVOVERTEXKEYTYPE_NORMAL || m_eKeyType == ORVOVERTEXKEYTYPE_TEXCOORD) {
@@ -353,12 +359,14 @@ void OrvoVertexKeyGroup::AccumulateInterpolatedKey(float time, float weight, Orv
                 for (unsigned int start = 0; start < count; start += 64) {
                     const unsigned int end = start + 64 < count ? start + 64 : count;
                     float* lerped = first ? fo + 3 * start : block;
-                    for (unsigned int i = 3 * start; i < 3 * end; ++i) lerped[i - 3 * start] = fa[i] + (fb[i] - fa[i]) * t;
+                    for (unsigned int i = 3 * start; i < 3 * end; ++i)
+                        lerped[i - 3 * start] = fa[i] + (fb[i] - fa[i]) * t;
                     for (unsigned int v = 0; v < end - start; ++v) Normalize3(lerped + 3 * v);
                     if (first)
                         for (unsigned int i = 0; i < 3 * (end - start); ++i) lerped[i] *= weight;
                     else
-                        for (unsigned int i = 0; i < 3 * (end - start); ++i) fo[3 * start + i] += lerped[i] * weight;
+                        for (unsigned int i = 0; i < 3 * (end - start); ++i)
+                            fo[3 * start + i] += lerped[i] * weight;
                 }
             } else if (first) {
                 // Straight loops over the floats, which the compiler runs four at a time.
@@ -416,13 +424,15 @@ OrvoVertexKey OrvoVertexAnimationTrack::GetInterpolatedVertexKey(float time) con
     return key;
 }
 
-void OrvoVertexAnimationTrack::AccumulateVertexKey(float time, float weight, OrvoVertexKey& key, bool first) const {
+void OrvoVertexAnimationTrack::AccumulateVertexKey(float time, float weight, OrvoVertexKey& key,
+                                                   bool first) const {
     if (key.IsNull() || !key.IsUnique()) key = OrvoVertexKey();
     if (key.IsNull()) return;
     if (first) {
         OrvoArray<unsigned int> stale(4);
         for (const OrvoVertexBufferBinding::BindingList::value_type& entry : key->GetBindings())
-            if (m_mapKeyGroups.find(ORVOVERTEXKEYTYPE(entry.first)) == m_mapKeyGroups.end()) stale.Append(entry.first);
+            if (m_mapKeyGroups.find(ORVOVERTEXKEYTYPE(entry.first)) == m_mapKeyGroups.end())
+                stale.Append(entry.first);
         for (unsigned int stream : stale) key->Unbind(stream);
     }
     for (const KeyGroupMap::value_type& entry : m_mapKeyGroups) {
@@ -459,7 +469,8 @@ void OrvoVertexAnimationTrack::GetInterpolatedVertexKey(float time, OrvoVertexKe
     // Streams this track does not make leave the key.
     OrvoArray<unsigned int> stale(4);
     for (const OrvoVertexBufferBinding::BindingList::value_type& entry : key->GetBindings())
-        if (m_mapKeyGroups.find(ORVOVERTEXKEYTYPE(entry.first)) == m_mapKeyGroups.end()) stale.Append(entry.first);
+        if (m_mapKeyGroups.find(ORVOVERTEXKEYTYPE(entry.first)) == m_mapKeyGroups.end())
+            stale.Append(entry.first);
     for (unsigned int stream : stale) key->Unbind(stream);
     for (const KeyGroupMap::value_type& entry : m_mapKeyGroups) {
         const unsigned int stream = unsigned(entry.first);

@@ -59,7 +59,6 @@ public:
     }
 
 protected:
-
     virtual void release() {
         if (m_pUseCount == nullptr) return;
         if (--*m_pUseCount == 0) destroy();

@@ -6,8 +6,8 @@
 // of a scene; effect nodes play deep duplicates of its tree.
 
 #include "Common/OrvoExport.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 
 class OrvoNode;
 

@@ -8,8 +8,8 @@
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 
 class ORVO_EXPORT OrvoEffectSource : public OrvoResource {
 public:

@@ -15,8 +15,9 @@ const OrvoString& EmptyString() {
 
 // ---- records ----
 
-OrvoCharacterResource::OrvoCharacterResource(OrvoResourceManager* manager, const char* name, unsigned int handle,
-                                             const char* group, OrvoManualResourceLoader* loader,
+OrvoCharacterResource::OrvoCharacterResource(OrvoResourceManager* manager, const char* name,
+                                             unsigned int handle, const char* group,
+                                             OrvoManualResourceLoader* loader,
                                              const OrvoNameValuePairList* params)
     : OrvoResource(manager, name, group, handle, loader, params), m_pCore(nullptr) {}
 
@@ -155,8 +156,8 @@ OrvoCharacterManager::~OrvoCharacterManager() {
     RemoveAll();
 }
 
-OrvoResource* OrvoCharacterManager::createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
-                                               OrvoManualResourceLoader* loader,
+OrvoResource* OrvoCharacterManager::createImpl(const OrvoString& name, unsigned int handle,
+                                               const OrvoString& group, OrvoManualResourceLoader* loader,
                                                const OrvoNameValuePairList* params) {
     const char* n = name.c_str();
     const char* g = group.c_str();
@@ -193,11 +194,13 @@ OrvoCharacterPtr OrvoCharacterManager::CreateCharacter(const OrvoString& name, c
     return make<OrvoCharacter>(name, group, OrvoCharacterResource::TYPE_CHARACTER);
 }
 
-void OrvoCharacterManager::CreateCharacter(OrvoCharacterPtr& out, const OrvoString& name, const OrvoString& group) {
+void OrvoCharacterManager::CreateCharacter(OrvoCharacterPtr& out, const OrvoString& name,
+                                           const OrvoString& group) {
     out = CreateCharacter(name, group);
 }
 
-OrvoCharacterTextureDefPtr OrvoCharacterManager::CreateTextureDef(const OrvoString& name, const OrvoString& group) {
+OrvoCharacterTextureDefPtr OrvoCharacterManager::CreateTextureDef(const OrvoString& name,
+                                                                  const OrvoString& group) {
     return make<OrvoCharacterTextureDef>(name, group, OrvoCharacterResource::TYPE_TEXTUREDEF);
 }
 

@@ -7,8 +7,8 @@
 
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 
 class OrvoNode;
 class OrvoModelPtr;

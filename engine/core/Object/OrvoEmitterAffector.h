@@ -7,11 +7,11 @@
 //   frame's own axis and origin, or in the parent's axes with "world" set;
 // - "interpolator": an interpolator controller for emitter channels (it offers none yet).
 
+#include "Common/OrvoFactory.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoStringInterface.h"
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoRotation.h"
-#include "Common/OrvoFactory.h"
 
 class OrvoEmitter;
 

@@ -5,8 +5,8 @@
 
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Mesh/OrvoEdgeList.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoLight.h"
@@ -46,7 +46,8 @@ OrvoVec3 TransformDirection(const OrvoVec3& d, const OrvoMat4& m) {
 void BoxCorners(const OrvoAABB& box, OrvoVec3 corners[8]) {
     const OrvoVec3& a = box.GetMin();
     const OrvoVec3& b = box.GetMax();
-    for (int i = 0; i < 8; ++i) corners[i] = OrvoVec3(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
+    for (int i = 0; i < 8; ++i)
+        corners[i] = OrvoVec3(i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z);
 }
 
 void SetShaderOnce(OrvoSubmesh* submesh, const char* name) {
@@ -61,7 +62,8 @@ struct StreamView {
     bool Lock(const OrvoMesh& mesh, ORVODECLUSAGE usage, unsigned int index, OrvoBuffer::LOCK mode) {
         const OrvoVertexDeclaration* declaration = mesh.GetVertexDeclaration();
         const OrvoVertexBufferBinding* binding = mesh.GetVertexBufferBinding();
-        const OrvoVertexElement* element = declaration ? declaration->GetElementByUsage(usage, index) : nullptr;
+        const OrvoVertexElement* element =
+            declaration ? declaration->GetElementByUsage(usage, index) : nullptr;
         if (element == nullptr || !binding->IsBufferBound(element->GetStream())) return false;
         buffer = binding->GetBuffer(element->GetStream()).Get();
         if (buffer == nullptr) return false;
@@ -84,8 +86,8 @@ struct StreamView {
 };
 
 // A mesh of one position stream with one triangle-list submesh, as volumes and fins are.
-OrvoMeshPtr MakeIndexedMesh(const OrvoString& name, unsigned int vertices, bool shadowCopy, unsigned int indices,
-                            const char* shader, unsigned char** data) {
+OrvoMeshPtr MakeIndexedMesh(const OrvoString& name, unsigned int vertices, bool shadowCopy,
+                            unsigned int indices, const char* shader, unsigned char** data) {
     OrvoBufferManager* buffers = OrvoBufferManager::GetSingletonPtr();
     if (buffers == nullptr) return OrvoMeshPtr();
     OrvoMeshPtr mesh(new OrvoMesh(name));
@@ -127,9 +129,10 @@ void OrvoEntity::buildShadowVolumeMesh() {
     if (m_pEdgeData == nullptr) return;
     const unsigned int common = unsigned(m_pEdgeData->commonVertices.Num());
     if (common > kMaxCommonVertices) {
-        OrvoAssert::Report("nCommonVertices <= 32768",
-                           "The mesh has too many positions for a shadow volume of 16-bit indices; it casts none.",
-                           kSource, "OrvoEntity::buildShadowVolumeMesh", __LINE__);
+        OrvoAssert::Report(
+            "nCommonVertices <= 32768",
+            "The mesh has too many positions for a shadow volume of 16-bit indices; it casts none.", kSource,
+            "OrvoEntity::buildShadowVolumeMesh", __LINE__);
         return;
     }
     const unsigned int n = RoundUp4(common);
@@ -138,11 +141,12 @@ void OrvoEntity::buildShadowVolumeMesh() {
     const unsigned int indices = 3u * unsigned(m_pEdgeData->triangles.Num()) +
                                  kShadowIndicesPerEdge * unsigned(m_pEdgeData->edges.Num());
     unsigned char* data = nullptr;
-    OrvoMeshPtr volume =
-        MakeIndexedMesh(m_pMesh->GetName() + "_ShadowVolume", 2 * n, true, indices > 0 ? indices : 1, kZPass, &data);
+    OrvoMeshPtr volume = MakeIndexedMesh(m_pMesh->GetName() + "_ShadowVolume", 2 * n, true,
+                                         indices > 0 ? indices : 1, kZPass, &data);
     if (volume.IsNull()) return;
     if (data != nullptr)
-        for (unsigned int i = 0; i < common; ++i) std::memcpy(data + 12u * i, m_pEdgeData->commonVertices[int(i)].position, 12);
+        for (unsigned int i = 0; i < common; ++i)
+            std::memcpy(data + 12u * i, m_pEdgeData->commonVertices[int(i)].position, 12);
     UnlockVertices(volume, data);
     m_pShadowVolumeMesh = volume;
 }
@@ -184,7 +188,8 @@ void OrvoEntity::writeShadowVolumeIndices(const OrvoLight* light, const unsigned
     const OrvoScene* scene = OrvoScene::GetCurrent();
     const OrvoView* view = OrvoView::GetCurrent();
     OrvoSubmesh* submesh = m_pShadowVolumeMesh->GetSubmesh(0u);
-    if (scene == nullptr || view == nullptr || submesh == nullptr || submesh->GetIndexBuffer().IsNull()) return;
+    if (scene == nullptr || view == nullptr || submesh == nullptr || submesh->GetIndexBuffer().IsNull())
+        return;
     const float e = scene->GetShadowExtrudeDistance();
     const OrvoFrustum& frustum = view->GetFrustum();
     OrvoAABB caster;
@@ -194,7 +199,8 @@ void OrvoEntity::writeShadowVolumeIndices(const OrvoLight* light, const unsigned
     const OrvoVec3& lightDir = light->GetDirection();
     for (int i = 0; i < 8; ++i) {
         if (light->GetType() == OrvoLight::LT_DIRECTIONAL) {
-            far[i] = OrvoVec3(corners[i].x + lightDir.x * e, corners[i].y + lightDir.y * e, corners[i].z + lightDir.z * e);
+            far[i] = OrvoVec3(corners[i].x + lightDir.x * e, corners[i].y + lightDir.y * e,
+                              corners[i].z + lightDir.z * e);
             continue;
         }
         const OrvoVec3& l = light->GetPosition();
@@ -214,8 +220,10 @@ void OrvoEntity::writeShadowVolumeIndices(const OrvoLight* light, const unsigned
     const float nearD = frustum.GetNearDistance();
     const float planeD = f.x * (o.x + nearD * f.x) + f.y * (o.y + nearD * f.y) + f.z * (o.z + nearD * f.z);
     bool zfail = false;
-    for (int i = 0; i < 8 && !zfail; ++i) zfail = f.x * corners[i].x + f.y * corners[i].y + f.z * corners[i].z - planeD < 0.0f;
-    for (int i = 0; i < 8 && !zfail; ++i) zfail = f.x * far[i].x + f.y * far[i].y + f.z * far[i].z - planeD < 0.0f;
+    for (int i = 0; i < 8 && !zfail; ++i)
+        zfail = f.x * corners[i].x + f.y * corners[i].y + f.z * corners[i].z - planeD < 0.0f;
+    for (int i = 0; i < 8 && !zfail; ++i)
+        zfail = f.x * far[i].x + f.y * far[i].y + f.z * far[i].z - planeD < 0.0f;
     SetShaderOnce(submesh, zfail ? kZFail : kZPass);
     const bool backCap = zfail && farInView;
 
@@ -250,7 +258,8 @@ void OrvoEntity::writeShadowVolumeIndices(const OrvoLight* light, const unsigned
     if (casterInView) {
         for (int t = 0; t < m_pEdgeData->triangles.Num() && written + 3 <= limit; ++t) {
             if (!lit[t]) continue;
-            for (int c = 0; c < 3; ++c) out[written++] = uint16_t(m_pEdgeData->triangles[t].sharedVertIndex[c]);
+            for (int c = 0; c < 3; ++c)
+                out[written++] = uint16_t(m_pEdgeData->triangles[t].sharedVertIndex[c]);
         }
     }
     ib.Unlock();
@@ -259,7 +268,8 @@ void OrvoEntity::writeShadowVolumeIndices(const OrvoLight* light, const unsigned
 
 // ---- toon shading and outlines ----
 
-void OrvoEntity::buildFinOutlineMesh(bool shadowCopy, const unsigned char* normals, unsigned int normalStride) {
+void OrvoEntity::buildFinOutlineMesh(bool shadowCopy, const unsigned char* normals,
+                                     unsigned int normalStride) {
     m_pOutlineMesh.SetNull();
     if (m_pEdgeData == nullptr) return;
     const unsigned int common = unsigned(m_pEdgeData->commonVertices.Num());
@@ -267,8 +277,8 @@ void OrvoEntity::buildFinOutlineMesh(bool shadowCopy, const unsigned char* norma
     const unsigned int n = RoundUp4(common);
     const unsigned int edges = unsigned(m_pEdgeData->edges.Num());
     unsigned char* data = nullptr;
-    OrvoMeshPtr fins = MakeIndexedMesh(m_pMesh->GetName() + "_outline", 2 * n, shadowCopy, edges > 0 ? 6 * edges : 1,
-                                       kFinShader, &data);
+    OrvoMeshPtr fins = MakeIndexedMesh(m_pMesh->GetName() + "_outline", 2 * n, shadowCopy,
+                                       edges > 0 ? 6 * edges : 1, kFinShader, &data);
     if (fins.IsNull()) return;
     if (data != nullptr && normals != nullptr) {
         float* v = reinterpret_cast<float*>(data);
@@ -290,8 +300,10 @@ void OrvoEntity::cloneSoftwareToonMesh() {
     if (m_bToonShade) {
         m_pToonMesh = m_pMesh->Clone(m_pMesh->GetName() + "_toonshade", false);
         OrvoBufferManager* buffers = OrvoBufferManager::GetSingletonPtr();
-        OrvoVertexDeclaration* declaration = m_pToonMesh.IsNull() ? nullptr : m_pToonMesh->GetVertexDeclaration();
-        OrvoVertexBufferBinding* binding = m_pToonMesh.IsNull() ? nullptr : m_pToonMesh->GetVertexBufferBinding();
+        OrvoVertexDeclaration* declaration =
+            m_pToonMesh.IsNull() ? nullptr : m_pToonMesh->GetVertexDeclaration();
+        OrvoVertexBufferBinding* binding =
+            m_pToonMesh.IsNull() ? nullptr : m_pToonMesh->GetVertexBufferBinding();
         if (buffers != nullptr && declaration != nullptr && binding != nullptr && binding->IsBufferBound(0)) {
             declaration->CloseGapsInStream();
             const unsigned int stream = declaration->GetMaxStream() + 1;
@@ -305,14 +317,18 @@ void OrvoEntity::cloneSoftwareToonMesh() {
         m_pOutlineMesh = m_pMesh->Clone(m_pMesh->GetName() + "_outline", false);
         StreamView positions, normals;
         OrvoBufferManager* buffers = OrvoBufferManager::GetSingletonPtr();
-        const bool readable = buffers != nullptr && !m_pOutlineMesh.IsNull() &&
-                              positions.Lock(*m_pOutlineMesh, ORVODECLUSAGE_POSITION, 0, OrvoBuffer::LOCK_NORMAL) &&
-                              normals.Lock(*m_pOutlineMesh, ORVODECLUSAGE_NORMAL, 0, OrvoBuffer::LOCK_NORMAL);
+        const bool readable =
+            buffers != nullptr && !m_pOutlineMesh.IsNull() &&
+            positions.Lock(*m_pOutlineMesh, ORVODECLUSAGE_POSITION, 0, OrvoBuffer::LOCK_NORMAL) &&
+            normals.Lock(*m_pOutlineMesh, ORVODECLUSAGE_NORMAL, 0, OrvoBuffer::LOCK_NORMAL);
         OrvoVertexBufferPtr hull;
-        if (readable) hull = buffers->CreateVertexBuffer(12, positions.Count(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        if (readable)
+            hull = buffers->CreateVertexBuffer(12, positions.Count(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY,
+                                               false);
         float* out = hull.IsNull() ? nullptr : static_cast<float*>(hull->Lock(OrvoBuffer::LOCK_DISCARD));
         if (out != nullptr) {
-            const unsigned int count = positions.Count() < normals.Count() ? positions.Count() : normals.Count();
+            const unsigned int count =
+                positions.Count() < normals.Count() ? positions.Count() : normals.Count();
             for (unsigned int i = 0; i < count; ++i) {
                 const OrvoVec3 p = positions.Get(i), nv = normals.Get(i);
                 out[3 * i + 0] = p.x + nv.x * m_fOutlineWidth;
@@ -332,7 +348,8 @@ void OrvoEntity::cloneSoftwareToonMesh() {
         // The hull's positions are packed: the position element moves to a stream of its own.
         const OrvoVertexElement* element = declaration->GetElementByUsage(ORVODECLUSAGE_POSITION, 0);
         const unsigned int stream = element->GetStream();
-        if (element->GetOffset() != 0 || m_pOutlineMesh->GetVertexBufferBinding()->GetBuffer(stream)->GetVertexSize() != 12) {
+        if (element->GetOffset() != 0 ||
+            m_pOutlineMesh->GetVertexBufferBinding()->GetBuffer(stream)->GetVertexSize() != 12) {
             const unsigned int own = m_pOutlineMesh->GetVertexBufferBinding()->GetHighIndex();
             declaration->RemoveElement(ORVODECLUSAGE_POSITION, 0);
             declaration->AddElement(own, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
@@ -445,12 +462,15 @@ void OrvoEntity::softwareToonGenTexCoordByLights() {
     float* out = target != nullptr ? static_cast<float*>(target->Lock(OrvoBuffer::LOCK_DISCARD)) : nullptr;
     work->Push();
     const int capacity = int(scene->GetLights().size());
-    ToonLight* lights = static_cast<ToonLight*>(work->Get(unsigned(sizeof(ToonLight)) * unsigned(capacity + 1), 16));
+    ToonLight* lights =
+        static_cast<ToonLight*>(work->Get(unsigned(sizeof(ToonLight)) * unsigned(capacity + 1), 16));
     if (out != nullptr && lights != nullptr) {
         // Each light's matrix times the view matrix times the inverse world matrix gives the
         // direction the shading compares with the normals.
-        const int count = gatherToonLights(view->GetViewMatrix() * CurrentWorld().Inverse(), lights, capacity);
-        const unsigned int vertices = normals.Count() < target->GetNumVertices() ? normals.Count() : target->GetNumVertices();
+        const int count =
+            gatherToonLights(view->GetViewMatrix() * CurrentWorld().Inverse(), lights, capacity);
+        const unsigned int vertices =
+            normals.Count() < target->GetNumVertices() ? normals.Count() : target->GetNumVertices();
         for (unsigned int v = 0; v < vertices; ++v) out[v] = toonValue(normals.Get(v), lights, count);
     }
     work->Pop();

@@ -74,12 +74,18 @@ bool Walk(const uint8_t* data, size_t size, Parsed& parsed) {
         chunk.size = length;
         chunk.present = true;
         const uint8_t* tag = data + at;
-        if (std::memcmp(tag, "SBUF", 4) == 0) parsed.sbuf = chunk;
-        else if (std::memcmp(tag, "SIDX", 4) == 0) parsed.sidx = chunk;
-        else if (std::memcmp(tag, "TIAS", 4) == 0) parsed.tias = chunk;
-        else if (std::memcmp(tag, "TIES", 4) == 0) parsed.ties = chunk;
-        else if (std::memcmp(tag, "TIMT", 4) == 0) parsed.timt = chunk;
-        else if (std::memcmp(tag, "TIOB", 4) == 0) parsed.tiob = chunk;
+        if (std::memcmp(tag, "SBUF", 4) == 0)
+            parsed.sbuf = chunk;
+        else if (std::memcmp(tag, "SIDX", 4) == 0)
+            parsed.sidx = chunk;
+        else if (std::memcmp(tag, "TIAS", 4) == 0)
+            parsed.tias = chunk;
+        else if (std::memcmp(tag, "TIES", 4) == 0)
+            parsed.ties = chunk;
+        else if (std::memcmp(tag, "TIMT", 4) == 0)
+            parsed.timt = chunk;
+        else if (std::memcmp(tag, "TIOB", 4) == 0)
+            parsed.tiob = chunk;
         at += 8 + size_t(length);
     }
     return true;

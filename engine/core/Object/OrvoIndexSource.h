@@ -37,7 +37,7 @@ public:
 
     struct Object {
         uint16_t type = 0;
-        OrvoString parent;    // empty: directly below the index node
+        OrvoString parent;  // empty: directly below the index node
         OrvoString name;
         OrvoString resource;  // the model or effect shown
         OrvoMat4 matrix = mat4_identity;

@@ -11,11 +11,11 @@
 // with "world" set they are given in world space and carried into it through the emitter's
 // inverse world matrix of its last update.
 
+#include "Common/OrvoFactory.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoStringInterface.h"
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoVector.h"
-#include "Common/OrvoFactory.h"
 
 class OrvoEmitter;
 class OrvoParticle;

@@ -19,15 +19,17 @@ bool OrvoPhyBaseColFunc::TestAABBImm(const OrvoAABB* a, const OrvoAABB* b) {
 }
 
 bool OrvoPhyBaseColFunc::Prologue(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
-                                  const OrvoPhyCommonData* data, bool pairUsesAABB, const char* function) const {
+                                  const OrvoPhyCommonData* data, bool pairUsesAABB,
+                                  const char* function) const {
     if (!CheckGeomType(geom1, geom2)) {
-        OrvoAssert::Report("CheckGeomType( o1, o2 )", "Collide Error: Geometry Types are not matching!\n", __FILE__,
-                           function, __LINE__);
+        OrvoAssert::Report("CheckGeomType( o1, o2 )", "Collide Error: Geometry Types are not matching!\n",
+                           __FILE__, function, __LINE__);
         return false;
     }
     if (m_nColResType == PHY_COLRES_STANDARD && !CheckColResType(data)) {
-        OrvoAssert::Report("CheckColResType( coldata )", "Collide Error: Collision Data Type is not matching!\n",
-                           __FILE__, function, __LINE__);
+        OrvoAssert::Report("CheckColResType( coldata )",
+                           "Collide Error: Collision Data Type is not matching!\n", __FILE__, function,
+                           __LINE__);
         return false;
     }
     if (m_bAABBTest && pairUsesAABB && !TestAABB(geom1, geom2)) return false;

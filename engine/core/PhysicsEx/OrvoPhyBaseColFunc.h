@@ -26,7 +26,8 @@ public:
     virtual ~OrvoPhyBaseColFunc() {}
 
     // 1 when the geometries touch, else 0.
-    virtual int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) = 0;
+    virtual int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                        OrvoPhyCommonData* data) = 0;
     virtual void SetLogoFileName(const char*) {}
     virtual void SetAssertFileName(const char*) {}
     virtual const char* GetLogoFileName() const { return nullptr; }

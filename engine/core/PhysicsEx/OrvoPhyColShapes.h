@@ -107,7 +107,8 @@ inline int WalkTreeNode(const OrvoPhyBaseGeom* shape, const _stABTreeColData* no
 
 inline int WalkTree(const OrvoPhyBaseGeom* shape, const OrvoPhyBaseGeom* treeGeom, OrvoPhyCommonData* data,
                     OrvoPhyBaseColFunc& listCol, bool simple) {
-    return WalkTreeNode(shape, static_cast<const OrvoPhyTriABTree*>(treeGeom)->GetColData(), data, listCol, simple);
+    return WalkTreeNode(shape, static_cast<const OrvoPhyTriABTree*>(treeGeom)->GetColData(), data, listCol,
+                        simple);
 }
 
 // The layer walker: the trees whose bit is set in the map's layer flag.

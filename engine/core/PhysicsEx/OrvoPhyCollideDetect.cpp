@@ -8,7 +8,10 @@ namespace PhysicsEx {
 int OrvoPhyCollideDetect::m_nDebugLevel = 1;
 
 OrvoPhyCollideDetect::OrvoPhyCollideDetect(uint32_t colResType, int capacity)
-    : m_nColResType(colResType), m_nCapacity(capacity > 0 ? capacity : 0), m_pTypeCodes(nullptr), m_nTypeNum(0) {
+    : m_nColResType(colResType),
+      m_nCapacity(capacity > 0 ? capacity : 0),
+      m_pTypeCodes(nullptr),
+      m_nTypeNum(0) {
     if (m_nCapacity > 0)
         m_pTypeCodes = static_cast<uint32_t*>(OrvoMem_ClearedAlloc(int(sizeof(uint32_t)) * m_nCapacity));
     if (m_pTypeCodes == nullptr) m_nCapacity = 0;
@@ -42,7 +45,8 @@ int OrvoPhyCollideDetect::AddGeomType(uint32_t type) {
 
 // ---------------------------------------------------------------------------------------
 
-OrvoPhySimCDProc::OrvoPhySimCDProc(int capacity) : OrvoPhyCollideDetect(PHY_COLRES_SIMPLE, capacity), m_pRows(nullptr) {
+OrvoPhySimCDProc::OrvoPhySimCDProc(int capacity)
+    : OrvoPhyCollideDetect(PHY_COLRES_SIMPLE, capacity), m_pRows(nullptr) {
     if (m_nCapacity > 0)
         m_pRows = static_cast<OrvoSharedPtr<OrvoPhyBaseColFunc>**>(
             OrvoMem_ClearedAlloc(int(sizeof(OrvoSharedPtr<OrvoPhyBaseColFunc>*)) * m_nCapacity));
@@ -61,7 +65,8 @@ int OrvoPhySimCDProc::RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) {
     const int d = AddGeomType(func->GetGeomType2());
     if (d < 0) return -1;
     for (int row : {b, d}) {
-        if (m_pRows[row] == nullptr) m_pRows[row] = new OrvoSharedPtr<OrvoPhyBaseColFunc>[size_t(m_nCapacity)];
+        if (m_pRows[row] == nullptr)
+            m_pRows[row] = new OrvoSharedPtr<OrvoPhyBaseColFunc>[size_t(m_nCapacity)];
         if (m_pRows[row] == nullptr) return -1;
     }
     if (m_pRows[b][d] != func) m_pRows[b][d] = func;
@@ -70,14 +75,16 @@ int OrvoPhySimCDProc::RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) {
     return 0;
 }
 
-OrvoPhyBaseColFunc* OrvoPhySimCDProc::GetCollideFuncPtr(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2) const {
+OrvoPhyBaseColFunc* OrvoPhySimCDProc::GetCollideFuncPtr(const OrvoPhyBaseGeom* geom1,
+                                                        const OrvoPhyBaseGeom* geom2) const {
     if (geom1 == nullptr || geom2 == nullptr) return nullptr;
     const int a = GetGeomIndex(geom1->GetType()), b = GetGeomIndex(geom2->GetType());
     if (a < 0 || b < 0 || m_pRows[a] == nullptr) return nullptr;
     return m_pRows[a][b].Get();
 }
 
-int OrvoPhySimCDProc::CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData*) {
+int OrvoPhySimCDProc::CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                                    OrvoPhyCommonData*) {
     OrvoPhyBaseColFunc* f = GetCollideFuncPtr(geom1, geom2);
     if (f == nullptr) return -1;
     if (geom1->GetType() == f->GetGeomType2() && f->GetGeomType2() != f->GetGeomType1())

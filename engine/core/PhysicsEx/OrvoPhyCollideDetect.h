@@ -20,7 +20,8 @@ public:
     OrvoPhyCollideDetect& operator=(const OrvoPhyCollideDetect&) = delete;
 
     // -1 when no collider serves the pair, else the collider's result.
-    virtual int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) = 0;
+    virtual int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                              OrvoPhyCommonData* data) = 0;
     // 0, or -1 for an empty handle or a type that cannot be indexed.
     virtual int RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) = 0;
 
@@ -47,7 +48,8 @@ public:
     explicit OrvoPhySimCDProc(int capacity = 16);
     ~OrvoPhySimCDProc() override;
 
-    int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) override;
+    int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                      OrvoPhyCommonData* data) override;
     int RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) override;
 
 protected:

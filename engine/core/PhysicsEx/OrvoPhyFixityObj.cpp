@@ -7,7 +7,12 @@
 namespace PhysicsEx {
 
 OrvoPhyFixityObj::OrvoPhyFixityObj(const OrvoString& name)
-    : OrvoPhyObject(name), m_AABB(OrvoPhyEmptyAABB()), m_pRoot(nullptr), m_pPool(nullptr), m_nPoolSize(0), m_nPoolUsed(0) {
+    : OrvoPhyObject(name),
+      m_AABB(OrvoPhyEmptyAABB()),
+      m_pRoot(nullptr),
+      m_pPool(nullptr),
+      m_nPoolSize(0),
+      m_nPoolUsed(0) {
     m_nType = PHY_OBJ_FIXITY;
 }
 
@@ -111,20 +116,27 @@ void OrvoPhyFixityObj::DivideBodyList(_stAABBTreeNode* node, const OrvoPhyBodyLi
     for (int k = 0; k < 3; ++k) mean[k] *= inv;
     const float X = hi.x - lo.x, Y = hi.y - lo.y, Z = hi.z - lo.z;
     int axis;
-    if (X >= Z) axis = Y <= X ? 0 : 1;
-    else axis = Z >= Y ? 2 : 1;
+    if (X >= Z)
+        axis = Y <= X ? 0 : 1;
+    else
+        axis = Z >= Y ? 2 : 1;
 
     OrvoPhyBodyList left, right, middle;
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& b : list) {
         const OrvoAABB& bb = BodyBox(b);
         const float c = (bb.GetMin()[axis] + bb.GetMax()[axis]) * 0.5f;
-        if (c < mean[axis]) left.push_back(b);
-        else if (c > mean[axis]) right.push_back(b);
-        else middle.push_back(b);
+        if (c < mean[axis])
+            left.push_back(b);
+        else if (c > mean[axis])
+            right.push_back(b);
+        else
+            middle.push_back(b);
     }
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& b : middle) {
-        if (left.size() < right.size()) left.push_back(b);
-        else right.push_back(b);
+        if (left.size() < right.size())
+            left.push_back(b);
+        else
+            right.push_back(b);
     }
     // Rounding of the mean can put every body strictly on one side (all centres equal on
     // the axis): such a split makes no progress, so the whole list is shared out instead.
@@ -132,8 +144,10 @@ void OrvoPhyFixityObj::DivideBodyList(_stAABBTreeNode* node, const OrvoPhyBodyLi
         left.clear();
         right.clear();
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& b : list) {
-            if (left.size() < right.size()) left.push_back(b);
-            else right.push_back(b);
+            if (left.size() < right.size())
+                left.push_back(b);
+            else
+                right.push_back(b);
         }
     }
     node->aabb = OrvoAABB(lo, hi);

@@ -64,8 +64,8 @@ bool CheckPntTriEdges(const OrvoVec3* tri, const OrvoVec3& p, uint32_t& flag) {
     return result;
 }
 
-bool CalcSegSegClosestParams(const OrvoVec3& A, const OrvoVec3& U, const OrvoVec3& B, const OrvoVec3& V, float& s,
-                             float& t) {
+bool CalcSegSegClosestParams(const OrvoVec3& A, const OrvoVec3& U, const OrvoVec3& B, const OrvoVec3& V,
+                             float& s, float& t) {
     const OrvoVec3 r = Sub(A, B);
     const float a = Dot(U, U), e = Dot(V, V), b = Dot(U, V), c = Dot(U, r), f = Dot(V, r);
     const float D = a * e - b * b;

@@ -26,8 +26,8 @@ ORVO_EXPORT void CalcTriNormal(const OrvoVec3* tri, OrvoVec3& normal);
 ORVO_EXPORT bool CheckPntTriEdges(const OrvoVec3* tri, const OrvoVec3& p, uint32_t& flag);
 // Clamped parameters s on A + s U and t on B + t V of the closest points; true for the
 // near-parallel case (the middle of the two end solutions).
-ORVO_EXPORT bool CalcSegSegClosestParams(const OrvoVec3& a, const OrvoVec3& u, const OrvoVec3& b, const OrvoVec3& v,
-                                         float& s, float& t);
+ORVO_EXPORT bool CalcSegSegClosestParams(const OrvoVec3& a, const OrvoVec3& u, const OrvoVec3& b,
+                                         const OrvoVec3& v, float& s, float& t);
 // Closest points of segments P0-P1 and Q0-Q1, their difference (first minus second), and
 // the distance between them.
 ORVO_EXPORT float CalcSegSegClosestPnts(const OrvoVec3& p0, const OrvoVec3& p1, const OrvoVec3& q0,

@@ -38,11 +38,14 @@ OrvoPhyFileBuf::OrvoPhyFileBuf(const void* source, int size) : m_pBuffer(nullptr
     m_pBuffer = static_cast<unsigned char*>(OrvoMem_Alloc(size));
     if (m_pBuffer == nullptr) return;
     m_nSize = size;
-    if (source) std::memcpy(m_pBuffer, source, size);
-    else std::memset(m_pBuffer, 0, size);
+    if (source)
+        std::memcpy(m_pBuffer, source, size);
+    else
+        std::memset(m_pBuffer, 0, size);
 }
 
-OrvoPhyFileBuf::OrvoPhyFileBuf(const OrvoPhyFileBuf& other) : OrvoPhyFileBuf(other.m_pBuffer, other.m_nSize) {}
+OrvoPhyFileBuf::OrvoPhyFileBuf(const OrvoPhyFileBuf& other)
+    : OrvoPhyFileBuf(other.m_pBuffer, other.m_nSize) {}
 
 OrvoPhyFileBuf& OrvoPhyFileBuf::operator=(const OrvoPhyFileBuf& other) {
     if (this == &other) return *this;
@@ -70,7 +73,8 @@ OrvoPhyBaseBody::OrvoPhyBaseBody() : m_pLocalMat(nullptr), m_pParent(nullptr) {}
 OrvoPhyBaseBody::OrvoPhyBaseBody(const OrvoSharedPtr<OrvoPhyBaseGeom>& geom)
     : m_pGeom(geom), m_pLocalMat(nullptr), m_pParent(nullptr) {}
 
-OrvoPhyBaseBody::OrvoPhyBaseBody(const OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoSharedPtr<OrvoPhyMass>& mass)
+OrvoPhyBaseBody::OrvoPhyBaseBody(const OrvoSharedPtr<OrvoPhyBaseGeom>& geom,
+                                 const OrvoSharedPtr<OrvoPhyMass>& mass)
     : m_pGeom(geom), m_pMass(mass), m_pLocalMat(nullptr), m_pParent(nullptr) {}
 
 OrvoPhyBaseBody::OrvoPhyBaseBody(const OrvoPhyBaseBody& other)

@@ -49,14 +49,21 @@ static_assert(sizeof(OrvoTerrainVertex) == 28, "a region vertex is drawn as it i
 
 // Edges of a chunk and of a level's index lists: 0 west (u - 1), 1 north (v - 1), 2 east
 // (u + 1), 3 south (v + 1).
-enum ORVOTERRAINEDGE { ORVOTERRAIN_WEST = 0, ORVOTERRAIN_NORTH = 1, ORVOTERRAIN_EAST = 2, ORVOTERRAIN_SOUTH = 3 };
+enum ORVOTERRAINEDGE {
+    ORVOTERRAIN_WEST = 0,
+    ORVOTERRAIN_NORTH = 1,
+    ORVOTERRAIN_EAST = 2,
+    ORVOTERRAIN_SOUTH = 3
+};
 
 class OrvoTerrainLiquid;
 
 struct ORVO_EXPORT OrvoTerrainChunk {
     ORVO_HEAP_OPERATORS
 
-    OrvoAABB m_Bounds{OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0)};  // world; y from the lowest to the highest vertex, raised to the liquid
+    OrvoAABB m_Bounds{
+        OrvoVec3(0, 0, 0),
+        OrvoVec3(0, 0, 0)};  // world; y from the lowest to the highest vertex, raised to the liquid
     OrvoVec3 m_vCenter{0, 0, 0};
     float m_fMinHeight = 0.0f;
     float m_fMaxHeight = 0.0f;

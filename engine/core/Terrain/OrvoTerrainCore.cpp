@@ -162,7 +162,8 @@ void OrvoTerrainCore::Initialize(unsigned int maxLevel) {
 }
 
 void OrvoTerrainCore::SetDetailLevel(int maxLevel) {
-    const unsigned int level = maxLevel < 0 ? 0u : std::min(static_cast<unsigned int>(maxLevel), kMaxDetailLevel);
+    const unsigned int level =
+        maxLevel < 0 ? 0u : std::min(static_cast<unsigned int>(maxLevel), kMaxDetailLevel);
     if (level == m_nMaxLevel && !m_listLevels.empty()) return;
     m_nMaxLevel = level;
     m_nDetail = 1u << level;
@@ -302,9 +303,11 @@ void OrvoTerrainCore::initializeData() {
         level.m_listAlphaIndex.clear();
         for (int row = 0; row <= f; ++row)
             for (int col = 0; col <= f; ++col) {
-                level.m_listVertexIndex.push_back(static_cast<uint32_t>(col * s + row * s * static_cast<int>(n)));
+                level.m_listVertexIndex.push_back(
+                    static_cast<uint32_t>(col * s + row * s * static_cast<int>(n)));
                 level.m_listTileUV.push_back(OrvoVec2(4.0f * col / f, 4.0f * row / f));
-                level.m_listAlphaIndex.push_back(static_cast<uint32_t>(s * (col + static_cast<int>(side) * row)));
+                level.m_listAlphaIndex.push_back(
+                    static_cast<uint32_t>(s * (col + static_cast<int>(side) * row)));
             }
         CoreList(level.m_listCore, f);
         for (int e = 0; e < 4; ++e) {
@@ -358,7 +361,8 @@ void OrvoTerrainCore::MapToWorld(OrvoVec2& point) const {
     point.y = (point.y - m_vOrigin.z) * m_fUnit;
 }
 
-void OrvoTerrainCore::SetVisibleChunks(unsigned int umin, unsigned int vmin, unsigned int umax, unsigned int vmax) {
+void OrvoTerrainCore::SetVisibleChunks(unsigned int umin, unsigned int vmin, unsigned int umax,
+                                       unsigned int vmax) {
     m_nVisibleU1 = umin;
     m_nVisibleV1 = vmin;
     m_nVisibleU2 = umax;
@@ -441,8 +445,10 @@ void OrvoTerrainCore::regionsOf(const Rect& rect, RegionSpans& spans) {
 }
 
 int OrvoTerrainCore::Update(float seconds, bool originOnly, bool descend) {
-    const unsigned int ru1 = m_nVisibleU1 / REGION_CHUNKS, ru2 = std::min(m_nVisibleU2, CHUNKS - 1u) / REGION_CHUNKS;
-    const unsigned int rv1 = m_nVisibleV1 / REGION_CHUNKS, rv2 = std::min(m_nVisibleV2, CHUNKS - 1u) / REGION_CHUNKS;
+    const unsigned int ru1 = m_nVisibleU1 / REGION_CHUNKS,
+                       ru2 = std::min(m_nVisibleU2, CHUNKS - 1u) / REGION_CHUNKS;
+    const unsigned int rv1 = m_nVisibleV1 / REGION_CHUNKS,
+                       rv2 = std::min(m_nVisibleV2, CHUNKS - 1u) / REGION_CHUNKS;
     for (unsigned int rv = rv1; rv <= rv2; ++rv) {
         for (unsigned int ru = ru1; ru <= ru2; ++ru) {
             OrvoTerrainRegion* region = GetRegion(static_cast<int>(ru), static_cast<int>(rv));

@@ -45,10 +45,10 @@ class ORVO_EXPORT OrvoTerrainCore : public OrvoNode {
 
 public:
     enum {
-        CHUNKS = 4096,         // chunks per world side
-        REGIONS = 256,         // regions per world side
-        REGION_CHUNKS = 16,    // chunks per region side
-        CONTROL_POINTS = 12288 // last control point index per world side
+        CHUNKS = 4096,          // chunks per world side
+        REGIONS = 256,          // regions per world side
+        REGION_CHUNKS = 16,     // chunks per region side
+        CONTROL_POINTS = 12288  // last control point index per world side
     };
     // Render-mask bits and render flags.
     enum RENDERFLAG {
@@ -213,7 +213,8 @@ public:
 
     // Covers: an outline in map coordinates, one cover per chunk it touches.
     OrvoTerrainCoverSet* CreateCoverSet(OrvoTerrainObject* owner, const OrvoTerrainClipBounds& outline,
-                                        OrvoTerrainRenderGroup* group, OrvoTerrainCoverUVGenerator* generator);
+                                        OrvoTerrainRenderGroup* group,
+                                        OrvoTerrainCoverUVGenerator* generator);
     void DeleteCoverSet(OrvoTerrainCoverSet* set);
     // Rebuilds a cover's clipped lists from the chunk's current vertices.
     void UpdateChunkCoverVertices(OrvoTerrainCover* cover);
@@ -260,8 +261,8 @@ private:
     void renderCover();
 
     bool pickTerrain(unsigned int u, unsigned int v, const OrvoVec3& start, const OrvoVec3& vector, float& t);
-    static bool isRayIntersectAABB(const OrvoVec3& o, const OrvoVec3& d, const OrvoVec3& min, const OrvoVec3& max,
-                                   float& t);
+    static bool isRayIntersectAABB(const OrvoVec3& o, const OrvoVec3& d, const OrvoVec3& min,
+                                   const OrvoVec3& max, float& t);
     static bool isRayIntersectTriangle(const OrvoVec3& o, const OrvoVec3& d, const OrvoVec3& w0,
                                        const OrvoVec3& w1, const OrvoVec3& w2, float& t);
     static bool hitAABB(int axis, const OrvoVec3& p, const OrvoVec3& min, const OrvoVec3& max);

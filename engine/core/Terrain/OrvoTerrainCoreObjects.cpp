@@ -69,7 +69,8 @@ void OrvoTerrainCore::RemoveObject(OrvoTerrainObject* object) {
     RegionSpans spans;
     regionsOf(footprint(object), spans);
     // The object map's reference, when there is one, keeps the object alive through the walk.
-    for (const RegionSpan& span : spans) span.region->RemoveObject(span.c1, span.c2, span.r1, span.r2, object);
+    for (const RegionSpan& span : spans)
+        span.region->RemoveObject(span.c1, span.c2, span.r1, span.r2, object);
     if (object->GetID() != 0) {
         auto known = m_mapObjects.find(object->GetID());
         if (known != m_mapObjects.end() && known->second == object) {
@@ -89,9 +90,11 @@ OrvoTerrainObjectSet* OrvoTerrainCore::GetObjectList(float xFrom, float xTo, flo
     // No object lies in a region that is not loaded: the query loads none.
     for (unsigned int v = std::min(v1, v2); v <= std::max(v1, v2); ++v)
         for (unsigned int u = std::min(u1, u2); u <= std::max(u1, u2); ++u) {
-            OrvoTerrainRegion* region = FindRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
+            OrvoTerrainRegion* region =
+                FindRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
             if (region == nullptr || region->GetChunkList().size() != REGION_CHUNKS * REGION_CHUNKS) continue;
-            const OrvoTerrainChunk& chunk = region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + u % REGION_CHUNKS];
+            const OrvoTerrainChunk& chunk =
+                region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + u % REGION_CHUNKS];
             set->insert(chunk.m_setObjects.begin(), chunk.m_setObjects.end());
         }
     return set;
@@ -106,9 +109,11 @@ OrvoTerrainObjectSet* OrvoTerrainCore::GetObjectList(float x, float z, float rad
     const float reach = radius / m_fUnit;
     for (unsigned int v = v1; v <= v2; ++v)
         for (unsigned int u = u1; u <= u2; ++u) {
-            OrvoTerrainRegion* region = FindRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
+            OrvoTerrainRegion* region =
+                FindRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
             if (region == nullptr || region->GetChunkList().size() != REGION_CHUNKS * REGION_CHUNKS) continue;
-            const OrvoTerrainChunk& chunk = region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + u % REGION_CHUNKS];
+            const OrvoTerrainChunk& chunk =
+                region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + u % REGION_CHUNKS];
             for (OrvoTerrainObject* object : chunk.m_setObjects) {
                 const float dx = object->GetPosition().x - mx, dz = object->GetPosition().z - mz;
                 if (dx * dx + dz * dz <= reach * reach) set->insert(object);
@@ -147,8 +152,8 @@ OrvoTerrainVegetation* OrvoTerrainCore::AddVegetation(const OrvoVec2& position, 
                                                       const OrvoShaderPtr& shader) {
     OrvoTerrainVegetation* plant = new OrvoTerrainVegetation(this, GenerateObjectID());
     if (plant == nullptr) return nullptr;
-    plant->Create(OrvoVec2(position.x / m_fUnit + m_vOrigin.x, position.y / m_fUnit + m_vOrigin.z), angle, size,
-                  shader);
+    plant->Create(OrvoVec2(position.x / m_fUnit + m_vOrigin.x, position.y / m_fUnit + m_vOrigin.z), angle,
+                  size, shader);
     AddObject(plant);
     plant->Update();
     return plant;
@@ -169,7 +174,8 @@ OrvoTerrainCarpet* OrvoTerrainCore::AddCarpet(const OrvoVec2 corners[4], const O
 
 // ---- covers
 
-OrvoTerrainCoverSet* OrvoTerrainCore::CreateCoverSet(OrvoTerrainObject* owner, const OrvoTerrainClipBounds& outline,
+OrvoTerrainCoverSet* OrvoTerrainCore::CreateCoverSet(OrvoTerrainObject* owner,
+                                                     const OrvoTerrainClipBounds& outline,
                                                      OrvoTerrainRenderGroup* group,
                                                      OrvoTerrainCoverUVGenerator* generator) {
     OrvoTerrainCoverSet* set = new OrvoTerrainCoverSet();
@@ -197,7 +203,8 @@ OrvoTerrainCoverSet* OrvoTerrainCore::CreateCoverSet(OrvoTerrainObject* owner, c
     return set;
 }
 
-OrvoTerrainCover* OrvoTerrainCore::createChunkCover(unsigned int u, unsigned int v, OrvoTerrainCoverSet* set) {
+OrvoTerrainCover* OrvoTerrainCore::createChunkCover(unsigned int u, unsigned int v,
+                                                    OrvoTerrainCoverSet* set) {
     OrvoTerrainChunk* chunk = GetChunk(u, v);
     if (chunk == nullptr) return nullptr;
     OrvoTerrainCover* cover = new OrvoTerrainCover();
@@ -213,8 +220,8 @@ OrvoTerrainCover* OrvoTerrainCore::createChunkCover(unsigned int u, unsigned int
 }
 
 void OrvoTerrainCore::buildCoverList(const OrvoTerrainChunk& chunk, const OrvoTerrainLodLevel& level,
-                                     const OrvoTerrainIndexList& indices, const OrvoTerrainClipBounds& outline,
-                                     OrvoTerrainCoverVertexList& out) {
+                                     const OrvoTerrainIndexList& indices,
+                                     const OrvoTerrainClipBounds& outline, OrvoTerrainCoverVertexList& out) {
     out.clear();
     OrvoTerrainCoverClipper clipper(outline);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -254,7 +261,8 @@ void OrvoTerrainCore::UpdateChunkCoverVertices(OrvoTerrainCover* cover) {
         const OrvoTerrainLodLevel& level = *m_listLevels[i];
         OrvoTerrainCoverLod& record = cover->m_listLods[i];
         record.m_listCore.clear();
-        if (!level.m_listCore.empty()) buildCoverList(chunk, level, level.m_listCore, outline, record.m_listCore);
+        if (!level.m_listCore.empty())
+            buildCoverList(chunk, level, level.m_listCore, outline, record.m_listCore);
         for (int e = 0; e < 4; ++e) {
             record.m_listEdge[e].clear();
             record.m_listStitched[e].clear();
@@ -325,7 +333,8 @@ void OrvoTerrainCore::renderCover() {
     for (OrvoTerrainRenderGroup* group = m_pCoverList; group != nullptr; group = group->m_pNext) {
         group->m_nCount = 0;
         group->m_nIndexCount = 0;
-        for (OrvoTerrainCover* cover = group->m_pFirstCover; cover != nullptr; cover = cover->m_pNextInGroup) {
+        for (OrvoTerrainCover* cover = group->m_pFirstCover; cover != nullptr;
+             cover = cover->m_pNextInGroup) {
             const OrvoTerrainChunk* chunk = cover->m_pChunk;
             if (chunk == nullptr) break;
             cover->m_pLod = nullptr;
@@ -363,7 +372,8 @@ void OrvoTerrainCore::renderCover() {
         out += list.size();
     };
     for (OrvoTerrainRenderGroup* group = m_pCoverList; group != nullptr; group = group->m_pNext, ++i) {
-        for (OrvoTerrainCover* cover = group->m_pFirstCover; cover != nullptr; cover = cover->m_pNextInGroup) {
+        for (OrvoTerrainCover* cover = group->m_pFirstCover; cover != nullptr;
+             cover = cover->m_pNextInGroup) {
             if (cover->m_pChunk == nullptr) break;
             if (cover->m_pLod == nullptr) continue;
             for (int e = 0; e < 4; ++e) copy(*cover->m_pEdgeList[e]);

@@ -45,7 +45,8 @@ bool RegionLocal(float map, bool farEdge, int& region, float& local) {
 void OrvoTerrainCore::ComputeHeight(float& height, float x, float z) {
     int ru, rv;
     float lx, lz;
-    if (!RegionLocal(x / m_fUnit + m_vOrigin.x, true, ru, lx) || !RegionLocal(z / m_fUnit + m_vOrigin.z, true, rv, lz))
+    if (!RegionLocal(x / m_fUnit + m_vOrigin.x, true, ru, lx) ||
+        !RegionLocal(z / m_fUnit + m_vOrigin.z, true, rv, lz))
         return;
     OrvoTerrainRegion* region = GetRegion(ru, rv);
     if (region == nullptr) return;
@@ -74,7 +75,8 @@ float OrvoTerrainCore::ComputeHeightTS(float mapX, float mapZ) {
 void OrvoTerrainCore::ComputeNormal(OrvoVec3& normal, float x, float z) {
     int ru, rv;
     float lx, lz;
-    if (!RegionLocal(x / m_fUnit + m_vOrigin.x, false, ru, lx) || !RegionLocal(z / m_fUnit + m_vOrigin.z, false, rv, lz))
+    if (!RegionLocal(x / m_fUnit + m_vOrigin.x, false, ru, lx) ||
+        !RegionLocal(z / m_fUnit + m_vOrigin.z, false, rv, lz))
         return;
     OrvoTerrainRegion* region = GetRegion(ru, rv);
     if (region != nullptr) region->ComputeNormal(normal, lx, lz);
@@ -137,7 +139,8 @@ float OrvoTerrainCore::ComputeCPHeight(float x, float z) {
         const float whole = std::floor(c);
         const float first = std::max(0.0f, std::min(whole, static_cast<float>(CONTROL_POINTS)));
         lo = static_cast<unsigned int>(first);
-        hi = static_cast<unsigned int>(std::max(0.0f, std::min(whole + 1.0f, static_cast<float>(CONTROL_POINTS))));
+        hi = static_cast<unsigned int>(
+            std::max(0.0f, std::min(whole + 1.0f, static_cast<float>(CONTROL_POINTS))));
         f = c - first;
     };
     unsigned int i0, i1, j0, j1;
@@ -246,7 +249,8 @@ bool OrvoTerrainCore::isRayIntersectTriangle(const OrvoVec3& o, const OrvoVec3& 
     return true;
 }
 
-bool OrvoTerrainCore::PickTerrain(OrvoTerrainChunk& chunk, const OrvoVec3& start, const OrvoVec3& vector, float& t) {
+bool OrvoTerrainCore::PickTerrain(OrvoTerrainChunk& chunk, const OrvoVec3& start, const OrvoVec3& vector,
+                                  float& t) {
     if (m_listLevels.empty() || chunk.m_pFirstVertex == nullptr) return false;
     const OrvoTerrainLodLevel& level = *m_listLevels[0];
     const float before = t;
@@ -256,7 +260,8 @@ bool OrvoTerrainCore::PickTerrain(OrvoTerrainChunk& chunk, const OrvoVec3& start
             const OrvoVec3 w1 = PositionOf(chunk.m_pFirstVertex[level.m_listVertexIndex[list[i + 1]]]);
             const OrvoVec3 w2 = PositionOf(chunk.m_pFirstVertex[level.m_listVertexIndex[list[i + 2]]]);
             float s = 0.0f;
-            if (isRayIntersectTriangle(start, vector, w0, w1, w2, s) && s < t && s >= 0.0f && s <= 1.0f) t = s;
+            if (isRayIntersectTriangle(start, vector, w0, w1, w2, s) && s < t && s >= 0.0f && s <= 1.0f)
+                t = s;
         }
     };
     test(level.m_listCore);
@@ -264,15 +269,18 @@ bool OrvoTerrainCore::PickTerrain(OrvoTerrainChunk& chunk, const OrvoVec3& start
     return t != before;
 }
 
-bool OrvoTerrainCore::pickTerrain(unsigned int u, unsigned int v, const OrvoVec3& start, const OrvoVec3& vector,
-                                  float& t) {
+bool OrvoTerrainCore::pickTerrain(unsigned int u, unsigned int v, const OrvoVec3& start,
+                                  const OrvoVec3& vector, float& t) {
     // The walk may step one chunk past the world's last; there is no terrain there.
     if (u >= CHUNKS || v >= CHUNKS) return false;
-    OrvoTerrainRegion* region = GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
+    OrvoTerrainRegion* region =
+        GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
     if (region == nullptr || region->GetChunkList().size() != REGION_CHUNKS * REGION_CHUNKS) return false;
-    OrvoTerrainChunk& chunk = region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + (u % REGION_CHUNKS)];
+    OrvoTerrainChunk& chunk =
+        region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + (u % REGION_CHUNKS)];
     float box = 0.0f;
-    if (!isRayIntersectAABB(start, vector, chunk.m_Bounds.GetMin(), chunk.m_Bounds.GetMax(), box)) return false;
+    if (!isRayIntersectAABB(start, vector, chunk.m_Bounds.GetMin(), chunk.m_Bounds.GetMax(), box))
+        return false;
     t = FLT_MAX;
     return PickTerrain(chunk, start, vector, t);
 }
@@ -308,10 +316,12 @@ bool OrvoTerrainCore::Pick(const OrvoVec3& start, const OrvoVec3& vector, float&
     const float nextP = dk > 0.0f ? static_cast<float>(p + 1) : static_cast<float>(p);
     const float nextQ = dj > 0.0f ? static_cast<float>(q + 1) : static_cast<float>(q);
     float tP = dk != 0.0f ? (nextP - k0) / dk : FLT_MAX, tQ = dj != 0.0f ? (nextQ - j0) / dj : FLT_MAX;
-    const float deltaP = dk != 0.0f ? 1.0f / std::fabs(dk) : FLT_MAX, deltaQ = dj != 0.0f ? 1.0f / std::fabs(dj) : FLT_MAX;
+    const float deltaP = dk != 0.0f ? 1.0f / std::fabs(dk) : FLT_MAX,
+                deltaQ = dj != 0.0f ? 1.0f / std::fabs(dj) : FLT_MAX;
     const int steps = std::abs(pEnd - p) + std::abs(qEnd - q);
     for (int i = 0; i <= steps; ++i) {
-        if (pickTerrain(static_cast<unsigned int>(p), static_cast<unsigned int>(q), start, vector, t)) return true;
+        if (pickTerrain(static_cast<unsigned int>(p), static_cast<unsigned int>(q), start, vector, t))
+            return true;
         if (p == pEnd && q == qEnd) break;
         if (tP < tQ) {
             if (p == pEnd) break;
@@ -337,7 +347,8 @@ bool OrvoTerrainCore::Pick(const OrvoVec3& start, const OrvoVec3& vector, OrvoVe
 
 OrvoTerrainChunk* OrvoTerrainCore::GetChunk(unsigned int u, unsigned int v) {
     if (u >= CHUNKS || v >= CHUNKS) return nullptr;
-    OrvoTerrainRegion* region = GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
+    OrvoTerrainRegion* region =
+        GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
     if (region == nullptr || region->GetChunkList().size() != REGION_CHUNKS * REGION_CHUNKS) return nullptr;
     return &region->GetChunkList()[(v % REGION_CHUNKS) * REGION_CHUNKS + (u % REGION_CHUNKS)];
 }
@@ -347,7 +358,8 @@ float OrvoTerrainCore::GetChunkMin(unsigned int u, unsigned int v) {
     return chunk != nullptr ? chunk->m_fMinHeight : 0.0f;
 }
 
-void OrvoTerrainCore::Subdivision(unsigned int uFrom, unsigned int uTo, unsigned int vFrom, unsigned int vTo) {
+void OrvoTerrainCore::Subdivision(unsigned int uFrom, unsigned int uTo, unsigned int vFrom,
+                                  unsigned int vTo) {
     NextOperationID();
     Rect rect{std::min(uFrom, uTo), std::min(std::max(uFrom, uTo), CHUNKS - 1u), std::min(vFrom, vTo),
               std::min(std::max(vFrom, vTo), CHUNKS - 1u)};
@@ -359,8 +371,8 @@ void OrvoTerrainCore::Subdivision(unsigned int uFrom, unsigned int uTo, unsigned
     }
 }
 
-void OrvoTerrainCore::SpreadTile(const OrvoTerrainMaterialDescription& material, int x0, int z0, int x1, int z1,
-                                 const unsigned char* data) {
+void OrvoTerrainCore::SpreadTile(const OrvoTerrainMaterialDescription& material, int x0, int z0, int x1,
+                                 int z1, const unsigned char* data) {
     if (!material.m_pTexture.IsNull() && !material.m_pTexture->IsLoaded())
         material.m_pTexture->Load(ORVO_OPEN_WHOLE);
     const int half = 28672, side = 224;
@@ -380,13 +392,15 @@ void OrvoTerrainCore::SpreadTile(const OrvoTerrainMaterialDescription& material,
     m_bDirty = true;
 }
 
-void OrvoTerrainCore::SetChunkLiquid(unsigned int u, unsigned int v, const OrvoShaderPtr& shader, float level) {
+void OrvoTerrainCore::SetChunkLiquid(unsigned int u, unsigned int v, const OrvoShaderPtr& shader,
+                                     float level) {
     if (!shader.IsNull()) shader->EnableUpdate(true);
     if (u >= CHUNKS || v >= CHUNKS) {
         m_bDirty = true;
         return;
     }
-    OrvoTerrainRegion* region = GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
+    OrvoTerrainRegion* region =
+        GetRegion(static_cast<int>(u / REGION_CHUNKS), static_cast<int>(v / REGION_CHUNKS));
     if (region != nullptr) region->SetChunkLiquid(u % REGION_CHUNKS, v % REGION_CHUNKS, shader, level);
     m_bDirty = true;
 }

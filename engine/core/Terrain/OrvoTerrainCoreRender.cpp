@@ -157,11 +157,13 @@ void OrvoTerrainCore::queueChunk(OrvoTerrainChunk& chunk) {
     }
     const uint16_t stamp = static_cast<uint16_t>(pass & 0xFFFFu);
     for (OrvoTerrainObject* object : chunk.m_setObjects) {
-        if (object->GetType() != ORVOTERRAINOBJECT_VEGETATION || object->GetOperationStamp() == stamp) continue;
+        if (object->GetType() != ORVOTERRAINOBJECT_VEGETATION || object->GetOperationStamp() == stamp)
+            continue;
         object->SetOperationStamp(stamp);
         OrvoTerrainVegetation* plant = static_cast<OrvoTerrainVegetation*>(object);
         const OrvoVec3& e = plant->GetDisplayOrigin();
-        const float dx = e.x - m_vCameraPosition.x, dy = e.y - m_vCameraPosition.y, dz = e.z - m_vCameraPosition.z;
+        const float dx = e.x - m_vCameraPosition.x, dy = e.y - m_vCameraPosition.y,
+                    dz = e.z - m_vCameraPosition.z;
         OrvoTerrainRenderGroup* group = plant->GetRenderGroup();
         if (dx * dx + dy * dy + dz * dz > m_fObjectRange || group == nullptr) continue;
         if (group->m_nPassMark != pass) {
@@ -216,7 +218,8 @@ void OrvoTerrainCore::renderTerrain() {
     uint32_t vertices = 0, indices = 0, groups = 0;
     for (OrvoTerrainRenderGroup* group = m_pTileSetList; group != nullptr; group = group->m_pNext) {
         group->m_nIndexCount = 0;
-        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr; chunk = chunk->m_pNextInTileSet) {
+        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr;
+             chunk = chunk->m_pNextInTileSet) {
             const unsigned int level = static_cast<unsigned int>(chunk->m_nLevel);
             const OrvoTerrainLodLevel& record = *m_listLevels[level];
             chunk->m_nVertexCount = static_cast<uint32_t>(record.m_listVertexIndex.size());
@@ -247,10 +250,12 @@ void OrvoTerrainCore::renderTerrain() {
     }
     uint32_t base = 0, start = 0, i = 0;
     for (OrvoTerrainRenderGroup* group = m_pTileSetList; group != nullptr; group = group->m_pNext, ++i) {
-        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr; chunk = chunk->m_pNextInTileSet) {
+        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr;
+             chunk = chunk->m_pNextInTileSet) {
             const OrvoTerrainLodLevel& record = *m_listLevels[static_cast<unsigned int>(chunk->m_nLevel)];
             for (uint32_t k = 0; k < chunk->m_nVertexCount; ++k) {
-                std::memcpy(out, chunk->m_pFirstVertex + record.m_listVertexIndex[k], sizeof(OrvoTerrainVertex));
+                std::memcpy(out, chunk->m_pFirstVertex + record.m_listVertexIndex[k],
+                            sizeof(OrvoTerrainVertex));
                 const OrvoVec2& tile = record.m_listTileUV[k];
                 const OrvoVec2& alpha = chunk->m_pAlphaUV[record.m_listAlphaIndex[k]];
                 out[7] = tile.x;
@@ -342,11 +347,13 @@ void OrvoTerrainCore::renderVegetation() {
     uint32_t written = 0, i = 0;
     for (OrvoTerrainRenderGroup* group = m_pVegetationList; group != nullptr; group = group->m_pNext, ++i) {
         const uint32_t start = 12 * written;
-        for (OrvoTerrainVegetation* plant = group->m_pFirstVegetation; plant != nullptr; plant = plant->m_pNextInGroup) {
+        for (OrvoTerrainVegetation* plant = group->m_pFirstVegetation; plant != nullptr;
+             plant = plant->m_pNextInGroup) {
             plant->BuildVertices(out);
             out += 8;
             const uint32_t b = 8 * written++;
-            const uint32_t list[12] = {b, b + 1, b + 2, b, b + 2, b + 3, b + 4, b + 5, b + 6, b + 4, b + 6, b + 7};
+            const uint32_t list[12] = {b,     b + 1, b + 2, b,     b + 2, b + 3,
+                                       b + 4, b + 5, b + 6, b + 4, b + 6, b + 7};
             std::memcpy(index, list, sizeof list);
             index += 12;
         }
@@ -377,7 +384,8 @@ void OrvoTerrainCore::renderHull() {
     }
     uint32_t written = 0;
     for (OrvoTerrainRenderGroup* group = m_pTileSetList; group != nullptr; group = group->m_pNext) {
-        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr; chunk = chunk->m_pNextInTileSet) {
+        for (OrvoTerrainChunk* chunk = group->m_pFirstChunk; chunk != nullptr;
+             chunk = chunk->m_pNextInTileSet) {
             unsigned int cu, cv;
             MapToCPUV(cu, cv, chunk->m_Bounds.GetMin().x, chunk->m_Bounds.GetMin().z);
             for (unsigned int r = 0; r < 4; ++r)
@@ -388,7 +396,8 @@ void OrvoTerrainCore::renderHull() {
             const uint32_t base = 16 * written++;
             for (uint32_t r = 0; r < 3; ++r) {
                 const uint32_t b = base + 4 * r;
-                const uint32_t list[12] = {b, b + 1, b, b + 4, b + 1, b + 2, b + 1, b + 5, b + 2, b + 3, b + 2, b + 6};
+                const uint32_t list[12] = {b,     b + 1, b,     b + 4, b + 1, b + 2,
+                                           b + 1, b + 5, b + 2, b + 3, b + 2, b + 6};
                 std::memcpy(index, list, sizeof list);
                 index += 12;
             }

@@ -87,7 +87,8 @@ OrvoTerrainVertex OrvoTerrainCoverClipper::pointVertex(int pointIndex) const {
     out.position[0] = p.x;
     out.position[1] = w0 * v[0].position[1] + w1 * v[1].position[1] + w2 * v[2].position[1];
     out.position[2] = p.y;
-    for (int k = 0; k < 3; ++k) out.normal[k] = w0 * v[0].normal[k] + w1 * v[1].normal[k] + w2 * v[2].normal[k];
+    for (int k = 0; k < 3; ++k)
+        out.normal[k] = w0 * v[0].normal[k] + w1 * v[1].normal[k] + w2 * v[2].normal[k];
     out.color = 0xFFFFFFFFu;
     return out;
 }
@@ -263,8 +264,7 @@ void OrvoTerrainCoverClipper::Triangulate(const OrvoTerrainVertexList& polygon) 
     size_t n = q.size();
     if (n < 3) return;
     bool convex = true;
-    for (size_t j = 0; j < n && convex; ++j)
-        convex = CrossOf(q[j], q[(j + 1) % n], q[(j + 2) % n]) <= 0.0f;
+    for (size_t j = 0; j < n && convex; ++j) convex = CrossOf(q[j], q[(j + 1) % n], q[(j + 2) % n]) <= 0.0f;
     if (!convex) {
         size_t j = 0, misses = 0;
         while (n > 3 && misses < n) {

@@ -21,7 +21,11 @@ unsigned int CurrentRender() {
 }  // namespace
 
 OrvoTerrainDynamicMesh::OrvoTerrainDynamicMesh(ORVOPRIMITIVETYPE type, unsigned int submeshes)
-    : m_pMesh(new OrvoMesh()), m_pBinding(nullptr), m_nVertexSize(0), m_nSubmeshCount(0), m_nRetiredRender(0) {
+    : m_pMesh(new OrvoMesh()),
+      m_pBinding(nullptr),
+      m_nVertexSize(0),
+      m_nSubmeshCount(0),
+      m_nRetiredRender(0) {
     if (m_pMesh.IsNull()) return;
     if (OrvoBufferManager* buffers = OrvoBufferManager::GetSingletonPtr()) {
         m_pMesh->SetVertexDeclaration(buffers->CreateVertexDeclaration());
@@ -73,8 +77,8 @@ void OrvoTerrainDynamicMesh::ReserveVertices(unsigned int count) {
         m_pVertexBuffer.SetNull();
     }
     if (!m_pVertexBuffer.IsNull()) return;
-    m_pVertexBuffer =
-        buffers->CreateVertexBuffer(m_nVertexSize, RoomFor(count), OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false);
+    m_pVertexBuffer = buffers->CreateVertexBuffer(m_nVertexSize, RoomFor(count),
+                                                  OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false);
     m_pBinding->Bind(0, m_pVertexBuffer);
 }
 

@@ -14,7 +14,9 @@ public:
     OrvoTerrainNullResourceLoader() {}
     ~OrvoTerrainNullResourceLoader() override {}
 
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource*) override {}
     void unloadImpl(OrvoResource*) override {}

@@ -7,7 +7,7 @@
 
 namespace {
 
-const int kRun = 24;        // samples per curve section
+const int kRun = 24;             // samples per curve section
 const float kHalfWidth = 0.05f;  // of the bend vector, whose length is 2 on straight stretches
 const int kLookAhead = 24;
 
@@ -46,7 +46,8 @@ bool Crossing(const OrvoVec2& l, const OrvoVec2& d, const OrvoVec2& q0, const Or
     const float t = ((q0.x - l.x) * (q1.y - q0.y) - (q1.x - q0.x) * (q0.y - l.y)) / k;
     if (!(t >= 0.0f && t <= 1.0f)) return false;
     x = OrvoVec2(l.x + t * (d.x - l.x), l.y + t * (d.y - l.y));
-    const float s = std::fabs(q1.x - q0.x) < 1e-6f ? (x.y - q0.y) / (q1.y - q0.y) : (x.x - q0.x) / (q1.x - q0.x);
+    const float s =
+        std::fabs(q1.x - q0.x) < 1e-6f ? (x.y - q0.y) / (q1.y - q0.y) : (x.x - q0.x) / (q1.x - q0.x);
     return s >= 0.0f && s <= 1.0f;
 }
 
@@ -121,7 +122,8 @@ void OrvoTerrainPath::Update() {
             ++i;
             continue;
         }
-        const float cosine = ((d.x - n.x) * (d.x - l.x) + (d.y - n.y) * (d.y - l.y)) / (std::sqrt(dn) * std::sqrt(dl));
+        const float cosine =
+            ((d.x - n.x) * (d.x - l.x) + (d.y - n.y) * (d.y - l.y)) / (std::sqrt(dn) * std::sqrt(dl));
         if (cosine < -0.999f || cosine > 0.999f) {
             ++i;
             continue;
@@ -129,7 +131,8 @@ void OrvoTerrainPath::Update() {
         bool crossed = false;
         for (int k = i + 1; k < w - 1 && k < i + kLookAhead; ++k) {
             OrvoVec2 x;
-            if (!Crossing(l, d, outline[static_cast<size_t>(k)], outline[static_cast<size_t>(k + 1)], x)) continue;
+            if (!Crossing(l, d, outline[static_cast<size_t>(k)], outline[static_cast<size_t>(k + 1)], x))
+                continue;
             if (DistSqr(x, l) >= 0.0001f) clean.push_back(x);
             i = k + 1;
             crossed = true;

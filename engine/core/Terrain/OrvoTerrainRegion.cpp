@@ -104,12 +104,14 @@ void OrvoTerrainRegion::clearTileSets() {
     m_listTileSets.clear();
 }
 
-void OrvoTerrainRegion::Create(OrvoTerrainCore* core, unsigned int u, unsigned int v, const OrvoTexturePtr& texture) {
+void OrvoTerrainRegion::Create(OrvoTerrainCore* core, unsigned int u, unsigned int v,
+                               const OrvoTexturePtr& texture) {
     clearTileSets();
     InitDefaultTileSet(texture);
     m_listControlPoints.assign(CONTROL_POINTS * CONTROL_POINTS, 0.0f);
     m_listChunks.assign(CHUNKS * CHUNKS, OrvoTerrainChunk());
-    for (OrvoTerrainChunk& c : m_listChunks) c.m_pTileSet = m_listTileSets.empty() ? nullptr : m_listTileSets[0];
+    for (OrvoTerrainChunk& c : m_listChunks)
+        c.m_pTileSet = m_listTileSets.empty() ? nullptr : m_listTileSets[0];
     // A region made in memory is as good as one that was read.
     m_eState = STATE_LOADED;
     SetTerrain(core, u, v);
@@ -259,8 +261,7 @@ void OrvoTerrainRegion::Subdivide(unsigned int c1, unsigned int c2, unsigned int
         for (unsigned int c = c1; c <= c2; ++c) {
             float* G = grid.data();
             for (int b = 0; b < 4; ++b)
-                for (int a = 0; a < 4; ++a)
-                    G[place[b] * g + place[a]] = cp(3 * c + a, 3 * r + b) * unit;
+                for (int a = 0; a < 4; ++a) G[place[b] * g + place[a]] = cp(3 * c + a, 3 * r + b) * unit;
             if (f > 3) {
                 for (int a = 0; a < 4; ++a) SubdivideRun(G + place[a], g, f);
                 for (int row = 0; row <= f; ++row) SubdivideRun(G + row * g, 1, f);
@@ -336,7 +337,8 @@ void OrvoTerrainRegion::Update(unsigned int c1, unsigned int c2, unsigned int r1
     }
 }
 
-void OrvoTerrainRegion::Update(float time, unsigned int c1, unsigned int c2, unsigned int r1, unsigned int r2) {
+void OrvoTerrainRegion::Update(float time, unsigned int c1, unsigned int c2, unsigned int r1,
+                               unsigned int r2) {
     if (m_listChunks.empty()) return;
     c2 = std::min(c2, kLast);
     r2 = std::min(r2, kLast);
@@ -433,7 +435,8 @@ void OrvoTerrainRegion::RemoveObject(OrvoTerrainObject* object) {
     m_setObjects.erase(found);
 }
 
-void OrvoTerrainRegion::SetChunkLiquid(unsigned int c, unsigned int r, const OrvoShaderPtr& shader, float height) {
+void OrvoTerrainRegion::SetChunkLiquid(unsigned int c, unsigned int r, const OrvoShaderPtr& shader,
+                                       float height) {
     if (c > kLast || r > kLast || m_listChunks.empty()) return;
     OrvoTerrainChunk& ch = chunk(c, r);
     if (!shader.IsNull()) {

@@ -68,7 +68,8 @@ public:
     void SetNeighborRegionS(OrvoTerrainRegion* south);
 
     // The object enters the region (one reference) and the chunks of the range.
-    void AddObject(unsigned int c1, unsigned int c2, unsigned int r1, unsigned int r2, OrvoTerrainObject* object);
+    void AddObject(unsigned int c1, unsigned int c2, unsigned int r1, unsigned int r2,
+                   OrvoTerrainObject* object);
     // The object leaves the chunks and the region, losing the region's reference.
     void RemoveObject(unsigned int c1, unsigned int c2, unsigned int r1, unsigned int r2,
                       OrvoTerrainObject* object);
@@ -96,9 +97,10 @@ public:
     OrvoTerrainTileSet* AppendTile(OrvoTerrainTileSet* set, const OrvoTerrainTile& tile);
     // The tile set holding exactly these tiles in any order; positions[j] = the requested tile
     // at the set's position j.
-    OrvoTerrainTileSet* GetTileSet(const OrvoTerrainTileList& tiles, OrvoTerrainArray<unsigned int>& positions);
-    void SpreadTile(unsigned int c, unsigned int r, const OrvoTerrainTile& tile, int x1, int y1, int x2, int y2,
-                    const unsigned char* weights);
+    OrvoTerrainTileSet* GetTileSet(const OrvoTerrainTileList& tiles,
+                                   OrvoTerrainArray<unsigned int>& positions);
+    void SpreadTile(unsigned int c, unsigned int r, const OrvoTerrainTile& tile, int x1, int y1, int x2,
+                    int y2, const unsigned char* weights);
     void FillChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1, int x2, int y2,
                         const unsigned char* weights);
     void MergeChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1, int x2, int y2,

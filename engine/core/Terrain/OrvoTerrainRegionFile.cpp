@@ -31,8 +31,8 @@ struct BlockKind {
     bool used;  // read into the image; the others are kept as they are
 };
 const BlockKind kBlocks[] = {
-    {Tag("SBUF"), 1, true},  {Tag("SIDX"), 4, true},  {Tag("TRAL"), 1, true},  {Tag("TRTX"), 2, true},
-    {Tag("TRTI"), 2, true},  {Tag("TRMT"), 4, false}, {Tag("TRCP"), 4, true},  {Tag("TRMD"), 2, false},
+    {Tag("SBUF"), 1, true},  {Tag("SIDX"), 4, true},  {Tag("TRAL"), 1, true},   {Tag("TRTX"), 2, true},
+    {Tag("TRTI"), 2, true},  {Tag("TRMT"), 4, false}, {Tag("TRCP"), 4, true},   {Tag("TRMD"), 2, false},
     {Tag("TRLS"), 2, true},  {Tag("TRLQ"), 2, false}, {Tag("TROB"), 20, false}, {Tag("TROI"), 2, false},
     {Tag("TRCK"), 24, true},
 };
@@ -72,7 +72,8 @@ public:
         platform::ByteReader in(data, size);
         if (in.ReadU32() != kMagic) return Fail("the file does not begin with \"TRG\" and a zero byte");
         const uint32_t version = in.ReadU32();
-        if (version != Image::VERSION) return Fail("the file's version " + std::to_string(version) + " is not 1");
+        if (version != Image::VERSION)
+            return Fail("the file's version " + std::to_string(version) + " is not 1");
         m_Image.kept.nReserved[0] = in.ReadU32();
         m_Image.kept.nReserved[1] = in.ReadU32();
         return Frame(in) && Names() && ControlPoints() && Alpha() && Tiles() && TileSets() && Liquids() &&
@@ -96,9 +97,11 @@ private:
                 return Fail("block \"" + TagText(tag) + "\" says " + std::to_string(count) + " bytes but " +
                             std::to_string(in.Remaining()) + " are left");
             const uint8_t* bytes = in.ReadSpan(count);
-            if (first != (tag == kMain)) return Fail("the first block is not \"MAIN\" or \"MAIN\" comes twice");
+            if (first != (tag == kMain))
+                return Fail("the first block is not \"MAIN\" or \"MAIN\" comes twice");
             if (first) {
-                if (count != 16) return Fail("block \"MAIN\" holds " + std::to_string(count) + " bytes, not 16");
+                if (count != 16)
+                    return Fail("block \"MAIN\" holds " + std::to_string(count) + " bytes, not 16");
                 std::memcpy(m_Image.kept.main, bytes, 16);
                 first = false;
                 continue;
@@ -110,7 +113,8 @@ private:
             }
             if (count % kBlocks[kind].width != 0)
                 return Fail("block \"" + TagText(tag) + "\" holds " + std::to_string(count) +
-                            " bytes, not a whole number of " + std::to_string(kBlocks[kind].width) + "-byte elements");
+                            " bytes, not a whole number of " + std::to_string(kBlocks[kind].width) +
+                            "-byte elements");
             if (m_Spans[kind].present) return Fail("block \"" + TagText(tag) + "\" comes twice");
             m_Spans[kind] = Span{bytes, count, true};
             if (!kBlocks[kind].used)
@@ -133,7 +137,8 @@ private:
                 return Fail("name " + std::to_string(i) + " begins at " + std::to_string(offset) +
                             ", past the name buffer's " + std::to_string(names.size) + " bytes");
             const void* end = std::memchr(names.data + offset, 0, names.size - offset);
-            if (end == nullptr) return Fail("name " + std::to_string(i) + " does not end inside the name buffer");
+            if (end == nullptr)
+                return Fail("name " + std::to_string(i) + " does not end inside the name buffer");
             if (static_cast<const uint8_t*>(end) - (names.data + offset) > Image::MAX_NAME)
                 return Fail("name " + std::to_string(i) + " is longer than 255 bytes");
             m_Image.kept.names.emplace_back(reinterpret_cast<const char*>(names.data + offset),
@@ -154,11 +159,13 @@ private:
         const Span& span = Get(kControlPoints);
         if (!span.present) return true;
         if (span.size != 4u * Image::CONTROL_POINTS)
-            return Fail("block \"TRCP\" holds " + std::to_string(span.size / 4) + " control points, not 2401");
+            return Fail("block \"TRCP\" holds " + std::to_string(span.size / 4) +
+                        " control points, not 2401");
         m_Image.controlPoints.resize(Image::CONTROL_POINTS);
         for (uint32_t i = 0; i < Image::CONTROL_POINTS; ++i) {
             const float h = platform::FloatFromBits(platform::LoadU32LE(span.data + 4 * i));
-            if (!std::isfinite(h)) return Fail("control point " + std::to_string(i) + " is not a finite number");
+            if (!std::isfinite(h))
+                return Fail("control point " + std::to_string(i) + " is not a finite number");
             m_Image.controlPoints[i] = h;
         }
         return true;
@@ -168,7 +175,8 @@ private:
         const Span& span = Get(kAlpha);
         if (span.size % Image::ALPHA_MAP_BYTES != 0)
             return Fail("block \"TRAL\" is not a whole number of 65,536-byte alpha maps");
-        if (span.size / Image::ALPHA_MAP_BYTES > Image::MAX_ALPHA_MAPS) return Fail("more than 64 alpha maps");
+        if (span.size / Image::ALPHA_MAP_BYTES > Image::MAX_ALPHA_MAPS)
+            return Fail("more than 64 alpha maps");
         m_Image.alpha.assign(span.data, span.data + span.size);
         return true;
     }
@@ -176,7 +184,8 @@ private:
     bool Tiles() {
         const Span& span = Get(kTiles);
         const uint32_t elements = span.size / 2;
-        if (elements % kTileElements != 0) return Fail("block \"TRTX\" is not a whole number of 5-element tiles");
+        if (elements % kTileElements != 0)
+            return Fail("block \"TRTX\" is not a whole number of 5-element tiles");
         const uint32_t count = elements / kTileElements;
         if (count > Image::MAX_ENTRIES) return Fail("more than 4,096 tiles");
         for (uint32_t i = 0; i < count; ++i) {
@@ -237,7 +246,8 @@ private:
         const Span& span = Get(kChunks);
         if (!span.present) return true;
         if (span.size != kChunkRecord * Image::CHUNKS)
-            return Fail("block \"TRCK\" holds " + std::to_string(span.size / kChunkRecord) + " chunks, not 256");
+            return Fail("block \"TRCK\" holds " + std::to_string(span.size / kChunkRecord) +
+                        " chunks, not 256");
         // Without tile sets in the file every chunk uses the region's first one.
         const size_t sets = m_Image.tileSets.empty() ? 1 : m_Image.tileSets.size();
         m_Image.chunks.resize(Image::CHUNKS);
@@ -249,11 +259,13 @@ private:
             chunk.fLiquidHeight = platform::FloatFromBits(platform::LoadU32LE(p + 8));
             const std::string which = "chunk " + std::to_string(i);
             if (chunk.nTileSet >= sets)
-                return Fail(which + " uses tile set " + std::to_string(chunk.nTileSet) + " of " + std::to_string(sets));
+                return Fail(which + " uses tile set " + std::to_string(chunk.nTileSet) + " of " +
+                            std::to_string(sets));
             if (chunk.nLiquid > m_Image.liquids.size())
                 return Fail(which + " uses liquid " + std::to_string(chunk.nLiquid) + " of " +
                             std::to_string(m_Image.liquids.size()));
-            if (!std::isfinite(chunk.fLiquidHeight)) return Fail(which + "'s liquid height is not a finite number");
+            if (!std::isfinite(chunk.fLiquidHeight))
+                return Fail(which + "'s liquid height is not a finite number");
         }
         return true;
     }

@@ -97,8 +97,8 @@ namespace OrvoTerrainRegionFile {
 
 // The tag of four characters as the file stores it ("MAIN" is 0x4E49414D).
 constexpr uint32_t Tag(const char (&name)[5]) {
-    return uint32_t(uint8_t(name[0])) | (uint32_t(uint8_t(name[1])) << 8) | (uint32_t(uint8_t(name[2])) << 16) |
-           (uint32_t(uint8_t(name[3])) << 24);
+    return uint32_t(uint8_t(name[0])) | (uint32_t(uint8_t(name[1])) << 8) |
+           (uint32_t(uint8_t(name[2])) << 16) | (uint32_t(uint8_t(name[3])) << 24);
 }
 
 // The file's bytes into an image; false, with the reason, when anything does not hold (the

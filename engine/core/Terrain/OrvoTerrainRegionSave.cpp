@@ -87,7 +87,8 @@ void OrvoTerrainRegion::FromImage(const OrvoTerrainRegionImage& image) {
         if (map.IsNull()) continue;
         OrvoSharedPtr<OrvoPixelBuffer> buffer = map->GetBuffer(0, 0);
         if (buffer.IsNull()) continue;
-        const OrvoPixelBox& box = buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_NORMAL);
+        const OrvoPixelBox& box =
+            buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_NORMAL);
         if (box.m_pData != nullptr) {
             const unsigned int pitch = box.m_nRowPitch != 0 ? box.m_nRowPitch / 4 : 256;
             const uint8_t* alpha = &image.alpha[static_cast<size_t>(k) * Image::ALPHA_MAP_BYTES];
@@ -146,7 +147,8 @@ void OrvoTerrainRegion::ToImage(OrvoTerrainRegionImage& image) {
     for (size_t k = 0; k < m_listAlphaMaps.size(); ++k) {
         std::vector<uint8_t> alpha(Image::ALPHA_MAP_BYTES, 0);
         OrvoTexturePtr& map = m_listAlphaMaps[k];
-        OrvoSharedPtr<OrvoPixelBuffer> buffer = map.IsNull() ? OrvoSharedPtr<OrvoPixelBuffer>() : map->GetBuffer(0, 0);
+        OrvoSharedPtr<OrvoPixelBuffer> buffer =
+            map.IsNull() ? OrvoSharedPtr<OrvoPixelBuffer>() : map->GetBuffer(0, 0);
         if (!buffer.IsNull()) {
             const OrvoPixelBox& box =
                 buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_READ_ONLY);
@@ -155,7 +157,8 @@ void OrvoTerrainRegion::ToImage(OrvoTerrainRegionImage& image) {
                 for (unsigned int y = 0; y < 256; ++y)
                     for (unsigned int x = 0; x < 256; ++x)
                         alpha[x + 256 * y] = static_cast<uint8_t>(
-                            static_cast<const uint32_t*>(box.m_pData)[x + static_cast<size_t>(pitch) * y] >> 24);
+                            static_cast<const uint32_t*>(box.m_pData)[x + static_cast<size_t>(pitch) * y] >>
+                            24);
             }
             if (buffer->IsLocked()) buffer->Unlock();
         }
@@ -187,7 +190,7 @@ void OrvoTerrainRegion::ToImage(OrvoTerrainRegionImage& image) {
 
     for (const OrvoTerrainLiquid* liquid : m_listLiquids)
         image.liquids.push_back(liquid->m_pShader.IsNull() ? liquid->m_strName.c_str()
-                                                            : liquid->m_pShader->GetName().c_str());
+                                                           : liquid->m_pShader->GetName().c_str());
 
     if (m_listChunks.size() != CHUNKS * CHUNKS) return;
     image.chunks.resize(CHUNKS * CHUNKS);

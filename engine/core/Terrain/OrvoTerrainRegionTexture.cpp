@@ -99,7 +99,8 @@ void OrvoTerrainRegion::UpdateTileSetShader(OrvoTerrainTileSet* set) {
     if (set == nullptr) return;
     OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
     if (shaders == nullptr) return;
-    OrvoShaderPtr shader(shaders->Create(OrvoString("!dynamic_shader"), OrvoString("!terrain"), nullptr, nullptr));
+    OrvoShaderPtr shader(
+        shaders->Create(OrvoString("!dynamic_shader"), OrvoString("!terrain"), nullptr, nullptr));
     shaders->Remove(shader.ToResource());
     set->m_Group.m_pShader = shader;
     if (shader.IsNull()) return;
@@ -115,8 +116,8 @@ void OrvoTerrainRegion::UpdateTileSetShader(OrvoTerrainTileSet* set) {
         if (tile.IsTransformed()) {
             stage->SetTextureRotation(static_cast<float>(tile.m_nRotation) * OrvoMath::M_DEG2RAD);
             const float scale = static_cast<float>(tile.m_nScale) * 0.01f;
-            stage->SetTextureScaling(OrvoVec2(tile.m_nMirrorU != 0 ? -scale : scale,
-                                              tile.m_nMirrorV != 0 ? -scale : scale));
+            stage->SetTextureScaling(
+                OrvoVec2(tile.m_nMirrorU != 0 ? -scale : scale, tile.m_nMirrorV != 0 ? -scale : scale));
         }
         if (i == 0) continue;
         // Layers above the first are blended over the stack by their alpha map's weights.
@@ -206,7 +207,8 @@ OrvoTerrainTileSet* OrvoTerrainRegion::GetTileSet(const OrvoTerrainTileList& til
     return newTileSet(tiles);
 }
 
-void OrvoTerrainRegion::ClampAlphaBorder(unsigned int c, unsigned int r, uint32_t* texels, unsigned int rowPitch) {
+void OrvoTerrainRegion::ClampAlphaBorder(unsigned int c, unsigned int r, uint32_t* texels,
+                                         unsigned int rowPitch) {
     uint32_t* block = texels + 16 * c + static_cast<size_t>(rowPitch) * 16 * r;
     for (unsigned int y = 1; y <= kInner; ++y) {
         uint32_t* row = block + static_cast<size_t>(rowPitch) * y;
@@ -218,8 +220,8 @@ void OrvoTerrainRegion::ClampAlphaBorder(unsigned int c, unsigned int r, uint32_
                 16 * sizeof(uint32_t));
 }
 
-void OrvoTerrainRegion::FillChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1, int x2,
-                                       int y2, const unsigned char* weights) {
+void OrvoTerrainRegion::FillChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1,
+                                       int x2, int y2, const unsigned char* weights) {
     AlphaLock lock(map, OrvoBuffer::LOCK_NORMAL, 1);
     if (!lock.Ok()) return;
     const Brush brush = ClipBrush(x1, y1, x2, y2);
@@ -233,8 +235,8 @@ void OrvoTerrainRegion::FillChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsi
     ClampAlphaBorder(c, r, lock.Texels(), lock.Pitch());
 }
 
-void OrvoTerrainRegion::MergeChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1, int x2,
-                                        int y2, const unsigned char* weights) {
+void OrvoTerrainRegion::MergeChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, int x1, int y1,
+                                        int x2, int y2, const unsigned char* weights) {
     AlphaLock lock(map, OrvoBuffer::LOCK_NORMAL, 1);
     if (!lock.Ok()) return;
     const Brush brush = ClipBrush(x1, y1, x2, y2);
@@ -247,7 +249,8 @@ void OrvoTerrainRegion::MergeChunkAlpha(OrvoTexturePtr& map, unsigned int c, uns
     ClampAlphaBorder(c, r, lock.Texels(), lock.Pitch());
 }
 
-void OrvoTerrainRegion::GetChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r, unsigned char* weights) {
+void OrvoTerrainRegion::GetChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r,
+                                      unsigned char* weights) {
     AlphaLock lock(map, OrvoBuffer::LOCK_READ_ONLY, 1);
     if (!lock.Ok()) {
         std::memset(weights, 0, CHUNK_WEIGHTS);
@@ -255,7 +258,8 @@ void OrvoTerrainRegion::GetChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsig
     }
     for (unsigned int y = 0; y < kInner; ++y)
         for (unsigned int x = 0; x < kInner; ++x)
-            weights[x + kInner * y] = static_cast<unsigned char>(lock.At(16 * c + 1 + x, 16 * r + 1 + y) >> 24);
+            weights[x + kInner * y] =
+                static_cast<unsigned char>(lock.At(16 * c + 1 + x, 16 * r + 1 + y) >> 24);
 }
 
 void OrvoTerrainRegion::SetChunkAlpha(OrvoTexturePtr& map, unsigned int c, unsigned int r,
@@ -274,8 +278,8 @@ int OrvoTerrainRegion::OptimizeChunkAlpha(const unsigned char* weights) {
     return sum;
 }
 
-void OrvoTerrainRegion::SpreadTile(unsigned int c, unsigned int r, const OrvoTerrainTile& tile, int x1, int y1,
-                                   int x2, int y2, const unsigned char* weights) {
+void OrvoTerrainRegion::SpreadTile(unsigned int c, unsigned int r, const OrvoTerrainTile& tile, int x1,
+                                   int y1, int x2, int y2, const unsigned char* weights) {
     OrvoTerrainChunk& ch = chunk(c, r);
     OrvoTerrainTileSet* set = ch.m_pTileSet;
     if (set == nullptr) return;
@@ -291,17 +295,19 @@ void OrvoTerrainRegion::SpreadTile(unsigned int c, unsigned int r, const OrvoTer
     FillChunkAlpha(GetAlphaTexture(grown->GetNumTiles() - 2), c, r, x1, y1, x2, y2, weights);
 }
 
-void OrvoTerrainRegion::SpreadTile(const OrvoTerrainMaterialDescription& material, int x1, int y1, int x2, int y2,
-                                   const unsigned char* weights) {
+void OrvoTerrainRegion::SpreadTile(const OrvoTerrainMaterialDescription& material, int x1, int y1, int x2,
+                                   int y2, const unsigned char* weights) {
     if (m_listChunks.size() != CHUNKS * CHUNKS || weights == nullptr) return;
     const OrvoTerrainTile tile = material.ToTile();
-    const int c1 = std::max(0, x1 / static_cast<int>(kInner)), c2 = std::min(15, x2 / static_cast<int>(kInner));
-    const int r1 = std::max(0, y1 / static_cast<int>(kInner)), r2 = std::min(15, y2 / static_cast<int>(kInner));
+    const int c1 = std::max(0, x1 / static_cast<int>(kInner)),
+              c2 = std::min(15, x2 / static_cast<int>(kInner));
+    const int r1 = std::max(0, y1 / static_cast<int>(kInner)),
+              r2 = std::min(15, y2 / static_cast<int>(kInner));
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) {
             const int dx = static_cast<int>(kInner) * c, dy = static_cast<int>(kInner) * r;
-            SpreadTile(static_cast<unsigned int>(c), static_cast<unsigned int>(r), tile, x1 - dx, y1 - dy, x2 - dx,
-                       y2 - dy, weights);
+            SpreadTile(static_cast<unsigned int>(c), static_cast<unsigned int>(r), tile, x1 - dx, y1 - dy,
+                       x2 - dx, y2 - dy, weights);
             OptimizeTileSet(static_cast<unsigned int>(c), static_cast<unsigned int>(r));
         }
 }

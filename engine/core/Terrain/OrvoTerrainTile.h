@@ -25,7 +25,9 @@ struct ORVO_EXPORT OrvoTerrainTile {
     }
     bool operator!=(const OrvoTerrainTile& other) const { return !(*this == other); }
     // Whether the layer's texture coordinates need a transform at all.
-    bool IsTransformed() const { return m_nRotation != 0 || m_nScale != 100 || m_nMirrorU != 0 || m_nMirrorV != 0; }
+    bool IsTransformed() const {
+        return m_nRotation != 0 || m_nScale != 100 || m_nMirrorU != 0 || m_nMirrorV != 0;
+    }
 };
 
 // What painting lays down: the same five values as a tile.

@@ -25,7 +25,8 @@ OrvoTerrainVegetation::OrvoTerrainVegetation(OrvoTerrainCore* terrain, uint32_t 
 
 OrvoTerrainVegetation::~OrvoTerrainVegetation() {}
 
-void OrvoTerrainVegetation::Create(const OrvoVec2& position, float angle, float size, const OrvoShaderPtr& shader) {
+void OrvoTerrainVegetation::Create(const OrvoVec2& position, float angle, float size,
+                                   const OrvoShaderPtr& shader) {
     m_fSize = size;
     m_fAngle = angle;
     if (m_pTerrain != nullptr) {
@@ -36,7 +37,8 @@ void OrvoTerrainVegetation::Create(const OrvoVec2& position, float angle, float 
     const float h = size * std::max(std::fabs(std::cos(angle + quarter) * 0.707107f),
                                     std::fabs(std::sin(angle + quarter) * 0.707107f));
     const float x = position.x, z = position.y;
-    OrvoTerrainObject::Create(OrvoVec3(x, 0.0f, z), OrvoAABB(OrvoVec3(x - h, 0.0f, z - h), OrvoVec3(x + h, size, z + h)));
+    OrvoTerrainObject::Create(OrvoVec3(x, 0.0f, z),
+                              OrvoAABB(OrvoVec3(x - h, 0.0f, z - h), OrvoVec3(x + h, size, z + h)));
 }
 
 void OrvoTerrainVegetation::Update() {

@@ -333,7 +333,7 @@ bool CBgmStmWavFileMgr::SystemSuspend(bool pseudo) {
             slot->stream->Stop(0);
         } else {
             SndDetailPrint("ORVO: SystemSuspend reports that BGM[%d] had been stopped in playing list.\n",
-                            bgm);
+                           bgm);
         }
     }
     m_bSuspended = true;
@@ -362,8 +362,7 @@ bool CBgmStmWavFileMgr::SystemResume(bool pseudo) {
             return false;
         }
         if (slot->stream->IsPlaying(0)) {
-            SndDetailPrint("ORVO: SystemResume reports that BGM[%d] had been played in playing list.\n",
-                            bgm);
+            SndDetailPrint("ORVO: SystemResume reports that BGM[%d] had been played in playing list.\n", bgm);
             continue;
         }
         bool restored = false;

@@ -511,7 +511,7 @@ bool CSeWavFileGrpMgr::Suspend(CSeWavFileGrp& group) {
             b->Stop(index);
         } else {
             SndDetailPrint("ORVO: SystemSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
-                            unit->effect, index);
+                           unit->effect, index);
         }
     }
     group.suspended = true;
@@ -527,14 +527,14 @@ bool CSeWavFileGrpMgr::Resume(CSeWavFileGrp& group) {
         if (!b) continue;
         if (b->IsPlaying(index)) {
             SndDetailPrint("ORVO: SystemResume reports that SE[%d][%d] had been played in playing list.\n",
-                            unit->effect, index);
+                           unit->effect, index);
             continue;
         }
         bool restored = false;
         b->Resume(index, &restored);
         if (restored) {
             SndDetailPrint("ORVO: SystemResume reports that SE[%d][%d] had been restored.\n", unit->effect,
-                            index);
+                           index);
             unit->lastPosition = 0;
         }
     }
@@ -553,7 +553,7 @@ bool CSeWavFileGrpMgr::PseudoSuspend(CSeWavFileGrp& group) {
         const int index = static_cast<int>(unit->playBuffer);
         if (!b || !b->IsPlaying(index)) {
             SndDetailPrint("ORVO: PseudoSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
-                            unit->effect, index);
+                           unit->effect, index);
             continue;
         }
         // A 3D effect has no pan: it is recorded centred.
@@ -606,7 +606,7 @@ bool CSeWavFileGrpMgr::Restore(CSeWavFileGrp& group) {
         ok = (b && b->Restore(index, &restored)) && ok;
         if (restored) {
             SndDetailPrint("ORVO: SystemRestore reports that SE[%d][%d] had been restored.\n", unit->effect,
-                            index);
+                           index);
             unit->lastPosition = 0;
         }
     }

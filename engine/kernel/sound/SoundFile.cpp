@@ -356,7 +356,7 @@ bool COggFile::FinishOpen(const char* name) {
     if (!Reset()) return false;
     if (name)
         SndDetailPrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
-                        static_cast<int>(m_nPcmSize.load()));
+                       static_cast<int>(m_nPcmSize.load()));
     return true;
 }
 

@@ -77,7 +77,8 @@ TEST_F(EngineRendererTest, FileTexturesShareTheEngineTextureWhichOutlivesThem) {
     renderer->CommitQuads();
     EXPECT_EQ(renderer->GetBatchCount(), 1u);  // one engine texture, one batch
     renderer->DestroyTexture(a);
-    const OrvoTexturePtr shared(OrvoTextureManager::GetSingleton().Get(OrvoString("tiles.tex"), OrvoString()));
+    const OrvoTexturePtr shared(
+        OrvoTextureManager::GetSingleton().Get(OrvoString("tiles.tex"), OrvoString()));
     ASSERT_FALSE(shared.IsNull());
     // The other holder still draws from it: the first to go does not unload it under the second.
     EXPECT_TRUE(shared->IsLoaded());

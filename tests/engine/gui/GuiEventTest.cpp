@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -1,6 +1,6 @@
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIProperty.h"
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 

@@ -1,8 +1,8 @@
-#include "engine/gui/GuiTestSupport.h"
+#include <functional>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
-
-#include <functional>
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 
@@ -227,7 +227,7 @@ TEST_F(InputTest, KindsWithoutHandlersAndSystemRecords) {
 // what lies below; a window that is not clipped by its parent is hit where it lies, even outside
 // its parent and below a clipped one, and one that is clipped only inside its parent.
 TEST_F(InputTest, APressReachesTheTopmostWindowThatTakesIt) {
-    CWindow* cover = Make("Cover", panel, 0, 0, 100, 60);  // over the button, drawn above it
+    CWindow* cover = Make("Cover", panel, 0, 0, 100, 60);   // over the button, drawn above it
     CWindow* free = Make("Free", panel, 320, 220, 40, 40);  // outside the panel at (420, 320)
     free->SetClippedByParent(false);
     CWindow* clipped = Make("Clipped", panel, 320, 10, 40, 40);  // outside the panel, clipped
@@ -240,12 +240,37 @@ TEST_F(InputTest, APressReachesTheTopmostWindowThatTakesIt) {
         const char* target;
     } cases[] = {
         {"a window over the button", [] {}, 120, 120, "Cover"},
-        {"the button beside the cover's corner", [&] { cover->SetArea(CURect(CUVector2(CUDim(0, 30), CUDim(0, 30)), CUVector2(CUDim(0, 90), CUDim(0, 90)))); }, 115, 115, "Button"},
-        {"back over the button", [&] { cover->SetArea(CURect(CUVector2(CUDim(0, 0), CUDim(0, 0)), CUVector2(CUDim(0, 100), CUDim(0, 60)))); }, 120, 120, "Cover"},
+        {"the button beside the cover's corner",
+         [&] {
+             cover->SetArea(
+                 CURect(CUVector2(CUDim(0, 30), CUDim(0, 30)), CUVector2(CUDim(0, 90), CUDim(0, 90))));
+         },
+         115, 115, "Button"},
+        {"back over the button",
+         [&] {
+             cover->SetArea(
+                 CURect(CUVector2(CUDim(0, 0), CUDim(0, 0)), CUVector2(CUDim(0, 100), CUDim(0, 60))));
+         },
+         120, 120, "Cover"},
         {"a hidden cover", [&] { cover->SetVisible(false); }, 120, 120, "Button"},
-        {"a pass-through cover", [&] { cover->SetVisible(true); cover->SetMousePassThroughEnabled(true); }, 120, 120, "Button"},
-        {"a disabled cover", [&] { cover->SetMousePassThroughEnabled(false); cover->SetEnabled(false); }, 120, 120, "Button"},
-        {"the button raised over the cover", [&] { cover->SetEnabled(true); button->MoveToFront(); }, 120, 120, "Button"},
+        {"a pass-through cover",
+         [&] {
+             cover->SetVisible(true);
+             cover->SetMousePassThroughEnabled(true);
+         },
+         120, 120, "Button"},
+        {"a disabled cover",
+         [&] {
+             cover->SetMousePassThroughEnabled(false);
+             cover->SetEnabled(false);
+         },
+         120, 120, "Button"},
+        {"the button raised over the cover",
+         [&] {
+             cover->SetEnabled(true);
+             button->MoveToFront();
+         },
+         120, 120, "Button"},
         {"a free window outside its parent", [] {}, 430, 330, "Free"},
         {"a clipped window outside its parent", [] {}, 430, 120, "root"},
         {"a free window below a clipped one", [] {}, 430, 150, "Nested"},

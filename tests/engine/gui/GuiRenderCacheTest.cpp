@@ -1,7 +1,7 @@
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 

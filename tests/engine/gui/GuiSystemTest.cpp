@@ -1,10 +1,10 @@
 #include <string>
 
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIListNodePool.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIXmlParser.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "platform/Clock.h"
 
 using namespace guitest;

@@ -1,7 +1,7 @@
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIWidgetLook.h"
 #include "OrvoGUIWindowFactory.h"
+#include "engine/gui/GuiTestSupport.h"
 
 using namespace guitest;
 

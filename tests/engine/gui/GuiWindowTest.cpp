@@ -419,7 +419,8 @@ TEST_F(WindowTest, ZChangesTellEachMovedWindowItsNewPlace) {
 // the place the list shows it, and the lists hold what a plain model of them holds.
 TEST_F(WindowTest, ChildListsFindEveryWindowAfterChangesAnywhere) {
     std::vector<CWindow*> windows;
-    for (int i = 0; i < 12; ++i) windows.push_back(Make(("W" + std::to_string(i)).c_str(), sheet, 0, 0, 4, 4));
+    for (int i = 0; i < 12; ++i)
+        windows.push_back(Make(("W" + std::to_string(i)).c_str(), sheet, 0, 0, 4, 4));
     windows[3]->SetAlwaysOnTop(true);
     windows[7]->SetAlwaysOnTop(true);
     auto expectConsistent = [&](const char* step) {
@@ -461,7 +462,8 @@ TEST_F(WindowTest, ChildListsFindEveryWindowAfterChangesAnywhere) {
               (std::vector<std::string>{"W9", "W1", "W4", "W6", "W8", "W10", "W11", "W2", "W0", "W7", "W3"}));
     EXPECT_EQ(sheet->GetDrawList().PlaceOf(windows[5]), sheet->GetDrawList().size());
     while (sheet->GetChildCount() > 0) {
-        sheet->RemoveChildWindow(sheet->GetChildAtIdx(sheet->GetChildCount() % 3 == 0 ? 0 : sheet->GetChildCount() - 1));
+        sheet->RemoveChildWindow(
+            sheet->GetChildAtIdx(sheet->GetChildCount() % 3 == 0 ? 0 : sheet->GetChildCount() - 1));
         expectConsistent("emptying");
     }
 }

@@ -28,8 +28,8 @@ protected:
         m_pBackend = OrvoGLBackend::Create(settings, why);
         ASSERT_NE(m_pBackend, nullptr) << "no OpenGL: " << why;
         rs = m_pBackend->GetRenderSystem();
-        window = static_cast<OrvoGLRenderWindow*>(
-            rs->CreateRenderWindow("test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
+        window = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow(
+            "test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         window->Render();
     }

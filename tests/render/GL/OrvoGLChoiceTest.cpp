@@ -12,9 +12,9 @@
 #include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "support/ArchiveFiles.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
+#include "support/ArchiveFiles.h"
 
 namespace {
 
@@ -47,9 +47,11 @@ class BackEndChoice : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir.MakeFolder("plugins/Render");
-        std::filesystem::create_symlink(ORVO_RENDER_PLUGIN_PATH, m_dir / ("plugins/" + std::string(platform::kRenderModulePath)));
-        std::filesystem::create_symlink(ORVO_RENDER_GL_PLUGIN_PATH,
-                                        m_dir / ("plugins/" + platform::RenderModulePath(platform::kRenderModuleTagGL)));
+        std::filesystem::create_symlink(ORVO_RENDER_PLUGIN_PATH,
+                                        m_dir / ("plugins/" + std::string(platform::kRenderModulePath)));
+        std::filesystem::create_symlink(
+            ORVO_RENDER_GL_PLUGIN_PATH,
+            m_dir / ("plugins/" + platform::RenderModulePath(platform::kRenderModuleTagGL)));
         WriteConfiguration("");
         m_previous = OrvoResourceGroupManager::GetConfigurationFile();
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_dir / "Resources.xml").c_str()));
@@ -117,7 +119,8 @@ TEST_F(BackEndChoice, WithoutOpenGLTheHeadlessBackEndDraws) {
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_GL);
     EXPECT_EQ(Load(), OrvoRenderManager::BACKEND_HEADLESS);
     ASSERT_EQ(reports.Boxes().size(), 1u);
-    EXPECT_NE(reports.Boxes()[0].text.find("no OpenGL window with the video driver 'dummy'"), std::string::npos)
+    EXPECT_NE(reports.Boxes()[0].text.find("no OpenGL window with the video driver 'dummy'"),
+              std::string::npos)
         << reports.Boxes()[0].text;
 }
 
@@ -135,8 +138,9 @@ TEST_F(BackEndChoice, AMissingExtensionIsNamed) {
 TEST_F(BackEndChoice, PluginPathsFollowOnePattern) {
     EXPECT_EQ(std::string(OrvoRenderManager::MakePluginPath("p/", OrvoRenderManager::BACKEND_GL).c_str()),
               "p/Render/OrvoPlugin_RenderGL.so");
-    EXPECT_EQ(std::string(OrvoRenderManager::MakePluginPath("p/", OrvoRenderManager::BACKEND_HEADLESS).c_str()),
-              "p/" + std::string(platform::kRenderModulePath));
+    EXPECT_EQ(
+        std::string(OrvoRenderManager::MakePluginPath("p/", OrvoRenderManager::BACKEND_HEADLESS).c_str()),
+        "p/" + std::string(platform::kRenderModulePath));
     EXPECT_EQ(platform::RenderModulePath(""), platform::kRenderModulePath);
 }
 

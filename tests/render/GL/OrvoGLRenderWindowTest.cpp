@@ -332,7 +332,8 @@ protected:
         m_pSystem->DisableTextureStagesFrom(0);
         for (int i = 0; i < 4; ++i) {
             const float x = -0.6f + 0.3f * float(i);
-            m_pSystem->RenderPrimitive(&m_Context.Quad(x, -0.6f, x + 0.25f, 0.6f, 0.4f, 0xFF3060A0u).primitive);
+            m_pSystem->RenderPrimitive(
+                &m_Context.Quad(x, -0.6f, x + 0.25f, 0.6f, 0.4f, 0xFF3060A0u).primitive);
         }
         m_pSystem->RenderPrimitive(&m_Context.Quad(-0.95f, -0.95f, -0.8f, -0.8f, 0.3f, corner).primitive);
         m_pSystem->RenderPrimitive(&m_Context.Quad(0.8f, 0.8f, 0.95f, 0.95f, 0.3f, corner).primitive);
@@ -355,8 +356,10 @@ TEST_F(GLRenderWindow, ChangesApartAreDrawnPieceByPieceOnlyByTheDrawsThatTouchTh
     scene << drawn;
     // Large enough that the corners are not worth drawing as one box.
     constexpr unsigned int kSide = 256;
-    auto* pieces = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("pieces", kSide, kSide, true, nullptr, nullptr));
-    auto* fresh = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
+    auto* pieces = static_cast<OrvoGLRenderWindow*>(
+        rs->CreateRenderWindow("pieces", kSide, kSide, true, nullptr, nullptr));
+    auto* fresh = static_cast<OrvoGLRenderWindow*>(
+        rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
     for (OrvoGLRenderWindow* w : {pieces, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
     pieces->SetScene(&scene);
     const OrvoRaster::DrawQueue::FrameCounts& counts = pieces->GetDrawQueue().GetFrameCounts();
@@ -410,7 +413,8 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const float e = 0.1f * float(i);
             m_pSystem->RenderPrimitive(
-                &m_Context.Quad(-0.95f + e, -0.9f + e, 0.9f - e, 0.95f - e, 0.1f, i == 2 ? window : 0x90FFC080u)
+                &m_Context
+                     .Quad(-0.95f + e, -0.9f + e, 0.9f - e, 0.95f - e, 0.1f, i == 2 ? window : 0x90FFC080u)
                      .primitive);
         }
     }
@@ -436,10 +440,10 @@ TEST_F(GLRenderWindow, StillWindowsOverAMovingQuadArePutOnFromLayers) {
         drawn->cull = cull;
         scene << drawn;
         constexpr unsigned int kSide = 128;
-        auto* kept =
-            static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("kept", kSide, kSide, true, nullptr, nullptr));
-        auto* fresh =
-            static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
+        auto* kept = static_cast<OrvoGLRenderWindow*>(
+            rs->CreateRenderWindow("kept", kSide, kSide, true, nullptr, nullptr));
+        auto* fresh = static_cast<OrvoGLRenderWindow*>(
+            rs->CreateRenderWindow("fresh", kSide, kSide, true, nullptr, nullptr));
         for (OrvoGLRenderWindow* w : {kept, fresh}) w->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         kept->SetScene(&scene);
         const OrvoRaster::DrawQueue::FrameCounts& counts = kept->GetDrawQueue().GetFrameCounts();
@@ -552,7 +556,8 @@ TEST_F(GLRenderWindow, WithoutTheSurveyEveryFrameIsDrawnWholeWithTheSamePicture)
     EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().same, 0u);
     EXPECT_EQ(window->GetDrawQueue().GetFrameCounts().partial, 0u);
     ASSERT_EQ(whole.size(), surveyed.size());
-    for (size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(whole[i].color == surveyed[i].color) << "frame " << i;
+    for (size_t i = 0; i < whole.size(); ++i)
+        EXPECT_TRUE(whole[i].color == surveyed[i].color) << "frame " << i;
 }
 
 TEST(GLDevice, DriversThatDrawOnTheProcessorAreKnownByTheirRendererName) {
@@ -569,7 +574,8 @@ TEST(GLDevice, DriversThatDrawOnTheProcessorAreKnownByTheirRendererName) {
         {"virgl (Intel(R) UHD Graphics)", false},
         {"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(OrvoGLDevice::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+    for (const auto& c : cases)
+        EXPECT_EQ(OrvoGLDevice::IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
 }
 
 const Scene* FindScene(const std::string& name) {

@@ -20,8 +20,8 @@ OrvoRaster::Framebuffer Headless(const Scene& scene) {
     {
         OrvoHeadlessBackend backend;
         OrvoHeadlessRenderSystem* rs = backend.GetRenderSystem();
-        auto* window = static_cast<OrvoHeadlessRenderWindow*>(
-            rs->CreateRenderWindow("test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
+        auto* window = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow(
+            "test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
         image = render_scenes::RunScene(scene, rs, window);
     }
     OrvoWindowSystem::SetCurrent(nullptr);
@@ -37,8 +37,8 @@ OrvoRaster::Framebuffer OnCard(const Scene& scene, const OrvoGLSettings& setting
     EXPECT_NE(backend, nullptr) << why;
     if (backend) {
         OrvoGLRenderSystem* rs = backend->GetRenderSystem();
-        auto* window = static_cast<OrvoHeadlessRenderWindow*>(
-            rs->CreateRenderWindow("test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
+        auto* window = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow(
+            "test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
         image = render_scenes::RunScene(scene, rs, window);
         if (software) *software = rs->IsSoftware();
         delete backend;
@@ -50,7 +50,8 @@ OrvoRaster::Framebuffer OnCard(const Scene& scene, const OrvoGLSettings& setting
 // Both pictures go beside the test's output when they disagree, to be looked at.
 void Keep(const Scene& scene, const OrvoRaster::Framebuffer& headless, const OrvoRaster::Framebuffer& card) {
     const char* folder = std::getenv("ORVO_RENDER_COMPARE_DIR");
-    const std::filesystem::path dir = folder ? folder : std::filesystem::temp_directory_path() / "orvo-render-compare";
+    const std::filesystem::path dir =
+        folder ? folder : std::filesystem::temp_directory_path() / "orvo-render-compare";
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     OrvoRaster::SavePng(headless, (dir / (std::string(scene.name) + "-headless.png")).string());

@@ -70,9 +70,11 @@ public:
         Mesh& mesh = *meshes.back();
         mesh.declaration = manager.CreateVertexDeclaration();
         mesh.declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
-        if (parts & kNormal) mesh.declaration->AddElement(0, 12, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, 0);
+        if (parts & kNormal)
+            mesh.declaration->AddElement(0, 12, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, 0);
         if (parts & kDiffuse) mesh.declaration->AddElement(0, 24, ORVODECLTYPE_COLOR, ORVODECLUSAGE_COLOR, 0);
-        if (parts & kSpecular) mesh.declaration->AddElement(0, 28, ORVODECLTYPE_COLOR, ORVODECLUSAGE_COLOR, 1);
+        if (parts & kSpecular)
+            mesh.declaration->AddElement(0, 28, ORVODECLTYPE_COLOR, ORVODECLUSAGE_COLOR, 1);
         if (parts & kUv) mesh.declaration->AddElement(0, 32, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
         if (parts & kUv2) mesh.declaration->AddElement(0, 40, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 1);
         OrvoVertexBufferPtr vb = manager.CreateVertexBuffer(sizeof(Vertex), unsigned(vertices.size()),
@@ -103,8 +105,8 @@ public:
 
     // A quad from (x0, y0) to (x1, y1) at depth z, wound clockwise on the screen; texture
     // coordinates run from (u0, v0) at the top-left to (u1, v1) at the bottom-right.
-    Mesh& Quad(float x0, float y0, float x1, float y1, float z, uint32_t colour, unsigned int parts = kDiffuse | kUv,
-               float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    Mesh& Quad(float x0, float y0, float x1, float y1, float z, uint32_t colour,
+               unsigned int parts = kDiffuse | kUv, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
         std::vector<Vertex> v(4);
         v[0] = {x0, y1, z};
         v[1] = {x1, y1, z};
@@ -132,8 +134,9 @@ public:
 
     // A texture of the running back end filled with 0xAARRGGBB pixels (encoded into the format;
     // DXT formats take their blocks as `blocks`).
-    OrvoTexture* Texture(ORVOPIXELFMT format, unsigned int w, unsigned int h, const std::vector<uint32_t>& pixels,
-                         bool mipmaps = false, const std::vector<uint8_t>& blocks = {}) {
+    OrvoTexture* Texture(ORVOPIXELFMT format, unsigned int w, unsigned int h,
+                         const std::vector<uint32_t>& pixels, bool mipmaps = false,
+                         const std::vector<uint8_t>& blocks = {}) {
         const std::string name = "scene_texture_" + std::to_string(textures.size());
         OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(name.c_str(), "", nullptr, nullptr));
         texture->SetWidth(w);
@@ -143,7 +146,8 @@ public:
         texture->SetPixelFormat(format);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        uint8_t* p = static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        uint8_t* p =
+            static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         if (OrvoRaster::IsBlockFormat(format))
             std::memcpy(p, blocks.data(), std::min<size_t>(blocks.size(), buffer->GetSizeInBytes()));
         else
@@ -265,7 +269,8 @@ inline Mesh& TiltedPlane(Context& c, unsigned int parts, int cells = 8) {
             p.nx = 0.2f * fx / 2;
             p.ny = 0.5f / len;
             p.nz = -1.0f / len;
-            p.diffuse = 0xFF000000u | (uint32_t(255 * x / cells) << 16) | (uint32_t(255 * y / cells) << 8) | 0x80;
+            p.diffuse =
+                0xFF000000u | (uint32_t(255 * x / cells) << 16) | (uint32_t(255 * y / cells) << 8) | 0x80;
             p.specular = 0xFF204060u;
             p.u = float(x) / cells;
             p.v = 1.0f - float(y) / cells;
@@ -273,7 +278,8 @@ inline Mesh& TiltedPlane(Context& c, unsigned int parts, int cells = 8) {
         }
     for (int y = 0; y < cells; ++y)
         for (int x = 0; x < cells; ++x) {
-            const uint32_t a = uint32_t(y * (cells + 1) + x), b = a + 1, d = a + uint32_t(cells + 1), e = d + 1;
+            const uint32_t a = uint32_t(y * (cells + 1) + x), b = a + 1, d = a + uint32_t(cells + 1),
+                           e = d + 1;
             // Clockwise on the screen, as the quads are.
             idx.insert(idx.end(), {d, e, a, e, b, a});
         }
@@ -323,8 +329,8 @@ inline void FormatScene(Context& c, ORVOPIXELFMT format) {
     c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu));
 }
 
-inline void LightScene(Context& c, const std::vector<OrvoRaster::Light>& lights, float power, unsigned int usage,
-                       unsigned int parts = kNormal | kDiffuse | kSpecular | kUv) {
+inline void LightScene(Context& c, const std::vector<OrvoRaster::Light>& lights, float power,
+                       unsigned int usage, unsigned int parts = kNormal | kDiffuse | kSpecular | kUv) {
     Perspective(c);
     c.rs->SetLightingEnabled(true);
     c.rs->SetAmbientLight(OrvoColor(0.15f, 0.1f, 0.05f, 1));
@@ -334,7 +340,8 @@ inline void LightScene(Context& c, const std::vector<OrvoRaster::Light>& lights,
     c.Draw(TiltedPlane(c, parts));
 }
 
-inline OrvoRaster::Light MakeLight(uint32_t type, float px, float py, float pz, float dx, float dy, float dz) {
+inline OrvoRaster::Light MakeLight(uint32_t type, float px, float py, float pz, float dx, float dy,
+                                   float dz) {
     OrvoRaster::Light l;
     l.type = type;
     l.diffuse = {0.9f, 0.8f, 0.6f, 1};
@@ -370,18 +377,20 @@ inline Mesh& Star(Context& c, ORVOPRIMITIVETYPE type, bool indexed) {
 inline const std::vector<Scene>& Scenes() {
     static const std::vector<Scene> scenes = [] {
         std::vector<Scene> s;
-        const char* const opNames[15] = {"SelectArg1", "SelectArg2",    "Modulate",       "Modulate2x",
-                                         "Modulate4x", "Add",           "AddSigned",      "AddSigned2x",
-                                         "AddSmooth",  "Subtract",      "BlendDiffuseAlpha", "BlendTextureAlpha",
-                                         "BlendCurrentAlpha", "BlendManualAlpha", "DotProduct3"};
+        const char* const opNames[15] = {"SelectArg1",        "SelectArg2",        "Modulate",
+                                         "Modulate2x",        "Modulate4x",        "Add",
+                                         "AddSigned",         "AddSigned2x",       "AddSmooth",
+                                         "Subtract",          "BlendDiffuseAlpha", "BlendTextureAlpha",
+                                         "BlendCurrentAlpha", "BlendManualAlpha",  "DotProduct3"};
         for (int op = 0; op < 15; ++op)
             s.push_back({opNames[op], [op](Context& c) { TextureOpScene(c, ORVOTEXTUREOPEX(op)); }});
         s.push_back({"ManualArguments", [](Context& c) {
                          OrvoTexture* t = c.Texture(ORVOPF_A8R8G8B8, 16, 16, Pattern(16, 16));
                          c.Stage(0, t, ORVOTEXOPX_MODULATE, ORVOTEXARG_MANUAL, ORVOTEXARG_TEXTURE,
                                  ORVOTEXOPX_ADD, ORVOTEXARG_MANUAL, ORVOTEXARG_DIFFUSE);
-                         c.Stage(1, nullptr, ORVOTEXOPX_BLENDMANUALALPHA, ORVOTEXARG_MANUAL, ORVOTEXARG_CURRENT,
-                                 ORVOTEXOPX_MODULATE, ORVOTEXARG_MANUAL, ORVOTEXARG_CURRENT);
+                         c.Stage(1, nullptr, ORVOTEXOPX_BLENDMANUALALPHA, ORVOTEXARG_MANUAL,
+                                 ORVOTEXARG_CURRENT, ORVOTEXOPX_MODULATE, ORVOTEXARG_MANUAL,
+                                 ORVOTEXARG_CURRENT);
                          c.rs->DisableTextureStagesFrom(2);
                          c.Draw(c.GradientQuad());
                      }});
@@ -391,8 +400,8 @@ inline const std::vector<Scene>& Scenes() {
                          c.Stage(0, a, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
                                  ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT);
                          c.Stage(1, b, ORVOTEXOPX_ADDSIGNED, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
-                                 ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOFTTYPE_LINEAR,
-                                 ORVOTEXTUREADDRESS_WRAP, 1);
+                                 ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
+                                 ORVOFTTYPE_LINEAR, ORVOTEXTUREADDRESS_WRAP, 1);
                          OrvoMat4 m;
                          m.Identity();
                          const float cs = std::cos(0.5f), sn = std::sin(0.5f);
@@ -422,16 +431,17 @@ inline const std::vector<Scene>& Scenes() {
             s.push_back({addressNames[a], [a, addresses](Context& c) {
                              OrvoTexture* t = c.Texture(ORVOPF_A8R8G8B8, 4, 4, Pattern(4, 4, false));
                              c.Stage(0, t, ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
-                                     ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOFTTYPE_POINT,
-                                     addresses[a]);
+                                     ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
+                                     ORVOFTTYPE_POINT, addresses[a]);
                              c.rs->DisableTextureStagesFrom(1);
-                             c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu, kDiffuse | kUv, -1.0f, -1.0f, 2.0f, 2.0f));
+                             c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu, kDiffuse | kUv, -1.0f, -1.0f,
+                                           2.0f, 2.0f));
                          }});
         s.push_back({"LinearMagnification", [](Context& c) {
                          OrvoTexture* t = c.Texture(ORVOPF_A8R8G8B8, 4, 4, Pattern(4, 4, false));
                          c.Stage(0, t, ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
-                                 ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOFTTYPE_LINEAR,
-                                 ORVOTEXTUREADDRESS_CLAMP);
+                                 ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
+                                 ORVOFTTYPE_LINEAR, ORVOTEXTUREADDRESS_CLAMP);
                          c.rs->DisableTextureStagesFrom(1);
                          c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu));
                      }});
@@ -439,53 +449,62 @@ inline const std::vector<Scene>& Scenes() {
                          Perspective(c);
                          OrvoTexture* t = c.Texture(ORVOPF_A8R8G8B8, 64, 64, Pattern(64, 64, false), true);
                          c.Stage(0, t, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
-                                 ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOFTTYPE_LINEAR);
+                                 ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
+                                 ORVOFTTYPE_LINEAR);
                          c.rs->SetTextureFiltering(0, ORVOFILTEROP_MIP, ORVOFTTYPE_LINEAR);
                          c.rs->DisableTextureStagesFrom(1);
                          c.Draw(TiltedPlane(c, kDiffuse | kUv));
                      }});
         const ORVOPIXELFMT formats[] = {ORVOPF_X8R8G8B8, ORVOPF_R5G6B5, ORVOPF_X1R5G5B5, ORVOPF_A4R4G4B4,
                                         ORVOPF_A8L8,     ORVOPF_DXT1,   ORVOPF_DXT3,     ORVOPF_DXT5};
-        const char* const formatNames[] = {"FormatX8R8G8B8", "FormatR5G6B5", "FormatX1R5G5B5", "FormatA4R4G4B4",
-                                           "FormatA8L8",     "FormatDxt1",   "FormatDxt3",     "FormatDxt5"};
+        const char* const formatNames[] = {"FormatX8R8G8B8", "FormatR5G6B5", "FormatX1R5G5B5",
+                                           "FormatA4R4G4B4", "FormatA8L8",   "FormatDxt1",
+                                           "FormatDxt3",     "FormatDxt5"};
         for (int f = 0; f < 8; ++f)
             s.push_back({formatNames[f], [f, formats](Context& c) { FormatScene(c, formats[f]); }});
         s.push_back({"BlendAlpha", [](Context& c) {
                          BlendScene(c, ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
                      }});
-        s.push_back({"BlendAdd", [](Context& c) { BlendScene(c, ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE, ORVOBLENDOP_ADD); }});
+        s.push_back({"BlendAdd",
+                     [](Context& c) { BlendScene(c, ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE, ORVOBLENDOP_ADD); }});
         s.push_back({"BlendSubtract", [](Context& c) {
                          BlendScene(c, ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE, ORVOBLENDOP_REV_SUBTRACT);
                      }});
-        s.push_back({"BlendModulate", [](Context& c) { BlendScene(c, ORVOBLEND_DEST_COLOR, ORVOBLEND_ZERO, ORVOBLENDOP_ADD); }});
+        s.push_back({"BlendModulate", [](Context& c) {
+                         BlendScene(c, ORVOBLEND_DEST_COLOR, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
+                     }});
         s.push_back({"BlendFactorsAndMinMax", [](Context& c) {
-                         BlendScene(c, ORVOBLEND_ONE_MINUS_DEST_COLOR, ORVOBLEND_DEST_ALPHA, ORVOBLENDOP_SUBTRACT);
+                         BlendScene(c, ORVOBLEND_ONE_MINUS_DEST_COLOR, ORVOBLEND_DEST_ALPHA,
+                                    ORVOBLENDOP_SUBTRACT);
                          c.rs->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ONE, ORVOBLENDOP_MIN);
                          c.Draw(c.Quad(-1, -1, 0, 0, 0.3f, 0xFF808080u));
                          c.rs->SetBlending(ORVOBLEND_BLENDFACTOR, ORVOBLEND_SRC_COLOR, ORVOBLENDOP_MAX);
                          c.Draw(c.Quad(0, 0, 1, 1, 0.3f, 0xFF408020u));
                      }});
-        s.push_back({"AlphaTest", [](Context& c) {
+        s.push_back({"AlphaTest",
+                     [](Context& c) {
                          c.rs->SetAlphaFunction(ORVOCMPFUNC_GREATER, 128);
                          c.Draw(c.GradientQuad());
                      },
                      false,
                      {{2, 2, 0xF8EF462Au}, {61, 61, 0xFF000000u}}});
-        s.push_back({"StencilCountsOverlaps", [](Context& c) {
-                         c.rs->SetStencilCheckEnabled(true);
-                         c.rs->SetColorWriteEnabled(false, false, false, false);
-                         c.rs->SetDepthWriteEnabled(false);
-                         c.rs->SetStencilBufferParams(ORVOCMPFUNC_ALWAYS_PASS, 0, 0xFFFFFFFFu, 0, 0, 6, false);
-                         c.Draw(c.Quad(-1, -1, 0.5f, 0.5f, 0.5f, 0xFFFFFFFFu));
-                         c.Draw(c.Quad(-0.5f, -0.5f, 1, 1, 0.5f, 0xFFFFFFFFu));
-                         c.rs->SetColorWriteEnabled(true, true, true, true);
-                         c.rs->SetStencilBufferParams(ORVOCMPFUNC_EQUAL, 2, 0xFFFFFFFFu, 0, 0, 0, false);
-                         c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFF00FF00u));
-                         c.rs->SetStencilBufferParams(ORVOCMPFUNC_EQUAL, 1, 0xFFFFFFFFu, 0, 0, 7, false);
-                         c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000u));
-                     },
-                     false,
-                     {{32, 32, 0xFF00FF00u}, {8, 56, 0xFFFF0000u}, {56, 8, 0xFFFF0000u}, {2, 2, 0xFF000000u}}});
+        s.push_back(
+            {"StencilCountsOverlaps",
+             [](Context& c) {
+                 c.rs->SetStencilCheckEnabled(true);
+                 c.rs->SetColorWriteEnabled(false, false, false, false);
+                 c.rs->SetDepthWriteEnabled(false);
+                 c.rs->SetStencilBufferParams(ORVOCMPFUNC_ALWAYS_PASS, 0, 0xFFFFFFFFu, 0, 0, 6, false);
+                 c.Draw(c.Quad(-1, -1, 0.5f, 0.5f, 0.5f, 0xFFFFFFFFu));
+                 c.Draw(c.Quad(-0.5f, -0.5f, 1, 1, 0.5f, 0xFFFFFFFFu));
+                 c.rs->SetColorWriteEnabled(true, true, true, true);
+                 c.rs->SetStencilBufferParams(ORVOCMPFUNC_EQUAL, 2, 0xFFFFFFFFu, 0, 0, 0, false);
+                 c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFF00FF00u));
+                 c.rs->SetStencilBufferParams(ORVOCMPFUNC_EQUAL, 1, 0xFFFFFFFFu, 0, 0, 7, false);
+                 c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFF0000u));
+             },
+             false,
+             {{32, 32, 0xFF00FF00u}, {8, 56, 0xFFFF0000u}, {56, 8, 0xFFFF0000u}, {2, 2, 0xFF000000u}}});
         s.push_back({"DepthFunctionsWritesAndBias", [](Context& c) {
                          c.Draw(c.Quad(-1, -1, 0.5f, 0.5f, 0.6f, 0xFFFF0000u));
                          c.Draw(c.Quad(-0.5f, -0.5f, 1, 1, 0.4f, 0xFF00FF00u));
@@ -500,7 +519,8 @@ inline const std::vector<Scene>& Scenes() {
                          c.rs->SetDepthTestEnabled(false);
                          c.Draw(c.Quad(0.6f, -0.9f, 0.9f, -0.6f, 0.9f, 0xFFFF00FFu));
                      }});
-        s.push_back({"ScissorAndColourMask", [](Context& c) {
+        s.push_back({"ScissorAndColourMask",
+                     [](Context& c) {
                          OrvoRect<unsigned int> rect(10, 20, 40, 50);
                          c.rs->SetScissorTest(true, &rect);
                          c.Draw(c.GradientQuad());
@@ -520,7 +540,8 @@ inline const std::vector<Scene>& Scenes() {
                          }});
         s.push_back({"AmbientAndEmissive", [](Context& c) { LightScene(c, {}, 0, 0); }});
         s.push_back({"DirectionalLight", [](Context& c) {
-                         LightScene(c, {MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0.3f, -0.6f, 1)}, 0, 0);
+                         LightScene(c, {MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0.3f, -0.6f, 1)}, 0,
+                                    0);
                      }});
         s.push_back({"PointLightFading", [](Context& c) {
                          OrvoRaster::Light l = MakeLight(OrvoRaster::kLightPoint, 0.5f, 0.5f, -0.5f, 0, 0, 1);
@@ -538,13 +559,16 @@ inline const std::vector<Scene>& Scenes() {
                          LightScene(c, {l}, 0, 0);
                      }});
         s.push_back({"SpecularHighlightsTwoLights", [](Context& c) {
-                         OrvoRaster::Light a = MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, -0.2f, -0.4f, 1);
-                         OrvoRaster::Light b = MakeLight(OrvoRaster::kLightPoint, -0.5f, 0.8f, -0.3f, 0, 0, 1);
+                         OrvoRaster::Light a =
+                             MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, -0.2f, -0.4f, 1);
+                         OrvoRaster::Light b =
+                             MakeLight(OrvoRaster::kLightPoint, -0.5f, 0.8f, -0.3f, 0, 0, 1);
                          b.diffuse = {0.2f, 0.4f, 0.9f, 1};
                          LightScene(c, {a, b}, 12.0f, 0x12);
                      }});
         s.push_back({"LitWithoutNormals", [](Context& c) {
-                         LightScene(c, {MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0, 0, 1)}, 0, 3, kDiffuse | kUv);
+                         LightScene(c, {MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0, 0, 1)}, 0, 3,
+                                    kDiffuse | kUv);
                      }});
         s.push_back({"FlatShadedStripAndFan", [](Context& c) {
                          c.rs->SetShadingMode(ORVOSHADE_FLAT);
@@ -561,35 +585,38 @@ inline const std::vector<Scene>& Scenes() {
                          }
                          c.Draw(c.MakeMesh(v, {}, ORVOPT_TRIANGLESTRIP, kDiffuse));
                      }});
-        s.push_back({"IndexedStripWideIndices", [](Context& c) {
-                         c.rs->SetCullingMode(ORVOCULL_NONE);
-                         std::vector<Vertex> v;
-                         for (int i = 0; i < 10; ++i) {
-                             Vertex p{};
-                             p.x = -0.9f + 0.2f * i;
-                             p.y = (i & 1) ? 0.8f : -0.2f;
-                             p.z = 0.5f;
-                             p.diffuse = 0xFF000000u | uint32_t(25 * i) << 8 | 0xC0;
-                             v.push_back(p);
-                         }
-                         c.Draw(c.MakeMesh(v, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, ORVOPT_TRIANGLESTRIP, kDiffuse, true));
-                     }});
+        s.push_back(
+            {"IndexedStripWideIndices", [](Context& c) {
+                 c.rs->SetCullingMode(ORVOCULL_NONE);
+                 std::vector<Vertex> v;
+                 for (int i = 0; i < 10; ++i) {
+                     Vertex p{};
+                     p.x = -0.9f + 0.2f * i;
+                     p.y = (i & 1) ? 0.8f : -0.2f;
+                     p.z = 0.5f;
+                     p.diffuse = 0xFF000000u | uint32_t(25 * i) << 8 | 0xC0;
+                     v.push_back(p);
+                 }
+                 c.Draw(c.MakeMesh(v, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, ORVOPT_TRIANGLESTRIP, kDiffuse, true));
+             }});
         s.push_back({"FanAndCulling", [](Context& c) {
                          c.rs->SetCullingMode(ORVOCULL_CLOCKWISE);
-                         c.Draw(Star(c, ORVOPT_TRIANGLEFAN, false));  // wound counter-clockwise: kept
+                         c.Draw(Star(c, ORVOPT_TRIANGLEFAN, false));       // wound counter-clockwise: kept
                          c.Draw(c.Quad(-1, -1, 1, 0, 0.2f, 0xFFFF0000u));  // clockwise: culled
                      }});
         s.push_back({"PointList", [](Context& c) { c.Draw(Star(c, ORVOPT_POINTLIST, true)); }, true});
         s.push_back({"LineList", [](Context& c) { c.Draw(Star(c, ORVOPT_LINELIST, true)); }, true});
         s.push_back({"LineStrip", [](Context& c) { c.Draw(Star(c, ORVOPT_LINESTRIP, false)); }, true});
-        s.push_back({"WireframeAndPointFill", [](Context& c) {
+        s.push_back({"WireframeAndPointFill",
+                     [](Context& c) {
                          c.rs->SetFillingMode(ORVOFILL_WIREFRAME);
                          c.Draw(c.Quad(-0.9f, -0.9f, 0, 0, 0.5f, 0xFFFFFF00u));
                          c.rs->SetFillingMode(ORVOFILL_POINT);
                          c.Draw(c.Quad(0.1f, 0.1f, 0.9f, 0.9f, 0.5f, 0xFF00FFFFu));
                      },
                      true});
-        s.push_back({"PerspectiveTexturedAndTwoD", [](Context& c) {
+        s.push_back({"PerspectiveTexturedAndTwoD",
+                     [](Context& c) {
                          Perspective(c);
                          OrvoTexture* t = c.Texture(ORVOPF_A8R8G8B8, 16, 16, Pattern(16, 16));
                          c.Stage(0, t, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE,
@@ -608,7 +635,8 @@ inline const std::vector<Scene>& Scenes() {
                          c.rs->SetViewMatrix(&view);
                          c.rs->SetWorldMatrix(&world);
                          c.rs->DisableTextureStagesFrom(0);
-                         c.rs->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
+                         c.rs->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA,
+                                           ORVOBLENDOP_ADD);
                          c.Draw(c.Quad(8, -24, 40, -8, 0, 0xA0FF2020u));
                          // Projection mode 3, which the game's 2D views ask for, is the same 2D layer.
                          static OrvoMat4A16 projection3;
@@ -651,8 +679,8 @@ inline int ChannelDelta(uint32_t a, uint32_t b) {
 // Solid areas: every pixel whose 3 x 3 neighbourhood is smooth in both images (no step above
 // `edge` to a neighbour: no triangle edge, no texel edge) must agree within `tolerance` per
 // channel. Returns a description of the first disagreement, empty when they agree.
-inline std::string CompareSolid(const OrvoRaster::Framebuffer& a, const OrvoRaster::Framebuffer& b, int tolerance,
-                                int edge, size_t* compared = nullptr) {
+inline std::string CompareSolid(const OrvoRaster::Framebuffer& a, const OrvoRaster::Framebuffer& b,
+                                int tolerance, int edge, size_t* compared = nullptr) {
     if (a.width != b.width || a.height != b.height) return "the images differ in size";
     size_t count = 0, bad = 0;
     std::string first;
@@ -681,10 +709,11 @@ inline std::string CompareSolid(const OrvoRaster::Framebuffer& a, const OrvoRast
 
 // Lines and points: every drawn pixel (not the background) of each image has a drawn pixel of
 // a close colour within one pixel in the other, and the two draw about as many.
-inline std::string CompareSparse(const OrvoRaster::Framebuffer& a, const OrvoRaster::Framebuffer& b, uint32_t background,
-                                 int tolerance) {
+inline std::string CompareSparse(const OrvoRaster::Framebuffer& a, const OrvoRaster::Framebuffer& b,
+                                 uint32_t background, int tolerance) {
     if (a.width != b.width || a.height != b.height) return "the images differ in size";
-    auto covered = [&](const OrvoRaster::Framebuffer& from, const OrvoRaster::Framebuffer& to, size_t& drawn) {
+    auto covered = [&](const OrvoRaster::Framebuffer& from, const OrvoRaster::Framebuffer& to,
+                       size_t& drawn) {
         drawn = 0;
         for (uint32_t y = 0; y < from.height; ++y)
             for (uint32_t x = 0; x < from.width; ++x) {

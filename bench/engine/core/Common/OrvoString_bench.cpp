@@ -33,14 +33,14 @@ void Compare(benchmark::State& state, const char* text) {
     const S a(text);
     S b(text);
     switch (state.range(0)) {
-    case 0:
-        b += "x";
-        break;
-    case 1:
-        b[int(std::strlen(text)) - 1] = char(text[std::strlen(text) - 1] + 1);
-        break;
-    default:
-        break;
+        case 0:
+            b += "x";
+            break;
+        case 1:
+            b[int(std::strlen(text)) - 1] = char(text[std::strlen(text) - 1] + 1);
+            break;
+        default:
+            break;
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(a == b);

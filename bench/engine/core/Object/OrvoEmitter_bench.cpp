@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Backend/OrvoHeadlessBackend.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoMath.h"
@@ -21,7 +22,6 @@
 #include "Object/OrvoEmitter.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Shader/OrvoPass.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTechnique.h"
@@ -191,4 +191,3 @@ void SoaUpdateAndFill(benchmark::State& state) {
 
 BENCHMARK(EmitterUpdateAndFill)->Arg(1000)->Arg(10000);
 BENCHMARK(SoaUpdateAndFill)->Arg(1000)->Arg(10000);
-

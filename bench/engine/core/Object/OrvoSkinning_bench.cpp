@@ -13,9 +13,9 @@
 
 #include "Animation/OrvoVertexAnimationTrack.h"
 #include "Backend/OrvoHeadlessBackend.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Math/OrvoMath.h"
 #include "Object/OrvoSkeleton.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "platform/Report.h"
 
@@ -53,7 +53,8 @@ public:
         auto stream = [&](unsigned int source, ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int size,
                           const void* data) {
             declaration->AddElement(source, 0, type, usage, 0);
-            OrvoVertexBufferPtr vb = buffers.CreateVertexBuffer(size, count, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+            OrvoVertexBufferPtr vb =
+                buffers.CreateVertexBuffer(size, count, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
             vb->Write(0, size * count, data, true);
             binding->Bind(source, vb);
         };
@@ -72,7 +73,8 @@ public:
             matrices[i].RotateZ(0.01f * float(i));
             matrices[i][3] = OrvoVec4(0.1f * float(i), 0.0f, 0.0f, 1.0f);
         }
-        const OrvoVertexElement* input = declaration->GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX);
+        const OrvoVertexElement* input =
+            declaration->GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX);
         records = binding->GetBuffer(input->GetStream()).Get();
     }
     ~SkinStage() {
@@ -126,7 +128,8 @@ struct Morphs {
                 OrvoVertexKeyGroup* group = track->CreateKeyGroup(type);
                 for (float time : {0.0f, 30.0f}) {
                     for (size_t i = 0; i < data.size(); ++i) data[i] = float(i % 7) + time * 0.01f + 0.5f;
-                    group->CreateKeyFrame(time)->GetBuffer()->Write(0, unsigned(data.size() * 4), data.data(), true);
+                    group->CreateKeyFrame(time)->GetBuffer()->Write(0, unsigned(data.size() * 4), data.data(),
+                                                                    true);
                 }
             }
     }
@@ -166,4 +169,3 @@ BENCHMARK(ProcessorSkinning)->Arg(1000)->Arg(10000);
 BENCHMARK(MemcpyOfTheRecords)->Arg(1000)->Arg(10000);
 BENCHMARK(MorphBlendInPlace)->Arg(1000)->Arg(10000);
 BENCHMARK(MorphBlendAllocating)->Arg(1000)->Arg(10000);
-

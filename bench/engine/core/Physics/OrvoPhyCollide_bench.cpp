@@ -136,7 +136,8 @@ std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> Shapes(const std::vector<OrvoTriColD
     for (size_t i = 0; i < shapes.size(); ++i) {
         OrvoMat4 frame;
         frame.Identity();
-        frame[3] = OrvoVec4(0.5f + 0.1f * float(i) + shift, 0.2f + 0.5f * shift, 0.6f - 0.1f * float(i), 1.0f);
+        frame[3] =
+            OrvoVec4(0.5f + 0.1f * float(i) + shift, 0.2f + 0.5f * shift, 0.6f - 0.1f * float(i), 1.0f);
         shapes[i]->UpdateMatrix(frame);
     }
     return shapes;

@@ -2,10 +2,10 @@
 // "budget" counter is the mean frame time divided by 16.7 ms (below 1 fits).
 // - DrawKilometre: a 1 km square of hills (32 x 32 chunks at 32 world units, detail level 3)
 //   drawn from a camera circling it 400 units from its middle and 150 above (its near chunks
-//   at the finest levels, its far ones at the coarsest), so that the frame lists, the levels of detail and the
-//   dynamic meshes are rebuilt every frame (Arg 1), or from a still camera, whose lists are
-//   drawn again as they are (Arg 0); Arg 2 circles with ten times the level distances, which
-//   draws most chunks at the two finest levels.
+//   at the finest levels, its far ones at the coarsest), so that the frame lists, the levels of detail and
+//   the dynamic meshes are rebuilt every frame (Arg 1), or from a still camera, whose lists are drawn again
+//   as they are (Arg 0); Arg 2 circles with ten times the level distances, which draws most chunks at the two
+//   finest levels.
 // - PageWhileMoving: the visible window follows a camera that moves one region (512 world
 //   units) per frame, so every frame pages in a new column of regions: read from painted region
 //   files (Arg 1) or made flat where there are none (Arg 0), then drawn.
@@ -42,7 +42,9 @@ constexpr double kBudget = 1.0 / 60.0;
 class Solid : public OrvoManualResourceLoader {
 public:
     explicit Solid(uint32_t argb) : m_nColor(argb) {}
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource* resource) override {
         OrvoTexture* texture = static_cast<OrvoTexture*>(resource);
         texture->SetWidth(4);
@@ -52,7 +54,8 @@ public:
         texture->SetPixelFormat(ORVOPF_A8R8G8B8);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        uint32_t* texels = static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        uint32_t* texels =
+            static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         for (unsigned int i = 0; texels != nullptr && i < 16; ++i) texels[i] = m_nColor;
         buffer->Unlock();
     }
@@ -99,7 +102,8 @@ public:
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
     }
     OrvoTexturePtr Texture(const char* name, OrvoManualResourceLoader* loader) {
-        OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
+        OrvoTexturePtr texture(
+            OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
         texture->Load(0xFFFFFFFFu);
         return texture;
     }
@@ -130,15 +134,18 @@ public:
     }
     unsigned int Queued() const {
         unsigned int n = 0;
-        for (const OrvoTerrainRenderGroup* g = terrain->GetCore()->GetTileSetList(); g != nullptr; g = g->m_pNext)
+        for (const OrvoTerrainRenderGroup* g = terrain->GetCore()->GetTileSetList(); g != nullptr;
+             g = g->m_pNext)
             n += g->m_nCount;
         return n;
     }
     // The vertices written for the terrain in the last frame.
     unsigned int Vertices() const {
         unsigned int n = 0;
-        for (const OrvoTerrainRenderGroup* g = terrain->GetCore()->GetTileSetList(); g != nullptr; g = g->m_pNext)
-            for (const OrvoTerrainChunk* c = g->m_pFirstChunk; c != nullptr; c = c->m_pNextInTileSet) n += c->m_nVertexCount;
+        for (const OrvoTerrainRenderGroup* g = terrain->GetCore()->GetTileSetList(); g != nullptr;
+             g = g->m_pNext)
+            for (const OrvoTerrainChunk* c = g->m_pFirstChunk; c != nullptr; c = c->m_pNextInTileSet)
+                n += c->m_nVertexCount;
         return n;
     }
     // The bytes of a saved region of hills with a painted layer and a liquid.
@@ -181,8 +188,8 @@ void DrawKilometre(benchmark::State& state) {
     core.SetVisibleChunks(2032u, 2032u, 2063u, 2063u);
     float angle = 0.0f;
     auto place = [&] {
-        stage.camera->LookAt(OrvoVec3(400.0f * std::cos(angle), 150.0f, 400.0f * std::sin(angle)), OrvoVec3(0, 0, 0),
-                             OrvoVec3(0, 1, 0));
+        stage.camera->LookAt(OrvoVec3(400.0f * std::cos(angle), 150.0f, 400.0f * std::sin(angle)),
+                             OrvoVec3(0, 0, 0), OrvoVec3(0, 1, 0));
     };
     place();
     stage.Frame();
@@ -230,7 +237,8 @@ void PageWhileMoving(benchmark::State& state) {
             OrvoTerrainCore& core = stage.Make("moving");
             x = 0.0f;
             core.SetVisibleChunks(x, 0.0f);
-            stage.camera->LookAt(OrvoVec3(x, 300.0f, 0.0f), OrvoVec3(x + 1000.0f, 0.0f, 0.0f), OrvoVec3(0, 1, 0));
+            stage.camera->LookAt(OrvoVec3(x, 300.0f, 0.0f), OrvoVec3(x + 1000.0f, 0.0f, 0.0f),
+                                 OrvoVec3(0, 1, 0));
             stage.Frame();
             frame = 0;
             state.ResumeTiming();

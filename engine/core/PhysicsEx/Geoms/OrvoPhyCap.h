@@ -65,7 +65,9 @@ public:
     OrvoPhyCapCreator() { m_nType = PHY_TYPE_CAP; }
     OrvoSharedPtr<OrvoPhyBaseGeom> CreateGeom(const OrvoPhyCommonData* data) override;
     OrvoSharedPtr<OrvoPhyMass> CreateMass(const OrvoPhyCommonData* data, float density) override;
-    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override { return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr); }
+    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override {
+        return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr);
+    }
 };
 
 }  // namespace PhysicsEx

@@ -48,7 +48,9 @@ public:
     OrvoSharedPtr<OrvoPhyMass> CreateMass(const OrvoPhyCommonData*, float) override {
         return OrvoSharedPtr<OrvoPhyMass>(nullptr);
     }
-    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override { return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr); }
+    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override {
+        return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr);
+    }
 };
 
 }  // namespace PhysicsEx

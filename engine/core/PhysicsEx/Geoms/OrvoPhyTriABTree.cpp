@@ -75,11 +75,13 @@ void OrvoPhyTriABTree::BuildTreeData(const OrvoABTreeNode* source, _stABTreeColD
     node->child[0] = node->child[1] = nullptr;
     if (source->m_bLeaf || !(source->m_pChildren[0] && source->m_pChildren[1])) {
         if (source->m_bLeaf && (source->m_pChildren[0] || source->m_pChildren[1]))
-            ORVO_REPORT("srcnode->m_pChildren[0]==NULL&&srcnode->m_pChildren[1]==NULL",
-                        "OrvoPhyTriABTree::BuildTreeData: ABTree node should have no child if it is a leaf!\n");
+            ORVO_REPORT(
+                "srcnode->m_pChildren[0]==NULL&&srcnode->m_pChildren[1]==NULL",
+                "OrvoPhyTriABTree::BuildTreeData: ABTree node should have no child if it is a leaf!\n");
         if (!source->m_bLeaf)
             ORVO_REPORT("srcnode->m_pChildren[0]&&srcnode->m_pChildren[1]",
-                        "OrvoPhyTriABTree::BuildTreeData: ABTree node should have two children if it is not a leaf!\n");
+                        "OrvoPhyTriABTree::BuildTreeData: ABTree node should have two children if it is not "
+                        "a leaf!\n");
         node->geom = CreateTriListData(source, data);
         node->aabb = node->geom.IsNull() ? OrvoPhyEmptyAABB() : *node->geom->GetAABB();
         return;
@@ -118,7 +120,7 @@ uint32_t ReadIndex(const unsigned char* p, int size) {
 }  // namespace
 
 OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriABTree::CreateTriListData(const OrvoABTreeNode* source,
-                                                                  const OrvoPhyTriABTreeDataSet* data) {
+                                                                   const OrvoPhyTriABTreeDataSet* data) {
     if (source->m_Meshes.empty()) return OrvoSharedPtr<OrvoPhyBaseGeom>(nullptr);
     if (source->m_Meshes.size() > 1)
         ORVO_REPORT("0", "OrvoPhyTriABTree::CreateTriListData: Each layer should have only one mesh!\n");
@@ -141,8 +143,10 @@ OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriABTree::CreateTriListData(const OrvoABT
     for (int vb : mesh.vtxBufIndices) {
         const VertexBufferData* b = vtx ? vtx->Get(vb) : nullptr;
         if (b == nullptr) continue;
-        if (b->usage == 0) pos = b;
-        else if (b->usage == 8 || b->usage == 9) clr = b;
+        if (b->usage == 0)
+            pos = b;
+        else if (b->usage == 8 || b->usage == 9)
+            clr = b;
     }
     const int posNum = pos ? pos->GetDataSize() / 12 : 0;
     const int clrNum = clr ? clr->GetDataSize() / 4 : 0;
@@ -158,8 +162,9 @@ OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriABTree::CreateTriListData(const OrvoABT
         const IndexBufferData* b = idx ? idx->Get(mesh.idxBufIndices[j]) : nullptr;
         if (b == nullptr || (b->indexSize != 2 && b->indexSize != 4)) continue;
         const int shader = j < mesh.shaderIndices.size() ? mesh.shaderIndices[j] : -1;
-        const char* shaderName =
-            shaders && shader >= 0 && size_t(shader) < shaders->size() ? (*shaders)[size_t(shader)].c_str() : nullptr;
+        const char* shaderName = shaders && shader >= 0 && size_t(shader) < shaders->size()
+                                     ? (*shaders)[size_t(shader)].c_str()
+                                     : nullptr;
         const int n = b->GetDataSize() / (b->indexSize * 3);
         for (int t = 0; t < n; ++t) {
             OrvoTriColData r;

@@ -78,7 +78,8 @@ typedef OrvoBufferArray<IndexBufferData> OrvoIdxBufArray;
 
 class ORVO_EXPORT OrvoPhyTriABTreeDataSet : public OrvoPhyCommonData {
 public:
-    OrvoPhyTriABTreeDataSet(const OrvoSharedPtr<OrvoABTreeData>& tree, const OrvoSharedPtr<OrvoVtxBufArray>& vtx,
+    OrvoPhyTriABTreeDataSet(const OrvoSharedPtr<OrvoABTreeData>& tree,
+                            const OrvoSharedPtr<OrvoVtxBufArray>& vtx,
                             const OrvoSharedPtr<OrvoIdxBufArray>& idx, const OrvoShaderNameVec* shaders)
         : OrvoPhyCommonData(PHY_TYPE_TRIABTREE), m_Tree(tree), m_Vtx(vtx), m_Idx(idx), m_pShaders(shaders) {}
     const OrvoSharedPtr<OrvoABTreeData>& GetABTreeDataPtr() const { return m_Tree; }
@@ -119,8 +120,10 @@ public:
 private:
     void InitTreeData(const OrvoPhyTriABTreeDataSet* data);
     _stABTreeColData* TakeNode();
-    void BuildTreeData(const OrvoABTreeNode* source, _stABTreeColData* node, const OrvoPhyTriABTreeDataSet* data);
-    OrvoSharedPtr<OrvoPhyBaseGeom> CreateTriListData(const OrvoABTreeNode* source, const OrvoPhyTriABTreeDataSet* data);
+    void BuildTreeData(const OrvoABTreeNode* source, _stABTreeColData* node,
+                       const OrvoPhyTriABTreeDataSet* data);
+    OrvoSharedPtr<OrvoPhyBaseGeom> CreateTriListData(const OrvoABTreeNode* source,
+                                                     const OrvoPhyTriABTreeDataSet* data);
 
     _stABTreeColData* m_pRoot;
     _stABTreeColData* m_pPool;

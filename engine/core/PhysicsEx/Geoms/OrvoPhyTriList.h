@@ -79,7 +79,9 @@ public:
     OrvoPhyTriListCreator() { m_nType = PHY_TYPE_TRILIST; }
     OrvoSharedPtr<OrvoPhyBaseGeom> CreateGeom(const OrvoPhyCommonData* data) override;
     OrvoSharedPtr<OrvoPhyMass> CreateMass(const OrvoPhyCommonData*, float) override;
-    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override { return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr); }
+    OrvoSharedPtr<OrvoPhyBaseBody> CreateBody(void*) override {
+        return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr);
+    }
 };
 
 }  // namespace PhysicsEx

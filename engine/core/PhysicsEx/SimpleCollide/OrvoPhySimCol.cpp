@@ -59,7 +59,8 @@ bool BoxBoxTouch(const _stBoxColData& A, const _stBoxColData& B) {
             if (Abs(R[i][j]) >= 1.0f - 0.00001f) continue;
             const OrvoVec3 L = Unit(Cross(A.axis[i], B.axis[j]));
             float r = 0.0f;
-            for (int k = 0; k < 3; ++k) r += A.extent[k] * Abs(Dot(L, A.axis[k])) + B.extent[k] * Abs(Dot(L, B.axis[k]));
+            for (int k = 0; k < 3; ++k)
+                r += A.extent[k] * Abs(Dot(L, A.axis[k])) + B.extent[k] * Abs(Dot(L, B.axis[k]));
             if (Abs(Dot(D, L)) >= r) return false;
         }
     return true;
@@ -122,7 +123,8 @@ bool CapTriTouch(const _stCapColData& c, const _stTriColData& tri) {
             return CalcSegSegDistSq(A, B, V[kEdgeVert[i][0]], V[kEdgeVert[i][1]]) < r * r;
     }
     for (int j = 0; j < 3; ++j)
-        if (((fA | fB) & kEdgeBit[j]) && CalcSegSegDistSq(A, B, V[kEdgeVert[j][0]], V[kEdgeVert[j][1]]) < r * r)
+        if (((fA | fB) & kEdgeBit[j]) &&
+            CalcSegSegDistSq(A, B, V[kEdgeVert[j][0]], V[kEdgeVert[j][1]]) < r * r)
             return true;
     return false;
 }
@@ -143,9 +145,9 @@ bool SegTriTouch(const _stSegColData& s, const _stTriColData& t) {
 
 // Each Collide: the prologue (types, the box pre-test where the pair has one), then the
 // shape test.
-#define ORVO_SIMCOL_BEGIN(NAME, AABB)                                                                 \
+#define ORVO_SIMCOL_BEGIN(NAME, AABB)                                                                  \
     int NAME::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2, OrvoPhyCommonData* data) { \
-        (void)data;                                                                                   \
+        (void)data;                                                                                    \
         if (!Prologue(g1, g2, data, AABB, "PhysicsEx::" #NAME "::Collide")) return 0;
 
 ORVO_SIMCOL_CTOR(OrvoPhySphereSphereSimCol, PHY_TYPE_SPHERE, PHY_TYPE_SPHERE)
@@ -255,25 +257,25 @@ return SegTriTouch(Seg(g1), Tri(g2)) ? 1 : 0;
 
 // The walkers, over class-wide working instances of the same shape. The list colliders
 // that the tree walkers call at their leaves run without their own box pre-test.
-#define ORVO_SIMCOL_WALKERS(SHAPE, T1)                                                               \
-    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriListSimCol, T1, PHY_TYPE_TRILIST)                             \
-    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriListSimCol, true)                                            \
-    static OrvoPhy##SHAPE##TriSimCol tri;                                                             \
-    return WalkTriList(g1, g2, data, tri, true);                                                      \
-    }                                                                                                 \
-    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriABTreeSimCol, T1, PHY_TYPE_TRIABTREE)                         \
-    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriABTreeSimCol, true)                                          \
-    static OrvoPhy##SHAPE##TriListSimCol* list = [] {                                                 \
-        static OrvoPhy##SHAPE##TriListSimCol instance;                                                \
-        instance.EnableAABBTest(false);                                                               \
-        return &instance;                                                                             \
-    }();                                                                                              \
-    return WalkTree(g1, g2, data, *list, true);                                                       \
-    }                                                                                                 \
-    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriMapSimCol, T1, PHY_TYPE_TRIMAP)                               \
-    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriMapSimCol, true)                                             \
-    static OrvoPhy##SHAPE##TriABTreeSimCol tree;                                                      \
-    return WalkTriMap(g1, g2, data, tree, true);                                                      \
+#define ORVO_SIMCOL_WALKERS(SHAPE, T1)                                        \
+    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriListSimCol, T1, PHY_TYPE_TRILIST)     \
+    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriListSimCol, true)                    \
+    static OrvoPhy##SHAPE##TriSimCol tri;                                     \
+    return WalkTriList(g1, g2, data, tri, true);                              \
+    }                                                                         \
+    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriABTreeSimCol, T1, PHY_TYPE_TRIABTREE) \
+    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriABTreeSimCol, true)                  \
+    static OrvoPhy##SHAPE##TriListSimCol* list = [] {                         \
+        static OrvoPhy##SHAPE##TriListSimCol instance;                        \
+        instance.EnableAABBTest(false);                                       \
+        return &instance;                                                     \
+    }();                                                                      \
+    return WalkTree(g1, g2, data, *list, true);                               \
+    }                                                                         \
+    ORVO_SIMCOL_CTOR(OrvoPhy##SHAPE##TriMapSimCol, T1, PHY_TYPE_TRIMAP)       \
+    ORVO_SIMCOL_BEGIN(OrvoPhy##SHAPE##TriMapSimCol, true)                     \
+    static OrvoPhy##SHAPE##TriABTreeSimCol tree;                              \
+    return WalkTriMap(g1, g2, data, tree, true);                              \
     }
 
 ORVO_SIMCOL_WALKERS(Sphere, PHY_TYPE_SPHERE)

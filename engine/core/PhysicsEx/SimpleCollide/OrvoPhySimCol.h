@@ -7,11 +7,12 @@
 
 namespace PhysicsEx {
 
-#define ORVO_PHY_SIMCOL(NAME, T1, T2)                                                                       \
-    class ORVO_EXPORT NAME : public OrvoPhyBaseColFunc {                                                   \
-    public:                                                                                                \
-        NAME();                                                                                            \
-        int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) override; \
+#define ORVO_PHY_SIMCOL(NAME, T1, T2)                                           \
+    class ORVO_EXPORT NAME : public OrvoPhyBaseColFunc {                        \
+    public:                                                                     \
+        NAME();                                                                 \
+        int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, \
+                    OrvoPhyCommonData* data) override;                          \
     };
 
 ORVO_PHY_SIMCOL(OrvoPhySphereSphereSimCol, PHY_TYPE_SPHERE, PHY_TYPE_SPHERE)

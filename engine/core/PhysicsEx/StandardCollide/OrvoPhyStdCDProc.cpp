@@ -15,7 +15,8 @@ OrvoPhyStdColResData::OrvoPhyStdColResData(int capacity, int growStep)
       m_nCount(0),
       m_pRecords(nullptr) {
     if (m_nCapacity > 0)
-        m_pRecords = static_cast<strOrvoContactGeom*>(OrvoMem_ClearedAlloc(int(sizeof(strOrvoContactGeom)) * m_nCapacity));
+        m_pRecords = static_cast<strOrvoContactGeom*>(
+            OrvoMem_ClearedAlloc(int(sizeof(strOrvoContactGeom)) * m_nCapacity));
     if (m_pRecords == nullptr) m_nCapacity = 0;
 }
 
@@ -26,7 +27,8 @@ OrvoPhyStdColResData::~OrvoPhyStdColResData() {
 OrvoPhyStdColResData::OrvoPhyStdColResData(const OrvoPhyStdColResData& other)
     : OrvoPhyStdColResData(other.m_nCapacity, other.m_nGrowStep) {
     if (m_nCapacity < other.m_nCount) return;
-    if (other.m_nCount > 0) std::memcpy(m_pRecords, other.m_pRecords, sizeof(strOrvoContactGeom) * size_t(other.m_nCount));
+    if (other.m_nCount > 0)
+        std::memcpy(m_pRecords, other.m_pRecords, sizeof(strOrvoContactGeom) * size_t(other.m_nCount));
     m_nCount = other.m_nCount;
 }
 
@@ -50,8 +52,8 @@ void OrvoPhyStdColResData::AddCGeomData(const strOrvoContactGeom* contact) {
             if (step > 16) step = 16;
         }
         const int capacity = m_nCapacity + step;
-        strOrvoContactGeom* p =
-            static_cast<strOrvoContactGeom*>(OrvoMem_ClearedAlloc(int(sizeof(strOrvoContactGeom)) * capacity));
+        strOrvoContactGeom* p = static_cast<strOrvoContactGeom*>(
+            OrvoMem_ClearedAlloc(int(sizeof(strOrvoContactGeom)) * capacity));
         if (p == nullptr) {
             OrvoAssert::Report("p", "OrvoPHyStdColResData::AddCGeomData: Alloc Memory Failed!\n", __FILE__,
                                "PhysicsEx::OrvoPhyStdColResData::AddCGeomData", __LINE__);
@@ -83,7 +85,8 @@ void OrvoPhyStdColResData::ReverseNormal() {
 
 // ---------------------------------------------------------------------------------------
 
-OrvoPhyStdCDProc::OrvoPhyStdCDProc(int capacity) : OrvoPhyCollideDetect(PHY_COLRES_STANDARD, capacity), m_pRows(nullptr) {
+OrvoPhyStdCDProc::OrvoPhyStdCDProc(int capacity)
+    : OrvoPhyCollideDetect(PHY_COLRES_STANDARD, capacity), m_pRows(nullptr) {
     if (m_nCapacity > 0)
         m_pRows = static_cast<_strOrvoPhyStdColEntry**>(
             OrvoMem_ClearedAlloc(int(sizeof(_strOrvoPhyStdColEntry*)) * m_nCapacity));
@@ -113,15 +116,16 @@ int OrvoPhyStdCDProc::RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) {
     return 0;
 }
 
-const OrvoPhyStdCDProc::_strOrvoPhyStdColEntry* OrvoPhyStdCDProc::GetCollideEntry(const OrvoPhyBaseGeom* geom1,
-                                                                                 const OrvoPhyBaseGeom* geom2) const {
+const OrvoPhyStdCDProc::_strOrvoPhyStdColEntry* OrvoPhyStdCDProc::GetCollideEntry(
+    const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2) const {
     if (geom1 == nullptr || geom2 == nullptr) return nullptr;
     const int a = GetGeomIndex(geom1->GetType()), b = GetGeomIndex(geom2->GetType());
     if (a < 0 || b < 0 || m_pRows[a] == nullptr) return nullptr;
     return &m_pRows[a][b];
 }
 
-int OrvoPhyStdCDProc::CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) {
+int OrvoPhyStdCDProc::CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                                    OrvoPhyCommonData* data) {
     if (data == nullptr || data->GetType() != m_nColResType) {
         ORVO_REPORT("coldata->GetType()==m_nColResType",
                     "Collide Detect Error: Output collide result data type doesn't matching!\n");

@@ -49,11 +49,13 @@ public:
     ~OrvoPhyStdCDProc() override;
 
     // Normals of the result always point from geom2 into geom1.
-    int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) override;
+    int CollideDetect(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2,
+                      OrvoPhyCommonData* data) override;
     int RegisterColFunc(OrvoSharedPtr<OrvoPhyBaseColFunc>& func) override;
 
 protected:
-    const _strOrvoPhyStdColEntry* GetCollideEntry(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2) const;
+    const _strOrvoPhyStdColEntry* GetCollideEntry(const OrvoPhyBaseGeom* geom1,
+                                                  const OrvoPhyBaseGeom* geom2) const;
 
 private:
     _strOrvoPhyStdColEntry** m_pRows;

@@ -10,11 +10,12 @@
 
 namespace PhysicsEx {
 
-#define ORVO_PHY_STDCOL(NAME, T1, T2)                                                                       \
-    class ORVO_EXPORT NAME : public OrvoPhyBaseColFunc {                                                   \
-    public:                                                                                                \
-        NAME();                                                                                            \
-        int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, OrvoPhyCommonData* data) override; \
+#define ORVO_PHY_STDCOL(NAME, T1, T2)                                           \
+    class ORVO_EXPORT NAME : public OrvoPhyBaseColFunc {                        \
+    public:                                                                     \
+        NAME();                                                                 \
+        int Collide(const OrvoPhyBaseGeom* geom1, const OrvoPhyBaseGeom* geom2, \
+                    OrvoPhyCommonData* data) override;                          \
     };
 
 ORVO_PHY_STDCOL(OrvoPhySphereSphereStdCol, PHY_TYPE_SPHERE, PHY_TYPE_SPHERE)

@@ -26,7 +26,9 @@ public:
                 const_cast<OrvoAnimationSource*>(source.Get())->AddAnimation(animation->GetHandle());
             }
             animation->SetOrigin(source->GetName());
-            animation->CreateTrack(OrvoString("hip"))->CreateKeyGroup(ORVOKEYTYPE_TRANSLATE)->CreateKeyFrame(10.0f);
+            animation->CreateTrack(OrvoString("hip"))
+                ->CreateKeyGroup(ORVOKEYTYPE_TRANSLATE)
+                ->CreateKeyFrame(10.0f);
         }
         return true;
     }
@@ -37,7 +39,9 @@ public:
 // A source with nothing to read: loaded at once, then imported by its end step.
 class NothingToRead : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
 };
 
@@ -97,7 +101,8 @@ TEST_F(AnimationSources, AnEntityMorphsItsMeshWithTheWeightedVertexTracks) {
     OrvoMesh& mesh = *face->GetMesh();
     OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
     const float rest[12] = {-1, 1, 3, 1, 1, 3, -1, -1, 3, 1, -1, 3};
-    OrvoVertexBufferPtr positions = buffers.CreateVertexBuffer(12, 4, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    OrvoVertexBufferPtr positions =
+        buffers.CreateVertexBuffer(12, 4, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
     positions->Write(0, sizeof rest, rest, true);
     mesh.GetVertexDeclaration()->RemoveElement(ORVODECLUSAGE_POSITION, 0);
     mesh.GetVertexDeclaration()->AddElement(1, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
@@ -119,7 +124,9 @@ TEST_F(AnimationSources, AnEntityMorphsItsMeshWithTheWeightedVertexTracks) {
     face->CreateAnimation(clip("far", 6.0f))->Weight(0.75f).Play(0.0f);
     // A track made for another vertex count is ignored.
     OrvoAnimationPtr wrong(animations.Create(OrvoString("wrong"), OrvoString(), nullptr, nullptr));
-    wrong->CreateVertexTrack(OrvoString("face"), 3)->CreateKeyGroup(ORVOVERTEXKEYTYPE_POSITION)->CreateKeyFrame(0.0f);
+    wrong->CreateVertexTrack(OrvoString("face"), 3)
+        ->CreateKeyGroup(ORVOVERTEXKEYTYPE_POSITION)
+        ->CreateKeyFrame(0.0f);
     face->CreateAnimation(wrong)->Play(0.0f);
     Frame();
     float morphed[12];

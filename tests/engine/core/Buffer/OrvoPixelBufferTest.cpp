@@ -37,7 +37,8 @@ TEST(OrvoPixelBufferTest, LocksAreWholeBoxes) {
     EXPECT_TRUE(reports.Contains("Cannot lock memory region"));
     EXPECT_EQ(buffer.GetCurrentLock().GetWidth(), 8u);
     buffer.Unlock();
-    const OrvoPixelBox& outside = buffer.Lock(OrvoBox<unsigned int>(4, 0, 0, 9, 4, 1), OrvoBuffer::LOCK_NORMAL);
+    const OrvoPixelBox& outside =
+        buffer.Lock(OrvoBox<unsigned int>(4, 0, 0, 9, 4, 1), OrvoBuffer::LOCK_NORMAL);
     EXPECT_TRUE(reports.Contains("Lock box lies outside the pixel buffer!"));
     EXPECT_EQ(outside.m_pData, nullptr);
     EXPECT_FALSE(buffer.IsLocked());

@@ -170,7 +170,8 @@ TEST_F(Effects, ASourceIsReadByTheFirstMatchingPatternWhateverTheCase) {
     LineEffects epd("epd"), fx("fx");
     Sources().RegisterSerializer(OrvoString("*.fx"), &fx);
     Sources().RegisterSerializer(OrvoString("*.epd"), &epd);
-    EXPECT_EQ(Sources().GetPatterns(), (OrvoResourceManager::PatternList{OrvoString("*.fx"), OrvoString("*.epd")}));
+    EXPECT_EQ(Sources().GetPatterns(),
+              (OrvoResourceManager::PatternList{OrvoString("*.fx"), OrvoString("*.epd")}));
     Sources().Create(OrvoString("fx\\hit.EPD"), OrvoString(), nullptr, nullptr);
     Sources().Import(OrvoString("fx\\hit.EPD"));
     EXPECT_EQ(epd.imported, std::vector<std::string>{"epd:fx\\hit.EPD"});

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Engine/OrvoRenderManager.h"
 #include "Font/OrvoFontManager.h"
 #include "Font/OrvoTrueTypeFont.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoTextureManager.h"
 #include "platform/Module.h"

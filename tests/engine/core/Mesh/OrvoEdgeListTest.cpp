@@ -24,8 +24,9 @@ protected:
         mesh->SetVertexDeclaration(declaration);
         mesh->SetVertexBufferBinding(binding);
         for (const std::vector<uint16_t>& list : lists) {
-            OrvoIndexBufferPtr ib = buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, unsigned(list.size()),
-                                                              OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+            OrvoIndexBufferPtr ib =
+                buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, unsigned(list.size()),
+                                          OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
             ib->Write(0, unsigned(list.size() * 2), list.data(), true);
             OrvoSubmesh* submesh = mesh->CreateSubmesh();
             submesh->SetPrimitiveType(type);
@@ -79,7 +80,8 @@ TEST_F(EdgeLists, StripsAndFansOfFiveIndicesGiveThreeTriangles) {
     EXPECT_EQ(strip->BuildEdgeData()->triangles[1].vertIndex[0], 2u);  // odd triangles swap
     OrvoMeshPtr fanned = Make(fan, {{0, 1, 2, 3, 4}}, ORVOPT_TRIANGLEFAN);
     ASSERT_EQ(fanned->BuildEdgeData()->triangles.Num(), 3);
-    for (const OrvoEdgeData::Triangle& tri : fanned->BuildEdgeData()->triangles) EXPECT_EQ(tri.vertIndex[0], 0u);
+    for (const OrvoEdgeData::Triangle& tri : fanned->BuildEdgeData()->triangles)
+        EXPECT_EQ(tri.vertIndex[0], 0u);
     OrvoMeshPtr lines = Make(fan, {{0, 1, 2, 3}}, ORVOPT_LINELIST);
     EXPECT_EQ(lines->BuildEdgeData()->triangles.Num(), 0);
 }
@@ -88,7 +90,8 @@ TEST_F(EdgeLists, SetsThatCannotBeReadAreRefused) {
     struct Case {
         std::vector<uint16_t> indices;
         ORVOPRIMITIVETYPE type;
-    } cases[] = {{{0, 1}, ORVOPT_TRIANGLESTRIP}, {{0, 1}, ORVOPT_TRIANGLEFAN}, {{0, 1, 9}, ORVOPT_TRIANGLELIST}};
+    } cases[] = {
+        {{0, 1}, ORVOPT_TRIANGLESTRIP}, {{0, 1}, ORVOPT_TRIANGLEFAN}, {{0, 1, 9}, ORVOPT_TRIANGLELIST}};
     for (const Case& c : cases) {
         m_reports.Clear();
         OrvoMeshPtr mesh = Make(square, {c.indices}, c.type);

@@ -18,7 +18,8 @@ protected:
         auto stream = [&](unsigned int source, ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int size,
                           const void* data) {
             declaration->AddElement(source, 0, type, usage, 0);
-            OrvoVertexBufferPtr vb = buffers.CreateVertexBuffer(size, n, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+            OrvoVertexBufferPtr vb =
+                buffers.CreateVertexBuffer(size, n, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
             vb->Write(0, size * n, data, true);
             binding->Bind(source, vb);
         };
@@ -71,8 +72,10 @@ TEST_F(MeshSkinning, BlendStreamsHoldOffsetsAndWeightsOfTheUsedBones) {
     OrvoMeshPtr mesh = Skinned({3, 0, 0, 0, 5, 2, 0, 0}, {1.0f, 0.2f, 0.3f, 0.5f, 0.25f, 0.0f}, false);
     mesh->AddSoftBlendVtxBuffer(true);
     const OrvoVertexDeclaration& declaration = *mesh->GetVertexDeclaration();
-    const OrvoVertexElement* input = declaration.GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX);
-    const OrvoVertexElement* output = declaration.GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX + 1);
+    const OrvoVertexElement* input =
+        declaration.GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX);
+    const OrvoVertexElement* output =
+        declaration.GetElementByUsage(ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX + 1);
     ASSERT_TRUE(input && output);
     OrvoVertexBuffer& records = *mesh->GetVertexBufferBinding()->GetBuffer(input->GetStream());
     EXPECT_EQ(records.GetVertexSize(), 48u);  // no normals

@@ -21,7 +21,8 @@ TEST_F(CharacterDefinitions, LookupsFindOnlyRecordsOfTheirKind) {
     EXPECT_TRUE(manager.GetCharacter(OrvoString("body")).IsNull());
     EXPECT_EQ(manager.GetTextureDef(OrvoString("BODY")).Get(), body.Get());
     // The record is an object of its kind.
-    EXPECT_NE(dynamic_cast<OrvoCharacterTextureDef*>(manager.Get(OrvoString("body"), OrvoString()).Get()), nullptr);
+    EXPECT_NE(dynamic_cast<OrvoCharacterTextureDef*>(manager.Get(OrvoString("body"), OrvoString()).Get()),
+              nullptr);
 
     OrvoCharacterPtr hero = manager.CreateCharacter(OrvoString("hero"), OrvoString());
     hero->SetModel(OrvoString("m"));
@@ -30,7 +31,8 @@ TEST_F(CharacterDefinitions, LookupsFindOnlyRecordsOfTheirKind) {
     hero->Close();
     EXPECT_EQ(hero->GetType(), OrvoCharacterResource::TYPE_NONE);
     EXPECT_TRUE(manager.GetCharacter(OrvoString("hero")).IsNull());
-    for (const char* text : {"7", " 7", "7abc"}) EXPECT_EQ(OrvoCharacterSlotDef::ToIndex(OrvoString(text)), 7) << text;
+    for (const char* text : {"7", " 7", "7abc"})
+        EXPECT_EQ(OrvoCharacterSlotDef::ToIndex(OrvoString(text)), 7) << text;
     EXPECT_EQ(OrvoCharacterSlotDef::ToIndex(OrvoString("")), 0);
 }
 
@@ -48,8 +50,8 @@ TEST(CharacterTexels, PaintingBlendsByAlphaAndTint) {
         uint8_t target[4];
         std::memcpy(target, c.target, 4);
         OrvoCharacterNode::BlendTexel(c.source, target, c.tint);
-        EXPECT_EQ(std::memcmp(target, c.expected, 4), 0) << int(target[0]) << " " << int(target[1]) << " "
-                                                          << int(target[2]) << " " << int(target[3]);
+        EXPECT_EQ(std::memcmp(target, c.expected, 4), 0)
+            << int(target[0]) << " " << int(target[1]) << " " << int(target[2]) << " " << int(target[3]);
     }
 }
 
@@ -58,7 +60,9 @@ TEST(CharacterTexels, PaintingBlendsByAlphaAndTint) {
 class PartModels : public OrvoManualResourceLoader {
 public:
     PartModels() {}
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource* resource) override;
     OrvoShaderPtr cloth;
@@ -140,14 +144,16 @@ protected:
         texture->SetPixelFormat(ORVOPF_A8R8G8B8);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        uint32_t* texels = static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        uint32_t* texels =
+            static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         for (unsigned int i = 0; i < size * size; ++i) texels[i] = argb;
         buffer->Unlock();
         return texture;
     }
     static uint32_t Texel(const OrvoTexturePtr& texture, unsigned int x, unsigned int y) {
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        const uint32_t* texels = static_cast<const uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
+        const uint32_t* texels = static_cast<const uint32_t*>(
+            buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
         const uint32_t texel = texels[y * texture->GetWidth() + x];
         buffer->Unlock();
         return texel;
@@ -191,7 +197,8 @@ TEST_F(CharacterNodes, ABodyIsAssembledPaintedAndChangedPartByPart) {
     EXPECT_EQ(Texel(skin, 1, 1), 0xFFFF0000u);
     EXPECT_EQ(Texel(skin, 2, 2), 0xFFFF0000u);
     // The shirt's mesh shows the composed texture through a private copy of its shader.
-    const OrvoEntity* shirt = OrvoEntity::DynamicCast(upper->GetSections()[0].node->GetSubHierarchy(OrvoString("shirt")));
+    const OrvoEntity* shirt =
+        OrvoEntity::DynamicCast(upper->GetSections()[0].node->GetSubHierarchy(OrvoString("shirt")));
     ASSERT_NE(shirt, nullptr);
     const OrvoShaderPtr& own = shirt->GetMesh()->GetSubmesh(0u)->GetShader();
     ASSERT_FALSE(own.IsNull());

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/ReportCapture.h"
 #include "Object/OrvoIndexSource.h"
+#include "support/ReportCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> saved;
     if (source.SaveToMemory(saved)) {
         OrvoIndexSource again;
-        if (!again.LoadFromMemory(saved.data(), saved.size()) || again.GetNumObjects() != source.GetNumObjects())
+        if (!again.LoadFromMemory(saved.data(), saved.size()) ||
+            again.GetNumObjects() != source.GetNumObjects())
             __builtin_trap();
     }
     return 0;

@@ -14,7 +14,9 @@ namespace {
 // A model of a root with one child named "Origin", built in code.
 class WalkerModel : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource* resource) override {
         OrvoNode* root = new OrvoNode(OrvoString("root"));
@@ -32,7 +34,8 @@ protected:
         SceneFixture::TearDown();
     }
     static OrvoAnimationPtr Clip(const char* name) {
-        OrvoAnimationPtr clip(OrvoAnimationManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
+        OrvoAnimationPtr clip(
+            OrvoAnimationManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
         clip->Load(0xFFFFFFFFu);
         return clip;
     }
@@ -90,7 +93,8 @@ TEST_F(NodeAnimation, AControllerMadeByNameWaitsForItsAnimation) {
 }
 
 TEST_F(NodeAnimation, AWalksRootMotionMovesTheModelNodeByTheKeysAcrossTheLoop) {
-    OrvoModelPtr model(OrvoModelManager::GetSingleton().Create(OrvoString("walker"), OrvoString(), &walker, nullptr));
+    OrvoModelPtr model(
+        OrvoModelManager::GetSingleton().Create(OrvoString("walker"), OrvoString(), &walker, nullptr));
     model->Load(0xFFFFFFFFu);
     OrvoModelNode* actor = new OrvoModelNode(model);  // installed at once
     *scene << actor;
@@ -110,7 +114,7 @@ TEST_F(NodeAnimation, AWalksRootMotionMovesTheModelNodeByTheKeysAcrossTheLoop) {
     const OrvoNode* origin = OrvoNode::DynamicCast(actor->GetSubHierarchy(OrvoString("Origin")));
     ASSERT_NE(origin, nullptr);
     EXPECT_NEAR(origin->GetPosition().x, 0.0f, 1e-6f);  // the motion left the origin
-    EXPECT_FLOAT_EQ(origin->GetPosition().y, 1.0f);      // Y is not followed
+    EXPECT_FLOAT_EQ(origin->GetPosition().y, 1.0f);     // Y is not followed
 
     // Unloading the model takes the animations it brought along.
     model->Unload();
@@ -118,7 +122,8 @@ TEST_F(NodeAnimation, AWalksRootMotionMovesTheModelNodeByTheKeysAcrossTheLoop) {
 }
 
 TEST_F(NodeAnimation, AFollowedTurnIsTheTurnSinceTheLastFrame) {
-    OrvoModelPtr model(OrvoModelManager::GetSingleton().Create(OrvoString("walker"), OrvoString(), &walker, nullptr));
+    OrvoModelPtr model(
+        OrvoModelManager::GetSingleton().Create(OrvoString("walker"), OrvoString(), &walker, nullptr));
     model->Load(0xFFFFFFFFu);
     OrvoModelNode* actor = new OrvoModelNode(model);
     *scene << actor;

@@ -23,7 +23,8 @@ protected:
     // The light shining along d (its third axis).
     void Shine(const OrvoVec3& d, const OrvoVec3& side) {
         OrvoMat4 m = mat4_identity;
-        const OrvoVec3 up(d.y * side.z - d.z * side.y, d.z * side.x - d.x * side.z, d.x * side.y - d.y * side.x);
+        const OrvoVec3 up(d.y * side.z - d.z * side.y, d.z * side.x - d.x * side.z,
+                          d.x * side.y - d.y * side.x);
         m[0] = OrvoVec4(side.x, side.y, side.z, 0);
         m[1] = OrvoVec4(up.x, up.y, up.z, 0);
         m[2] = OrvoVec4(d.x, d.y, d.z, 0);
@@ -47,7 +48,8 @@ protected:
         OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
         float packed[12];
         for (int i = 0; i < 4; ++i) std::memcpy(packed + 3 * i, corners[i], 12);
-        OrvoVertexBufferPtr positions = buffers.CreateVertexBuffer(12, 4, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        OrvoVertexBufferPtr positions =
+            buffers.CreateVertexBuffer(12, 4, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
         positions->Write(0, sizeof packed, packed, true);
         OrvoVertexDeclaration* declaration = entity->GetMesh()->GetVertexDeclaration();
         declaration->RemoveElement(ORVODECLUSAGE_POSITION, 0);
@@ -76,8 +78,9 @@ TEST_F(ShadowVolumes, ACasterWellInFrontOfTheNearPlaneUsesDepthPassWithItsFrontC
     EXPECT_EQ(VolumeShader(caster), "common/shadow_volume_zpass");
     EXPECT_EQ(VolumeIndices(caster), 4u * 6u + 6u);  // four open edges and the front cap
     // Both halves of the volume: the common vertices, then their copies moved along the light.
-    const float* v = static_cast<const float*>(
-        caster->GetShadowVolumeMesh()->GetVertexBufferBinding()->GetBuffer(0)->Lock(OrvoBuffer::LOCK_READ_ONLY));
+    const float* v =
+        static_cast<const float*>(caster->GetShadowVolumeMesh()->GetVertexBufferBinding()->GetBuffer(0)->Lock(
+            OrvoBuffer::LOCK_READ_ONLY));
     EXPECT_EQ(v[3 * 4 + 2], v[2] + 1.0f);
     caster->GetShadowVolumeMesh()->GetVertexBufferBinding()->GetBuffer(0)->Unlock();
 
@@ -99,7 +102,8 @@ TEST_F(ShadowVolumes, DepthFailWithABackCapFitsItsIndexBuffer) {
     const unsigned int triangles = 2, edges = 5;
     EXPECT_EQ(VolumeIndices(caster), 4u * 6u + 3u * 3u + 6u);
     EXPECT_GT(VolumeIndices(caster), 3 * triangles + 6 * edges);
-    EXPECT_GE(caster->GetShadowVolumeMesh()->GetSubmesh(0u)->GetIndexBuffer()->GetNumIndices(), VolumeIndices(caster));
+    EXPECT_GE(caster->GetShadowVolumeMesh()->GetSubmesh(0u)->GetIndexBuffer()->GetNumIndices(),
+              VolumeIndices(caster));
 }
 
 TEST_F(ShadowVolumes, NoVolumeWithoutStencilShadowsOrBelowFullAlpha) {
@@ -131,7 +135,8 @@ TEST_F(ShadowVolumes, OutlineModesBuildHullsAndFins) {
     // The hull is the mesh pushed out along its normals (0, 0, -1) by the width.
     const OrvoVertexElement* p =
         entity->GetOutlineMesh()->GetVertexDeclaration()->GetElementByUsage(ORVODECLUSAGE_POSITION, 0);
-    OrvoVertexBuffer* hull = entity->GetOutlineMesh()->GetVertexBufferBinding()->GetBuffer(p->GetStream()).Get();
+    OrvoVertexBuffer* hull =
+        entity->GetOutlineMesh()->GetVertexBufferBinding()->GetBuffer(p->GetStream()).Get();
     float pushed[3];
     hull->Read(0, 12, pushed);
     EXPECT_FLOAT_EQ(pushed[2], 2.5f);
@@ -166,7 +171,8 @@ TEST_F(ShadowVolumes, ToonValuesSumTheAmbientAndTheDirectionalLightsAgainstTheNo
         float ambient;
         OrvoVec3 light;  // the light's direction; the quad's normals are (0, 0, -1)
         float expected;
-    } cases[] = {{0.3f, OrvoVec3(0, 0, -1), 0.3f}, {0.5f, OrvoVec3(0, 0, 1), 1.0f}, {0.2f, OrvoVec3(0, 0, -1), 0.2f}};
+    } cases[] = {
+        {0.3f, OrvoVec3(0, 0, -1), 0.3f}, {0.5f, OrvoVec3(0, 0, 1), 1.0f}, {0.2f, OrvoVec3(0, 0, -1), 0.2f}};
     for (const Case& c : cases) {
         scene->SetAmbientLight(OrvoColor(c.ambient, c.ambient, c.ambient, 1));
         Shine(c.light, OrvoVec3(1, 0, 0));
@@ -176,7 +182,10 @@ TEST_F(ShadowVolumes, ToonValuesSumTheAmbientAndTheDirectionalLightsAgainstTheNo
             toon->GetToonMesh()->GetVertexDeclaration()->GetElementByUsage(ORVODECLUSAGE_TEXCOORD, 1);
         ASSERT_NE(element, nullptr);
         float values[4];
-        toon->GetToonMesh()->GetVertexBufferBinding()->GetBuffer(element->GetStream())->Read(0, sizeof values, values);
+        toon->GetToonMesh()
+            ->GetVertexBufferBinding()
+            ->GetBuffer(element->GetStream())
+            ->Read(0, sizeof values, values);
         for (float value : values) EXPECT_NEAR(value, c.expected, 1e-5f) << c.ambient;
     }
 }

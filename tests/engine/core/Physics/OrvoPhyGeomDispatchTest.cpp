@@ -126,9 +126,7 @@ protected:
         // Deeply sunk pairs write diagnostic files: keep them out of the working folder.
         OrvoPhy_SetDiagnosticFolder(m_folder.Path().c_str());
     }
-    void TearDown() override {
-        OrvoPhy_SetDiagnosticFolder(nullptr);
-    }
+    void TearDown() override { OrvoPhy_SetDiagnosticFolder(nullptr); }
 
     // Reports raised since the last call, without their source positions.
     void HashNewReports(Hash& h) {

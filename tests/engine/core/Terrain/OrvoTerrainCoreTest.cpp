@@ -180,11 +180,13 @@ TEST_F(TerrainCore, TheFourCellLevelHasTheseLists) {
     OrvoTerrainCore& core = MakeTerrain();
     const OrvoTerrainLodLevel& level = *core.GetLodLevel(1);
     using L = OrvoTerrainIndexList;
-    EXPECT_EQ(level.m_listCore, (L{6, 11, 12, 6, 12, 7, 7, 12, 13, 7, 13, 8, 11, 16, 17, 11, 17, 12, 12, 17, 18, 12, 18, 13}));
+    EXPECT_EQ(level.m_listCore,
+              (L{6, 11, 12, 6, 12, 7, 7, 12, 13, 7, 13, 8, 11, 16, 17, 11, 17, 12, 12, 17, 18, 12, 18, 13}));
     EXPECT_EQ(level.m_listEdge[0], (L{20, 16, 15, 15, 16, 10, 10, 16, 11, 10, 11, 5, 5, 11, 6, 5, 6, 0}));
     EXPECT_EQ(level.m_listEdge[1], (L{0, 6, 1, 1, 6, 7, 1, 7, 2, 2, 7, 8, 2, 8, 3, 3, 8, 4}));
     EXPECT_EQ(level.m_listEdge[2], (L{4, 8, 9, 9, 8, 14, 14, 8, 13, 14, 13, 19, 19, 13, 18, 19, 18, 24}));
-    EXPECT_EQ(level.m_listEdge[3], (L{24, 18, 23, 23, 18, 17, 23, 17, 22, 22, 17, 16, 22, 16, 21, 21, 16, 20}));
+    EXPECT_EQ(level.m_listEdge[3],
+              (L{24, 18, 23, 23, 18, 17, 23, 17, 22, 22, 17, 16, 22, 16, 21, 21, 16, 20}));
     EXPECT_EQ(level.m_listStitched[0], (L{0, 10, 6, 10, 20, 16, 10, 11, 6, 10, 16, 11}));
     EXPECT_EQ(level.m_listStitched[1], (L{4, 2, 8, 2, 0, 6, 2, 7, 8, 2, 6, 7}));
     EXPECT_EQ(level.m_listStitched[2], (L{24, 14, 18, 14, 4, 8, 14, 13, 18, 14, 8, 13}));

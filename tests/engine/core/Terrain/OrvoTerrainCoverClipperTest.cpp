@@ -27,7 +27,8 @@ float Area(const OrvoTerrainVertexList& out) {
     for (size_t i = 0; i + 2 < out.size(); i += 3) {
         const OrvoTerrainVertex &a = out[i], &b = out[i + 1], &c = out[i + 2];
         area -= OrvoTerrainCoverClipper::Cross(a.position[0], a.position[2], b.position[0], b.position[2],
-                                               c.position[0], c.position[2]) / 2.0f;
+                                               c.position[0], c.position[2]) /
+                2.0f;
     }
     return area;
 }
@@ -36,7 +37,8 @@ class CoverClipper : public ::testing::Test {
 protected:
     // Flat at 0, its normals up; or a slope y = z with the normals turning from up to +x.
     bool Clip(OrvoTerrainCoverClipper& clipper, bool slope = false) {
-        if (slope) return clipper.Clip(Vertex(0, 0, 0), Vertex(0, 10, 10, 1, 0, 0), Vertex(10, 10, 10, 1, 0, 0));
+        if (slope)
+            return clipper.Clip(Vertex(0, 0, 0), Vertex(0, 10, 10, 1, 0, 0), Vertex(10, 10, 10, 1, 0, 0));
         return clipper.Clip(Vertex(0, 0, 0), Vertex(0, 0, 10), Vertex(10, 0, 10));
     }
 };
@@ -122,8 +124,8 @@ TEST_F(CoverClipper, PolygonsAreSplitIntoTrianglesOfTheSameArea) {
     }
     // An L of three unit squares, concave at (1, 1).
     OrvoTerrainCoverClipper other(OrvoTerrainClipBounds{});
-    other.Triangulate(OrvoTerrainVertexList{Vertex(0, 0, 0), Vertex(0, 0, 2), Vertex(1, 0, 2), Vertex(1, 0, 1),
-                                            Vertex(2, 0, 1), Vertex(2, 0, 0)});
+    other.Triangulate(OrvoTerrainVertexList{Vertex(0, 0, 0), Vertex(0, 0, 2), Vertex(1, 0, 2),
+                                            Vertex(1, 0, 1), Vertex(2, 0, 1), Vertex(2, 0, 0)});
     EXPECT_EQ(other.GetOutput().size(), 12u);
     EXPECT_NEAR(Area(other.GetOutput()), 3.0f, 1e-5f);
 }

@@ -23,7 +23,8 @@ protected:
     // Chunks in the frame's lists.
     static unsigned int Queued(const OrvoTerrainCore& core) {
         unsigned int n = 0;
-        for (const OrvoTerrainRenderGroup* g = core.GetTileSetList(); g != nullptr; g = g->m_pNext) n += g->m_nCount;
+        for (const OrvoTerrainRenderGroup* g = core.GetTileSetList(); g != nullptr; g = g->m_pNext)
+            n += g->m_nCount;
         return n;
     }
     // Whether the pixels that are not sky fill [left, right) x [top, bottom), give or take the

@@ -141,7 +141,8 @@ TEST_F(TerrainObjects, TheRegistryFindsObjectsByAreaAndKeepsOnlyThoseWithAnId) {
     OrvoTerrainCore::FreeObjectList(nullptr);
 
     Marker* anonymous = new Marker(core, 0);
-    anonymous->Create(OrvoVec3(2049.5f, 0, 2049.5f), OrvoAABB(OrvoVec3(2049.2f, 0, 2049.2f), OrvoVec3(2049.8f, 0, 2049.8f)));
+    anonymous->Create(OrvoVec3(2049.5f, 0, 2049.5f),
+                      OrvoAABB(OrvoVec3(2049.2f, 0, 2049.2f), OrvoVec3(2049.8f, 0, 2049.8f)));
     core->AddObject(anonymous);
     EXPECT_EQ(core->GetObjectMap().size(), 2u);
     EXPECT_EQ(core->GetChunk(2049, 2049)->m_setObjects.count(anonymous), 1u);

@@ -26,8 +26,8 @@ protected:
 
     void SetUp() override {
         TerrainFixture::SetUp();
-        big = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow("picture", kWidth, kHeight, true, nullptr,
-                                                                             nullptr));
+        big = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow("picture", kWidth, kHeight, true, nullptr, nullptr));
         big->SetBackgroundColor(OrvoColor(0.3f, 0.5f, 0.8f, 1));
         window->SetScene(nullptr);
         big->SetScene(scene);
@@ -74,7 +74,8 @@ TEST_F(TerrainPicture, HillsArePaintedShadedAndShowTheirHull) {
     Keep("");
     const OrvoRaster::Framebuffer& fb = big->GetFramebuffer();
     // Sky above the horizon, ground below it.
-    EXPECT_EQ(OrvoRaster::ReadPixel(fb, kWidth / 2, 2), OrvoRaster::PackColor(OrvoRaster::Color{0.3f, 0.5f, 0.8f, 1}));
+    EXPECT_EQ(OrvoRaster::ReadPixel(fb, kWidth / 2, 2),
+              OrvoRaster::PackColor(OrvoRaster::Color{0.3f, 0.5f, 0.8f, 1}));
     size_t reddish = 0, bluish = 0;
     std::set<int> greys;
     for (uint32_t c : Pixels()) {

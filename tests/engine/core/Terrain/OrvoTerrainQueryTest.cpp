@@ -19,7 +19,9 @@ protected:
         Generate(*core, surface, 2032, 2063, 2032, 2063);  // 1 km square round world (0, 0)
     }
     // The analytic height and normal at a world position.
-    float Height(float x, float z) const { return surface.Height(x / 32.0f + 2048.0f, z / 32.0f + 2048.0f) * 32.0f; }
+    float Height(float x, float z) const {
+        return surface.Height(x / 32.0f + 2048.0f, z / 32.0f + 2048.0f) * 32.0f;
+    }
     OrvoVec3 Normal(float x, float z) const {
         const float hx = surface.x.Derivative(x / 32.0f + 2048.0f);
         const float hz = surface.z.Derivative(z / 32.0f + 2048.0f);
@@ -65,7 +67,8 @@ TEST_F(TerrainQuery, SlantedSegmentsHitTheSurfaceWhereItIs) {
         const OrvoVec3 start(spread(random), 400.0f, spread(random));
         const OrvoVec3 vector(lean(random), -800.0f, lean(random));
         float t = -1.0f;
-        ASSERT_TRUE(core->Pick(start, vector, t)) << i << ": " << start.x << " " << start.z << " " << vector.x << " " << vector.z;
+        ASSERT_TRUE(core->Pick(start, vector, t))
+            << i << ": " << start.x << " " << start.z << " " << vector.x << " " << vector.z;
         OrvoVec3 hit;
         ASSERT_TRUE(core->Pick(start, vector, hit));
         EXPECT_NEAR(hit.x, start.x + t * vector.x, 1e-3f);
@@ -113,13 +116,14 @@ TEST_F(TerrainQuery, SegmentsBesideTheTerrainMeetNothing) {
     const struct {
         OrvoVec3 start, vector;
     } cases[] = {
-        {{edge + 100, 100, 0}, {300, -200, 10}},            // wholly past the window's side
-        {{-edge - 64, 500, edge + 40}, {0, -1000, 0}},      // down outside a corner
-        {{edge + 10, 100, edge + 10}, {-20, -200, -5}},     // inside the window's x range only
-        {{0, 1e6f, 0}, {1e9f, -1e6f, 1e9f}},                // far out into nothing
+        {{edge + 100, 100, 0}, {300, -200, 10}},         // wholly past the window's side
+        {{-edge - 64, 500, edge + 40}, {0, -1000, 0}},   // down outside a corner
+        {{edge + 10, 100, edge + 10}, {-20, -200, -5}},  // inside the window's x range only
+        {{0, 1e6f, 0}, {1e9f, -1e6f, 1e9f}},             // far out into nothing
         {{0, 300, 0}, {NAN, -600, 0}},
     };
-    for (const auto& c : cases) EXPECT_FALSE(core->Pick(c.start, c.vector, t)) << c.start.x << " " << c.start.z;
+    for (const auto& c : cases)
+        EXPECT_FALSE(core->Pick(c.start, c.vector, t)) << c.start.x << " " << c.start.z;
     // At the world's last chunks the walk may step past chunk 4095: there is no ground there.
     core->SetVisibleChunks(4000u, 4000u, 4095u, 4095u);
     const float last = (4096 - 2048) * 32.0f;
@@ -157,7 +161,8 @@ TEST_F(TerrainQuery, PaintingCoordinatesCountFromTheWorldsMiddle) {
         OrvoSharedPtr<OrvoPixelBuffer> buffer = region->GetAlphaList()[0]->GetBuffer(0, 0);
         const OrvoPixelBox& box =
             buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_READ_ONLY);
-        const int a = static_cast<int>(static_cast<const uint32_t*>(box.m_pData)[x + box.m_nRowPitch / 4 * y] >> 24);
+        const int a =
+            static_cast<int>(static_cast<const uint32_t*>(box.m_pData)[x + box.m_nRowPitch / 4 * y] >> 24);
         buffer->Unlock();
         return a;
     };

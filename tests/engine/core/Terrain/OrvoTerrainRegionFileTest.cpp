@@ -41,8 +41,8 @@ std::vector<uint8_t> FileOf(const std::vector<Block>& blocks, bool main = true, 
         w.WriteZeros(16);
     }
     for (const Block& b : blocks) {
-        w.WriteU32(uint32_t(uint8_t(b.tag[0])) | uint32_t(uint8_t(b.tag[1])) << 8 | uint32_t(uint8_t(b.tag[2])) << 16 |
-                   uint32_t(uint8_t(b.tag[3])) << 24);
+        w.WriteU32(uint32_t(uint8_t(b.tag[0])) | uint32_t(uint8_t(b.tag[1])) << 8 |
+                   uint32_t(uint8_t(b.tag[2])) << 16 | uint32_t(uint8_t(b.tag[3])) << 24);
         w.WriteU32(static_cast<uint32_t>(b.data.size()));
         w.WriteBytes(b.data.data(), b.data.size());
     }
@@ -70,7 +70,8 @@ TEST(RegionFile, AnEmptyImageIsTheHeaderAndTheMainBlock) {
     std::vector<uint8_t> out;
     OrvoTerrainRegionFile::Write(Image(), out);
     ASSERT_EQ(out.size(), 40u);
-    const uint8_t head[24] = {'T', 'R', 'G', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'M', 'A', 'I', 'N', 16, 0, 0, 0};
+    const uint8_t head[24] = {'T', 'R', 'G', 0, 1,   0,   0,   0,   0,  0, 0, 0,
+                              0,   0,   0,   0, 'M', 'A', 'I', 'N', 16, 0, 0, 0};
     EXPECT_EQ(std::memcmp(out.data(), head, 24), 0);
     for (size_t i = 24; i < 40; ++i) EXPECT_EQ(out[i], 0) << i;
 
@@ -104,57 +105,70 @@ TEST(RegionFile, TheReaderRefusesWhatDoesNotHold) {
         const char* reason;
     } cases[] = {
         {"short", std::vector<uint8_t>(10, 0), "shorter than its 16-byte header"},
-        {"magic", [] {
+        {"magic",
+         [] {
              std::vector<uint8_t> f = FileOf({});
              f[0] = 'X';
              return f;
-         }(), "does not begin with"},
+         }(),
+         "does not begin with"},
         {"version", FileOf({}, true, 2), "version 2 is not 1"},
         {"no main", FileOf({}, false), "no \"MAIN\" block"},
         {"main late", FileOf({{"TRCP", Repeat(U32({0}), 2401)}, {"MAIN", std::vector<uint8_t>(16)}}, false),
          "first block is not \"MAIN\""},
         {"short main", FileOf({{"MAIN", std::vector<uint8_t>(15)}}, false), "holds 15 bytes, not 16"},
-        {"count past the end", [] {
+        {"count past the end",
+         [] {
              std::vector<uint8_t> f = FileOf({{"XTRA", std::vector<uint8_t>(8)}});
              platform::StoreU32LE(&f[44], 9);
              return f;
-         }(), "says 9 bytes but 8 are left"},
-        {"cut header", [] {
+         }(),
+         "says 9 bytes but 8 are left"},
+        {"cut header",
+         [] {
              std::vector<uint8_t> f = FileOf({});
              f.insert(f.end(), {'T', 'R', 'C', 'P', 1, 0});
              return f;
-         }(), "cut off at the end"},
+         }(),
+         "cut off at the end"},
         {"width", FileOf({{"TRTX", std::vector<uint8_t>(3)}}), "not a whole number of 2-byte elements"},
-        {"twice", FileOf({{"TRCP", Repeat(U32({0}), 2401)}, {"TRCP", Repeat(U32({0}), 2401)}}), "comes twice"},
+        {"twice", FileOf({{"TRCP", Repeat(U32({0}), 2401)}, {"TRCP", Repeat(U32({0}), 2401)}}),
+         "comes twice"},
         {"points", FileOf({{"TRCP", Repeat(U32({0}), 2400)}}), "2400 control points, not 2401"},
         {"nan", FileOf({{"TRCP", nanPoint}}), "control point 100 is not a finite number"},
         {"offset", FileOf({{"SBUF", names}, {"SIDX", U32({6})}}), "begins at 6, past"},
         {"unterminated", FileOf({{"SBUF", {'a', 'b'}}, {"SIDX", U32({0})}}), "does not end inside"},
-        {"long name", FileOf({{"SBUF", [] {
-                                   std::vector<uint8_t> n(300, 'a');
-                                   n.push_back(0);
-                                   return n;
-                               }()},
-                              {"SIDX", U32({0})}}),
+        {"long name",
+         FileOf({{"SBUF",
+                  [] {
+                      std::vector<uint8_t> n(300, 'a');
+                      n.push_back(0);
+                      return n;
+                  }()},
+                 {"SIDX", U32({0})}}),
          "longer than 255 bytes"},
         {"tile name", FileOf({{"SBUF", names}, {"SIDX", U32({0})}, {"TRTX", U16({1, 0, 100, 0, 0})}}),
          "tile 0 names name 1 of 1"},
         {"tiles", FileOf({{"TRTX", std::vector<uint8_t>(8)}}), "whole number of 5-element tiles"},
         {"set tile", FileOf({{"TRTX", tile}, {"TRTI", U16({2, 0, 1})}}), "tile set 0 names tile 1 of 1"},
         {"empty set", FileOf({{"TRTX", tile}, {"TRTI", U16({0})}}), "has 0 tiles"},
-        {"cut set", FileOf({{"TRTX", tile}, {"TRTI", U16({3, 0, 0})}}), "cut off at the end of block \"TRTI\""},
+        {"cut set", FileOf({{"TRTX", tile}, {"TRTI", U16({3, 0, 0})}}),
+         "cut off at the end of block \"TRTI\""},
         {"huge set", FileOf({{"TRTX", tile}, {"TRTI", U16({66})}}), "has 66 tiles"},
         {"alpha", FileOf({{"TRAL", std::vector<uint8_t>(65535)}}), "whole number of 65,536-byte alpha maps"},
         {"alpha maps", FileOf({{"TRAL", std::vector<uint8_t>(65 * 65536)}}), "more than 64 alpha maps"},
         {"chunks", FileOf({{"TRCK", std::vector<uint8_t>(24 * 255)}}), "255 chunks, not 256"},
         {"chunk set", FileOf({{"TRCK", badChunk}}), "chunk 7 uses tile set 1 of 1"},
-        {"chunk liquid", FileOf({{"SBUF", names}, {"SIDX", U32({0})}, {"TRLS", U16({0})}, {"TRCK", wrongLiquid}}),
+        {"chunk liquid",
+         FileOf({{"SBUF", names}, {"SIDX", U32({0})}, {"TRLS", U16({0})}, {"TRCK", wrongLiquid}}),
          "chunk 9 uses liquid 2 of 1"},
         {"liquid name", FileOf({{"TRLS", U16({0})}}), "liquid 0 names name 0 of 0"},
-        {"large", [] {
+        {"large",
+         [] {
              std::vector<uint8_t> f = FileOf({{"XTRA", std::vector<uint8_t>((8u << 20) - 40)}});
              return f;
-         }(), "larger than 8 MiB"},
+         }(),
+         "larger than 8 MiB"},
     };
     for (const auto& c : cases) {
         Image image;
@@ -166,8 +180,13 @@ TEST(RegionFile, TheReaderRefusesWhatDoesNotHold) {
     // The same pieces put right are read.
     Image image;
     std::string error;
-    const std::vector<uint8_t> good = FileOf({{"SBUF", names}, {"SIDX", U32({0})}, {"TRTX", named}, {"TRTI", U16({1, 0})},
-                                              {"TRLS", U16({0})}, {"TRCK", chunks}, {"XTRA", {1, 2, 3}}});
+    const std::vector<uint8_t> good = FileOf({{"SBUF", names},
+                                              {"SIDX", U32({0})},
+                                              {"TRTX", named},
+                                              {"TRTI", U16({1, 0})},
+                                              {"TRLS", U16({0})},
+                                              {"TRCK", chunks},
+                                              {"XTRA", {1, 2, 3}}});
     ASSERT_TRUE(OrvoTerrainRegionFile::Read(good.data(), good.size(), image, error)) << error;
     ASSERT_EQ(image.tiles.size(), 1u);
     EXPECT_EQ(image.tiles[0].strTexture, "g.tex");
@@ -274,7 +293,8 @@ TEST_F(RegionFiles, AFileThatCannotBeReadIsReportedAndNotSavedOver) {
     OrvoTerrainRegion* region = core.GetRegion(128, 128);
     ASSERT_NE(region, nullptr);
     EXPECT_TRUE(region->IsReadFailed());
-    EXPECT_TRUE(m_reports.Contains("Region file 'broken_128_128.rgn': block \"TRCP\" holds 25 control points"))
+    EXPECT_TRUE(
+        m_reports.Contains("Region file 'broken_128_128.rgn': block \"TRCP\" holds 25 control points"))
         << m_reports.Text();
     EXPECT_EQ(region->GetCPList().size(), 2401u) << "flat, as a new region";
     EXPECT_EQ(core.ComputeHeight(10, 10), 0.0f);

@@ -24,7 +24,8 @@ protected:
     // The alpha of inner texel (x, y) of chunk (c, r) in alpha map k, or of any texel of its block.
     unsigned int Alpha(unsigned int k, unsigned int x, unsigned int y) {
         OrvoSharedPtr<OrvoPixelBuffer> buffer = region->GetAlphaTexture(k)->GetBuffer(0, 0);
-        const OrvoPixelBox& box = buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_READ_ONLY);
+        const OrvoPixelBox& box =
+            buffer->Lock(OrvoBox<unsigned int>(0, 0, 0, 256, 256, 1), OrvoBuffer::LOCK_READ_ONLY);
         const uint32_t texel = static_cast<const uint32_t*>(box.m_pData)[x + box.m_nRowPitch / 4 * y];
         buffer->Unlock();
         return texel >> 24;

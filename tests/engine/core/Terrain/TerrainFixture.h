@@ -45,19 +45,21 @@ struct Wave {
     float phase = 0.0f;
 
     float Knot(float m) const { return amplitude * std::sin(6.2831853f * m / period + phase); }
-    float Slope(float m) const { return amplitude * 6.2831853f / period * std::cos(6.2831853f * m / period + phase); }
+    float Slope(float m) const {
+        return amplitude * 6.2831853f / period * std::cos(6.2831853f * m / period + phase);
+    }
     // The Hermite spline between the knots at floor(m) and floor(m) + 1.
     float At(float m) const {
         const float c = std::floor(m), t = m - c;
         const float t2 = t * t, t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * Knot(c) + (t3 - 2 * t2 + t) * Slope(c) + (-2 * t3 + 3 * t2) * Knot(c + 1) +
-               (t3 - t2) * Slope(c + 1);
+        return (2 * t3 - 3 * t2 + 1) * Knot(c) + (t3 - 2 * t2 + t) * Slope(c) +
+               (-2 * t3 + 3 * t2) * Knot(c + 1) + (t3 - t2) * Slope(c + 1);
     }
     float Derivative(float m) const {
         const float c = std::floor(m), t = m - c;
         const float t2 = t * t;
-        return (6 * t2 - 6 * t) * Knot(c) + (3 * t2 - 4 * t + 1) * Slope(c) + (-6 * t2 + 6 * t) * Knot(c + 1) +
-               (3 * t2 - 2 * t) * Slope(c + 1);
+        return (6 * t2 - 6 * t) * Knot(c) + (3 * t2 - 4 * t + 1) * Slope(c) +
+               (-6 * t2 + 6 * t) * Knot(c + 1) + (3 * t2 - 2 * t) * Slope(c + 1);
     }
     // The Bezier control value at control-point index i (three per map unit).
     float Control(unsigned int i) const {
@@ -88,10 +90,11 @@ inline Surface Hills() {
 
 // Lays the surface over the chunks u1..u2 x v1..v2 (their control points) and re-evaluates them
 // and the chunks around them.
-inline void Generate(OrvoTerrainCore& core, const Surface& s, unsigned int u1, unsigned int u2, unsigned int v1,
-                     unsigned int v2) {
+inline void Generate(OrvoTerrainCore& core, const Surface& s, unsigned int u1, unsigned int u2,
+                     unsigned int v1, unsigned int v2) {
     for (unsigned int cv = 3 * v1; cv <= 3 * (v2 + 1); ++cv)
-        for (unsigned int cu = 3 * u1; cu <= 3 * (u2 + 1); ++cu) core.SetCP(cu, cv, s.x.Control(cu) + s.z.Control(cv));
+        for (unsigned int cu = 3 * u1; cu <= 3 * (u2 + 1); ++cu)
+            core.SetCP(cu, cv, s.x.Control(cu) + s.z.Control(cv));
     core.Subdivision(u1 > 0 ? u1 - 1 : 0, u2 + 1, v1 > 0 ? v1 - 1 : 0, v2 + 1);
 }
 
@@ -99,7 +102,9 @@ inline void Generate(OrvoTerrainCore& core, const Surface& s, unsigned int u1, u
 class SolidLoader : public OrvoManualResourceLoader {
 public:
     explicit SolidLoader(uint32_t argb = kGround) : m_nColor(argb) {}
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource* resource) override {
         OrvoTexture* texture = static_cast<OrvoTexture*>(resource);
         texture->SetWidth(4);
@@ -166,7 +171,8 @@ protected:
     }
 
     // A terrain node below the camera (drawn in world space), detail level 3, unit 32.
-    OrvoTerrainCore& MakeTerrain(const char* name = "plains.ter", const char* group = "", unsigned int level = 3) {
+    OrvoTerrainCore& MakeTerrain(const char* name = "plains.ter", const char* group = "",
+                                 unsigned int level = 3) {
         terrain = new OrvoTerrain();
         terrain->Create(OrvoString(name), OrvoString(group), level, 32.0f, ground);
         *camera << terrain;
@@ -182,14 +188,16 @@ protected:
         return m_dir / name;
     }
     OrvoTexturePtr Texture(const char* name, OrvoManualResourceLoader* loader) {
-        OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
+        OrvoTexturePtr texture(
+            OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
         texture->Load(0xFFFFFFFFu);
         m_vecTextures.push_back(texture);
         return texture;
     }
     // A shader of one unlit pass drawing its texture, or plain white without one.
     OrvoShaderPtr Unlit(const char* name, const OrvoTexturePtr& texture = OrvoTexturePtr()) {
-        OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
+        OrvoShaderPtr shader(
+            OrvoShaderManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
         OrvoPass* pass = shader->CreateTechnique()->CreatePass();
         pass->SetLightEnabled(false);
         pass->SetCullingMode(ORVOCULL_NONE);

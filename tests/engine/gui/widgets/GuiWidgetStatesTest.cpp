@@ -27,8 +27,8 @@ const char* const kEditStates[] = {"Enabled", "ReadOnly", "Disabled", "ActiveSel
 const char* const kPlainStates[] = {"Enabled", "Disabled"};
 const char* const kMemoStates[] = {"Enabled", "ReadOnly", "Disabled"};
 // Fields whose look shows the focus.
-const char* const kFocusEditStates[] = {"Enabled", "Active", "ReadOnly", "Disabled", "ActiveSelection",
-                                        "InactiveSelection"};
+const char* const kFocusEditStates[] = {"Enabled",  "Active",          "ReadOnly",
+                                        "Disabled", "ActiveSelection", "InactiveSelection"};
 const char* const kFocusMemoStates[] = {"Enabled", "Active", "ReadOnly", "Disabled"};
 
 // A section and a state of the same name drawing the image of that name over the whole area.

@@ -234,19 +234,23 @@ TEST_F(PyEmbeddedTest, ExtensionModuleResultsAreNeverCut) {
 
 TEST_F(PyEmbeddedTest, ScriptsReadXmlThroughTheElementApi) {
     const std::string path = m_dir.Write("items.xml", std::string(orvotest::kXdbItemsXml));
-    ASSERT_TRUE(Run("from halm.orvo import *\n"
-                    "root = ORVO_CXmlElemList()\n"
-                    "parsed = root.ParseFile(" + Quoted(path) + ")\n"
-                    "items = ORVO_CXmlElemList()\n"
-                    "found = root.GetChildElemList(0, 'item', items)\n"
-                    "count = items.GetElemNum()\n"
-                    "e = ORVO_CXmlElem()\n"
-                    "items.GetElem(1, e)\n"
-                    "# The document stays while something of it is held.\n"
-                    "del root\n"
-                    "shield = (e['name'], e.Attr(2), e.AttrNum(), e.Attr('none'))\n"
-                    "last = items.GetElem(2, e) and e['name']\n"
-                    "missing = ORVO_CXmlElemList().ParseFile(" + Quoted(m_dir / "none.xml") + ")\n"));
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "root = ORVO_CXmlElemList()\n"
+            "parsed = root.ParseFile(" +
+            Quoted(path) +
+            ")\n"
+            "items = ORVO_CXmlElemList()\n"
+            "found = root.GetChildElemList(0, 'item', items)\n"
+            "count = items.GetElemNum()\n"
+            "e = ORVO_CXmlElem()\n"
+            "items.GetElem(1, e)\n"
+            "# The document stays while something of it is held.\n"
+            "del root\n"
+            "shield = (e['name'], e.Attr(2), e.AttrNum(), e.Attr('none'))\n"
+            "last = items.GetElem(2, e) and e['name']\n"
+            "missing = ORVO_CXmlElemList().ParseFile(" +
+            Quoted(m_dir / "none.xml") + ")\n"));
     EXPECT_EQ(Repr("parsed"), "True");
     EXPECT_EQ(Repr("found"), "True");
     EXPECT_EQ(Repr("count"), "3");

@@ -80,7 +80,6 @@ TEST_F(WindowTest, CompositionMarksItsKeysAndPostsItsResult) {
     EXPECT_TRUE(OfKind(TakeEvents(), E_BE_KB_DOWN).empty());
 }
 
-
 // The kinds of the events with each character event as its character, in the order posted:
 // "D" a button down, "U" a button up, "C" a click, "k" a key down, "K" a key up.
 std::string Order(const std::vector<ORVO_UEvent>& events) {
@@ -164,7 +163,8 @@ TEST_F(WindowTest, TypedTextOutlivesTheInputMethodBeingSwitchedOff) {
     Frame();
     const auto events = TakeEvents();
     EXPECT_FALSE(CIME::GetInstance().IsComposing());
-    for (const ORVO_UEvent& e : OfKind(events, E_BE_IME)) EXPECT_NE(e.ime.msg, uint32_t(E_IME_START_COMPOSITION_I));
+    for (const ORVO_UEvent& e : OfKind(events, E_BE_IME))
+        EXPECT_NE(e.ime.msg, uint32_t(E_IME_START_COMPOSITION_I));
     EXPECT_EQ(Characters(events), u"你");
 }
 

@@ -77,9 +77,9 @@ TEST(WaveFile, BrokenFilesFailCleanly) {
         {"block align lies", good.substr(0, 32) + std::string("\x03\x00", 2) + good.substr(34)},
         {"no channels", good.substr(0, 22) + std::string(2, '\0') + good.substr(24)},
         // Found by fuzzing: channels times bits does not fit an int.
-        {"channels times bits overflow",
-         good.substr(0, 22) + std::string("\x00\xF8", 2) + good.substr(24, 10) + std::string("\x00\xF9", 2) +
-             good.substr(36)},
+        {"channels times bits overflow", good.substr(0, 22) + std::string("\x00\xF8", 2) +
+                                             good.substr(24, 10) + std::string("\x00\xF9", 2) +
+                                             good.substr(36)},
         {"extra size past the chunk",
          MakeWav({2, 1, 22050, 8, std::string("\xFF\x00", 2)}, std::string(8, '\0'))},
     };
