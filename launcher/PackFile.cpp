@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Math/OrvoHashString.h"
 #include "platform/ByteOrder.h"
@@ -188,10 +189,13 @@ bool CPackFile::load() {
 
 // A pack whose indices are out of range is never written through: each name offset lies in the
 // name table and ends there, each chain stays in the block table, visits a block once, shares
-// none with another entry, lies in the data area and holds the entry's size.
+// none with another entry, lies in the data area and holds the entry's size. The blocks of the
+// chains do not overlap either: a write through one would change another entry's data under a
+// digest that still calls it current.
 bool CPackFile::validate(uint64_t) const {
     if (m_vecNames.empty() || m_vecNames.back() != 0) return false;
     std::vector<bool> used(m_vecBlocks.size(), false);
+    std::vector<std::pair<uint64_t, uint64_t>> spans;  // offset and end of each block in a chain
     for (const Node& node : m_vecNodes) {
         const CPackEntry& e = node.m_Entry;
         if (e.m_nNameOffset >= m_vecNames.size() || e.m_nBaseOffset >= m_vecNames.size()) return false;
@@ -202,9 +206,13 @@ bool CPackFile::validate(uint64_t) const {
             const CPackBlock& b = m_vecBlocks[i];
             if (b.m_nLength <= 0 || uint64_t(b.m_nOffset) + uint64_t(b.m_nLength) > m_nDataEnd) return false;
             capacity += uint64_t(b.m_nLength);
+            spans.emplace_back(b.m_nOffset, uint64_t(b.m_nOffset) + uint64_t(b.m_nLength));
         }
         if (capacity < e.m_nSize || capacity != e.m_nAllocated) return false;
     }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].first < spans[i - 1].second) return false;
     return true;
 }
 

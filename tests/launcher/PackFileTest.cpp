@@ -398,6 +398,8 @@ TEST_F(PackFileTest, DamagedPacksAreRefused) {
         {"block past the data area", [&](std::string& s) { put32(s, blocks + 0, 0x100000); }},
         {"cyclic chain", [&](std::string& s) { put32(s, blocks + 8, 0); }},
         {"shared block", [&](std::string& s) { put32(s, dir + 52 + 8, 0); }},
+        // The second entry's block moved into the first's: writing either would change the other.
+        {"overlapping blocks", [&](std::string& s) { put32(s, blocks + 12, 512); }},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -406,6 +408,8 @@ TEST_F(PackFileTest, DamagedPacksAreRefused) {
         CPackFile pack;
         EXPECT_FALSE(pack.Open(Path())) << c.label;
         EXPECT_NE(pack.GetLastError(), 0) << c.label;
+        pack.Close();
+        EXPECT_EQ(m_dir.Read("data.ovp"), bytes) << c.label << ": a refused pack is left as it was";
     }
     CPackFile missing;
     EXPECT_FALSE(missing.Open(m_dir / "none.ovp"));
