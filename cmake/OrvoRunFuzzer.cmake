@@ -1,12 +1,13 @@
 # Runs one fuzz target as a test: for SECONDS (ORVO_FUZZ_SECONDS in the environment, 20 by
-# default) on a fresh copy of its seeds (and the system files its seed list names), in WORK.
+# default) on a fresh copy of its seeds (and the system files its seed list names), in WORK,
+# with a TMPDIR of its own that it must leave empty.
 #   cmake -DFUZZER=<program> -DSEEDS=<seed folder> -DWORK=<folder> [-DSUPPRESSIONS=<file>] -P OrvoRunFuzzer.cmake
 set(seconds 20)
 if(DEFINED ENV{ORVO_FUZZ_SECONDS})
   set(seconds $ENV{ORVO_FUZZ_SECONDS})
 endif()
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/corpus)
+file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/tmp)
 if(IS_DIRECTORY ${SEEDS})
   file(GLOB seeds ${SEEDS}/*)
   if(seeds)
@@ -25,9 +26,15 @@ endif()
 if(SUPPRESSIONS AND NOT DEFINED ENV{LSAN_OPTIONS})
   set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}:print_suppressions=0")
 endif()
+# The target's files go to a TMPDIR of its own, which it leaves empty.
+set(ENV{TMPDIR} ${WORK}/tmp)
 execute_process(COMMAND ${FUZZER} -max_total_time=${seconds} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
                         -artifact_prefix=${WORK}/ ${WORK}/corpus
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${FUZZER} found a fault (status ${status}); what it found is in ${WORK}")
+endif()
+file(GLOB left ${WORK}/tmp/*)
+if(left)
+  message(FATAL_ERROR "${FUZZER} left files in its TMPDIR: ${left}")
 endif()

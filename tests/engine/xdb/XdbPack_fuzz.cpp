@@ -1,14 +1,12 @@
 // Fuzz target: an Xdb pack read from a file and as a memory image; every document found by
 // its name is walked through the accessors and the cursors.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 #include "xdb/XdbPack.h"
 
 namespace {
@@ -44,11 +42,10 @@ void ReadAll() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A capture per input keeps the reports quiet without piling them up.
     platform::ReportCapture quiet;
-    static const std::string path = "/tmp/orvo-fuzz-xdb-" + std::to_string(getpid()) + ".dll";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) return 0;
+    const std::string path = *folder / "input.dll";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
     if (XdbLoadPackFile(path.c_str(), false, nullptr, 0) != nullptr) ReadAll();
     XdbUnloadAllPacks();
     if (size <= 0xFFFFFFFFu && XdbLoadPackMemory(data, uint32_t(size), false, nullptr, 0) != nullptr)

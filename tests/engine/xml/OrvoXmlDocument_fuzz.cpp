@@ -3,12 +3,12 @@
 // built on it walk theirs.
 
 #include <libxml/tree.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "support/FuzzFolder.h"
 #include "xml/OrvoXmlDocument.h"
 
 namespace {
@@ -29,10 +29,10 @@ void Walk(xmlNode* node, unsigned depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OrvoXmlDocument document;
     if (document.ParseMemory(data, size) == OrvoXmlResult::Parsed) Walk(document.GetRoot(), 0);
-    static const std::string path = "/tmp/orvo-fuzz-xml-" + std::to_string(getpid()) + ".xml";
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        if (size != 0) std::fwrite(data, 1, size, out);
-        std::fclose(out);
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) return 0;
+    const std::string path = *folder / "input.xml";
+    if (orvotest::WriteFuzzFile(path, data, size)) {
         if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
             document.ParseFile(in);
             std::fclose(in);

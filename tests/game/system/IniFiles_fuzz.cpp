@@ -3,11 +3,8 @@
 // exchange), "missioncontrol.ini" (the mission mode's control settings) and the screens' key
 // files (info.ini, the short messages). The input is the file; each reader is asked for the keys
 // the game asks for, through its public entry point on a real file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "match/MissionControl.h"
 #include "net/ClientSettings.h"
 #include "platform/TextCodec.h"
+#include "support/FuzzFolder.h"
 #include "system/GameIni.h"
 
 namespace {
@@ -23,9 +21,8 @@ namespace {
 // One file for every input, in a folder of the run's own.
 const std::string& FilePath() {
     static const std::string path = [] {
-        char folder[] = "/tmp/orvo-ini-fuzz.XXXXXX";
-        if (::mkdtemp(folder) == nullptr) std::abort();
-        return std::string(folder) + "/file.ini";
+        if (orvotest::FuzzFolder() == nullptr) std::abort();
+        return *orvotest::FuzzFolder() / "file.ini";
     }();
     return path;
 }
@@ -38,10 +35,7 @@ void CheckCut(const std::string& value, size_t capacity) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = FilePath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
 
     CheckCut(GameIni_ReadString(path, "LoginInfo", "Packframe", "3", 40), 40);
     CheckCut(GameIni_ReadString(path, "LogoInfo", "logo0", "logo.bmp", 260), 260);

@@ -3,11 +3,8 @@
 // libavcodec's decoders, the scaling into the texture's surface), then played frame by frame to
 // its end or a frame limit, on a clock the target moves, into a texture of the headless back
 // end. A clip that cannot be read is refused with a report; nothing ends the program.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "Engine/OrvoRenderManager.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 #include "system/OrvoMovieTexture.h"
 
 namespace {
@@ -33,9 +31,8 @@ struct Engine {
 Engine& TheEngine() {
     static Engine* engine = [] {
         auto* made = new Engine();
-        char folder[] = "/tmp/orvo-movie-fuzz.XXXXXX";
-        if (::mkdtemp(folder) == nullptr) std::abort();
-        made->path = std::string(folder) + "/Opening.mpg";
+        if (orvotest::FuzzFolder() == nullptr) std::abort();
+        made->path = *orvotest::FuzzFolder() / "Opening.mpg";
         return made;
     }();
     return *engine;
@@ -47,10 +44,7 @@ constexpr int kFrameLimit = 40;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine& engine = TheEngine();
-    std::FILE* file = std::fopen(engine.path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!orvotest::WriteFuzzFile(engine.path, data, size)) return 0;
 
     OrvoMovieTextureCore core;
     if (!core.Load(OrvoString(engine.path.c_str()))) return 0;

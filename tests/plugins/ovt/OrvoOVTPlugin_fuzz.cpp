@@ -5,8 +5,6 @@
 // placed, its trees' meshes made in hardware buffers, written back through the model manager,
 // and a collision map probed with a segment and a sphere on its first layers and on all.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +23,7 @@
 #include "ovt/OrvoMapRuntime.h"
 #include "ovt/OrvoOVTSerializer.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -35,9 +34,8 @@ OrvoPluginSlot g_Slots[] = {OrvoPluginMakeSlot<OrvoOVTSerializer, OrvoModelCalls
 
 struct Engine {
     Engine() {
-        char made[] = "/tmp/orvo-ovt-fuzz.XXXXXX";
-        if (::mkdtemp(made) == nullptr) std::abort();
-        folder = made;
+        if (orvotest::FuzzFolder() == nullptr) std::abort();
+        folder = orvotest::FuzzFolder()->Path();
         Write("Resources.xml", "");
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((folder + "/Resources.xml").c_str()));
         manager = new OrvoRenderManager(nullptr);

@@ -1,25 +1,23 @@
 // Fuzz target: a ".zip" archive opened as an archive; every entry is read through the zip
 // entry stream (whole, in pieces, with seeks back and forth) and loaded into memory.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Resource/OrvoResource.h"
+#include "support/FuzzFolder.h"
 #include "support/ReportCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();
     quiet->Clear();
-    static const std::string base = "/tmp/orvo-fuzz-zip-" + std::to_string(getpid());
-    FILE* file = std::fopen((base + ".zip").c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) return 0;
+    // The archive is opened by its path without the extension.
+    const std::string base = *folder / "input";
+    if (!orvotest::WriteFuzzFile(base + ".zip", data, size)) return 0;
     {
         OrvoLoadProcess process;
         OrvoArchive* archive = OrvoArchiveManager::GetSingletonPtr()->Open(base.c_str());
@@ -39,6 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    std::remove((base + ".zip").c_str());
     return 0;
 }

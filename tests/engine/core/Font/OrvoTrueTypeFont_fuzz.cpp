@@ -4,7 +4,6 @@
 // (more than one texture's worth, so that the pen moves on to a new texture).
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +18,14 @@
 #include "Font/OrvoTrueTypeFont.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
 struct Engine {
     Engine() {
-        char made[] = "/tmp/orvo-ttf-fuzz.XXXXXX";
-        if (::mkdtemp(made) == nullptr) std::abort();
-        folder = made;
+        if (orvotest::FuzzFolder() == nullptr) std::abort();
+        folder = orvotest::FuzzFolder()->Path();
         Write("Resources.xml", "<Resources/>");
         fontPath = folder + "/fonts/fuzz.ttf";
         ::mkdir((folder + "/fonts").c_str(), 0700);

@@ -1,8 +1,6 @@
 // Fuzz target: a document read by the second physics engine's XML reader, then handed to
 // every geometry's reader and to the object manager as an object description.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -20,6 +18,7 @@
 #include "PhysicsEx/OrvoPhyObjectManager.h"
 #include "PhysicsEx/OrvoPhyXml.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -42,11 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool init = (OrvoMath::Init(), true);
     (void)init;
     quiet->Clear();
-    static const std::string path = "/tmp/orvo-fuzz-phyxml-" + std::to_string(getpid()) + ".xml";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) return 0;
+    const std::string path = *folder / "input.xml";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
 
     if (OrvoPhyXmlReader::Begin(path.c_str())) {
         if (void* root = OrvoPhyXmlReader::GetRootNode("GeomDbgData")) {

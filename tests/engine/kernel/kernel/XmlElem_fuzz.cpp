@@ -2,14 +2,12 @@
 // bounded parse), then every element of the tree walked with its attributes read by index and
 // by name.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "kernel/parsexml.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -31,11 +29,10 @@ void Walk(ORVO_CXmlElemList& list, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ReportCapture quiet;
-    static const std::string path = "/tmp/orvo-xmlelem-fuzz-" + std::to_string(getpid()) + ".xml";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) return 0;
+    const std::string path = *folder / "input.xml";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
     ORVO_SetLoadXmlFromPack(false);
     ORVO_CXmlElemList root;
     if (root.ParseFile(path.c_str())) Walk(root, 0);
