@@ -45,6 +45,7 @@ constexpr CCommand kWaits[] = {
     {"enabled", EScriptOp::WaitEnabled, CCommand::WINDOW},
     {"text", EScriptOp::WaitText, CCommand::WINDOW_TEXT},
     {"play", EScriptOp::WaitPlay, CCommand::NUMBER},
+    {"chat", EScriptOp::WaitChat, CCommand::NONE},
 };
 
 bool IsBlank(char c) {
@@ -256,6 +257,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait text " + step.m_strWindow;
         case EScriptOp::WaitPlay:
             return "wait play " + std::to_string(step.m_nNumber);
+        case EScriptOp::WaitChat:
+            return "wait chat";
         case EScriptOp::Click:
         case EScriptOp::DoubleClick: {
             std::string text =

@@ -10,6 +10,10 @@
 //   wait enabled <window>  until the window is visible and enabled
 //   wait text <window> <text>
 //                          until the window's text holds the rest of the line
+//   wait play <half>       until the match plays its half 1 or 2, its count-down over and no
+//                          goal's pause on
+//   wait chat              until the chat takes a line again: the cooldown after the last line
+//                          sent is over
 //   click <window> [<x> <y>]
 //                          a left click with the pointer at the window's centre (or at the
 //                          point x, y pixels from its top left corner, or x% and y% of its
@@ -56,6 +60,7 @@ enum class EScriptOp {
     WaitEnabled,
     WaitText,
     WaitPlay,
+    WaitChat,
     Click,
     DoubleClick,
     Key,

@@ -12,6 +12,7 @@
 
 #include "api/ZuriRURIInspect.h"
 #include "api/ZuriRURIMain.h"
+#include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/PlayerScript.h"
@@ -549,6 +550,17 @@ private:
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
     }
 
+    // The chat's cooldown counts the screens' frames, which in a match are fewer than the
+    // frames of play that the script's clock counts there: a line sent before it is over is
+    // refused, so a script waits for the chat itself.
+    static EOutcome WaitChat(std::string& why) {
+        CGlobalGUI* layer = GlobalGUI();
+        if (layer == nullptr) return WaitFor("there is no chat", why);
+        const int32_t left = layer->GetChatLimits().cooldown;
+        if (left <= 0) return EOutcome::Done;
+        return WaitFor("the chat's cooldown runs " + std::to_string(left) + " frames more", why);
+    }
+
     // The picture, and beside it the sheet of the windows it shows, measured before the picture
     // is taken so that the screenshot's own notice is on neither.
     static void Screenshot() {
@@ -576,6 +588,8 @@ private:
                 return WaitText(step, why);
             case EScriptOp::WaitPlay:
                 return WaitPlay(step, why);
+            case EScriptOp::WaitChat:
+                return WaitChat(why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:

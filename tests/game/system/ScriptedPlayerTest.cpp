@@ -87,7 +87,7 @@ type gui_chat_input hello from a hand
 key Enter
 wait text gui_chat_output hello from a hand
 # the chat's cooldown between two lines
-frames 90
+wait chat
 type gui_chat_input and once again
 key Enter
 wait text gui_chat_output and once again
