@@ -140,6 +140,9 @@ bool CLauncher::AcquireLauncherInstance(const std::string& args) {
     const bool marked = !args.empty() && (args[0] == '#' || args[0] == '!');
     for (int polls = 0; platform::NamedObject::Exists(LAUNCH_INSTANCE_NAME); ++polls) {
         if (!marked || polls >= m_Env.m_nInstancePolls) return true;
+        // Said once, so that a launcher that seems to do nothing tells what it waits for; its
+        // quit signals are taken by then (QuitSignal.h).
+        if (polls == 0) platform::Printf("Waiting for the launcher that runs to end\n");
         platform::SleepMilliseconds(m_Env.m_nInstancePollMs);
     }
     m_Instance.Create(LAUNCH_INSTANCE_NAME);

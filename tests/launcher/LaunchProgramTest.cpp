@@ -235,7 +235,11 @@ TEST_F(LaunchProgram, EveryEndOfLaunchGivesTheStatusOfTheReadmeTable) {
                 platform::SleepMilliseconds(10);
             ASSERT_GT(silent.Connections(), connections) << install.Errors();
         } else if (c.moment == Moment::WaitingForAnOlderLauncher) {
-            platform::SleepMilliseconds(300);  // it polls for the older launcher's end
+            // It says so once it polls for the older launcher's end, its handler in place.
+            const std::string waiting = "Waiting for the launcher that runs to end\n";
+            for (int i = 0; i < 3000 && install.Output().find(waiting) == std::string::npos; ++i)
+                platform::SleepMilliseconds(10);
+            ASSERT_NE(install.Output().find(waiting), std::string::npos) << install.Errors();
         }
         if (c.signal == SIGKILL) {
             const int copy = install.CopyPid();
