@@ -61,8 +61,23 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("c_class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2
+
+
 class Keyboard:
-    """Keys pressed on the display through XTest, as a hand presses them."""
+    """Keys pressed on the display through XTest, as a hand presses them, and the windows the
+    display shows."""
 
     def __init__(self, display):
         x11, xtst = ctypes.util.find_library("X11"), ctypes.util.find_library("Xtst")
@@ -80,9 +95,40 @@ class Keyboard:
         self.t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.t.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                 ctypes.c_ulong]
+        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                      ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                      ctypes.POINTER(ctypes.c_uint)]
+        self.x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+        self.x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
+        self.x.XFree.argtypes = [ctypes.c_void_p]
         self.d = self.x.XOpenDisplay(display.encode())
         if not self.d:
             fail("the display cannot be opened")
+
+    def shown(self, prefix):
+        """The place (x, y, width, height) of a top-level window that is shown and whose title
+        begins with `prefix`, or None."""
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.d, self.x.XDefaultRootWindow(self.d), ctypes.byref(root), ctypes.byref(parent),
+                                 ctypes.byref(children), ctypes.byref(count)):
+            return None
+        found = None
+        for i in range(count.value):
+            name = ctypes.c_char_p()
+            titled = self.x.XFetchName(self.d, children[i], ctypes.byref(name)) and name.value is not None
+            title = name.value.decode(errors="replace") if titled else ""
+            if titled:
+                self.x.XFree(name)
+            attributes = WindowAttributes()
+            if (title.startswith(prefix) and self.x.XGetWindowAttributes(self.d, children[i], ctypes.byref(attributes))
+                    and attributes.map_state == IS_VIEWABLE):
+                found = (attributes.x, attributes.y, attributes.width, attributes.height)
+        if children:
+            self.x.XFree(children)
+        return found
 
     def point(self, x, y):
         self.t.XTestFakeMotionEvent(self.d, -1, x, y, 0)
@@ -98,6 +144,11 @@ class Keyboard:
     def type(self, text):
         for c in text:
             self.key(c)
+
+
+# The title the game's log-on window takes when it shows its form: the data's text 216,
+# "Vant <version>".
+LOGON_TITLE = "Vant "
 
 
 def installation(work, update_port, game_port):
@@ -156,7 +207,12 @@ def shell(argv, env):
             os.tcsetpgrp(0, os.getpgrp())
             signal.signal(signal.SIGTTOU, signal.SIG_DFL)
             os.execve(argv[0], argv, env)
-        os.setpgid(job, job)
+        # Both sides put the job into its group, whichever runs first, as a shell does: once the
+        # child has called exec (having made its group first) the parent's call fails with EACCES.
+        try:
+            os.setpgid(job, job)
+        except PermissionError:
+            pass
         os.tcsetpgrp(0, job)
         _, status = os.waitpid(job, 0)
         os.tcsetpgrp(0, os.getpgrp())
@@ -194,19 +250,22 @@ def main():
         master, shell_pid = shell([os.path.join(install, "launch")], env)
         output = ""
         typed = False
-        while time.monotonic() < deadline:
+        # However slowly a loaded machine plays the road, the terminal shows its steps: only a
+        # road that shows nothing new for two minutes is given up.
+        alive = time.monotonic()
+        while time.monotonic() - alive < 120:
             if select.select([master], [], [], 0.2)[0]:
                 try:
                     output += os.read(master, 4096).decode(errors="replace")
                 except OSError:
                     break
+                alive = time.monotonic()
             if "Account [" in output:
                 fail("the game asked for the log-on at a terminal that is not its own", output)
-            if not typed and "LAUNCH-STATUS=" in output and os.path.exists(os.path.join(install, "update-notes.txt")):
-                # The log-on window, centred on the screen, once the game is up.
-                time.sleep(4)
-                keyboard.point(512, 384)
-                time.sleep(0.3)
+            # The keys go to the log-on window once it shows its form, which titles it.
+            place = keyboard.shown(LOGON_TITLE) if not typed and "LAUNCH-STATUS=" in output else None
+            if place is not None:
+                keyboard.point(place[0] + place[2] // 2, place[1] + place[3] // 2)
                 keyboard.type("player1")
                 keyboard.key("Tab")
                 keyboard.type("orvo")
@@ -216,6 +275,8 @@ def main():
                 break
         if "LAUNCH-STATUS=0" not in output:
             fail("launch did not end with 0", output)
+        if not os.path.exists(os.path.join(install, "update-notes.txt")):
+            fail("the update did not bring update-notes.txt", output)
         if "script: the main menu is up" not in output or "Game: ended" not in output:
             fail("the game did not log on through its window and play on to the menu", output)
         print("launch from a terminal: the update, the log-on window, the menu, the end")
