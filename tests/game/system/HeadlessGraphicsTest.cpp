@@ -1,11 +1,12 @@
 // What a game run loads of the graphics stack, read from its own memory map while it runs: with
 // the headless back end chosen on a display that offers OpenGL (an Xvfb of the test's own), the
-// game maps no OpenGL library (libepoxy included) and no OpenGL driver, and starts none of the driver's threads,
-// while its window still shows its frames; with the OpenGL back end chosen on the same display it
+// game maps no OpenGL library (libepoxy included) and no OpenGL driver, and starts none of the driver's
+// threads, while its window still shows its frames; with the OpenGL back end chosen on the same display it
 // maps them, which shows that the look at the map sees them when they are there.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,17 +18,17 @@
 
 namespace {
 
-// The character screen is up: the engine and its back end have started.
+// The character screen is up: the engine and its back end have started. The game then waits
+// until the test has read its map and ends it.
 constexpr const char kScript[] = R"(wait stage 1
 print graphics started
-frames 30
-quit
+frames 1000000
 )";
 
 // The libraries of the OpenGL stack among the lines of a memory map, one a line; empty when none.
 std::string GraphicsLibraries(const std::string& maps) {
-    static const char* const kNames[] = {"/libGL.",  "/libGLX",     "/libEGL",   "/libLLVM",
-                                         "_dri.so",  "/libgallium", "/libepoxy"};
+    static const char* const kNames[] = {"/libGL.", "/libGLX",     "/libEGL",  "/libLLVM",
+                                         "_dri.so", "/libgallium", "/libepoxy"};
     std::istringstream lines(maps);
     std::set<std::string> files;
     for (std::string line; std::getline(lines, line);)
@@ -78,6 +79,7 @@ GameRun Play(const std::string& display, const std::string& backEnd) {
             run.libraries = GraphicsLibraries(text.str());
             run.driverThreads = ThreadsNamed(game.Pid(), "llvmpipe");
             run.seen = true;
+            kill(game.Pid(), SIGTERM);
         }
         game.Poll();
         server.Step();
