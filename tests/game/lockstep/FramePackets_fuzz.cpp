@@ -8,6 +8,7 @@
 
 #include "lockstep/FrameSync.h"
 #include "net/KOGClient.h"
+#include "support/FuzzFolder.h"
 #include "support/LockstepPeers.h"
 
 namespace {
@@ -29,9 +30,16 @@ struct Host final : CFrameSyncHost, KOGRoomDataHandler {
     uint32_t sum = 0;
 };
 
+// The exchange's settings file lies in the fuzz folder, which goes with the process (the world
+// itself is never destroyed).
+std::string SettingsFile() {
+    const orvotest::TempFolder* folder = orvotest::FuzzFolder();
+    if (folder == nullptr) std::abort();
+    return orvotest::WriteThreadMode(*folder, 0);
+}
+
 struct World {
-    World() : sync(transport, clock, orvotest::WriteThreadMode(folder, 0)) {}
-    orvotest::TempFolder folder;
+    World() : sync(transport, clock, SettingsFile()) {}
     platform::FakeClock clock{1000};
     NullTransport transport;
     Host host;
