@@ -46,6 +46,7 @@ constexpr CCommand kWaits[] = {
     {"text", EScriptOp::WaitText, CCommand::WINDOW_TEXT},
     {"play", EScriptOp::WaitPlay, CCommand::NUMBER},
     {"chat", EScriptOp::WaitChat, CCommand::NONE},
+    {"still", EScriptOp::WaitStill, CCommand::NONE},
 };
 
 bool IsBlank(char c) {
@@ -259,6 +260,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait play " + std::to_string(step.m_nNumber);
         case EScriptOp::WaitChat:
             return "wait chat";
+        case EScriptOp::WaitStill:
+            return "wait still";
         case EScriptOp::Click:
         case EScriptOp::DoubleClick: {
             std::string text =

@@ -14,6 +14,8 @@
 //                          goal's pause on
 //   wait chat              until the chat takes a line again: the cooldown after the last line
 //                          sent is over
+//   wait still             until the own player of the match has stood where it is for
+//                          kStillFrames frames of play (what its last keys did is over)
 //   click <window> [<x> <y>]
 //                          a left click with the pointer at the window's centre (or at the
 //                          point x, y pixels from its top left corner, or x% and y% of its
@@ -61,6 +63,7 @@ enum class EScriptOp {
     WaitText,
     WaitPlay,
     WaitChat,
+    WaitStill,
     Click,
     DoubleClick,
     Key,
@@ -104,6 +107,8 @@ public:
     static constexpr int32_t kMaxFrames = 1000000;
     static constexpr int32_t kDefaultLimit = 3600;
     static constexpr int32_t kMaxPixel = 16383;
+    // Frames of play "wait still" wants the own player to stay put.
+    static constexpr int32_t kStillFrames = 10;
 
     // False with the reason in Error() (and no steps) when the text is refused.
     bool Read(const std::string& text);

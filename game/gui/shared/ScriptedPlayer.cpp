@@ -21,6 +21,7 @@
 #include "kernel/event.h"
 #include "kernel/scheduler.h"
 #include "kernel/window.h"
+#include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -561,6 +562,23 @@ private:
         return WaitFor("the chat's cooldown runs " + std::to_string(left) + " frames more", why);
     }
 
+    // The own player's place must stay the same while the script's clock (in a match, frames of
+    // play) moves on: a key's commands can reach the match some frames after the key went up,
+    // more of them on a loaded machine, so a fixed count of frames does not tell that a run is
+    // over.
+    EOutcome WaitStill(std::string& why) {
+        const CMatchMode* mode = CMatchMode::Current();
+        const CMatchPlayer* player = mode != nullptr && mode->IsActive() ? mode->GetLocalPlayer() : nullptr;
+        if (player == nullptr) return WaitFor("the match has no own player", why);
+        const OrvoVec3& at = player->GetPosition();
+        if (m_nWaited == 0 || !at.Compare(m_StillPlace, kStillDistance)) {
+            m_StillPlace = at;
+            m_nStillSince = m_nClock;
+        }
+        if (m_nClock - m_nStillSince >= CPlayerScript::kStillFrames) return EOutcome::Done;
+        return WaitFor("the own player moves", why);
+    }
+
     // The picture, and beside it the sheet of the windows it shows, measured before the picture
     // is taken so that the screenshot's own notice is on neither.
     static void Screenshot() {
@@ -590,6 +608,8 @@ private:
                 return WaitPlay(step, why);
             case EScriptOp::WaitChat:
                 return WaitChat(why);
+            case EScriptOp::WaitStill:
+                return WaitStill(why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:
@@ -682,6 +702,8 @@ private:
 
     // Frames a window must keep its place on the screen before it is clicked.
     static constexpr int32_t kSteadyFrames = 3;
+    // How far a player that stands still may be seen to move (world units).
+    static constexpr float kStillDistance = 0.001f;
     std::string m_strSteadyWindow;
     ZURIRURI::SPixelRect m_SteadyRect;
     int32_t m_nSteadyFrames = 0;
@@ -697,6 +719,9 @@ private:
     int64_t m_nClock = 0;
     int32_t m_nElapsed = 1;
     int64_t m_nWaitedFrom = 0;
+    // Where the own player stood when "wait still" last saw it move, and the clock then.
+    OrvoVec3 m_StillPlace{0.0f, 0.0f, 0.0f};
+    int64_t m_nStillSince = 0;
     bool m_bClockInMatch = false;
     int64_t m_nMatchFrame = 0;
     std::FILE* m_pHeartbeat = nullptr;

@@ -23,6 +23,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "wait text gui_chat_output [Kim]:> hi \n"
                     "wait play 2\n"
                     "wait chat\n"
+                    "wait still\n"
                     "click gui_character_info_play\n"
                     "doubleclick gui_lobby_select0\n"
                     "key Escape\n"
@@ -50,16 +51,17 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::WaitText, 8, 0, "gui_chat_output", "[Kim]:> hi"},
         {EScriptOp::WaitPlay, 9, 2, "", ""},
         {EScriptOp::WaitChat, 10, 0, "", ""},
-        {EScriptOp::Click, 11, 0, "gui_character_info_play", ""},
-        {EScriptOp::DoubleClick, 12, 0, "gui_lobby_select0", ""},
-        {EScriptOp::Key, 13, 1, "", ""},
-        {EScriptOp::Key, 14, 156, "", ""},
-        {EScriptOp::Type, 15, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Stroke, 16, 0, "", "2 go"},
-        {EScriptOp::Frames, 17, 5, "", ""},
-        {EScriptOp::Screenshot, 18, 0, "", ""},
-        {EScriptOp::Print, 19, 0, "", "at the menu"},
-        {EScriptOp::Quit, 20, 0, "", ""},
+        {EScriptOp::WaitStill, 11, 0, "", ""},
+        {EScriptOp::Click, 12, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 13, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 14, 1, "", ""},
+        {EScriptOp::Key, 15, 156, "", ""},
+        {EScriptOp::Type, 16, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Stroke, 17, 0, "", "2 go"},
+        {EScriptOp::Frames, 18, 5, "", ""},
+        {EScriptOp::Screenshot, 19, 0, "", ""},
+        {EScriptOp::Print, 20, 0, "", "at the menu"},
+        {EScriptOp::Quit, 21, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -172,6 +174,7 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"frames 99999999999999999999", "line 1: a number from 1 to 1000000 is missing"},
         {"quit now", "line 1: more than the step takes: \"now\""},
         {"wait chat now", "line 1: more than the step takes: \"now\""},
+        {"wait still 10", "line 1: more than the step takes: \"10\""},
         {"\n\n" + std::string(5000, 'x'), "line 3: the line is longer than 4096 bytes"},
         {std::string(CPlayerScript::kMaxBytes + 1, '#'), "the script is larger than 1 MiB"},
     };
