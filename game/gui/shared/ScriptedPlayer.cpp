@@ -21,6 +21,7 @@
 #include "kernel/event.h"
 #include "kernel/scheduler.h"
 #include "kernel/window.h"
+#include "lockstep/FrameSync.h"
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "platform/Clock.h"
@@ -29,6 +30,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
 #include "system/GameApp.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -562,16 +564,21 @@ private:
         return WaitFor("the chat's cooldown runs " + std::to_string(left) + " frames more", why);
     }
 
-    // The own player's place must stay the same while the script's clock (in a match, frames of
-    // play) moves on: a key's commands can reach the match some frames after the key went up,
-    // more of them on a loaded machine, so a fixed count of frames does not tell that a run is
-    // over.
+    // What the keys given so far did is over: the match has played every frame they were put
+    // into (the own frames run ahead of the match's by up to the exchange's lead, more of them
+    // on a loaded machine), and the own player has stood where it is while the script's clock (in
+    // a match, frames of play) went on by kStillFrames.
     EOutcome WaitStill(std::string& why) {
         const CMatchMode* mode = CMatchMode::Current();
         const CMatchPlayer* player = mode != nullptr && mode->IsActive() ? mode->GetLocalPlayer() : nullptr;
         if (player == nullptr) return WaitFor("the match has no own player", why);
+        CFrameSync* sync = GAMECLIENT != nullptr ? GAMECLIENT->FrameSync() : nullptr;
+        if (sync != nullptr && sync->GetRunState() != CFrameSync::STATE_RUNNING) sync = nullptr;
+        // The frame the last key went into, the one the exchange makes next included.
+        if (m_nWaited == 0) m_nStillInputFrame = sync != nullptr ? sync->GetLocalFrame() + 1 : 0;
         const OrvoVec3& at = player->GetPosition();
-        if (m_nWaited == 0 || !at.Compare(m_StillPlace, kStillDistance)) {
+        if (m_nWaited == 0 || !at.Compare(m_StillPlace, kStillDistance) ||
+            (sync != nullptr && sync->GetRunFrame() < m_nStillInputFrame)) {
             m_StillPlace = at;
             m_nStillSince = m_nClock;
         }
@@ -719,9 +726,12 @@ private:
     int64_t m_nClock = 0;
     int32_t m_nElapsed = 1;
     int64_t m_nWaitedFrom = 0;
-    // Where the own player stood when "wait still" last saw it move, and the clock then.
+    // Where the own player stood when "wait still" last saw it move (or the match still had
+    // frames of earlier keys to play), and the clock then.
     OrvoVec3 m_StillPlace{0.0f, 0.0f, 0.0f};
     int64_t m_nStillSince = 0;
+    // The own frame the keys given before "wait still" went into.
+    uint32_t m_nStillInputFrame = 0;
     bool m_bClockInMatch = false;
     int64_t m_nMatchFrame = 0;
     std::FILE* m_pHeartbeat = nullptr;

@@ -253,9 +253,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     }
     // The second player plays under the keyboard scheme of its option screen: each arrow key
     // runs its player the way the key points on its screen, in both halves, the view turning
-    // with the change of ends. Each key runs three times in each half, measured while it is
-    // held (for frames of play: the script's clock in a match is the match's), from where the
-    // player stood still. A run in which another player came within touching distance (a
+    // with the change of ends. Each key runs three times in each half, measured from where the
+    // player stood still when the key went down to where it stands again after the key went up
+    // (however many frames of play the key's commands took to reach the match). A run in which another player came within touching distance (a
     // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
     // that goals' pauses pushed into the half-time break or past the whistle, is not the key's
     // alone and is not judged; nor is one that the ball came by (a kick-off's pass runs to the
