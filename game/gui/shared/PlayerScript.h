@@ -14,8 +14,9 @@
 //                          goal's pause on
 //   wait chat              until the chat takes a line again: the cooldown after the last line
 //                          sent is over
-//   wait still             until the own player of the match has stood where it is for
-//                          kStillFrames frames of play (what its last keys did is over)
+//   wait still             until the match has played the frames the keys given so far went
+//                          into and the own player has stood where it is for kStillFrames
+//                          frames of play since (what its last keys did is over)
 //   click <window> [<x> <y>]
 //                          a left click with the pointer at the window's centre (or at the
 //                          point x, y pixels from its top left corner, or x% and y% of its
