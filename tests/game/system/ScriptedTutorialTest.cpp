@@ -56,7 +56,10 @@ constexpr bool kJudgeKeyRuns = true;
 TEST_F(ScriptedPlayer, ReadsTheTutorialBookAndChatsInAPractice) {
     LosingServer server(m_pServer);
     m_Data.Write("server.cfg", server.ServerList());
-    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-tutorial.script", "player1", m_Game);
+    // The runs are told by where the player stands every tenth frame: the script ends each once
+    // the player has stood for ten frames.
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-tutorial.script", "player1", m_Game,
+          {{"ORVO_FRAME_POSITIONS", "10"}});
     ASSERT_EQ(WaitEnd([&] { server.GoWhen([this] { return Output(); }, kServerGoes); }), 0) << Output();
     EXPECT_TRUE(server.Gone());
     // The script went through to the lost server's OK, drawn over the book where its click
@@ -70,12 +73,16 @@ TEST_F(ScriptedPlayer, ReadsTheTutorialBookAndChatsInAPractice) {
     const auto runs = KeyRuns(Output());
     ASSERT_EQ(runs.size(), 2u) << Output();
     const float moved = std::hypot(runs[0].dx, runs[0].dz), typing = std::hypot(runs[1].dx, runs[1].dz);
-    std::printf("Up held: %.2f on the ground; with the chat line open: %.2f (nobody nearer than %.1f)\n",
-                double(moved), double(typing), double(runs[1].nearest));
+    std::printf(
+        "Up held: %.2f on the ground (nobody nearer than %.1f, the ball %.1f%s%s); with the chat line "
+        "open: %.2f (nobody nearer than %.1f)\n",
+        double(moved), double(runs[0].nearest), double(runs[0].ballNearest),
+        runs[0].heldBy.empty() ? "" : ", seen in ", runs[0].heldBy.c_str(), double(typing),
+        double(runs[1].nearest));
     if (!kJudgeKeyRuns) return;
-    EXPECT_GT(moved, 1.0f);
+    EXPECT_GT(moved, 1.0f) << Output();
     if (runs[1].nearest > 1.2f && runs[1].heldBy.empty()) {
-        EXPECT_LT(typing, 0.3f);
+        EXPECT_LT(typing, 0.3f) << Output();
     }
 }
 
