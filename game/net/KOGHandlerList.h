@@ -64,8 +64,8 @@
     X(P, OnMSG_Room_KickOut, (uint32_t room), (room))                                               \
     X(P, OnMSG_Room_Invite,                                                                         \
       (uint32_t charId, uint32_t second, const char16_t* name, uint32_t lobbyWord, uint32_t fourth, \
-       const char16_t* text, uint32_t fifth),                                                       \
-      (charId, second, name, lobbyWord, fourth, text, fifth))                                       \
+       const uint8_t* record, uint32_t fifth),                                                      \
+      (charId, second, name, lobbyWord, fourth, record, fifth))                                     \
     X(P, OnMSG_Room_DataInfo, (const KOGRoomInfo* info), (info))                                    \
     X(P, OnMSG_Room_NameUpdate, (uint32_t room, const char16_t* name), (room, name))                \
     X(P, OnMSG_Room_PasswordUpdate, (uint32_t room, uint32_t flag), (room, flag))                   \

@@ -167,7 +167,7 @@ public:
     void OnMSG_Room_ExitOK(uint32_t room) override;
     void OnMSG_Room_KickOut(uint32_t room) override;
     void OnMSG_Room_Invite(uint32_t charId, uint32_t second, const char16_t* name, uint32_t lobbyWord,
-                           uint32_t fourth, const char16_t* text, uint32_t fifth) override;
+                           uint32_t fourth, const uint8_t* record, uint32_t fifth) override;
     void OnMSG_Chat_NameError(const char16_t* name) override;
     void OnMSG_Room_DataInfo(const KOGRoomInfo* info) override;
     void OnMSG_Room_ErrorExit() override;

@@ -301,11 +301,11 @@ void CGameClient::OnAIOperError(uint32_t operation, uint32_t code) {
 // ---- Invitations ----
 
 void CGameClient::OnMSG_Room_Invite(uint32_t charId, uint32_t second, const char16_t* name,
-                                    uint32_t lobbyWord, uint32_t fourth, const char16_t* text,
+                                    uint32_t lobbyWord, uint32_t fourth, const uint8_t* record,
                                     uint32_t fifth) {
     if (!m_pRoomScreens->IsGuiLoaded()) return;
     m_pRoomScreens->OnRoomInvite(charId, second, name ? name : u"", lobbyWord, fourth,
-                                 static_cast<const void*>(text), fifth);
+                                 static_cast<const void*>(record), fifth);
 }
 
 // ---- Chat and notices ----

@@ -29,10 +29,9 @@ class AnswersClient final : public KOGRecordingClient {
 public:
     AnswersClient() : KOGRecordingClient(nullptr) {}
     void OnMSG_Room_Invite(uint32_t charId, uint32_t second, const char16_t* name, uint32_t lobbyWord,
-                           uint32_t fourth, const char16_t* text, uint32_t fifth) override {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(text);
-        invitation = bytes ? Bytes(bytes, bytes + kInvitation) : Bytes();
-        KOGRecordingClient::OnMSG_Room_Invite(charId, second, name, lobbyWord, fourth, text, fifth);
+                           uint32_t fourth, const uint8_t* record, uint32_t fifth) override {
+        invitation = record ? Bytes(record, record + kInvitation) : Bytes();
+        KOGRecordingClient::OnMSG_Room_Invite(charId, second, name, lobbyWord, fourth, record, fifth);
     }
     void OnCombineItemOK(const uint8_t* record, const uint8_t* used, const uint8_t* values) override {
         composed = record ? Bytes(record, record + kRecordSize) : Bytes();
