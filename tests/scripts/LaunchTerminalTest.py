@@ -73,6 +73,7 @@ class WindowAttributes(ctypes.Structure):
 
 
 IS_VIEWABLE = 2
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
 
 class Keyboard:
@@ -103,6 +104,13 @@ class Keyboard:
         self.x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
         self.x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(WindowAttributes)]
         self.x.XFree.argtypes = [ctypes.c_void_p]
+        # A window listed by XQueryTree can be gone when it is asked after (the launcher's window
+        # closes while the game's opens): Xlib's own handler would end this process there, past
+        # its clean-up, leaving the display and the server running. Such a call just fails.
+        self.on_error = X_ERROR_HANDLER(lambda display, event: 0)
+        self.x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+        self.x.XSetErrorHandler.restype = ctypes.c_void_p
+        self.x.XSetErrorHandler(self.on_error)
         self.d = self.x.XOpenDisplay(display.encode())
         if not self.d:
             fail("the display cannot be opened")
