@@ -212,7 +212,9 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     }
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     // The second player ended in its order soon after it was asked to, its script long done.
-    ASSERT_TRUE(companionSignalled);
+    ASSERT_TRUE(companionSignalled) << "the second player's play was not done when the first's match "
+                                       "was over\n"
+                                    << m_CompanionRun.Read("game.out");
     if (companionStatus < 0) companionStatus = WaitEndOf(m_Companion, 30);
     const std::string guestOutput = m_CompanionRun.Read("game.out");
     EXPECT_EQ(companionStatus, 0) << guestOutput;
@@ -251,27 +253,26 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                             std::to_string(goals.red) + "\n"))
             << goals.blue << ":" << goals.red;
     }
-    // The second player plays under the keyboard scheme of its option screen: each arrow key
-    // runs its player the way the key points on its screen, in both halves, the view turning
-    // with the change of ends. Each key runs three times in each half, measured from where the
-    // player stood still when the key went down to where it stands again after the key went up
-    // (however many frames of play the key's commands took to reach the match). A run in which another player came within touching distance (a
-    // tackle, a team-mate running into it), that a goal's pause and kick-off interrupted, or
-    // that goals' pauses pushed into the half-time break or past the whistle, is not the key's
-    // alone and is not judged; nor is one that the ball came by (a kick-off's pass runs to the
-    // player, who is drawn to meet it: 5 long and 37 degrees off, or 104, were seen), nor one in
-    // which the player was seen in an action other than running or breathing or with its
-    // commands held (pushed, fallen, or struck by a computer player's ability from up to 5
-    // away: 0.6 long with nobody within 2.9 was seen), nor one in which the player stood where
-    // it was all along. All three runs of one key in one half can be taken so (the kick-off's
-    // pass, a goal and a tackle were seen to take all three Up runs of a half), so each key has
-    // a run that nothing interrupted in at least one half, and each half has such runs of at
-    // least three of the keys: a key that never runs its player fails, and so does a half
-    // whose view does not turn. The runs that nothing interrupted keep within 30 degrees of
-    // their way at best and never stray 60 or more (a shoulder from a player just out of
-    // touching distance turns a run by some 30; a key mapped a quarter turn off runs 90 off),
-    // and a key run so in both halves (two keys at least are) runs the other way on the pitch
-    // in the second.
+    // The second player plays under the keyboard scheme of its option screen: each arrow key runs
+    // its player the way the key points on its screen, in both halves, the view turning with the
+    // change of ends. Each key runs three times in each half, measured from where the player stood
+    // still when the key went down to where it stands again after the key went up (however many
+    // frames of play the key's commands took to reach the match). A run in which another player
+    // came within touching distance (a tackle, a team-mate running into it), that a goal's pause
+    // and kick-off interrupted, or that goals' pauses pushed into the half-time break or past the
+    // whistle, is not the key's alone and is not judged; nor is one that the ball came by (a
+    // kick-off's pass runs to the player, who is drawn to meet it: 5 long and 37 degrees off, or
+    // 104, were seen), nor one in which the player was seen in an action other than running or
+    // breathing or with its commands held (pushed, fallen, or struck by a computer player's ability
+    // from up to 5 away: 0.6 long with nobody within 2.9 was seen), nor one in which the player
+    // stood where it was all along. All three runs of one key in one half can be taken so (the
+    // kick-off's pass, a goal and a tackle were seen to take all three Up runs of a half), so each
+    // key has a run that nothing interrupted in at least one half, and each half has such runs of
+    // at least three of the keys: a key that never runs its player fails, and so does a half whose
+    // view does not turn. The runs that nothing interrupted keep within 30 degrees of their way at
+    // best and never stray 60 or more (a shoulder from a player just out of touching distance turns
+    // a run by some 30; a key mapped a quarter turn off runs 90 off), and a key run so in both
+    // halves (two keys at least are) runs the other way on the pitch in the second.
     constexpr float kTouching = 1.2f;
     constexpr float kBallNear = 2.5f;
     constexpr float kStoodStill = 0.3f;
