@@ -243,21 +243,11 @@ public:
     std::u16string GetPassword() const;
     std::u16string GetLoginText() const;
     uint8_t GetLoginFlag() const;
-    KOGGameChannelInfo* GetChannelInfo() const {
-        return &KOGChannelInfo();
-    }
-    KOGGameLobbyRoomInfo* GetLobbyRoomInfo() const {
-        return &KOGLobbyRoomInfo();
-    }
-    KOGLobbyWaitRoomPageInfo* GetWaitRoomPage() const {
-        return &KOGWaitRoomPage();
-    }
-    KOGGameLobbyPlayerInfoList* GetLobbyPlayers() const {
-        return &KOGLobbyPlayers();
-    }
-    KOGGameRoomPlayerList* GetRoomPlayers() const {
-        return &KOGRoomPlayers();
-    }
+    KOGGameChannelInfo* GetChannelInfo() const { return &KOGChannelInfo(); }
+    KOGGameLobbyRoomInfo* GetLobbyRoomInfo() const { return &KOGLobbyRoomInfo(); }
+    KOGLobbyWaitRoomPageInfo* GetWaitRoomPage() const { return &KOGWaitRoomPage(); }
+    KOGGameLobbyPlayerInfoList* GetLobbyPlayers() const { return &KOGLobbyPlayers(); }
+    KOGGameRoomPlayerList* GetRoomPlayers() const { return &KOGRoomPlayers(); }
 
     // Requests of the log-on, lobby, room and character traffic.
     void SendGetChannelInfo();
