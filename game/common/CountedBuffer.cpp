@@ -11,11 +11,11 @@ constexpr uint32_t kMaxRecords = 255;
 }  // namespace
 
 CCountedBuffer::CCountedBuffer() : m_pBuffer(nullptr), m_pWrite(nullptr), m_nCapacity(0), m_nRecordSize(0) {
-    OrvoGameContext().m_CountedBuffer.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CCountedBuffer>(), this);
 }
 
 CCountedBuffer::~CCountedBuffer() {
-    OrvoGameContext().m_CountedBuffer.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 CCountedBuffer* CCountedBuffer::GetGlobal() {

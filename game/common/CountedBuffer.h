@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "state/GameSlot.h"
+
 class CCountedBuffer {
 public:
     // Nothing attached, record size 0; becomes the game's record buffer.
@@ -42,4 +44,5 @@ private:
     uint8_t* m_pWrite;
     size_t m_nCapacity;
     uint32_t m_nRecordSize;
+    CGameEntry m_ContextEntry;
 };

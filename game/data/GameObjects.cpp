@@ -9,18 +9,18 @@
 #include "platform/Path.h"
 
 void GameData_CreateSystemObjects() {
-    CGameSettings* settings = OrvoGameContext().m_Settings.Make();
+    CGameSettings* settings = OrvoGameContext().Make<CGameSettings>();
     settings->m_ScreenWidth = 800;
     settings->m_ScreenHeight = 600;
 }
 
 void GameData_CreateGameObjects() {
-    OrvoGameContext().m_SystemInfo.Make();
+    OrvoGameContext().Make<CSystemInfo>();
 }
 
 void GameData_DestroyGameObjects() {
-    OrvoGameContext().m_SystemInfo.Drop();
-    OrvoGameContext().m_Settings.Drop();
+    OrvoGameContext().Drop<CSystemInfo>();
+    OrvoGameContext().Drop<CGameSettings>();
 }
 
 bool SwitchDataPack(int number) {
@@ -31,7 +31,7 @@ bool SwitchDataPack(int number) {
     const int32_t height = SETTINGS != nullptr ? SETTINGS->m_ScreenHeight : 0;
     ORVO_UnloadAllXdbPack();
     if (!ORVO_LoadXdbPack(pack.c_str(), true)) GameData_Report("data pack %s cannot be loaded", pack.c_str());
-    CGameSettings* settings = OrvoGameContext().m_Settings.Make();
+    CGameSettings* settings = OrvoGameContext().Make<CGameSettings>();
     settings->m_ScreenWidth = width;
     settings->m_ScreenHeight = height;
     return true;

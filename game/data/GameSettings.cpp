@@ -144,7 +144,7 @@ void Setting_FormatFontName(const char* format, int size, char (&out)[kFontNameS
 }
 
 CGameSettings::CGameSettings() {
-    OrvoGameContext().m_Settings.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CGameSettings>(), this);
     SetDefaults();
     if (createParamDictionary(kSettingsDictionary)) RegisterParameters();
     LoadSettingXml();
@@ -152,7 +152,7 @@ CGameSettings::CGameSettings() {
 }
 
 CGameSettings::~CGameSettings() {
-    OrvoGameContext().m_Settings.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 void CGameSettings::SetDefaults() {

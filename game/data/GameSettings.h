@@ -182,6 +182,7 @@ public:
 private:
     void SetDefaults();
     void RegisterParameters();
+    CGameEntry m_ContextEntry;
 };
 
 // `SETTINGS` (a member of the game's context, state/GameContext.h) is the one settings object; null

@@ -21,7 +21,7 @@ CSystemInfo::CSystemInfo()
       m_Options(),
       m_ExpressionTable(16),
       m_bModelGroup(false) {
-    OrvoGameContext().m_SystemInfo.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CSystemInfo>(), this);
     CreateModelGroup();
     // One fixed order: the prices need the items, the options the render window and the sound;
     // no other loader needs another.
@@ -68,7 +68,7 @@ CSystemInfo::~CSystemInfo() {
         delete item;
         item = nullptr;
     }
-    OrvoGameContext().m_SystemInfo.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 void CSystemInfo::CreateModelGroup() {

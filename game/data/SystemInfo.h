@@ -277,6 +277,7 @@ private:
     // map types of the same name, which cannot meet in one file.
     void ResetRenderWindow(int32_t width, int32_t height);
     bool m_bModelGroup;
+    CGameEntry m_ContextEntry;
 };
 
 // `SYSTEMINFO` (a member of the game's context, state/GameContext.h) is the one data object; null

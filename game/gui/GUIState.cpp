@@ -37,8 +37,6 @@ namespace {
 
 using gui::MessageFont;
 
-CGUIState* g_pGUIState = nullptr;
-
 constexpr int kF5 = 63;
 constexpr float kFadeStep = 0.033333335f;
 constexpr float kFpsReference = 20.0f;
@@ -47,26 +45,26 @@ constexpr float kImeScreenHeight = 600.0f;
 }  // namespace
 
 CGUIState* GUIState() {
-    return g_pGUIState;
+    return OrvoGameContext().Object<CGUIState>();
 }
 
 void GUIState_ShowMessage(const std::u16string& text) {
-    if (g_pGUIState != nullptr) g_pGUIState->ShowMessage(text, gui::MessageFont());
+    if (CGUIState* state = GUIState()) state->ShowMessage(text, gui::MessageFont());
 }
 
 void GUIState_ShowMessageText(int32_t textId) {
-    if (g_pGUIState != nullptr) g_pGUIState->ShowMessage(GuiText(textId), gui::MessageFont());
+    if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(textId), gui::MessageFont());
 }
 
 CGUIState::CGUIState() {
-    g_pGUIState = this;
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CGUIState>(), this);
     for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);
     m_pInputHook = std::make_unique<CGUIStateInputHook>(*this);
 }
 
 CGUIState::~CGUIState() {
     Release(false);
-    if (g_pGUIState == this) g_pGUIState = nullptr;
+    m_ContextEntry.Leave();
 }
 
 // ---- Screens ----

@@ -39,6 +39,7 @@
 #include "gui/shared/RequestWait.h"
 #include "kernel/handler.h"
 #include "kernel/state.h"
+#include "state/GameSlot.h"
 
 class CGUIState;
 class CStageBase;
@@ -273,6 +274,7 @@ private:
     std::unique_ptr<Orvo2DRect> m_pNoticeBoard;
     ExitHandler m_ExitHandler;
     std::string m_strEntryMessage;
+    CGameEntry m_ContextEntry;
 };
 
 // The one GUI state; null while none exists.

@@ -549,8 +549,8 @@ void CGuiScreens::AddSystemChatLine(const char16_t* text) {
 // ---- The shell's view ----
 
 void CGuiShellObjects::CreateObjects() {
-    new CGlobalGUI;
-    new CGUIState;
+    OrvoGameContext().Make<CGlobalGUI>();
+    OrvoGameContext().Make<CGUIState>();
 }
 
 void CGuiShellObjects::LoadGlobalLayer() {
@@ -570,11 +570,10 @@ OrvoString CGuiShellObjects::GetZoneName() {
 }
 
 void CGuiShellObjects::DestroyObjects() {
-    if (CGUIState* state = GUIState()) {
+    if (CGUIState* state = GUIState())
         if (state->GetStatus() != E_TASK_INVALID) state->Terminate(true);
-        delete state;
-    }
-    delete GlobalGUI();
+    OrvoGameContext().Drop<CGUIState>();
+    OrvoGameContext().Drop<CGlobalGUI>();
 }
 
 // ---- Installation ----

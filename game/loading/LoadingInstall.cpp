@@ -20,11 +20,12 @@ void Schedule(ORVO_CState* state) {
     ORVO_ScheduleTaskS(E_TASK_FRAME, state, 0, 0, 1, nullptr);
 }
 
-// A state that still runs is ended before it goes.
-void Delete(ORVO_CState* state) {
-    if (state == nullptr) return;
-    if (state->GetStatus() != E_TASK_INVALID) state->Terminate(true);
-    delete state;
+// A state that still runs is ended before the context frees it.
+template <class State>
+void Drop() {
+    State* state = OrvoGameContext().Object<State>();
+    if (state != nullptr && state->GetStatus() != E_TASK_INVALID) state->Terminate(true);
+    OrvoGameContext().Drop<State>();
 }
 
 }  // namespace
@@ -92,16 +93,16 @@ void CLoadingScreens::OnSingleRoomExitOK(uint32_t) {
 
 void CLoadingShellObjects::CreateObjects() {
     CGuiShellObjects::CreateObjects();
-    new CSingleRoom;
-    new CLoadingState;
+    OrvoGameContext().Make<CSingleRoom>();
+    OrvoGameContext().Make<CLoadingState>();
     RoomMatchStart_Install();
     if (GUIState() != nullptr) GUIState()->SetExitHandler(Loading_LeaveGui);
 }
 
 void CLoadingShellObjects::DestroyObjects() {
     RoomMatchStart_Uninstall();
-    Delete(LoadingState());
-    Delete(SingleRoom());
+    Drop<CLoadingState>();
+    Drop<CSingleRoom>();
     CGuiShellObjects::DestroyObjects();
 }
 

@@ -36,8 +36,6 @@
 
 namespace {
 
-CLoadingState* g_pLoadingState = nullptr;
-
 constexpr int32_t kMatchBuildSteps = 11;
 constexpr int32_t kGuiLoadSteps = 100;
 constexpr float kFadeStep = 0.033333335f;
@@ -69,7 +67,7 @@ bool PeerLatenciesKnown() {
 }  // namespace
 
 CLoadingState* LoadingState() {
-    return g_pLoadingState;
+    return OrvoGameContext().Object<CLoadingState>();
 }
 
 // ---- The result screen's cameras ----
@@ -102,7 +100,7 @@ int CLoadingCamera::Update(float time, bool originOnly, bool descend) {
 // ---- The state ----
 
 CLoadingState::CLoadingState() {
-    g_pLoadingState = this;
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CLoadingState>(), this);
 }
 
 void CLoadingState::DropScreen() {
@@ -113,7 +111,7 @@ void CLoadingState::DropScreen() {
 
 CLoadingState::~CLoadingState() {
     DropScreen();
-    if (g_pLoadingState == this) g_pLoadingState = nullptr;
+    m_ContextEntry.Leave();
 }
 
 const std::vector<int32_t>& CLoadingState::Script(int32_t variant) {

@@ -32,6 +32,7 @@
 #include "Object/OrvoView.h"
 #include "api/ZuriRURIMain.h"
 #include "kernel/state.h"
+#include "state/GameSlot.h"
 
 class CGUICharacter;
 class CResultPanel;
@@ -159,6 +160,7 @@ private:
     float m_fGaugeFraction = 0.0f;
     float m_GaugeUV[4] = {};
     std::string m_strSchemeName;
+    CGameEntry m_ContextEntry;
 };
 
 // The one loading state; null while none exists.

@@ -19,8 +19,6 @@
 
 namespace {
 
-CSingleRoom* g_pSingleRoom = nullptr;
-
 constexpr int kRoomDataBytes = 4;
 constexpr uint16_t kPracticeModeIndex = 5;
 constexpr uint16_t kMissionModeIndex = 7;
@@ -35,16 +33,16 @@ int32_t FirstMap(int configType) {
 }  // namespace
 
 CSingleRoom* SingleRoom() {
-    return g_pSingleRoom;
+    return OrvoGameContext().Object<CSingleRoom>();
 }
 
 CSingleRoom::CSingleRoom() {
-    g_pSingleRoom = this;
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CSingleRoom>(), this);
 }
 
 CSingleRoom::~CSingleRoom() {
     DeleteScene();
-    if (g_pSingleRoom == this) g_pSingleRoom = nullptr;
+    m_ContextEntry.Leave();
 }
 
 int32_t CSingleRoom::PassageKind() const {

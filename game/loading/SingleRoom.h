@@ -19,6 +19,7 @@
 
 #include "kernel/state.h"
 #include "loading/MatchPlayerInfo.h"
+#include "state/GameSlot.h"
 
 class Orvo2DView;
 class OrvoScene;
@@ -89,6 +90,7 @@ private:
     CRoomRecord m_Room;
     CRoomSeatInfo m_OwnSeat{0};
     std::unique_ptr<OrvoScene> m_pScene;
+    CGameEntry m_ContextEntry;
 };
 
 // The one single-player room; null while none exists.

@@ -92,7 +92,7 @@ CFrameSync::CFrameSync(CFrameTransport& transport, platform::Clock& clock, std::
       m_PaceStart(0),
       m_PaceIndex(0),
       m_PaceAdjust(0) {
-    if (FRAMESYNC == nullptr) OrvoGameContext().m_FrameSync.Enter(this);
+    m_ContextEntry.EnterIfFree(OrvoGameContext().Slot<CFrameSync>(), this);
     ResetRings();
     std::fill(std::begin(m_PeerIds), std::end(m_PeerIds), -1);
     std::fill(std::begin(m_PeerStates), std::end(m_PeerStates), 0);
@@ -106,7 +106,7 @@ CFrameSync::~CFrameSync() {
     m_State.store(STATE_STOPPED);
     JoinSender();
     for (CHandlerPair& pair : m_Handlers) pair = CHandlerPair();
-    OrvoGameContext().m_FrameSync.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 void CFrameSync::ResetRings() {

@@ -283,6 +283,7 @@ private:
     std::mutex m_SendLock;
     std::mutex m_HistoryLock;
     std::mutex m_RingLock;
+    CGameEntry m_ContextEntry;
 };
 
 // `FRAMESYNC` (a member of the game's context, state/GameContext.h) is the game's frame exchange; null

@@ -190,7 +190,7 @@ CShellClientHooks g_ClientHooks;
 
 // The screens: the GUI's (the login wait dialog's queue places go through them too).
 CGameClient* NewGameClient() {
-    CGameClient* client = OrvoGameContext().m_Client.Make(nullptr, nullptr);
+    CGameClient* client = OrvoGameContext().Make<CGameClient>(nullptr, nullptr);
     client->SetHooks(&g_ClientHooks);
     Loading_InstallScreens(client);
     return client;
@@ -200,7 +200,7 @@ void DeleteApp() {
     // The frame exchange made before the log-on goes with the application when the game ends
     // before its logo state took it over (a failed or closed log-on); the logo state's own
     // shut-down deletes it otherwise.
-    OrvoGameContext().m_FrameSync.Drop();
+    OrvoGameContext().Drop<CFrameSync>();
     delete GameApp();
 }
 
@@ -304,7 +304,7 @@ int32_t LoginIdle(uintptr_t) {
 int32_t LoginCancel(uintptr_t) {
     if (CGameClient* client = GAMECLIENT) {
         client->Disconnect();
-        OrvoGameContext().m_Client.Drop();
+        OrvoGameContext().Drop<CGameClient>();
         if (FRAMESYNC != nullptr) FRAMESYNC->Init(nullptr);
     }
     return NewGameClient() != nullptr ? 1 : 0;
@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
     Loading_Install();
     Hud_Install();
     if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
-    OrvoGameContext().m_FrameSync.Make(g_Transport, platform::SystemClock());
+    OrvoGameContext().Make<CFrameSync>(g_Transport, platform::SystemClock());
 
     // 12-13: the login dialog.
     LoginParams params;
@@ -503,7 +503,7 @@ int main(int argc, char** argv) {
     MatchModes_DestroyObjects();
     DestroyGameObjects();
     // The client ends its deferred events with the kernel's tasks, which go with the kernel.
-    OrvoGameContext().m_Client.Drop();
+    OrvoGameContext().Drop<CGameClient>();
     app->Term();
     DeleteApp();
     CCrashReporter::Uninstall(crashReporter);

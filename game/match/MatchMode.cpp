@@ -88,8 +88,7 @@ CMatchMode::CMatchMode(int32_t modeType)
       m_PeerWatch(*this) {}
 
 CMatchMode::~CMatchMode() {
-    for (CMatchMode*& mode : OrvoGameContext().m_pModes)
-        if (mode == this) mode = nullptr;
+    m_ModeTypeEntry.Leave();
     // A wait task still in the game client's list would clear this mode's pointer to it and
     // call back into the mode when it ends.
     if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
@@ -98,11 +97,16 @@ CMatchMode::~CMatchMode() {
 }
 
 void CMatchMode::SetModeObject(int32_t modeType, CMatchMode* mode) {
-    if (modeType >= 1 && modeType < kModeSlots) OrvoGameContext().m_pModes[modeType] = mode;
+    if (modeType < 1 || modeType >= kModeSlots) return;
+    CGameSlot<CMatchMode>& slot = OrvoGameContext().m_Modes[modeType];
+    if (mode != nullptr)
+        mode->m_ModeTypeEntry.Enter(slot, mode);
+    else
+        slot.Set(nullptr);
 }
 
 CMatchMode* CMatchMode::ForType(int32_t modeType) {
-    return modeType >= 1 && modeType < kModeSlots ? OrvoGameContext().m_pModes[modeType] : nullptr;
+    return modeType >= 1 && modeType < kModeSlots ? OrvoGameContext().m_Modes[modeType].Get() : nullptr;
 }
 
 CMatchMode* CMatchMode::Current() {

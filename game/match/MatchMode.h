@@ -46,6 +46,7 @@
 #include "match/MatchSetup.h"
 #include "match/MatchView.h"
 #include "match/TrackedNode.h"
+#include "state/GameSlot.h"
 #include "system/GameClient.h"
 #include "system/ListnPool.h"
 #include "system/NetCommand.h"
@@ -94,7 +95,7 @@ public:
     CMatchMode& operator=(const CMatchMode&) = delete;
 
     // The mode objects by type (1-4) in the game's context and the current one (SYSTEMINFO's
-    // type); null for none.
+    // type); null for none. A mode set by type leaves that context's table when it goes.
     static void SetModeObject(int32_t modeType, CMatchMode* mode);
     static CMatchMode* ForType(int32_t modeType);
     static CMatchMode* Current();
@@ -342,4 +343,6 @@ protected:
     CMatchResources m_MatchResources;
     CMatchOptions m_MatchOptions;
     CMatchPeerWatch m_PeerWatch;
+    // The mode's place in the table by type of the context it was set in.
+    CGameEntry m_ModeTypeEntry;
 };

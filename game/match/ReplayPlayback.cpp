@@ -31,12 +31,12 @@ void UpdateScene(CMatchMode* mode, bool advance) {
 }  // namespace
 
 CReplayPlayback::CReplayPlayback() {
-    if (REPLAYPLAYBACK == nullptr) OrvoGameContext().m_ReplayPlayback.Enter(this);
+    m_ContextEntry.EnterIfFree(OrvoGameContext().Slot<CReplayPlayback>(), this);
 }
 
 CReplayPlayback::~CReplayPlayback() {
     m_PlayState = PLAY_OFF;
-    OrvoGameContext().m_ReplayPlayback.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 int32_t CReplayPlayback::Begin() {

@@ -48,6 +48,7 @@ private:
     // One simulated frame (advance: the frame index moves and the recorded commands are handed
     // over).
     void SimulateFrame(bool advance);
+    CGameEntry m_ContextEntry;
 };
 
 // `REPLAYPLAYBACK` (a member of the game's context, state/GameContext.h) is the process's controller; null

@@ -49,7 +49,7 @@ const char* const kGameGroups[] = {"Map",       "Player", "Ball",      "NPC", "G
 }  // namespace
 
 GameMode::GameMode() : GameMode(MODE_NORMAL, "GameMode") {
-    OrvoGameContext().m_GameMode.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<GameMode>(), this);
 }
 
 GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
@@ -63,8 +63,8 @@ GameMode::~GameMode() {
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask = nullptr;
     ReleaseStage();
-    OrvoGameContext().m_GameMode.Leave(this);
-    if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
+    m_ContextEntry.Leave();
+    m_ModeTypeEntry.Leave();
     ModeLoading_Uninstall();
 }
 

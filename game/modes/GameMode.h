@@ -80,6 +80,9 @@ protected:
     ZURIRURI::CWidget m_GuiRoot;
     virtual const char* const* ResourceGroups() const;
     CMatchWaitTask* m_pAnimTask = nullptr;
+    // The mode's place in its kind's slot (GAMEMODE, PRACTICEMODE ...) of the context it was made
+    // in.
+    CGameEntry m_ContextEntry;
 };
 
 class PracticeMode : public GameMode {

@@ -88,24 +88,24 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
     m_bOwnsSerialize = CSerializeSystem::Create();
     CGameContext& context = OrvoGameContext();
-    CGameClient* client = context.m_Client.Make(nullptr, nullptr);
+    CGameClient* client = context.Make<CGameClient>(nullptr, nullptr);
     client->m_CharacterDataReceived = true;
     m_pLocalNetwork.reset(new CLocalMatchNetwork(client));
     // A recorder or controller of the program's stays current; the engine's then stand by.
     m_bOwnsRecorder = REPLAYRECORDER == nullptr;
-    if (m_bOwnsRecorder) context.m_ReplayRecorder.Make();
+    if (m_bOwnsRecorder) context.Make<CReplayRecorder>();
     m_bOwnsPlayback = REPLAYPLAYBACK == nullptr;
-    if (m_bOwnsPlayback) context.m_ReplayPlayback.Make();
+    if (m_bOwnsPlayback) context.Make<CReplayPlayback>();
     m_bReady = true;
 }
 
 CHeadlessEngine::~CHeadlessEngine() {
     CGameContext& context = OrvoGameContext();
-    if (m_bOwnsPlayback) context.m_ReplayPlayback.Drop();
-    if (m_bOwnsRecorder) context.m_ReplayRecorder.Drop();
+    if (m_bOwnsPlayback) context.Drop<CReplayPlayback>();
+    if (m_bOwnsRecorder) context.Drop<CReplayRecorder>();
     m_Figure.SetNull();
     m_pLocalNetwork.reset();
-    if (m_bReady) context.m_Client.Drop();
+    if (m_bReady) context.Drop<CGameClient>();
     if (m_bOwnsSerialize) CSerializeSystem::Destroy();
     if (m_bReady) GameData_DestroyGameObjects();
     if (m_bOwnsConfig) GameConfigTable().clear();

@@ -48,7 +48,7 @@ void MissionMode::CCounter::Start(int32_t frames, bool paused) {
 }
 
 MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
-    OrvoGameContext().m_MissionMode.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<MissionMode>(), this);
     MissionScreen_SetReplySink(&m_ScreenLink);
     m_KeeperNames[0] = OrvoWString(u"aaaaa");
     m_KeeperNames[1] = OrvoWString(u"bbbbb");
@@ -61,7 +61,7 @@ MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
 MissionMode::~MissionMode() {
     ReleaseStage();
     MissionScreen_SetReplySink(nullptr);
-    OrvoGameContext().m_MissionMode.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 int32_t MissionMode::FramesOf(int64_t seconds) const {

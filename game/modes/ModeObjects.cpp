@@ -10,8 +10,8 @@ namespace {
 
 // A mode is made only where none is current (a test's own may stand in).
 template <class Mode>
-void Make(CGameSlot<Mode>& slot) {
-    if (slot.Get() == nullptr) slot.Make();
+void Make(CGameContext& context) {
+    if (context.Object<Mode>() == nullptr) context.Make<Mode>();
 }
 
 }  // namespace
@@ -19,11 +19,11 @@ void Make(CGameSlot<Mode>& slot) {
 void MatchModes_CreateObjects() {
     CGameContext& context = OrvoGameContext();
     AI_InstallMatchAI();
-    Make(context.m_GameMode);
-    Make(context.m_PracticeMode);
-    Make(context.m_MissionMode);
-    Make(context.m_QuestMode);
-    Make(context.m_ReplayPlayback);
+    Make<GameMode>(context);
+    Make<PracticeMode>(context);
+    Make<MissionMode>(context);
+    Make<QuestMode>(context);
+    Make<CReplayPlayback>(context);
     ORVO_Print("Match modes: %s %s %s %s, replay playback %s, AI %s\n", GAMEMODE->m_ModeName.c_str(),
                PRACTICEMODE->m_ModeName.c_str(), MISSIONMODE->m_ModeName.c_str(),
                QUESTMODE->m_ModeName.c_str(), REPLAYPLAYBACK != nullptr ? "ready" : "missing",
@@ -32,9 +32,9 @@ void MatchModes_CreateObjects() {
 
 void MatchModes_DestroyObjects() {
     CGameContext& context = OrvoGameContext();
-    context.m_GameMode.Drop();
-    context.m_PracticeMode.Drop();
-    context.m_MissionMode.Drop();
-    context.m_QuestMode.Drop();
-    context.m_ReplayPlayback.Drop();
+    context.Drop<GameMode>();
+    context.Drop<PracticeMode>();
+    context.Drop<MissionMode>();
+    context.Drop<QuestMode>();
+    context.Drop<CReplayPlayback>();
 }

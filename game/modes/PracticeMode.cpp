@@ -18,7 +18,7 @@ const char* const kPracticeGroups[] = {"Map",       "Player", "Ball",      "NPC"
 }  // namespace
 
 PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
-    OrvoGameContext().m_PracticeMode.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<PracticeMode>(), this);
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bAITeams = false;
@@ -28,7 +28,7 @@ PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
 }
 
 PracticeMode::~PracticeMode() {
-    OrvoGameContext().m_PracticeMode.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 const char* const* PracticeMode::ResourceGroups() const {

@@ -26,7 +26,7 @@ int32_t Fps() {
 }  // namespace
 
 QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
-    OrvoGameContext().m_QuestMode.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<QuestMode>(), this);
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bStartItemBoxes = false;
@@ -37,7 +37,7 @@ QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
 }
 
 QuestMode::~QuestMode() {
-    OrvoGameContext().m_QuestMode.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 const char* const* QuestMode::ResourceGroups() const {

@@ -961,6 +961,8 @@ const KOGMessageRow kGameTcp[] = {
     ROW(0x80E6, VANT_S2C_CHANGE_OWNER_RESULT, kU32At4, OnGameChangeOwnerResult),
 };
 
+// The indexes by id are built once from the constant rows above and never change; the dropped
+// count, like the scratch of KOGDispatch, belongs to the process's one connection (KOGClient.h).
 const KOGMessageRow* g_TcpIndex[65536];
 const KOGMessageRow* g_UdpIndex[65536];
 uint64_t g_Dropped = 0;
@@ -1049,7 +1051,8 @@ KOGDispatchResult KOGDispatch(KOGTransport transport, uint16_t id, const uint8_t
     if (row->flags & KOG_ROW_NOOP) return KOGDispatchResult::Handled;
     auto* client = static_cast<KOGClientSample*>(KOGClient::Instance());
     if (!client) return KOGDispatchResult::Dropped;
-    // One value block per nesting depth, reused, so steady traffic does not allocate.
+    // One value block per nesting depth, reused, so steady traffic does not allocate; the core
+    // dispatches only on the thread that polls it (the game's loop), so one set serves.
     static std::vector<std::unique_ptr<KOGFieldValues>> pool;
     static size_t depth = 0;
     if (pool.size() <= depth) pool.push_back(std::make_unique<KOGFieldValues>());

@@ -41,6 +41,8 @@ KOGClient::KOGClient(KOGNetPort* core) {
 }
 
 KOGClient::~KOGClient() {
+    // The connection is the last client's: an earlier one freed after it leaves it alone.
+    if (g_State.ClientInstance != this) return;
     g_State.RelayMode = 0;
     g_State.RelayRequestSent = 0;
     g_State.NetCore = nullptr;
@@ -51,7 +53,7 @@ KOGClient::~KOGClient() {
     g_State.Password.clear();
     // Nor does its session: a client made later (the log-on dialog replaces the client after a
     // socket error) starts disconnected, without the old server, peers and timers.
-    if (g_State.ClientInstance == this) g_State = KOGClientState();
+    g_State = KOGClientState();
 }
 
 uint32_t KOGClient::GetUserID() const {

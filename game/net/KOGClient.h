@@ -181,7 +181,11 @@ protected:
 };
 #undef KOG_DECLARE_PURE
 
-// The process-wide state of the connection (one copy per process).
+// The state of the game's one connection to its server, kept for the process rather than in
+// the game's context: the network core hands each message it reads to the dispatcher with no
+// client of its own, so the dispatcher finds the client through Instance(). The client made last
+// owns the connection (its core, session, peers and timers), and freeing it starts the next one
+// disconnected; a client made earlier and freed later leaves the connection alone.
 struct KOGClientState {
     class KOGClient* ClientInstance = nullptr;
     KOGNetPort* NetCore = nullptr;
@@ -239,21 +243,11 @@ public:
     std::u16string GetPassword() const;
     std::u16string GetLoginText() const;
     uint8_t GetLoginFlag() const;
-    KOGGameChannelInfo* GetChannelInfo() const {
-        return &KOGChannelInfo();
-    }
-    KOGGameLobbyRoomInfo* GetLobbyRoomInfo() const {
-        return &KOGLobbyRoomInfo();
-    }
-    KOGLobbyWaitRoomPageInfo* GetWaitRoomPage() const {
-        return &KOGWaitRoomPage();
-    }
-    KOGGameLobbyPlayerInfoList* GetLobbyPlayers() const {
-        return &KOGLobbyPlayers();
-    }
-    KOGGameRoomPlayerList* GetRoomPlayers() const {
-        return &KOGRoomPlayers();
-    }
+    KOGGameChannelInfo* GetChannelInfo() const { return &KOGChannelInfo(); }
+    KOGGameLobbyRoomInfo* GetLobbyRoomInfo() const { return &KOGLobbyRoomInfo(); }
+    KOGLobbyWaitRoomPageInfo* GetWaitRoomPage() const { return &KOGWaitRoomPage(); }
+    KOGGameLobbyPlayerInfoList* GetLobbyPlayers() const { return &KOGLobbyPlayers(); }
+    KOGGameRoomPlayerList* GetRoomPlayers() const { return &KOGRoomPlayers(); }
 
     // Requests of the log-on, lobby, room and character traffic.
     void SendGetChannelInfo();

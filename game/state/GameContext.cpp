@@ -15,46 +15,36 @@ CGameContext* g_pCurrent = &g_BuiltIn.m_Context;
 
 }  // namespace
 
+CGameContext::CCurrent::CCurrent(CGameContext& context) : m_pPrevious(OrvoSetGameContext(&context)) {}
+
+CGameContext::CCurrent::~CCurrent() {
+    OrvoSetGameContext(m_pPrevious);
+}
+
 CGameContext::~CGameContext() {
     DropAll();
     if (g_pCurrent == this) g_pCurrent = &g_BuiltIn.m_Context;
 }
 
 void CGameContext::DropAll() {
-    CGameContext* const previous = OrvoSetGameContext(this);
-    // The game's deletion order: the modes and their replay controller, the command state, the
-    // frame exchange, the replay recorder, the data object (which writes the option file), the
-    // settings, the record buffer, and the client last.
-    m_GameMode.Drop();
-    m_PracticeMode.Drop();
-    m_QuestMode.Drop();
-    m_MissionMode.Drop();
-    m_ReplayPlayback.Drop();
-    m_CommandState.Drop();
-    m_FrameSync.Drop();
-    m_ReplayRecorder.Drop();
-    m_SystemInfo.Drop();
-    m_Settings.Drop();
-    m_CountedBuffer.Drop();
-    m_Client.Drop();
+    const CCurrent current(*this);
+    std::apply([](auto&... slot) { (slot.Drop(), ...); }, m_Slots);
     // Newest first; a part made while another goes is freed in turn.
     while (!m_Parts.empty()) {
         const CPart part = m_Parts.back();
         m_Parts.pop_back();
         part.m_pfnDelete(part.m_pObject);
     }
-    OrvoSetGameContext(previous);
+    std::apply([](auto&... slot) { (slot.Set(nullptr), ...); }, m_Slots);
+    for (CGameSlot<CMatchMode>& mode : m_Modes) mode.Set(nullptr);
 }
 
 bool CGameContext::Empty() const {
-    for (const CMatchMode* mode : m_pModes)
-        if (mode != nullptr) return false;
-    return m_Client.Get() == nullptr && m_Settings.Get() == nullptr && m_SystemInfo.Get() == nullptr &&
-           m_CommandState.Get() == nullptr && m_ReplayRecorder.Get() == nullptr &&
-           m_ReplayPlayback.Get() == nullptr && m_FrameSync.Get() == nullptr &&
-           m_CountedBuffer.Get() == nullptr && m_GameMode.Get() == nullptr &&
-           m_PracticeMode.Get() == nullptr && m_QuestMode.Get() == nullptr &&
-           m_MissionMode.Get() == nullptr && m_Parts.empty() && !m_bSceneStepTrace;
+    const bool named =
+        std::apply([](const auto&... slot) { return ((slot.Get() == nullptr) && ...); }, m_Slots);
+    for (const CGameSlot<CMatchMode>& mode : m_Modes)
+        if (mode.Get() != nullptr) return false;
+    return named && m_Parts.empty() && !m_bSceneStepTrace;
 }
 
 CGameContext& OrvoGameContext() {

@@ -7,14 +7,16 @@
 //
 // The named objects (GAMECLIENT, SETTINGS, SYSTEMINFO, COMMANDSTATE, REPLAYRECORDER,
 // REPLAYPLAYBACK, FRAMESYNC, COUNTEDBUFFER, and the match modes GAMEMODE, PRACTICEMODE,
-// QUESTMODE, MISSIONMODE) are made by their slot's Make and freed by its Drop, or with the
-// context at the latest. An object still makes itself current first thing in its constructor
-// (its loaders read it through these names while it is built) and withdraws in its destructor;
-// a test's own object (on its stack) may stand in a slot that way without the context owning
-// it. Each name is null while no object exists. The modes also stand in a table by mode type,
-// which CMatchMode::ForType and Current read; any mode object (a test's own too) may take a slot
-// there. SCENESTEPTRACE turns on the line the scene step prints per frame; it is off in a fresh
-// context.
+// QUESTMODE, MISSIONMODE) each have a slot in the list below (state/GameSlot.h); the shell's
+// objects that the context does not name (the screen overlay, game system and sound manager, the
+// GUI state and global layer, the loading state and single-player room ...) have a slot of their
+// own made on first use. Make<T> builds an object into its slot and Drop<T> frees it, or the
+// context does at the latest; either way the context is current meanwhile. An object enters the
+// slot of the context current when it is built, first thing in its constructor (its loaders
+// read it through these names), and leaves that same slot in its destructor, whichever context
+// is current then. The modes also stand in a table by mode type, which CMatchMode::ForType and
+// Current read. SCENESTEPTRACE turns on the line the scene step prints per frame; it is off in a
+// fresh context.
 //
 // Part<T>() is the state of a part of the game that has no name here (the lobby and room lists,
 // the match's keyboard and pad, the AI controller, the configuration table ...): made on first
@@ -22,11 +24,28 @@
 //
 // The program makes its context at start and drops it at the end (CGameContextScope in main); a
 // test makes its own for a case the same way. Outside any scope the process's built-in context
-// is current. The context is switched, and parts are made, only on the main thread while no
-// match's sender thread runs.
+// is current. The context is switched, and objects and parts are made, only on the main thread
+// while no match's sender thread runs.
+//
+// What stays per process, beside the context, and why:
+// - what the engine libraries below the game keep for the process (the kernel's application and
+//   its window, the GUI system, the resource managers, the loaded packs): they are made once per
+//   process and the game cannot make them twice;
+// - tables that are data (the message rows and their indexes by id, key maps, screen tables):
+//   built once from constants, they never change;
+// - the network client's connection (KOGClient::State() and Instance(), the room-data handlers,
+//   the dispatcher's scratch and dropped count): the network core hands each message it reads to
+//   the dispatcher with no client or context, so the dispatcher finds the one client through
+//   Instance(). A game has one connection to its server: the client made last owns it (the
+//   context frees it with its GAMECLIENT), and one freed after it leaves it alone. Two contexts
+//   may each hold a client (two headless matches over the local network), but only the last made
+//   speaks to a server.
 
-#include <utility>
+#include <tuple>
+#include <type_traits>
 #include <vector>
+
+#include "state/GameSlot.h"
 
 class CCommandState;
 class CCountedBuffer;
@@ -42,73 +61,42 @@ class MissionMode;
 class PracticeMode;
 class QuestMode;
 
-// One named object of the context: the current one, and the one the context made and owns (the
-// same object, unless a test's own stands in).
-template <class T>
-class CGameSlot {
-public:
-    CGameSlot() = default;
-    ~CGameSlot() { Drop(); }
-    CGameSlot(const CGameSlot&) = delete;
-    CGameSlot& operator=(const CGameSlot&) = delete;
-
-    T* Get() const { return m_pCurrent; }
-    // The object's constructor and destructor.
-    void Enter(T* object) { m_pCurrent = object; }
-    void Leave(const T* object) {
-        if (m_pCurrent == object) m_pCurrent = nullptr;
-    }
-    // Frees the owned object, then makes a `Made` (T or a class derived from it), which becomes
-    // current while it is built.
-    template <class Made = T, class... Args>
-    Made* Make(Args&&... args) {
-        Drop();
-        Made* made = new Made(std::forward<Args>(args)...);
-        m_pOwned = made;
-        m_pfnDelete = [](T* object) { delete static_cast<Made*>(object); };
-        return made;
-    }
-    // Frees the owned object (nothing when there is none); a stand-in of a test's stays.
-    void Drop() {
-        T* owned = m_pOwned;
-        m_pOwned = nullptr;
-        if (owned == nullptr) return;
-        m_pfnDelete(owned);
-        Leave(owned);
-    }
-    bool Owns() const { return m_pOwned != nullptr; }
-
-private:
-    T* m_pCurrent = nullptr;
-    T* m_pOwned = nullptr;
-    void (*m_pfnDelete)(T*) = nullptr;
-};
-
 class CGameContext {
 public:
+    // The named objects' slots, in the order the context frees them (the game's deletion order):
+    // the modes and their replay controller, the command state, the frame exchange, the replay
+    // recorder, the data object (which writes the option file), the settings, the record buffer,
+    // and the client last.
+    using CNamedSlots =
+        std::tuple<CGameSlot<GameMode>, CGameSlot<PracticeMode>, CGameSlot<QuestMode>, CGameSlot<MissionMode>,
+                   CGameSlot<CReplayPlayback>, CGameSlot<CCommandState>, CGameSlot<CFrameSync>,
+                   CGameSlot<CReplayRecorder>, CGameSlot<CSystemInfo>, CGameSlot<CGameSettings>,
+                   CGameSlot<CCountedBuffer>, CGameSlot<CGameClient>>;
+
     CGameContext() = default;
-    // Frees what it owns (the named objects in the game's deletion order, then the parts), with
-    // itself current meanwhile, so that their destructors see their own context.
+    // Frees what it owns (the named objects in their order, then the shell's and the parts),
+    // with itself current meanwhile, so that their destructors see their own context.
     ~CGameContext();
     CGameContext(const CGameContext&) = delete;
     CGameContext& operator=(const CGameContext&) = delete;
 
-    CGameSlot<GameMode> m_GameMode;
-    CGameSlot<PracticeMode> m_PracticeMode;
-    CGameSlot<QuestMode> m_QuestMode;
-    CGameSlot<MissionMode> m_MissionMode;
-    CGameSlot<CReplayPlayback> m_ReplayPlayback;
-    CGameSlot<CCommandState> m_CommandState;
-    CGameSlot<CFrameSync> m_FrameSync;
-    CGameSlot<CReplayRecorder> m_ReplayRecorder;
-    CGameSlot<CSystemInfo> m_SystemInfo;
-    CGameSlot<CGameSettings> m_Settings;
-    CGameSlot<CCountedBuffer> m_CountedBuffer;
-    CGameSlot<CGameClient> m_Client;
+    // The slot of T's objects: a named one, or one of its own made on first use.
+    template <class T>
+    CGameSlot<T>& Slot();
+    // The current T; null while there is none (no slot of its own is made for the query).
+    template <class T>
+    T* Object() const;
+    // Frees the T the context made, then makes one, current while it is built.
+    template <class T, class... Args>
+    T* Make(Args&&... args);
+    // Frees the T the context made (nothing when there is none); a test's own stays.
+    template <class T>
+    void Drop();
+
     // Indexed by the mode type (EModeType, data/SystemInfo.h: 1 to 4); slot 0, no mode, stays
     // empty.
     static constexpr int kModeTypes = 5;
-    CMatchMode* m_pModes[kModeTypes] = {};
+    CGameSlot<CMatchMode> m_Modes[kModeTypes];
     bool m_bSceneStepTrace = false;
 
     template <class T>
@@ -120,10 +108,31 @@ public:
     // True when no object is current, no part is made and the trace is off, as in a fresh
     // context.
     bool Empty() const;
-    // Frees every named object the context owns and every part, in the destructor's order.
+    // Frees every object the context owns and every part, in the destructor's order; afterwards
+    // its slots name nothing.
     void DropAll();
 
 private:
+    template <class T, class Tuple>
+    struct CHasSlot;
+    template <class T, class... Slots>
+    struct CHasSlot<T, std::tuple<Slots...>>
+        : std::bool_constant<(std::is_same_v<CGameSlot<T>, Slots> || ...)> {};
+    template <class T>
+    static constexpr bool kIsNamed = CHasSlot<T, CNamedSlots>::value;
+
+    // Makes the context current for its life, and the one before current again after.
+    class CCurrent {
+    public:
+        explicit CCurrent(CGameContext& context);
+        ~CCurrent();
+        CCurrent(const CCurrent&) = delete;
+        CCurrent& operator=(const CCurrent&) = delete;
+
+    private:
+        CGameContext* m_pPrevious;
+    };
+
     struct CPart {
         const void* m_pTag;
         void* m_pObject;
@@ -131,6 +140,8 @@ private:
     };
     template <class T>
     static constexpr char kPartTag = 0;
+
+    CNamedSlots m_Slots;
     std::vector<CPart> m_Parts;
 };
 
@@ -151,23 +162,44 @@ T& CGameContext::Part() {
     return *made;
 }
 
+template <class T>
+CGameSlot<T>& CGameContext::Slot() {
+    if constexpr (kIsNamed<T>)
+        return std::get<CGameSlot<T>>(m_Slots);
+    else
+        return Part<CGameSlot<T>>();
+}
+
+template <class T>
+T* CGameContext::Object() const {
+    if constexpr (kIsNamed<T>) {
+        return std::get<CGameSlot<T>>(m_Slots).Get();
+    } else {
+        const CGameSlot<T>* slot = FindPart<CGameSlot<T>>();
+        return slot != nullptr ? slot->Get() : nullptr;
+    }
+}
+
+template <class T, class... Args>
+T* CGameContext::Make(Args&&... args) {
+    const CCurrent current(*this);
+    return Slot<T>().Make(std::forward<Args>(args)...);
+}
+
+template <class T>
+void CGameContext::Drop() {
+    const CCurrent current(*this);
+    if constexpr (kIsNamed<T>) {
+        std::get<CGameSlot<T>>(m_Slots).Drop();
+    } else if (CGameSlot<T>* slot = FindPart<CGameSlot<T>>()) {
+        slot->Drop();
+    }
+}
+
 // The current context (never null).
 CGameContext& OrvoGameContext();
 // Makes `context` current (null: the built-in one) and gives back the one it replaces.
 CGameContext* OrvoSetGameContext(CGameContext* context);
-
-// The slot of an object that the context does not name (the shell's screen overlay, game system
-// and sound manager ...): a part of its own.
-template <class T>
-CGameSlot<T>& OrvoGameSlot() {
-    return OrvoGameContext().Part<CGameSlot<T>>();
-}
-// Its current object; null, with no slot made, while there is none.
-template <class T>
-T* OrvoGameObject() {
-    const CGameSlot<T>* slot = OrvoGameContext().FindPart<CGameSlot<T>>();
-    return slot != nullptr ? slot->Get() : nullptr;
-}
 
 // A fresh context, current for the scope's life; the one before comes back at its end.
 class CGameContextScope {
@@ -187,16 +219,16 @@ private:
     CGameContext* m_pPrevious;
 };
 
-#define GAMECLIENT (OrvoGameContext().m_Client.Get())
-#define SETTINGS (OrvoGameContext().m_Settings.Get())
-#define SYSTEMINFO (OrvoGameContext().m_SystemInfo.Get())
-#define COMMANDSTATE (OrvoGameContext().m_CommandState.Get())
-#define REPLAYRECORDER (OrvoGameContext().m_ReplayRecorder.Get())
-#define REPLAYPLAYBACK (OrvoGameContext().m_ReplayPlayback.Get())
-#define FRAMESYNC (OrvoGameContext().m_FrameSync.Get())
-#define COUNTEDBUFFER (OrvoGameContext().m_CountedBuffer.Get())
-#define GAMEMODE (OrvoGameContext().m_GameMode.Get())
-#define PRACTICEMODE (OrvoGameContext().m_PracticeMode.Get())
-#define QUESTMODE (OrvoGameContext().m_QuestMode.Get())
-#define MISSIONMODE (OrvoGameContext().m_MissionMode.Get())
+#define GAMECLIENT (OrvoGameContext().Object<CGameClient>())
+#define SETTINGS (OrvoGameContext().Object<CGameSettings>())
+#define SYSTEMINFO (OrvoGameContext().Object<CSystemInfo>())
+#define COMMANDSTATE (OrvoGameContext().Object<CCommandState>())
+#define REPLAYRECORDER (OrvoGameContext().Object<CReplayRecorder>())
+#define REPLAYPLAYBACK (OrvoGameContext().Object<CReplayPlayback>())
+#define FRAMESYNC (OrvoGameContext().Object<CFrameSync>())
+#define COUNTEDBUFFER (OrvoGameContext().Object<CCountedBuffer>())
+#define GAMEMODE (OrvoGameContext().Object<GameMode>())
+#define PRACTICEMODE (OrvoGameContext().Object<PracticeMode>())
+#define QUESTMODE (OrvoGameContext().Object<QuestMode>())
+#define MISSIONMODE (OrvoGameContext().Object<MissionMode>())
 #define SCENESTEPTRACE (OrvoGameContext().m_bSceneStepTrace)

@@ -97,14 +97,14 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_SocialReceiver(*this) {
     AddReceiver(&m_ItemReceiver);
     AddReceiver(&m_SocialReceiver);
-    OrvoGameContext().m_Client.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CGameClient>(), this);
 }
 
 CGameClient::~CGameClient() {
     if (m_DeferredEventsScheduled) m_pHooks->TerminateDeferredEvents();
     RemoveAllMatchTasks();
     m_DeferredEvents.reset();
-    OrvoGameContext().m_Client.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 void CGameClient::SetHooks(CGameClientHooks* hooks) {

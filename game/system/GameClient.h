@@ -326,6 +326,7 @@ private:
     // The receivers of the handler families.
     CClientItemReceiver m_ItemReceiver;
     CClientSocialReceiver m_SocialReceiver;
+    CGameEntry m_ContextEntry;
 };
 
 // `GAMECLIENT` (a member of the game's context, state/GameContext.h) is the game's network client; null

@@ -52,11 +52,11 @@ constexpr int32_t kStepMany = 2;
 }  // namespace
 
 CGameSystem* GameSystem() {
-    return OrvoGameObject<CGameSystem>();
+    return OrvoGameContext().Object<CGameSystem>();
 }
 
 CFpsState* FpsState() {
-    return OrvoGameObject<CFpsState>();
+    return OrvoGameContext().Object<CFpsState>();
 }
 
 const char* GameFontFolder() {
@@ -137,11 +137,11 @@ unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
 // Frame-rate state
 
 CFpsState::CFpsState() {
-    OrvoGameSlot<CFpsState>().Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CFpsState>(), this);
 }
 
 CFpsState::~CFpsState() {
-    OrvoGameSlot<CFpsState>().Leave(this);
+    m_ContextEntry.Leave();
 }
 
 void CFpsState::Initial() {
@@ -163,7 +163,7 @@ void CFpsState::ExecCB() {
 // The system routine
 
 CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
-    OrvoGameSlot<CGameSystem>().Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CGameSystem>(), this);
     m_pListnPool = std::make_unique<ListnPool>();
     m_pPoolNodes = std::make_unique<ListnPoolNode[]>(kPoolNodes);
     m_pListnPool->Init(m_pPoolNodes.get(), kPoolNodes);
@@ -203,13 +203,13 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     m_pOwnScene->SetAmbientLight(OrvoColor(1, 1, 1, 1));
 
     m_nStepMailbox = ORVO_ApplyEventMailbox(2);
-    OrvoGameSlot<CFpsState>().Make();
+    OrvoGameContext().Make<CFpsState>();
 }
 
 CGameSystem::~CGameSystem() {
     CFpsState* fps = FpsState();
     if (fps != nullptr && fps->GetStatus() != E_TASK_INVALID) fps->Terminate(true);
-    OrvoGameSlot<CFpsState>().Drop();
+    OrvoGameContext().Drop<CFpsState>();
     ORVO_FreeEventMailbox(m_nStepMailbox);
     m_nStepMailbox = unsigned(-1);
     // The kernel's window must stop drawing the scene before it goes.
@@ -236,7 +236,7 @@ CGameSystem::~CGameSystem() {
     m_pListnPool->Term();
     m_pPoolNodes.reset();
     m_pListnPool.reset();
-    OrvoGameSlot<CGameSystem>().Leave(this);
+    m_ContextEntry.Leave();
 }
 
 bool CGameSystem::Start(CMatchNetwork* network) {

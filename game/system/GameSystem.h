@@ -23,6 +23,7 @@
 #include "kernel/object.h"
 #include "kernel/serialize.h"
 #include "kernel/state.h"
+#include "state/GameSlot.h"
 #include "system/ListnPool.h"
 
 class CMatchNetwork;
@@ -70,6 +71,9 @@ public:
     float m_fExpectedRenderRate = 0;
     // 0: the expected logic rate minus 2.
     float m_fSlowThreshold = 0;
+
+private:
+    CGameEntry m_ContextEntry;
 };
 CFpsState* FpsState();
 
@@ -149,6 +153,7 @@ private:
     ORVO_CSerializeX m_Serializer;
     bool m_bDebugWindowsOpen = false;
     unsigned m_nFpsTask = 0;
+    CGameEntry m_ContextEntry;
 };
 
 // The game system routine; null before it is made and after it is gone.

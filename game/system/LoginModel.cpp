@@ -448,10 +448,10 @@ void CLoginDialog::ClearPassword() {
 
 void CLoginDialog::ReplaceNetworkClient() {
     if (GAMECLIENT != nullptr) {
-        OrvoGameContext().m_Client.Drop();
+        OrvoGameContext().Drop<CGameClient>();
         if (FRAMESYNC != nullptr) FRAMESYNC->Init(nullptr);
     }
-    OrvoGameContext().m_Client.Make();
+    OrvoGameContext().Make<CGameClient>();
 }
 
 bool CLoginDialog::OnLogin(CLoginView& view) {

@@ -355,15 +355,15 @@ void CreateSystemObjects() {
     CGameContext& context = OrvoGameContext();
     Shell().m_pAssert = std::make_unique<CGameAssert>();
     GameData_CreateSystemObjects();  // SETTINGS
-    context.m_CountedBuffer.Make();
-    OrvoGameSlot<CScreenOverlay>().Make();
-    OrvoGameSlot<CGameSystem>().Make();
+    context.Make<CCountedBuffer>();
+    context.Make<CScreenOverlay>();
+    context.Make<CGameSystem>();
     // The server's match network drives the frames; lone-player matches send through the
     // local one.
     Shell().m_pServerNetwork = std::make_unique<CMatchNetwork>();
     Shell().m_pLocalNetwork = std::make_unique<CLocalMatchNetwork>();
     MatchCommandObjects_Create();
-    context.m_CommandState.Make();
+    context.Make<CCommandState>();
     if (SETTINGS != nullptr) {
         SETTINGS->m_ScreenWidth = 800;
         SETTINGS->m_ScreenHeight = 600;
@@ -371,9 +371,9 @@ void CreateSystemObjects() {
 }
 
 void CreateGameObjects() {
-    OrvoGameSlot<CSoundManager>().Make();
+    OrvoGameContext().Make<CSoundManager>();
     GameData_CreateGameObjects();  // SYSTEMINFO
-    if (REPLAYRECORDER == nullptr) OrvoGameContext().m_ReplayRecorder.Make();
+    if (REPLAYRECORDER == nullptr) OrvoGameContext().Make<CReplayRecorder>();
     if (GuiShell() != nullptr) GuiShell()->CreateObjects();
 }
 
@@ -385,18 +385,18 @@ void DestroyGameObjects() {
     // The GUI state first (its release needs the game's objects); the global layer with it.
     if (GuiShell() != nullptr) GuiShell()->DestroyObjects();
     CGameContext& context = OrvoGameContext();
-    context.m_CommandState.Drop();
+    context.Drop<CCommandState>();
     MatchCommandObjects_Destroy();
-    context.m_FrameSync.Drop();
+    context.Drop<CFrameSync>();
     Shell().m_pLocalNetwork.reset();
     Shell().m_pServerNetwork.reset();
-    OrvoGameSlot<CSoundManager>().Drop();
-    OrvoGameSlot<CScreenOverlay>().Drop();
-    context.m_ReplayRecorder.Drop();
+    context.Drop<CSoundManager>();
+    context.Drop<CScreenOverlay>();
+    context.Drop<CReplayRecorder>();
     // SYSTEMINFO (which writes the option file) and SETTINGS.
     GameData_DestroyGameObjects();
-    context.m_CountedBuffer.Drop();
-    OrvoGameSlot<CGameSystem>().Drop();
+    context.Drop<CCountedBuffer>();
+    context.Drop<CGameSystem>();
     // Only groups that exist: after the start the error reporter ends the process, and a
     // configuration without a "System" group would end every game that way.
     if (OrvoResourceGroupManager* groups = ResourceGroups()) {

@@ -99,11 +99,11 @@ bool CNetCommand::Unserialize() {
 // ---- CCommandState ----
 
 CCommandState::CCommandState() : m_CmdState(0), m_CoolDown(0) {
-    OrvoGameContext().m_CommandState.Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CCommandState>(), this);
 }
 
 CCommandState::~CCommandState() {
-    OrvoGameContext().m_CommandState.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 bool CCommandState::CanAccept(uint32_t type) const {

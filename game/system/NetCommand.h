@@ -70,6 +70,9 @@ public:
 
     uint8_t m_CmdState;
     int32_t m_CoolDown;
+
+private:
+    CGameEntry m_ContextEntry;
 };
 
 // `COMMANDSTATE` (a member of the game's context, state/GameContext.h) is the current command state; null

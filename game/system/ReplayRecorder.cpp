@@ -59,7 +59,7 @@ CReplayRecorder::CReplayRecorder()
       m_pConfig(nullptr),
       m_LocalTime(SystemLocalTime),
       m_LoadedDataPack(-1) {
-    if (REPLAYRECORDER == nullptr) OrvoGameContext().m_ReplayRecorder.Enter(this);
+    m_ContextEntry.EnterIfFree(OrvoGameContext().Slot<CReplayRecorder>(), this);
     if (!Folder().empty()) platform::MakeUserFolder(Folder().substr(0, Folder().size() - 1));
 }
 
@@ -70,7 +70,7 @@ std::string CReplayRecorder::Folder() {
 
 CReplayRecorder::~CReplayRecorder() {
     m_ReplayState = REPLAY_DESTROYED;
-    OrvoGameContext().m_ReplayRecorder.Leave(this);
+    m_ContextEntry.Leave();
 }
 
 int32_t CReplayRecorder::BeginRecording() {

@@ -116,6 +116,7 @@ private:
     bool m_bWatcherKept = false;
     std::map<int32_t, float> m_WatcherConfig;
     std::vector<CSettingRecord> m_WatcherSettings;
+    CGameEntry m_ContextEntry;
 };
 
 // `REPLAYRECORDER` (a member of the game's context, state/GameContext.h) is the game's replay recorder; null

@@ -49,7 +49,7 @@ const char* const kLocation[4] = {"x", "y", "w", "h"};
 }  // namespace
 
 CScreenOverlay* ScreenOverlay() {
-    return OrvoGameObject<CScreenOverlay>();
+    return OrvoGameContext().Object<CScreenOverlay>();
 }
 
 bool RegisterScreenOverlay() {
@@ -126,7 +126,7 @@ int CNoticeTimerNode::Update(float time, bool originOnly, bool descend) {
 // ---- the overlay
 
 CScreenOverlay::CScreenOverlay(const char* mouseFile) : ORVO_COnBasicEvent(0, "Unknown") {
-    OrvoGameSlot<CScreenOverlay>().Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CScreenOverlay>(), this);
     m_pCursor = new CCursorRect(*this);
     m_pCursor->SetRenderLayer(840);
     m_pCursor->TranslateZ(-0.1f);
@@ -153,7 +153,7 @@ CScreenOverlay::~CScreenOverlay() {
     }
     // The kernel ends the program when a handler it still calls is destroyed.
     if (IsRegistered()) RequestUnregister(true);
-    OrvoGameSlot<CScreenOverlay>().Leave(this);
+    m_ContextEntry.Leave();
 }
 
 bool CScreenOverlay::LoadMouseXml(const char* file) {

@@ -18,6 +18,7 @@
 #include "Object/Orvo2DString.h"
 #include "Object/OrvoNode.h"
 #include "kernel/handler.h"
+#include "state/GameSlot.h"
 
 class CScreenOverlay;
 struct CScreenCall;
@@ -139,6 +140,7 @@ private:
     void BuildNoticePanel();
     void LayOutBanner();
     void StartNotice(const OrvoString& text, int32_t repeat, bool priority);
+    CGameEntry m_ContextEntry;
 };
 
 // The overlay; null before it is made and after it is gone.

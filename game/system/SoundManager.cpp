@@ -98,7 +98,7 @@ const char* const* CSoundManager::GroupStems(GroupName group, unsigned& count) {
 }
 
 CSoundManager* SoundManager() {
-    return OrvoGameObject<CSoundManager>();
+    return OrvoGameContext().Object<CSoundManager>();
 }
 
 CSoundManager::CSoundManager(bool fromResources)
@@ -111,7 +111,7 @@ CSoundManager::CSoundManager(bool fromResources)
       m_bSoundOn(false),
       m_BgmVolume(255),
       m_SeVolume(255) {
-    OrvoGameSlot<CSoundManager>().Enter(this);
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CSoundManager>(), this);
     for (SeGroup& group : m_Groups) {
         group.id = kNoGroup;
         for (int32_t& index : group.index) index = -1;
@@ -123,7 +123,7 @@ CSoundManager::~CSoundManager() {
     ORVO_ReleaseBgm();
     ORVO_FreeAllSeGroup();
     m_BgmTable.clear();
-    OrvoGameSlot<CSoundManager>().Leave(this);
+    m_ContextEntry.Leave();
 }
 
 int32_t CSoundManager::LevelToVolume(unsigned level) {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "Common/OrvoString.h"
+#include "state/GameSlot.h"
 
 struct BgmEntry {
     int32_t id = -1;
@@ -94,6 +95,7 @@ private:
     int RegisterInto(uint32_t group, const char* file);
 
     SeGroup m_Groups[GROUP_COUNT];
+    CGameEntry m_ContextEntry;
 };
 
 // The sound object; null before it is made and after it is gone.

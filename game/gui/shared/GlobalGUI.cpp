@@ -5,11 +5,10 @@
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageLayout.h"
 #include "gui/shared/TipsPanel.h"
+#include "state/GameContext.h"
 #include "system/GameApp.h"
 
 namespace {
-
-CGlobalGUI* g_pGlobalGUI = nullptr;
 
 constexpr const char* kGroup = "GlobalGUI";
 constexpr const char* kRootName = "gui_global_root";
@@ -67,19 +66,20 @@ void CGlobalLayer::BuildLayout(ZURIRURI::CWidget parent) {
 // ---- The layer ----
 
 CGlobalGUI* GlobalGUI() {
-    return g_pGlobalGUI;
+    return OrvoGameContext().Object<CGlobalGUI>();
 }
 
 CChatPanel* GlobalChat() {
-    return g_pGlobalGUI != nullptr ? g_pGlobalGUI->GetChatPanel() : nullptr;
+    CGlobalGUI* global = GlobalGUI();
+    return global != nullptr ? global->GetChatPanel() : nullptr;
 }
 
 void EnableGlobalChat(bool on) {
-    if (g_pGlobalGUI != nullptr) g_pGlobalGUI->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
+    if (CGlobalGUI* global = GlobalGUI()) global->EnableLayer(CGlobalGUI::LAYER_CHAT, on);
 }
 
 CGlobalGUI::CGlobalGUI() {
-    g_pGlobalGUI = this;
+    m_ContextEntry.Enter(OrvoGameContext().Slot<CGlobalGUI>(), this);
     m_pLayers[LAYER_CHAT] = new CChatPanel(m_ChatLimits);
     m_pLayers[LAYER_TIPS] = new CTipsPanel();
 }
@@ -94,7 +94,7 @@ CGlobalGUI::~CGlobalGUI() {
         delete m_pRoot;
         m_pRoot = nullptr;
     }
-    if (g_pGlobalGUI == this) g_pGlobalGUI = nullptr;
+    m_ContextEntry.Leave();
 }
 
 bool CGlobalGUI::LoadResources() {

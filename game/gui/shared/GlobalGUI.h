@@ -24,6 +24,7 @@
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/GuiInputTarget.h"
 #include "gui/shared/StageHandlers.h"
+#include "state/GameSlot.h"
 
 union ORVO_UEvent;
 class CChatPanel;
@@ -117,6 +118,7 @@ private:
     CGlobalLayer* m_pLayers[kLayers] = {};
     ZURIRURI::CWidget* m_pRoot = nullptr;
     CChatLimits m_ChatLimits;
+    CGameEntry m_ContextEntry;
 };
 
 // The one global layer; null while none exists.

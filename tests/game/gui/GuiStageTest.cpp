@@ -45,7 +45,7 @@ protected:
 
 TEST_F(GuiStageState, ACaseMayLeaveAnObjectPublishedAndAnEventQueued) {
     if (g_pLeftBehind == nullptr) g_pLeftBehind = std::make_unique<CCommandState>();
-    OrvoGameContext().m_CommandState.Enter(g_pLeftBehind.get());
+    OrvoGameContext().Slot<CCommandState>().Set(g_pLeftBehind.get());
     EXPECT_EQ(COMMANDSTATE, g_pLeftBehind.get());
     ASSERT_TRUE(ORVO_PostUserEventS(kLeftBehindKind, kLeftBehindCode, nullptr, nullptr));
     EXPECT_TRUE(LeftBehindQueued());
@@ -53,14 +53,14 @@ TEST_F(GuiStageState, ACaseMayLeaveAnObjectPublishedAndAnEventQueued) {
 
 TEST_F(GuiStageState, EveryCaseStartsWithOnlyItsOwnSettingsAndTables) {
     const CGameContext& context = OrvoGameContext();
-    EXPECT_EQ(context.m_Client.Get(), nullptr);
-    EXPECT_EQ(context.m_CommandState.Get(), nullptr);
-    EXPECT_EQ(context.m_ReplayRecorder.Get(), nullptr);
-    EXPECT_EQ(context.m_ReplayPlayback.Get(), nullptr);
-    EXPECT_EQ(context.m_FrameSync.Get(), nullptr);
+    EXPECT_EQ(context.Object<CGameClient>(), nullptr);
+    EXPECT_EQ(context.Object<CCommandState>(), nullptr);
+    EXPECT_EQ(context.Object<CReplayRecorder>(), nullptr);
+    EXPECT_EQ(context.Object<CReplayPlayback>(), nullptr);
+    EXPECT_EQ(context.Object<CFrameSync>(), nullptr);
     // The settings and tables the set-up made, published in the case's context.
-    ASSERT_NE(context.m_Settings.Get(), nullptr);
-    ASSERT_NE(context.m_SystemInfo.Get(), nullptr);
+    ASSERT_NE(context.Object<CGameSettings>(), nullptr);
+    ASSERT_NE(context.Object<CSystemInfo>(), nullptr);
     EXPECT_EQ(SETTINGS->m_ScreenWidth, int32_t(kWidth));
     EXPECT_EQ(&context, &m_pGameState->Context());
     EXPECT_FALSE(LeftBehindQueued());

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GUIState.h"
@@ -34,13 +36,16 @@ protected:
     bool Loaded() const override { return false; }
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(GuiStage::SetUp());
+        m_Room = std::make_unique<CSingleRoom>();
+        m_Loading = std::make_unique<CLoadingState>();
         // The screens were up before the passage, which released them as the GUI left.
         Load();
         GUIState()->Release(true);
     }
     void TearDown() override {
-        for (ORVO_CState* state : {static_cast<ORVO_CState*>(&m_Room), static_cast<ORVO_CState*>(&m_Loading),
-                                   static_cast<ORVO_CState*>(GUIState())})
+        for (ORVO_CState* state :
+             {static_cast<ORVO_CState*>(m_Room.get()), static_cast<ORVO_CState*>(m_Loading.get()),
+              static_cast<ORVO_CState*>(GUIState())})
             if (state != nullptr) Unschedule(*state);
         for (int32_t type : {MODE_NORMAL, MODE_QUEST}) MatchSetup(type).Clear();
         GuiStage::TearDown();
@@ -56,15 +61,15 @@ protected:
         // A quest's own setup starts from the passage when the room starts its game (a quest
         // the tables do not hold adds nothing to it).
         if (modeType == MODE_QUEST) LoadingModes().SetUpQuest(-1);
-        m_Loading.m_nLoadingKind = kind;
-        m_Loading.BuildScreen(true);
-        m_Loading.ResetStep();
+        m_Loading->m_nLoadingKind = kind;
+        m_Loading->BuildScreen(true);
+        m_Loading->ResetStep();
     }
     // The loading state's frames until it has left; false when it never does.
     bool RunLoading() {
         for (int frame = 0; frame < kFrames; ++frame) {
-            if (m_Loading.CheckStep() == -1) return true;
-            m_Loading.Execute(0, 0, nullptr);
+            if (m_Loading->CheckStep() == -1) return true;
+            m_Loading->Execute(0, 0, nullptr);
         }
         return false;
     }
@@ -81,30 +86,31 @@ protected:
     }
 
     orvotest::ReportCapture m_Reports;
-    CSingleRoom m_Room;
-    CLoadingState m_Loading;
+    // Made in the case's context, which the set-up opens, so that the screens find them there.
+    std::unique_ptr<CSingleRoom> m_Room;
+    std::unique_ptr<CLoadingState> m_Loading;
 };
 
 TEST_F(LoadingFailedBuild, AQuestOnAMapWithoutADescriptionTurnsBackThroughItsRoomAndTheScreensSayWhy) {
     QuestMode quest;
-    m_Room.SetMode(CSingleRoom::MODE_QUEST_ROOM);
-    m_Room.SetAction(CSingleRoom::ACTION_ENTER);
+    m_Room->SetMode(CSingleRoom::MODE_QUEST_ROOM);
+    m_Room->SetAction(CSingleRoom::ACTION_ENTER);
     SetUpPassage(MODE_QUEST, CLoadingState::KIND_QUEST);
-    ASSERT_TRUE(RunLoading()) << "the build was polled for ever; progress " << m_Loading.m_nProgress;
-    EXPECT_FALSE(m_Loading.IsRunning());
+    ASSERT_TRUE(RunLoading()) << "the build was polled for ever; progress " << m_Loading->m_nProgress;
+    EXPECT_FALSE(m_Loading->IsRunning());
     EXPECT_TRUE(m_Reports.Contains("map 999 gives no scene to build")) << m_Reports.Text();
     EXPECT_EQ(quest.m_pStageData, nullptr) << "the stage goes";
     EXPECT_EQ(quest.m_BuildStep, -1) << "the next build starts over";
     EXPECT_EQ(quest.GetStatus(), E_TASK_INVALID) << "the mode is not entered";
     // The room leaves: it takes its room down and brings the loading state back to the screens.
-    EXPECT_EQ(m_Room.GetAction(), CSingleRoom::ACTION_LEAVE);
-    EXPECT_EQ(m_Room.GetStatus(), E_TASK_ACTIVE) << "the room runs next";
-    EXPECT_EQ(m_Loading.m_nLoadingKind, CLoadingState::KIND_QUEST_BACK);
+    EXPECT_EQ(m_Room->GetAction(), CSingleRoom::ACTION_LEAVE);
+    EXPECT_EQ(m_Room->GetStatus(), E_TASK_ACTIVE) << "the room runs next";
+    EXPECT_EQ(m_Loading->m_nLoadingKind, CLoadingState::KIND_QUEST_BACK);
 
     // As the room's end schedules it: the screens load and take over.
-    Unschedule(m_Room);
-    m_Loading.BuildScreen(true);
-    m_Loading.ResetStep();
+    Unschedule(*m_Room);
+    m_Loading->BuildScreen(true);
+    m_Loading->ResetStep();
     ASSERT_TRUE(RunLoading());
     EXPECT_EQ(GUIState()->GetStatus(), E_TASK_ACTIVE) << "the GUI state runs next";
     ExpectTheScreensSayWhy();
@@ -113,12 +119,12 @@ TEST_F(LoadingFailedBuild, AQuestOnAMapWithoutADescriptionTurnsBackThroughItsRoo
 TEST_F(LoadingFailedBuild, ARoomMatchOnAMapWithoutADescriptionLoadsTheScreensAtOnceAndTheySayWhy) {
     GameMode game;
     SetUpPassage(MODE_NORMAL, CLoadingState::KIND_MATCH);
-    ASSERT_TRUE(RunLoading()) << "the build was polled for ever; progress " << m_Loading.m_nProgress;
+    ASSERT_TRUE(RunLoading()) << "the build was polled for ever; progress " << m_Loading->m_nProgress;
     EXPECT_TRUE(m_Reports.Contains("map 999 gives no scene to build")) << m_Reports.Text();
     EXPECT_EQ(game.m_pStageData, nullptr);
     EXPECT_EQ(game.GetStatus(), E_TASK_INVALID) << "the mode is not entered";
-    EXPECT_EQ(m_Loading.m_nLoadingKind, CLoadingState::KIND_BACK);
-    EXPECT_EQ(m_Loading.GetGaugeFraction(), 1.0f) << "the screens loaded under the gauge";
+    EXPECT_EQ(m_Loading->m_nLoadingKind, CLoadingState::KIND_BACK);
+    EXPECT_EQ(m_Loading->GetGaugeFraction(), 1.0f) << "the screens loaded under the gauge";
     EXPECT_EQ(GUIState()->GetStatus(), E_TASK_ACTIVE) << "the GUI state runs next";
     ExpectTheScreensSayWhy();
 }
@@ -142,8 +148,8 @@ TEST_F(LoadingFailedBuild, TheScreensTellTheReasonTheModeGivesForAStageThatCanno
     SetUpPassage(MODE_NORMAL, CLoadingState::KIND_MATCH);
     const bool left = RunLoading();
     SetLoadingModeHooks(&installed);
-    ASSERT_TRUE(left) << "the build was polled for ever; progress " << m_Loading.m_nProgress;
-    EXPECT_EQ(m_Loading.m_nLoadingKind, CLoadingState::KIND_BACK);
+    ASSERT_TRUE(left) << "the build was polled for ever; progress " << m_Loading->m_nProgress;
+    EXPECT_EQ(m_Loading->m_nLoadingKind, CLoadingState::KIND_BACK);
     ExpectTheScreensSayWhy();
     EXPECT_NE(platform::Utf16ToUtf8(gui::Text("gui_message_text"))
                   .find("(the pitch's collision map pitch.ovc cannot be read)"),

@@ -67,7 +67,7 @@ CGameTrace PlayAGame(const std::string& folder) {
     EXPECT_TRUE(engine.IsReady()) << engine.GetError();
     if (!engine.IsReady()) return trace;
     MatchModes_CreateObjects();
-    OrvoGameContext().m_CountedBuffer.Make();
+    OrvoGameContext().Make<CCountedBuffer>();
     KOGLobbyPlayers().m_Players[7] = std::make_unique<KOGLobbyPlayerInfo>();
     KOGRoomPlayers().m_nRoomWord = 3;
     KOGClientSample::LevelTable() = {100, 200};

@@ -112,7 +112,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
     for (bool ownPlayback : {true, false}) {
         SCOPED_TRACE(ownPlayback);
         CReplayPlayback* const other = ownPlayback ? nullptr : engines;
-        OrvoGameContext().m_ReplayPlayback.Enter(other);
+        OrvoGameContext().Slot<CReplayPlayback>().Set(other);
         MatchModes_CreateObjects();
         EXPECT_TRUE(AI_IsMatchAIInstalled());
         CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
@@ -138,7 +138,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         SetMatchAI(nullptr);
         EXPECT_FALSE(AI_IsMatchAIInstalled());
     }
-    OrvoGameContext().m_ReplayPlayback.Enter(engines);
+    OrvoGameContext().Slot<CReplayPlayback>().Set(engines);
 }
 
 // The modes are published in the game's context they are made under: a fresh context sees
@@ -164,9 +164,9 @@ TEST_F(ModeStage, AModeIsSeenOnlyInTheContextItIsMadeUnderUntilItIsDeleted) {
         EXPECT_EQ(CMatchMode::ForType(MODE_PRACTICE), practice.get());
         EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), quest.get());
         EXPECT_EQ(CMatchMode::ForType(MODE_MISSION), mission.get());
-        EXPECT_EQ(outer.m_QuestMode.Get(), earlier.get());
-        EXPECT_EQ(outer.m_pModes[MODE_QUEST], earlier.get());
-        EXPECT_EQ(outer.m_GameMode.Get(), nullptr);
+        EXPECT_EQ(outer.Object<QuestMode>(), earlier.get());
+        EXPECT_EQ(outer.m_Modes[MODE_QUEST].Get(), earlier.get());
+        EXPECT_EQ(outer.Object<GameMode>(), nullptr);
         quest.reset();
         EXPECT_EQ(QUESTMODE, nullptr);
         EXPECT_EQ(CMatchMode::ForType(MODE_QUEST), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "game/net/KOGTestClient.h"
 #include "platform/Socket.h"
@@ -153,6 +154,25 @@ TEST(KOGClientLifetime, AClientMadeAfterAConnectedOneStartsDisconnected) {
     second.Login(u"other", u"x", nullptr, 0);
     EXPECT_EQ(port.log, (std::vector<std::string>{"address 127.0.0.1:7000", "connect"}));
     EXPECT_EQ(s.Account, u"other");
+}
+
+// The connection is the last client's: one made earlier and freed after it (a client of another
+// game context, say) leaves the later one its core, its account and its log-on.
+TEST(KOGClientLifetime, AnEarlierClientFreedLaterLeavesTheLaterOnesConnection) {
+    KOGFakePort firstPort, secondPort;
+    auto first = std::make_unique<KOGRecordingClient>(&firstPort);
+    KOGRecordingClient second{&secondPort};
+    second.SetServer("127.0.0.1", 7000, 0, 3, 0, 0.7f);
+    second.Login(u"other", u"secret", nullptr, 0);
+    KOGFeed(0x2049, {});  // relay mode
+    KOGFeed(0x200A, {});  // logged on
+    first.reset();
+    const KOGClientState& s = KOGClient::State();
+    EXPECT_EQ(s.ClientInstance, &second);
+    EXPECT_EQ(s.NetCore, &secondPort);
+    EXPECT_EQ(s.Connected, 1);
+    EXPECT_EQ(s.Account, u"other");
+    EXPECT_EQ(s.Password, u"secret");
 }
 
 TEST_F(KOGClientFixture, TickReportsEachStatusOnceAndPingsEveryFiveSecondsWhileConnected) {

@@ -145,11 +145,11 @@ TEST_F(GameClientTest, GameInitPreparesTheExchangeOnceUntilTheScreensClearIt) {
 TEST_F(GameClientTest, GameInitWithoutAnExchangeIsFatal) {
     CGameClient lone(&port);  // no exchange of its own, and none in the process
     CFrameSync* saved = FRAMESYNC;
-    OrvoGameContext().m_FrameSync.Enter(nullptr);
+    OrvoGameContext().Slot<CFrameSync>().Set(nullptr);
     platform::ReportCapture capture;
     platform::ScopedFatalErrorHandler fatal([](std::string_view) { throw std::runtime_error("fatal"); });
     EXPECT_THROW(lone.OnGameInit(1), std::runtime_error);
-    OrvoGameContext().m_FrameSync.Enter(saved);
+    OrvoGameContext().Slot<CFrameSync>().Set(saved);
     ASSERT_FALSE(capture.Boxes().empty());
     EXPECT_EQ(capture.Boxes()[0].caption, "Connection error");
     EXPECT_EQ(capture.Boxes()[0].text,

@@ -604,7 +604,7 @@ TEST_F(LoginModel, ASocketErrorIsToldAtTheNextLoginAndTheClientIsReplaced) {
     EXPECT_EQ(m_Server.logins.size(), 2u);
     EXPECT_EQ(m_View.opened, 1) << "the second Login reports the error instead of waiting";
     ASSERT_NE(GAMECLIENT, nullptr) << "a new network client";
-    OrvoGameContext().m_Client.Drop();
+    OrvoGameContext().Drop<CGameClient>();
     EXPECT_EQ(GAMECLIENT, nullptr);
     int32_t code = 0;
     EXPECT_FALSE(CLoginWaitDialog::TakeSocketError(code)) << "told once";
