@@ -9,8 +9,8 @@
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
+#include "data/GameShellServices.h"
 #include "match/MatchSound.h"
-#include "system/GameApp.h"
 
 namespace {
 
@@ -158,8 +158,7 @@ void CPlayer::SprintOff(const OrvoVec3& /*point*/, uint8_t /*flag*/) {
 void CPlayer::Emote(const OrvoVec3& point, uint8_t /*flag*/) {
     MatchSound_Play3D("ACA_ShortMessage", m_Position);
     const int32_t n = std::fabs(point.x) < 1e6f ? int32_t(point.x + 0.5f) : 0;
-    const char16_t* text = GameApp() != nullptr ? GameApp()->GetText(3700 + n) : nullptr;
-    const OrvoWString line(text != nullptr ? text : u"");
+    const OrvoWString line(GameShell().GetText(uint32_t(3700 + n)).c_str());
     m_Bubble.SetText(line);
     ShowChat(line, 1, m_nCharacterId);
     m_Bubble.Show(true);

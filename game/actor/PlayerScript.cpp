@@ -13,8 +13,8 @@
 #include "actor/PlayServices.h"
 #include "actor/Player.h"
 #include "actor/ScriptRunner.h"
+#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
-#include "system/GameApp.h"
 
 namespace {
 
@@ -202,10 +202,9 @@ void CPlayer::Talk(const OrvoWString& parameter) {
     const int32_t id = parts.empty() ? 0 : OrvoStringConverter::ToInt(parts[0].ToString());
     const bool said = parts.size() > 1 && OrvoStringConverter::ToInt(parts[1].ToString()) != 0;
     const bool waits = parts.size() > 2 && OrvoStringConverter::ToInt(parts[2].ToString()) != 0;
-    const char16_t* found = GameApp() != nullptr ? GameApp()->GetText(id) : nullptr;
+    const std::u16string found = GameShell().GetText(uint32_t(id));
     OrvoWString joined;
-    for (const OrvoWString& field :
-         OrvoStringUtil::Split(OrvoWString(found != nullptr ? found : u""), OrvoWString(u"^"))) {
+    for (const OrvoWString& field : OrvoStringUtil::Split(OrvoWString(found.c_str()), OrvoWString(u"^"))) {
         if (!said && !joined.IsEmpty()) joined += u"\n";
         joined += field;
     }

@@ -12,9 +12,9 @@
 #include "actor/Player.h"
 #include "actor/ScriptRunner.h"
 #include "data/GameSettings.h"
+#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "npc/MissionNpc.h"
-#include "system/GameApp.h"
 #include "system/GameEffectNode.h"
 
 namespace {
@@ -32,9 +32,7 @@ int32_t IntOf(const OrvoWString& text) {
 }
 
 OrvoWString TextOf(int32_t id) {
-    CGameApp* app = GameApp();
-    const char16_t* text = app != nullptr ? app->GetText(id) : nullptr;
-    return OrvoWString(text != nullptr ? text : u"");
+    return OrvoWString(GameShell().GetText(uint32_t(id)).c_str());
 }
 
 }  // namespace

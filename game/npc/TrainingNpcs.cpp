@@ -8,6 +8,7 @@
 #include "actor/ActorOverlays.h"
 #include "actor/ActorWorld.h"
 #include "actor/GoalKeeper.h"
+#include "data/GameShellServices.h"
 #include "match/MatchHash.h"
 #include "npc/NpcFactories.h"
 #include "system/GameApp.h"
@@ -22,9 +23,7 @@ void SwitchClip(CNpcActor& actor, const char* clip) {
 }
 
 OrvoWString Text(int32_t id) {
-    CGameApp* app = GameApp();
-    const char16_t* text = app != nullptr ? app->GetText(id) : nullptr;
-    return text != nullptr ? OrvoWString(text) : OrvoWString();
+    return OrvoWString(GameShell().GetText(uint32_t(id)).c_str());
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ CCoach::CCoach(const CMapNpcDesc& desc, const CMapCharacterRow& row)
     : CMapCharacter(desc, row, kPlacedByKind),
       m_LastTip(Coach_LastTip(GameApp() != nullptr ? GameApp()->GetLanguageId() : 0)) {
     Start();
-    m_strName = OrvoString(Text(2010));
+    m_strName = Text(2010).ToString();
     m_Tip = kFirstTip;
     CActorSpeechBubble* bubble = ActorOverlays().CreateSpeechBubble(
         *this, "256psd01.png", Text(2009), OrvoColor(0.0f, 0.0f, 0.0f, 1.0f), 20.0f, 1.0f);
