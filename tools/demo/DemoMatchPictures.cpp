@@ -495,6 +495,24 @@ std::map<uint32_t, std::string> MatchPanelTexts() {
         // The practice's stop question and the notice of a peer whose input lags.
         {2000, "Do you want to stop practice?"},
         {3710, "Player %s Unavailable!\n"},
+        // The practice field's coach: his bubble, his name and his play tips in the chat.
+        {2009, ". . ."},
+        {2010, "Coach"},
+        {2061, "Click on the pitch to run there; hold the button to keep running."},
+        {2062, "Right click to shoot where the pointer is; hold it to charge the kick."},
+        {2063, "Alt passes to the team-mate you face, or calls for the ball."},
+        {2064, "Space tackles the player with the ball."},
+        {2065, "Ctrl uses the first item you hold."},
+        {2066, "Z, X and C are your special actions; V your ultra action at full fury."},
+        {2067, "F1 changes the camera, F2 makes it follow the ball."},
+        {2068, "Escape opens the option menu, where you choose mouse or keyboard control."},
+        {2069, "Arrow keys run the player under keyboard control."},
+        {2070, "Number keys send the short messages to your team."},
+        {2071, "Enter opens the chat line."},
+        {2072, "F8 turns the shadows on and off."},
+        {2073, "Passes between team-mates build a combo."},
+        {2074, "Item boxes on the pitch give an item to the first player who runs through."},
+        {2075, "Fury grows as you play; a full gauge lets you use the ultra action."},
     };
 }
 

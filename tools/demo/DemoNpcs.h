@@ -79,11 +79,13 @@ struct NpcMap {
     size_t count;
     const char* task;
 };
+// The training ground, where the practice is played.
+inline constexpr int kTrainingMapId = 5;
 inline constexpr NpcMap kNpcMaps[] = {
     {2, "hanriver", kHanRiverNpcs, sizeof kHanRiverNpcs / sizeof kHanRiverNpcs[0], "CarTask_HR"},
     {3, "shaolin", kShaolinNpcs, sizeof kShaolinNpcs / sizeof kShaolinNpcs[0], ""},
     {4, "mexico", kMexicoNpcs, sizeof kMexicoNpcs / sizeof kMexicoNpcs[0], ""},
-    {5, "training", kTrainingNpcs, sizeof kTrainingNpcs / sizeof kTrainingNpcs[0], ""},
+    {kTrainingMapId, "training", kTrainingNpcs, sizeof kTrainingNpcs / sizeof kTrainingNpcs[0], ""},
 };
 inline std::string NpcMapFolder(const NpcMap& map) {
     return std::string("Resource/map/") + map.name + "/";

@@ -41,8 +41,8 @@ std::string MapEntry(int id, const std::string& name, const std::string& folder)
 
 // The maps with characters and the mission map stand on the pitch. The normal rooms' list (0),
 // from which a match that leaves its map open draws, and the random list (1) offer the pitch and
-// every map with characters; the missions (3) are played on the mission map; the other lists
-// (practice 2, co-op 4) offer the pitch.
+// every map with characters; the missions (3) are played on the mission map; the practice (2) on
+// the training ground, whose coach gives his play tips; the co-op list (4) offers the pitch.
 std::string MapTable() {
     std::string xml = "<Maps>\n  <List>\n";
     xml += MapEntry(kStageMapId, "pitch", kStageFolder);
@@ -51,7 +51,7 @@ std::string MapTable() {
     xml += "  </List>\n  <Configuration>\n";
     for (int type = 0; type < 5; ++type) {
         xml += "    <Type Id=\"" + std::to_string(type) + "\">";
-        const int only = type == 3 ? kMissionMapId : kStageMapId;
+        const int only = type == 3 ? kMissionMapId : type == 2 ? kTrainingMapId : kStageMapId;
         xml += "<Map Id=\"" + std::to_string(only) + "\"/>";
         if (type == 0 || type == 1)
             for (const NpcMap& map : kNpcMaps) xml += "<Map Id=\"" + std::to_string(map.id) + "\"/>";
