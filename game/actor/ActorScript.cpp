@@ -131,7 +131,7 @@ bool CActor::EvaluateTerm(const OrvoWString& term) {
     if (Is(key, u"BALLKICKEDTYPE")) {
         if (m_pScriptRunner == nullptr || world == nullptr) return false;
         const int32_t constant = m_pScriptRunner->FindConstant(value);
-        return constant != -1 && constant == world->GetBallKickedType();
+        return constant != -1 && constant == world->GetBallKickKind();
     }
     return m_pScriptRunner != nullptr && m_pScriptRunner->CompareVariable(key, value);
 }

@@ -82,10 +82,9 @@ public:
     virtual int32_t GetBallKickKind() const;
     // The actor holding the ball; null when it is free (or there is no ball).
     virtual CActor* GetBallHolder() const;
-    // The ball's last kicker and passer and its kick type; null or 0 without them.
+    // The ball's last kicker and passer; null without them.
     virtual CActor* GetBallKicker() const { return nullptr; }
     virtual CActor* GetBallPasser() const { return nullptr; }
-    virtual int32_t GetBallKickedType() const { return 0; }
     // The actor the mode knows by that name; null when none.
     virtual CActor* FindActorByName(const char* /*name*/) const { return nullptr; }
     // "ItemActorRoot", where item field objects live.
@@ -155,13 +154,11 @@ public:
     // ---- What actors tell ----
     // The match camera's zoom (the local player's actions set it).
     virtual void SetCameraZoom(float /*zoom*/) {}
-    virtual void MarkItemBarChanged() {}
     // One of the score panel's six per-player counters (0-5), or 6 an own goal (with the goals).
     virtual void SetScoreCounter(int32_t /*counter*/, int32_t /*count*/, int32_t /*characterId*/) {}
     virtual void AddQuestStat(int32_t /*code*/, int32_t /*flag*/) {}
-    virtual bool IsCommentaryOn() const { return false; }
-    virtual void AddCommentary(int32_t /*code*/, int32_t /*flag*/) {}
-    // The event code a player reports, for the in-match GUI's guide.
+    // The event code a player reports, for the in-match GUI's guide (the quests' codes beside
+    // it).
     virtual void AddGuideEvent(int32_t /*code*/, int32_t /*flag*/) {}
     // The 12-byte statistics record of a human (computer: false) or computer player.
     virtual void SendStatRecord(const uint8_t* /*record*/, bool /*computer*/) {}
@@ -174,8 +171,6 @@ public:
     // (objects the entry makes, such as traps, are made here and collected too).
     virtual void CollectTargets(int32_t /*effectId*/, int32_t /*entry*/, CActor* /*user*/,
                                 std::vector<CActor*>& /*targets*/) {}
-    // The used item leaves the user's entry in the mode's per-player item table.
-    virtual void ForgetUsedItem(CPlayer* /*user*/, int32_t /*itemId*/) {}
     // A quest's or mission's item record is applied to the local player, which then takes its
     // ultimate from the item of equipment slot 13 of its character (0: none).
     virtual bool IsItemRecordApplied() const { return false; }

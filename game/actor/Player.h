@@ -148,9 +148,6 @@ public:
     void RemoveTimedEffectAt(int32_t index, CTimedEffect* out) override;
     void RemoveTimedEffectById(int32_t id, CTimedEffect* out) override;
     bool CanUseItem() const override;
-    bool TakeItem(const CHeldItem& item) override;
-    bool PopFirstHeldItem() override;
-    void ClearHeldItems() override;
     void AttachOverlays() override;
     void RunScript(const char* file) override;
     void StopScript() override;

@@ -392,7 +392,6 @@ int32_t CPlayer::UseItem(int32_t itemId) {
         }
     }
     if (row != nullptr && row->m_After != nullptr) row->m_After(*this, itemId);
-    if (world != nullptr) world->ForgetUsedItem(this, itemId);
     PopFirstHeldItem();
     OnEvent(5, itemId);
     if (world != nullptr && world->GetModeType() == MODE_MISSION) world->OnMissionEvent(102, 1, itemId);

@@ -64,23 +64,6 @@ bool CPlayer::CanUseItem() const {
     return !(blocked && (m_nCommandMask & 0x800u) != 0);
 }
 
-bool CPlayer::TakeItem(const CHeldItem& item) {
-    if (!CActor::TakeItem(item)) return false;
-    if (IsLocalPlayer()) World()->MarkItemBarChanged();
-    return true;
-}
-
-bool CPlayer::PopFirstHeldItem() {
-    if (!CActor::PopFirstHeldItem()) return false;
-    if (IsLocalPlayer()) World()->MarkItemBarChanged();
-    return true;
-}
-
-void CPlayer::ClearHeldItems() {
-    CActor::ClearHeldItems();
-    if (IsLocalPlayer()) World()->MarkItemBarChanged();
-}
-
 // ---- Overlays and arrows ----
 
 void CPlayer::AttachOverlays() {

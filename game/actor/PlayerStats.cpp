@@ -1,6 +1,6 @@
 // The player's match statistics: the events it takes part in are counted, shown on the score
 // panel, sent to the server as 12-byte records for the result and the experience, and raised
-// as notice codes for the commentary and the quests.
+// as notice codes for the in-match guide and the quests.
 
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
@@ -105,13 +105,12 @@ void CPlayer::RaiseMatchEvent(int32_t kind, int32_t value) {
     }
     const bool quest = world->GetModeType() == MODE_QUEST;
     if (quest) world->AddQuestStat(code, flag);
-    if (world->IsCommentaryOn()) world->AddCommentary(code, flag);
     world->AddGuideEvent(code, flag);
     if (kind != 0) return;
     struct CKickNotice {
         int32_t m_Kick;
         int32_t m_Quest[2];
-        int32_t m_Commentary[2];
+        int32_t m_Guide[2];
     };
     static const CKickNotice kKickNotices[] = {
         {3, {11, 25}, {11, 29}}, {5, {9, 25}, {9, 27}}, {9, {12, 25}, {12, 30}}, {10, {10, 25}, {10, 28}}};
@@ -119,7 +118,6 @@ void CPlayer::RaiseMatchEvent(int32_t kind, int32_t value) {
     for (const CKickNotice& notice : kKickNotices) {
         if (notice.m_Kick != kick) continue;
         if (quest) world->AddQuestStat(notice.m_Quest[credited], 1);
-        if (world->IsCommentaryOn()) world->AddCommentary(notice.m_Commentary[credited], 1);
-        world->AddGuideEvent(notice.m_Commentary[credited], 1);
+        world->AddGuideEvent(notice.m_Guide[credited], 1);
     }
 }

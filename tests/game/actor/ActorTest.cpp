@@ -239,17 +239,6 @@ TEST_F(ActorTest, RestoreStatePutsBackWhatSaveStateTook) {
     delete actor;
 }
 
-TEST_F(ActorTest, ChatGoesToTheMatchChatUnderTheActorsName) {
-    CTestActor actor(ACTORTYPE_MAP_NPC);
-    actor.m_strName = "Ana";
-    actor.ShowChat(OrvoWString(), 1, 2);
-    EXPECT_TRUE(m_World.m_ChatLines.empty());
-    actor.ShowChat(OrvoWString(u"hi"), 1, 2);
-    ASSERT_EQ(m_World.m_ChatLines.size(), 1u);
-    EXPECT_EQ(m_World.m_ChatLines[0].m_Speaker.ToString().Cmp("Ana"), 0);
-    EXPECT_EQ(m_World.m_ChatLines[0].m_B, 2);
-}
-
 TEST_F(ActorTest, ListsNumberTheirMembersForEverAndRemoveTheDeadTellingTheirSpawner) {
     CActorList& items = Items();
     CTestActor* spawner = new CTestActor(ACTORTYPE_ITEM_BOX, -1, 0, m_pRoot);

@@ -83,7 +83,6 @@ public:
         if (!m_Map.IsNull()) m_Map->SetCollideLayer(layers);
         return m_Map;
     }
-    int32_t GetBodyTest() const override { return m_BodyTest; }
     OrvoNode* FindStageObject(const OrvoString& name) const override {
         const auto found = m_StageObjects.find(name);
         return found != m_StageObjects.end() ? found->second : nullptr;
@@ -98,31 +97,21 @@ public:
     void OnMissionEvent(int32_t kind, int32_t a, int32_t b) override {
         m_MissionEvents.push_back({kind, a, b});
     }
-    void MarkItemBarChanged() override { ++m_ItemBarMarks; }
     void SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) override {
         m_ScoreCounters.push_back({counter, count, characterId});
     }
     void AddQuestStat(int32_t code, int32_t flag) override { m_QuestStats.push_back({code, flag}); }
-    bool IsCommentaryOn() const override { return m_bCommentary; }
-    void AddCommentary(int32_t code, int32_t flag) override { m_Commentary.push_back({code, flag}); }
+    void AddGuideEvent(int32_t code, int32_t flag) override { m_GuideEvents.push_back({code, flag}); }
     void SendStatRecord(const uint8_t* record, bool computer) override {
         m_Records.push_back(std::vector<uint8_t>(record, record + 12));
         m_RecordsByComputer.push_back(computer);
-    }
-    void ShowChatLine(const OrvoWString& speaker, const OrvoWString& text, int32_t a, int32_t b) override {
-        m_ChatLines.push_back({speaker, text, a, b});
     }
 
     void CallMapNpc(const char* name, const OrvoVec3& point, float heading, CActor* target, bool byMode,
                     int32_t id) override {
         m_NpcCalls.push_back({OrvoString(name), point, heading, target, byMode, id});
     }
-    void SetSceneColour(const OrvoColor& colour) override { m_SceneColour = colour; }
 
-    struct CChatLine {
-        OrvoWString m_Speaker, m_Text;
-        int32_t m_A, m_B;
-    };
     struct CNpcCall {
         OrvoString m_Name;
         OrvoVec3 m_Point;
@@ -155,23 +144,18 @@ public:
     std::vector<uint32_t> m_StartItems;
     float m_fStartItemDistance = 0.0f;
     OrvoSharedPtr<OrvoPhyMap> m_Map;
-    int32_t m_BodyTest = 0;
     OrvoNode* m_p2DRoot = nullptr;
     OrvoNode* m_pEffectRoot = nullptr;
     bool m_bCamera = false;
     float m_fCameraYaw = 0.0f;
     int32_t m_MissionState = 5;
-    bool m_bCommentary = false;
     std::vector<std::vector<int32_t>> m_MissionEvents;
-    int32_t m_ItemBarMarks = 0;
     std::vector<std::vector<int32_t>> m_ScoreCounters;
     std::vector<std::vector<int32_t>> m_QuestStats;
-    std::vector<std::vector<int32_t>> m_Commentary;
+    std::vector<std::vector<int32_t>> m_GuideEvents;
     std::vector<std::vector<uint8_t>> m_Records;
     std::vector<bool> m_RecordsByComputer;
-    std::vector<CChatLine> m_ChatLines;
     std::vector<CNpcCall> m_NpcCalls;
-    OrvoColor m_SceneColour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The engine on the demo data, a scene with "World", the settings and the test world.

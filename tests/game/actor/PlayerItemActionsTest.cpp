@@ -176,8 +176,9 @@ const ActionCase kCases[] = {
            EXPECT_EQ(calls[0].m_pTarget, &s[0]);
            EXPECT_FALSE(calls[0].m_bByMode);
        }}}},
-    // The pitch darkens; the rival with the ball loses it 10 ahead and stands for 120 ticks,
-    // then everyone but the user dances until tick 300, when all is as before.
+    // The user poses (the pitch's darkening is the match world's); the rival with the ball loses
+    // it 10 ahead and stands for 120 ticks, then everyone but the user dances until tick 300,
+    // when all is as before.
     {"ALLDance",
      {{0, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 3.0f, kPi}, {0, 3.0f, 0.0f, 0.0f}},
      {},
@@ -190,7 +191,6 @@ const ActionCase kCases[] = {
            EXPECT_EQ(s[1].m_BallState, 0);
            EXPECT_EQ(s.ball.m_pHolder, nullptr);
            EXPECT_LT(s.ball.m_Position.z, 2.0f);
-           EXPECT_FLOAT_EQ(s.test.Match().m_SceneColour.r, 0.5f);
        }},
       {150,
        [](Scene& s) {
@@ -205,9 +205,8 @@ const ActionCase kCases[] = {
                EXPECT_STREQ(Scene::Main(s[i]), "Breathing") << i;
                EXPECT_EQ(s[i].m_nStateFlags & 0x20u, 0u) << i;
            }
-           EXPECT_FLOAT_EQ(s.test.Match().m_SceneColour.r, 1.0f);
        }}}},
-    // Half time ends the dance at once and gives the pitch its light back.
+    // Half time ends the dance at once.
     {"ALLDance",
      {{0, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 3.0f, kPi}},
      {},
@@ -216,11 +215,7 @@ const ActionCase kCases[] = {
          s.test.UseItem(s[0], 6009, {});
          s.test.Match().m_Phase = ACTOR_PHASE_HALF_TIME;
      },
-     {{5,
-       [](Scene& s) {
-           EXPECT_FALSE(Scene::Has(s[0], "ALLDance"));
-           EXPECT_FLOAT_EQ(s.test.Match().m_SceneColour.r, 1.0f);
-       }}}},
+     {{5, [](Scene& s) { EXPECT_FALSE(Scene::Has(s[0], "ALLDance")); }}}},
 };
 
 using PlayerItemActionsTest = actionrun::ActionRunTest;

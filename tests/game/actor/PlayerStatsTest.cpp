@@ -1,6 +1,6 @@
 // The player's match statistics on a scripted sequence of events: what is counted, what the
-// score panel shows, the 12-byte records sent, and the notice codes raised for the commentary
-// and the quests.
+// score panel shows, the 12-byte records sent, and the notice codes raised for the in-match
+// guide and the quests.
 
 #include "game/actor/ActorTestSupport.h"
 
@@ -21,7 +21,6 @@ protected:
 
 TEST_F(PlayerStatsTest, AScriptedSequenceIsCountedShownSentAndAnnounced) {
     CPlayer* player = AddPlayer(4, 0, 0.0f, 0.0f, 0.0f);
-    m_World.m_bCommentary = true;
     struct CEvent {
         int32_t m_Kind, m_Value, m_Frame;
     };
@@ -64,7 +63,7 @@ TEST_F(PlayerStatsTest, AScriptedSequenceIsCountedShownSentAndAnnounced) {
     // The notices of a side-0 player; an own goal credits the other side (13).
     const std::vector<std::vector<int32_t>> notices = {{1, 1}, {3, 1}, {2, 1},  {2, 1}, {4, 1},  {5, 1},
                                                        {7, 1}, {8, 1}, {31, 0}, {6, 1}, {31, 0}, {13, 1}};
-    EXPECT_EQ(m_World.m_Commentary, notices);
+    EXPECT_EQ(m_World.m_GuideEvents, notices);
     EXPECT_TRUE(m_World.m_QuestStats.empty());
     // The statistics are part of the saved state.
     player->SaveState();
@@ -75,7 +74,6 @@ TEST_F(PlayerStatsTest, AScriptedSequenceIsCountedShownSentAndAnnounced) {
 
 TEST_F(PlayerStatsTest, PracticeAndAnEndedMatchOnlyRaiseNotices) {
     CPlayer* player = AddPlayer(0, 1, 0.0f, 0.0f, 0.0f);
-    m_World.m_bCommentary = true;
     m_World.m_ModeType = 2;
     player->OnEvent(1, 0);
     m_World.m_ModeType = 1;
@@ -86,19 +84,18 @@ TEST_F(PlayerStatsTest, PracticeAndAnEndedMatchOnlyRaiseNotices) {
     EXPECT_TRUE(m_World.m_Records.empty());
     EXPECT_TRUE(m_World.m_ScoreCounters.empty());
     const std::vector<std::vector<int32_t>> notices = {{15, 1}, {14, 1}};
-    EXPECT_EQ(m_World.m_Commentary, notices);
+    EXPECT_EQ(m_World.m_GuideEvents, notices);
 }
 
 TEST_F(PlayerStatsTest, AGoalAfterAKickOfAKnownKindRaisesASecondNotice) {
     CPlayer* red = AddPlayer(0, 1, 0.0f, 0.0f, 0.0f);
     m_World.m_ModeType = 4;
-    m_World.m_bCommentary = true;
     m_World.m_BallKickKind = 9;
     red->OnEvent(0, 1);
     const std::vector<std::vector<int32_t>> quest = {{13, 1}, {25, 1}};
-    const std::vector<std::vector<int32_t>> commentary = {{13, 1}, {30, 1}};
+    const std::vector<std::vector<int32_t>> guide = {{13, 1}, {30, 1}};
     EXPECT_EQ(m_World.m_QuestStats, quest);
-    EXPECT_EQ(m_World.m_Commentary, commentary);
+    EXPECT_EQ(m_World.m_GuideEvents, guide);
     // An own goal of the red side after kick kind 3 credits blue.
     m_World.m_QuestStats.clear();
     m_World.m_BallKickKind = 3;
@@ -127,7 +124,6 @@ TEST_F(PlayerStatsTest, AComputerPlayersRecordsGoAsComputerStatistics) {
 // panel, no notice; not in a practice.
 TEST_F(PlayerStatsTest, AGoalAgainstTheSideIsSentAsAnOwnGoalsRecordAlone) {
     CPlayer* player = AddPlayer(4, 0, 0.0f, 0.0f, 0.0f);
-    m_World.m_bCommentary = true;
     m_World.m_Frame = 321;
     player->ReportGoalAgainst();
     ASSERT_EQ(m_World.m_Records.size(), 1u);
@@ -138,7 +134,7 @@ TEST_F(PlayerStatsTest, AGoalAgainstTheSideIsSentAsAnOwnGoalsRecordAlone) {
     EXPECT_EQ(player->m_Stats.m_Counts[CPlayer::STAT_OWN_GOALS], 0);
     EXPECT_EQ(player->m_Stats.m_Counts[CPlayer::STAT_GOALS], 0);
     EXPECT_TRUE(m_World.m_ScoreCounters.empty());
-    EXPECT_TRUE(m_World.m_Commentary.empty());
+    EXPECT_TRUE(m_World.m_GuideEvents.empty());
     m_World.m_ModeType = 2;
     player->ReportGoalAgainst();
     EXPECT_EQ(m_World.m_Records.size(), 1u);

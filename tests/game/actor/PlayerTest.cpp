@@ -256,7 +256,6 @@ TEST_F(PlayerTest, TheBubbleHidesWhenItsCountdownRunsOut) {
     Step();
     EXPECT_TRUE(player->m_pSpeechBubble->IsShown());
     EXPECT_EQ(player->Bubble().GetCountdown(), 3 * 60 - 1);
-    EXPECT_EQ(m_World.m_ChatLines.size(), 0u);  // no text without the game's texts
 }
 
 TEST_F(PlayerTest, TeamMatesFarAwayGetAnArrowAtTheLocalPlayersFeet) {
@@ -387,20 +386,12 @@ TEST_F(PlayerTest, TimedEffectsMoveAttributesInUnitsOfTheirBase) {
     EXPECT_NEAR(player->GetAttribute(2), 100.0f, 1e-3f);
 }
 
-TEST_F(PlayerTest, ItemChangesOfTheLocalPlayerRefreshTheItemBar) {
+TEST_F(PlayerTest, TheDanceItemsCannotBeUsedUnderTheCommandMasksBit) {
     CPlayer* local = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
-    CPlayerSetup setup = Setup(1, 0, StartPoint(3.0f, 0.0f, 0.0f), Character(u"Bot"));
-    setup.m_bAI = true;
-    CPlayer* bot = new CPlayer(setup);
-    m_World.m_Players[1] = bot;
     m_World.m_pLocal = local;
-    EXPECT_TRUE(bot->TakeItem(CHeldItem{8010, 3}));
-    EXPECT_EQ(m_World.m_ItemBarMarks, 0);
     EXPECT_TRUE(local->TakeItem(CHeldItem{8010, 3}));
     EXPECT_TRUE(local->PopFirstHeldItem());
-    local->TakeItem(CHeldItem{8010, 3});
-    local->ClearHeldItems();
-    EXPECT_EQ(m_World.m_ItemBarMarks, 4);
+    EXPECT_EQ(local->GetHeldItemCount(), 0);
     // Items 6009 and 8010 cannot be used while the command mask has bit 0x800.
     local->TakeItem(CHeldItem{8010, 3});
     EXPECT_TRUE(local->CanUseItem());
