@@ -32,6 +32,7 @@ void CMatchScene::ReleaseOwnScene() {
     m_p2DLayer = nullptr;
     m_p2DRoot = nullptr;
     m_p2DEffectRoot = nullptr;
+    m_pFrontEffectRoot = nullptr;
     m_pEffectRoots[0] = nullptr;
     m_pEffectRoots[1] = nullptr;
 }

@@ -198,6 +198,9 @@ void CMatchMode::LoadStageCommon() {
     Scene().m_p2DEffectRoot = new OrvoNode(OrvoString("ScreenEffectRoot"));
     effects->AddChild(Scene().m_p2DEffectRoot);
     Scene().m_pEffectRoots[1] = Scene().m_p2DEffectRoot;
+    // The effects drawn in front of the HUD (the combo's flash), in the overlay's pixels.
+    Scene().m_pFrontEffectRoot = new OrvoNode(OrvoString("FrontEffectRoot"));
+    overlay->AddChild(Scene().m_pFrontEffectRoot);
     Scene().m_pScene->AddChild(Scene().m_pWorldRoot);
     Scene().m_pScene->AddChild(effects);
     Scene().m_pScene->AddChild(overlay);

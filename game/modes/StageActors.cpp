@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Math/OrvoMath.h"
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -11,6 +13,7 @@
 #include "match/MatchCamera.h"
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
+#include "match/MatchTasks.h"
 #include "match/SceneObjects.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
@@ -115,6 +118,55 @@ void CMatchWorld::SetCameraTarget(CActor* actor, bool check) {
     CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
     if (camera == nullptr || actor == nullptr) return;
     camera->SetTarget(m_Actors.FollowLinkOf(actor), check);
+}
+
+OrvoNode* CMatchWorld::GetCameraNode() const {
+    return m_Mode.View().GetCurrentCamera();
+}
+
+bool CMatchWorld::GetCameraYaw(float& degrees) const {
+    const CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
+    degrees = camera != nullptr ? camera->m_fYaw * 180.0f / OrvoMath::PI : 0.0f;
+    return camera != nullptr;
+}
+
+void CMatchWorld::SetCameraZoom(float zoom) {
+    if (CMatchCamera* camera = m_Mode.View().GetCurrentCamera()) camera->m_fBaseDistance = zoom;
+}
+
+void CMatchWorld::RefreshGoalAreaZone() {
+    CMatchCamera* camera = m_Mode.View().GetCurrentCamera();
+    if (camera != nullptr && camera->GetCameraKind() == CAMERA_FOLLOW) camera->UpdateGoalAreaZone();
+}
+
+int32_t CMatchWorld::GetShadowTechnique() const {
+    const OrvoScene* scene = m_Mode.Scene().m_pScene;
+    return scene != nullptr ? int32_t(scene->GetShadowTechnique()) : 0;
+}
+
+void CMatchWorld::SetSceneColour(const OrvoColor& colour) {
+    if (m_Mode.m_pStageScene != nullptr) m_Mode.m_pStageScene->SetColor(colour);
+}
+
+int32_t CMatchWorld::GetBodyTest() const {
+    return m_Mode.m_pStageData != nullptr ? m_Mode.m_pStageData->m_SceneMain.m_CollisionLevel : 0;
+}
+
+const std::vector<OrvoString>* CMatchWorld::GetTrackEffects(const OrvoString& surface) const {
+    return &m_Mode.m_Materials.Get(surface).m_TrackEffects;
+}
+
+void CMatchWorld::CountPassCombo(bool continues) {
+    if (CGameTask* task = m_Mode.GetMainTask()) task->CountCombo(continues);
+}
+
+void CMatchWorld::ClearEffectRoots() {
+    m_Mode.Scene().ClearEffectRoots();
+}
+
+void CMatchWorld::ShowChatLine(const OrvoWString& speaker, const OrvoWString& text, int32_t a, int32_t b) {
+    if (GAMECLIENT == nullptr) return;
+    GAMECLIENT->ShowChatOutput(speaker.c_str(), text.c_str(), uint32_t(text.Length()), a, b);
 }
 
 CActorList* CMatchWorld::GetItemActorList() const {

@@ -102,6 +102,24 @@ public:
     void CountMissionBall(CPlayer* player) override;
     // The match camera follows the actor (with `check`, only while following is on).
     void SetCameraTarget(CActor* actor, bool check) override;
+    // The current match camera: its node, its yaw, its zoom (the base distance the following
+    // cameras keep) and, while it is the following camera (kind 6), its goal-area zone.
+    OrvoNode* GetCameraNode() const override;
+    bool GetCameraYaw(float& degrees) const override;
+    void SetCameraZoom(float zoom) override;
+    void RefreshGoalAreaZone() override;
+    // The stage scene's shadow technique and its tint (the pitch, not its actors).
+    int32_t GetShadowTechnique() const override;
+    void SetSceneColour(const OrvoColor& colour) override;
+    // The stage's collision level: the body discs the players test against the map.
+    int32_t GetBodyTest() const override;
+    const std::vector<OrvoString>* GetTrackEffects(const OrvoString& surface) const override;
+    // The main task's combo counter.
+    void CountPassCombo(bool continues) override;
+    // The world's two effect roots are emptied.
+    void ClearEffectRoots() override;
+    // A line of the match chat under the speaker's name: `a` is its chat type, `b` its sender.
+    void ShowChatLine(const OrvoWString& speaker, const OrvoWString& text, int32_t a, int32_t b) override;
 
 private:
     CMatchMode& m_Mode;

@@ -130,6 +130,10 @@ public:
     // The room and social screen families (null: none; the caller keeps them alive).
     void SetRoomScreens(CRoomScreens* screens);
     void SetSocialScreens(CSocialScreens* screens);
+    // The match chat's output: a line an actor says (a coach's tip, a scripted talk, an emote)
+    // under its name, with its chat type and its sender (0: no user).
+    void ShowChatOutput(const char16_t* name, const char16_t* text, uint32_t length, int32_t type,
+                        int32_t sender);
     // The quest match is over: its result goes to the server when its timing is plausible.
     void SendQuestResult(uint32_t a, uint32_t b, uint32_t c);
     // Takes the task (null: nothing).

@@ -320,6 +320,11 @@ void CGameClient::AddChatLine(int32_t sender, const char16_t* name, const char16
     m_pRoomScreens->AddMessage(sender, name ? name : u"", text ? text : u"", length, kind, tag);
 }
 
+void CGameClient::ShowChatOutput(const char16_t* name, const char16_t* text, uint32_t length, int32_t type,
+                                 int32_t sender) {
+    AddChatLine(sender, name, text, length, type, 0);
+}
+
 void CGameClient::ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,
                              const char16_t* name, uint32_t length) {
     if (TextLength(text) > 2 && m_pRoomScreens->HasOverlay()) {

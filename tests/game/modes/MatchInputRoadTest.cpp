@@ -135,7 +135,12 @@ TEST_F(MatchOnTheKernel, AClickAHeldButtonAndTheKeysInBothHalvesMoveTheOwnPlayer
         }
         if (start >= 0 && self != nullptr) {
             const int32_t t = frame - start;
-            if (t == 5) PushButton(SDL_BUTTON_LEFT, false, aim[0], aim[1]);
+            // The player runs to the point under the cursor as the button comes up: the camera
+            // zooms out as the player starts to run, and the pitch moves under the cursor.
+            if (t == 5) {
+                aimed = mode.View().PickFromScreen(aim, target);
+                PushButton(SDL_BUTTON_LEFT, false, aim[0], aim[1]);
+            }
             if (t == 120) {
                 afterClick = self->m_Position;
                 SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, 1);
