@@ -349,6 +349,11 @@ uint32_t CGuiScreens::GetQuestId() {
     return quest != nullptr && quest->GetSelectedQuest() > 0 ? uint32_t(quest->GetSelectedQuest()) : 0;
 }
 
+bool CGuiScreens::CheckQuestMatchTiming() {
+    const CMatchMode* quest = CMatchMode::ForType(MODE_QUEST);
+    return quest == nullptr || quest->CheckMatchTiming();
+}
+
 void CGuiScreens::StartMailNotifier() {
     if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
 }

@@ -80,6 +80,7 @@ public:
     void StartMailNotifier() override;
     // The quest being played (0 without one): a paid fee of another is not this match's.
     uint32_t GetQuestId() override;
+    bool CheckQuestMatchTiming() override;
     CPlayerListCalls* PlayerList() override;
     CFriendListCalls* FriendList() override;
     CClubCalls* Club() override;

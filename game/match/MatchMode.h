@@ -168,6 +168,9 @@ public:
     virtual void OnMissionRestOver() {}
     // The quest mode's end-of-time hook (the main task ends the match after it).
     virtual void OnQuestTimeOver() {}
+    // Whether the match's timing is plausible before its result is reported (the quest mode
+    // checks it against its start time).
+    virtual bool CheckMatchTiming() const { return true; }
     // The mode's actor lists: the periodic step (every 15 seconds) and the per-frame update.
     virtual void StepActorListsPeriodic();
     virtual void UpdateActorLists(float dt);

@@ -86,12 +86,14 @@ void CMatchScene::StepGoalSequence() {
     if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->m_UpdateEffects = true;
 }
 
-void CMatchScene::PlaceScreenEffect(OrvoNode* view, const char* effect) {
-    if (view == nullptr || effect == nullptr || effect[0] == '\0') return;
+CGameEffectNode* CMatchScene::PlaceScreenEffect(OrvoNode* view, const char* effect) {
+    if (view == nullptr || effect == nullptr || effect[0] == '\0') return nullptr;
     CGameEffectNode* node = new CGameEffectNode(OrvoString(effect), true);
+    node->Rename(OrvoString(effect));
     view->AddChild(node);
     node->SetStrength(80.0f);
     const float w = SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
     const float h = SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;
     node->WTranslate(w * 0.5f, -h * 0.5f, 0.0f);
+    return node;
 }

@@ -15,6 +15,7 @@
 
 #include "match/TrackedNode.h"
 
+class CGameEffectNode;
 class CSceneObject;
 class OrvoHierarchy;
 class OrvoNode;
@@ -51,8 +52,9 @@ public:
     // go on.
     void BeginGoalSequence();
     void StepGoalSequence();
-    // A one-shot effect at the screen centre of a 2D view (strength 80).
-    static void PlaceScreenEffect(OrvoNode* view, const char* effect);
+    // A one-shot effect at the screen centre of a 2D view (strength 80), the node named as its
+    // effect; null without a view or an effect.
+    static CGameEffectNode* PlaceScreenEffect(OrvoNode* view, const char* effect);
     // The stencil shadows on (1), off (0) or toggled (-1); the process keeps the flag.
     void ToggleShadows(int32_t value);
     static bool ShadowFlag();

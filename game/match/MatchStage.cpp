@@ -82,6 +82,8 @@ int32_t CMatchMode::BuildStage() {
 }
 
 void CMatchMode::LoadStageCommon() {
+    // The stage is being built (camera animations play from now on).
+    m_bStageBuilt = true;
     // 1. The first seed: a playback takes the recorded one, a live match records it.
     if (IsReplay()) {
         if (GAMECLIENT != nullptr && REPLAYRECORDER != nullptr)

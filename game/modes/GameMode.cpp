@@ -1,5 +1,6 @@
 #include "modes/GameMode.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "actor/Player.h"
@@ -11,6 +12,7 @@
 #include "kernel/scheduler.h"
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
+#include "match/MatchSound.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
 #include "modes/ModeLoading.h"
@@ -130,19 +132,39 @@ void GameMode::ReleaseStage() {
 void GameMode::StartPlay() {
     AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(Clock().m_MatchLength);
-    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
-    m_pAnimTask =
-        new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
+    StartIntro();
     ShowTeamEffect();
     LinkScene();
 }
 
-void GameMode::OnCameraAnimationEnd() {
-    StartFirstHalf();
+void GameMode::StartIntro() {
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
+    m_pAnimTask = new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnDelayElapsed, &m_pAnimTask);
+    PlayCameraAnimation("bg_camera", true);
 }
 
 void GameMode::StartFirstHalf() {
+    CMatchScene::PlaceScreenEffect(Scene().m_p2DLayer, "eff_1st_half");
     StartWaitTask("eff_321_start");
+}
+
+CGameEffectNode* GameMode::PlaceResultEffect(const char* effect, float y) {
+    OrvoNode* root = Scene().m_p2DEffectRoot;
+    if (root == nullptr || effect == nullptr) return nullptr;
+    CGameEffectNode* node = new CGameEffectNode(OrvoString(effect), false);
+    node->Rename(OrvoString(effect));
+    root->AddChild(node);
+    const float width = SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
+    node->WTranslate(width * 0.5f, y, 0.0f);
+    node->SetStrength(70.0f);
+    return node;
+}
+
+void GameMode::PlayResultVoice(bool won) {
+    static const char* const kWon[] = {"SYS_Mcompleted_A", "SYS_Mcompleted_B", "SYS_Mcompleted_C"};
+    static const char* const kLost[] = {"SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
+    const int voice = std::rand() % 3;
+    MatchSound_Play3D(won ? kWon[voice] : kLost[voice], OrvoVec3(0.0f, 0.0f, 0.0f));
 }
 
 void GameMode::OnCountdownEnd() {
@@ -269,14 +291,10 @@ void GameMode::ShowResultEffect() {
     static const char* const kEffects[] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
     static const char* const kMusic[] = {"Win", "Lose", "Draw"};
     const int32_t outcome = self->m_nMatchResult;
-    m_strResultEffect = OrvoString(kEffects[outcome]);
     if (CSoundManager* sounds = SoundManager()) {
         sounds->OpenBgm(kMusic[outcome]);
         sounds->PlayBgm(false);
     }
-    if (Scene().m_p2DLayer != nullptr) {
-        CGameEffectNode* effect = new CGameEffectNode(m_strResultEffect, false);
-        Scene().m_p2DLayer->AddChild(effect);
-    }
+    CMatchScene::PlaceScreenEffect(Scene().m_p2DLayer, kEffects[outcome]);
     if (Clock().m_pCountDownTask != nullptr) Clock().m_pCountDownTask->Stop(false);
 }

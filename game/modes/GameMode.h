@@ -18,6 +18,8 @@
 #include "match/MatchMode.h"
 #include "modes/StageActors.h"
 
+class CGameEffectNode;
+
 class GameMode : public CMatchMode {
 public:
     GameMode();
@@ -37,7 +39,11 @@ public:
     void EndMatch(int32_t kind) override;
     // The server's result record (null changes nothing beyond the AI reset).
     void OnMatchResult(const uint8_t* record) override;
-    void OnCameraAnimationEnd() override;
+    // The intro's six seconds (the "AnimTask") are over: the first half starts. Only the task
+    // starts it: the intro flight's camera also ends its animation, but it is stepped by the
+    // scene, on frames that bring no match frame too, where the first half must start on the
+    // same match frame on every peer.
+    void OnDelayElapsed() override { StartFirstHalf(); }
     // By the local player's result byte (0 win, 1 loss, 2 draw): its music and its effect in
     // the overlay; nothing during a replay or for another byte.
     void ShowResultEffect() override;
@@ -51,8 +57,6 @@ public:
     int32_t m_NextSubKind = 0;
     int32_t m_SavedControl = -1;
     CStageBuildOptions m_BuildOptions;
-    // The result effect shown last (empty: none).
-    OrvoString m_strResultEffect;
 
 protected:
     // A mode of another type built on this one's steps.
@@ -77,6 +81,15 @@ protected:
     bool MakeGuiRoot();
     void AttachGuiRoot();
     void DestroyGuiRoot();
+    // The intro: its six-second task, whose end starts the first half, and the flight over the
+    // pitch ("bg_camera") that the intro camera shows meanwhile.
+    void StartIntro();
+    // An effect of a quest's or a mission's result under the screen effect root: across its
+    // middle, `y` pixels down (negative), strength 70, the node named as its effect.
+    CGameEffectNode* PlaceResultEffect(const char* effect, float y);
+    // One of the three voices of a result, won or lost (the C library's generator draws it:
+    // sounds never decide play).
+    static void PlayResultVoice(bool won);
     ZURIRURI::CWidget m_GuiRoot;
     virtual const char* const* ResourceGroups() const;
     CMatchWaitTask* m_pAnimTask = nullptr;
@@ -121,7 +134,9 @@ public:
     void ExecCB() override;
     void ExitCB() override;
     void StartPlay() override;
-    void StartFirstHalf() override { EnableMatchInput(); }
+    // The quest plays at once, seen from the side view from then on (it has no count-down to
+    // hand the view over from the intro camera).
+    void StartFirstHalf() override;
     void OnCountdownEnd() override { CMatchMode::OnCountdownEnd(); }
     void EndMatch(int32_t kind) override;
     void OnMatchResult(const uint8_t* /*record*/) override {}
@@ -134,6 +149,11 @@ public:
     void Abandon();
     // Whether the quest's objectives hold for the match's statistics.
     bool ObjectivesMet() const;
+    // Whether the match could have been played in the time since it was entered: its frames at
+    // the logic rate take no more than that time allows, with a quarter more and two seconds
+    // for a late system's catching up. A match whose clock ran faster than the real one is not
+    // reported as won.
+    bool CheckMatchTiming() const override;
     void ReportEnd();
     // The match of a quest from its record (SYSTEMINFO's quest table): mode code 0x5000 with
     // the record's mode number, length, map and start values; alone (fewer than two humans)
@@ -152,6 +172,9 @@ public:
     // Whether the objectives were met at the end (false: the failure effect).
     bool m_bObjectivesMet = false;
     int32_t m_RoomResult = 0;
+    // When the match was entered (the monotonic clock).
+    uint64_t m_StartTimeUs = 0;
+    static constexpr double kTimingSlack = 1.25, kTimingLeeway = 2.0;
 
 protected:
     void AfterCommonLoad() override;

@@ -4,6 +4,7 @@
 
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
+#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/ProgressAccount.h"
 #include "match/MatchAI.h"
@@ -11,6 +12,7 @@
 #include "modes/GameMode.h"
 #include "modes/ModeLoading.h"
 #include "net/KOGClient.h"
+#include "platform/Clock.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -30,9 +32,6 @@ QuestMode::QuestMode() : GameMode(MODE_QUEST, "QuestMode") {
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bStartItemBoxes = false;
-    // A quest has no count-down to hand the view from an opening camera to the side view: it is
-    // seen from the side view from its first frame, its players on the pitch through its opening.
-    m_BuildOptions.m_bIntroCamera = false;
     m_BuildOptions.m_MainTaskName = "Quest";
 }
 
@@ -49,8 +48,22 @@ void QuestMode::AfterCommonLoad() {
 }
 
 void QuestMode::InitCB() {
+    m_StartTimeUs = platform::NowMicroseconds();
     EnterMatch();
     m_bGivenUp = false;
+}
+
+bool QuestMode::CheckMatchTiming() const {
+    const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
+    if (GAMECLIENT == nullptr || fps <= 0) return true;
+    const double played = double(GAMECLIENT->m_FrameIndex) / double(fps);
+    const double elapsed = double(platform::NowMicroseconds() - m_StartTimeUs) / 1e6;
+    return played <= elapsed * kTimingSlack + kTimingLeeway;
+}
+
+void QuestMode::StartFirstHalf() {
+    EnableMatchInput();
+    View().SwitchCamera(0, true, 1);
 }
 
 void QuestMode::ExecCB() {
@@ -66,9 +79,7 @@ void QuestMode::StartPlay() {
     // that could not be built never gets here, and costs nothing.
     if (GAMECLIENT != nullptr && SYSTEMINFO != nullptr && !SYSTEMINFO->m_IsReplay && m_QuestId > 0)
         GAMECLIENT->SendQuestStart(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(m_QuestId));
-    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
-    m_pAnimTask =
-        new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
+    StartIntro();
     LinkScene();
 }
 
@@ -137,7 +148,14 @@ void QuestMode::ShowResultEffect() {
     Clock().m_EndPhaseLength = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) + 3;
     if (Scene().m_p2DEffectRoot != nullptr) Scene().m_p2DEffectRoot->DeleteAllChildren();
     const bool failed = m_bGivenUp || !m_bObjectivesMet;
-    m_strResultEffect = OrvoString(failed ? "eff_mission_failed" : "eff_mission_completed01");
+    const bool kq = GameShell().GetEdition() == 4;
+    if (failed) {
+        PlaceResultEffect(kq ? "eff_mission_failed_kq" : "eff_mission_failed", -250.0f);
+    } else {
+        PlaceResultEffect(kq ? "eff_mission_completed01_kq" : "eff_mission_completed01", -100.0f);
+        PlaceResultEffect("eff_mission_got_attribute", -200.0f);
+    }
+    PlayResultVoice(!failed);
 }
 
 void QuestMode::ExitCB() {

@@ -198,13 +198,18 @@ struct StageNode {
     float x, y, z;
 };
 inline constexpr StageNode kStageLayoutNodes[] = {
-    {"main", 0.0f, 0.0f, 0.0f},          {"obj_ball_0", 3.0f, 0.0f, 4.0f},
-    {"obj_ball_1", -3.0f, 0.0f, -4.0f},  {"obj_flag_0", -19.5f, 0.0f, -11.5f},
-    {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
-    {"obj_flag_3", 19.5f, 0.0f, 11.5f},  {"eff_centre", 0.0f, 0.0f, 0.0f},
+    {"main", 0.0f, 0.0f, 0.0f},
+    {"obj_ball_0", 3.0f, 0.0f, 4.0f},
+    {"obj_ball_1", -3.0f, 0.0f, -4.0f},
+    {"obj_flag_0", -19.5f, 0.0f, -11.5f},
+    {"obj_flag_1", -19.5f, 0.0f, 11.5f},
+    {"obj_flag_2", 19.5f, 0.0f, -11.5f},
+    {"obj_flag_3", 19.5f, 0.0f, 11.5f},
+    {"eff_centre", 0.0f, 0.0f, 0.0f},
     // The Shaolin temple's gate behind the far wall, where the chief monk waits, its door hung
     // at the opening's left.
-    {"obj_gate", 0.0f, 0.0f, -15.5f},    {"obj_gate_door", -2.0f, 0.0f, -15.5f},
+    {"obj_gate", 0.0f, 0.0f, -15.5f},
+    {"obj_gate_door", -2.0f, 0.0f, -15.5f},
 };
 inline constexpr float kGateDoorWidth = 4.0f, kGateDoorHeight = 3.6f;
 inline constexpr float kGoalBoardWidth = 1.2f, kGoalBoardBottom = 2.0f, kGoalBoardHeight = 0.6f;
@@ -339,6 +344,12 @@ struct NodeMoveClip {
 };
 Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* moves = nullptr,
                       size_t moveCount = 0);
+// The match's intro flight ("bg_camera", played on the match's camera node "camera_Null" for the
+// six seconds of the intro at the mode's three-quarter speed): the view circles half round the
+// pitch, looking down at its centre, from behind one goal over the long side to behind the other,
+// where the side camera takes over.
+inline constexpr char kCameraClips[] = "Resource/animation/cameras.ova";
+Bytes CameraClips();
 // The Shaolin temple's gate: its frame (two pillars and a roof), still, and its door, whose
 // clip swings it open about its hinge (the door's origin, at its left edge; the door reaches
 // along +x). Both stand on y = 0, their faces across z. The Mexico chief's goal board: a picture
@@ -413,6 +424,8 @@ std::map<uint32_t, std::string> MissionTexts();
 bool AddMissionFiles(FileSet& files, std::string& error);
 // The mission clock's digit sheet, in the mission map's folder (a resource location of its stage).
 inline constexpr char kMissionClockDigits[] = "Resource/map/mission/combo_0_9.png";
+// The sheet of the mission's counter of a process's goal, beside it.
+inline constexpr char kMissionStatDigits[] = "Resource/map/mission/mission_stat_number.png";
 bool AddItemScreenFiles(FileSet& files, std::string& error);
 // The social and progress screens' marks: their image sets, added to the system scheme, and
 // their sheet (DemoSocialMarks.cpp).

@@ -138,6 +138,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kPlayerClips] = PlayerClips();
     files[kScreenClips] = ScreenClips();
     files[kGaugeClips] = GaugeClips();
+    files[kCameraClips] = CameraClips();
     if (files[kPlayerModel].empty() || files[kKeeperModel].empty() || files[kPlayerSkeletonModel].empty() ||
         files[kBallModel].empty()) {
         error = "the model writer refused the player or the ball";

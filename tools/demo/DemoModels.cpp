@@ -614,8 +614,9 @@ void PlayerBoneOffset(size_t bone, float offset[3]) {
 Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* moves, size_t moveCount) {
     std::vector<Clip> data;
     for (size_t c = 0; c < count; ++c)
-        data.push_back({clips[c].name,
-                        {{kOriginNode, kTranslate, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
+        data.push_back(
+            {clips[c].name,
+             {{kOriginNode, kTranslate, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
     for (size_t m = 0; m < moveCount; ++m) {
         const NodeMoveClip& move = moves[m];
         const float* p = move.place;
@@ -625,9 +626,33 @@ Bytes RootMotionClips(const ClipInfo* clips, size_t count, const NodeMoveClip* m
             turn.keys.push_back({t, 0, std::sin(half), 0, std::cos(half)});
             if (t == move.frames) break;
         }
-        data.push_back({move.name, {{move.name, kTranslate, {{0, p[0], p[1], p[2]}, {move.frames, p[0], p[1], p[2]}}}, turn}});
+        data.push_back(
+            {move.name,
+             {{move.name, kTranslate, {{0, p[0], p[1], p[2]}, {move.frames, p[0], p[1], p[2]}}}, turn}});
     }
     return EncodeOva(data);
+}
+
+Bytes CameraClips() {
+    // Six seconds at speed 0.75: 270 frames of the clip.
+    constexpr float kFrames = 270.0f, kDistance = 30.0f, kPitch = 25.0f;
+    const float pitch = kPitch * OrvoMath::PI / 180.0f;
+    KeyGroup place{"camera_Null", kTranslate, {}}, turn{"camera_Null", kRotateQuat, {}};
+    for (float t = 0;; t = std::min(t + 15, kFrames)) {
+        // The heading turns from +90 degrees (looking along +x) to -90 (along -x), through 0
+        // (across the pitch from its near side), easing in and out.
+        const float s = 0.5f - 0.5f * std::cos(OrvoMath::PI * t / kFrames);
+        const float yaw = (90.0f - 180.0f * s) * OrvoMath::PI / 180.0f;
+        // Forward is the node's +z turned by the pitch about x, then by the heading about y.
+        const float fx = std::sin(yaw) * std::cos(pitch), fy = -std::sin(pitch),
+                    fz = std::cos(yaw) * std::cos(pitch);
+        place.keys.push_back({t, -kDistance * fx, -kDistance * fy, -kDistance * fz});
+        const float sy = std::sin(yaw / 2), cy = std::cos(yaw / 2), sx = std::sin(pitch / 2),
+                    cx = std::cos(pitch / 2);
+        turn.keys.push_back({t, cy * sx, sy * cx, -sy * sx, cy * cx});
+        if (t == kFrames) break;
+    }
+    return EncodeOva({{"bg_camera", {place, turn}}});
 }
 
 Bytes GateFrameModel() {
@@ -665,13 +690,15 @@ Bytes GoalBoardModel() {
     EngineScope engine;
     // The panel over the chief's right shoulder, its picture facing his front, in the goal
     // shader; the pole from his hand up to it and the panel's back, plain.
-    const float half = kGoalBoardWidth / 2.0f, x = 0.55f, low = kGoalBoardBottom, high = low + kGoalBoardHeight;
+    const float half = kGoalBoardWidth / 2.0f, x = 0.55f, low = kGoalBoardBottom,
+                high = low + kGoalBoardHeight;
     MeshData panel;
-    panel.PictureQuad({x - half, high, 0.04f}, {x + half, high, 0.04f}, {x + half, low, 0.04f}, {x - half, low, 0.04f},
-                      {0, 0, 1}, 0xFFFFFFFFu);
+    panel.PictureQuad({x - half, high, 0.04f}, {x + half, high, 0.04f}, {x + half, low, 0.04f},
+                      {x - half, low, 0.04f}, {0, 0, 1}, 0xFFFFFFFFu);
     MeshData stand;
     stand.Box({x - 0.025f, 0.9f, -0.025f}, {x + 0.025f, low, 0.025f}, 0xFF8A6A40u, 0);
-    stand.Box({x - half - 0.04f, low - 0.04f, -0.02f}, {x + half + 0.04f, high + 0.04f, 0.03f}, 0xFF202024u, 0);
+    stand.Box({x - half - 0.04f, low - 0.04f, -0.02f}, {x + half + 0.04f, high + 0.04f, 0.03f}, 0xFF202024u,
+              0);
     OrvoNode* root = new OrvoNode(OrvoString("Nme_goal"));
     OrvoEntity* picture = new OrvoEntity(OrvoString("Nme_goal_board"));
     OrvoMeshPtr mesh = MakeMesh("Nme_goal_board", panel, false);

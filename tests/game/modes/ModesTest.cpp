@@ -49,6 +49,17 @@
 
 namespace {
 
+// The child of a node with that name; null when it has none.
+const OrvoNode* Child(const OrvoNode* node, const char* name) {
+    for (unsigned i = 0; node != nullptr && i < node->GetChildNum(); ++i)
+        if (node->GetChild(i)->GetName() == name) return static_cast<const OrvoNode*>(node->GetChild(i));
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
 using modestest::ModesEngineTest;
 
 class ModeStage : public ModesEngineTest {
@@ -557,7 +568,7 @@ TEST_F(ModeStage, TheResultRecordSetsTheResultAndOnlyAValidOneReachesTheReplay) 
         EXPECT_EQ(m_pMode->Clock().m_EndReason, c.after) << int(c.valid) << " " << c.before;
         const auto& block = REPLAYRECORDER->m_Setup.m_Block;
         if (c.valid) {
-            EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_your_team_draw");
+            EXPECT_NE(Child(m_pMode->Scene().m_p2DLayer, "eff_your_team_draw"), nullptr);
             EXPECT_EQ(std::memcmp(block.data(), record, kMatchResultSize), 0);
             EXPECT_EQ(Player(1)->m_nMatchResult, 0);
             EXPECT_EQ(m_pMode->m_Setup.m_Players[1].m_Games, 1);
@@ -579,9 +590,9 @@ TEST_F(ModeStage, AReplayShowsNoResultEffect) {
     SYSTEMINFO->m_IsReplay = true;
     m_pMode->ShowResultEffect();
     SYSTEMINFO->m_IsReplay = false;
-    EXPECT_TRUE(m_pMode->m_strResultEffect.IsEmpty());
+    EXPECT_EQ(Child(m_pMode->Scene().m_p2DLayer, "eff_you_team_win"), nullptr);
     m_pMode->ShowResultEffect();
-    EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_you_team_win");
+    EXPECT_NE(Child(m_pMode->Scene().m_p2DLayer, "eff_you_team_win"), nullptr);
 }
 
 TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
@@ -597,10 +608,26 @@ TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
         EXPECT_EQ(quest.m_Stats[19], s.entry19) << s.type;
         EXPECT_EQ(quest.m_Stats[20], s.entry20) << s.type;
     }
-    quest.Abandon();
+}
+
+// The quest's result effects stand under the screen effect root: the completion and the
+// attribute gained, or the failure; a given-up quest has failed whatever its statistics say.
+TEST_F(ModeStage, AQuestShowsItsResultsEffects) {
+    Build({0, 1}, MODE_QUEST);
+    QuestMode& quest = static_cast<QuestMode&>(*m_pMode);
+    OrvoNode* root = quest.Scene().m_p2DEffectRoot;
+    ASSERT_NE(root, nullptr);
     quest.m_bObjectivesMet = true;
     quest.ShowResultEffect();
-    EXPECT_STREQ(quest.m_strResultEffect.c_str(), "eff_mission_failed");  // given up: failed
+    ASSERT_NE(Child(root, "eff_mission_completed01"), nullptr);
+    ASSERT_NE(Child(root, "eff_mission_got_attribute"), nullptr);
+    EXPECT_FLOAT_EQ(Child(root, "eff_mission_completed01")->GetWorldMatrix()[3].y, -100.0f);
+    EXPECT_FLOAT_EQ(Child(root, "eff_mission_got_attribute")->GetWorldMatrix()[3].y, -200.0f);
+    quest.Abandon();
+    quest.ShowResultEffect();
+    EXPECT_EQ(root->GetChildNum(), 1u);
+    ASSERT_NE(Child(root, "eff_mission_failed"), nullptr);
+    EXPECT_FLOAT_EQ(Child(root, "eff_mission_failed")->GetWorldMatrix()[3].y, -250.0f);
 }
 
 // The quest's statistics are the players' events on its stage: a goal of the own side counts
