@@ -2,9 +2,9 @@
 
 // The mission mode and its mission screen, each as the other sees it: the screen starts,
 // pauses, resumes, skips, restarts and ends missions through CMissionScreenHost and follows the
-// mode's state every frame; the mode shows the coach's say box, the server's best results, the
-// counter display and the result effects through CMissionScreenHooks. Neither knows the other's
-// class. Main thread only.
+// mode's state every frame; the mode shows the coach's say box and the server's best results
+// through CMissionScreenHooks (its counter and its result effects are its own, in its scene).
+// Neither knows the other's class. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,10 +60,6 @@ public:
     virtual ~CMissionScreenHooks() = default;
     virtual void ShowSay(const OrvoWString& text) = 0;
     virtual void UpdateServerBest(int32_t missionId) = 0;
-    virtual void ShowStat(bool shown, const std::string& text) = 0;
-    virtual void ShowInterface(bool shown) = 0;
-    // The result phase's effects by name, in the order shown.
-    virtual void ShowResultEffects(const std::vector<OrvoString>& effects) = 0;
 };
 
 // Where the server's mission replies go while the mission mode is the running mode: the game

@@ -18,6 +18,7 @@
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
 #include "match/MatchActors.h"
+#include "match/MatchCamera.h"
 #include "match/MatchSound.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
@@ -97,10 +98,17 @@ int32_t MissionMode::BuildStage() {
     m_pMissionTable->LoadMissionLink();
     m_pMissionTable->LoadMissionInfo();
     if (m_pNpcs != nullptr) {
-        const char16_t* name = GameApp() != nullptr ? GameApp()->GetText(4000) : nullptr;
-        m_pNpcs->CreateCoach(OrvoWString(name != nullptr && name[0] != u'\0' ? name : u"Coach"));
+        const std::u16string name = GameShell().GetText(4000);
+        m_pNpcs->CreateCoach(OrvoWString(name.empty() ? u"Coach" : name.c_str()));
     }
     m_ScreenLink.CreatePanel();
+    // The counter of the process's goal, hidden until a process shows it.
+    m_pStatDisplay = std::make_unique<CRenderableGroup>(
+        OrvoString("Complete Stat"), OrvoString("mission_stat_number.png"), Scene().Get2DLayer());
+    m_pStatDisplay->m_OriginX = 650.0f;
+    m_pStatDisplay->m_OriginY = -30.0f;
+    m_pStatDisplay->SetText("");
+    ShowStat(false);
     m_CurrentProcess = -1;
     m_MissionName = OrvoString();
     return -1;
@@ -117,6 +125,7 @@ void MissionMode::ReleaseStage() {
     RestoreOwnSettings();
     m_MissionActors.DeleteOwnedEffects();
     m_Clock.Hide();
+    m_pStatDisplay.reset();
     m_ScreenLink.DeletePanel();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
@@ -261,7 +270,7 @@ void MissionMode::ResetToHub() {
     m_Processes.clear();
     m_Completions.clear();
     ShowInterface(false);
-    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(false, std::string());
+    ShowStat(false);
 }
 
 bool MissionMode::StartMission(int32_t id) {
@@ -324,6 +333,7 @@ bool MissionMode::PauseMission() {
     if (!m_bScriptRunning || m_ProcessState != MISSIONSTATE_RUNNING) return false;
     m_bScriptRunning = false;
     ShowInterface(false);
+    FreezePlay(true);
     m_MissionTask.m_bPaused = true;
     m_TimeCount.m_bPaused = true;
     return true;
@@ -333,9 +343,20 @@ bool MissionMode::ResumeMission() {
     if (m_Script.empty() || m_bScriptRunning || m_ProcessState != MISSIONSTATE_RUNNING) return false;
     ShowInterface(true);
     m_bScriptRunning = true;
+    FreezePlay(false);
     m_MissionTask.m_bPaused = false;
     if (m_bTimeEnabled) m_TimeCount.m_bPaused = false;
     return true;
+}
+
+void MissionMode::FreezePlay(bool frozen) {
+    // The world and its actors, the camera and the world's effects stand still while paused.
+    if (frozen)
+        Scene().FreezeScene();
+    else
+        Scene().UnfreezeScene();
+    if (CMatchCamera* camera = View().GetCurrentCamera()) camera->EnableUpdate(!frozen);
+    if (Scene().m_pEffectRoots[0] != nullptr) Scene().m_pEffectRoots[0]->EnableUpdate(!frozen);
 }
 
 void MissionMode::SkipCommand() {
@@ -465,7 +486,7 @@ void MissionMode::EndProcessesPhase() {
     }
     StopTimeCount();
     m_MissionTask.Stop();
-    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(false, std::string());
+    ShowStat(false);
     ShowInterface(false);
     Scene().ClearEffectRoots();
 }
@@ -622,7 +643,7 @@ void MissionMode::InitProcess() {
     m_bTimeEnabled = process.TimeEnable;
     m_GoalLayer = process.GoalLayer;
     m_Progress.Clear();
-    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowStat(process.StatVisible, std::string());
+    ShowStat(process.StatVisible);
     if (process.StatVisible) UpdateStatDisplay(process.StatType);
 }
 
@@ -834,27 +855,26 @@ void MissionMode::ShowResult() {
     m_bResultShown = true;
     ShowInterface(false);
     Scene().ClearEffectRoots();
-    std::vector<OrvoString> effects;
     const bool kq = GameShell().GetEdition() == 4;
     static const char* const kMedals[] = {"eff_en_mission_gold", "eff_en_mission_sliver",
                                           "eff_en_mission_brone"};
     if (!m_bSuccess) {
-        effects.emplace_back(kq ? "eff_mission_failed_kq" : "eff_mission_failed");
+        PlaceResultEffect(kq ? "eff_mission_failed_kq" : "eff_mission_failed", -250.0f);
     } else {
-        effects.emplace_back(kq ? "eff_mission_completed01_kq" : "eff_mission_completed01");
-        if (m_Medal >= 0 && m_Medal <= 2) effects.emplace_back(kMedals[m_Medal]);
+        PlaceResultEffect(kq ? "eff_mission_completed01_kq" : "eff_mission_completed01", -100.0f);
+        if (m_Medal >= 0 && m_Medal <= 2) PlaceResultEffect(kMedals[m_Medal], -200.0f);
         const MissionInfo& mission = GetCurrentMission();
         if (m_RecordKind != 0 && m_Medal == mission.Medal) {
-            effects.emplace_back(m_RecordKind == 1 ? "eff_mission_completed_server"
-                                                   : "eff_mission_completed_single");
+            PlaceResultEffect(
+                m_RecordKind == 1 ? "eff_mission_completed_server" : "eff_mission_completed_single", -260.0f);
         } else if (m_RecordKind != 0 && m_Medal >= 0 && m_Medal <= 2) {
             const OrvoString* types[] = {&mission.GoldRewardType, &mission.SilverRewardType,
                                          &mission.BronzeRewardType};
-            if (const char* reward = MissionMode_RewardEffect(*types[m_Medal])) effects.emplace_back(reward);
+            PlaceResultEffect(MissionMode_RewardEffect(*types[m_Medal]), -260.0f);
         }
     }
-    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowResultEffects(effects);
-    PlayResultSounds();
+    PlayResultVoice(m_bSuccess);
+    if (m_bSuccess) MatchSound_Play3D("SYS_Medal", OrvoVec3(0.0f, 0.0f, 0.0f));
     View().SwitchCamera(CAMERA_ZOOM, false, 0);
     m_MissionActors.SetDownPlayers();
 }
@@ -870,12 +890,17 @@ const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
 
 void MissionMode::UpdateStatDisplay(int32_t kind) {
     const MissionProcessInfo* process = GetCurrentProcess();
-    if (m_ScreenLink.Hooks() == nullptr || process == nullptr || m_Completions.count(m_CurrentProcess) == 0 ||
+    if (m_pStatDisplay == nullptr || process == nullptr || m_Completions.count(m_CurrentProcess) == 0 ||
         process->StatType != kind)
         return;
     const int32_t scores[2] = {m_Teams[0].m_Score, m_Teams[1].m_Score};
-    m_ScreenLink.Hooks()->ShowStat(true, MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind,
-                                                               m_CurrentProcess, m_ProcessCount, scores));
+    m_pStatDisplay->SetText(MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind, m_CurrentProcess,
+                                                  m_ProcessCount, scores)
+                                .c_str());
+}
+
+void MissionMode::ShowStat(bool shown) {
+    if (m_pStatDisplay != nullptr) m_pStatDisplay->EnableRender(shown);
 }
 
 // ---- Services ----
@@ -950,7 +975,6 @@ uint32_t MissionMode::GetPlayerCollideMask() const {
 }
 
 void MissionMode::ShowInterface(bool shown) {
-    if (m_ScreenLink.Hooks() != nullptr) m_ScreenLink.Hooks()->ShowInterface(shown);
     if (!shown) {
         for (int32_t marker = 0; marker < 4; ++marker) Scene().ShowGuideMarker(marker, false);
         for (int32_t panel = 0; panel < kMatchPanelCount; ++panel)
@@ -974,16 +998,4 @@ uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {
     for (int32_t kind = kMissionEventCollision; kind <= kMissionEventAction; ++kind)
         hash = MatchHash_I32(hash, m_Mode.m_Progress.Sum(kind));
     return MatchHash_U32(hash, (m_Mode.m_bSuccess ? 1u : 0u) | (m_Mode.m_bScriptRunning ? 2u : 0u));
-}
-
-// ---- The result's sounds ----
-
-void MissionMode::PlayResultSounds() const {
-    static const char* const kWon[] = {"SYS_Mcompleted_A", "SYS_Mcompleted_B", "SYS_Mcompleted_C"};
-    static const char* const kLost[] = {"SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
-    const OrvoVec3 origin(0.0f, 0.0f, 0.0f);
-    // The voice never decides play, so it comes from the C library's generator.
-    const int voice = std::rand() % 3;
-    MatchSound_Play3D(m_bSuccess ? kWon[voice] : kLost[voice], origin);
-    if (m_bSuccess) MatchSound_Play3D("SYS_Medal", origin);
 }

@@ -34,6 +34,7 @@
 #include "match/MissionRecords.h"
 #include "match/MissionScreen.h"
 #include "match/MissionTable.h"
+#include "match/RenderableGroup.h"
 #include "modes/GameMode.h"
 #include "modes/MissionActors.h"
 #include "modes/MissionData.h"
@@ -190,6 +191,8 @@ public:
     const MissionProcessComplete& GetCurrentCompletion() const;
     const MissionProcessInfo* GetCurrentProcess() const;
     MissionTable* GetMissionTable() const { return m_pMissionTable.get(); }
+    // The counter of the process's goal ("Complete Stat"), from the stage build to its release.
+    const CRenderableGroup* GetStatDisplay() const { return m_pStatDisplay.get(); }
     // The table the mode reads (the stage build makes its own from the language folder).
     void SetMissionTable(std::unique_ptr<MissionTable> table) { m_pMissionTable = std::move(table); }
 
@@ -290,10 +293,14 @@ private:
     void DeleteItemActors();
     void ForgetFollowedActor();
     // The result voice (the C library's generator: the voice never decides play) and the medal.
-    void PlayResultSounds() const;
+    // The pause of play: the world root, the current camera and the world's effect root.
+    void FreezePlay(bool frozen);
+    // The counter of the current process's goal on screen.
+    void ShowStat(bool shown);
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 
     std::unique_ptr<MissionTable> m_pMissionTable;
+    std::unique_ptr<CRenderableGroup> m_pStatDisplay;
     CMissionNpcs* m_pNpcs = nullptr;
     // The mission's own share of the frame hash, while a stage is built.
     class CMissionHash : public CMatchHashSource {

@@ -423,6 +423,25 @@ Picture ClockDigits() {
     return sheet;
 }
 
+// The counter's digit sheet: white digits with a dark edge on a clear ground, one cell of 40 by
+// 54 pixels each (the digits 0 to 4 along the top, 5 to 9 below), then "/", ":" and "." down the
+// right-hand column, where the counter's label looks each glyph up.
+Picture StatDigits() {
+    using namespace paint;
+    Picture sheet = Blank(256, 256);
+    const Rgba ink{255, 255, 255, 255}, edge{30, 40, 60, 255};
+    for (int d = 0; d < 10; ++d) {
+        const int x = 41 * (d % 5), y = 55 * (d / 5);
+        Digit(sheet, x + 5, y + 5, 30, 44, 7, d, edge);
+        Digit(sheet, x + 7, y + 7, 26, 40, 5, d, ink);
+    }
+    Line(sheet, 235.0f, 30.0f, 215.0f, 76.0f, 6.0f, ink);
+    Disc(sheet, 225.0f, 97.0f, 5.0f, ink);
+    Disc(sheet, 225.0f, 119.0f, 5.0f, ink);
+    Disc(sheet, 225.0f, 180.0f, 5.0f, ink);
+    return sheet;
+}
+
 }  // namespace
 
 bool AddMissionFiles(FileSet& files, std::string& error) {
@@ -430,7 +449,8 @@ bool AddMissionFiles(FileSet& files, std::string& error) {
         std::string path;
         Picture picture;
     } pictures[] = {{std::string("Resource/gui/") + kMissionSheet, MissionSheet()},
-                    {std::string(kMissionClockDigits), ClockDigits()}};
+                    {std::string(kMissionClockDigits), ClockDigits()},
+                    {std::string(kMissionStatDigits), StatDigits()}};
     for (const auto& picture : pictures) {
         files[picture.path] = EncodePng(picture.picture);
         if (files[picture.path].empty()) {

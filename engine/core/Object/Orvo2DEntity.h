@@ -116,6 +116,7 @@ public:
     // Texture coordinates of the top-left corner, then of the bottom-right corner.
     void SetUV(float left, float top, float right, float bottom);
     float GetTexLeft() const { return m_fTexLeft; }
+    float GetTexTop() const { return m_fTexTop; }
     float GetTexRight() const { return m_fTexRight; }
 
     // Writes what changed since the last update, then the entity's update.

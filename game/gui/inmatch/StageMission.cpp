@@ -409,10 +409,6 @@ void CMissionPanel::CloseSay() {
     gui::SetTextW(gui::Widget("gui_mission_say_text"), std::u16string());
 }
 
-void CMissionPanel::ShowStat(bool shown, const std::string& text) {
-    m_StatText = shown ? text : std::string();
-}
-
 // ---- Handlers ----
 
 const MissionInfo& CMissionPanel::SelectedRecord() const {

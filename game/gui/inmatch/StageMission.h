@@ -48,9 +48,6 @@ public:
     // ---- What the mode calls ----
     void ShowSay(const OrvoWString& text) override;
     void UpdateServerBest(int32_t missionId) override;
-    void ShowStat(bool shown, const std::string& text) override;
-    void ShowInterface(bool /*shown*/) override {}
-    void ShowResultEffects(const std::vector<OrvoString>& effects) override { m_ResultEffects = effects; }
     void CloseSay();
 
     // ---- Pages ----
@@ -139,9 +136,6 @@ public:
     bool m_bListEntryCheck = true;
     bool m_bLobbyOfferPending = false;
     ServerBestEntry m_ServerBest[kMissionIds];
-    // What the mode last showed: the counter text (empty when hidden) and the result effects.
-    std::string m_StatText;
-    std::vector<OrvoString> m_ResultEffects;
     int32_t m_MessageText = 0;
 
 private:

@@ -13,6 +13,8 @@
 #include "game/modes/ModesTestSupport.h"
 #include "gui/inmatch/StageMission.h"
 #include "loading/LoadingState.h"
+#include "match/MatchCamera.h"
+#include "match/RenderableGroup.h"
 #include "match/SceneObjects.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
@@ -302,23 +304,16 @@ TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
     EXPECT_EQ(states, (std::vector<int32_t>{1, 4, 5, 6}));
     EXPECT_EQ(m_pPanel->m_CtrlMask, 11);  // pause, stop and guide; no skip while playing
     EXPECT_TRUE(m_pPanel->m_VisibleMask & 0x8);
-    EXPECT_EQ(m_pPanel->m_StatText, "0/2");  // the counter follows the process's collisions
     m_pMode->CheckProcessObjectEvent(1, 1);
-    EXPECT_EQ(m_pPanel->m_StatText, "1/2");
     m_pMode->CheckProcessObjectEvent(2, 1);
     ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 10; }));
     EXPECT_EQ(m_pPanel->m_VisibleMask & 0x10, 0x10);  // the result page
-    // A first result of the mission: gold, and the gold reward's effect (its type is "coin").
-    EXPECT_EQ(m_pPanel->m_ResultEffects, (std::vector<OrvoString>{OrvoString("eff_mission_completed01"),
-                                                                  OrvoString("eff_en_mission_gold"),
-                                                                  OrvoString("eff_mission_got_star")}));
     ASSERT_TRUE(RunToHub());
     ASSERT_TRUE(m_pMode->StartMission(kRunMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     for (int i = 0; i < 3; ++i) m_pMode->CheckProcessSurfaceEvent(OrvoString("walls"), 2);
     ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 11; }));
     EXPECT_EQ(m_pPanel->m_VisibleMask & 0x14, 0x4);  // the failed page, not the result page
-    EXPECT_EQ(m_pPanel->m_ResultEffects, (std::vector<OrvoString>{OrvoString("eff_mission_failed")}));
 }
 
 TEST_F(MissionScreen, TheSayBoxHoldsTheTalkerUntilItCloses) {
@@ -510,6 +505,85 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     while (calls < 20 && m_pMode->BuildStage() != -1) ++calls;
     EXPECT_NE(m_pMode->ScreenLink().GetPanel(), nullptr);
     EXPECT_NE(m_pMode->GetMissionTable(), nullptr);
+}
+
+// What a digit label shows: the glyph of each place in turn, up to the first blank place; empty
+// while it is not drawn.
+std::string Shown(const CRenderableGroup& label) {
+    std::string text;
+    for (int i = 0; i < label.Count(); ++i) {
+        const Orvo2DRect* rect = label.Rect(i);
+        if (rect == nullptr || !rect->IsRender()) return std::string();
+        char glyph = 0;
+        for (char c : std::string("0123456789/:.")) {
+            int32_t pixels[4];
+            CRenderableGroup::GlyphRect(c, pixels);
+            if (rect->GetTexLeft() == float(pixels[0]) / 256.0f &&
+                rect->GetTexTop() == float(pixels[1]) / 256.0f &&
+                rect->GetTexRight() == float(pixels[2]) / 256.0f)
+                glyph = c;
+        }
+        if (glyph == 0) break;
+        text += glyph;
+    }
+    return text;
+}
+
+// The names of the effects under the mode's screen effect root, in order.
+std::vector<std::string> ScreenEffects(MissionMode& mode) {
+    std::vector<std::string> names;
+    const OrvoNode* root = mode.Scene().m_p2DEffectRoot;
+    for (unsigned i = 0; root != nullptr && i < root->GetChildNum(); ++i)
+        names.push_back(root->GetChild(i)->GetName().c_str());
+    return names;
+}
+
+// The counter of the process's goal is drawn on the mode's 2D layer while the process plays
+// (its collisions over the ones it asks for), and the result's effects stand in its scene: a
+// first gold of the mission with the gold reward's effect (its type is "coin"), then a failure.
+TEST_F(MissionStage, TheCounterAndTheResultsEffectsAreDrawnInTheModesScene) {
+    const CRenderableGroup* counter = m_pMode->GetStatDisplay();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(Shown(*counter), "") << "hidden at the hub";
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    EXPECT_EQ(Shown(*counter), "0/2");
+    ASSERT_NE(counter->Rect(0), nullptr);
+    EXPECT_EQ(counter->Rect(0)->GetParent(), m_pMode->Scene().Get2DLayer());
+    EXPECT_FLOAT_EQ(counter->Rect(0)->GetLeft(), 650.0f);
+    m_pMode->CheckProcessObjectEvent(1, 1);
+    EXPECT_EQ(Shown(*counter), "1/2");
+    m_pMode->CheckProcessObjectEvent(2, 1);
+    ASSERT_TRUE(RunUntil([&] { return m_pMode->m_bResultShown; }));
+    EXPECT_EQ(
+        ScreenEffects(*m_pMode),
+        (std::vector<std::string>{"eff_mission_completed01", "eff_en_mission_gold", "eff_mission_got_star"}));
+    ASSERT_TRUE(RunToHub());
+    EXPECT_EQ(Shown(*counter), "");
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    for (int i = 0; i < 3; ++i) m_pMode->CheckProcessSurfaceEvent(OrvoString("walls"), 2);
+    ASSERT_TRUE(RunUntil([&] { return m_pMode->m_bResultShown; }));
+    EXPECT_EQ(ScreenEffects(*m_pMode), (std::vector<std::string>{"eff_mission_failed"}));
+}
+
+// The player's pause of a playing process stops the world, the camera and the world's effects,
+// and going on lets them move again.
+TEST_F(MissionStage, APauseHoldsTheWorldTheCameraAndItsEffects) {
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    OrvoNode* world = m_pMode->Scene().m_pWorldRoot;
+    OrvoNode* effects = m_pMode->Scene().m_pEffectRoots[0];
+    const CMatchCamera* camera = m_pMode->View().GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(m_pMode->PauseMission());
+    EXPECT_FALSE(world->IsUpdate());
+    EXPECT_FALSE(effects->IsUpdate());
+    EXPECT_FALSE(camera->IsUpdate());
+    ASSERT_TRUE(m_pMode->ResumeMission());
+    EXPECT_TRUE(world->IsUpdate());
+    EXPECT_TRUE(effects->IsUpdate());
+    EXPECT_TRUE(m_pMode->View().GetCurrentCamera()->IsUpdate());
 }
 
 // The result page's reward follows how long the player has been online, as the loading state
