@@ -211,6 +211,15 @@ public:
     int32_t m_nMenuTargetStage = 0;
     int32_t m_nInviteSerial = -1;
     int32_t m_nMailIndicator = 0;
+    // The server refused the practice, mission or quest room the player asked for while the
+    // screens were away: the single-player room leaves the refusal's value and code here, and
+    // the room list reports it once, when it is shown again.
+    struct CJoinFailure {
+        bool m_bPending = false;
+        uint32_t m_Value = 0;
+        uint32_t m_Code = 0;
+    };
+    CJoinFailure m_JoinFailure;
     // Set by the option screen to go back to the character choice; read and cleared by the
     // lobby, cleared on the first entry.
     bool m_bReturnToCharacterSelection = false;

@@ -61,7 +61,8 @@ int32_t CSingleRoom::PassageKind() const {
 
 void CSingleRoom::InitCB() {
     m_bActive = true;
-    m_bJoinFailed = false;
+    // A refusal of an earlier room the room list has not reported yet goes with the new one.
+    if (CGUIState* gui = GUIState()) gui->m_JoinFailure = CGUIState::CJoinFailure();
     if (CLoadingState* loading = LoadingState()) {
         loading->m_nLoadingKind = PassageKind();
         loading->BuildScreen(true);
@@ -191,7 +192,6 @@ void CSingleRoom::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
 }
 
 void CSingleRoom::OnGameInit(uint32_t value) {
-    m_bJoinFailed = false;
     ORVO_Print("CSingleRoom::OnGameInit\n");
     const CMatchPlayerInfo record = MatchPlayer_FromSingleSeat(m_OwnSeat);
     const int32_t type = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
@@ -216,10 +216,8 @@ void CSingleRoom::OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) {
     ORVO_Print("CSingleRoom::OnMSG_Room_JoinFailed,frameIndex:%d\n",
                GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     m_nAction = ACTION_LEAVE;
-    m_bJoinFailed = true;
     if (CLoadingState* loading = LoadingState()) loading->m_nLoadingKind = PassageKind();
-    m_nJoinFailValue = value;
-    m_nJoinFailCode = code;
+    if (CGUIState* gui = GUIState()) gui->m_JoinFailure = CGUIState::CJoinFailure{true, value, code};
     NextStep();
 }
 

@@ -7,8 +7,9 @@
 // record (key 0) and hands over to the loading state, which runs the match (loading kinds 4, 6,
 // 10). Action 3 leaves the room through the server, action 4 without a request; either hands
 // over to the loading state, which brings the GUI back (kinds 5, 7, 11). A failed creation, a
-// match the server ended, a confirmed exit or a lost connection end the state too. While it
-// runs (InitCB to ExitCB) the game client hands it the room's messages.
+// match the server ended, a confirmed exit or a lost connection end the state too; a refused
+// creation leaves its value and code with the GUI state, whose room list reports it when it is
+// shown again. While it runs (InitCB to ExitCB) the game client hands it the room's messages.
 //
 // A room information message whose room data is shorter than the 4 bytes of map and mode is
 // refused with a report: the room record stays invalid and the state runs on.
@@ -71,10 +72,6 @@ public:
     const CRoomRecord& GetRoomRecord() const { return m_Room; }
     const CRoomSeatInfo& GetOwnSeat() const { return m_OwnSeat; }
     OrvoScene* GetScene() const { return m_pScene.get(); }
-
-    bool m_bJoinFailed = false;
-    uint32_t m_nJoinFailValue = 0;
-    uint32_t m_nJoinFailCode = 0;
 
 private:
     // The loading kind of the passage the action starts.

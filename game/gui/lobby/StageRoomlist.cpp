@@ -874,9 +874,14 @@ void CStageRoomlist::OnGameStart() {
 void CStageRoomlist::ResumeCB() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay) &&
-        GUIState() != nullptr && GUIState()->m_nPreviousMainStage == STAGE_ROOMLIST)
-        lobbyscene::RestoreGuiCamera(m_SavedCamera);
+    CGUIState* state = GUIState();
+    if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay) && state != nullptr) {
+        if (state->m_nPreviousMainStage == STAGE_ROOMLIST) lobbyscene::RestoreGuiCamera(m_SavedCamera);
+        // The room the player asked for was refused while the screens were away: said once.
+        const CGUIState::CJoinFailure failure = state->m_JoinFailure;
+        state->m_JoinFailure = CGUIState::CJoinFailure();
+        if (failure.m_bPending) OnMSG_Room_JoinFailed(failure.m_Value, failure.m_Code);
+    }
     m_nRefreshCountdown = 0;
     m_bPageRequestAllowed = true;
 }

@@ -12,7 +12,9 @@
 
 #include "game/gui/LobbyScreensSupport.h"
 #include "game/gui/ScreenWidgetNames.h"
+#include "gui/menu/StageMessage.h"
 #include "gui/shared/GuiText.h"
+#include "loading/SingleRoom.h"
 #include "net/KOGNetData.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -131,6 +133,39 @@ TEST_F(LobbyScreens, ALobbyIsEnteredWithinItsLevelBandAndWhileItHasRoom) {
         GUIState()->ChangeStage(STAGE_LOBBY, 0);
         ++id;
     }
+}
+
+// The server refuses the practice, mission or quest room the player asked for while the screens
+// are away: the room list tells the player why when it is shown again, once, by the refusal's
+// code; a room it gets is no refusal to tell.
+TEST_F(LobbyScreens, ARefusedPracticeRoomIsReportedOnTheRoomListOnce) {
+    CSingleRoom room;
+    room.SetMode(CSingleRoom::MODE_PRACTICE_ROOM);
+    SYSTEMINFO->m_ModeType = MODE_PRACTICE;
+    auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    ASSERT_NE(box, nullptr);
+    const struct {
+        uint32_t code;
+        const char* text;
+    } cases[] = {{4, "The ground does not exist. Please select other ground."},
+                 {0, "The ground is full. Please select other ground."},
+                 {9, "Error : 9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        box->m_strText.clear();
+        room.OnMSG_Room_JoinFailed(0, c.code);
+        Roomlist().ResumeCB();
+        EXPECT_EQ(Message(), c.text);
+        box->m_strText.clear();
+        Roomlist().ResumeCB();
+        EXPECT_EQ(Message(), "");
+    }
+    // A new room's creation forgets a refusal the list has not told yet.
+    room.OnMSG_Room_JoinFailed(0, 4);
+    room.InitCB();
+    Roomlist().ResumeCB();
+    EXPECT_EQ(Message(), "");
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
 }
 
 TEST_F(LobbyScreens, RoomPagesOfAFilterWithoutATableAreIgnored) {
