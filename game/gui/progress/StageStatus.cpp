@@ -59,11 +59,11 @@ constexpr CLineInfo kLineInfo[CStageStatus::kLines] = {
 // The four body parts' windows, in the order heart, brain, leg, foot.
 const char* const kPartNames[progress::kBodyParts] = {"heart", "brain", "leg", "foot"};
 
-// A share in tenths of a percent, to the nearest tenth (2 in 12 is 16.7, not 16.6); 0 without a
-// total.
+// A share in tenths of a percent, cut to the tenth below (3 in 7 is 42.8), as the player cards
+// show a win rate: one record reads the same on both; 0 without a total.
 float Share(int32_t count, int32_t total) {
     if (total <= 0) return 0.0f;
-    return float(std::floor(double(count) * 1000.0 / double(total) + 0.5)) * 0.1f;
+    return float(std::floor(double(count) * 1000.0 / double(total))) * 0.1f;
 }
 
 // A per-game average; a small one that is not nothing shows as 0.01.

@@ -18,6 +18,7 @@
 #include "gui/progress/StageStatus.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ProgressAccount.h"
+#include "gui/shared/SocialWidgets.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/ShakeCamera.h"
@@ -74,8 +75,8 @@ TEST_F(StatusScreen, StatisticsShowCountsSharesAveragesAndTheBirthday) {
         int32_t games, wins, goals;
         std::string winShare, goalAverage;
     } cases[] = {
-        {7, 3, 14, "(42.9%)", "2.00"},                                 // to the nearest tenth: 42.857...
-        {12, 2, 0, "(16.7%)", "0.00"}, {200, 0, 1, "(0.0%)", "0.01"},  // a small average that is not nothing
+        {7, 3, 14, "(42.8%)", "2.00"},                                 // cut to the tenth: 42.857...
+        {12, 2, 0, "(16.6%)", "0.00"}, {200, 0, 1, "(0.0%)", "0.01"},  // a small average that is not nothing
         {0, 0, 0, "(0.0%)", "0.00"},   {3, 3, 1, "(100.0%)", "0.33"},
     };
     // The birthday as the character screen shows it, century and all.
@@ -91,6 +92,12 @@ TEST_F(StatusScreen, StatisticsShowCountsSharesAveragesAndTheBirthday) {
         EXPECT_EQ(Text("gui_win_games_later"), c.winShare) << c.games;
         EXPECT_EQ(Text("gui_goals_games_later"), c.goalAverage) << c.games;
         EXPECT_EQ(Text("gui_birthday"), "2001-04-01");
+        // The player cards read the record's win rate the same way.
+        if (c.games > 0) {
+            const std::string card =
+                platform::Utf16ToUtf8(social::WinRateText(uint32_t(c.wins), uint32_t(c.games)));
+            EXPECT_NE(card.find(c.winShare.substr(1, c.winShare.size() - 3)), std::string::npos) << card;
+        }
     }
 }
 
