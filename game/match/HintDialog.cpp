@@ -1,7 +1,11 @@
 #include "match/HintDialog.h"
 
+#include <cctype>
+
 #include "data/GameShellServices.h"
+#include "platform/PixelWindow.h"
 #include "platform/Report.h"
+#include "platform/TextCodec.h"
 
 CHintDialog::CHintDialog(int32_t fullHeight)
     : m_Controls{{kTitle, {15, 7, 156, 10}, u"", true},
@@ -53,12 +57,54 @@ void CHintDialog::Relayout() {
     m_Height = m_bExpanded ? m_FullHeight : m_FullHeight - kCollapse;
 }
 
+namespace {
+
+// Only a page of the web goes to the browser: the address is configuration, not a command.
+bool IsWebAddress(const std::u16string& address) {
+    std::string start = platform::Utf16ToUtf8(address.substr(0, 8));
+    for (char& c : start) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return start.rfind("http://", 0) == 0 || start.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+std::string CHintDialog::BoxText() const {
+    std::u16string text = m_Controls[0].m_Text + u"\n" + m_Controls[1].m_Text + u"\n\n" + m_strLink;
+    if (m_Controls[4].m_bVisible && !m_strDetails.empty()) text += u"\n\n" + m_strDetails;
+    return platform::Utf16ToUtf8(text);
+}
+
+std::vector<std::string> CHintDialog::BoxButtons() const {
+    return {platform::Utf16ToUtf8(m_Controls[3].m_Text), platform::Utf16ToUtf8(m_strLink), "OK"};
+}
+
+bool CHintDialog::Choose(int32_t choice) {
+    int32_t result = 0;
+    switch (choice) {
+        case CHOICE_DETAIL:
+            HandleMessage(kCommand, kButton, result);
+            return false;
+        case CHOICE_LINK:
+            return IsWebAddress(m_strLink);
+        default:
+            HandleMessage(kClose, 0, result);
+            return false;
+    }
+}
+
 int32_t CHintDialog::Show() {
     int32_t result = 0;
     HandleMessage(kInitDialog, 0, result);
     std::u16string text = m_Controls[0].m_Text + u"\n" + m_Controls[1].m_Text + u"\n" + m_strLink;
     if (!m_strDetails.empty()) text += u"\n\n" + m_strDetails;
     platform::ShowMessageBox(u"Hint", text, platform::MessageIcon::Error);
-    HandleMessage(kClose, 0, result);
-    return result;
+    if (!platform::HasDisplay()) {
+        Choose(CHOICE_CLOSE);
+        return kResource;
+    }
+    const platform::PixelWindow screen;
+    while (!m_bEnded)
+        if (Choose(screen.Ask("Hint", BoxText(), BoxButtons(), CHOICE_CLOSE)))
+            platform::PixelWindow::OpenAddress(platform::Utf16ToUtf8(m_strLink));
+    return kResource;
 }

@@ -6,12 +6,15 @@
 // and hides. Dialog resource 217, caption "Hint", 211 x 182 dialog units.
 //
 // Without native dialogs the dialog is a model of its controls and messages
-// (initialisation 272, command 273 from the button 1005, close 16) with its layout in pixels;
-// Show hands the whole hint to the platform's message box, which never blocks without a
-// display.
+// (initialisation 272, command 273 from the button 1005, close 16) with its layout in pixels,
+// shown as the display's modal box with three buttons: "Detail" toggles the details in the
+// box's text, the link (its address) opens the error-help page in the browser (a web address
+// only), and the close ends it. Show also hands the whole hint to the report path, so that a run
+// without a display has it in its output; it never waits without a display.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CHintDialog {
 public:
@@ -35,8 +38,17 @@ public:
     // A message to the dialog: true when handled; `result` is the dialog's end code (217) once
     // a close ends it.
     bool HandleMessage(uint32_t message, int32_t control, int32_t& result);
-    // Initialisation, then the hint on the platform's message box; 217.
+    // Initialisation, the hint on the report path, then the box until it is closed; 217.
     int32_t Show();
+
+    // The box as it stands: its text (the title, the hint, the link and, while expanded, the
+    // details) and its buttons in order.
+    enum EChoice { CHOICE_DETAIL = 0, CHOICE_LINK = 1, CHOICE_CLOSE = 2 };
+    std::string BoxText() const;
+    std::vector<std::string> BoxButtons() const;
+    // A button of the box chosen (any other answer, as a box that could not be shown gives, is
+    // the close): true when the link's address is to be opened.
+    bool Choose(int32_t choice);
 
     bool IsExpanded() const { return m_bExpanded; }
     bool IsEnded() const { return m_bEnded; }

@@ -19,10 +19,12 @@
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "lockstep/FrameSync.h"
+#include "match/HintDialog.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "platform/Window.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
@@ -438,9 +440,13 @@ void CGameAssert::DamagedResource(const char* resource, const char* reason, cons
 
 void CGameAssert::BlueScreen(const char* expression, const char* description, const char* file,
                              const char* function, unsigned int line) {
-    // The hint is shown in a report box; the text is shown, never used as a format.
+    // The report is the hint dialog's details; the text is shown, never used as a format.
     const std::string text = FormatReport(expression, description, file, function, line);
-    platform::ShowMessageBox("Hint", text, platform::MessageIcon::Error);
+    CHintDialog dialog;
+    dialog.SetDetails(platform::Utf8ToUtf16(text));
+    platform::ShowSystemCursor(true);
+    dialog.Show();
+    platform::ShowSystemCursor(false);
     platform::EndProcess(-1, text);
     std::exit(-1);
 }

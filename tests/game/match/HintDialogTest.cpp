@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "data/GameShellServices.h"
 #include "match/HintDialog.h"
 #include "platform/Report.h"
+#include "platform/TextCodec.h"
+#include "support/DisplayEnv.h"
 
 namespace {
 
@@ -39,7 +45,66 @@ TEST(HintDialog, TheButtonTogglesTheDetailsAndTheCloseEndsIt) {
     EXPECT_EQ(result, 217);
 }
 
+// The box the display shows: the hint and the link, the details only while expanded; its
+// buttons "Detail" (its text), the link's address and OK. The detail button toggles the box's
+// details, the link asks for the address to be opened (a web page only), anything else closes.
+TEST(HintDialog, TheBoxShowsTheDetailsOnlyWhileExpandedAndItsLinkOpensAWebPage) {
+    CHintDialog dialog;
+    dialog.SetDetails(u"assertion at line 81");
+    int32_t result = 0;
+    ASSERT_TRUE(dialog.HandleMessage(CHintDialog::kInitDialog, 0, result));
+    const std::vector<std::string> buttons = dialog.BoxButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[CHintDialog::CHOICE_DETAIL], platform::Utf16ToUtf8(GameShell().GetText(32)));
+    EXPECT_FALSE(buttons[CHintDialog::CHOICE_DETAIL].empty());
+    EXPECT_EQ(buttons[CHintDialog::CHOICE_LINK], GameShell().GetTextA(33));
+    EXPECT_EQ(dialog.BoxText().find("assertion at line 81"), std::string::npos);
+    EXPECT_NE(dialog.BoxText().find(GameShell().GetTextA(33)), std::string::npos);
+    EXPECT_FALSE(dialog.Choose(CHintDialog::CHOICE_DETAIL));
+    EXPECT_NE(dialog.BoxText().find("assertion at line 81"), std::string::npos);
+    EXPECT_EQ(dialog.Choose(CHintDialog::CHOICE_LINK), GameShell().GetTextA(33).rfind("http", 0) == 0);
+    EXPECT_FALSE(dialog.Choose(CHintDialog::CHOICE_DETAIL));
+    EXPECT_EQ(dialog.BoxText().find("assertion at line 81"), std::string::npos);
+    EXPECT_FALSE(dialog.IsEnded());
+    for (int32_t answer : {-1, int32_t(CHintDialog::CHOICE_CLOSE)}) {
+        CHintDialog other;
+        other.HandleMessage(CHintDialog::kInitDialog, 0, result);
+        EXPECT_FALSE(other.Choose(answer));
+        EXPECT_TRUE(other.IsEnded()) << answer;
+    }
+}
+
+// Only an address of the web is handed to the browser.
+TEST(HintDialog, TheLinkOpensOnlyAnAddressOfTheWeb) {
+    const struct {
+        const char* address;
+        bool opened;
+    } cases[] = {{"http://help.example/", true},
+                 {"HTTPS://help.example/x", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"", false},
+                 {"www.example.com", false}};
+    for (const auto& c : cases) {
+        struct Link final : CGameShellServices {
+            std::string GetTextA(uint32_t id) const override {
+                return id == 33 ? address : CGameShellServices::GetTextA(id);
+            }
+            std::string address;
+        } shell;
+        shell.address = c.address;
+        CGameShellServices* previous = SetGameShell(&shell);
+        CHintDialog dialog;
+        int32_t result = 0;
+        dialog.HandleMessage(CHintDialog::kInitDialog, 0, result);
+        EXPECT_EQ(dialog.Choose(CHintDialog::CHOICE_LINK), c.opened) << c.address;
+        SetGameShell(previous);
+    }
+}
+
 TEST(HintDialog, ShowHandsTheHintToTheMessageBoxWithoutBlocking) {
+    // No display: nobody to answer the box.
+    const orvotest::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     platform::ReportCapture capture;
     CHintDialog dialog;
     dialog.SetDetails(u"details here");

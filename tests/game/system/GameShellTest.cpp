@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"
+#include "support/DisplayEnv.h"
 #include "support/TempFolder.h"
 #include "system/GameIni.h"
 #include "system/GameStart.h"
@@ -113,6 +114,16 @@ TEST(GameAssertReport, LeavesOutWhatIsMissingAndNeverFormats) {
     EXPECT_EQ(CGameAssert::FormatReport("a > b", "100%s%n", "x.cpp", "Run", 12),
               "ASSERT(a > b)\n\n100%s%n\n\nFile:x.cpp\n\nFunction:Run\n\nLine:12");
     EXPECT_EQ(CGameAssert::FormatReport(nullptr, nullptr, nullptr, nullptr, 0), "Line:0");
+}
+
+// A fatal error shows its report as the hint dialog's details (without a display, on the report
+// path, where the dialog's hint stands before it), then ends the process with -1.
+TEST(GameAssertReportDeathTest, TheReportIsTheHintDialogsDetailsAndTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const orvotest::ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    EXPECT_EXIT(CGameAssert().BlueScreen("a > b", "the stage is gone", "x.cpp", "Run", 12),
+                ::testing::ExitedWithCode(255),
+                "\\[Hint\\] \\(error\\) HINT:(.|\n)*ASSERT\\(a > b\\)(.|\n)*Line:12");
 }
 
 TEST(GameIniFiles, ReadsBySectionAndKeyWithDefaultsAndCuts) {
