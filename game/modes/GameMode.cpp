@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "Resource/OrvoResourceGroupManager.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
+#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"
@@ -18,6 +21,7 @@
 #include "modes/ModeLoading.h"
 #include "net/KOGClient.h"
 #include "npc/NpcActor.h"
+#include "platform/Path.h"
 #include "system/GameClient.h"
 #include "system/GameEffectNode.h"
 #include "system/ReplayRecorder.h"
@@ -86,6 +90,10 @@ int32_t GameMode::BuildStage() {
     } else if (step >= 1 && step <= 9) {
         const char* group = ResourceGroups()[step - 1];
         if (group != nullptr) Resources().LoadResourceGroup(group, 0xFFFFFFFFu);
+        if (group != nullptr && std::strcmp(group, "Interface") == 0) {
+            Resources().LoadResourceGroup("CommonGUI", 0xFFFFFFFFu);
+            Resources().LoadResourceGroup(GuiGroup(), 0xFFFFFFFFu);
+        }
     } else if (step == 10) {
         BeforeStage();
         if (StageBuild_CreateStage(*this, m_BuildOptions))
@@ -127,6 +135,55 @@ void GameMode::ReleaseStage() {
     // The panels' windows go first, under the root.
     CMatchMode::ReleaseStage();
     DestroyGuiRoot();
+    UnloadGui();
+}
+
+void GameMode::LoadGui() {
+    Resources().LoadMatchResourceGroups();
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups != nullptr) {
+        if (!groups->IsExistsResourceGroup(OrvoString(GuiGroup())))
+            groups->CreateResourceGroup(OrvoString(GuiGroup()));
+        const std::string language = GameShell().GetLanguageFolder();
+        for (const CGuiLocation& location : GuiLocations()) {
+            const std::string folder =
+                location.m_Folder[0] == '/' ? language + location.m_Folder : std::string(location.m_Folder);
+            // A folder the installation does not have holds nothing of the match's.
+            if (platform::PathExists(folder))
+                groups->AddResourceLocation(OrvoString(folder.c_str()), OrvoString(location.m_Group), true);
+        }
+    }
+    MakeGuiRoot();
+    BuildMatchGui();
+}
+
+std::vector<GameMode::CGuiLocation> GameMode::GuiLocations() const {
+    std::vector<CGuiLocation> locations = {{"Interface", "./Resource/interface/game"},
+                                           {"GameGUI", "/gamegui/Game"}};
+    if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop && !IsReplay())
+        locations.push_back({"GameGUI", "/gamegui/Coop"});
+    return locations;
+}
+
+namespace {
+
+void DestroyGroup(const char* name) {
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups != nullptr && name != nullptr && groups->IsExistsResourceGroup(OrvoString(name)))
+        groups->DestroyResourceGroup(OrvoString(name));
+}
+
+}  // namespace
+
+void GameMode::UnloadGui() {
+    if (const char* scheme = SchemeName())
+        if (ZURIRURI::IsInitialized() && ZURIRURI::IsExistentScheme(scheme)) ZURIRURI::UnloadScheme(scheme);
+    if (!KeepsKeeperGroup()) DestroyGroup("GoalKeeper");
+    DestroyGroup(GuiGroup());
+}
+
+bool GameMode::KeepsKeeperGroup() const {
+    return !IsReplay() && m_Setup.m_PlayMapId != -1;
 }
 
 void GameMode::StartPlay() {

@@ -13,6 +13,7 @@
 // m_bBuildFailed, which the loading state reads to give the build up; later calls only count on.
 
 #include <cstdint>
+#include <vector>
 
 #include "api/ZuriRURIMain.h"
 #include "match/MatchMode.h"
@@ -67,12 +68,27 @@ protected:
     virtual void AfterCommonLoad() {}
     // Step 10, before the stage is created.
     virtual void BeforeStage() {}
-    // Step 0, and the group names of steps 1 to 9.
-    virtual void LoadGui() {
-        Resources().LoadMatchResourceGroups();
-        MakeGuiRoot();
-        BuildMatchGui();
-    }
+    // Step 0: the match's resource groups, the mode's GUI group with its folders, the GUI root
+    // and the HUD and panels; and the group names of steps 1 to 9 (step 8, "Interface", also
+    // loads "CommonGUI" and the mode's GUI group, where the layouts' pictures lie).
+    virtual void LoadGui();
+    // The mode's GUI group ("GameGUI"), the folders the mode adds to it and to the common
+    // groups (each {group, folder}; a folder starting with "/" lies in the language folder), and
+    // the name of the scheme its panels load. The release destroys the group and unloads the
+    // scheme.
+    struct CGuiLocation {
+        const char* m_Group;
+        const char* m_Folder;
+    };
+    virtual const char* GuiGroup() const { return "GameGUI"; }
+    virtual std::vector<CGuiLocation> GuiLocations() const;
+    virtual const char* SchemeName() const { return "Game_Scheme"; }
+    // The GUI's part of the release: the mode's scheme and GUI group, and the keepers' group
+    // unless the mode keeps it for its next match.
+    void UnloadGui();
+    // A match of peers keeps the keepers' folders for its next match on the same map (not after
+    // a replay or a map drawn at random); the other modes make theirs anew.
+    virtual bool KeepsKeeperGroup() const;
     // The in-match windows (the bars, the panels, the message box) stand under "gui_root",
     // which the screens' GUI takes down before a match: the mode then makes its own, hangs it
     // under the GUI's root when play starts (the loading screen's root, current while the stage
@@ -123,6 +139,10 @@ public:
 protected:
     void BeforeStage() override;
     const char* const* ResourceGroups() const override;
+    const char* GuiGroup() const override { return "PracticeGUI"; }
+    std::vector<CGuiLocation> GuiLocations() const override;
+    const char* SchemeName() const override { return "Practise_Scheme"; }
+    bool KeepsKeeperGroup() const override { return false; }
 };
 
 class QuestMode : public GameMode {
@@ -179,4 +199,8 @@ public:
 protected:
     void AfterCommonLoad() override;
     const char* const* ResourceGroups() const override;
+    const char* GuiGroup() const override { return "QuestGUI"; }
+    std::vector<CGuiLocation> GuiLocations() const override;
+    const char* SchemeName() const override { return "Quest_Scheme"; }
+    bool KeepsKeeperGroup() const override { return false; }
 };

@@ -77,6 +77,12 @@ int32_t MissionMode::Fps() const {
 
 // ---- Stage and frame ----
 
+std::vector<GameMode::CGuiLocation> MissionMode::GuiLocations() const {
+    return {{"Effect", "/effect/mission"},
+            {"Interface", "./Resource/interface/mission"},
+            {"MissionGUI", "/gamegui/Mission"}};
+}
+
 const char* const* MissionMode::ResourceGroups() const {
     return kMissionGroups;
 }

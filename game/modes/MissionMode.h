@@ -258,6 +258,11 @@ public:
 
 protected:
     const char* const* ResourceGroups() const override;
+    // The mission's GUI group and its folders; its scheme is its screen's (MissionScreenLink).
+    const char* GuiGroup() const override { return "MissionGUI"; }
+    std::vector<CGuiLocation> GuiLocations() const override;
+    const char* SchemeName() const override { return nullptr; }
+    bool KeepsKeeperGroup() const override { return false; }
     // The mission cameras join the common ones.
     void BeforeStage() override;
 

@@ -31,6 +31,10 @@ PracticeMode::~PracticeMode() {
     m_ContextEntry.Leave();
 }
 
+std::vector<GameMode::CGuiLocation> PracticeMode::GuiLocations() const {
+    return {{"Interface", "./Resource/Interface/practice"}, {"PracticeGUI", "/gamegui/Practise"}};
+}
+
 const char* const* PracticeMode::ResourceGroups() const {
     return kPracticeGroups;
 }

@@ -39,6 +39,13 @@ QuestMode::~QuestMode() {
     m_ContextEntry.Leave();
 }
 
+std::vector<GameMode::CGuiLocation> QuestMode::GuiLocations() const {
+    return {{"QuestGUI", "/gamegui/Game"},
+            {"QuestGUI", "/gamegui/Quest"},
+            {"Interface", "./Resource/interface/game"},
+            {"Effect", "/effect/quest"}};
+}
+
 const char* const* QuestMode::ResourceGroups() const {
     return kQuestGroups;
 }

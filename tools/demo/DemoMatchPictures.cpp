@@ -538,10 +538,14 @@ void AddMatchPanelDocuments(std::map<std::string, std::string>& docs) {
         docs["gui/imageset_" + set + ".xml"] = xml;
         book += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
     }
-    // Every mode's scheme names all of them: a set several schemes list is loaded once.
-    for (const char* mode : kMatchSchemes)
+    // Every mode's scheme names all of them: a set several schemes list is loaded once. Each
+    // scheme has the name its mode unloads it by when the match is over (the co-operative
+    // match's is the normal one's).
+    for (const char* mode : kMatchSchemes) {
+        const std::string name = std::string(mode) == "Coop" ? "Game" : mode;
         docs[std::string(kLanguageFolder) + "/gamegui/GUI_" + mode + "_scheme.xml"] =
-            "<GUIScheme Name=\"" + std::string(mode) + "_Match_Scheme\">\n" + sets + book + "</GUIScheme>\n";
+            "<GUIScheme Name=\"" + name + "_Scheme\">\n" + sets + book + "</GUIScheme>\n";
+    }
     docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] =
         "<GUIScheme Name=\"Scheme_gui_sp\">\n" + book + "</GUIScheme>\n";
 }

@@ -406,6 +406,31 @@ TEST_F(HudPanels, TheQuestObjectivesLinesFitTheirRows) {
     }
 }
 
+// Each mode's panels load its scheme, which the stage's release unloads by its name, so that the
+// next match loads it afresh.
+TEST_F(HudPanels, EachModesSchemeGoesWithItsStage) {
+    const struct {
+        int32_t type;
+        const char* scheme;
+    } cases[] = {
+        {MODE_NORMAL, "Game_Scheme"}, {MODE_PRACTICE, "Practise_Scheme"}, {MODE_QUEST, "Quest_Scheme"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        for (int match = 0; match < 2; ++match) {
+            if (c.type == MODE_NORMAL)
+                Start<GameMode>(c.type);
+            else if (c.type == MODE_PRACTICE)
+                Start<PracticeMode>(c.type);
+            else
+                Start<QuestMode>(c.type);
+            EXPECT_TRUE(ZURIRURI::IsExistentScheme(c.scheme)) << match;
+            m_pMode->ReleaseStage();
+            EXPECT_FALSE(ZURIRURI::IsExistentScheme(c.scheme)) << match;
+            m_pMode.reset();
+        }
+    }
+}
+
 TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     GameMode& mode = Start<GameMode>(MODE_NORMAL);
     CGameItemBar* bar = Panel<CGameItemBar>(1);

@@ -3,6 +3,7 @@
 // what of it a replay keeps, the quest's statistics.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/ItemActors.h"
@@ -292,6 +294,45 @@ TEST_F(BrokenMapStage, AMapWhoseDescriptionIsBrokenOrMissingIsNotBuiltAndTheBuil
 // The item boxes of a built stage: the boxes of one of the map's transport groups, each at its
 // place with its rule's items (the common rule: the seven match items by their weights) and
 // period, members of the item list, which keeps them over a kick-off.
+// An installation with the match GUI's folders of the language (the pictures its layouts' image
+// sets name by their group): each mode's GUI group holds its folders from the GUI step of the
+// build, and goes with the stage; the keepers' group stays for a match of peers on its map.
+class ModeGuiGroups : public ModeStage {
+protected:
+    void AlterFiles(demo::FileSet& files) override {
+        for (const char* folder : {"Game", "Practise", "Quest"}) {
+            std::string name = folder;
+            for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+            files[std::string("Resource/1033/gamegui/") + folder + "/panel_" + name + ".png"] =
+                demo::Bytes(8, 1);
+        }
+    }
+};
+
+TEST_F(ModeGuiGroups, EachModesGuiGroupHoldsItsFoldersForItsMatch) {
+    const struct {
+        int32_t mode;
+        const char* group;
+        std::vector<const char*> pictures;
+        bool keepsKeepers;
+    } cases[] = {{MODE_NORMAL, "GameGUI", {"panel_game.png"}, true},
+                 {MODE_PRACTICE, "PracticeGUI", {"panel_practise.png"}, false},
+                 {MODE_QUEST, "QuestGUI", {"panel_game.png", "panel_quest.png"}, false}};
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        Build({0, 1}, c.mode);
+        ASSERT_TRUE(groups.IsExistsResourceGroup(OrvoString(c.group)));
+        for (const char* picture : c.pictures)
+            EXPECT_FALSE(groups.OpenResource(OrvoString(picture), OrvoString(c.group), 0).IsNull())
+                << picture;
+        m_pMode->ReleaseStage();
+        EXPECT_FALSE(groups.IsExistsResourceGroup(OrvoString(c.group)));
+        EXPECT_EQ(groups.IsExistsResourceGroup(OrvoString("GoalKeeper")), c.keepsKeepers);
+        m_pMode.reset();
+    }
+}
+
 TEST_F(ModeStage, TheMapsTransportsStandTheItemBoxesOfOneGroup) {
     for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
         SCOPED_TRACE(modeType);
