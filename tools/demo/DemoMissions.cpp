@@ -98,10 +98,19 @@ constexpr char kKeeperAndHelper[] =
 // The first advanced mission (A2, id 1), which opens once the basic ones are done: a short
 // warm-up that ends with the whistle, where the goal lead gives the medal and a draw the bronze
 // one, so a player who only watches is given a result too.
-const DemoMission kWarmup = {"demo_warmup", 400, 0, 2.0f, 1.0f, 0.0f, 800, 1,
-                             "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"4\" "
-                             "CollisionOrder=\"0\" CollisionObjects=\"0\" FailActorType=\"1\" FailObjectType=\"1\"",
-                             "StatType=\"400\" BallPos=\"4 0.11 0\" GoalLayer=\"2\"", kKeeperAndHelper};
+const DemoMission kWarmup = {
+    "demo_warmup",
+    400,
+    0,
+    2.0f,
+    1.0f,
+    0.0f,
+    800,
+    1,
+    "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"4\" "
+    "CollisionOrder=\"0\" CollisionObjects=\"0\" FailActorType=\"1\" FailObjectType=\"1\"",
+    "StatType=\"400\" BallPos=\"4 0.11 0\" GoalLayer=\"2\"",
+    kKeeperAndHelper};
 
 // An actor script that turns its actor to the player and ends.
 constexpr char kCoachGuide[] =
@@ -163,7 +172,7 @@ uint32_t DescriptionTextId(int id) {
 // The bronze medal's reward: coins for the warm-up, an item for the others.
 std::string BronzeReward(int id) {
     return id == 1 ? "BronzeRewardType=\"coin\" BronzeRewardValue=\"50\" BronzeRewardDesc=\"50 coins\""
-                    : "BronzeRewardType=\"item\" BronzeRewardValue=\"7000\" BronzeRewardDesc=\"1 whistle\"";
+                   : "BronzeRewardType=\"item\" BronzeRewardValue=\"7000\" BronzeRewardDesc=\"1 whistle\"";
 }
 
 // A mission of the list: a basic one of the first column, or the advanced one beside it: the
@@ -271,7 +280,6 @@ std::string ScriptDocument(const DemoMission& m) {
     return xml + "</scripts>\n";
 }
 
-
 // ---- The screen's pictures ----
 
 // One picture of the screen's image sets, drawn into the screen's sheet.
@@ -294,9 +302,10 @@ std::vector<MissionImage> MissionImages() {
         for (int large = 0; large < 2; ++large) {
             const int size = large ? 48 : 24;
             const Rgba c = medals[m];
-            images.push_back({"mission_01", std::string("pai_") + medalNames[m] + (large ? "_b" : "_s"), size, size,
-                              [c, size](Picture& p, int x, int y) {
-                                  Disc(p, float(x) + size / 2.0f, float(y) + size / 2.0f, size / 2.0f - 1, kBlack);
+            images.push_back({"mission_01", std::string("pai_") + medalNames[m] + (large ? "_b" : "_s"), size,
+                              size, [c, size](Picture& p, int x, int y) {
+                                  Disc(p, float(x) + size / 2.0f, float(y) + size / 2.0f, size / 2.0f - 1,
+                                       kBlack);
                                   Disc(p, float(x) + size / 2.0f, float(y) + size / 2.0f, size / 2.0f - 3, c);
                               }});
         }
@@ -310,13 +319,13 @@ std::vector<MissionImage> MissionImages() {
                 const Rgba c = closed ? Rgba{120, 120, 120, 255}
                                       : Rgba{uint8_t(60 + 25 * row), uint8_t(180 - 15 * row), 220, 255};
                 const char letter[2] = {char('A' + row), 0};
-                images.push_back({advanced ? "mission_15" : "mission_02",
-                                  std::string(advanced ? "icon_a_" : "icon_") + std::to_string(row) +
-                                      (closed ? "_g" : ""),
-                                  24, 24, [c, letter](Picture& p, int x, int y) {
-                                      Box(p, x, y, 24, 24, c, Mix(c, kBlack, 0.4f), kBlack);
-                                      CentredText(p, x + 12, y + 12, 2, letter, kWhite);
-                                  }});
+                images.push_back(
+                    {advanced ? "mission_15" : "mission_02",
+                     std::string(advanced ? "icon_a_" : "icon_") + std::to_string(row) + (closed ? "_g" : ""),
+                     24, 24, [c, letter](Picture& p, int x, int y) {
+                         Box(p, x, y, 24, 24, c, Mix(c, kBlack, 0.4f), kBlack);
+                         CentredText(p, x + 12, y + 12, 2, letter, kWhite);
+                     }});
             }
     // The kinds of mission, by column: blue once cleared, yellow while open, grey while closed.
     for (int row = 0; row < 7; ++row)
@@ -338,17 +347,19 @@ std::vector<MissionImage> MissionImages() {
         const char* name;
         Rgba colour;
         const char* letter;
-    } rewards[] = {{"part", {120, 200, 255, 255}, "P"}, {"coin", gold, "C"}, {"star", {255, 240, 120, 255}, "S"}};
+    } rewards[] = {
+        {"part", {120, 200, 255, 255}, "P"}, {"coin", gold, "C"}, {"star", {255, 240, 120, 255}, "S"}};
     for (const auto& reward : rewards)
         images.push_back({"mission_09", reward.name, 24, 24, [reward](Picture& p, int x, int y) {
                               Disc(p, float(x) + 12, float(y) + 12, 11, kBlack);
                               Disc(p, float(x) + 12, float(y) + 12, 9, reward.colour);
                               CentredText(p, x + 12, y + 12, 2, reward.letter, kBlack);
                           }});
-    images.push_back({"mission_12", "down", 24, 24, [](Picture& p, int x, int y) {
-                          Line(p, float(x) + 4, float(y) + 12, float(x) + 10, float(y) + 19, 3, {60, 200, 80, 255});
-                          Line(p, float(x) + 10, float(y) + 19, float(x) + 20, float(y) + 5, 3, {60, 200, 80, 255});
-                      }});
+    images.push_back(
+        {"mission_12", "down", 24, 24, [](Picture& p, int x, int y) {
+             Line(p, float(x) + 4, float(y) + 12, float(x) + 10, float(y) + 19, 3, {60, 200, 80, 255});
+             Line(p, float(x) + 10, float(y) + 19, float(x) + 20, float(y) + 5, 3, {60, 200, 80, 255});
+         }});
     return images;
 }
 
@@ -432,13 +443,15 @@ Picture StatDigits() {
     const Rgba ink{255, 255, 255, 255}, edge{30, 40, 60, 255};
     for (int d = 0; d < 10; ++d) {
         const int x = 41 * (d % 5), y = 55 * (d / 5);
-        Digit(sheet, x + 5, y + 5, 30, 44, 7, d, edge);
-        Digit(sheet, x + 7, y + 7, 26, 40, 5, d, ink);
+        Digit(sheet, x + 3, y + 3, 34, 48, 13, d, edge);
+        Digit(sheet, x + 7, y + 7, 26, 40, 7, d, ink);
     }
-    Line(sheet, 235.0f, 30.0f, 215.0f, 76.0f, 6.0f, ink);
-    Disc(sheet, 225.0f, 97.0f, 5.0f, ink);
-    Disc(sheet, 225.0f, 119.0f, 5.0f, ink);
-    Disc(sheet, 225.0f, 180.0f, 5.0f, ink);
+    Line(sheet, 235.0f, 34.0f, 215.0f, 72.0f, 12.0f, edge);
+    Line(sheet, 235.0f, 34.0f, 215.0f, 72.0f, 7.0f, ink);
+    for (const float y : {97.0f, 119.0f, 178.0f}) {
+        Disc(sheet, 225.0f, y, 8.0f, edge);
+        Disc(sheet, 225.0f, y, 5.0f, ink);
+    }
     return sheet;
 }
 
@@ -655,15 +668,41 @@ ScreenEntry MissionScreen() {
     l.Bind(ctrl + "_guide", "MouseEnter", "TipsEnter");
     l.Bind(ctrl + "_guide", "MouseLeave", "TipsLeave");
     l.Bind(ctrl + "_guide", "MouseMove", "TipsMove");
-    l.Handlers({"OnSelectClick",     "OnSelectDbBClick", "OnSelectEnter",        "OnSelectLeave",
-                "OnButtonEnter",     "OnButtonExit",     "OnButtonBack",         "OnButtonStart",
-                "OnButtonGuide",     "OnButtonStop",     "OnButtonPause",        "OnButtonSkip",
-                "OnButtonPlayAgain", "OnButtonResume",   "OnButtonRestart",      "OnButtonRetry",
-                "OnButtonQuit",      "OnButtonQuitDesc", "OnCtrlBGEnter",        "OnCtrlBGLeave",
-                "OnClickMessageOK",  "OnClickMessageYes", "OnClickMessageNo",    "OnClickMessageConfirm",
-                "OnClickMessageCancel", "OnButtonV",     "OnButtonOneHand",      "OnButtonTwoHand",
-                "OnOneHandEnter",    "OnTwoHandEnter",   "OnOneHandLeave",       "OnTwoHandLeave",
-                "TipsEnter",         "TipsLeave",        "TipsMove"});
+    l.Handlers({"OnSelectClick",
+                "OnSelectDbBClick",
+                "OnSelectEnter",
+                "OnSelectLeave",
+                "OnButtonEnter",
+                "OnButtonExit",
+                "OnButtonBack",
+                "OnButtonStart",
+                "OnButtonGuide",
+                "OnButtonStop",
+                "OnButtonPause",
+                "OnButtonSkip",
+                "OnButtonPlayAgain",
+                "OnButtonResume",
+                "OnButtonRestart",
+                "OnButtonRetry",
+                "OnButtonQuit",
+                "OnButtonQuitDesc",
+                "OnCtrlBGEnter",
+                "OnCtrlBGLeave",
+                "OnClickMessageOK",
+                "OnClickMessageYes",
+                "OnClickMessageNo",
+                "OnClickMessageConfirm",
+                "OnClickMessageCancel",
+                "OnButtonV",
+                "OnButtonOneHand",
+                "OnButtonTwoHand",
+                "OnOneHandEnter",
+                "OnTwoHandEnter",
+                "OnOneHandLeave",
+                "OnTwoHandLeave",
+                "TipsEnter",
+                "TipsLeave",
+                "TipsMove"});
     return l.Finish();
 }
 

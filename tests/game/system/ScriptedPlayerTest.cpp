@@ -485,6 +485,12 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     auto sheet = scriptedpictures::SheetOf(output, "clock");
     for (const char* button : {"gui_mission_ctrl_pause", "gui_mission_ctrl_stop", "gui_mission_ctrl_guide"})
         EXPECT_LT(sheet[button].right, 300.0f) << button;
+    // The warm-up's counter of its goal, its score "0:0" in white digits edged dark, right of the
+    // clock: three glyphs of 30 pixels from 650 across.
+    scriptedpictures::SheetEntry counter;
+    counter.left = 650, counter.top = 30, counter.right = 740, counter.bottom = 60;
+    EXPECT_GT(scriptedpictures::ShareIn(clock, counter, scriptedpictures::Near(255, 255, 255, 30)), 0.05);
+    EXPECT_GT(scriptedpictures::ShareIn(clock, counter, scriptedpictures::Near(30, 40, 60, 30)), 0.02);
     // The stop button's question, in words, with its two answers.
     sheet = scriptedpictures::SheetOf(output, "stop");
     EXPECT_NE(sheet["gui_mission_message_text"].text.find("quit_this_mission"), std::string::npos)

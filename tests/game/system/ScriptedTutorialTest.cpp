@@ -65,10 +65,12 @@ TEST_F(ScriptedPlayer, ReadsTheTutorialBookAndChatsInAPractice) {
     // The script went through to the lost server's OK, drawn over the book where its click
     // landed (a page, a tab, a button, Escape and the close button each waited for what they
     // show; the notice for its text).
-    EXPECT_TRUE(Printed("script: line 106: click game_message_ok_button")) << Output();
+    EXPECT_TRUE(Printed("script: line 110: click game_message_ok_button")) << Output();
     EXPECT_TRUE(Printed("errors reported: 0")) << Output();
     // The typed line went to the server and came back into the match's chat.
-    EXPECT_TRUE(Printed("script: line 92: wait text gui_chat_game_output")) << Output();
+    EXPECT_TRUE(Printed("script: line 96: wait text gui_chat_game_output")) << Output();
+    // The practice field's coach gave his first play tip in the match's chat under his name.
+    EXPECT_TRUE(Printed("script: the coach's first tip is in the chat")) << Output();
     // Up held ran the player; held again, with W, while the chat line was open, it ran nobody.
     const auto runs = KeyRuns(Output());
     ASSERT_EQ(runs.size(), 2u) << Output();
