@@ -183,8 +183,9 @@ public:
     virtual void GiveKickOffBall(CMatchPlayer* player);
     // The stage and every actor switch to a period ("First", "Half", "Second").
     virtual void OnPeriodChanged(const OrvoString& period);
-    // The name of the player behind a peer index (the peer-delay notice); empty when none.
-    virtual OrvoWString PeerName(int32_t /*peer*/) const { return OrvoWString(); }
+    // The name of the player behind a peer index (the peer-delay notice): the setup's entry whose
+    // entry id (modes whose peers are numbered by entry) or slot is the index; empty when none.
+    OrvoWString PeerName(int32_t peer) const;
 
     // ---- Stage building (MatchStage.cpp) ----
     // One step of the stage build, polled once per frame by the loading state: the step
@@ -232,7 +233,9 @@ public:
     // The end of the three-second count-down of a half's start: play begins.
     virtual void OnCountdownEnd();
     virtual void ShowResultEffect() {}
-    virtual void ShowTeamEffect() {}
+    // The stage's attack arrow of the local player's team for the current half, under "World",
+    // until play starts (nothing for an arrow without an effect).
+    virtual void ShowTeamEffect();
     // Receivers linked, uses allowed, AI agents on; and the reverse.
     void EnableMatchInput();
     void DisableMatchInput();
@@ -328,6 +331,8 @@ public:
     bool m_bInputEnabled = true;
 
     CGameTask* m_pMainTask = nullptr;
+    // The attack arrow shown before play (ShowTeamEffect); it clears this when it goes.
+    CTrackedEffect* m_pTeamEffect = nullptr;
 
     bool m_bEquipPending = false;
     bool m_bPendingRequest = false;

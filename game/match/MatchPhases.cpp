@@ -15,6 +15,7 @@
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
 #include "match/StageData.h"
+#include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/GameEffectNode.h"
 #include "system/InputMap.h"
@@ -120,6 +121,7 @@ void CMatchMode::OnCountdownEnd() {
 
 void CMatchMode::EnableMatchInput() {
     Commands().ClearPendingCommands();
+    delete m_pTeamEffect;
     Commands().LinkReceivers();
     Commands().m_bAbilityReady = true;
     if (!(Clock().m_CurrentPeriod == "Half")) Commands().m_bItemReady = true;
@@ -145,4 +147,26 @@ void CMatchMode::SuspendActors() {
 void CMatchMode::ResumeActors() {
     if (m_pStageActors != nullptr) m_pStageActors->RestoreStates();
     m_bLive = true;
+}
+
+void CMatchMode::ShowTeamEffect() {
+    delete m_pTeamEffect;
+    const CMatchPlayer* local = GetLocalPlayer();
+    if (local == nullptr || m_pStageData == nullptr || Scene().m_pWorldRoot == nullptr) return;
+    const LocationInfo& arrow =
+        m_pStageData->m_AttackArrows.FindOrAdd(local->GetTeam()).FindOrAdd(Clock().m_CurrentPeriod);
+    if (arrow.m_Effect.IsEmpty()) return;
+    CTrackedEffect* effect = new CTrackedEffect(&m_pTeamEffect, arrow.m_Effect, false);
+    effect->Rename(arrow.m_Effect);
+    Scene().m_pWorldRoot->AddChild(effect);
+    effect->Translate(arrow.m_Offset);
+    effect->RotateY(arrow.m_Yaw);
+    effect->SetStrength(1.25f);
+}
+
+OrvoWString CMatchMode::PeerName(int32_t peer) const {
+    const bool byEntry = (::GetGameModeCode(uint32_t(m_Setup.m_ModeCodeIndex)) >> 12) == 6;
+    for (const auto& [slot, entry] : m_Setup.m_Players)
+        if ((byEntry ? entry.m_EntryId : slot) == peer) return entry.m_strName;
+    return OrvoWString();
 }

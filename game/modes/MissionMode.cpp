@@ -22,10 +22,12 @@
 #include "match/MatchSound.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
+#include "modes/ActorLinks.h"
 #include "modes/MatchLookups.h"
 #include "modes/MissionCameras.h"
 #include "modes/ModeLoading.h"
 #include "modes/StageActors.h"
+#include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
@@ -132,6 +134,7 @@ void MissionMode::ReleaseStage() {
     m_MissionActors.DeleteOwnedEffects();
     m_Clock.Hide();
     m_pStatDisplay.reset();
+    m_pCharacterLink.reset();
     m_ScreenLink.DeletePanel();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
@@ -920,6 +923,17 @@ void MissionMode::ResumeTalker() {
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;
+}
+
+CMatchActor* MissionMode::FindCharacterByName(const char* name) {
+    CActor* actor = m_pNpcs != nullptr && name != nullptr
+                        ? m_pNpcs->FindActorNamed(OrvoWString(platform::Utf8ToUtf16(name).c_str()))
+                        : nullptr;
+    CStageActors* actors = dynamic_cast<CStageActors*>(m_pStageActors);
+    if (actor == nullptr || actors == nullptr) return nullptr;
+    if (CMatchActor* own = actors->LinkOf(actor)) return own;
+    m_pCharacterLink = std::make_unique<CActorLink<CMatchActor>>(actor);
+    return m_pCharacterLink.get();
 }
 
 bool MissionMode::FollowActorNamed(const OrvoWString& name) {

@@ -191,6 +191,10 @@ public:
     const MissionProcessComplete& GetCurrentCompletion() const;
     const MissionProcessInfo* GetCurrentProcess() const;
     MissionTable* GetMissionTable() const { return m_pMissionTable.get(); }
+    // The mission's character a scene object's script names (the coach's three spellings, a
+    // character of the process); null when none. The answer stands for the caller's query at
+    // once (the next call may replace it).
+    CMatchActor* FindCharacterByName(const char* name) override;
     // The counter of the process's goal ("Complete Stat"), from the stage build to its release.
     const CRenderableGroup* GetStatDisplay() const { return m_pStatDisplay.get(); }
     // The table the mode reads (the stage build makes its own from the language folder).
@@ -306,6 +310,7 @@ private:
 
     std::unique_ptr<MissionTable> m_pMissionTable;
     std::unique_ptr<CRenderableGroup> m_pStatDisplay;
+    std::unique_ptr<CMatchActor> m_pCharacterLink;
     CMissionNpcs* m_pNpcs = nullptr;
     // The mission's own share of the frame hash, while a stage is built.
     class CMissionHash : public CMatchHashSource {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "Common/OrvoString.h"
+#include "api/ZuriRURIMain.h"
 #include "data/GameObjects.h"
 #include "data/GameShellServices.h"
 #include "platform/Path.h"
@@ -16,6 +17,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
 #include "state/GameContext.h"
+#include "system/SoundManager.h"
 #include "system/StartFailure.h"
 #include "system/UserDataFolder.h"
 
@@ -96,7 +98,8 @@ OrvoString AppendNumberText(const OrvoString& text, unsigned number) {
 }
 
 // The application's answers to the data objects and the game's effect nodes: its texts,
-// language folder, edition and processor speed.
+// language folder, edition and processor speed, the sound table's volumes the option file gives
+// and the GUI's display area after the render window changes size.
 class CGameApp::ShellServices final : public CGameShellServices {
 public:
     explicit ShellServices(CGameApp& app) : m_App(app) {}
@@ -105,6 +108,15 @@ public:
     std::string GetLanguageFolder() const override { return m_App.GetLanguageFolder(); }
     int GetEdition() const override { return m_App.m_Edition; }
     bool IsFastCpu() const override { return m_App.m_FastCpu; }
+    void SetBgmVolume(int level) override {
+        if (CSoundManager* sounds = SoundManager()) sounds->SetBgmVolume(unsigned(level));
+    }
+    void SetSeVolume(int level) override {
+        if (CSoundManager* sounds = SoundManager()) sounds->SetSeVolume(unsigned(level));
+    }
+    void UpdateDisplayArea() override {
+        if (ZURIRURI::IsInitialized()) ZURIRURI::UpdateDisplayArea(0.0f, 0.0f);
+    }
 
 private:
     CGameApp& m_App;

@@ -45,7 +45,8 @@ using MatchIntro = ModesEngineTest;
 
 // A match of peers opens with six seconds of the intro camera flying over the pitch, then the
 // first half's banner and its three-second count-down, after which play runs from the side
-// view; the flight moves the camera over the pitch meanwhile.
+// view; the flight moves the camera over the pitch meanwhile, and the local team's attack
+// arrow shows the way until play starts.
 TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     const int32_t fps = int32_t(SETTINGS->GetFps());
     CHeadlessOptions options;
@@ -53,7 +54,7 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     options.m_FrameLimit = 12 * fps;
     int32_t banner = -1, play = -1;
     std::vector<OrvoVec3> places;
-    bool flew = false;
+    bool flew = false, arrowBefore = false, arrowInPlay = false;
     options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
         CMatchCamera* camera = mode.View().GetCurrentCamera();
         if (camera == nullptr) return;
@@ -65,6 +66,10 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
         }
         if (banner < 0 && HasChild(mode.Scene().m_p2DLayer, "eff_1st_half")) banner = frame;
         if (play < 0 && mode.Commands().m_bReceiving) play = frame;
+        // The local team's attack arrow stands on the pitch until play starts.
+        const bool arrow = HasChild(mode.Scene().m_pWorldRoot, "eff_attack_arrow");
+        if (play < 0 && frame > 1) arrowBefore = arrowBefore || arrow;
+        if (play >= 0) arrowInPlay = arrowInPlay || arrow;
     };
     const CHeadlessResult result = HeadlessMatch_Play(options);
     ASSERT_TRUE(result.m_bBuilt);
@@ -74,6 +79,8 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     // The intro's task is stepped with the match's frames: the banner comes with its end.
     EXPECT_NEAR(banner, 6 * fps, 2);
     EXPECT_NEAR(play, 9 * fps, 2);
+    EXPECT_TRUE(arrowBefore);
+    EXPECT_FALSE(arrowInPlay);
 }
 
 class QuestIntro : public ModesEngineTest {

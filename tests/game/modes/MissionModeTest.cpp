@@ -567,6 +567,17 @@ TEST_F(MissionStage, TheCounterAndTheResultsEffectsAreDrawnInTheModesScene) {
     EXPECT_EQ(ScreenEffects(*m_pMode), (std::vector<std::string>{"eff_mission_failed"}));
 }
 
+// A scene object's script finds the mission's coach by any of his spellings, and nothing by a
+// name no character has.
+TEST_F(MissionStage, TheScenesScriptsFindTheCoachByName) {
+    for (const char* name : {"COACH", "Coach", "coach"}) {
+        const CMatchActor* coach = m_pMode->FindCharacterByName(name);
+        ASSERT_NE(coach, nullptr) << name;
+        EXPECT_EQ(coach->GetActorType(), ACTORTYPE_MAP_NPC) << name;
+    }
+    EXPECT_EQ(m_pMode->FindCharacterByName("nobody"), nullptr);
+}
+
 // The player's pause of a playing process stops the world, the camera and the world's effects,
 // and going on lets them move again.
 TEST_F(MissionStage, APauseHoldsTheWorldTheCameraAndItsEffects) {

@@ -333,6 +333,16 @@ TEST_F(ModeGuiGroups, EachModesGuiGroupHoldsItsFoldersForItsMatch) {
     }
 }
 
+// A late peer's notice names the player behind the peer's index: its slot in most matches.
+TEST_F(ModeStage, APeerIsNamedByItsSlot) {
+    Build({0, 1});
+    m_pMode->m_Setup.m_Players[0].m_strName = OrvoWString(u"Ana");
+    m_pMode->m_Setup.m_Players[1].m_strName = OrvoWString(u"Ben");
+    EXPECT_EQ(std::u16string(m_pMode->PeerName(1).c_str()), u"Ben");
+    EXPECT_EQ(std::u16string(m_pMode->PeerName(0).c_str()), u"Ana");
+    EXPECT_TRUE(m_pMode->PeerName(5).IsEmpty());
+}
+
 TEST_F(ModeStage, TheMapsTransportsStandTheItemBoxesOfOneGroup) {
     for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
         SCOPED_TRACE(modeType);

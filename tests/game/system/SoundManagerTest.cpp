@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/GameShellServices.h"
+#include "game/system/GameAppTestSupport.h"
 #include "kernel/Console.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
@@ -113,6 +115,26 @@ TEST_F(SoundTable, VolumeLevels) {
     const int32_t expected[] = {0, 28, 56, 85, 113, 141, 170, 198, 226, 255};
     for (unsigned level = 0; level < 10; ++level)
         EXPECT_EQ(CSoundManager::LevelToVolume(level), expected[level]);
+}
+
+// The option file's volumes, which the data objects hand to the game shell as they load it,
+// reach the sound table through the application's shell.
+TEST_F(SoundTable, TheShellsVolumesReachTheSoundTable) {
+    systemtest::AppFolder folder;
+    folder.WriteStandardModules();
+    auto app = folder.Make();
+    CSoundManager& sound = Make();
+    sound.OpenBgm("GUI");
+    sound.PlayBgm(true);
+    GameShell().SetBgmVolume(0);
+    EXPECT_EQ(sound.m_BgmVolume, 0);
+    EXPECT_FALSE(ORVO_IsPlayingBgm(sound.m_CurrentBgm));
+    GameShell().SetBgmVolume(4);
+    EXPECT_EQ(sound.m_BgmVolume, CSoundManager::LevelToVolume(4));
+    GameShell().SetSeVolume(0);
+    EXPECT_FALSE(sound.m_bSoundOn);
+    GameShell().SetSeVolume(9);
+    EXPECT_EQ(sound.m_SeVolume, CSoundManager::LevelToVolume(9));
 }
 
 TEST_F(SoundTable, MusicFollowsTheVolumeAndTheNames) {
