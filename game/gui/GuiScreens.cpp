@@ -581,6 +581,12 @@ void CGuiShellObjects::DestroyObjects() {
     OrvoGameContext().Drop<CGlobalGUI>();
 }
 
+uint32_t CGuiShellObjects::GetClubEmblem(int32_t club) const {
+    const CStageClub* screen =
+        GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+    return screen != nullptr ? screen->GetClubEmblem(club) : 0;
+}
+
 // ---- Installation ----
 
 CGuiScreens& Gui_Screens() {

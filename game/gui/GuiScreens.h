@@ -120,6 +120,7 @@ public:
     ORVO_CState* GetState() override;
     OrvoString GetZoneName() override;
     void DestroyObjects() override;
+    uint32_t GetClubEmblem(int32_t club) const override;
 };
 
 // The GUI's screens and shell, installed once for the life of the program; a client made

@@ -4,6 +4,7 @@
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiAccount.h"
+#include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "match/MatchMode.h"
 #include "widget/WidgetLookup.h"
@@ -43,6 +44,10 @@ bool CMatchChatHooks::OfferKeyUp(int32_t layer, ORVO_UEvent* event) {
     if (gui::CurrentLobbyId() == gui::kEventLobby || m_Mode.Clock().m_MatchPhase == PHASE_ENDED) return true;
     chat->SetInputOpen(true);
     return false;
+}
+
+void CMatchChatHooks::TipsLeave() {
+    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
 }
 
 bool MatchChat_FillRecipients(const CMatchMode& mode, uint32_t ids[6]) {

@@ -35,6 +35,7 @@ public:
     bool IsChatInputOpen() const override;
     bool IsLayerEnabled(int32_t layer) const override;
     bool OfferKeyUp(int32_t layer, ORVO_UEvent* event) override;
+    void TipsLeave() override;
     void SendQuickMessage(const std::u16string& text) override;
     // Each frame of the match: the held-back short message, once the cooldown allows.
     void Step();

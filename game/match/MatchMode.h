@@ -162,12 +162,9 @@ public:
     virtual void StartSecondHalf();
     virtual bool StepRestTime();
     // The mission mode's hooks for the scripted objects: an object collided with a registered
-    // actor; a named character of the mission (the coach); the mission's rest-over flag.
+    // actor; a named character of the mission (the coach).
     virtual void OnSceneObjectCollided(CSceneScriptObject* /*object*/, CMatchActor* /*actor*/) {}
     virtual CMatchActor* FindCharacterByName(const char* /*name*/) { return nullptr; }
-    virtual void OnMissionRestOver() {}
-    // The quest mode's end-of-time hook (the main task ends the match after it).
-    virtual void OnQuestTimeOver() {}
     // Whether the match's timing is plausible before its result is reported (the quest mode
     // checks it against its start time).
     virtual bool CheckMatchTiming() const { return true; }

@@ -19,6 +19,7 @@
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
+#include "match/MatchSound.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
 #include "match/StageData.h"
@@ -28,6 +29,7 @@
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 #include "system/ScreenOverlay.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -217,7 +219,14 @@ void CMatchMode::LoadStageCommon() {
                                          {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}};
     for (int i = 0; i < 8; ++i)
         View().m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
-    // 12. The AI controller starts empty; the main task steps it every simulated frame.
+    // 12. The stage's music, opened by the map's name, and the stage's two sound groups (the
+    // map's characters register their own sounds in them); the AI controller starts empty, the
+    // main task steps it every simulated frame.
+    if (CSoundManager* sounds = SoundManager()) {
+        sounds->OpenBgm(m_pStageData->m_SceneName.c_str());
+        sounds->CreateExtraFlatSeGroup();
+        sounds->CreateExtra3DSeGroup();
+    }
     MatchAI().Reset();
     m_pAIControl = &MatchAI();
 }
@@ -244,6 +253,12 @@ void CMatchMode::ReleaseStageActors() {
     Commands().m_bItemRecordApplied = false;
     Commands().m_bSkillRecordApplied = false;
     m_BuildStep = -1;
+    // The music stops; the stage's sound groups go with the materials they sounded.
+    if (CSoundManager* sounds = SoundManager()) {
+        sounds->OpenBgm("");
+        for (uint32_t* group : {&sounds->m_MaterialGroup, &sounds->m_Extra3DGroup, &sounds->m_ExtraFlatGroup})
+            if (*group != CSoundManager::kNoGroup) *group = CSoundManager::FreeSeGroupId(*group);
+    }
     m_Materials.Clear();
 }
 
@@ -292,6 +307,15 @@ void CMatchMode::LinkScene() {
         m_Setup.m_MapId = m_Setup.m_PlayMapId;
     }
     LightScene();
+    // The volumes of the options, the start sound at the centre spot, then the stage's music.
+    if (CSoundManager* sounds = SoundManager()) {
+        if (SYSTEMINFO != nullptr) {
+            sounds->SetBgmVolume(unsigned(SYSTEMINFO->GetOption(OPTION_BGM_VOLUME)));
+            sounds->SetSeVolume(unsigned(SYSTEMINFO->GetOption(OPTION_SE_VOLUME)));
+        }
+        MatchSound_Play3D("SYS_GameStart", OrvoVec3(0.0f, 0.0f, 0.0f));
+        sounds->PlayBgm(true);
+    }
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
     AttachOverlay();

@@ -152,10 +152,8 @@ void CGameTask::EndOfTime() {
     if (m_pCombo != nullptr) m_pCombo->Reset();
     CMatchMode* mode = Mode();
     const bool quest = ModeType() == MODE_QUEST;
-    if (mode != nullptr) {
-        if (quest) mode->OnQuestTimeOver();
-        mode->EndMatch(quest ? END_RESULT : END_NONE);
-    }
+    // A quest checks its objectives and tells the server as its match ends with its result.
+    if (mode != nullptr) mode->EndMatch(quest ? END_RESULT : END_NONE);
     Pause();
 }
 
@@ -399,12 +397,8 @@ void CHalfTimeRestTask::Update(float dt) {
         if (mode != nullptr) mode->StepRestTime();
         const int32_t count = m_Count--;
         if (count < 1) {
-            if (mode != nullptr) {
-                if (ModeType() == MODE_MISSION)
-                    mode->OnMissionRestOver();
-                else
-                    mode->Commands().LinkReceivers();
-            }
+            // A mission's play never stopped receiving: only the other modes link again.
+            if (mode != nullptr && ModeType() != MODE_MISSION) mode->Commands().LinkReceivers();
             Stop(true);
         }
     }

@@ -17,6 +17,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextCodec.h"
 #include "state/GameContext.h"
+#include "system/GuiShell.h"
 #include "system/SoundManager.h"
 #include "system/StartFailure.h"
 #include "system/UserDataFolder.h"
@@ -98,8 +99,8 @@ OrvoString AppendNumberText(const OrvoString& text, unsigned number) {
 }
 
 // The application's answers to the data objects and the game's effect nodes: its texts,
-// language folder, edition and processor speed, the sound table's volumes the option file gives
-// and the GUI's display area after the render window changes size.
+// language folder, edition and processor speed, the sound table's volumes the option file gives,
+// the GUI's display area after the render window changes size and the club screen's emblems.
 class CGameApp::ShellServices final : public CGameShellServices {
 public:
     explicit ShellServices(CGameApp& app) : m_App(app) {}
@@ -116,6 +117,9 @@ public:
     }
     void UpdateDisplayArea() override {
         if (ZURIRURI::IsInitialized()) ZURIRURI::UpdateDisplayArea(0.0f, 0.0f);
+    }
+    uint32_t GetClubEmblem(int32_t club) const override {
+        return GuiShell() != nullptr ? GuiShell()->GetClubEmblem(club) : 0;
     }
 
 private:

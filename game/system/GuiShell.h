@@ -5,6 +5,8 @@
 // behind its gauge and schedules the state; the shut-down deletes both. The GUI installs its
 // shell at start-up; without one the logo state goes on with no GUI to load or schedule.
 
+#include <cstdint>
+
 #include "Common/OrvoString.h"
 
 class ORVO_CState;
@@ -24,6 +26,9 @@ public:
     virtual OrvoString GetZoneName() = 0;
     // The GUI state (ended first when it runs) and the global layer.
     virtual void DestroyObjects() = 0;
+    // The emblem word of a club of the club screen's list; 0 when none has that id (or there
+    // is no GUI state).
+    virtual uint32_t GetClubEmblem(int32_t club) const = 0;
 };
 
 // The installed shell, or null.

@@ -398,8 +398,8 @@ void CStageBackpack::RefreshGrid() {
 }
 
 void CStageBackpack::UpdateScrollbar() {
-    const int32_t rows = (MaxBagPosition() - 99) / kColumns + 1;
-    m_iRowCount[m_iCurTab] = rows;
+    m_iRowCount[m_iCurTab] = (MaxBagPosition() - 99) / kColumns + 1;
+    const int32_t rows = m_iRowCount[m_iCurTab];
     const int32_t shown = m_iFirstRow[m_iCurTab] + kVisibleRows;
     const int32_t document = rows > shown ? rows : shown;
     const std::string name = "backpack_big_blue_scrollbar";

@@ -92,7 +92,6 @@ public:
     bool m_bHiddenForDiscards = false;
     // Whether the tips panel's delay had run out at the last look, and the tip box's height.
     bool m_bTipDue = false;
-    float m_fTipHeight = 0.0f;
     std::map<int32_t, AllEmblemEntry> m_AllEmblems;
     std::vector<uint32_t> m_PendingDiscards;
     // Objects whose discard the server refused: not asked for again.

@@ -159,5 +159,4 @@ void CStageEmblem::UpdateTip() {
     Place(box, left / kWidth, top / kHeight);
     gui::Widget(box).SetRenderGroup(1);
     gui::Show(box, true);
-    m_fTipHeight = h;
 }

@@ -8,7 +8,6 @@
 #include "Object/OrvoNode.h"
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
-#include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
@@ -20,6 +19,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
+#include "gui/social/StageClub.h"
 #include "kernel/print.h"
 #include "net/KOGClient.h"
 #include "platform/TextCodec.h"
@@ -254,9 +254,11 @@ void CRoomSeatsPanel::RefreshTeamClubs() {
             gui::SetImage(windows[2], DefaultImage());
             continue;
         }
-        // The club's name belongs to the club screen; the emblem word comes with the club list.
-        gui::SetText(windows[0], u"");
-        const uint32_t emblem = GameShell().GetClubEmblem(club);
+        // The club's name and emblem word come from the club screen's list.
+        const CStageClub* clubs =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+        gui::SetText(windows[0], clubs != nullptr ? clubs->GetClubName(club) : std::u16string());
+        const uint32_t emblem = clubs != nullptr ? clubs->GetClubEmblem(club) : 0;
         const uint32_t halves[2] = {emblem >> 16, emblem & 0xFFFF};
         for (int i = 0; i < 2; ++i) {
             CItemInfo* item = halves[i] != 0 && SYSTEMINFO != nullptr

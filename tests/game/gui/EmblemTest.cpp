@@ -239,7 +239,9 @@ TEST_F(Emblem, TheTipShowsWhenTheDelayRunsOutWithTheEmblemsBonusesAndStaysOnScre
     EXPECT_FALSE(Visible("gui_emblem_tips_atrribute3"));
     EXPECT_EQ(Image("gui_emblem_tips_atrribute_sx_01"), "set:change_cloth_14 image:050");
     EXPECT_EQ(Text("gui_emblem_tips_atrribute_lv_02"), "1");
-    EXPECT_FLOAT_EQ(Screen().m_fTipHeight, 134.0f) << "three lines, two bonuses";
+    // Three lines and two bonuses make the box 134 high: its sides reach 120, its bottom edge 134.
+    EXPECT_NEAR(ZURIRURI::GetWidget("emblem_tips_4").GetSize(false).height * 600.0f, 120.0f, 0.01f);
+    EXPECT_NEAR(ZURIRURI::GetWidget("emblem_tips_7").GetPosition(false).y * 600.0f, 134.0f, 0.01f);
     // Near the top left corner: beside the mouse, below it.
     ZURIRURI::CWidget box = ZURIRURI::GetWidget("gui_emblem_tips");
     EXPECT_NEAR(box.GetPosition(false).x * 800.0f, 132.0f, 0.01f);

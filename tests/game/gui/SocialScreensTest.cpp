@@ -18,6 +18,8 @@
 #include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
 #include "game/net/KOGTestClient.h"
+#include "gui/GuiScreens.h"
+#include "gui/lobby/StageRoom.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageAchievement.h"
@@ -27,6 +29,7 @@
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
+#include "system/GuiShell.h"
 
 namespace {
 
@@ -326,6 +329,25 @@ TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
     Open(STAGE_ACHIEVEMENT, 0);
     EXPECT_EQ(Shown("gui_achievement_systemmail_text").substr(0, 29), "Still 30 to go: %n%d more %x!");
     EXPECT_EQ(Shown("gui_achievement_systemmail_page"), "1/2");
+}
+
+// A player's club emblem (the second of the emblems the room shows by a seat) is the word of
+// the club screen's list, which the data objects reach through the application's shell and the
+// GUI's; a club the list lacks has none.
+TEST_F(SocialScreens, APlayersClubEmblemIsTheClubListsWord) {
+    CGameApp app(m_Data.Path());
+    Gui_Install();
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    CClubListEntry entry;
+    Block_WriteU32(entry.bytes, 0, 42);
+    Block_WriteU32(entry.bytes, 72, 0x00120034u);
+    club.m_Clubs.push_back(entry);
+    uint8_t player[CRoomAvatar::kSize] = {};
+    for (const auto& [id, word] : {std::pair<int32_t, int32_t>{42, 0x00120034}, {43, 0}, {-1, 0}}) {
+        Block_WriteI32(player, 424, id);
+        EXPECT_EQ(SYSTEMINFO->GetPlayerEmblem(2, player), word) << id;
+    }
+    SetGuiShell(nullptr);
 }
 
 // The friend-mode options: a player's mail without an item from a refused sender is deleted

@@ -43,10 +43,13 @@
 #include "modes/ModeObjects.h"
 #include "modes/StageActors.h"
 #include "net/KOGClient.h"
+#include "sound/OrvoSound.h"
 #include "state/GameContext.h"
 #include "system/GameClient.h"
 #include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
+#include "system/ScreenOverlay.h"
+#include "system/SoundManager.h"
 #include "xdbwriter/XdbWriter.h"
 
 namespace {
@@ -330,6 +333,57 @@ TEST_F(ModeGuiGroups, EachModesGuiGroupHoldsItsFoldersForItsMatch) {
         EXPECT_FALSE(groups.IsExistsResourceGroup(OrvoString(c.group)));
         EXPECT_EQ(groups.IsExistsResourceGroup(OrvoString("GoalKeeper")), c.keepsKeepers);
         m_pMode.reset();
+    }
+}
+
+// The stage's music: opened by the map's name with the stage (the demo's list names it after
+// the pitch), played when play is linked, at the options' volume, and stopped with the stage,
+// whose two sound groups for the map's characters go with it.
+TEST_F(ModeStage, TheStagesMusicPlaysFromTheLinkToTheRelease) {
+    int window = 0;
+    ORVO_InitSoundModule(&window, true);
+    {
+        CSoundManager sound(false);
+        sound.Init();
+        SYSTEMINFO->SetOption(OPTION_BGM_VOLUME, 5);
+        Build({0, 1});
+        const int32_t music = sound.m_CurrentBgm;
+        ASSERT_GE(music, 0) << "no music of the map's name";
+        EXPECT_FALSE(ORVO_IsPlayingBgm(music)) << "not before play";
+        EXPECT_NE(sound.m_Extra3DGroup, CSoundManager::kNoGroup);
+        EXPECT_NE(sound.m_ExtraFlatGroup, CSoundManager::kNoGroup);
+        m_pMode->LinkScene();
+        EXPECT_TRUE(ORVO_IsPlayingBgm(music));
+        EXPECT_EQ(sound.m_BgmVolume, 141) << "level 5 of the options";
+        m_pMode->ReleaseStage();
+        EXPECT_EQ(sound.m_CurrentBgm, -1);
+        EXPECT_FALSE(ORVO_IsPlayingBgm(music));
+        EXPECT_EQ(sound.m_Extra3DGroup, CSoundManager::kNoGroup);
+        EXPECT_EQ(sound.m_ExtraFlatGroup, CSoundManager::kNoGroup);
+        EXPECT_EQ(sound.m_MaterialGroup, CSoundManager::kNoGroup);
+        m_pMode.reset();
+    }
+    ORVO_TerminateSoundModule();
+}
+
+// The game's own 2D layer (the software cursor, the server's notices) is drawn over the match
+// from the link of play, and leaves the match's views as the match state is left, or as the
+// match goes with the program still in it; the overlay then still has its nodes.
+TEST_F(ModeStage, TheScreenOverlayIsDrawnOverTheMatch) {
+    for (bool leaves : {true, false}) {
+        SCOPED_TRACE(leaves ? "the match state is left" : "the program ends in the match");
+        CScreenOverlay overlay;
+        Build({0, 1});
+        EXPECT_EQ(overlay.m_pCursor->GetParent(), nullptr);
+        m_pMode->LinkScene();
+        ASSERT_NE(m_pMode->Scene().m_p2DLayer, nullptr);
+        EXPECT_EQ(overlay.m_pCursor->GetParent(), m_pMode->Scene().m_p2DLayer);
+        EXPECT_EQ(overlay.m_pPanel->GetParent(), m_pMode->Scene().m_p2DLayer);
+        if (leaves) m_pMode->ExitCB();
+        m_pMode.reset();
+        EXPECT_EQ(overlay.m_pCursor->GetParent(), nullptr);
+        EXPECT_EQ(overlay.m_pPanel->GetParent(), nullptr);
+        overlay.SetCursorState(1, 10, 10);  // its cursor is still there to move
     }
 }
 

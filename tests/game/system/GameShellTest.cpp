@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/ZuriRURIMain.h"
+#include "data/GameShellServices.h"
 #include "game/system/GameAppTestSupport.h"
 #include "kernel/FrameController.h"
 #include "kernel/event.h"
@@ -353,6 +354,7 @@ public:
     ORVO_CState* GetState() override { return nullptr; }
     OrvoString GetZoneName() override { return OrvoString(); }
     void DestroyObjects() override {}
+    uint32_t GetClubEmblem(int32_t) const override { return 0; }
     int m_nDone = 0;
 
 private:
@@ -391,6 +393,28 @@ TEST(LogoStateLoad, AFrameRunsTheLoadStepsItsBudgetHolds) {
         EXPECT_EQ(frames, (89 + c.firstFrameSteps - 1) / c.firstFrameSteps) << c.costUs;
         SetGuiShell(nullptr);
     }
+}
+
+// The club screen's emblems: the data objects ask the game shell for a club's emblem word (the
+// second of a player's emblems), and the application's shell asks the installed GUI for it.
+class ClubListShell : public CountingShell {
+public:
+    explicit ClubListShell(platform::FakeClock& clock) : CountingShell(1, 0, clock) {}
+    uint32_t GetClubEmblem(int32_t club) const override { return club == 42 ? 0x00120034u : 0u; }
+};
+
+TEST(GameShellClubs, AClubsEmblemComesFromTheGuisClubList) {
+    systemtest::AppFolder folder;
+    folder.WriteStandardModules();
+    EXPECT_EQ(GameShell().GetClubEmblem(42), 0u) << "no application yet";
+    auto app = folder.Make();
+    EXPECT_EQ(GameShell().GetClubEmblem(42), 0u) << "no GUI yet";
+    platform::FakeClock clock(1000);
+    ClubListShell shell(clock);
+    SetGuiShell(&shell);
+    EXPECT_EQ(GameShell().GetClubEmblem(42), 0x00120034u);
+    EXPECT_EQ(GameShell().GetClubEmblem(43), 0u);
+    SetGuiShell(nullptr);
 }
 
 }  // namespace
