@@ -75,7 +75,14 @@ std::string CHintDialog::BoxText() const {
 }
 
 std::vector<std::string> CHintDialog::BoxButtons() const {
+    if (m_strLink.empty()) return {platform::Utf16ToUtf8(m_Controls[3].m_Text), "OK"};
     return {platform::Utf16ToUtf8(m_Controls[3].m_Text), platform::Utf16ToUtf8(m_strLink), "OK"};
+}
+
+int32_t CHintDialog::ChoiceOf(int32_t button) const {
+    if (button == CHOICE_DETAIL) return CHOICE_DETAIL;
+    if (button == CHOICE_LINK && !m_strLink.empty()) return CHOICE_LINK;
+    return CHOICE_CLOSE;
 }
 
 bool CHintDialog::Choose(int32_t choice) {
@@ -104,7 +111,7 @@ int32_t CHintDialog::Show() {
     }
     const platform::PixelWindow screen;
     while (!m_bEnded)
-        if (Choose(screen.Ask("Hint", BoxText(), BoxButtons(), CHOICE_CLOSE)))
+        if (Choose(ChoiceOf(screen.Ask("Hint", BoxText(), BoxButtons(), -1))))
             platform::PixelWindow::OpenAddress(platform::Utf16ToUtf8(m_strLink));
     return kResource;
 }

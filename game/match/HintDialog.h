@@ -42,10 +42,12 @@ public:
     int32_t Show();
 
     // The box as it stands: its text (the title, the hint, the link and, while expanded, the
-    // details) and its buttons in order.
+    // details) and its buttons in order: the detail button, the link's (only when there is a
+    // link) and OK; ChoiceOf tells which a button of the box is.
     enum EChoice { CHOICE_DETAIL = 0, CHOICE_LINK = 1, CHOICE_CLOSE = 2 };
     std::string BoxText() const;
     std::vector<std::string> BoxButtons() const;
+    int32_t ChoiceOf(int32_t button) const;
     // A button of the box chosen (any other answer, as a box that could not be shown gives, is
     // the close): true when the link's address is to be opened.
     bool Choose(int32_t choice);

@@ -249,6 +249,10 @@ void CMatchView::SwitchCamera(int32_t index, bool flag, int32_t value) {
     m_CurrentCameraSlot = index;
     if (m_Mode.Controls().m_pInputMap != nullptr) SetCameraTracking(next->GetCameraKind());
     if (CMatchPlayer* player = m_Mode.GetLocalPlayer()) next->SetTarget(player);
+    // A camera that starts afresh is placed at once: the frame of the switch is drawn from its
+    // view, not from wherever it stood when it last ran (never, for the side view after the
+    // intro's flight).
+    if (value == 0) next->Update(0.0f, false, false);
 }
 
 void CMatchView::PlaceCameras() {

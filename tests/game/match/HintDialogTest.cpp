@@ -54,10 +54,10 @@ TEST(HintDialog, TheBoxShowsTheDetailsOnlyWhileExpandedAndItsLinkOpensAWebPage) 
     int32_t result = 0;
     ASSERT_TRUE(dialog.HandleMessage(CHintDialog::kInitDialog, 0, result));
     const std::vector<std::string> buttons = dialog.BoxButtons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(buttons[CHintDialog::CHOICE_DETAIL], platform::Utf16ToUtf8(GameShell().GetText(32)));
     EXPECT_FALSE(buttons[CHintDialog::CHOICE_DETAIL].empty());
-    EXPECT_EQ(buttons[CHintDialog::CHOICE_LINK], GameShell().GetTextA(33));
+    EXPECT_EQ(buttons.back(), "OK");
     EXPECT_EQ(dialog.BoxText().find("assertion at line 81"), std::string::npos);
     EXPECT_NE(dialog.BoxText().find(GameShell().GetTextA(33)), std::string::npos);
     EXPECT_FALSE(dialog.Choose(CHintDialog::CHOICE_DETAIL));
@@ -74,7 +74,8 @@ TEST(HintDialog, TheBoxShowsTheDetailsOnlyWhileExpandedAndItsLinkOpensAWebPage) 
     }
 }
 
-// Only an address of the web is handed to the browser.
+// Only an address of the web is handed to the browser. The link's button shows the address;
+// without one the box has no such button, and its second button is OK.
 TEST(HintDialog, TheLinkOpensOnlyAnAddressOfTheWeb) {
     const struct {
         const char* address;
@@ -97,7 +98,16 @@ TEST(HintDialog, TheLinkOpensOnlyAnAddressOfTheWeb) {
         CHintDialog dialog;
         int32_t result = 0;
         dialog.HandleMessage(CHintDialog::kInitDialog, 0, result);
-        EXPECT_EQ(dialog.Choose(CHintDialog::CHOICE_LINK), c.opened) << c.address;
+        const std::vector<std::string> buttons = dialog.BoxButtons();
+        const bool linked = c.address[0] != '\0';
+        ASSERT_EQ(buttons.size(), linked ? 3u : 2u) << c.address;
+        if (linked) {
+            EXPECT_EQ(buttons[CHintDialog::CHOICE_LINK], c.address);
+        }
+        EXPECT_EQ(dialog.ChoiceOf(1), linked ? CHintDialog::CHOICE_LINK : CHintDialog::CHOICE_CLOSE);
+        EXPECT_EQ(dialog.ChoiceOf(-1), CHintDialog::CHOICE_CLOSE) << "a box that could not be shown";
+        EXPECT_EQ(dialog.Choose(dialog.ChoiceOf(1)), c.opened) << c.address;
+        EXPECT_EQ(dialog.IsEnded(), !linked) << c.address;
         SetGameShell(previous);
     }
 }

@@ -3,6 +3,7 @@
 // from the side view once its intro is over, and the plausibility of a quest's time when its
 // result is to be reported.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ using MatchIntro = ModesEngineTest;
 
 // A match of peers opens with six seconds of the intro camera flying over the pitch, then the
 // first half's banner and its three-second count-down, after which play runs from the side
-// view; the flight moves the camera over the pitch meanwhile, and the local team's attack
-// arrow shows the way until play starts.
+// view, drawn from the side view from the first frame; the flight moves the camera over the pitch meanwhile,
+// and the local team's attack arrow shows the way until play starts.
 TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     const int32_t fps = int32_t(SETTINGS->GetFps());
     CHeadlessOptions options;
@@ -55,6 +56,8 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     int32_t banner = -1, play = -1;
     std::vector<OrvoVec3> places;
     bool flew = false, arrowBefore = false, arrowInPlay = false;
+    // Where the view was drawn from as play began, and a little later.
+    OrvoVec3 atPlay, later;
     options.m_BeforeFrame = [&](int32_t frame, GameMode& mode) {
         CMatchCamera* camera = mode.View().GetCurrentCamera();
         if (camera == nullptr) return;
@@ -65,7 +68,11 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
             if (frame % 60 == 30) places.push_back(camera->GetMatrix()[3].ToVec3());
         }
         if (banner < 0 && HasChild(mode.Scene().m_p2DLayer, "eff_1st_half")) banner = frame;
-        if (play < 0 && mode.Commands().m_bReceiving) play = frame;
+        if (play < 0 && mode.Commands().m_bReceiving) {
+            play = frame;
+            atPlay = camera->GetMatrix()[3].ToVec3();
+        }
+        if (play >= 0 && frame == play + 10) later = camera->GetMatrix()[3].ToVec3();
         // The local team's attack arrow stands on the pitch until play starts.
         const bool arrow = HasChild(mode.Scene().m_pWorldRoot, "eff_attack_arrow");
         if (play < 0 && frame > 1) arrowBefore = arrowBefore || arrow;
@@ -79,6 +86,9 @@ TEST_F(MatchIntro, APeersMatchFliesOverThePitchThenShowsTheFirstHalfsBanner) {
     // The intro's task is stepped with the match's frames: the banner comes with its end.
     EXPECT_NEAR(banner, 6 * fps, 2);
     EXPECT_NEAR(play, 9 * fps, 2);
+    // The side view takes over placed: the frame of the hand-over is drawn from it already.
+    EXPECT_GT(atPlay.y, 1.0f);
+    EXPECT_LT(std::hypot(atPlay.x - later.x, atPlay.y - later.y, atPlay.z - later.z), 8.0f);
     EXPECT_TRUE(arrowBefore);
     EXPECT_FALSE(arrowInPlay);
 }
