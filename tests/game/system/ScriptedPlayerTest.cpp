@@ -422,9 +422,10 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
         {"wait stage 1\njump gui_menu\n", "is refused: line 2: no such step: \"jump\""},
         {"wait stage 1\nlimit 30\nwait stage 4\n",
          "script: line 3: wait stage 4 failed: stage 4 was not reached after 30 frames"},
-        // A text not met says what the window holds instead.
-        {"wait shown gui_character_info\nlimit 30\nwait text gui_character_info_name0 Nobody\n",
-         "script: line 3: wait text gui_character_info_name0 failed: gui_character_info_name0 does not hold "
+        // A text not met says what the window holds instead (the name stands after the last
+        // emblem shown: Lee's club's).
+        {"wait shown gui_character_info\nlimit 30\nwait text gui_character_info_name2 Nobody\n",
+         "script: line 3: wait text gui_character_info_name2 failed: gui_character_info_name2 does not hold "
          "\"Nobody\" (it holds \"Lee\") after 30 frames"},
         // The name is taken: the message box that says so stays over the name entry.
         {"wait shown gui_character_info\n"

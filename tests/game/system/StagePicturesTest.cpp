@@ -69,6 +69,7 @@ struct CSheetLine {
     float rect[4] = {}, clip[4] = {}, alpha = 0.0f;
     size_t text = 0;
     long long own = 0;
+    std::string image;
 };
 
 bool ReadLine(const std::string& line, CSheetLine& out) {
@@ -76,7 +77,8 @@ bool ReadLine(const std::string& line, CSheetLine& out) {
     words >> out.depth >> out.name >> out.type;
     for (float& value : out.rect) words >> value;
     for (float& value : out.clip) words >> value;
-    words >> out.alpha >> out.text >> out.own;
+    std::string mark;
+    words >> out.alpha >> out.text >> out.own >> mark >> out.image;
     return bool(words);
 }
 
@@ -93,12 +95,15 @@ bool Inside(const float inner[4], const float outer[4]) {
 
 // The demo skin draws some windows with nothing of their own on purpose: plain windows have no
 // look (they only hold others), a label or text box without text shows nothing over what lies
-// below, and a picture laid under a button of the same place (a tab's backgrounds) is covered.
+// below, nor does a picture of the empty image, and a picture laid under a button of the same place (a tab's
+// backgrounds) is covered.
 bool DrawnEmptyOnPurpose(const std::vector<CSheetLine>& sheet, size_t index) {
     const CSheetLine& line = sheet[index];
     if (kTypesWithoutLook.count(line.type) != 0 || kLeftAlone.count(line.name) != 0) return true;
     const bool textual = line.type == "Orvo/FacStaticText" || line.type == "Orvo/MultiLineEditbox";
     if (textual && line.text == 0) return true;
+    // A picture left at the skin's empty image: an emblem's place without an emblem.
+    if (line.image == "set:Default_image:image") return true;
     // Covered: another window that draws over all of its place, neither its parent nor its child.
     std::vector<bool> related(sheet.size(), false);
     for (size_t i = index + 1; i < sheet.size() && sheet[i].depth > line.depth; ++i) related[i] = true;
@@ -124,7 +129,8 @@ bool InUnshownHolder(const std::vector<CSheetLine>& sheet, size_t index) {
         if (sheet[i].depth >= depth) continue;
         depth = sheet[i].depth;
         const std::string& name = sheet[i].name;
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;
     }
     return false;
@@ -146,7 +152,7 @@ std::string Fault(const std::vector<CSheetLine>& sheet, size_t index, uint32_t w
 // exit question waits until it is asked).
 const std::pair<const char*, const char*> kScreens[] = {
     {"gui_login", "gui_login_msg"},       {"gui_character_info", "gui_character_msg"},
-    {"gui_lobby", "gui_roomlist"},  {"gui_menu_button", "gui_roomlist_create"},
+    {"gui_lobby", "gui_roomlist"},        {"gui_menu_button", "gui_roomlist_create"},
     {"gui_roomlist_create", "gui_login"},
 };
 
