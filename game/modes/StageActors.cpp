@@ -642,6 +642,5 @@ void CStageActors::RemoveDeadItems() {
 }
 
 void CStageActors::EnableAgents(bool on) {
-    m_bAgentsEnabled = on;
     MatchAI().EnableAgents(on);
 }

@@ -205,7 +205,6 @@ public:
     std::vector<std::unique_ptr<CKeeperLink>> m_KeeperLinks;
     std::unique_ptr<CBallLink> m_pBallLink;
     std::unique_ptr<CActorLink<CMatchActor>> m_pFollowLink;
-    bool m_bAgentsEnabled = false;
     CMatchWorld m_World;
     CMatchModeHash m_ModeHash;
     CActorWorldHash m_ActorHash;

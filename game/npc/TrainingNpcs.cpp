@@ -56,7 +56,6 @@ int CCoach::Update(float time, bool originOnly, bool descend) {
     if (world != nullptr && world->IsInPlay()) {
         UpdatePositionFromNode();
         if (m_Counter == 0) {
-            m_bSpeaking = true;
             if (m_pSpeechBubble != nullptr) {
                 m_pSpeechBubble->SetText(Text(2009), true);
                 m_pSpeechBubble->Show();
@@ -65,7 +64,6 @@ int CCoach::Update(float time, bool originOnly, bool descend) {
             ShowChat(Text(m_Tip), 10, 0);
         }
         if (m_Counter == kSpeakFrames) {
-            m_bSpeaking = false;
             if (m_pSpeechBubble != nullptr) m_pSpeechBubble->Hide();
             SwitchClip(*this, "tr_jiaolianA_1");
             m_Tip = m_Tip + 1 > m_LastTip ? m_FirstTip : m_Tip + 1;

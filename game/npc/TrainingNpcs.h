@@ -26,7 +26,6 @@ public:
     int32_t m_Counter = 0;
     int32_t m_FirstTip = kFirstTip;
     int32_t m_LastTip;
-    bool m_bSpeaking = false;
 };
 
 class CBigMama : public CMapCharacter {

@@ -234,7 +234,8 @@ TEST_F(HeadlessMatch, TheBreaksWhistleStopsPlayUntilTheResetWhichTheSecondHalfSt
             if (whistle >= 0 && mode.Clock().m_MatchPhase == PHASE_HALF_TIME) {
                 if (mode.m_Teams[0].m_Score != scores[0] || mode.m_Teams[1].m_Score != scores[1])
                     wrong.push_back("a goal at frame " + std::to_string(frame));
-                if (actors->m_bAgentsEnabled) wrong.push_back("agents on at frame " + std::to_string(frame));
+                if (modestest::AnyAgentEnabled(*actors))
+                    wrong.push_back("agents on at frame " + std::to_string(frame));
                 bool atStart = true;
                 for (const auto& [slot, player] : actors->m_Players)
                     atStart = atStart && Across(player->m_Position, player->m_vSpawnPos) < 1e-3f;

@@ -1347,11 +1347,21 @@ namespace {
 // half changes ends: every player's side swaps, each keeper goes to the other goal's home, and
 // the view turns round with the keys' directions; play waits for the count-down.
 TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
+    // The computer players get the game's agents, which play turns on and off; the stage
+    // leaves them before the AI goes.
+    AI_InstallMatchAI();
+    struct Uninstall {
+        std::unique_ptr<GameMode>& mode;
+        ~Uninstall() {
+            mode.reset();
+            SetMatchAI(nullptr);
+        }
+    } uninstall{m_pMode};
     Build({0, 1, 0, 1});
     // The first half's count-down ends: play begins in the side view.
     m_pMode->OnCountdownEnd();
     ASSERT_TRUE(m_pMode->Commands().m_bReceiving);
-    ASSERT_TRUE(Actors().m_bAgentsEnabled);
+    ASSERT_TRUE(modestest::AnyAgentEnabled(Actors()));
     std::map<int32_t, int32_t> sides;
     for (const auto& [slot, player] : Actors().m_Players) sides[slot] = player->m_nPitchSide;
     std::vector<OrvoVec3> homes;
@@ -1374,14 +1384,14 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
     EXPECT_FALSE(m_pMode->Commands().m_bReceiving);
     EXPECT_FALSE(m_pMode->Commands().m_bAbilityReady);
     EXPECT_FALSE(m_pMode->Commands().m_bItemReady);
-    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    EXPECT_FALSE(modestest::AnyAgentEnabled(Actors()));
     for (const auto& [slot, player] : Actors().m_Players)
         EXPECT_EQ(player->m_nPitchSide, sides[slot]) << slot;
 
     m_pMode->StartSecondHalf();
     EXPECT_EQ(m_pMode->Clock().m_MatchPhase, PHASE_SECOND_HALF);
     EXPECT_FALSE(m_pMode->Commands().m_bReceiving);
-    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    EXPECT_FALSE(modestest::AnyAgentEnabled(Actors()));
     ASSERT_NE(GAMECLIENT->FindMatchTask("WaitTask"), nullptr);
     for (const auto& [slot, player] : Actors().m_Players)
         EXPECT_EQ(player->m_nPitchSide, 1 - sides[slot]) << slot;

@@ -9,14 +9,27 @@
 #include <memory>
 #include <string>
 
+#include "actor/Player.h"
+#include "ai/AIAgent.h"
+#include "ai/AIControler.h"
 #include "demo/DemoData.h"
 #include "modes/HeadlessMatch.h"
+#include "modes/StageActors.h"
 #include "state/GameContext.h"
 #include "support/DemoFolder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
 namespace modestest {
+
+// Whether any computer player's agent of the stage steps now (the match turns them on and off
+// with play).
+inline bool AnyAgentEnabled(const CStageActors& actors) {
+    for (const auto& entry : actors.m_Players)
+        if (const CAIAgent* agent = AI_AgentOf(entry.second))
+            if (agent->IsEnabled()) return true;
+    return false;
+}
 
 // Each case's game in a context of its own.
 class ModesEngineTest : public ::testing::Test {

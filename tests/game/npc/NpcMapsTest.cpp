@@ -218,7 +218,6 @@ TEST_F(NpcMapsTest, CoachTipsEveryPeriod) {
     for (const auto& c : cases) {
         for (int i = 0; i < c.frames; ++i) Frame();
         EXPECT_EQ(coach->m_Tip, c.tip);
-        EXPECT_EQ(coach->m_bSpeaking, c.speaking);
         ASSERT_NE(coach->m_pSpeechBubble, nullptr);
         EXPECT_EQ(coach->m_pSpeechBubble->IsShown(), c.speaking);
     }
