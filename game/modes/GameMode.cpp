@@ -15,6 +15,7 @@
 #include "kernel/scheduler.h"
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
+#include "match/MatchCamera.h"
 #include "match/MatchSound.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
@@ -198,6 +199,11 @@ void GameMode::StartIntro() {
     if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask = new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnDelayElapsed, &m_pAnimTask);
     PlayCameraAnimation("bg_camera", true);
+    // The flight's first pose is taken at once: the first frame of the match is drawn from it,
+    // not from the bare camera node, which looks along the ground at the sky.
+    if (OrvoNode* node = Scene().GetCameraNull()) node->Update(0.0f, false, false);
+    if (CMatchCamera* camera = View().GetCurrentCamera())
+        if (camera->GetCameraKind() == CAMERA_ANIMATED) camera->Update(0.0f, false, false);
 }
 
 void GameMode::StartFirstHalf() {
