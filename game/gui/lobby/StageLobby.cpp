@@ -206,13 +206,17 @@ void CStageLobby::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetChannelInfo();
     m_nLevel = OwnLevel();
-    m_nCurrentType = m_nLevel < 3 ? 2 : m_nLevel < 16 ? 3 : m_nLevel < 36 ? 4 : 5;
-    if (m_Lists[m_nCurrentType].empty()) m_nCurrentType = 1;
-    m_nSelected = FirstLobby();
+    SelectOwnLobby();
     gui::Raise("gui_lobby");
     m_nFirstRow = 0;
     SetBusy(false);
     RefreshList();
+}
+
+void CStageLobby::SelectOwnLobby() {
+    m_nCurrentType = m_nLevel < 3 ? 2 : m_nLevel < 16 ? 3 : m_nLevel < 36 ? 4 : 5;
+    if (m_Lists[m_nCurrentType].empty()) m_nCurrentType = 1;
+    m_nSelected = FirstLobby();
 }
 
 int CStageLobby::OnKeyUp(ORVO_UEvent* event) {
@@ -388,13 +392,18 @@ void CStageLobby::ShowLevelMessage() {
 }
 
 void CStageLobby::SetBusy(bool busy) {
-    m_bBusy = busy;
+    if (!busy) m_JoinRequest.End();
     gui::Enable("gui_lobby_join", !busy);
     gui::Enable("gui_lobby_cancel", !busy);
 }
 
 void CStageLobby::TryJoin() {
-    if (m_bBusy || m_nSelected == -1) return;
+    // A join in flight goes once; asked again, a stalled one is told.
+    if (IsBusy()) {
+        m_JoinRequest.Begin();
+        return;
+    }
+    if (m_nSelected == -1) return;
     if (!LevelInBand(m_nCurrentType)) {
         ShowLevelMessage();
         return;
@@ -406,6 +415,7 @@ void CStageLobby::TryJoin() {
     if (int32_t(row.userCount) + 10 < int32_t(row.userLimit) || HasExemption()) {
         if (int32_t(row.userCount) + 10 < int32_t(row.userLimit) && SYSTEMINFO != nullptr)
             SYSTEMINFO->m_ModeType = MODE_NORMAL;
+        if (!m_JoinRequest.Begin()) return;
         if (GAMECLIENT != nullptr) GAMECLIENT->SendEnterLobby(uint16_t(row.lobbyId));
         SetBusy(true);
         return;
@@ -424,14 +434,14 @@ bool CStageLobby::OnJoin(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLobby::OnItem(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_bBusy) return true;
+    if (!gui::IsLeftClick(args) || IsBusy()) return true;
     m_nSelected = int32_t(gui::EventUserData(args));
     RefreshList();
     return true;
 }
 
 bool CStageLobby::OnItemDoubleClick(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_bBusy) return true;
+    if (!gui::IsLeftClick(args) || IsBusy()) return true;
     m_nSelected = int32_t(gui::EventUserData(args));
     TryJoin();
     RefreshList();
@@ -439,7 +449,7 @@ bool CStageLobby::OnItemDoubleClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_bBusy) return true;
+    if (!gui::IsLeftClick(args) || IsBusy()) return true;
     // The tab's type indexes the lists: a value without a list is not taken.
     const uintptr_t type = gui::EventUserData(args);
     if (type < 1 || type >= uintptr_t(kTypes)) {
@@ -512,11 +522,16 @@ void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
             }
         }
     }
-    if (IsLoaded() && GUIState()->IsStageActive(STAGE_LOBBY)) RefreshList();
+    if (IsLoaded() && GUIState()->IsStageActive(STAGE_LOBBY)) {
+        // Lists the screen opened without (the log-on's never came) give it the lobby it would
+        // have chosen.
+        if (m_nSelected == -1 && !IsBusy()) SelectOwnLobby();
+        RefreshList();
+    }
 }
 
 void CStageLobby::OnEnterLobbyOK() {
-    m_bBusy = false;
+    m_JoinRequest.End();
     if (!m_bFirstEntryDone) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendLobbyHello();
         m_bFirstEntryDone = true;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gui/shared/GuiStateView.h"
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/StageBase.h"
 
 class KOGGameChannelInfo;
@@ -76,7 +77,6 @@ public:
     int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseClick(ORVO_UEvent*) override { return 0; }
 
-
     // ---- Server answers ----
     void OnChannelInfo(const KOGGameChannelInfo* info);
     void OnEnterLobbyOK();
@@ -103,7 +103,7 @@ public:
     int32_t GetSelectedId() const { return m_nSelected; }
     int32_t GetFirstRow() const { return m_nFirstRow; }
     int32_t GetLevel() const { return m_nLevel; }
-    bool IsBusy() const { return m_bBusy; }
+    bool IsBusy() const { return m_JoinRequest.IsWaiting(); }
     bool HasEnteredOnce() const { return m_bFirstEntryDone; }
 
 private:
@@ -123,6 +123,10 @@ private:
     int32_t FirstLobby() const;
     bool LevelInBand(int32_t type) const;
     void ShowLevelMessage();
+    // The lobby type of the player's level (the first type when it has no lobby) and its first
+    // lobby.
+    void SelectOwnLobby();
+    // The join and cancel buttons off while a join is in flight; false ends the join's wait.
     void SetBusy(bool busy);
     void SelectLine(int32_t line);
     // The row of the id in the event lobby's list; null when absent.
@@ -135,5 +139,6 @@ private:
     int32_t m_Tabs[kTabs] = {1, 2, 3, 4, 5, 6};
     int32_t m_nFirstRow = 0;
     int32_t m_nLevel = 0;
-    bool m_bBusy = false;
+    // The lobby asked to enter, until the server accepts or refuses.
+    CRequestWait m_JoinRequest;
 };
