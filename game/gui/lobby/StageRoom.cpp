@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
@@ -276,6 +277,10 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
 // ---- The frame step ----
 
 void CStageRoom::Update() {
+    // A room whose players never come has no seat for the player, and no start or ready button:
+    // that is told as a stalled wait.
+    const bool inRoom = (m_nEnterArg == STATE_ENTERING || m_nEnterArg == STATE_IN_ROOM) && !m_bInMatch;
+    m_PlayersWait.StepAndTell(inRoom && !Lobby_IsEventLobby() && !OwnPlayerListed());
     StepGroundChange();
     UpdatePeerLatency();
     for (CRoomSeat& seat : m_Seats)
@@ -403,6 +408,13 @@ bool CStageRoom::IsOwnSeatValid() const {
 
 bool CStageRoom::IsOwnCaptain() const {
     return IsOwnSeatValid() && m_Seats[OwnSeat()].captain;
+}
+
+bool CStageRoom::OwnPlayerListed() {
+    if (GAMECLIENT == nullptr) return false;
+    const int32_t own = GAMECLIENT->Room().m_nOwnSlot;
+    return own >= 0 && own < int32_t(std::size(GAMECLIENT->Room().m_Slots)) &&
+           GAMECLIENT->Room().m_Slots[own].inUse;
 }
 
 bool CStageRoom::IsCoopMode() const {

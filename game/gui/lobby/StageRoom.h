@@ -268,6 +268,8 @@ private:
     // ---- Helpers ----
     bool IsOwnSeatValid() const;
     bool IsOwnCaptain() const;
+    // The room's player list has come, the own player in it.
+    static bool OwnPlayerListed();
     void ApplyButtonRule(int32_t readyCount);
     void TellStartReason(int32_t readyCount);
     void StepGroundChange();
@@ -302,6 +304,8 @@ private:
     int32_t m_nKickPending = 0;
     // The leave the server has yet to confirm.
     CRequestWait m_ExitRequest;
+    // The room's players, which the join promises, until the own player is among them.
+    CWaitWatch m_PlayersWait;
     int32_t m_nKickRoomNumber = 0;
     bool m_bAutoReady = false;
     int32_t m_nAutoReadyCountdown = kAutoReadyFrames;

@@ -98,6 +98,7 @@ void CStageLogon::Update() {
             m_nAutoEnterDelay = -1;
         }
     }
+    m_DataWait.StepAndTell(m_nAutoEnterDelay == 0);
     if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GUIState() != nullptr)
         GUIState()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
 }

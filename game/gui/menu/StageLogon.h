@@ -12,6 +12,10 @@
 // screen's flight ends. "MBU_exit" asks whether to quit ("gui_login_msg", text 300); yes ends
 // the game, no hides the question. The screen is built completely on the first load only.
 //
+// Data that has not come for the screens' stall bound after the automatic check began is told as
+// any stalled wait of the screens is (the message box), and the box goes when the data comes;
+// the 90-second end stays as it is.
+//
 // Enter before the channel list does nothing and turns the Enter key off for good (the keys
 // work only in state 1). A channel list after the first enter changes nothing: the lobby asks
 // for one each time it is entered, and the player must not be taken back.
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/StageBase.h"
 
 class CStageLogon : public CStageBase {
@@ -51,6 +56,8 @@ public:
     bool m_bEnterKey = true;
     int32_t m_nAutoEnterDelay = -1;
     int32_t m_nDisconnectTimer = -1;
+    // The automatic check waiting for the log-on's data.
+    CWaitWatch m_DataWait;
 
 private:
     bool OnExitClick(const ORVOGUI::CEventArgs& args);

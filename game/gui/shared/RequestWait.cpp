@@ -63,6 +63,14 @@ bool CWaitWatch::Step(bool waiting) {
     return true;
 }
 
+void CWaitWatch::StepAndTell(bool waiting) {
+    const bool told = m_bTold;
+    if (Step(waiting))
+        GUIState_ShowMessage(StallText());
+    else if (told && !m_bTold)
+        RequestWait_CloseStallMessage();
+}
+
 std::u16string CWaitWatch::StallText() {
     return GuiText_Format(GuiText(kStallText), {int32_t(kStallSeconds)});
 }

@@ -46,6 +46,9 @@ public:
 
     // True in the frame in which the wait has just passed the bound.
     bool Step(bool waiting);
+    // Step, telling the player (the message box) in the frame the wait passes the bound, and
+    // closing that message when the wait ends: for a screen that waits for data by itself.
+    void StepAndTell(bool waiting);
     // Whether this wait has been told as stalled.
     bool HasTold() const { return m_bTold; }
     // What the player is told: "the server has not answered for N seconds".
