@@ -105,6 +105,10 @@ const std::string kLogOnLost = "log-on ends: You are disconnected from server by
 const std::string kLogOnClosed = "log-on ends: You are disconnected from server.";
 const std::string kLogOnNoAnswer = "log-on ends: Error : connect error";
 const std::string kGoesOn = "goes on into a room";
+const std::string kStalledBox =
+    "box: The server has not answered for 10 seconds. Your request still waits for its answer; please try "
+    "again later "
+    "if none comes.";
 
 struct CExpected {
     CDamageCase damage;
@@ -179,6 +183,7 @@ TEST(HostileServer, TheLogOnScreenNeverWaitsWithoutAWord) {
         {{"level table cut", 0x8091, EDamage::Cut}, kLostBox},
         {{"level table filled", 0x8091, EDamage::Fill}, kGoesOn},
         {{"level table announces 16 MiB", 0x8091, EDamage::Announce}, kLostBox},
+        {{"level table left out", 0x8091, EDamage::Drop}, kStalledBox},
         {{"lobby list cut", 0x200B, EDamage::Cut}, kLostBox},
         {{"lobby list filled", 0x200B, EDamage::Fill}, kLostBox},
         {{"game list cut", 0x200C, EDamage::Cut}, kLostBox},
@@ -194,9 +199,13 @@ TEST(HostileServer, TheLogOnScreenNeverWaitsWithoutAWord) {
         {{"character data stalls in its package", 0x3022, EDamage::StallInside}, kLostBox},
         {{"character data trickles", 0x3022, EDamage::Trickle}, kLostBox},
         {{"character data closed", 0x3022, EDamage::Close}, kClosedBox},
+        {{"character data left out", 0x3022, EDamage::Drop}, kStalledBox},
         {{"character items cut", 0x3023, EDamage::Cut}, kLostBox},
         {{"character items filled", 0x3023, EDamage::Fill}, kLostBox},
         {{"character items silent", 0x3023, EDamage::Silent}, kLostBox},
+        {{"character items left out", 0x3023, EDamage::Drop}, kStalledBox},
+        {{"lobby list left out", 0x200B, EDamage::Drop}, kGoesOn},
+        {{"club list left out", 0x80CC, EDamage::Drop}, kStalledBox},
         {{"star rate cut", 0x8072, EDamage::Cut}, kGoesOn},
         {{"manner cut", 0x8026, EDamage::Cut}, kGoesOn},
         {{"club info cut", 0x80CD, EDamage::Cut}, kGoesOn},
@@ -209,37 +218,40 @@ TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
         {{"character chosen cut", 0x3028, EDamage::Cut}, kLostBox},
         {{"character chosen silent", 0x3028, EDamage::Silent}, kLostBox},
         {{"character chosen announces 16 MiB", 0x3028, EDamage::Announce}, kLostBox},
+        {{"character chosen left out", 0x3028, EDamage::Drop}, kStalledBox},
         {{"friend list cut", 0x2033, EDamage::Cut}, kGoesOn},
         {{"club members cut", 0x80CA, EDamage::Cut}, kGoesOn},
         {{"lobby entered cut", 0x200E, EDamage::Cut}, kLostBox},
         {{"lobby entered silent", 0x200E, EDamage::Silent}, kLostBox},
         {{"lobby entered stalls in its package", 0x200E, EDamage::StallInside}, kLostBox},
+        {{"lobby entered left out", 0x200E, EDamage::Drop}, kStalledBox},
         {{"lobby players cut", 0x2011, EDamage::Cut}, kLostBox},
         {{"lobby players filled", 0x2011, EDamage::Fill}, kLostBox},
+        {{"lobby players left out", 0x2011, EDamage::Drop}, kGoesOn},
         {{"room page cut", 0x304C, EDamage::Cut}, kLostBox},
         {{"room page filled", 0x304C, EDamage::Fill}, kGoesOn},
         {{"room page closed", 0x304C, EDamage::Close}, kClosedBox},
         {{"room joined cut", 0x201F, EDamage::Cut}, kLostBox},
         {{"room joined silent", 0x201F, EDamage::Silent}, kLostBox},
+        {{"room joined left out", 0x201F, EDamage::Drop}, kStalledBox},
         {{"room info cut", 0x201E, EDamage::Cut}, kLostBox},
         {{"room info filled", 0x201E, EDamage::Fill}, kLostBox},
+        {{"room info left out", 0x201E, EDamage::Drop}, kGoesOn},
         {{"room players cut", 0x201C, EDamage::Cut}, kLostBox},
         {{"room players filled", 0x201C, EDamage::Fill}, kLostBox},
+        {{"room players left out", 0x201C, EDamage::Drop}, kStalledBox},
     });
 }
 
 // Bytes changed at random in every message after the log-on: whatever the damage, the game goes
-// on or says why it cannot. Data that never comes from a server that otherwise answers (a
-// message left out, or a damage the log-on screen cannot tell from good data, such as another
-// character's id in the account's list) is met by the log-on screen's 90-s wait, which the
-// script's limit outlasts. Under the sanitizers, whose games run those 90 s at a fraction of the
-// frames, the fixed cases above are enough.
-TEST(HostileServer, RandomDamageAndMissingDataNeverLeaveThePlayerWaitingWithoutAWord) {
+// on or says why it cannot. Data that never comes from a server that otherwise answers (a damage
+// the log-on screen cannot tell from good data, such as another character's id in the account's
+// list) is told as a stalled wait. Under the sanitizers the fixed cases above are enough.
+TEST(HostileServer, RandomDamageNeverLeavesThePlayerWaitingWithoutAWord) {
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the 90-s waits of the log-on screen take minutes under the sanitizers";
+    GTEST_SKIP() << "the random runs take minutes under the sanitizers";
 #endif
-    std::vector<CExpected> cases = {{{"level table left out", 0x8091, EDamage::Drop}, kClosedBox},
-                                    {{"character data left out", 0x3022, EDamage::Drop}, kClosedBox}};
+    std::vector<CExpected> cases;
     static const char* const kNames[] = {"random damage 1", "random damage 2", "random damage 3",
                                          "random damage 4", "random damage 5", "random damage 6"};
     for (uint32_t seed = 1; seed <= 6; ++seed)
