@@ -1,7 +1,7 @@
 #include "epd/OrvoEPDSerializer.h"
 
-#include "Common/OrvoAssert.h"
 #include "epd/OrvoEPDReader.h"
+#include "frame/OrvoPluginReport.h"
 
 bool OrvoEPDSerializer::Import(OrvoEffectSourcePtr& source) {
     if (source.IsNull() || source->GetDataStream().IsNull()) return false;
@@ -10,14 +10,13 @@ bool OrvoEPDSerializer::Import(OrvoEffectSourcePtr& source) {
     OrvoEPDReader reader(file);
     if (file.Has(0, 8) && !reader.HasScheme()) {
         // "ＥＰＤ Version Error", the full-width letters in code page 932.
-        OrvoAssert::Report("pEPDFileHead->wScheme == EPD_VERSION", "\x82\x64\x82\x6F\x82\x63 Version Error",
-                           ".\\OrvoEPDSerializer", "OrvoEPDSerializer::Import", 37);
+        ORVO_PLUGIN_REPORT_DAMAGED(*source, "Effect source", "\x82\x64\x82\x6F\x82\x63 Version Error",
+                                   "pEPDFileHead->wScheme == EPD_VERSION");
         return false;
     }
     if (!reader.Check()) {
-        const OrvoString message = OrvoString("Effect source '") + source->GetName() +
-                                   "' cannot be read: " + reader.Problem().c_str() + ".";
-        ORVO_REPORT("OrvoEPDReader::Check()", message.c_str());
+        ORVO_PLUGIN_REPORT_DAMAGED(*source, "Effect source", reader.Problem().c_str(),
+                                   "OrvoEPDReader::Check()");
         return false;
     }
     reader.Build(*source);

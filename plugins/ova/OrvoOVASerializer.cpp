@@ -1,6 +1,6 @@
 #include "ova/OrvoOVASerializer.h"
 
-#include "Common/OrvoAssert.h"
+#include "frame/OrvoPluginReport.h"
 #include "ova/OrvoOVAReader.h"
 
 bool OrvoOVASerializer::Import(const OrvoAnimationSourcePtr& source) {
@@ -10,9 +10,8 @@ bool OrvoOVASerializer::Import(const OrvoAnimationSourcePtr& source) {
     OrvoOVAReader reader(file);
     if (!reader.Recognise()) return false;
     if (!reader.Check()) {
-        const OrvoString message = OrvoString("Animation source '") + source->GetName() +
-                                   "' cannot be read: " + reader.Problem().c_str() + ".";
-        ORVO_REPORT("OrvoOVAReader::Check()", message.c_str());
+        ORVO_PLUGIN_REPORT_DAMAGED(*source, "Animation source", reader.Problem().c_str(),
+                                   "OrvoOVAReader::Check()");
         return false;
     }
     reader.Build(*source);

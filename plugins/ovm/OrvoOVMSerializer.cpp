@@ -1,17 +1,15 @@
 #include "ovm/OrvoOVMSerializer.h"
 
-#include "Common/OrvoAssert.h"
 #include "Object/OrvoNode.h"
 #include "Shader/OrvoShaderSource.h"
+#include "frame/OrvoPluginReport.h"
 #include "ovm/OrvoOVMExporter.h"
 #include "ovm/OrvoOVMReader.h"
 
 namespace {
 
 void ReportBadFile(const OrvoModelPtr& model, const std::string& problem) {
-    const OrvoString message =
-        OrvoString("Model '") + model->GetName() + "' cannot be read: " + problem.c_str() + ".";
-    ORVO_REPORT("OrvoOVMReader::Check()", message.c_str());
+    ORVO_PLUGIN_REPORT_DAMAGED(*model, "Model", problem.c_str(), "OrvoOVMReader::Check()");
 }
 
 // The model's own shader script: its name up to the last '.', with ".ovs"; loaded when the
