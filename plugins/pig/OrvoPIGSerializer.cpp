@@ -53,7 +53,10 @@ bool OrvoPIGSerializer::Import(OrvoTexturePtr& texture) {
     OrvoDataStream& stream = *texture->GetDataStream();
     const OrvoPluginBytes file(stream.Buffer(), stream.Size());
     OrvoPIGHeader header;
-    if (!OrvoPIGReadHeader(file, header)) return false;
+    if (!OrvoPIGReadHeader(file, header)) {
+        ReportBadFile(texture, "its header is damaged", true);
+        return false;
+    }
 
     uint64_t total = 0;
     for (unsigned int i = 0; i < header.nLevels; ++i) total += LevelBytes(header, i);

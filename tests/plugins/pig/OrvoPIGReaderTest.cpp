@@ -142,7 +142,7 @@ TEST_F(PigTest, AFileInAResourceGroupLoadsAsTheGroupsTexture) {
     EXPECT_EQ(m_Engine.Reports(), "");
 }
 
-TEST_F(PigTest, HeadersTheFormatRejectsLeaveTheTextureAsItWas) {
+TEST_F(PigTest, HeadersTheFormatRejectsAreReportedAndLeaveTheTextureAsItWas) {
     struct Case {
         const char* what;
         void (*edit)(PigFile&);
@@ -171,7 +171,10 @@ TEST_F(PigTest, HeadersTheFormatRejectsLeaveTheTextureAsItWas) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(texture->GetWidth(), 256u);
         EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_X8R8G8B8);
-        EXPECT_EQ(m_Engine.Reports(), "");
+        // A .pig file whose header is refused is a damaged file, and says so.
+        EXPECT_NE(m_Engine.Reports().find("cannot be read: its header is damaged."), std::string::npos)
+            << m_Engine.Reports();
+        m_Engine.ClearReports();
     }
     int result;
     Load(std::vector<uint8_t>{'P', '2', 'I', 'G'}, result);  // shorter than any header
