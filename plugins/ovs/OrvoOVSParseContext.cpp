@@ -151,6 +151,9 @@ void OrvoOVSParseContext::Parse(const OrvoDataStreamPtr& stream) {
         // A stream that stops moving without reaching its end would hold the parse forever.
         if (input->Tell() == before && !input->Eof()) break;
     }
+    // A file cut short ends inside a block: what it held up to there is kept, and it is said.
+    if (m_nState != STATE_TOP || m_nSkipDepth > 0 || m_bExpectBrace)
+        report(OrvoString("The file ends inside a block: it is cut short, or a '}' is missing."));
 }
 
 void OrvoOVSParseContext::readLine(const OrvoString& line) {

@@ -250,7 +250,9 @@ TEST_F(Reader, BlocksAndBraces) {
         {RAW, "shader S\ntechnique\n{\n}",
          "Expecting '{' but got technique instead.\nUnrecognized command: {\n",
          "shader S from c.ovs\n|!technique"},
-        {RAW, "shader S\n{\ntechnique\n{\npass\n{\ncull none", "", "cull 0 "},
+        // A file cut short keeps what it held, and says where it ends.
+        {RAW, "shader S\n{\ntechnique\n{\npass\n{\ncull none",
+         "The file ends inside a block: it is cut short, or a '}' is missing.\n", "cull 0 "},
         {RAW, "shader S\n{\n}\nshader S\n{\ntechnique\n{\n}\n}",
          "Shader resource with name 'S' created by 'c.ovs' will be replaced in shader source 'c.ovs'.\n",
          "shader S from c.ovs\n technique\n"},
