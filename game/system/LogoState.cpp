@@ -185,7 +185,9 @@ void CLogoState::InitCB() {
         const std::string location =
             std::string(app != nullptr ? app->GetLanguageFolder() : "./Resource/1033") + "/logo";
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString("logo"), true);
-        groups->LoadResourceGroup(OrvoString("logo"), 0);
+        // Read whole, as every group of pictures is: a picture read as a stream never becomes a
+        // texture (nothing is shown, and a damaged one is never found out).
+        groups->LoadResourceGroup(OrvoString("logo"), ~0u);
     }
 
     m_pPreloadingView = new Orvo2DView(OrvoString("Preloading"));
