@@ -6,8 +6,8 @@ cannot go on without fails in words.
    ends with a status other than 0 and names the file and its fault (or, for the server list, the
    log-on's own message); none goes on to a screen without words or a way out. The GUI's pictures
    the screens are made of (the skin, the cursor) are start-up files like the others.
-2. A damaged picture that only a match shows: the practice is played without it, and the output
-   names the file left out.
+2. A damaged picture, pitch model and collision map that only a match reads: the practice is
+   played without them, and the output names each file left out.
 3. An intact installation with HOME and the XDG folders in a scratch folder: the game logs on,
    plays to the main menu, takes a picture and quits. Its options and the picture are in the XDG
    folders (and the console's log in XDG_STATE_HOME); the installation's files (names, sizes, times) are as they were, and nothing is
@@ -110,6 +110,21 @@ DAMAGED = [
      '"Resource/gui/demo_skin.png" is damaged (the file ends inside the picture)'),
     ("cursor cut to half", "Resource/gui/demo_cursor.png", cut_half, 11,
      '"Resource/gui/demo_cursor.png" is damaged (the file ends inside the picture)'),
+    ("logo picture cut to half", "Resource/1033/logo/logo_00.png", cut_half, 11,
+     '"Resource/1033/logo/logo_00.png" is damaged (the file ends inside the picture)'),
+    ("player model cut to half", "Resource/model/10000/10000.ovm", cut_half, 11,
+     '"Resource/model/10000/10000.ovm" is damaged ('),
+    ("player clips cut to half", "Resource/animation/player.ova", cut_half, 11,
+     '"Resource/animation/player.ova" is damaged ('),
+]
+
+# Files that only a match reads: the practice is played without them, and the output names each.
+IN_THE_MATCH = [
+    ("Resource/gui/demo_match.png",
+     '"Resource/gui/demo_match.png" is damaged (the file ends inside the picture) and is left out'),
+    ("Resource/map/pitch.ovt", "Map 'pitch.ovt' cannot be read: the file ends inside the vertex buffer chunk."),
+    ("Resource/map/pitch.ovc",
+     "Collision map 'pitch.ovc' cannot be read: the file ends inside the vertex buffer chunk."),
 ]
 
 TO_THE_MENU = ("wait stage 1\nclick gui_character_info_play\nwait stage 2\nclick gui_lobby_select0\n"
@@ -129,17 +144,18 @@ def main():
             check("Game: ended" not in output, "%s: the game went on and ended as usual" % label, output)
             shutil.rmtree(install, ignore_errors=True)
 
-        install = installation(work, "match-picture", port)
-        cut_half(os.path.join(install, "Resource", "gui", "demo_match.png"))
+        install = installation(work, "match-files", port)
+        for name, _ in IN_THE_MATCH:
+            cut_half(os.path.join(install, name))
         script = os.path.join(work, "practice.script")
         open(script, "w").write(TO_THE_MENU + "click gui_menu_button_big_0\nclick gui_menu_button0_2\n"
                                 "wait shown game_practice_stop\nprint the practice plays\nquit\n")
         # The menu's buttons as a player's window (1024 x 768) lays them out.
         code, output, _ = run_game(work, install, script, extra={"ORVO_LOGIN_RESOLUTION": "1"})
         check(code == 0 and "script: the practice plays" in output,
-              "a damaged match picture: status %d, the practice not played" % code, output)
-        check('"Resource/gui/demo_match.png" is damaged (the file ends inside the picture) and is left out'
-              in output, "a damaged match picture: the output does not name it", output)
+              "damaged match files: status %d, the practice not played" % code, output)
+        for name, says in IN_THE_MATCH:
+            check(says in output, "a damaged %s: the output does not name it" % name, output)
         shutil.rmtree(install, ignore_errors=True)
 
         install = installation(work, "intact", port)
@@ -165,8 +181,8 @@ def main():
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print("%d damaged start-up files end in words, a damaged match picture is left out; the intact "
-              "installation is only read" % len(DAMAGED))
+        print("%d damaged start-up files end in words, %d damaged match files are left out; the intact "
+              "installation is only read" % (len(DAMAGED), len(IN_THE_MATCH)))
     sys.exit(1 if failures else 0)
 
 
