@@ -301,6 +301,12 @@ void CScreenOverlay::DetachNodes() {
     m_pBigNotice->DetachParent();
 }
 
+bool CScreenOverlay::DetachFrom(const OrvoHierarchy* view) {
+    if (view == nullptr || m_pCursor->GetParent() != view) return false;
+    DetachNodes();
+    return true;
+}
+
 void CScreenOverlay::StartNotice(const OrvoString& text, int32_t repeat, bool priority) {
     m_pText->Clear();
     m_pShadow->Clear();

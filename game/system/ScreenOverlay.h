@@ -82,8 +82,12 @@ public:
     explicit CScreenOverlay(const char* mouseFile = "Resource/xml/mouse.xml");
     ~CScreenOverlay() override;
 
+    // Attaching takes the nodes from whichever view held them.
     void AttachToView(OrvoNode* view);
     void DetachNodes();
+    // Detaches the nodes only while they hang in that view: a screen that lets its view go
+    // leaves them alone once the next screen has taken them. True when they were detached.
+    bool DetachFrom(const OrvoHierarchy* view);
     void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
     bool ShowNextNotice();
     void ShowBigNotice(bool show);
