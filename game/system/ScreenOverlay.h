@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's own 2D layer over every screen: the software mouse cursor with its four states
-// (0 at rest, 1 moving, 2 left button held, 3 dragging) and the image a drag carries, the server
+// (0 at rest, 1 moving, 2 left button held, 3 dragging) and the image a drag carries (drawn
+// beside the cursor while a left-button drag is under way, and at no other time), the server
 // notices that scroll across a banner at the top (priority notices before ordinary ones), the
 // screenshot confirmation shown for a while, and frame countdowns other parts of the game share.
 // It follows the mouse as a basic-event handler of the kernel; its nodes are attached to the 2D
