@@ -401,7 +401,7 @@ void CGUIState::ShutCB() {
 }
 
 void CGUIState::ExitCB() {
-    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachNodes();
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachFrom(m_p2DView);
     Release(true);
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     if (replay) SYSTEMINFO->m_ModeType = MODE_NORMAL;

@@ -328,7 +328,7 @@ void CGUIState::Release(bool keepScreens) {
         m_pNoticeBoard->GetParent()->RemoveChild(m_pNoticeBoard.get());
     if (m_pTutorial != nullptr) CloseTutorial();
     // The overlay's nodes are the overlay's, also when the program ends without leaving the GUI.
-    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachNodes();
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachFrom(m_p2DView);
     m_strInfoPath.clear();
     m_nUnplayedFlights = 0;
     m_nMailIndicator = 3;

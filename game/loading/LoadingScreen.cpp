@@ -29,6 +29,7 @@
 #include "platform/Path.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ void CLoadingState::BuildScreen(bool build) {
             m_pPanel->OnEnter(1);
         }
         if (m_pPanel != nullptr) m_pPanel->SetShown(true, true);
+        // The player's pointer, the server's notices and the shared count-downs go on over
+        // the loading and result screens.
+        if (ScreenOverlay() != nullptr) ScreenOverlay()->AttachToView(m_p2DView);
         ORVO_SetBackgroundColor("test", 0.0f, 0.58f, 0.96f, 1.0f);
         ORVO_SetImeActive(false);
         return;
@@ -248,6 +252,7 @@ void CLoadingState::PlaySceneCamera(int camera, const char* animation, bool forw
 }
 
 void CLoadingState::ReleaseScreen() {
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachFrom(m_p2DView);
     ZURIRURI::CloseOrvo2DView();
     if (m_bHasRootWindow) {
         m_RootWindow.Destroy();

@@ -20,7 +20,8 @@
 // The screen: the scene "LOADING_SCENE" with the 2D view "loading", a cover, and either the
 // normal screen (a background from a folder chosen at random, the front picture, the gauge and
 // the player list panel "gui_load_nm") or the result screen (the scene model "scene.ovm" seen by
-// two cameras, scrolling clouds, CResultPanel). Everything it builds goes into the resource
+// two cameras, scrolling clouds, CResultPanel); while it is shown the screen overlay (the
+// player's pointer, the server's notices) lies over it. Everything it builds goes into the resource
 // group "Loading", which it destroys when it leaves; a location the installation lacks is left
 // out. The online-time tier (0 up to three hours on line, 1 up to five, 2 beyond) is the one
 // the result screen's star points follow.

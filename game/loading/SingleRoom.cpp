@@ -16,6 +16,7 @@
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int kRoomDataBytes = 4;
 constexpr uint16_t kPracticeModeIndex = 5;
 constexpr uint16_t kMissionModeIndex = 7;
 constexpr uint16_t kQuestModeCode = 0x5000;
+constexpr char kViewName[] = "singelroom";
 
 int32_t FirstMap(int configType) {
     if (SYSTEMINFO == nullptr) return 0;
@@ -135,7 +137,7 @@ void CSingleRoom::RequestLeave() {
 void CSingleRoom::BuildScene() {
     DeleteScene();
     m_pScene = std::make_unique<OrvoScene>(OrvoString("SINGELROOM_SCENE"));
-    auto* view = new Orvo2DView(OrvoString("singelroom"));
+    auto* view = new Orvo2DView(OrvoString(kViewName));
     view->SetProjectionMode(OrvoView::PM_3);
     *m_pScene << view;
     auto* background = new Orvo2DRect();
@@ -145,11 +147,14 @@ void CSingleRoom::BuildScene() {
     const int32_t edition = GameApp() != nullptr ? GameApp()->m_Edition : 0;
     if (edition != 4) background->SetColor(OrvoColor(0.5f, 0.5f, 0.5f, 1.0f));
     *view << background;
+    // The player's pointer stays on the screen between the screens and the loading.
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->AttachToView(view);
     if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene.get());
 }
 
 void CSingleRoom::DeleteScene() {
     if (m_pScene == nullptr) return;
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachFrom(m_pScene->GetChild(OrvoString(kViewName)));
     if (GameSystem() != nullptr && GameSystem()->GetScene() == m_pScene.get())
         GameSystem()->SetScene(nullptr);
     m_pScene.reset();

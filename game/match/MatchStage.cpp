@@ -268,10 +268,7 @@ void CMatchMode::AttachOverlay() {
 }
 
 void CMatchMode::DetachOverlay() {
-    CScreenOverlay* overlay = ScreenOverlay();
-    if (overlay != nullptr && Scene().m_p2DLayer != nullptr &&
-        overlay->m_pCursor->GetParent() == Scene().m_p2DLayer)
-        overlay->DetachNodes();
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachFrom(Scene().m_p2DLayer);
 }
 
 void CMatchMode::ReleaseStageScene() {

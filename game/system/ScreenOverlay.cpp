@@ -132,6 +132,7 @@ CScreenOverlay::CScreenOverlay(const char* mouseFile) : ORVO_COnBasicEvent(0, "U
     m_pCursor->TranslateZ(-0.1f);
     m_pCursor->SetAlignment(ORVOALIGNMENT(0));
     m_pDrag = new Orvo2DRect("mouse_drag");
+    m_pDrag->EnableRender(false);
     m_pCursor->AddChild(m_pDrag);
     LoadMouseXml(mouseFile);
     SetCursorState(0, 0, 0);
@@ -206,6 +207,10 @@ void CScreenOverlay::SetCursorState(int32_t state, int32_t x, int32_t y) {
     m_pCursor->SetUV(r.u1, r.v1, r.u2, r.v2);
     const float top = 2.0f - float(Y) - r.y;
     m_pCursor->SetXY(float(X) + r.x - 2.0f, top, float(X) - 2.0f + r.x + r.w, top - r.h);
+    // The cursor's corners, not its transform, carry its place: the drag picture, whose corners
+    // lie around the hot spot, is moved there itself.
+    m_pDrag->Identity();
+    m_pDrag->Translate(float(X), -float(Y), 0.0f);
 }
 
 bool CScreenOverlay::OnScreenCall(const CScreenCall& call) {
@@ -301,6 +306,12 @@ void CScreenOverlay::DetachNodes() {
     m_pBigNotice->DetachParent();
 }
 
+bool CScreenOverlay::DetachFrom(const OrvoHierarchy* view) {
+    if (view == nullptr || m_pCursor->GetParent() != view) return false;
+    DetachNodes();
+    return true;
+}
+
 void CScreenOverlay::StartNotice(const OrvoString& text, int32_t repeat, bool priority) {
     m_pText->Clear();
     m_pShadow->Clear();
@@ -390,6 +401,7 @@ unsigned CScreenOverlay::OnMouseDragStart(ORVO_UEvent* event) {
     if (event->mdrag.btn != 0) return 1;
     SetCursorState(3, event->mdrag.new_x, event->mdrag.new_y);
     m_bDragging = true;
+    m_pDrag->EnableRender(true);
     return 1;
 }
 
@@ -403,5 +415,6 @@ unsigned CScreenOverlay::OnMouseDragEnd(ORVO_UEvent* event) {
     SetCursorState(0, event->mdrag.new_x, event->mdrag.new_y);
     if (m_bDragImageShown) SetDragImage(m_DragTexture, m_DragUV, m_DragLocation, 0.0f, 0.0f, false);
     m_bDragging = false;
+    m_pDrag->EnableRender(false);
     return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's own 2D layer over every screen: the software mouse cursor with its four states
-// (0 at rest, 1 moving, 2 left button held, 3 dragging) and the image a drag carries, the server
+// (0 at rest, 1 moving, 2 left button held, 3 dragging) and the image a drag carries (drawn
+// beside the cursor while a left-button drag is under way, and at no other time), the server
 // notices that scroll across a banner at the top (priority notices before ordinary ones), the
 // screenshot confirmation shown for a while, and frame countdowns other parts of the game share.
 // It follows the mouse as a basic-event handler of the kernel; its nodes are attached to the 2D
@@ -82,8 +83,12 @@ public:
     explicit CScreenOverlay(const char* mouseFile = "Resource/xml/mouse.xml");
     ~CScreenOverlay() override;
 
+    // Attaching takes the nodes from whichever view held them.
     void AttachToView(OrvoNode* view);
     void DetachNodes();
+    // Detaches the nodes only while they hang in that view: a screen that lets its view go
+    // leaves them alone once the next screen has taken them. True when they were detached.
+    bool DetachFrom(const OrvoHierarchy* view);
     void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
     bool ShowNextNotice();
     void ShowBigNotice(bool show);

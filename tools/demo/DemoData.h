@@ -42,6 +42,9 @@ inline constexpr char kBgmDocument[] = "Resource/xml/bgm.xml";
 inline constexpr char kMouseDocument[] = "Resource/xml/mouse.xml";
 inline constexpr char kSkinImage[] = "Resource/gui/demo_skin.png";
 inline constexpr char kCursorImage[] = "Resource/gui/demo_cursor.png";
+// What a drag carries beside the pointer while the left button drags, unless a screen gives
+// a picture of its own.
+inline constexpr char kDragImage[] = "Resource/gui/demo_drag.png";
 inline constexpr char kLogoImage[] = "Resource/image/logo.png";
 // The desktop entry's icon (an installation puts it among the desktop's icons), square.
 inline constexpr char kGameIcon[] = "icons/orvo.png";
@@ -254,6 +257,7 @@ struct Picture {
 };
 Picture DrawSkin();
 Picture DrawCursor();
+Picture DrawDrag();
 Picture DrawLogo();
 Picture DrawGameIcon();
 // A PNG of the picture through libpng; empty on failure.
@@ -402,7 +406,15 @@ inline constexpr const char* kGuiFolderMarks[] = {
 // The address the demo board links to.
 inline constexpr char kNoticeBoardLink[] = "http://127.0.0.1/notice";
 Picture DrawCloud(int index);
+// The waiting box's animation: four frames side by side, a ring of dots whose bright pair
+// goes round a quarter each frame.
+inline constexpr char kWaitingPicture[] = "Resource/gui/demo_waiting.png";
+inline constexpr int kWaitingFrame = 48;
+Picture DrawWaiting();
 bool AddGuiFiles(FileSet& files, std::string& error);
+// The waiting box's image set "message_04" (its frames "waiting0" to "waiting3"), added to the
+// system scheme.
+void AddWaitingBoxDocuments(std::map<std::string, std::string>& docs);
 
 // The item screens' documents (their image sets, window types and looks, added to the system
 // scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).

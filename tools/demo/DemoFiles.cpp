@@ -59,6 +59,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         Picture (*draw)();
     } pictures[] = {{kSkinImage, &DrawSkin},
                     {kCursorImage, &DrawCursor},
+                    {kDragImage, &DrawDrag},
                     {kLogoImage, &DrawLogo},
                     {kGameIcon, &DrawGameIcon}};
     for (const auto& picture : pictures) {

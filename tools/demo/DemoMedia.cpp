@@ -177,6 +177,49 @@ Picture DrawCursor() {
     return p;
 }
 
+// A gold token with a dark edge, drawn at its own size below and right of the pointer's tip.
+Picture DrawDrag() {
+    Picture p = Blank(16, 16);
+    Box(p, 0, 0, 16, 16, {255, 205, 80, 255}, {235, 170, 45, 255}, {40, 24, 0, 255});
+    Fill(p, 6, 6, 4, 4, {255, 250, 230, 255});
+    return p;
+}
+
+Picture DrawWaiting() {
+    constexpr int kDots = 8;
+    const float pi = 3.14159265f, middle = float(kWaitingFrame) / 2.0f;
+    Picture p = Blank(4 * kWaitingFrame, kWaitingFrame);
+    for (int frame = 0; frame < 4; ++frame)
+        for (int dot = 0; dot < kDots; ++dot) {
+            // The frame's pair is bright, the dot behind it dimmer: the ring seems to turn.
+            const int behind = (dot - 2 * frame + kDots) % kDots;
+            const Rgba colour = behind < 2    ? Rgba{255, 225, 90, 255}
+                                : behind == 7 ? Rgba{200, 170, 110, 255}
+                                              : Rgba{110, 125, 150, 255};
+            const float angle = 2.0f * pi * float(dot) / float(kDots) - pi / 2.0f;
+            Disc(p, float(frame * kWaitingFrame) + middle + 15.0f * std::cos(angle),
+                 middle + 15.0f * std::sin(angle), 4.5f, {30, 34, 44, 255});
+            Disc(p, float(frame * kWaitingFrame) + middle + 15.0f * std::cos(angle),
+                 middle + 15.0f * std::sin(angle), 3.5f, colour);
+        }
+    return p;
+}
+
+void AddWaitingBoxDocuments(std::map<std::string, std::string>& docs) {
+    const std::string file = std::string(kWaitingPicture).substr(std::string(kWaitingPicture).rfind('/') + 1);
+    std::string xml = "<ImageSet Name=\"message_04\" Imagefile=\"" + file +
+                      "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
+    for (int frame = 0; frame < 4; ++frame)
+        xml += "  <Image Name=\"waiting" + std::to_string(frame) + "\" XPos=\"" +
+               std::to_string(frame * kWaitingFrame) + "\" YPos=\"0\" Width=\"" +
+               std::to_string(kWaitingFrame) + "\" Height=\"" + std::to_string(kWaitingFrame) + "\"/>\n";
+    docs["gui/imageset_message_04.xml"] = xml + "</ImageSet>\n";
+    std::string& system = docs[kSchemeDocument];
+    const size_t end = system.rfind("</GUIScheme>");
+    if (end != std::string::npos)
+        system.insert(end, "  <ImageSet Name=\"message_04\" Filename=\"/gui/imageset_message_04\"/>\n");
+}
+
 Picture DrawLogo() {
     Picture p = Blank(256, 128);
     // A green pitch with white lines and a ball on the centre spot.
@@ -322,6 +365,7 @@ bool AddGuiFiles(FileSet& files, std::string& error) {
     std::vector<std::pair<std::string, Picture>> pictures;
     for (int i = 0; i < 2; ++i) pictures.emplace_back(kCloudPictures[i], DrawCloud(i));
     pictures.emplace_back(kNoticeBoardPicture, DrawNoticeCard());
+    pictures.emplace_back(kWaitingPicture, DrawWaiting());
     for (const char* mark : kGuiFolderMarks) pictures.emplace_back(mark, DrawMark({120, 220, 120, 255}));
     for (const auto& [path, picture] : pictures) {
         files[path] = EncodePng(picture);

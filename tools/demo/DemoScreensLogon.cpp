@@ -452,7 +452,8 @@ ScreenEntry Menu() {
     // room).
     l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.792f, 0.11f, 0.205f, 0.3f));
     l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
-    label("gui_menu_achive_text", "gui_menu_achive", Box(0.05f, 0.05f, 0.9f, 0.4f), "A new achievement!");
+    // Its words fit the narrow panel: a longer line was cut at both ends.
+    label("gui_menu_achive_text", "gui_menu_achive", Box(0.02f, 0.05f, 0.96f, 0.4f), "New achievement!");
     button("gui_menu_achive_open", "gui_menu_achive", Box(0.05f, 0.52f, 0.43f, 0.38f), "AchieveOpen", "Show");
     button("gui_menu_achive_cancel", "gui_menu_achive", Box(0.52f, 0.52f, 0.43f, 0.38f), "AchieveCancel",
            "Later");

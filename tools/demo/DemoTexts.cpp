@@ -571,10 +571,10 @@ std::map<std::string, std::string> PackDocuments() {
                       state, state * 0.25, (state + 1) * 0.25);
         mouse += line;
     }
-    docs[kMouseDocument] =
-        mouse +
-        "  <Drag file=\"demo_cursor.png\">\n    <UV u1=\"0.75\" v1=\"0\" u2=\"1\" v2=\"1\"/>\n"
-        "    <Location x=\"0\" y=\"0\" w=\"32\" h=\"32\"/>\n  </Drag>\n</Mouse>\n";
+    // What a drag carries sits below and right of the pointer's tip, clear of the arrow.
+    docs[kMouseDocument] = mouse +
+                           "  <Drag file=\"demo_drag.png\">\n    <UV u1=\"0\" v1=\"0\" u2=\"1\" v2=\"1\"/>\n"
+                           "    <Location x=\"10\" y=\"12\" w=\"16\" h=\"16\"/>\n  </Drag>\n</Mouse>\n";
 
     // The GUI: one image set over the skin picture, the font, and the scheme naming both.
     std::string images =
@@ -686,6 +686,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
     AddLobbyScreenDocuments(docs);
+    AddWaitingBoxDocuments(docs);
     AddSocialMarkDocuments(docs);
     AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);

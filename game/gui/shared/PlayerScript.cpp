@@ -20,8 +20,20 @@ struct CCommand {
     EScriptOp op;
     // What follows the word: nothing, a window, a number, a window and a text, a text, a key,
     // a window and maybe a point, a point with maybe a button and frames, a key and frames, a
-    // point.
-    enum EArgs { NONE, WINDOW, NUMBER, WINDOW_TEXT, TEXT, KEY, WINDOW_POINT, PRESS, KEY_FRAMES, POINT } args;
+    // point, a point with maybe a button.
+    enum EArgs {
+        NONE,
+        WINDOW,
+        NUMBER,
+        WINDOW_TEXT,
+        TEXT,
+        KEY,
+        WINDOW_POINT,
+        PRESS,
+        KEY_FRAMES,
+        POINT,
+        BUTTON_POINT
+    } args;
 };
 constexpr CCommand kCommands[] = {
     {"click", EScriptOp::Click, CCommand::WINDOW_POINT},
@@ -30,6 +42,8 @@ constexpr CCommand kCommands[] = {
     {"type", EScriptOp::Type, CCommand::WINDOW_TEXT},
     {"stroke", EScriptOp::Stroke, CCommand::TEXT},
     {"press", EScriptOp::Press, CCommand::PRESS},
+    {"down", EScriptOp::Down, CCommand::BUTTON_POINT},
+    {"up", EScriptOp::Up, CCommand::BUTTON_POINT},
     {"hold", EScriptOp::Hold, CCommand::KEY_FRAMES},
     {"move", EScriptOp::Move, CCommand::POINT},
     {"frames", EScriptOp::Frames, CCommand::NUMBER},
@@ -193,6 +207,7 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             break;
         case CCommand::POINT:
         case CCommand::PRESS:
+        case CCommand::BUTTON_POINT:
             if (!ReadPoint(line, at, step)) return Refuse(number, "a point is two numbers from 0 to 16383");
             if (command->args == CCommand::POINT) break;
             if (at < line.size() && (line.compare(at, 4, "left") == 0 || line.compare(at, 5, "right") == 0)) {
@@ -200,6 +215,7 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
                 if (button != "left" && button != "right") return Refuse(number, "no such button");
                 step.m_nButton = button == "right" ? 1 : 0;
             }
+            if (command->args == CCommand::BUTTON_POINT) break;
             if (at < line.size() && !ReadNumber(NextWord(line, at), 1, kMaxFrames, step.m_nFrames))
                 return Refuse(number, "a number of frames from 1 to 1000000 is missing");
             break;
@@ -280,6 +296,10 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
         case EScriptOp::Press:
             return "press " + std::to_string(step.m_nX) + " " + std::to_string(step.m_nY) +
                    (step.m_nButton == 1 ? " right " : " left ") + std::to_string(step.m_nFrames);
+        case EScriptOp::Down:
+        case EScriptOp::Up:
+            return (step.m_eOp == EScriptOp::Down ? "down " : "up ") + std::to_string(step.m_nX) + " " +
+                   std::to_string(step.m_nY) + (step.m_nButton == 1 ? " right" : " left");
         case EScriptOp::Hold:
             return "hold " + std::to_string(step.m_nNumber) + " " + std::to_string(step.m_nFrames);
         case EScriptOp::Move:

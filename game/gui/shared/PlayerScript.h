@@ -38,6 +38,11 @@
 //                          a mouse button (left unless named) pressed with the pointer at x, y
 //                          (pixels of the game window), held for n frames (1 unless given),
 //                          released
+//   down <x> <y> [left|right]
+//                          the pointer moved to x, y and a mouse button (left unless named)
+//                          pressed there and kept down: the moves that follow drag with it
+//   up <x> <y> [left|right]
+//                          the pointer moved to x, y and the button released there
 //   hold <key> <n>         a key held down for n frames
 //   move <x> <y>           the pointer moved to x, y (pixels of the game window)
 //   frames <n>             let n frames pass (1 to 1000000)
@@ -71,6 +76,8 @@ enum class EScriptOp {
     Type,
     Stroke,
     Press,
+    Down,
+    Up,
     Hold,
     Move,
     Frames,
@@ -93,7 +100,7 @@ struct CScriptStep {
     int32_t m_nX = 0, m_nY = 0;
     bool m_bPoint = false;
     bool m_bPercent = false;
-    // A press's button: 0 left, 1 right.
+    // The button of a press, a down or an up: 0 left, 1 right.
     int32_t m_nButton = 0;
     std::string m_strWindow;
     // What "type" writes and "print" says.

@@ -510,6 +510,14 @@ private:
                            why);
     }
 
+    // The button goes down (a press of its own, after a click's gap) or up where the pointer is
+    // put, and stays so until the next step changes it.
+    EOutcome Button(const CScriptStep& step, bool down, std::string& why) {
+        return StartAction({Motion(0, step.m_nX, step.m_nY),
+                            MouseButton(1, step.m_nButton, down, step.m_nX, step.m_nY, down)},
+                           why);
+    }
+
     EOutcome Hold(const CScriptStep& step, std::string& why) {
         return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why);
     }
@@ -629,6 +637,9 @@ private:
                 return Stroke(step, why);
             case EScriptOp::Press:
                 return Press(step, why);
+            case EScriptOp::Down:
+            case EScriptOp::Up:
+                return Button(step, step.m_eOp == EScriptOp::Down, why);
             case EScriptOp::Hold:
                 return Hold(step, why);
             case EScriptOp::Move:

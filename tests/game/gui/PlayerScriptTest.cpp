@@ -87,7 +87,9 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
                     "press 10 20 left 30\n"
                     "press 0 16383 12\n"
                     "hold Space 90\n"
-                    "move 640 480\n"))
+                    "move 640 480\n"
+                    "down 300 300\n"
+                    "up 360 350 right\n"))
         << script.Error();
     struct Expected {
         EScriptOp op;
@@ -104,6 +106,8 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
         {EScriptOp::Press, 0, 16383, 0, 12, 0, false, "press 0 16383 left 12"},
         {EScriptOp::Hold, 0, 0, 0, 90, 57, false, "hold 57 90"},
         {EScriptOp::Move, 640, 480, 0, 1, 0, false, "move 640 480"},
+        {EScriptOp::Down, 300, 300, 0, 1, 0, false, "down 300 300 left"},
+        {EScriptOp::Up, 360, 350, 1, 1, 0, false, "up 360 350 right"},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -165,6 +169,8 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"hold F13 3", "line 1: no such key"},
         {"move 1", "line 1: a point is two numbers from 0 to 16383"},
         {"move 1 2 3", "line 1: more than the step takes: \"3\""},
+        {"down 1 2 left 3", "line 1: more than the step takes: \"3\""},
+        {"up 1", "line 1: a point is two numbers from 0 to 16383"},
         {"type", "line 1: a window name is missing"},
         {"key F13", "line 1: no such key"},
         {"stroke", "line 1: the keys to strike are missing"},

@@ -1,5 +1,6 @@
 // The match as a player controls it, played by a script through the real game: the game's own
-// pointer drawn where the hand put the mouse, on the menu and over a practice's pitch, and a
+// pointer drawn where the hand put the mouse, on the menu and over a practice's pitch, what a
+// drag carries beside it only while the left button drags over the room list, and a
 // shot at the goal under the option screen's keyboard control: the arrows run the own player
 // to the ball at the centre spot, round the training partner who stands before it and up the
 // pitch, and Space shoots it at the goal the view looks at (the pointer left over the sky, where
@@ -31,6 +32,12 @@ move 150 380
 frames 30
 print picture menu
 screenshot
+down 450 420
+move 470 430
+move 520 450
+print picture dragging
+screenshot
+up 520 450
 click gui_menu_button0
 wait stage 24
 click gui_option_main_optiontype0_button
@@ -87,6 +94,22 @@ TEST_F(ScriptedPlayer, APracticeShowsThePointerAndAKeyboardShotReachesTheGoal) {
     // The pointer where the script put it, on the menu and over the practice's pitch.
     EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(output, "menu"), 150, 380));
     EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(output, "practice"), 150, 380));
+    // What a drag carries (the demo's gold token) lies below and right of the pointer's tip while
+    // the left button drags, and neither there nor in the screen's corner at rest.
+    const scriptedpictures::Colour gold = scriptedpictures::Near(245, 188, 62, 24);
+    auto area = [](float left, float top, float size = 14.0f) {
+        scriptedpictures::SheetEntry a;
+        a.left = left, a.top = top, a.right = left + size, a.bottom = top + size;
+        return a;
+    };
+    const scriptedpictures::Picture menu = scriptedpictures::PictureOf(output, "menu");
+    const scriptedpictures::Picture dragging = scriptedpictures::PictureOf(output, "dragging");
+    EXPECT_TRUE(scriptedpictures::PointerAt(dragging, 520, 450));
+    EXPECT_GT(scriptedpictures::ShareIn(dragging, area(531, 463), gold), 0.7) << "the drag's token";
+    EXPECT_EQ(scriptedpictures::ShareIn(menu, area(161, 393), gold), 0.0) << "a token at rest";
+    for (const auto* picture : {&menu, &dragging})
+        EXPECT_EQ(scriptedpictures::ShareIn(*picture, area(0, 0, 40.0f), gold), 0.0)
+            << "a token in the corner";
     // The shot reaches the goal: within a step and a half of its line, between its posts (the
     // keeper may take it there).
     const float farthest = FarthestBetweenThePosts(output, "script: the shot\n");

@@ -126,7 +126,8 @@ void ExpectTheScreensBackAsBefore(const std::string& output) {
 TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
     Play("a-coach.script");
     ExpectPrinted({"the coach offers Power kick for 300 coins", "Power kick is learnt"});
-    ExpectLogged({"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
+    ExpectLogged(
+        {"character 5001 bought item 1001 (object ", "for 300 coins", "character 5001 learnt move 1001"});
     // The chosen cell shows the action's green icon through its mark.
     const std::string output = Output();
     auto sheet = scriptedpictures::SheetOf(output, "coach");
@@ -142,7 +143,8 @@ TEST_F(ScriptedProgress, LearnsAMoveFromTheActionCoach) {
 TEST_F(ScriptedProgress, PutsSpecialMovesIntoTheirSlots) {
     Play("a-skill.script");
     ExpectPrinted({"Spin kick is on the Z key", "Thunder shot is the ultra action"});
-    ExpectLogged({"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
+    ExpectLogged(
+        {"character 5002 put move 30001 into slot 14", "character 5002 put move 30101 into slot 13"});
     // The Z key's slot draws the spin kick's lilac icon.
     const std::string output = Output();
     auto sheet = scriptedpictures::SheetOf(output, "z-key");
@@ -239,20 +241,25 @@ TEST_F(ScriptedProgress, WinsAQuestByScoringItsGoal) {
 
 // After a room match the menu's notice opens the achievement board, which pages through the
 // demo's two achievements; the second player is a game of its own on the companion script, in
-// the room the first one made.
+// the room the first one made. The game's pointer is drawn where the script put it over the
+// loading screen (which the server holds, answering nothing from the match's start until the
+// picture is taken), the result and the first award page; the notice's words are whole.
 TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
     m_CompanionRun.MakeFolder("run/orvo");
     platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
     ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
     platform::SetNamedObjectFolder(m_Run / "run/orvo");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-achievements.script", "player1", m_Game);
-    bool companion = false;
+    bool companion = false, held = false;
     ASSERT_EQ(WaitEnd([&] {
                   if (!companion && m_pDemo->Logged("created room")) {
                       Spawn(m_CompanionRun, std::string(ORVO_SCRIPTS_DIR) + "/companion.script", "player2",
                             m_Companion);
                       companion = true;
                   }
+                  if (!held && m_pDemo->Logged("match 1 starts with")) held = m_bServerStopped = true;
+                  if (m_bServerStopped && Printed("script: the loading screen is taken\n"))
+                      m_bServerStopped = false;
               }),
               0)
         << Output() << "\n--- the second player ---\n"
@@ -261,4 +268,29 @@ TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
     ExpectPrinted({"page 1 of 2: the Regular's badge", "page 2 of 2: the Striker's badge", "back on page 1",
                    "the board is closed"});
     ExpectLogged({"room 1: match 1 starts with 2 players", "room 1: match 1 ended", "left room 1"});
+    const std::string output = Output();
+    const struct {
+        const char* picture;
+        int x, y;
+    } pointers[] = {{"loading", 620, 180}, {"result", 600, 200}, {"award", 580, 220}};
+    for (const auto& pointer : pointers)
+        EXPECT_TRUE(scriptedpictures::PointerAt(scriptedpictures::PictureOf(output, pointer.picture),
+                                                pointer.x, pointer.y))
+            << pointer.picture;
+    EXPECT_EQ(scriptedpictures::SheetOf(output, "loading").count("gui_load_nm"), 1u) << "the loading screen";
+    EXPECT_EQ(scriptedpictures::SheetOf(output, "award").count("gui_result_sp"), 1u)
+        << "an award's star board";
+    // The notice's line lies inside its box: the box's edges carry none of the light text (the
+    // screen is still dimmed as it comes back, the words grey).
+    const scriptedpictures::Picture notice = scriptedpictures::PictureOf(output, "achievement notice");
+    scriptedpictures::SheetEntry words =
+        scriptedpictures::SheetOf(output, "achievement notice")["gui_menu_achive_text"];
+    const scriptedpictures::Colour light = [](int r, int g, int b) { return std::min({r, g, b}) >= 40; };
+    EXPECT_GT(scriptedpictures::ShareIn(notice, words, light), 0.02) << "the notice's words are drawn";
+    for (const float edge : {words.left, words.right - 3.0f}) {
+        scriptedpictures::SheetEntry band = words;
+        band.left = edge;
+        band.right = edge + 3.0f;
+        EXPECT_EQ(scriptedpictures::ShareIn(notice, band, light), 0.0) << "text at the box's edge " << edge;
+    }
 }

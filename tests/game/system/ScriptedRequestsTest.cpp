@@ -2,9 +2,9 @@
 // game: the server's connection stays open and nothing is answered (as with a server stopped by
 // a signal) from the room list's first page request on, until the script says it goes on. The
 // create dialog's button then sends one request however often it is clicked, the screens wait
-// under the waiting box meanwhile, the stall is told past its bound (and told again at the next
-// click), and the answer, once the server goes on, takes the player into the room and closes the
-// stall's message, which has nothing more to say.
+// under the waiting box meanwhile (its animation turning), the stall is told past its bound (and
+// told again at the next click), and the answer, once the server goes on, takes the player into
+// the room and closes the stall's message, which has nothing more to say.
 
 #include <string>
 
@@ -68,6 +68,14 @@ TEST_F(ScriptedPlayer, AStalledServerGetsOneRequestAWaitingBoxAndTheStallTold) {
     EXPECT_EQ(waiting.count("gui_message_waiting_anime"), 1u);
     EXPECT_EQ(waiting["gui_message_waiting_text"].text, "Please_wait_._._.");
     EXPECT_EQ(waiting.count("gui_message_common"), 0u);
+    // Its animation is drawn: a frame of the ring of dots, its bright pair and the dim ones.
+    const scriptedpictures::Picture picture = scriptedpictures::PictureOf(Output(), "waiting");
+    EXPECT_GT(scriptedpictures::ShareIn(picture, waiting["gui_message_waiting_anime"],
+                                        scriptedpictures::Near(110, 125, 150, 12)),
+              0.04);
+    EXPECT_GT(scriptedpictures::ShareIn(picture, waiting["gui_message_waiting_anime"],
+                                        scriptedpictures::Near(255, 225, 90, 12)),
+              0.01);
     auto stalled = scriptedpictures::SheetOf(Output(), "stalled");
     EXPECT_EQ(stalled.count("gui_message_waiting_anime"), 0u);
     EXPECT_EQ(stalled["gui_message_text"].text.rfind("The_server_has_not_answered_for_10_seconds.", 0), 0u)

@@ -251,6 +251,11 @@ TEST_F(DemoDataTest, MusicAndCursorListsNameFilesThatExist) {
     EXPECT_TRUE(Exists(std::string("Resource/gui/") + texture["file"]));
     ASSERT_TRUE(mouse.GetChildElemList("Mouse", "State", states));
     EXPECT_EQ(states.GetElemNum(), 4u);
+    ORVO_CXmlElemList drags;
+    ORVO_CXmlElem drag;
+    ASSERT_TRUE(mouse.GetChildElemList("Mouse", "Drag", drags));
+    ASSERT_TRUE(drags.GetElem(0, drag));
+    EXPECT_TRUE(Exists(std::string("Resource/gui/") + drag["file"]));
 }
 
 TEST_F(DemoDataTest, PicturesDecodeThroughTheImageCodecAsDrawn) {
@@ -259,6 +264,8 @@ TEST_F(DemoDataTest, PicturesDecodeThroughTheImageCodecAsDrawn) {
         demo::Picture (*draw)();
     } pictures[] = {{demo::kSkinImage, &demo::DrawSkin},
                     {demo::kCursorImage, &demo::DrawCursor},
+                    {demo::kDragImage, &demo::DrawDrag},
+                    {demo::kWaitingPicture, &demo::DrawWaiting},
                     {demo::kLogoImage, &demo::DrawLogo}};
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.path);
