@@ -20,8 +20,20 @@ struct CCommand {
     EScriptOp op;
     // What follows the word: nothing, a window, a number, a window and a text, a text, a key,
     // a window and maybe a point, a point with maybe a button and frames, a key and frames, a
-    // point.
-    enum EArgs { NONE, WINDOW, NUMBER, WINDOW_TEXT, TEXT, KEY, WINDOW_POINT, PRESS, KEY_FRAMES, POINT } args;
+    // point, a window and a distance.
+    enum EArgs {
+        NONE,
+        WINDOW,
+        NUMBER,
+        WINDOW_TEXT,
+        TEXT,
+        KEY,
+        WINDOW_POINT,
+        PRESS,
+        KEY_FRAMES,
+        POINT,
+        WINDOW_OFFSET
+    } args;
 };
 constexpr CCommand kCommands[] = {
     {"click", EScriptOp::Click, CCommand::WINDOW_POINT},
@@ -30,6 +42,7 @@ constexpr CCommand kCommands[] = {
     {"type", EScriptOp::Type, CCommand::WINDOW_TEXT},
     {"stroke", EScriptOp::Stroke, CCommand::TEXT},
     {"press", EScriptOp::Press, CCommand::PRESS},
+    {"drag", EScriptOp::Drag, CCommand::WINDOW_OFFSET},
     {"hold", EScriptOp::Hold, CCommand::KEY_FRAMES},
     {"move", EScriptOp::Move, CCommand::POINT},
     {"frames", EScriptOp::Frames, CCommand::NUMBER},
@@ -71,6 +84,14 @@ bool ReadNumber(const std::string& word, int32_t low, int32_t high, int32_t& val
     const long parsed = std::strtol(word.c_str(), nullptr, 10);
     if (parsed < low || parsed > high) return false;
     value = int32_t(parsed);
+    return true;
+}
+
+// A whole decimal number from -high to high, with its sign.
+bool ReadSigned(const std::string& word, int32_t high, int32_t& value) {
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!ReadNumber(negative ? word.substr(1) : word, 0, high, value)) return false;
+    if (negative) value = -value;
     return true;
 }
 
@@ -203,6 +224,13 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             if (at < line.size() && !ReadNumber(NextWord(line, at), 1, kMaxFrames, step.m_nFrames))
                 return Refuse(number, "a number of frames from 1 to 1000000 is missing");
             break;
+        case CCommand::WINDOW_OFFSET:
+            step.m_strWindow = NextWord(line, at);
+            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (!ReadSigned(NextWord(line, at), kMaxPixel, step.m_nX) ||
+                !ReadSigned(NextWord(line, at), kMaxPixel, step.m_nY))
+                return Refuse(number, "a distance is two numbers from -16383 to 16383");
+            break;
         case CCommand::KEY_FRAMES:
             step.m_nNumber = KeyCode(NextWord(line, at));
             if (step.m_nNumber == 0) return Refuse(number, "no such key");
@@ -280,6 +308,9 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
         case EScriptOp::Press:
             return "press " + std::to_string(step.m_nX) + " " + std::to_string(step.m_nY) +
                    (step.m_nButton == 1 ? " right " : " left ") + std::to_string(step.m_nFrames);
+        case EScriptOp::Drag:
+            return "drag " + step.m_strWindow + " " + std::to_string(step.m_nX) + " " +
+                   std::to_string(step.m_nY);
         case EScriptOp::Hold:
             return "hold " + std::to_string(step.m_nNumber) + " " + std::to_string(step.m_nFrames);
         case EScriptOp::Move:

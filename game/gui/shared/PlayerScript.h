@@ -38,6 +38,11 @@
 //                          a mouse button (left unless named) pressed with the pointer at x, y
 //                          (pixels of the game window), held for n frames (1 unless given),
 //                          released
+//   drag <window> <dx> <dy>
+//                          a left press with the pointer at the window's centre (once it can be
+//                          clicked), the pointer moved by dx, dy pixels of the game window (each
+//                          may be negative) a few pixels a frame, as a hand drags, and released
+//                          there
 //   hold <key> <n>         a key held down for n frames
 //   move <x> <y>           the pointer moved to x, y (pixels of the game window)
 //   frames <n>             let n frames pass (1 to 1000000)
@@ -71,6 +76,7 @@ enum class EScriptOp {
     Type,
     Stroke,
     Press,
+    Drag,
     Hold,
     Move,
     Frames,
@@ -89,7 +95,7 @@ struct CScriptStep {
     int32_t m_nFrames = 1;
     // The point of a press or a move (pixels of the game window) or of a click (pixels from the
     // window's top left corner, with m_bPoint; percentages of its width and height with
-    // m_bPercent).
+    // m_bPercent); a drag's distance (pixels of the game window, either sign).
     int32_t m_nX = 0, m_nY = 0;
     bool m_bPoint = false;
     bool m_bPercent = false;

@@ -87,7 +87,8 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
                     "press 10 20 left 30\n"
                     "press 0 16383 12\n"
                     "hold Space 90\n"
-                    "move 640 480\n"))
+                    "move 640 480\n"
+                    "drag gui_d -120 4\n"))
         << script.Error();
     struct Expected {
         EScriptOp op;
@@ -104,6 +105,7 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
         {EScriptOp::Press, 0, 16383, 0, 12, 0, false, "press 0 16383 left 12"},
         {EScriptOp::Hold, 0, 0, 0, 90, 57, false, "hold 57 90"},
         {EScriptOp::Move, 640, 480, 0, 1, 0, false, "move 640 480"},
+        {EScriptOp::Drag, -120, 4, 0, 1, 0, false, "drag gui_d -120 4"},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -164,6 +166,11 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"hold Space", "line 1: a number of frames from 1 to 1000000 is missing"},
         {"hold F13 3", "line 1: no such key"},
         {"move 1", "line 1: a point is two numbers from 0 to 16383"},
+        {"drag", "line 1: a window name is missing"},
+        {"drag a 5", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a -16384 0", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a 1 --2", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a 1 2 3", "line 1: more than the step takes: \"3\""},
         {"move 1 2 3", "line 1: more than the step takes: \"3\""},
         {"type", "line 1: a window name is missing"},
         {"key F13", "line 1: no such key"},

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -103,6 +104,12 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
     while (std::getline(reports, report))
         if (report.find("which the text tables lack") != std::string::npos) lacking += report + "\n";
     EXPECT_EQ(lacking, "");
+    // The music's thumb, dragged to the start of its bar and kept, silenced the music: the
+    // options kept at the end (six numbers of four bytes) hold level 0 for it, 5 before.
+    std::ifstream options(game.Run() / "config/orvo/RZKOption.dat", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(options)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(kept.size(), 24u);
+    EXPECT_EQ(kept.substr(8, 4), std::string(4, '\0')) << "the music's level";
     if (!kPictures) return;
 
     // Each picture by the screen the tour says it shows.
