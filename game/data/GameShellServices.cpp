@@ -24,6 +24,8 @@ const CShellText kOwnTexts[] = {
     {22, "times_%d"},  // GUI font name by size
     {43, "VANT"},      // picture names and their folder
     {44, "Screenshot saved."},
+    {47, "The screenshot could not be saved."},
+    {48, "No more screenshots: this session took 1000."},
     // The match camera's focus and mode in the tips.
     {50, "Auto"},
     {51, "Ball"},

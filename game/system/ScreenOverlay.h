@@ -86,7 +86,10 @@ public:
     void DetachNodes();
     void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
     bool ShowNextNotice();
+    // The big notice, the screenshot confirmation (text 44), for a while, or hidden.
     void ShowBigNotice(bool show);
+    // The big notice with another text of the tables (a screenshot that could not be saved).
+    void ShowBigNoticeOf(int32_t text);
     // Hides the notice; true when it was showing.
     bool HideBigNotice();
     void SetCursorState(int32_t state, int32_t x, int32_t y);
