@@ -314,6 +314,7 @@ const CShellText kOwnTexts[] = {
     {313, "The code you input is wrong."},
     {320, "Vant"},
     {1900, "Do you want to quit the game?"},
+    {1901, "Do you want to go back to character selection?"},
     // Text tips by tip id.
     {20000, "Current star point:%d (%3.1f%%)"},
     {20082, "Time Left: %ds"},

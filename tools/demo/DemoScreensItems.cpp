@@ -1198,6 +1198,7 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     const char* const kLabels[6] = {"change_hair",  "change_face",  "change_upper",
                                     "change_lower", "change_shoes", "change_pr"};
     for (int t = 0; t < 6; ++t) sets["backpack_02"].push_back(Named(kLabels[t], kTabWords[t]));
+    sets["backpack_02"].push_back(Named("change_set", "word_set"));
     const char* const kAccessories[4] = {"accessory_noface", "accessory_nobody", "accessory_nohands",
                                          "accessory_nofeet"};
     for (int t = 0; t < 4; ++t) sets["accessory_02"].push_back(Named(kAccessories[t], kTabWords[6 + t]));

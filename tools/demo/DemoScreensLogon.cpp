@@ -268,6 +268,7 @@ ScreenEntry Menu() {
     }
     button("gui_menu_button_help", "gui_menu_button", Box(0.804f, rowA * 10, 0.09f, rowH * 10),
            "OnMenuHelpOpen", "Help");
+    tips("gui_menu_button_help");
     l.Add("gui_menu_button_normal", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
     l.Add("gui_menu_button_kq", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
     l.Add("gui_menu_tabs", kPlainWindowType, "gui_menu_button_normal",
@@ -282,6 +283,7 @@ ScreenEntry Menu() {
     for (int i = 0; i < 3; ++i) {
         const std::string big = Named("gui_menu_button_big_%d", i);
         button(big, "gui_menu_button_main", Box(tabX[i], 0, kTabWidth, 1), "OnMenuChage", bigCaptions[i]);
+        tips(big);
     }
     // Each tab panel: its commands (an empty place stays out of sight) and the other two tabs,
     // around the way back to the first tab, which takes the place of the tab's own button: a
@@ -314,6 +316,7 @@ ScreenEntry Menu() {
         const auto& panel = panels[p];
         button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(tabX[p], 0, kTabWidth, 1), "OnMenuChage",
                "< Back");
+        tips(Named("gui_menu_button%d_arrow", p));
         const std::string spare = std::string(panel.panel) + kUnshownSuffix;
         l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
         std::vector<std::pair<std::string, std::pair<const char*, const char*>>> row;
@@ -349,7 +352,7 @@ ScreenEntry Menu() {
             const float width = ((side == 0 ? left : right) - kGap) * weights[i] / sums[side];
             button(row[i].first, panel.panel, Box(x[side], 0, width - kGap, 1), row[i].second.first,
                    row[i].second.second);
-            if (std::strcmp(row[i].second.first, "OnMouseClickMenu") == 0) tips(row[i].first);
+            tips(row[i].first);
             x[side] += width;
         }
     }
@@ -357,9 +360,11 @@ ScreenEntry Menu() {
     const char* const kqTabs[3][2] = {{"gui_menu_button_social", "Friends"},
                                       {"gui_menu_button_mystuff", "My things"},
                                       {"gui_menu_button_shop", "Shops"}};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         button(kqTabs[i][0], "gui_menu_button_kq",
                Box(0.005f + 0.1f * float(i), rowB * 10, 0.095f, rowH * 10), "OnMenuChage", kqTabs[i][1]);
+        tips(kqTabs[i][0]);
+    }
     l.Add("gui_menu_kq_tabs", kPlainWindowType, "gui_menu_button_kq",
           Box(0.31f, rowB * 10, 0.685f, rowH * 10));
     const struct {

@@ -662,14 +662,14 @@ std::map<uint32_t, std::string> ProgressTexts() {
          "Welcome to Quests. It's easy to get attribute experience bonus here. You only need to follow the "
          "requirements and finish them to get."},
         {5005, "It costs coins/stars to play this quest,are you ready for this?"},
-        {5006, "Do you want to use Free quest (%d times left) and Double rewards (%d times left)?"},
-        {5007, "Do you want to use Double rewards (%d times left)?"},
+        {5006, "Do you want to use a free quest (left: %d) and double rewards (left: %d)?"},
+        {5007, "Do you want to use double rewards (left: %d)?"},
         {5008, "You don't have enough coins."},
         {5009, "You don't have enough full stars."},
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
-        {40001, "Get %d goals."},
-        {40013, "Opponent gets less than %d goals."},
+        {40001, "Goals to get: %d."},
+        {40013, "Keep the opponent's goals below %d."},
         {45002, "Do not despond. Try Again!"},
     };
 }
