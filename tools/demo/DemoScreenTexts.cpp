@@ -152,7 +152,7 @@ const Text kCreateTexts[] = {
     {2115, "Items come back often on the item spots."},
     {2116, "No special moves and no items but the push."},
     {2117, "An exhibition: no record is kept and no reward given."},
-    {2119, "Play as a team against the computer's stars."},
+    {2119, "Team up against the computer."},
     {2504, "1 Vs 1, 2 Vs 2, 3 Vs 3 is showing the number of players for each team."},
     {2505, "In this mode, you can select every ground for playing game."},
     {2506,

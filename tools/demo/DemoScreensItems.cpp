@@ -919,6 +919,12 @@ constexpr Area kMarkAreas[] = {
     {"official_row_on", 192, 240, 16, 16},
     {"wrapped", 208, 240, 16, 16},
     {"set_mark", 224, 240, 16, 16},
+    // The manner marks, from red to gold.
+    {"manner_mark0", 0, 272, 16, 16},
+    {"manner_mark1", 16, 272, 16, 16},
+    {"manner_mark2", 32, 272, 16, 16},
+    {"manner_mark3", 48, 272, 16, 16},
+    {"manner_mark4", 64, 272, 16, 16},
 };
 
 // The words the item screens' tabs, labels and badges show, each in an area of its own of the
@@ -1090,6 +1096,16 @@ void DrawScreenMarks(Picture& p) {
     parcel(208, {230, 170, 60, 255}, {200, 60, 50, 255});
     Fill(p, 224, 240, 16, 16, {200, 150, 40, 255});
     paint::CentredText(p, 232, 248, 1, "S", dark);
+    const Rgba manners[5] = {{220, 50, 40, 255},
+                             {240, 140, 40, 255},
+                             {230, 220, 60, 255},
+                             {70, 200, 90, 255},
+                             {250, 200, 40, 255}};
+    for (int m = 0; m < 5; ++m) {
+        Ring(p, 16 * m + 8, 280, 7, 7, manners[m]);
+        Ring(p, 16 * m + 8, 280, 7, 1, {255, 255, 255, 255});
+    }
+    Ring(p, 72, 280, 3, 3, {255, 255, 255, 255});  // the greatest: a star's light at its middle
     for (const Word& word : kWords) {
         if (word.w == 40) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {200, 60, 60, 255});   // a badge
         if (word.w == 64) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {150, 90, 200, 255});  // a rarity
@@ -1229,11 +1245,11 @@ std::map<std::string, std::vector<Region>> ImageSets() {
                               Named("icon_coin", "lock"), Named("icon_number", "count"),
                               Named("icon_time", "clock")};
     // The manner marks of the status and room screens and the player cards, from red to gold.
-    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "overtime"},
-                                       {"manner_bad", "mod_overdue"},
-                                       {"manner_normal", "normal"},
-                                       {"manner_good", "using"},
-                                       {"manner_great", "raised"}})
+    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "manner_mark0"},
+                                       {"manner_bad", "manner_mark1"},
+                                       {"manner_normal", "manner_mark2"},
+                                       {"manner_good", "manner_mark3"},
+                                       {"manner_great", "manner_mark4"}})
         sets["actioncoach_03"].push_back(Named(manner, mark));
     // A bought line and a refused one of the shop's results.
     sets["club_11"] = {Named("yes", "yes"), Named("no", "no")};

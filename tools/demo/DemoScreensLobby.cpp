@@ -148,7 +148,7 @@ ScreenEntry LobbyScreen() {
         .Button("gui_lobby_arrow_r", "MBU_right", Box(0.57f, 0.64f, 0.08f, 0.05f), ">")
         .Window("gui_lobby_info", kPanelType, Box(0.67f, 0.11f, 0.31f, 0.52f))
         .Window("gui_lobby_wellcome_0", kLabelType, Box(0.03f, 0.04f, 0.94f, 0.12f), "gui_lobby_info")
-        .Window("gui_lobby_info_text", kLabelType, Box(0.03f, 0.2f, 0.94f, 0.12f), "gui_lobby_info")
+        .Window("gui_lobby_info_text", kLabelType, Box(0.01f, 0.2f, 0.98f, 0.12f), "gui_lobby_info")
         .Window("gui_lobby_require_0", kLabelType, Box(0.03f, 0.36f, 0.94f, 0.12f), "gui_lobby_info")
         .Window("gui_lobby_starpoints", kLabelType, Box(0, 0, 1, 1), unshown)
         .Window("gui_lobby_wellcome_1", kLabelType, Box(0, 0, 1, 1), unshown)
@@ -435,8 +435,8 @@ ScreenEntry RoomScreen() {
         const std::string label = std::string("gui_room_role_label_") + roles[i];
         const std::string button = std::string("gui_room_role_button_") + roles[i];
         const char* const words[3] = {"Attacker", "Helper", "Defender"};
-        s.Window(label, kImageWindowType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root)
-            .Window(button, kButtonType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root, words[i])
+        s.Window(label, kImageWindowType, Under(6.0f + 77.0f * float(i), 88, 76, 26), root)
+            .Window(button, kButtonType, Under(6.0f + 77.0f * float(i), 88, 76, 26), root, words[i])
             .Bind(button, "MouseClick", handlers[i][0])
             .Bind(button, "MouseEnter", handlers[i][1])
             .Bind(button, "MouseLeave", handlers[i][2]);

@@ -207,7 +207,7 @@ ScreenEntry Menu() {
                       const std::string& place) {
         l.Add(group, kPlainWindowType, root, place);
         // The word takes what it needs to stand whole; the digits share the rest.
-        const float share = count > 4 ? 0.45f : 0.52f, digit = (1.0f - share) / float(count);
+        const float share = count > 4 ? 0.45f : 0.55f, digit = (1.0f - share) / float(count);
         label(group + "_word", group, Box(0, 0, share, 1), word);
         for (int d = 1; d <= count; ++d)
             l.Add(Named(format, d), kImageWindowType, group,
@@ -215,7 +215,7 @@ ScreenEntry Menu() {
     };
     // The displays' row: coins, full stars, empty stars and the star gauge, which the menu's 3D
     // scene draws through a gap left in the backdrop; the fixed commands right of them.
-    const float coins = 0.005f, stars = 0.17f, empty = 0.27f, gauge = 0.378f, commands = 0.415f;
+    const float coins = 0.005f, stars = 0.16f, empty = 0.265f, gauge = 0.378f, commands = 0.415f;
     const float gaugeWidth = 0.034f, displays = gauge + gaugeWidth - coins;
     l.Add("gui_menu_backdrop", kPanelType, root, Box(0, 0, gauge, 0.05f));
     l.Add("gui_menu_backdrop_right", kPanelType, root,
@@ -235,7 +235,7 @@ ScreenEntry Menu() {
     // where its display stands.
     l.Add("gui_menu_empty", kPlainWindowType, root, Box(coins, rowA, displays, rowH));
     auto inRow = [&](float x, float w) { return Box((x - coins) / displays, 0, w / displays, 1); };
-    const float emptyWidth = gauge - empty - 0.005f, emptyWord = emptyWidth * 0.58f;
+    const float emptyWidth = gauge - empty - 0.005f, emptyWord = emptyWidth * 0.61f;
     label("gui_menu_empty_word", "gui_menu_empty", inRow(empty, emptyWord), "Empty");
     const float emptyDigit = (emptyWidth - emptyWord) / 4.0f;
     for (int d = 1; d <= 4; ++d)
@@ -421,7 +421,7 @@ ScreenEntry Menu() {
         tips(name);
     }
     // The waiting room's commands, in the second row, where the button bar is hidden there.
-    l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.6f, rowH));
+    l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.66f, rowH));
     const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Accessories"};
     for (int i = 0; i < 5; ++i) {
         button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
