@@ -404,7 +404,8 @@ ScreenEntry RoomScreen() {
     // (a panel of the global layer) in the upper middle, the number of players and the co-op
     // tips at the upper right, the seats' speech bubbles at the sides, the room's commands along
     // the bottom; its two dialogs in the lower middle, clear of the chat, which stays above them.
-    s.Window("gui_room_title", kLabelType, Under(8, 62, 220, 22))
+    // The title on two lines where a long name asks for them (the chat stands right of it).
+    s.Window("gui_room_title", kMultiLineTextType, Under(6, 58, 228, 46))
         .Window("gui_room_event", kPanelType, Under(250, 300, 300, 160))
         .Window("gui_room_main", kPlainWindowType, Under(8, 536, 784, 58));
     const std::string main = "gui_room_main";
@@ -435,13 +436,13 @@ ScreenEntry RoomScreen() {
         const std::string label = std::string("gui_room_role_label_") + roles[i];
         const std::string button = std::string("gui_room_role_button_") + roles[i];
         const char* const words[3] = {"Attacker", "Helper", "Defender"};
-        s.Window(label, kImageWindowType, Under(6.0f + 77.0f * float(i), 88, 76, 26), root)
-            .Window(button, kButtonType, Under(6.0f + 77.0f * float(i), 88, 76, 26), root, words[i])
+        s.Window(label, kImageWindowType, Under(6.0f + 77.0f * float(i), 106, 76, 26), root)
+            .Window(button, kButtonType, Under(6.0f + 77.0f * float(i), 106, 76, 26), root, words[i])
             .Bind(button, "MouseClick", handlers[i][0])
             .Bind(button, "MouseEnter", handlers[i][1])
             .Bind(button, "MouseLeave", handlers[i][2]);
     }
-    s.Window("gui_room_role", kPanelType, Under(8, 118, 220, 170));
+    s.Window("gui_room_role", kPanelType, Under(8, 136, 220, 170));
     const char* const roleTips[6] = {"gui_room_role_icon",          "gui_room_role_title",
                                      "gui_room_role_aim_text_0",    "gui_room_role_aim_text_1",
                                      "gui_room_role_reward_text_0", "gui_room_role_reward_text_1"};

@@ -408,16 +408,18 @@ ScreenEntry Menu() {
            "Close");
     // The mail button, at the right end of the first row (also in the waiting room).
     l.Add("gui_menu_button_mail", kPlainWindowType, root, Box(0.905f, rowA, 0.09f, rowH));
-    for (const auto& [name, caption, tip] : {std::tuple{"gui_menu_mail_normal", "", 0},
-                                             {"gui_menu_mail_new", "New!", 1},
-                                             {"gui_menu_button_maily", "Mail", 0},
-                                             {"gui_menu_button_mailr", "Mail", 1}}) {
+    // Beside it the mail's mark: a closed letter, or the new mail's (the place holds no word).
+    for (const auto& [name, caption, image] :
+         {std::tuple{"gui_menu_mail_normal", "", "set:mailbox_04 image:read_normal"},
+          {"gui_menu_mail_new", "", "set:mailbox_04 image:list_icon_message"},
+          {"gui_menu_button_maily", "Mail", ""},
+          {"gui_menu_button_mailr", "Mail", ""}}) {
         const bool mark = std::string(name).find("button") == std::string::npos;
-        (void)tip;
-        l.Add(name, mark ? kLabelType : kButtonType, "gui_menu_button_mail",
-              mark ? Box(0, 0, 0.35f, 1) : Box(0.37f, 0, 0.63f, 1));
+        l.Add(name, mark ? kImageWindowType : kButtonType, "gui_menu_button_mail",
+              mark ? Box(0.04f, 0.1f, 0.28f, 0.8f) : Box(0.37f, 0, 0.63f, 1));
         l.Bind(name, "MouseClick", "OnMouseClickMenu");
         if (*caption != 0) l.s.captions[name] = caption;
+        if (*image != 0) l.s.images[name] = image;
         tips(name);
     }
     // The waiting room's commands, in the second row, where the button bar is hidden there.
@@ -457,7 +459,7 @@ ScreenEntry Menu() {
     // room).
     l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.792f, 0.11f, 0.205f, 0.3f));
     l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
-    label("gui_menu_achive_text", "gui_menu_achive", Box(0.05f, 0.05f, 0.9f, 0.4f), "A new achievement!");
+    label("gui_menu_achive_text", "gui_menu_achive", Box(0.03f, 0.05f, 0.94f, 0.4f), "New achievement!");
     button("gui_menu_achive_open", "gui_menu_achive", Box(0.05f, 0.52f, 0.43f, 0.38f), "AchieveOpen", "Show");
     button("gui_menu_achive_cancel", "gui_menu_achive", Box(0.52f, 0.52f, 0.43f, 0.38f), "AchieveCancel",
            "Later");

@@ -185,6 +185,8 @@ void CStageRoom::OnCreate() {
         gui::Widget(gui::Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
     for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(gui::Named("gui_room_coop_%d_text", i));
+    // The title takes a second line for a long name; nobody types into it.
+    SetReadOnlyBox("gui_room_title");
     gui::SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
                      "set:itemstore_04 image:arrow_up_gray");
 }

@@ -466,7 +466,6 @@ void CStageMenu::UpdateParts() {
             gui::Show("gui_menu_button_sp", bit(25));
             gui::Show("gui_menu_invite", bit(26));
             gui::Show("gui_menu_button_mail", bit(27) && !m_bKqEdition);
-            gui::Show("gui_menu_achive", bit(28));
         }
         if (((m ^ m_nShownMask) & kLowBits) != 0) {
             m_nShownMask = (m_nShownMask & ~kLowBits) | (m & kLowBits);
@@ -476,6 +475,15 @@ void CStageMenu::UpdateParts() {
             m_bMenuEnabled = !covered;
         }
         m_nShownMask = m;
+    }
+    // Over the shops, the club and the other screens the notice would lie over their own panels:
+    // it waits for the room list or the waiting room.
+    const int32_t current = GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
+    const bool achievement =
+        (m & kAchievementBit) != 0 && (current == STAGE_ROOMLIST || current == STAGE_ROOM);
+    if (achievement != m_bAchievementShown) {
+        m_bAchievementShown = achievement;
+        gui::Show("gui_menu_achive", achievement);
     }
     if (m_nTab != m_nShownTab) {
         m_nShownTab = m_nTab;
