@@ -293,6 +293,8 @@ const Text kOtherTexts[] = {
     {1312, "Learning this takes coins: %d. Do you want to learn it?"},
     {1366, "Your %s attribute gained experience: %d."},
     {1418, "Pieces: %d"},
+    {1303, " pc."},
+    {1305, " pc."},
     {2168, "Seconds to the start: %d."},
     {2721, "Your mail is sent."},
     {6122, "Cost in club coins: %d"},
