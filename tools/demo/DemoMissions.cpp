@@ -570,13 +570,11 @@ ScreenEntry MissionScreen() {
             l.Bind(select, "MouseLeave", "OnSelectLeave");
         }
     text("gui_mission_list_finish_text", list, Box(0.03f, 0.8f, 0.5f, 0.06f));
-    // The counts of bronze, silver and gold medals, each beside its medal.
-    const char* const countedMedals[3] = {"set:mission_01 image:pai_b_s", "set:mission_01 image:pai_s_s",
-                                          "set:mission_01 image:pai_g_s"};
+    // The counts of bronze, silver and gold medals, each beside its medal (which the screen
+    // shows there).
     for (int i = 0; i < 3; ++i) {
         const std::string medal = N("gui_mission_list_pai%d", i);
         l.Add(medal, kPictureType, list, Box(0.55f + 0.14f * float(i), 0.805f, 0.04f, 0.05f));
-        l.s.images[medal] = countedMedals[i];
         text(N("gui_mission_list_pai%d_text", i), list, Box(0.6f + 0.14f * float(i), 0.8f, 0.08f, 0.06f));
     }
     button("gui_mission_list_enter", list, Box(0.52f, 0.89f, 0.22f, 0.08f), "Enter", "OnButtonEnter");

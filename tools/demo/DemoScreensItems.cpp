@@ -414,8 +414,9 @@ ScreenEntry Emblem() {
     b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
     for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
-    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.75f, 0.33f, 0.04f));
-    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.8f, 0.33f, 0.08f));
+    // The extra emblems' note, three lines of it, above the way back.
+    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.74f, 0.33f, 0.04f));
+    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.78f, 0.35f, 0.115f));
     const std::string tip = "gui_emblem_tips";
     b.Window(tip, kPanelType, Box(0.0f, 0.0f, 0.255f, 0.3f));
     b.Window("emblem_tips_name", kMultiLineTextType, Box(0.05f, 0.0f, 0.9f, 0.05f), tip);

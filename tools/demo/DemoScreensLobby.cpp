@@ -436,8 +436,8 @@ ScreenEntry RoomScreen() {
         const std::string label = std::string("gui_room_role_label_") + roles[i];
         const std::string button = std::string("gui_room_role_button_") + roles[i];
         const char* const words[3] = {"Attacker", "Helper", "Defender"};
-        s.Window(label, kImageWindowType, Under(6.0f + 77.0f * float(i), 106, 76, 26), root)
-            .Window(button, kButtonType, Under(6.0f + 77.0f * float(i), 106, 76, 26), root, words[i])
+        s.Window(label, kImageWindowType, Under(5.0f + 75.0f * float(i), 106, 74, 26), root)
+            .Window(button, kButtonType, Under(5.0f + 75.0f * float(i), 106, 74, 26), root, words[i])
             .Bind(button, "MouseClick", handlers[i][0])
             .Bind(button, "MouseEnter", handlers[i][1])
             .Bind(button, "MouseLeave", handlers[i][2]);
@@ -501,7 +501,7 @@ ScreenEntry RoomScreen() {
         .Button("gui_room_gi_mode_l", "MC_gi_mode_l", Box(0.05f, 0.32f, 0.06f, 0.06f), "<", gi)
         .Window("gui_room_gi_mode_name", kLabelType, Box(0.12f, 0.32f, 0.3f, 0.06f), gi)
         .Button("gui_room_gi_mode_r", "MC_gi_mode_r", Box(0.43f, 0.32f, 0.06f, 0.06f), ">", gi)
-        .Window("gui_room_gi_map_mod_text", kLabelType, Box(0.05f, 0.85f, 0.5f, 0.05f), gi);
+        .Window("gui_room_gi_map_mod_text", kLabelType, Box(0.02f, 0.7f, 0.46f, 0.07f), gi);
     const char* const modeIcons[5] = {"gui_room_gi_mode_itemo", "gui_room_gi_mode_gko",
                                       "gui_room_gi_mode_itemx", "gui_room_gi_mode_gkx",
                                       "gui_room_gi_mode_stake"};
