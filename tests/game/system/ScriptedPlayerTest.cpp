@@ -644,13 +644,11 @@ TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
     EXPECT_NE(sheet["gui_manner"].image.find("image:manner_normal"), std::string::npos)
         << sheet["gui_manner"].image;
     const scriptedpictures::Picture status = scriptedpictures::PictureOf(output, "status");
+    // A normal manner's mark is a yellow disc (the marks run from red to gold), never grey.
     EXPECT_GT(scriptedpictures::ShareIn(status, sheet["gui_manner"],
-                                        [](int r, int g, int b) {
-                                            return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r > 90 &&
-                                                   r < 200;
-                                        }),
+                                        [](int r, int g, int b) { return r > 180 && g > 170 && b < 120; }),
               0.3)
-        << "the manner's grey mark is drawn";
+        << "the manner's yellow mark is drawn";
     // The row's menu lies over the row, its entries side by side, each large enough to read and
     // hit.
     sheet = scriptedpictures::SheetOf(output, "friend menu");
