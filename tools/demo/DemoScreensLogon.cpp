@@ -454,9 +454,8 @@ ScreenEntry Menu() {
         button(Named("gui_playerlist_invite_no%d", i), invite, Box(0.52f, 0.74f, 0.43f, 0.22f),
                "OnInviteCancel", "No");
     }
-    // The achievement notice slides down into its place below the second row, right of the chat
-    // panel (which stands over the screens, at 306 to 630 on the room list, further left in the
-    // room).
+    // The achievement notice slides down into its place below the second row, right of the room
+    // list's chat panel (which stands over the screens at 306 to 630).
     l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.792f, 0.11f, 0.205f, 0.3f));
     l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
     label("gui_menu_achive_text", "gui_menu_achive", Box(0.03f, 0.05f, 0.94f, 0.4f), "New achievement!");

@@ -465,7 +465,9 @@ void CStageRoom::ApplyButtonRule(int32_t readyCount) {
     gui::Show("gui_room_main_ready", true);
     gui::SetChecked("gui_room_main_ready", m_Seats[own].ready);
     if (!m_Seats[own].ready) gui::Enable("gui_room_main_change", true);
-    gui::Show("gui_room_player_num_tital", false);
+    // The others cannot change the number of players, but its box still needs the word that says
+    // what it counts.
+    gui::Show("gui_room_player_num_tital", true);
 }
 
 void CStageRoom::EnableAutoReady(bool on) {

@@ -476,15 +476,12 @@ void CStageMenu::UpdateParts() {
         }
         m_nShownMask = m;
     }
-    // Over the shops, the club and the other screens the notice would lie over their own panels:
-    // it waits for the room list or the waiting room.
+    // Over the shops, the club, the waiting room (its number of players and co-op tips) and the
+    // other screens the notice would lie over their own windows: it waits for the room list. The
+    // window's own state is compared, not a remembered one: a mode's return makes the windows anew.
     const int32_t current = GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
-    const bool achievement =
-        (m & kAchievementBit) != 0 && (current == STAGE_ROOMLIST || current == STAGE_ROOM);
-    if (achievement != m_bAchievementShown) {
-        m_bAchievementShown = achievement;
-        gui::Show("gui_menu_achive", achievement);
-    }
+    const bool achievement = (m & kAchievementBit) != 0 && current == STAGE_ROOMLIST;
+    if (gui::IsShown("gui_menu_achive") != achievement) gui::Show("gui_menu_achive", achievement);
     if (m_nTab != m_nShownTab) {
         m_nShownTab = m_nTab;
         for (int k = 0; k < kTabs; ++k) gui::Show(kTabPanels[k], k == m_nShownTab);

@@ -137,9 +137,6 @@ public:
     uint16_t m_nShownEmptyStars = 0;
     int32_t m_nShownStarPoints = 0;
     uint32_t m_nShownMask = 0xFFFFFFFFu;
-    // Whether the achievement notice is shown: while it is asked for (bit 28) and the room list or
-    // the waiting room is the current screen, where its place is kept.
-    bool m_bAchievementShown = true;
     bool m_bMenuEnabled = true;
     bool m_bKqEdition = false;
     OrvoAnimationController* m_pGaugeAnim = nullptr;
