@@ -20,6 +20,7 @@ namespace detail {
 
 struct ProcessHooks {
     std::atomic<ReportSink*> sink{nullptr};
+    std::atomic<ReportSink*> echo{nullptr};
     std::atomic<Clock*> clock{nullptr};
     std::mutex fatalMutex;
     FatalErrorHandler fatalHandler;

@@ -117,8 +117,21 @@ ReportSink* SetReportSink(ReportSink* sink) {
     return detail::Hooks().sink.exchange(sink, std::memory_order_acq_rel);
 }
 
+ReportSink* SetReportEcho(ReportSink* echo) {
+    return detail::Hooks().echo.exchange(echo, std::memory_order_acq_rel);
+}
+
+namespace {
+
+void Deliver(const ReportEntry& entry) {
+    CurrentReportSink().Report(entry);
+    if (ReportSink* echo = detail::Hooks().echo.load(std::memory_order_acquire)) echo->Report(entry);
+}
+
+}  // namespace
+
 void Report(ReportLevel level, ReportChannel channel, std::string_view text) {
-    CurrentReportSink().Report(ReportEntry{level, channel, std::string_view(), text, MessageIcon::None});
+    Deliver(ReportEntry{level, channel, std::string_view(), text, MessageIcon::None});
 }
 
 std::string VFormatf(const char* format, va_list args) {
@@ -159,7 +172,7 @@ std::optional<std::string> FormatBounded(std::size_t bufferSize, const char* for
 }
 
 int ShowMessageBox(std::string_view caption, std::string_view text, MessageIcon icon, ReportLevel level) {
-    CurrentReportSink().Report(ReportEntry{level, ReportChannel::MessageBox, caption, text, icon});
+    Deliver(ReportEntry{level, ReportChannel::MessageBox, caption, text, icon});
     return kMessageBoxOk;
 }
 

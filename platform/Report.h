@@ -85,7 +85,12 @@ ReportSink& CurrentReportSink();
 // keeps the sink alive while it is installed.
 ReportSink* SetReportSink(ReportSink* sink);
 
-// Hands one report to the sink.
+// A second sink that hears every report after the process's sink, whichever sink that is: a
+// log that keeps what the program reports (the kernel's console log). Null removes it; returns
+// the one it replaces. The caller keeps it alive while it is installed.
+ReportSink* SetReportEcho(ReportSink* echo);
+
+// Hands one report to the sink (and the echo).
 void Report(ReportLevel level, ReportChannel channel, std::string_view text);
 // Formats printf-style (without a length limit) and hands the text to the sink.
 void Reportf(ReportLevel level, ReportChannel channel, const char* format, ...) ORVO_PRINTF_FORMAT(3, 4);

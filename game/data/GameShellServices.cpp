@@ -24,6 +24,8 @@ const CShellText kOwnTexts[] = {
     {22, "times_%d"},  // GUI font name by size
     {43, "VANT"},      // picture names and their folder
     {44, "Screenshot saved."},
+    {47, "The screenshot could not be saved."},
+    {48, "No more screenshots: this session took 1000."},
     // The match camera's focus and mode in the tips.
     {50, "Auto"},
     {51, "Ball"},
@@ -312,6 +314,7 @@ const CShellText kOwnTexts[] = {
     {313, "The code you input is wrong."},
     {320, "Vant"},
     {1900, "Do you want to quit the game?"},
+    {1901, "Do you want to go back to character selection?"},
     // Text tips by tip id.
     {20000, "Current star point:%d (%3.1f%%)"},
     {20082, "Time Left: %ds"},

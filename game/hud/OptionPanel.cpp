@@ -3,6 +3,7 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/StageKit.h"
 #include "match/MatchMode.h"
 #include "match/MissionControl.h"
 
@@ -35,6 +36,11 @@ void CGameOptionPanel::OnEnter(int argument) {
     m_nEnterArg = argument;
     m_Pages.Reset();
     if (!InMission()) gui::Enable(m_Pages.Name("_main_optiontype4_button"), false);
+}
+
+int CGameOptionPanel::OnKeyUp(ORVO_UEvent* event) {
+    if (stagekit::KeyCode(event) == stagekit::kKeyEscape) m_Pages.CancelPage();
+    return 0;
 }
 
 void CGameOptionPanel::SetOptionValue(int32_t option, int32_t value) {

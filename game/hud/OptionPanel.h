@@ -22,7 +22,8 @@ public:
     const char* LayoutTail() const override { return "/gamegui/Common/gui_layout_game_option.xml"; }
     void OnCreate() override;
     void OnEnter(int argument) override;
-    int OnKeyUp(ORVO_UEvent*) override { return 0; }
+    // Escape on an open page is its cancel; the panel takes every key.
+    int OnKeyUp(ORVO_UEvent* event) override;
     int OnKeyEvent(ORVO_UEvent*) override { return 0; }
     int OnMouseDragStart(ORVO_UEvent*) override { return 0; }
     int OnMouseDragMove(ORVO_UEvent*) override { return 0; }

@@ -224,9 +224,14 @@ std::u16string CQuestObjectivePanel::Progress(int32_t op, int32_t current, int32
 void CQuestObjectivePanel::Update() {
     const QuestMode* quest = dynamic_cast<const QuestMode*>(CMatchMode::Current());
     if (m_bShown) {
-        for (int row = 0; row < kRows; ++row) {
+        // Only the rows of the quest's objectives show, each on its own strip: the list covers no
+        // more of the pitch than it needs.
+        int used = 0;
+        while (used < kRows && m_Entries[used].m_Operator != -1) ++used;
+        for (int row = 0; row < kRows; ++row)
+            gui::Show(gui::Named("gui_quest_objects_text_%d", row), row < used);
+        for (int row = 0; row < used; ++row) {
             CEntry& entry = m_Entries[row];
-            if (entry.m_Operator == -1) break;
             if (quest != nullptr && entry.m_Number < QuestMode::kStats)
                 entry.m_Current = quest->m_Stats[entry.m_Number];
             char name[48];

@@ -445,9 +445,13 @@ int main(int argc, char** argv) {
     // 14-17: the kernel with the game window.
     g_bKernelStarted = 1;
     GameFpuCheckpoint();
-    // The console's log is the player's, not the installation's, which is only read.
-    if (const std::string logs = platform::UserStateFolder(); platform::MakeUserFolder(logs))
-        ORVO_StartConsoleLog((logs + "/console.html").c_str(), 0, true, 12, "serif");
+    // The console's log is the player's, not the installation's, which is only read; the one of
+    // the session before stays beside it, for a player who tells what went wrong after a restart.
+    if (const std::string logs = platform::UserStateFolder(); platform::MakeUserFolder(logs)) {
+        const std::string log = logs + "/console.html";
+        std::rename(log.c_str(), (logs + "/console.previous.html").c_str());
+        ORVO_StartConsoleLog(log.c_str(), 0, true, 12, "serif");
+    }
     ORVO_InitForCppUser();
     GameFpuCheckpoint();
     int32_t width = 800, height = 600;
@@ -514,5 +518,6 @@ int main(int argc, char** argv) {
     // goes before the process's static objects do.
     ORVO_ReleaseKernelResources();
     platform::Printf("Game: ended\n");
+    ORVO_CloseConsoleLog();
     return ScriptedPlayer_ExitStatus();
 }

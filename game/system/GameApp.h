@@ -106,16 +106,23 @@ public:
 
     // Screenshots: the game window's picture as "<text 43>_NNN.png" in the pictures folder
     // (documents/<text 43>; edition 4: ScreenShot beside the program), and a scene node as
-    // "rzk_NNN.ovm" in Screenshot beside the program. Numbers run from 000 to 999 and skip the
-    // files already there; whichever of the two runs first chooses the group's folder. The
-    // picture's pixels are copied at once and written by a thread of its own: the path it is
-    // being written to is answered (empty when no picture can be taken), and the file is there
-    // once WaitForScreenshots returns (and when the application object is gone).
+    // "rzk_NNN.ovm" in Screenshot beside the program; whichever of the two runs first chooses
+    // the group's folder. Pictures are numbered from 000 to 999 in each run, a picture of an
+    // earlier run under the same name replaced; model snapshots skip the files already there.
+    // The picture's pixels are copied at once and written by a thread of its own: the path it
+    // is being written to is answered (empty when no picture can be taken), and the file is
+    // there once WaitForScreenshots returns (and when the application object is gone). The
+    // player is told of each picture on screen: the confirmation (text 44, not in edition 4) once
+    // its pixels are copied, or why it is not saved: text 47 when the folder, the window or the
+    // file cannot take it (a write that fails on the writer's thread is told at the next frame,
+    // CheckScreenshots), text 48 once the run's 1000 are taken.
     std::string SaveScreenshot();
     void WaitForScreenshots();
+    // Tells of the pictures the writer could not write since the last call; once a frame.
+    void CheckScreenshots();
     void SaveModelSnapshot(OrvoNode* node);
-    // Shows the screenshot confirmation instead of the overlay's big notice.
-    void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
+    // Shows the screenshot notices (text 44, 47 or 48) instead of the overlay's big notice.
+    void SetScreenshotNotice(void (*notice)(int32_t text)) { m_pScreenshotNotice = notice; }
     // Tests replace the hiding of a notice still showing from an earlier picture: true when
     // one was hidden (the frame is then drawn again without it before the picture is taken).
     void SetScreenshotNoticeHider(bool (*hide)()) { m_pHideScreenshotNotice = hide; }
@@ -164,6 +171,8 @@ private:
     void ReadProcessorSpeed();
     // Ends the main loop once an end was asked for.
     void EndIfRequested();
+    // One of the screenshot notices (text 44, 47, 48) on screen.
+    void ShowScreenshotNotice(int32_t text);
 
 public:
     // The speed flags for a speed in MHz (-1 unknown).
@@ -186,7 +195,7 @@ private:
     CGameShellServices* m_pPreviousServices = nullptr;
     int m_nNextPicture = 0;
     std::unique_ptr<CScreenshotWriter> m_pScreenshotWriter;
-    void (*m_pScreenshotNotice)() = nullptr;
+    void (*m_pScreenshotNotice)(int32_t text) = nullptr;
     bool (*m_pHideScreenshotNotice)() = nullptr;
     AdvertUpdate m_pAdvertUpdate = nullptr;
     AdvertZoneSwitch m_pAdvertZoneSwitch = nullptr;

@@ -111,6 +111,7 @@ void CGameApp::FrameRoutine() {
             ORVO_Print("\nGUI Render Exception:...........Invalid root.\n\n");
         }
     }
+    CheckScreenshots();
     if (!m_RunFrameRoutines) return;
     const uint32_t steps = GameSystem() != nullptr ? GameSystem()->Step() : 0;
     for (uint32_t i = 0; i < steps; ++i) {

@@ -1,9 +1,9 @@
 // The application object's screenshots: the game window's picture as a PNG file (encoded and
-// written by the screenshot writer's thread), and a scene node with everything below it as a
-// model file, both numbered 000 to 999 through the resource group "Screenshot", in the player's
-// pictures folder. Numbering
-// continues past the files already in the folder, so a picture or a model of an earlier run is
-// never overwritten.
+// written by the screenshot writer's thread; a lossless picture, which shows the screen as it
+// was), and a scene node with everything below it as a model file, both numbered 000 to 999
+// through the resource group "Screenshot", in the player's pictures folder. Pictures are
+// numbered in each run from 000, so that a run's pictures are told apart by their order,
+// whatever earlier runs left; model snapshots continue past the files already in the folder.
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +29,8 @@ namespace {
 
 constexpr char kGroup[] = "Screenshot";
 constexpr int kMaxNumber = 1000;
+// The notices: the picture taken, not saved, no more numbers this run.
+constexpr int32_t kSavedText = 44, kNotSavedText = 47, kNoMoreText = 48;
 
 // The pixels of a 32-bit texture (blue, green, red, and alpha or unused, byte by byte), for the
 // writer; false when the texture holds none it can write.
@@ -70,48 +72,58 @@ void UseGroup(CGameApp& app, const std::string& folder) {
 }  // namespace
 
 std::string CGameApp::SaveScreenshot() {
-    const std::string folder = PictureFolder();
-    if (!platform::MakeUserFolder(folder)) return "";
-    UseGroup(*this, folder);
-    const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
+    // The notice of an earlier picture, still showing, is no part of this one: the frame is
+    // drawn again without it.
     OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
     OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
     OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
-    // The notice of an earlier picture, still showing, is no part of this one: the frame is
-    // drawn again without it.
     CScreenOverlay* overlay = ScreenOverlay();
     const bool hidden = m_pHideScreenshotNotice != nullptr ? m_pHideScreenshotNotice()
                         : overlay != nullptr               ? overlay->HideBigNotice()
                                                            : false;
-    if (hidden && window != nullptr) window->Render();
-    if (m_Edition != 4) {
-        if (m_pScreenshotNotice != nullptr) {
-            m_pScreenshotNotice();
-        } else if (overlay != nullptr) {
-            overlay->ShowBigNotice(true);
-        }
+    if (m_nNextPicture >= kMaxNumber) {
+        ShowScreenshotNotice(kNoMoreText);
+        return "";
     }
-    const std::string prefix = GetTextA(43);
-    std::string path;
-    for (; m_nNextPicture < kMaxNumber; ++m_nNextPicture) {
-        path = platform::JoinPath(target, platform::Formatf("%s_%03d.png", prefix.c_str(), m_nNextPicture));
-        if (!platform::PathExists(path)) break;
+    const std::string folder = PictureFolder();
+    if (!platform::MakeUserFolder(folder) || window == nullptr) {
+        ShowScreenshotNotice(kNotSavedText);
+        return "";
     }
-    if (m_nNextPicture >= kMaxNumber) return "";
-    ++m_nNextPicture;
-    if (window == nullptr) return "";
+    UseGroup(*this, folder);
+    const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
+    if (hidden) window->Render();
     OrvoTexturePtr picture = window->CopyToTexture();
-    if (picture.IsNull()) return "";
     std::vector<uint8_t> pixels;
     bool opaque = false;
-    const bool copied = CopyPixels(picture, pixels, opaque);
-    const uint32_t width = picture->GetWidth(), height = picture->GetHeight();
-    if (OrvoResourceManager* owner = picture->GetManager()) owner->Remove(owner->Get(picture->GetHandle()));
-    if (!copied) return "";
+    const bool copied = !picture.IsNull() && CopyPixels(picture, pixels, opaque);
+    const uint32_t width = copied ? picture->GetWidth() : 0, height = copied ? picture->GetHeight() : 0;
+    if (!picture.IsNull())
+        if (OrvoResourceManager* owner = picture->GetManager())
+            owner->Remove(owner->Get(picture->GetHandle()));
+    if (!copied) {
+        ShowScreenshotNotice(kNotSavedText);
+        return "";
+    }
+    const std::string path =
+        platform::JoinPath(target, platform::Formatf("%s_%03d.png", GetTextA(43), m_nNextPicture++));
     // Encoding a picture takes far longer than a frame: the writer's thread does it.
     if (!m_pScreenshotWriter) m_pScreenshotWriter = std::make_unique<CScreenshotWriter>();
     m_pScreenshotWriter->Write(std::move(pixels), width, height, opaque, path);
+    if (m_Edition != 4) ShowScreenshotNotice(kSavedText);
     return path;
+}
+
+void CGameApp::CheckScreenshots() {
+    if (m_pScreenshotWriter && m_pScreenshotWriter->TakeFailures() > 0) ShowScreenshotNotice(kNotSavedText);
+}
+
+void CGameApp::ShowScreenshotNotice(int32_t text) {
+    if (m_pScreenshotNotice != nullptr) {
+        m_pScreenshotNotice(text);
+    } else if (CScreenOverlay* overlay = ScreenOverlay()) {
+        overlay->ShowBigNoticeOf(text);
+    }
 }
 
 void CGameApp::WaitForScreenshots() {

@@ -365,8 +365,17 @@ bool CScreenOverlay::ShowNextNotice() {
 }
 
 void CScreenOverlay::ShowBigNotice(bool show) {
-    m_pBigNotice->EnableRender(show);
-    if (show) m_pTimer->m_nBigNoticeCountdown = 100;
+    if (show) {
+        ShowBigNoticeOf(44);
+        return;
+    }
+    m_pBigNotice->EnableRender(false);
+}
+
+void CScreenOverlay::ShowBigNoticeOf(int32_t text) {
+    *m_pBigNotice = OrvoString(platform::Utf16ToUtf8(GameShell().GetText(text)).c_str());
+    m_pBigNotice->EnableRender(true);
+    m_pTimer->m_nBigNoticeCountdown = 100;
 }
 
 bool CScreenOverlay::HideBigNotice() {

@@ -91,7 +91,10 @@ public:
     bool DetachFrom(const OrvoHierarchy* view);
     void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
     bool ShowNextNotice();
+    // The big notice, the screenshot confirmation (text 44), for a while, or hidden.
     void ShowBigNotice(bool show);
+    // The big notice with another text of the tables (a screenshot that could not be saved).
+    void ShowBigNoticeOf(int32_t text);
     // Hides the notice; true when it was showing.
     bool HideBigNotice();
     void SetCursorState(int32_t state, int32_t x, int32_t y);

@@ -33,6 +33,13 @@ size_t CScreenshotWriter::Pending() const {
     return m_nPending;
 }
 
+size_t CScreenshotWriter::TakeFailures() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const size_t failures = m_nFailures;
+    m_nFailures = 0;
+    return failures;
+}
+
 void CScreenshotWriter::Run() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
@@ -41,14 +48,15 @@ void CScreenshotWriter::Run() {
         Job job = std::move(m_Jobs.front());
         m_Jobs.pop_front();
         lock.unlock();
-        Encode(job);
+        const bool written = Encode(job);
         lock.lock();
+        if (!written) ++m_nFailures;
         --m_nPending;
         m_Changed.notify_all();
     }
 }
 
-void CScreenshotWriter::Encode(Job& job) {
+bool CScreenshotWriter::Encode(Job& job) {
     if (job.opaque)
         for (size_t i = 3; i < job.pixels.size(); i += 4) job.pixels[i] = 0xFF;
     png_image image = {};
@@ -56,7 +64,8 @@ void CScreenshotWriter::Encode(Job& job) {
     image.width = job.width;
     image.height = job.height;
     image.format = PNG_FORMAT_BGRA;
-    if (png_image_write_to_file(&image, job.path.c_str(), 0, job.pixels.data(), 0, nullptr) == 0)
-        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
-                          "Screenshot: '%s' not written: %s\n", job.path.c_str(), image.message);
+    if (png_image_write_to_file(&image, job.path.c_str(), 0, job.pixels.data(), 0, nullptr) != 0) return true;
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                      "Screenshot: '%s' not written: %s\n", job.path.c_str(), image.message);
+    return false;
 }

@@ -2,7 +2,8 @@
 
 // Pictures written as PNG files by a thread of their own, so that a screenshot costs the frame
 // only the copy of its pixels: each picture is handed over with its pixels and written after the
-// ones before it. A picture that cannot be written is reported (warning, debug channel). Wait
+// ones before it. A picture that cannot be written is reported (warning, debug channel) and
+// counted, for whoever shows the player that it was not saved (TakeFailures). Wait
 // returns once every picture handed over so far is written; the writer's end writes those still
 // waiting first.
 
@@ -27,6 +28,8 @@ public:
     void Wait();
     // Pictures handed over and not yet written.
     size_t Pending() const;
+    // The pictures that could not be written since the last call.
+    size_t TakeFailures();
 
 private:
     struct Job {
@@ -37,12 +40,14 @@ private:
         std::string path;
     };
     void Run();
-    static void Encode(Job& job);
+    // False when the picture could not be written.
+    static bool Encode(Job& job);
 
     mutable std::mutex m_Mutex;
     std::condition_variable m_Changed;
     std::deque<Job> m_Jobs;
     size_t m_nPending = 0;
+    size_t m_nFailures = 0;
     bool m_bStop = false;
     std::thread m_Thread;
 };

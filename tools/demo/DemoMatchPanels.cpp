@@ -110,7 +110,8 @@ ScreenEntry Broadcast() {
 }
 
 // The practice panel: the goal counter at the top (one digit, two digits or three), the stop
-// and tutorial buttons at the left, the stop question in the middle.
+// and tutorial buttons at the left below the item bar (ItemBar), the stop question in the
+// middle.
 ScreenEntry Practice() {
     Layout l("game_practice");
     l.Add("game_practice_goals", kPanelType, "", Box(0.42f, 0.01f, 0.16f, 0.13f));
@@ -124,7 +125,7 @@ ScreenEntry Practice() {
         l.Add(digit.name, kPictureType, "game_practice_goals", Box(digit.x, 0.36f, 0.26f, 0.58f));
     // No goal yet: the one-digit window shows 0 until the practice panel counts the first.
     l.s.images["game_practice_1_2"] = "set:practice_01 image:0";
-    l.Add("game_practice_buttons", kLabelType, "", Box(0.005f, 0.36f, 0.13f, 0.14f));
+    l.Add("game_practice_buttons", kLabelType, "", Box(0.005f, 0.42f, 0.13f, 0.14f));
     l.Button("game_practice_stop", "game_practice_buttons", "onClickPracticeStop");
     l.Button("game_practice_tutorial", "game_practice_buttons", "onClickTutorial");
     // The pointer over the area or a button steers no player.
@@ -157,14 +158,16 @@ ScreenEntry Practice() {
 }
 
 // The quest's objectives at the right, the give-up button at the left. A row is wide enough for
-// the longest objective with its count, "- Opponent gets less than 1 goals. (0/1)" (some 320
+// the longest objective with its count, "- Keep the opponent's goals below 1. (0/1)" (some 340
 // pixels of 800).
 ScreenEntry QuestObjectives() {
+    // The list is no panel of its own: each objective's row is a strip of its own, and the rows
+    // the quest does not use are not shown, so the list covers only what it says.
     Layout l("quest_objects");
-    l.Add("quest_object", kPanelType, "", Box(0.55f, 0.3f, 0.44f, 0.35f));
+    l.Add("quest_object", kPlainWindowType, "", Box(0.525f, 0.2f, 0.47f, 0.35f));
     for (int i = 0; i < 7; ++i)
-        l.Add(N("gui_quest_objects_text_%d", i), kLabelType, "quest_object",
-              Box(0.03f, 0.03f + 0.135f * float(i), 0.94f, 0.13f));
+        l.Add(N("gui_quest_objects_text_%d", i), kPanelType, "quest_object",
+              Box(0.0f, 0.142f * float(i), 1.0f, 0.13f));
     l.Button("gui_quest_objects_abort", "", "MC_Quit");
     l.s.places["gui_quest_objects_abort"] = Box(0.005f, 0.43f, 0.12f, 0.05f);
     l.s.captions["gui_quest_objects_abort"] = "Give up";
@@ -180,7 +183,7 @@ ScreenEntry QuestObjectives() {
 ScreenEntry ItemBar() {
     Layout l("game_item");
     l.Button("game_item_barbutton0", "", "OnMouseClickBarButton");
-    l.s.places["game_item_barbutton0"] = Box(0.005f, 0.305f, 0.085f, 0.06f);
+    l.s.places["game_item_barbutton0"] = Box(0.005f, 0.305f, 0.11f, 0.06f);
     l.s.captions["game_item_barbutton0"] = "Use item";
     for (const char* handler : {"OnMouseEnter", "TipsEnter"})
         l.Bind("game_item_barbutton0", "MouseEnter", handler);
@@ -188,11 +191,11 @@ ScreenEntry ItemBar() {
     l.Bind("game_item_barbutton0", "MouseMove", "TipsMove");
     for (int n = 0; n < 3; ++n) {
         l.Add(N("game_item_barbutton%d_window", n), kPanelType, "",
-              Box(0.095f + 0.07f * float(n), 0.3f, 0.065f, 0.085f));
+              Box(0.12f + 0.07f * float(n), 0.3f, 0.065f, 0.085f));
         l.Add(N("game_item_barbutton%d_label", n), kPictureType, N("game_item_barbutton%d_window", n),
               Box(0.1f, 0.1f, 0.8f, 0.8f));
     }
-    l.Add("game_item_ctrlkey", kPanelType, "", Box(0.005f, 0.37f, 0.085f, 0.035f));
+    l.Add("game_item_ctrlkey", kPanelType, "", Box(0.005f, 0.37f, 0.11f, 0.035f));
     l.s.captions["game_item_ctrlkey"] = "Ctrl";
     l.Bind("game_item_ctrlkey", "MouseEnter", "OnMouseEnter");
     l.Bind("game_item_ctrlkey", "MouseLeave", "OnMouseLeave");

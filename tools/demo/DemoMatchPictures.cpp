@@ -488,9 +488,9 @@ std::map<uint32_t, std::string> MatchPanelTexts() {
         {20087, "Special action 3: C."},
         {20088, "Equip your special actions: Tab."},
         {20092, "Ultra action, at full fury: V."},
-        {40000, "Score %d goals."},
-        {40001, "Get %d goals."},
-        {40002, "Give %d assists."},
+        {40000, "Goals to score: %d."},
+        {40001, "Goals to get: %d."},
+        {40002, "Assists to give: %d."},
         {45002, "Do not despond. Try Again!"},
         // The practice's stop question and the notice of a peer whose input lags.
         {2000, "Do you want to stop practice?"},

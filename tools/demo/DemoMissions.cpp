@@ -570,8 +570,13 @@ ScreenEntry MissionScreen() {
             l.Bind(select, "MouseLeave", "OnSelectLeave");
         }
     text("gui_mission_list_finish_text", list, Box(0.03f, 0.8f, 0.5f, 0.06f));
-    for (int i = 0; i < 3; ++i)
-        text(N("gui_mission_list_pai%d_text", i), list, Box(0.55f + 0.14f * float(i), 0.8f, 0.13f, 0.06f));
+    // The counts of bronze, silver and gold medals, each beside its medal (which the screen
+    // shows there).
+    for (int i = 0; i < 3; ++i) {
+        const std::string medal = N("gui_mission_list_pai%d", i);
+        l.Add(medal, kPictureType, list, Box(0.55f + 0.14f * float(i), 0.805f, 0.04f, 0.05f));
+        text(N("gui_mission_list_pai%d_text", i), list, Box(0.6f + 0.14f * float(i), 0.8f, 0.08f, 0.06f));
+    }
     button("gui_mission_list_enter", list, Box(0.52f, 0.89f, 0.22f, 0.08f), "Enter", "OnButtonEnter");
     button("gui_mission_list_exit", list, Box(0.76f, 0.89f, 0.22f, 0.08f), "To the lobby", "OnButtonExit");
 

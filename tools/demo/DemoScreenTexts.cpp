@@ -36,8 +36,8 @@ const Text kTips[] = {
     {20025, "Arm bands"},
     {20026, "Socks"},
     {20027, "Back pieces"},
-    // Kind 12 of the wardrobe and the shop, and the room's clothes picker's first tab (28 + tab).
-    {20028, "Hair (in the wardrobe and the shops: whole outfits)"},
+    // The room's clothes picker's tabs (28 + tab).
+    {20028, "Hair"},
     {20029, "Faces"},
     {20030, "Tops"},
     {20031, "Shorts and trousers"},
@@ -51,6 +51,8 @@ const Text kTips[] = {
     {20039, "Back pieces"},
     // The common shop's goods.
     {20093, "Click to try it on"},
+    // The sets tab of the wardrobe and the shop (kind 12).
+    {20094, "Sets: whole outfits"},
     // The menu's commands and the chat panel's buttons.
     {20070, "Your mailbox"},
     {20071, "Your mailbox: new mail!"},
@@ -89,6 +91,15 @@ const Text kTips[] = {
     {20258, "Missions: play on your own"},
     {20259, "Top up your coins"},
     {20260, "Practice on your own"},
+    // The menu's tabs (261 + the tab) and its help.
+    {20261, "Back to the first row"},
+    {20262, "Status, missions, practice, friends, replays and clubs"},
+    {20263, "Emblems, skills, the wardrobe, the backpack and training"},
+    {20264, "The coach, the shops, the prize draw and the item store"},
+    {20265, "Players, friends and clubs"},
+    {20266, "Emblems, skills, the wardrobe, the backpack and your status"},
+    {20267, "The coach, the shops, the prize draw and the item store"},
+    {20268, "Help: the tutorial and mail to the game masters"},
     // The mission list's cells (137 + 5 x row + column, seven rows of two).
     {20137, "A basic mission: clear it to open the one beside it"},
     {20138, "A warm-up mission"},
@@ -141,7 +152,7 @@ const Text kCreateTexts[] = {
     {2115, "Items come back often on the item spots."},
     {2116, "No special moves and no items but the push."},
     {2117, "An exhibition: no record is kept and no reward given."},
-    {2119, "Play as a team against the computer's stars."},
+    {2119, "Team up against the computer."},
     {2504, "1 Vs 1, 2 Vs 2, 3 Vs 3 is showing the number of players for each team."},
     {2505, "In this mode, you can select every ground for playing game."},
     {2506,
@@ -266,6 +277,27 @@ const Text kOtherTexts[] = {
     // The club's member menu: its last entry, and the emblem page's note.
     {6079, "Close"},
     {6136, "A new emblem costs club coins; every member's tag shows it at once."},
+    // The program's own texts in the language's words: a count reads right for one as for
+    // many, and a sent mail says so.
+    {680, "Star Points: %d - days: %d"},
+    {681, "Full Stars: %d - days: %d"},
+    {682, "Coins: %d - days: %d"},
+    {683, "Club Coins: %d - days: %d"},
+    {690, "Star Points: %d - units: %d"},
+    {691, "Full Stars: %d - units: %d"},
+    {692, "Coins: %d - units: %d"},
+    {693, "Club Coins: %d - units: %d"},
+    {1164, "Yelling cards you hold: %d. Please keep your text within %d letters."},
+    {1310, "Learning this takes full stars: %d. Do you want to learn it?"},
+    {1311, "Learning this takes star points: %d. Do you want to learn it?"},
+    {1312, "Learning this takes coins: %d. Do you want to learn it?"},
+    {1366, "Your %s attribute gained experience: %d."},
+    {1418, "Pieces: %d"},
+    {1303, " pc."},
+    {1305, " pc."},
+    {2168, "Seconds to the start: %d."},
+    {2721, "Your mail is sent."},
+    {6122, "Cost in club coins: %d"},
 };
 
 }  // namespace

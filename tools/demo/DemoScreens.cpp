@@ -148,11 +148,15 @@ ScreenEntry ChatPanel() {
     }
     window("gui_chat_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
     window("gui_chat_club_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
+    // Each tab as wide as its word asks.
     const char* const tabs[] = {"All", "Normal", "Whisper", "Club", "Team"};
+    const float tabWidths[] = {0.15f, 0.21f, 0.24f, 0.2f, 0.2f};
+    float tabX = 0.0f;
     for (int i = 0; i < 5; ++i) {
         const std::string lab = Numbered("gui_chat_lab%d", i), big = Numbered("gui_chat_biglab%d", i);
-        window(big, kPanelType, Box(0.2f * float(i), 0, 0.195f, 1), "gui_chat_lab");
-        window(lab, kButtonType, Box(0.2f * float(i), 0, 0.195f, 1), "gui_chat_lab");
+        window(big, kPanelType, Box(tabX, 0, tabWidths[i] - 0.005f, 1), "gui_chat_lab");
+        window(lab, kButtonType, Box(tabX, 0, tabWidths[i] - 0.005f, 1), "gui_chat_lab");
+        tabX += tabWidths[i];
         s.captions[lab] = tabs[i];
         bind(lab, "MouseClick", "LabChange");
         tips(lab);

@@ -258,13 +258,17 @@ void OwnClubView(Layout& l) {
     l.Add("gui_club_club_common_info_chat_root", kPlainWindowType, club, Box(0, 0, 1, 1));
     const std::string tabs = "gui_club_club_right_tabs";
     l.Add(tabs, kPlainWindowType, club, Box(0.45f, 0.01f, 0.54f, 0.06f));
+    // Each tab as wide as its word asks.
     const char* const tabWords[6] = {"Board", "Members", "Power", "Uniform", "Clubs", "More"};
+    const float tabWidths[6] = {0.16f, 0.2f, 0.16f, 0.19f, 0.15f, 0.14f};
+    float x = 0.0f;
     for (int tab = 0; tab < 6; ++tab) {
-        const float x = 0.167f * float(tab);
-        l.Add(N("gui_club_club_right_lab%d_bg", tab), kImageWindowType, tabs, Box(x, 0.85f, 0.16f, 0.15f));
-        l.Add(N("gui_club_club_right_lab%d_pic", tab), kImageWindowType, tabs, Box(x, 0, 0.16f, 0.85f));
+        const float w = tabWidths[tab] - 0.007f;
+        l.Add(N("gui_club_club_right_lab%d_bg", tab), kImageWindowType, tabs, Box(x, 0.85f, w, 0.15f));
+        l.Add(N("gui_club_club_right_lab%d_pic", tab), kImageWindowType, tabs, Box(x, 0, w, 0.85f));
         l.Button(N("gui_club_club_right_lab%d", tab), tabs, "MC_ClubPageChange");
-        l.s.places[N("gui_club_club_right_lab%d", tab)] = Box(x, 0, 0.16f, 0.85f);
+        l.s.places[N("gui_club_club_right_lab%d", tab)] = Box(x, 0, w, 0.85f);
+        x += tabWidths[tab];
         l.s.captions[N("gui_club_club_right_lab%d", tab)] = tabWords[tab];
     }
     const std::string area = Box(0.45f, 0.08f, 0.54f, 0.91f);

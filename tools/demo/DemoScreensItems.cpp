@@ -414,8 +414,9 @@ ScreenEntry Emblem() {
     b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
     for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
-    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.75f, 0.33f, 0.04f));
-    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.8f, 0.33f, 0.08f));
+    // The extra emblems' note, three lines of it, above the way back.
+    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.74f, 0.33f, 0.04f));
+    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.78f, 0.35f, 0.115f));
     const std::string tip = "gui_emblem_tips";
     b.Window(tip, kPanelType, Box(0.0f, 0.0f, 0.255f, 0.3f));
     b.Window("emblem_tips_name", kMultiLineTextType, Box(0.05f, 0.0f, 0.9f, 0.05f), tip);
@@ -919,6 +920,12 @@ constexpr Area kMarkAreas[] = {
     {"official_row_on", 192, 240, 16, 16},
     {"wrapped", 208, 240, 16, 16},
     {"set_mark", 224, 240, 16, 16},
+    // The manner marks, from red to gold.
+    {"manner_mark0", 0, 272, 16, 16},
+    {"manner_mark1", 16, 272, 16, 16},
+    {"manner_mark2", 32, 272, 16, 16},
+    {"manner_mark3", 48, 272, 16, 16},
+    {"manner_mark4", 64, 272, 16, 16},
 };
 
 // The words the item screens' tabs, labels and badges show, each in an area of its own of the
@@ -1090,6 +1097,16 @@ void DrawScreenMarks(Picture& p) {
     parcel(208, {230, 170, 60, 255}, {200, 60, 50, 255});
     Fill(p, 224, 240, 16, 16, {200, 150, 40, 255});
     paint::CentredText(p, 232, 248, 1, "S", dark);
+    const Rgba manners[5] = {{220, 50, 40, 255},
+                             {240, 140, 40, 255},
+                             {230, 220, 60, 255},
+                             {70, 200, 90, 255},
+                             {250, 200, 40, 255}};
+    for (int m = 0; m < 5; ++m) {
+        Ring(p, 16 * m + 8, 280, 7, 7, manners[m]);
+        Ring(p, 16 * m + 8, 280, 7, 1, {255, 255, 255, 255});
+    }
+    Ring(p, 72, 280, 3, 3, {255, 255, 255, 255});  // the greatest: a star's light at its middle
     for (const Word& word : kWords) {
         if (word.w == 40) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {200, 60, 60, 255});   // a badge
         if (word.w == 64) Fill(p, word.x + 1, word.y, word.w - 2, word.h, {150, 90, 200, 255});  // a rarity
@@ -1198,6 +1215,7 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     const char* const kLabels[6] = {"change_hair",  "change_face",  "change_upper",
                                     "change_lower", "change_shoes", "change_pr"};
     for (int t = 0; t < 6; ++t) sets["backpack_02"].push_back(Named(kLabels[t], kTabWords[t]));
+    sets["backpack_02"].push_back(Named("change_set", "word_set"));
     const char* const kAccessories[4] = {"accessory_noface", "accessory_nobody", "accessory_nohands",
                                          "accessory_nofeet"};
     for (int t = 0; t < 4; ++t) sets["accessory_02"].push_back(Named(kAccessories[t], kTabWords[6 + t]));
@@ -1228,11 +1246,11 @@ std::map<std::string, std::vector<Region>> ImageSets() {
                               Named("icon_coin", "lock"), Named("icon_number", "count"),
                               Named("icon_time", "clock")};
     // The manner marks of the status and room screens and the player cards, from red to gold.
-    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "overtime"},
-                                       {"manner_bad", "mod_overdue"},
-                                       {"manner_normal", "normal"},
-                                       {"manner_good", "using"},
-                                       {"manner_great", "raised"}})
+    for (const auto& [manner, mark] : {std::pair{"manner_verybad", "manner_mark0"},
+                                       {"manner_bad", "manner_mark1"},
+                                       {"manner_normal", "manner_mark2"},
+                                       {"manner_good", "manner_mark3"},
+                                       {"manner_great", "manner_mark4"}})
         sets["actioncoach_03"].push_back(Named(manner, mark));
     // A bought line and a refused one of the shop's results.
     sets["club_11"] = {Named("yes", "yes"), Named("no", "no")};

@@ -148,7 +148,7 @@ ScreenEntry LobbyScreen() {
         .Button("gui_lobby_arrow_r", "MBU_right", Box(0.57f, 0.64f, 0.08f, 0.05f), ">")
         .Window("gui_lobby_info", kPanelType, Box(0.67f, 0.11f, 0.31f, 0.52f))
         .Window("gui_lobby_wellcome_0", kLabelType, Box(0.03f, 0.04f, 0.94f, 0.12f), "gui_lobby_info")
-        .Window("gui_lobby_info_text", kLabelType, Box(0.03f, 0.2f, 0.94f, 0.12f), "gui_lobby_info")
+        .Window("gui_lobby_info_text", kLabelType, Box(0.01f, 0.2f, 0.98f, 0.12f), "gui_lobby_info")
         .Window("gui_lobby_require_0", kLabelType, Box(0.03f, 0.36f, 0.94f, 0.12f), "gui_lobby_info")
         .Window("gui_lobby_starpoints", kLabelType, Box(0, 0, 1, 1), unshown)
         .Window("gui_lobby_wellcome_1", kLabelType, Box(0, 0, 1, 1), unshown)
@@ -404,7 +404,8 @@ ScreenEntry RoomScreen() {
     // (a panel of the global layer) in the upper middle, the number of players and the co-op
     // tips at the upper right, the seats' speech bubbles at the sides, the room's commands along
     // the bottom; its two dialogs in the lower middle, clear of the chat, which stays above them.
-    s.Window("gui_room_title", kLabelType, Under(8, 62, 220, 22))
+    // The title on two lines where a long name asks for them (the chat stands right of it).
+    s.Window("gui_room_title", kMultiLineTextType, Under(6, 58, 228, 46))
         .Window("gui_room_event", kPanelType, Under(250, 300, 300, 160))
         .Window("gui_room_main", kPlainWindowType, Under(8, 536, 784, 58));
     const std::string main = "gui_room_main";
@@ -435,13 +436,13 @@ ScreenEntry RoomScreen() {
         const std::string label = std::string("gui_room_role_label_") + roles[i];
         const std::string button = std::string("gui_room_role_button_") + roles[i];
         const char* const words[3] = {"Attacker", "Helper", "Defender"};
-        s.Window(label, kImageWindowType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root)
-            .Window(button, kButtonType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root, words[i])
+        s.Window(label, kImageWindowType, Under(5.0f + 75.0f * float(i), 106, 74, 26), root)
+            .Window(button, kButtonType, Under(5.0f + 75.0f * float(i), 106, 74, 26), root, words[i])
             .Bind(button, "MouseClick", handlers[i][0])
             .Bind(button, "MouseEnter", handlers[i][1])
             .Bind(button, "MouseLeave", handlers[i][2]);
     }
-    s.Window("gui_room_role", kPanelType, Under(8, 118, 220, 170));
+    s.Window("gui_room_role", kPanelType, Under(8, 136, 220, 170));
     const char* const roleTips[6] = {"gui_room_role_icon",          "gui_room_role_title",
                                      "gui_room_role_aim_text_0",    "gui_room_role_aim_text_1",
                                      "gui_room_role_reward_text_0", "gui_room_role_reward_text_1"};
@@ -500,7 +501,7 @@ ScreenEntry RoomScreen() {
         .Button("gui_room_gi_mode_l", "MC_gi_mode_l", Box(0.05f, 0.32f, 0.06f, 0.06f), "<", gi)
         .Window("gui_room_gi_mode_name", kLabelType, Box(0.12f, 0.32f, 0.3f, 0.06f), gi)
         .Button("gui_room_gi_mode_r", "MC_gi_mode_r", Box(0.43f, 0.32f, 0.06f, 0.06f), ">", gi)
-        .Window("gui_room_gi_map_mod_text", kLabelType, Box(0.05f, 0.85f, 0.5f, 0.05f), gi);
+        .Window("gui_room_gi_map_mod_text", kLabelType, Box(0.02f, 0.7f, 0.46f, 0.07f), gi);
     const char* const modeIcons[5] = {"gui_room_gi_mode_itemo", "gui_room_gi_mode_gko",
                                       "gui_room_gi_mode_itemx", "gui_room_gi_mode_gkx",
                                       "gui_room_gi_mode_stake"};

@@ -207,7 +207,7 @@ ScreenEntry Menu() {
                       const std::string& place) {
         l.Add(group, kPlainWindowType, root, place);
         // The word takes what it needs to stand whole; the digits share the rest.
-        const float share = count > 4 ? 0.45f : 0.52f, digit = (1.0f - share) / float(count);
+        const float share = count > 4 ? 0.45f : 0.55f, digit = (1.0f - share) / float(count);
         label(group + "_word", group, Box(0, 0, share, 1), word);
         for (int d = 1; d <= count; ++d)
             l.Add(Named(format, d), kImageWindowType, group,
@@ -215,7 +215,7 @@ ScreenEntry Menu() {
     };
     // The displays' row: coins, full stars, empty stars and the star gauge, which the menu's 3D
     // scene draws through a gap left in the backdrop; the fixed commands right of them.
-    const float coins = 0.005f, stars = 0.17f, empty = 0.27f, gauge = 0.378f, commands = 0.415f;
+    const float coins = 0.005f, stars = 0.16f, empty = 0.265f, gauge = 0.378f, commands = 0.415f;
     const float gaugeWidth = 0.034f, displays = gauge + gaugeWidth - coins;
     l.Add("gui_menu_backdrop", kPanelType, root, Box(0, 0, gauge, 0.05f));
     l.Add("gui_menu_backdrop_right", kPanelType, root,
@@ -235,7 +235,7 @@ ScreenEntry Menu() {
     // where its display stands.
     l.Add("gui_menu_empty", kPlainWindowType, root, Box(coins, rowA, displays, rowH));
     auto inRow = [&](float x, float w) { return Box((x - coins) / displays, 0, w / displays, 1); };
-    const float emptyWidth = gauge - empty - 0.005f, emptyWord = emptyWidth * 0.58f;
+    const float emptyWidth = gauge - empty - 0.005f, emptyWord = emptyWidth * 0.61f;
     label("gui_menu_empty_word", "gui_menu_empty", inRow(empty, emptyWord), "Empty");
     const float emptyDigit = (emptyWidth - emptyWord) / 4.0f;
     for (int d = 1; d <= 4; ++d)
@@ -268,6 +268,7 @@ ScreenEntry Menu() {
     }
     button("gui_menu_button_help", "gui_menu_button", Box(0.804f, rowA * 10, 0.09f, rowH * 10),
            "OnMenuHelpOpen", "Help");
+    tips("gui_menu_button_help");
     l.Add("gui_menu_button_normal", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
     l.Add("gui_menu_button_kq", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
     l.Add("gui_menu_tabs", kPlainWindowType, "gui_menu_button_normal",
@@ -282,6 +283,7 @@ ScreenEntry Menu() {
     for (int i = 0; i < 3; ++i) {
         const std::string big = Named("gui_menu_button_big_%d", i);
         button(big, "gui_menu_button_main", Box(tabX[i], 0, kTabWidth, 1), "OnMenuChage", bigCaptions[i]);
+        tips(big);
     }
     // Each tab panel: its commands (an empty place stays out of sight) and the other two tabs,
     // around the way back to the first tab, which takes the place of the tab's own button: a
@@ -314,6 +316,7 @@ ScreenEntry Menu() {
         const auto& panel = panels[p];
         button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(tabX[p], 0, kTabWidth, 1), "OnMenuChage",
                "< Back");
+        tips(Named("gui_menu_button%d_arrow", p));
         const std::string spare = std::string(panel.panel) + kUnshownSuffix;
         l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
         std::vector<std::pair<std::string, std::pair<const char*, const char*>>> row;
@@ -349,7 +352,7 @@ ScreenEntry Menu() {
             const float width = ((side == 0 ? left : right) - kGap) * weights[i] / sums[side];
             button(row[i].first, panel.panel, Box(x[side], 0, width - kGap, 1), row[i].second.first,
                    row[i].second.second);
-            if (std::strcmp(row[i].second.first, "OnMouseClickMenu") == 0) tips(row[i].first);
+            tips(row[i].first);
             x[side] += width;
         }
     }
@@ -357,9 +360,11 @@ ScreenEntry Menu() {
     const char* const kqTabs[3][2] = {{"gui_menu_button_social", "Friends"},
                                       {"gui_menu_button_mystuff", "My things"},
                                       {"gui_menu_button_shop", "Shops"}};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         button(kqTabs[i][0], "gui_menu_button_kq",
                Box(0.005f + 0.1f * float(i), rowB * 10, 0.095f, rowH * 10), "OnMenuChage", kqTabs[i][1]);
+        tips(kqTabs[i][0]);
+    }
     l.Add("gui_menu_kq_tabs", kPlainWindowType, "gui_menu_button_kq",
           Box(0.31f, rowB * 10, 0.685f, rowH * 10));
     const struct {
@@ -403,20 +408,22 @@ ScreenEntry Menu() {
            "Close");
     // The mail button, at the right end of the first row (also in the waiting room).
     l.Add("gui_menu_button_mail", kPlainWindowType, root, Box(0.905f, rowA, 0.09f, rowH));
-    for (const auto& [name, caption, tip] : {std::tuple{"gui_menu_mail_normal", "", 0},
-                                             {"gui_menu_mail_new", "New!", 1},
-                                             {"gui_menu_button_maily", "Mail", 0},
-                                             {"gui_menu_button_mailr", "Mail", 1}}) {
+    // Beside it the mail's mark: a closed letter, or the new mail's (the place holds no word).
+    for (const auto& [name, caption, image] :
+         {std::tuple{"gui_menu_mail_normal", "", "set:mailbox_04 image:read_normal"},
+          {"gui_menu_mail_new", "", "set:mailbox_04 image:list_icon_message"},
+          {"gui_menu_button_maily", "Mail", ""},
+          {"gui_menu_button_mailr", "Mail", ""}}) {
         const bool mark = std::string(name).find("button") == std::string::npos;
-        (void)tip;
-        l.Add(name, mark ? kLabelType : kButtonType, "gui_menu_button_mail",
-              mark ? Box(0, 0, 0.35f, 1) : Box(0.37f, 0, 0.63f, 1));
+        l.Add(name, mark ? kImageWindowType : kButtonType, "gui_menu_button_mail",
+              mark ? Box(0.04f, 0.1f, 0.28f, 0.8f) : Box(0.37f, 0, 0.63f, 1));
         l.Bind(name, "MouseClick", "OnMouseClickMenu");
         if (*caption != 0) l.s.captions[name] = caption;
+        if (*image != 0) l.s.images[name] = image;
         tips(name);
     }
     // The waiting room's commands, in the second row, where the button bar is hidden there.
-    l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.6f, rowH));
+    l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.66f, rowH));
     const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Accessories"};
     for (int i = 0; i < 5; ++i) {
         button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
@@ -447,9 +454,8 @@ ScreenEntry Menu() {
         button(Named("gui_playerlist_invite_no%d", i), invite, Box(0.52f, 0.74f, 0.43f, 0.22f),
                "OnInviteCancel", "No");
     }
-    // The achievement notice slides down into its place below the second row, right of the chat
-    // panel (which stands over the screens, at 306 to 630 on the room list, further left in the
-    // room).
+    // The achievement notice slides down into its place below the second row, right of the room
+    // list's chat panel (which stands over the screens at 306 to 630).
     l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.792f, 0.11f, 0.205f, 0.3f));
     l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
     // Its words fit the narrow panel: a longer line was cut at both ends.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "demo/DemoScreens.h"
 
@@ -33,6 +34,12 @@ std::string Box(float x, float y, float w, float h) {
     return text;
 }
 
+// The pictures of the bars that show a share (the status screen's level, parts and grades).
+constexpr char kBarImage[] = "set:DemoSkin image:ButtonNormal";
+constexpr const char* kGradeImages[5] = {"set:DemoSkin image:Selection", "set:DemoSkin image:ButtonHover",
+                                         "set:DemoSkin image:ButtonNormal", "set:DemoSkin image:ButtonPushed",
+                                         "set:DemoSkin image:ButtonDisabled"};
+
 // Builds one entry: windows with their type, place and parent, events bound to handlers.
 class Entry {
 public:
@@ -55,6 +62,10 @@ public:
     }
     Entry& Caption(const std::string& name, const std::string& text) {
         m_Screen.captions[name] = text;
+        return *this;
+    }
+    Entry& Image(const std::string& name, const std::string& image) {
+        m_Screen.images[name] = image;
         return *this;
     }
     Entry& Bind(const std::string& name, const char* event, const char* handler) {
@@ -201,7 +212,8 @@ void ReplayRow(Entry& e, bool official, int r) {
     e.Window(row, kPlainWindowType, Box(0.01f, y, 0.98f, 0.135f), list);
     e.Window(row + "_bg_l", kPanelType, Box(0, 0, 0.5f, 1));
     e.Window(row + "_bg_r", kPanelType, Box(0.5f, 0, 0.5f, 1), row);
-    e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
+    // The map's picture (an image window: a panel draws its own look, never a picture given it).
+    e.Window(row + "_pic", kImageWindowType, Box(0.02f, 0.1f, 0.1f, 0.8f));
     e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
     if (official) {
         e.Window(row + "_l_league", kLabelType, Box(0.13f, 0.5f, 0.17f, 0.45f));
@@ -342,41 +354,44 @@ void IconCell(Entry& e, const std::string& box, const std::string& place) {
 }
 
 ScreenEntry SkillScreen() {
+    // The tabs, the slots, the bag's grid and the move's words at the left; the move's name and
+    // its demonstration at the right, under the character, who stands at the right of the
+    // screen (the item screens' scene) in front of no panel.
     Entry e("skill");
-    e.CaptionedButton("skill_tap_button01", Box(0.52f, 0.04f, 0.2f, 0.05f), "Special actions",
+    e.CaptionedButton("skill_tap_button01", Box(0.02f, 0.03f, 0.2f, 0.05f), "Special actions",
                       "OnMouseClickTab");
-    e.CaptionedButton("skill_tap_button02", Box(0.74f, 0.04f, 0.2f, 0.05f), "Ultra action",
+    e.CaptionedButton("skill_tap_button02", Box(0.24f, 0.03f, 0.2f, 0.05f), "Ultra action",
                       "OnMouseClickTab");
-    e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("skill_label_behind01", kPanelType, Box(0.02f, 0.09f, 0.44f, 0.12f));
+    e.Window("skill_label_behind02", kPanelType, Box(0.02f, 0.09f, 0.44f, 0.12f));
     // The slots' pictures over the backgrounds, and the keys that use the special actions.
-    e.Window("gui_skill_say0", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("gui_skill_say1", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say0", kImageWindowType, Box(0.02f, 0.09f, 0.44f, 0.12f));
+    e.Window("gui_skill_say1", kImageWindowType, Box(0.02f, 0.09f, 0.44f, 0.12f));
     const char* const keys[3] = {"skill_z", "skill_x", "skill_c"};
     for (int i = 0; i < 3; ++i) {
-        e.Window(keys[i], kLabelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f))
+        e.Window(keys[i], kLabelType, Box(0.04f + 0.14f * float(i), 0.21f, 0.03f, 0.04f))
             .Caption(keys[i], i == 0   ? "Z"
                               : i == 1 ? "X"
                                        : "C");
-        IconCell(e, Numbered("skill_say_sa%d", i), Box(0.54f + 0.14f * float(i), 0.11f, 0.1f, 0.1f));
+        IconCell(e, Numbered("skill_say_sa%d", i), Box(0.04f + 0.14f * float(i), 0.1f, 0.1f, 0.1f));
     }
-    IconCell(e, "skill_say_ua0", Box(0.54f, 0.11f, 0.1f, 0.1f));
-    e.Window("skill_gray_temp", kPlainWindowType, Box(0.52f, 0.28f, 0.4f, 0.36f));
+    IconCell(e, "skill_say_ua0", Box(0.04f, 0.1f, 0.1f, 0.1f));
+    e.Window("skill_gray_temp", kPlainWindowType, Box(0.02f, 0.27f, 0.4f, 0.36f));
     for (int i = 0; i < 12; ++i)
         IconCell(e, Numbered("skill_select%d", i),
-                 Box(0.53f + 0.1f * float(i % 4), 0.29f + 0.12f * float(i / 4), 0.09f, 0.11f));
-    e.Window("skill_big_blue_scrollbar", kScrollbarType, Box(0.93f, 0.28f, 0.03f, 0.36f))
+                 Box(0.03f + 0.1f * float(i % 4), 0.28f + 0.12f * float(i / 4), 0.09f, 0.11f));
+    e.Window("skill_big_blue_scrollbar", kScrollbarType, Box(0.43f, 0.27f, 0.03f, 0.36f))
         .Bind("skill_big_blue_scrollbar", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
-    e.Window("skill_showarea", kPlainWindowType, Box(0.04f, 0.04f, 0.44f, 0.33f));
-    e.Window("skill_skill_bg0", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
-    e.Window("skill_skill_bg1", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
-    e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.041f, 0.39f, 0.44f, 0.05f));
-    e.Window("skill_name_text", kLabelType, Box(0.04f, 0.39f, 0.44f, 0.05f));
-    e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
-    e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
-    e.Window("skill_fury_text", kLabelType, Box(0.15f, 0.72f, 0.25f, 0.05f));
-    e.CaptionedButton("skill_equip", Box(0.52f, 0.68f, 0.14f, 0.06f), "Equip", "OnMouseClickEquip");
-    e.CaptionedButton("skill_remove", Box(0.68f, 0.68f, 0.14f, 0.06f), "Remove", "OnMouseClickRemove");
+    e.CaptionedButton("skill_equip", Box(0.02f, 0.66f, 0.14f, 0.06f), "Equip", "OnMouseClickEquip");
+    e.CaptionedButton("skill_remove", Box(0.18f, 0.66f, 0.14f, 0.06f), "Remove", "OnMouseClickRemove");
+    e.Window("skill_info_text", kMultiLineTextType, Box(0.02f, 0.74f, 0.46f, 0.14f));
+    e.Window("skill_fury", kPanelType, Box(0.02f, 0.9f, 0.1f, 0.05f));
+    e.Window("skill_fury_text", kLabelType, Box(0.13f, 0.9f, 0.3f, 0.05f));
+    e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.521f, 0.47f, 0.44f, 0.05f));
+    e.Window("skill_name_text", kLabelType, Box(0.52f, 0.47f, 0.44f, 0.05f));
+    e.Window("skill_showarea", kPlainWindowType, Box(0.52f, 0.53f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg0", kPanelType, Box(0.52f, 0.53f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg1", kPanelType, Box(0.52f, 0.53f, 0.44f, 0.33f));
     e.CaptionedButton("skill_done", Box(0.8f, 0.9f, 0.16f, 0.06f), "Done", "OnMouseClickDone");
     return e
         .Handlers({"OnMouseClickDone", "OnMouseClickTab", "OnMouseClickIcon", "OnMouseEnterIcon",
@@ -394,9 +409,11 @@ ScreenEntry TrainingScreen() {
         e.Window(name, kLabelType, place, parent);
         if (caption != nullptr) e.Caption(name, caption);
     };
-    // The four groups at the right: each a choice with its level, next level and cost.
+    // The four groups under the chosen one's panel, the right of the screen left to the
+    // character: each a choice with its level, next level and cost, a click anywhere on its row
+    // choosing it.
     const std::string groupsPanel = "tc_groups";
-    e.Window(groupsPanel, kPanelType, UnderMenu(440, 70, 344, 250));
+    e.Window(groupsPanel, kPanelType, UnderMenu(16, 330, 420, 210));
     label("tc_groups_level_word", Box(0.4f, 0.02f, 0.18f, 0.1f), groupsPanel, "Level");
     label("tc_groups_next_word", Box(0.58f, 0.02f, 0.18f, 0.1f), groupsPanel, "Next");
     label("tc_groups_cost_word", Box(0.76f, 0.02f, 0.2f, 0.1f), groupsPanel, "Stars");
@@ -409,15 +426,22 @@ ScreenEntry TrainingScreen() {
             .Bind(check, "MouseClick", "OnMouseClickAttribute")
             .Bind(check, "MouseEnter", "OnMouseEnterAttribute")
             .Bind(check, "MouseLeave", "OnMouseLeaveAttribute");
-        for (int j = 0; j < 3; ++j)
-            label(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
-                  Box(0.4f + 0.18f * float(j), y, 0.18f, 0.14f), groupsPanel);
-        e.Window(Numbered("tc_attrgroup%d_max", g), kLabelType, Box(0.58f, y, 0.38f, 0.14f), groupsPanel)
-            .Caption(Numbered("tc_attrgroup%d_max", g), "at the top");
-        e.Window(Numbered("tc_attrgroup%d_icon", g), kImageWindowType, Box(0.94f, y + 0.03f, 0.05f, 0.08f),
-                 groupsPanel);
+        std::vector<std::string> row;
+        for (int j = 0; j < 3; ++j) {
+            row.push_back(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g));
+            label(row.back(), Box(0.4f + 0.18f * float(j), y, 0.18f, 0.14f), groupsPanel);
+        }
+        row.push_back(Numbered("tc_attrgroup%d_max", g));
+        e.Window(row.back(), kLabelType, Box(0.58f, y, 0.38f, 0.14f), groupsPanel)
+            .Caption(row.back(), "at the top");
+        row.push_back(Numbered("tc_attrgroup%d_icon", g));
+        e.Window(row.back(), kImageWindowType, Box(0.94f, y + 0.03f, 0.05f, 0.08f), groupsPanel);
+        for (const std::string& window : row)
+            e.Bind(window, "MouseClick", "OnMouseClickAttribute")
+                .Bind(window, "MouseEnter", "OnMouseEnterAttribute")
+                .Bind(window, "MouseLeave", "OnMouseLeaveAttribute");
     }
-    e.CaptionedButton("tc_levelup", UnderMenu(540, 330, 150, 30), "Level up", "OnMouseClickLevelup");
+    e.CaptionedButton("tc_levelup", UnderMenu(450, 510, 150, 30), "Level up", "OnMouseClickLevelup");
     // The chosen group at the left: its titles, then its level and cost and what its two
     // attributes give now and at the next level.
     const std::string detail = "tc_detail";
@@ -500,7 +524,7 @@ ScreenEntry StatusScreen() {
         const float y = 0.13f + 0.085f * float(i);
         label(std::string(rows[i][0]) + "_word", Box(0.04f, y, 0.4f, 0.08f), card, rows[i][1]);
         if (i == 4)
-            e.Window(rows[i][0], kImageWindowType, Box(0.46f, y, 0.1f, 0.08f), card);
+            e.Window(rows[i][0], kImageWindowType, Box(0.46f, y, 0.08f, 0.08f), card);
         else
             label(rows[i][0], Box(0.46f, y, 0.5f, 0.08f), card);
     }
@@ -515,9 +539,11 @@ ScreenEntry StatusScreen() {
         e.Window(Numbered("gui_status_emblum%d", i), kImageWindowType,
                  Box(0.36f + 0.15f * float(i), 0.85f, 0.12f, 0.12f), card);
     e.Window("gui_status_emblum2_1", kImageWindowType, Box(0, 0, 1, 1), "gui_status_emblum2");
-    // The level's bar (the screen sizes it) over its track, below the level.
+    // The level's bar (the screen sizes it) over its track, below the level: pictures, no
+    // buttons, since a click on them does nothing.
     e.Window("gui_status_bar_track", kImageWindowType, UnderMenu(28, 300, 134, 8));
-    e.Window("gui_status_bar", kButtonType, UnderMenu(28, 300, 134, 8));
+    e.Window("gui_status_bar", kImageWindowType, UnderMenu(28, 300, 134, 8))
+        .Image("gui_status_bar", kBarImage);
     // The charts stand at the middle; the star's name and its change below them.
     label("gui_change", UnderMenu(320, 204, 112, 20), "");
     e.CaptionedButton("gui_button_change", UnderMenu(330, 228, 92, 24), "Change", "Change");
@@ -548,8 +574,9 @@ ScreenEntry StatusScreen() {
         label(Named("gui_%s_lv_number", parts[p]), Box(0.6f, y, 0.2f, h), normal);
         e.Window("max_" + std::to_string(p + 1), kLabelType, Box(0.6f, y, 0.2f, h), normal)
             .Caption("max_" + std::to_string(p + 1), "MAX");
-        e.Window(Named("gui_%s_lv_bar", parts[p]), kButtonType, Box(0.81f, y + 0.025f, 0.2575f, 0.013333334f),
-                 normal);
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kImageWindowType,
+                 Box(0.81f, y + 0.025f, 0.2575f, 0.013333334f), normal)
+            .Image(Named("gui_%s_lv_bar", parts[p]), kBarImage);
         const char* const rewards[2][2] = {{"gui_%s_reward_lv_former", "gui_%s_reward_lv_later"},
                                            {"gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"}};
         for (int a = 0; a < 2; ++a) {
@@ -584,10 +611,16 @@ ScreenEntry StatusScreen() {
         label(Named("gui_%s_games_former", stats[i][0]), Box(0.38f, y, 0.3f, 0.06f), advance);
         label(Named("gui_%s_games_later", stats[i][0]), Box(0.68f, y, 0.3f, 0.06f), advance);
     }
-    // The grade bars and their labels, which the screen sizes and places in the screen's units.
+    // The grade bars and their labels, which the screen sizes, the labels placed over the bars
+    // (from 538 pixels of 800 across, 0.685 of the screen's height down) in the screen's units.
     for (const char* grade : {"s", "a", "b", "c", "d"}) {
-        e.Window(Named("gui_kuang_%s", grade), kButtonType, UnderMenu(16, 378, 1, 26));
-        e.Window(Named("gui_sabcd_%s", grade), kLabelType, UnderMenu(16, 378, 24, 26))
+        e.Window(Named("gui_kuang_%s", grade), kImageWindowType, UnderMenu(538, 430, 1, 26))
+            .Image(Named("gui_kuang_%s", grade), kGradeImages[grade[0] == 's'   ? 0
+                                                              : grade[0] == 'a' ? 1
+                                                              : grade[0] == 'b' ? 2
+                                                              : grade[0] == 'c' ? 3
+                                                                                : 4]);
+        e.Window(Named("gui_sabcd_%s", grade), kLabelType, UnderMenu(538, 430, 24, 26))
             .Caption(Named("gui_sabcd_%s", grade), grade[0] == 's'   ? "S"
                                                    : grade[0] == 'a' ? "A"
                                                    : grade[0] == 'b' ? "B"
@@ -595,9 +628,9 @@ ScreenEntry StatusScreen() {
                                                                      : "D");
     }
     // The self comment and its editor.
-    label("gui_edit_word", UnderMenu(16, 420, 90, 26), "", "Comment:");
-    label("gui_edit", UnderMenu(106, 420, 400, 26), "");
-    e.CaptionedButton("gui_button_edit", UnderMenu(512, 420, 70, 26), "Edit", "Edit");
+    label("gui_edit_word", UnderMenu(16, 470, 90, 26), "", "Comment:");
+    label("gui_edit", UnderMenu(106, 470, 400, 26), "");
+    e.CaptionedButton("gui_button_edit", UnderMenu(512, 470, 70, 26), "Edit", "Edit");
     e.EditPanel("gui_statue_self_comment_msg", UnderMenu(200, 250, 400, 150));
     label("statue_self_comment_word", Box(0.05f, 0.06f, 0.9f, 0.2f), "gui_statue_self_comment_msg",
           "Your comment:");
@@ -618,7 +651,7 @@ ScreenEntry StatusScreen() {
     e.CaptionedButton("gui_button_quest", UnderMenu(504, 544, 122, 28), "Quests", "GotoQuest");
     e.CaptionedButton("gui_button_close", UnderMenu(650, 544, 130, 28), "Close", "Close");
     // The other edition's roles.
-    e.Window("gui_status_kq", kPanelType, UnderMenu(16, 470, 290, 40));
+    e.Window("gui_status_kq", kPanelType, UnderMenu(16, 505, 290, 30));
     const char* const roles[3] = {"attacker", "helper", "defender"};
     for (int i = 0; i < 3; ++i) {
         e.Window(Named("gui_status_kq_icon%s", roles[i]), kImageWindowType,
@@ -662,14 +695,14 @@ std::map<uint32_t, std::string> ProgressTexts() {
          "Welcome to Quests. It's easy to get attribute experience bonus here. You only need to follow the "
          "requirements and finish them to get."},
         {5005, "It costs coins/stars to play this quest,are you ready for this?"},
-        {5006, "Do you want to use Free quest (%d times left) and Double rewards (%d times left)?"},
-        {5007, "Do you want to use Double rewards (%d times left)?"},
+        {5006, "Do you want to use a free quest (left: %d) and double rewards (left: %d)?"},
+        {5007, "Do you want to use double rewards (left: %d)?"},
         {5008, "You don't have enough coins."},
         {5009, "You don't have enough full stars."},
         {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
         {5011, "Free"},
-        {40001, "Get %d goals."},
-        {40013, "Opponent gets less than %d goals."},
+        {40001, "Goals to get: %d."},
+        {40013, "Keep the opponent's goals below %d."},
         {45002, "Do not despond. Try Again!"},
     };
 }

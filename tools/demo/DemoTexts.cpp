@@ -479,8 +479,8 @@ std::string LanguageTable() {
         {9005, "Training Ground"},
         {9006, "Mission Ground"},
         // The achievements' texts (AchieveTips.xml).
-        {30010, "Play %d more matches to earn the Regular's badge."},
-        {30011, "Score %d more goals to earn the Striker's badge."},
+        {30010, "Matches to play for the Regular's badge: %d."},
+        {30011, "Goals to score for the Striker's badge: %d."},
         // The mission screen's questions and notes.
         {1347, "Do you want to quit this mission and go back to Mission Selection?"},
         {1348, "Not Complete"},

@@ -4,6 +4,7 @@
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "api/ZuriRURIPrivate.h"
+#include "widgets/OrvoGUIWidgetText.h"
 
 namespace ZURIRURI {
 
@@ -48,7 +49,10 @@ void Collect(ORVOGUI::CWindow* window, int depth, std::vector<SShownWidget>& sho
         for (const auto c : child->GetText())
             widget.textChars += c != ' ' && c != '\t' && c != '\n' && c != '\r';
         const bool captioned = child->IsPropertyPresent(caption) && !child->GetProperty(caption).empty();
-        widget.words = Utf8(captioned ? child->GetProperty(caption) : child->GetText());
+        const ORVOGUI::CString& words = captioned ? child->GetProperty(caption) : child->GetText();
+        widget.words = Utf8(words);
+        if (const ORVOGUI::CFont* font = words.empty() ? nullptr : child->GetFont(true))
+            widget.wordsWidth = ORVOGUI::TextExtent(*font, words);
         if (child->IsPropertyPresent(image)) widget.image = Utf8(child->GetProperty(image));
         widget.rect = Pixels(child->GetUnclippedPixelRect());
         widget.clip = Pixels(child->GetPixelRect());

@@ -39,6 +39,7 @@ struct SShownWidget {
     std::string type;           // the type it reports
     std::size_t textChars = 0;  // the characters of its text other than blanks and line breaks
     std::string words;          // the caption its look draws (its "Text" property), else its text
+    float wordsWidth = -1.0f;   // the pixels those words take on one line in its font (-1: none)
     std::string image;          // its "Image" property (empty when it has none)
     SPixelRect rect;            // where its layout puts it
     SPixelRect clip;            // what its parents' clipping leaves of that

@@ -183,6 +183,11 @@ void CThumb::SetHorzRange(float min, float max) {
 }
 
 void CThumb::OnMouseButtonDown(CMouseEventArgs& e) {
+    // A window is refused the input while one of its parents is inactive, and a parent that
+    // does not rise on a click (a panel's picture) is never made active by one: the thumb makes
+    // its parents active, as a rise does, so that the drag it starts follows the pointer and
+    // ends with the release wherever they happen.
+    if (e.m_nButton == 0 && !IsActive()) MoveToFront_impl(false);
     CPushButton::OnMouseButtonDown(e);
     if (e.m_nButton != 0 || !IsCapturedByThis()) return;
     m_bBeingDragged = true;

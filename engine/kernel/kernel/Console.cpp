@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "kernel/logfile.h"
 #include "platform/Report.h"
 
 namespace {
@@ -59,32 +58,10 @@ bool CConsole::Accepts(bool levelled, uint32_t level) const {
     return !(m_nPermitMin != 0 && m_nPermitMax < 0xFFFFFFFFu);
 }
 
+// The console log hears the text from the report path it goes to (kernel/print.h).
 bool CConsole::Write(const char* text) {
     platform::WriteDebugOutput(text);
     if (m_pOutputSink != nullptr) m_pOutputSink(text);
-    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
-    if (m_bLogForward && log.IsOpen()) {
-        switch (m_eLogFontType) {
-            case E_LFT_MAIN_CATEGORY:
-                log.LogMainCategoryX("%s", text);
-                break;
-            case E_LFT_KEYWORD:
-                log.LogKeywordX("%s", text);
-                break;
-            case E_LFT_ERROR:
-                log.LogErrorX("%s", text);
-                break;
-            case E_LFT_GOOD:
-                log.LogGoodX("%s", text);
-                break;
-            case E_LFT_STRONG:
-                log.LogStrongX("%s", text);
-                break;
-            default:
-                log.LogX("%s", text);
-                break;
-        }
-    }
     return true;
 }
 

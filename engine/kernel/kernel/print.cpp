@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,68 @@ public:
 private:
     ORVO_EConsoleShowAttr m_attribute;
 };
+
+// Every report of the process echoed into the console log while it is open: here the console
+// is the one report path (platform/Report.h) that every library and the game report through,
+// so the log keeps the session's lines as the terminal shows them, prints, warnings, errors and
+// message boxes, each once. Reports come from any thread; the log is written under one lock.
+class CConsoleLogEcho final : public platform::ReportSink {
+public:
+    void Report(const platform::ReportEntry& entry) override {
+        if (entry.level == platform::ReportLevel::Detail && !platform::DetailReportsShown()) return;
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+        if (!log.IsOpen() || !CConsole::Instance().IsLogForward() || entry.text.empty()) return;
+        std::string text(entry.text);
+        if (entry.channel == platform::ReportChannel::MessageBox) {
+            if (!entry.caption.empty()) text = "[" + std::string(entry.caption) + "] " + text;
+            if (text.back() != '\n') text += '\n';
+        }
+        Write(log, Style(entry.level), text);
+    }
+
+    std::mutex& Lock() { return m_Mutex; }
+
+private:
+    // Errors in red, warnings in bold, the rest in the console's font type (which a host sets
+    // around what it prints in a style, a traceback in red).
+    static ORVO_ELogFontType Style(platform::ReportLevel level) {
+        if (level == platform::ReportLevel::Error || level == platform::ReportLevel::Fatal)
+            return E_LFT_ERROR;
+        if (level == platform::ReportLevel::Warning) return E_LFT_STRONG;
+        return CConsole::Instance().GetLogFontType();
+    }
+    static void Write(ORVO_CLogFile& log, ORVO_ELogFontType style, const std::string& text) {
+        switch (style) {
+            case E_LFT_MAIN_CATEGORY:
+                log.LogMainCategoryX("%s", text.c_str());
+                break;
+            case E_LFT_KEYWORD:
+                log.LogKeywordX("%s", text.c_str());
+                break;
+            case E_LFT_ERROR:
+                log.LogErrorX("%s", text.c_str());
+                break;
+            case E_LFT_GOOD:
+                log.LogGoodX("%s", text.c_str());
+                break;
+            case E_LFT_STRONG:
+                log.LogStrongX("%s", text.c_str());
+                break;
+            default:
+                log.LogX("%s", text.c_str());
+                break;
+        }
+    }
+
+    std::mutex m_Mutex;
+};
+
+// Reports may still come while the process ends: the echo outlives every static object.
+CConsoleLogEcho& ConsoleLogEcho() {
+    static CConsoleLogEcho* echo = new CConsoleLogEcho;
+    return *echo;
+}
 
 }  // namespace
 
@@ -119,13 +182,20 @@ ORVO_ELogFontType ORVO_GetConsoleLogFontType() {
 bool ORVO_StartConsoleLog(const char* path, uint8_t level, bool startLineTime, uint8_t fontSize,
                           const char* fontFamily) {
     ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
-    if (!log.LogStart(path, level, fontSize, fontFamily)) return false;
-    g_bStartLineTime = startLineTime;
-    if (!log.LogMainCategory("ORVO CONSOLE")) return false;
-    return log.LogNewLine(g_bStartLineTime);
+    {
+        std::lock_guard<std::mutex> lock(ConsoleLogEcho().Lock());
+        if (!log.LogStart(path, level, fontSize, fontFamily)) return false;
+        g_bStartLineTime = startLineTime;
+        if (!log.LogMainCategory("ORVO CONSOLE")) return false;
+        if (!log.LogNewLine(g_bStartLineTime)) return false;
+    }
+    platform::SetReportEcho(&ConsoleLogEcho());
+    return true;
 }
 
 bool ORVO_CloseConsoleLog() {
+    platform::SetReportEcho(nullptr);
+    std::lock_guard<std::mutex> lock(ConsoleLogEcho().Lock());
     return ORVO_GetConsoleLogFile().LogEnd();
 }
 

@@ -3,10 +3,13 @@
 // The host's print path, the console log and the host's message box and fatal error.
 //
 // Host prints reach the kernel console (opened by the kernel's start when a console is wanted;
-// nothing is printed while it is not open), which echoes them to the output window and the console log
-// "console.html". A level, when given, must lie in the permitted range. The show attribute decides whose
-// messages appear: only the host's (0), only the kernel's (1) or both (2). Texts longer than a print buffer
-// (102400 characters) are cut, not fatal.
+// nothing is printed while it is not open), which echoes them to the output window. The console
+// log ("console.html"), from its start to its close, keeps every report of the process's report
+// path (platform/Report.h), the console's prints among them, whichever sink shows them: errors
+// in red, warnings in bold, the rest in the console log's font type. A level, when given, must
+// lie in the permitted range. The show attribute decides whose messages appear: only the host's
+// (0), only the kernel's (1) or both (2). Texts longer than a print buffer (102400 characters)
+// are cut, not fatal.
 
 #include <cstdint>
 

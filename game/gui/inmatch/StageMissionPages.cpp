@@ -153,9 +153,13 @@ void CMissionPanel::FillList() {
         }
     const int edition = GameShell().GetEdition();
     if (edition == 1 || edition == 4) gui::SetText("gui_mission_list_finish_text", GuiText(1365));
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         gui::SetText("gui_mission_list_pai" + std::to_string(i) + "_text",
                      u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
+        // Each count beside its medal, where the layout gives the medal a place of its own.
+        const std::string medal = "gui_mission_list_pai" + std::to_string(i);
+        if (gui::Exists(medal)) SetImageAnew(medal, MissionPanel_MedalImage(2 - i, false));
+    }
 }
 
 void CMissionPanel::FillMissionPage() {

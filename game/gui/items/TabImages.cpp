@@ -31,13 +31,18 @@ const CImages kImages[kCategories] = {
     {"set:accessory_02 image:accessory_nofeet", "set:change_cloth_05 image:icon_n_foot",
      "set:change_cloth_06 image:icon_b_foot"},
     {kBlank, kBlank, kBlank},
-    {"set:backpack_02 image:change_upper", "set:change_cloth_05 image:icon_n_set",
+    {"set:backpack_02 image:change_set", "set:change_cloth_05 image:icon_n_set",
      "set:change_cloth_06 image:icon_b_set"},
 };
 
 const CImages kBlankImages = {kBlank, kBlank, kBlank};
 
 }  // namespace
+
+int32_t TipOf(int32_t category) {
+    constexpr int32_t kSetsTip = 94;
+    return category == kSetsCategory ? kSetsTip : category + 16;
+}
 
 const CImages& Images(int32_t category) {
     return category >= 0 && category < kCategories ? kImages[category] : kBlankImages;
@@ -50,7 +55,7 @@ void SetUpTab(const std::string& prefix, int position, int32_t category) {
     itemscreen::SetData(prefix + "say_select" + at, category);
     gui::SetImage(prefix + "lab_normal_icon" + at, images.normal);
     gui::SetImage(prefix + "lab_up_icon" + at, images.raised);
-    itemscreen::SetData(prefix + "lab_empty" + at, intptr_t(category) | (intptr_t(category) + 16) << 16);
+    itemscreen::SetData(prefix + "lab_empty" + at, intptr_t(category) | intptr_t(TipOf(category)) << 16);
 }
 
 }  // namespace itemtabs

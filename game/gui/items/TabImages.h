@@ -7,8 +7,9 @@
 //
 // A tab at a position shows its category's images in the windows <prefix>say_<position> (label),
 // <prefix>lab_normal_icon<position> and <prefix>lab_up_icon<position>; <prefix>say_select<position>
-// holds the category as user data and <prefix>lab_empty<position> the category with category + 16
-// in its high half (the drop target's two answers).
+// holds the category as user data and <prefix>lab_empty<position> the category with its tip in
+// the high half: category + 16 (text 20016 + category), but the sets' own tip 94, since tip 28
+// is the room's clothes picker's first tab.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,10 @@
 namespace itemtabs {
 
 inline constexpr int kCategories = 13;
+inline constexpr int32_t kSetsCategory = 12;
+
+// The tip of a category's tab.
+int32_t TipOf(int32_t category);
 
 struct CImages {
     const char* label;

@@ -186,6 +186,8 @@ void CStageRoom::OnCreate() {
         gui::Widget(gui::Named("gui_room_create_coop%d", i + 1)).SetZOrderingEnabled(true);
     }
     for (int i = 0; i < kSeats; ++i) SetReadOnlyBox(gui::Named("gui_room_coop_%d_text", i));
+    // The title takes a second line for a long name; nobody types into it.
+    SetReadOnlyBox("gui_room_title");
     gui::SetProperty("gui_room_player_num_combox__auto_button__", "DisabledImage",
                      "set:itemstore_04 image:arrow_up_gray");
 }
@@ -475,7 +477,9 @@ void CStageRoom::ApplyButtonRule(int32_t readyCount) {
     gui::Show("gui_room_main_ready", true);
     gui::SetChecked("gui_room_main_ready", m_Seats[own].ready);
     if (!m_Seats[own].ready) gui::Enable("gui_room_main_change", true);
-    gui::Show("gui_room_player_num_tital", false);
+    // The others cannot change the number of players, but its box still needs the word that says
+    // what it counts.
+    gui::Show("gui_room_player_num_tital", true);
 }
 
 void CStageRoom::EnableAutoReady(bool on) {

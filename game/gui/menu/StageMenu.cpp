@@ -68,34 +68,27 @@ constexpr uint32_t kCommandTips = 220, kEmptyPlace = 30;
 constexpr uint32_t Command(uint32_t command) {
     return command == kEmptyPlace ? command : command | Tip(kCommandTips + command);
 }
+// The tabs tell what they hold, and the way back to the first row says so: tip 261 + the tab
+// (text 20261 + tab); the help button, what its panel offers (tip 268).
+constexpr uint32_t kTabTips = 261, kHelpTip = 268;
+constexpr uint32_t Tab(uint32_t tab) {
+    return tab | Tip(kTabTips + tab);
+}
 const CButtonData kButtons[] = {
-    {"gui_menu_button0_sp0", 2},
-    {"gui_menu_button0_sp1", 3},
-    {"gui_menu_button1_sp0", 3},
-    {"gui_menu_button1_sp1", 1},
-    {"gui_menu_button2_sp0", 2},
-    {"gui_menu_button2_sp1", 1},
-    {"gui_menu_button_social", 4},
-    {"gui_menu_button_mystuff", 5},
-    {"gui_menu_button_shop", 6},
-    {"gui_menu_button0", 24 | Tip(79)},
-    {"gui_menu_button1", 25 | Tip(80)},
-    {"gui_menu_button_replay", Command(19)},
-    {"gui_menu_button_maily", 26 | Tip(70)},
-    {"gui_menu_button_mailr", 26 | Tip(71)},
-    {"gui_menu_mail_normal", 26 | Tip(70)},
-    {"gui_menu_mail_new", 26 | Tip(71)},
-    {"gui_menu_button_back", Command(3)},
-    {"gui_menu_button_back_kq", Command(3)},
-    {"gui_menu_button_sp_0", Command(17)},
-    {"gui_menu_button_sp_1", Command(36)},
-    {"gui_menu_button_sp_2", Command(22)},
-    {"gui_menu_button_sp_3", Command(23)},
-    {"gui_menu_button_sp_4", Command(37)},
-    {"gui_menu_empty_bigstar", Tip(0)},
-    {"gui_menu_empty_star", Tip(1)},
-    {"gui_menu_empty_coin", Tip(2)},
-    {"gui_menu_empty_box", Tip(3)},
+    {"gui_menu_button0_sp0", Tab(2)},        {"gui_menu_button0_sp1", Tab(3)},
+    {"gui_menu_button1_sp0", Tab(3)},        {"gui_menu_button1_sp1", Tab(1)},
+    {"gui_menu_button2_sp0", Tab(2)},        {"gui_menu_button2_sp1", Tab(1)},
+    {"gui_menu_button_social", Tab(4)},      {"gui_menu_button_mystuff", Tab(5)},
+    {"gui_menu_button_shop", Tab(6)},        {"gui_menu_button_help", Tip(kHelpTip)},
+    {"gui_menu_button0", 24 | Tip(79)},      {"gui_menu_button1", 25 | Tip(80)},
+    {"gui_menu_button_replay", Command(19)}, {"gui_menu_button_maily", 26 | Tip(70)},
+    {"gui_menu_button_mailr", 26 | Tip(71)}, {"gui_menu_mail_normal", 26 | Tip(70)},
+    {"gui_menu_mail_new", 26 | Tip(71)},     {"gui_menu_button_back", Command(3)},
+    {"gui_menu_button_back_kq", Command(3)}, {"gui_menu_button_sp_0", Command(17)},
+    {"gui_menu_button_sp_1", Command(36)},   {"gui_menu_button_sp_2", Command(22)},
+    {"gui_menu_button_sp_3", Command(23)},   {"gui_menu_button_sp_4", Command(37)},
+    {"gui_menu_empty_bigstar", Tip(0)},      {"gui_menu_empty_star", Tip(1)},
+    {"gui_menu_empty_coin", Tip(2)},         {"gui_menu_empty_box", Tip(3)},
 };
 
 CStageMenu::PageOpener& Opener() {
@@ -158,8 +151,8 @@ void CStageMenu::OnCreate() {
 
 void CStageMenu::InitButtons() {
     for (int i = 0; i < 3; ++i) {
-        gui::SetUserData(gui::Named("gui_menu_button_big_%d", i), uintptr_t(i + 1));
-        gui::SetUserData(gui::Named("gui_menu_button%d_arrow", i), 0);
+        gui::SetUserData(gui::Named("gui_menu_button_big_%d", i), Tab(uint32_t(i) + 1));
+        gui::SetUserData(gui::Named("gui_menu_button%d_arrow", i), Tab(0));
     }
     for (const CButtonData& button : kButtons) gui::SetUserData(button.name, button.data);
     gui::SetUserData("gui_menu_button2", Command(stagekit::Edition() == 1 ? 39 : 17));
@@ -473,7 +466,6 @@ void CStageMenu::UpdateParts() {
             gui::Show("gui_menu_button_sp", bit(25));
             gui::Show("gui_menu_invite", bit(26));
             gui::Show("gui_menu_button_mail", bit(27) && !m_bKqEdition);
-            gui::Show("gui_menu_achive", bit(28));
         }
         if (((m ^ m_nShownMask) & kLowBits) != 0) {
             m_nShownMask = (m_nShownMask & ~kLowBits) | (m & kLowBits);
@@ -484,6 +476,12 @@ void CStageMenu::UpdateParts() {
         }
         m_nShownMask = m;
     }
+    // Over the shops, the club, the waiting room (its number of players and co-op tips) and the
+    // other screens the notice would lie over their own windows: it waits for the room list. The
+    // window's own state is compared, not a remembered one: a mode's return makes the windows anew.
+    const int32_t current = GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
+    const bool achievement = (m & kAchievementBit) != 0 && current == STAGE_ROOMLIST;
+    if (gui::IsShown("gui_menu_achive") != achievement) gui::Show("gui_menu_achive", achievement);
     if (m_nTab != m_nShownTab) {
         m_nShownTab = m_nTab;
         for (int k = 0; k < kTabs; ++k) gui::Show(kTabPanels[k], k == m_nShownTab);

@@ -25,6 +25,8 @@ void CStageOption::OnEnter(int) {
 
 int CStageOption::OnKeyUp(ORVO_UEvent* event) {
     const int code = stagekit::KeyCode(event);
+    // Escape on a page is its cancel, as on the main panel it closes the screen.
+    if (code == stagekit::kKeyEscape && m_Pages.CancelPage()) return 0;
     if ((code == stagekit::kKeyEscape || code == stagekit::kKeyEnter) && IsMainPanelShown() &&
         GUIState() != nullptr)
         GUIState()->CloseOptions();

@@ -13,6 +13,7 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
+#include "gui/shared/StageKit.h"
 #include "kernel/print.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
@@ -653,6 +654,17 @@ bool CStageReplay::OnPageDown(const ORVOGUI::CEventArgs& args) {
 bool CStageReplay::OnReplay(const ORVOGUI::CEventArgs& args) {
     if (IsLeftClick(args)) PlaySelected();
     return true;
+}
+
+int CStageReplay::OnKeyUp(ORVO_UEvent* event) {
+    if (stagekit::KeyCode(event) != stagekit::kKeyEscape) return 1;
+    if (m_Panels[PANEL_EDIT].wanted) {
+        m_Panels[PANEL_EDIT].wanted = false;
+        return 0;
+    }
+    CloseAll();
+    if (GUIState() != nullptr) GUIState()->ApplyStageVisibility();
+    return 0;
 }
 
 bool CStageReplay::OnClose(const ORVOGUI::CEventArgs& args) {

@@ -41,6 +41,8 @@ public:
     void OnEnter(int argument) override;
     void Update() override;
     void Release() override { CloseAll(); }
+    // Escape closes the title editor when it is open, else the browser.
+    int OnKeyUp(ORVO_UEvent* event) override;
     void SetShown(bool shown, bool active) override;
 
     void StartSearch();

@@ -96,6 +96,12 @@ void CStageTC::OnEnter(int argument) {
             const std::string box = Named("tc_attrgroup%d_%d_text", g, j);
             ZURIRURI::CEditboxWidget(gui::Widget(box)).SetReadOnly(true);
         }
+        // The rest of the group's row (its numbers, its top mark, its icon) chooses it as well.
+        for (const std::string& window :
+             {Named("tc_attrgroup%d_0_text", g), Named("tc_attrgroup%d_1_text", g),
+              Named("tc_attrgroup%d_2_text", g), Named("tc_attrgroup%d_max", g),
+              Named("tc_attrgroup%d_icon", g)})
+            if (Exists(window)) gui::Widget(window).SetUserData(reinterpret_cast<void*>(uintptr_t(g)));
     }
     gui::Show("tc_msg", false);
 }

@@ -172,6 +172,12 @@ void COptionPages::OpenPage(int32_t page) {
     ShowPage(true);
 }
 
+bool COptionPages::CancelPage() {
+    if (m_nPage < 0 || IsMainMenuShown()) return false;
+    BackToMainMenu();
+    return true;
+}
+
 void COptionPages::BackToMainMenu() {
     ShowPage(false);
     ShowMainMenu(true);

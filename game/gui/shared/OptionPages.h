@@ -85,6 +85,9 @@ public:
     void ShowPage(bool show);
     void ShowMainMenu(bool show);
     bool IsMainMenuShown() const;
+    // The open page closed as its cancel closes it (its edited values dropped), back to the main
+    // panel; false when no page is open.
+    bool CancelPage();
     // Shows the working copy in the open page's controls.
     void FillControls();
     // Stores the open page's working copy into the options and applies it.

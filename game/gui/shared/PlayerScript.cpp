@@ -20,7 +20,7 @@ struct CCommand {
     EScriptOp op;
     // What follows the word: nothing, a window, a number, a window and a text, a text, a key,
     // a window and maybe a point, a point with maybe a button and frames, a key and frames, a
-    // point, a point with maybe a button.
+    // point, a point with maybe a button, a window and a distance.
     enum EArgs {
         NONE,
         WINDOW,
@@ -32,7 +32,8 @@ struct CCommand {
         PRESS,
         KEY_FRAMES,
         POINT,
-        BUTTON_POINT
+        BUTTON_POINT,
+        WINDOW_OFFSET
     } args;
 };
 constexpr CCommand kCommands[] = {
@@ -44,6 +45,7 @@ constexpr CCommand kCommands[] = {
     {"press", EScriptOp::Press, CCommand::PRESS},
     {"down", EScriptOp::Down, CCommand::BUTTON_POINT},
     {"up", EScriptOp::Up, CCommand::BUTTON_POINT},
+    {"drag", EScriptOp::Drag, CCommand::WINDOW_OFFSET},
     {"hold", EScriptOp::Hold, CCommand::KEY_FRAMES},
     {"move", EScriptOp::Move, CCommand::POINT},
     {"frames", EScriptOp::Frames, CCommand::NUMBER},
@@ -85,6 +87,14 @@ bool ReadNumber(const std::string& word, int32_t low, int32_t high, int32_t& val
     const long parsed = std::strtol(word.c_str(), nullptr, 10);
     if (parsed < low || parsed > high) return false;
     value = int32_t(parsed);
+    return true;
+}
+
+// A whole decimal number from -high to high, with its sign.
+bool ReadSigned(const std::string& word, int32_t high, int32_t& value) {
+    const bool negative = !word.empty() && word[0] == '-';
+    if (!ReadNumber(negative ? word.substr(1) : word, 0, high, value)) return false;
+    if (negative) value = -value;
     return true;
 }
 
@@ -219,6 +229,13 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             if (at < line.size() && !ReadNumber(NextWord(line, at), 1, kMaxFrames, step.m_nFrames))
                 return Refuse(number, "a number of frames from 1 to 1000000 is missing");
             break;
+        case CCommand::WINDOW_OFFSET:
+            step.m_strWindow = NextWord(line, at);
+            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (!ReadSigned(NextWord(line, at), kMaxPixel, step.m_nX) ||
+                !ReadSigned(NextWord(line, at), kMaxPixel, step.m_nY))
+                return Refuse(number, "a distance is two numbers from -16383 to 16383");
+            break;
         case CCommand::KEY_FRAMES:
             step.m_nNumber = KeyCode(NextWord(line, at));
             if (step.m_nNumber == 0) return Refuse(number, "no such key");
@@ -300,6 +317,9 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
         case EScriptOp::Up:
             return (step.m_eOp == EScriptOp::Down ? "down " : "up ") + std::to_string(step.m_nX) + " " +
                    std::to_string(step.m_nY) + (step.m_nButton == 1 ? " right" : " left");
+        case EScriptOp::Drag:
+            return "drag " + step.m_strWindow + " " + std::to_string(step.m_nX) + " " +
+                   std::to_string(step.m_nY);
         case EScriptOp::Hold:
             return "hold " + std::to_string(step.m_nNumber) + " " + std::to_string(step.m_nFrames);
         case EScriptOp::Move:

@@ -43,6 +43,11 @@
 //                          pressed there and kept down: the moves that follow drag with it
 //   up <x> <y> [left|right]
 //                          the pointer moved to x, y and the button released there
+//   drag <window> <dx> <dy>
+//                          a left press with the pointer at the window's centre (once it can be
+//                          clicked), the pointer moved by dx, dy pixels of the game window (each
+//                          may be negative) a few pixels a frame, as a hand drags, and released
+//                          there
 //   hold <key> <n>         a key held down for n frames
 //   move <x> <y>           the pointer moved to x, y (pixels of the game window)
 //   frames <n>             let n frames pass (1 to 1000000)
@@ -78,6 +83,7 @@ enum class EScriptOp {
     Press,
     Down,
     Up,
+    Drag,
     Hold,
     Move,
     Frames,
@@ -96,7 +102,7 @@ struct CScriptStep {
     int32_t m_nFrames = 1;
     // The point of a press or a move (pixels of the game window) or of a click (pixels from the
     // window's top left corner, with m_bPoint; percentages of its width and height with
-    // m_bPercent).
+    // m_bPercent); a drag's distance (pixels of the game window, either sign).
     int32_t m_nX = 0, m_nY = 0;
     bool m_bPoint = false;
     bool m_bPercent = false;

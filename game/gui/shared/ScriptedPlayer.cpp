@@ -518,6 +518,28 @@ private:
                            why);
     }
 
+    // The press at the window's centre, the pointer moved a few pixels a frame over the
+    // distance, and the release where it ends.
+    EOutcome Drag(const CScriptStep& step, std::string& why) {
+        if (WaitFor(ClickWaits(step.m_strWindow, true), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        CScriptStep centre = step;
+        centre.m_bPoint = false;
+        int32_t x = 0, y = 0;
+        if (!Aim(centre, x, y, why)) return EOutcome::Waiting;
+        const std::string other = LandsElsewhere(step.m_strWindow, x, y);
+        if (!other.empty())
+            platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                              "script: line %d: the drag of %s begins on %s\n", int(step.m_nLine),
+                              step.m_strWindow.c_str(), other.c_str());
+        constexpr int32_t kPixelsAFrame = 4;
+        const int32_t moves = std::max(std::max(std::abs(step.m_nX), std::abs(step.m_nY)) / kPixelsAFrame, 1);
+        std::vector<CInputMoment> moments = {Motion(0, x, y), MouseButton(1, 0, true, x, y, true)};
+        for (int32_t k = 1; k <= moves; ++k)
+            moments.push_back(Motion(1 + k, x + step.m_nX * k / moves, y + step.m_nY * k / moves));
+        moments.push_back(MouseButton(2 + moves, 0, false, x + step.m_nX, y + step.m_nY));
+        return StartAction(std::move(moments), why);
+    }
+
     EOutcome Hold(const CScriptStep& step, std::string& why) {
         return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why);
     }
@@ -640,6 +662,8 @@ private:
             case EScriptOp::Down:
             case EScriptOp::Up:
                 return Button(step, step.m_eOp == EScriptOp::Down, why);
+            case EScriptOp::Drag:
+                return Drag(step, why);
             case EScriptOp::Hold:
                 return Hold(step, why);
             case EScriptOp::Move:

@@ -169,6 +169,10 @@ bool CWidgetSheet::Measure() {
         widget.m_strText = Word(window.words);
         widget.m_strImage = Word(window.image);
         widget.m_bOnTop = window.onTop;
+        // A text on one line: how wide it is drawn, to be held against the window's width.
+        if (widget.m_strType.find("MultiLine") == std::string::npos &&
+            widget.m_strType.find("Editbox") == std::string::npos)
+            widget.m_fExtent = window.wordsWidth;
         const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
         // A disabled button takes no click while it is so: there is nothing to measure.
         if (!clipped && Clickable(widget.m_strType) && !window.widget.IsDisabled()) MeasureHits(widget);
@@ -196,7 +200,8 @@ std::string CWidgetSheet::Text() const {
             widget.m_Clip[3], widget.m_fAlpha, widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
         text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers +
                 " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1 " : " 0 ") +
-                std::to_string(widget.m_nHitPercent) + " " + widget.m_strCover + "\n";
+                std::to_string(widget.m_nHitPercent) + " " + widget.m_strCover +
+                platform::Formatf(" %.1f", double(widget.m_fExtent)) + "\n";
     }
     return text;
 }

@@ -9,7 +9,7 @@
 // The sheet is text, one line per window in the tree's order:
 //   frame <width> <height> <unsteady> <hash>
 //   <depth> <name> <type> <left> <top> <right> <bottom> <clip left> <clip top> <clip right> <clip bottom>
-//   <alpha> <text> <own> <words> <image> <on top> <hit> <cover>
+//   <alpha> <text> <own> <words> <image> <on top> <hit> <cover> <extent>
 // where depth is 1 for the children of the GUI's sheet, the first rectangle is the layout's (unclipped), the
 // second what the parents' clipping leaves of it (all zero when nothing), alpha its effective alpha, text the
 // characters of its text other than blanks and line breaks, and <unsteady> the pixels that differ between two
@@ -19,9 +19,11 @@
 // window's "Image" property, each with its blanks written as '_' ("-" when empty or
 // absent); <on top> is 1 for a window kept above its siblings, else 0. A window with nothing to draw of its
 // own (a plain window, which has no look, or one its parents clip away) is not redrawn: its own count is 0.
-// For a window a player clicks (an enabled button's or check box's look), <hit> is the share in percent of points
-// spread over what its parents leave of it where a click lands on it or on a window inside it, and <cover>
-// the window that takes most of the others ("-" for none); other windows have -1 and "-".
+// For a window a player clicks (an enabled button's or check box's look), <hit> is the share in percent of
+// points spread over what its parents leave of it where a click lands on it or on a window inside it, and
+// <cover> the window that takes most of the others ("-" for none); other windows have -1 and "-". A last
+// field, <extent>, is the width in pixels its text takes on one line in its font, -1 for a window
+// without text or one that wraps or scrolls its text (a multi-line box, an edit box).
 
 #include <cstdint>
 #include <string>
@@ -41,6 +43,7 @@ struct CSheetWidget {
     bool m_bOnTop = false;
     int32_t m_nHitPercent = -1;
     std::string m_strCover = "-";
+    float m_fExtent = -1.0f;
 };
 
 struct CWidgetSheet {

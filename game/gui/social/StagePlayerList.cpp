@@ -225,7 +225,8 @@ void CStagePlayerList::RefreshPlayers() {
         gui::Show(name, m_nPageCount > 0);
     gui::Enable("gui_playerlist_list_arrow_l", true);
     gui::Enable("gui_playerlist_list_arrow_r", true);
-    gui::SetText("gui_playerlist_list_page", u"");
+    // The page shown among the lobby's pages, as the friends' list tells its own.
+    gui::SetTextA("gui_playerlist_list_page", gui::Named("%d / %d", m_nPageIndex + 1, m_nPageCount));
 }
 
 void CStagePlayerList::RefreshFriends() {

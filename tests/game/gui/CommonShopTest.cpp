@@ -92,10 +92,15 @@ TEST_F(CommonShop, ThePageKindChoosesTheTabsAndTheFrame) {
             EXPECT_EQ(Visible("common_shop_lab_empty" + std::to_string(n)), v != -1) << n;
             if (v == -1) continue;
             EXPECT_EQ(itemscreen::DataOf("common_shop_say_select" + std::to_string(n)), v);
-            EXPECT_EQ(itemscreen::DataOf("common_shop_lab_empty" + std::to_string(n)), v | (v + 16) << 16);
+            // Each tab's tip tells its kind: 16 + the kind, the sets' a tip of their own.
+            EXPECT_EQ(itemscreen::DataOf("common_shop_lab_empty" + std::to_string(n)),
+                      v | (v == 12 ? 94 : v + 16) << 16);
         }
     }
     EXPECT_EQ(Image("common_shop_say_0"), "set:accessory_02 image:accessory_noface");
+    Open(0);
+    EXPECT_EQ(Image("common_shop_say_6"), "set:backpack_02 image:change_set") << "the sets' own word";
+    Open(2);
     EXPECT_EQ(Image("common_shop_lab_up_icon3"), "set:change_cloth_06 image:icon_b_foot");
     EXPECT_EQ(itemscreen::DataOf("common_shop_select4"), 4 | 93 << 16);
     EXPECT_EQ(itemscreen::DataOf("common_shop_shoplist_cancel05"), 4);

@@ -89,7 +89,8 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
                     "hold Space 90\n"
                     "move 640 480\n"
                     "down 300 300\n"
-                    "up 360 350 right\n"))
+                    "up 360 350 right\n"
+                    "drag gui_d -120 4\n"))
         << script.Error();
     struct Expected {
         EScriptOp op;
@@ -108,6 +109,7 @@ TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
         {EScriptOp::Move, 640, 480, 0, 1, 0, false, "move 640 480"},
         {EScriptOp::Down, 300, 300, 0, 1, 0, false, "down 300 300 left"},
         {EScriptOp::Up, 360, 350, 1, 1, 0, false, "up 360 350 right"},
+        {EScriptOp::Drag, -120, 4, 0, 1, 0, false, "drag gui_d -120 4"},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -168,6 +170,11 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"hold Space", "line 1: a number of frames from 1 to 1000000 is missing"},
         {"hold F13 3", "line 1: no such key"},
         {"move 1", "line 1: a point is two numbers from 0 to 16383"},
+        {"drag", "line 1: a window name is missing"},
+        {"drag a 5", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a -16384 0", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a 1 --2", "line 1: a distance is two numbers from -16383 to 16383"},
+        {"drag a 1 2 3", "line 1: more than the step takes: \"3\""},
         {"move 1 2 3", "line 1: more than the step takes: \"3\""},
         {"down 1 2 left 3", "line 1: more than the step takes: \"3\""},
         {"up 1", "line 1: a point is two numbers from 0 to 16383"},

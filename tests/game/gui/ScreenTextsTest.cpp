@@ -77,10 +77,18 @@ TEST_F(ScreenTexts, EveryTipTheScreensGiveTheirWindowsHasWords) {
     // The box shows them: the top bar's gauge, its star displays and a picker's tab by their own words.
     CTipsPanel& tips = *GlobalGUI()->GetTipsPanel();
     std::u16string text;
+    // Each meaning its own words: the shop's sets tab and the picker's first tab apart.
+    GUIState()->m_nShopKind = 33;
+    GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     for (const auto& [window, words] : {std::pair{"gui_menu_empty_star", "Full stars"},
                                         {"gui_menu_empty_box", "Empty stars"},
                                         {"gui_menu_empty_bigstar", "Current star point"},
-                                        {"gui_room_cloth_lab2", "Tops"}}) {
+                                        {"gui_room_cloth_lab0", "Hair"},
+                                        {"gui_room_cloth_lab2", "Tops"},
+                                        {"common_shop_lab_empty6", "Sets"},
+                                        {"gui_menu_button_big_2", "The coach, the shops"},
+                                        {"gui_menu_button0_arrow", "Back to the first row"},
+                                        {"gui_menu_button_help", "Help"}}) {
         ASSERT_TRUE(tips.BuildTipText(int32_t(gui::UserData(window) >> 16), text)) << window;
         EXPECT_EQ(lobbytest::Narrow(text).rfind(words, 0), 0u) << window << ": " << lobbytest::Narrow(text);
     }

@@ -393,17 +393,20 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
 }
 
 // The longest line the demo's quests give fits a row of the objectives whole: a line cut at
-// both ends loses its first words.
+// both ends loses its first words. Rows the quest gives no objective show nothing.
 TEST_F(HudPanels, TheQuestObjectivesLinesFitTheirRows) {
     Start<QuestMode>(MODE_QUEST);
-    ASSERT_NE(Panel<CQuestObjectivePanel>(5), nullptr);
+    CQuestObjectivePanel* panel = Panel<CQuestObjectivePanel>(5);
+    ASSERT_NE(panel, nullptr);
     for (int row : {0, 6}) {
         ZURIRURI::CWidget line =
             ZURIRURI::GetWidget(("gui_quest_objects_text_" + std::to_string(row)).c_str());
         ASSERT_TRUE(line.IsValid()) << row;
-        gui::SetTextW(line, u"- Opponent gets less than 1 goals. (0/1)");
+        gui::SetTextW(line, u"- Keep the opponent's goals below 1. (0/1)");
         EXPECT_LE(line.GetTextExtent(), line.GetSize(true).width) << row;
     }
+    panel->Update();
+    EXPECT_FALSE(Shown("gui_quest_objects_text_6"));
 }
 
 // Each mode's panels load its scheme, which the stage's release unloads by its name, so that the

@@ -37,13 +37,20 @@ inline Environment InheritedEnvironment(const std::string& dropped) {
 // periods (the demo's room plays 5-minute ones).
 inline void SetGameEnvironment(Environment& env, const std::string& data, const orvotest::TempFolder& run,
                                const std::string& account) {
-    const Environment own = {{"SDL_VIDEODRIVER", "dummy"},     {"SDL_AUDIODRIVER", "dummy"},
-                             {"ORVO_RENDER", "headless"},      {"ORVO_GAME_FOLDER", data},
-                             {"XDG_RUNTIME_DIR", run / "run"}, {"XDG_CONFIG_HOME", run / "config"},
-                             {"XDG_DATA_HOME", run / "data"},  {"HOME", run.Path()},
-                             {"ORVO_LOGIN_VIEW", "script"},    {"ORVO_LOGIN_ACCOUNT", account},
-                             {"ORVO_LOGIN_PASSWORD", "orvo"},  {"ORVO_LOGIN_WINDOWED", "1"},
-                             {"ORVO_PERIOD_TIME", "20"}};
+    const Environment own = {{"SDL_VIDEODRIVER", "dummy"},
+                             {"SDL_AUDIODRIVER", "dummy"},
+                             {"ORVO_RENDER", "headless"},
+                             {"ORVO_GAME_FOLDER", data},
+                             {"XDG_RUNTIME_DIR", run / "run"},
+                             {"XDG_CONFIG_HOME", run / "config"},
+                             {"XDG_DATA_HOME", run / "data"},
+                             {"XDG_STATE_HOME", run / "state"},
+                             {"HOME", run.Path()},
+                             {"ORVO_PERIOD_TIME", "20"},
+                             {"ORVO_LOGIN_VIEW", "script"},
+                             {"ORVO_LOGIN_ACCOUNT", account},
+                             {"ORVO_LOGIN_PASSWORD", "orvo"},
+                             {"ORVO_LOGIN_WINDOWED", "1"}};
     for (const auto& [key, value] : own) env[key] = value;
 }
 

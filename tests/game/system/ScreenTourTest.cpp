@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -103,6 +104,12 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
     while (std::getline(reports, report))
         if (report.find("which the text tables lack") != std::string::npos) lacking += report + "\n";
     EXPECT_EQ(lacking, "");
+    // The music's thumb, dragged to the start of its bar and kept, silenced the music: the
+    // options kept at the end (six numbers of four bytes) hold level 0 for it, 5 before.
+    std::ifstream options(game.Run() / "config/orvo/RZKOption.dat", std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(options)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(kept.size(), 24u);
+    EXPECT_EQ(kept.substr(8, 4), std::string(4, '\0')) << "the music's level";
     if (!kPictures) return;
 
     // Each picture by the screen the tour says it shows.
@@ -179,6 +186,12 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
     const std::string lobby = "1 gui_lobby DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 0";
     const std::string join = "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0";
     EXPECT_EQ(Faults(screen, sheet({lobby, join}), 800, 600, layouts), "");
+    // Words that fit their window, a field the player types into shown empty.
+    const std::string fits =
+        "2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0 100 - 39.0";
+    const std::string field =
+        "2 gui_lobby_field Orvo/FacMultiLineEditbox2 10 70 50 90 10 70 50 90 1 0 600 - - 0";
+    EXPECT_EQ(Faults(screen, sheet({lobby, fits, field}), 800, 600, layouts), "");
     // A button with a picture of its own needs no words; one whose clicks a plain window or a
     // window drawing nothing catches (a cover over the screen) is not at fault.
     const std::string icon =
@@ -217,6 +230,14 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 0 800 - - 0 100 -", "shows no words"},
         {"2 gui_lobby_msg_text Orvo/FacMultiLineEditbox 10 10 50 30 10 10 50 30 1 0 800 - - 0",
          "a question without its words"},
+        {"2 gui_lobby_info Orvo/FacMultiLineEditbox 10 10 50 30 10 10 50 30 1 0 800 - - 0",
+         "an empty text box"},
+        {"2 gui_lobby_say Orvo/FacStaticText 10 10 50 30 10 10 50 30 1 21 800 JOINROOM_ERROR_UNKNOW - 0",
+         "a raw identifier"},
+        {"2 gui_lobby_say Orvo/FacStaticText 10 10 50 30 10 10 50 30 1 14 800 Goals:_%d - 0",
+         "a raw identifier"},
+        {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 800 Join - 0 100 - 52.0",
+         "are cut by its 40 pixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);

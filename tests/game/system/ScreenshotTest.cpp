@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,19 +82,29 @@ protected:
     std::unique_ptr<CGameApp> m_pApp;
 };
 
-TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
-    m_Folder.Folder().Write("Pictures/orvo/SHOT_000.png", std::string("from an earlier run"));
+// The notices the game showed, by their texts.
+std::vector<int32_t> g_Notices;
+void Notice(int32_t text) {
+    g_Notices.push_back(text);
+}
+
+// Each run numbers its pictures from 000, whatever the folder holds: a folder full of an earlier
+// run's thousand pictures takes the new ones, which replace that run's first two.
+TEST_F(Screenshots, ARunNumbersItsPicturesFrom000WithAThousandInTheFolder) {
+    for (int n = 0; n < 1000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Pictures/orvo/SHOT_%03d.png", n);
+        m_Folder.Folder().Write(name, std::string("from an earlier run"));
+    }
     m_pApp = m_Folder.Make();
-    int notices = 0;
-    static int* s_pNotices = nullptr;
-    s_pNotices = &notices;
-    m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
-    m_pApp->SaveScreenshot();
-    m_pApp->SaveScreenshot();
+    g_Notices.clear();
+    m_pApp->SetScreenshotNotice(&Notice);
+    EXPECT_EQ(m_pApp->SaveScreenshot(), m_Folder.Folder() / "Pictures/orvo/SHOT_000.png");
+    EXPECT_EQ(m_pApp->SaveScreenshot(), m_Folder.Folder() / "Pictures/orvo/SHOT_001.png");
     m_pApp->WaitForScreenshots();
-    EXPECT_EQ(notices, 2);
-    EXPECT_EQ(m_Folder.Folder().Read("Pictures/orvo/SHOT_000.png"), "from an earlier run");
-    for (const char* name : {"Pictures/orvo/SHOT_001.png", "Pictures/orvo/SHOT_002.png"}) {
+    m_pApp->CheckScreenshots();
+    EXPECT_EQ(g_Notices, (std::vector<int32_t>{44, 44})) << "both confirmed, no failure told";
+    for (const char* name : {"Pictures/orvo/SHOT_000.png", "Pictures/orvo/SHOT_001.png"}) {
         const Picture picture = ReadPng(m_Folder.Folder() / name);
         ASSERT_TRUE(picture.read) << name;
         EXPECT_EQ(picture.width, m_pWindow->GetWidth()) << "the picture is the window's size";
@@ -101,7 +113,29 @@ TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
         EXPECT_EQ(picture.rgb[1], 255) << "the window's background";
         EXPECT_EQ(picture.rgb[2], 0);
     }
-    EXPECT_FALSE(m_Folder.Folder().Exists("Pictures/orvo/SHOT_003.png"));
+    EXPECT_EQ(m_Folder.Folder().Read("Pictures/orvo/SHOT_002.png"), "from an earlier run");
+}
+
+// A picture that cannot be saved is told on screen, never confirmed: the file cannot be written
+// (told once the writer has tried), and once the run's thousand numbers are taken.
+TEST_F(Screenshots, APictureNotSavedIsToldOnScreen) {
+    ASSERT_TRUE(std::filesystem::create_directories(m_Folder.Folder() / "Pictures/orvo/SHOT_000.png"));
+    m_pApp = m_Folder.Make();
+    g_Notices.clear();
+    m_pApp->SetScreenshotNotice(&Notice);
+    m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
+    m_pApp->CheckScreenshots();
+    EXPECT_EQ(g_Notices, (std::vector<int32_t>{44, 47}));
+    m_pApp->CheckScreenshots();
+    EXPECT_EQ(g_Notices.size(), 2u) << "told once";
+    for (int n = 1; n < 1000; ++n) m_pApp->SaveScreenshot();
+    m_pApp->WaitForScreenshots();
+    ASSERT_TRUE(ReadPng(m_Folder.Folder() / "Pictures/orvo/SHOT_999.png").read);
+    g_Notices.clear();
+    EXPECT_EQ(m_pApp->SaveScreenshot(), "");
+    EXPECT_EQ(g_Notices, (std::vector<int32_t>{48}));
+    EXPECT_FALSE(m_Folder.Folder().Exists("Pictures/orvo/SHOT_1000.png"));
 }
 
 // The notice of a picture shows over the next frames; a picture taken while it still shows
@@ -113,7 +147,7 @@ TEST_F(Screenshots, APictureTakenWhileTheLastOnesNoticeShowsLeavesTheNoticeOut) 
     static bool s_bShown = false;
     s_pWindow = m_pWindow;
     s_bShown = false;
-    m_pApp->SetScreenshotNotice([] {
+    m_pApp->SetScreenshotNotice([](int32_t) {
         s_bShown = true;
         s_pWindow->SetBackgroundColor(OrvoColor(1.0f, 0.0f, 0.0f, 1.0f));
     });
@@ -139,21 +173,22 @@ TEST_F(Screenshots, APictureTakenWhileTheLastOnesNoticeShowsLeavesTheNoticeOut) 
 TEST_F(Screenshots, EditionFourWritesToThePicturesFolderWithoutNotice) {
     m_Folder.Write("language", {{109, "1033"}, {150, "4"}, {43, "SHOT"}});
     m_pApp = m_Folder.Make();
-    int notices = 0;
-    static int* s_pNotices = nullptr;
-    s_pNotices = &notices;
-    m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
+    g_Notices.clear();
+    m_pApp->SetScreenshotNotice(&Notice);
     m_pApp->SaveScreenshot();
     m_pApp->WaitForScreenshots();
-    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(g_Notices.size(), 0u);
     EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Pictures/orvo/SHOT_000.png").read);
 }
 
-TEST_F(Screenshots, AFolderThatCannotBeMadeWritesNothing) {
+TEST_F(Screenshots, AFolderThatCannotBeMadeWritesNothingAndSaysSo) {
     m_Folder.Folder().Write("Pictures", std::string("a file where the folder should be"));
     m_pApp = m_Folder.Make();
-    m_pApp->SaveScreenshot();
+    g_Notices.clear();
+    m_pApp->SetScreenshotNotice(&Notice);
+    EXPECT_EQ(m_pApp->SaveScreenshot(), "");
     EXPECT_FALSE(m_pApp->m_bScreenshotGroup);
+    EXPECT_EQ(g_Notices, (std::vector<int32_t>{47}));
 }
 
 // Model snapshots written by the model plug-in's writer, registered for ".ovm" as the plug-in

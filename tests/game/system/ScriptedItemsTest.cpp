@@ -139,8 +139,8 @@ TEST_F(ScriptedPlayer, TriesOnBuysAndWearsAShirtAndDrawsAPrize) {
     auto shopSheet = SheetOf(output, "shop"), storeSheet = SheetOf(output, "store");
     EXPECT_EQ(shopSheet["common_shop_time0_text"].text, "30_");
     EXPECT_EQ(shopSheet["common_shop_day"].text, "30__days_");
-    EXPECT_EQ(storeSheet["itemstore_money0"].text, "20/1_units");
-    EXPECT_EQ(storeSheet["itemstore_day_combox"].text, "1_units");
+    EXPECT_EQ(storeSheet["itemstore_money0"].text, "20/1_pc.");
+    EXPECT_EQ(storeSheet["itemstore_day_combox"].text, "1_pc.");
 
     // The figure: its plain blue shirt in the shop, the red stripes once tried on, and worn in
     // the wardrobe and in the prize draw.

@@ -452,6 +452,39 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
     EXPECT_TRUE(Printed("stages reached: 29; errors reported: 1\n")) << Output();
 }
 
+// The console's log keeps what a session reported, its warnings and errors among them, from the
+// log-on to the end; the next start keeps it beside its own.
+TEST_F(ScriptedPlayer, TheConsoleLogKeepsTheSessionsLinesAndTheOneBefore) {
+    const fs::path logs = m_Run / "state/orvo";
+    auto read = [](const fs::path& path) {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    // A failing wait: an error at its end.
+    Start("wait stage 1\nlimit 30\nwait shown gui_no_such_window\n");
+    EXPECT_EQ(WaitEnd(), 11) << Output();
+    const std::string failed = read(logs / "console.html");
+    Start("wait stage 1\nprint the second session\nquit\n");
+    EXPECT_EQ(WaitEnd(), 0) << Output();
+    const std::string second = read(logs / "console.html");
+    EXPECT_EQ(read(logs / "console.previous.html"), failed);
+    for (const std::string* log : {&failed, &second}) {
+        EXPECT_NE(log->find("<FONT color=\"WHITE\">ORVO CONSOLE"), std::string::npos) << *log;
+        // Closed at the end, with every line the session printed before it.
+        EXPECT_NE(log->find("Game:&nbsp;ended<BR>"), std::string::npos) << *log;
+        EXPECT_EQ(log->rfind("</BODY>\n</HTML>\n"), log->size() - 16) << *log;
+    }
+    // The warning of the options the fresh folder lacks, as the terminal showed it, and the
+    // script's failure in red.
+    EXPECT_NE(failed.find("RZKOption.dat&nbsp;is&nbsp;missing"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("<B><FONT color=\"RED\">script:&nbsp;line&nbsp;3:&nbsp;wait&nbsp;shown&nbsp;"
+                          "gui_no_such_window&nbsp;failed"),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(second.find("gui_no_such_window"), std::string::npos) << second;
+    EXPECT_NE(second.find("script:&nbsp;the&nbsp;second&nbsp;session<BR>"), std::string::npos) << second;
+}
+
 }  // namespace
 
 // The mission mode from the menu: the mission list, a mission played to its whistle with its
@@ -611,13 +644,11 @@ TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
     EXPECT_NE(sheet["gui_manner"].image.find("image:manner_normal"), std::string::npos)
         << sheet["gui_manner"].image;
     const scriptedpictures::Picture status = scriptedpictures::PictureOf(output, "status");
+    // A normal manner's mark is a yellow disc (the marks run from red to gold), never grey.
     EXPECT_GT(scriptedpictures::ShareIn(status, sheet["gui_manner"],
-                                        [](int r, int g, int b) {
-                                            return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r > 90 &&
-                                                   r < 200;
-                                        }),
+                                        [](int r, int g, int b) { return r > 180 && g > 170 && b < 120; }),
               0.3)
-        << "the manner's grey mark is drawn";
+        << "the manner's yellow mark is drawn";
     // The row's menu lies over the row, its entries side by side, each large enough to read and
     // hit.
     sheet = scriptedpictures::SheetOf(output, "friend menu");

@@ -232,7 +232,7 @@ TEST_F(ScriptedProgress, WinsAQuestByScoringItsGoal) {
     EXPECT_FALSE(m_pDemo->Logged("the win of quest 2 is refused"));
     const std::string output = Output();
     auto scored = scriptedpictures::SheetOf(output, "scored");
-    EXPECT_EQ(scored["gui_quest_objects_text_0"].text, "-_Get_1_goals._(Done)");
+    EXPECT_EQ(scored["gui_quest_objects_text_0"].text, "-_Goals_to_get:_1._(Done)");
     uint32_t width = 0, height = 0;
     const std::vector<CSheetLine> back =
         sheettest::ReadSheet(scriptedpictures::PicturePath(output, "back") + ".widgets", width, height);

@@ -14,7 +14,12 @@
 //     panel;
 //   - a button that shows neither words nor a picture, and a question box without its question;
 //   - a button whose picture takes clicks that never reach it: a window of its own screen that
-//     draws over it (neither its parent nor its child) catches them.
+//     draws over it (neither its parent nor its child) catches them;
+//   - words wider than the window that shows them on one line (cut at an end, or at both);
+//   - a raw identifier or an unfilled format shown as words ("JOINROOM_ERROR_UNKNOW", "%d",
+//     a window's name);
+//   - a text box that draws its field with nothing in it (but the boxes a player types into and
+//     the chat's lines).
 // The last two rules pass over the windows of kNotYetChecked, other screens' windows that still
 // fail them.
 #include <gtest/gtest.h>
@@ -42,6 +47,7 @@ struct CSheetLine {
     int onTop = 0;
     int hit = -1;             // the share of a click target's points a click reaches (-1: none)
     std::string cover = "-";  // the window most of the others land on
+    float extent = -1.0f;     // the width of its words on one line (-1: none measured)
     std::string root;         // the screen root (depth 1) it lies under
 };
 
@@ -57,6 +63,7 @@ inline bool ReadLine(const std::string& line, CSheetLine& out) {
         out.hit = -1;
         out.cover = "-";
     }
+    if (read && !(fields >> out.extent)) out.extent = -1.0f;
     return read;
 }
 
@@ -180,6 +187,23 @@ inline bool Unshown(const std::vector<CSheetLine>& sheet, size_t index) {
     return false;
 }
 
+// Words that are an identifier the tables should have turned into text: upper-case words joined
+// by underscores (the sheet writes blanks as underscores too, so only words without a lower-case
+// letter count), a format's unfilled field, a window's name.
+inline bool RawIdentifier(const std::string& words) {
+    if (words == "-") return false;
+    if (words.find("gui_") != std::string::npos) return true;
+    for (const char* field : {"%d", "%s", "%f", "%u"})
+        if (words.find(field) != std::string::npos) return true;
+    const bool lower = std::any_of(words.begin(), words.end(),
+                                   [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    for (size_t i = 1; i + 1 < words.size(); ++i)
+        if (!lower && words[i] == '_' && std::isupper(static_cast<unsigned char>(words[i - 1])) &&
+            std::isupper(static_cast<unsigned char>(words[i + 1])))
+            return true;
+    return false;
+}
+
 inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& sheet, uint32_t width,
                           uint32_t height, const CLayouts& layouts) {
     std::string faults;
@@ -211,6 +235,14 @@ inline std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& 
         const bool clipped = line.clip[2] <= line.clip[0] || line.clip[3] <= line.clip[1];
         if (layouts.worded.count(line.name) != 0 && line.text == 0 && sized && !clipped)
             fault(line, "an empty box, where the screen gives words");
+        if (sized && !clipped && RawIdentifier(line.words))
+            fault(line, "shows a raw identifier: " + line.words);
+        const bool textBox = line.type.find("MultiLineEditbox") != std::string::npos &&
+                             line.type.find("MultiLineEditbox2") == std::string::npos;
+        if (textBox && sized && !clipped && line.own > 0 && line.text == 0) fault(line, "an empty text box");
+        if (sized && !clipped && line.extent > line.rect[2] - line.rect[0] + 0.5f)
+            fault(line, "its words (" + std::to_string(int(line.extent)) + " pixels) are cut by its " +
+                            std::to_string(int(line.rect[2] - line.rect[0])) + " pixels");
         // A plain window only holds others (a panel moved by its offset may reach past the edge),
         // which are checked themselves.
         if (line.type == "DefaultWindow" && line.text > 0 && sized && !clipped)
