@@ -646,8 +646,7 @@ void CStageCharacter::OnEnterKey() {
 // ---- Play ----
 
 void CStageCharacter::PlayCharacter() {
-    int length = 0;
-    const char* adapter = GameApp() != nullptr ? GameApp()->GetMacAddressText(&length) : "";
+    const std::string adapter = GameApp() != nullptr ? GameApp()->GetMacAddressText() : std::string();
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
@@ -658,8 +657,7 @@ void CStageCharacter::PlayCharacter() {
     if (id == -1 || !m_Request.Begin()) return;
     ORVO_Print("m_iSelectCharacterIndex====%d", sel);
     if (GAMECLIENT != nullptr) {
-        const std::string text(adapter != nullptr ? adapter : "", size_t(std::max(length, 0)));
-        std::vector<uint8_t> bytes(text.begin(), text.end());
+        std::vector<uint8_t> bytes(adapter.begin(), adapter.end());
         bytes.push_back(0);
         GAMECLIENT->SendSelectCharacterData(uint32_t(id), bytes.data(), uint32_t(bytes.size()));
         GAMECLIENT->SendSelectCharacter(uint32_t(id));

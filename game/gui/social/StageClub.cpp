@@ -299,15 +299,10 @@ uint32_t CStageClub::GetClubEmblem(int32_t club) const {
     return 0;
 }
 
-const std::u16string& CStageClub::GetClubName(int32_t club) const {
-    static std::u16string name;
-    name.clear();
+std::u16string CStageClub::GetClubName(int32_t club) const {
     for (const CClubListEntry& entry : m_Clubs)
-        if (entry.Id() == uint32_t(club)) {
-            name = entry.Name();
-            break;
-        }
-    return name;
+        if (entry.Id() == uint32_t(club)) return entry.Name();
+    return std::u16string();
 }
 
 void CStageClub::OnCameraAnimaionOver(int flag) {
