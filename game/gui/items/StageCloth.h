@@ -61,7 +61,7 @@ public:
     void Release() override;
     const char* GetName() override { return "gui_cloth"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
     const char* GetBackButtonName() override { return "gui_cloth_Back"; }
 
     // ---- Answers of the game client ----

@@ -29,7 +29,7 @@ public:
 
     void Release() override;
     void BuildPlayerModel() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
 
     // Unloads the icon scheme of every item the page loaded.
     void ReleaseIcons();

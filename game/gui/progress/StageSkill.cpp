@@ -46,7 +46,6 @@ constexpr int32_t kLastItem = 100000;
 constexpr float kDragAlpha = 0.7f, kDraggingAlpha = 0.5f;
 constexpr float kDragHalf = 32.0f;
 constexpr uint32_t kFramePriority = 50;
-constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
 // The screen's entering steps, as OnEnter is given them (not every screen takes every one).
 enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
@@ -128,7 +127,7 @@ void CStageSkill::SetMoviePrimed(bool primed) {
     g_bMoviePrimed = primed;
 }
 
-CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopScene) {
+CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopSceneFile) {
     static const CStageHandlerEntry<CStageSkill> kHandlers[] = {
         {"OnMouseClickDone", &CStageSkill::OnClickDone},
         {"OnMouseClickTab", &CStageSkill::OnClickTab},

@@ -50,7 +50,7 @@ std::u16string Percent(const char* column, int record) {
 
 }  // namespace
 
-CStageTC::CStageTC() : CProgressStage(STAGE_TC, "./Resource/gui/3D/scn_shop.xml") {
+CStageTC::CStageTC() : CProgressStage(STAGE_TC, kShopSceneFile) {
     static const CStageHandlerEntry<CStageTC> kHandlers[] = {
         {"OnMouseClickDone", &CStageTC::OnClickDone},
         {"OnMouseClickAttribute", &CStageTC::OnClickAttribute},

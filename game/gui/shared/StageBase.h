@@ -91,6 +91,10 @@ enum EStageEnter : int {
     STAGEENTER_HIDDEN = 4,
 };
 
+// The scene document of the item and progress screens that show the player's figure in the
+// shop, as the data spells its path.
+constexpr char kShopSceneFile[] = "Resource/gui/3d/scn_shop.xml";
+
 class CStageBase : public CGuiInputTarget {
 public:
     static constexpr int kSceneParts = 3;
