@@ -247,11 +247,6 @@ void CGUIState::PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
 }
 
 OrvoMovieNode* CGUIState::CreateMovieNode(const char* path) {
-    static bool s_bPrimed = false;
-    if (!s_bPrimed) {
-        s_bPrimed = true;
-        delete new OrvoMovieNode(OrvoString("Resource/movie/01000.mpeg"), true, true);
-    }
     return new OrvoMovieNode(OrvoString(path != nullptr ? path : ""), true, true);
 }
 
