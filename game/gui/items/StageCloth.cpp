@@ -28,8 +28,8 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int32_t kAccessoryPage = 32;
-constexpr int32_t kShopCommand = 33;
+constexpr int32_t kAccessoryPage = MENU_WARDROBE_ACCESSORIES;
+constexpr int32_t kShopCommand = MENU_SHOP_CLOTHES;
 
 const int32_t kClothTabs[CStageCloth::kTabSlots] = {0, 1, 2, 3, 4, 5};
 const int32_t kAccessoryTabs[CStageCloth::kTabSlots] = {6, 7, 8, 10, -1, -1};

@@ -25,7 +25,7 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int32_t kChargeCommand = 39;
+constexpr int32_t kChargeCommand = MENU_TOP_UP;
 
 const int32_t kClothTabs[CStageCommonShop::kTabPositions] = {0, 1, 2, 3, 4, 5, 12};
 const int32_t kAccessoryTabs[CStageCommonShop::kTabPositions] = {6, 7, 8, 10, -1, -1, -1};

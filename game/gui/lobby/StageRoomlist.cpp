@@ -786,13 +786,13 @@ bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(40);
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
     return true;
 }
 
 bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(38);
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
     return true;
 }
 
