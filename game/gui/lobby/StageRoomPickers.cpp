@@ -103,7 +103,7 @@ bool RoomPickers_Open(int32_t target) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
         if (CStageRoom* room = Room()) room->EnableAutoReady(false);
     }
-    state->ChangeStage(stage, -1);
+    state->ChangeStage(stage, STAGEENTER_DEFAULT);
     return true;
 }
 

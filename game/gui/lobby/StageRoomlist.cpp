@@ -780,7 +780,8 @@ bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
+    if (gui::IsLeftClick(args) && GUIState() != nullptr)
+        GUIState()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }
 

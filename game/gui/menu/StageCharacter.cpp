@@ -299,7 +299,7 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
             OnEnter(STATE_SLOTS);
             if (GUIState() != nullptr) {
                 GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-                GUIState()->ChangeStage(STAGE_LOBBY, 0);
+                GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
                 GUIState()->ApplyStageVisibility();
             }
             break;
@@ -650,7 +650,7 @@ void CStageCharacter::PlayCharacter() {
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
-        if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
         return;
     }
     const int32_t id = SlotCharacter(sel);
@@ -690,7 +690,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
     UpdateSlots(-1);
     if (m_iRequestState == REQUEST_PLAY && GUIState() != nullptr) {
         GUIState()->m_nMailIndicator = 0;
-        GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
     }
     m_iRequestState = REQUEST_NONE;
     gui::Enable(kPlay, true);

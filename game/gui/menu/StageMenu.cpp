@@ -254,7 +254,7 @@ void CStageMenu::OnGameStart() {
 }
 
 void CStageMenu::ResumeCB() {
-    OnEnter(0);
+    OnEnter(STAGEENTER_ENTERING);
     m_nTabAnim = TAB_IN;
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
@@ -378,7 +378,7 @@ void CStageMenu::ChangeStage(uint32_t n) {
     if (c == STAGE_ROOMLIST) {
         state->ChangeStage(STAGE_ROOMLIST, STAGEENTER_DEFAULT);
         state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ChangeStage(t, STAGEENTER_FROM_LIST);
+        state->ChangeStage(t, STAGEENTER_ENTERING);
     } else {
         state->ChangeStage(c, STAGEENTER_HIDDEN);
         state->SetStageActive(c, false);
