@@ -1,8 +1,8 @@
 // The item screens of the demo data: the backpack, the action coach, the common shop and the
-// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count digits, state marks, tab
-// pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
-// "Image" property and a cell check box that shows its selection), a small item catalogue with
-// prices, and the pictures of its item icons.
+// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count
+// digits, state marks, tab pictures, frames, payment icons) over one picture drawn here, two window types for
+// them (an image window that draws its "Image" property and a cell check box that shows its selection), a
+// small item catalogue with prices, and the pictures of its item icons.
 
 #include <algorithm>
 #include <cmath>
@@ -107,25 +107,28 @@ void Cell(Builder& b, const std::string& cell, const std::string& digits, const 
 ScreenEntry Backpack() {
     Builder b("backpack");
     b.Window("backpack_board", kPanelType, Box(0.03f, 0.06f, 0.52f, 0.62f));
-    const char* const tabs[3][2] = {{"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"},
-                                    {"backpack_tab_02", "Cards"}};
+    const char* const tabs[3][2] = {
+        {"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"}, {"backpack_tab_02", "Cards"}};
     for (int t = 0; t < 3; ++t) {
         b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
             .Caption(tabs[t][0], tabs[t][1])
             .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
     }
-    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03", "backpack_label_front02"};
-    for (int t = 0; t < 3; ++t) b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
+    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03",
+                                   "backpack_label_front02"};
+    for (int t = 0; t < 3; ++t)
+        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     const char* const says[3][2] = {{"gui_backpack_say0", "R-click: slot"},
                                     {"gui_backpack_say1", "Use them here"},
                                     {"gui_backpack_say2", "For a time"}};
-    for (const auto& say : says) b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
+    for (const auto& say : says)
+        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
     for (int i = 0; i < 15; ++i) {
         const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
-        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x, y, 0.08f,
-             0.105f);
+        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x,
+             y, 0.08f, 0.105f);
     }
     b.Window("backpack_big_blue_scrollbar", kScrollbarType, Box(0.485f, 0.16f, 0.025f, 0.335f))
         .Bind("backpack_big_blue_scrollbar", "ScrollPosChanged", "OnMouseDragBigScrollBar");
@@ -181,11 +184,25 @@ ScreenEntry Backpack() {
                       "OnMessageConfirm", dialog);
     b.CaptionedButton("backpack_message_useitem_cancel", Box(0.55f, 0.78f, 0.35f, 0.16f), "Cancel",
                       "OnMessageCancel", dialog);
-    b.s.handlers = {"OnItemSelectClick", "OnItemSelectEnter", "OnItemSelectLeave", "OnItemSelectMove",
-                    "OnBackButtonMouseUp", "OnTabChanged",      "OnMouseDragBigScrollBar", "OnEquipItem",
-                    "OnRemoveItem",      "OnDelItem",         "OnGiftItem",        "OnUseItem",
-                    "OnMessageYes",      "OnMessageOk",       "OnMessageNo",       "OnMessageBuy",
-                    "OnMessageGift",     "OnMessageConfirm",  "OnMessageCancel"};
+    b.s.handlers = {"OnItemSelectClick",
+                    "OnItemSelectEnter",
+                    "OnItemSelectLeave",
+                    "OnItemSelectMove",
+                    "OnBackButtonMouseUp",
+                    "OnTabChanged",
+                    "OnMouseDragBigScrollBar",
+                    "OnEquipItem",
+                    "OnRemoveItem",
+                    "OnDelItem",
+                    "OnGiftItem",
+                    "OnUseItem",
+                    "OnMessageYes",
+                    "OnMessageOk",
+                    "OnMessageNo",
+                    "OnMessageBuy",
+                    "OnMessageGift",
+                    "OnMessageConfirm",
+                    "OnMessageCancel"};
     return b.s;
 }
 
@@ -196,8 +213,10 @@ ScreenEntry ActionCoach() {
     b.CaptionedButton("actioncoach_tap_button02", Box(0.18f, 0.08f, 0.12f, 0.05f), "Ultra", "OnTabChanged");
     b.Window("actioncoach_label_behind01", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
     b.Window("actioncoach_label_behind02", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
-    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say0", "Learn an action");
-    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say1", "Learn an ultra");
+    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
+        .Caption("actioncoach_say0", "Learn an action");
+    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
+        .Caption("actioncoach_say1", "Learn an ultra");
     for (int i = 0; i < 12; ++i) {
         const float x = 0.05f + 0.1f * float(i % 4), y = 0.16f + 0.13f * float(i / 4);
         const std::string slot = N("actioncoach_select%d", i);
@@ -237,9 +256,15 @@ ScreenEntry ActionCoach() {
     b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
     b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f), "Learn");
     b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
-    b.s.handlers = {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
-                    "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
-                    "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
+    b.s.handlers = {"OnClothIconSlotsButtonDown",
+                    "OnClothIconSlotsButtonUp",
+                    "OnMouseEnterClothIconSlot",
+                    "OnMouseMoveClothIconSlot",
+                    "OnMouseLeaveClothIconSlot",
+                    "MBU_Done",
+                    "MBU_Learn",
+                    "MSG_Learn",
+                    "MSG_No",
                     "OnTabChanged"};
     return b.s;
 }
@@ -328,7 +353,8 @@ ScreenEntry Lottery() {
     b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
     b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
     for (int i = 0; i < 3; ++i)
-        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
+        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType,
+                 Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
     b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
@@ -363,7 +389,11 @@ ScreenEntry Lottery() {
         .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
         .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
     b.CaptionedButton("lottery_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    b.s.handlers = {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
+    b.s.handlers = {"OnTakePR",
+                    "OnRotatePR",
+                    "OnPageChange",
+                    "OnBackButtonMouseUp",
+                    "OnMouseOverCharacter",
                     "OnMouseLeaveCharacter"};
     return b.s;
 }
@@ -373,10 +403,13 @@ ScreenEntry Emblem() {
     b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
     b.CaptionedButton("emblem_butten_01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Mine", "OnLabChange");
     b.CaptionedButton("emblem_butten_02", Box(0.18f, 0.08f, 0.12f, 0.05f), "All", "OnLabChange");
-    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_myemblem", "My emblems");
-    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_allemblem", "All emblems");
+    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
+        .Caption("gui_emblem_myemblem", "My emblems");
+    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
+        .Caption("gui_emblem_allemblem", "All emblems");
     for (int n = 0; n < 19; ++n) {
-        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6), y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
+        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6),
+                    y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
         b.Window(N("emblem_select%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
         b.Window(N("emblem_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.005f, 0.06f, 0.09f));
         b.Window(N("emblem_select_lock%d", n), kImageType, Box(x + 0.045f, y, 0.025f, 0.035f));
@@ -395,17 +428,22 @@ ScreenEntry Emblem() {
     for (int k = 1; k <= 3; ++k) {
         const std::string line = N("gui_emblem_myemblem_atrribute%d", k);
         b.Window(line, kPlainWindowType, Box(0.0f, 0.33f * float(k - 1), 1.0f, 0.33f), group);
-        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
-        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f),
+                 line);
+        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType,
+                 Box(0.25f, 0.0f, 0.7f, 1.0f), line);
     }
-    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f)).Caption("gui_emblem_myemblem_nomagic", "No bonus");
+    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f))
+        .Caption("gui_emblem_myemblem_nomagic", "No bonus");
     // The info panel.
     b.Window("emblem_emblem", kImageType, Box(0.62f, 0.1f, 0.1f, 0.13f));
     b.Window("emblem_big_lock", kImageType, Box(0.73f, 0.1f, 0.05f, 0.06f));
     b.Window("emblem_name_text_shadow", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
     b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
     b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
-    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f)).Caption("emblem_Use", "Wear").Bind("emblem_Use", "MouseClick", "OnUse");
+    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f))
+        .Caption("emblem_Use", "Wear")
+        .Bind("emblem_Use", "MouseClick", "OnUse");
     b.CaptionedButton("emblem_Remove", Box(0.76f, 0.5f, 0.12f, 0.05f), "Take off", "OnRemove");
     b.CaptionedButton("emblem_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBack");
     // The level display and the tip box.
@@ -414,7 +452,8 @@ ScreenEntry Emblem() {
     b.Window("emblem_exp_name0", kMultiLineTextType, Box(0.62f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
-    for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
+    for (int i = 0; i < 3; ++i)
+        b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
     b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.75f, 0.33f, 0.04f));
     b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.8f, 0.33f, 0.08f));
     const std::string tip = "gui_emblem_tips";
@@ -426,12 +465,14 @@ ScreenEntry Emblem() {
         const std::string line = N("gui_emblem_tips_atrribute%d", k);
         b.Window(line, kPlainWindowType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
         b.Window(N("gui_emblem_tips_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
-        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f),
+                 line);
     }
     b.Window("gui_emblem_tips_nomagic", kPanelType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
-    for (int n = 3; n <= 8; ++n) b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
-    b.s.handlers = {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
-                    "OnScroll", "OnLabChange"};
+    for (int n = 3; n <= 8; ++n)
+        b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
+    b.s.handlers = {"OnBack",        "OnUse",        "OnRemove", "OnEmblemSelect", "OnEmblemEnter",
+                    "OnEmblemLeave", "OnEmblemMove", "OnScroll", "OnLabChange"};
     return b.s;
 }
 
@@ -974,9 +1015,11 @@ void Digit(Picture& p, int x0, int y0, int digit, Rgba c) {
     static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const struct {
         int x, y, w, h;
-    } segment[7] = {{3, 1, 6, 2}, {8, 2, 2, 6}, {8, 8, 2, 6}, {3, 13, 6, 2}, {2, 8, 2, 6}, {2, 2, 2, 6}, {3, 7, 6, 2}};
+    } segment[7] = {{3, 1, 6, 2}, {8, 2, 2, 6}, {8, 8, 2, 6}, {3, 13, 6, 2},
+                    {2, 8, 2, 6}, {2, 2, 2, 6}, {3, 7, 6, 2}};
     for (int s = 0; s < 7; ++s)
-        if (kSegments[digit] & (1 << s)) Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
+        if (kSegments[digit] & (1 << s))
+            Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
 }
 
 // The areas of the marks picture.
@@ -985,14 +1028,27 @@ struct Area {
     int x, y, w, h;
 };
 constexpr Area kStateAreas[] = {
-    {"using", 0, 16, 16, 16},        {"overtime", 16, 16, 16, 16},   {"mod_using", 32, 16, 32, 16},
-    {"mod_overdue", 64, 16, 32, 16}, {"mod_notuse", 96, 16, 32, 16}, {"gray", 128, 16, 16, 16},
-    {"select", 144, 16, 16, 16},     {"side", 160, 16, 16, 16},      {"lock", 176, 16, 16, 16},
-    {"tab", 0, 32, 16, 16},          {"normal", 16, 32, 16, 16},     {"raised", 32, 32, 16, 16},
-    {"frame", 64, 32, 32, 32},       {"badge", 96, 32, 32, 32},
+    {"using", 0, 16, 16, 16},
+    {"overtime", 16, 16, 16, 16},
+    {"mod_using", 32, 16, 32, 16},
+    {"mod_overdue", 64, 16, 32, 16},
+    {"mod_notuse", 96, 16, 32, 16},
+    {"gray", 128, 16, 16, 16},
+    {"select", 144, 16, 16, 16},
+    {"side", 160, 16, 16, 16},
+    {"lock", 176, 16, 16, 16},
+    {"tab", 0, 32, 16, 16},
+    {"normal", 16, 32, 16, 16},
+    {"raised", 32, 32, 16, 16},
+    {"frame", 64, 32, 32, 32},
+    {"badge", 96, 32, 32, 32},
     // The room screens' marks.
-    {"pitch", 0, 64, 160, 96},       {"items", 160, 64, 16, 16},     {"keeper", 176, 64, 16, 16},
-    {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
+    {"pitch", 0, 64, 160, 96},
+    {"items", 160, 64, 16, 16},
+    {"keeper", 176, 64, 16, 16},
+    {"no_items", 192, 64, 16, 16},
+    {"no_keeper", 208, 64, 16, 16},
+    {"stake", 224, 64, 16, 16},
 };
 
 // The mail list's icons, the item marks and covers, and the lists' row looks.
@@ -1084,7 +1140,8 @@ void Crossed(Picture& p, int x0, int y0, Rgba c) {
 void DrawPitch(Picture& p, int x0, int y0) {
     const Rgba line = {240, 245, 240, 255};
     for (int stripe = 0; stripe < 10; ++stripe)
-        Fill(p, x0 + 16 * stripe, y0, 16, 96, stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
+        Fill(p, x0 + 16 * stripe, y0, 16, 96,
+             stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
     Frame(p, x0 + 6, y0 + 6, 148, 84, 2, line);
     Fill(p, x0 + 79, y0 + 6, 2, 84, line);
     Ring(p, x0 + 80, y0 + 48, 14, 2, line);
@@ -1124,7 +1181,8 @@ void DrawOptions(Picture& p, int x0, int y0) {
         Fill(p, items + 7, y0 + 4, 2, 10, {160, 60, 40, 255});
         Fill(p, items + 2, y0 + 8, 12, 2, {160, 60, 40, 255});
         Fill(p, keeper + 4, y0 + 5, 8, 9, {240, 240, 240, 255});
-        for (int finger = 0; finger < 4; ++finger) Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
+        for (int finger = 0; finger < 4; ++finger)
+            Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
         Fill(p, keeper + 1, y0 + 7, 3, 3, {240, 240, 240, 255});
         Frame(p, keeper + 4, y0 + 5, 8, 9, 1, {60, 90, 170, 255});
         if (off == 1) {
@@ -1222,7 +1280,7 @@ Picture DrawMarks() {
     Frame(p, 160, 16, 16, 16, 1, {80, 140, 230, 255});  // side
     Fill(p, 180, 20, 8, 10, {200, 170, 60, 255});       // lock
     Frame(p, 180, 16, 8, 6, 2, {200, 170, 60, 255});
-    Fill(p, 0, 32, 16, 16, {70, 160, 170, 255});   // tab
+    Fill(p, 0, 32, 16, 16, {70, 160, 170, 255});    // tab
     Fill(p, 16, 32, 16, 16, {150, 150, 150, 255});  // normal icon
     Fill(p, 32, 32, 16, 16, {240, 190, 60, 255});   // raised icon
     Frame(p, 64, 32, 32, 32, 3, {110, 80, 160, 255});
@@ -1245,7 +1303,8 @@ std::string ImageSet(const std::string& name, const std::vector<Region>& areas) 
                       "NativeVertRes=\"600\">\n";
     for (const Region& area : areas) {
         char line[200];
-        std::snprintf(line, sizeof line, "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
                       area.name.c_str(), area.x, area.y, area.w, area.h);
         xml += line;
     }
@@ -1311,8 +1370,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
         sets["change_cloth_06"].push_back(TabIcon("icon_b_" + std::string(kIcons[t]), t, true));
     }
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
-    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
-                         Named("big_unlock", "select")};
+    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"),
+                         Named("big_lock", "lock"), Named("big_unlock", "select")};
     sets["lottery_09"] = {Named("lottery_say_bg01", "my_row")};
     sets["lottery_01"] = {Named("lottery_say_bg01", "my_row")};
     // The shown tab's mark on the item screens' tabs.
@@ -1358,7 +1417,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["replay_04"] = {Named("movie_my_on_l", "my_row_on")};
     sets["replay_05"] = {Named("movie_official_normal_l", "official_row")};
     sets["replay_06"] = {Named("movie_official_on_l", "official_row_on")};
-    for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
+    for (int bonus = 0; bonus < 100; bonus += 10)
+        sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame"),
                              Named("kuang_lottery_temp", "frame")};
     sets["kuang_temp"] = {Named("kuang_cloth_temp", "frame")};
@@ -1402,7 +1462,8 @@ std::string LevelEmblemItems() {
 
 std::string Escaped(const std::string& text) {
     std::string out;
-    for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    for (char c : text)
+        out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
     return out;
 }
 
@@ -1433,10 +1494,11 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     }
     scheme +=
         "  <LookNFeel Filename=\"/gui/facade_items\"/>\n"
-        "  <FacadeMapping WindowType=\"" + std::string(kImageType) +
+        "  <FacadeMapping WindowType=\"" +
+        std::string(kImageType) +
         "\" TargetType=\"Orvo/Button\" LookNFeel=\"Orvo/ItemScreenImage\"/>\n"
-        "  <FacadeMapping WindowType=\"" + std::string(kCellType) +
-        "\" TargetType=\"Orvo/Checkbox\" LookNFeel=\"Orvo/ItemScreenCell\"/>\n";
+        "  <FacadeMapping WindowType=\"" +
+        std::string(kCellType) + "\" TargetType=\"Orvo/Checkbox\" LookNFeel=\"Orvo/ItemScreenCell\"/>\n";
     std::string& system = docs[kSchemeDocument];
     const size_t end = system.rfind("</GUIScheme>");
     if (end != std::string::npos) system.insert(end, scheme);
@@ -1451,14 +1513,17 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     };
     auto state = [](const char* name, const char* section) {
         return std::string("    <StateImagery name=\"") + name + "\"><Layer>" +
-               (section ? std::string("<Section section=\"") + section + "\"/>" : "") + "</Layer></StateImagery>\n";
+               (section ? std::string("<Section section=\"") + section + "\"/>" : "") +
+               "</Layer></StateImagery>\n";
     };
-    std::string facade = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/ItemScreenImage\">\n"
-                         "    <PropertyDefinition name=\"Image\" initialValue=\"\" redrawOnWrite=\"true\"/>\n"
-                         "    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n"
-                         "    <ImagerySection name=\"image\">" +
-                         image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
-    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"}) facade += state(name, "image");
+    std::string facade =
+        "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/ItemScreenImage\">\n"
+        "    <PropertyDefinition name=\"Image\" initialValue=\"\" redrawOnWrite=\"true\"/>\n"
+        "    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n"
+        "    <ImagerySection name=\"image\">" +
+        image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
+    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"})
+        facade += state(name, "image");
     facade +=
         "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
         "    <ImagerySection name=\"selected\">" +
@@ -1498,7 +1563,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
             std::snprintf(line, sizeof line,
-                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" PRICE=\"%s\"/></Item>\n",
+                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" "
+                          "PRICE=\"%s\"/></Item>\n",
                           item.index, vip, item.payment, item.price);
             prices += line;
             if (*item.repair == '\0') continue;
@@ -1539,7 +1605,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
-    for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    for (const DemoItem& item : kCatalogue)
+        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
     files[std::string("Resource/gui/") + kResultMarksFile] = EncodePng(DrawResultMarks());
     files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawLevelEmblem());
     // The player tags name a level emblem's picture by the emblem's id.
