@@ -187,7 +187,7 @@ void CGUIState::ShowMessageLocked(const std::u16string& text, const char* font) 
 void CGUIState::OpenOptions() {
     m_nOverlayMask |= StageInfo(STAGE_OPTION).maskBit;
     SetSlot(STAGE_OPTION, true);
-    if (CStageBase* options = m_Slots[STAGE_OPTION].stage) options->OnEnter(0);
+    if (CStageBase* options = m_Slots[STAGE_OPTION].stage) options->OnEnter(STAGEENTER_ENTERING);
     ApplyStageVisibility();
 }
 
@@ -247,11 +247,6 @@ void CGUIState::PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
 }
 
 OrvoMovieNode* CGUIState::CreateMovieNode(const char* path) {
-    static bool s_bPrimed = false;
-    if (!s_bPrimed) {
-        s_bPrimed = true;
-        delete new OrvoMovieNode(OrvoString("Resource/movie/01000.mpeg"), true, true);
-    }
     return new OrvoMovieNode(OrvoString(path != nullptr ? path : ""), true, true);
 }
 
@@ -327,7 +322,7 @@ void CGUIState::InitCB() {
         m_nPreviousMainStage = m_nCurrentMainStage;
         m_nCurrentMainStage = STAGE_LOGON;
         SetSlot(STAGE_LOGON, true);
-        if (CStageBase* logon = m_Slots[STAGE_LOGON].stage) logon->OnEnter(0);
+        if (CStageBase* logon = m_Slots[STAGE_LOGON].stage) logon->OnEnter(STAGEENTER_ENTERING);
         ApplyStageVisibility();
     } else {
         for (CSlot& slot : m_Slots)
@@ -336,7 +331,7 @@ void CGUIState::InitCB() {
         if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay) {
             SetSlot(STAGE_REPLAY, true);
             m_nOverlayMask |= StageInfo(STAGE_REPLAY).maskBit;
-            if (CStageBase* replay = m_Slots[STAGE_REPLAY].stage) replay->OnEnter(-1);
+            if (CStageBase* replay = m_Slots[STAGE_REPLAY].stage) replay->OnEnter(STAGEENTER_DEFAULT);
             ApplyStageVisibility();
             SYSTEMINFO->m_IsReplay = false;
             if (GameApp() != nullptr) GameApp()->LoadConfigTable();
@@ -479,7 +474,7 @@ void CGUIState::OpenTutorial() {
         view->EnableUpdate(true);
     }
     if (const char* name = m_pTutorial->GetName()) ShowWidgetByName(OrvoString(name), true);
-    m_pTutorial->OnEnter(0);
+    m_pTutorial->OnEnter(STAGEENTER_ENTERING);
 }
 
 void CGUIState::CloseTutorial() {

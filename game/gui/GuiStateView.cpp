@@ -4,6 +4,7 @@
 #include "gui/shared/GuiStateView.h"
 
 #include "gui/GUIState.h"
+#include "gui/StageTable.h"
 #include "gui/Stages.h"
 #include "system/GameClient.h"
 
@@ -59,6 +60,10 @@ bool GUIState_IsStageShown(int32_t id) {
 
 bool GUIState_IsStageActive(int32_t id) {
     return GUIState() != nullptr && GUIState()->IsStageActive(id);
+}
+
+std::string GUIState_StageName(int32_t id) {
+    return id >= 0 && id < STAGE_COUNT ? StageInfo(id).layout : std::to_string(id);
 }
 
 void GUIState_ChangeStage(int32_t id, int32_t argument) {

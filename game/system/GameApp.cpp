@@ -228,19 +228,14 @@ const char16_t* CGameApp::GetUserDataFolder() {
     return m_strUserDataFolder.c_str();
 }
 
-const char* CGameApp::GetMacAddressText(int* length) {
-    static char result[256];
-    std::memset(result, 0, sizeof result);
+std::string CGameApp::GetMacAddressText() const {
     char text[16] = {};
     uint8_t address[6];
     if (FirstAdapterAddress(address)) {
         std::snprintf(text, sizeof text, "%02x%02x%02x%02x%02x%02x", address[0], address[1], address[2],
                       address[3], address[4], address[5]);
     }
-    const std::string encoded = Base64(reinterpret_cast<const uint8_t*>(text), sizeof text);
-    std::memcpy(result, encoded.data(), encoded.size());
-    if (length != nullptr) *length = int(encoded.size());
-    return result;
+    return Base64(reinterpret_cast<const uint8_t*>(text), sizeof text);
 }
 
 void CGameApp::ReadProcessorSpeed() {

@@ -98,7 +98,7 @@ public:
     const char16_t* GetUserDataFolder();
     // The Base64 text of the first network adapter's address as twelve hex digits and four
     // zero bytes (16 zero bytes when none): always 24 characters.
-    const char* GetMacAddressText(int* length);
+    std::string GetMacAddressText() const;
     // Replaces the kernel's data packs by "data00.dll" (number below 0) or "data<number>.dll"
     // and makes the settings anew, keeping the screen size; false with nothing changed when
     // that numbered pack is missing.

@@ -74,7 +74,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_C
   ORVO_SCRIPT="$copy/out.script" ORVO_UDP_PORT=0 LD_DEBUG=libs LD_DEBUG_OUTPUT="$copy/game-ld" \
   timeout 300 bash "$root/scripts/run.sh" "$copy" >"$copy/game.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the game from the copy ended with $status: $(tail -20 "$copy/game.out")"
-grep -q "script: ended at line 4; stages reached: 1" "$copy/game.out" || fail "the game's script: $(tail -20 "$copy/game.out")"
+grep -q "script: ended at line 4; stages reached: character" "$copy/game.out" || fail "the game's script: $(tail -20 "$copy/game.out")"
 if grep -h 'calling init: ' "$copy"/game-ld.* | grep -v "$copy/" | grep -q "$build/"; then
   fail "the game from the copy loaded the build's libraries: $(grep -h 'calling init: ' "$copy"/game-ld.* | grep -v "$copy/" | grep "$build/" | head -3)"
 fi

@@ -73,7 +73,7 @@ play() {
     LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/$name-ld" \
     timeout 600 "$prefix/bin/orvo" "$@" </dev/null >"$work/$name.out" 2>&1 || status=$?
   [ "$status" -eq 0 ] || fail "orvo $* ended with $status: $(tail -20 "$work/$name.out")"
-  grep -q "script: ended at line 9; stages reached: 1 2 3" "$work/$name.out" ||
+  grep -q "script: ended at line 9; stages reached: character lobby roomlist" "$work/$name.out" ||
     fail "orvo $*: the game's script: $(tail -20 "$work/$name.out")"
   # (The runs copy the data with the plug-ins it links to into their own folders.)
   grep -h 'calling init: ' "$work/$name"-ld.* >"$work/$name-loaded.txt" || true

@@ -102,9 +102,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         return false;
     }
     // The coach and the skill screen show a demonstration movie of each special move, named
-    // after its item, and open "01000" first to ready the decoder: a movie they cannot open
-    // ends the game, so every move of the catalogue has one (the opening movie stands in).
-    files[MoveMovie(1000)] = files[kOpeningMovie];
+    // after its item; a move without one would show an empty area, so every move of the
+    // catalogue has one (the opening movie stands in).
     for (const DemoItem& item : kCatalogue)
         if (item.type == 13 || item.type == 14) files[MoveMovie(item.index)] = files[kOpeningMovie];
 

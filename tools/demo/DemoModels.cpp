@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Buffer/OrvoBuffer.h"
-#include "Buffer/OrvoVertexDeclaration.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoSphere.h"
@@ -20,34 +18,11 @@
 #include "Object/OrvoSkeleton.h"
 #include "demo/DemoData.h"
 #include "demo/DemoEngine.h"
-#include "ovm/OrvoOVMExporter.h"
+#include "demo/DemoModelFile.h"
 
 namespace demo {
 
 namespace {
-
-// The bytes a writer hands over, kept in memory.
-class ByteStream : public OrvoDataStream {
-public:
-    using OrvoDataStream::Read;
-    unsigned int Read(void*, unsigned int) override { return 0; }
-    unsigned int ReadLine(char*, unsigned int, const char*) override { return 0; }
-    unsigned int Write(const void* source, unsigned int count) override {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
-        m_nSize = unsigned(m_Bytes.size());
-        return count;
-    }
-    unsigned int Skip(unsigned int) override { return 0; }
-    unsigned int SkipLine(const char*) override { return 0; }
-    void Seek(int, unsigned int) override {}
-    unsigned int Tell() const override { return m_nSize; }
-    bool Eof() const override { return true; }
-    const Bytes& Contents() const { return m_Bytes; }
-
-private:
-    Bytes m_Bytes;
-};
 
 struct Vec {
     float x, y, z;
@@ -110,34 +85,21 @@ struct MeshData {
     }
 };
 
-template <class T>
-void AddStream(OrvoMesh& mesh, unsigned int stream, ORVODECLTYPE type, ORVODECLUSAGE usage,
-               const std::vector<T>& values, unsigned int vertices) {
-    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-    const unsigned int size = OrvoVertexElement::GetTypeSize(type);
-    mesh.GetVertexDeclaration()->AddElement(stream, 0, type, usage, 0);
-    OrvoVertexBufferPtr buffer =
-        manager.CreateVertexBuffer(size, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    buffer->Write(0, size * vertices, values.data(), true);
-    mesh.GetVertexBufferBinding()->Bind(stream, buffer);
-}
-
 OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned) {
-    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-    OrvoMeshPtr mesh(new OrvoMesh(OrvoString(name)));
-    mesh->SetVertexDeclaration(manager.CreateVertexDeclaration());
-    mesh->SetVertexBufferBinding(manager.CreateVertexBufferBinding());
+    OrvoMeshPtr mesh = NewMesh(OrvoString(name));
     const unsigned int vertices = unsigned(data.positions.size() / 3);
     unsigned int stream = 0;
-    AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, data.positions, vertices);
+    AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, data.positions, vertices);
     if (skinned) {
-        AddStream(*mesh, stream++, ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES, data.bones, vertices);
-        AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, data.weights, vertices);
+        AddVertexStream(*mesh, stream++, ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES, data.bones,
+                        vertices);
+        AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, data.weights,
+                        vertices);
     }
-    AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, data.normals, vertices);
-    AddStream(*mesh, stream++, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, data.colours, vertices);
+    AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, data.normals, vertices);
+    AddVertexStream(*mesh, stream++, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, data.colours, vertices);
     if (!data.uvs.empty() && data.uvs.size() == size_t(vertices) * 2)
-        AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, data.uvs, vertices);
+        AddVertexStream(*mesh, stream++, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, data.uvs, vertices);
 
     const OrvoAABB box(OrvoVec3(data.lo.x, data.lo.y, data.lo.z), OrvoVec3(data.hi.x, data.hi.y, data.hi.z));
     const Vec centre{(data.lo.x + data.hi.x) / 2, (data.lo.y + data.hi.y) / 2, (data.lo.z + data.hi.z) / 2};
@@ -146,18 +108,7 @@ OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned) {
         const Vec d = Sub({data.positions[v], data.positions[v + 1], data.positions[v + 2]}, centre);
         radius = std::max(radius, std::sqrt(Dot(d, d)));
     }
-    const OrvoSphere sphere(OrvoVec3(centre.x, centre.y, centre.z), radius);
-    mesh->SetAABB(box);
-    mesh->SetSphere(sphere);
-
-    const unsigned int count = unsigned(data.indices.size());
-    OrvoIndexBufferPtr indices = manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count,
-                                                           OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    indices->Write(0, count * 2, data.indices.data(), true);
-    OrvoSubmesh* submesh = mesh->CreateSubmesh();
-    submesh->SetIndexBuffer(indices, 0, count, false);
-    submesh->SetAABB(box);
-    submesh->SetSphere(sphere);
+    AddTriangles(*mesh, data.indices, box, OrvoSphere(OrvoVec3(centre.x, centre.y, centre.z), radius));
     return mesh;
 }
 
@@ -165,13 +116,6 @@ OrvoMat4 Translation(Vec t) {
     OrvoMat4 m = mat4_identity;
     m[3] = OrvoVec4(t.x, t.y, t.z, 1);
     return m;
-}
-
-Bytes Write(OrvoNode* root) {
-    ByteStream stream;
-    const unsigned int written = OrvoOVMExporter(*root).Write(stream);
-    delete root;
-    return written == stream.Contents().size() ? stream.Contents() : Bytes();
 }
 
 // The bones: parent (index into this table, -1 for the skeleton), place relative to the parent
@@ -453,7 +397,7 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
             point->SetMatrix(Translation(node.at));
             *bones[node.bone] << point;
         }
-    return Write(root);
+    return WriteModel(root);
 }
 
 }  // namespace
@@ -502,7 +446,7 @@ Bytes GarmentModel(int item) {
         part->SetMesh(MakeMesh(("cloth" + node).c_str(), mesh, false));
         return part;
     };
-    if (!look.pair) return Write(entity(name, look.boxes.data(), look.boxes.size()));
+    if (!look.pair) return WriteModel(entity(name, look.boxes.data(), look.boxes.size()));
     // Shoes and what is worn on the feet: a pair of parts, the left one given, the right one its
     // mirror across the figure's middle.
     std::vector<GarmentBox> right = look.boxes;
@@ -514,7 +458,7 @@ Bytes GarmentModel(int item) {
     OrvoNode* root = new OrvoNode(OrvoString(name.c_str()));
     *root << entity(name + "L", look.boxes.data(), look.boxes.size());
     *root << entity(name + "R", right.data(), right.size());
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes BallModel() {
@@ -540,7 +484,7 @@ Bytes BallModel() {
     }
     OrvoEntity* root = new OrvoEntity(OrvoString("ball"));
     root->SetMesh(MakeMesh("ball", ball, false));
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes StageLayoutModel() {
@@ -551,7 +495,7 @@ Bytes StageLayoutModel() {
         node->SetMatrix(Translation({place.x, place.y, place.z}));
         *root << node;
     }
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes CornerFlagModel() {
@@ -562,7 +506,7 @@ Bytes CornerFlagModel() {
     flag.Box({0.03f, 1.15f, -0.01f}, {0.43f, 1.45f, 0.01f}, 0xFFD02828u, 0);
     OrvoEntity* root = new OrvoEntity(OrvoString("corner_flag"));
     root->SetMesh(MakeMesh("corner_flag", flag, false));
-    return Write(root);
+    return WriteModel(root);
 }
 
 // The box an item box puts on the pitch: a golden crate, banded in red, that a player runs over
@@ -574,7 +518,7 @@ Bytes ItemCrateModel() {
     crate.Box({-0.21f, 0.17f, -0.21f}, {0.21f, 0.23f, 0.21f}, 0xFFC02020u, 0);
     OrvoEntity* root = new OrvoEntity(OrvoString("eff_box"));
     root->SetMesh(MakeMesh("eff_box", crate, false));
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes CarModel(const char* name, float length, float width, float height) {
@@ -597,7 +541,7 @@ Bytes CarModel(const char* name, float length, float width, float height) {
     body->SetMesh(MakeMesh(name, car, false));
     *origin << body;
     *root << origin;
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes PlayerClips() {
@@ -667,7 +611,7 @@ Bytes GateFrameModel() {
     frame.Box({-half - 0.8f, top + 0.5f, -0.5f}, {half + 0.8f, top + 0.9f, 0.5f}, 0xFF2C2C34u, 0);
     OrvoEntity* root = new OrvoEntity(OrvoString("shaolin_gate"));
     root->SetMesh(MakeMesh("shaolin_gate", frame, false));
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes GateDoorModel() {
@@ -683,7 +627,7 @@ Bytes GateDoorModel() {
         }
     OrvoEntity* root = new OrvoEntity(OrvoString("shaolin_door"));
     root->SetMesh(MakeMesh("shaolin_door", door, false));
-    return Write(root);
+    return WriteModel(root);
 }
 
 Bytes GoalBoardModel() {
@@ -708,7 +652,7 @@ Bytes GoalBoardModel() {
     pole->SetMesh(MakeMesh("Nme_goal_pole", stand, false));
     *root << picture;
     *root << pole;
-    return Write(root);
+    return WriteModel(root);
 }
 
 }  // namespace demo

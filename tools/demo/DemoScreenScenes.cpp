@@ -13,19 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "Buffer/OrvoBuffer.h"
-#include "Buffer/OrvoVertexDeclaration.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoSphere.h"
 #include "Mesh/OrvoMesh.h"
-#include "Mesh/OrvoSubmesh.h"
 #include "Object/OrvoEntity.h"
 #include "demo/DemoEngine.h"
+#include "demo/DemoModelFile.h"
 #include "demo/DemoScenes.h"
 #include "demo/DemoScreenClips.h"
 #include "demo/DemoScreens.h"
-#include "ovm/OrvoOVMExporter.h"
 
 namespace demo {
 
@@ -35,29 +32,6 @@ namespace {
 
 struct V3 {
     float x, y, z;
-};
-
-// The bytes a writer hands over, kept in memory.
-class ByteStream : public OrvoDataStream {
-public:
-    using OrvoDataStream::Read;
-    unsigned int Read(void*, unsigned int) override { return 0; }
-    unsigned int ReadLine(char*, unsigned int, const char*) override { return 0; }
-    unsigned int Write(const void* source, unsigned int count) override {
-        const uint8_t* bytes = static_cast<const uint8_t*>(source);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
-        m_nSize = unsigned(m_Bytes.size());
-        return count;
-    }
-    unsigned int Skip(unsigned int) override { return 0; }
-    unsigned int SkipLine(const char*) override { return 0; }
-    void Seek(int, unsigned int) override {}
-    unsigned int Tell() const override { return m_nSize; }
-    bool Eof() const override { return true; }
-    const Bytes& Contents() const { return m_Bytes; }
-
-private:
-    Bytes m_Bytes;
 };
 
 // Vertices with a normal and a colour each; triangles wound to face along their normal.
@@ -130,27 +104,12 @@ struct Shape {
     }
 };
 
-template <class T>
-void AddStream(OrvoMesh& mesh, unsigned int stream, ORVODECLTYPE type, ORVODECLUSAGE usage,
-               const std::vector<T>& values, unsigned int vertices) {
-    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-    const unsigned int size = OrvoVertexElement::GetTypeSize(type);
-    mesh.GetVertexDeclaration()->AddElement(stream, 0, type, usage, 0);
-    OrvoVertexBufferPtr buffer =
-        manager.CreateVertexBuffer(size, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    buffer->Write(0, size * vertices, values.data(), true);
-    mesh.GetVertexBufferBinding()->Bind(stream, buffer);
-}
-
 OrvoMeshPtr MakeMesh(const std::string& name, const Shape& shape) {
-    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
-    OrvoMeshPtr mesh(new OrvoMesh(OrvoString(name.c_str())));
-    mesh->SetVertexDeclaration(manager.CreateVertexDeclaration());
-    mesh->SetVertexBufferBinding(manager.CreateVertexBufferBinding());
+    OrvoMeshPtr mesh = NewMesh(OrvoString(name.c_str()));
     const unsigned int vertices = unsigned(shape.positions.size() / 3);
-    AddStream(*mesh, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, shape.positions, vertices);
-    AddStream(*mesh, 1, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, shape.normals, vertices);
-    AddStream(*mesh, 2, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, shape.colours, vertices);
+    AddVertexStream(*mesh, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, shape.positions, vertices);
+    AddVertexStream(*mesh, 1, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, shape.normals, vertices);
+    AddVertexStream(*mesh, 2, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, shape.colours, vertices);
     const OrvoAABB box(OrvoVec3(shape.lo.x, shape.lo.y, shape.lo.z),
                        OrvoVec3(shape.hi.x, shape.hi.y, shape.hi.z));
     const V3 centre{(shape.lo.x + shape.hi.x) / 2, (shape.lo.y + shape.hi.y) / 2,
@@ -158,25 +117,8 @@ OrvoMeshPtr MakeMesh(const std::string& name, const Shape& shape) {
     const float radius = std::sqrt((shape.hi.x - centre.x) * (shape.hi.x - centre.x) +
                                    (shape.hi.y - centre.y) * (shape.hi.y - centre.y) +
                                    (shape.hi.z - centre.z) * (shape.hi.z - centre.z));
-    const OrvoSphere sphere(OrvoVec3(centre.x, centre.y, centre.z), radius);
-    mesh->SetAABB(box);
-    mesh->SetSphere(sphere);
-    const unsigned int count = unsigned(shape.indices.size());
-    OrvoIndexBufferPtr indices = manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count,
-                                                           OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    indices->Write(0, count * 2, shape.indices.data(), true);
-    OrvoSubmesh* submesh = mesh->CreateSubmesh();
-    submesh->SetIndexBuffer(indices, 0, count, false);
-    submesh->SetAABB(box);
-    submesh->SetSphere(sphere);
+    AddTriangles(*mesh, shape.indices, box, OrvoSphere(OrvoVec3(centre.x, centre.y, centre.z), radius));
     return mesh;
-}
-
-Bytes Write(OrvoNode* root) {
-    ByteStream stream;
-    const unsigned int written = OrvoOVMExporter(*root).Write(stream);
-    delete root;
-    return written == stream.Contents().size() ? stream.Contents() : Bytes();
 }
 
 // A model of one entity named like the model (an entity "<name>_body" for a figure).
@@ -185,7 +127,7 @@ Bytes EntityModel(const std::string& name, const std::string& entity, const Shap
     OrvoEntity* body = new OrvoEntity(OrvoString(entity.c_str()));
     body->SetMesh(MakeMesh(entity, shape));
     *root << body;
-    return Write(root);
+    return WriteModel(root);
 }
 
 OrvoMat4 Place(float x, float y, float z, float yawDegrees) {
@@ -607,7 +549,7 @@ Bytes SceneModel(const Scene& scene) {
         *(parent != made.end() ? parent->second : root) << made_node;
         made[node.name] = made_node;
     }
-    return Write(root);
+    return WriteModel(root);
 }
 
 bool Put(FileSet& files, const std::string& path, Bytes bytes, std::string& error) {

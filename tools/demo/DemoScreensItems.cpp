@@ -1,8 +1,8 @@
 // The item screens of the demo data: the backpack, the action coach, the common shop and the
-// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count digits, state marks, tab
-// pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
-// "Image" property and a cell check box that shows its selection), a small item catalogue with
-// prices, and the pictures of its item icons.
+// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count
+// digits, state marks, tab pictures, frames, payment icons) over one picture drawn here, two window types for
+// them (an image window that draws its "Image" property and a cell check box that shows its selection), a
+// small item catalogue with prices, and the pictures of its item icons.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
@@ -106,25 +107,28 @@ void Cell(Builder& b, const std::string& cell, const std::string& digits, const 
 ScreenEntry Backpack() {
     Builder b("backpack");
     b.Window("backpack_board", kPanelType, Box(0.03f, 0.06f, 0.52f, 0.62f));
-    const char* const tabs[3][2] = {{"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"},
-                                    {"backpack_tab_02", "Cards"}};
+    const char* const tabs[3][2] = {
+        {"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"}, {"backpack_tab_02", "Cards"}};
     for (int t = 0; t < 3; ++t) {
         b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
             .Caption(tabs[t][0], tabs[t][1])
             .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
     }
-    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03", "backpack_label_front02"};
-    for (int t = 0; t < 3; ++t) b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
+    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03",
+                                   "backpack_label_front02"};
+    for (int t = 0; t < 3; ++t)
+        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
     b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
     const char* const says[3][2] = {{"gui_backpack_say0", "R-click: slot"},
                                     {"gui_backpack_say1", "Use them here"},
                                     {"gui_backpack_say2", "For a time"}};
-    for (const auto& say : says) b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
+    for (const auto& say : says)
+        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
     for (int i = 0; i < 15; ++i) {
         const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
-        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x, y, 0.08f,
-             0.105f);
+        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x,
+             y, 0.08f, 0.105f);
     }
     b.Window("backpack_big_blue_scrollbar", kScrollbarType, Box(0.485f, 0.16f, 0.025f, 0.335f))
         .Bind("backpack_big_blue_scrollbar", "ScrollPosChanged", "OnMouseDragBigScrollBar");
@@ -180,11 +184,25 @@ ScreenEntry Backpack() {
                       "OnMessageConfirm", dialog);
     b.CaptionedButton("backpack_message_useitem_cancel", Box(0.55f, 0.78f, 0.35f, 0.16f), "Cancel",
                       "OnMessageCancel", dialog);
-    b.s.handlers = {"OnItemSelectClick", "OnItemSelectEnter", "OnItemSelectLeave", "OnItemSelectMove",
-                    "OnBackButtonMouseUp", "OnTabChanged",      "OnMouseDragBigScrollBar", "OnEquipItem",
-                    "OnRemoveItem",      "OnDelItem",         "OnGiftItem",        "OnUseItem",
-                    "OnMessageYes",      "OnMessageOk",       "OnMessageNo",       "OnMessageBuy",
-                    "OnMessageGift",     "OnMessageConfirm",  "OnMessageCancel"};
+    b.s.handlers = {"OnItemSelectClick",
+                    "OnItemSelectEnter",
+                    "OnItemSelectLeave",
+                    "OnItemSelectMove",
+                    "OnBackButtonMouseUp",
+                    "OnTabChanged",
+                    "OnMouseDragBigScrollBar",
+                    "OnEquipItem",
+                    "OnRemoveItem",
+                    "OnDelItem",
+                    "OnGiftItem",
+                    "OnUseItem",
+                    "OnMessageYes",
+                    "OnMessageOk",
+                    "OnMessageNo",
+                    "OnMessageBuy",
+                    "OnMessageGift",
+                    "OnMessageConfirm",
+                    "OnMessageCancel"};
     return b.s;
 }
 
@@ -195,8 +213,10 @@ ScreenEntry ActionCoach() {
     b.CaptionedButton("actioncoach_tap_button02", Box(0.18f, 0.08f, 0.12f, 0.05f), "Ultra", "OnTabChanged");
     b.Window("actioncoach_label_behind01", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
     b.Window("actioncoach_label_behind02", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
-    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say0", "Learn an action");
-    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say1", "Learn an ultra");
+    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
+        .Caption("actioncoach_say0", "Learn an action");
+    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f))
+        .Caption("actioncoach_say1", "Learn an ultra");
     for (int i = 0; i < 12; ++i) {
         const float x = 0.05f + 0.1f * float(i % 4), y = 0.16f + 0.13f * float(i / 4);
         const std::string slot = N("actioncoach_select%d", i);
@@ -236,9 +256,15 @@ ScreenEntry ActionCoach() {
     b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
     b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f), "Learn");
     b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
-    b.s.handlers = {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
-                    "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
-                    "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
+    b.s.handlers = {"OnClothIconSlotsButtonDown",
+                    "OnClothIconSlotsButtonUp",
+                    "OnMouseEnterClothIconSlot",
+                    "OnMouseMoveClothIconSlot",
+                    "OnMouseLeaveClothIconSlot",
+                    "MBU_Done",
+                    "MBU_Learn",
+                    "MSG_Learn",
+                    "MSG_No",
                     "OnTabChanged"};
     return b.s;
 }
@@ -327,7 +353,8 @@ ScreenEntry Lottery() {
     b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
     b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
     for (int i = 0; i < 3; ++i)
-        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
+        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType,
+                 Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
     b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
     b.s.images["lottery_coin"] = "set:shop_07 image:icon_coin";
@@ -362,7 +389,11 @@ ScreenEntry Lottery() {
         .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
         .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
     b.CaptionedButton("lottery_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    b.s.handlers = {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
+    b.s.handlers = {"OnTakePR",
+                    "OnRotatePR",
+                    "OnPageChange",
+                    "OnBackButtonMouseUp",
+                    "OnMouseOverCharacter",
                     "OnMouseLeaveCharacter"};
     return b.s;
 }
@@ -372,10 +403,13 @@ ScreenEntry Emblem() {
     b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
     b.CaptionedButton("emblem_butten_01", Box(0.05f, 0.08f, 0.12f, 0.05f), "Mine", "OnLabChange");
     b.CaptionedButton("emblem_butten_02", Box(0.18f, 0.08f, 0.12f, 0.05f), "All", "OnLabChange");
-    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_myemblem", "My emblems");
-    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_allemblem", "All emblems");
+    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
+        .Caption("gui_emblem_myemblem", "My emblems");
+    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f))
+        .Caption("gui_emblem_allemblem", "All emblems");
     for (int n = 0; n < 19; ++n) {
-        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6), y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
+        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6),
+                    y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
         b.Window(N("emblem_select%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
         b.Window(N("emblem_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.005f, 0.06f, 0.09f));
         b.Window(N("emblem_select_lock%d", n), kImageType, Box(x + 0.045f, y, 0.025f, 0.035f));
@@ -394,17 +428,22 @@ ScreenEntry Emblem() {
     for (int k = 1; k <= 3; ++k) {
         const std::string line = N("gui_emblem_myemblem_atrribute%d", k);
         b.Window(line, kPlainWindowType, Box(0.0f, 0.33f * float(k - 1), 1.0f, 0.33f), group);
-        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
-        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f),
+                 line);
+        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType,
+                 Box(0.25f, 0.0f, 0.7f, 1.0f), line);
     }
-    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f)).Caption("gui_emblem_myemblem_nomagic", "No bonus");
+    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f))
+        .Caption("gui_emblem_myemblem_nomagic", "No bonus");
     // The info panel.
     b.Window("emblem_emblem", kImageType, Box(0.62f, 0.1f, 0.1f, 0.13f));
     b.Window("emblem_big_lock", kImageType, Box(0.73f, 0.1f, 0.05f, 0.06f));
     b.Window("emblem_name_text_shadow", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
     b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
     b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
-    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f)).Caption("emblem_Use", "Wear").Bind("emblem_Use", "MouseClick", "OnUse");
+    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f))
+        .Caption("emblem_Use", "Wear")
+        .Bind("emblem_Use", "MouseClick", "OnUse");
     b.CaptionedButton("emblem_Remove", Box(0.76f, 0.5f, 0.12f, 0.05f), "Take off", "OnRemove");
     b.CaptionedButton("emblem_Back", Box(0.85f, 0.9f, 0.12f, 0.05f), "Back", "OnBack");
     // The level display and the tip box.
@@ -413,7 +452,8 @@ ScreenEntry Emblem() {
     b.Window("emblem_exp_name0", kMultiLineTextType, Box(0.62f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
     b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
-    for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
+    for (int i = 0; i < 3; ++i)
+        b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
     // The extra emblems' note, three lines of it, above the way back.
     b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.74f, 0.33f, 0.04f));
     b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.78f, 0.35f, 0.115f));
@@ -426,175 +466,270 @@ ScreenEntry Emblem() {
         const std::string line = N("gui_emblem_tips_atrribute%d", k);
         b.Window(line, kPlainWindowType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
         b.Window(N("gui_emblem_tips_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
-        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f),
+                 line);
     }
     b.Window("gui_emblem_tips_nomagic", kPanelType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
-    for (int n = 3; n <= 8; ++n) b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
-    b.s.handlers = {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
-                    "OnScroll", "OnLabChange"};
+    for (int n = 3; n <= 8; ++n)
+        b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
+    b.s.handlers = {"OnBack",        "OnUse",        "OnRemove", "OnEmblemSelect", "OnEmblemEnter",
+                    "OnEmblemLeave", "OnEmblemMove", "OnScroll", "OnLabChange"};
     return b.s;
 }
 
-ScreenEntry CommonShop() {
-    Builder b("common_shop");
-    b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
-    // The seven tabs along the top: each its background, small icons, word and the mark of the
-    // tab shown, with its button over the whole of them (the last, so it takes the pointer).
-    for (int n = 0; n < 7; ++n) {
-        const float x = 0.04f + 0.08f * float(n);
-        b.Window(N("common_shop_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.075f, 0.08f));
-        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
-        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.05f, 0.076f, 0.02f, 0.027f));
-        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.005f, 0.11f, 0.065f, 0.03f));
-        b.Window(N("common_shop_lab_up%d", n), kImageType, Box(x, 0.145f, 0.075f, 0.006f));
-        b.s.images[N("common_shop_lab_up%d", n)] = "set:demo_items image:tab_raised";
-        const std::string empty = N("common_shop_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.07f, 0.075f, 0.081f));
-        b.Bind(empty, "MouseEnter", "TipsEnter")
-            .Bind(empty, "MouseLeave", "TipsLeave")
-            .Bind(empty, "MouseMove", "TipsMove");
-    }
-    // The try-on slots, one a tab, in a row below the goods: what the figure wears of each.
-    for (int n = 0; n < 7; ++n) {
-        const float x = 0.25f + 0.05f * float(n), y = 0.735f;
-        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
-        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, y, 0.015f, 0.02f));
-        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, y, 0.045f, 0.06f));
-        const std::string tab = N("common_shop_say_select%d", n);
-        b.Window(tab, kImageType, Box(x, y, 0.045f, 0.06f));
-        b.Bind(tab, "MouseEnter", "OnItemTryEnter").Bind(tab, "MouseLeave", "OnItemTryLeave");
-        b.Bind(tab, "MouseMove", "OnItemTryMove");
-    }
-    for (int n = 0; n < 6; ++n) {
-        const float x = 0.05f + 0.28f * float(n % 2), y = 0.19f + 0.18f * float(n / 2);
-        const std::string slot = N("common_shop_select%d", n);
-        b.Window(N("common_shop_select_label%d", n), kImageType, Box(x + 0.02f, y + 0.02f, 0.1f, 0.12f));
-        b.Window(slot, kImageType, Box(x, y, 0.26f, 0.16f));
-        b.Bind(slot, "MouseEnter", "OnItemSelectEnter").Bind(slot, "MouseEnter", "TipsEnter");
-        b.Bind(slot, "MouseLeave", "OnItemSelectLeave").Bind(slot, "MouseLeave", "TipsLeave");
-        b.Bind(slot, "MouseMove", "OnItemSelectMove").Bind(slot, "MouseMove", "TipsMove");
-        b.Bind(slot, "MouseButtonDown", "OnItemSelectDown");
-        // The cell's price, days and badges beside its icon.
-        b.Window(N("common_shop_money%d", n), kImageType, Box(x + 0.13f, y + 0.02f, 0.025f, 0.035f));
-        b.Window(N("common_shop_money%d_text", n), kMultiLineTextType, Box(x + 0.16f, y + 0.02f, 0.09f, 0.04f));
-        // Below the cell's middle, which stays the cell's own for a click.
-        b.Window(N("common_shop_day%d", n), kImageType, Box(x + 0.13f, y + 0.105f, 0.12f, 0.04f));
-        b.Window(N("common_shop_time%d_text", n), kMultiLineTextType, Box(0.0f, 0.0f, 0.6f, 1.0f),
-                 N("common_shop_day%d", n));
-        b.Window(N("common_shop_newsale%d", n), kImageType, Box(x, y, 0.04f, 0.04f));
-        b.Window(N("common_shop_plus%d", n), kImageType, Box(x + 0.1f, y + 0.11f, 0.025f, 0.035f));
-        b.Window(N("common_shop_select_label%d_rank", n), kImageType, Box(x + 0.02f, y + 0.11f, 0.025f, 0.035f));
-    }
-    for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_lab_empty%d", n), "MouseClick", "OnTabChanged");
-    for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_say_select%d", n), "MouseButtonDown", "OnItemTryDown");
-    // Over the figure (turned by a drag on it), below the info panel's windows, which lie over
-    // its feet and take their clicks.
-    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
-        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
-        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
-    // The info panel of the selected item.
-    b.Window("common_shop_name_text_shadow", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
-    b.Window("common_shop_name_text", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
-    b.Window("common_shop_money_info", kImageType, Box(0.65f, 0.47f, 0.03f, 0.04f));
-    b.Window("common_shop_money_info_text", kMultiLineTextType, Box(0.69f, 0.47f, 0.1f, 0.04f));
-    b.Window("common_shop_day", kMultiLineTextType, Box(0.8f, 0.47f, 0.12f, 0.04f));
-    b.CaptionedButton("common_shop_day_arrow", Box(0.93f, 0.47f, 0.04f, 0.04f), "v", "OnPriceChange");
-    const char* const kInfoCaptions[] = {"Try on", "Buy", "Give", "Colour", "Buy all"};
-    const std::pair<const char*, const char*> infoButtons[] = {{"common_shop_Try", "OnTryItem"},
-                                                               {"common_shop_Buy", "OnBuyItem"},
-                                                               {"common_shop_present", "OnGiftItem"},
-                                                               {"common_shop_color", "OnColorChange"},
-                                                               {"common_shop_BuyAll", "OnBuyALLButtonClick"}};
-    for (size_t i = 0; i < std::size(infoButtons); ++i)
-        b.Window(infoButtons[i].first, kButtonType, Box(0.23f + 0.08f * float(i), 0.86f, 0.075f, 0.05f))
-            .Caption(infoButtons[i].first, kInfoCaptions[i]);
-    for (const auto& [name, handler] : infoButtons) b.Bind(name, "MouseClick", handler);
-    b.Bind("common_shop_Remove", "MouseClick", "OnRemoveItem");
-    b.Bind("common_shop_B", "MouseClick", "OnSexChange").Bind("common_shop_G", "MouseClick", "OnSexChange");
-    b.Window("common_shop_scroll_big", kScrollbarType, Box(0.6f, 0.19f, 0.02f, 0.52f))
-        .Bind("common_shop_scroll_big", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
-    b.Window("common_shop_B", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_B", "Boys");
-    b.Window("common_shop_G", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_G", "Girls");
-    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f))
-        .Caption("common_shop_Remove", "Remove");
-    b.CaptionedButton("common_shop_Back", Box(0.85f, 0.92f, 0.12f, 0.05f), "Back", "OnBackButtonMouseUp");
-    // Beside the item's own buttons: its information, taking everything off and turning round.
-    const char* const bottom[][2] = {
-        {"OnShowInfo", "Info"}, {"OnResetButtonClick", "Reset"}, {"OnChangePageClick", "Turn"}};
-    for (int i = 0; i < 3; ++i)
-        b.HandlerButton(bottom[i][0], "gui_common_shop", Box(0.63f + 0.08f * float(i), 0.86f, 0.075f, 0.05f),
-                        bottom[i][1]);
-    // The price choice and the coin display answer nothing of their own.
-    b.NoButton({"OnPriceSelectSet", "OnMoney"});
-    // The information window and the day list.
-    b.Window("common_shop_info_root", kPanelType, Box(0.65f, 0.55f, 0.32f, 0.2f));
-    b.Window("common_shop_info", kPanelType, Box(0.0f, 0.0f, 1.0f, 0.2f), "common_shop_info_root");
-    b.Window("common_shop_info_text", kMultiLineTextType, Box(0.03f, 0.22f, 0.94f, 0.5f), "common_shop_info_root");
-    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f), "Close");
-    b.Window("common_shop_day_list", kPanelType, Box(0.65f, 0.3f, 0.3f, 0.22f));
-    b.Window("common_shop_day_list_text", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "common_shop_day_list")
-        .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear")
-        .Bind("common_shop_day_list_text", "MouseClick", "OnPriceSelect");
-    // The prompt, the success window, the buy-all list and its results.
-    const std::string message = "gui_common_shop_msg";
-    b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    b.Window("common_shop_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
-    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f), "Buy");
-    const std::string success = "gui_common_shop_buy_success";
-    b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    b.Window("common_shop_buy_success_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), success);
-    b.CaptionedButton("common_shop_buy_success_wear", Box(0.1f, 0.68f, 0.35f, 0.22f), "Wear", "OnEquipItem",
-                      success);
-    b.CaptionedButton("common_shop_buy_success_put", Box(0.55f, 0.68f, 0.35f, 0.22f), "Later",
-                      "OnNotEquipItem", success);
-    const std::string list = "common_shop_shoplist";
-    b.Window(list, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
-    b.Window("common_shop_shoplist_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), list);
-    for (int n = 1; n <= 5; ++n) {
-        const std::string cancel = N("common_shop_shoplist_cancel0%d", n);
-        b.CaptionedButton(cancel, Box(0.7f, 0.15f + 0.13f * float(n - 1), 0.2f, 0.1f), "Cancel",
-                          "OnBuyAllCancelButtonClick", list);
-    }
-    b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
-        .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
-    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f), "Cancel");
-    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f), "Buy all");
-    const std::string results = "common_shop_shopresult";
-    b.Window(results, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
-    b.Window("common_shop_shopresult_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), results);
-    b.Window("common_shop_shopresult_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), results);
-    for (const auto& [name, handler, x] : {std::tuple{"common_shop_shopresult_wear", "OnEquipItem", 0.05f},
-                                           {"common_shop_shopresult_put", "OnNotEquipItem", 0.35f},
-                                           {"common_shop_shopresult_close", "OnResultClose", 0.65f}})
-        b.CaptionedButton(name, Box(x, 0.86f, 0.28f, 0.1f), std::string(name).substr(23), handler, results);
-    // The rows of both lists and their totals, each total beside its money's icon.
-    for (const char* panel : {"common_shop_shoplist", "common_shop_shopresult"}) {
-        const std::string p(panel);
-        for (int n = 1; n <= 5; ++n) {
-            const float y = 0.15f + 0.13f * float(n - 1);
-            b.Window(N((p + "_select_labe0%d").c_str(), n), kImageType, Box(0.03f, y, 0.08f, 0.1f), p);
-            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.31f, 0.1f), p);
-            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.44f, y + 0.02f, 0.03f, 0.06f),
-                     p);
-            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.48f, y, 0.1f, 0.1f), p);
-            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.58f, y, 0.1f, 0.1f), p);
-            if (p == "common_shop_shopresult")
-                b.Window(N("common_shop_shopresult_vx0%d", n), kImageType, Box(0.7f, y, 0.06f, 0.08f), p);
+// ---- Layouts written as tables ----
+
+// An event of a window and the handler it raises.
+struct TableEvent {
+    const char* event;
+    const char* handler;
+};
+
+// A window of a layout table: its name and parent (formats of the step's number; "" the root),
+// type, place from its step's origin (from its parent's corner when `own`), caption, picture
+// and events.
+struct TableWindow {
+    const char* name;
+    const char* type;
+    float x, y, w, h;
+    const char* parent = "";
+    const char* caption = "";
+    std::vector<TableEvent> events = {};
+    const char* image = "";
+    bool own = false;
+};
+
+// Windows made `count` times: step k, numbered first + k, has its origin at
+// (x0 + dx * (k % columns), y0 + dy * (k / columns)).
+struct TableGroup {
+    int count, first, columns;
+    float x0, y0, dx, dy;
+    std::vector<TableWindow> windows;
+};
+
+// Windows made once, each at its own place.
+TableGroup Once(std::vector<TableWindow> windows) {
+    return {1, 0, 1, 0.0f, 0.0f, 0.0f, 0.0f, std::move(windows)};
+}
+
+// A handler's own button: the handler, the window it lies in, its place and caption.
+struct TableHandlerButton {
+    const char* handler;
+    const char* parent;
+    float x, y, w, h;
+    const char* caption;
+};
+
+struct ScreenTable {
+    const char* layout;
+    std::vector<TableGroup> groups;
+    std::vector<TableHandlerButton> handlerButtons;
+    // Handlers the layout offers no window for.
+    std::vector<const char*> noButtons;
+    std::vector<std::string> handlers;
+};
+
+// The screen's entry from its table: the windows group by group, step by step, in the order
+// the table gives them.
+ScreenEntry FromTable(const ScreenTable& table) {
+    Builder b(table.layout);
+    for (const TableGroup& group : table.groups)
+        for (int k = 0; k < group.count; ++k) {
+            const float x = group.x0 + group.dx * float(k % group.columns);
+            const float y = group.y0 + group.dy * float(k / group.columns);
+            for (const TableWindow& window : group.windows) {
+                const std::string name = N(window.name, group.first + k);
+                b.Window(name, window.type,
+                         window.own ? Box(window.x, window.y, window.w, window.h)
+                                    : Box(x + window.x, y + window.y, window.w, window.h),
+                         N(window.parent, group.first + k));
+                if (*window.caption != '\0') b.Caption(name, window.caption);
+                if (*window.image != '\0') b.s.images[name] = window.image;
+                for (const TableEvent& event : window.events) b.Bind(name, event.event, event.handler);
+            }
         }
-        b.Window(p + "_star_icon", kImageType, Box(0.12f, 0.8f, 0.03f, 0.05f), p);
-        b.s.images[p + "_star_icon"] = "set:shop_07 image:icon_star";
-        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.16f, 0.8f, 0.16f, 0.05f), p);
-        b.Window(p + "_coin_icon", kImageType, Box(0.36f, 0.8f, 0.03f, 0.05f), p);
-        b.s.images[p + "_coin_icon"] = "set:shop_07 image:icon_coin";
-        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.16f, 0.05f), p);
-    }
-    const std::string resultMessage = "gui_common_shop_buyall_result_msg";
-    b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    b.Window("common_shop_buyall_result_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), resultMessage);
-    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f), "Close");
-    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f), "Top up");
-    b.s.handlers = {"OnBigBlueScrollbarPosChanged",
+    for (const TableHandlerButton& button : table.handlerButtons)
+        b.HandlerButton(button.handler, button.parent, Box(button.x, button.y, button.w, button.h),
+                        button.caption);
+    b.s.unbound.insert(table.noButtons.begin(), table.noButtons.end());
+    b.s.handlers = table.handlers;
+    return b.s;
+}
+
+constexpr char kRaisedTab[] = "set:demo_items image:tab_raised";
+
+ScreenEntry CommonShop() {
+    const char* const root = "gui_common_shop";
+    const char* const message = "gui_common_shop_msg";
+    const char* const success = "gui_common_shop_buy_success";
+    const char* const list = "common_shop_shoplist";
+    const char* const results = "common_shop_shopresult";
+    const char* const resultMessage = "gui_common_shop_buyall_result_msg";
+    // clang-format off
+    const ScreenTable table = {
+        "common_shop",
+        {
+            Once({{"common_shop_kuang_common_shop_temp", kImageType, 0.02f, 0.05f, 0.6f, 0.75f}}),
+            // The seven tabs along the top: each its background, small icons, word and the mark
+            // of the tab shown, with its button over the whole of them (the last, so it takes
+            // the pointer).
+            {7, 0, 7, 0.04f, 0.0f, 0.08f, 0.0f,
+             {{"common_shop_lab_normal_bg%d", kPanelType, 0.0f, 0.07f, 0.075f, 0.08f},
+              {"common_shop_lab_normal_icon%d", kImageType, 0.005f, 0.076f, 0.02f, 0.027f},
+              {"common_shop_lab_up_icon%d", kImageType, 0.05f, 0.076f, 0.02f, 0.027f},
+              {"common_shop_say_%d", kImageType, 0.005f, 0.11f, 0.065f, 0.03f},
+              {"common_shop_lab_up%d", kImageType, 0.0f, 0.145f, 0.075f, 0.006f, "", "", {}, kRaisedTab},
+              {"common_shop_lab_empty%d", kImageType, 0.0f, 0.07f, 0.075f, 0.081f, "", "",
+               {{"MouseEnter", "TipsEnter"},
+                {"MouseLeave", "TipsLeave"},
+                {"MouseMove", "TipsMove"},
+                {"MouseClick", "OnTabChanged"}}}}},
+            // The try-on slots, one a tab, in a row below the goods: what the figure wears of each.
+            {7, 0, 7, 0.25f, 0.735f, 0.05f, 0.0f,
+             {{"common_shop_say_select_label%d", kImageType, 0.0f, 0.0f, 0.045f, 0.06f},
+              {"common_shop_say_select_label%d_rank", kImageType, 0.0f, 0.0f, 0.015f, 0.02f},
+              {"common_shop_say_select_gray%d", kImageType, 0.0f, 0.0f, 0.045f, 0.06f},
+              {"common_shop_say_select%d", kImageType, 0.0f, 0.0f, 0.045f, 0.06f, "", "",
+               {{"MouseEnter", "OnItemTryEnter"},
+                {"MouseLeave", "OnItemTryLeave"},
+                {"MouseMove", "OnItemTryMove"},
+                {"MouseButtonDown", "OnItemTryDown"}}}}},
+            // The goods: each cell's icon, its price, days and badges beside it (the days below
+            // the cell's middle, which stays the cell's own for a click).
+            {6, 0, 2, 0.05f, 0.19f, 0.28f, 0.18f,
+             {{"common_shop_select_label%d", kImageType, 0.02f, 0.02f, 0.1f, 0.12f},
+              {"common_shop_select%d", kImageType, 0.0f, 0.0f, 0.26f, 0.16f, "", "",
+               {{"MouseEnter", "OnItemSelectEnter"},
+                {"MouseEnter", "TipsEnter"},
+                {"MouseLeave", "OnItemSelectLeave"},
+                {"MouseLeave", "TipsLeave"},
+                {"MouseMove", "OnItemSelectMove"},
+                {"MouseMove", "TipsMove"},
+                {"MouseButtonDown", "OnItemSelectDown"}}},
+              {"common_shop_money%d", kImageType, 0.13f, 0.02f, 0.025f, 0.035f},
+              {"common_shop_money%d_text", kMultiLineTextType, 0.16f, 0.02f, 0.09f, 0.04f},
+              {"common_shop_day%d", kImageType, 0.13f, 0.105f, 0.12f, 0.04f},
+              {"common_shop_time%d_text", kMultiLineTextType, 0.0f, 0.0f, 0.6f, 1.0f, "common_shop_day%d", "",
+               {}, "", true},
+              {"common_shop_newsale%d", kImageType, 0.0f, 0.0f, 0.04f, 0.04f},
+              {"common_shop_plus%d", kImageType, 0.1f, 0.11f, 0.025f, 0.035f},
+              {"common_shop_select_label%d_rank", kImageType, 0.02f, 0.11f, 0.025f, 0.035f}}},
+            Once({
+                // Over the figure (turned by a drag on it), below the info panel's windows,
+                // which lie over its feet and take their clicks.
+                {"common_shop_character", kImageType, 0.65f, 0.08f, 0.32f, 0.45f, "", "",
+                 {{"MouseEnter", "OnMouseOverCharacter"}, {"MouseLeave", "OnMouseLeaveCharacter"}}},
+                // The info panel of the selected item.
+                {"common_shop_name_text_shadow", kMultiLineTextType, 0.65f, 0.42f, 0.32f, 0.04f},
+                {"common_shop_name_text", kMultiLineTextType, 0.65f, 0.42f, 0.32f, 0.04f},
+                {"common_shop_money_info", kImageType, 0.65f, 0.47f, 0.03f, 0.04f},
+                {"common_shop_money_info_text", kMultiLineTextType, 0.69f, 0.47f, 0.1f, 0.04f},
+                {"common_shop_day", kMultiLineTextType, 0.8f, 0.47f, 0.12f, 0.04f},
+                {"common_shop_day_arrow", kButtonType, 0.93f, 0.47f, 0.04f, 0.04f, "", "v",
+                 {{"MouseClick", "OnPriceChange"}}},
+                {"common_shop_Try", kButtonType, 0.23f, 0.86f, 0.075f, 0.05f, "", "Try on",
+                 {{"MouseClick", "OnTryItem"}}},
+                {"common_shop_Buy", kButtonType, 0.31f, 0.86f, 0.075f, 0.05f, "", "Buy",
+                 {{"MouseClick", "OnBuyItem"}}},
+                {"common_shop_present", kButtonType, 0.39f, 0.86f, 0.075f, 0.05f, "", "Give",
+                 {{"MouseClick", "OnGiftItem"}}},
+                {"common_shop_color", kButtonType, 0.47f, 0.86f, 0.075f, 0.05f, "", "Colour",
+                 {{"MouseClick", "OnColorChange"}}},
+                {"common_shop_BuyAll", kButtonType, 0.55f, 0.86f, 0.075f, 0.05f, "", "Buy all",
+                 {{"MouseClick", "OnBuyALLButtonClick"}}},
+                {"common_shop_scroll_big", kScrollbarType, 0.6f, 0.19f, 0.02f, 0.52f, "", "",
+                 {{"ScrollPosChanged", "OnBigBlueScrollbarPosChanged"}}},
+                {"common_shop_B", kButtonType, 0.05f, 0.74f, 0.07f, 0.05f, "", "Boys",
+                 {{"MouseClick", "OnSexChange"}}},
+                {"common_shop_G", kButtonType, 0.05f, 0.74f, 0.07f, 0.05f, "", "Girls",
+                 {{"MouseClick", "OnSexChange"}}},
+                {"common_shop_Remove", kButtonType, 0.13f, 0.74f, 0.09f, 0.05f, "", "Remove",
+                 {{"MouseClick", "OnRemoveItem"}}},
+                {"common_shop_Back", kButtonType, 0.85f, 0.92f, 0.12f, 0.05f, "", "Back",
+                 {{"MouseClick", "OnBackButtonMouseUp"}}},
+                // The information window and the day list.
+                {"common_shop_info_root", kPanelType, 0.65f, 0.55f, 0.32f, 0.2f},
+                {"common_shop_info", kPanelType, 0.0f, 0.0f, 1.0f, 0.2f, "common_shop_info_root"},
+                {"common_shop_info_text", kMultiLineTextType, 0.03f, 0.22f, 0.94f, 0.5f,
+                 "common_shop_info_root"},
+                {"common_shop_day_list", kPanelType, 0.65f, 0.3f, 0.3f, 0.22f},
+                {"common_shop_day_list_text", kListboxType, 0.03f, 0.05f, 0.94f, 0.9f,
+                 "common_shop_day_list", "",
+                 {{"MouseLeave", "OnPriceSelectClear"}, {"MouseClick", "OnPriceSelect"}}},
+                // The prompt, the success window, the buy-all list and its results.
+                {message, kPanelType, 0.25f, 0.35f, 0.5f, 0.25f},
+                {"common_shop_message_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, message},
+                {success, kPanelType, 0.25f, 0.35f, 0.5f, 0.25f},
+                {"common_shop_buy_success_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, success},
+                {"common_shop_buy_success_wear", kButtonType, 0.1f, 0.68f, 0.35f, 0.22f, success, "Wear",
+                 {{"MouseClick", "OnEquipItem"}}},
+                {"common_shop_buy_success_put", kButtonType, 0.55f, 0.68f, 0.35f, 0.22f, success, "Later",
+                 {{"MouseClick", "OnNotEquipItem"}}},
+                {list, kPanelType, 0.25f, 0.2f, 0.5f, 0.5f},
+                {"common_shop_shoplist_textinfo", kMultiLineTextType, 0.05f, 0.03f, 0.9f, 0.12f, list},
+            }),
+            {5, 1, 1, 0.0f, 0.15f, 0.0f, 0.13f,
+             {{"common_shop_shoplist_cancel0%d", kButtonType, 0.7f, 0.0f, 0.2f, 0.1f, list, "Cancel",
+               {{"MouseClick", "OnBuyAllCancelButtonClick"}}}}},
+            Once({{"common_shop_shoplist_scroll", kScrollbarType, 0.93f, 0.15f, 0.04f, 0.65f, list, "",
+                   {{"ScrollPosChanged", "OnShoplistScrollbarPosChanged"}}},
+                  {results, kPanelType, 0.25f, 0.2f, 0.5f, 0.5f},
+                  {"common_shop_shopresult_textinfo", kMultiLineTextType, 0.05f, 0.03f, 0.9f, 0.12f, results},
+                  {"common_shop_shopresult_scroll", kScrollbarType, 0.93f, 0.15f, 0.04f, 0.65f, results},
+                  {"common_shop_shopresult_wear", kButtonType, 0.05f, 0.86f, 0.28f, 0.1f, results, "wear",
+                   {{"MouseClick", "OnEquipItem"}}},
+                  {"common_shop_shopresult_put", kButtonType, 0.35f, 0.86f, 0.28f, 0.1f, results, "put",
+                   {{"MouseClick", "OnNotEquipItem"}}},
+                  {"common_shop_shopresult_close", kButtonType, 0.65f, 0.86f, 0.28f, 0.1f, results, "close",
+                   {{"MouseClick", "OnResultClose"}}}}),
+            // The rows of both lists and their totals, each total beside its money's icon.
+            {5, 1, 1, 0.0f, 0.15f, 0.0f, 0.13f,
+             {{"common_shop_shoplist_select_labe0%d", kImageType, 0.03f, 0.0f, 0.08f, 0.1f, list},
+              {"common_shop_shoplist_name_text0%d", kMultiLineTextType, 0.12f, 0.0f, 0.31f, 0.1f, list},
+              {"common_shop_shoplist_money_type0%d", kImageType, 0.44f, 0.02f, 0.03f, 0.06f, list},
+              {"common_shop_shoplist_money_text0%d", kMultiLineTextType, 0.48f, 0.0f, 0.1f, 0.1f, list},
+              {"common_shop_shoplist_time_text0%d", kMultiLineTextType, 0.58f, 0.0f, 0.1f, 0.1f, list}}},
+            Once({{"common_shop_shoplist_star_icon", kImageType, 0.12f, 0.8f, 0.03f, 0.05f, list, "", {},
+                   "set:shop_07 image:icon_star"},
+                  {"common_shop_shoplist_moneystar_text", kMultiLineTextType, 0.16f, 0.8f, 0.16f, 0.05f,
+                   list},
+                  {"common_shop_shoplist_coin_icon", kImageType, 0.36f, 0.8f, 0.03f, 0.05f, list, "", {},
+                   "set:shop_07 image:icon_coin"},
+                  {"common_shop_shoplist_moneycoin_text", kMultiLineTextType, 0.4f, 0.8f, 0.16f, 0.05f,
+                   list}}),
+            {5, 1, 1, 0.0f, 0.15f, 0.0f, 0.13f,
+             {{"common_shop_shopresult_select_labe0%d", kImageType, 0.03f, 0.0f, 0.08f, 0.1f, results},
+              {"common_shop_shopresult_name_text0%d", kMultiLineTextType, 0.12f, 0.0f, 0.31f, 0.1f, results},
+              {"common_shop_shopresult_money_type0%d", kImageType, 0.44f, 0.02f, 0.03f, 0.06f, results},
+              {"common_shop_shopresult_money_text0%d", kMultiLineTextType, 0.48f, 0.0f, 0.1f, 0.1f, results},
+              {"common_shop_shopresult_time_text0%d", kMultiLineTextType, 0.58f, 0.0f, 0.1f, 0.1f, results},
+              {"common_shop_shopresult_vx0%d", kImageType, 0.7f, 0.0f, 0.06f, 0.08f, results}}},
+            Once({{"common_shop_shopresult_star_icon", kImageType, 0.12f, 0.8f, 0.03f, 0.05f, results, "", {},
+                   "set:shop_07 image:icon_star"},
+                  {"common_shop_shopresult_moneystar_text", kMultiLineTextType, 0.16f, 0.8f, 0.16f, 0.05f,
+                   results},
+                  {"common_shop_shopresult_coin_icon", kImageType, 0.36f, 0.8f, 0.03f, 0.05f, results, "", {},
+                   "set:shop_07 image:icon_coin"},
+                  {"common_shop_shopresult_moneycoin_text", kMultiLineTextType, 0.4f, 0.8f, 0.16f, 0.05f,
+                   results},
+                  {resultMessage, kPanelType, 0.25f, 0.35f, 0.5f, 0.25f},
+                  {"common_shop_buyall_result_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f,
+                   resultMessage}}),
+        },
+        {// Beside the item's own buttons: its information, taking everything off and turning round.
+         {"OnShowInfo", root, 0.63f, 0.86f, 0.075f, 0.05f, "Info"},
+         {"OnResetButtonClick", root, 0.71f, 0.86f, 0.075f, 0.05f, "Reset"},
+         {"OnChangePageClick", root, 0.79f, 0.86f, 0.075f, 0.05f, "Turn"},
+         {"OnInfoWindowClosed", "common_shop_info_root", 0.6f, 0.78f, 0.35f, 0.18f, "Close"},
+         {"OnMessageNo", message, 0.55f, 0.68f, 0.35f, 0.22f, "No"},
+         {"OnMessageBuy", message, 0.1f, 0.68f, 0.35f, 0.22f, "Buy"},
+         {"OnBuyAllNoButtonClick", list, 0.55f, 0.86f, 0.35f, 0.1f, "Cancel"},
+         {"OnBuyAllYesButtonClick", list, 0.1f, 0.86f, 0.35f, 0.1f, "Buy all"},
+         {"OnMessageClose", resultMessage, 0.1f, 0.68f, 0.35f, 0.22f, "Close"},
+         {"OnCharge", resultMessage, 0.55f, 0.68f, 0.35f, 0.22f, "Top up"}},
+        // The price choice and the coin display answer nothing of their own.
+        {"OnPriceSelectSet", "OnMoney"},
+        {"OnBigBlueScrollbarPosChanged",
                     "OnShoplistScrollbarPosChanged",
                     "OnBuyItem",
                     "OnGiftItem",
@@ -636,201 +771,209 @@ ScreenEntry CommonShop() {
                     "OnPriceSelectSet",
                     "OnMessageBuy",
                     "OnBuyAllYesButtonClick",
-                    "OnMoney"};
-    return b.s;
+                    "OnMoney"}};
+    // clang-format on
+    return FromTable(table);
 }
 
 ScreenEntry Wardrobe() {
-    Builder b("cloth");
-    b.Window("gui_cloth_kuang_gui_cloth_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
-    for (int n = 0; n < 6; ++n) {
-        const float x = 0.04f + 0.09f * float(n);
-        b.Window(N("gui_cloth_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.085f, 0.08f));
-        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.005f, 0.076f, 0.02f, 0.027f));
-        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.06f, 0.076f, 0.02f, 0.027f));
-        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.11f, 0.065f, 0.03f));
-        b.Window(N("gui_cloth_lab_up%d", n), kImageType, Box(x, 0.145f, 0.085f, 0.006f));
-        b.s.images[N("gui_cloth_lab_up%d", n)] = "set:demo_items image:tab_raised";
-        // The tab's button over the whole of its picture.
-        const std::string empty = N("gui_cloth_lab_empty%d", n);
-        b.Window(empty, kImageType, Box(x, 0.07f, 0.085f, 0.081f));
-        b.Bind(empty, "MouseClick", "MC_OnTabChanged").Bind(empty, "MouseEnter", "TipsEnter");
-        b.Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
-        // The worn item of the tab: icon, mark, lock and frame, the slot window over them.
-        const float y = 0.6f;
-        b.Window(N("gui_cloth_say_select_label%d", n), kImageType, Box(x, y, 0.085f, 0.1f));
-        b.Window(N("gui_cloth_say_select_rate%d", n), kImageType, Box(x, y, 0.025f, 0.03f));
-        b.Window(N("gui_cloth_say_select_lock%d", n), kImageType, Box(x + 0.06f, y, 0.025f, 0.03f));
-        b.Window(N("gui_cloth_say_select_side%d", n), kImageType, Box(x, y, 0.085f, 0.1f));
-        const std::string worn = N("gui_cloth_say_select%d", n);
-        b.Window(worn, kCellType, Box(x, y, 0.085f, 0.1f));
-        b.Bind(worn, "MouseButtonDown", "MD_Select").Bind(worn, "MouseEnter", "ME_Select");
-        b.Bind(worn, "MouseLeave", "ML_Select").Bind(worn, "MouseMove", "MouseMove");
-    }
-    for (int n = 0; n < 15; ++n) {
-        const float x = 0.05f + 0.105f * float(n % 5), y = 0.19f + 0.13f * float(n / 5);
-        b.Window(N("gui_cloth_select_label%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
-        b.Window(N("gui_cloth_wrap%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
-        b.Window(N("gui_cloth_rate%d", n), kImageType, Box(x, y, 0.03f, 0.036f));
-        b.Window(N("gui_cloth_select_side%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
-        const std::string cell = N("gui_cloth_select%d", n);
-        b.Window(cell, kCellType, Box(x, y, 0.1f, 0.12f));
-        b.Bind(cell, "MouseButtonDown", "MD_Select").Bind(cell, "MouseEnter", "ME_Select");
-        b.Bind(cell, "MouseLeave", "ML_Select").Bind(cell, "MouseMove", "MouseMove");
-    }
-    b.Window("gui_cloth_scroll_big", kScrollbarType, Box(0.585f, 0.19f, 0.02f, 0.39f))
-        .Bind("gui_cloth_scroll_big", "ScrollPosChanged", "SPC_OnBigBlue");
-    b.Window("gui_cloth_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.4f))
-        .Bind("gui_cloth_character", "MouseEnter", "ME_OnCharacter")
-        .Bind("gui_cloth_character", "MouseLeave", "ML_OnCharacter");
-    // The information panel of the selected item and its buttons.
-    b.Window("gui_cloth_object_status", kImageType, Box(0.65f, 0.5f, 0.05f, 0.06f));
-    b.Window("gui_cloth_name_text_shadow", kMultiLineTextType, Box(0.71f, 0.5f, 0.26f, 0.04f));
-    b.Window("gui_cloth_name_text", kMultiLineTextType, Box(0.71f, 0.5f, 0.26f, 0.04f));
-    b.Window("gui_cloth_time_text", kMultiLineTextType, Box(0.71f, 0.545f, 0.26f, 0.04f));
-    b.Window("gui_cloth_sx_00", kImageType, Box(0.65f, 0.59f, 0.03f, 0.04f));
-    for (const char* pair : {"01", "02", "03"}) {
-        const float x = 0.69f + 0.08f * float(pair[1] - '1');
-        b.Window(std::string("gui_cloth_sx_") + pair, kImageType, Box(x, 0.59f, 0.03f, 0.04f));
-        b.Window(std::string("gui_cloth_lv_") + pair, kMultiLineTextType, Box(x + 0.03f, 0.59f, 0.04f, 0.04f));
-    }
-    b.Window("gui_cloth_down_right_BG03", kImageType, Box(0.65f, 0.635f, 0.32f, 0.005f));
-    b.Window("gui_cloth_down_right_BG04", kImageType, Box(0.65f, 0.64f, 0.32f, 0.005f));
-    b.Window("gui_cloth_info", kPanelType, Box(0.65f, 0.3f, 0.32f, 0.15f));
-    const std::pair<const char*, const char*> buttons[] = {
-        {"gui_cloth_Open", "MC_OnOpen"},     {"gui_cloth_Wear", "MC_OnWear"},   {"gui_cloth_Fix", "MC_OnFix"},
-        {"gui_cloth_Remove", "MC_OnRemove"}, {"gui_cloth_Gift", "MC_OnGift"},   {"gui_cloth_Delete", "MC_OnDelete"},
-        {"gui_cloth_Info", "MC_OnInfo"},     {"gui_cloth_Saparate", "MC_OnSaparate"}};
-    for (size_t i = 0; i < std::size(buttons); ++i) {
-        const auto& [name, handler] = buttons[i];
-        b.CaptionedButton(name,
-                          Box(0.65f + 0.08f * float(i % 4), 0.66f + 0.06f * float(i / 4), 0.075f, 0.05f),
-                          std::string(name).substr(10), handler);
-    }
-    b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.84f, 0.075f, 0.05f), "Reset");
-    b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.84f, 0.075f, 0.05f), "Shop");
-    // The information panel closes with the next choice.
-    b.NoButton({"MC_OnInfoClose"});
-    b.CaptionedButton("gui_cloth_Back", Box(0.85f, 0.92f, 0.12f, 0.05f), "Back", "MC_OnBackButton");
-    // The delete confirmation.
-    const std::string message = "gui_cloth_msg";
-    b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    b.Window("gui_cloth_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    for (const auto& [name, handler, caption, x] :
-         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", "Yes", 0.1f},
-          {"gui_cloth_message_no", "MC_OnMsgNo", "No", 0.55f},
-          {"gui_cloth_message_ok", "MC_OnMsgNo", "OK", 0.32f}})
-        b.CaptionedButton(name, Box(x, 0.68f, 0.35f, 0.22f), caption, handler, message);
-    // The repair.
-    const std::string fix = "gui_cloth_fix";
-    b.Window(fix, kPanelType, Box(0.25f, 0.3f, 0.5f, 0.35f));
-    b.Window("gui_cloth_fix_message", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.2f), fix);
-    b.Window("gui_cloth_fix_type", kImageType, Box(0.05f, 0.3f, 0.08f, 0.12f), fix);
-    b.Window("gui_cloth_fix_price", kMultiLineTextType, Box(0.15f, 0.3f, 0.3f, 0.12f), fix);
-    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.12f), fix)
-        .Bind("gui_cloth_fix_day_combox", "ListSelectionAccepted", "CSC_OnComboBox");
-    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f), "Repair");
-    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f), "Cancel");
-    // The set separation.
-    const std::string separate = "gui_cloth_saparate";
-    b.Window(separate, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
-    b.Window("gui_cloth_saparate_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), separate);
-    for (int r = 1; r <= 5; ++r) {
-        const float y = 0.17f + 0.12f * float(r - 1);
-        b.Window(N("gui_cloth_saparate_select_labe0%d", r), kImageType, Box(0.05f, y, 0.08f, 0.1f), separate);
-        b.Window(N("gui_cloth_saparate_name_text0%d", r), kMultiLineTextType, Box(0.15f, y, 0.35f, 0.1f), separate);
-        b.Window(N("gui_cloth_saparate_type_text0%d", r), kMultiLineTextType, Box(0.52f, y, 0.2f, 0.1f), separate);
-        b.Window(N("gui_cloth_saparate_time_text0%d", r), kMultiLineTextType, Box(0.74f, y, 0.15f, 0.1f), separate);
-    }
-    b.Window("gui_cloth_saparate_scroll", kScrollbarType, Box(0.92f, 0.17f, 0.04f, 0.6f), separate)
-        .Bind("gui_cloth_saparate_scroll", "ScrollPosChanged", "SPC_OnSetlist");
-    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f), "Separate");
-    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f), "Close");
-    // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
-    // sets, the description, the help and the new set.
-    b.CaptionedButton("gui_cloth_compose", Box(0.65f, 0.78f, 0.1f, 0.05f), "Compose", "MC_OnCombine");
-    const std::string root = "gui_cloth_combine_root";
-    b.Window(root, kPanelType, Box(0.05f, 0.05f, 0.9f, 0.85f));
-    b.Window("gui_cloth_combine_l_sel_item_label", kImageType, Box(0.02f, 0.02f, 0.06f, 0.08f), root);
-    b.Window("gui_cloth_combine_l_sel_item_rank", kImageType, Box(0.02f, 0.02f, 0.02f, 0.03f), root);
-    b.Window("gui_cloth_combine_l_sel_name", kMultiLineTextType, Box(0.09f, 0.02f, 0.3f, 0.05f), root);
-    for (int i = 0; i < 12; ++i) {
-        const float x = 0.02f + 0.075f * float(i % 6), y = 0.12f + 0.11f * float(i / 6);
-        for (const char* format :
-             {"gui_cloth_combine_l_coordslot_item_label%d", "gui_cloth_combine_l_coordslot_item_rank%d",
-              "gui_cloth_combine_l_coordslot_item_gray%d", "gui_cloth_combine_l_coordslot_item_select_side%d"})
-            b.Window(N(format, i), kImageType, Box(x, y, 0.07f, 0.1f), root);
-        const std::string slot = N("gui_cloth_combine_l_coordslot_item_select%d", i);
-        b.Window(slot, kCellType, Box(x, y, 0.07f, 0.1f), root);
-        b.Bind(slot, "MouseButtonDown", "MC_OnSetSelect").Bind(slot, "MouseEnter", "ME_OnSetSelect");
-        b.Bind(slot, "MouseLeave", "ML_OnSetSelect");
-    }
-    for (int j = 0; j < 18; ++j) {
-        const float x = 0.02f + 0.075f * float(j % 6), y = 0.36f + 0.11f * float(j / 6);
-        for (const char* format : {"gui_cloth_combine_l_coorditem_item_label%d", "gui_cloth_combine_l_coorditem_item_rank%d",
-                                   "gui_cloth_combine_l_coorditem_item_select_side%d"})
-            b.Window(N(format, j), kImageType, Box(x, y, 0.07f, 0.1f), root);
-        const std::string cell = N("gui_cloth_combine_l_coorditem_item_select%d", j);
-        b.Window(cell, kCellType, Box(x, y, 0.07f, 0.1f), root);
-        b.Bind(cell, "MouseButtonDown", "MC_OnSetItem").Bind(cell, "MouseEnter", "ME_OnSetItem");
-        b.Bind(cell, "MouseLeave", "ML_OnSetItem");
-    }
-    b.Window("gui_cloth_combine_l_coorditem_scroll_big", kScrollbarType, Box(0.47f, 0.36f, 0.02f, 0.33f), root)
-        .Bind("gui_cloth_combine_l_coorditem_scroll_big", "ScrollPosChanged", "SPC_OnSetBigBlue");
-    b.CaptionedButton("gui_cloth_combine_l_coordslot_compose", Box(0.02f, 0.9f, 0.14f, 0.07f), "Compose",
-                      "MC_OnSetConbine", root);
-    b.Window("gui_cloth_combine_r_iteminfo_name_bg", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
-    b.Window("gui_cloth_combine_r_iteminfo_name", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
-    b.Window("gui_cloth_combine_r_iteminfo_describe", kMultiLineTextType, Box(0.52f, 0.08f, 0.45f, 0.3f), root);
-    b.Window("gui_cloth_combine_r_iteminfo_coord", kMultiLineTextType, Box(0.52f, 0.4f, 0.45f, 0.2f), root);
-    b.Window("gui_cloth_combine_r_iteminfo_decompo", kMultiLineTextType, Box(0.52f, 0.62f, 0.45f, 0.2f), root);
-    const std::string list = "gui_cloth_combine_r_itemlist";
-    b.Window(list, kPanelType, Box(0.5f, 0.05f, 0.48f, 0.8f), root);
-    for (const auto& [name, data] : {std::pair{"gui_cloth_combine_r_itemlist_boy", 0.02f},
-                                     {"gui_cloth_combine_r_itemlist_girl", 0.2f}})
-        b.CaptionedButton(name, Box(data, 0.02f, 0.16f, 0.07f), std::string(name).substr(29), "MD_OnSetSex",
-                          list);
-    for (int r = 0; r < 5; ++r) {
-        const float y = 0.12f + 0.15f * float(r);
-        const std::string row = N("gui_cloth_combine_r_itemlist_empty%d", r);
-        b.Window(N("gui_cloth_combine_r_itemlist_item_label%d", r), kImageType, Box(0.02f, y, 0.12f, 0.13f), list);
-        b.Window(N("gui_cloth_combine_r_itemlist_item_rank%d", r), kImageType, Box(0.02f, y, 0.04f, 0.04f), list);
-        b.Window(N("gui_cloth_combine_r_itemlist_item_name_text%d", r), kMultiLineTextType,
-                 Box(0.16f, y, 0.4f, 0.06f), list);
-        b.Window(N("gui_cloth_combine_r_itemlist_item_l_text%d", r), kMultiLineTextType,
-                 Box(0.16f, y + 0.07f, 0.2f, 0.06f), list);
-        b.Window(N("gui_cloth_combine_r_itemlist_item_r_text%d", r), kMultiLineTextType,
-                 Box(0.4f, y + 0.07f, 0.2f, 0.06f), list);
-        b.Window(row, kCellType, Box(0.02f, y, 0.85f, 0.13f), list).Bind(row, "MouseClick", "MC_OnSetListSelect");
-    }
-    b.Window("gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, Box(0.9f, 0.12f, 0.05f, 0.75f), list)
-        .Bind("gui_cloth_combine_r_itemlist_scroll_big", "ScrollPosChanged", "SPC_OnSetListBigBlue");
-    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f), "Close");
-    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnConbineClose", 0.17f, "Close"},
-                                              {"MC_OnCombineSelect", 0.32f, "Compose"},
-                                              {"MC_OnCombineReset", 0.47f, "Reset"},
-                                              {"MC_OnSetHelp", 0.62f, "Help"},
-                                              {"MC_OnSetTypeSort", 0.77f, "By kind"}})
-        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f), caption);
-    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f), "By value");
-    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f), "Pick part");
-    const std::string help = "gui_cloth_combine_sethelp";
-    b.Window(help, kPanelType, Box(0.2f, 0.2f, 0.6f, 0.5f)).Caption(help, "Compose a set from its parts");
-    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f), "Close");
-    const std::string get = "gui_cloth_combine_setget";
-    b.Window(get, kPanelType, Box(0.25f, 0.25f, 0.5f, 0.45f));
-    b.Window("gui_cloth_combine_setget_item_label", kImageType, Box(0.05f, 0.05f, 0.2f, 0.3f), get);
-    b.Window("gui_cloth_combine_setget_name", kMultiLineTextType, Box(0.3f, 0.05f, 0.65f, 0.1f), get);
-    b.Window("gui_cloth_combine_setget_describe", kMultiLineTextType, Box(0.3f, 0.18f, 0.65f, 0.5f), get);
-    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnSetWear", 0.05f, "Wear"},
-                                              {"MC_OnSetGift", 0.37f, "Give"},
-                                              {"MC_OnSetGetClose", 0.69f, "Close"}})
-        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f), caption);
-    b.s.handlers = {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
-                    "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",     "MC_OnBackButton",
+    const char* const root = "gui_cloth";
+    const char* const message = "gui_cloth_msg";
+    const char* const fix = "gui_cloth_fix";
+    const char* const separate = "gui_cloth_saparate";
+    const char* const combine = "gui_cloth_combine_root";
+    const char* const sets = "gui_cloth_combine_r_itemlist";
+    const char* const help = "gui_cloth_combine_sethelp";
+    const char* const get = "gui_cloth_combine_setget";
+    const std::vector<TableEvent> select = {{"MouseButtonDown", "MD_Select"},
+                                            {"MouseEnter", "ME_Select"},
+                                            {"MouseLeave", "ML_Select"},
+                                            {"MouseMove", "MouseMove"}};
+    // clang-format off
+    const ScreenTable table = {
+        "cloth",
+        {
+            Once({{"gui_cloth_kuang_gui_cloth_temp", kImageType, 0.02f, 0.05f, 0.6f, 0.75f}}),
+            // The tabs, each with its button over the whole of its picture, and below the goods
+            // the worn item of each: icon, mark, lock and frame, the slot window over them.
+            {6, 0, 6, 0.04f, 0.0f, 0.09f, 0.0f,
+             {{"gui_cloth_lab_normal_bg%d", kPanelType, 0.0f, 0.07f, 0.085f, 0.08f},
+              {"gui_cloth_lab_normal_icon%d", kImageType, 0.005f, 0.076f, 0.02f, 0.027f},
+              {"gui_cloth_lab_up_icon%d", kImageType, 0.06f, 0.076f, 0.02f, 0.027f},
+              {"gui_cloth_say_%d", kImageType, 0.01f, 0.11f, 0.065f, 0.03f},
+              {"gui_cloth_lab_up%d", kImageType, 0.0f, 0.145f, 0.085f, 0.006f, "", "", {}, kRaisedTab},
+              {"gui_cloth_lab_empty%d", kImageType, 0.0f, 0.07f, 0.085f, 0.081f, "", "",
+               {{"MouseClick", "MC_OnTabChanged"},
+                {"MouseEnter", "TipsEnter"},
+                {"MouseLeave", "TipsLeave"},
+                {"MouseMove", "TipsMove"}}},
+              {"gui_cloth_say_select_label%d", kImageType, 0.0f, 0.6f, 0.085f, 0.1f},
+              {"gui_cloth_say_select_rate%d", kImageType, 0.0f, 0.6f, 0.025f, 0.03f},
+              {"gui_cloth_say_select_lock%d", kImageType, 0.06f, 0.6f, 0.025f, 0.03f},
+              {"gui_cloth_say_select_side%d", kImageType, 0.0f, 0.6f, 0.085f, 0.1f},
+              {"gui_cloth_say_select%d", kCellType, 0.0f, 0.6f, 0.085f, 0.1f, "", "", select}}},
+            {15, 0, 5, 0.05f, 0.19f, 0.105f, 0.13f,
+             {{"gui_cloth_select_label%d", kImageType, 0.0f, 0.0f, 0.1f, 0.12f},
+              {"gui_cloth_wrap%d", kImageType, 0.0f, 0.0f, 0.1f, 0.12f},
+              {"gui_cloth_rate%d", kImageType, 0.0f, 0.0f, 0.03f, 0.036f},
+              {"gui_cloth_select_side%d", kImageType, 0.0f, 0.0f, 0.1f, 0.12f},
+              {"gui_cloth_select%d", kCellType, 0.0f, 0.0f, 0.1f, 0.12f, "", "", select}}},
+            Once({{"gui_cloth_scroll_big", kScrollbarType, 0.585f, 0.19f, 0.02f, 0.39f, "", "",
+                   {{"ScrollPosChanged", "SPC_OnBigBlue"}}},
+                  {"gui_cloth_character", kImageType, 0.65f, 0.08f, 0.32f, 0.4f, "", "",
+                   {{"MouseEnter", "ME_OnCharacter"}, {"MouseLeave", "ML_OnCharacter"}}},
+                  // The information panel of the selected item and its buttons.
+                  {"gui_cloth_object_status", kImageType, 0.65f, 0.5f, 0.05f, 0.06f},
+                  {"gui_cloth_name_text_shadow", kMultiLineTextType, 0.71f, 0.5f, 0.26f, 0.04f},
+                  {"gui_cloth_name_text", kMultiLineTextType, 0.71f, 0.5f, 0.26f, 0.04f},
+                  {"gui_cloth_time_text", kMultiLineTextType, 0.71f, 0.545f, 0.26f, 0.04f},
+                  {"gui_cloth_sx_00", kImageType, 0.65f, 0.59f, 0.03f, 0.04f}}),
+            {3, 1, 3, 0.69f, 0.0f, 0.08f, 0.0f,
+             {{"gui_cloth_sx_%02d", kImageType, 0.0f, 0.59f, 0.03f, 0.04f},
+              {"gui_cloth_lv_%02d", kMultiLineTextType, 0.03f, 0.59f, 0.04f, 0.04f}}},
+            Once({
+                {"gui_cloth_down_right_BG03", kImageType, 0.65f, 0.635f, 0.32f, 0.005f},
+                {"gui_cloth_down_right_BG04", kImageType, 0.65f, 0.64f, 0.32f, 0.005f},
+                {"gui_cloth_info", kPanelType, 0.65f, 0.3f, 0.32f, 0.15f},
+                {"gui_cloth_Open", kButtonType, 0.65f, 0.66f, 0.075f, 0.05f, "", "Open",
+                 {{"MouseClick", "MC_OnOpen"}}},
+                {"gui_cloth_Wear", kButtonType, 0.73f, 0.66f, 0.075f, 0.05f, "", "Wear",
+                 {{"MouseClick", "MC_OnWear"}}},
+                {"gui_cloth_Fix", kButtonType, 0.81f, 0.66f, 0.075f, 0.05f, "", "Fix",
+                 {{"MouseClick", "MC_OnFix"}}},
+                {"gui_cloth_Remove", kButtonType, 0.89f, 0.66f, 0.075f, 0.05f, "", "Remove",
+                 {{"MouseClick", "MC_OnRemove"}}},
+                {"gui_cloth_Gift", kButtonType, 0.65f, 0.72f, 0.075f, 0.05f, "", "Gift",
+                 {{"MouseClick", "MC_OnGift"}}},
+                {"gui_cloth_Delete", kButtonType, 0.73f, 0.72f, 0.075f, 0.05f, "", "Delete",
+                 {{"MouseClick", "MC_OnDelete"}}},
+                {"gui_cloth_Info", kButtonType, 0.81f, 0.72f, 0.075f, 0.05f, "", "Info",
+                 {{"MouseClick", "MC_OnInfo"}}},
+                {"gui_cloth_Saparate", kButtonType, 0.89f, 0.72f, 0.075f, 0.05f, "", "Saparate",
+                 {{"MouseClick", "MC_OnSaparate"}}},
+                {"gui_cloth_Back", kButtonType, 0.85f, 0.92f, 0.12f, 0.05f, "", "Back",
+                 {{"MouseClick", "MC_OnBackButton"}}},
+                // The delete confirmation.
+                {message, kPanelType, 0.25f, 0.35f, 0.5f, 0.25f},
+                {"gui_cloth_message_text", kMultiLineTextType, 0.05f, 0.08f, 0.9f, 0.5f, message},
+                {"gui_cloth_message_yes", kButtonType, 0.1f, 0.68f, 0.35f, 0.22f, message, "Yes",
+                 {{"MouseClick", "MC_OnMsgYes"}}},
+                {"gui_cloth_message_no", kButtonType, 0.55f, 0.68f, 0.35f, 0.22f, message, "No",
+                 {{"MouseClick", "MC_OnMsgNo"}}},
+                {"gui_cloth_message_ok", kButtonType, 0.32f, 0.68f, 0.35f, 0.22f, message, "OK",
+                 {{"MouseClick", "MC_OnMsgNo"}}},
+                // The repair.
+                {fix, kPanelType, 0.25f, 0.3f, 0.5f, 0.35f},
+                {"gui_cloth_fix_message", kMultiLineTextType, 0.05f, 0.05f, 0.9f, 0.2f, fix},
+                {"gui_cloth_fix_type", kImageType, 0.05f, 0.3f, 0.08f, 0.12f, fix},
+                {"gui_cloth_fix_price", kMultiLineTextType, 0.15f, 0.3f, 0.3f, 0.12f, fix},
+                {"gui_cloth_fix_day_combox", kComboboxType, 0.5f, 0.3f, 0.45f, 0.12f, fix, "",
+                 {{"ListSelectionAccepted", "CSC_OnComboBox"}}},
+                // The set separation.
+                {separate, kPanelType, 0.2f, 0.15f, 0.6f, 0.6f},
+                {"gui_cloth_saparate_textinfo", kMultiLineTextType, 0.05f, 0.03f, 0.9f, 0.12f, separate},
+            }),
+            {5, 1, 1, 0.0f, 0.17f, 0.0f, 0.12f,
+             {{"gui_cloth_saparate_select_labe0%d", kImageType, 0.05f, 0.0f, 0.08f, 0.1f, separate},
+              {"gui_cloth_saparate_name_text0%d", kMultiLineTextType, 0.15f, 0.0f, 0.35f, 0.1f, separate},
+              {"gui_cloth_saparate_type_text0%d", kMultiLineTextType, 0.52f, 0.0f, 0.2f, 0.1f, separate},
+              {"gui_cloth_saparate_time_text0%d", kMultiLineTextType, 0.74f, 0.0f, 0.15f, 0.1f, separate}}},
+            // Composing a coordination set: the chosen set, its twelve slots, the candidates, the
+            // list of sets, the description, the help and the new set.
+            Once({{"gui_cloth_saparate_scroll", kScrollbarType, 0.92f, 0.17f, 0.04f, 0.6f, separate, "",
+                   {{"ScrollPosChanged", "SPC_OnSetlist"}}},
+                  {"gui_cloth_compose", kButtonType, 0.65f, 0.78f, 0.1f, 0.05f, "", "Compose",
+                   {{"MouseClick", "MC_OnCombine"}}},
+                  {combine, kPanelType, 0.05f, 0.05f, 0.9f, 0.85f},
+                  {"gui_cloth_combine_l_sel_item_label", kImageType, 0.02f, 0.02f, 0.06f, 0.08f, combine},
+                  {"gui_cloth_combine_l_sel_item_rank", kImageType, 0.02f, 0.02f, 0.02f, 0.03f, combine},
+                  {"gui_cloth_combine_l_sel_name", kMultiLineTextType, 0.09f, 0.02f, 0.3f, 0.05f, combine}}),
+            {12, 0, 6, 0.02f, 0.12f, 0.075f, 0.11f,
+             {{"gui_cloth_combine_l_coordslot_item_label%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f, combine},
+              {"gui_cloth_combine_l_coordslot_item_rank%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f, combine},
+              {"gui_cloth_combine_l_coordslot_item_gray%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f, combine},
+              {"gui_cloth_combine_l_coordslot_item_select_side%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f,
+               combine},
+              {"gui_cloth_combine_l_coordslot_item_select%d", kCellType, 0.0f, 0.0f, 0.07f, 0.1f, combine, "",
+               {{"MouseButtonDown", "MC_OnSetSelect"},
+                {"MouseEnter", "ME_OnSetSelect"},
+                {"MouseLeave", "ML_OnSetSelect"}}}}},
+            {18, 0, 6, 0.02f, 0.36f, 0.075f, 0.11f,
+             {{"gui_cloth_combine_l_coorditem_item_label%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f, combine},
+              {"gui_cloth_combine_l_coorditem_item_rank%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f, combine},
+              {"gui_cloth_combine_l_coorditem_item_select_side%d", kImageType, 0.0f, 0.0f, 0.07f, 0.1f,
+               combine},
+              {"gui_cloth_combine_l_coorditem_item_select%d", kCellType, 0.0f, 0.0f, 0.07f, 0.1f, combine, "",
+               {{"MouseButtonDown", "MC_OnSetItem"}, {"MouseEnter", "ME_OnSetItem"}, {"MouseLeave",
+                "ML_OnSetItem"}}}}},
+            Once({{"gui_cloth_combine_l_coorditem_scroll_big", kScrollbarType, 0.47f, 0.36f, 0.02f, 0.33f,
+             combine, "",
+                   {{"ScrollPosChanged", "SPC_OnSetBigBlue"}}},
+                  {"gui_cloth_combine_l_coordslot_compose", kButtonType, 0.02f, 0.9f, 0.14f, 0.07f, combine,
+                   "Compose",
+                   {{"MouseClick", "MC_OnSetConbine"}}},
+                  {"gui_cloth_combine_r_iteminfo_name_bg", kMultiLineTextType, 0.52f, 0.02f, 0.45f, 0.05f,
+                   combine},
+                  {"gui_cloth_combine_r_iteminfo_name", kMultiLineTextType, 0.52f, 0.02f, 0.45f, 0.05f,
+                   combine},
+                  {"gui_cloth_combine_r_iteminfo_describe", kMultiLineTextType, 0.52f, 0.08f, 0.45f, 0.3f,
+                   combine},
+                  {"gui_cloth_combine_r_iteminfo_coord", kMultiLineTextType, 0.52f, 0.4f, 0.45f, 0.2f,
+                   combine},
+                  {"gui_cloth_combine_r_iteminfo_decompo", kMultiLineTextType, 0.52f, 0.62f, 0.45f, 0.2f,
+                   combine},
+                  {sets, kPanelType, 0.5f, 0.05f, 0.48f, 0.8f, combine},
+                  {"gui_cloth_combine_r_itemlist_boy", kButtonType, 0.02f, 0.02f, 0.16f, 0.07f, sets, "boy",
+                   {{"MouseClick", "MD_OnSetSex"}}},
+                  {"gui_cloth_combine_r_itemlist_girl", kButtonType, 0.2f, 0.02f, 0.16f, 0.07f, sets, "girl",
+                   {{"MouseClick", "MD_OnSetSex"}}}}),
+            {5, 0, 1, 0.0f, 0.12f, 0.0f, 0.15f,
+             {{"gui_cloth_combine_r_itemlist_item_label%d", kImageType, 0.02f, 0.0f, 0.12f, 0.13f, sets},
+              {"gui_cloth_combine_r_itemlist_item_rank%d", kImageType, 0.02f, 0.0f, 0.04f, 0.04f, sets},
+              {"gui_cloth_combine_r_itemlist_item_name_text%d", kMultiLineTextType, 0.16f, 0.0f, 0.4f,
+               0.06f, sets},
+              {"gui_cloth_combine_r_itemlist_item_l_text%d", kMultiLineTextType, 0.16f, 0.07f, 0.2f, 0.06f,
+               sets},
+              {"gui_cloth_combine_r_itemlist_item_r_text%d", kMultiLineTextType, 0.4f, 0.07f, 0.2f, 0.06f,
+               sets},
+              {"gui_cloth_combine_r_itemlist_empty%d", kCellType, 0.02f, 0.0f, 0.85f, 0.13f, sets, "",
+               {{"MouseClick", "MC_OnSetListSelect"}}}}},
+            Once({{"gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, 0.9f, 0.12f, 0.05f, 0.75f,
+             sets, "",
+                   {{"ScrollPosChanged", "SPC_OnSetListBigBlue"}}},
+                  {help, kPanelType, 0.2f, 0.2f, 0.6f, 0.5f, "", "Compose a set from its parts"},
+                  {get, kPanelType, 0.25f, 0.25f, 0.5f, 0.45f},
+                  {"gui_cloth_combine_setget_item_label", kImageType, 0.05f, 0.05f, 0.2f, 0.3f, get},
+                  {"gui_cloth_combine_setget_name", kMultiLineTextType, 0.3f, 0.05f, 0.65f, 0.1f, get},
+                  {"gui_cloth_combine_setget_describe", kMultiLineTextType, 0.3f, 0.18f, 0.65f, 0.5f, get}}),
+        },
+        {{"MC_OnReset", root, 0.65f, 0.84f, 0.075f, 0.05f, "Reset"},
+         {"MC_OnGotoShop", root, 0.73f, 0.84f, 0.075f, 0.05f, "Shop"},
+         {"MC_OnFixConfirm", fix, 0.1f, 0.8f, 0.35f, 0.15f, "Repair"},
+         {"MC_OnFixCancel", fix, 0.55f, 0.8f, 0.35f, 0.15f, "Cancel"},
+         {"MC_OnSetSaparate", separate, 0.1f, 0.85f, 0.35f, 0.1f, "Separate"},
+         {"MC_OnSetClose", separate, 0.55f, 0.85f, 0.35f, 0.1f, "Close"},
+         {"MC_OnSetListClose", sets, 0.6f, 0.9f, 0.35f, 0.08f, "Close"},
+         {"MC_OnConbineClose", combine, 0.17f, 0.9f, 0.14f, 0.07f, "Close"},
+         {"MC_OnCombineSelect", combine, 0.32f, 0.9f, 0.14f, 0.07f, "Compose"},
+         {"MC_OnCombineReset", combine, 0.47f, 0.9f, 0.14f, 0.07f, "Reset"},
+         {"MC_OnSetHelp", combine, 0.62f, 0.9f, 0.14f, 0.07f, "Help"},
+         {"MC_OnSetTypeSort", combine, 0.77f, 0.9f, 0.14f, 0.07f, "By kind"},
+         {"MC_OnSetValueSort", combine, 0.85f, 0.82f, 0.14f, 0.07f, "By value"},
+         {"MC_OnCombineItemSelect", combine, 0.32f, 0.82f, 0.14f, 0.07f, "Pick part"},
+         {"MC_OnSetHelpClose", help, 0.6f, 0.85f, 0.35f, 0.1f, "Close"},
+         {"MC_OnSetWear", get, 0.05f, 0.8f, 0.28f, 0.15f, "Wear"},
+         {"MC_OnSetGift", get, 0.37f, 0.8f, 0.28f, 0.15f, "Give"},
+         {"MC_OnSetGetClose", get, 0.69f, 0.8f, 0.28f, 0.15f, "Close"}},
+        // The information panel closes with the next choice.
+        {"MC_OnInfoClose"},
+        {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
+                    "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",
+                         "MC_OnBackButton",
                     "MC_OnReset",      "MD_Select",       "ME_Select",       "ML_Select",       "MouseMove",
                     "MC_OnInfoClose",  "ME_OnCharacter",  "ML_OnCharacter",  "MC_OnTabChanged", "TipsEnter",
-                    "TipsLeave",       "TipsMove",        "MC_OnFixConfirm", "MC_OnFixCancel",  "CSC_OnComboBox",
+                    "TipsLeave",       "TipsMove",        "MC_OnFixConfirm", "MC_OnFixCancel",
+                      "CSC_OnComboBox",
                     "MC_OnSetSaparate", "MC_OnSetClose",  "SPC_OnSetlist",   "MC_OnMsgYes",     "MC_OnMsgNo",
                     "MC_OnGotoShop",
                     "MC_OnSetHelp",    "MC_OnConbineClose", "MC_OnCombineSelect", "MC_OnCombineReset",
@@ -838,8 +981,9 @@ ScreenEntry Wardrobe() {
                     "MD_OnSetSex",     "SPC_OnSetListBigBlue", "MC_OnSetListClose", "MC_OnSetHelpClose",
                     "MC_OnSetGetClose", "MC_OnSetGift",     "MC_OnSetWear",       "MC_OnSetSelect",
                     "ME_OnSetSelect",  "ML_OnSetSelect",    "MC_OnSetItem",       "ME_OnSetItem",
-                    "ML_OnSetItem",    "MC_OnSetListSelect", "MC_OnCombineItemSelect", "MC_OnCombine"};
-    return b.s;
+                    "ML_OnSetItem",    "MC_OnSetListSelect", "MC_OnCombineItemSelect", "MC_OnCombine"}};
+    // clang-format on
+    return FromTable(table);
 }
 
 // ---- Pictures ----
@@ -872,9 +1016,11 @@ void Digit(Picture& p, int x0, int y0, int digit, Rgba c) {
     static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const struct {
         int x, y, w, h;
-    } segment[7] = {{3, 1, 6, 2}, {8, 2, 2, 6}, {8, 8, 2, 6}, {3, 13, 6, 2}, {2, 8, 2, 6}, {2, 2, 2, 6}, {3, 7, 6, 2}};
+    } segment[7] = {{3, 1, 6, 2}, {8, 2, 2, 6}, {8, 8, 2, 6}, {3, 13, 6, 2},
+                    {2, 8, 2, 6}, {2, 2, 2, 6}, {3, 7, 6, 2}};
     for (int s = 0; s < 7; ++s)
-        if (kSegments[digit] & (1 << s)) Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
+        if (kSegments[digit] & (1 << s))
+            Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
 }
 
 // The areas of the marks picture.
@@ -883,14 +1029,27 @@ struct Area {
     int x, y, w, h;
 };
 constexpr Area kStateAreas[] = {
-    {"using", 0, 16, 16, 16},        {"overtime", 16, 16, 16, 16},   {"mod_using", 32, 16, 32, 16},
-    {"mod_overdue", 64, 16, 32, 16}, {"mod_notuse", 96, 16, 32, 16}, {"gray", 128, 16, 16, 16},
-    {"select", 144, 16, 16, 16},     {"side", 160, 16, 16, 16},      {"lock", 176, 16, 16, 16},
-    {"tab", 0, 32, 16, 16},          {"normal", 16, 32, 16, 16},     {"raised", 32, 32, 16, 16},
-    {"frame", 64, 32, 32, 32},       {"badge", 96, 32, 32, 32},
+    {"using", 0, 16, 16, 16},
+    {"overtime", 16, 16, 16, 16},
+    {"mod_using", 32, 16, 32, 16},
+    {"mod_overdue", 64, 16, 32, 16},
+    {"mod_notuse", 96, 16, 32, 16},
+    {"gray", 128, 16, 16, 16},
+    {"select", 144, 16, 16, 16},
+    {"side", 160, 16, 16, 16},
+    {"lock", 176, 16, 16, 16},
+    {"tab", 0, 32, 16, 16},
+    {"normal", 16, 32, 16, 16},
+    {"raised", 32, 32, 16, 16},
+    {"frame", 64, 32, 32, 32},
+    {"badge", 96, 32, 32, 32},
     // The room screens' marks.
-    {"pitch", 0, 64, 160, 96},       {"items", 160, 64, 16, 16},     {"keeper", 176, 64, 16, 16},
-    {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
+    {"pitch", 0, 64, 160, 96},
+    {"items", 160, 64, 16, 16},
+    {"keeper", 176, 64, 16, 16},
+    {"no_items", 192, 64, 16, 16},
+    {"no_keeper", 208, 64, 16, 16},
+    {"stake", 224, 64, 16, 16},
 };
 
 // The mail list's icons, the item marks and covers, and the lists' row looks.
@@ -988,7 +1147,8 @@ void Crossed(Picture& p, int x0, int y0, Rgba c) {
 void DrawPitch(Picture& p, int x0, int y0) {
     const Rgba line = {240, 245, 240, 255};
     for (int stripe = 0; stripe < 10; ++stripe)
-        Fill(p, x0 + 16 * stripe, y0, 16, 96, stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
+        Fill(p, x0 + 16 * stripe, y0, 16, 96,
+             stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
     Frame(p, x0 + 6, y0 + 6, 148, 84, 2, line);
     Fill(p, x0 + 79, y0 + 6, 2, 84, line);
     Ring(p, x0 + 80, y0 + 48, 14, 2, line);
@@ -1028,7 +1188,8 @@ void DrawOptions(Picture& p, int x0, int y0) {
         Fill(p, items + 7, y0 + 4, 2, 10, {160, 60, 40, 255});
         Fill(p, items + 2, y0 + 8, 12, 2, {160, 60, 40, 255});
         Fill(p, keeper + 4, y0 + 5, 8, 9, {240, 240, 240, 255});
-        for (int finger = 0; finger < 4; ++finger) Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
+        for (int finger = 0; finger < 4; ++finger)
+            Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
         Fill(p, keeper + 1, y0 + 7, 3, 3, {240, 240, 240, 255});
         Frame(p, keeper + 4, y0 + 5, 8, 9, 1, {60, 90, 170, 255});
         if (off == 1) {
@@ -1136,7 +1297,7 @@ Picture DrawMarks() {
     Frame(p, 160, 16, 16, 16, 1, {80, 140, 230, 255});  // side
     Fill(p, 180, 20, 8, 10, {200, 170, 60, 255});       // lock
     Frame(p, 180, 16, 8, 6, 2, {200, 170, 60, 255});
-    Fill(p, 0, 32, 16, 16, {70, 160, 170, 255});   // tab
+    Fill(p, 0, 32, 16, 16, {70, 160, 170, 255});    // tab
     Fill(p, 16, 32, 16, 16, {150, 150, 150, 255});  // normal icon
     Fill(p, 32, 32, 16, 16, {240, 190, 60, 255});   // raised icon
     Frame(p, 64, 32, 32, 32, 3, {110, 80, 160, 255});
@@ -1159,7 +1320,8 @@ std::string ImageSet(const std::string& name, const std::vector<Region>& areas) 
                       "NativeVertRes=\"600\">\n";
     for (const Region& area : areas) {
         char line[200];
-        std::snprintf(line, sizeof line, "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
                       area.name.c_str(), area.x, area.y, area.w, area.h);
         xml += line;
     }
@@ -1226,8 +1388,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
         sets["change_cloth_06"].push_back(TabIcon("icon_b_" + std::string(kIcons[t]), t, true));
     }
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
-    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
-                         Named("big_unlock", "select")};
+    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"),
+                         Named("big_lock", "lock"), Named("big_unlock", "select")};
     sets["lottery_09"] = {Named("lottery_say_bg01", "my_row")};
     sets["lottery_01"] = {Named("lottery_say_bg01", "my_row")};
     // The shown tab's mark on the item screens' tabs.
@@ -1273,7 +1435,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["replay_04"] = {Named("movie_my_on_l", "my_row_on")};
     sets["replay_05"] = {Named("movie_official_normal_l", "official_row")};
     sets["replay_06"] = {Named("movie_official_on_l", "official_row_on")};
-    for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
+    for (int bonus = 0; bonus < 100; bonus += 10)
+        sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame"),
                              Named("kuang_lottery_temp", "frame")};
     sets["kuang_temp"] = {Named("kuang_cloth_temp", "frame")};
@@ -1317,7 +1480,8 @@ std::string LevelEmblemItems() {
 
 std::string Escaped(const std::string& text) {
     std::string out;
-    for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    for (char c : text)
+        out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
     return out;
 }
 
@@ -1348,10 +1512,11 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     }
     scheme +=
         "  <LookNFeel Filename=\"/gui/facade_items\"/>\n"
-        "  <FacadeMapping WindowType=\"" + std::string(kImageType) +
+        "  <FacadeMapping WindowType=\"" +
+        std::string(kImageType) +
         "\" TargetType=\"Orvo/Button\" LookNFeel=\"Orvo/ItemScreenImage\"/>\n"
-        "  <FacadeMapping WindowType=\"" + std::string(kCellType) +
-        "\" TargetType=\"Orvo/Checkbox\" LookNFeel=\"Orvo/ItemScreenCell\"/>\n";
+        "  <FacadeMapping WindowType=\"" +
+        std::string(kCellType) + "\" TargetType=\"Orvo/Checkbox\" LookNFeel=\"Orvo/ItemScreenCell\"/>\n";
     std::string& system = docs[kSchemeDocument];
     const size_t end = system.rfind("</GUIScheme>");
     if (end != std::string::npos) system.insert(end, scheme);
@@ -1366,14 +1531,17 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     };
     auto state = [](const char* name, const char* section) {
         return std::string("    <StateImagery name=\"") + name + "\"><Layer>" +
-               (section ? std::string("<Section section=\"") + section + "\"/>" : "") + "</Layer></StateImagery>\n";
+               (section ? std::string("<Section section=\"") + section + "\"/>" : "") +
+               "</Layer></StateImagery>\n";
     };
-    std::string facade = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/ItemScreenImage\">\n"
-                         "    <PropertyDefinition name=\"Image\" initialValue=\"\" redrawOnWrite=\"true\"/>\n"
-                         "    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n"
-                         "    <ImagerySection name=\"image\">" +
-                         image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
-    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"}) facade += state(name, "image");
+    std::string facade =
+        "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/ItemScreenImage\">\n"
+        "    <PropertyDefinition name=\"Image\" initialValue=\"\" redrawOnWrite=\"true\"/>\n"
+        "    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n"
+        "    <ImagerySection name=\"image\">" +
+        image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
+    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"})
+        facade += state(name, "image");
     facade +=
         "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
         "    <ImagerySection name=\"selected\">" +
@@ -1413,7 +1581,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
             std::snprintf(line, sizeof line,
-                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" PRICE=\"%s\"/></Item>\n",
+                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" "
+                          "PRICE=\"%s\"/></Item>\n",
                           item.index, vip, item.payment, item.price);
             prices += line;
             if (*item.repair == '\0') continue;
@@ -1454,7 +1623,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
-    for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    for (const DemoItem& item : kCatalogue)
+        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
     files[std::string("Resource/gui/") + kResultMarksFile] = EncodePng(DrawResultMarks());
     files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawLevelEmblem());
     // The player tags name a level emblem's picture by the emblem's id.

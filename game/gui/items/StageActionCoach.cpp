@@ -154,7 +154,7 @@ void CStageActionCoach::RenderView(bool on) {
 void CStageActionCoach::SetShown(bool shown, bool active) {
     CStageBase::SetShown(shown, active);
     const int state = GetEnterArgument();
-    if (state == 2 || state == 3) {
+    if (state == STAGEENTER_SHOWN || state == STAGEENTER_DIRECT) {
         RenderView(shown);
         return;
     }
@@ -174,7 +174,7 @@ void CStageActionCoach::Update() {
         }
     }
     const int state = GetEnterArgument();
-    if (state == 2 || state == 3) {
+    if (state == STAGEENTER_SHOWN || state == STAGEENTER_DIRECT) {
         RenderView(GUIState() != nullptr && GUIState()->IsStageActive(STAGE_ACTION_COACH));
         return;
     }
@@ -210,7 +210,7 @@ bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     ReleaseIcons();
     ShowScreen(false);
-    OnEnter(1);
+    OnEnter(STAGEENTER_LEAVING);
     if (CGUIState* state = GUIState())
         state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_ACTION_COACH);
     CloseToShopList(STAGE_ACTION_COACH);

@@ -28,8 +28,8 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int32_t kAccessoryPage = 32;
-constexpr int32_t kShopCommand = 33;
+constexpr int32_t kAccessoryPage = MENU_WARDROBE_ACCESSORIES;
+constexpr int32_t kShopCommand = MENU_SHOP_CLOTHES;
 
 const int32_t kClothTabs[CStageCloth::kTabSlots] = {0, 1, 2, 3, 4, 5};
 const int32_t kAccessoryTabs[CStageCloth::kTabSlots] = {6, 7, 8, 10, -1, -1};
@@ -147,31 +147,31 @@ void CStageCloth::OnEnter(int argument) {
     CGUIState* state = GUIState();
     CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
     switch (argument) {
-        case 0:
+        case STAGEENTER_ENTERING:
             SetUpModel();
             if (m_pPreview != nullptr) m_pPreview->Clear();
             ShowWidgetChildren(OrvoString("gui_cloth"), false);
             m_bActive = false;
             return;
-        case 1:
+        case STAGEENTER_LEAVING:
             FlyToShopList();
             Leave();
             return;
-        case 3:
+        case STAGEENTER_DIRECT:
             SetUpModel();
             if (m_pPreview != nullptr) m_pPreview->Clear();
             [[fallthrough]];
-        case 2:
+        case STAGEENTER_SHOWN:
             m_bActive = true;
             Reset();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
-        case 4:
+        case STAGEENTER_HIDDEN:
             Leave();
             return;
         default:
             if (menu != nullptr) menu->ShowBackButton(false);
-            OnEnter(1);
+            OnEnter(STAGEENTER_LEAVING);
             return;
     }
 }
@@ -209,14 +209,14 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
         }
         return;
     }
-    if (ArrivedFromShopList(*this, camera, 0, 2)) return;
-    if (camera == 0 && state != nullptr && GetEnterArgument() == 1) Leave();
+    if (ArrivedFromShopList(*this, camera, STAGEENTER_ENTERING, STAGEENTER_SHOWN)) return;
+    if (camera == 0 && state != nullptr && GetEnterArgument() == STAGEENTER_LEAVING) Leave();
 }
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     ReturnToShopList(CStageRoomlist::STATE_FROM_CLOTH);
-    OnEnter(1);
+    OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 

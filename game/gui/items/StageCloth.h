@@ -29,6 +29,7 @@
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/MailItemLinks.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StageIds.h"
 
 class CClothRepairPanel;
 class CClothSetsPanel;
@@ -61,7 +62,7 @@ public:
     void Release() override;
     const char* GetName() override { return "gui_cloth"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
     const char* GetBackButtonName() override { return "gui_cloth_Back"; }
 
     // ---- Answers of the game client ----
@@ -92,7 +93,7 @@ public:
     int32_t BonusTotal(const CItemObject& object) const;
 
     // ---- State ----
-    int32_t m_nSubPage = 31;
+    int32_t m_nSubPage = MENU_WARDROBE_CLOTHES;
     int32_t m_TabIds[kTabSlots] = {0, 1, 2, 3, 4, 5};
     int32_t m_nCurrentTab = 0, m_nShownTab = -2;
     int32_t m_nFirstCell = 0, m_nDrawnFirstCell = -1;

@@ -25,7 +25,7 @@ using namespace itemscreen;
 
 namespace {
 
-constexpr int32_t kChargeCommand = 39;
+constexpr int32_t kChargeCommand = MENU_TOP_UP;
 
 const int32_t kClothTabs[CStageCommonShop::kTabPositions] = {0, 1, 2, 3, 4, 5, 12};
 const int32_t kAccessoryTabs[CStageCommonShop::kTabPositions] = {6, 7, 8, 10, -1, -1, -1};
@@ -138,24 +138,24 @@ void CStageCommonShop::OnEnter(int argument) {
     CGUIState* state = GUIState();
     CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
     switch (argument) {
-        case 0:
+        case STAGEENTER_ENTERING:
             m_bActive = false;
             if (m_pPreview != nullptr) m_pPreview->Clear();
             m_pTryOnPanel->BuildShopCharacter();
             ShowWidgetChildren(OrvoString("gui_common_shop"), false);
             return;
-        case 1:
+        case STAGEENTER_LEAVING:
             FlyToShopList();
-            OnEnter(4);
+            OnEnter(STAGEENTER_HIDDEN);
             return;
-        case 2:
-        case 3:
+        case STAGEENTER_SHOWN:
+        case STAGEENTER_DIRECT:
             ShowWidgetChildren(OrvoString("gui_common_shop"), true);
             m_bActive = true;
             Open();
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
-        case 4:
+        case STAGEENTER_HIDDEN:
             m_bActive = false;
             RemoveDragIcon(*m_pDragIcon);
             m_bDragging = false;
@@ -165,19 +165,20 @@ void CStageCommonShop::OnEnter(int argument) {
             return;
         default:
             if (menu != nullptr) menu->ShowBackButton(false);
-            OnEnter(1);
+            OnEnter(STAGEENTER_LEAVING);
             return;
     }
 }
 
 void CStageCommonShop::OnCameraAnimaionOver(int flag) {
-    if (!ArrivedFromShopList(*this, flag, 0, 2)) LeftForShopList(*this, flag, 1, STAGE_COMMON_SHOP);
+    if (!ArrivedFromShopList(*this, flag, STAGEENTER_ENTERING, STAGEENTER_SHOWN))
+        LeftForShopList(*this, flag, STAGEENTER_LEAVING, STAGE_COMMON_SHOP);
 }
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     ReturnToShopList(CStageRoomlist::STATE_FROM_COMMON_SHOP);
-    OnEnter(1);
+    OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 

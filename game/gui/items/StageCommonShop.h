@@ -110,7 +110,7 @@ public:
     void BuildPlayerModel() override;
     const char* GetName() override { return "gui_common_shop"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
     const char* GetBackButtonName() override { return "common_shop_Back"; }
 
     // ---- Pages ----

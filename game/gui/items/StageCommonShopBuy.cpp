@@ -161,7 +161,7 @@ bool CShopBuyPanel::SendNextLine() {
         if (!Pending(m_Stage.m_BuyAll[i])) continue;
         const uint32_t item = m_Stage.m_BuyAll[i] & CStageCommonShop::kLineItem;
         const CShopPrice& price = m_Stage.m_LinePrices[i];
-        if (CGUIState* state = GUIState()) state->m_nShopKind = 33 + m_Stage.m_nPageKind;
+        if (CGUIState* state = GUIState()) state->m_nShopKind = MENU_SHOP_CLOTHES + m_Stage.m_nPageKind;
         if (GAMECLIENT != nullptr) {
             GAMECLIENT->m_PendingRequests |= PENDING_BUY;
             GAMECLIENT->SendBuyItem(uint32_t(m_Stage.m_LineShopIds[i]), item,

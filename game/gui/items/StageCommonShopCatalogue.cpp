@@ -177,8 +177,8 @@ void CStageCommonShop::Open() {
     CGUIState* state = GUIState();
     RefreshMoney();
     if (state == nullptr || state->m_nPreviousMainStage != STAGE_COMMON_SHOP) RefreshListPrices();
-    const int32_t shopKind = state != nullptr ? state->m_nShopKind : 33;
-    m_nPageKind = shopKind == 34 ? 1 : shopKind == 35 ? 2 : 0;
+    const int32_t shopKind = state != nullptr ? state->m_nShopKind : int32_t(MENU_SHOP_CLOTHES);
+    m_nPageKind = shopKind == MENU_SHOP_EXTRAS ? 1 : shopKind == MENU_SHOP_MOVES ? 2 : 0;
     m_nTryOnHalf = m_nPageKind == 2 ? 0 : 1;
     if (const CAccountChar* own = OwnChar()) {
         const uint8_t sex = own->GetSex();

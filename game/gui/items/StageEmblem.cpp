@@ -81,14 +81,14 @@ void CStageEmblem::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case STAGEENTER_FROM_LIST:
+        case STAGEENTER_ENTERING:
             ShowScreen(false);
             CStageItemGrid::BuildPlayerModel();
             return;
         case STAGEENTER_DIRECT:
             CStageItemGrid::BuildPlayerModel();
             [[fallthrough]];
-        case 1:
+        case STAGEENTER_SHOWN:
             ShowScreen(true);
             Reset();
             // Nothing shows until the copies are gone.
@@ -97,7 +97,7 @@ void CStageEmblem::OnEnter(int argument) {
             if (m_bHiddenForDiscards) ShowScreen(false);
             if (menu != nullptr) menu->ShowBackButton(true);
             return;
-        case 2:
+        case STAGEENTER_LEAVING:
             FlyToShopList();
             ShowScreen(false);
             return;
@@ -106,21 +106,22 @@ void CStageEmblem::OnEnter(int argument) {
             ShowScreen(false);
             return;
         default:
-            OnEnter(2);
+            OnEnter(STAGEENTER_LEAVING);
             if (menu != nullptr) menu->ShowBackButton(false);
             return;
     }
 }
 
 void CStageEmblem::OnCameraAnimaionOver(int flag) {
-    if (!ArrivedFromShopList(*this, flag, 0, 1)) LeftForShopList(*this, flag, 2, STAGE_EMBLEM);
+    if (!ArrivedFromShopList(*this, flag, STAGEENTER_ENTERING, STAGEENTER_SHOWN))
+        LeftForShopList(*this, flag, STAGEENTER_LEAVING, STAGE_EMBLEM);
 }
 
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     Release();
     ReturnToShopList(CStageRoomlist::STATE_FROM_EMBLEM);
-    OnEnter(2);
+    OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 
@@ -170,7 +171,7 @@ void CStageEmblem::SetupWidgets() {
 // ---- Refreshes ----
 
 void CStageEmblem::Update() {
-    if (GetEnterArgument() != 0) {
+    if (GetEnterArgument() != STAGEENTER_ENTERING) {
         UpdateList();
         UpdateGrid();
         UpdateInfo();

@@ -55,7 +55,7 @@ public:
     void BuildPlayerModel() override;
     const char* GetName() override { return "gui_emblem"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
     const char* GetBackButtonName() override { return "emblem_Back"; }
 
     // ---- Entry points ----

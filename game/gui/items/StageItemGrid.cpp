@@ -74,11 +74,11 @@ void CStageItemGrid::CloseToShopList(int32_t stage) {
 }
 
 bool CStageItemGrid::ArriveFromList(int flag) {
-    return ArrivedFromShopList(*this, flag, 0, 2);
+    return ArrivedFromShopList(*this, flag, STAGEENTER_ENTERING, STAGEENTER_SHOWN);
 }
 
 bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
-    return LeftForShopList(*this, flag, 1, stage);
+    return LeftForShopList(*this, flag, STAGEENTER_LEAVING, stage);
 }
 
 void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
@@ -88,7 +88,7 @@ void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
 }
 
 bool CStageItemGrid::IsEscapeWhileOpen(const ORVO_UEvent* event) const {
-    return event != nullptr && event->key.scan_code == kEscapeKey && GetEnterArgument() == 2;
+    return event != nullptr && event->key.scan_code == kEscapeKey && GetEnterArgument() == STAGEENTER_SHOWN;
 }
 
 void CStageItemGrid::OpenOptions() {
@@ -99,12 +99,12 @@ bool CStageItemGrid::EnterOpening(int argument, const std::function<void()>& bui
                                   const std::function<void()>& open) {
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case STAGEENTER_FROM_LIST:
+        case STAGEENTER_ENTERING:
             BuildPlayerModel();
             ShowScreen(false);
             built();
             return true;
-        case 2:
+        case STAGEENTER_SHOWN:
         case STAGEENTER_DIRECT:
             ShowScreen(true);
             open();
@@ -147,7 +147,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
     if (EnterOpening(argument, built, open)) return;
     CStageMenu* menu = MenuStage();
     switch (argument) {
-        case 1:
+        case STAGEENTER_LEAVING:
             FlyToShopList();
             [[fallthrough]];
         case STAGEENTER_HIDDEN:
@@ -155,7 +155,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
             ShowScreen(false);
             return;
         default:
-            OnEnter(1);
+            OnEnter(STAGEENTER_LEAVING);
             if (menu != nullptr) menu->ShowBackButton(false);
             return;
     }

@@ -29,7 +29,7 @@ public:
 
     void Release() override;
     void BuildPlayerModel() override;
-    const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
 
     // Unloads the icon scheme of every item the page loaded.
     void ReleaseIcons();
@@ -56,15 +56,15 @@ protected:
     // The screen made inactive and the camera sent back to the room list's shop view.
     void CloseToShopList(int32_t stage);
     // The camera's move is over (flag 0): after the opening's first part (argument 0) the room
-    // list is made inactive and the screen shown (OnEnter(2)); false for any other move.
+    // list is made inactive and the screen shown (STAGEENTER_SHOWN); false for any other move.
     bool ArriveFromList(int flag);
-    // The same after the move of leaving (argument 1): the screen is made inactive.
+    // The same after the move of leaving (STAGEENTER_LEAVING): the screen is made inactive.
     bool LeftForList(int flag, int32_t stage);
 
     // The camera's move to the show view and the preview (made when there is none) placed at
     // `node` of the scene's part `part`.
     void ShowPreviewStand(int part, const char* node);
-    // The escape key released while the screen is open (argument 2).
+    // The escape key released while the screen is open (STAGEENTER_SHOWN).
     bool IsEscapeWhileOpen(const ORVO_UEvent* event) const;
     // The GUI state's options opened (nothing without a GUI state).
     void OpenOptions();

@@ -110,7 +110,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
     ReturnToShopList(CStageRoomlist::STATE_FROM_LOTTERY);
-    OnEnter(1);
+    OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 

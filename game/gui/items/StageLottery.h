@@ -62,7 +62,7 @@ public:
     void Release() override;
     const char* GetName() override { return "gui_lottery"; }
     const char* GetLayoutFile() override;
-    const char* GetSceneFile() override { return "./Resource/gui/3D/scn_shop.xml"; }
+    const char* GetSceneFile() override { return kShopSceneFile; }
     const char* GetBackButtonName() override { return "lottery_Back"; }
 
     // ---- Entry points ----

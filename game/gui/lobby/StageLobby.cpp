@@ -550,7 +550,7 @@ void CStageLobby::OnEnterLobbyOK() {
     if (state == nullptr) return;
     if (Lobby_Current().type != kEventType) {
         state->SetStageActive(STAGE_MENU, true);
-        state->ChangeStage(STAGE_MENU, 0);
+        state->ChangeStage(STAGE_MENU, STAGEENTER_ENTERING);
     }
     state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_BEHIND_LOBBY);
     state->SetStageActive(STAGE_LOBBY, false);

@@ -269,7 +269,7 @@ void CStageRoom::OnCameraAnimaionOver(int camera) {
             m_pRolesPanel->ShowCoopHint(m_RoomInfo.mode == 18 ? 2 : 1, true);
         else
             m_pRolesPanel->ShowCoopHint(-1, false);
-    } else if (m_nEnterArg == STATE_LEAVING) {
+    } else if (m_nEnterArg == STAGEENTER_LEAVING) {
         BuildKeeperModels(true);
         BuildMapPreview(true);
         m_PeerLatency.clear();

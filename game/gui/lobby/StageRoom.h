@@ -154,7 +154,8 @@ public:
     static constexpr int kAutoReadyFrames = 450;
     static constexpr int kCaptainHoldFrames = 9000;
 
-    enum EState { STATE_ENTERING = 0, STATE_LEAVING = 1, STATE_IN_ROOM = 3 };
+    // Entering and leaving are the arguments every screen shares (STAGEENTER_ENTERING, _LEAVING).
+    enum EState { STATE_ENTERING = STAGEENTER_ENTERING, STATE_IN_ROOM = 3 };
 
     CStageRoom();
     ~CStageRoom() override;

@@ -340,7 +340,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     state->ApplyStageVisibility();
     ClearRoomInfo(m_RoomInfo);
     state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_KICKED);
-    OnEnter(STATE_LEAVING);
+    OnEnter(STAGEENTER_LEAVING);
     if (Lobby_IsEventLobby()) gui::Show("gui_room_event", true);
     state->PlayCameraAnimation(0, "camera_list_room", false);
     state->m_nOverlayMask &= ~kArrivedBit;

@@ -35,7 +35,7 @@ constexpr int kFirstItemSlot = 17;
 constexpr int kLastItemSlot = 19;
 constexpr int kStackLimit = 99;
 constexpr int kClothTabs = 12;
-constexpr int32_t kClothesKind = 36, kAccessoriesKind = 37;
+constexpr int32_t kClothesKind = MENU_ROOM_CLOTHES, kAccessoriesKind = MENU_ROOM_ACCESSORIES;
 
 const char* const kSideImages[3][3][3] = {
     // window, odd seat, even seat
@@ -103,7 +103,7 @@ bool RoomPickers_Open(int32_t target) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
         if (CStageRoom* room = Room()) room->EnableAutoReady(false);
     }
-    state->ChangeStage(stage, -1);
+    state->ChangeStage(stage, STAGEENTER_DEFAULT);
     return true;
 }
 

@@ -780,19 +780,20 @@ bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
+    if (gui::IsLeftClick(args) && GUIState() != nullptr)
+        GUIState()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }
 
 bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(40);
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
     return true;
 }
 
 bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(38);
+    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
     return true;
 }
 

@@ -299,7 +299,7 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
             OnEnter(STATE_SLOTS);
             if (GUIState() != nullptr) {
                 GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-                GUIState()->ChangeStage(STAGE_LOBBY, 0);
+                GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
                 GUIState()->ApplyStageVisibility();
             }
             break;
@@ -646,20 +646,18 @@ void CStageCharacter::OnEnterKey() {
 // ---- Play ----
 
 void CStageCharacter::PlayCharacter() {
-    int length = 0;
-    const char* adapter = GameApp() != nullptr ? GameApp()->GetMacAddressText(&length) : "";
+    const std::string adapter = GameApp() != nullptr ? GameApp()->GetMacAddressText() : std::string();
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
-        if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
         return;
     }
     const int32_t id = SlotCharacter(sel);
     if (id == -1 || !m_Request.Begin()) return;
     ORVO_Print("m_iSelectCharacterIndex====%d", sel);
     if (GAMECLIENT != nullptr) {
-        const std::string text(adapter != nullptr ? adapter : "", size_t(std::max(length, 0)));
-        std::vector<uint8_t> bytes(text.begin(), text.end());
+        std::vector<uint8_t> bytes(adapter.begin(), adapter.end());
         bytes.push_back(0);
         GAMECLIENT->SendSelectCharacterData(uint32_t(id), bytes.data(), uint32_t(bytes.size()));
         GAMECLIENT->SendSelectCharacter(uint32_t(id));
@@ -692,7 +690,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
     UpdateSlots(-1);
     if (m_iRequestState == REQUEST_PLAY && GUIState() != nullptr) {
         GUIState()->m_nMailIndicator = 0;
-        GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
     }
     m_iRequestState = REQUEST_NONE;
     gui::Enable(kPlay, true);

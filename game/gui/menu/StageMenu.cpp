@@ -45,13 +45,25 @@ struct CPanelCommands {
     uint32_t commands[7];
 };
 const CPanelCommands kPanelCommands[] = {
-    {"gui_menu_button0_%d", {17, 38, 40, 15, 19, 20, 30}},
+    {"gui_menu_button0_%d",
+     {STAGE_STATUS, MENU_MISSION, MENU_PRACTICE, STAGE_FRIEND_LIST, STAGE_REPLAY, STAGE_CLUB,
+      MENU_EMPTY_PLACE}},
     // The sixth place of the equipment tab opens the training screen, which no other command reaches.
-    {"gui_menu_button1_%d", {6, 12, 31, 32, 11, 13, 30}},
-    {"gui_menu_button2_%d", {9, 33, 34, 35, 8, 10, 39}},
-    {"gui_menu_button_kq_social_%d", {14, 15, 20, 30, 30, 30, 30}},
-    {"gui_menu_button_kq_equip_%d", {6, 12, 31, 32, 11, 17, 30}},
-    {"gui_menu_button_kq_buy_%d", {9, 33, 34, 35, 8, 10, 39}},
+    {"gui_menu_button1_%d",
+     {STAGE_EMBLEM, STAGE_SKILL, MENU_WARDROBE_CLOTHES, MENU_WARDROBE_ACCESSORIES, STAGE_BACKPACK, STAGE_TC,
+      MENU_EMPTY_PLACE}},
+    {"gui_menu_button2_%d",
+     {STAGE_ACTION_COACH, MENU_SHOP_CLOTHES, MENU_SHOP_EXTRAS, MENU_SHOP_MOVES, STAGE_LOTTERY,
+      STAGE_ITEM_STORE, MENU_TOP_UP}},
+    {"gui_menu_button_kq_social_%d",
+     {STAGE_PLAYER_LIST, STAGE_FRIEND_LIST, STAGE_CLUB, MENU_EMPTY_PLACE, MENU_EMPTY_PLACE, MENU_EMPTY_PLACE,
+      MENU_EMPTY_PLACE}},
+    {"gui_menu_button_kq_equip_%d",
+     {STAGE_EMBLEM, STAGE_SKILL, MENU_WARDROBE_CLOTHES, MENU_WARDROBE_ACCESSORIES, STAGE_BACKPACK,
+      STAGE_STATUS, MENU_EMPTY_PLACE}},
+    {"gui_menu_button_kq_buy_%d",
+     {STAGE_ACTION_COACH, MENU_SHOP_CLOTHES, MENU_SHOP_EXTRAS, MENU_SHOP_MOVES, STAGE_LOTTERY,
+      STAGE_ITEM_STORE, MENU_TOP_UP}},
 };
 
 // Buttons of fixed names: their user data (command or tab, and the tip id above).
@@ -63,10 +75,10 @@ constexpr uint32_t Tip(uint32_t tip) {
     return tip << 16;
 }
 // Every command button tells what it opens: tip 220 + its command (text 20220 + command), but
-// the empty places (30).
-constexpr uint32_t kCommandTips = 220, kEmptyPlace = 30;
+// the empty places.
+constexpr uint32_t kCommandTips = 220;
 constexpr uint32_t Command(uint32_t command) {
-    return command == kEmptyPlace ? command : command | Tip(kCommandTips + command);
+    return command == MENU_EMPTY_PLACE ? command : command | Tip(kCommandTips + command);
 }
 // The tabs tell what they hold, and the way back to the first row says so: tip 261 + the tab
 // (text 20261 + tab); the help button, what its panel offers (tip 268).
@@ -85,8 +97,8 @@ const CButtonData kButtons[] = {
     {"gui_menu_button_mailr", 26 | Tip(71)}, {"gui_menu_mail_normal", 26 | Tip(70)},
     {"gui_menu_mail_new", 26 | Tip(71)},     {"gui_menu_button_back", Command(3)},
     {"gui_menu_button_back_kq", Command(3)}, {"gui_menu_button_sp_0", Command(17)},
-    {"gui_menu_button_sp_1", Command(36)},   {"gui_menu_button_sp_2", Command(22)},
-    {"gui_menu_button_sp_3", Command(23)},   {"gui_menu_button_sp_4", Command(37)},
+    {"gui_menu_button_sp_1", Command(MENU_ROOM_CLOTHES)}, {"gui_menu_button_sp_2", Command(22)},
+    {"gui_menu_button_sp_3", Command(23)},   {"gui_menu_button_sp_4", Command(MENU_ROOM_ACCESSORIES)},
     {"gui_menu_empty_bigstar", Tip(0)},      {"gui_menu_empty_star", Tip(1)},
     {"gui_menu_empty_coin", Tip(2)},         {"gui_menu_empty_box", Tip(3)},
 };
@@ -155,7 +167,8 @@ void CStageMenu::InitButtons() {
         gui::SetUserData(gui::Named("gui_menu_button%d_arrow", i), Tab(0));
     }
     for (const CButtonData& button : kButtons) gui::SetUserData(button.name, button.data);
-    gui::SetUserData("gui_menu_button2", Command(stagekit::Edition() == 1 ? 39 : 17));
+    gui::SetUserData("gui_menu_button2",
+                     Command(stagekit::Edition() == 1 ? uint32_t(MENU_TOP_UP) : uint32_t(STAGE_STATUS)));
     for (const CPanelCommands& panel : kPanelCommands)
         for (int i = 0; i < 7; ++i) gui::SetUserData(gui::Named(panel.format, i), Command(panel.commands[i]));
     gui::Show("gui_menu_anime_cover", false);
@@ -234,7 +247,7 @@ void CStageMenu::OnGameStart() {
 }
 
 void CStageMenu::ResumeCB() {
-    OnEnter(0);
+    OnEnter(STAGEENTER_ENTERING);
     m_nTabAnim = TAB_IN;
     CGUIState* state = GUIState();
     if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
@@ -271,25 +284,26 @@ void CStageMenu::ChangeStage(uint32_t n) {
     const int32_t c = state->m_nCurrentMainStage;
     ORVO_Print("**************ChangeStage %d(main stage id %d)", int32_t(n), c);
     const int32_t edition = stagekit::Edition();
-    if ((edition == 1 && n == 34) || ((edition == 3 || edition == 4) && n == 20)) return ShowBlockedMessage();
-    if (n == 39) {
+    if ((edition == 1 && n == MENU_SHOP_EXTRAS) || ((edition == 3 || edition == 4) && n == STAGE_CLUB))
+        return ShowBlockedMessage();
+    if (n == MENU_TOP_UP) {
         // The page's address is a text of the language module: only a web page is opened.
         const std::string address = platform::Utf16ToUtf8(stagekit::Text(kTextTopUpPage));
         if (NoticeBoard_IsWebAddress(address)) Opener()(address);
         return;
     }
-    if (n > 40) return ShowBlockedMessage();
+    if (n > MENU_PRACTICE) return ShowBlockedMessage();
     // An empty button place names no screen.
-    if (n == 30) return;
+    if (n == MENU_EMPTY_PLACE) return;
     CStageCloth* cloth = state->GetStageAs<CStageCloth>(STAGE_CLOTH);
     if (int32_t(n) == c || (c == STAGE_COMMON_SHOP && int32_t(n) == state->m_nShopKind) ||
         (c == STAGE_CLOTH && cloth != nullptr && int32_t(n) == cloth->m_nSubPage))
         return;
     int32_t t = int32_t(n);
-    if (n == 31 || n == 32) {
+    if (n == MENU_WARDROBE_CLOTHES || n == MENU_WARDROBE_ACCESSORIES) {
         if (cloth != nullptr) cloth->m_nSubPage = int32_t(n);
         t = STAGE_CLOTH;
-    } else if (n >= 33 && n <= 35) {
+    } else if (n >= MENU_SHOP_CLOTHES && n <= MENU_SHOP_MOVES) {
         state->m_nShopKind = int32_t(n);
         t = STAGE_COMMON_SHOP;
     }
@@ -310,8 +324,8 @@ void CStageMenu::ChangeStage(uint32_t n) {
                                                   : c == STAGE_ROOM   ? CStageFriendList::CONTEXT_ROOM
                                                                       : CStageFriendList::CONTEXT_ELSEWHERE);
             return;
-        case 36:
-        case 37:
+        case MENU_ROOM_CLOTHES:
+        case MENU_ROOM_ACCESSORIES:
             state->m_nShopKind = t;
             state->m_nMenuTargetStage = STAGE_ROOM_CLOTH;
             t = STAGE_ROOM_CLOTH;
@@ -339,13 +353,14 @@ void CStageMenu::ChangeStage(uint32_t n) {
             state->ChangeStage(STAGE_MAILBOX,
                                c == STAGE_CLUB ? CStageMailbox::PANEL_CLUB_LIST : CStageMailbox::PANEL_LIST);
             return;
-        case 38:
-        case 40:
+        case MENU_MISSION:
+        case MENU_PRACTICE:
             // The practice or mission is started from the current screen, which stays the one
             // the GUI comes back to; a command is no screen.
             state->m_nPreviousMainStage = c;
             if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(3);
-            if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = t == 38 ? MODE_MISSION : MODE_PRACTICE;
+            if (SYSTEMINFO != nullptr)
+                SYSTEMINFO->m_ModeType = t == MENU_MISSION ? MODE_MISSION : MODE_PRACTICE;
             state->NotifyGameStart();
             state->NextStep();
             state->NextStep();
@@ -356,7 +371,7 @@ void CStageMenu::ChangeStage(uint32_t n) {
     if (c == STAGE_ROOMLIST) {
         state->ChangeStage(STAGE_ROOMLIST, STAGEENTER_DEFAULT);
         state->SetStageActive(STAGE_ROOMLIST, false);
-        state->ChangeStage(t, STAGEENTER_FROM_LIST);
+        state->ChangeStage(t, STAGEENTER_ENTERING);
     } else {
         state->ChangeStage(c, STAGEENTER_HIDDEN);
         state->SetStageActive(c, false);
@@ -384,8 +399,8 @@ void CStageMenu::SwitchTab(int32_t tab) {
     m_nNextTab = tab;
     if (tab == m_nTab) return;
     m_nTabAnim = TAB_START;
-    if (tab == 2) ChangeStage(31);
-    if (tab == 3) ChangeStage(33);
+    if (tab == 2) ChangeStage(MENU_WARDROBE_CLOTHES);
+    if (tab == 3) ChangeStage(MENU_SHOP_CLOTHES);
 }
 
 void CStageMenu::SetTabPanelX(float x) {

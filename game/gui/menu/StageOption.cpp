@@ -51,7 +51,7 @@ void CStageOption::OnQuestionYes(intptr_t action) {
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
     if (GUIState() == nullptr) return;
     for (EStageId id : {STAGE_ACTION_COACH, STAGE_SKILL})
-        if (CStageBase* stage = GUIState()->GetStage(id)) stage->OnEnter(4);
+        if (CStageBase* stage = GUIState()->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
 }
 
 void CStageOption::ApplyToScene(int32_t page, const int32_t* values) {

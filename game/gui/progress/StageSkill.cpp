@@ -46,10 +46,7 @@ constexpr int32_t kLastItem = 100000;
 constexpr float kDragAlpha = 0.7f, kDraggingAlpha = 0.5f;
 constexpr float kDragHalf = 32.0f;
 constexpr uint32_t kFramePriority = 50;
-constexpr const char* kShopScene = "./Resource/gui/3D/scn_shop.xml";
 constexpr const char* kDefaultImage = "set:Default image:image";
-// The screen's entering steps, as OnEnter is given them (not every screen takes every one).
-enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
 
 bool g_bMoviePrimed = false;
 
@@ -112,23 +109,24 @@ std::unique_ptr<CGUICharacter> Progress_BuildShopModel(CStageBase& stage,
 }
 
 bool Progress_EnterHidden(CStageBase& stage, int argument) {
-    if (argument != kStateEntering && argument != kStateLeaving && argument != kStateHidden) return false;
-    if (argument == kStateLeaving) itemscreen::FlyToShopList();
+    if (argument != STAGEENTER_ENTERING && argument != STAGEENTER_LEAVING && argument != STAGEENTER_HIDDEN)
+        return false;
+    if (argument == STAGEENTER_LEAVING) itemscreen::FlyToShopList();
     ShowWidgetChildren(OrvoString(stage.GetName()), false);
-    if (argument == kStateEntering) stage.BuildPlayerModel();
+    if (argument == STAGEENTER_ENTERING) stage.BuildPlayerModel();
     return true;
 }
 
 void Progress_CameraMoveOver(CStageBase& stage, int camera, int32_t stageId) {
-    if (!itemscreen::ArrivedFromShopList(stage, camera, kStateEntering, kStateShown))
-        itemscreen::LeftForShopList(stage, camera, kStateLeaving, stageId);
+    if (!itemscreen::ArrivedFromShopList(stage, camera, STAGEENTER_ENTERING, STAGEENTER_SHOWN))
+        itemscreen::LeftForShopList(stage, camera, STAGEENTER_LEAVING, stageId);
 }
 
 void CStageSkill::SetMoviePrimed(bool primed) {
     g_bMoviePrimed = primed;
 }
 
-CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopScene) {
+CStageSkill::CStageSkill() : CProgressStage(STAGE_SKILL, kShopSceneFile) {
     static const CStageHandlerEntry<CStageSkill> kHandlers[] = {
         {"OnMouseClickDone", &CStageSkill::OnClickDone},
         {"OnMouseClickTab", &CStageSkill::OnClickTab},
@@ -180,10 +178,10 @@ void CStageSkill::OnCreate() {
 
 void CStageSkill::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    if (argument == kStateHidden) ReleaseIcons();
+    if (argument == STAGEENTER_HIDDEN) ReleaseIcons();
     if (Progress_EnterHidden(*this, argument)) return;
-    if (argument != kStateShown && argument != kStateDirect) {
-        OnEnter(kStateLeaving);
+    if (argument != STAGEENTER_SHOWN && argument != STAGEENTER_DIRECT) {
+        OnEnter(STAGEENTER_LEAVING);
         return;
     }
     ShowWidgetChildren(OrvoString(GetName()), true);
@@ -229,7 +227,7 @@ void CStageSkill::SetShown(bool shown, bool active) {
 }
 
 void CStageSkill::ApplyState(bool refresh) {
-    if (m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect) {
+    if (m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT) {
         if (Get2DView() != nullptr) Get2DView()->EnableRender(true);
         if (refresh) RefreshChecks();
         return;
@@ -251,7 +249,7 @@ void CStageSkill::Update() {
     }
     gui::Show("skill_skill_bg0", m_bPlaceholder && m_nTab == 0);
     gui::Show("skill_skill_bg1", m_bPlaceholder && m_nTab == 1);
-    const bool shown = m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect;
+    const bool shown = m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT;
     if (!shown || (GUIState() != nullptr && GUIState()->IsStageActive(STAGE_SKILL))) ApplyState(true);
 }
 
@@ -553,7 +551,7 @@ void CStageSkill::OnGameMoveItemError() {
 
 bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
     if (MouseButton(args) != 0) return true;
-    OnEnter(kStateLeaving);
+    OnEnter(STAGEENTER_LEAVING);
     // Done leads back to the room list the screen was entered from (as the training screen's
     // does); the camera's move back only closes this screen.
     if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);

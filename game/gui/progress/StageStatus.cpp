@@ -485,6 +485,6 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     Close();
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, 0);
+    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }

@@ -26,8 +26,6 @@ using gui::SetText;
 
 constexpr uintptr_t kLevelUpContext = 1;
 constexpr uint32_t kYesNo = 0x2 | 0x4;
-// The screen's entering steps, as OnEnter is given them (not every screen takes every one).
-enum : int { kStateEntering = 0, kStateShown = 1, kStateLeaving = 2, kStateDirect = 3, kStateHidden = 4 };
 constexpr int kLastRecord = 50;
 
 // A group's two attributes: their codes and Levelup_C columns.
@@ -50,7 +48,7 @@ std::u16string Percent(const char* column, int record) {
 
 }  // namespace
 
-CStageTC::CStageTC() : CProgressStage(STAGE_TC, "./Resource/gui/3D/scn_shop.xml") {
+CStageTC::CStageTC() : CProgressStage(STAGE_TC, kShopSceneFile) {
     static const CStageHandlerEntry<CStageTC> kHandlers[] = {
         {"OnMouseClickDone", &CStageTC::OnClickDone},
         {"OnMouseClickAttribute", &CStageTC::OnClickAttribute},
@@ -74,11 +72,11 @@ CStageTC::~CStageTC() {
 void CStageTC::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     if (Progress_EnterHidden(*this, argument)) {
-        if (argument == kStateLeaving && GUIState() != nullptr)
+        if (argument == STAGEENTER_LEAVING && GUIState() != nullptr)
             GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);
         return;
     }
-    if (argument != kStateShown && argument != kStateDirect) return;
+    if (argument != STAGEENTER_SHOWN && argument != STAGEENTER_DIRECT) return;
     ShowWidgetChildren(OrvoString(GetName()), true);
     BuildPlayerModel();
     m_strHovered.clear();
@@ -120,7 +118,7 @@ void CStageTC::Release() {
 
 void CStageTC::SetShown(bool shown, bool active) {
     CStageBase::SetShown(shown, active);
-    if (m_nEnterArg != kStateShown && m_nEnterArg != kStateDirect) return;
+    if (m_nEnterArg != STAGEENTER_SHOWN && m_nEnterArg != STAGEENTER_DIRECT) return;
     Refresh();
 }
 
@@ -240,13 +238,13 @@ void CStageTC::OnItemEvent(const CItemScreenEvent& event) {
     if (own != nullptr && code >= 1 && code <= 12) own->LevelUp(int(code - 1), uint16_t(event.fields[2]));
     ORVO_Print("LevelUp OK!\n");
     // The trained level and its new cost show at once, not only when the screen is opened again.
-    if (m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect) Refresh();
+    if (m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT) Refresh();
 }
 
 // ---- Handlers ----
 
 bool CStageTC::OnClickDone(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) OnEnter(kStateLeaving);
+    if (IsLeftClick(args)) OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 
@@ -255,7 +253,7 @@ bool CStageTC::OnClickDone(const ORVOGUI::CEventArgs& args) {
 bool CStageTC::OnClickAttribute(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args) || m_strHovered.empty() || !Exists(m_strHovered)) return true;
     m_nSelectedGroup = int32_t(reinterpret_cast<intptr_t>(gui::Widget(m_strHovered).GetUserData()));
-    if (m_nEnterArg == kStateShown || m_nEnterArg == kStateDirect) Refresh();
+    if (m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT) Refresh();
     return true;
 }
 

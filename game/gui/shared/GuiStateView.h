@@ -46,6 +46,9 @@ void GUIState_AwaitSecondAnswer();
 void GUIState_ShowWaiting(bool waiting);
 bool GUIState_IsStageShown(int32_t id);
 bool GUIState_IsStageActive(int32_t id);
+// The stage's name, its layout's ("lobby", "roomlist"), with or without a GUI state; the number
+// outside 0 to 29.
+std::string GUIState_StageName(int32_t id);
 void GUIState_ChangeStage(int32_t id, int32_t argument);
 void GUIState_CloseStage(int32_t id);
 void GUIState_PlayCameraAnimation(int camera, const char* animation, bool forward);

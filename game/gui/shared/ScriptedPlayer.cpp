@@ -551,7 +551,7 @@ private:
             why = "stage " + std::to_string(step.m_nNumber) + " was not reached";
             return EOutcome::Waiting;
         }
-        m_strStages += (m_strStages.empty() ? "" : " ") + std::to_string(step.m_nNumber);
+        m_strStages += (m_strStages.empty() ? "" : " ") + GUIState_StageName(step.m_nNumber);
         return EOutcome::Done;
     }
 

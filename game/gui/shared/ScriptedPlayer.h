@@ -8,7 +8,7 @@
 //
 // Every step done is printed as "script: line <n>: <step>"; a message box the game opens is
 // printed with its text; reports at error level are counted from the script's reading on. The
-// end is printed as "script: ended at line <n>; stages reached: <ids>; errors reported:
+// end is printed as "script: ended at line <n>; stages reached: <stage names>; errors reported:
 // <count>", followed by "; match <blue>:<red>" for each match result. A wait that takes more
 // frames than the limit, a window that is not there to be clicked, or a program that ends
 // before its script fails the script: the reason is reported as an error, the program ends,

@@ -79,17 +79,24 @@ private:
 bool Stage_ImeOn(const ORVOGUI::CEventArgs& args);
 bool Stage_ImeOff();
 
-// The enter arguments with which the menu switches between screens; a screen's other
-// arguments are states of its own. A screen opened from the room list is built hidden while
-// the camera flies from the list; one opened from another screen shows at once; the screen
-// left behind hides; with no state of its own a screen takes its default (an overlay opens,
-// a main screen closes towards the list).
+// The enter arguments the screens share; a screen's other arguments are states of its own. The
+// menu switches between screens with four: a screen opened from the room list is built hidden
+// while the camera flies from the list (entering); one opened from another screen shows at once
+// (direct); the screen left behind hides; with no state of its own a screen takes its default
+// (an overlay opens, a main screen closes towards the list). A screen the camera flies to is
+// shown once the camera has arrived, and leaving while it flies back.
 enum EStageEnter : int {
     STAGEENTER_DEFAULT = -1,
-    STAGEENTER_FROM_LIST = 0,
+    STAGEENTER_ENTERING = 0,
+    STAGEENTER_LEAVING = 1,
+    STAGEENTER_SHOWN = 2,
     STAGEENTER_DIRECT = 3,
     STAGEENTER_HIDDEN = 4,
 };
+
+// The scene document of the item and progress screens that show the player's figure in the
+// shop, as the data spells its path.
+constexpr char kShopSceneFile[] = "Resource/gui/3d/scn_shop.xml";
 
 class CStageBase : public CGuiInputTarget {
 public:

@@ -38,3 +38,19 @@ enum EStageId : int32_t {
     STAGE_MESSAGE = 29,
     STAGE_COUNT = 30,
 };
+
+// The main menu's commands (its buttons' user data): a stage id opens that screen, the commands
+// above the ids a page of one or something that is no screen.
+enum EMenuCommand : uint32_t {
+    MENU_EMPTY_PLACE = 30,  // a button place that names nothing
+    MENU_WARDROBE_CLOTHES = 31,
+    MENU_WARDROBE_ACCESSORIES = 32,
+    MENU_SHOP_CLOTHES = 33,
+    MENU_SHOP_EXTRAS = 34,
+    MENU_SHOP_MOVES = 35,
+    MENU_ROOM_CLOTHES = 36,
+    MENU_ROOM_ACCESSORIES = 37,
+    MENU_MISSION = 38,
+    MENU_TOP_UP = 39,
+    MENU_PRACTICE = 40,
+};

@@ -299,25 +299,20 @@ uint32_t CStageClub::GetClubEmblem(int32_t club) const {
     return 0;
 }
 
-const std::u16string& CStageClub::GetClubName(int32_t club) const {
-    static std::u16string name;
-    name.clear();
+std::u16string CStageClub::GetClubName(int32_t club) const {
     for (const CClubListEntry& entry : m_Clubs)
-        if (entry.Id() == uint32_t(club)) {
-            name = entry.Name();
-            break;
-        }
-    return name;
+        if (entry.Id() == uint32_t(club)) return entry.Name();
+    return std::u16string();
 }
 
 void CStageClub::OnCameraAnimaionOver(int flag) {
     if (flag != 0) return;
-    if (GetEnterArgument() == 0) {
+    if (GetEnterArgument() == STAGEENTER_ENTERING) {
         if (GUIState() != nullptr) {
             GUIState()->CloseStage(STAGE_ROOMLIST);
         }
-        OnEnter(2);
-    } else if (GetEnterArgument() == 1) {
+        OnEnter(STAGEENTER_SHOWN);
+    } else if (GetEnterArgument() == STAGEENTER_LEAVING) {
         Leave();
     }
 }
@@ -325,17 +320,17 @@ void CStageClub::OnCameraAnimaionOver(int flag) {
 void CStageClub::OnEnter(int argument) {
     TakeCharacter();
     CStageBase::OnEnter(argument);
-    if (argument > 4) return;
-    if (argument == 0 || argument == 3) {
+    if (argument > STAGEENTER_HIDDEN) return;
+    if (argument == STAGEENTER_ENTERING || argument == STAGEENTER_DIRECT) {
         BuildModels();
         if (m_pPreview != nullptr) m_pPreview->Clear();
-        ShowWidgetChildren(OrvoString("gui_club"), argument == 3);
-        if (argument == 0) {
+        ShowWidgetChildren(OrvoString("gui_club"), argument == STAGEENTER_DIRECT);
+        if (argument == STAGEENTER_ENTERING) {
             m_bActive = false;
             return;
         }
     }
-    if (argument == 1 || argument == 4) {
+    if (argument == STAGEENTER_LEAVING || argument == STAGEENTER_HIDDEN) {
         Leave();
         return;
     }
@@ -384,7 +379,7 @@ void CStageClub::Close() {
         GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_CLUB);
         GUIState()->PlayCameraAnimation(0, "camera_list_shop", true);
     }
-    OnEnter(1);
+    OnEnter(STAGEENTER_LEAVING);
 }
 
 // ---- The 3D objects ----

@@ -152,7 +152,7 @@ public:
     void SetLoggedOn(bool on) { m_bLoggedOn = on; }
     // ---- Look-ups of the other screens ----
     uint32_t GetClubEmblem(int32_t club) const;
-    const std::u16string& GetClubName(int32_t club) const;
+    std::u16string GetClubName(int32_t club) const;
     // The player's own waiting application, as the mailbox's club entries deliver it.
     void TakeApplication(uint32_t club, uint32_t application);
 

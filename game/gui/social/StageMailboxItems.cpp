@@ -28,7 +28,7 @@ using namespace social;
 namespace {
 
 constexpr int32_t kEmblemTab = 12;
-constexpr int32_t kMenuBackpack = 11;
+constexpr int32_t kMenuBackpack = STAGE_BACKPACK;
 // The network client's pending-request bits of an equip and of an unwrap.
 
 // The type text of a bag tab or item type; 0 for those without one.

@@ -19,9 +19,9 @@ namespace {
 constexpr int32_t kLinkClothes = 5458474;
 constexpr int32_t kLinkAccessories = 5458475;
 constexpr int32_t kLinkShop = 5458476;
-constexpr int32_t kMenuClothes = 31;
-constexpr int32_t kMenuAccessories = 32;
-constexpr int32_t kMenuItemStore = 10;
+constexpr int32_t kMenuClothes = MENU_WARDROBE_CLOTHES;
+constexpr int32_t kMenuAccessories = MENU_WARDROBE_ACCESSORIES;
+constexpr int32_t kMenuItemStore = STAGE_ITEM_STORE;
 
 void MenuCommand(int32_t command) {
     if (GUIState() == nullptr) return;

@@ -38,7 +38,7 @@ TEST_F(Backpack, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     EXPECT_EQ(Pack().GetHandlerMap().size(), 19u);
     for (const auto& [name, functor] : Pack().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
     EXPECT_STREQ(Pack().GetBackButtonName(), "backpack_Back");
-    EXPECT_STREQ(Pack().GetSceneFile(), "Resource\\gui\\3d\\scn_shop.xml");
+    EXPECT_STREQ(Pack().GetSceneFile(), "Resource/gui/3d/scn_shop.xml");
 }
 
 TEST_F(Backpack, CountDigitsShowTensOnlyWhenThereAreTensAndOnesWheneverTheCountIsNotZero) {

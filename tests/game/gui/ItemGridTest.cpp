@@ -21,10 +21,10 @@ protected:
     };
     static const std::vector<CScreen>& Screens() {
         static const std::vector<CScreen> screens = {
-            {STAGE_ACTION_COACH, "Resource\\gui\\3d\\scn_shop.xml", "actioncoach_select0"},
-            {STAGE_ITEM_STORE, "Resource\\gui\\3d\\scn_shop.xml", "itemstore_select0"},
-            {STAGE_BACKPACK, "Resource\\gui\\3d\\scn_shop.xml", "backpack_select0"},
-            {STAGE_LOTTERY, "./Resource/gui/3D/scn_shop.xml", "lottery_rotate"},
+            {STAGE_ACTION_COACH, "Resource/gui/3d/scn_shop.xml", "actioncoach_select0"},
+            {STAGE_ITEM_STORE, "Resource/gui/3d/scn_shop.xml", "itemstore_select0"},
+            {STAGE_BACKPACK, "Resource/gui/3d/scn_shop.xml", "backpack_select0"},
+            {STAGE_LOTTERY, "Resource/gui/3d/scn_shop.xml", "lottery_rotate"},
         };
         return screens;
     }

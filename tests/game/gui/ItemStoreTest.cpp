@@ -66,7 +66,7 @@ TEST_F(ItemStore, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     for (const auto& [name, functor] : Store().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
     EXPECT_STREQ(Store().GetName(), "gui_itemstore");
     EXPECT_STREQ(Store().GetBackButtonName(), "itemstore_Back");
-    EXPECT_STREQ(Store().GetSceneFile(), "Resource\\gui\\3d\\scn_shop.xml");
+    EXPECT_STREQ(Store().GetSceneFile(), "Resource/gui/3d/scn_shop.xml");
 }
 
 TEST_F(ItemStore, TheCatalogueTakesItemsTicketsAndCardsInAscendingIdsWithWholeIds) {

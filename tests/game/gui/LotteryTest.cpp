@@ -68,7 +68,7 @@ TEST_F(Lottery, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     EXPECT_EQ(Draw().GetHandlerMap().size(), 6u);
     for (const auto& [name, functor] : Draw().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
     EXPECT_STREQ(Draw().GetBackButtonName(), "lottery_Back");
-    EXPECT_STREQ(Draw().GetSceneFile(), "./Resource/gui/3D/scn_shop.xml");
+    EXPECT_STREQ(Draw().GetSceneFile(), "Resource/gui/3d/scn_shop.xml");
 }
 
 TEST_F(Lottery, ThePriceIsTheLastPairOfTheFirstPricedItemFrom60010) {

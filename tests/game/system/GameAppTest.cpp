@@ -127,9 +127,7 @@ TEST(GameApp, AdapterTextIs24Base64Characters) {
     AppFolder folder;
     folder.WriteStandardModules();
     auto app = folder.Make();
-    int length = 0;
-    const std::string text = app->GetMacAddressText(&length);
-    EXPECT_EQ(length, 24);
+    const std::string text = app->GetMacAddressText();
     EXPECT_EQ(text.size(), 24u);
     EXPECT_EQ(text.substr(22), "==");
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),

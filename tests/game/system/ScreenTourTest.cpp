@@ -94,8 +94,10 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
     ASSERT_EQ(game.Status(), 0) << game.Output();
     const std::string output = game.Output();
     EXPECT_NE(
-        output.find("; stages reached: 0 1 2 16 3 17 15 19 20 3 5 6 12 11 13 7 9 8 10 25 24 26 3 14 18 4 21 "
-                    "22 23 3; errors reported: 0\n"),
+        output.find(
+            "; stages reached: login character lobby menu roomlist status friendlist replay club roomlist "
+            "cloth emblem skill backpack tc common_shop actioncoach lottery itemstore gmmail option mailbox "
+            "roomlist playerlist quest room room_cloth room_skill room_item roomlist; errors reported: 0\n"),
         std::string::npos)
         << output;
     // Every text the screens showed on the way had its words in the data.

@@ -23,7 +23,9 @@ TEST_F(ScriptedPlayer, TheChatTakesItsKeysAndWorksAfterEveryScreenAndMode) {
     m_pServer = &m_Server;
     const std::string output = Output();
     // Each line came back after its screen or mode (the script waits for each in the chat).
-    EXPECT_TRUE(Printed("stages reached: 1 2 16 3 3 17 15 19 20 3 4 3 3 18 18 3; errors reported: 0\n"))
+    EXPECT_TRUE(
+        Printed("stages reached: character lobby menu roomlist roomlist status friendlist replay club "
+                "roomlist room roomlist roomlist quest quest roomlist; errors reported: 0\n"))
         << output;
     for (const char* line :
          {"script: the line is put away by Escape\n", "script: the whistle puts the line away\n"})

@@ -99,7 +99,9 @@ using scriptedtest::ScriptedPlayer;
 TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
     Start(kRoadScript);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: ended at line 16; stages reached: 0 1 2 16 3 2; errors reported: 0\n"))
+    EXPECT_TRUE(
+        Printed("script: ended at line 16; stages reached: login character lobby menu roomlist lobby; errors "
+                "reported: 0\n"))
         << Output();
     EXPECT_TRUE(Printed("script: line 7: click gui_lobby_join\n")) << Output();
     EXPECT_TRUE(Printed("Game: ended")) << Output();
@@ -163,7 +165,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 210; stages reached: 1 2 16 3 4 4 3 27 19 19 3 17 2; errors reported: "
+        Printed("script: ended at line 210; stages reached: character lobby menu roomlist room room roomlist "
+                "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
     // The chat of the room, the match and the room list: each line came back (the script waited
@@ -400,7 +403,8 @@ frames 100000
 TEST_F(ScriptedPlayer, TypesChatLinesThatAreSentAndComeBack) {
     Start(kChatScript);
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: ended at line 17; stages reached: 1 2 16 3; errors reported: 0\n"))
+    EXPECT_TRUE(Printed(
+        "script: ended at line 17; stages reached: character lobby menu roomlist; errors reported: 0\n"))
         << Output();
     EXPECT_TRUE(Printed("script: line 16: wait text gui_chat_output\n")) << Output();
 }
@@ -408,7 +412,8 @@ TEST_F(ScriptedPlayer, TypesChatLinesThatAreSentAndComeBack) {
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
     Start(kCreationScript, "player2");
     ASSERT_EQ(WaitEnd(), 0) << Output();
-    EXPECT_TRUE(Printed("script: ended at line 23; stages reached: 1 2 16; errors reported: 0\n"))
+    EXPECT_TRUE(
+        Printed("script: ended at line 23; stages reached: character lobby menu; errors reported: 0\n"))
         << Output();
     EXPECT_TRUE(m_Server.Logged("plays character")) << "the new character was played";
     EXPECT_TRUE(m_Server.Logged("'Neo'")) << "the typed name was the character's";
@@ -449,7 +454,7 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
     EXPECT_TRUE(
         Printed("script: the game says \"The Name you input is existing, please change for another one.\"\n"))
         << Output();
-    EXPECT_TRUE(Printed("stages reached: 29; errors reported: 1\n")) << Output();
+    EXPECT_TRUE(Printed("stages reached: message; errors reported: 1\n")) << Output();
 }
 
 // The console's log keeps what a session reported, its warnings and errors among them, from the

@@ -58,7 +58,8 @@ TEST_F(ScriptedPlayer, AStalledServerGetsOneRequestAWaitingBoxAndTheStallTold) {
         if (m_bServerStopped && Printed("script: the server goes on\n")) m_bServerStopped = false;
     });
     ASSERT_EQ(status, 0) << Output();
-    EXPECT_TRUE(Printed("stages reached: 1 2 16 3 4; errors reported: 0\n")) << Output();
+    EXPECT_TRUE(Printed("stages reached: character lobby menu roomlist room; errors reported: 0\n"))
+        << Output();
     EXPECT_TRUE(Printed("script: told again\n")) << Output();
     // One request for the three clicks, and the room it made.
     EXPECT_EQ(m_Server.CountLogged("0x3006 SendCreateRoom"), 1u);

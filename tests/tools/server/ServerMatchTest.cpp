@@ -99,6 +99,50 @@ int SecondPlayer(uint16_t port, int out, Play play) {
     return 0;
 }
 
+// The first player, in this process: stepped with the server, it makes a room in lobby 1 and
+// waits there for the second player to join it ready.
+struct Captain {
+    explicit Captain(LocalServer& server) : server(server), log(client) {
+        KOGClientSample::RegisterRoomDataHandler(&log);
+    }
+    void Step() {
+        server.Step();
+        client.UpdateFrame();
+    }
+    bool Until(const std::function<bool()>& done) {
+        return orvotest::Until([this] { Step(); }, done);
+    }
+    // Logs on, enters lobby 1 and makes the room `name`; holds once the second player sits in
+    // it, ready. A failure names the answer that did not come.
+    ::testing::AssertionResult OpenRoomForTwo(const char16_t* name) {
+        client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+        client.Login(u"player1", u"orvo", nullptr, 0);
+        if (!Until([&] { return Called(client, "OnMSG_Login_OK"); }))
+            return ::testing::AssertionFailure() << "no log-on";
+        client.SendSelectCharacter(5001);
+        client.SendEnterLobby(1);
+        if (!Until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }))
+            return ::testing::AssertionFailure() << "not in the lobby";
+        client.CreateRoom(name, nullptr, 2, 3, 0);
+        if (!Until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }))
+            return ::testing::AssertionFailure() << "no room";
+        if (!Until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
+            return ::testing::AssertionFailure() << "no second player ready: " << client.Names();
+        return ::testing::AssertionSuccess();
+    }
+    // From the captain's ready to the match's end (PlayMatch).
+    bool ReadyAndPlay(Play play) {
+        client.SendReady();
+        return PlayMatch(
+            client, log, 'A', [this](const std::function<bool()>& done) { return Until(done); }, play);
+    }
+
+    platform::ReportSilencer silencer;
+    LocalServer& server;
+    KOGRecordingClient client{nullptr};
+    FrameLog log;
+};
+
 struct ServerMatch : ::testing::Test {
     LocalServer server;
     orvotest::ChildProcess secondPlayer;
@@ -112,32 +156,14 @@ struct ServerMatch : ::testing::Test {
 
 TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     StartSecondPlayer();
-    platform::ReportSilencer silencer;
-    KOGRecordingClient client(nullptr);
-    FrameLog log(client);
-    KOGClientSample::RegisterRoomDataHandler(&log);
-    auto step = [&] {
-        server.Step();
-        client.UpdateFrame();
-    };
-    auto until = [&](const std::function<bool()>& done) { return orvotest::Until(step, done); };
-
-    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
-    client.Login(u"player1", u"orvo", nullptr, 0);
-    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Login_OK"); }));
-    client.SendSelectCharacter(5001);
-    client.SendEnterLobby(1);
-    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
-    client.CreateRoom(u"Match", nullptr, 2, 3, 0);
-    ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
-
+    Captain captain(server);
+    KOGRecordingClient& client = captain.client;
+    const FrameLog& log = captain.log;
     // The second player joins and declares ready; the captain's ready then starts the match.
-    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
-        << client.Names();
+    ASSERT_TRUE(captain.OpenRoomForTwo(u"Match"));
     EXPECT_EQ(client.Room().GetRoomSlot(1)->secondId, 5101u);
-    client.SendReady();
-    ASSERT_TRUE(PlayMatch(client, log, 'A', until));
-    ASSERT_EQ(secondPlayer.Wait(step), 0);
+    ASSERT_TRUE(captain.ReadyAndPlay(Play::Records));
+    ASSERT_EQ(secondPlayer.Wait([&] { captain.Step(); }), 0);
 
     EXPECT_EQ(log.Text(), secondPlayer.Output());
     std::set<std::string> records;
@@ -153,28 +179,11 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
 // sent after the silence comes out under the same frame number on both.
 TEST_F(ServerMatch, AMatchWithoutInputStillRunsAtItsRate) {
     StartSecondPlayer(Play::Silent);
-    platform::ReportSilencer silencer;
-    KOGRecordingClient client(nullptr);
-    FrameLog log(client);
-    KOGClientSample::RegisterRoomDataHandler(&log);
-    auto step = [&] {
-        server.Step();
-        client.UpdateFrame();
-    };
-    auto until = [&](const std::function<bool()>& done) { return orvotest::Until(step, done); };
-    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
-    client.Login(u"player1", u"orvo", nullptr, 0);
-    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Login_OK"); }));
-    client.SendSelectCharacter(5001);
-    client.SendEnterLobby(1);
-    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
-    client.CreateRoom(u"Quiet", nullptr, 2, 3, 0);
-    ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
-    ASSERT_TRUE(until([&] { return client.Room().GetRoomSlot(1) && client.Room().IsSeatReady(1); }))
-        << client.Names();
-    client.SendReady();
-    ASSERT_TRUE(PlayMatch(client, log, 'A', until, Play::Silent)) << "frames stepped: " << log.Frames();
-    ASSERT_EQ(secondPlayer.Wait(step), 0);
+    Captain captain(server);
+    const FrameLog& log = captain.log;
+    ASSERT_TRUE(captain.OpenRoomForTwo(u"Quiet"));
+    ASSERT_TRUE(captain.ReadyAndPlay(Play::Silent)) << "frames stepped: " << log.Frames();
+    ASSERT_EQ(secondPlayer.Wait([&] { captain.Step(); }), 0);
     EXPECT_EQ(log.Text(), secondPlayer.Output());
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_GE(std::stoul(log.entries[0]), kSilentFrames) << log.Text();
