@@ -116,7 +116,7 @@ private:
         uint8_t m_Digest[16] = {};
         CPackFile* m_pPack = nullptr;
         std::string m_strPackPath;
-        bool m_bCounted = true;  // a file of the update (CWrittenArgs), not one the listener queued
+        bool m_bCounted = true;   // a file of the update (CWrittenArgs), not one the listener queued
         bool m_bProgram = false;  // the launcher's own program
     };
 

@@ -15,7 +15,6 @@ class CLoadingNormalPanel : public CStageBase {
 public:
     static constexpr int kRows = 6;
 
-
     void OnEnter(int state) override;
     const char* GetName() override { return "gui_load_nm"; }
     const char* GetLayoutFile() override;

@@ -536,7 +536,8 @@ void CClientItemReceiver::OnGameStackUpItemOK(uint32_t charId, uint32_t object1,
     auto second = character->m_Inventory.find(object2);
     if (second != character->m_Inventory.end())
         Block_WriteU16(second->second.m_Record, kRecordCount, uint16_t(count2));
-    PushEvent(ITEMEVENT_STACK_UP_ITEM_OK, {int32_t(charId), object1, int16_t(count1), object2, int16_t(count2)});
+    PushEvent(ITEMEVENT_STACK_UP_ITEM_OK,
+              {int32_t(charId), object1, int16_t(count1), object2, int16_t(count2)});
 }
 
 void CClientItemReceiver::OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) {

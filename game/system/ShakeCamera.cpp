@@ -7,10 +7,7 @@
 #include "Object/Orvo2DEntity.h"
 #include "kernel/print.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 CShakeCamera::CShakeCamera() : m_vPosition(0.0f, 0.0f, 0.0f) {}
 

@@ -73,11 +73,12 @@ void WriteTestData(const TempFolder& folder) {
                  "<quests><quest id='1' name='First touches' fee='10' part='0' reward='20' length='1'/>"
                  "<quest id='2' name='Long passes' fee='500' part='1' reward='40' length='60' goals='1'/>"
                  "</quests>\n");
-    folder.Write("missions.xml",
-                 "<missions><mission id='0' grade2='100' grade1='200' grade0='300' least='0' most='500' "
-                 "reward0='coin 30' reward1='star point 6000' reward2='item 60000'/>"
-                 "<mission id='5' real='1' lowerIsBetter='1' grade0='1500' least='100' most='9000' play='300'/>"
-                 "<mission id='10' grade2='3'/></missions>\n");
+    folder.Write(
+        "missions.xml",
+        "<missions><mission id='0' grade2='100' grade1='200' grade0='300' least='0' most='500' "
+        "reward0='coin 30' reward1='star point 6000' reward2='item 60000'/>"
+        "<mission id='5' real='1' lowerIsBetter='1' grade0='1500' least='100' most='9000' play='300'/>"
+        "<mission id='10' grade2='3'/></missions>\n");
     folder.Write("events.xml",
                  "<events><lobby id='1' starRate='1.5' mode='4097' limit='4' map='7' room='Cup' "
                  "info='The cup' rule='Goals count double' joinRule='Everyone'/>"

@@ -23,8 +23,9 @@ public:
         const char* temporary = std::getenv("TMPDIR");
         // In lower case, as the temporary folders are: the engine lower-cases the paths it keeps,
         // and tests compare them with the folder's own.
-        const std::string base = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-                                 "/orvo-test-home-" + std::to_string(::getpid()) + "-";
+        const std::string base =
+            std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+            "/orvo-test-home-" + std::to_string(::getpid()) + "-";
         std::random_device random;
         for (int attempt = 0; attempt < 100 && m_strFolder.empty(); ++attempt) {
             const std::string candidate = base + std::to_string(random() % 1000000000u);

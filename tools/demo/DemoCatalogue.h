@@ -19,19 +19,19 @@ struct DemoItem {
     const char* icon;
     int buyLevel;
     float fury;
-    int payment;        // -1: no price; 0 star points, 1 stars, 2 coins
+    int payment;  // -1: no price; 0 star points, 1 stars, 2 coins
     // "amount/duration" pairs: the days a garment or ticket lasts, the units of an item or card
     // (moves last for ever: 0).
     const char* price;
-    int reqSex;         // 0 either, 1 boys, 2 girls
+    int reqSex;  // 0 either, 1 boys, 2 girls
     // The renewal of a worn-out object: "amount/days" pairs in the payment kind above (none when
     // empty); the wardrobe scales the amount by the object's grade.
     const char* repair = "";
 };
 
 // Equipment kinds (the wardrobe's and the shop's tabs 0 to 11).
-inline constexpr int kHair = 0, kFace = 1, kUpper = 2, kLower = 3, kShoes = 4, kPR = 5, kAFace = 6, kABody = 7,
-                     kAHand = 8, kAArm = 9, kAFoot = 10, kABack = 11;
+inline constexpr int kHair = 0, kFace = 1, kUpper = 2, kLower = 3, kShoes = 4, kPR = 5, kAFace = 6,
+                     kABody = 7, kAHand = 8, kAArm = 9, kAFoot = 10, kABack = 11;
 inline constexpr int kLastEquipmentKind = kABack;
 
 inline constexpr DemoItem kCatalogue[] = {

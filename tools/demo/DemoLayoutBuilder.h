@@ -122,7 +122,8 @@ private:
 // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
 // clicked in it take the keys (an image panel does not, and a box under one never would), with
 // the panel's look as its first child, behind the rest.
-inline void EditPanel(Layout& l, const std::string& name, const std::string& parent, const std::string& place) {
+inline void EditPanel(Layout& l, const std::string& name, const std::string& parent,
+                      const std::string& place) {
     l.Add(name, kPlainWindowType, parent, place);
     l.Add(name + "_look", kPanelType, name, Box(0, 0, 1, 1));
 }

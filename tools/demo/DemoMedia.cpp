@@ -1,17 +1,17 @@
-// Pictures drawn in code and saved through libpng (or libjpeg where a file must be a JPEG), and sounds synthesised in code and saved as
-// WAV and, through libvorbis, as Ogg Vorbis. Nothing here reads the clock or an unseeded
-// generator, so the files are the same every time.
+// Pictures drawn in code and saved through libpng (or libjpeg where a file must be a JPEG), and sounds
+// synthesised in code and saved as WAV and, through libvorbis, as Ogg Vorbis. Nothing here reads the clock or
+// an unseeded generator, so the files are the same every time.
 
 #include <png.h>
 // libjpeg's header needs the standard I/O declarations first.
-#include <cstdio>
 #include <jpeglib.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
-#include <csetjmp>
-#include <cstdlib>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -250,7 +250,8 @@ Picture DrawGameIcon() {
     const float c = float(kGameIconSize) / 2.0f, r = c - 4.0f;
     const paint::Rgba white = {245, 245, 245, 255}, dark = {24, 28, 32, 255};
     for (int band = 0; band < 8; ++band) {
-        const paint::Rgba grass = band % 2 == 0 ? paint::Rgba{46, 150, 64, 255} : paint::Rgba{36, 128, 52, 255};
+        const paint::Rgba grass =
+            band % 2 == 0 ? paint::Rgba{46, 150, 64, 255} : paint::Rgba{36, 128, 52, 255};
         for (int y = band * int(kGameIconSize) / 8; y < (band + 1) * int(kGameIconSize) / 8; ++y)
             for (int x = 0; x < int(kGameIconSize); ++x) {
                 const float dx = float(x) + 0.5f - c, dy = float(y) + 0.5f - c;
@@ -379,10 +380,11 @@ bool AddGuiFiles(FileSet& files, std::string& error) {
         const std::string picture =
             std::string(kCloudPictures[i]).substr(std::string(kCloudPictures[i]).rfind('/') + 1);
         // The sky lies behind the screens' 3D scenes: its clouds keep out of the depth buffer.
-        sky += "shader gui/cloud" + std::to_string(i) +
-               "\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n\t\t\tcull none\r\n"
-               "\t\t\tdepth_write off\r\n\t\t\tblend alpha_blend\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
-               picture + " 2d none\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
+        sky +=
+            "shader gui/cloud" + std::to_string(i) +
+            "\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n\t\t\tcull none\r\n"
+            "\t\t\tdepth_write off\r\n\t\t\tblend alpha_blend\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
+            picture + " 2d none\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
     }
     sky +=
         "shader common/fade_in_out\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n"

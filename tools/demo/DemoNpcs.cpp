@@ -2,11 +2,11 @@
 
 #include "demo/DemoNpcs.h"
 
-#include "demo/DemoPaint.h"
-
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "demo/DemoPaint.h"
 
 namespace demo {
 
@@ -158,8 +158,8 @@ std::string CommonSpectators(const char* map) {
                groups[i] + "\" Resource=\"" + kNpcModelName +
                "\" DefaultAngle=\"0\" DefaultAnimation=\"noaction_P\" "
                "DefaultActionTime=\"" +
-               std::to_string(2 + i) + "\">\n      <MOVEAREA Min=\"" + areas[i][0] + "\" Max=\"" + areas[i][1] +
-               "\" Type=\"" + std::to_string(i % 2) +
+               std::to_string(2 + i) + "\">\n      <MOVEAREA Min=\"" + areas[i][0] + "\" Max=\"" +
+               areas[i][1] + "\" Type=\"" + std::to_string(i % 2) +
                "\"/>\n      <ACTIONLIST>\n        <ACTIONGROUP Group=\"1\">\n"
                "          <ACTION Name=\"MOVING\" Animations=\"walk_P\"/>\n"
                "          <ACTION Name=\"CHEERING\" Animations=\"cheer_P boo_P\"/>\n"
@@ -194,7 +194,8 @@ Picture GoalBoardPicture(bool goal) {
     Picture p = Blank(256, 128);
     const Rgba face = goal ? Rgba{30, 150, 60, 255} : Rgba{28, 28, 36, 255};
     Box(p, 0, 0, 256, 128, face, Mix(face, kBlack, 0.4f), Rgba{230, 190, 40, 255}, 6);
-    CentredText(p, 128, 64, goal ? 8 : 5, goal ? "GOAL!" : "NO GOAL", goal ? kWhite : Rgba{200, 200, 210, 255});
+    CentredText(p, 128, 64, goal ? 8 : 5, goal ? "GOAL!" : "NO GOAL",
+                goal ? kWhite : Rgba{200, 200, 210, 255});
     return p;
 }
 

@@ -63,8 +63,8 @@ inline constexpr char kResultMarksFile[] = "demo_result.png";
 // chosen tab.
 inline constexpr char kPitchPreviewImage[] = "set:demo_room image:pitch";
 inline constexpr char kOptionImages[5][32] = {"set:demo_room image:items", "set:demo_room image:keeper",
-                                               "set:demo_room image:no_items", "set:demo_room image:no_keeper",
-                                               "set:demo_room image:stake"};
+                                              "set:demo_room image:no_items", "set:demo_room image:no_keeper",
+                                              "set:demo_room image:stake"};
 inline constexpr char kCoverImage[] = "set:demo_room image:cover";
 // The mark under the chosen tab.
 inline constexpr char kChosenTabImage[] = "set:demo_room image:chosen";

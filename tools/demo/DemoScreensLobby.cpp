@@ -49,7 +49,8 @@ public:
     }
     // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
     // clicked in it take the keys, with the panel's look as its first child, behind the rest.
-    EntryBuilder& EditPanel(const std::string& name, const std::string& place, const std::string& parent = "") {
+    EntryBuilder& EditPanel(const std::string& name, const std::string& place,
+                            const std::string& parent = "") {
         return Window(name, kPlainWindowType, place, parent)
             .Window(name + "_look", kPanelType, Box(0, 0, 1, 1), name);
     }
@@ -321,7 +322,8 @@ ScreenEntry RoomlistScreen() {
                                         "gui_roomlist_create_itemx", "gui_roomlist_create_gkx",
                                         "gui_roomlist_create_stake"};
     for (int i = 0; i < 5; ++i)
-        s.Picture(optionIcons[i], Box(0.65f + 0.06f * float(i), 0.18f, 0.05f, 0.06f), create, kOptionImages[i]);
+        s.Picture(optionIcons[i], Box(0.65f + 0.06f * float(i), 0.18f, 0.05f, 0.06f), create,
+                  kOptionImages[i]);
     s.Window("gui_roomlist_create_mod_text", kLabelType, Box(0.5f, 0.25f, 0.46f, 0.06f), create)
         .Window("gui_roomlist_create_name_word", kLabelType, Box(0.5f, 0.34f, 0.14f, 0.06f), create, "Name")
         .Window("gui_roomlist_create_name_text", kEditboxType, Box(0.65f, 0.34f, 0.31f, 0.06f), create)

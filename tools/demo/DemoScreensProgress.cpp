@@ -58,7 +58,8 @@ public:
     // A panel that holds edit boxes: a plain window, which rises on a click and so lets the box
     // clicked in it take the keys, with the panel's look as its first child, behind the rest.
     Entry& EditPanel(const std::string& name, const std::string& place) {
-        return Window(name, kPlainWindowType, place).Window(name + "_look", kPanelType, Box(0, 0, 1, 1), name);
+        return Window(name, kPlainWindowType, place)
+            .Window(name + "_look", kPanelType, Box(0, 0, 1, 1), name);
     }
     Entry& Caption(const std::string& name, const std::string& text) {
         m_Screen.captions[name] = text;
@@ -800,7 +801,8 @@ std::string LevelUpDocument() {
     for (int r = 1; r <= 50; ++r) {
         xml += "  <Level level=\"" + std::to_string(r) + "\"";
         for (const char* attribute : attributes)
-            xml += std::string(" ") + attribute + "=\"" + std::to_string(2 * r) + ";" + std::to_string(r) + "\"";
+            xml +=
+                std::string(" ") + attribute + "=\"" + std::to_string(2 * r) + ";" + std::to_string(r) + "\"";
         for (const char* part : {"heart", "brain", "leg", "foot"})
             xml += std::string(" ") + part + "=\"" + std::to_string(100 * r) + "\"";
         xml += "/>\n";

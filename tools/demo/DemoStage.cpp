@@ -274,7 +274,8 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     xml += std::string("  <Spectators SettingFile=\"") + spectators + "\">\n";
     // The spectators' places on the first step of the near stand (DemoPitch.cpp), facing the pitch.
     for (int i = 0; i < 4; ++i)
-        xml += "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.0f) + "\" Angle=\"180\"/>\n";
+        xml +=
+            "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.0f) + "\" Angle=\"180\"/>\n";
     xml += "  </Spectators>\n";
     xml += "  <Players>\n" + PlayerLocations(0) + PlayerLocations(1) + "  </Players>\n";
     xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";
@@ -299,9 +300,9 @@ std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
 
 // A scene object of a model template, placed at a node of the layout.
 std::string ObjectNode(const char* hierarchy, const char* name, const char* model, int id, const char* box) {
-    return std::string("    <Node Hierarchy=\"") + hierarchy + "\" Parent=\"\" Model=\"" + model + "\" ID=\"" +
-           std::to_string(id) + "\" Name=\"" + name + "\" Projection=\"yes\" Transparent=\"no\" " + box +
-           " ResType=\"RES_MODEL\"/>\n";
+    return std::string("    <Node Hierarchy=\"") + hierarchy + "\" Parent=\"\" Model=\"" + model +
+           "\" ID=\"" + std::to_string(id) + "\" Name=\"" + name +
+           "\" Projection=\"yes\" Transparent=\"no\" " + box + " ResType=\"RES_MODEL\"/>\n";
 }
 
 // The pitch's scene; the Han River's draws and collides with the road beside the pitch, the
@@ -332,7 +333,8 @@ std::string SceneDescription(const NpcMap* map = nullptr) {
         "    <Node Hierarchy=\"eff_centre\" Parent=\"\" Model=\"\" ID=\"10\" Name=\"CentreSpot\" "
         "BoxMin=\"-1 0 -1\" BoxMax=\"1 0.1 1\" ResType=\"RES_EFFECT\"/>\n";
     if (gate) {
-        xml += ObjectNode("obj_gate", "ShaolinGate", "shaolin_gate", 20, "BoxMin=\"-3.2 0 -0.8\" BoxMax=\"3.2 5.1 0.8\"");
+        xml += ObjectNode("obj_gate", "ShaolinGate", "shaolin_gate", 20,
+                          "BoxMin=\"-3.2 0 -0.8\" BoxMax=\"3.2 5.1 0.8\"");
         xml += ObjectNode("obj_gate_door", kGateObjectName, "shaolin_door", 21,
                           "BoxMin=\"0 0 -0.2\" BoxMax=\"4 3.6 0.2\"");
     }
@@ -343,8 +345,10 @@ std::string SceneDescription(const NpcMap* map = nullptr) {
         "    <Resource Name=\"corner_flag\" Model=\"corner_flag.ovm\" Animation=\"\" Projection=\"yes\"/>\n";
     if (gate)
         xml +=
-            "    <Resource Name=\"shaolin_gate\" Model=\"shaolin_gate.ovm\" Animation=\"\" Projection=\"yes\"/>\n"
-            "    <Resource Name=\"shaolin_door\" Model=\"shaolin_door.ovm\" Animation=\"\" Projection=\"yes\"/>\n";
+            "    <Resource Name=\"shaolin_gate\" Model=\"shaolin_gate.ovm\" Animation=\"\" "
+            "Projection=\"yes\"/>\n"
+            "    <Resource Name=\"shaolin_door\" Model=\"shaolin_door.ovm\" Animation=\"\" "
+            "Projection=\"yes\"/>\n";
     xml += "  </OBJECT>\n";
     xml += "  <EFFECT/>\n";
     xml +=

@@ -165,12 +165,14 @@ void PrintCharacters(int32_t frame, CCharacterWatch& watch) {
             // Where its node stands (a new one has not been updated yet, but is placed).
             const OrvoMat4A16 place = const_cast<CActor*>(actor)->GetWorldMatrix();
             const float x = place[3].x, z = place[3].z;
-            const char* name = actor->GetActorName().IsEmpty() ? actor->GetName().c_str() : actor->GetActorName().c_str();
+            const char* name =
+                actor->GetActorName().IsEmpty() ? actor->GetName().c_str() : actor->GetActorName().c_str();
             const CCharacterWatch::CRunner* seen = nullptr;
             for (const CCharacterWatch::CRunner& runner : watch.m_Runners)
                 if (runner.m_pActor == actor) seen = &runner;
             // A jump of metres in a frame is another character made where one went.
-            const float step = seen != nullptr ? std::hypot(x - seen->m_fLast[0], z - seen->m_fLast[1]) : 0.0f;
+            const float step =
+                seen != nullptr ? std::hypot(x - seen->m_fLast[0], z - seen->m_fLast[1]) : 0.0f;
             if (seen != nullptr && step > 5.0f) {
                 gone(*seen);
                 seen = nullptr;

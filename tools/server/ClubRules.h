@@ -41,8 +41,8 @@ inline constexpr uint32_t kOfficerRights = kMemberRights | kRightPermit | kRight
                                            kRightDeletePlacard | kRightInformation | kRightOfficialChat;
 // The leader may do everything but leave a club that has other members (the server's rule,
 // not a right: it hands the leadership over first).
-inline constexpr uint32_t kLeaderRights = kOfficerRights | kRightNewLeader | kRightDisband | kRightUniform |
-                                          kRightAttributes | kRightLevelUp;
+inline constexpr uint32_t kLeaderRights =
+    kOfficerRights | kRightNewLeader | kRightDisband | kRightUniform | kRightAttributes | kRightLevelUp;
 
 // Rights of each class, indexed by class.
 inline constexpr uint32_t kClassRights[kClassCount] = {kMemberRights, kRightLeave, kMemberRights,
@@ -93,7 +93,8 @@ inline int32_t ClubPrice(int attribute, int level) {
 inline constexpr uint32_t kFoundingCard = 8518;  // the item that pays for a new club, one spent each
 inline constexpr int32_t kEmblemChangeCost = 2000;
 inline constexpr int32_t kUniformItemCost = 2000;
-inline constexpr int32_t kFoundingCoins = 30000;  // a new club's coins, so that its screens have something to spend
+inline constexpr int32_t kFoundingCoins =
+    30000;  // a new club's coins, so that its screens have something to spend
 inline constexpr double kBonusDays = 7.0;
 
 }  // namespace orvoclub

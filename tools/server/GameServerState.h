@@ -137,12 +137,12 @@ struct GameServer::CharacterState {
     std::vector<ItemObject> items;
     std::map<uint32_t, Relation> relations;  // by character id
     std::vector<Mail> mails;
-    std::array<uint8_t, 13> attributes{};     // the trained level of each attribute
+    std::array<uint8_t, 13> attributes{};        // the trained level of each attribute
     std::array<int32_t, kBodyParts> training{};  // experience towards the next level of each body part
-    std::map<uint32_t, int32_t> missionBest;  // by mission id
-    std::map<uint32_t, uint32_t> questWins;   // by quest id
-    int16_t freeQuests = 0;                   // quests that start without their fee
-    int16_t doubleRewards = 0;                // quest wins that bring twice their experience
+    std::map<uint32_t, int32_t> missionBest;     // by mission id
+    std::map<uint32_t, uint32_t> questWins;      // by quest id
+    int16_t freeQuests = 0;                      // quests that start without their fee
+    int16_t doubleRewards = 0;                   // quest wins that bring twice their experience
     // The quest whose fee was paid and whose end is awaited (0 none), and the coins its start
     // took (-1 a free quest): kept, so that a quest paid for outlives the server.
     uint32_t runningQuest = 0;
@@ -207,9 +207,9 @@ struct MatchState {
     std::array<bool, 6> playing{};
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
-    bool left = false;         // a player left the match, or was cut off, before its end
-    int humansAtStart = 0;     // the humans whose games started its lockstep
-    bool overBound = false;    // an event beyond what the match's time allows was left out
+    bool left = false;       // a player left the match, or was cut off, before its end
+    int humansAtStart = 0;   // the humans whose games started its lockstep
+    bool overBound = false;  // an event beyond what the match's time allows was left out
     // Goals by side as the players' statistics events report them.
     std::array<uint16_t, 2> goals{};
     // Each statistics event (entry, kind, frame, value) as the humans' games report it: how

@@ -14,24 +14,24 @@ namespace orvoserver {
 
 namespace {
 
-constexpr uint32_t kErrorNoClub = 1;           // "This club is not exist."
-constexpr uint32_t kErrorNotMember = 4;        // "This player is not belong to any club."
-constexpr uint32_t kErrorInClub = 5;           // "This player is a formal member of another club."
-constexpr uint32_t kErrorInvited = 10;         // "Your club already sent a invitation to this player."
-constexpr uint32_t kErrorFull = 11;            // "The player number already reaches the maximum ..."
-constexpr uint32_t kErrorNoCharacter = 13;     // "This character is not existing."
-constexpr uint32_t kErrorNoApplication = 14;   // "The application is not existing."
-constexpr uint32_t kErrorComment = 18;         // "The club comment is longer than the limitation, ..."
-constexpr uint32_t kErrorNoRight = 20;         // "Your current class doesn't have the right to do this."
-constexpr uint32_t kErrorCoins = 21;           // "Your club doesn't have enough club coins."
-constexpr uint32_t kErrorUniformSlot = 23;     // "The club uniform is equipped on a wrong slot."
-constexpr uint32_t kErrorIllegal = 25;         // "ERR_GUILD_OPER_OBJECT_ILLEGAL"
-constexpr uint32_t kErrorNotDisbanding = 26;   // "The club is not in the 'Disbanding' status."
-constexpr uint32_t kErrorNoItem = 27;          // "You don't have the item which is required ..."
-constexpr uint32_t kErrorMembers = 29;         // "Your club don't have enough players to upgrade."
-constexpr uint32_t kErrorTopLevel = 30;        // "Your club level is already max."
-constexpr uint32_t kErrorOverCap = 38;         // "You can't buy the attribute which exceeded club limitation."
-constexpr uint32_t kErrorNothingChosen = 41;   // "Please select the attribute and level you want to buy."
+constexpr uint32_t kErrorNoClub = 1;          // "This club is not exist."
+constexpr uint32_t kErrorNotMember = 4;       // "This player is not belong to any club."
+constexpr uint32_t kErrorInClub = 5;          // "This player is a formal member of another club."
+constexpr uint32_t kErrorInvited = 10;        // "Your club already sent a invitation to this player."
+constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
+constexpr uint32_t kErrorNoCharacter = 13;    // "This character is not existing."
+constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
+constexpr uint32_t kErrorComment = 18;        // "The club comment is longer than the limitation, ..."
+constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't have the right to do this."
+constexpr uint32_t kErrorCoins = 21;          // "Your club doesn't have enough club coins."
+constexpr uint32_t kErrorUniformSlot = 23;    // "The club uniform is equipped on a wrong slot."
+constexpr uint32_t kErrorIllegal = 25;        // "ERR_GUILD_OPER_OBJECT_ILLEGAL"
+constexpr uint32_t kErrorNotDisbanding = 26;  // "The club is not in the 'Disbanding' status."
+constexpr uint32_t kErrorNoItem = 27;         // "You don't have the item which is required ..."
+constexpr uint32_t kErrorMembers = 29;        // "Your club don't have enough players to upgrade."
+constexpr uint32_t kErrorTopLevel = 30;       // "Your club level is already max."
+constexpr uint32_t kErrorOverCap = 38;        // "You can't buy the attribute which exceeded club limitation."
+constexpr uint32_t kErrorNothingChosen = 41;  // "Please select the attribute and level you want to buy."
 
 constexpr uint16_t kInviteAccept = 4, kInviteRefuse = 49;
 constexpr uint8_t kBoardPlacard = 11, kBoardNote = 12, kBoardDelete = 2;
@@ -246,7 +246,8 @@ void ServerClubs::OnClubInviteAnswer(Client& client, const Request& request) {
     auto it = std::find_if(club->invitations.begin(), club->invitations.end(), [&](const ClubApplication& a) {
         return a.id == entry && a.character == own->info.id;
     });
-    if (it == club->invitations.end()) return SendClubError(client, kErrorNoApplication, "no such invitation");
+    if (it == club->invitations.end())
+        return SendClubError(client, kErrorNoApplication, "no such invitation");
     if (answer != kInviteAccept && answer != kInviteRefuse)
         return SendClubError(client, kErrorIllegal, "an answer that is neither yes nor no");
     club->invitations.erase(it);
@@ -338,7 +339,8 @@ void ServerClubs::OnClubChangeClass(Client& client, const Request& request) {
     ClubMember* member = c ? MemberOf(*club, c->info.id) : nullptr;
     const int64_t klass = request.Int(3);
     if (!member) return SendClubError(client, kErrorNotMember, "not a member of the club");
-    if (member == own || member->rank == orvoclub::kClassLeader || klass < 0 || klass >= orvoclub::kClassLeader)
+    if (member == own || member->rank == orvoclub::kClassLeader || klass < 0 ||
+        klass >= orvoclub::kClassLeader)
         return SendClubError(client, kErrorNoRight, "a class it cannot give");
     member->rank = uint16_t(klass);
     m_server.KeepClub(club->id);
@@ -377,14 +379,16 @@ void ServerClubs::OnClubBoard(Client& client, const Request& request) {
         board.erase(it);
         m_server.KeepClub(club->id);
         SendToClub(*club, 0x80C0,
-                   CatalogueBody(0x80C0, {I(club->id), D(gone.date), P(gone.author.c_str()), I(gone.id), I(0), I(1),
-                                          P(u""), I(0)}));
+                   CatalogueBody(0x80C0, {I(club->id), D(gone.date), P(gone.author.c_str()), I(gone.id), I(0),
+                                          I(1), P(u""), I(0)}));
         return;
     }
-    if (kind != kBoardPlacard && kind != kBoardNote) return SendClubError(client, kErrorIllegal, "a board kind it has not");
+    if (kind != kBoardPlacard && kind != kBoardNote)
+        return SendClubError(client, kErrorIllegal, "a board kind it has not");
     const char16_t* text = request.Text(5);
     const size_t limit = kind == kBoardNote ? kNoteUnits : kPlacardUnits;
-    if (Units(text) == 0 || Units(text) > limit) return SendClubError(client, kErrorComment, "a text of a wrong length");
+    if (Units(text) == 0 || Units(text) > limit)
+        return SendClubError(client, kErrorComment, "a text of a wrong length");
     ClubBoardMessage m;
     m.id = m_server.m_nextMailId++;
     m.kind = kind == kBoardNote ? 0 : 1;
@@ -392,11 +396,13 @@ void ServerClubs::OnClubBoard(Client& client, const Request& request) {
     m.author = Wide(client.session->character->info.name);
     m.text = Cut(text, limit);
     if (m.kind == 1)
-        board.erase(std::remove_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 1; }),
-                    board.end());
-    else if (std::count_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 0; }) >=
-             int64_t(kMaxNotes))
-        board.erase(std::find_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 0; }));
+        board.erase(
+            std::remove_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 1; }),
+            board.end());
+    else if (std::count_if(board.begin(), board.end(),
+                           [](const ClubBoardMessage& b) { return b.kind == 0; }) >= int64_t(kMaxNotes))
+        board.erase(
+            std::find_if(board.begin(), board.end(), [](const ClubBoardMessage& b) { return b.kind == 0; }));
     board.push_back(m);
     m_server.KeepClub(club->id);
     m_server.m_log.Line("user %u: club %u board %s %u", client.session->userId, club->id,
@@ -416,7 +422,8 @@ void ServerClubs::OnClubUniformItem(Client& client, const Request& request) {
     const int64_t kind = slot % 12;
     if (slot < 0 || slot >= kUniformSlots || (kind != 2 && kind != 3 && kind != 5))
         return SendClubError(client, kErrorUniformSlot, "a slot the uniform has not");
-    if (club->funds < orvoclub::kUniformItemCost) return SendClubError(client, kErrorCoins, "not enough coins");
+    if (club->funds < orvoclub::kUniformItemCost)
+        return SendClubError(client, kErrorCoins, "not enough coins");
     club->funds -= orvoclub::kUniformItemCost;
     KOGPut32(&club->uniforms[size_t(slot) * 4], item);
     m_server.KeepClub(club->id);
@@ -461,10 +468,12 @@ void ServerClubs::OnClubInformation(Client& client, const Request& request) {
     const bool withText = uint16_t(request.Int(3)) != kNoExplanation && request.Int(3) != 0;
     if (withText) {
         const char16_t* text = request.Text(4);
-        if (Units(text) > kExplanationUnits) return SendClubError(client, kErrorComment, "too long an explanation");
+        if (Units(text) > kExplanationUnits)
+            return SendClubError(client, kErrorComment, "too long an explanation");
         club->explanation = Cut(text, kExplanationUnits);
     } else if (emblem != club->emblem) {
-        if (club->funds < orvoclub::kEmblemChangeCost) return SendClubError(client, kErrorCoins, "not enough coins");
+        if (club->funds < orvoclub::kEmblemChangeCost)
+            return SendClubError(client, kErrorCoins, "not enough coins");
         club->funds -= orvoclub::kEmblemChangeCost;
         club->emblem = emblem;
     }
@@ -490,7 +499,8 @@ void ServerClubs::OnClubBonus(Client& client, const Request& request) {
     std::array<uint8_t, 8> levels{};
     for (int i = 0; i < orvoclub::kAttributeCount; ++i) {
         if ((mask & (1u << i)) == 0) continue;
-        if (wanted[i] > club->attributes[i]) return SendClubError(client, kErrorOverCap, "above the club's level");
+        if (wanted[i] > club->attributes[i])
+            return SendClubError(client, kErrorOverCap, "above the club's level");
         cost += orvoclub::PersonalPrice(i, wanted[i]);
         levels[i] = wanted[i];
     }
@@ -515,7 +525,8 @@ void ServerClubs::OnClubLevelUp(Client& client, const Request& request) {
     const orvoclub::Level* level = orvoclub::LevelOf(club->level);
     const orvoclub::Level* next = orvoclub::LevelOf(club->level + 1);
     if (!level || !next) return SendClubError(client, kErrorTopLevel, "the top level");
-    if (club->members.size() < level->membersForNext) return SendClubError(client, kErrorMembers, "too few members");
+    if (club->members.size() < level->membersForNext)
+        return SendClubError(client, kErrorMembers, "too few members");
     if (club->funds < level->coinsForNext) return SendClubError(client, kErrorCoins, "not enough coins");
     if (level->itemForNext != -1) return SendClubError(client, kErrorNoItem, "the level's item is missing");
     club->funds -= level->coinsForNext;
@@ -540,7 +551,9 @@ void ServerClubs::OnClubInfo(Client& client, const Request& request) {
     Club* club = FindClub(request.U32(1));
     if (!club) return SendClubError(client, kErrorNoClub, "no such club");
     std::vector<uint8_t> info(kInfoSize, 0), extra(kInfoExtraSize, 0);
-    auto at = [&](size_t bodyOffset) { return bodyOffset < 308 ? &info[bodyOffset - 4] : &extra[bodyOffset - 308]; };
+    auto at = [&](size_t bodyOffset) {
+        return bodyOffset < 308 ? &info[bodyOffset - 4] : &extra[bodyOffset - 308];
+    };
     const CharacterState* leader = nullptr;
     for (const ClubMember& m : club->members)
         if (m.rank == orvoclub::kClassLeader) leader = m_server.FindCharacter(m.character);
@@ -553,7 +566,8 @@ void ServerClubs::OnClubInfo(Client& client, const Request& request) {
     KOGPut32(at(148), club->emblem);
     KOGPut16(at(152), club->level);
     KOGPut64(at(164), platform::DoubleBits(club->disbanding ? OleNow() + 1.0 : 0.0));
-    for (int slot = 0; slot < kUniformSlots; ++slot) KOGPut32(at(204 + size_t(slot) * 4), UniformItem(*club, slot));
+    for (int slot = 0; slot < kUniformSlots; ++slot)
+        KOGPut32(at(204 + size_t(slot) * 4), UniformItem(*club, slot));
     std::copy(club->attributes.begin(), club->attributes.end(), at(300));
     KOGPut16(at(308), uint16_t(club->members.size()));
     KOGPut16(at(310), level ? level->membersForNext : 0);

@@ -539,12 +539,15 @@ bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
             const std::string grade = "grade" + std::to_string(g);
             std::string present;
             mission.hasGrade[g] = Reader::Text(n, grade.c_str(), present);
-            const bool read = mission.realValues ? r.Real(n, grade.c_str(), -1e9f, 1e9f, mission.realGrades[g])
-                                                 : r.Number(n, grade.c_str(), INT32_MIN, INT32_MAX, mission.grades[g], false);
+            const bool read =
+                mission.realValues
+                    ? r.Real(n, grade.c_str(), -1e9f, 1e9f, mission.realGrades[g])
+                    : r.Number(n, grade.c_str(), INT32_MIN, INT32_MAX, mission.grades[g], false);
             if (!read) return false;
             if (!ReadReward(r, n, ("reward" + std::to_string(g)).c_str(), mission.rewards[g])) return false;
         }
-        if (!r.Real(n, "least", -1e9f, 1e9f, mission.least) || !r.Real(n, "most", -1e9f, 1e9f, mission.most) ||
+        if (!r.Real(n, "least", -1e9f, 1e9f, mission.least) ||
+            !r.Real(n, "most", -1e9f, 1e9f, mission.most) ||
             !r.Number(n, "play", 0, 360000, mission.play, false))
             return false;
         if (mission.least > mission.most) return r.Fail(n, "'least' is more than 'most'");
@@ -682,8 +685,9 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
                 const auto mission = data.missions.find(result.mission);
                 if (mission != data.missions.end() && mission->second.realValues != result.real) {
                     if (error)
-                        *error = "accounts.xml: character " + std::to_string(character.id) + " has a result of mission " +
-                                 std::to_string(result.mission) + " given as " + (result.real ? "a real" : "a whole number") +
+                        *error = "accounts.xml: character " + std::to_string(character.id) +
+                                 " has a result of mission " + std::to_string(result.mission) + " given as " +
+                                 (result.real ? "a real" : "a whole number") +
                                  ", which the mission's values are not";
                     return false;
                 }

@@ -141,10 +141,10 @@ inline constexpr uint8_t kItemsOwnTab = 0xFF;
 struct OwnedItem {
     uint32_t item = 0;
     uint16_t count = 1;
-    uint8_t tab = kItemsOwnTab;  // unset: the tab of the item
-    int16_t position = -1;       // -1: the first free backpack position; below 100 a worn or quick slot
-    uint8_t started = 0;         // unwrapped: its time runs
-    uint8_t expired = 0;         // its time has run out
+    uint8_t tab = kItemsOwnTab;     // unset: the tab of the item
+    int16_t position = -1;          // -1: the first free backpack position; below 100 a worn or quick slot
+    uint8_t started = 0;            // unwrapped: its time runs
+    uint8_t expired = 0;            // its time has run out
     std::vector<uint16_t> bonuses;  // ids of the bonus table
 };
 
@@ -187,7 +187,7 @@ struct CharacterInfo {
     uint32_t friendMode = 0;    // the friend list's option bits
     int16_t freeQuests = 0;     // quests that start without their fee
     int16_t doubleRewards = 0;  // quest wins that bring twice their experience
-    int32_t club = -1;  // the club number, -1 for none
+    int32_t club = -1;          // the club number, -1 for none
     std::vector<OwnedItem> items;
     std::vector<MissionResult> missions;
     std::vector<QuestWins> quests;
@@ -206,7 +206,7 @@ struct AccountInfo {
 struct QuestInfo {
     uint32_t id = 0;
     std::string name;
-    int32_t fee = 0;  // coins
+    int32_t fee = 0;      // coins
     uint8_t part = 0;     // the body part a win trains: 0 heart, 1 brain, 2 leg, 3 foot
     uint32_t reward = 0;  // the training experience of a win
     // A win needs a match of the quest's length in seconds, or `goals` goals of the character's
@@ -240,7 +240,7 @@ struct MissionInfo {
     // The least and the most a result can be (as the values are read); a result outside is
     // none the mission can give.
     float least = -1e9f, most = 1e9f;
-    uint32_t play = 0;  // the least play (hundredths of a second) a result stands for
+    uint32_t play = 0;         // the least play (hundredths of a second) a result stands for
     MissionReward rewards[3];  // by grade, 0 the highest
 };
 

@@ -42,11 +42,11 @@ struct ItemObject {
     uint8_t tab = 0;
     char kind = 'a';
     int16_t position = 100;
-    uint16_t days = 0;       // duration of a time-limited item; 0 for none
-    double startDate = 0.0;  // an automation date once its time runs; 0 before
-    uint8_t expired = 0;     // its time has run out
-    uint8_t inUse = 0;       // a ticket that has been used and works
-    uint8_t started = 0;     // its time runs
+    uint16_t days = 0;              // duration of a time-limited item; 0 for none
+    double startDate = 0.0;         // an automation date once its time runs; 0 before
+    uint8_t expired = 0;            // its time has run out
+    uint8_t inUse = 0;              // a ticket that has been used and works
+    uint8_t started = 0;            // its time runs
     std::vector<uint16_t> bonuses;  // the ids of the bonus table it carries, in the order given
     // A coordination set's parts, in the order of their slots (none for another object); its
     // record names their items.

@@ -36,7 +36,6 @@ public:
     CStageReplay();
     ~CStageReplay() override;
 
-
     void Reset() override;
     void OnEnter(int argument) override;
     void Update() override;

@@ -59,7 +59,6 @@ public:
 
     CTipsPanel() = default;
 
-
     void OnCreate() override;
     void Update() override;
     const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_tips.xml"); }

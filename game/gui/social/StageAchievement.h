@@ -18,7 +18,6 @@ public:
 
     CStageAchievement();
 
-
     void OnEnter(int argument) override;
     void Update() override { RefreshPage(); }
     const char* GetName() override { return "gui_achievement"; }

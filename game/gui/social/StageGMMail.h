@@ -18,7 +18,6 @@ public:
 
     CStageGMMail();
 
-
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnEnter(int argument) override;
     void OnCreate() override;

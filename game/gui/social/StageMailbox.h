@@ -100,7 +100,6 @@ public:
     CStageMailbox();
     ~CStageMailbox() override;
 
-
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnEnter(int argument) override;
     void OnCreate() override;

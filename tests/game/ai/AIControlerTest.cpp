@@ -110,8 +110,10 @@ TEST_F(AIControlerTest, EachHalfsCountdownSetsTheHalvesForTheEndsTheTeamsPlayTo)
     const struct {
         int32_t phase;
         bool ownFlag;
-    } halves[] = {{ACTOR_PHASE_PLAYING, true},      {ACTOR_PHASE_PLAYING, true},
-                  {ACTOR_PHASE_SECOND_HALF, false}, {ACTOR_PHASE_SECOND_HALF, false},
+    } halves[] = {{ACTOR_PHASE_PLAYING, true},
+                  {ACTOR_PHASE_PLAYING, true},
+                  {ACTOR_PHASE_SECOND_HALF, false},
+                  {ACTOR_PHASE_SECOND_HALF, false},
                   {ACTOR_PHASE_PLAYING, true}};
     for (const auto& half : halves) {
         m_World.m_Phase = half.phase;

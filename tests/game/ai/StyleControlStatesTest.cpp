@@ -224,14 +224,15 @@ TEST_F(StyleControlStatesTest, TeamMatesPressByTheCarriersStyle) {
     m_pBall->m_pHolder = nullptr;
 }
 
-// The passing style's carrier and the team-mate nearest the opposing keeper: over a free line the ball goes straight to the mate's point (a kick
-// to a point), over a line an opponent blocks it goes as a pass that follows the mate (a kick
-// to the player).
+// The passing style's carrier and the team-mate nearest the opposing keeper: over a free line the ball goes
+// straight to the mate's point (a kick to a point), over a line an opponent blocks it goes as a pass that
+// follows the mate (a kick to the player).
 TEST_F(StyleControlStatesTest, ThePassingCarrierKicksToTheMatesPointOverAFreeLineAndPassesOverABlockedOne) {
     CPlayer* carrier = AddAIPlayer(0, 0, -6.0f, 0.0f, 2);
     CPlayer* mate = AddAIPlayer(1, 0, 3.0f, 1.0f, 2);
     CPlayer* opponent = AddAIPlayer(2, 1, -8.0f, -8.0f, 2);
-    const std::string file = m_Dir.Write("keeper.xml", std::string("<GoalKeeper><General Level=\"1\"/></GoalKeeper>"));
+    const std::string file =
+        m_Dir.Write("keeper.xml", std::string("<GoalKeeper><General Level=\"1\"/></GoalKeeper>"));
     CMapLocation location;
     location.m_Position = OrvoVec3(19.0f, 0.0f, 0.0f);
     location.SetInt(1, 1);

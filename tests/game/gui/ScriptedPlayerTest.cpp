@@ -19,8 +19,9 @@ protected:
         ORVOGUI::CWindow* window =
             ORVOGUI::CWindowManager::GetSingleton().CreateWindow("DefaultWindow", name);
         window->SetMousePassThroughEnabled(false);
-        window->SetArea(ORVOGUI::CURect(ORVOGUI::CUVector2(ORVOGUI::CUDim(0, x), ORVOGUI::CUDim(0, y)),
-                                        ORVOGUI::CUVector2(ORVOGUI::CUDim(0, x + w), ORVOGUI::CUDim(0, y + h))));
+        window->SetArea(
+            ORVOGUI::CURect(ORVOGUI::CUVector2(ORVOGUI::CUDim(0, x), ORVOGUI::CUDim(0, y)),
+                            ORVOGUI::CUVector2(ORVOGUI::CUDim(0, x + w), ORVOGUI::CUDim(0, y + h))));
         parent->AddChildWindow(window);
         return window;
     }
@@ -44,7 +45,8 @@ TEST_F(ScriptedPlayerAim, AClickOnACoveredWindowNamesTheWindowItLandsOn) {
     HostPoint(335, 225, x, y);
     EXPECT_EQ(ScriptedPlayer_ClickLandsOn("aim_button", x, y), "aim_cover");
     cover->SetVisible(false);
-    EXPECT_EQ(ScriptedPlayer_ClickLandsOn("aim_button", x, y), "") << "a window inside the button is the button";
+    EXPECT_EQ(ScriptedPlayer_ClickLandsOn("aim_button", x, y), "")
+        << "a window inside the button is the button";
     cover->SetVisible(true);
     cover->SetMousePassThroughEnabled(true);
     EXPECT_EQ(ScriptedPlayer_ClickLandsOn("aim_button", x, y), "");

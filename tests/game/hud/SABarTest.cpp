@@ -335,9 +335,12 @@ TEST_F(SABar, DropsTurnIntoTheRequestOfTheirPair) {
         ASSERT_EQ(Requests(), std::vector<Request>{c.request}) << c.from << " -> " << c.to;
         // The answer the request asked for (the maps are left as they were).
         const Request& r = c.request;
-        if (r.id == 0x8009) bar.OnItemEvent(ITEMEVENT_EQUIP_OK, {int64_t(kCharacter), int64_t(r.a), int64_t(r.b)});
-        if (r.id == 0x800A) bar.OnItemEvent(ITEMEVENT_UNLOAD_OK, {int64_t(kCharacter), int64_t(r.b), int64_t(r.a), 11});
-        if (r.id == 0x8012) bar.OnItemEvent(ITEMEVENT_MOVE_ITEM_OK, {int64_t(kCharacter), 0, 0, int64_t(r.b), int64_t(r.a)});
+        if (r.id == 0x8009)
+            bar.OnItemEvent(ITEMEVENT_EQUIP_OK, {int64_t(kCharacter), int64_t(r.a), int64_t(r.b)});
+        if (r.id == 0x800A)
+            bar.OnItemEvent(ITEMEVENT_UNLOAD_OK, {int64_t(kCharacter), int64_t(r.b), int64_t(r.a), 11});
+        if (r.id == 0x8012)
+            bar.OnItemEvent(ITEMEVENT_MOVE_ITEM_OK, {int64_t(kCharacter), 0, 0, int64_t(r.b), int64_t(r.a)});
         EXPECT_EQ(bar.GetSelectedKey(), c.selectedAfterOK) << c.from << " -> " << c.to;
         EXPECT_EQ(bar.GetDraggedKey(), -1);
     }

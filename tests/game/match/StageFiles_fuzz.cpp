@@ -27,8 +27,8 @@
 #include "match/StageData.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
-#include "system/GameClient.h"
 #include "support/FuzzFolder.h"
+#include "system/GameClient.h"
 
 namespace {
 

@@ -56,7 +56,8 @@ protected:
     static const CActor* Character(const char* name) {
         const CActorList* list = Characters();
         for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i)
-            if (list->Get(i) != nullptr && list->Get(i)->GetActorName() == OrvoString(name)) return list->Get(i);
+            if (list->Get(i) != nullptr && list->Get(i)->GetActorName() == OrvoString(name))
+                return list->Get(i);
         return nullptr;
     }
 };

@@ -106,7 +106,8 @@ TEST_F(StageNpcs, TheSpectatorsAndTheCrowdStandOnTheStands) {
                     CActor* person = list->Get(i);
                     const OrvoVec3 at = person->OrvoNode::GetPosition();
                     const CGroundProbe ground = Actor_ProbeGround(*collision, at, at.y - 10.0f, at.y + 10.0f);
-                    EXPECT_GT(std::fabs(at.z), demo::kPitchHalfWidth) << when << " " << person->GetActorName();
+                    EXPECT_GT(std::fabs(at.z), demo::kPitchHalfWidth)
+                        << when << " " << person->GetActorName();
                     EXPECT_GT(at.y, demo::kWallHeight) << when << " " << person->GetActorName();
                     EXPECT_TRUE(ground.m_bHit) << when << " " << person->GetActorName();
                     EXPECT_NEAR(ground.m_fDifference, 0.0f, 0.05f) << when << " " << person->GetActorName();
@@ -115,7 +116,8 @@ TEST_F(StageNpcs, TheSpectatorsAndTheCrowdStandOnTheStands) {
             EXPECT_GE(people, 5) << when;
         };
         check("built");
-        for (int frame = 0; frame < 600; ++frame) m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
+        for (int frame = 0; frame < 600; ++frame)
+            m_pMode->Scene().m_pScene->Update(1.0f / 60.0f, false, true);
         check("after ten seconds");
         m_pMode->ReleaseStage();
     }
@@ -133,18 +135,21 @@ TEST_F(StageNpcs, TheGameSendsTheCharactersDropsAndGivesTheirReactions) {
     CNpcActor* boy = dynamic_cast<CNpcActor*>(Npcs().Npcs().Find("SlipBoy"));
     ASSERT_NE(boy, nullptr);
     boy->ReportStatEvent(8, 7000);
-    boy->ReportStatEvent(8, 0);  // no item: nothing
+    boy->ReportStatEvent(8, 0);     // no item: nothing
     boy->ReportStatEvent(3, 7000);  // another kind: nothing
     std::vector<std::vector<uint8_t>> records;
     for (const KOGSent& sent : port.sent)
-        if (sent.id == 0x300C && sent.body.size() > 8) records.emplace_back(sent.body.begin() + 8, sent.body.end());
+        if (sent.id == 0x300C && sent.body.size() > 8)
+            records.emplace_back(sent.body.begin() + 8, sent.body.end());
     const uint16_t frame = uint16_t(ActorWorld()->GetFrameNumber() & 0xFFFF);
-    const std::vector<uint8_t> expected = {22, 14, 0, 0, 0, 0, 0x58, 0x1B, 0, 0, uint8_t(frame), uint8_t(frame >> 8), 8, 0};
+    const std::vector<uint8_t> expected = {
+        22, 14, 0, 0, 0, 0, 0x58, 0x1B, 0, 0, uint8_t(frame), uint8_t(frame >> 8), 8, 0};
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], expected);
     KOGClient::State().NetCore = previous;
 
-    m_pMode->m_Materials.ParseNpcs(OrvoString("sand"), OrvoString("ScubaBoy:ScubaBoyTakeBall|SleepMonk:SleepMonkWake"));
+    m_pMode->m_Materials.ParseNpcs(OrvoString("sand"),
+                                   OrvoString("ScubaBoy:ScubaBoyTakeBall|SleepMonk:SleepMonkWake"));
     OrvoString action;
     EXPECT_TRUE(Npc_FindReaction("ScubaBoy", OrvoString("map/ground/sand"), action));
     EXPECT_EQ(action.Cmp("ScubaBoyTakeBall"), 0);

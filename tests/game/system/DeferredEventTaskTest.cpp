@@ -37,7 +37,9 @@ struct RouteCase {
 };
 
 // Cases print as their event text, so test names stay the same from run to run.
-void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.text; }
+void PrintTo(const RouteCase& c, std::ostream* out) {
+    *out << c.text;
+}
 
 class DeferredRouting : public ::testing::TestWithParam<RouteCase> {};
 

@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -195,8 +195,10 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
     EXPECT_NE(out.find("fpu:127"), std::string::npos);
     EXPECT_NE(out.find("Vant 1.0.0.0"), std::string::npos) << "the window title";
     EXPECT_LT(out.find("fpu:127"), out.find("Vant 1.0.0.0"));
-    EXPECT_NE(out.find("Match modes: GameMode PracticeMode MissionMode QuestMode, replay playback ready, AI installed"),
-              std::string::npos);
+    EXPECT_NE(
+        out.find(
+            "Match modes: GameMode PracticeMode MissionMode QuestMode, replay playback ready, AI installed"),
+        std::string::npos);
     kill(game, SIGTERM);
     EXPECT_EQ(WaitEnd(game, 20000, step), 0) << Output(game);
     EXPECT_TRUE(Printed(game, "Game: ended")) << Output(game);
@@ -367,7 +369,8 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
     // The mission and the practice are commands of the menu's first tab, which a click opens.
     const std::string toTab = toMenu + "click gui_menu_button_big_0\n";
     const std::string toLoading = toTab + "click gui_menu_button0_1\nwait shown gui_load_nm\n";
-    const std::string toPractice = toTab + "click gui_menu_button0_2\nwait shown game_practice_stop\nframes 30\n";
+    const std::string toPractice =
+        toTab + "click gui_menu_button0_2\nwait shown game_practice_stop\nframes 30\n";
     const std::string toMission = toLoading + "wait hidden gui_load_nm\nframes 120\n";
     const std::string fail = "limit 20\nwait shown gui_no_such_window\n";
     // Where the request to end is sent: once the game says it is there.
@@ -401,13 +404,14 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
     for (const Case& c : cases) {
         servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
         const bool logOn = std::string(c.state) == "log-on";
-        games.push_back(std::make_unique<gametest::CGameProcess>(logOn ? dead.Port() : servers.back()->Port()));
+        games.push_back(
+            std::make_unique<gametest::CGameProcess>(logOn ? dead.Port() : servers.back()->Port()));
         ASSERT_TRUE(games.back()->Ready()) << c.state;
         // In the window the log-on dialog gives a player (1024 x 768), not the frame's own size a
         // script gets by default: in that one the centre of each menu button these scripts click
         // is the corner of a handler button lying over it.
-        ASSERT_TRUE(games.back()->Start(c.script, "player1",
-                                        {{"ORVO_LOGIN_TIMEOUT_MS", "600000"}, {"ORVO_LOGIN_RESOLUTION", "1"}}))
+        ASSERT_TRUE(games.back()->Start(
+            c.script, "player1", {{"ORVO_LOGIN_TIMEOUT_MS", "600000"}, {"ORVO_LOGIN_RESOLUTION", "1"}}))
             << c.state;
     }
     std::vector<Clock::time_point> signalledAt(count), endedAt(count);

@@ -16,9 +16,9 @@
 #include "net/KOGCatalogue.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 #include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
-#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ struct World {
         // paths lie. (The option file is written only when the objects go, which they never do.)
         const std::string own = platform::CurrentFolder();
         const orvotest::TempFolder folder;
-        if (own.empty() || folder.Path().empty() || !platform::ChangeCurrentFolder(folder.Path())) std::abort();
+        if (own.empty() || folder.Path().empty() || !platform::ChangeCurrentFolder(folder.Path()))
+            std::abort();
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
         if (!platform::ChangeCurrentFolder(own)) std::abort();

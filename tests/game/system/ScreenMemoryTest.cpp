@@ -41,9 +41,12 @@ click gui_menu_button0_sp0
 wait stage 5
 )";
     for (int round = 1; round <= kRounds; ++round) {
-        for (const auto& [button, stage] : {std::pair{"gui_menu_button1_0", 6}, {"gui_menu_button1_1", 12},
-                                            {"gui_menu_button1_4", 11}, {"gui_menu_button1_5", 13}})
-            script += std::string("click ") + button + "\nwait stage " + std::to_string(stage) + "\nframes 5\n";
+        for (const auto& [button, stage] : {std::pair{"gui_menu_button1_0", 6},
+                                            {"gui_menu_button1_1", 12},
+                                            {"gui_menu_button1_4", 11},
+                                            {"gui_menu_button1_5", 13}})
+            script +=
+                std::string("click ") + button + "\nwait stage " + std::to_string(stage) + "\nframes 5\n";
         script += "print round " + std::to_string(round) + "\n";
     }
     return script + "quit\n";
@@ -81,7 +84,8 @@ TEST(ScreenMemory, CyclingTheItemScreensKeepsTheFootprintFlat) {
     ASSERT_EQ(int(resident.size()), kRounds) << output;
     if (!kMeasure) return;
     std::ostringstream table;
-    for (const auto& [round, kilobytes] : resident) table << "round " << round << ": " << kilobytes << " kB\n";
+    for (const auto& [round, kilobytes] : resident)
+        table << "round " << round << ": " << kilobytes << " kB\n";
     const long settled = resident[kSettlingRounds];
     ASSERT_GT(settled, 0);
     for (int round = kSettlingRounds + 1; round <= kRounds; ++round)

@@ -133,7 +133,8 @@ TEST_F(ScriptedPlayer, IsInvitedIntoAPlayersRoomAndJoinsItFromTheMenu) {
     login.Request(0x3000, {V(9950), V(0)});
     ASSERT_TRUE(wait(login, 0x2003));
     const orvotest::Bytes& address = login.Find(0x2003)->body;
-    const uint32_t lee = uint32_t(address[20] | address[21] << 8 | address[22] << 16) | uint32_t(address[23]) << 24;
+    const uint32_t lee = uint32_t(address[20] | address[21] << 8 | address[22] << 16) | uint32_t(address[23])
+                                                                                            << 24;
     orvotest::RawLink link(uint16_t(address[16] | address[17] << 8));
     ASSERT_TRUE(wait(link, 0x2004));
     link.Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(lee)});

@@ -232,7 +232,8 @@ TEST_F(DemoLayoutTest, EveryPictureTheLayoutsAndTheMapsNameIsAnImageOfTheScheme)
             if (control.image.empty()) continue;
             pictures.emplace_back(control.name, control.image);
             EXPECT_EQ(control.type, demo::kImageWindowType) << control.name;
-            CWindow* window = windows.CreateWindow(control.type.c_str(), ("picture_of_" + control.name).c_str());
+            CWindow* window =
+                windows.CreateWindow(control.type.c_str(), ("picture_of_" + control.name).c_str());
             window->SetProperty(S("Image"), S(control.image.c_str()));
             EXPECT_EQ(StringToUTF8(window->GetProperty(S("Image"))), control.image) << control.name;
         }

@@ -122,7 +122,8 @@ TEST_F(ServerClubOwn, ClassesRightsCoinsAndTheBoard) {
     uint8_t levels[8] = {2};
     kim.SendGuildChangeSettings(kClub, 1, levels);
     const int32_t afterAttributes = start - orvoclub::ClubPrice(0, 1) - orvoclub::ClubPrice(0, 2);
-    EXPECT_EQ(KimNext("OnGuildBonusOK", 0).substr(0, 22), "OnGuildBonusOK(1," + std::to_string(afterAttributes));
+    EXPECT_EQ(KimNext("OnGuildBonusOK", 0).substr(0, 22),
+              "OnGuildBonusOK(1," + std::to_string(afterAttributes));
     levels[0] = orvoclub::kLevels[0].caps[0] + 1;
     kim.SendGuildChangeSettings(kClub, 1, levels);
     EXPECT_EQ(KimNext("OnGuildError", 0), "OnGuildError(38)");
@@ -143,7 +144,8 @@ TEST_F(ServerClubOwn, ClassesRightsCoinsAndTheBoard) {
     // Two members and the coins: level 2, with its larger member limit in the information.
     kim.SendGuildRankUp(kClub, 0, nullptr);
     const int32_t afterLevel = afterBonus - orvoclub::kLevels[0].coinsForNext;
-    EXPECT_EQ(KimNext("OnGuildRankUpOK", 0), "OnGuildRankUpOK(1,5001,2,0," + std::to_string(afterLevel) + ")");
+    EXPECT_EQ(KimNext("OnGuildRankUpOK", 0),
+              "OnGuildRankUpOK(1,5001,2,0," + std::to_string(afterLevel) + ")");
     // The log names each by what it asks.
     EXPECT_TRUE(server.Logged("0x80A9 SendGuildBuyBonus"));
     EXPECT_TRUE(server.Logged("0x80AA SendGuildRankUp"));
@@ -157,8 +159,8 @@ TEST_F(ServerClubOwn, ClassesRightsCoinsAndTheBoard) {
     EXPECT_EQ(KOGNarrow(reinterpret_cast<const char16_t*>(record + 72)), "Kim");  // the leader
     EXPECT_EQ(int32_t(KOGGet32(record + 140)), afterLevel);
     EXPECT_EQ(KOGGet16(record + 148), 2u);
-    EXPECT_EQ(record[296], 2);                          // attribute 0
-    EXPECT_EQ(KOGGet16(extra + 0), 2u);                 // members
+    EXPECT_EQ(record[296], 2);           // attribute 0
+    EXPECT_EQ(KOGGet16(extra + 0), 2u);  // members
     EXPECT_EQ(KOGGet16(extra + 4), orvoclub::kLevels[1].memberLimit);
 
     // A new emblem (the striker on the star, in place of the rookie on the round shield) costs its

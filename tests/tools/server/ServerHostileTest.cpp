@@ -170,7 +170,7 @@ TEST(ServerHostile, RoomMatchesPayOnlyWhatTheirLengthAndBothGamesBound) {
         double seconds;              // between the start and the end
         int kimsGoals, leesReports;  // goals of Kim's that each game tells of
         const char* logged;
-        uint32_t games, goals;  // Kim's after the match (12 and 20 before)
+        uint32_t games, goals;   // Kim's after the match (12 and 20 before)
         bool leeLeaves = false;  // at once, out of the room
     } cases[] = {
         {"one human, 300 goals, ended at once", false, 0, 300, 0, "pays nothing: one human played it", 12,

@@ -111,9 +111,9 @@ TEST(ServerMissions, AMissionOpensAsTheMissionListOpensItsCell) {
         const std::map<uint32_t, int32_t>* done;
         bool open;
     } cases[] = {
-        {0, &none, true},      {5, &none, false},  {5, &first, true},      {10, &first, false},
-        {1, &first, false},    {1, &basics, true}, {6, &basics, false},    {6, &advanced, true},
-        {31, &advanced, false}, {2, &basics, true}, {35, &basics, false},  {68, &basics, false},
+        {0, &none, true},       {5, &none, false},  {5, &first, true},    {10, &first, false},
+        {1, &first, false},     {1, &basics, true}, {6, &basics, false},  {6, &advanced, true},
+        {31, &advanced, false}, {2, &basics, true}, {35, &basics, false}, {68, &basics, false},
         {7, &advanced, true},
     };
     for (const auto& c : cases)

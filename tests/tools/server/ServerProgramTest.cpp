@@ -119,15 +119,16 @@ TEST(ServerProgram, WhatTheLibrariesReportOfAClientGoesToTheBoundedLog) {
 // second log-on is answered that the server is full.
 TEST(ServerProgram, TheLogOnLimitIsAnOption) {
     Program help({"--help"});
-    EXPECT_NE(Program::ReadAll(help.out).find("--max-players N   players on line at once, 1 to 100000 (default 500)"),
+    EXPECT_NE(Program::ReadAll(help.out).find(
+                  "--max-players N   players on line at once, 1 to 100000 (default 500)"),
               std::string::npos);
     help.Wait();
     orvotest::TempFolder folder;
     orvotest::WriteTestData(folder);
     Program server({"--port", "0", "--data", folder.Path(), "--max-players", "1"});
     unsigned port = 0, front = 0;
-    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(), "orvo_server listening on 127.0.0.1 port %u (front end %u)",
-                          &port, &front),
+    ASSERT_EQ(std::sscanf(server.FirstLine().c_str(),
+                          "orvo_server listening on 127.0.0.1 port %u (front end %u)", &port, &front),
               2);
     using orvotest::T;
     using orvotest::V;

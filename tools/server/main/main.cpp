@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
         if (ParseNumber(own, 1, 3600, period))
             options.periodSeconds = uint32_t(period);
         else
-            std::fprintf(stderr, "orvo_server: ORVO_PERIOD_TIME \"%s\" is no number of seconds from 1 to 3600\n",
-                         own);
+            std::fprintf(
+                stderr, "orvo_server: ORVO_PERIOD_TIME \"%s\" is no number of seconds from 1 to 3600\n", own);
     }
     std::string folder = DefaultDataFolder(argv[0]);
     std::string logPath, databasePath;
