@@ -12,11 +12,12 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/Stages.h"
+#include "gui/StageTable.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiAccount.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/StagePicking.h"
@@ -68,6 +69,21 @@ CGUIState::~CGUIState() {
 }
 
 // ---- Screens ----
+
+void CGUIState::EnterMainStage(int32_t id) {
+    m_nPreviousMainStage = m_nCurrentMainStage;
+    m_nCurrentMainStage = id;
+}
+
+CGUIState::CJoinFailure CGUIState::TakeJoinFailure() {
+    const CJoinFailure failure = m_JoinFailure;
+    m_JoinFailure = CJoinFailure();
+    return failure;
+}
+
+void CGUIState::SetJoinFailure(uint32_t value, uint32_t code) {
+    m_JoinFailure = CJoinFailure{true, value, code};
+}
 
 CStageBase* CGUIState::GetStage(int32_t id) const {
     return id >= 0 && id < STAGE_COUNT ? m_Slots[id].stage : nullptr;
@@ -157,14 +173,14 @@ void CGUIState::OpenMessageBox() {
 
 void CGUIState::ShowMessageA(const char* text, const char* font) {
     OpenMessageBox();
-    CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE);
     if (m_bLoaded && box != nullptr) box->SetTextA(text, font);
     ApplyStageVisibility();
 }
 
 void CGUIState::ShowMessage(const std::u16string& text, const char* font) {
     OpenMessageBox();
-    CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE);
     if (m_bLoaded && box != nullptr) box->SetText(text, font);
     ApplyStageVisibility();
 }
@@ -177,7 +193,7 @@ void CGUIState::ShowMessageLocked(const std::u16string& text, const char* font) 
     // A message that ends the program is also kept in the log.
     ORVO_Print("GUI: %s\n", platform::Utf16ToUtf8(text).c_str());
     OpenMessageBox();
-    if (CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE)) {
+    if (CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE)) {
         box->SetText(text, font);
         box->SetQuitOnOk(true);
     }
@@ -209,7 +225,7 @@ void CGUIState::PlayCameraAnimation(int camera, const char* animation, bool forw
     if (camera == 0) {
         m_nOverlayMask &= ~kCameraAtRest;
         m_nOverlayMask |= kCameraAnimating;
-        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nTabAnim = 5;
+        if (CMenuView* menu = GetStageAs<CMenuView>(STAGE_MENU)) menu->OnCameraFlight(true);
     }
     // A flight the scene cannot play (no scene model, camera node or animation of that name)
     // ends with the next frame, as a played one would end when its animation does.
@@ -223,7 +239,7 @@ void CGUIState::NotifyCameraAnimationOver(int camera) {
     if (camera == 0) {
         m_nOverlayMask &= ~kCameraAnimating;
         m_nOverlayMask |= kCameraAtRest;
-        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nTabAnim = 6;
+        if (CMenuView* menu = GetStageAs<CMenuView>(STAGE_MENU)) menu->OnCameraFlight(false);
     }
     for (int id = STAGE_COUNT - 1; id >= 0; --id)
         if (m_Slots[id].active && m_Slots[id].stage != nullptr)
@@ -276,18 +292,18 @@ void CGUIState::OnRoomInvite(uint32_t charId, const std::u16string& inviter, uin
     if (lobby != gui::CurrentChannelNumber()) return;
     if (SYSTEMINFO->GetLocalCharacterId() == -1 || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId())
         return;
-    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->ReceiveInvite(inviter, record);
+    if (CMenuView* menu = GetStageAs<CMenuView>(STAGE_MENU)) menu->ReceiveInvite(inviter, record);
 }
 
 void CGUIState::AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d) {
-    if (auto* box = GetStageAs<CStageMessageAttribute>(STAGE_MESSAGE_ATTRIBUTE)) box->AddEntry(a, b, c, d);
+    if (auto* box = GetStageAs<CAttributeBoxView>(STAGE_MESSAGE_ATTRIBUTE)) box->AddEntry(a, b, c, d);
 }
 
 void CGUIState::SetCartoonRendering(int32_t mode) {
     if (SYSTEMINFO != nullptr) SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(mode));
     for (CGUICamera* camera : m_pCameras)
         if (camera != nullptr) camera->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(mode));
-    if (CStageOption* options = GetStageAs<CStageOption>(STAGE_OPTION)) options->SetCartoonMode(mode);
+    if (COptionView* options = GetStageAs<COptionView>(STAGE_OPTION)) options->SetCartoonMode(mode);
 }
 
 void CGUIState::ToggleCartoonRendering() {
@@ -385,7 +401,7 @@ void CGUIState::ExecCB() {
     // The screens without the menu (the log-on's, the character screen, the lobby) show their
     // waits too.
     if (!m_Slots[STAGE_MENU].active)
-        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->UpdateWaitIndicator();
+        if (CMenuView* menu = GetStageAs<CMenuView>(STAGE_MENU)) menu->UpdateWaitIndicator();
     if (GlobalGUI() != nullptr) GlobalGUI()->Update();
     StepFade();
 }

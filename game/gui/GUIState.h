@@ -86,19 +86,11 @@ struct CNoticeBoardLink {
     OrvoString link;
 };
 
-class CGUIState : public ORVO_CState {
+class CGUIState : public ORVO_CState, public CGuiStateView {
 public:
     static constexpr int kCameras = 3;
     static constexpr int kLastLoadStep = 101;
     static constexpr int kClouds = 2;
-
-    // Overlay-mask bits the state itself sets and clears.
-    static constexpr uint32_t kWaitAnswer = 0x1;
-    static constexpr uint32_t kWaitSecond = 0x2;
-    static constexpr uint32_t kCameraAnimating = 0x4;
-    static constexpr uint32_t kItemPending = 0x8;
-    static constexpr uint32_t kCameraAtRest = 0x1000000;
-    static constexpr uint32_t kEntryClearedBits = 0x1FFFF;
 
     CGUIState();
     ~CGUIState() override;
@@ -106,38 +98,43 @@ public:
     CGUIState& operator=(const CGUIState&) = delete;
 
     // ---- Screens ----
-    void ChangeStage(int32_t id, int32_t argument);
-    void SetStageActive(int32_t id, bool active);
-    void ApplyStageVisibility();
-    // A screen leaves: its slot goes inactive and every screen is shown as the slots now say.
-    void CloseStage(int32_t id);
-    CStageBase* GetStage(int32_t id) const;
+    void ChangeStage(int32_t id, int32_t argument) override;
+    void SetStageActive(int32_t id, bool active) override;
+    void ApplyStageVisibility() override;
+    void CloseStage(int32_t id) override;
+    CStageBase* GetStage(int32_t id) const override;
     // Puts a screen into its slot; the one it replaces goes back to the caller, who owns it.
     CStageBase* SetStage(int32_t id, CStageBase* stage);
-    template <class T>
-    T* GetStageAs(EStageId id) const {
-        return dynamic_cast<T*>(GetStage(id));
-    }
-    bool IsStageShown(int32_t id) const;
-    bool IsStageActive(int32_t id) const;
-    void NotifyGameStart();
+    bool IsStageShown(int32_t id) const override;
+    bool IsStageActive(int32_t id) const override;
+    int32_t CurrentMainStage() const override { return m_nCurrentMainStage; }
+    int32_t PreviousMainStage() const override { return m_nPreviousMainStage; }
+    void SetPreviousMainStage(int32_t id) override { m_nPreviousMainStage = id; }
+    void EnterMainStage(int32_t id) override;
+    int32_t MenuTargetStage() const override { return m_nMenuTargetStage; }
+    void SetMenuTargetStage(int32_t id) override { m_nMenuTargetStage = id; }
+    void NotifyGameStart() override;
+    int NextStep() override { return ORVO_CState::NextStep(); }
+    int GetStep() const override { return ORVO_CState::GetStep(); }
 
     // ---- Message boxes and overlays ----
-    void EndWait() { m_nOverlayMask &= ~kWaitAnswer; }
-    void ShowMessageA(const char* text, const char* font);
-    void ShowMessage(const std::u16string& text, const char* font);
+    uint32_t OverlayMask() const override { return m_nOverlayMask; }
+    void SetOverlayBits(uint32_t bits) override { m_nOverlayMask |= bits; }
+    void ClearOverlayBits(uint32_t bits) override { m_nOverlayMask &= ~bits; }
+    void ShowMessageA(const char* text, const char* font) override;
+    void ShowMessage(const std::u16string& text, const char* font) override;
     // A message box the GUI opens when it is entered next (a match that could not be loaded).
     void ShowMessageOnEntry(const std::string& text) { m_strEntryMessage = text; }
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     void ShowMessageLockedA(const char* text, const char* font);
-    void ShowMessageLocked(const std::u16string& text, const char* font);
-    void OpenOptions();
-    void CloseOptions();
-    void CloseMailbox();
+    void ShowMessageLocked(const std::u16string& text, const char* font) override;
+    void OpenOptions() override;
+    void CloseOptions() override;
+    void CloseMailbox() override;
     // The tutorial book over every screen: opened from the menu's Help, closed by the book
     // itself after the event that asks it (the book goes with its windows). Without a maker
     // (the in-match GUI installs it) the menu opens no book.
-    void OpenTutorial();
+    void OpenTutorial() override;
     void CloseTutorial();
     void RequestCloseTutorial() { m_bCloseTutorial = true; }
     CStageBase* GetTutorialPanel() const { return m_pTutorial.get(); }
@@ -145,18 +142,18 @@ public:
     static void SetTutorialMaker(TutorialMaker maker);
 
     // ---- Cameras, IME, movies and the notice board ----
-    void PlayCameraAnimation(int camera, const char* animation, bool forward);
+    void PlayCameraAnimation(int camera, const char* animation, bool forward) override;
     void NotifyCameraAnimationOver(int camera);
     // An edit box asks for the input method (on) or gives it back; the method is on while at
     // least one asks.
     void PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox);
-    OrvoMovieNode* CreateMovieNode(const char* path);
-    void AttachPreview(OrvoNode* parent);
-    void DetachPreview(OrvoNode* parent);
-    const char16_t* GetInfoIniPath();
+    OrvoMovieNode* CreateMovieNode(const char* path) override;
+    void AttachPreview(OrvoNode* parent) override;
+    void DetachPreview(OrvoNode* parent) override;
+    const char16_t* GetInfoIniPath() override;
     void OnRoomInvite(uint32_t charId, const std::u16string& inviter, uint32_t lobby, const uint8_t* record);
     void AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d);
-    void SetCartoonRendering(int32_t mode);
+    void SetCartoonRendering(int32_t mode) override;
     void ToggleCartoonRendering();
 
     // ---- Load and release ----
@@ -178,13 +175,14 @@ public:
     unsigned DispatchClick(ORVO_UEvent* event);
     unsigned DispatchDoubleClick(ORVO_UEvent* event);
 
-    bool IsLoaded() const { return m_bLoaded; }
+    bool IsLoaded() const override { return m_bLoaded; }
     bool IsFirstLoad() const { return m_bFirstLoad; }
     int GetLoadStepNumber() const { return m_nLoadStep; }
     OrvoScene* GetScene() const { return m_pScene; }
-    Orvo2DView* Get2DView() const { return m_p2DView; }
-    CGUICamera* GetCamera(int k) const { return k >= 0 && k < kCameras ? m_pCameras[k] : nullptr; }
-    OrvoModelNode* GetSceneModel() const { return m_pSceneModel; }
+    Orvo2DView* Get2DView() const override { return m_p2DView; }
+    OrvoCamera* GetCamera(int k) const override { return GetGuiCamera(k); }
+    CGUICamera* GetGuiCamera(int k) const { return k >= 0 && k < kCameras ? m_pCameras[k] : nullptr; }
+    OrvoModelNode* GetSceneModel() const override { return m_pSceneModel; }
     ZURIRURI::CWidget GetRootWindow() const { return m_RootWindow; }
     Orvo2DRect* GetCloud(int i) const { return m_pClouds[i]; }
     Orvo2DRect* GetCover() const { return m_pCover; }
@@ -204,25 +202,17 @@ public:
     typedef std::function<void(int32_t mode, bool replay)> ExitHandler;
     void SetExitHandler(ExitHandler handler) { m_ExitHandler = std::move(handler); }
 
-    uint32_t m_nOverlayMask = 0;
-    int32_t m_nShopKind = 0;
-    int32_t m_nCurrentMainStage = 0;
-    int32_t m_nPreviousMainStage = 0;
-    int32_t m_nMenuTargetStage = 0;
-    int32_t m_nInviteSerial = -1;
-    int32_t m_nMailIndicator = 0;
-    // The server refused the practice, mission or quest room the player asked for while the
-    // screens were away: the single-player room leaves the refusal's value and code here, and
-    // the room list reports it once, when it is shown again.
-    struct CJoinFailure {
-        bool m_bPending = false;
-        uint32_t m_Value = 0;
-        uint32_t m_Code = 0;
-    };
-    CJoinFailure m_JoinFailure;
-    // Set by the option screen to go back to the character choice; read and cleared by the
-    // lobby, cleared on the first entry.
-    bool m_bReturnToCharacterSelection = false;
+    int32_t ShopKind() const override { return m_nShopKind; }
+    void SetShopKind(int32_t kind) override { m_nShopKind = kind; }
+    int32_t InviteSerial() const override { return m_nInviteSerial; }
+    void SetInviteSerial(int32_t serial) override { m_nInviteSerial = serial; }
+    int32_t MailIndicator() const override { return m_nMailIndicator; }
+    void SetMailIndicator(int32_t value) override { m_nMailIndicator = value; }
+    bool ReturnToCharacterSelection() const override { return m_bReturnToCharacterSelection; }
+    void SetReturnToCharacterSelection(bool on) override { m_bReturnToCharacterSelection = on; }
+    CJoinFailure TakeJoinFailure() override;
+    // The single-player room leaves the server's refusal of its room here.
+    void SetJoinFailure(uint32_t value, uint32_t code);
 
 private:
     struct CSlot {
@@ -252,6 +242,15 @@ private:
     void LoadDecorations();
     void LoadScreen(int id);
 
+    uint32_t m_nOverlayMask = 0;
+    int32_t m_nShopKind = 0;
+    int32_t m_nCurrentMainStage = 0;
+    int32_t m_nPreviousMainStage = 0;
+    int32_t m_nMenuTargetStage = 0;
+    int32_t m_nInviteSerial = -1;
+    int32_t m_nMailIndicator = 0;
+    CJoinFailure m_JoinFailure;
+    bool m_bReturnToCharacterSelection = false;
     int m_nCloudCounter = 0;
     // Flights asked of cameras (bit k: camera k) that the scene could not play.
     uint32_t m_nUnplayedFlights = 0;

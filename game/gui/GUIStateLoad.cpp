@@ -15,7 +15,6 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/menu/NoticeBoard.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiWidgets.h"

@@ -3,13 +3,20 @@
 #include "data/GameSettings.h"
 #include "data/GameTextFormat.h"
 #include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/StageTable.h"
 #include "gui/items/StageActionCoach.h"
 #include "gui/items/StageBackpack.h"
+#include "gui/items/StageCloth.h"
 #include "gui/items/StageCommonShop.h"
 #include "gui/items/StageEmblem.h"
 #include "gui/items/StageItemStore.h"
 #include "gui/items/StageLottery.h"
+#include "gui/lobby/StageLobby.h"
+#include "gui/lobby/StageRoom.h"
+#include "gui/lobby/StageRoomPickers.h"
+#include "gui/lobby/StageRoomlist.h"
+#include "gui/menu/StageCharacter.h"
+#include "gui/menu/StageLogon.h"
 #include "gui/progress/StageQuest.h"
 #include "gui/progress/StageSkill.h"
 #include "gui/progress/StageTC.h"
@@ -20,6 +27,8 @@
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/social/StageClub.h"
+#include "gui/social/StageFriendList.h"
+#include "gui/social/StageMailbox.h"
 #include "gui/social/StagePlayerList.h"
 #include "kernel/scheduler.h"
 #include "match/MatchMode.h"
@@ -527,15 +536,15 @@ bool CGuiScreens::IsMatchModeActive() {
 }
 
 int32_t CGuiScreens::GetShopKind() {
-    return GUIState() != nullptr ? GUIState()->m_nShopKind : 0;
+    return GUIState() != nullptr ? GUIState()->ShopKind() : 0;
 }
 
 int32_t CGuiScreens::GetMainStage() {
-    return GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : 0;
+    return GUIState() != nullptr ? GUIState()->CurrentMainStage() : 0;
 }
 
 void CGuiScreens::ClearWait(uint32_t bits) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~bits;
+    if (GUIState() != nullptr) GUIState()->ClearOverlayBits(bits);
 }
 
 void CGuiScreens::ShowMessage(uint32_t textId) {

@@ -4,8 +4,7 @@
 #include "gui/shared/GuiStateView.h"
 
 #include "gui/GUIState.h"
-#include "gui/StageTable.h"
-#include "gui/Stages.h"
+#include "gui/shared/ScreenViews.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -18,10 +17,14 @@ T* Screen(EStageId id) {
 
 CGUICamera* Camera(int k) {
     CGUIState* state = GUIState();
-    return state != nullptr ? state->GetCamera(k) : nullptr;
+    return state != nullptr ? state->GetGuiCamera(k) : nullptr;
 }
 
 }  // namespace
+
+CGuiStateView* GuiView() {
+    return GUIState();
+}
 
 // ---- The state ----
 
@@ -34,22 +37,22 @@ bool GUIState_IsLoaded() {
 }
 
 int32_t GUIState_CurrentMainStage() {
-    return GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
+    return GUIState() != nullptr ? GUIState()->CurrentMainStage() : -1;
 }
 
 uint32_t GUIState_OverlayMask() {
-    return GUIState() != nullptr ? GUIState()->m_nOverlayMask : 0;
+    return GUIState() != nullptr ? GUIState()->OverlayMask() : 0;
 }
 
 void GUIState_AwaitSecondAnswer() {
-    if (CGUIState* state = GUIState()) state->m_nOverlayMask |= CGUIState::kWaitSecond;
+    if (CGUIState* state = GUIState()) state->SetOverlayBits(CGUIState::kWaitSecond);
 }
 
 void GUIState_ShowWaiting(bool waiting) {
     CGUIState* state = GUIState();
     if (state == nullptr) return;
     if (waiting)
-        state->m_nOverlayMask |= CGUIState::kWaitAnswer;
+        state->SetOverlayBits(CGUIState::kWaitAnswer);
     else
         state->EndWait();
 }
@@ -102,19 +105,19 @@ void GUIState_ShowMessageA(const char* text, const char* font) {
 // ---- What the shared parts ask of particular screens ----
 
 uint32_t GUIState_RecordChatPartner(const std::u16string& name, uint32_t id) {
-    CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    CMailboxView* mailbox = Screen<CMailboxView>(STAGE_MAILBOX);
     return mailbox != nullptr ? mailbox->RecordChatPartner(name, id) : 0;
 }
 
 void GUIState_WriteMailTo(const std::u16string& name, uint32_t id) {
     CGUIState* state = GUIState();
     if (state == nullptr) return;
-    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-    if (CStageMailbox* mailbox = Screen<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
+    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_WRITE_TO);
+    if (CMailboxView* mailbox = Screen<CMailboxView>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
 }
 
 void GUIState_AddRelation(uint32_t characterId, bool block) {
-    CStageFriendList* friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    CFriendListView* friends = Screen<CFriendListView>(STAGE_FRIEND_LIST);
     if (friends == nullptr) return;
     if (block)
         friends->AddEnemy(characterId, false);
@@ -124,28 +127,28 @@ void GUIState_AddRelation(uint32_t characterId, bool block) {
 
 void GUIState_InviteToRoom(uint32_t characterId, uint32_t channel) {
     if (GUIState_CurrentMainStage() != STAGE_ROOM || GAMECLIENT == nullptr) return;
-    uint8_t record[CStageRoom::kInviteRecordSize] = {};
-    if (CStageRoom* room = Screen<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
+    uint8_t record[CRoomView::kInviteRecordSize] = {};
+    if (CRoomView* room = Screen<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
     const uint16_t serial = uint16_t(record[70] | record[71] << 8);
-    GAMECLIENT->SendRoomInvite(characterId, channel, serial, record, CStageRoom::kInviteRecordSize);
+    GAMECLIENT->SendRoomInvite(characterId, channel, serial, record, CRoomView::kInviteRecordSize);
 }
 
 void GUIState_RoomPlayerIds(uint32_t ids[6]) {
-    static_assert(CStageRoom::kSeats == 6, "the room has six seats");
-    if (CStageRoom* room = Screen<CStageRoom>(STAGE_ROOM)) room->FillPlayerIds(ids);
+    static_assert(CRoomView::kSeats == 6, "the room has six seats");
+    if (CRoomView* room = Screen<CRoomView>(STAGE_ROOM)) room->FillPlayerIds(ids);
 }
 
 bool GUIState_RoomRow(int row, CRoomRow& out) {
-    CStageRoomlist* rooms = Screen<CStageRoomlist>(STAGE_ROOMLIST);
+    CRoomlistView* rooms = Screen<CRoomlistView>(STAGE_ROOMLIST);
     return rooms != nullptr && rooms->GetRoomRow(row, out);
 }
 
 int32_t GUIState_FriendRowGroup(int row) {
-    const CStageFriendList* friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    const CFriendListView* friends = Screen<CFriendListView>(STAGE_FRIEND_LIST);
     return friends != nullptr ? friends->GetRowGroup(row) : -1;
 }
 
 bool GUIState_FindLobby(int32_t id, CLobbyRecord& out) {
-    CStageLobby* lobby = Screen<CStageLobby>(STAGE_LOBBY);
+    CLobbyView* lobby = Screen<CLobbyView>(STAGE_LOBBY);
     return lobby != nullptr && lobby->FindLobby(id, out);
 }

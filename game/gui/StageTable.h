@@ -1,38 +1,14 @@
 #pragma once
 
-// The thirty out-of-match screens of the GUI state: their stage ids, their kind (main screens
-// become the current main stage when opened, overlays do not), the overlay-mask bit that tells
-// the other screens an overlay is open, the whereabouts a change to them reports to the server,
-// their layouts and the class that makes each. Adding a screen is one row here, one id
-// (StageIds.h) and one class.
+// The screen table: the class that makes each of the thirty out-of-match screens, and the order
+// in which the GUI state makes them. It alone knows every screen's class; the screens' rows
+// (kind, overlay bit, whereabouts, layout) are gui/shared/StageInfo.h's.
 
 #include <cstdint>
 
-#include "gui/shared/StageIds.h"
+#include "gui/shared/StageInfo.h"
 
 class CStageBase;
-
-// Whereabouts a change reports: none, a fixed code, or the room list's rule (2 when entered
-// with argument 21, else 0).
-inline constexpr int32_t kNoWhereabouts = -1;
-inline constexpr int32_t kRoomListWhereabouts = -2;
-
-struct CStageInfo {
-    EStageId id;
-    const char* className;
-    // The layout name: the document "gui/gui_layout_<layout>.xml", the root "gui_<layout>".
-    const char* layout;
-    bool main;
-    uint32_t maskBit;
-    int32_t whereabouts;
-};
-
-// The row of a stage id 0 to 29.
-const CStageInfo& StageInfo(int32_t id);
-// Main screens: any id except 14 to 19, 21 to 27 and 29.
-bool IsMainStage(int32_t id);
-// The whereabouts code of a change to the stage with that argument; -1 sends nothing.
-int32_t StageWhereabouts(int32_t id, int32_t argument);
 
 // The order in which the GUI state makes the screens.
 extern const EStageId kStageCreationOrder[STAGE_COUNT];

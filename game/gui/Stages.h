@@ -1,13 +1,17 @@
 #pragma once
 
-// The out-of-match screens' classes, for the parts that make them or reach them by kind.
-
-#include <cstdint>
-#include <map>
-#include <string>
+// Every out-of-match screen's class, for the screen table (StageTable.cpp) that makes them and
+// the tests that drive them. A screen reaches another through gui/shared/ScreenViews.h, never
+// through this header.
 
 #include "gui/StageTable.h"
+#include "gui/items/StageActionCoach.h"
+#include "gui/items/StageBackpack.h"
 #include "gui/items/StageCloth.h"
+#include "gui/items/StageCommonShop.h"
+#include "gui/items/StageEmblem.h"
+#include "gui/items/StageItemStore.h"
+#include "gui/items/StageLottery.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/lobby/StageRoomPickers.h"
@@ -18,7 +22,11 @@
 #include "gui/menu/StageMessage.h"
 #include "gui/menu/StageMessageAttribute.h"
 #include "gui/menu/StageOption.h"
-#include "gui/shared/StageBase.h"
+#include "gui/progress/StageQuest.h"
+#include "gui/progress/StageReplay.h"
+#include "gui/progress/StageSkill.h"
+#include "gui/progress/StageStatus.h"
+#include "gui/progress/StageTC.h"
 #include "gui/social/StageAchievement.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageFriendList.h"

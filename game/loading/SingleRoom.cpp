@@ -64,7 +64,7 @@ int32_t CSingleRoom::PassageKind() const {
 void CSingleRoom::InitCB() {
     m_bActive = true;
     // A refusal of an earlier room the room list has not reported yet goes with the new one.
-    if (CGUIState* gui = GUIState()) gui->m_JoinFailure = CGUIState::CJoinFailure();
+    if (CGUIState* gui = GUIState()) gui->TakeJoinFailure();
     if (CLoadingState* loading = LoadingState()) {
         loading->m_nLoadingKind = PassageKind();
         loading->BuildScreen(true);
@@ -222,7 +222,7 @@ void CSingleRoom::OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) {
                GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
     m_nAction = ACTION_LEAVE;
     if (CLoadingState* loading = LoadingState()) loading->m_nLoadingKind = PassageKind();
-    if (CGUIState* gui = GUIState()) gui->m_JoinFailure = CGUIState::CJoinFailure{true, value, code};
+    if (CGUIState* gui = GUIState()) gui->SetJoinFailure(value, code);
     NextStep();
 }
 

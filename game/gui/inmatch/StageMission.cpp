@@ -9,12 +9,13 @@
 #include "data/ItemInfo.h"
 #include "data/MissionInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/shared/TipsPanel.h"
+#include "kernel/event.h"
 #include "match/MissionControl.h"
 #include "match/MissionTable.h"
 #include "platform/TextCodec.h"
@@ -476,7 +477,7 @@ void CMissionPanel::Leave() {
 // "To the lobby": the screens come back on the lobby's room list, whichever screen the missions
 // were started from.
 void CMissionPanel::LeaveForTheLobby() {
-    if (CGUIState* state = GUIState()) state->m_nPreviousMainStage = STAGE_ROOMLIST;
+    if (CGuiStateView* state = GuiView()) state->SetPreviousMainStage(STAGE_ROOMLIST);
     Leave();
 }
 

@@ -12,12 +12,11 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/ShopPrice.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
@@ -131,7 +130,7 @@ void CStageActionCoach::OnEnter(int argument) {
         argument, [this] { DeleteMovie(); }, [this] { ResetScreen(); },
         [this] {
             ReleaseIcons();
-            if (CGUIState* state = GUIState()) state->SetStageActive(STAGE_ACTION_COACH, false);
+            if (CGuiStateView* state = GuiView()) state->SetStageActive(STAGE_ACTION_COACH, false);
         });
 }
 
@@ -165,9 +164,9 @@ void CStageActionCoach::SetShown(bool shown, bool active) {
 void CStageActionCoach::Update() {
     if (m_bMovieRequested) {
         const int result = LoadMovie();
-        CGUIState* gui = GUIState();
+        CGuiStateView* gui = GuiView();
         if (result == 0) {
-            if (gui != nullptr) gui->m_nOverlayMask |= CGUIState::kWaitAnswer;
+            if (gui != nullptr) gui->SetOverlayBits(CGuiStateView::kWaitAnswer);
         } else {
             m_bMovieRequested = false;
             if (gui != nullptr) gui->EndWait();
@@ -175,7 +174,7 @@ void CStageActionCoach::Update() {
     }
     const int state = GetEnterArgument();
     if (state == STAGEENTER_SHOWN || state == STAGEENTER_DIRECT) {
-        RenderView(GUIState() != nullptr && GUIState()->IsStageActive(STAGE_ACTION_COACH));
+        RenderView(GuiView() != nullptr && GuiView()->IsStageActive(STAGE_ACTION_COACH));
         return;
     }
     RenderView(false);
@@ -188,9 +187,9 @@ int CStageActionCoach::LoadMovie() {
         return 0;
     }
     DeleteMovie();
-    if (m_nSelectedItem == -1 || GUIState() == nullptr) return -1;
+    if (m_nSelectedItem == -1 || GuiView() == nullptr) return -1;
     const std::string path = gui::Named("Resource/movie/%05d.mpeg", m_nSelectedItem);
-    m_pMovie.reset(GUIState()->CreateMovieNode(path.c_str()));
+    m_pMovie.reset(GuiView()->CreateMovieNode(path.c_str()));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) return -1;
     if (Get2DView() != nullptr) Get2DView()->AddChild(m_pMovie.get());
     m_pMovie->Identity();
@@ -211,8 +210,8 @@ bool CStageActionCoach::OnDone(const ORVOGUI::CEventArgs& args) {
     ReleaseIcons();
     ShowScreen(false);
     OnEnter(STAGEENTER_LEAVING);
-    if (CGUIState* state = GUIState())
-        state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_ACTION_COACH);
+    if (CGuiStateView* state = GuiView())
+        state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_ACTION_COACH);
     CloseToShopList(STAGE_ACTION_COACH);
     return true;
 }
@@ -556,7 +555,7 @@ bool CStageActionCoach::OnLearnConfirmed(const ORVOGUI::CEventArgs& args) {
     const CAccountChar* own = OwnChar();
     const CItemInfo* item = Item(m_nSelectedItem);
     if (!priced || m_bPurchasePending || client == nullptr || own == nullptr || item == nullptr) return true;
-    if (GUIState() != nullptr) GUIState()->m_nShopKind = m_nShopNumber;
+    if (GuiView() != nullptr) GuiView()->SetShopKind(m_nShopNumber);
     int32_t position = 100;
     if (item->Type >= 0 && item->Type < kBagTabCount) {
         const CBagSlotMap& bag = own->m_BagTabs[item->Type];

@@ -10,13 +10,12 @@
 #include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "platform/TextCodec.h"
@@ -123,12 +122,12 @@ void CStageBackpack::OnEnter(int argument) {
 }
 
 void CStageBackpack::OnCameraAnimaionOver(int flag) {
-    if (GUIState() == nullptr || ArriveFromList(flag) || LeftForList(flag, STAGE_BACKPACK)) return;
+    if (GuiView() == nullptr || ArriveFromList(flag) || LeftForList(flag, STAGE_BACKPACK)) return;
     if (flag == 2 && m_pPreview != nullptr) m_pPreview->EnableRender(true);
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, CStageRoomlist::STATE_FROM_BACKPACK);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_BACKPACK, CRoomlistView::STATE_FROM_BACKPACK);
     return true;
 }
 

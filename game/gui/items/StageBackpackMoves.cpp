@@ -9,10 +9,10 @@
 
 #include "Object/Orvo2DEntity.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageBackpack.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "system/GameClient.h"
@@ -295,10 +295,10 @@ bool CStageBackpack::OnGiftItem(const ORVOGUI::CEventArgs&) {
     const CItemObject* object = ObjectAt(position);
     if (object == nullptr) return true;
     if (m_iCurTab == 1 && (IsInUse(*object) || IsOverdue(*object))) return true;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return true;
-    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
-    if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(object->GetObjectId(), kFirstBagKind + m_iCurTab);
     return true;
 }
@@ -441,10 +441,10 @@ void CStageBackpack::OnStackUpItemError() {
 void CStageBackpack::OnDropItemOK() {
     m_bReady = true;
     FullRefresh();
-    if (GUIState() != nullptr) GUIState()->EndWait();
+    if (GuiView() != nullptr) GuiView()->EndWait();
 }
 
 void CStageBackpack::OnDropItemError() {
     m_bReady = true;
-    if (GUIState() != nullptr) GUIState()->EndWait();
+    if (GuiView() != nullptr) GuiView()->EndWait();
 }

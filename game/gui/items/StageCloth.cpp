@@ -9,16 +9,14 @@
 #include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageClothPanels.h"
 #include "gui/items/TabImages.h"
-#include "gui/lobby/StageRoomPickers.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
@@ -144,8 +142,8 @@ const char* CStageCloth::GetLayoutFile() {
 
 void CStageCloth::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CGuiStateView* state = GuiView();
+    CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
     switch (argument) {
         case STAGEENTER_ENTERING:
             SetUpModel();
@@ -178,7 +176,7 @@ void CStageCloth::OnEnter(int argument) {
 
 void CStageCloth::Leave() {
     ShowWidgetChildren(OrvoString("gui_cloth"), false);
-    if (CGUIState* state = GUIState()) {
+    if (CGuiStateView* state = GuiView()) {
         state->CloseStage(STAGE_CLOTH);
     }
     m_bActive = false;
@@ -201,7 +199,7 @@ void CStageCloth::ClearDrag() {
 }
 
 void CStageCloth::OnCameraAnimaionOver(int camera) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (camera == 2) {
         if (m_pPreview != nullptr) {
             m_pPreview->EnableRender(true);
@@ -215,15 +213,15 @@ void CStageCloth::OnCameraAnimaionOver(int camera) {
 
 bool CStageCloth::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(CStageRoomlist::STATE_FROM_CLOTH);
+    ReturnToShopList(CRoomlistView::STATE_FROM_CLOTH);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }
 
 bool CStageCloth::OnGotoShop(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    CGUIState* state = GUIState();
-    if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
+    CGuiStateView* state = GuiView();
+    if (CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr)
         menu->ChangeStage(kShopCommand);
     return true;
 }
@@ -310,7 +308,7 @@ void CStageCloth::SetUpLayout() {
 // ---- The model ----
 
 void CStageCloth::SetUpModel() {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (m_pModel == nullptr) {
         uint32_t objects[kSlots] = {}, base[kSlots] = {};
         if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);

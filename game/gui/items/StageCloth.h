@@ -28,6 +28,7 @@
 #include "data/ItemObject.h"
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/MailItemLinks.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StageIds.h"
 
@@ -39,7 +40,7 @@ class CItemPreview;
 class Orvo2DRect;
 struct CItemScreenEvent;
 
-class CStageCloth : public CStageBase, public CMailItemOrigin {
+class CStageCloth : public CStageBase, public CMailItemOrigin, public CWardrobeView {
 public:
     static constexpr int kTabSlots = 6;
     static constexpr int kCells = 15;
@@ -93,6 +94,8 @@ public:
     int32_t BonusTotal(const CItemObject& object) const;
 
     // ---- State ----
+    int32_t SubPage() const override { return m_nSubPage; }
+    void SetSubPage(int32_t page) override { m_nSubPage = page; }
     int32_t m_nSubPage = MENU_WARDROBE_CLOTHES;
     int32_t m_TabIds[kTabSlots] = {0, 1, 2, 3, 4, 5};
     int32_t m_nCurrentTab = 0, m_nShownTab = -2;

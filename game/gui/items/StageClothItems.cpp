@@ -9,17 +9,16 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageCloth.h"
 #include "gui/items/StageClothPanels.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
-#include "gui/social/StageMailbox.h"
 #include "kernel/event.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
@@ -531,12 +530,12 @@ bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
         Say(2723);
         return true;
     }
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return true;
     const uint32_t objectId = object->GetObjectId();
     const int32_t tab = object->GetBagTab();
-    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
-    if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(objectId, tab);
     return true;
 }

@@ -8,14 +8,13 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageCloth.h"
 #include "gui/items/StageClothPanels.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
-#include "gui/social/StageMailbox.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/PendingRequests.h"
@@ -488,11 +487,11 @@ bool CClothSetsPanel::OnSetGetClose(const ORVOGUI::CEventArgs& args) {
 
 bool CClothSetsPanel::OnSetGift(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_Stage.m_nNewSet <= 0) return true;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return true;
     const uint32_t object = uint32_t(m_Stage.m_nNewSet);
-    state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
-    if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+    state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+    if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
         mailbox->SetAttachment(object, m_Stage.m_nNewSetTab);
     return true;
 }

@@ -9,15 +9,14 @@
 #include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageCommonShopPanels.h"
 #include "gui/items/TabImages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
@@ -135,8 +134,8 @@ void CStageCommonShop::Release() {
 
 void CStageCommonShop::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
-    CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    CGuiStateView* state = GuiView();
+    CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
     switch (argument) {
         case STAGEENTER_ENTERING:
             m_bActive = false;
@@ -177,7 +176,7 @@ void CStageCommonShop::OnCameraAnimaionOver(int flag) {
 
 bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    ReturnToShopList(CStageRoomlist::STATE_FROM_COMMON_SHOP);
+    ReturnToShopList(CRoomlistView::STATE_FROM_COMMON_SHOP);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }
@@ -185,7 +184,7 @@ bool CStageCommonShop::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
 // ---- Page set-up ----
 
 void CStageCommonShop::SetupPage() {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr) state->PlayCameraAnimation(2, "camera_show", true);
     if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(2), "show_shop_node");
@@ -283,7 +282,7 @@ bool CStageCommonShop::OnShoplistScrollbarPosChanged(const ORVOGUI::CEventArgs&)
 // ---- Per-frame refreshes ----
 
 void CStageCommonShop::Update() {
-    if (GUIState() == nullptr || !GUIState()->IsLoaded() || !m_bActive) return;
+    if (GuiView() == nullptr || !GuiView()->IsLoaded() || !m_bActive) return;
     if (m_nCurrentTab != m_nShownTab || m_nRequestedRow != m_nShownRow || m_nListedSex != m_nAppliedSex ||
         m_bCellsRedraw || m_bInfoRedraw) {
         RefreshList();
@@ -488,8 +487,8 @@ bool CStageCommonShop::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 bool CStageCommonShop::OnCharge(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     m_bBuyAllResultMessage = false;
-    CGUIState* state = GUIState();
-    if (CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr)
+    CGuiStateView* state = GuiView();
+    if (CMenuView* menu = state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr)
         menu->ChangeStage(kChargeCommand);
     return true;
 }

@@ -11,14 +11,13 @@
 #include "data/ItemInfo.h"
 #include "data/ItemObject.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/items/StageCommonShop.h"
 #include "gui/items/StageCommonShopPanels.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/ShopPrice.h"
-#include "gui/social/StageMailbox.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
@@ -124,7 +123,7 @@ void CShopBuyPanel::BuySelected() {
                                               : CShopPrice{};
     m_Stage.m_LineShopIds[0] = entry != nullptr ? entry->shopId : 0;
     m_Stage.m_bPurchasing = true;
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= kGuiWaitGeneral;
+    if (GuiView() != nullptr) GuiView()->SetOverlayBits(kGuiWaitGeneral);
     for (uint32_t& slot : m_Stage.m_TryOn)
         if (slot == item) slot = 0;
     m_Stage.BuildTryOnModel();
@@ -151,7 +150,7 @@ void CShopBuyPanel::BuyAll() {
     // With nothing to send no answer would ever end the chain.
     if (!any) return;
     m_Stage.m_bPurchasing = true;
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= kGuiWaitGeneral;
+    if (GuiView() != nullptr) GuiView()->SetOverlayBits(kGuiWaitGeneral);
     SendNextLine();
     m_Stage.ResetTryOnHalf();
 }
@@ -161,7 +160,7 @@ bool CShopBuyPanel::SendNextLine() {
         if (!Pending(m_Stage.m_BuyAll[i])) continue;
         const uint32_t item = m_Stage.m_BuyAll[i] & CStageCommonShop::kLineItem;
         const CShopPrice& price = m_Stage.m_LinePrices[i];
-        if (CGUIState* state = GUIState()) state->m_nShopKind = MENU_SHOP_CLOTHES + m_Stage.m_nPageKind;
+        if (CGuiStateView* state = GuiView()) state->SetShopKind(MENU_SHOP_CLOTHES + m_Stage.m_nPageKind);
         if (GAMECLIENT != nullptr) {
             GAMECLIENT->m_PendingRequests |= PENDING_BUY;
             GAMECLIENT->SendBuyItem(uint32_t(m_Stage.m_LineShopIds[i]), item,
@@ -243,7 +242,7 @@ void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
 
 void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
     m_Stage.m_bPurchasing = false;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr) state->EndWait();
     CAccountChar* own = OwnChar();
     if (success && own != nullptr && SYSTEMINFO != nullptr) {
@@ -265,8 +264,8 @@ void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
     }
     if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT) {
         if (state == nullptr || bought == nullptr) return;
-        state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
-        if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+        state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+        if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
             mailbox->SetAttachment(bought->GetObjectId(), bought->GetBagTab());
         return;
     }

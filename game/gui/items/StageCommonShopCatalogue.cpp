@@ -11,13 +11,13 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/items/StageCommonShop.h"
 #include "gui/items/StageCommonShopPanels.h"
-#include "gui/lobby/StageRoomPickers.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/ShopPrice.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
@@ -174,10 +174,10 @@ void CStageCommonShop::ReleaseIcons() {
 // ---- Opening ----
 
 void CStageCommonShop::Open() {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     RefreshMoney();
-    if (state == nullptr || state->m_nPreviousMainStage != STAGE_COMMON_SHOP) RefreshListPrices();
-    const int32_t shopKind = state != nullptr ? state->m_nShopKind : int32_t(MENU_SHOP_CLOTHES);
+    if (state == nullptr || state->PreviousMainStage() != STAGE_COMMON_SHOP) RefreshListPrices();
+    const int32_t shopKind = state != nullptr ? state->ShopKind() : int32_t(MENU_SHOP_CLOTHES);
     m_nPageKind = shopKind == MENU_SHOP_EXTRAS ? 1 : shopKind == MENU_SHOP_MOVES ? 2 : 0;
     m_nTryOnHalf = m_nPageKind == 2 ? 0 : 1;
     if (const CAccountChar* own = OwnChar()) {

@@ -7,10 +7,10 @@
 #include "Math/OrvoMath.h"
 #include "Object/Orvo2DEntity.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/items/StageCommonShop.h"
 #include "gui/items/StageCommonShopPanels.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
@@ -90,8 +90,8 @@ void CShopTryOnPanel::BuildShopCharacter() {
             ORVO_Print("Player Sex Error.\n");
     }
     // Re-entered from itself, the shop keeps what is tried on and the character built for it.
-    CGUIState* state = GUIState();
-    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP &&
+    CGuiStateView* state = GuiView();
+    if (state != nullptr && state->PreviousMainStage() == STAGE_COMMON_SHOP &&
         m_Stage.m_pTryOnModel != nullptr)
         return;
     for (uint32_t& slot : m_Stage.m_TryOn) slot = 0;

@@ -9,12 +9,11 @@
 #include "Object/Orvo2DEntity.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -79,7 +78,7 @@ void CStageEmblem::BuildPlayerModel() {
 
 void CStageEmblem::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    CStageMenu* menu = MenuStage();
+    CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_ENTERING:
             ShowScreen(false);
@@ -120,7 +119,7 @@ void CStageEmblem::OnCameraAnimaionOver(int flag) {
 bool CStageEmblem::OnBack(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     Release();
-    ReturnToShopList(CStageRoomlist::STATE_FROM_EMBLEM);
+    ReturnToShopList(CRoomlistView::STATE_FROM_EMBLEM);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }

@@ -1,12 +1,12 @@
 #include "gui/items/StageItemGrid.h"
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/StageTable.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
+#include "gui/shared/StageInfo.h"
 #include "kernel/event.h"
 #include "system/GameClient.h"
 
@@ -57,9 +57,9 @@ void CStageItemGrid::RequestBalance() {
         GAMECLIENT->SendGetSelfBalance(uint32_t(own->GetCharacterNumber()));
 }
 
-CStageMenu* CStageItemGrid::MenuStage() const {
-    CGUIState* state = GUIState();
-    return state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+CMenuView* CStageItemGrid::MenuStage() const {
+    CGuiStateView* state = GuiView();
+    return state != nullptr ? state->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
 }
 
 void CStageItemGrid::ShowScreen(bool shown) {
@@ -67,7 +67,7 @@ void CStageItemGrid::ShowScreen(bool shown) {
 }
 
 void CStageItemGrid::CloseToShopList(int32_t stage) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
     state->SetStageActive(stage, false);
     FlyToShopList();
@@ -82,7 +82,7 @@ bool CStageItemGrid::LeftForList(int flag, int32_t stage) {
 }
 
 void CStageItemGrid::ShowPreviewStand(int part, const char* node) {
-    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(2, "camera_show", true);
+    if (CGuiStateView* state = GuiView()) state->PlayCameraAnimation(2, "camera_show", true);
     if (m_pPreview == nullptr) m_pPreview = std::make_unique<CItemPreview>();
     PlaceAtNode(*m_pPreview, GetScenePart(part), node);
 }
@@ -92,12 +92,12 @@ bool CStageItemGrid::IsEscapeWhileOpen(const ORVO_UEvent* event) const {
 }
 
 void CStageItemGrid::OpenOptions() {
-    if (CGUIState* state = GUIState()) state->OpenOptions();
+    if (CGuiStateView* state = GuiView()) state->OpenOptions();
 }
 
 bool CStageItemGrid::EnterOpening(int argument, const std::function<void()>& built,
                                   const std::function<void()>& open) {
-    CStageMenu* menu = MenuStage();
+    CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_ENTERING:
             BuildPlayerModel();
@@ -125,8 +125,8 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::fu
         open();
     };
     if (EnterOpening(argument, built, shown)) return;
-    CGUIState* state = GUIState();
-    CStageMenu* menu = MenuStage();
+    CGuiStateView* state = GuiView();
+    CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_HIDDEN:
             ShowScreen(false);
@@ -145,7 +145,7 @@ void CStageItemGrid::EnterWithPreview(int argument, int32_t stage, const std::fu
 void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& built,
                                      const std::function<void()>& open, const std::function<void()>& close) {
     if (EnterOpening(argument, built, open)) return;
-    CStageMenu* menu = MenuStage();
+    CMenuView* menu = MenuStage();
     switch (argument) {
         case STAGEENTER_LEAVING:
             FlyToShopList();
@@ -163,7 +163,7 @@ void CStageItemGrid::EnterWithCamera(int argument, const std::function<void()>& 
 
 void CStageItemGrid::BackToList(int32_t stage, int32_t listArgument) {
     ShowScreen(false);
-    if (CGUIState* state = GUIState()) state->ChangeStage(STAGE_ROOMLIST, listArgument);
+    if (CGuiStateView* state = GuiView()) state->ChangeStage(STAGE_ROOMLIST, listArgument);
     CloseToShopList(stage);
     if (m_pPreview != nullptr) m_pPreview->Clear();
 }

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
 class CItemPreview;
-class CStageMenu;
+class CMenuView;
 
 class CStageItemGrid : public CStageBase {
 public:
@@ -50,7 +51,7 @@ protected:
     void RequestBalance();
 
     // The main menu's screen (null without a GUI state or one).
-    CStageMenu* MenuStage() const;
+    CMenuView* MenuStage() const;
     // Shows or hides every window under the screen's root (the window named as the screen).
     void ShowScreen(bool shown);
     // The screen made inactive and the camera sent back to the room list's shop view.

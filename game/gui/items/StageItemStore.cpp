@@ -10,13 +10,12 @@
 #include "Common/OrvoStringUtil.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/ShopPrice.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
@@ -128,7 +127,7 @@ int CStageItemStore::OnKeyUp(ORVO_UEvent* event) {
 }
 
 bool CStageItemStore::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, CStageRoomlist::STATE_FROM_ITEM_STORE);
+    if (gui::MouseButton(args) == 0) BackToList(STAGE_ITEM_STORE, CRoomlistView::STATE_FROM_ITEM_STORE);
     return true;
 }
 
@@ -528,8 +527,8 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
     if (m_bPurchasePending || client == nullptr || own == nullptr || item == nullptr) return true;
     int32_t kind = kNoPrice;
     if (GetPriceText(itemId, kind).Length() == 0) return true;
-    CGUIState* state = GUIState();
-    if (state != nullptr) state->m_nShopKind = m_nShopId;
+    CGuiStateView* state = GuiView();
+    if (state != nullptr) state->SetShopKind(m_nShopId);
     int32_t position = 100;
     if (item->Type >= 0 && item->Type < kBagTabCount) {
         const CBagSlotMap& bag = own->m_BagTabs[item->Type];
@@ -539,7 +538,7 @@ bool CStageItemStore::OnMessageBuy(const ORVOGUI::CEventArgs& args) {
     client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(m_nShopId), uint32_t(itemId), uint16_t(position), uint8_t(kind),
                         uint16_t(duration));
-    if (state != nullptr) state->m_nOverlayMask |= CGUIState::kWaitAnswer;
+    if (state != nullptr) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
     m_bPurchasePending = true;
     return true;
 }
@@ -571,12 +570,12 @@ void CStageItemStore::OnGameBuyItemOK(int32_t paymentKind, int64_t newBalance, u
                                       int32_t bagTab) {
     m_bPurchasePending = false;
     ApplyBalance(paymentKind, newBalance);
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (m_bGift) {
         m_bGift = false;
         if (state != nullptr) {
-            state->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
-            if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+            state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_SEND_ITEM);
+            if (CMailboxView* mailbox = state->GetStageAs<CMailboxView>(STAGE_MAILBOX))
                 mailbox->SetAttachment(objectId, bagTab);
         }
     } else {
@@ -589,7 +588,7 @@ void CStageItemStore::OnGameBuyItemOK(int32_t paymentKind, int64_t newBalance, u
 void CStageItemStore::OnGameBuyItemError(int32_t, int32_t errorId) {
     m_bPurchasePending = false;
     m_bGift = false;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (errorId == 1) {
         const int32_t kind = m_nLastPaymentKind;
         const int32_t text = kind == 0 ? 1315 : kind == 1 ? 1307 : kind == 2 ? 1301 : 0;

@@ -13,13 +13,12 @@
 #include "Object/OrvoModelNode.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/menu/StageMenu.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/ItemPreview.h"
 #include "gui/shared/ItemScreenTools.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
@@ -109,7 +108,7 @@ int CStageLottery::OnMouseDragMove(ORVO_UEvent* event) {
 
 bool CStageLottery::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0 || m_bInFlight) return true;
-    ReturnToShopList(CStageRoomlist::STATE_FROM_LOTTERY);
+    ReturnToShopList(CRoomlistView::STATE_FROM_LOTTERY);
     OnEnter(STAGEENTER_LEAVING);
     return true;
 }
@@ -127,7 +126,7 @@ bool CStageLottery::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
 // ---- Opening ----
 
 void CStageLottery::Open() {
-    if (CGUIState* state = GUIState()) state->m_nShopKind = kShopKind;
+    if (CGuiStateView* state = GuiView()) state->SetShopKind(kShopKind);
     m_nBallPhase = BALL_IDLE;
     m_nPage = 0;
     m_nDrawState = DRAW_IDLE;
@@ -193,8 +192,8 @@ void CStageLottery::SetupPanels() {
     // A draw that would be paid with nothing is not offered.
     gui::Enable("lottery_rotate", m_nDrawValue != 0);
     // The menu's alternative look (edition 4) has pictures of its own.
-    const CStageMenu* menu = GUIState() != nullptr ? GUIState()->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
-    const bool alternative = menu != nullptr && menu->m_bKqEdition;
+    const CMenuView* menu = GuiView() != nullptr ? GuiView()->GetStageAs<CMenuView>(STAGE_MENU) : nullptr;
+    const bool alternative = menu != nullptr && menu->IsKqEdition();
     gui::SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
                                                             : "set:star_temp image:kuang_pr_temp");
     // The page labels in the two looks: the alternative's (04), the standard one's (08).
@@ -252,7 +251,7 @@ bool CStageLottery::OnRotatePR(const ORVOGUI::CEventArgs& args) {
     while (position < INT16_MAX && bag.count(int16_t(position)) != 0) ++position;
     client->m_PendingRequests |= PENDING_BUY;
     client->SendBuyItem(uint32_t(kShopKind), 0, uint16_t(position), 0, m_nDrawValue);
-    if (CGUIState* state = GUIState()) state->m_nOverlayMask |= CGUIState::kWaitAnswer;
+    if (CGuiStateView* state = GuiView()) state->SetOverlayBits(CGuiStateView::kWaitAnswer);
     m_bInFlight = true;
     m_nArrow = -1;
     m_nFrames = 0;
@@ -354,7 +353,7 @@ void CStageLottery::BlinkArrows() {
 
 void CStageLottery::Update() {
     ++m_nFrames;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     switch (m_nDrawState) {
         case DRAW_ROLLING:
             StepBall();

@@ -4,7 +4,7 @@
 #include "Object/OrvoModelNode.h"
 #include "Object/OrvoNode.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/StagePicking.h"
 
@@ -39,7 +39,7 @@ bool IsAnimationStopped(const OrvoNode* node, const char* animation) {
 }
 
 OrvoNode* GuiCameraNode() {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     return stagekit::CameraNode(state != nullptr ? state->GetSceneModel() : nullptr, 0);
 }
 

@@ -7,13 +7,13 @@
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/StageRoomlist.h"
-#include "gui/menu/StageCharacter.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "net/KOGNetData.h"
@@ -61,7 +61,7 @@ const char* const kScrolledBoxes[] = {"gui_lobby_event_info", "gui_lobby_event_r
                                       "gui_lobby_kq_saybg_text"};
 
 bool IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 const CAccountChar* OwnCharacter() {
@@ -466,8 +466,8 @@ bool CStageLobby::OnType(const ORVOGUI::CEventArgs& args) {
 bool CStageLobby::OnCancel(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_nSelected = -1;
-    if (GUIState() != nullptr) {
-        GUIState()->CloseStage(STAGE_LOBBY);
+    if (GuiView() != nullptr) {
+        GuiView()->CloseStage(STAGE_LOBBY);
     }
     return true;
 }
@@ -522,7 +522,7 @@ void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
             }
         }
     }
-    if (IsLoaded() && GUIState()->IsStageActive(STAGE_LOBBY)) {
+    if (IsLoaded() && GuiView()->IsStageActive(STAGE_LOBBY)) {
         // Lists the screen opened without (the log-on's never came) give it the lobby it would
         // have chosen.
         if (m_nSelected == -1 && !IsBusy()) SelectOwnLobby();
@@ -540,10 +540,10 @@ void CStageLobby::OnEnterLobbyOK() {
     const auto found = list.find(uint32_t(m_nSelected));
     Lobby_Current() = found != list.end() ? found->second : CLobbyChannelRow();
     WriteAccountWords(Lobby_Current());
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr) {
-        state->m_nInviteSerial = -1;
-        ORVO_Print("---SetInviteSerial%d", state->m_nInviteSerial);
+        state->SetInviteSerial(-1);
+        ORVO_Print("---SetInviteSerial%d", state->InviteSerial());
     }
     gui::Enable("gui_lobby_join", true);
     gui::Enable("gui_lobby_cancel", true);
@@ -552,7 +552,7 @@ void CStageLobby::OnEnterLobbyOK() {
         state->SetStageActive(STAGE_MENU, true);
         state->ChangeStage(STAGE_MENU, STAGEENTER_ENTERING);
     }
-    state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_BEHIND_LOBBY);
+    state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BEHIND_LOBBY);
     state->SetStageActive(STAGE_LOBBY, false);
     state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
     const int32_t slot = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.m_SelectedChar : 0;
@@ -591,20 +591,20 @@ void CStageLobby::OnEnterLobbyFailed(uint32_t reason) {
 
 void CStageLobby::OnExitLobbyOK() {
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetChannelInfo();
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
-    if (state->m_bReturnToCharacterSelection) {
+    if (state->ReturnToCharacterSelection()) {
         for (int id = 0; id < STAGE_COUNT; ++id) state->SetStageActive(id, false);
-        state->m_nOverlayMask &= ~kMenuPartBits;
-        state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_BACK_TO_SLOTS);
-        state->m_bReturnToCharacterSelection = false;
+        state->ClearOverlayBits(kMenuPartBits);
+        state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_BACK_TO_SLOTS);
+        state->SetReturnToCharacterSelection(false);
         EnableGlobalChat(false);
         return;
     }
     state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_LOBBY_LEFT);
     state->SetStageActive(STAGE_MENU, false);
-    state->m_nOverlayMask &= ~kMenuPartBits;
-    state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_TO_LOBBY);
+    state->ClearOverlayBits(kMenuPartBits);
+    state->ChangeStage(STAGE_CHARACTER, CCharacterView::STATE_TO_LOBBY);
     state->ApplyStageVisibility();
 }
 

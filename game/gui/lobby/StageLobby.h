@@ -21,6 +21,7 @@
 
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/RequestWait.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class KOGGameChannelInfo;
@@ -60,7 +61,7 @@ struct CLobbyEventAccount {
 };
 CLobbyEventAccount& Lobby_EventAccount();
 
-class CStageLobby : public CStageBase {
+class CStageLobby : public CStageBase, public CLobbyView {
 public:
     static constexpr int kTypes = 7;
     static constexpr int kTabs = 6;
@@ -91,7 +92,7 @@ public:
     // The row of a lobby id in the lists of types 0 to 6; null when none holds it.
     const CLobbyChannelRow* FindRow(uint32_t lobbyId) const;
     // The tips' view of FindRow; false when no list holds the id.
-    bool FindLobby(int32_t lobbyId, CLobbyRecord& record);
+    bool FindLobby(int32_t lobbyId, CLobbyRecord& record) override;
 
     void RefreshList();
     void UpdateInfoPanel();

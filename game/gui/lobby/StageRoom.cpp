@@ -10,19 +10,19 @@
 
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/lobby/LobbyScene.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/RoomModes.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StagePicking.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -197,10 +197,10 @@ void CStageRoom::OnEnter(int argument) {
     EnableGlobalChat(false);
     ORVO_Print("CStageRoom:SetState %d", argument);
     CStageBase::OnEnter(argument);
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr) {
-        state->m_nOverlayMask &= ~kEnterClearedBits;
-        state->m_nOverlayMask |= kEnterSetBit;
+        state->ClearOverlayBits(kEnterClearedBits);
+        state->SetOverlayBits(kEnterSetBit);
     }
     m_pPickingPanel->ShowCardButtons(false);
     m_pRolesPanel->ShowCoopHint(-1, false);
@@ -243,7 +243,7 @@ void CStageRoom::OnEnter(int argument) {
         gui::Show("gui_room_pi", false);
         gui::Show("gui_room_gi", false);
         m_nInfoPanelOpen = 0;
-        if (state != nullptr) state->m_nOverlayMask |= kArrivedBit;
+        if (state != nullptr) state->SetOverlayBits(kArrivedBit);
         m_pRolesPanel->ShowCreateCoopTip(-1, false);
         m_pRolesPanel->RefreshRoleTip();
     }
@@ -254,13 +254,13 @@ void CStageRoom::OnEnter(int argument) {
 void CStageRoom::OnCameraAnimaionOver(int camera) {
     if (camera != 0) return;
     ORVO_Print("---CStageRoom:OnCameraAnimaionOver %d\n", m_nEnterArg);
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (m_nEnterArg == STATE_ENTERING) {
         EnableAutoReady(true);
         m_nAutoReadyCountdown = kAutoReadyFrames;
         if (Lobby_IsEventLobby()) AddSystemLine(Lobby_EventAccount().text);
         if (state != nullptr) {
-            state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_ROOM_LEFT);
+            state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_ROOM_LEFT);
             state->SetStageActive(STAGE_ROOMLIST, false);
             state->ChangeStage(STAGE_ROOM, STATE_IN_ROOM);
             state->ApplyStageVisibility();
@@ -571,10 +571,10 @@ bool CStageRoom::OnPasswordBox(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageRoom::OnAddFriend(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
+    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
     const uintptr_t seat = gui::EventUserData(args);
     if (seat >= uintptr_t(kSeats) || !m_Seats[seat].occupied) return true;
-    if (CStageFriendList* friends = GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST))
+    if (CFriendListView* friends = GuiView()->GetStageAs<CFriendListView>(STAGE_FRIEND_LIST))
         friends->AddFriend(uint32_t(m_Seats[seat].avatar.CharacterId()), 0);
     return true;
 }
@@ -583,7 +583,7 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     SendCancelReady();
     EnableAutoReady(false);
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_PLAYER_LIST, CStagePlayerList::ENTER_FROM_ROOM);
+    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_ROOM);
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "Math/OrvoMat4.h"
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/RequestWait.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -147,15 +148,10 @@ CRoomMatchHooks& RoomMatchHooks();
 // Installs hooks (null restores the built-in ones); the caller keeps them alive.
 void SetRoomMatchHooks(CRoomMatchHooks* hooks);
 
-class CStageRoom : public CStageBase {
+class CStageRoom : public CStageBase, public CRoomView {
 public:
-    static constexpr int kSeats = 6;
-    static constexpr int kInviteRecordSize = 80;
     static constexpr int kAutoReadyFrames = 450;
     static constexpr int kCaptainHoldFrames = 9000;
-
-    // Entering and leaving are the arguments every screen shares (STAGEENTER_ENTERING, _LEAVING).
-    enum EState { STATE_ENTERING = STAGEENTER_ENTERING, STATE_IN_ROOM = 3 };
 
     CStageRoom();
     ~CStageRoom() override;
@@ -176,13 +172,13 @@ public:
     const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_room.xml"; }
 
     // ---- Offered to the room's parts and to other screens ----
-    void EnableAutoReady(bool on);
+    void EnableAutoReady(bool on) override;
     int32_t CountPlayers() const;
     void GetMemberCharIds(int32_t ids[kSeats]) const;
     // The chat's view: the character ids of the seated players (others untouched).
-    void FillPlayerIds(uint32_t ids[kSeats]);
+    void FillPlayerIds(uint32_t ids[kSeats]) override;
     void WhisperTo(const std::u16string& name);
-    void GetInviteInfo(uint8_t record[kInviteRecordSize]);
+    void GetInviteInfo(uint8_t record[kInviteRecordSize]) override;
     bool ArePeersReachable() const;
     // Whether every other human player's latency has been sampled after its grace.
     bool ArePeersMeasured() const;

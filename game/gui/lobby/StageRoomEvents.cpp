@@ -8,10 +8,7 @@
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/lobby/LobbyScene.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/lobby/StageRoomPanels.h"
@@ -19,10 +16,13 @@
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/RoomModes.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StagePicking.h"
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
@@ -50,7 +50,7 @@ const COverlay kRoomOverlays[] = {{0x20, STAGE_STATUS},       {0x100, STAGE_ROOM
 constexpr uint32_t kArrivedBit = 0x2000000;
 
 bool IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 int32_t OwnCharacterId() {
@@ -311,7 +311,7 @@ void CStageRoom::OnRoomDataChanged(int32_t roomNumber, uint32_t length, const ui
 
 void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     m_ExitRequest.End();
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     const int step = state != nullptr ? state->GetStep() : -1;
     if (!IsLoaded() || step == ORVO_STATE_RS_SHUT || step == ORVO_STATE_RS_EXIT) {
         ORVO_Print("CStageRoom::OnMSG_Room_KickOut\n");
@@ -331,7 +331,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     ShowWidgetChildren(OrvoString("gui_room"), false);
     EnableGlobalChat(false);
     for (const COverlay& overlay : kRoomOverlays)
-        if ((state->m_nOverlayMask & overlay.bit) != 0) {
+        if ((state->OverlayMask() & overlay.bit) != 0) {
             if (overlay.stage == STAGE_MAILBOX)
                 state->CloseMailbox();
             else
@@ -343,7 +343,7 @@ void CStageRoom::ProcessKickOut(int32_t roomNumber) {
     OnEnter(STAGEENTER_LEAVING);
     if (Lobby_IsEventLobby()) gui::Show("gui_room_event", true);
     state->PlayCameraAnimation(0, "camera_list_room", false);
-    state->m_nOverlayMask &= ~kArrivedBit;
+    state->ClearOverlayBits(kArrivedBit);
     EnableAutoReady(false);
 }
 
@@ -423,7 +423,7 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
         GAMECLIENT->m_PlayerLeftInMatch = false;
         GAMECLIENT->m_LeftSlot = -1;
     }
-    if (CGUIState* state = GUIState()) {
+    if (CGuiStateView* state = GuiView()) {
         state->NotifyGameStart();
         state->NextStep();
     }
@@ -435,7 +435,7 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
 
 void CStageRoom::OnShut() {
     if (m_bPeerCheckFailed || m_nKickPending != 0) {
-        if (GUIState() != nullptr) GUIState()->NextStep();
+        if (GuiView() != nullptr) GuiView()->NextStep();
         return;
     }
     // Each peer gets its grace before its latency counts, then one sample decides it: the
@@ -446,7 +446,7 @@ void CStageRoom::OnShut() {
         if (seat.occupied && !seat.ai && seat.pingGrace > 0) --seat.pingGrace;
     UpdatePeerLatency();
     if (m_bPeerCheckFailed || ArePeersMeasured()) {
-        if (GUIState() != nullptr) GUIState()->NextStep();
+        if (GuiView() != nullptr) GuiView()->NextStep();
     }
 }
 
@@ -462,7 +462,7 @@ bool CStageRoom::ArePeersMeasured() const {
 void CStageRoom::ResumeCB() {
     ORVO_Print("CStageRoom::ResumeCB\n");
     if (GAMECLIENT != nullptr) GAMECLIENT->m_GameInitDone = false;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     const bool online =
         SYSTEMINFO != nullptr && SYSTEMINFO->m_ModeType == MODE_NORMAL && !SYSTEMINFO->m_IsReplay;
     if (online && state != nullptr) {
@@ -491,7 +491,7 @@ void CStageRoom::ResumeCB() {
         }
         Roomlist_AfterMatchNotice() = true;
     }
-    if (state != nullptr && state->m_nCurrentMainStage == STAGE_ROOM) {
+    if (state != nullptr && state->CurrentMainStage() == STAGE_ROOM) {
         if (CChatPanel* chat = GlobalChat()) chat->SetPlacementMode(1);
         EnableGlobalChat(true);
     }

@@ -11,15 +11,15 @@
 #include "Shader/OrvoShaderManager.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/RoomModes.h"
 #include "kernel/print.h"
 #include "platform/Report.h"
 #include "system/GameApp.h"
@@ -50,7 +50,7 @@ const CModeIcons kModeIcons[] = {
 const CModeIcons kCoopIcons = {16, true, true, false, false, false, 2118, 2119};
 
 bool IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 const CMapInfo* MapRecord(int32_t mapId) {
@@ -114,9 +114,9 @@ void CRoomInfoPanel::CloseInfoPanel() {
 }
 
 void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (m_Stage.m_nMapChangeState != 0) {
-        if (state != nullptr) state->m_nOverlayMask |= kGroundChangeBit;
+        if (state != nullptr) state->SetOverlayBits(kGroundChangeBit);
         gui::Show("gui_room", false);
         return;
     }
@@ -144,7 +144,7 @@ void CRoomInfoPanel::RefreshInfoPanel(bool rebuildPreview) {
     }
     RefreshInfoPanelMap();
     RefreshInfoPanelMode(false);
-    if (state != nullptr) state->m_nOverlayMask &= ~kGroundChangeBit;
+    if (state != nullptr) state->ClearOverlayBits(kGroundChangeBit);
     gui::Show("gui_room", true);
     for (const char* button : {"gui_room_main_info", "gui_room_main_change", "gui_room_main_invite"})
         gui::Show(button, !Lobby_IsEventLobby());

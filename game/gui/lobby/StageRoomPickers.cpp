@@ -12,9 +12,10 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
+#include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/TipsPanel.h"
@@ -70,7 +71,7 @@ uint16_t EquipMaskOf(const CItemObject& object) {
 }
 
 CStageRoom* Room() {
-    return GUIState() != nullptr ? GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr;
+    return GuiView() != nullptr ? GuiView()->GetStageAs<CStageRoom>(STAGE_ROOM) : nullptr;
 }
 
 int32_t RoundHalfUp(float value) {
@@ -79,19 +80,12 @@ int32_t RoundHalfUp(float value) {
 
 }  // namespace
 
-void ItemIconList_Release(std::vector<int32_t>& items) {
-    for (int32_t index : items)
-        if (CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(index) : nullptr)
-            item->UnloadIconScheme();
-    std::vector<int32_t>().swap(items);
-}
-
 bool RoomPickers_Open(int32_t target) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return false;
     int32_t stage = -1;
     if (target == kClothesKind || target == kAccessoriesKind) {
-        state->m_nShopKind = target;
+        state->SetShopKind(target);
         stage = STAGE_ROOM_CLOTH;
     } else if (target == 22) {
         stage = STAGE_ROOM_SKILL;
@@ -99,7 +93,7 @@ bool RoomPickers_Open(int32_t target) {
         stage = STAGE_ROOM_ITEM;
     }
     if (stage == -1) return false;
-    if (state->m_nCurrentMainStage == STAGE_ROOM) {
+    if (state->CurrentMainStage() == STAGE_ROOM) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
         if (CStageRoom* room = Room()) room->EnableAutoReady(false);
     }
@@ -337,7 +331,7 @@ void CStageRoomPicker::SetupWindows() {
     gui::Raise(kSideImages[m_eKind][0][0]);
     gui::Show(p + "_info", false);
     if (m_eKind == KIND_CLOTH) {
-        const int32_t shop = GUIState() != nullptr ? GUIState()->m_nShopKind : 0;
+        const int32_t shop = GuiView() != nullptr ? GuiView()->ShopKind() : 0;
         gui::Show(p + "_root_cloth", shop == kClothesKind);
         gui::Show(p + "_root_accesory", shop == kAccessoriesKind);
         m_nRequestedTab = shop == kClothesKind ? 0 : 6;
@@ -351,7 +345,7 @@ void CStageRoomPicker::SetupWindows() {
 void CStageRoomPicker::Close() {
     if (CStageRoom* room = Room()) room->EnableAutoReady(true);
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
-    if (CGUIState* state = GUIState()) {
+    if (CGuiStateView* state = GuiView()) {
         state->CloseStage(kStages[m_eKind]);
     }
     ItemIconList_Release(m_ListIconIds);
@@ -370,12 +364,12 @@ int CStageRoomPicker::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageRoomPicker::ResumeCB() {
     // Only an open picker has anything to close (and the room's auto-ready to give back).
-    if (GUIState() != nullptr && GUIState()->IsStageActive(kStages[m_eKind])) Close();
+    if (GuiView() != nullptr && GuiView()->IsStageActive(kStages[m_eKind])) Close();
 }
 
 void CStageRoomPicker::Release() {
     ShowWidgetChildren(OrvoString(Prefix().c_str()), false);
-    if (GUIState() != nullptr) GUIState()->SetStageActive(kStages[m_eKind], false);
+    if (GuiView() != nullptr) GuiView()->SetStageActive(kStages[m_eKind], false);
     if (m_pDragIcon != nullptr && m_pDragIcon->GetParent() != nullptr)
         m_pDragIcon->GetParent()->RemoveChild(m_pDragIcon.get());
     m_bDragging = false;
@@ -814,7 +808,7 @@ int CStageRoomPicker::OnMouseDragStart(ORVO_UEvent* event) {
     else
         object = ObjectAt(m_eKind == KIND_CLOTH ? int32_t(data) : m_nRequestedTab, SlotKey(data));
     const CItemInfo* item = object != nullptr ? ItemOf(*object) : nullptr;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (item == nullptr || state == nullptr || state->Get2DView() == nullptr) return 1;
     m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
     m_pDragIcon->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);

@@ -27,9 +27,6 @@ class CAccountChar;
 class CItemObject;
 class Orvo2DRect;
 
-// Releases the icon schemes of a list of item indices and empties it.
-void ItemIconList_Release(std::vector<int32_t>& items);
-
 // What the menu's stage hub does for the pickers: 36 (clothes) and 37 (accessories) open the
 // cloth picker with that shop kind, 22 the skill picker, 23 the item picker; over the waiting
 // room it first cancels the own ready state and turns the room's auto-ready off. False for any

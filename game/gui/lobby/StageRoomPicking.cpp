@@ -6,9 +6,9 @@
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoNode.h"
+#include "Object/OrvoView.h"
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
@@ -16,6 +16,7 @@
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "kernel/event.h"
@@ -101,12 +102,12 @@ int CStageRoom::OnMouseClick(ORVO_UEvent* event) {
 }
 
 void CRoomPickingPanel::Pick(float x, float y, uint32_t button) {
-    CGUIState* state = GUIState();
-    if (Lobby_IsEventLobby() || state == nullptr || (state->m_nOverlayMask & kOverlayBlocks) != 0) return;
+    CGuiStateView* state = GuiView();
+    if (Lobby_IsEventLobby() || state == nullptr || (state->OverlayMask() & kOverlayBlocks) != 0) return;
     if (gui::IsShown("gui_room_pi") || gui::IsShown("gui_room_gi") || m_Stage.m_bInMatch ||
         m_Stage.m_nEnterArg != CStageRoom::STATE_IN_ROOM)
         return;
-    CGUICamera* camera = state->GetCamera(0);
+    OrvoCamera* camera = state->GetCamera(0);
     if (camera == nullptr) return;
     ORVOGUI::CVector2 factor(1.0f, 1.0f);
     ZURIRURI::GetCurrentPixelFactor(factor);
@@ -226,7 +227,7 @@ void CRoomPickingPanel::ShowPlayerIcons(const CRoomSeat& seat) {
 }
 
 void CRoomPickingPanel::ClosePlayerPanel() {
-    if (GUIState() == nullptr || !GUIState()->IsLoaded()) return;
+    if (GuiView() == nullptr || !GuiView()->IsLoaded()) return;
     ShowCardButtons(false);
     gui::Show("gui_room_pi", false);
     m_Stage.m_nPanelUserId = -1;
@@ -290,7 +291,7 @@ bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
         ShowMessageText(1353);
         return true;
     }
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
     if (GAMECLIENT == nullptr) return true;
     if (itemId == kRedCard) {
         GAMECLIENT->m_PendingRequests |= PENDING_USE;
@@ -321,7 +322,7 @@ void CRoomPickingPanel::ConsumeCard(int16_t position, uint32_t objectId, int32_t
 }
 
 void CStageRoom::OnUseCardOK(uint32_t objectId) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
     if (m_nCardItemId == kRedCard && GAMECLIENT != nullptr) {
@@ -336,13 +337,13 @@ void CStageRoom::OnUseCardOK(uint32_t objectId) {
 }
 
 void CStageRoom::OnUseCardOnPlayerOK(uint32_t objectId) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
 }
 
 void CStageRoom::OnUseCardOnPlayerError() {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
     m_pPickingPanel->ShowCardButtons(true);
     for (const CCard& card : kCards)
         if (card.itemId == m_nCardItemId) ShowMessageText(card.failureText);

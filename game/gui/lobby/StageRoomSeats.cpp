@@ -9,17 +9,17 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/lobby/StageRoomPanels.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/PlayerTag.h"
-#include "gui/social/StageClub.h"
+#include "gui/shared/RoomModes.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/print.h"
 #include "net/KOGClient.h"
 #include "platform/TextCodec.h"
@@ -33,7 +33,7 @@ constexpr float kTagSize = 14.0f;
 constexpr size_t kAttributeIndexOffset = 260;
 
 bool IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 std::u16string AvatarText(const uint8_t* bytes, size_t offset) {
@@ -139,7 +139,7 @@ void CRoomSeatsPanel::RefreshSeats(int32_t seat) {
     m_Stage.ApplyButtonRule(readyCount);
     RefreshRoleLabels();
     RefreshTeamClubs();
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr && !state->IsStageActive(STAGE_ROOMLIST)) gui::Show("gui_room", true);
 }
 
@@ -255,8 +255,8 @@ void CRoomSeatsPanel::RefreshTeamClubs() {
             continue;
         }
         // The club's name and emblem word come from the club screen's list.
-        const CStageClub* clubs =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+        const CClubView* clubs =
+            GuiView() != nullptr ? GuiView()->GetStageAs<CClubView>(STAGE_CLUB) : nullptr;
         gui::SetText(windows[0], clubs != nullptr ? clubs->GetClubName(club) : std::u16string());
         const uint32_t emblem = clubs != nullptr ? clubs->GetClubEmblem(club) : 0;
         const uint32_t halves[2] = {emblem >> 16, emblem & 0xFFFF};

@@ -8,16 +8,16 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/lobby/LobbyScene.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -31,7 +31,7 @@ using namespace lobbygui;
 namespace {
 
 // The mission records the practice prompt waits for.
-constexpr uint32_t kWaitRecords = CGUIState::kWaitSecond;
+constexpr uint32_t kWaitRecords = CGuiStateView::kWaitSecond;
 constexpr uint32_t kOptionOpen = 0x10;
 constexpr uint32_t kListMaskBits = 0x200000 | 0x4000000 | 0x8000000;
 constexpr uint32_t kArrivalMaskBits = 0xdf00000;
@@ -78,7 +78,7 @@ const char* TabWord(int32_t value) {
 }
 
 bool IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 int32_t FrameIndex() {
@@ -251,7 +251,7 @@ void CStageRoomlist::OnEnter(int argument) {
             EnterPassword();
             break;
         default:
-            if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_shop", true);
+            if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_shop", true);
             break;
     }
     ApplyBackButtons();
@@ -307,15 +307,15 @@ void CStageRoomlist::EnterList() {
         BuildPlayerModel();
     }
     RefreshRows();
-    CGUIState* state = GUIState();
-    if (state != nullptr) state->m_nOverlayMask |= kListMaskBits;
+    CGuiStateView* state = GuiView();
+    if (state != nullptr) state->SetOverlayBits(kListMaskBits);
     // The practice prompt, the mission records it waits for and the co-op notice.
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     const int32_t edition = Edition();
     if ((edition == 1 || edition == 2 || edition == 4) && GAMECLIENT != nullptr && SYSTEMINFO != nullptr) {
         GAMECLIENT->SendGetMissionRecord(uint32_t(SYSTEMINFO->GetLocalCharacterId()));
-        if (state != nullptr) state->m_nOverlayMask |= kWaitRecords;
+        if (state != nullptr) state->SetOverlayBits(kWaitRecords);
     }
     if (SYSTEMINFO != nullptr && SYSTEMINFO->m_CoopNoticePending && channel.type == 2) {
         SYSTEMINFO->m_CoopNoticePending = false;
@@ -323,7 +323,7 @@ void CStageRoomlist::EnterList() {
     }
     if (Roomlist_AfterMatchNotice()) {
         if (state != nullptr)
-            if (CStageMenu* menu = state->GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nNoticeState = 15;
+            if (CMenuView* menu = state->GetStageAs<CMenuView>(STAGE_MENU)) menu->CheckAchievementNotice();
         Roomlist_AfterMatchNotice() = false;
     }
 }
@@ -340,13 +340,13 @@ void CStageRoomlist::OnCameraAnimaionOver(int camera) {
     if (camera != 0) return;
     const int32_t state = m_nEnterArg;
     ORVO_Print("---CStageRoomlist:OnCameraAnimaionOver %d\n", state);
-    CGUIState* gui = GUIState();
+    CGuiStateView* gui = GuiView();
     switch (state) {
         case STATE_FROM_LOBBY:
             EnterState(STATE_LIST);
             if (gui != nullptr) {
                 gui->CloseStage(STAGE_CHARACTER);
-                gui->m_nOverlayMask |= kArrivalMaskBits;
+                gui->SetOverlayBits(kArrivalMaskBits);
             }
             return;
         case STATE_LOBBY_LEFT:
@@ -569,8 +569,8 @@ void CStageRoomlist::JoinPreCheck() {
 }
 
 void CStageRoomlist::JoinRoom() {
-    CGUIState* state = GUIState();
-    const int32_t invite = state != nullptr ? state->m_nInviteSerial : -1;
+    CGuiStateView* state = GuiView();
+    const int32_t invite = state != nullptr ? state->InviteSerial() : -1;
     ORVO_Print("---GetInviteSerial%d", invite);
     if (invite != -1) return;
     const std::u16string password = gui::Text("gui_roomlist_pw_text");
@@ -590,7 +590,7 @@ void CStageRoomlist::JoinRoom() {
 }
 
 void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
     // The wait of the room request, or of an invitation the menu followed.
     m_RoomRequest.End();
@@ -607,8 +607,8 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         gui::Show("gui_roomlist_event", true);
         ORVO_Print("roomlist event pic on.\n");
         state->PlayCameraAnimation(0, "camera_create_room", true);
-    } else if (state->m_nInviteSerial != -1 && int32_t(roomNumber) == state->m_nInviteSerial) {
-        ORVO_Print("---GetInviteSerial%d", state->m_nInviteSerial);
+    } else if (state->InviteSerial() != -1 && int32_t(roomNumber) == state->InviteSerial()) {
+        ORVO_Print("---GetInviteSerial%d", state->InviteSerial());
         for (int id = 0; id < STAGE_COUNT; ++id) {
             if (id == STAGE_MENU) continue;
             if (id == STAGE_ACTION_COACH || id == STAGE_SKILL)
@@ -617,7 +617,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
         }
         enterRoom();
         state->PlayCameraAnimation(0, "camera_room", true);
-        state->m_nInviteSerial = -1;
+        state->SetInviteSerial(-1);
         ORVO_Print("---SetInviteSerial%d", -1);
     } else {
         enterRoom();
@@ -630,7 +630,7 @@ void CStageRoomlist::OnGameRoomSelfJoinOK(uint32_t roomNumber) {
 }
 
 void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     m_RoomRequest.End();
     if (state != nullptr) state->EndWait();
     if (IsEventChannel()) {
@@ -660,7 +660,7 @@ void CStageRoomlist::OnMSG_Room_JoinFailed(uint32_t, uint32_t code) {
                 break;
         }
     }
-    if (state != nullptr) state->m_nInviteSerial = -1;
+    if (state != nullptr) state->SetInviteSerial(-1);
     ORVO_Print("---SetInviteSerial%d", -1);
     ORVO_Print("CStageRoomlist::OnMSG_Room_JoinFailed,frameIndex:%d\n", FrameIndex());
     ORVO_Print("m_isJoiningRoom = false\n");
@@ -763,8 +763,8 @@ bool CStageRoomlist::OnPasswordCancel(const ORVOGUI::CEventArgs& args) {
 
 bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    CGUIState* state = GUIState();
-    if (state != nullptr && (state->m_nOverlayMask & kOptionOpen) != 0) return true;
+    CGuiStateView* state = GuiView();
+    if (state != nullptr && (state->OverlayMask() & kOptionOpen) != 0) return true;
     ClearTables();
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
     if (state != nullptr) {
@@ -774,26 +774,26 @@ bool CStageRoomlist::OnBack(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageRoomlist::OnInvite(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GUIState() != nullptr)
-        GUIState()->ChangeStage(STAGE_PLAYER_LIST, CStagePlayerList::ENTER_FROM_LIST);
+    if (gui::IsLeftClick(args) && GuiView() != nullptr)
+        GuiView()->ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_LIST);
     return true;
 }
 
 bool CStageRoomlist::OnQuest(const ORVOGUI::CEventArgs& args) {
-    if (gui::IsLeftClick(args) && GUIState() != nullptr)
-        GUIState()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
+    if (gui::IsLeftClick(args) && GuiView() != nullptr)
+        GuiView()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }
 
 bool CStageRoomlist::OnPractice(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
+    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
+    if (CMenuView* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_PRACTICE);
     return true;
 }
 
 bool CStageRoomlist::OnMission(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (CStageMenu* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
+    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
+    if (CMenuView* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(MENU_MISSION);
     return true;
 }
 
@@ -875,12 +875,11 @@ void CStageRoomlist::OnGameStart() {
 void CStageRoomlist::ResumeCB() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if ((mode == MODE_PRACTICE || mode == MODE_MISSION || mode == MODE_QUEST || replay) && state != nullptr) {
-        if (state->m_nPreviousMainStage == STAGE_ROOMLIST) lobbyscene::RestoreGuiCamera(m_SavedCamera);
+        if (state->PreviousMainStage() == STAGE_ROOMLIST) lobbyscene::RestoreGuiCamera(m_SavedCamera);
         // The room the player asked for was refused while the screens were away: said once.
-        const CGUIState::CJoinFailure failure = state->m_JoinFailure;
-        state->m_JoinFailure = CGUIState::CJoinFailure();
+        const CGuiStateView::CJoinFailure failure = state->TakeJoinFailure();
         if (failure.m_bPending) OnMSG_Room_JoinFailed(failure.m_Value, failure.m_Code);
     }
     m_nRefreshCountdown = 0;

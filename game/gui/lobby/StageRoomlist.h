@@ -25,6 +25,7 @@
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/RequestWait.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -46,7 +47,7 @@ struct CRoomListRow {
 // announcement when it is shown next.
 bool& Roomlist_AfterMatchNotice();
 
-class CStageRoomlist : public CStageBase {
+class CStageRoomlist : public CStageBase, public CRoomlistView {
 public:
     static constexpr int kFilters = 22;
     static constexpr int kNoTab = 22;
@@ -54,30 +55,6 @@ public:
     static constexpr int kTabs = 6;
     static constexpr int kRefreshFrames = 100;
     static constexpr int kEventFrames = 200;
-
-    // The states of the screen; the enter argument names the screen that hands over, or the
-    // screen's own sub-state. 3, 5, 6 and 15 are returns like the named ones; any other value
-    // flies the camera to the shops.
-    enum EState {
-        STATE_FROM_LOBBY = 0,
-        STATE_LOBBY_LEFT = 1,
-        STATE_FROM_CLOTH = 2,
-        STATE_FROM_EMBLEM = 4,
-        STATE_FROM_COMMON_SHOP = 7,  // also the menu's room-list command
-        STATE_FROM_LOTTERY = 8,
-        STATE_KICKED = 10,
-        STATE_FROM_CLUB = 11,
-        STATE_FROM_ACTION_COACH = 12,
-        STATE_FROM_ITEM_STORE = 13,
-        STATE_FROM_BACKPACK = 14,
-        STATE_FROM_TRAINING = 16,
-        STATE_CREATE_OPENING = 17,
-        STATE_CREATE_CLOSING = 18,
-        STATE_ROOM_LEFT = 19,
-        STATE_LIST = 20,
-        STATE_CREATE = 21,
-        STATE_PASSWORD = 22,
-    };
 
     CStageRoomlist();
     ~CStageRoomlist() override;
@@ -113,7 +90,7 @@ public:
     void UpdatePracticePrompt();
 
     // The tips' view of a row 0 to 5; false for a row without a room.
-    bool GetRoomRow(int32_t row, CRoomRow& out);
+    bool GetRoomRow(int32_t row, CRoomRow& out) override;
 
     // State the screen keeps (read by tests).
     int32_t GetState() const { return m_nEnterArg; }

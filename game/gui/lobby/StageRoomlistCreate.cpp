@@ -7,15 +7,15 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/lobby/LobbyScene.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageLobby.h"
 #include "gui/lobby/StageRoomlist.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/LobbyWidgets.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/RoomModes.h"
 #include "gui/shared/StagePicking.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
@@ -27,7 +27,7 @@ using namespace lobbygui;
 namespace {
 
 // The mission records the practice prompt waits for.
-constexpr uint32_t kWaitRecords = CGUIState::kWaitSecond;
+constexpr uint32_t kWaitRecords = CGuiStateView::kWaitSecond;
 constexpr uint32_t kPromptBit = 0x8;
 constexpr size_t kFirstStatistic = 116;
 constexpr int kRandomMapList = 1;
@@ -307,7 +307,7 @@ void CStageRoomlist::CreateRoom() {
 bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_OPENING);
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_create", true);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_create", true);
     SetNodeShown("roomlist_create_node", true);
     return true;
 }
@@ -315,7 +315,7 @@ bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
 bool CStageRoomlist::OnCreateBack(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_CLOSING);
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_list_create", false);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_create", false);
     SetNodeShown("roomlist_list_node", true);
     return true;
 }
@@ -437,7 +437,7 @@ void CStageRoomlist::StepEventChannel() {
 // ---- The practice prompt ----
 
 void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~kWaitRecords;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kWaitRecords);
     uint32_t n = 0;
     for (uint32_t i = 0; i < count && records != nullptr; ++i) {
         const uint32_t mission = Block_ReadU32(records, 20 * size_t(i) + 4);
@@ -452,21 +452,20 @@ void CStageRoomlist::OnMissionResult(uint32_t count, const uint8_t* records) {
 void CStageRoomlist::UpdatePracticePrompt() {
     if (!gui::Exists("gui_roomlist_practice")) return;
     gui::Show("gui_roomlist_practice", m_bPracticePrompt);
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (m_bPracticePrompt) {
         gui::Raise("gui_roomlist_practice");
-        if (state != nullptr) state->m_nOverlayMask |= kPromptBit;
+        if (state != nullptr) state->SetOverlayBits(kPromptBit);
     } else if (state != nullptr) {
-        state->m_nOverlayMask &= ~kPromptBit;
+        state->ClearOverlayBits(kPromptBit);
     }
 }
 
 bool CStageRoomlist::OnPracticeYes(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return true;
-    state->m_nPreviousMainStage = state->m_nCurrentMainStage;
-    state->m_nCurrentMainStage = state->m_nMenuTargetStage;
+    state->EnterMainStage(state->MenuTargetStage());
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     if (SYSTEMINFO != nullptr) {

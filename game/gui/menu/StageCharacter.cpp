@@ -12,13 +12,13 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
 #include "gui/shared/GuiAccount.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProfileFile.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/StagePicking.h"
 #include "kernel/event.h"
@@ -83,8 +83,8 @@ void ShowMessage(const std::u16string& text) {
 }
 
 void ShowErrorCode(int32_t code) {
-    if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+    if (GuiView() != nullptr)
+        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // Whether a character's introduction is still to be shown: not once it has played.
@@ -175,9 +175,9 @@ std::vector<std::string> CStageCharacter::HandlerNames() {
 
 std::u16string CStageCharacter::InfoFilePath() {
     // Without a user data folder there is no info file (never one at the root).
-    if (GUIState() == nullptr || GameApp() == nullptr || GameApp()->GetUserDataFolder()[0] == 0)
+    if (GuiView() == nullptr || GameApp() == nullptr || GameApp()->GetUserDataFolder()[0] == 0)
         return std::u16string();
-    return GUIState()->GetInfoIniPath();
+    return GuiView()->GetInfoIniPath();
 }
 
 const char* CStageCharacter::GetSceneFile() {
@@ -212,7 +212,7 @@ OrvoNode* CStageCharacter::SceneNode(const std::string& name) const {
 void CStageCharacter::Flight(const std::string& name, bool forward) {
     m_strLastFlight = name;
     m_bLastFlightForward = forward;
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, name.c_str(), forward);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, name.c_str(), forward);
 }
 
 void CStageCharacter::ShowSelectionMarkers(int slot) {
@@ -223,7 +223,7 @@ void CStageCharacter::ShowSelectionMarkers(int slot) {
 
 void CStageCharacter::OnEnter(int state) {
     ORVO_Print("Character On.state %d", state);
-    if (GUIState() != nullptr) GUIState()->DetachPreview(Get2DView());
+    if (GuiView() != nullptr) GuiView()->DetachPreview(Get2DView());
     m_bShowProfile = false;
     m_nEnterArg = state;
     const int sel = Selected();
@@ -252,7 +252,7 @@ void CStageCharacter::OnEnter(int state) {
             ShowSelectionMarkers(-1);
             break;
         case STATE_SLOTS:
-            if (GUIState() != nullptr) GUIState()->AttachPreview(Get2DView());
+            if (GuiView() != nullptr) GuiView()->AttachPreview(Get2DView());
             gui::Show(kRoot, true);
             gui::Show("gui_character_bg", false);
             gui::Show("gui_character_main", true);
@@ -288,8 +288,8 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     const int sel = Selected();
     switch (m_nEnterArg) {
         case STATE_AFTER_LOGON:
-            if (GUIState() != nullptr) {
-                GUIState()->CloseStage(STAGE_LOGON);
+            if (GuiView() != nullptr) {
+                GuiView()->CloseStage(STAGE_LOGON);
             }
             OnEnter(STATE_SLOTS);
             Flight(gui::Named("camera_select_mid_player%d", sel), true);
@@ -297,10 +297,10 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
             break;
         case STATE_TO_LOBBY:
             OnEnter(STATE_SLOTS);
-            if (GUIState() != nullptr) {
-                GUIState()->SetStageActive(STAGE_ROOMLIST, false);
-                GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
-                GUIState()->ApplyStageVisibility();
+            if (GuiView() != nullptr) {
+                GuiView()->SetStageActive(STAGE_ROOMLIST, false);
+                GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+                GuiView()->ApplyStageVisibility();
             }
             break;
         case STATE_BACK_TO_SLOTS:
@@ -356,7 +356,7 @@ void CStageCharacter::Update() {
 
 bool CStageCharacter::BoxOpen() const {
     return gui::IsShown(kMessage) || gui::IsShown(kDelete) ||
-           (GUIState() != nullptr && GUIState()->IsStageShown(STAGE_MESSAGE));
+           (GuiView() != nullptr && GuiView()->IsStageShown(STAGE_MESSAGE));
 }
 
 void CStageCharacter::ResumeCB() {
@@ -377,7 +377,7 @@ void CStageCharacter::Release() {
 // ---- The slot view ----
 
 void CStageCharacter::UpdateSlots(int slot) {
-    if (GUIState() == nullptr || !GUIState()->IsLoaded() || Account() == nullptr) return;
+    if (GuiView() == nullptr || !GuiView()->IsLoaded() || Account() == nullptr) return;
     for (int n = 0; n < kSlots; ++n) {
         if (slot != -1 && slot != n) continue;
         CAccountChar& record = *Slot(n);
@@ -650,7 +650,7 @@ void CStageCharacter::PlayCharacter() {
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
-        if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+        if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
         return;
     }
     const int32_t id = SlotCharacter(sel);
@@ -676,8 +676,7 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         gui::Enable(kPlay, true);
         return;
     }
-    if (auto* mailbox =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX) : nullptr)
+    if (auto* mailbox = GuiView() != nullptr ? GuiView()->GetStageAs<CMailboxView>(STAGE_MAILBOX) : nullptr)
         mailbox->ClearMailLists(2);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetMailList(1);
@@ -688,9 +687,9 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
     Account()->m_SelectedChar = slot;
     m_iSelectCharacterOKIndex = slot;
     UpdateSlots(-1);
-    if (m_iRequestState == REQUEST_PLAY && GUIState() != nullptr) {
-        GUIState()->m_nMailIndicator = 0;
-        GUIState()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+    if (m_iRequestState == REQUEST_PLAY && GuiView() != nullptr) {
+        GuiView()->SetMailIndicator(0);
+        GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
     }
     m_iRequestState = REQUEST_NONE;
     gui::Enable(kPlay, true);
@@ -783,8 +782,8 @@ void CStageCharacter::OnCharacterData(uint32_t charId, const uint8_t* record, bo
         }
     }
     const int32_t club = Block_ReadI32(own.m_Data, kClubOffset);
-    if (club != -1 && GUIState() != nullptr)
-        if (CStageClub* screen = GUIState()->GetStageAs<CStageClub>(STAGE_CLUB)) screen->LookUpClub(club);
+    if (club != -1 && GuiView() != nullptr)
+        if (CClubView* screen = GuiView()->GetStageAs<CClubView>(STAGE_CLUB)) screen->LookUpClub(club);
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t charId) {

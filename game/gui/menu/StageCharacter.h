@@ -43,6 +43,7 @@
 
 #include "gui/shared/GUIAnimList.h"
 #include "gui/shared/RequestWait.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class CGUICharacter;
@@ -69,7 +70,7 @@ struct CNewCharacterRecord {
     void Pack(uint8_t out[kSize]) const;
 };
 
-class CStageCharacter : public CStageBase {
+class CStageCharacter : public CStageBase, public CCharacterView {
 public:
     static constexpr int kDefaultCharacters = 12;
     static constexpr int kSlots = 3;
@@ -82,24 +83,6 @@ public:
         REQUEST_CREATE = 3,
         REQUEST_DELETE = 5,
         REQUEST_PLAY = 6
-    };
-    // The screen's states, its enter argument: the log-on, the lobby and the screen itself
-    // enter them.
-    enum EState {
-        STATE_AFTER_LOGON = 0,       // waits for the log-on screen's camera flight
-        STATE_TO_LOBBY = 1,          // flies back, then the lobby is made current
-        STATE_BACK_TO_SLOTS = 2,     // flies back, then the slot view
-        STATE_BEHIND_LOBBY = 3,      // the lobby's and room list's background
-        STATE_SLOTS = 4,             // the slot view
-        STATE_FLYING = 5,            // waits for a flight, then the slot view
-        STATE_TO_NEXT_SLOT = 6,      // first leg towards the next slot
-        STATE_TO_PREVIOUS_SLOT = 7,  // first leg towards the previous slot
-        STATE_TO_CHOOSER = 8,        // into the creation chooser, or back from the name entry
-        STATE_CHOOSER = 9,
-        STATE_TO_NAME_ENTRY = 10,
-        STATE_NAME_ENTRY = 11,
-        STATE_NAME_CONFIRM = 12,
-        STATE_NAME_SHOWN = 13,  // waits for the create button
     };
     // The user data of the yes/no window "gui_character_msg".
     enum EQuestion { QUESTION_DELETE = 1, QUESTION_QUIT = 2 };

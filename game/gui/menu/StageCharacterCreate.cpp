@@ -10,9 +10,9 @@
 #include "Object/OrvoNode.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/menu/StageCharacter.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProfileFile.h"
 #include "gui/shared/StageKit.h"
@@ -55,8 +55,8 @@ void ShowMessage(int32_t text) {
 }
 
 void ShowErrorCode(int32_t code) {
-    if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+    if (GuiView() != nullptr)
+        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 std::string Attribute(ORVO_CXmlElem& element, const char* name) {

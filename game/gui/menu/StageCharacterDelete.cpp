@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/menu/StageCharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProfileFile.h"
 #include "gui/shared/StageKit.h"
@@ -100,8 +100,8 @@ void CStageCharacter::OnDeleteCharacterError(int32_t code) {
         ShowMessage(305);
     else if (code == 1)
         ShowMessage(306);
-    else if (GUIState() != nullptr)
-        GUIState()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
+    else if (GuiView() != nullptr)
+        GuiView()->ShowMessageA(("Error : " + std::to_string(code)).c_str(), gui::MessageFont());
 }
 
 // ---- Handlers ----

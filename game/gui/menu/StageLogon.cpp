@@ -1,9 +1,10 @@
 #include "gui/menu/StageLogon.h"
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/menu/StageCharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
@@ -58,7 +59,7 @@ void CStageLogon::SetState(int state) {
     m_nEnterArg = state;
     if (state != 0) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetVugeList();
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, "camera_login", true);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_login", true);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetChannelInfo();
         GAMECLIENT->SendGetGuildList();
@@ -99,14 +100,14 @@ void CStageLogon::Update() {
         }
     }
     m_DataWait.StepAndTell(m_nAutoEnterDelay == 0);
-    if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GUIState() != nullptr)
-        GUIState()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
+    if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GuiView() != nullptr)
+        GuiView()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
 }
 
 void CStageLogon::Enter() {
     if (m_bChannelReady) {
         ShowWidgetChildren(OrvoString(kRoot), false);
-        CGUIState* state = GUIState();
+        CGuiStateView* state = GuiView();
         if (state != nullptr) state->ChangeStage(STAGE_CHARACTER, CStageCharacter::STATE_AFTER_LOGON);
         CStageCharacter* character =
             state != nullptr ? state->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
@@ -117,8 +118,8 @@ void CStageLogon::Enter() {
             state->PlayCameraAnimation(0, flight.c_str(), true);
         }
         m_bEntered = true;
-        if (CStageClub* club = state != nullptr ? state->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr)
-            club->m_bLoggedOn = true;
+        if (CClubView* club = state != nullptr ? state->GetStageAs<CClubView>(STAGE_CLUB) : nullptr)
+            club->SetLoggedOn(true);
     }
     m_bEnterKey = false;
 }

@@ -8,12 +8,13 @@
 #include "Object/OrvoEffectNode.h"
 #include "Object/OrvoModelNode.h"
 #include "Object/OrvoNode.h"
+#include "Object/OrvoView.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/menu/NoticeBoard.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/StagePicking.h"
 #include "gui/shared/TipsPanel.h"
@@ -124,9 +125,8 @@ CStageMenu::PageOpener& Opener() {
     return opener;
 }
 
-uint32_t& Mask() {
-    static uint32_t none = 0;
-    return GUIState() != nullptr ? GUIState()->m_nOverlayMask : none;
+uint32_t Mask() {
+    return GuiView() != nullptr ? GuiView()->OverlayMask() : 0;
 }
 
 }  // namespace
@@ -225,7 +225,7 @@ void CStageMenu::OnEnter(int) {
     UpdateParts();
     // The displays are drawn at once: a GUI entered again after a match shows frames before its
     // screens' first update, and those must not show the digits blank.
-    if (GUIState() != nullptr && GUIState()->IsLoaded()) {
+    if (GuiView() != nullptr && GuiView()->IsLoaded()) {
         UpdateCoins();
         UpdateFullStars();
         UpdateEmptyStars();
@@ -247,15 +247,15 @@ void CStageMenu::Update() {
 
 int CStageMenu::OnKeyUp(ORVO_UEvent* event) {
     if (!m_bMenuEnabled || stagekit::KeyCode(event) != stagekit::kKeyEscape) return 1;
-    if ((Mask() & kButtonBarBit) != 0 && (Mask() & kLowBits) == 0 && GUIState() != nullptr)
-        GUIState()->OpenOptions();
+    if ((Mask() & kButtonBarBit) != 0 && (Mask() & kLowBits) == 0 && GuiView() != nullptr)
+        GuiView()->OpenOptions();
     return 0;
 }
 
 void CStageMenu::OnGameStart() {
     const int32_t mode = SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
-    CGUICamera* camera = GUIState() != nullptr ? GUIState()->GetCamera(0) : nullptr;
+    OrvoCamera* camera = GuiView() != nullptr ? GuiView()->GetCamera(0) : nullptr;
     if ((mode >= MODE_PRACTICE && mode <= MODE_QUEST) || replay)
         if (camera != nullptr) m_matSavedCamera = camera->GetMatrix();
 }
@@ -263,7 +263,7 @@ void CStageMenu::OnGameStart() {
 void CStageMenu::ResumeCB() {
     OnEnter(STAGEENTER_ENTERING);
     m_nTabAnim = TAB_IN;
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state != nullptr) state->PlayCameraAnimation(1, "camera_star", true);
     gui::Show("gui_menu_button_cover", false);
     m_bMenuEnabled = true;
@@ -274,8 +274,8 @@ void CStageMenu::ResumeCB() {
     OrvoModelNode* scene = state->GetSceneModel();
     if (OrvoNode* camera = OrvoNode::DynamicCast(stagekit::Below(scene, "camera0_node")))
         camera->SetMatrix(m_matSavedCamera);
-    const int32_t previous = state->m_nPreviousMainStage;
-    state->ChangeStage(previous, previous == STAGE_ROOMLIST ? int32_t(CStageRoomlist::STATE_LIST)
+    const int32_t previous = state->PreviousMainStage();
+    state->ChangeStage(previous, previous == STAGE_ROOMLIST ? int32_t(CRoomlistView::STATE_LIST)
                                                             : int32_t(STAGEENTER_DIRECT));
 }
 
@@ -293,9 +293,9 @@ void CStageMenu::ShowBlockedMessage() {
 }
 
 void CStageMenu::ChangeStage(uint32_t n) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
-    const int32_t c = state->m_nCurrentMainStage;
+    const int32_t c = state->CurrentMainStage();
     ORVO_Print("**************ChangeStage %d(main stage id %d)", int32_t(n), c);
     const int32_t edition = stagekit::Edition();
     if ((edition == 1 && n == MENU_SHOP_EXTRAS) || ((edition == 3 || edition == 4) && n == STAGE_CLUB))
@@ -309,39 +309,39 @@ void CStageMenu::ChangeStage(uint32_t n) {
     if (n > MENU_PRACTICE) return ShowBlockedMessage();
     // An empty button place names no screen.
     if (n == MENU_EMPTY_PLACE) return;
-    CStageCloth* cloth = state->GetStageAs<CStageCloth>(STAGE_CLOTH);
-    if (int32_t(n) == c || (c == STAGE_COMMON_SHOP && int32_t(n) == state->m_nShopKind) ||
-        (c == STAGE_CLOTH && cloth != nullptr && int32_t(n) == cloth->m_nSubPage))
+    CWardrobeView* cloth = state->GetStageAs<CWardrobeView>(STAGE_CLOTH);
+    if (int32_t(n) == c || (c == STAGE_COMMON_SHOP && int32_t(n) == state->ShopKind()) ||
+        (c == STAGE_CLOTH && cloth != nullptr && int32_t(n) == cloth->SubPage()))
         return;
     int32_t t = int32_t(n);
     if (n == MENU_WARDROBE_CLOTHES || n == MENU_WARDROBE_ACCESSORIES) {
-        if (cloth != nullptr) cloth->m_nSubPage = int32_t(n);
+        if (cloth != nullptr) cloth->SetSubPage(int32_t(n));
         t = STAGE_CLOTH;
     } else if (n >= MENU_SHOP_CLOTHES && n <= MENU_SHOP_MOVES) {
-        state->m_nShopKind = int32_t(n);
+        state->SetShopKind(int32_t(n));
         t = STAGE_COMMON_SHOP;
     }
-    if (t < STAGE_COUNT) state->m_nMenuTargetStage = t;
-    CStageRoom* room = state->GetStageAs<CStageRoom>(STAGE_ROOM);
+    if (t < STAGE_COUNT) state->SetMenuTargetStage(t);
+    CRoomView* room = state->GetStageAs<CRoomView>(STAGE_ROOM);
     switch (t) {
         case STAGE_ROOMLIST:
             state->ChangeStage(c, STAGEENTER_DEFAULT);
             state->SetStageActive(c, false);
-            state->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_COMMON_SHOP);
+            state->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_COMMON_SHOP);
             return;
         case STAGE_PLAYER_LIST:
-            state->ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? CStagePlayerList::ENTER_FROM_ROOM
-                                                                  : CStagePlayerList::ENTER_FROM_LIST);
+            state->ChangeStage(STAGE_PLAYER_LIST, c == STAGE_ROOM ? CPlayerListView::ENTER_FROM_ROOM
+                                                                  : CPlayerListView::ENTER_FROM_LIST);
             return;
         case STAGE_FRIEND_LIST:
-            state->ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? CStageFriendList::CONTEXT_ROOMLIST
-                                                  : c == STAGE_ROOM   ? CStageFriendList::CONTEXT_ROOM
-                                                                      : CStageFriendList::CONTEXT_ELSEWHERE);
+            state->ChangeStage(STAGE_FRIEND_LIST, c == STAGE_ROOMLIST ? CFriendListView::CONTEXT_ROOMLIST
+                                                  : c == STAGE_ROOM   ? CFriendListView::CONTEXT_ROOM
+                                                                      : CFriendListView::CONTEXT_ELSEWHERE);
             return;
         case MENU_ROOM_CLOTHES:
         case MENU_ROOM_ACCESSORIES:
-            state->m_nShopKind = t;
-            state->m_nMenuTargetStage = STAGE_ROOM_CLOTH;
+            state->SetShopKind(t);
+            state->SetMenuTargetStage(STAGE_ROOM_CLOTH);
             t = STAGE_ROOM_CLOTH;
             [[fallthrough]];
         case STAGE_STATUS:
@@ -365,13 +365,13 @@ void CStageMenu::ChangeStage(uint32_t n) {
                 if (GAMECLIENT != nullptr) GAMECLIENT->SendCancelReady();
             }
             state->ChangeStage(STAGE_MAILBOX,
-                               c == STAGE_CLUB ? CStageMailbox::PANEL_CLUB_LIST : CStageMailbox::PANEL_LIST);
+                               c == STAGE_CLUB ? CMailboxView::PANEL_CLUB_LIST : CMailboxView::PANEL_LIST);
             return;
         case MENU_MISSION:
         case MENU_PRACTICE:
             // The practice or mission is started from the current screen, which stays the one
             // the GUI comes back to; a command is no screen.
-            state->m_nPreviousMainStage = c;
+            state->SetPreviousMainStage(c);
             if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(3);
             if (SYSTEMINFO != nullptr)
                 SYSTEMINFO->m_ModeType = t == MENU_MISSION ? MODE_MISSION : MODE_PRACTICE;
@@ -399,8 +399,8 @@ void CStageMenu::ShowBackButton(bool show) {
     if (!show) return;
     gui::Show("gui_menu_button_back", !m_bKqEdition);
     gui::Show("gui_menu_button_back_kq", m_bKqEdition);
-    CGUIState* state = GUIState();
-    CStageBase* current = state != nullptr ? state->GetStage(state->m_nCurrentMainStage) : nullptr;
+    CGuiStateView* state = GuiView();
+    CStageBase* current = state != nullptr ? state->GetStage(state->CurrentMainStage()) : nullptr;
     const char* owner = current != nullptr ? current->GetBackButtonName() : nullptr;
     if (owner == nullptr || !gui::Exists(owner) || !gui::Exists("gui_menu_button_back_root")) return;
     ZURIRURI::CWidget back = gui::Widget("gui_menu_button_back_root");
@@ -427,13 +427,13 @@ void CStageMenu::AnimatePanels() {
         case TAB_START:
             m_nTabAnim = TAB_OUT;
             m_nTabProgress = 0;
-            Mask() |= kAnimationBit;
+            if (GuiView() != nullptr) GuiView()->SetOverlayBits(kAnimationBit);
             gui::Show("gui_menu_anime_cover", true);
             break;
         case TAB_END:
             m_nTabAnim = TAB_IDLE;
             m_nTabProgress = 0;
-            Mask() &= ~kAnimationBit;
+            if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAnimationBit);
             gui::Show("gui_menu_anime_cover", false);
             break;
         case TAB_OUT:
@@ -508,7 +508,7 @@ void CStageMenu::UpdateParts() {
     // Over the shops, the club, the waiting room (its number of players and co-op tips) and the
     // other screens the notice would lie over their own windows: it waits for the room list. The
     // window's own state is compared, not a remembered one: a mode's return makes the windows anew.
-    const int32_t current = GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : -1;
+    const int32_t current = GuiView() != nullptr ? GuiView()->CurrentMainStage() : -1;
     const bool achievement = (m & kAchievementBit) != 0 && current == STAGE_ROOMLIST;
     if (gui::IsShown("gui_menu_achive") != achievement) gui::Show("gui_menu_achive", achievement);
     if (m_nTab != m_nShownTab) {
@@ -538,15 +538,15 @@ bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
 
 bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
-    Mask() &= ~kAchievementBit;
+    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAchievementBit);
     m_nNoticeState = NOTICE_DROP;
     return true;
 }
 
 bool CStageMenu::OnAchieveCancel(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    Mask() &= ~kAchievementBit;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAchievementBit);
     m_nNoticeState = NOTICE_DROP;
     return true;
 }
@@ -554,7 +554,7 @@ bool CStageMenu::OnAchieveCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageMenu::OnTutorialOn(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
     m_bHelpOpen = false;
-    if (GUIState() != nullptr) GUIState()->OpenTutorial();
+    if (GuiView() != nullptr) GuiView()->OpenTutorial();
     return true;
 }
 

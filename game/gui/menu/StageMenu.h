@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Math/OrvoMat4.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 class OrvoAnimationController;
@@ -56,7 +57,7 @@ public:
     int32_t m_nCountdown = kCountdown;
 };
 
-class CStageMenu : public CStageBase {
+class CStageMenu : public CStageBase, public CMenuView {
 public:
     static constexpr int kInviteSlots = 3;
     static constexpr int kTabs = 7;
@@ -91,11 +92,14 @@ public:
     const char* GetSceneFile() override { return "./Resource/gui/3D/scn_star.xml"; }
 
     // ---- The hub (StageMenu.cpp) ----
-    void ChangeStage(uint32_t command);
+    void ChangeStage(uint32_t command) override;
     // The tab switch of "OnMenuChage": the requested tab slides in (tab 2 and 3 open their
     // screens too).
     void SwitchTab(int32_t tab);
-    void ShowBackButton(bool show);
+    void ShowBackButton(bool show) override;
+    bool IsKqEdition() const override { return m_bKqEdition; }
+    void CheckAchievementNotice() override { m_nNoticeState = NOTICE_CHECK; }
+    void OnCameraFlight(bool started) override { m_nTabAnim = started ? TAB_CAMERA_OUT : TAB_CAMERA_IN; }
     void InitButtons();
     void UpdateParts();
     void AnimatePanels();
@@ -114,12 +118,12 @@ public:
     // answer (overlay bit 0), after kQuietWaitFrames for the quiet waits (bits 1 and 3, mostly
     // answered within a frame or two). Run by the menu's update, and by the GUI state over the
     // screens that have no menu.
-    void UpdateWaitIndicator();
+    void UpdateWaitIndicator() override;
     void UpdateMailIndicator();
     void AnimateNotice();
 
     // ---- Invitations (StageMenuInvite.cpp) ----
-    void ReceiveInvite(const std::u16string& inviter, const uint8_t* record);
+    void ReceiveInvite(const std::u16string& inviter, const uint8_t* record) override;
     void FillInvite(int slot);
     void ReleaseInvite(int slot);
     void CountDownInvites();

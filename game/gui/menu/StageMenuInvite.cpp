@@ -6,12 +6,12 @@
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/menu/StageMenu.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/RoomModes.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
@@ -70,8 +70,8 @@ uint16_t CMenuInvite::RoomMode() const {
 
 void CStageMenu::ReceiveInvite(const std::u16string& inviter, const uint8_t* record) {
     if (record == nullptr) return;
-    CGUIState* state = GUIState();
-    auto* friends = state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+    CGuiStateView* state = GuiView();
+    auto* friends = state != nullptr ? state->GetStageAs<CFriendListView>(STAGE_FRIEND_LIST) : nullptr;
     const int32_t relation = friends != nullptr ? friends->GetRelation(inviter) : 0;
     const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
     const uint32_t privacy = own != nullptr ? Block_ReadU32(own->m_Data, kPrivacyOffset) : 0;
@@ -180,7 +180,7 @@ void CStageMenu::AcceptInvite(int i) {
     const uint16_t serial = m_apInvite[i]->RoomSerial();
     if (GAMECLIENT != nullptr) GAMECLIENT->SendJoinInvitedRoom(serial);
     GUIState_ShowWaiting(true);
-    if (GUIState() != nullptr) GUIState()->m_nInviteSerial = serial;
+    if (GuiView() != nullptr) GuiView()->SetInviteSerial(serial);
     ORVO_Print("---SetInviteSerial%d", int32_t(serial));
     m_aInviteState[i] = INVITE_OUT;
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NORMAL;

@@ -7,10 +7,10 @@
 #include "Object/OrvoNode.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/menu/StageMenu.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "gui/shared/StagePicking.h"
 #include "system/GameEffectNode.h"
@@ -27,9 +27,8 @@ constexpr int32_t kSparklePeriod = 300;
 constexpr uint32_t kWaitAnswer = 0x1, kWaitSecond = 0x2, kAnimating = 0x4, kItemPending = 0x8;
 constexpr uint32_t kAchievementBit = 1u << 28;
 
-uint32_t& Mask() {
-    static uint32_t none = 0;
-    return GUIState() != nullptr ? GUIState()->m_nOverlayMask : none;
+uint32_t Mask() {
+    return GuiView() != nullptr ? GuiView()->OverlayMask() : 0;
 }
 
 CAccountChar* Selected() {
@@ -207,7 +206,7 @@ void CStageMenu::AnimateStarGauge() {
 
 void CStageMenu::UpdateWaitIndicator() {
     const uint32_t m = Mask();
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if ((m & (kWaitAnswer | kWaitSecond | kItemPending)) == 0 || (m & kAnimating) != 0) {
         gui::Show("gui_message_waiting", false);
         m_nWaitFrames = 0;
@@ -243,7 +242,7 @@ void CStageMenu::UpdateWaitIndicator() {
 }
 
 void CStageMenu::UpdateMailIndicator() {
-    const int32_t indicator = GUIState() != nullptr ? GUIState()->m_nMailIndicator : 0;
+    const int32_t indicator = GuiView() != nullptr ? GuiView()->MailIndicator() : 0;
     if (indicator != m_nMailState) {
         m_nMailState = indicator;
         const bool mail = indicator == 2;
@@ -274,16 +273,16 @@ void CStageMenu::AnimateNotice() {
             m_pNoticeEffect.reset();
             break;
         case NOTICE_CHECK: {
-            CGUIState* state = GUIState();
+            CGuiStateView* state = GuiView();
             auto* achievements =
-                state != nullptr ? state->GetStageAs<CStageAchievement>(STAGE_ACHIEVEMENT) : nullptr;
+                state != nullptr ? state->GetStageAs<CAchievementView>(STAGE_ACHIEVEMENT) : nullptr;
             if (achievements == nullptr || achievements->CheckNewAchievements() == 0) {
                 m_nNoticeState = NOTICE_SHOWN;
                 break;
             }
             m_nNoticeState = NOTICE_IN;
             m_nNoticeProgress = 0;
-            Mask() |= kAchievementBit;
+            if (GuiView() != nullptr) GuiView()->SetOverlayBits(kAchievementBit);
             gui::Show("gui_menu_anime_cover", true);
             gui::Raise("gui_menu_achive");
             break;

@@ -1,7 +1,7 @@
 #include "gui/menu/StageMessage.h"
 
 #include "api/ZuriRURIWidgets.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageKit.h"
 #include "platform/TextCodec.h"
@@ -49,8 +49,8 @@ void CStageMessage::OnOk() {
         stagekit::QuitGame();
         return;
     }
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_MESSAGE);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_MESSAGE);
 }
 
 bool CStageMessage::OnOkClick(const ORVOGUI::CEventArgs& args) {
@@ -65,6 +65,6 @@ int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
 }
 
 void CStageMessage::OnGameStart() {
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_MESSAGE);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_MESSAGE);
 }

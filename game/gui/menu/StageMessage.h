@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
-class CStageMessage : public CStageBase {
+class CStageMessage : public CStageBase, public CMessageBoxView {
 public:
     CStageMessage();
 
@@ -30,10 +31,10 @@ public:
 
     // The text in place of the one shown (narrow texts are UTF-8); a font, when given, replaces
     // the text's font.
-    void SetTextA(const char* text, const char* font);
-    void SetText(const std::u16string& text, const char* font);
+    void SetTextA(const char* text, const char* font) override;
+    void SetText(const std::u16string& text, const char* font) override;
     // Set by the terminal openers after the text; nothing clears it.
-    void SetQuitOnOk(bool quit) { m_bQuitOnOk = m_bQuitOnOk || quit; }
+    void SetQuitOnOk(bool quit) override { m_bQuitOnOk = m_bQuitOnOk || quit; }
     void OnOk();
 
     // The text last given (also before the GUI was loaded), its font, and whether OK ends the

@@ -1,7 +1,7 @@
 #include "gui/menu/StageMessageAttribute.h"
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/StageKit.h"
 #include "system/SoundManager.h"
@@ -94,9 +94,9 @@ void CStageMessageAttribute::ShowCurrent() {
     gui::Show(kSecondRow, entry.rows == 2);
     gui::Widget(kFrame).SetPosition(0.0f, entry.rows == 1 ? kOneRowOffset : 0.0f, false);
     gui::SetImage("gui_message_atrribute_rate", Rating(levels));
-    if (GUIState() != nullptr) {
-        GUIState()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);
-        GUIState()->ApplyStageVisibility();
+    if (GuiView() != nullptr) {
+        GuiView()->SetStageActive(STAGE_MESSAGE_ATTRIBUTE, true);
+        GuiView()->ApplyStageVisibility();
     }
 }
 
@@ -111,8 +111,8 @@ void CStageMessageAttribute::CloseCurrent() {
         ShowCurrent();
         return;
     }
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_MESSAGE_ATTRIBUTE);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_MESSAGE_ATTRIBUTE);
 }
 
 int CStageMessageAttribute::OnKeyUp(ORVO_UEvent* event) {

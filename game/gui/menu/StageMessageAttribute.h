@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
 struct CAttributeBoxEntry {
@@ -24,7 +25,7 @@ struct CAttributeBoxEntry {
     bool iconHeld = false;
 };
 
-class CStageMessageAttribute : public CStageBase {
+class CStageMessageAttribute : public CStageBase, public CAttributeBoxView {
 public:
     static constexpr size_t kMaxEntries = 256;
 
@@ -38,7 +39,7 @@ public:
     const char* GetLayoutFile() override { return MakeLayoutPath("message_atrribute"); }
 
     // Kind 1: one row (the second id is not kept); kind 2: two rows; any other kind adds nothing.
-    void AddEntry(int32_t itemId, int32_t kind, int32_t firstBonus, int32_t secondBonus);
+    void AddEntry(int32_t itemId, int32_t kind, int32_t firstBonus, int32_t secondBonus) override;
     void ShowCurrent();
     void CloseCurrent();
     const std::deque<CAttributeBoxEntry>& GetEntries() const { return m_Entries; }

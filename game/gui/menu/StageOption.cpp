@@ -1,9 +1,9 @@
 #include "gui/menu/StageOption.h"
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiWidgets.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "system/GameClient.h"
 
@@ -28,8 +28,8 @@ int CStageOption::OnKeyUp(ORVO_UEvent* event) {
     // Escape on a page is its cancel, as on the main panel it closes the screen.
     if (code == stagekit::kKeyEscape && m_Pages.CancelPage()) return 0;
     if ((code == stagekit::kKeyEscape || code == stagekit::kKeyEnter) && IsMainPanelShown() &&
-        GUIState() != nullptr)
-        GUIState()->CloseOptions();
+        GuiView() != nullptr)
+        GuiView()->CloseOptions();
     return 0;
 }
 
@@ -42,22 +42,22 @@ void CStageOption::OnMainMenuItem(uintptr_t item) {
     if (item == 3)
         m_Pages.ShowMessageBox(stagekit::Text(1901), gui::MessageFont(), COptionPages::kButtonsYesNo,
                                ACTION_CHARACTER_CHOICE);
-    if (item == 5 && GUIState() != nullptr) GUIState()->CloseOptions();
+    if (item == 5 && GuiView() != nullptr) GuiView()->CloseOptions();
 }
 
 void CStageOption::OnQuestionYes(intptr_t action) {
     if (action != ACTION_CHARACTER_CHOICE) return;
-    if (GUIState() != nullptr) GUIState()->m_bReturnToCharacterSelection = true;
+    if (GuiView() != nullptr) GuiView()->SetReturnToCharacterSelection(true);
     if (GAMECLIENT != nullptr) GAMECLIENT->ExitLobby();
-    if (GUIState() == nullptr) return;
+    if (GuiView() == nullptr) return;
     for (EStageId id : {STAGE_ACTION_COACH, STAGE_SKILL})
-        if (CStageBase* stage = GUIState()->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
+        if (CStageBase* stage = GuiView()->GetStage(id)) stage->OnEnter(STAGEENTER_HIDDEN);
 }
 
 void CStageOption::ApplyToScene(int32_t page, const int32_t* values) {
     if (page != 1) return;
-    if (GUIState() != nullptr)
-        GUIState()->SetCartoonRendering(values[COptionPages::VALUE_CARTOON]);
+    if (GuiView() != nullptr)
+        GuiView()->SetCartoonRendering(values[COptionPages::VALUE_CARTOON]);
     else if (SYSTEMINFO != nullptr)
         SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(values[COptionPages::VALUE_CARTOON]));
 }

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "gui/shared/OptionPages.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
-class CStageOption : public CStageBase, private COptionPages::COwner {
+class CStageOption : public CStageBase, public COptionView, private COptionPages::COwner {
 public:
     // The question box's pending action of the character choice (the pages' own: none, quit).
     enum EAction { ACTION_CHARACTER_CHOICE = 0 };
@@ -30,7 +31,7 @@ public:
 
     bool IsMainPanelShown() const { return m_Pages.IsMainMenuShown(); }
     // The cartoon value set from outside (the GUI state's cartoon key), and the page refilled.
-    void SetCartoonMode(int32_t mode);
+    void SetCartoonMode(int32_t mode) override;
 
     COptionPages m_Pages;
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gui/StageTable.h"
 #include "gui/shared/StageBase.h"
+#include "gui/shared/StageInfo.h"
 
 class CProgressStage : public CStageBase {
 public:

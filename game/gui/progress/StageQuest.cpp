@@ -9,8 +9,8 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
@@ -177,7 +177,7 @@ void CStageQuest::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQues
         quest->m_ProgressValue = wins;
         ORVO_Print("ID:%d,win:%d\n", index, wins);
     }
-    if (GUIState() != nullptr && GUIState()->IsLoaded()) RefreshList();
+    if (GuiView() != nullptr && GuiView()->IsLoaded()) RefreshList();
 }
 
 // ---- The list ----
@@ -459,11 +459,8 @@ void CStageQuest::ConfirmMessage() {
 
 void CStageQuest::StartQuest() {
     if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_QUEST;
-    CGUIState* state = GUIState();
-    if (state != nullptr) {
-        state->m_nPreviousMainStage = state->m_nCurrentMainStage;
-        state->m_nCurrentMainStage = STAGE_QUEST;
-    }
+    CGuiStateView* state = GuiView();
+    if (state != nullptr) state->EnterMainStage(STAGE_QUEST);
     if (GAMECLIENT != nullptr) GAMECLIENT->SendPlayerState(kPlayerStateQuest);
     gui::Widget("gui_button_start").SetEnabled(false);
     if (state == nullptr) return;
@@ -487,8 +484,8 @@ void CStageQuest::HideMessagePanel() {
 // ---- Handlers ----
 
 bool CStageQuest::OnClose(const ORVOGUI::CEventArgs& args) {
-    if (!IsLeftClick(args) || GUIState() == nullptr) return true;
-    GUIState()->CloseStage(STAGE_QUEST);
+    if (!IsLeftClick(args) || GuiView() == nullptr) return true;
+    GuiView()->CloseStage(STAGE_QUEST);
     return true;
 }
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Object/OrvoNode.h"
 #include "api/ZuriRURICommon.h"
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
+#include "gui/shared/RoomModes.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "kernel/print.h"
 #include "platform/ByteOrder.h"
@@ -160,7 +161,7 @@ void CStageReplay::OnEnter(int argument) {
 
 void CStageReplay::Reset() {
     StartSearch();
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
     m_nSearchState = 0;
     m_nSelectedRow = -1;
     m_nShownSelectedRow = -2;
@@ -191,7 +192,7 @@ void CStageReplay::SetShown(bool shown, bool active) {
 void CStageReplay::Update() {
     if (m_nSearchState == 0) {
         if (!ContinueSearch()) return;
-        if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+        if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
         m_nSearchState = 1;
         InitWidgets();
         SortEntries(0);
@@ -239,7 +240,7 @@ void CStageReplay::CloseAll() {
         m_Searches[tab].Close();
         m_bSearching[tab] = false;
     }
-    if (GUIState() != nullptr) GUIState()->SetStageActive(STAGE_REPLAY, false);
+    if (GuiView() != nullptr) GuiView()->SetStageActive(STAGE_REPLAY, false);
 }
 
 void CStageReplay::InitWidgets() {
@@ -582,8 +583,8 @@ void CStageReplay::PlaySelected() {
         return;
     }
     if (!REPLAYRECORDER->LoadReplayBytes(bytes.data(), bytes.size())) return;
-    CGUIState* state = GUIState();
-    if (state != nullptr) state->m_nPreviousMainStage = state->m_nCurrentMainStage;
+    CGuiStateView* state = GuiView();
+    if (state != nullptr) state->SetPreviousMainStage(state->CurrentMainStage());
     if (SYSTEMINFO != nullptr) {
         SYSTEMINFO->m_IsReplay = true;
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
@@ -663,14 +664,14 @@ int CStageReplay::OnKeyUp(ORVO_UEvent* event) {
         return 0;
     }
     CloseAll();
-    if (GUIState() != nullptr) GUIState()->ApplyStageVisibility();
+    if (GuiView() != nullptr) GuiView()->ApplyStageVisibility();
     return 0;
 }
 
 bool CStageReplay::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     CloseAll();
-    if (GUIState() != nullptr) GUIState()->ApplyStageVisibility();
+    if (GuiView() != nullptr) GuiView()->ApplyStageVisibility();
     return true;
 }
 

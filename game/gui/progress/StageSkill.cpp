@@ -13,14 +13,14 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/lobby/StageRoomlist.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ProgressAccount.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/TipsPanel.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -241,16 +241,16 @@ void CStageSkill::Update() {
     if (m_bMovieWanted) {
         const EMovie result = PlayDemoMovie();
         if (result == MOVIE_NOT_YET) {
-            if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
+            if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
         } else {
             m_bMovieWanted = false;
-            if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+            if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
         }
     }
     gui::Show("skill_skill_bg0", m_bPlaceholder && m_nTab == 0);
     gui::Show("skill_skill_bg1", m_bPlaceholder && m_nTab == 1);
     const bool shown = m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT;
-    if (!shown || (GUIState() != nullptr && GUIState()->IsStageActive(STAGE_SKILL))) ApplyState(true);
+    if (!shown || (GuiView() != nullptr && GuiView()->IsStageActive(STAGE_SKILL))) ApplyState(true);
 }
 
 // ---- The bags and the grid ----
@@ -448,13 +448,13 @@ CStageSkill::EMovie CStageSkill::PlayDemoMovie() {
     const uint32_t objectId = selection >= 0 ? ObjectAt(BagKind(), selection) : 0;
     const CItemObject* object = own != nullptr && objectId != 0 ? ObjectOf(*own, objectId) : nullptr;
     if (object == nullptr || (object->GetBagTab() != kUltraBag && object->GetBagTab() != kSpecialBag) ||
-        GUIState() == nullptr) {
+        GuiView() == nullptr) {
         m_bPlaceholder = true;
         return MOVIE_FAILED;
     }
     char path[64];
     std::snprintf(path, sizeof path, "Resource/movie/%05d.mpeg", object->GetItemId());
-    m_pMovie.reset(GUIState()->CreateMovieNode(path));
+    m_pMovie.reset(GuiView()->CreateMovieNode(path));
     if (m_pMovie == nullptr || !m_pMovie->IsLoaded()) {
         // A movie that does not load leaves the area empty.
         DestroyMovie();
@@ -554,7 +554,7 @@ bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
     OnEnter(STAGEENTER_LEAVING);
     // Done leads back to the room list the screen was entered from (as the training screen's
     // does); the camera's move back only closes this screen.
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);
+    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
     return true;
 }
 
@@ -674,8 +674,8 @@ int CStageSkill::OnMouseDragStart(ORVO_UEvent* event) {
     if (GameSystem() != nullptr) GameSystem()->GetCursorGuiPos(cursor);
     m_pDragIcon->Identity();
     m_pDragIcon->Translate(float(cursor.x), -float(cursor.y), 0.0f);
-    if (GUIState() != nullptr && GUIState()->Get2DView() != nullptr && m_pDragIcon->GetParent() == nullptr)
-        GUIState()->Get2DView()->AddChild(m_pDragIcon.get());
+    if (GuiView() != nullptr && GuiView()->Get2DView() != nullptr && m_pDragIcon->GetParent() == nullptr)
+        GuiView()->Get2DView()->AddChild(m_pDragIcon.get());
     ORVO_Print("Drag Start Success.\n");
     return 1;
 }

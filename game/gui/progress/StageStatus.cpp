@@ -8,14 +8,14 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/ProfileFile.h"
 #include "gui/shared/ProgressAccount.h"
-#include "gui/social/StageClub.h"
+#include "gui/shared/ScreenViews.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -79,7 +79,7 @@ bool IsKqEdition() {
 
 // The view mode's file; empty without a GUI state.
 std::u16string InfoIniPath() {
-    return GUIState() != nullptr ? std::u16string(GUIState()->GetInfoIniPath()) : std::u16string();
+    return GuiView() != nullptr ? std::u16string(GuiView()->GetInfoIniPath()) : std::u16string();
 }
 
 // The emblem of an item on a picture window and its name on name windows; an item without
@@ -140,7 +140,7 @@ void CStageStatus::OnEnter(int) {
 }
 
 void CStageStatus::Release() {
-    if (GUIState() != nullptr && (GUIState()->m_nOverlayMask & StageInfo(STAGE_STATUS).maskBit) != 0) Close();
+    if (GuiView() != nullptr && (GuiView()->OverlayMask() & StageInfo(STAGE_STATUS).maskBit) != 0) Close();
 }
 
 void CStageStatus::Update() {
@@ -174,7 +174,7 @@ void CStageStatus::Update() {
 
 void CStageStatus::LoadState() {
     m_pOwn = progress::SelectedCharacter();
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_friendlist", true);
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
         const std::u16string value = ProfileFile_Read(
@@ -226,8 +226,8 @@ void CStageStatus::Draw() {
                                : manner <= 99 ? "set:actioncoach_03  image:manner_good"
                                               : "set:actioncoach_03  image:manner_great");
         BuildModel(*own);
-        const CStageClub* clubs =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+        const CClubView* clubs =
+            GuiView() != nullptr ? GuiView()->GetStageAs<CClubView>(STAGE_CLUB) : nullptr;
         SetText("gui_status_club_name",
                 clubs != nullptr ? clubs->GetClubName(own->GetClubNumber()) : std::u16string());
         DrawStatistics(*own);
@@ -251,7 +251,7 @@ void CStageStatus::Draw() {
     const bool chinese = GameApp() != nullptr && uint32_t(GameApp()->GetLanguageId()) == kChineseLanguage;
     ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
         .SetMaxTextLen(chinese ? kShortComment : kLongComment);
-    const bool waitingRoom = GUIState() != nullptr && GUIState()->m_nCurrentMainStage == kWaitingRoom;
+    const bool waitingRoom = GuiView() != nullptr && GuiView()->CurrentMainStage() == kWaitingRoom;
     gui::Show("gui_button_quest", !waitingRoom);
     gui::Show("gui_button_quest_bg", !waitingRoom);
     Update();
@@ -435,8 +435,8 @@ void CStageStatus::ConfirmComment() {
 void CStageStatus::Close() {
     m_pOwn = progress::SelectedCharacter();
     DestroySceneObjects();
-    if (GUIState() != nullptr) {
-        GUIState()->CloseStage(STAGE_STATUS);
+    if (GuiView() != nullptr) {
+        GuiView()->CloseStage(STAGE_STATUS);
     }
     if (m_pOwn != nullptr && !InfoIniPath().empty())
         ProfileFile_Write(InfoIniPath(), kIniSection,
@@ -485,6 +485,6 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     Close();
-    if (GUIState() != nullptr) GUIState()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
+    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }

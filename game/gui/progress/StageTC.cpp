@@ -6,13 +6,13 @@
 #include "api/ZuriRURIWidgets.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/lobby/StageRoomlist.h"
 #include "gui/progress/StageSkill.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/GuiText.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ProgressAccount.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
@@ -72,8 +72,8 @@ CStageTC::~CStageTC() {
 void CStageTC::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     if (Progress_EnterHidden(*this, argument)) {
-        if (argument == STAGEENTER_LEAVING && GUIState() != nullptr)
-            GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_TRAINING);
+        if (argument == STAGEENTER_LEAVING && GuiView() != nullptr)
+            GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
         return;
     }
     if (argument != STAGEENTER_SHOWN && argument != STAGEENTER_DIRECT) return;
@@ -223,7 +223,7 @@ void CStageTC::ConfirmLevelUp() {
     if (GAMECLIENT != nullptr && own != nullptr)
         for (int code : kTrainingGroups[m_nSelectedGroup].codes)
             GAMECLIENT->SendTrainAttribute(uint32_t(own->GetCharacterNumber()), uint16_t(code));
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitSecond;
+    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
     panel.SetVisible(false);
 }
 

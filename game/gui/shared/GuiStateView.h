@@ -1,20 +1,28 @@
 #pragma once
 
-// The GUI state as the shared screen parts see it (the stage base, chat, tips, item tools, the
-// scripted player): whether it is up and loaded, which screens are current, shown and active,
-// the overlay mask, switching and closing screens, camera moves, the message box, the input
-// method's window, and the few answers the shared parts need of particular screens. Each
-// function does nothing (or answers empty, 0, false, -1 or null) while there is no GUI state;
-// the GUI state (gui/GUIState.h) stands behind them, and the parts above gui/shared use it
-// directly.
+// The GUI state as the screens see it. The screens of every family stand on gui/shared and never
+// on the GUI state's own header (gui/GUIState.h), which sits above them: the state makes every
+// screen, the screens reach the state through the view below (CGuiStateView, what GuiView()
+// answers) and one another through the views of gui/shared/ScreenViews.h.
+//
+// The free functions after the view are the shared parts' (the stage base, chat, tips, item
+// tools, the scripted player): whether the state is up and loaded, which screens are current,
+// shown and active, the overlay mask, switching and closing screens, camera moves, the message
+// box, the input method's window, and the few answers the shared parts need of particular
+// screens. Each does nothing (or answers empty, 0, false, -1 or null) while there is no GUI
+// state.
 
 #include <cstdint>
 #include <string>
 
 #include "gui/shared/StageIds.h"
 
+class CStageBase;
 class Orvo2DView;
 class OrvoCamera;
+class OrvoModelNode;
+class OrvoMovieNode;
+class OrvoNode;
 namespace ZURIRURI {
 class CWidget;
 }
@@ -32,6 +40,107 @@ struct CLobbyRecord {
     int32_t number = 0;
     std::u16string name;
 };
+
+// What a screen asks of the GUI state. The overlay mask tells the screens which overlays are
+// open and whether an answer is awaited (the bits are gui/GUIState.h's); the main stages are the
+// current screen and the one the GUI comes back to.
+class CGuiStateView {
+public:
+    // Overlay-mask bits the state itself sets and clears.
+    static constexpr uint32_t kWaitAnswer = 0x1;
+    static constexpr uint32_t kWaitSecond = 0x2;
+    static constexpr uint32_t kCameraAnimating = 0x4;
+    static constexpr uint32_t kItemPending = 0x8;
+    static constexpr uint32_t kCameraAtRest = 0x1000000;
+    static constexpr uint32_t kEntryClearedBits = 0x1FFFF;
+
+    // The server refused the practice, mission or quest room the player asked for while the
+    // screens were away: the single-player room leaves the refusal's value and code, and the
+    // room list reports it once, when it is shown again.
+    struct CJoinFailure {
+        bool m_bPending = false;
+        uint32_t m_Value = 0;
+        uint32_t m_Code = 0;
+    };
+
+    // ---- Screens ----
+    virtual void ChangeStage(int32_t id, int32_t argument) = 0;
+    virtual void SetStageActive(int32_t id, bool active) = 0;
+    virtual void ApplyStageVisibility() = 0;
+    // A screen leaves: its slot goes inactive and every screen is shown as the slots now say.
+    virtual void CloseStage(int32_t id) = 0;
+    virtual CStageBase* GetStage(int32_t id) const = 0;
+    // A screen of this family by its slot (null for none or another kind); another family's
+    // screen is reached by its view (gui/shared/ScreenViews.h).
+    template <class T>
+    T* GetStageAs(int32_t id) const {
+        return dynamic_cast<T*>(GetStage(id));
+    }
+    virtual bool IsStageShown(int32_t id) const = 0;
+    virtual bool IsStageActive(int32_t id) const = 0;
+    virtual int32_t CurrentMainStage() const = 0;
+    virtual int32_t PreviousMainStage() const = 0;
+    virtual void SetPreviousMainStage(int32_t id) = 0;
+    // A screen that is no slot of its own becomes the current main one (a started game's), the
+    // current one the previous.
+    virtual void EnterMainStage(int32_t id) = 0;
+    // The screen a menu command opens once the current one has left.
+    virtual int32_t MenuTargetStage() const = 0;
+    virtual void SetMenuTargetStage(int32_t id) = 0;
+    virtual void NotifyGameStart() = 0;
+    // The state's own steps: leaving for a match steps it on.
+    virtual int NextStep() = 0;
+    virtual int GetStep() const = 0;
+
+    // ---- Overlays, waits and message boxes ----
+    virtual uint32_t OverlayMask() const = 0;
+    virtual void SetOverlayBits(uint32_t bits) = 0;
+    virtual void ClearOverlayBits(uint32_t bits) = 0;
+    void EndWait() { ClearOverlayBits(kWaitAnswer); }
+    virtual void ShowMessageA(const char* text, const char* font) = 0;
+    virtual void ShowMessage(const std::u16string& text, const char* font) = 0;
+    // The same, with the text set also before the GUI is loaded; OK ends the program.
+    virtual void ShowMessageLocked(const std::u16string& text, const char* font) = 0;
+    virtual void OpenOptions() = 0;
+    virtual void CloseOptions() = 0;
+    virtual void CloseMailbox() = 0;
+    virtual void OpenTutorial() = 0;
+
+    // ---- What screens keep for one another ----
+    // The shop page or kind a menu command or a shop opened last.
+    virtual int32_t ShopKind() const = 0;
+    virtual void SetShopKind(int32_t kind) = 0;
+    // The room an accepted invitation names; -1 for none.
+    virtual int32_t InviteSerial() const = 0;
+    virtual void SetInviteSerial(int32_t serial) = 0;
+    // The menu's new-mail button's state.
+    virtual int32_t MailIndicator() const = 0;
+    virtual void SetMailIndicator(int32_t value) = 0;
+    // Set by the option screen to go back to the character choice; read and cleared by the
+    // lobby, cleared on the first entry.
+    virtual bool ReturnToCharacterSelection() const = 0;
+    virtual void SetReturnToCharacterSelection(bool on) = 0;
+    // The pending refusal, which is then forgotten.
+    virtual CJoinFailure TakeJoinFailure() = 0;
+
+    // ---- Scene, cameras, movies and files ----
+    virtual bool IsLoaded() const = 0;
+    virtual void PlayCameraAnimation(int camera, const char* animation, bool forward) = 0;
+    virtual OrvoCamera* GetCamera(int k) const = 0;
+    virtual OrvoModelNode* GetSceneModel() const = 0;
+    virtual Orvo2DView* Get2DView() const = 0;
+    virtual OrvoMovieNode* CreateMovieNode(const char* path) = 0;
+    virtual void AttachPreview(OrvoNode* parent) = 0;
+    virtual void DetachPreview(OrvoNode* parent) = 0;
+    virtual const char16_t* GetInfoIniPath() = 0;
+    virtual void SetCartoonRendering(int32_t mode) = 0;
+
+protected:
+    ~CGuiStateView() = default;
+};
+
+// The GUI state of the current game context; null while none exists.
+CGuiStateView* GuiView();
 
 // ---- The state ----
 bool GUIState_IsUp();

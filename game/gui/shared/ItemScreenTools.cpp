@@ -262,3 +262,10 @@ bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stage
 }
 
 }  // namespace itemscreen
+
+void ItemIconList_Release(std::vector<int32_t>& items) {
+    for (int32_t index : items)
+        if (CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(index) : nullptr)
+            item->UnloadIconScheme();
+    std::vector<int32_t>().swap(items);
+}

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIGeometry.h"
@@ -111,3 +112,6 @@ bool ArrivedFromShopList(CStageBase& stage, int camera, int in, int shown);
 bool LeftForShopList(const CStageBase& stage, int camera, int out, int32_t stageId);
 
 }  // namespace itemscreen
+
+// Releases the icon schemes of a list of item indices and empties it.
+void ItemIconList_Release(std::vector<int32_t>& items);

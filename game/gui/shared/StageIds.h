@@ -1,7 +1,7 @@
 #pragma once
 
 // The stage ids of the thirty out-of-match screens: slot n of the GUI state's stage table
-// (gui/StageTable.h says what each is).
+// (gui/shared/StageInfo.h says what each is).
 
 #include <cstdint>
 

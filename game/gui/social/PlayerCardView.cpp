@@ -1,8 +1,8 @@
 #include "gui/social/PlayerCardView.h"
 
 #include "Object/OrvoNode.h"
-#include "gui/GUIState.h"
 #include "gui/shared/GUICharacter.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageFriendList.h"
@@ -88,7 +88,7 @@ void CPlayerCardView::ShowLevel() const {
 
 void CPlayerCardView::ShowClub() const {
     const int32_t club = ReadI32(m_pCard, kClubOffset);
-    CStageClub* screen = GUIState() != nullptr ? GUIState()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
+    CStageClub* screen = GuiView() != nullptr ? GuiView()->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr;
     const uint32_t emblem = screen != nullptr ? screen->GetClubEmblem(club) : 0;
     gui::SetImage(Name("_club_1"), NumberedIconImage(int32_t(emblem & 0xFFFF)));
     gui::SetImage(Name("_club_0"), NumberedIconImage(int32_t(emblem >> 16)));
@@ -101,7 +101,7 @@ void CPlayerCardView::ShowManner() const {
 
 void CPlayerCardView::ShowRelation() const {
     CStageFriendList* friends =
-        GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
     const bool isFriend =
         friends != nullptr && friends->GetRelation(Id()) == CStageFriendList::RELATION_FRIEND;
     gui::SetImage(Name("_relationship"), isFriend ? "set:playerlist_07 image:friend" : kDefaultImage);

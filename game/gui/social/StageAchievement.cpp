@@ -2,7 +2,7 @@
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 
 using namespace social;
@@ -71,8 +71,8 @@ void CStageAchievement::RefreshPage() {
 bool CStageAchievement::OnClose(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     ShowWidgetChildren(OrvoString("gui_achievement"), false);
-    if (GUIState() != nullptr) {
-        GUIState()->CloseStage(STAGE_ACHIEVEMENT);
+    if (GuiView() != nullptr) {
+        GuiView()->CloseStage(STAGE_ACHIEVEMENT);
     }
     return true;
 }

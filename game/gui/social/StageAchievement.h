@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 
-class CStageAchievement : public CStageBase {
+class CStageAchievement : public CStageBase, public CAchievementView {
 public:
     static constexpr size_t kPageUnits = 1000;
 
@@ -26,7 +27,7 @@ public:
     // The pages anew from the tips and the selected character; answers their count.
     int32_t BuildPages();
     // The pages rebuilt for the main menu's notice; their count.
-    int32_t CheckNewAchievements() { return BuildPages(); }
+    int32_t CheckNewAchievements() override { return BuildPages(); }
     void RefreshPage();
 
     int32_t m_nPage = 1;

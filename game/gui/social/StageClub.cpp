@@ -11,12 +11,12 @@
 #include "Object/OrvoNode.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/ItemPreview.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClubPanels.h"
 #include "system/GameClient.h"
@@ -273,11 +273,11 @@ void CStageClub::DrawSelectedLine(const char* lineFormat) {
 }
 
 void CStageClub::SetWaiting(bool on) {
-    if (GUIState() == nullptr) return;
+    if (GuiView() == nullptr) return;
     if (on)
-        GUIState()->m_nOverlayMask |= CGUIState::kWaitSecond;
+        GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
     else
-        GUIState()->m_nOverlayMask &= ~CGUIState::kWaitSecond;
+        GuiView()->ClearOverlayBits(CGuiStateView::kWaitSecond);
 }
 
 CClubRecord* CStageClub::Cached(uint32_t club) {
@@ -308,8 +308,8 @@ std::u16string CStageClub::GetClubName(int32_t club) const {
 void CStageClub::OnCameraAnimaionOver(int flag) {
     if (flag != 0) return;
     if (GetEnterArgument() == STAGEENTER_ENTERING) {
-        if (GUIState() != nullptr) {
-            GUIState()->CloseStage(STAGE_ROOMLIST);
+        if (GuiView() != nullptr) {
+            GuiView()->CloseStage(STAGE_ROOMLIST);
         }
         OnEnter(STAGEENTER_SHOWN);
     } else if (GetEnterArgument() == STAGEENTER_LEAVING) {
@@ -361,8 +361,8 @@ void CStageClub::Activate() {
 
 void CStageClub::Leave() {
     ShowWidgetChildren(OrvoString("gui_club"), false);
-    if (GUIState() != nullptr) {
-        GUIState()->CloseStage(STAGE_CLUB);
+    if (GuiView() != nullptr) {
+        GuiView()->CloseStage(STAGE_CLUB);
     }
     DeleteModels();
     TakeCharacter();
@@ -375,9 +375,9 @@ void CStageClub::Leave() {
 }
 
 void CStageClub::Close() {
-    if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_CLUB);
-        GUIState()->PlayCameraAnimation(0, "camera_list_shop", true);
+    if (GuiView() != nullptr) {
+        GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_CLUB);
+        GuiView()->PlayCameraAnimation(0, "camera_list_shop", true);
     }
     OnEnter(STAGEENTER_LEAVING);
 }
@@ -700,8 +700,8 @@ bool CStageClub::OnStageClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnMail(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || GUIState() == nullptr) return true;
-    if (auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
+    if (!gui::IsLeftClick(args) || GuiView() == nullptr) return true;
+    if (auto* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(STAGE_MAILBOX);
     return true;
 }
 

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "system/ClientScreens.h"
 
@@ -105,7 +106,7 @@ struct CBbsMsg {
     std::u16string text;
 };
 
-class CStageClub : public CStageBase, public CClubCalls {
+class CStageClub : public CStageBase, public CClubCalls, public CClubView {
 public:
     static constexpr int kLines = 8;
     static constexpr int kIconCells = 18;
@@ -149,10 +150,10 @@ public:
     const char* GetSceneFile() override { return "./Resource/gui/3D/scn_club.xml"; }
 
     // The log-on has completed: the answers that change data are taken from now on.
-    void SetLoggedOn(bool on) { m_bLoggedOn = on; }
+    void SetLoggedOn(bool on) override { m_bLoggedOn = on; }
     // ---- Look-ups of the other screens ----
-    uint32_t GetClubEmblem(int32_t club) const;
-    std::u16string GetClubName(int32_t club) const;
+    uint32_t GetClubEmblem(int32_t club) const override;
+    std::u16string GetClubName(int32_t club) const override;
     // The player's own waiting application, as the mailbox's club entries deliver it.
     void TakeApplication(uint32_t club, uint32_t application);
 
@@ -160,7 +161,7 @@ public:
     bool UpdateClub();
     // A character starts playing in a club: the club becomes the shown one, or is asked for in
     // the background.
-    void LookUpClub(int32_t club);
+    void LookUpClub(int32_t club) override;
     void ShowMemberAvatar(const uint32_t* items);
     void ShowTryOn(int32_t item);
     CClubRecord& OwnRecord();

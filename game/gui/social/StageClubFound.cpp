@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageClubPanels.h"
@@ -161,7 +161,7 @@ void CStageClub::OnGuildJoinOk(const uint8_t* body) {
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == member) {
         m_nAppliedClub = -1;
         m_nApplication = 0;
-        if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_CLUB)
+        if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 7;
         else
             ShowMessage(6707);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageClubPanels.h"

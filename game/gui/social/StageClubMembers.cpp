@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageClubPanels.h"
@@ -212,9 +212,9 @@ bool CClubMembersPanel::OnMemberFunction(const ORVOGUI::CEventArgs& args) {
             if (CChatPanel* chat = GlobalChat()) chat->SetWhisperTarget(m_Stage.m_CardMember.Name());
             break;
         case 2:
-            if (GUIState() != nullptr) {
-                GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-                if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+            if (GuiView() != nullptr) {
+                GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+                if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
                     mailbox->WriteTo(m_Stage.m_CardMember.Name(), m_Stage.m_CardMember.Id());
             }
             break;
@@ -424,7 +424,7 @@ void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
     TakeCharacter();
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == charId) {
         SetWaiting(false);
-        if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_CLUB)
+        if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 8;
         else
             ShowMessage(6708);
@@ -486,7 +486,7 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
         if (CClubRecord* record = Cached(club)) record->SetF64(164, 10000.0);
     } else if (kind == 1) {
         if (own) {
-            if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_CLUB)
+            if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_CLUB)
                 m_MessageBox.requested = 9;
             else
                 ShowMessage(6709);

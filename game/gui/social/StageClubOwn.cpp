@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageClubPanels.h"

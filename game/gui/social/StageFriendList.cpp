@@ -4,10 +4,10 @@
 
 #include "gui/social/StageFriendList.h"
 
-#include "gui/GUIState.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/shared/TipsPanel.h"
 #include "gui/social/StagePlayerList.h"
@@ -110,7 +110,7 @@ void CStageFriendList::OnEnter(int argument) {
     ShowList(1);
     DestroyCardModel();
     CountRelations();
-    if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
+    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_friendlist", true);
     if (argument >= CONTEXT_ROOMLIST && argument <= CONTEXT_ELSEWHERE) m_nContext = argument;
     Update();
 }
@@ -128,8 +128,8 @@ void CStageFriendList::Release() {
 }
 
 void CStageFriendList::Close() {
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_FRIEND_LIST);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_FRIEND_LIST);
 }
 
 void CStageFriendList::DestroyCardModel() {
@@ -138,8 +138,8 @@ void CStageFriendList::DestroyCardModel() {
 }
 
 void CStageFriendList::SetListRebuildOfPlayers() {
-    if (GUIState() == nullptr) return;
-    if (auto* players = GUIState()->GetStageAs<CStagePlayerList>(STAGE_PLAYER_LIST))
+    if (GuiView() == nullptr) return;
+    if (auto* players = GuiView()->GetStageAs<CStagePlayerList>(STAGE_PLAYER_LIST))
         players->m_bListRebuild = true;
 }
 

@@ -19,29 +19,13 @@
 #include <vector>
 
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "system/ClientScreens.h"
 
 class CGUICharacter;
 
-struct CRelationInfo {
-    uint32_t id = 0;
-    std::u16string name;
-    std::u16string comment;
-    uint8_t isFriend = 0;  // 1 friend, 0 blocked
-    uint8_t online = 0;
-    uint8_t sex = 0;
-    uint8_t whereabouts = 6;  // 0 lobby, 1 shop, 2 ground, 3 game
-    uint32_t played = 0;
-    uint32_t won = 0;
-    uint32_t experience = 0;
-    int16_t group = -1;
-
-    // The sex, whereabouts, group, match counts and experience of a 24-byte status block.
-    void TakeStatus(const uint8_t* status);
-};
-
-class CStageFriendList : public CStageBase, public CFriendListCalls {
+class CStageFriendList : public CStageBase, public CFriendListCalls, public CFriendListView {
 public:
     static constexpr int kRows = 8;
     static constexpr size_t kStatusSize = 24;
@@ -60,9 +44,7 @@ public:
         PENDING_COMMENT = 7,
     };
     // Where the list was opened from, its enter argument: it decides whisper, join and invite.
-    enum EContext { CONTEXT_ROOMLIST = 0, CONTEXT_ROOM = 1, CONTEXT_ELSEWHERE = 2 };
     // Relations as the queries answer them.
-    enum ERelation { RELATION_NONE = 0, RELATION_FRIEND = 1, RELATION_BLOCKED = 2 };
 
     CStageFriendList();
     ~CStageFriendList() override;
@@ -78,23 +60,23 @@ public:
     const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_friendlist.xml"; }
 
     // ---- Queries of the other screens ----
-    int32_t GetRelation(uint32_t id, uint8_t* online = nullptr) const;
-    int32_t GetRelationByName(const std::u16string& name, uint8_t* online = nullptr) const;
-    int32_t GetRelation(const std::u16string& name) const { return GetRelationByName(name); }
+    int32_t GetRelation(uint32_t id, uint8_t* online = nullptr) const override;
+    int32_t GetRelationByName(const std::u16string& name, uint8_t* online = nullptr) const override;
+    using CFriendListView::GetRelation;
     const CRelationInfo* FindRelation(uint32_t id) const;
     // Whether a record belongs to display pass 0 to 5 (own group by whereabouts 0 to 3, on line
     // elsewhere, off line).
     bool IsInGroup(const CRelationInfo& record, int pass) const;
     // The group of the on-line friend in a row 0 to 7 whose menus are closed; -1 otherwise.
-    int32_t GetRowGroup(int32_t row) const;
+    int32_t GetRowGroup(int32_t row) const override;
     void CountRelations();
     // The list of friends (1) or of blocked players (0) from its first page, nothing selected.
     void ShowList(uint8_t mode);
-    const std::map<uint32_t, CRelationInfo>& GetRelations() const { return m_Relations; }
+    const std::map<uint32_t, CRelationInfo>& GetRelations() const override { return m_Relations; }
 
     // ---- Relation changes (confirm: ask first) ----
-    void AddFriend(uint32_t id, bool confirm);
-    void AddEnemy(uint32_t id, bool confirm);
+    void AddFriend(uint32_t id, bool confirm) override;
+    void AddEnemy(uint32_t id, bool confirm) override;
     void AddFriendByName(const std::u16string& name, bool confirm);
     void AddEnemyByName(const std::u16string& name, bool confirm);
     void DelFriend(uint32_t id, bool confirm);

@@ -1,10 +1,10 @@
 // The friend list's relation changes: one at a time (the pending operation), the two-step
 // changes, the confirmation box, the register field, the row commands and the server's answers.
 
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageFriendList.h"
 #include "gui/social/StageMailbox.h"
@@ -215,9 +215,9 @@ bool CStageFriendList::OnMemo(const ORVOGUI::CEventArgs& args) {
     Close();
     const std::u16string name = SelectedName();
     const uint32_t id = m_nSelected;
-    if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-        if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
+    if (GuiView() != nullptr) {
+        GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+        if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
     }
     m_nSelected = uint32_t(-1);
     return true;
@@ -232,11 +232,11 @@ bool CStageFriendList::OnJoin(const ORVOGUI::CEventArgs& args) {
 
 bool CStageFriendList::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (m_nContext == CONTEXT_ROOM && GUIState() != nullptr && GAMECLIENT != nullptr) {
-        uint8_t record[CStageRoom::kInviteRecordSize] = {};
-        if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
+    if (m_nContext == CONTEXT_ROOM && GuiView() != nullptr && GAMECLIENT != nullptr) {
+        uint8_t record[CRoomView::kInviteRecordSize] = {};
+        if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
         GAMECLIENT->SendRoomInvite(m_nSelected, uint32_t(OwnGroup()), ReadU16(record, 70), record,
-                                   CStageRoom::kInviteRecordSize);
+                                   CRoomView::kInviteRecordSize);
     }
     m_nSelected = uint32_t(-1);
     return true;

@@ -1,6 +1,6 @@
 #include "gui/social/StageGMMail.h"
 
-#include "gui/GUIState.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/SocialWidgets.h"
 #include "system/GameClient.h"
 #include "system/ScreenOverlay.h"
@@ -65,8 +65,8 @@ int CStageGMMail::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageGMMail::Close() {
     ShowWidgetChildren(OrvoString("gui_gmmail"), false);
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_GM_MAIL);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_GM_MAIL);
 }
 
 void CStageGMMail::CheckSend() {

@@ -9,11 +9,12 @@
 #include "Common/OrvoAssert.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/MailItemLinks.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageFriendList.h"
+#include "kernel/event.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
 #include "system/SoundManager.h"
@@ -268,7 +269,7 @@ void CStageMailbox::Insert(std::vector<CMailRecord>& list, CMailRecord record) {
 
 bool CStageMailbox::IsSenderRefused(uint32_t sender) const {
     const CStageFriendList* friends =
-        GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
     const int32_t relation = friends != nullptr ? friends->GetRelation(sender) : 0;
     const CAccountChar* own = OwnCharacter();
     const uint32_t bits = own != nullptr ? ReadU32(own->m_Data, kFriendModeOffset) : 0;
@@ -305,7 +306,7 @@ void CStageMailbox::AddMail(uint32_t mailId, int32_t sender, const char16_t* nam
         if (listed.id == mailId) return;
     if (m_Mails.size() >= kMaxRecords) return;
     Insert(m_Mails, std::move(record));
-    if (GUIState() != nullptr && GUIState()->IsLoaded()) RefreshList();
+    if (GuiView() != nullptr && GuiView()->IsLoaded()) RefreshList();
 }
 
 void CStageMailbox::ResortMail(uint32_t id) {
@@ -363,7 +364,7 @@ void CStageMailbox::RefreshList() {
     gui::SetText("gui_mailbox_page_text", TextWith(2700, {int32_t(list.size())}));
     int32_t unread = 0;
     for (const CMailRecord& record : m_Mails) unread += record.read ? 0 : 1;
-    if (GUIState() != nullptr) GUIState()->m_nMailIndicator = unread > 0 ? kStatusValue : 0;
+    if (GuiView() != nullptr) GuiView()->SetMailIndicator(unread > 0 ? kStatusValue : 0);
     gui::Enable("gui_mailbox_del", !list.empty());
 }
 
@@ -466,8 +467,8 @@ void CStageMailbox::HideMessage() {
     gui::Show("gui_mailbox_msg", false);
     m_bMessageShown = false;
     // Panel 5's item came from the wardrobe or another item screen, which lets its selection go.
-    if (m_nPanel == PANEL_SEND_ITEM && GUIState() != nullptr)
-        if (auto* wardrobe = dynamic_cast<CMailItemOrigin*>(GUIState()->GetStage(STAGE_CLOTH)))
+    if (m_nPanel == PANEL_SEND_ITEM && GuiView() != nullptr)
+        if (auto* wardrobe = dynamic_cast<CMailItemOrigin*>(GuiView()->GetStage(STAGE_CLOTH)))
             wardrobe->OnMailItemReleased(0);
 }
 
@@ -501,7 +502,7 @@ bool CStageMailbox::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
     } else if (m_nPanel == PANEL_LIST) {
         m_bDeletingAll = true;
         ORVO_ScheduleTaskS(E_TASK_TIME, &m_DeleteAllTask, 1, 1, 1, &m_Mails);
-        if (GUIState() != nullptr) GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
+        if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
         HideMessage();
     }
     return true;
@@ -515,7 +516,7 @@ bool CStageMailbox::DeleteBatch() {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteMail(m_Mails[i].id);
     m_Mails.erase(m_Mails.begin(), m_Mails.begin() + std::ptrdiff_t(n));
     if (!m_Mails.empty()) return true;
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
     m_bDeletingAll = false;
     if (m_bNewMailPending) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMailList(1);
@@ -550,11 +551,11 @@ void CStageMailbox::CloseMailbox() {
     HideMessage();
     ResetHighlight();
     if (m_nPanel == PANEL_SEND_ITEM) ReleaseOrigin(0);
-    if (GUIState() != nullptr) {
-        GUIState()->CloseMailbox();
-        if (m_Mails.empty()) GUIState()->m_nMailIndicator = 0;
-        if (GUIState()->m_nCurrentMainStage == STAGE_ROOM)
-            if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(true);
+    if (GuiView() != nullptr) {
+        GuiView()->CloseMailbox();
+        if (m_Mails.empty()) GuiView()->SetMailIndicator(0);
+        if (GuiView()->CurrentMainStage() == STAGE_ROOM)
+            if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
     }
 }
 

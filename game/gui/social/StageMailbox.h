@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "kernel/scheduler.h"
 #include "system/ClientScreens.h"
@@ -62,7 +63,7 @@ private:
     CStageMailbox& m_Mailbox;
 };
 
-class CStageMailbox : public CStageBase, public CMailboxCalls {
+class CStageMailbox : public CStageBase, public CMailboxCalls, public CMailboxView {
 public:
     static constexpr int kRows = 10;
     static constexpr size_t kDeleteBatch = 10;
@@ -73,19 +74,6 @@ public:
     static constexpr size_t kMaxNames = 4096;
     static constexpr size_t kMaxRecords = 4096;
 
-    enum EPanel {
-        PANEL_LIST = 0,
-        PANEL_NEW = 1,
-        PANEL_READ = 2,
-        PANEL_SYSTEM = 3,
-        PANEL_REPLY = 4,
-        PANEL_SEND_ITEM = 5,
-        PANEL_GIFT = 6,
-        PANEL_WRITE_TO = 7,
-        PANEL_SYSTEM_ITEM = 8,
-        PANEL_CLUB_LIST = 9,
-        PANEL_CLUB_ENTRY = 10,
-    };
     enum EType {
         TYPE_SYSTEM = 0,
         TYPE_PLAYER = 1,
@@ -112,7 +100,7 @@ public:
     void CloseMailbox();
     // 0 the mails, 1 the club entries, 2 both.
     void ClearMails(int32_t which);
-    void ClearMailLists(int32_t which) { ClearMails(which); }
+    void ClearMailLists(int which) override { ClearMails(which); }
     void RefreshList();
     void ResetHighlight();
     void ShowNotice(const std::u16string& text);
@@ -125,10 +113,10 @@ public:
     // ---- Writing ----
     // Opens panel 7's recipient on a player another screen names (right after opening the
     // mailbox with argument 7).
-    void WriteTo(const std::u16string& name, uint32_t id);
+    void WriteTo(const std::u16string& name, uint32_t id) override;
     // A non-zero id is kept for the name: -1 when it was new or replaced another, the id when
     // it was already kept. Id 0 asks: the kept id, 0 for none.
-    uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
+    uint32_t RecordChatPartner(const std::u16string& name, uint32_t id) override;
     void FillFriendLists();
     void UpdateSendButton();
     void SendMail();
@@ -136,7 +124,7 @@ public:
 
     // ---- Items ----
     // Panel 5's item (right after opening the mailbox with argument 5).
-    void SetAttachment(uint32_t objectId, int32_t tab);
+    void SetAttachment(uint32_t objectId, int32_t tab) override;
     static std::string FormatDuration(const CItemObject* object);
     void OnRecvItemOK(const CItemObject& object);
     void RecvItem();

@@ -9,10 +9,10 @@
 #include "data/BlockField.h"
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/ItemScreenTools.h"
 #include "gui/shared/MailItemLinks.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageClub.h"
 #include "gui/social/StageMailbox.h"
@@ -42,16 +42,16 @@ void SetTypeText(const std::string& window, int32_t type) {
     if (const int32_t text = TypeText(type)) gui::SetText(window, Text(text));
 }
 
-CGUIState* State() {
-    return GUIState();
+CGuiStateView* State() {
+    return GuiView();
 }
 
 int32_t MainStage() {
-    return State() != nullptr ? State()->m_nCurrentMainStage : -1;
+    return State() != nullptr ? State()->CurrentMainStage() : -1;
 }
 
 void ClearItemWait() {
-    if (State() != nullptr) State()->m_nOverlayMask &= ~CGUIState::kWaitSecond;
+    if (State() != nullptr) State()->ClearOverlayBits(CGuiStateView::kWaitSecond);
 }
 
 }  // namespace
@@ -252,7 +252,7 @@ void CStageMailbox::OpenBackpackTab(int32_t tab) {
     if (State() == nullptr) return;
     if (auto* backpack = dynamic_cast<CTabbedStage*>(State()->GetStage(STAGE_BACKPACK)))
         backpack->PresetTab(tab);
-    if (auto* menu = State()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(kMenuBackpack);
+    if (auto* menu = State()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(kMenuBackpack);
 }
 
 bool CStageMailbox::OnClickView(const ORVOGUI::CEventArgs& args) {

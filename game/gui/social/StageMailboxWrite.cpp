@@ -2,9 +2,9 @@
 // replies and mails to named players, the recipient's id and mailbox room, the send answers,
 // and the table of player names the chat panel shares.
 
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
+#include "gui/shared/GuiStateView.h"
 #include "gui/shared/MailItemLinks.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/StageFriendList.h"
 #include "gui/social/StageMailbox.h"
@@ -24,16 +24,16 @@ constexpr int32_t kMenuAccessories = MENU_WARDROBE_ACCESSORIES;
 constexpr int32_t kMenuItemStore = STAGE_ITEM_STORE;
 
 void MenuCommand(int32_t command) {
-    if (GUIState() == nullptr) return;
-    if (auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU)) menu->ChangeStage(command);
+    if (GuiView() == nullptr) return;
+    if (auto* menu = GuiView()->GetStageAs<CMenuView>(STAGE_MENU)) menu->ChangeStage(command);
 }
 
 void SetWait(bool on) {
-    if (GUIState() == nullptr) return;
+    if (GuiView() == nullptr) return;
     if (on)
-        GUIState()->m_nOverlayMask |= CGUIState::kWaitAnswer;
+        GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
     else
-        GUIState()->m_nOverlayMask &= ~CGUIState::kWaitAnswer;
+        GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             m_nLinkCode = std::atoi(platform::Utf16ToUtf8(record.title).c_str());
             const bool fix = m_nLinkCode == kLinkClothes || m_nLinkCode == kLinkAccessories;
             const bool shop = m_nLinkCode == kLinkShop;
-            const bool room = GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_ROOM;
+            const bool room = GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_ROOM;
             gui::Show("gui_mailbox_systemmail_item_fix", fix);
             gui::Show("gui_mailbox_systemmail_item_shop", shop);
             if (fix) gui::Enable("gui_mailbox_systemmail_item_fix", !room);
@@ -99,8 +99,8 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             listed.read = 1;
         }
     if (GAMECLIENT != nullptr) GAMECLIENT->SendReadMail(record.id);
-    if ((record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM) && GUIState() != nullptr)
-        GUIState()->m_nOverlayMask |= CGUIState::kWaitSecond;
+    if ((record.type == TYPE_GIFT || record.type == TYPE_SYSTEM_ITEM) && GuiView() != nullptr)
+        GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
     ResortMail(record.id);
     RefreshList();
 }
@@ -115,8 +115,8 @@ bool CStageMailbox::OnClickFix(const ORVOGUI::CEventArgs& args) {
 
 bool CStageMailbox::OnClickShop(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
-    if (GUIState() != nullptr)
-        if (auto* store = dynamic_cast<CTabbedStage*>(GUIState()->GetStage(STAGE_ITEM_STORE)))
+    if (GuiView() != nullptr)
+        if (auto* store = dynamic_cast<CTabbedStage*>(GuiView()->GetStage(STAGE_ITEM_STORE)))
             store->PresetTab(1);
     MenuCommand(kMenuItemStore);
     CloseMailbox();
@@ -173,7 +173,7 @@ void CStageMailbox::FillFriendLists() {
     ZURIRURI::CComboboxWidget combo(gui::Widget(list));
     combo.RemoveAllItems();
     const CStageFriendList* friends =
-        GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+        GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
     if (friends == nullptr) return;
     for (const auto& [id, record] : friends->GetRelations()) {
         if (!record.isFriend) continue;

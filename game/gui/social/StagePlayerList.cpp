@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
 #include "gui/shared/GUICharacter.h"
 #include "gui/shared/GlobalGUI.h"
+#include "gui/shared/GuiStateView.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/SocialWidgets.h"
 #include "gui/social/PlayerCardView.h"
 #include "gui/social/StageFriendList.h"
 #include "gui/social/StageMailbox.h"
+#include "kernel/event.h"
 #include "system/GameClient.h"
 
 using namespace social;
@@ -39,7 +40,7 @@ const char* const kWhereabouts[] = {"set:playerlist_07 image:lobby", "set:player
                                     "set:playerlist_07 image:ground", "set:playerlist_07 image:game"};
 
 CStageFriendList* Friends() {
-    return GUIState() != nullptr ? GUIState()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
+    return GuiView() != nullptr ? GuiView()->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
 }
 
 void SetSexImage(const std::string& window, uint8_t sex) {
@@ -53,11 +54,11 @@ void SetLevelImage(const std::string& window, uint32_t experience) {
 }
 
 void SendInvite(uint32_t target) {
-    if (GUIState() == nullptr || GAMECLIENT == nullptr) return;
-    uint8_t record[CStageRoom::kInviteRecordSize] = {};
-    if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->GetInviteInfo(record);
+    if (GuiView() == nullptr || GAMECLIENT == nullptr) return;
+    uint8_t record[CRoomView::kInviteRecordSize] = {};
+    if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->GetInviteInfo(record);
     GAMECLIENT->SendRoomInvite(target, uint32_t(OwnGroup()), ReadU16(record, 70), record,
-                               CStageRoom::kInviteRecordSize);
+                               CRoomView::kInviteRecordSize);
 }
 
 void WhisperTo(const std::u16string& name) {
@@ -94,7 +95,7 @@ void CStagePlayerList::OnEnter(int argument) {
         m_nRequestMark = 0;
         m_nMenuKey = m_nHoverKey = uint32_t(-1);
         m_bCardVisible = false;
-        if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_userlist", true);
+        if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_userlist", true);
         DestroyCardModel();
         m_nInviteMode = argument;
         m_nListMode = 0;
@@ -124,8 +125,8 @@ void CStagePlayerList::Release() {
 }
 
 void CStagePlayerList::Close() {
-    if (GUIState() == nullptr) return;
-    GUIState()->CloseStage(STAGE_PLAYER_LIST);
+    if (GuiView() == nullptr) return;
+    GuiView()->CloseStage(STAGE_PLAYER_LIST);
 }
 
 void CStagePlayerList::DestroyCardModel() {
@@ -326,8 +327,8 @@ bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
-    if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == STAGE_ROOM)
-        if (auto* room = GUIState()->GetStageAs<CStageRoom>(STAGE_ROOM)) room->EnableAutoReady(true);
+    if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_ROOM)
+        if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
     return true;
 }
 
@@ -491,9 +492,9 @@ bool CStagePlayerList::OnMail(const ORVOGUI::CEventArgs& args) {
         id = m_nFriendMenuKey;
     }
     Close();
-    if (GUIState() != nullptr) {
-        GUIState()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
-        if (auto* mailbox = GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+    if (GuiView() != nullptr) {
+        GuiView()->ChangeStage(STAGE_MAILBOX, CStageMailbox::PANEL_WRITE_TO);
+        if (auto* mailbox = GuiView()->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
             if (target) mailbox->WriteTo(name, id);
     }
     m_nMenuKey = m_nFriendMenuKey = uint32_t(-1);

@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "system/ClientScreens.h"
 
 class CGUICharacter;
 
-class CStagePlayerList : public CStageBase, public CPlayerListCalls {
+class CStagePlayerList : public CStageBase, public CPlayerListCalls, public CPlayerListView {
 public:
     static constexpr int kRows = 10;
     static constexpr size_t kEntrySize = 88;
     static constexpr size_t kCardSize = 464;
     static constexpr int32_t kRequestSent = 100;
     // The enter arguments: opened from the room, the rows offer invitations instead of follows.
-    enum EEnter { ENTER_FROM_LIST = 0, ENTER_FROM_ROOM = 1 };
 
     CStagePlayerList();
     ~CStagePlayerList() override;

@@ -189,7 +189,7 @@ TEST_F(ActionCoach, LearningBuysTheActionAtTheFirstFreePositionOfItsTypesBag) {
     Click("actioncoach_learn");
     Click("gui_actioncoach_msg_learn");
     EXPECT_EQ(SentOf(kBuy), (Values{{6, 1001, 101, 0, 2}})) << "shop, item, position, days, payment";
-    EXPECT_EQ(GUIState()->m_nShopKind, 6);
+    EXPECT_EQ(GUIState()->ShopKind(), 6);
     EXPECT_NE(m_pClient->m_PendingRequests & 0x1, 0u);
     EXPECT_TRUE(Coach().m_bPurchasePending);
     EXPECT_FALSE(Visible("gui_actioncoach_msg"));
@@ -245,7 +245,7 @@ TEST_F(ActionCoach, BuyErrorsAreToldByTheirIdAndTheBalancesAreAskedForEveryTime)
         Price(action, c.payment, "300/0");
         Offer({{1001, 100}});
         Open();
-        GUIState()->m_nShopKind = 6;
+        GUIState()->SetShopKind(6);
         GUIState()->SetStageActive(STAGE_MESSAGE, false);
         Coach().m_bPurchasePending = true;
         Feed(0x8006, Body(16).U32(4, kOwnId).U32(8, 1001).U16(12, c.error));
@@ -310,14 +310,14 @@ TEST_F(ActionCoach, DoneReturnsToTheRoomListAndTheFirstMovieWaitsOneUpdate) {
     EXPECT_TRUE(Coach().m_bMovieRequested);
     Coach().Update();
     EXPECT_TRUE(Coach().m_bMovieRequested) << "the program's first request waits";
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     Coach().Update();
     EXPECT_FALSE(Coach().m_bMovieRequested) << "no such movie: the request is dropped";
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_TRUE(Coach().m_pMovie == nullptr || Coach().m_pMovie->GetParent() == nullptr) << "nothing shown";
 
     Click("gui_actioncoach_mbu_done");
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_ROOMLIST);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_ROOMLIST);
     EXPECT_EQ(GUIState()->GetStage(STAGE_ROOMLIST)->GetEnterArgument(), 12);
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_ACTION_COACH));
     EXPECT_TRUE(Coach().m_LoadedIcons.empty());

@@ -308,11 +308,11 @@ TEST_F(BackpackMoves, ATicketIsDeletedAfterTheQuestionAndGiftsGoToTheMailbox) {
     EXPECT_TRUE(Sent().empty()) << "asked first";
     Click("backpack_message_yes");
     EXPECT_EQ(SentOf(kDrop), (Values{{100}}));
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_FALSE(Visible("gui_backpack_msg"));
     Feed(0x8005, Body(12).U32(4, kOwnId).U32(8, 100));
     EXPECT_EQ(Object(100), nullptr);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_TRUE(Pack().m_bReady);
 
     // A ticket in use is no gift; a ticket not yet used is.

@@ -204,7 +204,7 @@ TEST_F(Backpack, EscapeOpensTheOptionsOnlyWhenShownAfterTheCameraAndNothingIsInF
 TEST_F(Backpack, TheBackButtonReturnsToTheRoomListAndHidesTheScreen) {
     Open();
     Click("backpack_Back");
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_ROOMLIST);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_ROOMLIST);
     EXPECT_EQ(GUIState()->GetStage(STAGE_ROOMLIST)->GetEnterArgument(), 14);
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_BACKPACK));
     EXPECT_FALSE(Visible("backpack_select0"));

@@ -107,7 +107,7 @@ TEST_F(BackpackUse, AfterTheServersSuccessTheCardChangesTheCharacter) {
     EXPECT_EQ(Own().GetEmptyStars(), 1);
     EXPECT_TRUE(Asked(1349));
     EXPECT_EQ(Object(10)->GetCount(), 1u) << "one unit is spent";
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
 
     SetMoney(0, 0, 998);
     m_pClient->m_PendingRequests = 0;
@@ -241,7 +241,7 @@ TEST_F(BackpackUse, AnItemWithoutARuleOrASecondUseWhileOneIsPendingSendsNothing)
     Click("backpack_use");
     EXPECT_EQ(SentOf(kUse).size(), 1u) << "the second waits for the answer to the first";
     Feed(0x804D, Body(16).U32(4, kOwnId).U32(8, 11).U16(12, 12));
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u) << "a refusal ends the wait";
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u) << "a refusal ends the wait";
     EXPECT_EQ(Object(11)->GetCount(), 1u) << "and changes nothing";
     Click("backpack_use");
     EXPECT_EQ(SentOf(kUse).size(), 2u);

@@ -44,7 +44,7 @@ protected:
     }
     CStageCommonShop& Shop() { return *GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP); }
     void Open(int32_t pageKind = 0) {
-        GUIState()->m_nShopKind = 33 + pageKind;
+        GUIState()->SetShopKind(33 + pageKind);
         GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
         ClearSent();
     }
@@ -481,7 +481,7 @@ TEST_F(CommonShopCatalogue, AListIsBoughtOneRequestAtATimeAndTheResultCountsWhat
         Price(Define(id, slot, "Piece", uint16_t(1 << slot)), 2, "100/30");
     }
     Shop().SetShopInfo(Record(1, {{7000, 100, 0}, {7010, 100, 0}, {7020, 100, 0}}));
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     Shop().m_TryOn[2] = 7000;
     Shop().m_TryOn[3] = 7010;

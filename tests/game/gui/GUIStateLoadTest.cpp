@@ -43,7 +43,7 @@ TEST_F(GuiLoad, StepsRunFromZeroTo101ThenStartOverAndBuildTheWholeGui) {
         if (step == 2)
             for (int k = 0; k < CGUIState::kCameras; ++k) {
                 ASSERT_NE(GUIState()->GetCamera(k), nullptr) << k;
-                EXPECT_EQ(GUIState()->GetCamera(k)->m_nIndex, k);
+                EXPECT_EQ(GUIState()->GetGuiCamera(k)->m_nIndex, k);
             }
         if (step == 3) {
             EXPECT_STREQ(GUIState()->GetCloud(1)->GetName().c_str(), "gui/cloud1");
@@ -78,7 +78,7 @@ TEST_F(GuiLoad, TheFirstEntryShowsTheLogOnScreenWithTheGlobalLayerOverIt) {
     Load();
     EXPECT_TRUE(GUIState()->IsLoaded());
     EXPECT_FALSE(GUIState()->IsFirstLoad());
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_LOGON);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_LOGON);
     EXPECT_TRUE(GUIState()->IsStageActive(STAGE_LOGON));
     EXPECT_TRUE(ZURIRURI::GetWidget("gui_login").IsVisible(true));
     EXPECT_FALSE(ZURIRURI::GetWidget("gui_lobby").IsVisible(true));

@@ -119,12 +119,12 @@ TEST_F(GuiStateTest, ChangingScreensKeepsTheMainStagesAndReportsTheWhereabouts) 
         SCOPED_TRACE(StageInfo(c.id).className);
         m_Port.sent.clear();
         GUIState()->ChangeStage(c.id, c.argument);
-        EXPECT_EQ(GUIState()->m_nCurrentMainStage, c.main);
-        EXPECT_EQ(GUIState()->m_nPreviousMainStage, c.previous);
+        EXPECT_EQ(GUIState()->CurrentMainStage(), c.main);
+        EXPECT_EQ(GUIState()->PreviousMainStage(), c.previous);
         EXPECT_TRUE(GUIState()->IsStageShown(c.id) && GUIState()->IsStageActive(c.id));
         EXPECT_EQ(GUIState()->GetStage(c.id)->GetEnterArgument(), c.argument);
         if (c.bit != 0) {
-            EXPECT_NE(GUIState()->m_nOverlayMask & c.bit, 0u);
+            EXPECT_NE(GUIState()->OverlayMask() & c.bit, 0u);
         }
         // A screen may ask the server for its own data as it is entered; the report is apart.
         std::vector<const KOGSent*> reports;
@@ -140,7 +140,7 @@ TEST_F(GuiStateTest, ChangingScreensKeepsTheMainStagesAndReportsTheWhereabouts) 
     // Nothing is hidden by a change: the caller clears what it leaves.
     EXPECT_TRUE(GUIState()->IsStageShown(STAGE_LOBBY));
     GUIState()->SetStageActive(STAGE_PLAYER_LIST, false);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & 0x2000, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & 0x2000, 0u);
     GUIState()->ApplyStageVisibility();
     EXPECT_FALSE(ZURIRURI::GetWidget("gui_playerlist").IsVisible(true));
     EXPECT_TRUE(ZURIRURI::GetWidget("gui_club").IsVisible(true));
@@ -174,12 +174,12 @@ TEST_F(GuiStateTest, InputReachesTheLayerFirstThenTheScreensFromTheTopUntilOneTa
 
     // While GUI camera 0 flies, keys and clicks reach nobody.
     m_Log.clear();
-    GUIState()->GetCamera(0)->m_bAnimating = true;
+    GUIState()->GetGuiCamera(0)->m_bAnimating = true;
     GUIState()->DispatchKeyUp(&key);
     ORVO_UEvent click = Click(0, 10, 10);
     GUIState()->DispatchClick(&click);
     EXPECT_EQ(Joined(m_Log), "");
-    GUIState()->GetCamera(0)->m_bAnimating = false;
+    GUIState()->GetGuiCamera(0)->m_bAnimating = false;
 
     // The chat, open and typing, takes every key before the screens.
     m_Log.clear();
@@ -249,20 +249,21 @@ TEST_F(GuiStateTest, TheLostConnectionNoticeIsATerminalBoxShownOncePerRaising) {
 
 TEST_F(GuiStateTest, MessageBoxesClearTheWaitsAndTheEntryClearsTheLowBits) {
     auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
-    GUIState()->m_nOverlayMask = 0x1 | 0x2 | 0x8 | 0x100000;
+    GUIState()->ClearOverlayBits(~0u);
+    GUIState()->SetOverlayBits(0x1 | 0x2 | 0x8 | 0x100000);
     GUIState()->ShowMessageA("a", "times_16");
-    EXPECT_EQ(GUIState()->m_nOverlayMask, 0x80u | 0x100000u);
+    EXPECT_EQ(GUIState()->OverlayMask(), 0x80u | 0x100000u);
     EXPECT_EQ(box->m_strText, u"a");
     EXPECT_EQ(box->m_strFont, "times_16");
     EXPECT_FALSE(box->m_bQuitOnOk);
     EXPECT_TRUE(ZURIRURI::GetWidget("gui_message").IsVisible(true));
 
-    GUIState()->m_nOverlayMask |= 0x1 | 0x4000;
+    GUIState()->SetOverlayBits(0x1 | 0x4000);
     GUIState()->Release(true);
     int steps = 0;
     while (GUIState()->LoadStep() != -1) ASSERT_LT(++steps, 200);
     Enter();
-    EXPECT_EQ(GUIState()->m_nOverlayMask, 0x100000u) << "a wait left over from before the match is gone";
+    EXPECT_EQ(GUIState()->OverlayMask(), 0x100000u) << "a wait left over from before the match is gone";
 }
 
 TEST_F(GuiStateTest, TheFrameScrollsTheSkyFollowsTheItemRequestsAndFadesTheCover) {
@@ -272,10 +273,10 @@ TEST_F(GuiStateTest, TheFrameScrollsTheSkyFollowsTheItemRequestsAndFadesTheCover
     EXPECT_TRUE(GUIState()->GetCover()->IsRender());
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(GUIState()->GetCloudCounter(), 10);
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kItemPending, 0u);
     client.m_PendingRequests = 0;
     for (int i = 0; i < 20; ++i) Frame();
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kItemPending, 0u);
     EXPECT_FALSE(GUIState()->IsFading()) << "30 frames of 1/30 each";
     EXPECT_FALSE(GUIState()->GetCover()->IsRender());
 }
@@ -324,11 +325,11 @@ TEST_F(GuiStateTest, TheInputMethodStaysOnWhileAnyEditBoxAsks) {
 TEST_F(GuiStateTest, CameraZeroFlightsGateTheMenuAndTellTheScreensWhenTheyEnd) {
     auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
     GUIState()->PlayCameraAnimation(0, "no_such_clip", true);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & (CGUIState::kCameraAnimating | CGUIState::kCameraAtRest),
+    EXPECT_EQ(GUIState()->OverlayMask() & (CGUIState::kCameraAnimating | CGUIState::kCameraAtRest),
               CGUIState::kCameraAnimating);
     EXPECT_EQ(menu->m_nTabAnim, 5);
     GUIState()->NotifyCameraAnimationOver(0);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & (CGUIState::kCameraAnimating | CGUIState::kCameraAtRest),
+    EXPECT_EQ(GUIState()->OverlayMask() & (CGUIState::kCameraAnimating | CGUIState::kCameraAtRest),
               CGUIState::kCameraAtRest);
     EXPECT_EQ(menu->m_nTabAnim, 6);
 

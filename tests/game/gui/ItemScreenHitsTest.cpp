@@ -92,7 +92,7 @@ TEST_F(ItemScreenHits, EveryClickableWindowOfTheItemScreensTakesTheClickWhereItI
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.root);
-        if (screen.shopKind != 0) GUIState()->m_nShopKind = screen.shopKind;
+        if (screen.shopKind != 0) GUIState()->SetShopKind(screen.shopKind);
         GUIState()->ChangeStage(screen.stage, 3);
         for (int i = 0; i < 3; ++i) Frame();
         EXPECT_GT(ExpectClicksLand(Root(screen.root)), 1);
@@ -137,7 +137,7 @@ TEST_F(ItemScreenHits, ATabTakesAClickOnAnyPartOfItsPicture) {
         const char* prefix;
         int tabs;
     } screens[] = {{STAGE_COMMON_SHOP, "common_shop_", 7}, {STAGE_CLOTH, "gui_cloth_", 6}};
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.prefix);
         GUIState()->ChangeStage(screen.stage, 3);

@@ -248,9 +248,9 @@ TEST_F(ItemStore, BuyingSendsTheItemItsFirstFreePositionItsMoneyAndTheChosenDura
     Click("itemstore_buy");  // asked again, now for 30 days
     Click("itemstore_message_buy");
     EXPECT_EQ(SentOf(kBuy), (Values{{3, 9001, 100, 30, 2}})) << "shop, item, position, days, payment";
-    EXPECT_EQ(GUIState()->m_nShopKind, 3);
+    EXPECT_EQ(GUIState()->ShopKind(), 3);
     EXPECT_NE(m_pClient->m_PendingRequests & 0x1, 0u);
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_FALSE(Visible("gui_itemstore_msg"));
 
     // Positions 100 to 104 taken: 105.
@@ -304,7 +304,7 @@ TEST_F(ItemStore, ASuccessStoresTheBalanceThanksAndAsksForTheBalances) {
         ClearSent();
         BuyOK(c.payment, c.balance, 77, 9001, kTickets);
         EXPECT_FALSE(Store().m_bPurchasePending);
-        EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+        EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
         const int64_t stored = c.payment == 0   ? Own().GetStarPoints()
                                : c.payment == 1 ? Own().GetStars()
                                                 : SYSTEMINFO->m_Account.GetBalance();
@@ -377,7 +377,7 @@ TEST_F(ItemStore, ErrorsAreToldByIdAndShortMoneyByThePaymentKindAsked) {
         BuyError(9001, c.error);
         EXPECT_FALSE(Store().m_bPurchasePending);
         EXPECT_FALSE(Store().m_bGift);
-        EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+        EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
         EXPECT_EQ(Visible("gui_itemstore_msg"), c.storeText != 0);
         if (c.storeText != 0) {
             EXPECT_EQ(Text("itemstore_message_text"), GameText(c.storeText));

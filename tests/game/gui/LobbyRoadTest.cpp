@@ -163,7 +163,7 @@ protected:
         Click("gui_lobby_select0");
         ASSERT_EQ(lobby.GetSelectedId(), 1);
         Click("gui_lobby_join");
-        ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
+        ASSERT_TRUE(Until([] { return GUIState()->CurrentMainStage() == STAGE_ROOMLIST; }));
         EXPECT_EQ(Lobby_Current().lobbyId, 1u);
         CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
         FlightEnds();
@@ -184,7 +184,7 @@ protected:
         gui::SetTextW(gui::Widget("gui_roomlist_create_player_coop"), u" 2 v 2");
         gui::SetTextW(gui::Widget("gui_roomlist_create_name_text"), u"Road room");
         Click("gui_roomlist_create_create");
-        ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+        ASSERT_TRUE(Until([] { return GUIState()->CurrentMainStage() == STAGE_ROOM; }));
         CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
         ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
         EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Road room");
@@ -451,10 +451,9 @@ TEST_F(LobbyRoad, APasswordedRoomOfTheListIsJoinedWithItsPasswordAfterAWrongOne)
         gui::SetTextW(gui::Widget("gui_roomlist_pw_text"), c.password);
         Click("gui_roomlist_pw_enter");
         ASSERT_TRUE(list.IsJoining());
-        ASSERT_TRUE(
-            Until([&] { return !list.IsJoining() || GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+        ASSERT_TRUE(Until([&] { return !list.IsJoining() || GUIState()->CurrentMainStage() == STAGE_ROOM; }));
         if (c.joined) {
-            ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+            ASSERT_TRUE(Until([] { return GUIState()->CurrentMainStage() == STAGE_ROOM; }));
             break;
         }
         const auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
@@ -489,14 +488,14 @@ TEST_F(LobbyRoad, QuickStartJoinsAnOpenRoomOfTheListsFilterOnly) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(platform::Utf16ToUtf8(box->m_strText),
               "The ground does not exist. Please select other ground.");
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_ROOMLIST);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_ROOMLIST);
 
     m_pOther->Request(0x300A, {V(m_nOtherUser)});
     ASSERT_TRUE(Until([&] { return m_Server.Logged("left room 1"); }));
     m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(0), T(u"Co-op"), T(u""), V(4), T(coop, 4)});
     ASSERT_TRUE(Until([&] { return m_Server.Logged("'Co-op'"); }));
     Click("gui_roomlist_list_quick");
-    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+    ASSERT_TRUE(Until([] { return GUIState()->CurrentMainStage() == STAGE_ROOM; }));
     CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
     ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
     EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Co-op");

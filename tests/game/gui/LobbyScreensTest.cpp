@@ -302,7 +302,7 @@ TEST_F(LobbyScreens, ARoomRequestInFlightSendsOnceWaitsVisiblyAndTellsItsStall) 
     Fire("gui_roomlist_create_create");
     GUIState()->Execute(0, 0, nullptr);
     EXPECT_EQ(requests(), 1u);
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u) << "the screens wait visibly";
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u) << "the screens wait visibly";
     EXPECT_TRUE(Shown("gui_message_waiting"));
     Fire("gui_roomlist_create_create");
     Fire("gui_roomlist_list_quick");
@@ -315,7 +315,7 @@ TEST_F(LobbyScreens, ARoomRequestInFlightSendsOnceWaitsVisiblyAndTellsItsStall) 
     GUIState()->Execute(0, 0, nullptr);
     const std::string stalled = "The server has not answered for 10 seconds.";
     EXPECT_EQ(TextOf("gui_message_text").rfind(stalled, 0), 0u) << TextOf("gui_message_text");
-    EXPECT_EQ(GUIState()->m_nOverlayMask & (CGUIState::kWaitAnswer | CGUIState::kWaitSecond), 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & (CGUIState::kWaitAnswer | CGUIState::kWaitSecond), 0u);
     Fire("gui_message_mc_ok");
     SetText("gui_message_text", u"");
     Fire("gui_roomlist_create_create");
@@ -345,13 +345,13 @@ TEST_F(LobbyScreens, AnItemRequestPendingPastTheBoundIsToldAndItsAnswerClosesThe
     GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
     Client().m_PendingRequests = PENDING_BUY;
     GUIState()->Execute(0, 0, nullptr);
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kItemPending, 0u);
     clock.Advance(10500000);
     GUIState()->Execute(0, 0, nullptr);
     const std::string stalled = "The server has not answered for 10 seconds.";
     ASSERT_EQ(TextOf("gui_message_text").rfind(stalled, 0), 0u) << TextOf("gui_message_text");
     for (int frame = 0; frame < 40; ++frame) GUIState()->Execute(0, 0, nullptr);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kItemPending, 0u) << "the screens given back";
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kItemPending, 0u) << "the screens given back";
     EXPECT_TRUE(Shown("gui_message_common")) << "the message stays while the request is unanswered";
     Client().m_PendingRequests = 0;
     GUIState()->Execute(0, 0, nullptr);

@@ -94,7 +94,7 @@ TEST_F(Lottery, ThePriceIsTheLastPairOfTheFirstPricedItemFrom60010) {
         EXPECT_EQ(Visible("lottery_coin"), c.coin);
         EXPECT_EQ(Visible("lottery_star"), c.star);
         EXPECT_EQ(Enabled("lottery_rotate"), c.value != 0);
-        EXPECT_EQ(GUIState()->m_nShopKind, 4);
+        EXPECT_EQ(GUIState()->ShopKind(), 4);
         // A draw that would cost nothing is never sent.
         Click("lottery_rotate");
         EXPECT_EQ(SentOf(kBuy).size(), c.value != 0 ? 1u : 0u);
@@ -113,7 +113,7 @@ TEST_F(Lottery, ADrawGoesIntoTheSelectedCharactersPrizeBagOnceUntilItsAnswer) {
     Click("lottery_rotate");
     EXPECT_EQ(SentOf(kBuy), (Values{{4, 0, 105, 1, 0}})) << "shop, item, position, value, payment";
     EXPECT_NE(m_pClient->m_PendingRequests & 0x1, 0u);
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_EQ(Draw().m_nDrawState, CStageLottery::DRAW_ROLLING);
     EXPECT_FALSE(Enabled("lottery_rotate"));
     for (const char* button : {"lottery_rotate", "lottery_Back", "lottery_label_empty"}) Click(button);
@@ -144,7 +144,7 @@ TEST_F(Lottery, TheBallRollsUntilTheAnswerAndItsTimeAreBothIn) {
     EXPECT_TRUE(Visible("gui_rotate_msg_01"));
     EXPECT_EQ(Text("lottery_right_text_01"), "Lucky cap");
     EXPECT_EQ(Word(), "lottery_words_normal");
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
 
     Click("lottery_take");
     EXPECT_EQ(MessageBoxText(), GameText(702));
@@ -222,7 +222,7 @@ TEST_F(Lottery, AFailedDrawFinishesTheBallAndSaysSoWhateverTheError) {
         Feed(0x8006, Body(16).U32(4, kOwnId).U32(8, 0).U16(12, error));
         EXPECT_EQ(Draw().m_nDrawState, CStageLottery::DRAW_FAILED);
         EXPECT_EQ(SentOf(kBalance).size(), 1u);
-        EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u) << "kept for the ball";
+        EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u) << "kept for the ball";
         Frames(160);
         EXPECT_EQ(Draw().m_nDrawState, CStageLottery::DRAW_IDLE);
         EXPECT_EQ(MessageBoxText(), GameText(604));

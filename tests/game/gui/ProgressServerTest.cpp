@@ -138,7 +138,7 @@ TEST_F(ProgressServer, TrainingRaisesBothAttributesOfTheGroupAndSpendsTheStars) 
     EXPECT_EQ(progress::CodeLevel(Selected(), 1), 0);
     EXPECT_EQ(progress::CodeLevel(Selected(), 3), 0);
     EXPECT_EQ(Selected().GetStars(), 2);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitSecond, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitSecond, 0u);
 }
 
 TEST_F(ProgressServer, TheStatusCommentReachesTheServer) {

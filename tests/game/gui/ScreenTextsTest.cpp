@@ -14,8 +14,8 @@
 
 #include "demo/DemoScreens.h"
 #include "game/gui/LobbyScreensSupport.h"
-#include "gui/lobby/RoomModes.h"
 #include "gui/lobby/StageRoomPanels.h"
+#include "gui/shared/RoomModes.h"
 #include "gui/shared/TipsPanel.h"
 #include "system/GameApp.h"
 
@@ -78,7 +78,7 @@ TEST_F(ScreenTexts, EveryTipTheScreensGiveTheirWindowsHasWords) {
     CTipsPanel& tips = *GlobalGUI()->GetTipsPanel();
     std::u16string text;
     // Each meaning its own words: the shop's sets tab and the picker's first tab apart.
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     for (const auto& [window, words] : {std::pair{"gui_menu_empty_star", "Full stars"},
                                         {"gui_menu_empty_box", "Empty stars"},

@@ -96,7 +96,7 @@ TEST_F(ShopWardrobeServer, TheShopShowsItsCatalogueTriesOnAndBuysOnceAPurchaseIs
     CStageCommonShop& shop = Shop();
     m_pLink->SendGetShopInfo(1);
     ASSERT_TRUE(Until([&] { return shop.m_Catalogue[0].size() == 4; }));
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     // The three shirts are one family on the shirts' tab, the first tab with goods.
     EXPECT_EQ(shop.m_nCurrentTab, kUpper);
@@ -136,7 +136,7 @@ TEST_F(ShopWardrobeServer, AListIsBoughtLineByLineAndARefusedLineIsMarked) {
     CStageCommonShop& shop = Shop();
     m_pLink->SendGetShopInfo(1);
     ASSERT_TRUE(Until([&] { return shop.m_Catalogue[0].size() == 4; }));
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     // The coat costs more than the 400 coins left after the shirt.
     shop.m_TryOn[kUpper] = 20000;
@@ -175,7 +175,7 @@ TEST_F(ShopBeforeTheGui, TheShopsToldOfAtTheLogOnAreShownOnceTheGuiHasLoaded) {
     Load();
     CStageCommonShop& shop = Shop();
     EXPECT_EQ(shop.m_Catalogue[0].size(), 4u);
-    GUIState()->m_nShopKind = 33;
+    GUIState()->SetShopKind(33);
     GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
     EXPECT_EQ(shop.m_nCurrentTab, kUpper);
     ASSERT_EQ(shop.m_Goods[0][kUpper][0].size(), 1u);

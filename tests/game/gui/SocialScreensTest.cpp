@@ -121,7 +121,7 @@ TEST_F(SocialScreens, TheMailListShowsEveryKindOfMailByItsIconAndCountsWhatItLis
     for (int row = 0; row < 6; ++row)
         EXPECT_EQ(gui::ImageOf("gui_mailbox_list_mail" + std::to_string(row)), icons[row]) << row;
     EXPECT_EQ(Shown("gui_mailbox_page_text"), "Total:6") << "read and unread alike";
-    EXPECT_EQ(GUIState()->m_nMailIndicator, 2) << "the menu tells of the unread ones";
+    EXPECT_EQ(GUIState()->MailIndicator(), 2) << "the menu tells of the unread ones";
 
     // The club entries: a join request and an invitation, listed with their icons and counted.
     mailbox.ShowPanel(CStageMailbox::PANEL_CLUB_LIST);

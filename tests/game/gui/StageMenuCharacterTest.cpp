@@ -52,13 +52,13 @@ TEST_F(MenuCommands, CommandsPastTheScreensNeverBecomeTheCurrentScreen) {
         SYSTEMINFO->m_ModeType = MODE_NONE;
         state->SetStageActive(STAGE_MESSAGE, false);
         menu->ChangeStage(c.command);
-        EXPECT_EQ(state->m_nCurrentMainStage, STAGE_LOBBY);
-        EXPECT_GE(state->m_nMenuTargetStage, 0);
-        EXPECT_LT(state->m_nMenuTargetStage, STAGE_COUNT);
+        EXPECT_EQ(state->CurrentMainStage(), STAGE_LOBBY);
+        EXPECT_GE(state->MenuTargetStage(), 0);
+        EXPECT_LT(state->MenuTargetStage(), STAGE_COUNT);
         EXPECT_EQ(SYSTEMINFO->m_ModeType, c.modeType);
         EXPECT_EQ(state->IsStageActive(STAGE_MESSAGE), c.blocked);
         if (c.modeType != MODE_NONE) {
-            EXPECT_EQ(state->m_nPreviousMainStage, STAGE_LOBBY);
+            EXPECT_EQ(state->PreviousMainStage(), STAGE_LOBBY);
         }
     }
     // A screen's own command still leads there.
@@ -250,7 +250,7 @@ TEST_F(CharacterValues, RepliesAboutACharacterNoSlotHoldsChangeNothing) {
     EXPECT_FALSE(SYSTEMINFO->m_Account.m_Chars[1].m_DisplayFlag);
     screen->OnSelectCharacterOK(4242);
     EXPECT_EQ(screen->m_iSelectCharacterOKIndex, -1);
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_CHARACTER);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_CHARACTER);
 
     // The slot's own data is kept.
     const int32_t own = 5001;

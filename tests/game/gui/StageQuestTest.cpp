@@ -298,11 +298,11 @@ TEST_F(QuestScreen, StartingChecksTheBoundsThePriceAndTheMaximum) {
     EXPECT_EQ(Text("gui_quest_message_text"), Narrow(GuiText_Format(GuiText(5007), {int32_t(2)})));
     EXPECT_EQ(GUIState()->GetStep(), ORVO_STATE_RS_EXEC) << "nothing started yet";
     m_Port.sent.clear();
-    GUIState()->m_nCurrentMainStage = STAGE_ROOMLIST;
+    GUIState()->EnterMainStage(STAGE_ROOMLIST);
     Press("quest", "MC_msg_yes");
     EXPECT_EQ(SYSTEMINFO->m_ModeType, MODE_QUEST);
-    EXPECT_EQ(GUIState()->m_nPreviousMainStage, STAGE_ROOMLIST);
-    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_QUEST);
+    EXPECT_EQ(GUIState()->PreviousMainStage(), STAGE_ROOMLIST);
+    EXPECT_EQ(GUIState()->CurrentMainStage(), STAGE_QUEST);
     EXPECT_FALSE(Enabled("gui_button_start"));
     ASSERT_EQ(Sent(0x8041).size(), 1u);
     EXPECT_EQ(KOGGet16(&Sent(0x8041)[0].body[4]), 3);

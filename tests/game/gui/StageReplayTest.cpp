@@ -142,11 +142,11 @@ TEST_F(ReplayBrowser, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
 TEST_F(ReplayBrowser, EmptyFoldersShowOnePageNoRowsAndNoPlay) {
     GUIState()->ChangeStage(STAGE_REPLAY, 0);
     EXPECT_TRUE(Screen().IsSearching());
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u) << "the search keeps the GUI waiting";
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u) << "the search keeps the GUI waiting";
     EXPECT_FALSE(Shown("gui_replay")) << "the root waits for the search";
     Frame();
     EXPECT_FALSE(Screen().IsSearching());
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     EXPECT_TRUE(Shown("gui_replay"));
     EXPECT_EQ(Text("gui_replay_page_text"), "1/1");
     EXPECT_FALSE(Enabled("gui_replay_pageup"));
@@ -159,7 +159,7 @@ TEST_F(ReplayBrowser, EmptyFoldersShowOnePageNoRowsAndNoPlay) {
     // Closing closes the screen's overlay.
     Press("replay", "Close");
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_REPLAY));
-    EXPECT_EQ(GUIState()->m_nOverlayMask & 0x10000u, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & 0x10000u, 0u);
     EXPECT_FALSE(Shown("gui_replay"));
 }
 
@@ -416,11 +416,11 @@ TEST_F(ReplayBrowser, OfficialReplaysNeedTheTicketAndPlayingLeavesForTheReplay) 
     EXPECT_EQ(GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE)->m_strText, GuiText(58));
     EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
     Block_WriteU16(Own().m_Data, 958 + 2 * 5, progress::kReplayTicket);
-    GUIState()->m_nCurrentMainStage = STAGE_LOBBY;
+    GUIState()->EnterMainStage(STAGE_LOBBY);
     Fire("gui_replay_official_0_select", "MouseDoubleClick");
     EXPECT_TRUE(SYSTEMINFO->m_IsReplay);
     EXPECT_EQ(SYSTEMINFO->m_ModeType, MODE_NORMAL);
-    EXPECT_EQ(GUIState()->m_nPreviousMainStage, STAGE_LOBBY);
+    EXPECT_EQ(GUIState()->PreviousMainStage(), STAGE_LOBBY);
     EXPECT_EQ(m_pRecorder->GetState(), CReplayRecorder::REPLAY_PLAYING);
     EXPECT_EQ(GUIState()->GetStep(), ORVO_STATE_RS_EXIT);
 }

@@ -321,10 +321,10 @@ TEST_F(SkillScreen, TheFirstDemonstrationWaitsAFrameWithTheWaitBitSet) {
     ASSERT_TRUE(Screen().IsMovieWanted());
     Screen().Update();
     EXPECT_TRUE(Screen().IsMovieWanted());
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
     Screen().Update();
     EXPECT_FALSE(Screen().IsMovieWanted());
-    EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitAnswer, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
 }
 
 // Done goes back to the room list at once, as the training screen's does; the camera's move

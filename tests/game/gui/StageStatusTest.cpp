@@ -203,7 +203,7 @@ TEST_F(StatusScreen, TheViewIsRememberedPerCharacterAndClosingEndsTheOverlay) {
     Fire("gui_button_close", "MouseClick");
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_STATUS));
     EXPECT_EQ(Screen().GetPlayerChart(), nullptr);
-    EXPECT_EQ(GUIState()->m_nOverlayMask & 0x20u, 0u);
+    EXPECT_EQ(GUIState()->OverlayMask() & 0x20u, 0u);
     // The view lives in "info.ini" inside the user's data folder, and in no other file.
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Data.Path()))
@@ -244,11 +244,11 @@ TEST_F(StatusScreen, TheCommentGoesOutCleanOrComesBackMasked) {
 }
 
 TEST_F(StatusScreen, FromTheWaitingRoomTheQuestButtonsAreHidden) {
-    GUIState()->m_nCurrentMainStage = 4;
+    GUIState()->EnterMainStage(4);
     Open();
     EXPECT_FALSE(Shown("gui_button_quest"));
     EXPECT_FALSE(Shown("gui_button_quest_bg"));
-    GUIState()->m_nCurrentMainStage = 3;
+    GUIState()->EnterMainStage(3);
     Open();
     EXPECT_TRUE(Shown("gui_button_quest"));
     Fire("gui_button_quest", "MouseClick");

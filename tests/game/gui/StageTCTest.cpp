@@ -203,7 +203,7 @@ TEST_F(TrainingScreen, ConfirmingSendsBothRequestsInTableOrderAndWaits) {
         EXPECT_EQ(KOGGet32(&sent[i].body[4]), kCharacter);
         EXPECT_EQ(KOGGet16(&sent[i].body[8]), i == 0 ? 2 : 10);
     }
-    EXPECT_NE(GUIState()->m_nOverlayMask & CGUIState::kWaitSecond, 0u);
+    EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitSecond, 0u);
 }
 
 TEST_F(TrainingScreen, AGroupThatCannotBeRaisedLeavesTheConfirmationOpen) {

@@ -158,11 +158,11 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     // The log-on screen hands over once the account's characters are all there.
     CGUIState* state = GUIState();
     auto* logon = state->GetStageAs<CStageLogon>(STAGE_LOGON);
-    ASSERT_TRUE(Pump([&] { return state->m_nCurrentMainStage == STAGE_CHARACTER; }))
+    ASSERT_TRUE(Pump([&] { return state->CurrentMainStage() == STAGE_CHARACTER; }))
         << "channels " << logon->m_bChannelReady << " lists " << m_pClient->m_AccountDataRequests << " delay "
         << logon->m_nAutoEnterDelay << " slots " << Account().m_Chars[0].m_State
         << Account().m_Chars[0].m_DisplayFlag << " " << Account().m_Chars[1].m_State
-        << Account().m_Chars[1].m_DisplayFlag << " stage " << state->m_nCurrentMainStage << " arg "
+        << Account().m_Chars[1].m_DisplayFlag << " stage " << state->CurrentMainStage() << " arg "
         << logon->GetEnterArgument();
     ASSERT_TRUE(Pump(SlotsShown));
     EXPECT_EQ(SlotOf(5001), 0);
@@ -217,11 +217,11 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     const int neo = SlotOf(5102);
     Account().m_SelectedChar = neo;
     screen->PlayCharacter();
-    ASSERT_TRUE(Pump([&] { return state->m_nCurrentMainStage == STAGE_LOBBY; })) << GuiReports();
+    ASSERT_TRUE(Pump([&] { return state->CurrentMainStage() == STAGE_LOBBY; })) << GuiReports();
     EXPECT_EQ(screen->m_iConfirmedSlot, neo);
     // The lobby's screen brings the menu over it.
     state->ChangeStage(STAGE_MENU, 0);
-    EXPECT_EQ(state->m_nCurrentMainStage, STAGE_LOBBY);
+    EXPECT_EQ(state->CurrentMainStage(), STAGE_LOBBY);
     for (int i = 0; i < 5; ++i) Frame();
     Save("menu.png");
 
@@ -373,7 +373,7 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
 
     // Leaving from the screen ("To the lobby"): the mode ends and the room goes, then the GUI
     // comes back, on the lobby's room list even for missions started from another screen.
-    state->m_nPreviousMainStage = STAGE_STATUS;
+    state->SetPreviousMainStage(STAGE_STATUS);
     panel->OnButtonExit(left);
     ASSERT_TRUE(Pump([&] {
         Run(mission);
