@@ -12,8 +12,8 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "game/gui/GuiStage.h"
 #include "gui/StageTable.h"
-#include "gui/Stages.h"
 #include "gui/shared/ChatPanel.h"
+#include "gui/shared/GlobalGUI.h"
 #include "gui/shared/StageBase.h"
 #include "gui/shared/TipsPanel.h"
 

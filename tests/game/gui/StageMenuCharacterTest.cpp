@@ -17,7 +17,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "game/gui/ScreenWidgetNames.h"
-#include "gui/Stages.h"
+#include "gui/StageTable.h"
 #include "gui/menu/StageCharacter.h"
 #include "gui/menu/StageLogon.h"
 #include "gui/menu/StageMenu.h"

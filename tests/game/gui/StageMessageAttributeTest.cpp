@@ -6,7 +6,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/Stages.h"
+#include "gui/StageTable.h"
 #include "gui/menu/StageMessageAttribute.h"
 #include "gui/shared/GuiWidgets.h"
 

@@ -16,7 +16,7 @@
 #include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
-#include "gui/Stages.h"
+#include "gui/StageTable.h"
 #include "gui/inmatch/StageMission.h"
 #include "gui/menu/StageCharacter.h"
 #include "gui/menu/StageLogon.h"
