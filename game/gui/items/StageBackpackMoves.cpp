@@ -441,10 +441,10 @@ void CStageBackpack::OnStackUpItemError() {
 void CStageBackpack::OnDropItemOK() {
     m_bReady = true;
     FullRefresh();
-    if (GuiView() != nullptr) GuiView()->EndWait();
+    GUIState_ShowWaiting(false);
 }
 
 void CStageBackpack::OnDropItemError() {
     m_bReady = true;
-    if (GuiView() != nullptr) GuiView()->EndWait();
+    GUIState_ShowWaiting(false);
 }

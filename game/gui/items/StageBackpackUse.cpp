@@ -180,13 +180,13 @@ void CStageBackpack::UseSelected() {
     int32_t text = 0;
     if (!(this->*rule->second)(position, m_iUseItem, int32_t(m_iUseObject), true, text)) return;
     if (GAMECLIENT == nullptr) return;
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(true);
     GAMECLIENT->m_PendingRequests |= PENDING_USE;
     GAMECLIENT->SendUseItem(m_iUseObject);
 }
 
 void CStageBackpack::OnUseItemOK(uint32_t objectId) {
-    if (GuiView() != nullptr) GuiView()->EndWait();
+    GUIState_ShowWaiting(false);
     const auto rule = m_UseHandlers.find(m_iUseItem);
     if (rule == m_UseHandlers.end()) return;
     int32_t text = 0;
@@ -196,7 +196,7 @@ void CStageBackpack::OnUseItemOK(uint32_t objectId) {
 }
 
 void CStageBackpack::OnUseItemToCharOK(uint32_t objectId) {
-    if (GuiView() != nullptr) GuiView()->EndWait();
+    GUIState_ShowWaiting(false);
     const auto rule = m_UseHandlers.find(m_iUseItem);
     if (rule == m_UseHandlers.end()) return;
     int32_t text = 0;
@@ -204,7 +204,7 @@ void CStageBackpack::OnUseItemToCharOK(uint32_t objectId) {
 }
 
 void CStageBackpack::OnUseItemFailed() {
-    if (GuiView() != nullptr) GuiView()->EndWait();
+    GUIState_ShowWaiting(false);
 }
 
 // ---- The use-on-player dialog ----
@@ -267,7 +267,7 @@ bool CStageBackpack::OnMessageConfirm(const ORVOGUI::CEventArgs& args) {
             if (id != 0 && IsOwnCharacter(id)) {
                 ShowText(1351);
             } else if (id != 0 && GAMECLIENT != nullptr) {
-                if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+                GUIState_ShowWaiting(true);
                 GAMECLIENT->m_PendingRequests |= PENDING_USE_TO_CHAR;
                 GAMECLIENT->SendUseItemToChar(id, m_iUseObject);
             } else if (GAMECLIENT != nullptr) {
@@ -291,7 +291,7 @@ void CStageBackpack::OnCharIdByName(const std::u16string& name, uint32_t charact
     }
     m_NameIds.emplace(name, characterId);
     if (GAMECLIENT == nullptr) return;
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(true);
     GAMECLIENT->m_PendingRequests |= PENDING_USE_TO_CHAR;
     GAMECLIENT->SendUseItemToChar(characterId, m_iUseObject);
 }

@@ -291,7 +291,7 @@ bool CRoomPickingPanel::OnUseCard(const ORVOGUI::CEventArgs& args) {
         ShowMessageText(1353);
         return true;
     }
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(true);
     if (GAMECLIENT == nullptr) return true;
     if (itemId == kRedCard) {
         GAMECLIENT->m_PendingRequests |= PENDING_USE;
@@ -322,7 +322,7 @@ void CRoomPickingPanel::ConsumeCard(int16_t position, uint32_t objectId, int32_t
 }
 
 void CStageRoom::OnUseCardOK(uint32_t objectId) {
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(false);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
     if (m_nCardItemId == kRedCard && GAMECLIENT != nullptr) {
@@ -337,13 +337,13 @@ void CStageRoom::OnUseCardOK(uint32_t objectId) {
 }
 
 void CStageRoom::OnUseCardOnPlayerOK(uint32_t objectId) {
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(false);
     m_pPickingPanel->ConsumeCard(int16_t(m_nCardBagPos), objectId, kCardTab, 1);
     m_pPickingPanel->ShowCardButtons(true);
 }
 
 void CStageRoom::OnUseCardOnPlayerError() {
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(false);
     m_pPickingPanel->ShowCardButtons(true);
     for (const CCard& card : kCards)
         if (card.itemId == m_nCardItemId) ShowMessageText(card.failureText);

@@ -161,7 +161,7 @@ void CStageReplay::OnEnter(int argument) {
 
 void CStageReplay::Reset() {
     StartSearch();
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(true);
     m_nSearchState = 0;
     m_nSelectedRow = -1;
     m_nShownSelectedRow = -2;
@@ -192,7 +192,7 @@ void CStageReplay::SetShown(bool shown, bool active) {
 void CStageReplay::Update() {
     if (m_nSearchState == 0) {
         if (!ContinueSearch()) return;
-        if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+        GUIState_ShowWaiting(false);
         m_nSearchState = 1;
         InitWidgets();
         SortEntries(0);

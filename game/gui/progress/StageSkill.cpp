@@ -241,10 +241,10 @@ void CStageSkill::Update() {
     if (m_bMovieWanted) {
         const EMovie result = PlayDemoMovie();
         if (result == MOVIE_NOT_YET) {
-            if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+            GUIState_ShowWaiting(true);
         } else {
             m_bMovieWanted = false;
-            if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+            GUIState_ShowWaiting(false);
         }
     }
     gui::Show("skill_skill_bg0", m_bPlaceholder && m_nTab == 0);

@@ -223,7 +223,7 @@ void CStageTC::ConfirmLevelUp() {
     if (GAMECLIENT != nullptr && own != nullptr)
         for (int code : kTrainingGroups[m_nSelectedGroup].codes)
             GAMECLIENT->SendTrainAttribute(uint32_t(own->GetCharacterNumber()), uint16_t(code));
-    if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitSecond);
+    GUIState_AwaitSecondAnswer();
     panel.SetVisible(false);
 }
 

@@ -502,7 +502,7 @@ bool CStageMailbox::OnClickMessageYes(const ORVOGUI::CEventArgs& args) {
     } else if (m_nPanel == PANEL_LIST) {
         m_bDeletingAll = true;
         ORVO_ScheduleTaskS(E_TASK_TIME, &m_DeleteAllTask, 1, 1, 1, &m_Mails);
-        if (GuiView() != nullptr) GuiView()->SetOverlayBits(CGuiStateView::kWaitAnswer);
+        GUIState_ShowWaiting(true);
         HideMessage();
     }
     return true;
@@ -516,7 +516,7 @@ bool CStageMailbox::DeleteBatch() {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendDeleteMail(m_Mails[i].id);
     m_Mails.erase(m_Mails.begin(), m_Mails.begin() + std::ptrdiff_t(n));
     if (!m_Mails.empty()) return true;
-    if (GuiView() != nullptr) GuiView()->ClearOverlayBits(CGuiStateView::kWaitAnswer);
+    GUIState_ShowWaiting(false);
     m_bDeletingAll = false;
     if (m_bNewMailPending) {
         if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMailList(1);
