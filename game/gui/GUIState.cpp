@@ -49,12 +49,8 @@ CGUIState* GUIState() {
     return OrvoGameContext().Object<CGUIState>();
 }
 
-void GUIState_ShowMessage(const std::u16string& text) {
-    if (CGUIState* state = GUIState()) state->ShowMessage(text, gui::MessageFont());
-}
-
-void GUIState_ShowMessageText(int32_t textId) {
-    if (CGUIState* state = GUIState()) state->ShowMessage(GuiText(textId), gui::MessageFont());
+CGuiStateView* GuiView() {
+    return GUIState();
 }
 
 CGUIState::CGUIState() {

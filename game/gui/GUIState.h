@@ -144,9 +144,7 @@ public:
     // ---- Cameras, IME, movies and the notice board ----
     void PlayCameraAnimation(int camera, const char* animation, bool forward) override;
     void NotifyCameraAnimationOver(int camera);
-    // An edit box asks for the input method (on) or gives it back; the method is on while at
-    // least one asks.
-    void PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox);
+    void PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) override;
     OrvoMovieNode* CreateMovieNode(const char* path) override;
     void AttachPreview(OrvoNode* parent) override;
     void DetachPreview(OrvoNode* parent) override;
@@ -181,6 +179,10 @@ public:
     OrvoScene* GetScene() const { return m_pScene; }
     Orvo2DView* Get2DView() const override { return m_p2DView; }
     OrvoCamera* GetCamera(int k) const override { return GetGuiCamera(k); }
+    bool IsCameraMoving(int k) const override {
+        const CGUICamera* camera = GetGuiCamera(k);
+        return camera != nullptr && camera->m_bAnimating;
+    }
     CGUICamera* GetGuiCamera(int k) const { return k >= 0 && k < kCameras ? m_pCameras[k] : nullptr; }
     OrvoModelNode* GetSceneModel() const override { return m_pSceneModel; }
     ZURIRURI::CWidget GetRootWindow() const { return m_RootWindow; }

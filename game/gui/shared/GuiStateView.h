@@ -126,7 +126,9 @@ public:
     // ---- Scene, cameras, movies and files ----
     virtual bool IsLoaded() const = 0;
     virtual void PlayCameraAnimation(int camera, const char* animation, bool forward) = 0;
+    // GUI camera k (0 to 2), null for none; whether it flies.
     virtual OrvoCamera* GetCamera(int k) const = 0;
+    virtual bool IsCameraMoving(int k) const = 0;
     virtual OrvoModelNode* GetSceneModel() const = 0;
     virtual Orvo2DView* Get2DView() const = 0;
     virtual OrvoMovieNode* CreateMovieNode(const char* path) = 0;
@@ -134,6 +136,9 @@ public:
     virtual void DetachPreview(OrvoNode* parent) = 0;
     virtual const char16_t* GetInfoIniPath() = 0;
     virtual void SetCartoonRendering(int32_t mode) = 0;
+    // An edit box asks for the input method (on) or gives it back; the method is on while at
+    // least one asks.
+    virtual void PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) = 0;
 
 protected:
     ~CGuiStateView() = default;

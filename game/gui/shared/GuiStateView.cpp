@@ -1,9 +1,10 @@
-// The shared parts' view of the GUI state (gui/shared/GuiStateView.h), over the one GUI state
-// and its screens.
+// The shared parts' calls on the GUI state (gui/shared/GuiStateView.h): each a null-safe call on
+// the view of the GUI state or of one of its screens (gui/shared/ScreenViews.h).
 
 #include "gui/shared/GuiStateView.h"
 
-#include "gui/GUIState.h"
+#include "gui/shared/GuiText.h"
+#include "gui/shared/GuiWidgets.h"
 #include "gui/shared/ScreenViews.h"
 #include "system/GameClient.h"
 
@@ -11,58 +12,49 @@ namespace {
 
 template <class T>
 T* Screen(EStageId id) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     return state != nullptr ? state->GetStageAs<T>(id) : nullptr;
-}
-
-CGUICamera* Camera(int k) {
-    CGUIState* state = GUIState();
-    return state != nullptr ? state->GetGuiCamera(k) : nullptr;
 }
 
 }  // namespace
 
-CGuiStateView* GuiView() {
-    return GUIState();
-}
-
 // ---- The state ----
 
 bool GUIState_IsUp() {
-    return GUIState() != nullptr;
+    return GuiView() != nullptr;
 }
 
 bool GUIState_IsLoaded() {
-    return GUIState() != nullptr && GUIState()->IsLoaded();
+    return GuiView() != nullptr && GuiView()->IsLoaded();
 }
 
 int32_t GUIState_CurrentMainStage() {
-    return GUIState() != nullptr ? GUIState()->CurrentMainStage() : -1;
+    return GuiView() != nullptr ? GuiView()->CurrentMainStage() : -1;
 }
 
 uint32_t GUIState_OverlayMask() {
-    return GUIState() != nullptr ? GUIState()->OverlayMask() : 0;
+    return GuiView() != nullptr ? GuiView()->OverlayMask() : 0;
 }
 
 void GUIState_AwaitSecondAnswer() {
-    if (CGUIState* state = GUIState()) state->SetOverlayBits(CGUIState::kWaitSecond);
+    if (CGuiStateView* state = GuiView()) state->SetOverlayBits(CGuiStateView::kWaitSecond);
 }
 
 void GUIState_ShowWaiting(bool waiting) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
     if (waiting)
-        state->SetOverlayBits(CGUIState::kWaitAnswer);
+        state->SetOverlayBits(CGuiStateView::kWaitAnswer);
     else
         state->EndWait();
 }
 
 bool GUIState_IsStageShown(int32_t id) {
-    return GUIState() != nullptr && GUIState()->IsStageShown(id);
+    return GuiView() != nullptr && GuiView()->IsStageShown(id);
 }
 
 bool GUIState_IsStageActive(int32_t id) {
-    return GUIState() != nullptr && GUIState()->IsStageActive(id);
+    return GuiView() != nullptr && GuiView()->IsStageActive(id);
 }
 
 std::string GUIState_StageName(int32_t id) {
@@ -70,36 +62,43 @@ std::string GUIState_StageName(int32_t id) {
 }
 
 void GUIState_ChangeStage(int32_t id, int32_t argument) {
-    if (CGUIState* state = GUIState()) state->ChangeStage(id, argument);
+    if (CGuiStateView* state = GuiView()) state->ChangeStage(id, argument);
 }
 
 void GUIState_CloseStage(int32_t id) {
-    if (CGUIState* state = GUIState()) state->CloseStage(id);
+    if (CGuiStateView* state = GuiView()) state->CloseStage(id);
 }
 
 void GUIState_PlayCameraAnimation(int camera, const char* animation, bool forward) {
-    if (CGUIState* state = GUIState()) state->PlayCameraAnimation(camera, animation, forward);
+    if (CGuiStateView* state = GuiView()) state->PlayCameraAnimation(camera, animation, forward);
 }
 
 OrvoCamera* GUIState_Camera(int k) {
-    return Camera(k);
+    return GuiView() != nullptr ? GuiView()->GetCamera(k) : nullptr;
 }
 
 bool GUIState_IsCameraMoving(int k) {
-    const CGUICamera* camera = Camera(k);
-    return camera != nullptr && camera->m_bAnimating;
+    return GuiView() != nullptr && GuiView()->IsCameraMoving(k);
 }
 
 Orvo2DView* GUIState_2DView() {
-    return GUIState() != nullptr ? GUIState()->Get2DView() : nullptr;
+    return GuiView() != nullptr ? GuiView()->Get2DView() : nullptr;
 }
 
 void GUIState_PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
-    if (CGUIState* state = GUIState()) state->PlaceImeWindow(on, editbox);
+    if (CGuiStateView* state = GuiView()) state->PlaceImeWindow(on, editbox);
 }
 
 void GUIState_ShowMessageA(const char* text, const char* font) {
-    if (CGUIState* state = GUIState()) state->ShowMessageA(text, font);
+    if (CGuiStateView* state = GuiView()) state->ShowMessageA(text, font);
+}
+
+void GUIState_ShowMessage(const std::u16string& text) {
+    if (CGuiStateView* state = GuiView()) state->ShowMessage(text, gui::MessageFont());
+}
+
+void GUIState_ShowMessageText(int32_t textId) {
+    if (CGuiStateView* state = GuiView()) state->ShowMessage(GuiText(textId), gui::MessageFont());
 }
 
 // ---- What the shared parts ask of particular screens ----
@@ -110,7 +109,7 @@ uint32_t GUIState_RecordChatPartner(const std::u16string& name, uint32_t id) {
 }
 
 void GUIState_WriteMailTo(const std::u16string& name, uint32_t id) {
-    CGUIState* state = GUIState();
+    CGuiStateView* state = GuiView();
     if (state == nullptr) return;
     state->ChangeStage(STAGE_MAILBOX, CMailboxView::PANEL_WRITE_TO);
     if (CMailboxView* mailbox = Screen<CMailboxView>(STAGE_MAILBOX)) mailbox->WriteTo(name, id);
