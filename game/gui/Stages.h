@@ -4,7 +4,6 @@
 // the tests that drive them. A screen reaches another through gui/shared/ScreenViews.h, never
 // through this header.
 
-#include "gui/StageTable.h"
 #include "gui/items/StageActionCoach.h"
 #include "gui/items/StageBackpack.h"
 #include "gui/items/StageCloth.h"

@@ -68,15 +68,6 @@ const char* const kWhereaboutsImages[] = {"set:playerlist_07 image:lobby", "set:
 
 }  // namespace
 
-void CRelationInfo::TakeStatus(const uint8_t* status) {
-    sex = status[0];
-    whereabouts = status[1];
-    group = int16_t(ReadU16(status, 2));
-    played = ReadU32(status, 4);
-    won = ReadU32(status, 8);
-    experience = ReadU32(status, 12);
-}
-
 CStageFriendList::CStageFriendList() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
