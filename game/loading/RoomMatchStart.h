@@ -6,7 +6,7 @@
 // ready for an online match, whose screen is built at once. The loading state is scheduled
 // when the GUI makes way for it.
 
-#include "gui/lobby/StageRoom.h"
+#include "gui/lobby/RoomMatchSetup.h"
 #include "loading/MatchPlayerInfo.h"
 
 class CRoomMatchStart : public CRoomMatchHooks {

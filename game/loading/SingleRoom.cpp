@@ -7,7 +7,7 @@
 #include "data/ScreenSize.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/progress/StageQuest.h"
+#include "gui/shared/ScreenViews.h"
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"
@@ -87,8 +87,8 @@ void CSingleRoom::CreateRoom() {
             break;
         case MODE_QUEST_ROOM: {
             // The quest is the one the quest screen holds selected as it leaves the GUI.
-            if (const CStageQuest* screen =
-                    GUIState() != nullptr ? GUIState()->GetStageAs<CStageQuest>(STAGE_QUEST) : nullptr)
+            if (const CQuestView* screen =
+                    GUIState() != nullptr ? GUIState()->GetStageAs<CQuestView>(STAGE_QUEST) : nullptr)
                 m_nQuest = screen->GetSelectedQuest();
             const CQuestInfo* quest = SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(m_nQuest) : nullptr;
             const uint16_t map = quest != nullptr ? uint16_t(quest->Map) : 0;

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "gui/progress/ProgressStage.h"
+#include "gui/shared/ScreenViews.h"
 
 class CAccountChar;
 class CQuestInfo;
 class CRadarChartNode;
 
-class CStageQuest : public CProgressStage {
+class CStageQuest : public CProgressStage, public CQuestView {
 public:
     static constexpr int kRows = 6;
     static constexpr int kAllCategories = 4;
@@ -56,7 +57,7 @@ public:
     // reach; 0 when none does.
     static int32_t CurrentGrade(const CQuestInfo& quest);
 
-    int32_t GetSelectedQuest() const { return m_nSelectedQuest; }
+    int32_t GetSelectedQuest() const override { return m_nSelectedQuest; }
     int32_t GetCategory() const { return m_nCategory; }
     int32_t GetFirstRow() const { return m_nFirstRow; }
     int32_t GetFilteredCount() const { return m_nFilteredCount; }

@@ -5,7 +5,7 @@
 //     GuiView()->GetStageAs<CMenuView>(STAGE_MENU)
 // so no family includes another's headers: the menu with its message, attribute and option
 // boxes, the character screen, the lobby, the room list, the room, the mailbox, the club screen,
-// the friend and player lists, the achievements and the wardrobe. A view also carries the
+// the friend and player lists, the quest screen, the achievements and the wardrobe. A view also carries the
 // enter arguments and values its screen shares with the others.
 
 #include <cstdint>
@@ -253,6 +253,16 @@ public:
 
 protected:
     ~CPlayerListView() = default;
+};
+
+// ---- The quest screen ----
+class CQuestView {
+public:
+    // The quest the screen holds selected (the one a quest room is made for).
+    virtual int32_t GetSelectedQuest() const = 0;
+
+protected:
+    ~CQuestView() = default;
 };
 
 // ---- The achievements ----
