@@ -174,7 +174,7 @@ void CStageActionCoach::Update() {
     }
     const int state = GetEnterArgument();
     if (state == STAGEENTER_SHOWN || state == STAGEENTER_DIRECT) {
-        RenderView(GuiView() != nullptr && GuiView()->IsStageActive(STAGE_ACTION_COACH));
+        RenderView(GUIState_IsStageActive(STAGE_ACTION_COACH));
         return;
     }
     RenderView(false);

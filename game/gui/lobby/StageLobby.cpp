@@ -61,7 +61,7 @@ const char* const kScrolledBoxes[] = {"gui_lobby_event_info", "gui_lobby_event_r
                                       "gui_lobby_kq_saybg_text"};
 
 bool IsLoaded() {
-    return GuiView() != nullptr && GuiView()->IsLoaded();
+    return GUIState_IsLoaded();
 }
 
 const CAccountChar* OwnCharacter() {

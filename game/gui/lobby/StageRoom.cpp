@@ -583,7 +583,7 @@ bool CStageRoom::OnInvite(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     SendCancelReady();
     EnableAutoReady(false);
-    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_ROOM);
+    GUIState_ChangeStage(STAGE_PLAYER_LIST, CPlayerListView::ENTER_FROM_ROOM);
     return true;
 }
 

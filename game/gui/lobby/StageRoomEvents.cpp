@@ -50,7 +50,7 @@ const COverlay kRoomOverlays[] = {{0x20, STAGE_STATUS},       {0x100, STAGE_ROOM
 constexpr uint32_t kArrivedBit = 0x2000000;
 
 bool IsLoaded() {
-    return GuiView() != nullptr && GuiView()->IsLoaded();
+    return GUIState_IsLoaded();
 }
 
 int32_t OwnCharacterId() {

@@ -50,7 +50,7 @@ const CModeIcons kModeIcons[] = {
 const CModeIcons kCoopIcons = {16, true, true, false, false, false, 2118, 2119};
 
 bool IsLoaded() {
-    return GuiView() != nullptr && GuiView()->IsLoaded();
+    return GUIState_IsLoaded();
 }
 
 const CMapInfo* MapRecord(int32_t mapId) {

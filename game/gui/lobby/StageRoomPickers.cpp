@@ -364,7 +364,7 @@ int CStageRoomPicker::OnKeyUp(ORVO_UEvent* event) {
 
 void CStageRoomPicker::ResumeCB() {
     // Only an open picker has anything to close (and the room's auto-ready to give back).
-    if (GuiView() != nullptr && GuiView()->IsStageActive(kStages[m_eKind])) Close();
+    if (GUIState_IsStageActive(kStages[m_eKind])) Close();
 }
 
 void CStageRoomPicker::Release() {

@@ -33,7 +33,7 @@ constexpr float kTagSize = 14.0f;
 constexpr size_t kAttributeIndexOffset = 260;
 
 bool IsLoaded() {
-    return GuiView() != nullptr && GuiView()->IsLoaded();
+    return GUIState_IsLoaded();
 }
 
 std::u16string AvatarText(const uint8_t* bytes, size_t offset) {

@@ -78,7 +78,7 @@ const char* TabWord(int32_t value) {
 }
 
 bool IsLoaded() {
-    return GuiView() != nullptr && GuiView()->IsLoaded();
+    return GUIState_IsLoaded();
 }
 
 int32_t FrameIndex() {
@@ -251,7 +251,7 @@ void CStageRoomlist::OnEnter(int argument) {
             EnterPassword();
             break;
         default:
-            if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_shop", true);
+            GUIState_PlayCameraAnimation(0, "camera_list_shop", true);
             break;
     }
     ApplyBackButtons();

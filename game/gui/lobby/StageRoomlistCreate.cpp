@@ -307,7 +307,7 @@ void CStageRoomlist::CreateRoom() {
 bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_OPENING);
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_create", true);
+    GUIState_PlayCameraAnimation(0, "camera_list_create", true);
     SetNodeShown("roomlist_create_node", true);
     return true;
 }
@@ -315,7 +315,7 @@ bool CStageRoomlist::OnNew(const ORVOGUI::CEventArgs& args) {
 bool CStageRoomlist::OnCreateBack(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     EnterState(STATE_CREATE_CLOSING);
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_list_create", false);
+    GUIState_PlayCameraAnimation(0, "camera_list_create", false);
     SetNodeShown("roomlist_list_node", true);
     return true;
 }

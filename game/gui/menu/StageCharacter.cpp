@@ -212,7 +212,7 @@ OrvoNode* CStageCharacter::SceneNode(const std::string& name) const {
 void CStageCharacter::Flight(const std::string& name, bool forward) {
     m_strLastFlight = name;
     m_bLastFlightForward = forward;
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, name.c_str(), forward);
+    GUIState_PlayCameraAnimation(0, name.c_str(), forward);
 }
 
 void CStageCharacter::ShowSelectionMarkers(int slot) {
@@ -355,8 +355,7 @@ void CStageCharacter::Update() {
 }
 
 bool CStageCharacter::BoxOpen() const {
-    return gui::IsShown(kMessage) || gui::IsShown(kDelete) ||
-           (GuiView() != nullptr && GuiView()->IsStageShown(STAGE_MESSAGE));
+    return gui::IsShown(kMessage) || gui::IsShown(kDelete) || GUIState_IsStageShown(STAGE_MESSAGE);
 }
 
 void CStageCharacter::ResumeCB() {
@@ -650,7 +649,7 @@ void CStageCharacter::PlayCharacter() {
     ORVO_Print("m_iSelectCharacterOKIndex====%d", m_iSelectCharacterOKIndex);
     const int sel = Selected();
     if (sel == m_iSelectCharacterOKIndex && sel >= 0) {
-        if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
+        GUIState_ChangeStage(STAGE_LOBBY, STAGEENTER_ENTERING);
         return;
     }
     const int32_t id = SlotCharacter(sel);

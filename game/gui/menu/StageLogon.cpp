@@ -59,7 +59,7 @@ void CStageLogon::SetState(int state) {
     m_nEnterArg = state;
     if (state != 0) return;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetVugeList();
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(0, "camera_login", true);
+    GUIState_PlayCameraAnimation(0, "camera_login", true);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetChannelInfo();
         GAMECLIENT->SendGetGuildList();

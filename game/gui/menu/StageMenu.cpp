@@ -225,7 +225,7 @@ void CStageMenu::OnEnter(int) {
     UpdateParts();
     // The displays are drawn at once: a GUI entered again after a match shows frames before its
     // screens' first update, and those must not show the digits blank.
-    if (GuiView() != nullptr && GuiView()->IsLoaded()) {
+    if (GUIState_IsLoaded()) {
         UpdateCoins();
         UpdateFullStars();
         UpdateEmptyStars();
@@ -538,7 +538,7 @@ bool CStageMenu::OnMenuChange(const ORVOGUI::CEventArgs& args) {
 
 bool CStageMenu::OnAchieveOpen(const ORVOGUI::CEventArgs& args) {
     if (gui::MouseButton(args) != 0) return true;
-    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
+    GUIState_ChangeStage(STAGE_ACHIEVEMENT, STAGEENTER_DEFAULT);
     if (GuiView() != nullptr) GuiView()->ClearOverlayBits(kAchievementBit);
     m_nNoticeState = NOTICE_DROP;
     return true;

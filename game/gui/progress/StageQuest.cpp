@@ -177,7 +177,7 @@ void CStageQuest::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQues
         quest->m_ProgressValue = wins;
         ORVO_Print("ID:%d,win:%d\n", index, wins);
     }
-    if (GuiView() != nullptr && GuiView()->IsLoaded()) RefreshList();
+    if (GUIState_IsLoaded()) RefreshList();
 }
 
 // ---- The list ----

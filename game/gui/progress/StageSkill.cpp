@@ -250,7 +250,7 @@ void CStageSkill::Update() {
     gui::Show("skill_skill_bg0", m_bPlaceholder && m_nTab == 0);
     gui::Show("skill_skill_bg1", m_bPlaceholder && m_nTab == 1);
     const bool shown = m_nEnterArg == STAGEENTER_SHOWN || m_nEnterArg == STAGEENTER_DIRECT;
-    if (!shown || (GuiView() != nullptr && GuiView()->IsStageActive(STAGE_SKILL))) ApplyState(true);
+    if (!shown || GUIState_IsStageActive(STAGE_SKILL)) ApplyState(true);
 }
 
 // ---- The bags and the grid ----
@@ -554,7 +554,7 @@ bool CStageSkill::OnClickDone(const ORVOGUI::CEventArgs& args) {
     OnEnter(STAGEENTER_LEAVING);
     // Done leads back to the room list the screen was entered from (as the training screen's
     // does); the camera's move back only closes this screen.
-    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
+    GUIState_ChangeStage(STAGE_ROOMLIST, CRoomlistView::STATE_FROM_TRAINING);
     return true;
 }
 

@@ -174,7 +174,7 @@ void CStageStatus::Update() {
 
 void CStageStatus::LoadState() {
     m_pOwn = progress::SelectedCharacter();
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_friendlist", true);
+    GUIState_PlayCameraAnimation(2, "camera_friendlist", true);
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
         const std::u16string value = ProfileFile_Read(
@@ -251,7 +251,7 @@ void CStageStatus::Draw() {
     const bool chinese = GameApp() != nullptr && uint32_t(GameApp()->GetLanguageId()) == kChineseLanguage;
     ZURIRURI::CEditboxWidget(gui::Widget("statue_self_comment_text"))
         .SetMaxTextLen(chinese ? kShortComment : kLongComment);
-    const bool waitingRoom = GuiView() != nullptr && GuiView()->CurrentMainStage() == kWaitingRoom;
+    const bool waitingRoom = GUIState_CurrentMainStage() == kWaitingRoom;
     gui::Show("gui_button_quest", !waitingRoom);
     gui::Show("gui_button_quest_bg", !waitingRoom);
     Update();
@@ -485,6 +485,6 @@ bool CStageStatus::OnCancel(const ORVOGUI::CEventArgs& args) {
 bool CStageStatus::OnGotoQuest(const ORVOGUI::CEventArgs& args) {
     if (!IsLeftClick(args)) return true;
     Close();
-    if (GuiView() != nullptr) GuiView()->ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
+    GUIState_ChangeStage(STAGE_QUEST, STAGEENTER_ENTERING);
     return true;
 }

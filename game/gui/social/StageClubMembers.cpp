@@ -424,7 +424,7 @@ void CStageClub::OnGuildExitOk(uint32_t club, uint32_t charId) {
     TakeCharacter();
     if (m_pCharacter != nullptr && ReadU32(m_pCharacter->m_Data, 0) == charId) {
         SetWaiting(false);
-        if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_CLUB)
+        if (GUIState_CurrentMainStage() == STAGE_CLUB)
             m_MessageBox.requested = 8;
         else
             ShowMessage(6708);
@@ -486,7 +486,7 @@ void CStageClub::OnGuildEraseGuildOk(uint32_t club, uint32_t kind) {
         if (CClubRecord* record = Cached(club)) record->SetF64(164, 10000.0);
     } else if (kind == 1) {
         if (own) {
-            if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_CLUB)
+            if (GUIState_CurrentMainStage() == STAGE_CLUB)
                 m_MessageBox.requested = 9;
             else
                 ShowMessage(6709);

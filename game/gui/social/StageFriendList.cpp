@@ -101,7 +101,7 @@ void CStageFriendList::OnEnter(int argument) {
     ShowList(1);
     DestroyCardModel();
     CountRelations();
-    if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_friendlist", true);
+    GUIState_PlayCameraAnimation(2, "camera_friendlist", true);
     if (argument >= CONTEXT_ROOMLIST && argument <= CONTEXT_ELSEWHERE) m_nContext = argument;
     Update();
 }

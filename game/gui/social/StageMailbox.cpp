@@ -306,7 +306,7 @@ void CStageMailbox::AddMail(uint32_t mailId, int32_t sender, const char16_t* nam
         if (listed.id == mailId) return;
     if (m_Mails.size() >= kMaxRecords) return;
     Insert(m_Mails, std::move(record));
-    if (GuiView() != nullptr && GuiView()->IsLoaded()) RefreshList();
+    if (GUIState_IsLoaded()) RefreshList();
 }
 
 void CStageMailbox::ResortMail(uint32_t id) {

@@ -61,7 +61,7 @@ void CStageMailbox::OpenRecord(const CMailRecord& record) {
             m_nLinkCode = std::atoi(platform::Utf16ToUtf8(record.title).c_str());
             const bool fix = m_nLinkCode == kLinkClothes || m_nLinkCode == kLinkAccessories;
             const bool shop = m_nLinkCode == kLinkShop;
-            const bool room = GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_ROOM;
+            const bool room = GUIState_CurrentMainStage() == STAGE_ROOM;
             gui::Show("gui_mailbox_systemmail_item_fix", fix);
             gui::Show("gui_mailbox_systemmail_item_shop", shop);
             if (fix) gui::Enable("gui_mailbox_systemmail_item_fix", !room);

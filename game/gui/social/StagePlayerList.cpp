@@ -95,7 +95,7 @@ void CStagePlayerList::OnEnter(int argument) {
         m_nRequestMark = 0;
         m_nMenuKey = m_nHoverKey = uint32_t(-1);
         m_bCardVisible = false;
-        if (GuiView() != nullptr) GuiView()->PlayCameraAnimation(2, "camera_userlist", true);
+        GUIState_PlayCameraAnimation(2, "camera_userlist", true);
         DestroyCardModel();
         m_nInviteMode = argument;
         m_nListMode = 0;
@@ -327,7 +327,7 @@ bool CStagePlayerList::OnExit(const ORVOGUI::CEventArgs& args) {
     if (!gui::IsLeftClick(args)) return true;
     m_bCardVisible = false;
     Close();
-    if (GuiView() != nullptr && GuiView()->CurrentMainStage() == STAGE_ROOM)
+    if (GUIState_CurrentMainStage() == STAGE_ROOM)
         if (auto* room = GuiView()->GetStageAs<CRoomView>(STAGE_ROOM)) room->EnableAutoReady(true);
     return true;
 }
