@@ -1,10 +1,14 @@
 cmake_policy(SET CMP0057 NEW)
-# Build step of one module: every quoted include that names a header of a module of the same
-# root must name the module itself or one it depends on (directly or through others). A quoted
-# include is looked for beside the including file first, so one found there names the folder it
-# lies in; one that climbs with ".." could reach any folder, another library's included, and is
-# refused. A bare file name that is a header of the root folder names the root's own module
-# ("."), when the root declares one: that module is no less a module than the folders beside it.
+# Build step of one module: every include that names a header of a module of the same root must
+# name the module itself or one it depends on (directly or through others). A quoted include is
+# looked for beside the including file first, so one found there names the folder it lies in; an
+# include in angle brackets is looked for on the include path only, so it names a header of the
+# root when the root holds that file (a system header of the same first folder does not). One that
+# climbs with ".." could reach any folder, another library's included, and is refused, in either
+# form. An include whose header a macro computes could name anything, so only FreeType's own
+# header macros (FT_..._H, the way its headers are meant to be included) pass. A bare file name
+# that is a header of the root folder names the root's own module ("."), when the root declares
+# one: that module is no less a module than the folders beside it.
 # Inputs: LIST (the module's generated description), KNOWN_FILE (the root's module folders),
 # STAMP (written when the check passes).
 include(${LIST})
@@ -13,16 +17,35 @@ set(errors "")
 foreach(file ${FILES})
   get_filename_component(file_dir ${file} DIRECTORY)
   file(RELATIVE_PATH dir_rel ${ROOT_DIR} ${file_dir})
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" path "${line}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      set(path "${CMAKE_MATCH_1}")
+      set(quoted TRUE)
+      set(form "\"${path}\"")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+      set(path "${CMAKE_MATCH_1}")
+      set(quoted FALSE)
+      set(form "<${path}>")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*([A-Za-z_][A-Za-z0-9_]*)")
+      if(NOT CMAKE_MATCH_1 MATCHES "^FT_[A-Z0-9_]+_H$")
+        string(APPEND errors "  ${file}: #include ${CMAKE_MATCH_1} takes its header from a macro; include a "
+                             "header by its path below its library's root\n")
+      endif()
+      continue()
+    else()
+      continue()
+    endif()
     if(path MATCHES "(^|/)\\.\\.(/|$)")
-      string(APPEND errors "  ${file}: #include \"${path}\" climbs out of its folder; include a header by its "
+      string(APPEND errors "  ${file}: #include ${form} climbs out of its folder; include a header by its "
                            "path below its library's root\n")
       continue()
     endif()
-    if(NOT dir_rel STREQUAL "" AND EXISTS "${file_dir}/${path}")
+    if(quoted AND NOT dir_rel STREQUAL "" AND EXISTS "${file_dir}/${path}")
       set(path "${dir_rel}/${path}")
+    elseif(NOT quoted AND NOT EXISTS "${ROOT_DIR}/${path}")
+      # Another library's header (<net/if.h> is the system's, not the game's net module).
+      continue()
     endif()
     # The module an include names: the longest declared folder that starts its path.
     set(target "")
@@ -39,7 +62,7 @@ foreach(file ${FILES})
     if(target STREQUAL "" OR target IN_LIST ALLOWED)
       continue()
     endif()
-    string(APPEND errors "  ${file}: #include \"${path}\" reaches module ${target}, which ${MODULE} does not depend on\n")
+    string(APPEND errors "  ${file}: #include ${form} reaches module ${target}, which ${MODULE} does not depend on\n")
   endforeach()
 endforeach()
 if(errors)

@@ -15,10 +15,15 @@ file(WRITE ${root}/R.h "")
 file(WRITE ${WORK_DIR}/known "a;b;b/inner;.")
 
 set(failures "")
-# module, allowed folders, file (below the root), include, PASS or the text the refusal holds.
+# module, allowed folders, file (below the root), include, PASS or the text the refusal holds. The
+# include is a quoted path, or, spelled whole, an include in angle brackets or one from a macro.
 function(check_case module allowed source include expect)
   set(list_file ${WORK_DIR}/list.cmake)
-  file(WRITE ${root}/${source} "#include \"${include}\"\n")
+  if(include MATCHES "^(<|#)")
+    file(WRITE ${root}/${source} "${include}\n")
+  else()
+    file(WRITE ${root}/${source} "#include \"${include}\"\n")
+  endif()
   file(WRITE ${list_file}
     "set(MODULE \"${module}\")\nset(ROOT \"root\")\nset(ROOT_DIR \"${root}\")\n"
     "set(FILES \"${root}/${source}\")\nset(ALLOWED \"${allowed}\")\n")
@@ -54,6 +59,17 @@ check_case(a "a" a/a.cpp "R.h" "reaches module \\., which a does not depend on")
 check_case(. ".;b;a" r.cpp "R.h" PASS)
 check_case(. ".;b;a" r.cpp "b/B.h" PASS)
 check_case(b "b;a" b/b.cpp "Elsewhere.h" PASS)
+# Angle brackets name the root's headers as quotes do, but are not looked for beside the file.
+check_case(a "a" a/a.cpp "#include <b/B.h>" "reaches module b, which a does not depend on")
+check_case(b "b;a" b/b.cpp "#include <a/A.h>" PASS)
+check_case(b "b;a" b/b.cpp "#include <inner/I.h>" PASS)
+check_case(a "a" a/a.cpp "#include <../b/B.h>" "climbs out of its folder")
+check_case(a "a" a/a.cpp "#include <b/NotHere.h>" PASS)
+check_case(a "a" a/a.cpp "#include <vector>" PASS)
+# A header computed by a macro could be any; FreeType's header macros are how its headers go.
+check_case(a "a" a/a.cpp "#define H \"b/B.h\"\n#include H" "takes its header from a macro")
+check_case(a "a" a/a.cpp "#  include   H" "takes its header from a macro")
+check_case(a "a" a/a.cpp "#include FT_FREETYPE_H" PASS)
 
 if(failures)
   message(FATAL_ERROR "the include check let through or refused the wrong includes:\n${failures}")

@@ -10,7 +10,8 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 
 set(failures "")
 # The module's object library (its description is <name>.cmake), the include, PASS or the text
-# the refusal holds.
+# the refusal holds. The include is a quoted path, or, spelled whole, one in angle brackets or from
+# a macro.
 function(check_case objects include expect)
   set(description ${CHECKS_DIR}/${objects}.cmake)
   if(NOT EXISTS ${description})
@@ -20,7 +21,11 @@ function(check_case objects include expect)
   include(${description})
   set(source ${WORK_DIR}/Breach.cpp)
   set(list_file ${WORK_DIR}/list.cmake)
-  file(WRITE ${source} "#include \"${include}\"\n")
+  if(include MATCHES "^(<|#)")
+    file(WRITE ${source} "${include}\n")
+  else()
+    file(WRITE ${source} "#include \"${include}\"\n")
+  endif()
   file(WRITE ${list_file}
     "set(MODULE \"${MODULE}\")\nset(ROOT \"${ROOT}\")\nset(ROOT_DIR \"${ROOT_DIR}\")\n"
     "set(FILES \"${source}\")\nset(ALLOWED \"${ALLOWED}\")\n")
@@ -67,6 +72,14 @@ check_case(GameSystem_hud_objects "modes/GameMode.h" PASS)
 check_case(GameSystem_loading_objects "gui/lobby/StageRoom.h" PASS)
 check_case(GameSystem_system_objects "gui/shared/GuiWidgets.h"
            "reaches module gui/shared, which system does not depend on")
+
+# The screen families meet only through gui/shared, whichever way the include is spelt.
+check_case(GameSystem_gui_items_objects "gui/menu/StageMenu.h" "reaches module gui/menu, which gui/items does not depend on")
+check_case(GameSystem_gui_items_objects "#include <gui/menu/StageMenu.h>"
+           "reaches module gui/menu, which gui/items does not depend on")
+check_case(GameSystem_gui_items_objects "#define H \"gui/menu/StageMenu.h\"\n#include H"
+           "takes its header from a macro")
+check_case(GameSystem_gui_items_objects "#include <gui/shared/GuiWidgets.h>" PASS)
 
 if(failures)
   message(FATAL_ERROR "the include check let through or refused the wrong includes:\n${failures}")
