@@ -27,6 +27,17 @@ bool RegionFits(uint64_t offset, uint64_t count, uint64_t unit, uint64_t fileSiz
 // ---------------------------------------------------------------------------------------------
 // Shared file
 
+OrvoSharedPtr<OrvoFileHandle> OrvoFileHandle::OpenArchive(const OrvoString& path, const char* kind) {
+    FILE* file = platform::IsRegularFile(path.c_str()) ? platform::OpenFile(path.c_str(), "rb") : nullptr;
+    if (file == nullptr) {
+        OrvoString text("Failed To Load ");
+        text += kind;
+        text += " File ";
+        Debug(text, (path + "\n").c_str());
+    }
+    return OrvoSharedPtr<OrvoFileHandle>(new OrvoFileHandle(file));
+}
+
 bool OrvoFileHandle::ReadAt(uint64_t offset, void* destination, unsigned int count) const {
     return ReadSomeAt(offset, destination, count) == count;
 }
@@ -56,14 +67,9 @@ uint64_t OrvoFileHandle::MeasureSize() const {
 OrvoPacket::OrvoPacket(const OrvoString& path)
     : m_pBlocks(new OrvoPackBlockTable()), m_nEntryCount(0), m_nFileSize(0), m_bValid(true) {
     m_strPath = path;
-    FILE* file = platform::IsRegularFile(path.c_str()) ? platform::OpenFile(path.c_str(), "rb") : nullptr;
-    m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
-    if (file == nullptr) {
+    m_pFile = OrvoFileHandle::OpenArchive(path, "Packet");
+    if (m_pFile->GetFileHandle() == nullptr) {
         m_bValid = false;
-        OrvoString text("Failed To Load Packet File ");
-        text += path;
-        text += "\n";
-        OrvoDebugOutput(text.c_str());
         return;
     }
     if (!readDirectory()) {

@@ -23,6 +23,10 @@ public:
     OrvoFileHandle(const OrvoFileHandle&) = delete;
     OrvoFileHandle& operator=(const OrvoFileHandle&) = delete;
 
+    // The archive file at `path` opened for reading; when it is no regular file or cannot be
+    // opened, "Failed To Load <kind> File <path>" is told and the handle holds no file.
+    static OrvoSharedPtr<OrvoFileHandle> OpenArchive(const OrvoString& path, const char* kind);
+
     FILE* GetFileHandle() const { return m_pFile; }
     // Reads exactly `count` bytes at `offset`; false on a short read or a failed seek.
     bool ReadAt(uint64_t offset, void* destination, unsigned int count) const;

@@ -27,14 +27,9 @@ bool PlausibleSizes(uint32_t method, uint32_t compressed, uint32_t uncompressed)
 
 OrvoZipFile::OrvoZipFile(const OrvoString& path) : m_nFileSize(0), m_nEntryCount(0), m_bValid(true) {
     m_strPath = path;
-    FILE* file = platform::IsRegularFile(path.c_str()) ? platform::OpenFile(path.c_str(), "rb") : nullptr;
-    m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
-    if (file == nullptr) {
+    m_pFile = OrvoFileHandle::OpenArchive(path, "Zip");
+    if (m_pFile->GetFileHandle() == nullptr) {
         m_bValid = false;
-        OrvoString text("Failed To Load Zip File ");
-        text += path;
-        text += "\n";
-        OrvoDebugOutput(text.c_str());
         return;
     }
     if (!readDirectory()) {
