@@ -26,6 +26,21 @@ int EdgeCode(int e, float t) {
     return 3 + e;
 }
 
+// The part of the plane outside a triangle that a region code names: past edge 0, 1 or 2 (codes 1,
+// 2 and 4) or beyond corner 2, 1 or 0 (codes 3, 5 and 6); false for any other code.
+struct OutsideRegion {
+    bool edge;
+    int index;
+};
+
+bool RegionOfCode(int code, OutsideRegion* region) {
+    static const OutsideRegion kRegions[7] = {{false, -1}, {true, 0},  {true, 1}, {false, 2},
+                                              {true, 2},   {false, 1}, {false, 0}};
+    if (code < 1 || code > 6) return false;
+    *region = kRegions[code];
+    return true;
+}
+
 // Unit direction of v, or fallback when v is zero.
 OrvoVec3 UnitOr(const OrvoVec3& v, const OrvoVec3& fallback) {
     return LenSq(v) != 0.0f ? Unit(v) : fallback;
@@ -212,23 +227,13 @@ int SphereVertexStep(int k, const OrvoTriColData& tri, const OrvoSphereColData& 
 
 int CalcColTriSeg2Sphere(int regionCode, const OrvoTriColData& tri, const OrvoSphereColData& s,
                          OrvoVec3* normal, OrvoVec3* pos, float* depth) {
-    switch (regionCode) {
-        case 1:
-            return SphereEdgeStep(0, tri, s, normal, pos, depth);
-        case 2:
-            return SphereEdgeStep(1, tri, s, normal, pos, depth);
-        case 4:
-            return SphereEdgeStep(2, tri, s, normal, pos, depth);
-        case 3:
-            return SphereVertexStep(2, tri, s, normal, pos, depth);
-        case 5:
-            return SphereVertexStep(1, tri, s, normal, pos, depth);
-        case 6:
-            return SphereVertexStep(0, tri, s, normal, pos, depth);
-        default:
-            ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColTriSeg2Sphere");
-            return 1;
+    OutsideRegion region;
+    if (!RegionOfCode(regionCode, &region)) {
+        ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColTriSeg2Sphere");
+        return 1;
     }
+    return region.edge ? SphereEdgeStep(region.index, tri, s, normal, pos, depth)
+                       : SphereVertexStep(region.index, tri, s, normal, pos, depth);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -353,23 +358,13 @@ int CapVertexStep(int k, const OrvoTriColData& tri, const OrvoCapsuleColData& s,
 
 int CalcColCap2TriSeg(int regionCode, const OrvoTriColData& tri, const OrvoCapsuleColData& cap,
                       OrvoVec3* normal, OrvoVec3* pos, float* depth) {
-    switch (regionCode) {
-        case 1:
-            return CapEdgeStep(0, tri, cap, normal, pos, depth);
-        case 2:
-            return CapEdgeStep(1, tri, cap, normal, pos, depth);
-        case 4:
-            return CapEdgeStep(2, tri, cap, normal, pos, depth);
-        case 3:
-            return CapVertexStep(2, tri, cap, normal, pos, depth);
-        case 5:
-            return CapVertexStep(1, tri, cap, normal, pos, depth);
-        case 6:
-            return CapVertexStep(0, tri, cap, normal, pos, depth);
-        default:
-            ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColCap2TriSeg");
-            return 1;
+    OutsideRegion region;
+    if (!RegionOfCode(regionCode, &region)) {
+        ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColCap2TriSeg");
+        return 1;
     }
+    return region.edge ? CapEdgeStep(region.index, tri, cap, normal, pos, depth)
+                       : CapVertexStep(region.index, tri, cap, normal, pos, depth);
 }
 
 // ---------------------------------------------------------------------------------------
