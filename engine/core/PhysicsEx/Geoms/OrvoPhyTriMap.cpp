@@ -19,20 +19,12 @@ using namespace OrvoMapFormat;
 const int kMaxTreeLevels = 129;
 
 int VtxItemSize(uint32_t type) {
-    switch (type) {
-        case 0:
-        case 4:
-            return 4;
-        case 1:
-            return 8;
-        case 2:
-            return 12;
-        case 3:
-            return 16;
-        default:
-            ORVO_REPORT("0", "OrvoPhyTriMap::GetDataItemCount: Unsupport declaration!\n");
-            return -1;
+    const unsigned int size = OvtElementSize(type);
+    if (size == 0) {
+        ORVO_REPORT("0", "OrvoPhyTriMap::GetDataItemCount: Unsupport declaration!\n");
+        return -1;
     }
+    return int(size);
 }
 
 int IdxItemSize(uint32_t format) {
