@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/OrvoGeomInline.h"
 #include "Math/OrvoMath.h"
 #include "actor/ActorWorld.h"
 #include "actor/Ball.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
+using OrvoGeom::Cross;
 
 OrvoString SurfaceName(const OrvoTriColResData& hit) {
     return hit.tri != nullptr && hit.tri->userdata != nullptr

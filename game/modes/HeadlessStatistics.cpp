@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Math/OrvoGeomInline.h"
 #include "actor/Action.h"
 #include "actor/ActorList.h"
 #include "actor/Ball.h"
@@ -72,9 +73,7 @@ int32_t GoalOwner(const CStageActors& actors) {
     return owner;
 }
 
-float Dot(const OrvoVec3& a, const OrvoVec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+using OrvoGeom::Dot;
 
 // Where the path from `from` to `to` crosses the goal's line, into the goal, between the posts
 // and under the bar.

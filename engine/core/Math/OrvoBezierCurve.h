@@ -10,6 +10,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoStdContainers.h"
+#include "Math/OrvoGeomInline.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoSpline.h"
 #include "Math/OrvoVector.h"
@@ -48,17 +49,14 @@ inline float Comp(const OrvoVec2& a, int i) {
     return i == 0 ? a.x : a.y;
 }
 
-inline OrvoVec3 Add(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-inline OrvoVec3 Sub(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
+// 3D points use the geometry's element-wise helpers.
+using OrvoGeom::Add;
+using OrvoGeom::Sub;
 inline OrvoVec3 Mul(const OrvoVec3& a, float s) {
-    return OrvoVec3(a.x * s, a.y * s, a.z * s);
+    return OrvoGeom::Scale(a, s);
 }
 inline float LenSqr(const OrvoVec3& a) {
-    return a.x * a.x + a.y * a.y + a.z * a.z;
+    return OrvoGeom::LengthSqr(a);
 }
 inline float Comp(const OrvoVec3& a, int i) {
     return i == 0 ? a.x : (i == 1 ? a.y : a.z);

@@ -3,6 +3,7 @@
 #include "Animation/OrvoAnimation.h"
 #include "Animation/OrvoAnimationSource.h"
 #include "Common/OrvoStdContainers.h"
+#include "Math/OrvoGeomInline.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoStack.h"
 #include "Object/OrvoView.h"
@@ -27,9 +28,7 @@ OrvoVec3 NormalizedFast(const OrvoVec3& v) {
     return OrvoVec3(v.x * f, v.y * f, v.z * f);
 }
 
-OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
+using OrvoGeom::Cross;
 
 }  // namespace
 

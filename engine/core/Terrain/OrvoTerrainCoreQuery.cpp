@@ -4,21 +4,14 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Math/OrvoGeomInline.h"
 #include "Terrain/OrvoTerrainCore.h"
 
 namespace {
 
 const float kEpsilon = 0.000001f;
 
-OrvoVec3 Sub(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-OrvoVec3 CrossProduct(const OrvoVec3& a, const OrvoVec3& b) {
-    return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-float DotProduct(const OrvoVec3& a, const OrvoVec3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+using OrvoGeom::Sub;
 float Axis(const OrvoVec3& v, int k) {
     return k == 0 ? v.x : (k == 1 ? v.y : v.z);
 }
@@ -236,16 +229,16 @@ bool OrvoTerrainCore::isRayIntersectAABB(const OrvoVec3& o, const OrvoVec3& d, c
 bool OrvoTerrainCore::isRayIntersectTriangle(const OrvoVec3& o, const OrvoVec3& d, const OrvoVec3& w0,
                                              const OrvoVec3& w1, const OrvoVec3& w2, float& t) {
     const OrvoVec3 e1 = Sub(w1, w0), e2 = Sub(w2, w0);
-    const OrvoVec3 p = CrossProduct(d, e2);
-    const float det = DotProduct(e1, p);
+    const OrvoVec3 p = OrvoGeom::Cross(d, e2);
+    const float det = OrvoGeom::Dot(e1, p);
     if (det < kEpsilon) return false;
     const OrvoVec3 s = Sub(o, w0);
-    const float a = DotProduct(s, p);
+    const float a = OrvoGeom::Dot(s, p);
     if (a < 0.0f || a > det) return false;
-    const OrvoVec3 q = CrossProduct(s, e1);
-    const float b = DotProduct(d, q);
+    const OrvoVec3 q = OrvoGeom::Cross(s, e1);
+    const float b = OrvoGeom::Dot(d, q);
     if (b < 0.0f || a + b > det) return false;
-    t = DotProduct(e2, q) / det;
+    t = OrvoGeom::Dot(e2, q) / det;
     return true;
 }
 
