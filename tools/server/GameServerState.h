@@ -271,8 +271,10 @@ struct GameServer::Room {
 };
 
 // The one rule of names (ServerCharacters.cpp): a character's name is 1 to 16 units, with no
-// control characters and no blank at either end; two names (of characters or of clubs) are the
-// same when they differ in the case of Latin letters only.
+// blank at either end and only units a name may hold: no control characters, no marks that turn
+// the text's direction, no surrogate outside its pair. Two names (of characters or of clubs) are
+// the same when, as they are kept, they differ in the case of Latin letters only.
+bool AcceptableNameUnits(const std::u16string& name);
 bool AcceptableCharacterName(const std::u16string& name);
 bool SameName(const std::u16string& a, const std::u16string& b);
 
