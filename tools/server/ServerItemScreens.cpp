@@ -1,7 +1,8 @@
 // What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
 // opening a wrapped object, putting an object into a worn or quick slot and taking it back, moving it in its
 // tab, splitting and joining stacks, using cards and tickets (also on another character), renewing a
-// worn-out object for a number of days, and finding a character by name.
+// worn-out object for a number of days, coordination sets, the chat's question for the account's
+// money, and finding a character by name.
 //
 // Each request acts on the session's own character only and on objects it owns; the answer is
 // the success message with the new arrangement, or the error message with a code, and nothing
@@ -32,7 +33,7 @@ constexpr int16_t kNoFunds = 1;
 constexpr int16_t kNotWornOut = 4;
 constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
 // The common error's codes (game texts 120 and up).
-constexpr uint32_t kCommonUnknown = 1, kCommonNoSet = 5, kCommonNoObject = 6;
+constexpr uint32_t kCommonNoSet = 5, kCommonNoObject = 6;
 
 constexpr int16_t kFirstBagPosition = 100;
 constexpr uint16_t kFullStack = 99;
@@ -513,9 +514,14 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
     m_server.SendBody(client, 0x80DB, body);
 }
 
-// The chat's test value goes to no one: the common error "unknown" says so.
-void ServerItems::OnBoxConfirm(Client& client, const Request&) {
-    m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
+// The chat's test command asks for the account's money: the answer tells its coins, which the
+// chat shows in a line of its own. The value the command carries (0, or minus the number typed
+// after it) changes nothing: what an account holds is never the client's to say.
+void ServerItems::OnBoxConfirm(Client& client, const Request& request) {
+    const Session& session = *client.session;
+    m_server.m_log.Line("user %u: asks for its money (value %d): %d coins", session.userId,
+                        int32_t(request.U32(0)), session.account->balance);
+    m_server.Send(client, 0x80E0, {I(uint32_t(session.account->balance))});
 }
 
 // ---- Giving ----

@@ -2,7 +2,7 @@
 // answered as the client reads it: a room invitation reaches the invited player (named by its
 // character or by its user) with the room's record and lets it past the room's password; a
 // coordination set is composed of its parts in the bag and separated into them again; the chat's
-// test value is answered with the common error. The project's client sends each request with its
+// test command is answered with the account's money. The project's client sends each request with its
 // own sender and reads each answer with its own handlers; a second player is on a raw link.
 
 #include <gtest/gtest.h>
@@ -227,10 +227,17 @@ TEST_F(ServerAnswers, ACoordinationSetIsComposedOfItsPartsAndSeparatedIntoThem) 
     }
 }
 
-TEST_F(ServerAnswers, TheChatsTestValueIsAnsweredWithTheCommonError) {
+// The chat's test command asks for the account's money, whatever value it carries (0 alone,
+// minus the number typed after it): the answer tells the coins, and no value changes them.
+TEST_F(ServerAnswers, TheChatsTestCommandIsAnsweredWithTheAccountsMoney) {
     PlayKim();
-    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendBoxConfirm(7); }));
-    EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(1)");
+    for (const uint32_t value : {0u, uint32_t(-500), 7u}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Answer("OnGameMoney", [&] { client.SendBoxConfirm(value); }));
+        EXPECT_EQ(Last("OnGameMoney"), "OnGameMoney(1000)");
+    }
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));
+    EXPECT_EQ(client.Last("OnGameSelfBalance")->args[0], "1000");
 }
 
 }  // namespace
