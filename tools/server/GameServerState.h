@@ -181,6 +181,9 @@ struct GameServer::Session {
     uint16_t screenState = 0;  // the state code of the player's current screen (0 to 3)
     bool udpReady = false;     // logged on over UDP
     PeerAddress udpLocal, udpInternet;
+    // The room invitations the player sent lately, oldest first: when (microseconds of the
+    // server's clock) and to which character.
+    std::deque<std::pair<uint64_t, uint32_t>> invitations;
 };
 
 struct Seat {

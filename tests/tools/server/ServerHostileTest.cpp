@@ -2,8 +2,8 @@
 // character or standing for more play than their match ran; room matches of one human, ended at
 // once, left by the other human, or with goals one game alone tells of or more than the match's
 // time allows; quests won before their length or with forged goals; worn garments renewed by
-// composing a set of them and separating it; a mailbox filled through characters made and
-// deleted. Each is refused or left out; the coins
+// composing a set of them and separating it; a burst of room invitations; a mailbox filled
+// through characters made and deleted. Each is refused or left out; the coins
 // and the records the server keeps stay as they were, while the same rules let through what was
 // played.
 
@@ -16,6 +16,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "server/PasswordHash.h"
 #include "server/ServerData.h"
 #include "support/ServerHostile.h"
 #include "support/ServerRequestDriver.h"
@@ -227,6 +228,44 @@ TEST(ServerHostile, ASetComposedAndSeparatedKeepsItsPartsTimeLeft) {
     server.Send(kim, 0x80DA, {V(kKit), V(100), T(ids.data(), 48)});
     EXPECT_TRUE(server.Logged("set 70000 not composed: a part out of its slot, worn, wrapped or worn out"));
     EXPECT_EQ(server.CountLogged("composed set 70000"), 0u) << "this server's";
+}
+
+// A hostile client's room invitations: two hundred to one player in one package reached it two
+// hundred times. Now an inviter reaches each player once in a while, and at most five players in it; ten
+// seconds on, it may invite them again.
+TEST(ServerHostile, RoomInvitationsAreBoundedInAWhile) {
+    platform::ReportSilencer silencer;
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
+    std::string accounts = folder.Read("accounts.xml");
+    const std::string hash = orvoserver::HashPassword("orvo", 1000);
+    std::string guests;
+    for (int n = 0; n < 7; ++n)
+        guests += "<account name='guest" + std::to_string(n) + "' password='" + hash + "'><character id='" +
+                  std::to_string(6000 + n) + "' name='Guest" + std::to_string(n) + "' sex='1'/></account>\n";
+    accounts.insert(accounts.rfind("</accounts>"), guests);
+    folder.Write("accounts.xml", accounts);
+    HostileServer server(folder.Path());
+    const size_t lee = server.LogOn("player2", Driver::kUserB, kLee);
+    MakeRoom(server, lee, Driver::kUserB, 0);
+    ASSERT_TRUE(server.Logged("joined room"));
+    for (uint32_t n = 0; n < 7; ++n) server.LogOn("guest" + std::to_string(n), 0x20000 + n, 6000 + n);
+    std::vector<uint8_t> record(80, 0);
+    auto invite = [&](uint32_t character) {
+        server.Send(lee, 0x1075, {V(Driver::kUserB), V(character), V(1), V(77), V(80), T(record.data(), 80)});
+    };
+    // (In bursts the log of one second takes: it tells of each.)
+    for (int n = 0; n < 40; ++n) invite(6000);
+    EXPECT_EQ(server.CountLogged("invites character 6000"), 1u);
+    EXPECT_EQ(server.CountLogged("refused: the invited player was invited a moment ago"), 39u);
+    server.Pass(1);
+    for (uint32_t character = 6001; character < 6007; ++character) invite(character);
+    EXPECT_EQ(server.CountLogged("invites character"), 5u) << "five players in a while";
+    EXPECT_EQ(server.CountLogged("refused: too many invitations in a while"), 2u);
+    server.Pass(10);
+    invite(6000);
+    invite(6006);
+    EXPECT_EQ(server.CountLogged("invites character"), 7u);
 }
 
 // One account filled another's mailbox by making characters, mailing from each and deleting it:
