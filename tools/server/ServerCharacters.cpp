@@ -31,9 +31,12 @@ uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// The form a name is kept in (UTF-8, read back): a unit that is half of no pair becomes U+FFFD.
+// A name in the form it is kept in (UTF-8, read back: a unit that is half of no pair becomes
+// U+FFFD), its Latin letters in lower case.
 std::u16string Lowered(const std::u16string& name) {
-    std::u16string text = Wide(Narrow(name));
+    const bool surrogates =
+        std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    std::u16string text = surrogates ? Wide(Narrow(name)) : name;
     for (char16_t& c : text)
         if (c < 0x80) c = char16_t(std::tolower(int(c)));
     return text;
