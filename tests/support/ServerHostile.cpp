@@ -1,6 +1,8 @@
 #include "support/ServerHostile.h"
 
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "support/NetTestSupport.h"
@@ -9,10 +11,23 @@
 
 namespace orvotest {
 
+namespace {
+
+// A file's bytes; none when there is no such file.
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
 HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOptions options,
                              const std::string& database)
     : m_clock(1000000000, std::time(nullptr)),
       m_useClock(m_clock),
+      m_database(database.empty() ? m_folder / "world.db" : database),
       m_log([this](const std::string& line) { lines.push_back(line); }) {
     orvoserver::ServerData data;
     if (folder.empty()) {
@@ -26,7 +41,7 @@ HostileServer::HostileServer(const std::string& folder, orvoserver::ServerOption
     options.passwordThreads = 1;
     m_server = std::make_unique<orvoserver::GameServer>(std::move(data), options, m_log);
     std::string error;
-    auto kept = orvoserver::ServerDatabase::Open(database.empty() ? m_folder / "world.db" : database, &error);
+    auto kept = orvoserver::ServerDatabase::Open(m_database, &error);
     if (!kept || !m_server->KeepIn(std::move(kept), &error)) throw std::runtime_error(error);
 }
 
@@ -87,8 +102,8 @@ size_t HostileServer::CountLogged(const std::string& piece) const {
 std::vector<orvoserver::DbTable> HostileServer::KeptTables() {
     // The server holds its file's lock: the look goes through a copy of the file and its log.
     m_server->StepWithoutSockets();
-    m_folder.Write("look.db", m_folder.Read("world.db"));
-    m_folder.Write("look.db-wal", m_folder.Read("world.db-wal"));
+    m_folder.Write("look.db", ReadFile(m_database));
+    m_folder.Write("look.db-wal", ReadFile(m_database + "-wal"));
     std::string error;
     auto copy = orvoserver::ServerDatabase::Open(m_folder / "look.db", &error);
     if (!copy) throw std::runtime_error(error);

@@ -55,6 +55,7 @@ private:
     platform::FakeClock m_clock;
     platform::ScopedSystemClock m_useClock;
     TempFolder m_folder;
+    std::string m_database;
     orvoserver::ServerLog m_log;
     std::unique_ptr<orvoserver::GameServer> m_server;
     std::vector<std::unique_ptr<Session>> m_sessions;

@@ -181,6 +181,9 @@ struct GameServer::Session {
     uint16_t screenState = 0;  // the state code of the player's current screen (0 to 3)
     bool udpReady = false;     // logged on over UDP
     PeerAddress udpLocal, udpInternet;
+    // The room invitations the player sent lately, oldest first: when (microseconds of the
+    // server's clock) and to which character.
+    std::deque<std::pair<uint64_t, uint32_t>> invitations;
 };
 
 struct Seat {
@@ -271,8 +274,10 @@ struct GameServer::Room {
 };
 
 // The one rule of names (ServerCharacters.cpp): a character's name is 1 to 16 units, with no
-// control characters and no blank at either end; two names (of characters or of clubs) are the
-// same when they differ in the case of Latin letters only.
+// blank at either end and only units a name may hold: no control characters, no marks that turn
+// the text's direction, no surrogate outside its pair. Two names (of characters or of clubs) are
+// the same when, as they are kept, they differ in the case of Latin letters only.
+bool AcceptableNameUnits(const std::u16string& name);
 bool AcceptableCharacterName(const std::u16string& name);
 bool SameName(const std::u16string& a, const std::u16string& b);
 

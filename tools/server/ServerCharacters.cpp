@@ -31,22 +31,48 @@ uint32_t ReadU32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-std::u16string Lowered(std::u16string text) {
+// A name in the form it is kept in (UTF-8, read back: a unit that is half of no pair becomes
+// U+FFFD), its Latin letters in lower case.
+std::u16string Lowered(const std::u16string& name) {
+    const bool surrogates =
+        std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    std::u16string text = surrogates ? Wide(Narrow(name)) : name;
     for (char16_t& c : text)
         if (c < 0x80) c = char16_t(std::tolower(int(c)));
     return text;
 }
 
+// The marks that turn the direction of the text after them: a name holding one shows as
+// another name ("\u202EeeL" as "Lee").
+bool IsDirectionControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
+
+bool AcceptableNameUnits(const std::u16string& name) {
+    if (std::any_of(name.begin(), name.end(),
+                    [](char16_t c) { return c < 0x20 || c == 0x7F || IsDirectionControl(c); }))
+        return false;
+    // Every surrogate in its pair, so that the name is kept as it was sent.
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] < 0xD800 || name[i] > 0xDFFF) continue;
+        if (name[i] > 0xDBFF || i + 1 == name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF)
+            return false;
+        ++i;
+    }
+    return true;
+}
 
 bool AcceptableCharacterName(const std::u16string& name) {
     if (name.empty() || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
         return false;
-    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+    return AcceptableNameUnits(name);
 }
 
 bool SameName(const std::u16string& a, const std::u16string& b) {
-    return a.size() == b.size() && Lowered(a) == Lowered(b);
+    return Lowered(a) == Lowered(b);
 }
 
 const GameServer::Route GameServer::kCharacterRoutes[] = {

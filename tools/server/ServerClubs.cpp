@@ -59,11 +59,11 @@ void PutName(std::vector<uint8_t>& out, size_t at, const std::u16string& name) {
     KOGPutFixedText(&out[at], name.c_str(), 32);
 }
 
-// A club name: 2 to 31 units, no control characters, no blank at either end.
+// A club name: 2 to 31 units that a name may hold (AcceptableNameUnits), no blank at either end.
 bool AcceptableClubName(const std::u16string& name) {
     if (name.size() < 2 || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
         return false;
-    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+    return AcceptableNameUnits(name);
 }
 
 bool IsFoundingCard(const ItemObject& object) {

@@ -1,7 +1,8 @@
 // What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
 // opening a wrapped object, putting an object into a worn or quick slot and taking it back, moving it in its
 // tab, splitting and joining stacks, using cards and tickets (also on another character), renewing a
-// worn-out object for a number of days, and finding a character by name.
+// worn-out object for a number of days, coordination sets, the chat's question for the account's
+// money, and finding a character by name.
 //
 // Each request acts on the session's own character only and on objects it owns; the answer is
 // the success message with the new arrangement, or the error message with a code, and nothing
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <set>
 
+#include "platform/Clock.h"
 #include "server/GameServerState.h"
 #include "server/ServerRooms.h"
 
@@ -31,7 +33,7 @@ constexpr int16_t kNoFunds = 1;
 constexpr int16_t kNotWornOut = 4;
 constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
 // The common error's codes (game texts 120 and up).
-constexpr uint32_t kCommonUnknown = 1, kCommonNoSet = 5, kCommonNoObject = 6;
+constexpr uint32_t kCommonNoSet = 5, kCommonNoObject = 6;
 
 constexpr int16_t kFirstBagPosition = 100;
 constexpr uint16_t kFullStack = 99;
@@ -67,12 +69,43 @@ uint16_t AmountOf(const CardAmount* cards, size_t n, uint32_t item) {
     return 0;
 }
 
+constexpr double kSecondsPerDay = 86400.0;
+
 // Now as an automation date (days from 1899-12-30) in local time, as the client reads it.
 double LocalOleDateNow() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::time_t(platform::SystemClock().CalendarSeconds());
     std::tm local{};
     localtime_r(&now, &local);
-    return 25569.0 + double(timegm(&local)) / 86400.0;
+    return 25569.0 + double(timegm(&local)) / kSecondsPerDay;
+}
+
+// The seconds a timed object has left at `now`: all of its days while wrapped (or with no known
+// start), none once worn out.
+int64_t SecondsLeft(const ItemObject& object, double now) {
+    const double whole = double(object.days) * kSecondsPerDay;
+    if (object.expired) return 0;
+    if (!object.started || object.startDate <= 1.0) return int64_t(whole);
+    return int64_t(std::clamp(whole - (now - object.startDate) * kSecondsPerDay, 0.0, whole));
+}
+
+// The time of a part separated from `set` at `now`: its own duration with the time it had left
+// when the set started, less what the set has run since.
+void PartTime(const ItemObject& set, const SetPart& part, double now, ItemObject& object) {
+    object.started = 1;
+    object.startDate = now;
+    if (part.leftSeconds < 0) {
+        object.days = set.days;
+        object.startDate = set.startDate;
+        object.started = set.started;
+        object.expired = set.expired;
+        return;
+    }
+    object.days = part.days;
+    if (part.days == 0) return;
+    const double ran = set.startDate > 1.0 ? std::max(0.0, (now - set.startDate) * kSecondsPerDay) : 0.0;
+    const double left = std::max(0.0, double(part.leftSeconds) - ran);
+    object.expired = set.expired || left <= 0.0 ? 1 : 0;
+    object.startDate = now - (double(part.days) * kSecondsPerDay - left) / kSecondsPerDay;
 }
 
 // The body part a training card trains, -1 for another item.
@@ -242,6 +275,12 @@ void ServerItems::OnFixItem(Client& client, const Request& request) {
     object->started = 1;
     object->days = days;
     object->startDate = LocalOleDateNow();
+    // A set's parts are renewed with it: each has the days paid for, from now.
+    for (SetPart& part : object->parts)
+        if (part.leftSeconds >= 0 && part.days != 0) {
+            part.days = std::max(part.days, days);
+            part.leftSeconds = int64_t(days) * int64_t(kSecondsPerDay);
+        }
     m_server.Keep(*session.account);
     m_server.Keep(*c);
     m_server.m_log.Line("user %u: character %u: object %u repaired for %u days at %lld %s", session.userId,
@@ -341,9 +380,11 @@ int16_t ServerItems::FreeBagPosition(CharacterState& c, uint8_t tab, int64_t wan
 }
 
 // A set is composed of one object of each of its parts, each in the slot of its part's item (the
-// slot its tab names), in the bag, unwrapped and not worn out; the parts go, and the set comes,
+// slot its tab names), in the bag, unwrapped and with time left; the parts go, and the set comes,
 // wrapped, with the parts' bonuses, into the wanted place of its tab (or the first free one).
-// A request that breaks a rule is answered with the common error, and nothing changes.
+// Each part keeps the time it had left, which stands still while the set is wrapped; the set
+// shows the days of its part with the least (none when no part has a duration). A request that
+// breaks a rule is answered with the common error, and nothing changes.
 void ServerItems::OnCombineSet(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t setId = request.U32(0);
@@ -356,6 +397,7 @@ void ServerItems::OnCombineSet(Client& client, const Request& request) {
     if (!c || !named) return refuse(kCommonNoObject, "no character in play");
     if (set == m_server.m_data.items.end() || set->second.setParts.empty())
         return refuse(kCommonNoSet, "no such set");
+    const double now = LocalOleDateNow();
     std::array<ItemObject*, kEquipSlots> parts{};
     for (int slot = 0; slot < kEquipSlots; ++slot) {
         const uint32_t id = KOGGet32(named + 4 * slot);
@@ -363,17 +405,21 @@ void ServerItems::OnCombineSet(Client& client, const Request& request) {
         ItemObject* object = OwnObject(*c, id);
         if (!object || std::count(parts.begin(), parts.end(), object) != 0)
             return refuse(kCommonNoObject, "a part that is not the character's");
-        if (object->tab != slot || !IsBagPosition(object->position) || !object->started || object->expired)
+        if (object->tab != slot || !IsBagPosition(object->position) || !object->started || object->expired ||
+            (object->days != 0 && SecondsLeft(*object, now) == 0))
             return refuse(kCommonNoObject, "a part out of its slot, worn, wrapped or worn out");
         parts[size_t(slot)] = object;
     }
     // Every part of the set, each once.
     std::vector<SetPart> taken;
+    int64_t leastLeft = -1;
     for (uint32_t item : set->second.setParts) {
         const auto info = m_server.m_data.items.find(item);
         ItemObject* object = parts[info->second.tab];
         if (!object || object->item != item) return refuse(kCommonNoObject, "a part of the set is missing");
-        taken.push_back({item, object->bonuses});
+        const int64_t left = object->days != 0 ? SecondsLeft(*object, now) : 0;
+        taken.push_back({item, object->bonuses, object->days, left});
+        if (object->days != 0 && (leastLeft < 0 || left < leastLeft)) leastLeft = left;
     }
     if (taken.size() != size_t(std::count_if(parts.begin(), parts.end(), [](ItemObject* o) { return o; })))
         return refuse(kCommonNoObject, "an object that is no part of the set");
@@ -383,7 +429,11 @@ void ServerItems::OnCombineSet(Client& client, const Request& request) {
     made.item = setId;
     made.tab = set->second.tab;
     made.kind = set->second.kind;
-    made.days = set->second.days;
+    made.days =
+        leastLeft < 0
+            ? 0
+            : uint16_t(std::clamp<int64_t>(
+                  (leastLeft + int64_t(kSecondsPerDay) - 1) / int64_t(kSecondsPerDay), 1, UINT16_MAX));
     made.parts = taken;
     for (int slot = 0; slot < kEquipSlots; ++slot) {
         ItemObject* object = parts[size_t(slot)];
@@ -414,7 +464,9 @@ void ServerItems::OnCombineSet(Client& client, const Request& request) {
 }
 
 // A set the character unwrapped is separated into its parts again: each with the bonuses it
-// had and the set's time left, in the place of its tab the request names (or the first free one).
+// had and the time it had left when the set was composed, less the time the set has run since
+// it was unwrapped (a part of a set kept before parts kept their time takes the set's), in the
+// place of its tab the request names (or the first free one).
 void ServerItems::OnSeparateSet(Client& client, const Request& request) {
     CharacterState* c = client.session->character;
     const uint32_t objectId = request.U32(0);
@@ -429,6 +481,7 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
     if (!set->started || !IsBagPosition(set->position))
         return refuse(kCommonNoObject, "a set worn or wrapped");
     const ItemObject whole = *set;
+    const double now = LocalOleDateNow();
     c->items.erase(c->items.begin() + (set - c->items.data()));
     std::vector<uint8_t> body(16, 0);
     KOGPut16(&body[4], uint16_t(whole.parts.size()));
@@ -440,10 +493,7 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
         object.item = part.item;
         object.tab = info != m_server.m_data.items.end() ? info->second.tab : whole.tab;
         object.kind = info != m_server.m_data.items.end() ? info->second.kind : 'a';
-        object.days = whole.days;
-        object.startDate = whole.startDate;
-        object.started = whole.started;
-        object.expired = whole.expired;
+        PartTime(whole, part, now, object);
         object.bonuses = part.bonuses;
         const int64_t wanted = object.tab < kEquipSlots ? int64_t(KOGGet32(places + 4 * object.tab)) : 0;
         object.position = FreeBagPosition(*c, object.tab, wanted);
@@ -464,9 +514,14 @@ void ServerItems::OnSeparateSet(Client& client, const Request& request) {
     m_server.SendBody(client, 0x80DB, body);
 }
 
-// The chat's test value goes to no one: the common error "unknown" says so.
-void ServerItems::OnBoxConfirm(Client& client, const Request&) {
-    m_server.Send(client, 0x80DD, {I(kCommonUnknown)});
+// The chat's test command asks for the account's money: the answer tells its coins, which the
+// chat shows in a line of its own. The value the command carries (0, or minus the number typed
+// after it) changes nothing: what an account holds is never the client's to say.
+void ServerItems::OnBoxConfirm(Client& client, const Request& request) {
+    const Session& session = *client.session;
+    m_server.m_log.Line("user %u: asks for its money (value %d): %d coins", session.userId,
+                        int32_t(request.U32(0)), session.account->balance);
+    m_server.Send(client, 0x80E0, {I(uint32_t(session.account->balance))});
 }
 
 // ---- Giving ----

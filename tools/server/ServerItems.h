@@ -46,7 +46,7 @@ public:
     // Coordination sets: composed from their parts in the bag, separated back into them.
     void OnCombineSet(Client&, const Request&);
     void OnSeparateSet(Client&, const Request&);
-    // A request the server has nothing to do for: the test value of the chat's command.
+    // The chat's test command: answered with the account's money, whatever value it carries.
     void OnBoxConfirm(Client&, const Request&);
     int16_t FreeBagPosition(CharacterState& character, uint8_t tab, int64_t wanted);
     bool UseObject(CharacterState& character, uint32_t objectId);

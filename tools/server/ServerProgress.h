@@ -43,7 +43,7 @@ public:
     void OnQuestQuit(Client&, const Request&);
     enum class QuestEnd { Won, Lost, GivenUp };
     void EndQuest(Client& client, const Request& request, QuestEnd end);
-    void RefuseQuestWin(Session& session, CharacterState& character, const char* why);
+    void RefuseQuestWin(Session& session, CharacterState& character, const char* why, bool keepsQuest);
     void WinQuest(Session& session, CharacterState& character);
     // A quest room's match seen by the server: its lockstep started, or the match ended for (or
     // was left by) the player of a slot.

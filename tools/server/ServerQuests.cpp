@@ -264,11 +264,13 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
             return;
         }
         if (c->questPlay == Play::Ended) return WinQuest(session, *c);
+        if (c->questPlay == Play::None)
+            return RefuseQuestWin(session, *c, "played no quest match for it", true);
         return RefuseQuestWin(session, *c,
-                              c->questPlay == Play::Left ? "left its quest match before the end"
-                              : c->questPlay == Play::Short
-                                  ? "its quest match ended before the quest's length or without its goals"
-                                  : "played no quest match for it");
+                              c->questPlay == Play::Left
+                                  ? "left its quest match before the end"
+                                  : "its quest match ended before the quest's length or without its goals",
+                              false);
     }
     m_server.Keep(*session.account);
     m_server.Keep(*c);
@@ -298,16 +300,20 @@ void ServerProgress::EndQuest(Client& client, const Request& request, QuestEnd e
     SendQuestRecord(client, *c);
 }
 
-// A refused win is no win: the quest ends as lost, its fee spent, and the client hears the
-// common error and the record as it was.
-void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const char* why) {
-    m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s", session.userId,
-                        c.runningQuest, c.info.id, why);
-    m_server.Keep(c);
-    c.runningQuest = 0;
-    c.questFee = 0;
-    c.questPlay = CharacterState::QuestPlay::None;
-    c.questWinWaiting = false;
+// A refused win is no win, and the client hears the common error and the record as it was. A
+// quest whose match was played (left, or ended short) ends as lost, its fee spent; one whose
+// match never began is still the character's, its fee kept for that match (or given back when
+// the quest is left).
+void ServerProgress::RefuseQuestWin(Session& session, CharacterState& c, const char* why, bool keepsQuest) {
+    m_server.m_log.Line("user %u: the win of quest %u is refused: character %u %s%s", session.userId,
+                        c.runningQuest, c.info.id, why, keepsQuest ? "; the quest keeps its fee" : "");
+    if (!keepsQuest) {
+        m_server.Keep(c);
+        c.runningQuest = 0;
+        c.questFee = 0;
+        c.questPlay = CharacterState::QuestPlay::None;
+        c.questWinWaiting = false;
+    }
     if (!session.client) return;
     m_server.Send(*session.client, 0x80DD, {I(kCommonUnknown)});
     SendQuestRecord(*session.client, c);
@@ -364,7 +370,7 @@ void ServerProgress::QuestMatchOver(Room& room, int slot, bool ended) {
     if (c.questPlay == CharacterState::QuestPlay::Ended)
         WinQuest(*s, c);
     else
-        RefuseQuestWin(*s, c, "its quest match ended before the quest's length or without its goals");
+        RefuseQuestWin(*s, c, "its quest match ended before the quest's length or without its goals", false);
 }
 
 // Whether the quest match of a slot's character ran the quest's length on the server's clock

@@ -26,15 +26,21 @@ inline constexpr int kActiveCards = 16;
 inline constexpr int kBodyParts = 4;  // heart, brain, leg, foot
 inline constexpr int kStatistics = 25;
 
-// One item object a character owns.
-// A part of a coordination set: the item it was and the bonuses it carried.
+// A part of a coordination set: the item it was, the bonuses it carried, its duration in days
+// (0 for none) and the seconds of it that were left as of the set's start (the set's time stands
+// still while it is wrapped); -1 for a part whose time was not kept, which takes the set's.
 struct SetPart {
     uint32_t item = 0;
     std::vector<uint16_t> bonuses;
-    bool operator==(const SetPart& o) const { return item == o.item && bonuses == o.bonuses; }
+    uint16_t days = 0;
+    int64_t leftSeconds = -1;
+    bool operator==(const SetPart& o) const {
+        return item == o.item && bonuses == o.bonuses && days == o.days && leftSeconds == o.leftSeconds;
+    }
 };
 inline constexpr size_t kMaxSetParts = 12;
 
+// One item object a character owns.
 struct ItemObject {
     uint32_t objectId = 0;
     uint32_t item = 0;

@@ -26,6 +26,10 @@ constexpr uint32_t kInvitationRecordSize = 80;
 constexpr size_t kInvitationSize = 88 + kInvitationRecordSize;
 constexpr size_t kMaxInvited = 64;
 constexpr uint32_t kInvitationRefused = 1;  // the common error "unknown" (game text 121)
+// A player sends at most so many invitations in a while, and one player at most one of them: a
+// room has five places to fill, and each invitation shows the invited player a question.
+constexpr uint64_t kInvitationWhile = 10'000'000;  // microseconds
+constexpr size_t kInvitationsInAWhile = 5;
 
 // Which positions of co-op room modes 16 to 20 a computer player takes (the client's AI seats).
 constexpr int8_t kComputerSeat[5][6] = {
@@ -354,20 +358,29 @@ void ServerRooms::OnJoinInvitedRoom(Client& client, const Request& request) {
 // character's id (the chat names players by user, the friend and player lists by character):
 // the invited player gets the room's invitation record, as the inviter's room screen wrote it
 // (its room number the inviter's room's), with the inviter's name and the lobby's word. What the
-// invited player does with it is its own (its menu takes it or not); a refused invitation is
-// answered with the common error.
+// invited player does with it is its own (its menu takes it or not). A player invites at most a
+// few players in a while, each once; a refused invitation is answered with the common error.
 void ServerRooms::OnRoomInvite(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint32_t target = request.U32(1);
     Session* invited = m_server.FindSession(target);
     if (!invited) invited = m_server.SessionOfCharacter(target);
     Room* room = session.room;
+    const uint64_t now = platform::SystemClock().NowMicroseconds();
+    auto& sent = session.invitations;
+    while (!sent.empty() && now - sent.front().first >= kInvitationWhile) sent.pop_front();
+    const bool askedLately =
+        invited && invited->character && std::any_of(sent.begin(), sent.end(), [&](const auto& s) {
+            return s.second == invited->character->info.id;
+        });
     const char* refusal = !room || !session.character ? "the inviter is in no room"
                           : !invited || !invited->character || !invited->client || invited == &session
                               ? "nobody of that id is on line"
                           : invited->lobby != session.lobby ? "the invited player is in another lobby"
                           : invited->room == room           ? "the invited player is in the room"
-                                                            : nullptr;
+                          : askedLately                     ? "the invited player was invited a moment ago"
+                          : sent.size() >= kInvitationsInAWhile ? "too many invitations in a while"
+                                                                : nullptr;
     if (refusal) {
         m_server.m_log.Line("user %u: room invitation of %u refused: %s", session.userId, target, refusal);
         m_server.Send(client, 0x80DD, {I(kInvitationRefused)});
@@ -382,6 +395,7 @@ void ServerRooms::OnRoomInvite(Client& client, const Request& request) {
     for (const LobbyInfo& l : m_server.m_data.channels.front().lobbies)
         if (l.id == session.lobby) lobbyWord = l.text;
     const uint32_t character = invited->character->info.id;
+    sent.emplace_back(now, character);
     if (std::find(room->invited.begin(), room->invited.end(), character) == room->invited.end()) {
         if (room->invited.size() >= kMaxInvited) room->invited.erase(room->invited.begin());
         room->invited.push_back(character);

@@ -18,6 +18,7 @@ namespace {
 
 constexpr size_t kMaxListNumbers = 255;  // the longest list a row holds (an object's bonus ids)
 constexpr size_t kMaxCharactersOfAccount = 3;
+constexpr int64_t kSecondsPerDay = 86400;
 
 // The state's values into a row, in column order.
 class RowOut {
@@ -42,12 +43,15 @@ public:
     RowOut& Numbers(const List& values) {
         return Text(NumberText(values));
     }
-    // A set's parts: each its item and its bonuses, between blanks; the parts between ";".
+    // A set's parts: each its item and its bonuses, between blanks, then (when kept) ":", its
+    // days and the seconds it had left; the parts between ";".
     RowOut& Parts(const std::vector<SetPart>& parts) {
         std::string text;
         for (const SetPart& part : parts) {
             text += (text.empty() ? "" : ";") + std::to_string(part.item);
             if (!part.bonuses.empty()) text += " " + NumberText(part.bonuses);
+            if (part.leftSeconds >= 0)
+                text += ":" + std::to_string(part.days) + " " + std::to_string(part.leftSeconds);
         }
         return Text(text);
     }
@@ -123,13 +127,16 @@ public:
         size_t from = 0;
         while (m_fault.empty() && from < text.size()) {
             const size_t end = std::min(text.find(';', from), text.size());
+            const std::string piece = text.substr(from, end - from);
+            const size_t colon = std::min(piece.find(':'), piece.size());
             std::vector<uint32_t> numbers;
-            if (!ParseNumbers(text.substr(from, end - from), numbers) || numbers.empty() ||
-                parts.size() >= kMaxSetParts || numbers.size() > kMaxListNumbers + 1) {
+            SetPart part;
+            if (!ParseNumbers(piece.substr(0, colon), numbers) || numbers.empty() ||
+                parts.size() >= kMaxSetParts || numbers.size() > kMaxListNumbers + 1 ||
+                (colon < piece.size() && !PartTime(piece.substr(colon + 1), part))) {
                 Fail("a set's parts that are not items and bonuses");
                 break;
             }
-            SetPart part;
             part.item = numbers.front();
             for (size_t i = 1; i < numbers.size() && m_fault.empty(); ++i)
                 if (numbers[i] > UINT16_MAX)
@@ -155,6 +162,17 @@ private:
         const DbValue& value = m_row[m_next++];
         if (value.kind != kind) return Fail("a value of the wrong kind"), nullptr;
         return &value;
+    }
+    // A set part's days and seconds left: two numbers, the seconds no more than its days hold.
+    bool PartTime(const std::string& text, SetPart& part) {
+        std::vector<int64_t> numbers;
+        if (!ParseNumbers(text, numbers) || numbers.size() != 2 || numbers[0] < 0 ||
+            numbers[0] > UINT16_MAX || numbers[1] < 0 ||
+            numbers[1] > (numbers[0] == 0 ? 0 : numbers[0] * kSecondsPerDay))
+            return false;
+        part.days = uint16_t(numbers[0]);
+        part.leftSeconds = numbers[1];
+        return true;
     }
     template <class T>
     bool ReadNumbers(std::vector<T>& values) {

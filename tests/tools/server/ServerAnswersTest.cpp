@@ -2,7 +2,7 @@
 // answered as the client reads it: a room invitation reaches the invited player (named by its
 // character or by its user) with the room's record and lets it past the room's password; a
 // coordination set is composed of its parts in the bag and separated into them again; the chat's
-// test value is answered with the common error. The project's client sends each request with its
+// test command is answered with the account's money. The project's client sends each request with its
 // own sender and reads each answer with its own handlers; a second player is on a raw link.
 
 #include <gtest/gtest.h>
@@ -119,10 +119,10 @@ struct ServerAnswers : ::testing::Test {
     }
 };
 
-// Lee, in a room of his with a password, invites Kim by her character, then by her user: she is
-// given the room's record with his name and the lobby's word, and joins past the password, which
-// keeps out one who was not invited. An invitation from outside a room, or to nobody on line, is
-// refused with the common error.
+// Lee, in a room of his with a password, invites Kim by her user: she is given the room's record
+// with his name and the lobby's word, and joins past the password, which keeps out one who was
+// not invited. An invitation from outside a room, to nobody on line, or to her again by her
+// character a moment later, is refused with the common error.
 TEST_F(ServerAnswers, ARoomInvitationReachesTheInvitedPlayerAndLetsItIn) {
     PlayKim();
     uint32_t lee = 0;
@@ -143,25 +143,27 @@ TEST_F(ServerAnswers, ARoomInvitationReachesTheInvitedPlayerAndLetsItIn) {
     EXPECT_EQ(Last("OnMSG_Room_JoinFailed"), "OnMSG_Room_JoinFailed(" + std::to_string(room) + ",1)")
         << "the wrong password: not invited yet";
 
-    for (const uint32_t target : {5001u, client.GetUserID()}) {
-        SCOPED_TRACE(target);
-        ASSERT_TRUE(Answer("OnMSG_Room_Invite", [&] {
-            other->Request(0x1075,
-                           {V(lee), V(target), V(1), V(77), V(kInvitation), T(record.data(), kInvitation)});
-        }));
-        // The invited character, the inviter's, its name, the lobby's word, the room; the record
-        // after them (read below) and its length.
-        const std::string call = Last("OnMSG_Room_Invite");
-        EXPECT_EQ(call.rfind("OnMSG_Room_Invite(5001,5101,'Lee',1," + std::to_string(room) + ",", 0), 0u)
-            << call;
-        EXPECT_EQ(call.substr(call.size() - 4), ",80)") << call;
-        ASSERT_EQ(client.invitation.size(), kInvitation);
-        EXPECT_EQ(U16(client.invitation, 70), room) << "the inviter's own room";
-        EXPECT_EQ(U32(client.invitation, 72), 2u) << "the rest as the room screen wrote it";
-        EXPECT_EQ(client.invitation[4], 'C');
-    }
-    other->Request(0x1075, {V(lee), V(424242), V(1), V(77), V(kInvitation), T(record.data(), kInvitation)});
+    auto invite = [&](uint32_t target) {
+        other->Request(0x1075,
+                       {V(lee), V(target), V(1), V(77), V(kInvitation), T(record.data(), kInvitation)});
+    };
+    ASSERT_TRUE(Answer("OnMSG_Room_Invite", [&] { invite(client.GetUserID()); }));
+    // The invited character, the inviter's, its name, the lobby's word, the room; the record
+    // after them (read below) and its length.
+    const std::string call = Last("OnMSG_Room_Invite");
+    EXPECT_EQ(call.rfind("OnMSG_Room_Invite(5001,5101,'Lee',1," + std::to_string(room) + ",", 0), 0u) << call;
+    EXPECT_EQ(call.substr(call.size() - 4), ",80)") << call;
+    ASSERT_EQ(client.invitation.size(), kInvitation);
+    EXPECT_EQ(U16(client.invitation, 70), room) << "the inviter's own room";
+    EXPECT_EQ(U32(client.invitation, 72), 2u) << "the rest as the room screen wrote it";
+    EXPECT_EQ(client.invitation[4], 'C');
+    // Named by her character a moment later, she is the player just invited.
+    invite(5001);
     ASSERT_TRUE(Pump([&] { return other->Find(0x80DD, 1) != nullptr; }, other.get()));
+    EXPECT_TRUE(
+        server.Logged("room invitation of 5001 refused: the invited player was invited a moment ago"));
+    invite(424242);
+    ASSERT_TRUE(Pump([&] { return other->Find(0x80DD, 2) != nullptr; }, other.get()));
     EXPECT_TRUE(server.Logged("room invitation of 424242 refused: nobody of that id is on line"));
 
     ASSERT_TRUE(Answer("OnMSG_Room_JoinOK", [&] { client.SendJoinInvitedRoom(room); }));
@@ -223,14 +225,21 @@ TEST_F(ServerAnswers, ACoordinationSetIsComposedOfItsPartsAndSeparatedIntoThem) 
         const uint32_t object = ObjectOf(item);
         ASSERT_NE(object, 0u) << item;
         EXPECT_EQ(U16(client.objects[object], 20), 120) << item << " in the place asked for";
-        EXPECT_EQ(client.objects[object][35], 1) << item << " with the set's time";
+        EXPECT_EQ(client.objects[object][35], 1) << item << " with its own time";
     }
 }
 
-TEST_F(ServerAnswers, TheChatsTestValueIsAnsweredWithTheCommonError) {
+// The chat's test command asks for the account's money, whatever value it carries (0 alone,
+// minus the number typed after it): the answer tells the coins, and no value changes them.
+TEST_F(ServerAnswers, TheChatsTestCommandIsAnsweredWithTheAccountsMoney) {
     PlayKim();
-    ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendBoxConfirm(7); }));
-    EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(1)");
+    for (const uint32_t value : {0u, uint32_t(-500), 7u}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(Answer("OnGameMoney", [&] { client.SendBoxConfirm(value); }));
+        EXPECT_EQ(Last("OnGameMoney"), "OnGameMoney(1000)");
+    }
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendGetSelfBalance(5001); }));
+    EXPECT_EQ(client.Last("OnGameSelfBalance")->args[0], "1000");
 }
 
 }  // namespace

@@ -86,14 +86,31 @@ TEST_F(ServerCharacters, ANewCharacterIsKeptAndRefusalsSayWhy) {
 }
 
 // One rule of names for the name check and the creation: at most 16 units, no blank at either
-// end, and a name taken in any case is taken. Club names are the same in any case too.
+// end, no surrogate outside its pair and no mark that turns the text's direction, and a name
+// taken in any case is taken, as names are kept. Club names keep the same rule. A hostile
+// client's names: two halves of no pair, both of which used to be kept as "\uFFFDx" beside a
+// character of that name, and a right-to-left override that showed "\u202EeeL" as "Lee".
 TEST_F(ServerCharacters, TheNameCheckTheCreationAndClubsKeepOneRuleOfNames) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
+    ASSERT_EQ(Create(NewCharacter(u"\uFFFDx"), 200), "OnMSG_Character_CreateOK(5102)");
     const struct {
         std::u16string name;
         int check;  // 0 free, 1 taken, 2 not a name
     } cases[] = {
-        {u"Sixteen units ok", 0}, {u"Seventeen units!!", 2}, {u" Neo", 2}, {u"kIM", 1}, {u"LEE", 1},
+        {u"Sixteen units ok", 0},
+        {u"Seventeen units!!", 2},
+        {u" Neo", 2},
+        {u"kIM", 1},
+        {u"LEE", 1},
+        {u"\uFFFDX", 1},
+        {u"\U0001F600x", 0},  // a pair
+        {std::u16string{char16_t(0xD800), u'x'}, 2},
+        {std::u16string{char16_t(0xDC00), u'x'}, 2},
+        {std::u16string{u'x', char16_t(0xDBFF)}, 2},
+        {std::u16string{char16_t(0xDC00), char16_t(0xD800)}, 2},
+        {u"\u202EeeL", 2},
+        {u"Le\u200Fe", 2},
+        {u"\u2067Lee\u2069", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
@@ -111,6 +128,9 @@ TEST_F(ServerCharacters, TheNameCheckTheCreationAndClubsKeepOneRuleOfNames) {
     KOGPutFixedText(record, u"CLUB 1", 32);
     EXPECT_EQ(Answer("OnGuildError", [&] { client.SendGuildCreate(0, record, u"Same name"); }),
               "OnGuildError(8)");
+    KOGPutFixedText(record, u"\u202E1 BULC", 32);
+    EXPECT_EQ(Answer("OnGuildError", [&] { client.SendGuildCreate(0, record, u"Turned name"); }),
+              "OnGuildError(17)");
 }
 
 // On the data `make run` serves: the looks the game's default characters wear are the new

@@ -1,18 +1,22 @@
 // A hostile client's table against the server: mission results for missions not open to its
 // character or standing for more play than their match ran; room matches of one human, ended at
 // once, left by the other human, or with goals one game alone tells of or more than the match's
-// time allows; quests won before their length or with forged goals; a mailbox filled through
-// characters made and deleted. Each is refused or left out; the coins
+// time allows; quests won before their length or with forged goals; worn garments renewed by
+// composing a set of them and separating it; a burst of room invitations; a mailbox filled
+// through characters made and deleted. Each is refused or left out; the coins
 // and the records the server keeps stay as they were, while the same rules let through what was
 // played.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "net/KOGFieldLayout.h"
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
+#include "server/PasswordHash.h"
 #include "server/ServerData.h"
 #include "support/ServerHostile.h"
 #include "support/ServerRequestDriver.h"
@@ -133,6 +137,135 @@ TEST(ServerHostile, AQuestIsWonOnlyByItsLengthAndItsGoals) {
         EXPECT_EQ(server.Kept(DbTableId::Characters, own, kTraining) != training, c.won) << "the reward";
         EXPECT_EQ(server.KeptRows(DbTableId::Quests, own) != wins, c.won) << "the record";
     }
+}
+
+// The days an object's kept row has left (its days less the days since its start date) at the
+// server's calendar time, as the wardrobe reads them.
+double DaysLeft(const orvoserver::DbRow& row) {
+    constexpr size_t kDaysColumn = 8, kStartDate = 9;
+    const std::time_t now = std::time_t(platform::SystemClock().CalendarSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const double today = 25569.0 + double(timegm(&local)) / 86400.0;
+    return double(row.at(kDaysColumn).integer) - (today - row.at(kStartDate).real);
+}
+
+// The kept row of a character's object of the item that is not worn out; null for none.
+const orvoserver::DbRow* RowOf(const std::vector<orvoserver::DbRow>& rows, uint32_t item) {
+    constexpr size_t kItem = 3, kExpired = 10;
+    for (const orvoserver::DbRow& row : rows)
+        if (row.at(kItem).integer == item && row.at(kExpired).integer == 0) return &row;
+    return nullptr;
+}
+
+// A hostile client's worn garments: a shirt and shorts with half a day left and boots with two,
+// composed into the training kit and separated again, came back with the set's thirty fresh days
+// each, for nothing (the wardrobe's repair sells thirty days of the shorts for 50 coins). Each
+// part keeps the time it had left, which stands still while the set is wrapped (a restart of the
+// server between) and runs while it is open; a part whose time ran out is no part of a set.
+TEST(ServerHostile, ASetComposedAndSeparatedKeepsItsPartsTimeLeft) {
+    constexpr uint32_t kShirt = 10000, kShorts = 20000, kBoots = 50000, kKit = 70000;
+    constexpr double kDay = 86400;
+    constexpr size_t kObject = 2, kDays = 8, kStarted = 12;
+    platform::ReportSilencer silencer;
+    orvotest::TempFolder folder;
+    const std::string database = folder / "world.db";
+    const DbValue own = DbValue::Of(int64_t(kKim));
+    {
+        HostileServer server(ORVO_SERVER_DATA_DIR, {}, database);
+        const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+        // Her own shorts are worn out: a new pair.
+        server.Send(kim, 0x8000, {V(Driver::kUserA), V(kShorts), V(0), V(101), V(0), V(2)});
+        auto open = [&](uint32_t item) {
+            const std::vector<orvoserver::DbRow> rows = server.KeptRows(DbTableId::Items, own);
+            const orvoserver::DbRow* row = RowOf(rows, item);
+            ASSERT_NE(row, nullptr) << item;
+            server.Send(kim, 0x800B, {V(Driver::kUserA), V(row->at(kObject).integer)});
+        };
+        ASSERT_NO_FATAL_FAILURE(open(kShirt));
+        ASSERT_NO_FATAL_FAILURE(open(kShorts));
+        server.Pass(1.5 * kDay);
+        ASSERT_NO_FATAL_FAILURE(open(kBoots));
+        server.Pass(28 * kDay);
+        const std::vector<orvoserver::DbRow> rows = server.KeptRows(DbTableId::Items, own);
+        std::vector<uint8_t> ids(48, 0);
+        for (const auto& [item, slot] : {std::pair{kShirt, 2}, {kShorts, 3}, {kBoots, 4}}) {
+            const orvoserver::DbRow* row = RowOf(rows, item);
+            ASSERT_NE(row, nullptr) << item;
+            EXPECT_NEAR(DaysLeft(*row), item == kBoots ? 2.0 : 0.5, 1e-3) << item;
+            platform::StoreU32LE(&ids[4 * size_t(slot)], uint32_t(row->at(kObject).integer));
+        }
+        server.Send(kim, 0x80DA, {V(kKit), V(100), T(ids.data(), 48)});
+        ASSERT_TRUE(server.Logged("composed set 70000"));
+        const std::vector<orvoserver::DbRow> composed = server.KeptRows(DbTableId::Items, own);
+        const orvoserver::DbRow* kit = RowOf(composed, kKit);
+        ASSERT_NE(kit, nullptr);
+        EXPECT_EQ(kit->at(kStarted).integer, 0) << "wrapped";
+        EXPECT_EQ(kit->at(kDays).integer, 1) << "the days of the part with the least left";
+    }
+    HostileServer server(ORVO_SERVER_DATA_DIR, {}, database);
+    const size_t kim = server.LogOn("player1", Driver::kUserA, kKim);
+    server.Pass(5 * kDay);
+    const std::vector<orvoserver::DbRow> kept = server.KeptRows(DbTableId::Items, own);
+    const orvoserver::DbRow* kit = RowOf(kept, kKit);
+    ASSERT_NE(kit, nullptr);
+    const int64_t kitObject = kit->at(kObject).integer;
+    server.Send(kim, 0x800B, {V(Driver::kUserA), V(kitObject)});
+    server.Pass(0.25 * kDay);
+    const std::vector<uint8_t> places(48, 0);
+    server.Send(kim, 0x80D9, {V(kitObject), T(places.data(), 48)});
+    ASSERT_TRUE(server.Logged("separated set 70000"));
+    const std::vector<orvoserver::DbRow> rows = server.KeptRows(DbTableId::Items, own);
+    std::vector<uint8_t> ids(48, 0);
+    for (const auto& [item, slot] : {std::pair{kShirt, 2}, {kShorts, 3}, {kBoots, 4}}) {
+        const orvoserver::DbRow* row = RowOf(rows, item);
+        ASSERT_NE(row, nullptr) << item;
+        EXPECT_EQ(row->at(kDays).integer, 30) << item << ": its own days";
+        EXPECT_NEAR(DaysLeft(*row), item == kBoots ? 1.75 : 0.25, 1e-3) << item;
+        platform::StoreU32LE(&ids[4 * size_t(slot)], uint32_t(row->at(kObject).integer));
+    }
+    server.Pass(0.5 * kDay);
+    server.Send(kim, 0x80DA, {V(kKit), V(100), T(ids.data(), 48)});
+    EXPECT_TRUE(server.Logged("set 70000 not composed: a part out of its slot, worn, wrapped or worn out"));
+    EXPECT_EQ(server.CountLogged("composed set 70000"), 0u) << "this server's";
+}
+
+// A hostile client's room invitations: two hundred to one player in one package reached it two
+// hundred times. Now an inviter reaches each player once in a while, and at most five players in it; ten
+// seconds on, it may invite them again.
+TEST(ServerHostile, RoomInvitationsAreBoundedInAWhile) {
+    platform::ReportSilencer silencer;
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
+    std::string accounts = folder.Read("accounts.xml");
+    const std::string hash = orvoserver::HashPassword("orvo", 1000);
+    std::string guests;
+    for (int n = 0; n < 7; ++n)
+        guests += "<account name='guest" + std::to_string(n) + "' password='" + hash + "'><character id='" +
+                  std::to_string(6000 + n) + "' name='Guest" + std::to_string(n) + "' sex='1'/></account>\n";
+    accounts.insert(accounts.rfind("</accounts>"), guests);
+    folder.Write("accounts.xml", accounts);
+    HostileServer server(folder.Path());
+    const size_t lee = server.LogOn("player2", Driver::kUserB, kLee);
+    MakeRoom(server, lee, Driver::kUserB, 0);
+    ASSERT_TRUE(server.Logged("joined room"));
+    for (uint32_t n = 0; n < 7; ++n) server.LogOn("guest" + std::to_string(n), 0x20000 + n, 6000 + n);
+    std::vector<uint8_t> record(80, 0);
+    auto invite = [&](uint32_t character) {
+        server.Send(lee, 0x1075, {V(Driver::kUserB), V(character), V(1), V(77), V(80), T(record.data(), 80)});
+    };
+    // (In bursts the log of one second takes: it tells of each.)
+    for (int n = 0; n < 40; ++n) invite(6000);
+    EXPECT_EQ(server.CountLogged("invites character 6000"), 1u);
+    EXPECT_EQ(server.CountLogged("refused: the invited player was invited a moment ago"), 39u);
+    server.Pass(1);
+    for (uint32_t character = 6001; character < 6007; ++character) invite(character);
+    EXPECT_EQ(server.CountLogged("invites character"), 5u) << "five players in a while";
+    EXPECT_EQ(server.CountLogged("refused: too many invitations in a while"), 2u);
+    server.Pass(10);
+    invite(6000);
+    invite(6006);
+    EXPECT_EQ(server.CountLogged("invites character"), 7u);
 }
 
 // One account filled another's mailbox by making characters, mailing from each and deleting it:

@@ -65,9 +65,29 @@ TEST(ServerProgram, ABrokenDataFolderStopsItWithTheReason) {
     EXPECT_NE(
         Program::ReadAll(server.err).find("accounts.xml:1: the password of 'a' is not in its hashed form"),
         std::string::npos);
+}
 
-    Program wrong({"--port", "70000"});
-    EXPECT_EQ(wrong.Wait(), 2);
+// An argument it does not take stops it with status 2 and a line that names the argument and
+// what its option takes, then its usage.
+TEST(ServerProgram, ARefusedArgumentIsNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"--port", "70000"}, "orvo_server: --port \"70000\" is not a port from 0 to 65535"},
+        {{"--max-players"}, "orvo_server: --max-players needs a value: a number of players from 1 to 100000"},
+        {{"--listen", "0.0.0.0"},
+         "orvo_server: --listen \"0.0.0.0\" is not an IPv4 address other than 0.0.0.0"},
+        {{"--data", ORVO_SERVER_DATA_DIR, "--prot", "9450"}, "orvo_server: unknown argument \"--prot\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Program wrong(c.args);
+        EXPECT_EQ(wrong.Wait(), 2);
+        const std::string said = Program::ReadAll(wrong.err);
+        EXPECT_EQ(said.substr(0, said.find('\n')), c.line);
+        EXPECT_NE(said.find("\nusage: orvo_server"), std::string::npos) << said;
+    }
 }
 
 // A port another server holds stops the second one with one line that says so, in words the

@@ -433,18 +433,20 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,75,0,0,1,ptr)");
 }
 
-// A hostile client's quest: started and ended as won with no quest match played, over and over,
-// until its coins ran out. Each win is refused with the common error: no win is counted, no
-// training gained, the double reward not spent; the free quest and the fees went with the starts.
+// A hostile client's quest: started and ended as won with no quest match played, over and over.
+// Each win is refused with the common error: no win is counted, no training gained, the double
+// reward not spent. A quest whose match was played and left or ended short spends its fee; one
+// whose match never began keeps it for that match, and gives it back when it is left.
 TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     PlayKim();
-    // A match of another room mode is no quest match: the free quest goes.
+    // A match of another room mode is no quest match: the free quest stays with the quest.
     ASSERT_NO_FATAL_FAILURE(MakeRoom(7));
     ASSERT_NO_FATAL_FAILURE(StartMatch());
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
     ASSERT_NO_FATAL_FAILURE(EndMatch());
     ASSERT_TRUE(Answer("OnGameCommonError", [&] { client.SendQuestClear(5001, 1, 0); }));
-    // A quest match left before its end brings no win (and its ten coins stay spent).
+    EXPECT_TRUE(server.Logged("played no quest match for it; the quest keeps its fee"));
+    // A quest match left before its end brings no win (and the free quest is spent).
     const uint16_t quest[2] = {1, 11};
     client.SendRoomMap(quest);
     ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
@@ -465,7 +467,8 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
     }
     EXPECT_TRUE(server.Logged("its quest match ended before the quest's length or without its goals"));
     EXPECT_TRUE(server.Logged("with 0 goals (its length 1 s, its goals 0): short"));
-    // Then ten coins a start, no match at all, until the coins run out.
+    // Then started and won again and again with no match at all: the first start pays its ten
+    // coins, which the quest keeps for its match, and the others find it paid.
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
         EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
@@ -473,8 +476,10 @@ TEST_F(ServerProgress, AQuestIsOnlyWonByAMatchTheServerSawEnd) {
         EXPECT_EQ(Last("OnGameCommonError"), "OnGameCommonError(1)");
     }
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
-    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,0,0,1,1,ptr)")
-        << "the double reward kept";
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,70,0,1,1,ptr)")
+        << "the double reward kept, and the last fee with its quest";
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(80,0,2)") << "the kept fee back";
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 2u) << "Kim's two wins of the data";
     ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
     EXPECT_EQ(U32(Kept("OnMSG_CharacterData"), 908), 0u) << "no training";

@@ -59,7 +59,35 @@ constexpr char kUsage[] =
     "                    the data folder's world); without it, only while the server runs\n"
     "  --max-players N   players on line at once, 1 to 100000 (default 500); more are refused\n";
 
-void Usage() {
+// What each option that takes a value takes, for the line that refuses one.
+struct ValueOption {
+    const char* name;
+    const char* takes;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--port", "a port from 0 to 65535"},
+    {"--front-port", "a port from 0 to 65535"},
+    {"--udp-port", "a port from 0 to 65535"},
+    {"--period-time", "a number of seconds from 1 to 3600"},
+    {"--max-players", "a number of players from 1 to 100000"},
+    {"--frames-per-package", "a number of frames from 1 to 60"},
+    {"--data", "a folder"},
+    {"--log", "a file to write (not an option)"},
+    {"--database", "a file to write (not an option)"},
+    {"--listen", "an IPv4 address other than 0.0.0.0"},
+};
+
+// The refused argument by name, and what it should have been, then the usage.
+void Refuse(const std::string& arg, const char* value) {
+    const ValueOption* option = nullptr;
+    for (const ValueOption& o : kValueOptions)
+        if (arg == o.name) option = &o;
+    if (!option)
+        std::fprintf(stderr, "orvo_server: unknown argument \"%s\"\n", arg.c_str());
+    else if (!value)
+        std::fprintf(stderr, "orvo_server: %s needs a value: %s\n", arg.c_str(), option->takes);
+    else
+        std::fprintf(stderr, "orvo_server: %s \"%s\" is not %s\n", arg.c_str(), value, option->takes);
     std::fputs(kUsage, stderr);
 }
 
@@ -158,7 +186,7 @@ int main(int argc, char** argv) {
             // Clients are told the address they reached the server on.
             options.frontHost = argv[++i];
         } else {
-            Usage();
+            Refuse(arg, hasValue ? argv[i + 1] : nullptr);
             return 2;
         }
     }
