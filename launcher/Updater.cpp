@@ -97,6 +97,8 @@ std::string DescribeSystemError(int error) {
     if (error <= 0) return "The system gave no reason.";
     if (error == UPDATE_ERROR_PROGRAM)
         return "The new launcher does not run on this computer: the launcher installed is kept.";
+    if (error == UPDATE_ERROR_DAMAGED_PACK)
+        return "It is left as it is; remove it and try again to have its files downloaded anew.";
     if (error == ELOOP)
         return "A symbolic link is in the way: nothing is written through links in the game folder.";
     return Sentence(std::strerror(error));
@@ -302,6 +304,15 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
         // A link is no damaged pack to make anew: it is never written through, only reported.
         if (error == ELOOP) {
             if (!failedWrite(relative, error)) return nullptr;
+            continue;
+        }
+        // A pack whose tables are damaged (not one a stopped write left without its trailer) is
+        // neither written through nor made anew: it stays as it is for whoever looks into it, and
+        // the player decides (removed, it is downloaded again at the retry).
+        if (!pack->GetDamage().empty()) {
+            if (!failedWrite(relative, UPDATE_ERROR_DAMAGED_PACK,
+                             "the pack " + relative + " is damaged: " + pack->GetDamage()))
+                return nullptr;
             continue;
         }
         if (!m_Folder.Exists(relative)) break;

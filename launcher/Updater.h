@@ -40,6 +40,9 @@ public:
 const int UPDATE_ERROR_CHECK = 20001;
 // Error code of a new launcher that does not run here: the installed one is kept.
 const int UPDATE_ERROR_PROGRAM = 20002;
+// Error code of a pack whose tables are damaged: it is left as it is, neither written nor made
+// anew.
+const int UPDATE_ERROR_DAMAGED_PACK = 20003;
 // What the launcher's program kept during a self-update is called beside the new one.
 extern const char* const UPDATE_KEPT_PROGRAM_SUFFIX;  // ".old"
 

@@ -303,6 +303,30 @@ TEST_F(LaunchProgram, ASelfUpdateToAFileThatIsNoProgramKeepsTheLauncher) {
     }
 }
 
+// A pack whose tables are damaged (here a block no entry uses links past the block table, which
+// once crashed the pack's finishing after the new entry was written) is refused before anything
+// is written: the update ends as failed and says which pack and why, and the pack is left byte
+// for byte as it was, whatever the list would add to it or remove from it.
+TEST_F(LaunchProgram, ADamagedPackIsRefusedAndLeftAsItWas) {
+    const std::string damaged = ReadFile(ORVO_FUZZ_SEEDS_DIR "/PackFile_fuzz/orphan-link-past-the-table.ovp");
+    ASSERT_FALSE(damaged.empty());
+    ServeList("<Pack Name='data'>" + FileEntry("data/a.txt", "added") +
+              FileEntry("data/e.txt", "kept text\n") + "</Pack>");
+    m_server.Put("/up/data/a.txt", "added");
+    Installation install(m_server.Port());
+    install.m_dir.Write("data.ovp", damaged);
+    EXPECT_EQ(install.Run({"token"}), 1) << install.Errors();
+    const std::string errors = install.Errors();
+    EXPECT_NE(errors.find("Error (20003) happens while updating file 'data.ovp'."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("The pack data.ovp is damaged: block 3 links to block"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("It is left as it is"), std::string::npos) << errors;
+    EXPECT_EQ(install.m_dir.Read("data.ovp"), damaged);
+    EXPECT_EQ(m_server.Requests("/up/data/a.txt"), 0);
+    EXPECT_EQ(install.Started(), "");
+}
+
 // The copy takes the display as its launcher decided: told of a window where there is no
 // display now (the display gone between the two), it updates nothing and fails, since nobody
 // would see the update nor the game it starts; told of none, it updates and starts the game.
