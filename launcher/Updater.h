@@ -75,6 +75,8 @@ public:
     void SetWaitLimit(int64_t ms);
     // Verbose: the packs name every entry they write or remove on the console.
     void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+    // How long a new launcher may take to answer --version before it is given up (30 s).
+    void SetProgramCheckMs(int ms) { m_nProgramCheckMs = ms; }
     const CTransferLimits& GetLimits() const { return m_Limits; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
@@ -174,4 +176,5 @@ private:
     std::condition_variable m_WriteEvent;
     std::deque<WriteItem> m_queWrites;
     bool m_bWriteStop;
+    int m_nProgramCheckMs;
 };

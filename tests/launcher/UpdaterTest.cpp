@@ -106,6 +106,7 @@ protected:
         updater.AddExceptionPrefix("resource/language");
         updater.SetListener(&recorder);
         if (m_nWaitLimitMs > 0) updater.SetWaitLimit(m_nWaitLimitMs);
+        if (m_nProgramCheckMs > 0) updater.SetProgramCheckMs(m_nProgramCheckMs);
         if (!updater.Start("launch.conf", nullptr, "")) return false;
         const bool done = recorder.WaitDone();
         updater.Stop();
@@ -125,6 +126,7 @@ protected:
     platform::FakeClock m_clock;  // the pauses between retries pass at once
     platform::ScopedSystemClock m_useClock{m_clock};
     int64_t m_nWaitLimitMs = 0;  // the engine\'s default unless set
+    int m_nProgramCheckMs = 0;   // likewise
     TempFolder m_root;
     TempFolder m_scratch;
     HttpServer m_server;
@@ -311,15 +313,19 @@ TEST_F(UpdaterTest, ANewLauncherThatDoesNotRunIsNeverPutInPlace) {
         const char* label;
         std::string fresh;
         const char* reason;
+        int checkMs;  // how long it may take to answer; 0: the engine's own time
     };
     const Case cases[] = {
-        {"no program", "<html>not found</html>\n", "It cannot be started"},
-        {"a program that fails", "#!/bin/sh\nexit 3\n", "It ended with status 3"},
-        {"another program", "#!/bin/sh\necho 'orvo_server 1.0.0'\n", "It answered \"orvo_server 1.0.0\""},
-        {"a program that says nothing", "#!/bin/sh\n", "It said nothing"},
+        {"no program", "<html>not found</html>\n", "It cannot be started", 0},
+        {"a program that fails", "#!/bin/sh\nexit 3\n", "It ended with status 3", 0},
+        {"another program", "#!/bin/sh\necho 'orvo_server 1.0.0'\n", "It answered \"orvo_server 1.0.0\"", 0},
+        {"a program that says nothing", "#!/bin/sh\n", "It said nothing", 0},
+        {"a program that never answers", "#!/bin/sh\nsleep 600 &\nexec sleep 600\n",
+         "It gave no answer within 1 s", 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        m_nProgramCheckMs = c.checkMs;
         m_root.Write("launch", "old launcher");
         ::chmod((m_root / "launch").c_str(), 0755);
         ServeList("<List>" + FileEntry("launch", c.fresh, "Update") + "</List>");
