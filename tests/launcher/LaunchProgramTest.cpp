@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/Process.h"
+#include "support/DisplayEnv.h"
 
 extern char** environ;
 
@@ -325,6 +326,28 @@ TEST_F(LaunchProgram, ADamagedPackIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(install.m_dir.Read("data.ovp"), damaged);
     EXPECT_EQ(m_server.Requests("/up/data/a.txt"), 0);
     EXPECT_EQ(install.Started(), "");
+}
+
+// A display named where no X server is (a DISPLAY left over from a closed session, say):
+// `launch` says so once and goes on as it does without a display, its update, game and status
+// as ever; the launchers it starts do not ask the display again.
+TEST_F(LaunchProgram, ADisplayWithoutAServerIsSaidOnceAndTheLauncherGoesOnWithout) {
+    ServeList(FileEntry("data/new.txt", "new"));
+    m_server.Put("/up/data/new.txt", "new");
+    orvotest::RefusingDisplay refusing;
+    ASSERT_FALSE(refusing.Display().empty());
+    Installation install(m_server.Port());
+    install.m_bNoVideoDriver = true;
+    install.m_vecEnvironment = {"DISPLAY=" + refusing.Display()};
+    EXPECT_EQ(install.Run({"token"}), 0) << install.Errors();
+    const std::string errors = install.Errors();
+    const std::string said = "No window (no X server listens on the display " + refusing.Display() +
+                             "): the update goes on without one.";
+    const size_t first = errors.find(said);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
+    EXPECT_EQ(install.m_dir.Read("data/new.txt"), "new");
+    EXPECT_EQ(install.Started(), "/L:\ntoken\n");
 }
 
 // The copy takes the display as its launcher decided: told of a window where there is no
