@@ -21,8 +21,9 @@ namespace {
 
 enum class Listener { None, There, Unknown };
 
-// A connection attempt that is dropped at once: whether something listens at the address. It
-// sends nothing, and it waits at most a moment for an answer (a full queue is someone there).
+// A connection attempt that is dropped at once: whether something listens at the address (of
+// this machine). It sends nothing, and it waits at most two seconds for an answer (a full
+// queue is someone there).
 Listener Probe(int family, const sockaddr* address, socklen_t length) {
     const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return Listener::Unknown;
@@ -34,7 +35,7 @@ Listener Probe(int family, const sockaddr* address, socklen_t length) {
             pollfd writable = {fd, POLLOUT, 0};
             int error = 0;
             socklen_t size = sizeof error;
-            if (::poll(&writable, 1, 500) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            if (::poll(&writable, 1, 2000) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
                 result = Listener::Unknown;
             else if (error == ECONNREFUSED)
                 result = Listener::None;
@@ -57,11 +58,14 @@ Listener ProbeUnix(const std::string& path, bool abstract) {
     return Probe(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length);
 }
 
+// Only loopback's: another host may take long to answer, or never.
 Listener ProbeTcp(const std::string& host, int port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
-    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) return Listener::Unknown;
+    if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1 ||
+        (ntohl(address.sin_addr.s_addr) >> 24) != 127)
+        return Listener::Unknown;
     return Probe(AF_INET, reinterpret_cast<const sockaddr*>(&address), sizeof address);
 }
 

@@ -98,7 +98,7 @@ TEST(VideoDriverTest, ADisplayWhereNothingListensHasNoServer) {
         EXPECT_FALSE(platform::XDisplayHasNoServer("unix:" + number));
     }
     EXPECT_TRUE(platform::XDisplayHasNoServer(":" + number));
-    for (const char* unknown : {"wayland-0", "elsewhere.example:0", "::0", ":", ":x", "a:1x"})
+    for (const char* unknown : {"wayland-0", "elsewhere.example:0", "192.0.2.7:0", "::0", ":", ":x", "a:1x"})
         EXPECT_FALSE(platform::XDisplayHasNoServer(unknown)) << unknown;
 }
 
