@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -20,16 +19,6 @@ inline uint64_t RoundUp(uint64_t n) {
 }
 
 const uint8_t kZeroDigest[16] = {};
-
-std::string Phrase(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Phrase(const char* format, ...) {
-    char text[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
 
 }  // namespace
 
@@ -215,10 +204,11 @@ std::string CPackFile::findDamage() const {
     for (size_t i = 0; i < count; ++i) {
         const CPackBlock& b = m_vecBlocks[i];
         if (b.m_nNext != PACK_END_OF_CHAIN && b.m_nNext >= count)
-            return Phrase("block %zu links to block %u, past the table of %zu", i, b.m_nNext, count);
+            return platform::Formatf("block %zu links to block %u, past the table of %zu", i, b.m_nNext,
+                                     count);
         if (b.m_nLength <= 0) continue;
         const uint64_t end = uint64_t(b.m_nOffset) + uint64_t(b.m_nLength);
-        if (end > m_nDataEnd) return Phrase("block %zu lies past the data area", i);
+        if (end > m_nDataEnd) return platform::Formatf("block %zu lies past the data area", i);
         spans.emplace_back(b.m_nOffset, end);
     }
     std::sort(spans.begin(), spans.end());
@@ -228,18 +218,19 @@ std::string CPackFile::findDamage() const {
     for (size_t n = 0; n < m_vecNodes.size(); ++n) {
         const CPackEntry& e = m_vecNodes[n].m_Entry;
         if (e.m_nNameOffset >= m_vecNames.size() || e.m_nBaseOffset >= m_vecNames.size())
-            return Phrase("entry %zu names a place past the name table", n);
+            return platform::Formatf("entry %zu names a place past the name table", n);
         if (e.m_nFirstBlock != PACK_END_OF_CHAIN && e.m_nFirstBlock >= count)
-            return Phrase("entry %zu starts at block %u, past the table of %zu", n, e.m_nFirstBlock, count);
+            return platform::Formatf("entry %zu starts at block %u, past the table of %zu", n,
+                                     e.m_nFirstBlock, count);
         uint64_t capacity = 0;
         for (uint32_t i = e.m_nFirstBlock; i != PACK_END_OF_CHAIN; i = m_vecBlocks[i].m_nNext) {
-            if (used[i]) return Phrase("block %u is in two chains or twice in one", i);
+            if (used[i]) return platform::Formatf("block %u is in two chains or twice in one", i);
             used[i] = true;
-            if (m_vecBlocks[i].m_nLength <= 0) return Phrase("entry %zu has an empty block", n);
+            if (m_vecBlocks[i].m_nLength <= 0) return platform::Formatf("entry %zu has an empty block", n);
             capacity += uint64_t(m_vecBlocks[i].m_nLength);
         }
         if (capacity < e.m_nSize || capacity != e.m_nAllocated)
-            return Phrase("the blocks of entry %zu do not hold its size", n);
+            return platform::Formatf("the blocks of entry %zu do not hold its size", n);
     }
     return std::string();
 }
