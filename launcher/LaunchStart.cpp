@@ -23,8 +23,16 @@ const char* const LAUNCH_DISPLAY_VARIABLE = "ORVO_LAUNCH_DISPLAY";
 namespace {
 
 const char* const kVendorKey = "Software/HALM/RZK/Vender";
-// A status from 126 on: the program could not be run (126, 127) or a signal ended it.
-constexpr int kFailedProgramStatus = 126;
+// From 128 on: the launcher waited for was ended by a signal (128 + its number).
+constexpr int kSignalStatus = 128;
+
+// What a launcher that took over ended with, as a row of the status table: a launcher ends
+// with one of its own statuses or by a signal; anything else is a program that failed, so the
+// update did not end in the game.
+int StatusRow(int status) {
+    const bool own = status >= LAUNCH_DONE && status <= LAUNCH_REFUSED;
+    return own || status > kSignalStatus ? status : LAUNCH_UPDATE_FAILED;
+}
 
 // A program copied whole and made runnable; `error` tells why it could not be.
 bool CopyProgram(const std::string& from, const std::string& to, int& error) {
@@ -226,12 +234,15 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
             return LAUNCH_START_FAILED;
         }
         const int status = handOver();
-        if (status >= kFailedProgramStatus && updater.RestoreProgram()) {
+        // The new launcher takes over by removing the program kept beside it: while that is
+        // still there, the new one ended (whatever its status) without having run as the
+        // launcher, and the old one goes back in its place.
+        if (m_Env.m_bWaitForHandOver && updater.RestoreProgram()) {
             message("The new launcher ended with status " + std::to_string(status) +
                     " before it took over.\nThe launcher from before the update is back.");
             return LAUNCH_START_FAILED;
         }
-        return status;
+        return StatusRow(status);
     }
     DeleteDiscardedFiles(m_Env.m_strRoot);
     if (!StartGame(args, error)) {

@@ -85,6 +85,7 @@ void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
 bool CPackFile::Open(const std::string& path) {
     Close();
     m_nLastError = 0;
+    m_strDamage.clear();
     m_pFolder = nullptr;
     m_strPath = path;
     if (!m_File.Open(path)) {
@@ -97,6 +98,7 @@ bool CPackFile::Open(const std::string& path) {
 bool CPackFile::Open(const platform::ConfinedFolder& folder, const std::string& relative) {
     Close();
     m_nLastError = 0;
+    m_strDamage.clear();
     m_pFolder = &folder;
     m_strRelative = relative;
     m_strPath = folder.GetRoot() + "/" + relative;
@@ -133,6 +135,7 @@ bool CPackFile::load() {
         !fits(extraOffset, extraLength, 1) || !fits(nameOffset, nameLength, 1) || dataEnd > size ||
         extraOffset < dataEnd) {
         Close();
+        m_strDamage = "its tables lie outside the file";
         m_nLastError = EILSEQ;
         return false;
     }
@@ -174,7 +177,8 @@ bool CPackFile::load() {
         m_vecBlocks[i].m_nNext = record.next;
     }
     m_nDataEnd = dataEnd;
-    if (!validate(size)) {
+    m_strDamage = findDamage();
+    if (!m_strDamage.empty()) {
         Close();
         m_vecNodes.clear();
         m_vecBlocks.clear();
@@ -187,33 +191,48 @@ bool CPackFile::load() {
     return true;
 }
 
-// A pack whose indices are out of range is never written through: each name offset lies in the
-// name table and ends there, each chain stays in the block table, visits a block once, shares
-// none with another entry, lies in the data area and holds the entry's size. The blocks of the
-// chains do not overlap either: a write through one would change another entry's data under a
-// digest that still calls it current.
-bool CPackFile::validate(uint64_t) const {
-    if (m_vecNames.empty() || m_vecNames.back() != 0) return false;
-    std::vector<bool> used(m_vecBlocks.size(), false);
-    std::vector<std::pair<uint64_t, uint64_t>> spans;  // offset and end of each block in a chain
-    for (const Node& node : m_vecNodes) {
-        const CPackEntry& e = node.m_Entry;
-        if (e.m_nNameOffset >= m_vecNames.size() || e.m_nBaseOffset >= m_vecNames.size()) return false;
-        uint64_t capacity = 0;
-        for (uint32_t i = e.m_nFirstBlock; i != PACK_END_OF_CHAIN; i = m_vecBlocks[i].m_nNext) {
-            if (i >= m_vecBlocks.size() || used[i]) return false;
-            used[i] = true;
-            const CPackBlock& b = m_vecBlocks[i];
-            if (b.m_nLength <= 0 || uint64_t(b.m_nOffset) + uint64_t(b.m_nLength) > m_nDataEnd) return false;
-            capacity += uint64_t(b.m_nLength);
-            spans.emplace_back(b.m_nOffset, uint64_t(b.m_nOffset) + uint64_t(b.m_nLength));
-        }
-        if (capacity < e.m_nSize || capacity != e.m_nAllocated) return false;
+// A pack whose indices are out of range is never written through: each block's link stays in the
+// block table, each block that holds data lies in the data area and overlaps no other (finishing
+// moves every such block, whether an entry uses it or not), each name offset lies in the name
+// table and ends there, and each entry's chain visits a block once, shares none with another
+// entry and holds the entry's size. A write through an overlap would change another entry's
+// data under a digest that still calls it current.
+std::string CPackFile::findDamage() const {
+    if (m_vecNames.empty() || m_vecNames.back() != 0) return "its name table has no end";
+    const size_t count = m_vecBlocks.size();
+    std::vector<std::pair<uint64_t, uint64_t>> spans;  // offset and end of each block with data
+    for (size_t i = 0; i < count; ++i) {
+        const CPackBlock& b = m_vecBlocks[i];
+        if (b.m_nNext != PACK_END_OF_CHAIN && b.m_nNext >= count)
+            return platform::Formatf("block %zu links to block %u, past the table of %zu", i, b.m_nNext,
+                                     count);
+        if (b.m_nLength <= 0) continue;
+        const uint64_t end = uint64_t(b.m_nOffset) + uint64_t(b.m_nLength);
+        if (end > m_nDataEnd) return platform::Formatf("block %zu lies past the data area", i);
+        spans.emplace_back(b.m_nOffset, end);
     }
     std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
-        if (spans[i].first < spans[i - 1].second) return false;
-    return true;
+        if (spans[i].first < spans[i - 1].second) return "two of its blocks overlap";
+    std::vector<bool> used(count, false);
+    for (size_t n = 0; n < m_vecNodes.size(); ++n) {
+        const CPackEntry& e = m_vecNodes[n].m_Entry;
+        if (e.m_nNameOffset >= m_vecNames.size() || e.m_nBaseOffset >= m_vecNames.size())
+            return platform::Formatf("entry %zu names a place past the name table", n);
+        if (e.m_nFirstBlock != PACK_END_OF_CHAIN && e.m_nFirstBlock >= count)
+            return platform::Formatf("entry %zu starts at block %u, past the table of %zu", n,
+                                     e.m_nFirstBlock, count);
+        uint64_t capacity = 0;
+        for (uint32_t i = e.m_nFirstBlock; i != PACK_END_OF_CHAIN; i = m_vecBlocks[i].m_nNext) {
+            if (used[i]) return platform::Formatf("block %u is in two chains or twice in one", i);
+            used[i] = true;
+            if (m_vecBlocks[i].m_nLength <= 0) return platform::Formatf("entry %zu has an empty block", n);
+            capacity += uint64_t(m_vecBlocks[i].m_nLength);
+        }
+        if (capacity < e.m_nSize || capacity != e.m_nAllocated)
+            return platform::Formatf("the blocks of entry %zu do not hold its size", n);
+    }
+    return std::string();
 }
 
 bool CPackFile::Create(const std::string& path) {
@@ -253,6 +272,7 @@ void CPackFile::reset() {
     m_nFileEnd = 0;
     m_bTrailerOnDisk = false;
     m_bCreated = true;
+    m_strDamage.clear();
 }
 
 void CPackFile::rebuildBuckets() {
@@ -435,13 +455,18 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         m_nLastError = EFBIG;
         return false;
     }
-    uint32_t last = e.m_nFirstBlock;
-    while (m_vecBlocks[last].m_nNext != PACK_END_OF_CHAIN) last = m_vecBlocks[last].m_nNext;
     CPackBlock block;
     block.m_nOffset = m_nDataEnd;
     block.m_nLength = int64_t(rounded);
     m_vecBlocks.push_back(block);
-    m_vecBlocks[last].m_nNext = uint32_t(m_vecBlocks.size() - 1);
+    const uint32_t added = uint32_t(m_vecBlocks.size() - 1);
+    if (e.m_nFirstBlock == PACK_END_OF_CHAIN) {
+        e.m_nFirstBlock = added;  // an entry of no blocks at all (another writer's empty entry)
+    } else {
+        uint32_t last = e.m_nFirstBlock;
+        while (m_vecBlocks[last].m_nNext != PACK_END_OF_CHAIN) last = m_vecBlocks[last].m_nNext;
+        m_vecBlocks[last].m_nNext = added;
+    }
     e.m_nAllocated += uint32_t(rounded);
     e.m_nSize = e.m_nSizeCopy = length;
     std::memset(e.m_Digest, 0, 16);

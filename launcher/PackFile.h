@@ -58,8 +58,9 @@ public:
     CPackFile& operator=(const CPackFile&) = delete;
 
     // Opens an existing pack; false when it is missing, not a pack or damaged (tables outside
-    // the file, names or blocks out of range, chains that loop or share blocks). GetLastError
-    // then tells an errno value (EILSEQ for a file that is there but no pack).
+    // the file, names or blocks out of range, blocks that overlap, chains that loop or share
+    // blocks). GetLastError then tells an errno value (EILSEQ for a file that is there but no
+    // pack); a refused file is left as it was.
     bool Open(const std::string& path);
     // Creates an empty pack file, replacing any file of that path.
     bool Create(const std::string& path);
@@ -70,6 +71,10 @@ public:
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     int GetLastError() const { return m_nLastError; }
+    // After an Open refused a file that passes the pack test (its trailer is right) but whose
+    // tables cannot be used: what is wrong with them, as a phrase ("block 3 links to block 90,
+    // past the table of 5"); empty otherwise. Such a pack is damaged rather than half-written.
+    const std::string& GetDamage() const { return m_strDamage; }
 
     bool IsEntryCurrent(const std::string& name, const uint8_t digest[16]);
     // Adds, updates or extends the entry; false when the file could not be written (the pack
@@ -104,7 +109,7 @@ private:
     bool writeChain(const CPackEntry& entry, const uint8_t* data, uint32_t length);
     bool writeAt(uint64_t offset, const void* data, size_t length);
     bool readAt(uint64_t offset, void* data, size_t length);
-    bool validate(uint64_t fileSize) const;
+    std::string findDamage() const;
     void rebuildBuckets();
     int findNode(uint32_t hash0, uint32_t hash1) const;
     static void encodeEntry(const CPackEntry& entry, uint8_t* out);
@@ -126,4 +131,5 @@ private:
     std::vector<uint8_t> m_vecExtra;
     std::vector<uint8_t> m_vecNames;
     std::string m_strPath;
+    std::string m_strDamage;
 };

@@ -56,17 +56,15 @@ bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, s
     return ok;
 }
 
-// How long a new launcher may take to tell its name and version.
-constexpr int kProgramCheckMs = 30000;
-
 // Whether the program at `path` runs here and is the launcher: started with --version, it
-// ends with status 0 and names itself. `reason` says otherwise what it did.
-bool IsRunnableLauncher(const std::string& path, std::string& reason) {
+// ends with status 0 within `milliseconds` and names itself. `reason` says otherwise what it
+// did. Whatever it started ends with it (platform::RunProgram).
+bool IsRunnableLauncher(const std::string& path, int milliseconds, std::string& reason) {
     std::string said;
     int status = -1, error = 0;
-    if (!platform::RunProgram(path, {"--version"}, kProgramCheckMs, 256, &said, &status, &error)) {
+    if (!platform::RunProgram(path, {"--version"}, milliseconds, 256, &said, &status, &error)) {
         reason = error == ETIMEDOUT
-                     ? "it gave no answer within " + std::to_string(kProgramCheckMs / 1000) + " s"
+                     ? "it gave no answer within " + std::to_string((milliseconds + 999) / 1000) + " s"
                      : "it cannot be started: " + std::string(std::strerror(error));
         return false;
     }
@@ -97,6 +95,8 @@ std::string DescribeSystemError(int error) {
     if (error <= 0) return "The system gave no reason.";
     if (error == UPDATE_ERROR_PROGRAM)
         return "The new launcher does not run on this computer: the launcher installed is kept.";
+    if (error == UPDATE_ERROR_DAMAGED_PACK)
+        return "It is left as it is; remove it and try again to have its files downloaded anew.";
     if (error == ELOOP)
         return "A symbolic link is in the way: nothing is written through links in the game folder.";
     return Sentence(std::strerror(error));
@@ -119,7 +119,8 @@ CUpdater::CUpdater(std::string root)
       m_nQueuedBytes(0),
       m_nDownloadedFiles(0),
       m_nDownloadedBytes(0),
-      m_bWriteStop(false) {
+      m_bWriteStop(false),
+      m_nProgramCheckMs(30000) {
     m_Factory.SetLog([this](const std::string& line) { LogError(line); });
 }
 
@@ -302,6 +303,15 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
         // A link is no damaged pack to make anew: it is never written through, only reported.
         if (error == ELOOP) {
             if (!failedWrite(relative, error)) return nullptr;
+            continue;
+        }
+        // A pack whose tables are damaged (not one a stopped write left without its trailer) is
+        // neither written through nor made anew: it stays as it is for whoever looks into it, and
+        // the player decides (removed, it is downloaded again at the retry).
+        if (!pack->GetDamage().empty()) {
+            if (!failedWrite(relative, UPDATE_ERROR_DAMAGED_PACK,
+                             "the pack " + relative + " is damaged: " + pack->GetDamage()))
+                return nullptr;
             continue;
         }
         if (!m_Folder.Exists(relative)) break;
@@ -602,7 +612,7 @@ bool CUpdater::installProgram(const WriteItem& item, const std::string& path, in
     if (!m_Folder.ReplaceFile(fresh, item.m_vecData.data(), item.m_vecData.size(),
                               platform::kProgramFilePermissions, &error))
         return false;
-    bool ok = IsRunnableLauncher(m_strRoot + "/" + fresh, reason);
+    bool ok = IsRunnableLauncher(m_strRoot + "/" + fresh, m_nProgramCheckMs, reason);
     if (!ok) error = UPDATE_ERROR_PROGRAM;
     // The program in place is copied aside whole before the new one is renamed over it, so that
     // the folder never lacks a launcher.

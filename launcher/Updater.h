@@ -40,6 +40,9 @@ public:
 const int UPDATE_ERROR_CHECK = 20001;
 // Error code of a new launcher that does not run here: the installed one is kept.
 const int UPDATE_ERROR_PROGRAM = 20002;
+// Error code of a pack whose tables are damaged: it is left as it is, neither written nor made
+// anew.
+const int UPDATE_ERROR_DAMAGED_PACK = 20003;
 // What the launcher's program kept during a self-update is called beside the new one.
 extern const char* const UPDATE_KEPT_PROGRAM_SUFFIX;  // ".old"
 
@@ -72,6 +75,8 @@ public:
     void SetWaitLimit(int64_t ms);
     // Verbose: the packs name every entry they write or remove on the console.
     void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+    // How long a new launcher may take to answer --version before it is given up (30 s).
+    void SetProgramCheckMs(int ms) { m_nProgramCheckMs = ms; }
     const CTransferLimits& GetLimits() const { return m_Limits; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
@@ -171,4 +176,5 @@ private:
     std::condition_variable m_WriteEvent;
     std::deque<WriteItem> m_queWrites;
     bool m_bWriteStop;
+    int m_nProgramCheckMs;
 };

@@ -98,18 +98,24 @@ bool TryStartVideo(std::string& reason) {
 // (as a program that asks for the keyboard and then opens its window does). A window made then
 // has no screen and gets no events, so nobody could see or answer it: a driver without a screen
 // is kept only when it was asked for. With a display named, a failed start is tried again for
-// about a second and a half. False, with the reason, when video did not start so.
+// about a second and a half, unless no X server is there at all (nothing listens on the
+// display's sockets), which asking again cannot change. False, with the reason, when video did
+// not start so.
 bool StartVideo(std::string* reason) {
     const int kPausesMs[] = {25, 50, 100, 200, 400, 800};
     const std::string display = NamedDisplay();
     std::string why;
+    bool noServer = false;
     for (int attempt = 0;; ++attempt) {
         if (TryStartVideo(why)) return true;
         if (display.empty() || attempt == int(std::size(kPausesMs))) break;
+        noServer = XDisplayHasNoServer(display);
+        if (noServer) break;
         SleepMilliseconds(kPausesMs[attempt]);
     }
     if (reason != nullptr) {
         *reason = display.empty() ? "no display is named (DISPLAY, WAYLAND_DISPLAY): " + why
+                  : noServer      ? "no X server listens on the display " + display
                                   : "the display " + display + " does not answer: " + why;
     }
     return false;
@@ -135,9 +141,12 @@ SDL_Window* AsWindow(void* window) {
 
 }  // namespace
 
-bool HasDisplay() {
-    if (!StartVideo(nullptr)) return false;
+bool HasDisplay(std::string* reason) {
+    if (!StartVideo(reason)) return false;
     const bool screen = VideoDriverHasScreen(SDL_GetCurrentVideoDriver());
+    if (!screen && reason != nullptr)
+        *reason = std::string("video runs on SDL's ") + SDL_GetCurrentVideoDriver() +
+                  " driver, which has no screen";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return screen;
 }

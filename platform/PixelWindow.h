@@ -10,8 +10,9 @@
 // and keeps its pixels (tests read them back), but there is no screen and nobody to see it.
 // The one rule for a missing window: a driver without a screen that was not asked for is no
 // display. SDL falls back to one by itself when the display's server does not answer at once;
-// such a start is tried again for about a second and a half, then the window does not open and
-// HasDisplay says false, so that nothing waits for a user on a window nobody sees.
+// such a start is tried again for about a second and a half (not when no X server listens on
+// the display at all), then the window does not open and HasDisplay says false, so that nothing
+// waits for a user on a window nobody sees.
 
 #include <cstdint>
 #include <functional>
@@ -20,8 +21,9 @@
 
 namespace platform {
 
-// True when a window would be seen: video starts and its driver has a screen.
-bool HasDisplay();
+// True when a window would be seen: video starts and its driver has a screen. Otherwise
+// *reason (when given) says why not ("no X server listens on the display :37").
+bool HasDisplay(std::string* reason = nullptr);
 
 // Key codes of the keys a window reports and IsKeyHeld answers for: the classic
 // virtual-key numbers ('A' to 'Z' are the letters).

@@ -26,16 +26,44 @@ int64_t RealMilliseconds() {
 }
 
 // posix_spawn of the program with its arguments (the program's path first) and this process's
-// environment: 0, or the error number.
+// environment, in a process group of its own when asked: 0, or the error number.
 int Spawn(const std::string& program, const std::vector<std::string>& arguments,
-          const posix_spawn_file_actions_t* actions, pid_t& pid) {
+          const posix_spawn_file_actions_t* actions, pid_t& pid, bool ownGroup = false) {
     std::vector<std::string> argv;
     argv.push_back(program);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
-    return ::posix_spawn(&pid, program.c_str(), actions, nullptr, pointers.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
+    const int result = ::posix_spawn(&pid, program.c_str(), actions, &attributes, pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    return result;
+}
+
+// Whether the child has ended, without collecting it: until it is collected its number stays
+// its own, and so does the number of its process group.
+bool HasEnded(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// What is left in the pipe, without waiting for more.
+void ReadWaiting(int fd, std::size_t maxOutput, std::string& said) {
+    for (;;) {
+        pollfd readable = {fd, POLLIN, 0};
+        if (::poll(&readable, 1, 0) <= 0) return;
+        char chunk[4096];
+        const ssize_t got = ::read(fd, chunk, sizeof(chunk));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return;
+        if (said.size() < maxOutput) said.append(chunk, std::min(std::size_t(got), maxOutput - said.size()));
+    }
 }
 
 }  // namespace
@@ -88,7 +116,8 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
-    const int started = Spawn(program, arguments, &actions, pid);
+    // In a group of its own, so that what it starts ends with it.
+    const int started = Spawn(program, arguments, &actions, pid, true);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (started != 0) {
@@ -98,10 +127,13 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
     }
     std::string said;
     const int64_t end = RealMilliseconds() + milliseconds;
-    // Read until the program closes its output or its time is up.
+    // Read until the program closes its output or ends (what it started may keep the output
+    // open), or its time is up.
+    bool ended = false;
     for (;;) {
+        ended = HasEnded(pid);
         const int64_t left = end - RealMilliseconds();
-        if (left <= 0) break;
+        if (ended || left <= 0) break;
         pollfd readable = {pipeFds[0], POLLIN, 0};
         const int ready = ::poll(&readable, 1, int(left < 100 ? left : 100));
         if (ready < 0 && errno != EINTR) break;
@@ -112,12 +144,18 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& argu
         if (got <= 0) break;
         if (said.size() < maxOutput) said.append(chunk, std::min(std::size_t(got), maxOutput - said.size()));
     }
+    for (int64_t left; !ended && (left = end - RealMilliseconds()) > 0;) {
+        const timespec pause = {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+        ended = HasEnded(pid);
+    }
+    if (ended) ReadWaiting(pipeFds[0], maxOutput, said);
     ::close(pipeFds[0]);
-    const int64_t left = end - RealMilliseconds();
+    // Whatever it started and left running ends with it, and so does a program whose time is up.
+    ::kill(-pid, SIGKILL);
     int result = -1;
-    if (!WaitForProcess(int(pid), left > 0 ? int(left) : 0, &result)) {
-        ::kill(pid, SIGKILL);
-        WaitForProcess(int(pid), 10000, &result);
+    WaitForProcess(int(pid), 10000, &result);
+    if (!ended) {
         if (error != nullptr) *error = ETIMEDOUT;
         return false;
     }

@@ -21,10 +21,12 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 bool WaitForProcess(int processId, int milliseconds, int* status);
 
 // Runs `program` with `arguments` (as StartProcess), its input empty and its error output
-// dropped, and waits up to `milliseconds` for its end; one that runs longer is killed. True
-// when it was started and has ended: *status is then as WaitForProcess gives it and *output
-// holds what it wrote on its standard output (at most `maxOutput` bytes, the rest dropped).
-// False when it could not be started (*error tells why) or was killed for its time.
+// dropped, in a process group of its own, and waits up to `milliseconds` for its end; one that
+// runs longer is killed. Either way the processes it started and left in its group are killed
+// too once it has ended. True when it was started and has ended: *status is then as
+// WaitForProcess gives it and *output holds what it wrote on its standard output (at most
+// `maxOutput` bytes, the rest dropped). False when it could not be started (*error tells why)
+// or was killed for its time (ETIMEDOUT).
 bool RunProgram(const std::string& program, const std::vector<std::string>& arguments, int milliseconds,
                 std::size_t maxOutput, std::string* output, int* status, int* error);
 

@@ -14,6 +14,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
+#include "platform/VideoDriver.h"
 
 namespace {
 
@@ -73,8 +74,15 @@ int main(int argc, char** argv) {
     platform::SettingsStore user(platform::SettingsStore::DefaultPath("user"));
     CDisplayKeys keys;
     CPlatformSpawner spawner;
-    // With a display the dialog is a window; without one it reports what it would show.
-    const bool display = CLauncher::DecideDisplay(commandLine, [] { return platform::HasDisplay(); });
+    // With a display the dialog is a window; without one it reports what it would show. A
+    // display that is named but cannot be used is said, once, by the launcher that asks.
+    const bool display = CLauncher::DecideDisplay(commandLine, [] {
+        std::string why;
+        if (platform::HasDisplay(&why)) return true;
+        if (!platform::NamedDisplay().empty())
+            platform::ShowMessageBox("", "No window (" + why + "): the update goes on without one.");
+        return false;
+    });
     std::unique_ptr<CUpdateDlgView> view;
     if (display) {
         view = std::make_unique<CUpdateWindowView>();
@@ -85,7 +93,8 @@ int main(int argc, char** argv) {
     CLauncherEnv env;
     env.m_strRoot = platform::ExecutableFolder();
     env.m_strExecutable = platform::ExecutablePath();
-    env.m_pKeys = &keys;
+    // Without a display no key can be held on it: nothing asks a display that is not there.
+    env.m_pKeys = display ? &keys : nullptr;
     env.m_pSpawner = &spawner;
     env.m_pMachineSettings = &machine;
     env.m_pUserSettings = &user;

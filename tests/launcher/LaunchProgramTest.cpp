@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/Process.h"
+#include "support/DisplayEnv.h"
 
 extern char** environ;
 
@@ -301,6 +302,52 @@ TEST_F(LaunchProgram, ASelfUpdateToAFileThatIsNoProgramKeepsTheLauncher) {
         EXPECT_EQ(install.Started(), "");
         EXPECT_EQ(m_server.Requests("/up/launch"), start);
     }
+}
+
+// A pack whose tables are damaged (here a block no entry uses links past the block table, which
+// once crashed the pack's finishing after the new entry was written) is refused before anything
+// is written: the update ends as failed and says which pack and why, and the pack is left byte
+// for byte as it was, whatever the list would add to it or remove from it.
+TEST_F(LaunchProgram, ADamagedPackIsRefusedAndLeftAsItWas) {
+    const std::string damaged = ReadFile(ORVO_FUZZ_SEEDS_DIR "/PackFile_fuzz/orphan-link-past-the-table.ovp");
+    ASSERT_FALSE(damaged.empty());
+    ServeList("<Pack Name='data'>" + FileEntry("data/a.txt", "added") +
+              FileEntry("data/e.txt", "kept text\n") + "</Pack>");
+    m_server.Put("/up/data/a.txt", "added");
+    Installation install(m_server.Port());
+    install.m_dir.Write("data.ovp", damaged);
+    EXPECT_EQ(install.Run({"token"}), 1) << install.Errors();
+    const std::string errors = install.Errors();
+    EXPECT_NE(errors.find("Error (20003) happens while updating file 'data.ovp'."), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("The pack data.ovp is damaged: block 3 links to block"), std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("It is left as it is"), std::string::npos) << errors;
+    EXPECT_EQ(install.m_dir.Read("data.ovp"), damaged);
+    EXPECT_EQ(m_server.Requests("/up/data/a.txt"), 0);
+    EXPECT_EQ(install.Started(), "");
+}
+
+// A display named where no X server is (a DISPLAY left over from a closed session, say):
+// `launch` says so once and goes on as it does without a display, its update, game and status
+// as ever; the launchers it starts do not ask the display again.
+TEST_F(LaunchProgram, ADisplayWithoutAServerIsSaidOnceAndTheLauncherGoesOnWithout) {
+    ServeList(FileEntry("data/new.txt", "new"));
+    m_server.Put("/up/data/new.txt", "new");
+    orvotest::RefusingDisplay refusing;
+    ASSERT_FALSE(refusing.Display().empty());
+    Installation install(m_server.Port());
+    install.m_bNoVideoDriver = true;
+    install.m_vecEnvironment = {"DISPLAY=" + refusing.Display()};
+    EXPECT_EQ(install.Run({"token"}), 0) << install.Errors();
+    const std::string errors = install.Errors();
+    const std::string said = "No window (no X server listens on the display " + refusing.Display() +
+                             "): the update goes on without one.";
+    const size_t first = errors.find(said);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(said, first + 1), std::string::npos) << errors;
+    EXPECT_EQ(install.m_dir.Read("data/new.txt"), "new");
+    EXPECT_EQ(install.Started(), "/L:\ntoken\n");
 }
 
 // The copy takes the display as its launcher decided: told of a window where there is no

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "LauncherTestSupport.h"
 #include "launcher/LaunchStart.h"
@@ -33,6 +34,9 @@ public:
     bool m_bHandshake = false;
     std::string m_strRefused;  // a program that cannot be started (ENOEXEC)
     int m_nWaitStatus = -1;    // what the process waited for ends with
+    // A launcher started again after a self-update takes over as the real one does once it
+    // runs: it removes the program kept beside it.
+    bool m_bTakesOver = false;
     platform::NamedSemaphore m_Game;
     int WaitForLast() override { return m_nWaitStatus; }
     bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override {
@@ -41,6 +45,8 @@ public:
             error = ENOEXEC;
             return false;
         }
+        if (m_bTakesOver && !arguments.empty() && arguments[0].rfind('#', 0) == 0)
+            std::remove((program + ".old").c_str());
         if (program.size() >= 8 && program.compare(program.size() - 8, 8, "game.bin") == 0) {
             m_bHandshake = m_Game.Open("vant_game") && m_Game.Release();
         }
@@ -128,7 +134,9 @@ TEST_F(LaunchRoadTest, TheCopyUpdatesDeletesTheDiscardedAndStartsTheGame) {
 }
 
 // After a self-update the launcher is started again instead of the game; a new launcher that
-// cannot be started gives way to the one from before the update, and the player is told.
+// cannot be started, or ends before it took over whatever its status, gives way to the one from
+// before the update, and the player is told. What the copy ends with is a row of the status
+// table.
 TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame) {
     const std::string fresh = launcher_test::LauncherScript("2");
     m_server.Put("/up/filelist.zip",
@@ -140,16 +148,24 @@ TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame
         const char* label;
         bool starts;     // the new launcher can be started
         bool waited;     // without a display: the copy waits for it
-        int status;      // what it ends with, before it took over
+        bool takesOver;  // it runs as the launcher (and removes the one kept beside it)
+        int status;      // what it ends with
         int copyStatus;  // what the copy ends with
         const char* told;
     };
     const Case cases[] = {
-        {"the new launcher starts", true, false, 0, 0, nullptr},
-        {"the new launcher runs, waited for", true, true, 0, 0, nullptr},
-        {"the new launcher cannot be started", false, false, 0, 2, "Failed on starting program(8)"},
-        {"the new launcher ends before it took over", true, true, 127, 2,
+        {"the new launcher starts", true, false, false, 0, 0, nullptr},
+        {"the new launcher runs, waited for", true, true, true, 0, 0, nullptr},
+        {"the new launcher's update fails", true, true, true, 1, 1, nullptr},
+        {"the new launcher ends with a status of no row", true, true, true, 42, 1, nullptr},
+        {"the new launcher is killed", true, true, true, 128 + 9, 128 + 9, nullptr},
+        {"the new launcher cannot be started", false, false, false, 0, 2, "Failed on starting program(8)"},
+        {"the new launcher cannot be run", true, true, false, 127, 2,
          "The new launcher ended with status 127 before it took over."},
+        {"the new launcher fails before it took over", true, true, false, 1, 2,
+         "The new launcher ended with status 1 before it took over."},
+        {"the new launcher ends at once, as if all went well", true, true, false, 0, 2,
+         "The new launcher ended with status 0 before it took over."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -157,13 +173,14 @@ TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame
         m_spawner.m_vecStarts.clear();
         m_spawner.m_strRefused = c.starts ? "" : m_root / "launch";
         m_spawner.m_nWaitStatus = c.status;
+        m_spawner.m_bTakesOver = c.takesOver;
         m_env.m_bWaitForHandOver = c.waited;
         m_vecMessages.clear();
         CLauncher copy(m_env);
         EXPECT_EQ(copy.Main("!token"), c.copyStatus);
         const bool restored = c.told != nullptr;
         EXPECT_EQ(m_root.Read("launch"), restored ? "launcher v1" : fresh);
-        EXPECT_EQ(m_root.Exists("launch.old"), !restored);  // until the new one runs
+        EXPECT_EQ(m_root.Exists("launch.old"), !restored && !c.takesOver);  // until the new one runs
         EXPECT_FALSE(m_root.Exists("data/new.txt"));
         ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
         EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -60,6 +61,67 @@ bool Write(CPackFile& pack, const std::string& name, const std::string& data) {
     Md5(data, digest);
     return pack.WriteEntry(data.data(), uint32_t(data.size()), digest, name);
 }
+
+uint32_t Get32(const std::string& s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
+    return v;
+}
+void Put32(std::string& s, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+}
+
+// A pack's parts, to be changed as another writer (or damage) would leave them and put
+// together again with a trailer that fits: the pack test passes, whatever the tables say.
+struct PackParts {
+    std::string m_strData, m_strExtra, m_strNames;
+    std::vector<std::string> m_vecEntries;  // 52 bytes each
+    struct Block {
+        uint32_t offset, length, next;
+    };
+    std::vector<Block> m_vecBlocks;
+
+    static PackParts Of(const std::string& pack) {
+        const size_t t = pack.size() - 52;
+        PackParts parts;
+        parts.m_strData = pack.substr(0, Get32(pack, t + 32));
+        parts.m_strExtra = pack.substr(Get32(pack, t + 36), Get32(pack, t + 40));
+        parts.m_strNames = pack.substr(Get32(pack, t + 44), Get32(pack, t + 48));
+        for (uint32_t i = 0; i < Get32(pack, t + 16); ++i)
+            parts.m_vecEntries.push_back(pack.substr(Get32(pack, t + 12) + 52 * i, 52));
+        for (uint32_t i = 0; i < Get32(pack, t + 24); ++i) {
+            const size_t at = Get32(pack, t + 20) + 12 * i;
+            parts.m_vecBlocks.push_back({Get32(pack, at), Get32(pack, at + 4), Get32(pack, at + 8)});
+        }
+        return parts;
+    }
+    std::string Pack() const {
+        std::string out = m_strData + m_strExtra + m_strNames;
+        const uint32_t entries = uint32_t(out.size());
+        for (const std::string& e : m_vecEntries) out += e;
+        const uint32_t blocks = uint32_t(out.size());
+        for (const Block& b : m_vecBlocks) {
+            std::string record(12, '\0');
+            Put32(record, 0, b.offset);
+            Put32(record, 4, b.length);
+            Put32(record, 8, b.next);
+            out += record;
+        }
+        std::string trailer(52, '\0');
+        trailer.replace(0, 4, std::string("OVP\0", 4));
+        const uint32_t fields[] = {
+            uint32_t(out.size() + 52),     entries,
+            uint32_t(m_vecEntries.size()), blocks,
+            uint32_t(m_vecBlocks.size()),  0,
+            uint32_t(m_strData.size()),    uint32_t(m_strData.size()),
+            uint32_t(m_strExtra.size()),   uint32_t(m_strData.size() + m_strExtra.size()),
+            uint32_t(m_strNames.size())};
+        for (size_t i = 0; i < std::size(fields); ++i) Put32(trailer, 8 + 4 * i, fields[i]);
+        return out + trailer;
+    }
+    // The entry's block stays in the table, used by no entry.
+    void DropEntry(size_t index) { m_vecEntries.erase(m_vecEntries.begin() + long(index)); }
+};
 
 class PackFileTest : public ::testing::Test {
 protected:
@@ -363,6 +425,40 @@ TEST_F(PackFileTest, EntriesAreNamedOnTheConsoleOnlyWhenVerbose) {
     }
 }
 
+// Another writer may leave blocks that no entry uses (the later blocks of an entry it removed)
+// and entries of no blocks at all: such a pack is no damaged one. It is finished around those
+// blocks, and an empty entry grows a chain of its own.
+TEST_F(PackFileTest, BlocksNoEntryUsesAndEntriesWithoutBlocksAreWrittenAround) {
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        ASSERT_TRUE(Write(pack, "gone.txt", Text(700, 'g')));
+        ASSERT_TRUE(Write(pack, "empty.txt", ""));
+        ASSERT_TRUE(Write(pack, "kept.txt", Text(300, 'k')));
+        ASSERT_TRUE(Write(pack, "left.txt", Text(900, 'l')));
+    }
+    PackParts parts = PackParts::Of(m_dir.Read("data.ovp"));
+    parts.DropEntry(3);                                  // left.txt's blocks stay, used by none
+    Put32(parts.m_vecEntries[1], 8, PACK_END_OF_CHAIN);  // empty.txt has no block, nothing allocated
+    Put32(parts.m_vecEntries[1], 20, 0);
+    m_dir.Write("data.ovp", parts.Pack());
+
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(Path())) << pack.GetDamage();
+    uint8_t digest[16];
+    Md5(Text(300, 'k'), digest);
+    EXPECT_TRUE(pack.IsEntryCurrent("kept.txt", digest));
+    ASSERT_TRUE(Write(pack, "empty.txt", Text(600, 'e')));
+    ASSERT_TRUE(pack.Finish());  // gone.txt goes, the rest moves down into its place
+    pack.Close();
+    const PackContent content = ReadWithEngine(Path());
+    ASSERT_TRUE(content.m_bValid);
+    EXPECT_TRUE(content.m_bDigestsMatch);
+    EXPECT_EQ(content.m_mapEntries, (std::map<std::string, std::string>{{"empty.txt", Text(600, 'e')},
+                                                                        {"kept.txt", Text(300, 'k')}}));
+    ASSERT_TRUE(pack.Open(Path())) << pack.GetDamage();
+}
+
 TEST_F(PackFileTest, DamagedPacksAreRefused) {
     std::string good;
     {
@@ -373,33 +469,43 @@ TEST_F(PackFileTest, DamagedPacksAreRefused) {
     }
     good = m_dir.Read("data.ovp");
     const size_t t = good.size() - 52;
-    auto put32 = [](std::string& s, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
-    };
-    auto get32 = [](const std::string& s, size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
-        return v;
-    };
-    const uint32_t dir = get32(good, t + 12), blocks = get32(good, t + 20);
+    const uint32_t dir = Get32(good, t + 12), blocks = Get32(good, t + 20);
     struct Case {
         const char* label;
+        bool damaged;
         std::function<void(std::string&)> damage;
     };
+    // c.txt's block left to no entry, and then changed.
+    auto strayBlock = [](std::function<void(PackParts::Block&)> change) {
+        return [change](std::string& s) {
+            PackParts parts = PackParts::Of(s);
+            parts.DropEntry(1);
+            change(parts.m_vecBlocks[1]);
+            s = parts.Pack();
+        };
+    };
+    // Those that pass the pack test (a right trailer) are damaged rather than half-written.
     const Case cases[] = {
-        {"short file", [](std::string& s) { s = s.substr(0, 40); }},
-        {"bad magic", [&](std::string& s) { s[t] = 'X'; }},
-        {"field +4 set", [&](std::string& s) { put32(s, t + 4, 1); }},
-        {"size field lies", [&](std::string& s) { put32(s, t + 8, uint32_t(s.size() + 512)); }},
-        {"appended bytes", [](std::string& s) { s += "junk"; }},
-        {"directory past the end", [&](std::string& s) { put32(s, t + 16, 0x10000000); }},
-        {"block index out of range", [&](std::string& s) { put32(s, dir + 8, 99); }},
-        {"name offset out of range", [&](std::string& s) { put32(s, dir + 28, 0x7FFFFFFF); }},
-        {"block past the data area", [&](std::string& s) { put32(s, blocks + 0, 0x100000); }},
-        {"cyclic chain", [&](std::string& s) { put32(s, blocks + 8, 0); }},
-        {"shared block", [&](std::string& s) { put32(s, dir + 52 + 8, 0); }},
+        {"short file", false, [](std::string& s) { s = s.substr(0, 40); }},
+        {"bad magic", false, [&](std::string& s) { s[t] = 'X'; }},
+        {"field +4 set", false, [&](std::string& s) { Put32(s, t + 4, 1); }},
+        {"size field lies", false, [&](std::string& s) { Put32(s, t + 8, uint32_t(s.size() + 512)); }},
+        {"appended bytes", false, [](std::string& s) { s += "junk"; }},
+        {"directory past the end", true, [&](std::string& s) { Put32(s, t + 16, 0x10000000); }},
+        {"block index out of range", true, [&](std::string& s) { Put32(s, dir + 8, 99); }},
+        {"name offset out of range", true, [&](std::string& s) { Put32(s, dir + 28, 0x7FFFFFFF); }},
+        {"block past the data area", true, [&](std::string& s) { Put32(s, blocks + 0, 0x100000); }},
+        {"cyclic chain", true, [&](std::string& s) { Put32(s, blocks + 8, 0); }},
+        {"shared block", true, [&](std::string& s) { Put32(s, dir + 52 + 8, 0); }},
         // The second entry's block moved into the first's: writing either would change the other.
-        {"overlapping blocks", [&](std::string& s) { put32(s, blocks + 12, 512); }},
+        {"overlapping blocks", true, [&](std::string& s) { Put32(s, blocks + 12, 512); }},
+        // Finishing moves every block that holds data, whether an entry uses it or not.
+        {"a block no entry uses links past the table", true,
+         strayBlock([](PackParts::Block& b) { b.next = 90; })},
+        {"a block no entry uses lies past the data area", true,
+         strayBlock([](PackParts::Block& b) { b.offset = 4096; })},
+        {"a block no entry uses overlaps an entry's", true,
+         strayBlock([](PackParts::Block& b) { b.offset = 0; })},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -408,6 +514,7 @@ TEST_F(PackFileTest, DamagedPacksAreRefused) {
         CPackFile pack;
         EXPECT_FALSE(pack.Open(Path())) << c.label;
         EXPECT_NE(pack.GetLastError(), 0) << c.label;
+        EXPECT_EQ(!pack.GetDamage().empty(), c.damaged) << c.label << ": " << pack.GetDamage();
         pack.Close();
         EXPECT_EQ(m_dir.Read("data.ovp"), bytes) << c.label << ": a refused pack is left as it was";
     }

@@ -112,8 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The sizes follow the input, so that updates in place, extensions and additions of every
-    // length are met.
-    const uint8_t salt = size > 0 ? data[size - 1] : 0;
+    // length are met. (A pack's last byte is its name table's highest length byte, nearly
+    // always 0, so the salt is taken from all of it.)
+    uint8_t salt = 0;
+    for (size_t i = 0; i < size; ++i) salt = uint8_t(salt * 31 + data[i]);
     struct Entry {
         const char* name;
         std::string content;

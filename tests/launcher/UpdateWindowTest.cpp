@@ -349,7 +349,7 @@ TEST_F(WindowTest, AQuitSignalEndsTheWindowWhileItAsks) {
     EXPECT_FALSE(view.GetWindow().IsOpen());
 }
 
-// A window that cannot show on a screen (the display named does not answer) ends the dialog at
+// A window that cannot show on a screen (no X server on the display named) ends the dialog at
 // once with Cancel, said on the console: no update runs that nobody could follow, and no Play
 // (Auto Play is off here) waits for a click nobody can give.
 TEST_F(WindowTest, ADialogThatCannotShowSaysSoAndEnds) {
@@ -380,11 +380,8 @@ TEST_F(WindowTest, ADialogThatCannotShowSaysSoAndEnds) {
     EXPECT_EQ(m_server.Requests("/up/launch.conf"), 0);
     const std::vector<platform::ReportCapture::Box> boxes = reports.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.find("The update window cannot be shown (the display " + refusing.Display() +
-                                 " does not answer"),
-              0u)
-        << boxes[0].text;
-    EXPECT_NE(boxes[0].text.find("): the update ends."), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, "The update window cannot be shown (no X server listens on the display " +
+                                 refusing.Display() + "): the update ends.");
 }
 
 // A message box before the dialog: its text and OK on a panel of the dialog's look, answered by

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -105,6 +106,7 @@ protected:
         updater.AddExceptionPrefix("resource/language");
         updater.SetListener(&recorder);
         if (m_nWaitLimitMs > 0) updater.SetWaitLimit(m_nWaitLimitMs);
+        if (m_nProgramCheckMs > 0) updater.SetProgramCheckMs(m_nProgramCheckMs);
         if (!updater.Start("launch.conf", nullptr, "")) return false;
         const bool done = recorder.WaitDone();
         updater.Stop();
@@ -124,6 +126,7 @@ protected:
     platform::FakeClock m_clock;  // the pauses between retries pass at once
     platform::ScopedSystemClock m_useClock{m_clock};
     int64_t m_nWaitLimitMs = 0;  // the engine\'s default unless set
+    int m_nProgramCheckMs = 0;   // likewise
     TempFolder m_root;
     TempFolder m_scratch;
     HttpServer m_server;
@@ -310,15 +313,19 @@ TEST_F(UpdaterTest, ANewLauncherThatDoesNotRunIsNeverPutInPlace) {
         const char* label;
         std::string fresh;
         const char* reason;
+        int checkMs;  // how long it may take to answer; 0: the engine's own time
     };
     const Case cases[] = {
-        {"no program", "<html>not found</html>\n", "It cannot be started"},
-        {"a program that fails", "#!/bin/sh\nexit 3\n", "It ended with status 3"},
-        {"another program", "#!/bin/sh\necho 'orvo_server 1.0.0'\n", "It answered \"orvo_server 1.0.0\""},
-        {"a program that says nothing", "#!/bin/sh\n", "It said nothing"},
+        {"no program", "<html>not found</html>\n", "It cannot be started", 0},
+        {"a program that fails", "#!/bin/sh\nexit 3\n", "It ended with status 3", 0},
+        {"another program", "#!/bin/sh\necho 'orvo_server 1.0.0'\n", "It answered \"orvo_server 1.0.0\"", 0},
+        {"a program that says nothing", "#!/bin/sh\n", "It said nothing", 0},
+        {"a program that never answers", "#!/bin/sh\nsleep 600 &\nexec sleep 600\n",
+         "It gave no answer within 1 s", 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        m_nProgramCheckMs = c.checkMs;
         m_root.Write("launch", "old launcher");
         ::chmod((m_root / "launch").c_str(), 0755);
         ServeList("<List>" + FileEntry("launch", c.fresh, "Update") + "</List>");
@@ -362,7 +369,9 @@ TEST_F(UpdaterTest, TheKeptLauncherCanBePutBack) {
     EXPECT_FALSE(updater.RestoreProgram());
 }
 
-TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
+// A file where a pack is wanted that fails the pack test (a write stopped before the tail was
+// whole leaves one) is made anew when the listener says so.
+TEST_F(UpdaterTest, AFileThatIsNoPackIsRebuiltOrGivenUpAsTheListenerSays) {
     ServeList("<List><Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack></List>");
     Serve("data/gui/a.png", "alpha");
     for (int answer : {1, 0}) {
@@ -387,6 +396,44 @@ TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
             continue;
         }
         ASSERT_TRUE(Run(recorder));
+        OrvoPacket pack{OrvoString((m_root / "data/gui.ovp").c_str())};
+        ASSERT_TRUE(pack.IsValid());
+        EXPECT_EQ(pack.GetEntryCount(), 1u);
+    }
+}
+
+// A pack whose tables are damaged is never written through nor made anew by itself: it is a
+// failed write that names the pack and the damage, and the pack stays as it was. Tried again
+// once the player has removed it, it is downloaded anew.
+TEST_F(UpdaterTest, ADamagedPackIsLeftAsItIsAndDownloadedAnewOnceRemoved) {
+    std::string damaged;
+    ASSERT_TRUE(ReadWholeFile(ORVO_FUZZ_SEEDS_DIR "/PackFile_fuzz/orphan-link-past-the-table.ovp", damaged));
+    ServeList("<List><Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack></List>");
+    Serve("data/gui/a.png", "alpha");
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed, then tried again" : "given up");
+        m_root.Write("data/gui.ovp", damaged);
+        Recorder recorder;
+        recorder.m_answer = [&](const CUpdateEvent& event) {
+            if (!std::holds_alternative<CWriteFailArgs>(event)) return 0;
+            if (!removed) return -1;
+            std::remove((m_root / "data/gui.ovp").c_str());
+            return 0;
+        };
+        ASSERT_TRUE(Run(recorder));
+        EXPECT_FALSE(recorder.Saw(20));
+        ASSERT_EQ(recorder.m_vecWriteFailures.size(), 1u);
+        const CFailArgs& failure = recorder.m_vecWriteFailures[0];
+        EXPECT_EQ(failure.m_strName, "data/gui.ovp");
+        EXPECT_EQ(failure.m_nError, UPDATE_ERROR_DAMAGED_PACK);
+        EXPECT_EQ(failure.m_strReason.rfind("The pack data/gui.ovp is damaged: block 3 links to block", 0),
+                  0u)
+            << failure.m_strReason;
+        EXPECT_EQ(recorder.Saw(23), removed);
+        if (!removed) {
+            EXPECT_EQ(m_root.Read("data/gui.ovp"), damaged);
+            continue;
+        }
         OrvoPacket pack{OrvoString((m_root / "data/gui.ovp").c_str())};
         ASSERT_TRUE(pack.IsValid());
         EXPECT_EQ(pack.GetEntryCount(), 1u);

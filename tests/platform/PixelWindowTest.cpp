@@ -91,7 +91,8 @@ TEST(PixelWindowTest, OpenGlIsReadFromTheDisplay) {
 
 // A display that is named but does not answer is no display. SDL then falls back by itself to
 // its offscreen driver, where a window has no screen and gets no events: nobody could see or
-// answer it. A driver without a screen that was asked for still opens its windows.
+// answer it. A driver without a screen that was asked for still opens its windows. Where
+// nothing listens on the display at all, that is what is said.
 TEST(PixelWindowTest, ADisplayThatDoesNotAnswerIsNoDisplay) {
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a DRM device here: SDL's fallback has a screen";
     orvotest::RefusingDisplay refusing;
@@ -104,9 +105,10 @@ TEST(PixelWindowTest, ADisplayThatDoesNotAnswerIsNoDisplay) {
         EXPECT_FALSE(platform::HasDisplay());
         EXPECT_FALSE(window.Open("test", 40, 30));
         EXPECT_FALSE(window.IsOpen());
-        EXPECT_NE(window.GetProblem().find("the display " + refusing.Display() + " does not answer"),
-                  std::string::npos)
-            << window.GetProblem();
+        EXPECT_EQ(window.GetProblem(), "no X server listens on the display " + refusing.Display());
+        std::string why;
+        EXPECT_FALSE(platform::HasDisplay(&why));
+        EXPECT_EQ(why, window.GetProblem());
     }
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     EXPECT_TRUE(window.Open("test", 40, 30));

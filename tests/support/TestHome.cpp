@@ -1,11 +1,13 @@
-// Every test program runs with a home of its own: HOME, the XDG folders and the temporary folder
-// (TMPDIR) point into a fresh folder under the temporary folder, made as the program starts and
-// removed as it ends, so that no test reads or writes the player's real settings, options,
-// replays or pictures, and the temporary folders of children that die without cleaning up (death
-// tests, programs a test kills) go with it. The folder is removed only by the process that made
-// it (a forked child that ends leaves it to its parent).
-// Compiled into each test program (cmake/OrvoTargets.cmake), not taken from the support library,
-// which would leave it out of programs that use nothing else of this file.
+// Every test program and fuzz target runs with a home of its own: HOME, the XDG folders (the
+// runtime folder of the single-instance handshakes too) and the temporary folder (TMPDIR) point
+// into a fresh folder under the temporary folder, made as the program starts and removed as it
+// ends, so that no test reads or writes the player's real settings, options, replays, logs or
+// pictures, never meets a running game's or launcher's handshake, and the temporary folders of
+// children that die without cleaning up (death tests, programs a test kills) go with it. The
+// folder is removed only by the process that made it (a forked child that ends leaves it to its
+// parent).
+// Compiled into each test program and fuzz target (cmake/OrvoTargets.cmake), not taken from the
+// support library, which would leave it out of programs that use nothing else of this file.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,8 @@ public:
         for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
             ::setenv(variable, (m_strFolder + "/" + (variable + 4)).c_str(), 1);
         ::unsetenv("XDG_PICTURES_DIR");
+        const std::string runtime = m_strFolder + "/RUNTIME_DIR";
+        if (::mkdir(runtime.c_str(), 0700) == 0) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         const std::string temporaryFolder = m_strFolder + "/tmp";
         if (::mkdir(temporaryFolder.c_str(), 0700) == 0) ::setenv("TMPDIR", temporaryFolder.c_str(), 1);
     }

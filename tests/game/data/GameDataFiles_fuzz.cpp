@@ -1,8 +1,10 @@
 // Feeds arbitrary data files to the settings object and the data object: the input is cut at
 // each "@@@" into pieces, each a file whose first byte picks which of the data files it is (the
-// settings file, the item tables, the option file and every table of the data object; a later
-// piece for the same file replaces it). The files are written to a working folder of the
-// fuzzer's own, both objects are built, looked into and deleted, and the files removed again.
+// settings file, the item tables, the option file beside the program and the player's own, and
+// every table of the data object; a later piece for the same file replaces it). The files are
+// written to a working folder of the fuzzer's own and to the player's folder of its own home
+// (tests/support/TestHome.cpp), both objects are built, looked into and deleted, and the files
+// removed again.
 
 #include <stdlib.h>
 
@@ -11,14 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "platform/UserFolders.h"
 #include "support/FuzzFolder.h"
 
 namespace {
@@ -35,10 +40,11 @@ void Write(const char* path, std::string_view content) {
 
 bool Setup() {
     static platform::ReportSilencer quiet;
-    return orvotest::EnterFuzzFolder();
+    // Never the player's own options: the home is the fuzzer's (its folder is not empty).
+    return orvotest::EnterFuzzFolder() && !platform::UserConfigFolder().empty();
 }
 
-const char* const kFiles[] = {
+const char* const kInstallationFiles[] = {
     "Resource/xml/setting.xml",
     "Resource/1033/Export/ItemInfo.xml",
     "Resource/1033/Export/ItemPriceInfo.xml",
@@ -77,7 +83,16 @@ const char* const kFiles[] = {
     "Resource/xml/Export/ItemSet.xml",
     "Resource/xml/Export/SetCombine.xml",
 };
-constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
+
+// The installation's files, then the player's option file, which is read first when it is there.
+const std::vector<std::string>& Files() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> all(std::begin(kInstallationFiles), std::end(kInstallationFiles));
+        all.push_back(platform::UserConfigFolder() + "/" + kOptionFile);
+        return all;
+    }();
+    return files;
+}
 
 // Reads what the operations over the tables read.
 size_t LookInto(CSystemInfo& info) {
@@ -122,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view piece = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 3);
         if (piece.empty()) continue;
-        const size_t file = uint8_t(piece[0]) % kFileCount;
-        Write(kFiles[file], piece.substr(1));
+        const size_t file = uint8_t(piece[0]) % Files().size();
+        Write(Files()[file].c_str(), piece.substr(1));
     }
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
@@ -131,6 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SETTINGS != nullptr) (void)SETTINGS->GetParameter("AZoneAngle");
     GameData_DestroyGameObjects();
     // Each input starts from no files at all (the data object also leaves its option file).
-    for (const char* file : kFiles) std::remove(file);
+    for (const std::string& file : Files()) std::remove(file.c_str());
     return 0;
 }
