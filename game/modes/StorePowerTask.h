@@ -29,9 +29,6 @@ public:
     // The player goes before the task: the task stops, passes nothing and forgets its owner.
     void Detach();
 
-    const OrvoVec3& GetPoint() const { return m_Point; }
-    float GetPower() const { return m_fPower; }
-
 private:
     CPlayer* m_pPlayer;
     OrvoVec3 m_Point;
