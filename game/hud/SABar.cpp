@@ -227,7 +227,8 @@ CSABarState CGameSABar::ReadState() const {
     const CMatchMode* mode = Mode();
     const CPlayer* player = LocalPlayer();
     state.m_FuryMax = HudWorld().GetFuryMax();
-    state.m_bCommandFree = mode != nullptr && mode->Commands().m_bAbilityReady;
+    state.m_bCommandFree =
+        mode != nullptr && mode->Commands().m_bAbilityReady && mode->Commands().m_bSpecialAbilityEnabled;
     if (mode != nullptr) {
         int32_t sides[2] = {0, 0};
         for (const auto& entry : mode->m_Setup.m_Players)

@@ -116,8 +116,16 @@ void CMatchCommands::SetFramesRunning(bool running) {
     m_bFramesRunning = running;
 }
 
+bool CMatchCommands::CanQueueAbility() const {
+    return m_bFramesRunning && m_bAbilityReady && m_bSpecialAbilityEnabled;
+}
+
+bool CMatchCommands::CanQueueItem() const {
+    return m_bFramesRunning && m_bItemReady && m_bItemEnabled;
+}
+
 void CMatchCommands::QueueSpecialAction(int32_t id, int32_t value) {
-    if (!CommandAllowed(7) || !m_bFramesRunning || !m_bAbilityReady) return;
+    if (!CommandAllowed(7) || !CanQueueAbility()) return;
     CMatchPlayer* player = m_Mode.GetLocalPlayer();
     // A quest's or mission's own special actions are the local player's alone: used at once.
     if (m_bItemRecordApplied) {
@@ -132,7 +140,7 @@ void CMatchCommands::QueueSpecialAction(int32_t id, int32_t value) {
 }
 
 void CMatchCommands::QueueUltimateAction() {
-    if (!CommandAllowed(8) || !m_bFramesRunning || !m_bAbilityReady) return;
+    if (!CommandAllowed(8) || !CanQueueAbility()) return;
     if (m_bItemRecordApplied) {
         if (CMatchPlayer* player = m_Mode.GetLocalPlayer())
             player->UseUltimate(OrvoVec3(0.0f, 0.0f, 0.0f), 0);
@@ -144,9 +152,7 @@ void CMatchCommands::QueueUltimateAction() {
 
 uint8_t CMatchCommands::QueueItemUse() {
     CMatchPlayer* player = m_Mode.GetLocalPlayer();
-    if (!CommandAllowed(6) || !m_bFramesRunning || player == nullptr || !player->CanUseItem() ||
-        !m_bItemReady)
-        return 0;
+    if (!CommandAllowed(6) || !CanQueueItem() || player == nullptr || !player->CanUseItem()) return 0;
     int32_t itemId = 0;
     uint8_t value = 0;
     if (!player->GetFirstItem(itemId, value)) return 0;

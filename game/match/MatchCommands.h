@@ -43,11 +43,16 @@ public:
     // false when the state refuses it or the frame's buffer is full.
     bool QueueCommand(int32_t type, const float position[3], uint8_t flag, bool ask = true);
     // A special action, the ultimate action and the first held item. Nothing while frames are
-    // stalled or the use is not ready; a quest's or mission's own records act on the local
-    // player at once. QueueItemUse gives the item's value (0: nothing used).
+    // stalled, the use is not ready or a goal's sequence holds such uses off; a quest's or
+    // mission's own records act on the local player at once. QueueItemUse gives the item's
+    // value (0: nothing used).
     void QueueSpecialAction(int32_t id, int32_t value);
     void QueueUltimateAction();
     uint8_t QueueItemUse();
+    // Whether a special action (the ultimate too) or an item use would be taken now, as the
+    // bars show it.
+    bool CanQueueAbility() const;
+    bool CanQueueItem() const;
     // Forgets what the frame queued.
     void ClearPendingCommands();
     // The frame observer: sends what the frame queued (0).
@@ -80,7 +85,8 @@ public:
     bool m_bFramesRunning = false;
     // The receivers are linked.
     bool m_bReceiving = false;
-    // Special actions and item uses are allowed (a goal's sequence turns them off).
+    // Special actions and item uses are allowed: a goal's sequence turns them off from its
+    // start to its end, and nothing of either kind is queued meanwhile.
     bool m_bSpecialAbilityEnabled = true;
     bool m_bItemEnabled = true;
     // A quest's or mission's item record (and skill record) was applied to the local player:

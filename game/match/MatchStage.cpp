@@ -121,6 +121,9 @@ void CMatchMode::LoadStageCommon() {
     Commands().m_ReceivedCount = 0;
     Commands().m_AbilityCount = 0;
     Commands().m_ItemCount = 0;
+    // A goal's sequence that the last match ended in went with its tasks, not through its end.
+    Commands().m_bSpecialAbilityEnabled = true;
+    Commands().m_bItemEnabled = true;
     for (CNetCommand& command : Commands().m_Commands) command = CNetCommand();
     for (CNetCommand& command : Commands().m_ReceivedCommands) command = CNetCommand();
     // 4. The clock.

@@ -20,6 +20,7 @@
 #include "modes/GameMode.h"
 #include "modes/MatchLookups.h"
 #include "modes/MissionMode.h"
+#include "modes/StorePowerTask.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 
@@ -357,6 +358,10 @@ void CMatchWorld::CountMissionBall(CPlayer* player) {
     if (m_pMission != nullptr) m_pMission->CountMissionBall(player);
 }
 
+void CMatchWorld::StartStorePowerTask(CPlayer* player, const float (&values)[4]) {
+    m_Actors.StartPowerPass(player, OrvoVec3(values[0], values[1], values[2]), values[3]);
+}
+
 // ---- The mode's hash ----
 
 uint64_t CMatchModeHash::HashState(uint64_t hash) const {
@@ -395,6 +400,7 @@ CStageActors::CStageActors(CMatchMode& mode)
 CStageActors::~CStageActors() {
     MatchHash_Unregister(&m_ActorHash);
     MatchHash_Unregister(&m_ModeHash);
+    while (!m_PowerPasses.empty()) StopPowerPass(m_PowerPasses.begin()->first);
     // The characters go while the ball and the players they may hold or watch are still there.
     SetNpcStage(nullptr);
     m_pBallLink.reset();
@@ -421,6 +427,7 @@ bool CStageActors::RemovePlayer(int32_t slot) {
     const auto found = m_Players.find(slot);
     if (found == m_Players.end()) return false;
     CPlayer* player = found->second;
+    StopPowerPass(slot);
     if (m_pBall != nullptr) m_pBall->ForgetActor(player);
     for (CActor* actor : m_Keepers)
         if (CGoalKeeper* keeper = CGoalKeeper::Of(actor)) keeper->ForgetPlayer(player);
@@ -433,6 +440,25 @@ bool CStageActors::RemovePlayer(int32_t slot) {
     m_Players.erase(found);
     delete player;
     return true;
+}
+
+void CStageActors::StartPowerPass(CPlayer* player, const OrvoVec3& point, float power) {
+    if (player == nullptr || GAMECLIENT == nullptr || m_Players.count(player->GetSlot()) == 0) return;
+    StopPowerPass(player->GetSlot());
+    CStorePowerTask*& slot = m_PowerPasses[player->GetSlot()];
+    slot = new CStorePowerTask(player, point, power, &slot);
+}
+
+CStorePowerTask* CStageActors::PowerPassOf(const CPlayer* player) const {
+    const auto found = player != nullptr ? m_PowerPasses.find(player->GetSlot()) : m_PowerPasses.end();
+    return found != m_PowerPasses.end() ? found->second : nullptr;
+}
+
+void CStageActors::StopPowerPass(int32_t slot) {
+    const auto found = m_PowerPasses.find(slot);
+    if (found == m_PowerPasses.end()) return;
+    if (found->second != nullptr) found->second->Detach();
+    m_PowerPasses.erase(found);
 }
 
 void CStageActors::AddKeeper(CGoalKeeper* keeper) {

@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class CBall;
 class CGoalKeeper;
 class CMatchMode;
 class CStageActors;
+class CStorePowerTask;
 
 // The mode's answers to its actors.
 class CMatchWorld : public CActorWorld {
@@ -100,6 +102,8 @@ public:
     void ShowMissionSay(const OrvoWString& text) override;
     void SetMissionSpeaker(CPlayer* player) override;
     void CountMissionBall(CPlayer* player) override;
+    // A script's powered pass: the player's task, replacing one that runs (StorePowerTask.h).
+    void StartStorePowerTask(CPlayer* player, const float (&values)[4]) override;
     // The match camera follows the actor (with `check`, only while following is on).
     void SetCameraTarget(CActor* actor, bool check) override;
     // The current match camera: its node, its yaw, its zoom (the base distance the following
@@ -193,6 +197,11 @@ public:
     // through the follow link, which then points nowhere.
     void ForgetFollowed(const CActor* actor);
     CPlayer* FindPlayer(const CMatchPlayer* link) const;
+    // The player's powered pass toward the point, charged up to the power: a new task, the
+    // player's running one stopped. Nothing while no game client steps tasks.
+    void StartPowerPass(CPlayer* player, const OrvoVec3& point, float power);
+    // The player's running powered pass; null for none.
+    CStorePowerTask* PowerPassOf(const CPlayer* player) const;
 
     CMatchMode& m_Mode;
     CPlayerMap m_Players;
@@ -208,6 +217,11 @@ public:
     CMatchWorld m_World;
     CMatchModeHash m_ModeHash;
     CActorWorldHash m_ActorHash;
+
+private:
+    void StopPowerPass(int32_t slot);
+    // Each player's running powered pass by slot: the tasks' owner slots.
+    std::map<int32_t, CStorePowerTask*> m_PowerPasses;
 };
 
 // The options of a mode's stage build (step 10).

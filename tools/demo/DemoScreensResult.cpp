@@ -18,6 +18,7 @@
 #include "demo/DemoLayoutBuilder.h"
 #include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
+#include "server/AwardRules.h"
 
 namespace demo {
 
@@ -292,7 +293,34 @@ Picture DrawResultMarks() {
     return p;
 }
 
+namespace {
+
+// The star points the local server pays for the awards (its AwardRules.h), as the result screen
+// reads them to split a player's star points over the award pages: one row for each of the game
+// modes, all alike.
+std::string BonusStarPointDocument() {
+    static const char* const kRoles[orvoaward::kAwardCount] = {"Attacker", "Helper", "Defender", "Player"};
+    constexpr int kModes = 22;
+    std::string doc = "<BonusStarPoint>\n";
+    for (int mode = 0; mode < kModes; ++mode) {
+        doc += "  <StarPoint mode=\"" + std::to_string(mode) + "\"";
+        for (int award = 0; award < orvoaward::kAwardCount; ++award)
+            for (int own = 0; own < 2; ++own)
+                for (int column = 0; column < orvoaward::kColumns; ++column)
+                    for (int place = 0; place < orvoaward::kPlaces; ++place)
+                        doc += std::string(" ") + (own ? "Bonus" : "") + "Best" + kRoles[award] +
+                               (place == 0 ? "First" : "Second") + std::to_string(column + 1) + "v" +
+                               std::to_string(column + 1) + "=\"" +
+                               std::to_string(orvoaward::kStarPoints[award][own][column][place]) + "\"";
+        doc += "/>\n";
+    }
+    return doc + "</BonusStarPoint>\n";
+}
+
+}  // namespace
+
 void AddResultScreenDocuments(std::map<std::string, std::string>& docs) {
+    docs["Resource/xml/BonusStarPoint.xml"] = BonusStarPointDocument();
     const struct {
         const char* name;
         std::vector<Region> images;

@@ -237,13 +237,14 @@ struct MatchState {
 };
 
 // What a finished room match brought a human player: its outcome (0 a win, 1 a loss, 2 a draw),
-// the experience and star points it gained, its grade (0 S to 4 D) and the level it rose to (0
-// when it rose none).
+// the experience and star points it gained (those of its outcome among them, the rest its
+// awards'), its grade (0 S to 4 D) and the level it rose to (0 when it rose none).
 struct GameServer::MatchPay {
     bool counted = false;
     uint8_t outcome = 2;
     uint32_t experience = 0;
     int32_t starPoints = 0;
+    int32_t outcomeStarPoints = 0;
     uint8_t grade = 4;
     uint16_t levelUp = 0;
 };

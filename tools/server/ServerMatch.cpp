@@ -22,6 +22,7 @@
 #include "net/KOGListLayouts.h"
 #include "platform/Clock.h"
 #include "server/GameServerState.h"
+#include "server/MatchAwards.h"
 
 namespace orvoserver {
 
@@ -58,11 +59,51 @@ void Put32(uint8_t* at, int64_t value) {
     for (int b = 0; b < 4; ++b) at[b] = uint8_t(value >> (8 * b));
 }
 
+// The result record's entries: a human's counts at its room slot, a computer player's at the
+// entries after the humans' (skipping any a human holds), each with its id and its side.
+struct ResultEntry {
+    bool computer = false;
+    uint32_t id = 0;
+    int side = 0;
+    AwardEntry award;
+};
+
+std::array<ResultEntry, kResultEntries> ResultEntries(const MatchState& match) {
+    std::array<ResultEntry, kResultEntries> entries{};
+    int humans = 0;
+    for (bool playing : match.playing) humans += playing ? 1 : 0;
+    for (int slot = 0; slot < kResultEntries; ++slot)
+        entries[size_t(slot)].award.present = match.playing[size_t(slot)];
+    int next = humans;
+    for (const auto& [entry, player] : match.counts) {
+        int index = int(entry);
+        if (entry >= uint32_t(kResultEntries)) {
+            while (next < kResultEntries && match.playing[size_t(next)]) ++next;
+            if (next >= kResultEntries) continue;
+            index = next++;
+            entries[size_t(index)].computer = true;
+            entries[size_t(index)].id = entry;
+            entries[size_t(index)].side = player.side;
+        }
+        entries[size_t(index)].award.present = true;
+        entries[size_t(index)].award.counts = player.counts;
+    }
+    return entries;
+}
+
+MatchAwards AwardsOf(const std::array<ResultEntry, kResultEntries>& entries) {
+    std::array<AwardEntry, kResultEntries> ranked{};
+    for (size_t index = 0; index < entries.size(); ++index) ranked[index] = entries[index].award;
+    return RankAwards(ranked);
+}
+
 // The result record of a finished match: valid when the match ran, the two sides' goals, and
 // for every room slot that played its user id and its outcome by its seat's side, with what the
-// match paid it: star points (also as the board's first base component), experience, the level
-// it rose to and its grade. No player holds an award: the server ranks nobody.
+// match paid it: star points (its outcome's also as the board's first base component, each
+// award's on the award's page), experience, the level it rose to and its grade; every entry's
+// counts and award scores, and who holds each award.
 void WriteResult(const GameServer::Room& room, const std::array<GameServer::MatchPay, 6>& pays,
+                 const std::array<ResultEntry, kResultEntries>& entries, const MatchAwards& awards,
                  uint8_t* record) {
     const MatchState& match = room.match;
     record[0] = match.phase == MatchState::Running ? 1 : 0;
@@ -77,29 +118,28 @@ void WriteResult(const GameServer::Room& room, const std::array<GameServer::Matc
         const GameServer::MatchPay& pay = pays[slot];
         if (!pay.counted) continue;
         Put32(record + 64 + 4 * slot, pay.starPoints);
-        Put32(record + 196 + 4 * slot, pay.starPoints);
+        Put32(record + 196 + 4 * slot, pay.outcomeStarPoints);
         Put16(record + 244 + 2 * slot, pay.experience);
         Put16(record + 256 + 2 * slot, pay.levelUp);
         record[268 + slot] = pay.grade;
     }
-    for (size_t award = 0; award < 8; ++award) Put16(record + 322 + 2 * award, -1);
-    // Each player's counts: a human's at its slot, a computer player's (its id beside them) at
-    // the entries after the humans'.
-    int humans = 0;
-    for (bool playing : match.playing) humans += playing ? 1 : 0;
-    int next = humans;
-    for (const auto& [entry, player] : match.counts) {
-        int index = int(entry);
-        if (entry >= 6) {
-            while (next < 6 && match.playing[size_t(next)]) ++next;
-            if (next >= 6) continue;
-            index = next++;
-            Put32(record + 16 + 4 * index, entry);
-            record[338 + index] = OutcomeOf(match, player.side);
+    static const size_t kCountOffsets[7] = {40, 52, 88, 100, 112, 124, 136};
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const ResultEntry& entry = entries[index];
+        if (entry.computer) {
+            Put32(record + 16 + 4 * index, entry.id);
+            record[338 + index] = OutcomeOf(match, entry.side);
         }
-        static const size_t kOffsets[7] = {40, 52, 88, 100, 112, 124, 136};
-        for (size_t k = 0; k < 7; ++k) Put16(record + kOffsets[k] + 2 * size_t(index), player.counts[k]);
+        for (size_t k = 0; k < 7; ++k) Put16(record + kCountOffsets[k] + 2 * index, entry.award.counts[k]);
+        for (size_t award = 0; award < awards.scores.size(); ++award)
+            Put16(record + 274 + 12 * award + 2 * index, awards.scores[award][index]);
     }
+    // The record names the winners in its own order: attacker, defender, helper, best player,
+    // then the seconds in the same order.
+    static const size_t kWinnerOrder[orvoaward::kAwardCount] = {0, 2, 1, 3};
+    for (size_t award = 0; award < awards.places.size(); ++award)
+        for (size_t place = 0; place < awards.places[award].size(); ++place)
+            Put16(record + 322 + 8 * place + 2 * kWinnerOrder[award], awards.places[award][place]);
 }
 
 // A count of the records, which are signed 32-bit numbers.
@@ -181,13 +221,15 @@ void ServerRooms::MatchEnded(Room& room, int slot) {
 void ServerRooms::FinishMatch(Room& room) {
     // Frames that came before the last player's end still reach everyone.
     if (room.match.phase == MatchState::Running) RelayFrames(room);
+    const std::array<ResultEntry, kResultEntries> entries = ResultEntries(room.match);
+    const MatchAwards awards = AwardsOf(entries);
     std::array<MatchPay, 6> pays{};
-    CountMatch(room, pays);
+    CountMatch(room, awards, pays);
     std::vector<uint8_t> end;
     AppendFields(end, KOGLists::kControlEnd, {I(KOGLists::kKindEnd), I(0)});
     const size_t result = end.size();
     end.resize(result + kMatchResultSize, 0);
-    WriteResult(room, pays, end.data() + result);
+    WriteResult(room, pays, entries, awards, end.data() + result);
     // The running match learns the experience and star points it paid before its result, which
     // its result screen reads them beside; the whole record follows.
     TellMatchPay(room, pays, true);
@@ -199,6 +241,12 @@ void ServerRooms::FinishMatch(Room& room) {
                             unsigned(room.number), room.match.number, unsigned(entry),
                             unsigned(player.counts[0]), unsigned(player.counts[1]),
                             unsigned(player.counts[3]), unsigned(player.counts[4]));
+    // The winners by result index (-1 nobody): first and second of each award.
+    const auto& places = awards.places;
+    m_server.m_log.Line(
+        "room %u: match %u awards: attacker %d %d, helper %d %d, defender %d %d, player %d %d",
+        unsigned(room.number), room.match.number, places[0][0], places[0][1], places[1][0], places[1][1],
+        places[2][0], places[2][1], places[3][0], places[3][1]);
     room.match = MatchState{};
     room.status = 0;
     for (Seat& seat : room.seats) seat.ready = 0;
@@ -343,7 +391,7 @@ const char* ServerRooms::UnpaidBecause(const Room& room) const {
     return nullptr;
 }
 
-void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
+void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::array<MatchPay, 6>& pays) {
     const MatchState& match = room.match;
     if (match.phase != MatchState::Running || !CountsInRecords(room)) return;
     if (const char* why = UnpaidBecause(room)) {
@@ -375,7 +423,8 @@ void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
             if (pay.experience >= rewards.grades[g]) pay.grade = g;
         const uint16_t level = LevelOf(c->info.experience);
         pay.levelUp = level > LevelOf(before) ? level : 0;
-        pay.starPoints = int32_t(rewards.starPoints[pay.outcome]);
+        pay.outcomeStarPoints = int32_t(rewards.starPoints[pay.outcome]);
+        pay.starPoints = pay.outcomeStarPoints + AwardStarPoints(room, awards, seat);
         AddStarPoints(*c, pay.starPoints);
         AddTo(c->info.games, 1);
         AddTo(pay.outcome == 0 ? c->info.wins : pay.outcome == 1 ? c->info.losses : c->info.draws, 1);
@@ -390,6 +439,19 @@ void ServerRooms::CountMatch(const Room& room, std::array<MatchPay, 6>& pays) {
             c->info.goals, c->info.assists, c->info.experience, pay.experience, pay.starPoints,
             "SABCD"[pay.grade]);
     }
+}
+
+// What the awards the human of `seat` holds pay it, by the match's size (its computer players
+// too, as its result screen counts them) and the position the seat played.
+int32_t ServerRooms::AwardStarPoints(const Room& room, const MatchAwards& awards, int seat) const {
+    const int players = room.match.humansAtStart + int(room.computers.size());
+    const int slot = room.seats[size_t(seat)].slot;
+    int32_t paid = 0;
+    for (int award = 0; award < orvoaward::kAwardCount; ++award)
+        for (int place = 0; place < orvoaward::kPlaces; ++place)
+            if (awards.places[size_t(award)][size_t(place)] == slot)
+                paid += orvoaward::StarPoints(award, place, players, int(room.seats[size_t(seat)].state));
+    return paid;
 }
 
 void ServerRooms::TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult) {

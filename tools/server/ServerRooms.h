@@ -16,6 +16,8 @@
 
 namespace orvoserver {
 
+struct MatchAwards;
+
 class ServerRooms : public ServerPart {
 public:
     using ServerPart::ServerPart;
@@ -68,8 +70,10 @@ public:
     void StepSilentMatch(Room& room);
     void DropFromMatch(Room& room, int slot);
     // A finished room match in the records of each human who played it to its end (what it paid
-    // each, by room slot), and a match a player left in that player's record.
-    void CountMatch(const Room& room, std::array<MatchPay, 6>& pays);
+    // each, by room slot: its outcome's and its awards' star points among it), and a match a
+    // player left in that player's record.
+    void CountMatch(const Room& room, const MatchAwards& awards, std::array<MatchPay, 6>& pays);
+    int32_t AwardStarPoints(const Room& room, const MatchAwards& awards, int seat) const;
     void TellMatchPay(const Room& room, const std::array<MatchPay, 6>& pays, bool beforeResult);
     void CountLeftMatch(Room& room, int slot);
     // A statistics event as the game of `sender` reports it; each one counts once every human

@@ -14,6 +14,7 @@
 #include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 #include "loading/ResultPanel.h"
+#include "server/AwardRules.h"
 #include "system/ReplayFile.h"
 
 namespace {
@@ -113,6 +114,35 @@ TEST_F(ResultValues, ARecordAndPlayersReadBackFromAReplayFile) {
     CResultPanel panel;
     panel.FillResult();
     ExpectSlots(panel);
+}
+
+// What the local server pays for awards is what the award steps show and add to the star
+// gauge: the demo data's bonus table, which the screen reads, holds the server's own numbers.
+// In a match of four the local player (slot 0, an attacker) is the best attacker and the second
+// best player, and gained its win's 300 star points and the two awards' as the server pays them.
+TEST_F(ResultValues, TheAwardStepsShowAndAddTheStarPointsTheServerPaid) {
+    const int32_t attacker = orvoaward::StarPoints(orvoaward::kAttacker, 0, 4, 0);
+    const int32_t player = orvoaward::StarPoints(orvoaward::kBestPlayer, 1, 4, 0);
+    ASSERT_GT(attacker, 0);
+    ASSERT_GT(player, 0);
+    CMatchModeSetup& setup = MatchSetup(MODE_NORMAL);
+    setup.m_RoomMode = 18;
+    for (int32_t slot = 0; slot < 4; ++slot) setup.m_Players[slot] = Player(slot, slot, false);
+    setup.m_Players[0].m_Position = 0;
+    // Attacker, defender, helper, best player; then the seconds.
+    setup.m_Result = Record({0, 2, -1, 1, 3, -1, -1, 0});
+    setup.m_Result.baseStars[0][0] = 300;
+    setup.m_Result.starPoints[0] = 300 + attacker + player;
+    CResultPanel panel;
+    panel.FillResult();
+    panel.ComputeStarPoints();
+    EXPECT_EQ(panel.m_nStarAmount[0], 300) << "the base step";
+    EXPECT_EQ(panel.m_nStarAmount[1], attacker) << "the attacker's step";
+    EXPECT_EQ(panel.m_nStarAmount[2] + panel.m_nStarAmount[3], 0) << "the helper's and defender's";
+    EXPECT_EQ(panel.m_nStarAmount[4], player) << "the best player's step";
+    // The gauge takes each step's amount, and nothing is left for the rank step.
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(panel.m_nStarShare[k], panel.m_nStarAmount[k]) << k;
+    EXPECT_EQ(panel.m_nRankShare, 0);
 }
 
 // The loading state's panels find every window they look up in the demo data's layouts.

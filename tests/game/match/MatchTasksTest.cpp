@@ -164,13 +164,31 @@ TEST_F(TaskStage, TheGoalSequenceTakesItsShotsAndResumesTheMatch) {
     CGoalTask* goal = new CGoalTask(0, "Goal", 30);
     goal->Start(30);
     EXPECT_FALSE(mode.Commands().m_bSpecialAbilityEnabled);
+    // The ceremony holds special actions, the ultimate and items off: the bars' uses queue
+    // nothing while it runs, and again once it is over.
+    CMatchCommands& commands = mode.Commands();
+    commands.m_bFramesRunning = true;
+    self.m_FirstItem = 40;
+    self.m_FirstItemByte = 5;
+    auto useAll = [&] {
+        commands.QueueSpecialAction(12, 0);
+        commands.QueueUltimateAction();
+        return commands.QueueItemUse();
+    };
     std::vector<int> shots;
     int steps = 0;
     while (Has("Goal") && steps < 100) {
+        EXPECT_EQ(useAll(), 0) << "step " << steps;
+        EXPECT_EQ(commands.m_AbilityCount + commands.m_CommandCount + commands.m_ItemCount, 0)
+            << "step " << steps;
         Frames(1);
         ++steps;
         if (mode.View().m_CurrentCameraSlot == 4) shots.push_back(ceremony->Shot());
     }
+    EXPECT_EQ(useAll(), 5);
+    EXPECT_EQ(commands.m_AbilityCount, 1);
+    EXPECT_EQ(commands.m_CommandCount, 1) << "the ultimate's command";
+    EXPECT_EQ(commands.m_ItemCount, 1);
     // Shots move on at 1.0 and 2.0 seconds; at the end the mode resumes with camera 0 and the
     // kick-off team's ball drawn for one of its players.
     EXPECT_EQ(shots[8], 0);

@@ -3,9 +3,13 @@
 // that goes from the log-on through the character screen, the lobby, the main menu and the room
 // list back to the character screen and out through its quit question. A program that does not
 // end in time is killed and the test fails.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
@@ -95,6 +99,37 @@ quit
 )";
 
 using scriptedtest::ScriptedPlayer;
+
+// What the server's log says of a room match's awards: each award's first and second place as
+// a result entry (-1 nobody), in the order attacker, helper, defender, best player; false when
+// it names none.
+bool LoggedAwards(const std::vector<std::string>& lines, int match, int places[4][2]) {
+    const std::string tag = "match " + std::to_string(match) + " awards: ";
+    for (const std::string& line : lines) {
+        const size_t at = line.find(tag);
+        if (at == std::string::npos) continue;
+        return std::sscanf(line.c_str() + at + tag.size(),
+                           "attacker %d %d, helper %d %d, defender %d %d, player %d %d", &places[0][0],
+                           &places[0][1], &places[1][0], &places[1][1], &places[2][0], &places[2][1],
+                           &places[3][0], &places[3][1]) == 8;
+    }
+    return false;
+}
+
+// The goals of each entry the server counted in a match: a human's by its room slot, a computer
+// player's by its id.
+std::map<int, int> LoggedGoals(const std::vector<std::string>& lines, int match) {
+    std::map<int, int> goals;
+    const std::string tag = "match " + std::to_string(match) + " entry ";
+    for (const std::string& line : lines) {
+        const size_t at = line.find(tag);
+        int entry = 0, count = 0;
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at + tag.size(), "%d: goals %d", &entry, &count) == 2)
+            goals[entry] = count;
+    }
+    return goals;
+}
 
 TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
     Start(kRoadScript);
@@ -212,6 +247,50 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                      sheet["gui_result_rank_assist"].text == "0" &&
                      sheet["gui_result_rank_pass"].text == "0" && !demo.Logged("match 1 entry 0:")))
             << counted;
+    }
+    // The award pages name whom the server ranked from the counts both games agreed on: Kim
+    // (room slot 0) and Lee (1) by their names, a computer player (the entries after theirs) by
+    // its own, nobody as "None"; and a best attacker only when there are goals, one of the top
+    // scorers. Balls are won in every match, so some page names someone; whether anybody scores
+    // is not certain (below), so the attacker's page may read "None".
+    {
+        int places[4][2] = {};
+        ASSERT_TRUE(LoggedAwards(demo.lines, 1, places)) << "the server ranked the match's awards";
+        const auto sheet = scriptedpictures::SheetOf(Output(), "result");
+        const char* const kPages[4] = {"a", "h", "d", "p"};
+        int named = 0;
+        for (int award = 0; award < 4; ++award) {
+            for (int place = 0; place < 2; ++place) {
+                const std::string box =
+                    std::string("gui_result_best_") + kPages[award] + (place == 0 ? "_1st" : "_2nd");
+                const std::string& shown = sheet.count(box) != 0 ? sheet.at(box).text : "-";
+                const int entry = places[award][place];
+                std::printf("%s: entry %d, \"%s\"\n", box.c_str(), entry, shown.c_str());
+                if (entry < 0) {
+                    EXPECT_EQ(shown, "None") << box;
+                } else if (entry < 2) {
+                    EXPECT_EQ(shown, entry == 0 ? "Kim" : "Lee") << box;
+                    ++named;
+                } else {
+                    EXPECT_TRUE(shown != "None" && shown != "Kim" && shown != "Lee" && shown != "-") << box;
+                    ++named;
+                }
+            }
+        }
+        EXPECT_GT(named, 0) << "no award page named anybody";
+        // The computer players' entries follow the humans' in the order of their ids.
+        const std::map<int, int> goals = LoggedGoals(demo.lines, 1);
+        std::map<int, int> goalsOfIndex;
+        int next = 2;
+        for (const auto& [entry, count] : goals) goalsOfIndex[entry < 2 ? entry : next++] = count;
+        int most = 0;
+        for (const auto& [index, count] : goalsOfIndex) most = std::max(most, count);
+        if (most == 0) {
+            EXPECT_EQ(places[0][0], -1) << "a best attacker without a goal";
+        } else {
+            ASSERT_NE(places[0][0], -1) << "goals, and no best attacker";
+            EXPECT_EQ(goalsOfIndex[places[0][0]], most) << "the best attacker scored less than another";
+        }
     }
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     // The second player ended in its order soon after it was asked to, its script long done.

@@ -229,12 +229,27 @@ struct Event {
     uint16_t kind;   // 0 a goal, 1 an assist
 };
 
-// What the match paid a player, in its result entry.
+// What the match paid a player, in its result entry: the star points of its outcome (the star
+// board's base) among all it gained, the rest its awards'.
 struct Paid {
     int16_t experience, levelUp;
-    int32_t starPoints;
+    int32_t starPoints, outcomeStarPoints;
     uint8_t grade;  // 0 S to 4 D
 };
+
+// The award winners the record names, by result index: "attacker a b, helper a b, defender a b,
+// player a b" (the record keeps them as attacker, defender, helper, player, then the seconds).
+std::string AwardsOf(const Bytes& result) {
+    static const struct {
+        const char* name;
+        size_t first;
+    } kAwards[] = {{"attacker", 322}, {"helper", 326}, {"defender", 324}, {"player", 328}};
+    std::string text;
+    for (const auto& a : kAwards)
+        text += std::string(text.empty() ? "" : ", ") + a.name + " " + std::to_string(S16(result, a.first)) +
+                " " + std::to_string(S16(result, a.first + 8));
+    return text;
+}
 
 TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule) {
     // Before: Kim games 12, wins 7, goals 20, assists 5, experience 120 (level 2); Lee games 30,
@@ -245,49 +260,62 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
         bool leeLeaves, runs;
         Record kim, lee;
         Paid kimPaid, leePaid;
+        const char* awards;
+        const char* orAwards = nullptr;  // the other outcome timing may give
     } cases[] = {
-        {"a win: Kim's two goals, Lee's assist",
+        // Three players (the computer player too): the awards pay the 2 v 2 column. Both seats
+        // play the helper's position, so Lee's help pays the bonus, Kim's goals do not.
+        {"a win: Kim's two goals make her best attacker and player, Lee's assist him best helper",
          {{22, 0, 1, 0}, {22, 0, 1, 0}, {22, 1, 1, 1}},
          false,
          true,
-         {13, 8, 0, 0, 0, 22, 5, 160, 300, {0, 0, 1, 0, 0}},
-         {31, 12, 0, 0, 0, 4, 10, 333, 300, {0, 0, 1, 0, 0}},
-         {40, 3, 300, 2},
-         {33, 0, 300, 2}},
-        {"a loss: the computer player's goal is nobody's record",
+         {13, 8, 0, 0, 0, 22, 5, 160, 450, {0, 0, 1, 0, 0}},
+         {31, 12, 0, 0, 0, 4, 10, 333, 450, {0, 0, 1, 0, 0}},
+         {40, 3, 450, 300, 2},
+         {33, 0, 450, 300, 2},
+         "attacker 0 -1, helper 1 -1, defender -1 -1, player 0 1"},
+        // The computer player stands at the entry after the humans'.
+        {"a loss: the computer player's goal and assist are its awards and nobody's record",
          {{23, kComputer, 1, 0}, {23, kComputer, 1, 1}},
          false,
          true,
          {13, 7, 1, 0, 0, 20, 5, 130, 100, {0, 0, 0, 0, 1}},
          {31, 11, 1, 0, 0, 4, 9, 310, 100, {0, 0, 0, 0, 1}},
-         {10, 0, 100, 4},
-         {10, 0, 100, 4}},
-        {"a draw: Lee's own goal and Kim's goal",
+         {10, 0, 100, 100, 4},
+         {10, 0, 100, 100, 4},
+         "attacker 2 -1, helper 2 -1, defender -1 -1, player 2 -1"},
+        {"a draw: Lee's own goal is no goal of his, Kim's goal makes her best attacker",
          {{22, 1, 0, 0}, {22, 0, 1, 0}},
          false,
          true,
-         {13, 7, 0, 1, 0, 21, 5, 145, 200, {0, 0, 0, 1, 0}},
+         {13, 7, 0, 1, 0, 21, 5, 145, 350, {0, 0, 0, 1, 0}},
          {31, 11, 0, 1, 0, 4, 9, 320, 200, {0, 0, 0, 1, 0}},
-         {25, 0, 200, 3},
-         {20, 0, 200, 3}},
+         {25, 0, 350, 200, 3},
+         {20, 0, 200, 200, 3},
+         "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1"},
         // A human who leaves pays nothing to the other for leaving: the match did not run its
-        // periods with both.
+        // periods with both. The result still names who did what, of the events counted: Lee's
+        // assist counts when Kim's game told of it before he had gone (whichever of the two
+        // games' messages the server reads first), and is no assist once his seat is empty.
         {"Lee leaves: a disconnection for him, nothing for Kim",
          {{22, 0, 1, 0}, {22, 1, 1, 1}},
          true,
          true,
          {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
          {30, 11, 0, 0, 1, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
-         {0, 0, 0, 0},
-         {0, 0, 0, 4}},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 4},
+         "attacker 0 -1, helper -1 -1, defender -1 -1, player 0 -1",
+         "attacker 0 -1, helper 1 -1, defender -1 -1, player 0 1"},
         {"a match that never ran counts nothing",
          {},
          false,
          false,
          {12, 7, 0, 0, 0, 20, 5, 120, 0, {0, 0, 0, 0, 0}},
          {30, 11, 0, 0, 0, 4, 9, 300, 0, {0, 0, 0, 0, 0}},
-         {0, 0, 0, 0},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0},
+         "attacker -1 -1, helper -1 -1, defender -1 -1, player -1 -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,13 +364,18 @@ TEST_F(ServerMatchRecord, EachHumanWhoPlayedToTheEndCountsTheMatchByTheDataRule)
             EXPECT_EQ(S16(result, 244 + 2 * slot), paid[slot].experience);
             EXPECT_EQ(S16(result, 256 + 2 * slot), paid[slot].levelUp);
             EXPECT_EQ(int32_t(U32(result, 64 + 4 * slot)), paid[slot].starPoints);
-            EXPECT_EQ(int32_t(U32(result, 196 + 4 * slot)), paid[slot].starPoints) << "the star board's base";
+            EXPECT_EQ(int32_t(U32(result, 196 + 4 * slot)), paid[slot].outcomeStarPoints)
+                << "the star board's base";
             if (counts) {
                 EXPECT_EQ(result[268 + slot], paid[slot].grade);
             }
+            // Each award's score of the entry: its goals, its assists.
+            EXPECT_EQ(S16(result, 274 + 2 * slot), S16(result, 40 + 2 * slot));
+            EXPECT_EQ(S16(result, 286 + 2 * slot), S16(result, 52 + 2 * slot));
         }
-        for (size_t award = 0; award < 8; ++award)
-            EXPECT_EQ(S16(result, 322 + 2 * award), -1) << "nobody holds award " << award;
+        if (c.orAwards == nullptr || AwardsOf(result) != c.orAwards) {
+            EXPECT_EQ(AwardsOf(result), c.awards);
+        }
 
         // The messages: the experience and star points before the result, the record and the
         // balance after it; none for a match that did not count.
@@ -383,7 +416,8 @@ TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
     ASSERT_TRUE(Pump([&] { return server->Server().SessionCount() == 1; }));
     ASSERT_NO_FATAL_FAILURE(LogOnKim());
     const Record kim = RecordOf(client->block);
-    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 300, {0, 0, 1, 0, 0}}));
+    // The win's 300 star points and the 150 of her goal's awards (best attacker and player).
+    EXPECT_EQ(Describe(kim), Describe({13, 8, 0, 0, 0, 21, 5, 155, 450, {0, 0, 1, 0, 0}}));
 
     const size_t cards = client->calls.size();
     client->SendGetOnlinePlayerData(kKim);
