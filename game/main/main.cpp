@@ -25,6 +25,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
@@ -374,6 +375,14 @@ int main(int argc, char** argv) {
 
     // 3: the application object (a missing configuration module ends the process here).
     CGameApp* app = new CGameApp(".");
+    // The engine's configuration, which names its plug-ins and data folders, is a start-up file
+    // like the data modules: the engine would meet a damaged one only after the log-on, and end
+    // the program with a failed check.
+    if (const OrvoString fault = OrvoResourceGroupManager::CheckConfigurationFile(); !fault.IsEmpty()) {
+        EndWithDamagedFile(OrvoResourceGroupManager::GetConfigurationFile().c_str(), fault.c_str());
+        DeleteApp();
+        return kStartDamagedFileStatus;
+    }
 
     // 4: the language data.
     if (!app->HasLanguageFolder()) {
