@@ -266,6 +266,12 @@ bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
         Report("damaged replay: " + error);
         return false;
     }
+    // Its frames depend on the tuning the match was played with: on the watcher's the match
+    // would go another way than it went.
+    if (c.m_Setup.m_Settings.empty()) {
+        Report("refused: the replay holds no settings of its match, which its frames depend on");
+        return false;
+    }
     int32_t pack = -1;
     ReplayFile_DataPackOfVersion(c.m_Version, &pack);
     m_ReplayState = REPLAY_RESTORING;
@@ -283,7 +289,7 @@ bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
         m_bWatcherKept = true;
     }
     Config() = std::move(c.m_Config);
-    if (SETTINGS != nullptr && !m_Setup.m_Settings.empty()) {
+    if (SETTINGS != nullptr) {
         const size_t refused = Settings_Apply(*SETTINGS, m_Setup.m_Settings);
         if (refused != 0)
             Report(std::to_string(refused) +
