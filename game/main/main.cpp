@@ -297,6 +297,11 @@ int32_t LoginAnswer(uintptr_t) {
     return client != nullptr && !client->m_LoginFailureReported && client->WaitForTraffic(0) ? 1 : 0;
 }
 
+int32_t LoginConnected(uintptr_t) {
+    CGameClient* client = GAMECLIENT;
+    return client != nullptr && client->IsTcpConnected() ? 1 : 0;
+}
+
 int32_t LoginIdle(uintptr_t) {
     CountLogOnTick();
     return 0;
@@ -432,6 +437,7 @@ int main(int argc, char** argv) {
     params.m_pfnIdle = LoginIdle;
     params.m_pfnCancel = LoginCancel;
     params.m_pfnAnswer = LoginAnswer;
+    params.m_pfnConnected = LoginConnected;
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
