@@ -220,6 +220,11 @@ bool CReplayRecorder::SaveReplay(const char16_t* fileName) {
             c.m_Setup.m_RoomTitle[i] = m_RoomTitle[i];
     c.m_Setup.m_Seeds[0] = m_Seeds[0];
     c.m_Setup.m_Seeds[1] = m_Seeds[1];
+    // The file carries the settings its frames were played with, as its reader requires: a
+    // match whose set-up brought none (one played without the loading screens) takes those in
+    // force, which a map's match keeps until the next map's.
+    if (c.m_Setup.m_Settings.empty() && SETTINGS != nullptr)
+        c.m_Setup.m_Settings = Settings_Snapshot(*SETTINGS);
     c.m_Control = m_ControlCommands;
     c.m_Items = m_ItemCommands;
     c.m_Abilities = m_AbilityCommands;

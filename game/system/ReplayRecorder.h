@@ -59,7 +59,8 @@ public:
     const std::list<CReplayCommand>* GetAbilityCommands(int32_t frame) const;
 
     // Null or empty takes the generated name in "./Replay/". False outside state 4 and when the
-    // file could not be written whole (the file is then left as it was).
+    // file could not be written whole (the file is then left as it was). A set-up without the
+    // match's settings is saved with the settings in force.
     bool SaveReplay(const char16_t* fileName);
     // False, with a report and nothing changed, for a file that is missing or not a sound replay,
     // or one without the settings of its match (its frames would not be the match's). A replay

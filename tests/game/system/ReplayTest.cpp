@@ -17,7 +17,6 @@
 #include "gui/progress/StageReplay.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
-#include "platform/TextCodec.h"
 #include "support/LockstepPeers.h"
 #include "system/ReplayRecorder.h"
 
@@ -460,35 +459,40 @@ TEST_F(ReplayTest, TheMatchsLengthAndSettingsComeBackAndHoldWhileItPlays) {
     EXPECT_EQ(SETTINGS->GetGravity(), 0.5f);
     EXPECT_EQ(SETTINGS->GetVersion(), "watching");
     EXPECT_EQ(recorder->m_OwnConfig, watcherConfig);
-    // Files of a game that kept its length but not its settings, or neither: refused, with the
-    // watching game's settings kept, and the replay screen says why it does not play them.
+    // Files of a game that kept its length but not its settings, or neither (another program's,
+    // an older game's): refused, with the watching game's settings kept, and the replay screen
+    // says why it does not play them.
     recorder->OnMatchEnd();
     const struct {
-        const char* file;
+        const char* what;
         int32_t length;
         const char* why;
-    } withoutSettings[] = {{"unset.rzk", 11579, "without the settings of its match"},
-                           {"old.rzk", 0, "without the length of its match"}};
+    } withoutSettings[] = {{"with its length", 11579, "without the settings of its match"},
+                           {"without its length", 0, "without the length of its match"}};
     for (const auto& c : withoutSettings) {
-        SCOPED_TRACE(c.file);
-        Record();
-        recorder->m_Setup = CReplayMatchSetup();
-        recorder->m_Setup.m_Players[0].fill(0);
-        recorder->m_Setup.SetMatchLength(c.length);
-        ASSERT_TRUE(recorder->SaveReplay(platform::Utf8ToUtf16(c.file).c_str()));
+        SCOPED_TRACE(c.what);
+        CReplayContents contents;
+        contents.m_Setup.m_Players[0].fill(0);
+        contents.m_Setup.SetMatchLength(c.length);
+        const Bytes file = ReplayFile_Write(contents);
         platform::ReportCapture capture;
-        EXPECT_FALSE(recorder->LoadReplay(c.file));
+        EXPECT_FALSE(recorder->LoadReplayBytes(file.data(), file.size()));
         EXPECT_NE(capture.DebugOutputText().find("the replay holds no settings of its match"),
                   std::string::npos)
             << capture.DebugOutputText();
         EXPECT_EQ(SETTINGS->GetPeriodTime(), 60u);
         EXPECT_EQ(SETTINGS->GetVersion(), "watching");
-        const Bytes file = ReadFile(c.file);
-        CReplayContents contents;
-        std::string error;
-        ASSERT_TRUE(ReplayFile_Read(file.data(), file.size(), contents, error)) << error;
         EXPECT_NE(CStageReplay::Unplayable(contents.m_Setup).find(c.why), std::string::npos);
     }
+    // A recording whose set-up brought no settings is saved with those in force.
+    Record();
+    recorder->m_Setup.m_Settings.clear();
+    ASSERT_TRUE(recorder->SaveReplay(u"unset.rzk"));
+    const Bytes saved = ReadFile("unset.rzk");
+    CReplayContents back;
+    std::string error;
+    ASSERT_TRUE(ReplayFile_Read(saved.data(), saved.size(), back, error)) << error;
+    EXPECT_EQ(back.m_Setup.m_Settings, Settings_Snapshot(*SETTINGS));
 }
 
 // ---- A match in lockstep, recorded and played back ----
