@@ -84,6 +84,13 @@ def cut_half(path):
     open(path, "wb").write(data[: len(data) // 2])
 
 
+def repeat_an_id(path):
+    # Two entries of one id before the table's end line.
+    text = open(path).read()
+    end = text.rindex("ORVO-STRINGS END")
+    open(path, "w").write(text[:end] + "101\tagain\n101\tonce more\n" + text[end:])
+
+
 def snapshot(folder):
     files = {}
     for base, _, names in os.walk(folder):
@@ -103,8 +110,7 @@ DAMAGED = [
     ("texts cut to half", "language.strings", cut_half, 11, 'language.strings" cannot be used'),
     ("texts emptied", "language.strings", lambda p: open(p, "w").close(), 11,
      'language.strings" cannot be used'),
-    ("settings damaged", "Settings.strings", lambda p: open(p, "a").write("101\tagain\n101\tonce more\n"), 11,
-     'Settings.strings" cannot be used'),
+    ("settings damaged", "Settings.strings", repeat_an_id, 11, 'Settings.strings" cannot be used'),
     ("chat filter damaged", "RegFilter.strings", lambda p: open(p, "w").write("not a table\n"), 11,
      'RegFilter.strings" cannot be used'),
     ("server list damaged", "server.cfg", lambda p: open(p, "w").write("http://x/\nLocal\n"), 9,
