@@ -110,6 +110,7 @@ bool StringTable::Parse(std::string_view content, std::string_view source) {
     std::string text;
     std::size_t lineNumber = 0;
     bool sawHeader = false;
+    bool sawEnd = false;
     while (!content.empty()) {
         const std::size_t lf = content.find('\n');
         std::string_view line = content.substr(0, lf);
@@ -125,6 +126,14 @@ bool StringTable::Parse(std::string_view content, std::string_view source) {
             sawHeader = true;
             continue;
         }
+        if (sawEnd) {
+            if (line.empty()) continue;
+            return fail(lineNumber, std::string("text after the end line \"") + kStringTableEnd + "\"");
+        }
+        if (line == kStringTableEnd) {
+            sawEnd = true;
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
 
         const std::size_t tab = line.find('\t');
@@ -137,6 +146,9 @@ bool StringTable::Parse(std::string_view content, std::string_view source) {
             return fail(lineNumber, "id " + std::to_string(id) + " repeated");
     }
     if (!sawHeader) return fail(1, std::string("expected the header \"") + kStringTableHeader + "\"");
+    if (!sawEnd)
+        return fail(lineNumber, std::string("the table ends before its end line \"") + kStringTableEnd +
+                                    "\": it is cut short");
 
     m_mapTexts.swap(texts);
     m_strError.clear();
@@ -204,6 +216,8 @@ std::string StringTableWriter::ToText() const {
         }
         out += '\n';
     }
+    out += kStringTableEnd;
+    out += '\n';
     return out;
 }
 

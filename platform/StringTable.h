@@ -11,8 +11,11 @@
 //     # a comment
 //     101<TAB>Log on
 //     102<TAB>First line\nSecond line
+//     ORVO-STRINGS END
 //
 // - The first line is exactly "ORVO-STRINGS 1"; a UTF-8 byte order mark may precede it.
+// - The last line is exactly "ORVO-STRINGS END" (only empty lines may follow it): a file cut
+//   short anywhere, as a library cut short would not load, is refused.
 // - Lines end with a line feed; a carriage return just before it is dropped.
 // - Empty lines and lines whose first character is '#' are skipped.
 // - Every other line is an entry: the id in decimal digits (0 to 4294967295), one tab, then the
@@ -32,6 +35,7 @@ namespace platform {
 
 inline constexpr char kStringTableSuffix[] = ".strings";
 inline constexpr char kStringTableHeader[] = "ORVO-STRINGS 1";
+inline constexpr char kStringTableEnd[] = "ORVO-STRINGS END";
 inline constexpr std::size_t kStringTableMaxFileSize = 64u << 20;
 
 class StringTable {

@@ -44,6 +44,8 @@ const CShellText kOwnTexts[] = {
     {216, "Vant %d.%d.%d.%d%s"},  // window title with the file version
     {230, "You are disconnected from server."},
     {231, "You are disconnected from server by msg error"},
+    {234, "You are disconnected from server: it stopped answering."},
+    {236, "The server did not send the data of your account, please try it later."},
     // The item tooltips.
     {630, "Attribute bonus:"},
     {631, "Required level: Lv.%d"},

@@ -167,7 +167,13 @@ void CGUIState::OpenMessageBox() {
     root.Rise();
 }
 
+bool CGUIState::TerminalMessageShown() const {
+    const CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE);
+    return box != nullptr && box->QuitsOnOk() && IsStageActive(STAGE_MESSAGE);
+}
+
 void CGUIState::ShowMessageA(const char* text, const char* font) {
+    if (TerminalMessageShown()) return;
     OpenMessageBox();
     CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE);
     if (m_bLoaded && box != nullptr) box->SetTextA(text, font);
@@ -175,6 +181,7 @@ void CGUIState::ShowMessageA(const char* text, const char* font) {
 }
 
 void CGUIState::ShowMessage(const std::u16string& text, const char* font) {
+    if (TerminalMessageShown()) return;
     OpenMessageBox();
     CMessageBoxView* box = GetStageAs<CMessageBoxView>(STAGE_MESSAGE);
     if (m_bLoaded && box != nullptr) box->SetText(text, font);
@@ -422,7 +429,7 @@ void CGUIState::ShowLostConnectionNotice() {
     const int32_t kind = client->m_DisconnectKind;
     client->m_Disconnected = false;
     client->m_DisconnectKind = 0;
-    ShowMessageLocked(GuiText(kind == 1 ? 231 : 230), MessageFont());
+    ShowMessageLocked(GuiText(kind == 1 ? 231 : kind == 2 ? 234 : 230), MessageFont());
 }
 
 void CGUIState::ScrollClouds() {

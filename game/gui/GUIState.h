@@ -128,6 +128,7 @@ public:
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     void ShowMessageLockedA(const char* text, const char* font);
     void ShowMessageLocked(const std::u16string& text, const char* font) override;
+    bool TerminalMessageShown() const override;
     void OpenOptions() override;
     void CloseOptions() override;
     void CloseMailbox() override;

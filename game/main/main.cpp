@@ -25,6 +25,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
@@ -296,6 +297,11 @@ int32_t LoginAnswer(uintptr_t) {
     return client != nullptr && !client->m_LoginFailureReported && client->WaitForTraffic(0) ? 1 : 0;
 }
 
+int32_t LoginConnected(uintptr_t) {
+    CGameClient* client = GAMECLIENT;
+    return client != nullptr && client->IsTcpConnected() ? 1 : 0;
+}
+
 int32_t LoginIdle(uintptr_t) {
     CountLogOnTick();
     return 0;
@@ -374,6 +380,14 @@ int main(int argc, char** argv) {
 
     // 3: the application object (a missing configuration module ends the process here).
     CGameApp* app = new CGameApp(".");
+    // The engine's configuration, which names its plug-ins and data folders, is a start-up file
+    // like the data modules: the engine would meet a damaged one only after the log-on, and end
+    // the program with a failed check.
+    if (const OrvoString fault = OrvoResourceGroupManager::CheckConfigurationFile(); !fault.IsEmpty()) {
+        EndWithDamagedFile(OrvoResourceGroupManager::GetConfigurationFile().c_str(), fault.c_str());
+        DeleteApp();
+        return kStartDamagedFileStatus;
+    }
 
     // 4: the language data.
     if (!app->HasLanguageFolder()) {
@@ -423,6 +437,7 @@ int main(int argc, char** argv) {
     params.m_pfnIdle = LoginIdle;
     params.m_pfnCancel = LoginCancel;
     params.m_pfnAnswer = LoginAnswer;
+    params.m_pfnConnected = LoginConnected;
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);

@@ -331,7 +331,10 @@ void CMatchMode::OnDisconnected(int32_t kind) {
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Stop();
     EndMatch(END_DISCONNECTED);
-    const std::u16string text = kind == 0 ? Text(230) : kind == 1 ? Text(231) : std::u16string();
+    const std::u16string text = kind == 0   ? Text(230)
+                                : kind == 1 ? Text(231)
+                                : kind == 2 ? Text(234)
+                                            : std::u16string();
     Panels().ShowNotice(text.c_str(), 1, UiFont(), 0);
 }
 

@@ -120,6 +120,8 @@ public:
     virtual bool TryNextStep();
     virtual void EndMatchKicked() { EndMatch(END_KICKED); }
     virtual void EndMatchPlayerLeft() { EndMatch(END_PLAYER_LEFT); }
+    // The connection to the server is lost (kind 0 closed, 1 a rejected message, 2 a silent
+    // server): the match ends and the notice says which.
     virtual void OnDisconnected(int32_t kind);
     // The server's experience update of a character: the points it gained and its new total,
     // which the account's record of that character takes.

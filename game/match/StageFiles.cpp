@@ -485,11 +485,26 @@ void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
     });
 }
 
+// A fixed camera's distance lies behind the point it looks at (negative): one of 0 stands on that
+// point, one in front of it looks away, one nearer than a metre shows nothing of the play. A
+// distance beyond these (or not a number) is reported and the follow cameras' ordinary distance
+// is taken.
+constexpr float kCameraNearest = -1.0f;
+constexpr float kCameraFarthest = -1000.0f;
+constexpr float kOrdinaryCameraDistance = -20.0f;
+
+float CameraDistance(CDataRow& row, const char* name) {
+    if (!row.Has(name)) return Number(row, name);
+    float value = kOrdinaryCameraDistance;
+    row.ReadNumber(name, kCameraFarthest, kCameraNearest, value);
+    return value;
+}
+
 const CDataField<CCameraPreset> kCameraPresetFields[] = {
     {"pos", StageField<&CCameraPreset::m_Position, Vector>},
     {"Pitch", StageField<&CCameraPreset::m_Pitch, Number>},
     {"Yaw", StageField<&CCameraPreset::m_Yaw, Number>},
-    {"Distance", StageField<&CCameraPreset::m_Distance, Number>},
+    {"Distance", StageField<&CCameraPreset::m_Distance, CameraDistance>},
     {"TranY", StageField<&CCameraPreset::m_Height, Number>},
 };
 

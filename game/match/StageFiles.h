@@ -50,7 +50,9 @@
 // "Projection", "Transparent", "BoxMin", "BoxMax", "ResType": "RES_MODEL", "RES_EFFECT" or other);
 // "OBJECT" with "Resource" ("Name", "Model", "Animation", "Projection"); "EFFECT" with
 // "Resource" ("Name", "Effect"); "AreaList" with "Area" ("id" 0 or 1, "min", "max", "home",
-// "away"); "CAMERALIST" with "CAMERA" ("index" 0-4, "pos", "Pitch", "Yaw", "Distance", "TranY").
+// "away"); "CAMERALIST" with "CAMERA" ("index" 0-4, "pos", "Pitch", "Yaw", "Distance", "TranY"). A
+// camera's "Distance" that is not a number or lies outside -1000 to -1 (on the point it looks
+// at, or in front of it) is reported and the follow cameras' ordinary -20 is taken.
 //
 // Stage setting file (the "Settings" of the map's entry, as written): root "Setting" whose
 // children are the 38 keys of StageData_SettingKeys by tag, each with "value" (a number; the

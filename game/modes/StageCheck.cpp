@@ -1,5 +1,8 @@
 #include "modes/StageCheck.h"
 
+#include <map>
+#include <vector>
+
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "actor/GroundProbe.h"
@@ -81,11 +84,67 @@ const CStageGoal* OwnGoal(const CStageData& stage, int32_t team, const OrvoStrin
     return nullptr;
 }
 
+// Start places of one half stand at least this far apart (along the ground), and the free places
+// tried for one off the pitch lie this far from each other: two players on one spot would start
+// inside each other.
+constexpr float kPlacesApart = 1.5f;
+constexpr float kPlaceStep = 2.0f;
+// How many steps each way along and across the pitch the search for a free place goes.
+constexpr int kPlaceSteps = 6;
+
+bool FarFromAll(const OrvoVec3& point, const std::vector<OrvoVec3>& taken) {
+    for (const OrvoVec3& other : taken) {
+        const float dx = point.x - other.x, dz = point.z - other.z;
+        if (dx * dx + dz * dz < kPlacesApart * kPlacesApart) return false;
+    }
+    return true;
+}
+
+// 0, 1, -1, 2, -2, ...: the steps of a search that stays as near its start as it can.
+int Alternating(int n) {
+    return n % 2 == 1 ? (n + 1) / 2 : -(n / 2);
+}
+
+// The nearest place to `around` on a grid along `along` and across it that has ground under it
+// and stands apart from every place taken; false when the grid holds none.
+bool FreePlaceNear(OrvoPhyMap& map, const OrvoVec3& around, const OrvoVec3& along,
+                   const std::vector<OrvoVec3>& taken, OrvoVec3& place) {
+    OrvoVec3 axis(along.x, 0.0f, along.z);
+    if (axis.Length() < 0.001f) axis = OrvoVec3(1.0f, 0.0f, 0.0f);
+    axis.Normalize();
+    const OrvoVec3 across(-axis.z, 0.0f, axis.x);
+    for (int a = 0; a <= 2 * kPlaceSteps; ++a)
+        for (int c = 0; c <= 2 * kPlaceSteps; ++c) {
+            OrvoVec3 candidate = around + axis * (float(Alternating(a)) * kPlaceStep) +
+                                 across * (float(Alternating(c)) * kPlaceStep);
+            float ground = candidate.y;
+            if (!GroundUnder(map, candidate, ground)) continue;
+            candidate.y = ground;
+            if (!FarFromAll(candidate, taken)) continue;
+            place = candidate;
+            return true;
+        }
+    return false;
+}
+
+// Every player start place of the stage, team by team in table order.
+template <class Each>
+void ForEachStartPlace(CStageData& stage, Each each) {
+    for (int32_t team = 0; team < 2; ++team) {
+        CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
+        for (int i = 0; i < table.Num(); ++i) {
+            CMapLocation& location = table.At(i).m_Value;
+            for (auto& [half, place] : location.m_Properties) each(team, location, half, place);
+        }
+    }
+}
+
 // A ball spot or start place with no ground under it lies off the pitch: the ball would fall
 // through the world, a player start where nobody reaches the ball. Each is reported with its
 // place in the map file and moved onto the pitch: the ball to the centre spot (its own height
-// kept when it is a ball's above the ground, up to 2), a player to halfway between the centre spot and
-// the goal his team defends in that half.
+// kept when it is a ball's above the ground, up to 2), a player to the free place nearest to
+// halfway between the centre spot and the goal his team defends in that half, apart from every
+// other start place of the half.
 void KeepPlacesOnThePitch(CStageData& stage, OrvoPhyMap& map) {
     const OrvoVec3 centre = CentreSpot(stage, map);
     float ground = 0.0f;
@@ -98,25 +157,30 @@ void KeepPlacesOnThePitch(CStageData& stage, OrvoPhyMap& map) {
                         PointText(spot).c_str());
         stage.m_BallStart = spot;
     }
-    for (int32_t team = 0; team < 2; ++team) {
-        CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
-        for (int i = 0; i < table.Num(); ++i) {
-            CMapLocation& location = table.At(i).m_Value;
-            for (auto& [half, place] : location.m_Properties) {
-                const OrvoVec3 at = place.GetPosition();
-                if (GroundUnder(map, at, ground)) continue;
-                // At half time the teams stand on the ends they take for the second half.
-                const CStageGoal* goal =
-                    OwnGoal(stage, team, half == OrvoString("Half") ? OrvoString("Second") : half);
-                const OrvoVec3 safe = goal != nullptr ? (centre + goal->m_Position) * 0.5f : centre;
-                GameData_Report(
-                    "%s: Value %s has no ground under it, off the pitch; %s, halfway between the "
-                    "centre spot and the team's goal, is taken",
-                    location.m_Sources[half].c_str(), PointText(at).c_str(), PointText(safe).c_str());
-                place.SetPosition(safe);
-            }
-        }
-    }
+    // The places of each half that stand on the pitch are taken first.
+    std::map<OrvoString, std::vector<OrvoVec3>> taken;
+    ForEachStartPlace(stage, [&](int32_t, CMapLocation&, const OrvoString& half, CLocationWords10& place) {
+        const OrvoVec3 at = place.GetPosition();
+        if (GroundUnder(map, at, ground)) taken[half].push_back(at);
+    });
+    ForEachStartPlace(
+        stage, [&](int32_t team, CMapLocation& location, const OrvoString& half, CLocationWords10& place) {
+            const OrvoVec3 at = place.GetPosition();
+            if (GroundUnder(map, at, ground)) return;
+            // At half time the teams stand on the ends they take for the second half.
+            const CStageGoal* goal =
+                OwnGoal(stage, team, half == OrvoString("Half") ? OrvoString("Second") : half);
+            const OrvoVec3 halfway = goal != nullptr ? (centre + goal->m_Position) * 0.5f : centre;
+            OrvoVec3 safe = halfway;
+            const bool free = FreePlaceNear(map, halfway, halfway - centre, taken[half], safe);
+            GameData_Report(
+                "%s: Value %s has no ground under it, off the pitch; %s, %s halfway between the "
+                "centre spot and the team's goal, is taken",
+                location.m_Sources[half].c_str(), PointText(at).c_str(), PointText(safe).c_str(),
+                free ? "the free place nearest to" : "with no free place near it,");
+            place.SetPosition(safe);
+            taken[half].push_back(safe);
+        });
 }
 
 // The participants as the stage build seats them: the team, the slot and the role of the slot.

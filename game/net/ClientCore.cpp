@@ -95,7 +95,7 @@ void ClientCore::DropSilentServer() {
     if (!why) return;
     ReportLine("OrvoNet Client ERROR: " + std::string(why) + " for more than " +
                std::to_string(m_answerBoundMs / 1000) + " s; the connection is taken as lost\n");
-    m_connector->HandleFailure(kConnectionReceiveFailed);  // the status handler lets it go
+    m_connector->HandleFailure(kConnectionSilent);  // the status handler lets it go
 }
 
 int ClientCore::GetStatus() {
@@ -225,6 +225,9 @@ void ClientCore::HandleConnectionEvent(int kind, NetEndpoint* endpoint) {
             break;
         case kConnectionReceiveFailed:
             m_status = kStatusBroken;
+            break;
+        case kConnectionSilent:
+            m_status = kStatusSilent;
             break;
         default:
             return;

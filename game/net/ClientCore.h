@@ -26,6 +26,7 @@ enum ClientStatus : int {
     kStatusClosed = 2,
     kStatusConnectFailed = 3,
     kStatusBroken = 4,  // dropped after a rejected package
+    kStatusSilent = 5,  // dropped after the server stayed silent past the answer bound
 };
 
 class Stopwatch {
@@ -94,7 +95,8 @@ public:
     uint32_t TcpUnsentLimit() const { return m_unsentLimit; }
     // How long the server may stay silent while an answer is due, or leave a package unfinished
     // (ClientConnection::kDefaultAnswerBoundMs until set); past it the poll drops the connection
-    // as broken, as a rejected package does. Applied at once and to every later connection.
+    // with the status of a silent server (not of a rejected package: the player is told which).
+    // Applied at once and to every later connection.
     void SetAnswerBound(uint32_t milliseconds);
     uint32_t AnswerBound() const { return m_answerBoundMs; }
 

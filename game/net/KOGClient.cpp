@@ -168,6 +168,10 @@ bool KOGClientSample::WaitForTraffic(int milliseconds) {
     return g_State.NetCore != nullptr && g_State.NetCore->WaitForTraffic(milliseconds);
 }
 
+bool KOGClientSample::IsTcpConnected() const {
+    return g_State.NetCore != nullptr && g_State.NetCore->GetStatus() == KOG_STATUS_CONNECTED;
+}
+
 void KOGClientSample::NetworkTick() {
     KOGNetPort* core = g_State.NetCore;
     if (!core) return;
@@ -195,6 +199,12 @@ void KOGClientSample::NetworkTick() {
         case KOG_STATUS_BROKEN:
             core->ClearStatus();
             OnConnectionBroken();
+            g_State.Connected = 0;
+            g_State.RelayMode = 0;
+            break;
+        case KOG_STATUS_SILENT:
+            core->ClearStatus();
+            OnConnectionSilent();
             g_State.Connected = 0;
             g_State.RelayMode = 0;
             break;

@@ -395,6 +395,9 @@ public:
     // Waits up to `milliseconds` for an answer the next UpdateFrame would receive; true when
     // one is there (false at once without a connection or endpoint).
     bool WaitForTraffic(int milliseconds);
+    // Whether the TCP connection to the server (the log-on server, then the front end) is made
+    // and not lost since.
+    bool IsTcpConnected() const;
     void ExitRoom();
     void ExitLobby();
     void CreateRoom(const char16_t* name, const char16_t* password, int userLimit, uint16_t map,

@@ -18,6 +18,7 @@
     X(P, OnMSG_Login_TwiceKick, (), ())                                                                     \
     X(P, OnConnectionClosed, (), ())                                                                        \
     X(P, OnConnectionBroken, (), ())                                                                        \
+    X(P, OnConnectionSilent, (), ())                                                                        \
     X(P, OnConnectFailed, (), ())                                                                           \
     X(P, OnMSG_Character_CreateOK, (uint32_t charId), (charId))                                             \
     X(P, OnMSG_Character_DeleteOK, (uint32_t charId), (charId))                                             \

@@ -31,6 +31,7 @@ enum KOGNetStatus : int {
     KOG_STATUS_CLOSED = 2,
     KOG_STATUS_CONNECT_FAILED = 3,
     KOG_STATUS_BROKEN = 4,
+    KOG_STATUS_SILENT = 5,  // the server stayed silent past the answer bound
 };
 
 class KOGNetPort {

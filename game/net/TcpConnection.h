@@ -26,6 +26,8 @@ enum ConnectionEventKind : int {
     kConnectionConnectFailed = 1,
     kConnectionClosed = 2,
     kConnectionReceiveFailed = 3,
+    // Dropped by its owner: the server stayed silent past the answer bound.
+    kConnectionSilent = 4,
 };
 
 class EventSubscriberList;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/GameDataReport.h"
 #include "data/MatchTables.h"
 #include "kernel/parsexml.h"
-#include "platform/Report.h"
 
 namespace {
 
@@ -240,8 +240,8 @@ void ReadKind(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top
 }
 
 void Refuse(const char* path, const std::string& error) {
-    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug, "%s: refused: %s\n",
-                      path != nullptr ? path : "(no file)", error.c_str());
+    GameData_Report("\"%s\" cannot be used (%s) and is left out", path != nullptr ? path : "(no file)",
+                    error.c_str());
 }
 
 std::vector<OrvoString> SplitBlanks(const char* text) {

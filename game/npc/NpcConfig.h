@@ -22,8 +22,9 @@
 // A vector is three numbers separated by blanks or commas. A missing attribute takes its
 // default; one that is there must be well formed. A file that does not parse, has another root,
 // holds a malformed number, a weight outside 0 to kDropWeightLimit or more entries than the
-// limits below is refused as a whole: the reader reports why (a warning on the report path)
-// and the record stays empty, so the actor goes on with its defaults.
+// limits below is refused as a whole: the reader reports the file and why ("GameData: "<file>"
+// cannot be used (<why>) and is left out") and the record stays empty, so the actor goes on with
+// its defaults (a spectator list without the file's spectators).
 //
 // Main thread only (the kernel's XML element API).
 

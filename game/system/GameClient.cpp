@@ -306,9 +306,9 @@ void CGameClient::ReportConnectionLoss(int32_t kind, int32_t loginCode) {
         if (kind == 0) {
             if (m_pHooks->IsModeActive(mode)) m_pHooks->ModeDisconnected(mode, 0);
         } else if (m_pHooks->IsModeActive(MODE_NORMAL)) {
-            m_pHooks->ModeDisconnected(MODE_NORMAL, 1);
+            m_pHooks->ModeDisconnected(MODE_NORMAL, kind);
         } else if (m_pHooks->IsModeActive(MODE_MISSION)) {
-            m_pHooks->ModeDisconnected(MODE_MISSION, 1);
+            m_pHooks->ModeDisconnected(MODE_MISSION, kind);
         }
     } else {
         m_pHooks->PostLoginResult(-2, loginCode, 0);
@@ -326,6 +326,13 @@ void CGameClient::OnConnectionClosed() {
 void CGameClient::OnConnectionBroken() {
     if (m_pHooks->IsSingleRoomActive()) m_pHooks->SingleRoomRequestLeave();
     ReportConnectionLoss(1, -4);
+}
+
+// Told apart from a rejected message: the server did not send a damaged message, it sent
+// nothing (or stopped inside a package).
+void CGameClient::OnConnectionSilent() {
+    if (m_pHooks->IsSingleRoomActive()) m_pHooks->SingleRoomRequestLeave();
+    ReportConnectionLoss(2, -5);
 }
 
 void CGameClient::OnConnectFailed() {

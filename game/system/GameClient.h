@@ -17,7 +17,10 @@
 // The library's frame and connection callbacks under their names here:
 //   OnFrameStep (frames available or not), OnFrameUpdate (the scene step),
 //   OnFrameSpeedUp / OnFrameSlowDown / OnFrameNormalSpeed (behind, ahead, steady),
-//   OnConnectionClosed (status 2), OnConnectionBroken (status 4), OnConnectFailed (status 3).
+//   OnConnectionClosed (status 2), OnConnectionBroken (status 4), OnConnectFailed (status 3),
+//   OnConnectionSilent (status 5: the server stayed silent past the answer bound).
+// A lost connection's kind (m_DisconnectKind): 0 closed, 1 a rejected message, 2 a silent
+// server; each is told in its own words (texts 230, 231, 234).
 
 #include <cstdint>
 #include <initializer_list>
@@ -228,6 +231,7 @@ public:
     // Lockstep and connection callbacks of the library.
     void OnConnectionClosed() override;
     void OnConnectionBroken() override;
+    void OnConnectionSilent() override;
     void OnConnectFailed() override;
     void OnRecvPeerData(uint32_t sender, const uint8_t* data, uint32_t length, uint32_t zero) override;
     void OnGameInit(uint32_t value) override;

@@ -56,6 +56,10 @@ struct LoginParams {
     LoginStepCallback m_pfnCancel = nullptr;
     // Optional: with it the wait polls as soon as an answer has come, not at the next tick.
     LoginStepCallback m_pfnAnswer = nullptr;
+    // Optional: nonzero while the connection to the server is made. A wait that runs out then
+    // says that the server does not answer (text 235), not that no connection could be made
+    // (text 212).
+    LoginStepCallback m_pfnConnected = nullptr;
     uintptr_t m_UserData = 0;
     // Out: 1 when windowed mode was chosen.
     uint8_t m_Windowed = 0;

@@ -72,6 +72,9 @@ const OwnText kOwnTexts[] = {
     {231, "You are disconnected from server by msg error"},
     {232, "Waitting. . ."},
     {233, "Cancel"},
+    // A server that stopped answering, and one that took the connection and never answered.
+    {234, "You are disconnected from server: it stopped answering."},
+    {235, "Error : the server does not answer"},
     {240, "IDS_LOGIN_ERROR_FAILED"},
     {241, "IDS_LOGIN_ERROR_WRONG_PASSWORD"},
     {242, "IDS_LOGIN_ERROR_NOT_ACTIVATED"},
@@ -87,8 +90,9 @@ const CodeText kSocketErrors[] = {{10014, 229}, {10022, 228}, {10024, 223}, {100
                                   {10050, 220}, {10055, 224}, {10093, 219}};
 
 // Code 11 has no text of its own in the table; it is told as the general log-on failure.
-const CodeText kResultTexts[] = {{-4, 231}, {-3, 230}, {-1, 212}, {1, 204}, {2, 240}, {3, 241},  {4, 242},
-                                 {5, 202},  {6, 203},  {7, 205},  {8, 206}, {9, 207}, {10, 208}, {11, 240}};
+const CodeText kResultTexts[] = {{-5, 234}, {-4, 231}, {-3, 230}, {-1, 212}, {1, 204},
+                                 {2, 240},  {3, 241},  {4, 242},  {5, 202},  {6, 203},
+                                 {7, 205},  {8, 206},  {9, 207},  {10, 208}, {11, 240}};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';

@@ -85,10 +85,12 @@ bool CLoginWaitDialog::Run() {
             continue;
         }
         if (now >= m_nDeadlineUs) {
-            // No answer: the server is dead or silent. The log-on is abandoned as a cancel
-            // would, and the player is told the connection failed.
+            // No answer: the server is dead, or it took the connection and stays silent. The
+            // log-on is abandoned as a cancel would, and the player is told which.
+            const bool connected =
+                m_Params.m_pfnConnected != nullptr && m_Params.m_pfnConnected(m_Params.m_UserData) != 0;
             if (m_Params.m_pfnCancel != nullptr) m_Params.m_pfnCancel(m_Params.m_UserData);
-            End(END_CANCEL, LoginText(212), ELoginOutcome::NoConnection);
+            End(END_CANCEL, LoginText(connected ? 235 : 212), ELoginOutcome::NoConnection);
             break;
         }
         uint64_t untilUs = std::min(nextTickUs, m_nDeadlineUs) - now;

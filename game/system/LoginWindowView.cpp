@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -150,13 +151,26 @@ public:
         if (m_Face) FT_Done_Face(m_Face);
         if (m_Library) FT_Done_FreeType(m_Library);
     }
-    bool Load(const std::string& path, int pixels) {
-        if (!m_Library && FT_Init_FreeType(&m_Library) != 0) return false;
+    // False with the reason when the file gives no face that draws the window's characters (the
+    // printable ASCII ones): one cut short or damaged would leave the window without words.
+    bool Load(const std::string& path, int pixels, std::string& why) {
+        if (!m_Library && FT_Init_FreeType(&m_Library) != 0) {
+            why = "FreeType cannot be started";
+            return false;
+        }
         if (FT_New_Face(m_Library, path.c_str(), 0, &m_Face) != 0) {
             m_Face = nullptr;
+            why = "no TrueType face can be read from it";
             return false;
         }
         FT_Set_Pixel_Sizes(m_Face, 0, FT_UInt(pixels));
+        for (FT_ULong code = 0x21; code < 0x7F; ++code) {
+            if (FT_Load_Char(m_Face, code, FT_LOAD_DEFAULT) == 0) continue;
+            FT_Done_Face(m_Face);
+            m_Face = nullptr;
+            why = std::string("the glyph of '") + char(code) + "' cannot be read from it";
+            return false;
+        }
         m_nAscent = int(m_Face->size->metrics.ascender >> 6);
         m_nHeight = int(m_Face->size->metrics.height >> 6);
         return true;
@@ -212,12 +226,24 @@ private:
     std::map<char16_t, CGlyph> m_Glyphs;
 };
 
-std::string FindFont() {
-    if (const char* chosen = std::getenv("ORVO_LOGIN_FONT"); chosen && *chosen) return chosen;
-    for (const char* path :
-         {"Resource/font/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-        if (platform::PathExists(path)) return path;
-    return std::string();
+// The fonts the window's texts may be drawn with, in the order they are tried: the one the
+// environment names, else the installation's and then the system's.
+std::vector<std::string> FontCandidates() {
+    if (const char* chosen = std::getenv("ORVO_LOGIN_FONT"); chosen && *chosen) return {chosen};
+    return {"Resource/font/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+}
+
+// Loads the first candidate there that can be used; one that is there but damaged is told by its
+// name and left out.
+bool LoadFont(CLoginFont& font, int pixels) {
+    for (const std::string& path : FontCandidates()) {
+        if (!platform::PathExists(path)) continue;
+        std::string why;
+        if (font.Load(path, pixels, why)) return true;
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                          "Game: \"%s\" is damaged (%s) and is left out\n", path.c_str(), why.c_str());
+    }
+    return false;
 }
 
 // The images of an image button: a strip of equal images cut from a picture left to right.
@@ -313,9 +339,8 @@ public:
         }
         SDL_SetWindowHitTest(m_pWindow, DragTest, this);
         SDL_StartTextInput();
-        const std::string font = FindFont();
-        if (font.empty() || !m_Font.Load(font, 13))
-            platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+        if (!LoadFont(m_Font, 13))
+            platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Console,
                              "login: no font for the window's texts (ORVO_LOGIN_FONT names one)\n");
         m_bBackground = LoadLoginBitmap("login_images/background.bmp", m_Background);
         m_Strips[0].Load("login_images/dialog_button.bmp", 19, 19);

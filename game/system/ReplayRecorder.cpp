@@ -220,6 +220,11 @@ bool CReplayRecorder::SaveReplay(const char16_t* fileName) {
             c.m_Setup.m_RoomTitle[i] = m_RoomTitle[i];
     c.m_Setup.m_Seeds[0] = m_Seeds[0];
     c.m_Setup.m_Seeds[1] = m_Seeds[1];
+    // The file carries the settings its frames were played with, as its reader requires: a
+    // match whose set-up brought none (one played without the loading screens) takes those in
+    // force, which a map's match keeps until the next map's.
+    if (c.m_Setup.m_Settings.empty() && SETTINGS != nullptr)
+        c.m_Setup.m_Settings = Settings_Snapshot(*SETTINGS);
     c.m_Control = m_ControlCommands;
     c.m_Items = m_ItemCommands;
     c.m_Abilities = m_AbilityCommands;
@@ -266,6 +271,12 @@ bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
         Report("damaged replay: " + error);
         return false;
     }
+    // Its frames depend on the tuning the match was played with: on the watcher's the match
+    // would go another way than it went.
+    if (c.m_Setup.m_Settings.empty()) {
+        Report("refused: the replay holds no settings of its match, which its frames depend on");
+        return false;
+    }
     int32_t pack = -1;
     ReplayFile_DataPackOfVersion(c.m_Version, &pack);
     m_ReplayState = REPLAY_RESTORING;
@@ -283,7 +294,7 @@ bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
         m_bWatcherKept = true;
     }
     Config() = std::move(c.m_Config);
-    if (SETTINGS != nullptr && !m_Setup.m_Settings.empty()) {
+    if (SETTINGS != nullptr) {
         const size_t refused = Settings_Apply(*SETTINGS, m_Setup.m_Settings);
         if (refused != 0)
             Report(std::to_string(refused) +

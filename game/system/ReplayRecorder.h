@@ -59,10 +59,12 @@ public:
     const std::list<CReplayCommand>* GetAbilityCommands(int32_t frame) const;
 
     // Null or empty takes the generated name in "./Replay/". False outside state 4 and when the
-    // file could not be written whole (the file is then left as it was).
+    // file could not be written whole (the file is then left as it was). A set-up without the
+    // match's settings is saved with the settings in force.
     bool SaveReplay(const char16_t* fileName);
-    // False, with a report and nothing changed, for a file that is missing or not a sound replay.
-    // A replay loaded puts its configuration table and its match's settings in force (the
+    // False, with a report and nothing changed, for a file that is missing or not a sound replay,
+    // or one without the settings of its match (its frames would not be the match's). A replay
+    // loaded puts its configuration table and its match's settings in force (the
     // watching game's are kept) until RestoreWatcherSettings.
     bool LoadReplay(const std::string& path);
     bool LoadReplayBytes(const uint8_t* data, size_t size);

@@ -47,9 +47,10 @@ TEST(StringTable, WriterAndReaderRoundTripThroughAFile) {
 
 TEST(StringTable, ReadsTheFormatsFreedoms) {
     StringTable table;
-    // Byte order mark, CRLF endings, comments, blank lines, a last line without a line feed.
-    ASSERT_TRUE(
-        table.Parse("\xEF\xBB\xBFORVO-STRINGS 1\r\n# texts\r\n\r\n7\tseven\r\n8\t#not a comment\r\n9\tx\ty"))
+    // Byte order mark, CRLF endings, comments, blank lines, blank lines after the end.
+    ASSERT_TRUE(table.Parse(
+        "\xEF\xBB\xBFORVO-STRINGS 1\r\n# texts\r\n\r\n7\tseven\r\n8\t#not a comment\r\n9\tx\ty\r\n"
+        "ORVO-STRINGS END\r\n\r\n"))
         << table.Error();
     EXPECT_EQ(table.Text(7), "seven");
     EXPECT_EQ(table.Text(8), "#not a comment");
@@ -58,7 +59,7 @@ TEST(StringTable, ReadsTheFormatsFreedoms) {
 
 TEST(StringTable, RefusesMalformedInputAndKeepsItsTexts) {
     StringTable table;
-    ASSERT_TRUE(table.Parse("ORVO-STRINGS 1\n1\tkept\n"));
+    ASSERT_TRUE(table.Parse("ORVO-STRINGS 1\n1\tkept\nORVO-STRINGS END"));
 
     struct {
         const char* name;
@@ -78,6 +79,10 @@ TEST(StringTable, RefusesMalformedInputAndKeepsItsTexts) {
         {"unfinished escape", "ORVO-STRINGS 1\n1\tend\\\n", "t:2: bad escape"},
         {"bad UTF-8", "ORVO-STRINGS 1\n1\t\xE2\x82\n", "t:2: not UTF-8 text"},
         {"zero byte", std::string("ORVO-STRINGS 1\n1\ta\0b\n", 20), "t:2: zero byte"},
+        {"no end line", "ORVO-STRINGS 1\n1\tx\n2\ty\n", "t:3: the table ends before its end line"},
+        {"end line cut", "ORVO-STRINGS 1\n1\tx\nORVO-STRINGS EN", "t:3: expected an id, a tab and a text"},
+        {"text after the end", "ORVO-STRINGS 1\n1\tx\nORVO-STRINGS END\n2\ty\n",
+         "t:4: text after the end line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +90,22 @@ TEST(StringTable, RefusesMalformedInputAndKeepsItsTexts) {
         EXPECT_EQ(table.Error().rfind(c.error, 0), 0u) << table.Error();
         EXPECT_EQ(table.Size(), 1u);
         EXPECT_EQ(table.Text(1), "kept");
+    }
+}
+
+// A table cut short anywhere is refused, as a library cut short would not load: the texts after
+// the cut would be missing from the screens without a word.
+TEST(StringTable, RefusesATableCutShortAnywhere) {
+    platform::StringTableWriter writer;
+    for (std::uint32_t id = 1; id <= 4; ++id) ASSERT_TRUE(writer.Set(id * 100, "text " + std::to_string(id)));
+    const std::string whole = writer.ToText();
+    StringTable table;
+    ASSERT_TRUE(table.Parse(whole)) << table.Error();
+    // Cut before the end line's line feed, the table is still whole.
+    for (std::size_t length = 0; length + 1 < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_FALSE(table.Parse(whole.substr(0, length), "t"));
+        EXPECT_EQ(table.Size(), 4u);
     }
 }
 
@@ -102,7 +123,7 @@ TEST(StringTable, LoadReportsMissingAndOversizedFiles) {
 
 TEST(StringTable, CopiesCutToWholeCharacters) {
     StringTable table;
-    ASSERT_TRUE(table.Parse("ORVO-STRINGS 1\n1\ta\xC3\xA9\xF0\x9F\x98\x80\n"));
+    ASSERT_TRUE(table.Parse("ORVO-STRINGS 1\n1\ta\xC3\xA9\xF0\x9F\x98\x80\nORVO-STRINGS END\n"));
     char narrow[16];
     char16_t wide[8];
     struct {

@@ -84,6 +84,13 @@ def cut_half(path):
     open(path, "wb").write(data[: len(data) // 2])
 
 
+def repeat_an_id(path):
+    # Two entries of one id before the table's end line.
+    text = open(path).read()
+    end = text.rindex("ORVO-STRINGS END")
+    open(path, "w").write(text[:end] + "101\tagain\n101\tonce more\n" + text[end:])
+
+
 def snapshot(folder):
     files = {}
     for base, _, names in os.walk(folder):
@@ -98,10 +105,12 @@ DAMAGED = [
     # (label, file, damage, status, what the output says)
     ("data pack cut to half", "data00.dll", cut_half, 11, '"data00.dll" is damaged'),
     ("data pack missing", "data00.dll", os.remove, 11, '"data00.dll" is missing'),
+    ("engine configuration cut to half", "Resources.xml", cut_half, 11, '"Resources.xml" is damaged: '),
+    ("engine configuration missing", "Resources.xml", os.remove, 11, '"Resources.xml" is missing'),
+    ("texts cut to half", "language.strings", cut_half, 11, 'language.strings" cannot be used'),
     ("texts emptied", "language.strings", lambda p: open(p, "w").close(), 11,
      'language.strings" cannot be used'),
-    ("settings damaged", "Settings.strings", lambda p: open(p, "a").write("101\tagain\n101\tonce more\n"), 11,
-     'Settings.strings" cannot be used'),
+    ("settings damaged", "Settings.strings", repeat_an_id, 11, 'Settings.strings" cannot be used'),
     ("chat filter damaged", "RegFilter.strings", lambda p: open(p, "w").write("not a table\n"), 11,
      'RegFilter.strings" cannot be used'),
     ("server list damaged", "server.cfg", lambda p: open(p, "w").write("http://x/\nLocal\n"), 9,
@@ -142,6 +151,7 @@ def main():
             check(code == status, "%s: status %d, not %d" % (label, code, status), output)
             check(says in output, "%s: the output does not say %r" % (label, says), output)
             check("Game: ended" not in output, "%s: the game went on and ended as usual" % label, output)
+            check("<<ASSERT>>" not in output, "%s: a failed check is shown, not the file" % label, output)
             shutil.rmtree(install, ignore_errors=True)
 
         install = installation(work, "match-files", port)

@@ -499,6 +499,12 @@ std::string LanguageTable() {
          "You will lose full stars spending if you quit halfway, do you really want to quit this quest?"},
         {45005, "Do you really want to quit this quest?"},
         {45006, "Do you really want to quit this quest?"},
+        // The connection's ends that are neither a closed connection nor a damaged message: a
+        // server that stopped answering, one that took the log-on's connection and never
+        // answered, and one that never sent the account's data the log-on waits for.
+        {234, "You are disconnected from server: it stopped answering."},
+        {235, "Error : the server does not answer"},
+        {236, "The server did not send the data of your account, please try it later."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);

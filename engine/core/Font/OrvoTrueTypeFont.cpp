@@ -64,9 +64,11 @@ public:
         }
         if (FT_New_Memory_Face(m_pLibrary, data, FT_Long(size), 0, &m_pFace) != 0) {
             m_pFace = nullptr;
-            OrvoAssert::Report(
-                "face", (OrvoString("Not a usable TrueType font: '") + m_Font.GetName() + "'!\n").c_str(),
-                kSource, function, __LINE__);
+            // A damaged file of the installation: the host can name it to the player.
+            OrvoAssert::ReportDamaged(
+                m_Font.GetSourceFile().c_str(), "FreeType reads no font face from it", "face",
+                (OrvoString("Not a usable TrueType font: '") + m_Font.GetName() + "'!\n").c_str(), kSource,
+                function, __LINE__);
             return false;
         }
         const FT_F26Dot6 width = FT_F26Dot6(m_Font.m_fFontSize * 64.0f);

@@ -48,13 +48,13 @@ const xmlNode* FirstChild(const xmlNode* node, const char* name) {
     return nullptr;
 }
 
-// The element's text content; an element without text (or no element) is reported and
-// read as an empty text.
-OrvoString NodeText(const xmlNode* node) {
+// The element's text content; an element without text (or no element) is reported (when
+// `report` says so) and read as an empty text.
+OrvoString NodeText(const xmlNode* node, bool report) {
     xmlChar* text = node != nullptr ? xmlNodeGetContent(node) : nullptr;
     if (text == nullptr || text[0] == '\0') {
         if (text != nullptr) xmlFree(text);
-        ORVO_FILE_REPORT("pText", "No content is available!", "xmlGetNodeText");
+        if (report) ORVO_FILE_REPORT("pText", "No content is available!", "xmlGetNodeText");
         return OrvoString();
     }
     OrvoString result(reinterpret_cast<const char*>(text));
@@ -79,10 +79,10 @@ OrvoString TrimmedText(const xmlNode* node) {
     return result;
 }
 
-bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
+bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value, bool report) {
     xmlChar* text = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     if (text == nullptr) {
-        ORVO_FILE_REPORT("pText", "No content is available", "xmlGetNodeAttrib");
+        if (report) ORVO_FILE_REPORT("pText", "No content is available", "xmlGetNodeAttrib");
         value = "";
         return false;
     }
@@ -91,9 +91,8 @@ bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
     return true;
 }
 
-// The first message libxml2 raises while a document is parsed, with its line, so that the
-// report says what is wrong; nothing goes to libxml2's own output.
-// libxml2's first message about the document, with its line.
+// libxml2's first message about the document, with its line, so that the report says what is
+// wrong; nothing goes to libxml2's own output.
 OrvoString XmlDetail(const OrvoXmlDocument& document) {
     OrvoString detail = document.GetFirstError().c_str();
     OrvoStringUtil::Trim(detail, true, true);
@@ -114,17 +113,21 @@ void ReportXml(const char* what, const OrvoString& detail) {
     ORVO_FILE_REPORT("0", description.c_str(), "OrvoResourceGroupManager::readConfiguration");
 }
 
-// "'<file>' <what>", with the detail after a colon when there is one.
-OrvoString Problem(const OrvoString& file, const char* what, const OrvoString& detail = OrvoString()) {
-    OrvoString text("'");
-    text += file;
-    text += "' ";
-    text += what;
+// "<what>", with the detail after a colon when there is one.
+OrvoString Fault(const char* what, const OrvoString& detail = OrvoString()) {
+    OrvoString text(what);
     if (!detail.IsEmpty()) {
         text += ": ";
         text += detail;
     }
     return text;
+}
+
+// The fault and the problem ("'<file>' <fault>") of a configuration that cannot be read.
+void Refuse(OrvoResourceGroupManager::Configuration& configuration, const OrvoString& file,
+            const OrvoString& fault) {
+    configuration.m_strFault = fault;
+    configuration.m_strProblem = OrvoString("'") + file + "' " + fault;
 }
 
 void GroupMissing(const OrvoString& group, const char* function) {
@@ -181,42 +184,47 @@ OrvoResourceGroupManager::~OrvoResourceGroupManager() {
 // ---------------------------------------------------------------------------------------------
 // Configuration
 
-bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
+OrvoString OrvoResourceGroupManager::CheckConfigurationFile() {
+    Configuration configuration;
+    return ReadConfigurationFile(configuration, false) ? OrvoString() : configuration.m_strFault;
+}
+
+bool OrvoResourceGroupManager::ReadConfigurationFile(Configuration& configuration, bool report) {
     const OrvoString& path = ConfigurationFile();
     FILE* file = platform::OpenFile(path.c_str(), "rb");
     if (file == nullptr) {
-        ORVO_FILE_REPORT("0", "Failed to open file Resources.xml!",
-                         "OrvoResourceGroupManager::readConfiguration");
-        configuration.m_strProblem = Problem(path, "is missing");
+        if (report)
+            ORVO_FILE_REPORT("0", "Failed to open file Resources.xml!",
+                             "OrvoResourceGroupManager::readConfiguration");
+        Refuse(configuration, path, "is missing");
         return false;
     }
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0 || size > kMaxConfigurationSize || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
-                         "OrvoResourceGroupManager::readConfiguration");
-        configuration.m_strProblem = Problem(path, "cannot be read whole");
-        return false;
+    char* block = nullptr;
+    size_t got = 0;
+    if (size >= 0 && size <= kMaxConfigurationSize && std::fseek(file, 0, SEEK_SET) == 0) {
+        block = static_cast<char*>(OrvoMem_Alloc(int(size) + 1));
+        got = block != nullptr ? std::fread(block, 1, size_t(size), file) : 0;
     }
-    char* block = static_cast<char*>(OrvoMem_Alloc(int(size) + 1));
-    const size_t got = block != nullptr ? std::fread(block, 1, size_t(size), file) : 0;
     std::fclose(file);
     if (block == nullptr || got != size_t(size)) {
         if (block != nullptr) OrvoMem_Free(block);
-        ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
-                         "OrvoResourceGroupManager::readConfiguration");
-        configuration.m_strProblem = Problem(path, "cannot be read whole");
+        if (report)
+            ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
+                             "OrvoResourceGroupManager::readConfiguration");
+        Refuse(configuration, path, "cannot be read whole");
         return false;
     }
 
-    const bool result = ParseConfiguration(block, int(size), configuration);
-    if (!result) configuration.m_strProblem = Problem(path, "is damaged", configuration.m_strProblem);
+    const bool result = ParseConfiguration(block, int(size), configuration, report);
+    if (!result) Refuse(configuration, path, Fault("is damaged", configuration.m_strProblem));
     OrvoMem_Free(block);
     return result;
 }
 
-bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, Configuration& configuration) {
+bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, Configuration& configuration,
+                                                  bool report) {
     // Read the guarded way (no network, nothing external): the file describes folders and
     // nothing in it may reach outside.
     OrvoXmlDocument parsed;
@@ -225,7 +233,7 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
     xmlDocPtr document = parsed.GetDocument();
     bool result = false;
     if (parse != OrvoXmlResult::Parsed) {
-        ReportXml("Failed Parse Memory!", detail);
+        if (report) ReportXml("Failed Parse Memory!", detail);
         if (detail.IsEmpty())
             detail = parse == OrvoXmlResult::Malformed ? OrvoString("it is not an XML document")
                                                        : OrvoString("it ") + OrvoXmlResultText(parse);
@@ -233,13 +241,14 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
     } else {
         const xmlNode* root = xmlDocGetRootElement(document);
         if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Resources") != 0) {
-            ORVO_FILE_REPORT("0", "Resources.xml has no Resources element!",
-                             "OrvoResourceGroupManager::readConfiguration");
+            if (report)
+                ORVO_FILE_REPORT("0", "Resources.xml has no Resources element!",
+                                 "OrvoResourceGroupManager::readConfiguration");
             configuration.m_strProblem = "it has no Resources element";
         } else {
             result = true;
             const xmlNode* plugins = FirstChild(root, "Plugins");
-            configuration.m_strPluginRoot = NodeText(FirstChild(plugins, "Location"));
+            configuration.m_strPluginRoot = NodeText(FirstChild(plugins, "Location"), report);
             if (const xmlNode* render = FirstChild(plugins, "Render"))
                 configuration.m_strRenderBackEnd = TrimmedText(render);
             const xmlNode* groups = FirstChild(root, "ResourceGroups");
@@ -251,14 +260,14 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
                 }
                 // A group without a name is reported and made with the empty name.
                 Configuration::Group entry;
-                NodeAttribute(group, "Name", entry.m_strName);
+                NodeAttribute(group, "Name", entry.m_strName, report);
                 for (const xmlNode* location = group->children; location != nullptr;
                      location = location->next) {
                     if (location->type != XML_ELEMENT_NODE ||
                         std::strcmp(reinterpret_cast<const char*>(location->name), "Location") != 0) {
                         continue;
                     }
-                    entry.m_vecLocations.push_back(NodeText(location));
+                    entry.m_vecLocations.push_back(NodeText(location, report));
                 }
                 configuration.m_vecGroups.push_back(entry);
             }
@@ -269,7 +278,7 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
 
 bool OrvoResourceGroupManager::InitializePluginRoot() {
     Configuration configuration;
-    const bool read = readConfiguration(configuration);
+    const bool read = ReadConfigurationFile(configuration, true);
     m_strConfigurationProblem = configuration.m_strProblem;
     if (!read) return false;
     m_strPluginRoot = configuration.m_strPluginRoot;
@@ -280,7 +289,7 @@ bool OrvoResourceGroupManager::InitializePluginRoot() {
 bool OrvoResourceGroupManager::InitializeConfiguration() {
     loadPlugins();
     Configuration configuration;
-    if (!readConfiguration(configuration)) return false;
+    if (!ReadConfigurationFile(configuration, true)) return false;
     for (const Configuration::Group& group : configuration.m_vecGroups) {
         CreateResourceGroup(group.m_strName);
         for (const OrvoString& location : group.m_vecLocations)

@@ -59,6 +59,11 @@ public:
     // Why the configuration could not be read when the manager was made (missing, unreadable or
     // damaged, with the file's name); empty when it was read.
     const OrvoString& GetConfigurationProblem() const { return m_strConfigurationProblem; }
+    // Reads the configuration file as a manager would, reporting nothing: empty when it reads,
+    // else what is wrong with it without its name ("is missing", "cannot be read whole", "is
+    // damaged: <libxml2's first message>"). For a host that checks the files it starts from
+    // before the engine is made, which would report each as a failed check.
+    static OrvoString CheckConfigurationFile();
     // What a report of a file that no loaded serializer reads adds, naming the likely cause: the
     // plug-in for its format is missing from the plug-in folder (or did not load).
     static OrvoString NoReaderNote();
@@ -114,14 +119,18 @@ public:
         // The text of the "Render" element beside the plug-in location, trimmed.
         OrvoString m_strRenderBackEnd;
         OrvoStdVector<Group> m_vecGroups;
-        // Set when the document could not be read: what is wrong with it.
+        // Set when the document could not be read: what is wrong with it, and read from the
+        // file, the same after the file's name ("'<file>' <fault>").
         OrvoString m_strProblem;
+        OrvoString m_strFault;
     };
-    // Parses a configuration document held in memory; false (reported) when it is not one.
-    static bool ParseConfiguration(const char* bytes, int size, Configuration& configuration);
+    // Parses a configuration document held in memory; false (reported, unless `report` is false)
+    // when it is not one.
+    static bool ParseConfiguration(const char* bytes, int size, Configuration& configuration,
+                                   bool report = true);
 
 private:
-    bool readConfiguration(Configuration& configuration);
+    static bool ReadConfigurationFile(Configuration& configuration, bool report);
     // Where the resource file lies on disk when it is (or would be made as) a plain file of one
     // of the group's folders; empty when it is not.
     OrvoString folderPathOf(const OrvoString& name, const OrvoString& group) const;

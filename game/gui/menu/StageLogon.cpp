@@ -1,5 +1,8 @@
 #include "gui/menu/StageLogon.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "data/SystemInfo.h"
 #include "gui/menu/StageCharacter.h"
 #include "gui/shared/GuiStateView.h"
@@ -7,6 +10,8 @@
 #include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageKit.h"
 #include "kernel/print.h"
+#include "platform/Clock.h"
+#include "platform/Report.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -15,13 +20,24 @@ constexpr const char* kRoot = "gui_login";
 constexpr const char* kQuestion = "gui_login_msg";
 constexpr const char* kQuestionText = "gui_login_msg_text";
 constexpr int kAutoEnterDelay = 5;
-constexpr int kDisconnectSeconds = 90;
+constexpr int64_t kDataBoundMs = 90000;
 constexpr int kLogOnReplies = 2;
 constexpr int kTextDisconnected = 230;
+constexpr int kTextNoAccountData = 236;
 constexpr int kTextExit = 300;
 
 bool LogOnRepliesComplete() {
     return GAMECLIENT != nullptr && GAMECLIENT->m_AccountDataRequests == kLogOnReplies;
+}
+
+// How long the screen waits for the log-on's data: 90 s, unless the environment's
+// ORVO_LOGON_DATA_TIMEOUT_MS names another time (1,000 to 600,000 ms).
+int64_t DataBoundMs() {
+    const char* text = std::getenv("ORVO_LOGON_DATA_TIMEOUT_MS");
+    if (text == nullptr || *text == '\0') return kDataBoundMs;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    return *end == '\0' && value >= 1000 && value <= 600000 ? int64_t(value) : kDataBoundMs;
 }
 
 }  // namespace
@@ -64,7 +80,9 @@ void CStageLogon::SetState(int state) {
         GAMECLIENT->SendGetChannelInfo();
         GAMECLIENT->SendGetGuildList();
     }
-    m_nDisconnectTimer = stagekit::FrameRate() * kDisconnectSeconds;
+    m_nDataBoundMs = DataBoundMs();
+    m_nDeadlineMs = platform::NowMilliseconds() + m_nDataBoundMs;
+    m_bEnded = false;
 }
 
 void CStageLogon::OnCameraAnimaionOver(int camera) {
@@ -84,7 +102,7 @@ int CStageLogon::PendingSlots() {
 
 void CStageLogon::Update() {
     if (m_nAutoEnterDelay > 0) --m_nAutoEnterDelay;
-    if (m_nAutoEnterDelay == 0) {
+    if (m_nAutoEnterDelay == 0 && !m_bEnded) {
         const int pending = PendingSlots();
         ORVO_Print("\n\n\n\n---------\n");
         if (SYSTEMINFO != nullptr)
@@ -99,9 +117,36 @@ void CStageLogon::Update() {
             m_nAutoEnterDelay = -1;
         }
     }
-    m_DataWait.StepAndTell(m_nAutoEnterDelay == 0);
-    if (m_nDisconnectTimer > 0 && --m_nDisconnectTimer == 0 && GuiView() != nullptr)
-        GuiView()->ShowMessageLocked(stagekit::Text(kTextDisconnected), gui::MessageFont());
+    m_DataWait.StepAndTell(m_nAutoEnterDelay == 0 && !m_bEnded);
+    if (m_nDeadlineMs != 0 && platform::NowMilliseconds() >= m_nDeadlineMs) {
+        m_nDeadlineMs = 0;
+        EndLogOn();
+    }
+}
+
+std::string CStageLogon::MissingData() const {
+    std::string missing;
+    const auto add = [&missing](const std::string& part) { missing += (missing.empty() ? "" : ", ") + part; };
+    if (const int pending = PendingSlots(); pending > 0)
+        add(std::to_string(pending) + " of the account's three characters");
+    if (!LogOnRepliesComplete()) add("the level table or the club list");
+    if (!m_bChannelReady) add("the channel list");
+    return missing;
+}
+
+void CStageLogon::EndLogOn() {
+    CGuiStateView* state = GuiView();
+    if (m_bEntered || state == nullptr) return;
+    m_bEnded = true;
+    // A lost connection has been told already, in its own words.
+    if (state->TerminalMessageShown()) return;
+    const bool connected = GAMECLIENT != nullptr && GAMECLIENT->IsTcpConnected();
+    if (connected)
+        platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                          "Game: the log-on ends: in %lld s the server has not sent %s\n",
+                          static_cast<long long>(m_nDataBoundMs / 1000), MissingData().c_str());
+    state->ShowMessageLocked(stagekit::Text(connected ? kTextNoAccountData : kTextDisconnected),
+                             gui::MessageFont());
 }
 
 void CStageLogon::Enter() {

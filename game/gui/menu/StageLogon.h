@@ -2,8 +2,11 @@
 
 // Stage 0, the log-on screen: the first screen after the start-up's log-on. Entered with state
 // 0 it asks the server for the level table (0x8090), the channel list (0x3002) and the club
-// list (0x80AE), flies GUI camera 0 along "camera_login" and starts a 90-second timer; when it
-// runs out while the screen is visible, a terminal message (text 230) ends the game. Five
+// list (0x80AE), flies GUI camera 0 along "camera_login" and starts a 90-second bound on the
+// platform clock (ORVO_LOGON_DATA_TIMEOUT_MS names another); when it runs out before the screen
+// has entered, a terminal message ends the game: text 236 (the server did not send the
+// account's data, which the console line names) while the connection is up, text 230 when it
+// is lost, nothing more when the lost connection's own message is up already. Five
 // frames after the flight, it checks every frame whether the account's three character slots
 // are settled (empty, shown, or received with their items) and exactly two log-on data replies
 // have come; then it enters, as a click on "MBU_enter" does once the channel list is there: it
@@ -14,7 +17,7 @@
 //
 // Data that has not come for the screens' stall bound after the automatic check began is told as
 // any stalled wait of the screens is (the message box), and the box goes when the data comes;
-// the 90-second end stays as it is.
+// the 90-second end takes its place when nothing comes.
 //
 // Enter before the channel list does nothing and turns the Enter key off for good (the keys
 // work only in state 1). A channel list after the first enter changes nothing: the lobby asks
@@ -55,11 +58,18 @@ public:
     bool m_bEntered = false;
     bool m_bEnterKey = true;
     int32_t m_nAutoEnterDelay = -1;
-    int32_t m_nDisconnectTimer = -1;
+    // When the log-on's data must be there (platform milliseconds; 0: no bound runs), the bound,
+    // and whether the screen has ended the log-on for want of it.
+    int64_t m_nDeadlineMs = 0;
+    int64_t m_nDataBoundMs = 0;
+    bool m_bEnded = false;
     // The automatic check waiting for the log-on's data.
     CWaitWatch m_DataWait;
 
 private:
+    // What of the log-on's data has not come, for the console.
+    std::string MissingData() const;
+    void EndLogOn();
     bool OnExitClick(const ORVOGUI::CEventArgs& args);
     bool OnEnterClick(const ORVOGUI::CEventArgs& args);
     bool OnYesClick(const ORVOGUI::CEventArgs& args);

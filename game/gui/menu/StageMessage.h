@@ -35,6 +35,7 @@ public:
     void SetText(const std::u16string& text, const char* font) override;
     // Set by the terminal openers after the text; nothing clears it.
     void SetQuitOnOk(bool quit) override { m_bQuitOnOk = m_bQuitOnOk || quit; }
+    bool QuitsOnOk() const override { return m_bQuitOnOk; }
     void OnOk();
 
     // The text last given (also before the GUI was loaded), its font, and whether OK ends the

@@ -545,6 +545,8 @@ std::string CStageReplay::Unplayable(const CReplayMatchSetup& setup) {
     if (SYSTEMINFO == nullptr) return "there is no game data";
     if (setup.MatchLength() <= 0)
         return "it was saved by an older game, without the length of its match, which its frames need";
+    if (setup.m_Settings.empty())
+        return "it was saved without the settings of its match, which its frames need";
     if (setup.m_MapId != -1 && SYSTEMINFO->m_MapInfoTable.count(setup.m_MapId) == 0)
         return "its map " + std::to_string(setup.m_MapId) + " is not in the map table";
     for (const auto& [slot, record] : setup.m_Players) {

@@ -52,8 +52,9 @@ public:
     // Plays the selected replay back with the players, map and computer players its file holds;
     // a file the game cannot play is reported and left listed.
     void PlaySelected();
-    // Why the game cannot play a replay of that set-up (its map or a computer player's attribute
-    // record is not in the game's data); empty when it can.
+    // Why the game cannot play a replay of that set-up (it lacks its match's length or settings,
+    // or its map or a computer player's attribute record is not in the game's data); empty when
+    // it can.
     static std::string Unplayable(const CReplayMatchSetup& setup);
     void DeleteSelected();
     void CloseAll();

@@ -97,10 +97,14 @@ public:
     virtual void SetOverlayBits(uint32_t bits) = 0;
     virtual void ClearOverlayBits(uint32_t bits) = 0;
     void EndWait() { ClearOverlayBits(kWaitAnswer); }
+    // The message box with the text; while a message that ends the program is up, it stays and
+    // the text is not shown (it would take the place of why the game ends).
     virtual void ShowMessageA(const char* text, const char* font) = 0;
     virtual void ShowMessage(const std::u16string& text, const char* font) = 0;
     // The same, with the text set also before the GUI is loaded; OK ends the program.
     virtual void ShowMessageLocked(const std::u16string& text, const char* font) = 0;
+    // Whether the message box is up with a message whose OK ends the program.
+    virtual bool TerminalMessageShown() const = 0;
     virtual void OpenOptions() = 0;
     virtual void CloseOptions() = 0;
     virtual void CloseMailbox() = 0;

@@ -46,6 +46,7 @@ public:
     virtual void SetText(const std::u16string& text, const char* font) = 0;
     // OK ends the program (never undone while the box is up).
     virtual void SetQuitOnOk(bool quit) = 0;
+    virtual bool QuitsOnOk() const = 0;
 
 protected:
     ~CMessageBoxView() = default;

@@ -694,11 +694,15 @@ private:
         return EOutcome::Done;
     }
 
-    // A message box the game opens is told with its text, once per opening.
+    // A message box the game opens is told with its text, once per opening and again when a
+    // new text takes the place of the one shown.
     void NoteMessageBox() {
         const bool open = MessageShown();
-        if (open && !m_bBoxOpen) platform::Printf("script: the game says \"%s\"\n", MessageText().c_str());
+        const std::string text = open ? MessageText() : std::string();
+        if (open && (!m_bBoxOpen || text != m_strBoxText))
+            platform::Printf("script: the game says \"%s\"\n", text.c_str());
         m_bBoxOpen = open;
+        m_strBoxText = text;
     }
 
     void Fail(const CScriptStep& step, const std::string& why, bool quit = true) {
@@ -756,6 +760,7 @@ private:
     int32_t m_nLimit = CPlayerScript::kDefaultLimit;
     bool m_bEnded = false;
     bool m_bBoxOpen = false;
+    std::string m_strBoxText;
     int64_t m_nFrames = 0;
     // The script's clock (see Beat) and how far it went at the last beat.
     int64_t m_nClock = 0;

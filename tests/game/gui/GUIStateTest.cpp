@@ -229,11 +229,17 @@ TEST_F(GuiStateTest, OnlyALeftClickNoScreenTookOpensTheBoardsWebPagesUnderIt) {
     EXPECT_FALSE(GUIState()->GetNoticeBoardRoot()->IsRender());
 }
 
+// Each kind of loss in its own words: a damaged message, a closed connection, a server that
+// stopped answering. A passing note that comes after does not take the box's place.
 TEST_F(GuiStateTest, TheLostConnectionNoticeIsATerminalBoxShownOncePerRaising) {
     CGameClient& client = Client();
     auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
     ASSERT_NE(box, nullptr);
-    for (int kind : {1, 0}) {
+    const std::pair<int, std::u16string> kinds[] = {
+        {1, u"You are disconnected from server by msg error"},
+        {0, u"You are disconnected from server."},
+        {2, u"You are disconnected from server: it stopped answering."}};
+    for (const auto& [kind, text] : kinds) {
         SCOPED_TRACE(kind);
         box->m_strText.clear();
         box->m_bQuitOnOk = false;
@@ -242,10 +248,12 @@ TEST_F(GuiStateTest, TheLostConnectionNoticeIsATerminalBoxShownOncePerRaising) {
         Frame();
         EXPECT_FALSE(client.m_Disconnected);
         EXPECT_EQ(client.m_DisconnectKind, 0);
-        EXPECT_EQ(box->m_strText, kind == 1 ? u"You are disconnected from server by msg error"
-                                            : u"You are disconnected from server.");
+        EXPECT_EQ(box->m_strText, text);
         EXPECT_TRUE(box->m_bQuitOnOk);
         EXPECT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE));
+        EXPECT_TRUE(GUIState()->TerminalMessageShown());
+        GUIState()->ShowMessage(u"The server has not answered for 10 seconds.", nullptr);
+        EXPECT_EQ(box->m_strText, text) << "the reason the game ends stays";
         box->m_strText.clear();
         Frame();
         EXPECT_TRUE(box->m_strText.empty()) << "once per raising";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
 #include "OrvoGUIEvent.h"
@@ -26,6 +25,7 @@
 #include "gui/social/StageClub.h"
 #include "gui/social/StageFriendList.h"
 #include "gui/social/StageMailbox.h"
+#include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -312,8 +312,13 @@ TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
         ~Restore() { data.Write("language.strings", texts); }
     } restore{m_Data, texts};
     {
-        std::ofstream language(m_Data / "language.strings", std::ios::app);
-        language << "30000\tStill %s to go: %n%d more %x!\n30001\tPlay %n%n%n%s\n";
+        platform::StringTable table;
+        ASSERT_TRUE(table.Parse(texts)) << table.Error();
+        platform::StringTableWriter language;
+        for (const auto& [id, text] : table.Entries()) language.Set(id, text);
+        language.Set(30000, "Still %s to go: %n%d more %x!");
+        language.Set(30001, "Play %n%n%n%s");
+        m_Data.Write("language.strings", language.ToText());
     }
     CGameApp app(m_Data.Path());
     const CAchieveTipTable saved = SYSTEMINFO->m_AchieveTipTable;

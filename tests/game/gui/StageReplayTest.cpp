@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/GameSettings.h"
+#include "data/SettingsSnapshot.h"
 #include "game/gui/ProgressStage.h"
 #include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
@@ -74,6 +76,7 @@ protected:
         m_pRecorder->RecordControlCommand(40, command);
         m_pRecorder->OnMatchEnd();
         m_pRecorder->m_Setup = CReplayMatchSetup();
+        m_pRecorder->m_Setup.m_Settings = PlayedSettings();
         for (int slot = 0; slot < players; ++slot) m_pRecorder->m_Setup.m_Players[slot] = {};
         m_pRecorder->m_Setup.m_GameModeIndex = mode;
         m_pRecorder->m_OwnName = maker;
@@ -84,13 +87,15 @@ protected:
     }
     // A file of the writer's own, with a whole info record, of a match on the demo's pitch (or
     // another map), with a computer player of that attribute record when one is given.
-    // A replay as this game saves it, with its match's length (0: an older game's, without it).
+    // A replay as this game saves it, with its match's length (0: an older game's, without it) and
+    // settings (none: a file of a game that did not keep them).
     static void Write(const std::string& path, const CReplayInfoRecord& info, int players = 6, int mode = 2,
                       const char* version = "1.5.3.0", int32_t map = 1, int32_t computerRecord = -1,
-                      int32_t length = 5400) {
+                      int32_t length = 5400, bool settings = true) {
         CReplayContents contents;
         contents.m_Setup.m_MapId = map;
         contents.m_Setup.SetMatchLength(length);
+        if (settings) contents.m_Setup.m_Settings = PlayedSettings();
         if (computerRecord >= 0) {
             auto& record = contents.m_Setup.m_Players[1];
             record[CReplayMatchSetup::kPlayerComputerOffset] = 1;
@@ -104,6 +109,8 @@ protected:
         contents.m_Names = info.m_Bytes;
         WriteFile(path, ReplayFile_Write(contents));
     }
+    // The settings a match is played with, as the recorder keeps them.
+    static std::vector<CSettingRecord> PlayedSettings() { return Settings_Snapshot(*SETTINGS); }
     void Open() {
         GUIState()->ChangeStage(STAGE_REPLAY, 0);
         for (int frame = 0; frame < 100 && Screen().IsSearching(); ++frame)
@@ -476,24 +483,38 @@ TEST_F(ReplayBrowser, AReplayOfAMapOrAComputerPlayerTheGameDoesNotHoldIsNotPlaye
         << reports.Text();
 }
 
-// An older game's replay keeps no length of its match, which its frames need: it is listed, but
-// not played, and the player is told why.
-TEST_F(ReplayBrowser, AReplayWithoutItsMatchsLengthIsListedButNotPlayed) {
-    orvotest::ReportCapture reports;
-    CReplayInfoRecord info;
-    Write(OwnReplays() + "old.rzk", info, 6, 1, "1.5.3.0", 1, -1, 0);
-    Open();
-    ASSERT_EQ(Screen().GetEntries(0).size(), 1u);
-    Fire("gui_replay_player_0_select", "MouseDoubleClick");
-    EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
-    EXPECT_NE(m_pRecorder->GetState(), CReplayRecorder::REPLAY_PLAYING);
-    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_REPLAY));
-    EXPECT_NE(GUIState()
-                  ->GetStageAs<CStageMessage>(STAGE_MESSAGE)
-                  ->m_strText.find(u"This replay cannot be played: it was saved by an older game, without "
-                                   u"the length of its match"),
-              std::u16string::npos);
-    EXPECT_TRUE(reports.Contains("old.rzk is not played: it was saved by an older game")) << reports.Text();
+// A replay without the length of its match or without the settings it was played with (an older
+// game's, another program's) cannot give the match's frames: it is listed, but not played, and
+// the player is told why.
+TEST_F(ReplayBrowser, AReplayWithoutItsMatchsLengthOrSettingsIsListedButNotPlayed) {
+    const struct {
+        const char* file;
+        int32_t length;
+        bool settings;
+        const char16_t* told;
+    } cases[] = {
+        {"old.rzk", 0, true,
+         u"This replay cannot be played: it was saved by an older game, without the length of its match"},
+        {"unset.rzk", 5400, false,
+         u"This replay cannot be played: it was saved without the settings of its match, which its frames "
+         u"need."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        orvotest::ReportCapture reports;
+        CReplayInfoRecord info;
+        Write(OwnReplays() + c.file, info, 6, 1, "1.5.3.0", 1, -1, c.length, c.settings);
+        Open();
+        ASSERT_EQ(Screen().GetEntries(0).size(), 1u);
+        Fire("gui_replay_player_0_select", "MouseDoubleClick");
+        EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
+        EXPECT_NE(m_pRecorder->GetState(), CReplayRecorder::REPLAY_PLAYING);
+        EXPECT_TRUE(GUIState()->IsStageActive(STAGE_REPLAY));
+        EXPECT_NE(GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE)->m_strText.find(c.told),
+                  std::u16string::npos);
+        EXPECT_TRUE(reports.Contains(std::string(c.file) + " is not played: it was saved")) << reports.Text();
+        std::filesystem::remove(OwnReplays() + c.file);
+    }
 }
 
 TEST_F(ReplayBrowser, TheTitleLimitFollowsTheLanguage) {

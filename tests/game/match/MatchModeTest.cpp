@@ -218,6 +218,13 @@ TEST_F(ModeStage, ADisconnectionEndsTheMatchOnceAndTheCounterStandsStill) {
     EXPECT_EQ(panels[17].m_Notices, 1);
 }
 
+// A server that stopped answering is told in its own words, not as a damaged message.
+TEST_F(ModeStage, ASilentServersDisconnectionSaysSo) {
+    mode.OnDisconnected(2);
+    EXPECT_EQ(mode.Clock().m_EndReason, END_DISCONNECTED);
+    EXPECT_EQ(panels[17].m_Notice, u"You are disconnected from server: it stopped answering.");
+}
+
 TEST_F(ModeStage, AnEndWithAResultAsksForTheReplayThenFadesToBlack) {
     mode.Clock().m_EndPhaseLength = 4;
     mode.Clock().m_bReplayOffer = true;

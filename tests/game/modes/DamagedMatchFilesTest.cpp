@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Object/OrvoScene.h"
 #include "actor/ActorList.h"
@@ -27,6 +28,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
 #include "match/MissionTable.h"
+#include "match/StageData.h"
 #include "modes/HeadlessMatch.h"
 #include "modes/MissionMode.h"
 #include "modes/StageActors.h"
@@ -107,11 +109,25 @@ demo::Bytes Garbage() {
 }
 
 // What a case's match showed frame by frame: how long a keeper kept the ball in his hands at
-// most, and the shortest period an item box waited between its items.
+// most, the shortest period an item box waited between its items, and the players' start places
+// of each half as the stage was built.
 struct CSeen {
     int32_t longestKeeperHold = 0;
     int32_t leastBoxPeriod = std::numeric_limits<int32_t>::max();
+    std::map<std::string, std::vector<OrvoVec3>> startPlaces;
+    std::vector<float> cameraDistances;  // of the stage's fixed cameras
 };
+
+// No two start places of a half are on one spot: their players would start inside each other.
+void StartPlacesStandApart(const CSeen& seen) {
+    ASSERT_FALSE(seen.startPlaces.empty());
+    for (const auto& [half, places] : seen.startPlaces)
+        for (size_t a = 0; a < places.size(); ++a)
+            for (size_t b = a + 1; b < places.size(); ++b) {
+                const float dx = places[a].x - places[b].x, dz = places[a].z - places[b].z;
+                EXPECT_GE(dx * dx + dz * dz, 1.0f) << half << ": places " << a << " and " << b;
+            }
+}
 
 struct CMatchCase {
     const char* name;
@@ -330,11 +346,39 @@ const CMatchCase kMatchCases[] = {
                  }
          }
      },
-     {": First: Value (397, 0, -4) has no ground under it, off the pitch; (-10, 0, 0), halfway between the "
-      "centre spot and the team's goal, is taken"},
+     {": First: Value (397, 0, -4) has no ground under it, off the pitch; (-10, 0, 0), the free place "
+      "nearest "
+      "to halfway between the centre spot and the team's goal, is taken"},
      true,
      "",
-     [](const CHeadlessResult& r, const CSeen&) { EXPECT_GT(r.m_Statistics.m_PossessionChanges, 0); }},
+     [](const CHeadlessResult& r, const CSeen& seen) {
+         EXPECT_GT(r.m_Statistics.m_PossessionChanges, 0);
+         StartPlacesStandApart(seen);
+     }},
+    // A fixed camera on the point it looks at, or in front of it: it shows nothing of the play.
+    {"CameraDistanceNotANumber",
+     [](CDocuments& d, demo::FileSet&) {
+         Replace(d[demo::kStageSceneFile], "Distance=\"-30\"", "Distance=\"nan\"");
+         Replace(d[demo::kStageSceneFile], "Distance=\"-15\"", "Distance=\"0\"");
+     },
+     {"scene.xml:", ": CAMERA: Distance \"nan\" is not a usable number; -20 is taken",
+      ": CAMERA: Distance \"0\" lies outside -1000 to -1; -20 is taken"},
+     true,
+     "",
+     [](const CHeadlessResult&, const CSeen& seen) {
+         EXPECT_EQ(seen.cameraDistances, (std::vector<float>{-20.0f, -20.0f, -15.0f, 0.0f, 0.0f}));
+     }},
+    // The pitch's crowd cannot be read: the match is played without it.
+    {"SpectatorsCutInHalf",
+     [](CDocuments& d, demo::FileSet&) {
+         std::string& xml = d[std::string(demo::kStageFolder) + "xml/CommonSpectators.xml"];
+         xml.resize(xml.size() / 2);
+     },
+     {"\"Resource/map/pitch/xml/CommonSpectators.xml\" cannot be used (the file cannot be read as XML) and "
+      "is "
+      "left out"},
+     true,
+     ""},
     // Items the players cannot use: held for good, never used.
     {"UnknownItemIds",
      [](CDocuments& d, demo::FileSet&) {
@@ -429,6 +473,15 @@ protected:
         // How long a keeper keeps the ball in his hands at most; the item boxes' periods.
         int32_t held = 0;
         options.m_BeforeFrame = [&](int32_t, GameMode& mode) {
+            if (m_Seen.startPlaces.empty() && mode.m_pStageData != nullptr)
+                for (CPlayerLocationTable* table :
+                     {&mode.m_pStageData->m_HomePlayers, &mode.m_pStageData->m_AwayPlayers})
+                    for (int i = 0; i < table->Num(); ++i)
+                        for (const auto& [half, place] : table->At(i).m_Value.m_Properties)
+                            m_Seen.startPlaces[half.c_str()].push_back(place.GetPosition());
+            if (m_Seen.cameraDistances.empty() && mode.m_pStageData != nullptr)
+                for (const CCameraPreset& preset : mode.m_pStageData->m_CameraPresets)
+                    m_Seen.cameraDistances.push_back(preset.m_Distance);
             const CStageActors* actors = static_cast<const CStageActors*>(mode.m_pStageActors);
             const CActor* holder =
                 actors != nullptr && actors->m_pBall != nullptr ? actors->m_pBall->m_pHolder : nullptr;

@@ -273,8 +273,8 @@ TEST_F(ClientCoreLifecycle, BufferSizesApplyToTheLiveConnectionAndToLaterOnes) {
 
 // The answer bound on the process's clock, which the test moves a second at a time: a server
 // that stays silent while an answer is due, or leaves a package unfinished, for more than 30 s
-// is dropped as broken, with a line that says why; one that answers, streams, or is idle with
-// nothing due is kept however long.
+// is dropped as silent (not as broken, the status of a rejected package), with a line that says
+// why; one that answers, streams, or is idle with nothing due is kept however long.
 TEST_F(ClientCoreLifecycle, AServerSilentPastTheAnswerBoundIsDropped) {
     EXPECT_EQ(core.AnswerBound(), 30000u);
     orvotest::ScopedEmits emits({0x3001});
@@ -292,7 +292,7 @@ TEST_F(ClientCoreLifecycle, AServerSilentPastTheAnswerBoundIsDropped) {
     struct Case {
         const char* name;
         std::function<void(int second)> step;  // the server's and the client's part in that second
-        int brokenAt;                          // the second the connection is dropped in; 0: kept
+        int droppedAt;                         // the second the connection is dropped in; 0: kept
         const char* why;
     };
     const Case cases[] = {
@@ -343,20 +343,21 @@ TEST_F(ClientCoreLifecycle, AServerSilentPastTheAnswerBoundIsDropped) {
         const size_t linesBefore = reporter.lines().size();
         platform::FakeClock clock(1000000);
         platform::ScopedSystemClock installed(clock);
-        int brokenAt = 0;
-        for (int second = 0; second < 100 && brokenAt == 0; ++second) {
+        int droppedAt = 0;
+        for (int second = 0; second < 100 && droppedAt == 0; ++second) {
             c.step(second);
             for (int round = 0; round < 5; ++round) {
                 peer.Step(1);
                 core.Poll();
             }
-            if (core.GetStatus() == ONC::kStatusBroken) brokenAt = second;
+            EXPECT_NE(core.GetStatus(), ONC::kStatusBroken);
+            if (core.GetStatus() == ONC::kStatusSilent) droppedAt = second;
             clock.Advance(1000000);
         }
-        EXPECT_EQ(brokenAt, c.brokenAt);
+        EXPECT_EQ(droppedAt, c.droppedAt);
         std::vector<std::string> lines = reporter.lines();
         lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(linesBefore));
-        if (c.brokenAt != 0) {
+        if (c.droppedAt != 0) {
             const std::string said = std::string("OrvoNet Client ERROR: ") + c.why +
                                      " for more than 30 s; the connection is taken as lost\n";
             EXPECT_EQ(lines, std::vector<std::string>({said}));

@@ -182,7 +182,8 @@ TEST_F(KOGClientFixture, TickReportsEachStatusOnceAndPingsEveryFiveSecondsWhileC
         uint8_t connectedAfter;
     } cases[] = {{KOG_STATUS_CLOSED, "OnConnectionClosed", 0},
                  {KOG_STATUS_CONNECT_FAILED, "OnConnectFailed", 1},
-                 {KOG_STATUS_BROKEN, "OnConnectionBroken", 0}};
+                 {KOG_STATUS_BROKEN, "OnConnectionBroken", 0},
+                 {KOG_STATUS_SILENT, "OnConnectionSilent", 0}};
     for (const Case& c : cases) {
         s.Connected = 1;
         s.RelayMode = 1;

@@ -93,7 +93,8 @@ TEST_F(NpcConfigTest, RefusesDamagedFiles) {
     std::string error;
     CNpcConfig config;
     EXPECT_FALSE(NpcConfig_Read((m_Dir.Path() + "/missing.xml").c_str(), "Ship", config, error));
-    EXPECT_TRUE(m_Reports.Contains("refused"));
+    EXPECT_TRUE(
+        m_Reports.Contains("missing.xml\" cannot be used (the file cannot be read as XML) and is left out"));
 }
 
 TEST_F(NpcConfigTest, ReadsBothSpectatorFiles) {

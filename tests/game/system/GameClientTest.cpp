@@ -409,6 +409,22 @@ TEST_F(GameClientTest, ABrokenConnectionReachesTheNormalOrMissionMode) {
     EXPECT_EQ(client->m_DisconnectKind, 1);
 }
 
+// A server that stopped answering is told apart from one that sent a damaged message: in a
+// match, on the screens (the kind) and at the log-on (its own code).
+TEST_F(GameClientTest, ASilentServerIsToldApartFromADamagedMessage) {
+    hooks.activeMode = 3;
+    client->OnConnectionSilent();
+    EXPECT_TRUE(hooks.Has("disconnected 3 2"));
+    EXPECT_EQ(client->m_DisconnectKind, 2);
+}
+
+TEST_F(GameClientTest, ASilentServerAtTheLogOnEndsItWithItsOwnCode) {
+    client->m_GameRunning = false;
+    client->OnConnectionSilent();
+    EXPECT_TRUE(hooks.Has("login -2 -5 0"));
+    EXPECT_TRUE(client->m_LoginFailureReported);
+}
+
 TEST_F(GameClientTest, AClosedOrFailedConnectionReachesTheLogin) {
     client->m_GameRunning = false;
     client->OnConnectionClosed();

@@ -247,18 +247,24 @@ TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOffAndLo
 
 // A server that refuses the connection, one that takes it and never answers, and addresses that
 // name no server (they must not reach the local server behind 0.0.0.0): the log-on fails, the
-// scripted view closes and the program ends without the kernel, with the status and the reason
-// of a connection that could not be had.
+// scripted view closes and the program ends without the kernel, with the status of a connection
+// that could not be had and the reason: no connection, or no answer on the one made.
 TEST_F(GameProgram, ARefusedOrDeadServerEndsTheLogOnWithItsReason) {
     MakeHandshake();
     DeadServer dead;
     orvotest::LocalServer local;
-    const std::pair<std::string, uint16_t> servers[] = {{"127.0.0.1", RefusingPort()},
-                                                        {"127.0.0.1", dead.Port()},
-                                                        {"no.such.host.invalid", local.Port()},
-                                                        {"127.0.0.300", local.Port()}};
+    const std::string kNoConnection = "Game: the log-on failed: Error : connect error";
+    const std::string kNoAnswer = "Game: the log-on failed: Error : the server does not answer";
+    const struct {
+        std::string host;
+        uint16_t port;
+        const std::string& said;
+    } servers[] = {{"127.0.0.1", RefusingPort(), kNoConnection},
+                   {"127.0.0.1", dead.Port(), kNoAnswer},
+                   {"no.such.host.invalid", local.Port(), kNoConnection},
+                   {"127.0.0.300", local.Port(), kNoConnection}};
     int n = 0;
-    for (const auto& [host, port] : servers) {
+    for (const auto& [host, port, said] : servers) {
         SCOPED_TRACE(host + ":" + std::to_string(port));
         WriteServerList(port, host);
         const pid_t game = Start("game" + std::to_string(++n));
@@ -270,7 +276,7 @@ TEST_F(GameProgram, ARefusedOrDeadServerEndsTheLogOnWithItsReason) {
         EXPECT_EQ(WaitEnd(game, 30000, step), 8) << Output(game);
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(25));
         EXPECT_FALSE(Printed(game, "GUIMODE")) << Output(game);
-        EXPECT_TRUE(Printed(game, "Game: the log-on failed: Error : connect error")) << Output(game);
+        EXPECT_TRUE(Printed(game, said)) << Output(game);
     }
     EXPECT_FALSE(local.Logged("connected to the login server")) << "nothing reached the local server";
 }

@@ -2,7 +2,9 @@
 // one message of the log-on, the character screen or the lobby (HostileLink.h), each case a game
 // of its own beside the others. Whatever the server does, the player is told: the log-on ends
 // with its message, a screen shows its box, or the game goes on as if nothing had happened;
-// no case leaves the player waiting without a word. The table of what the player sees in each
+// no case leaves the player waiting without a word, and each cause has its own words (a closed
+// connection, a damaged message, a server that stopped answering, one that never answered the
+// log-on, data the log-on waits for that never came). The table of what the player sees in each
 // case is printed.
 #include <gtest/gtest.h>
 
@@ -39,13 +41,32 @@ struct COutcome {
     bool wordless = false;  // the game waited and said nothing
 };
 
+// What the player is shown.
+const std::string kLostBox = "box: You are disconnected from server by msg error";
+const std::string kClosedBox = "box: You are disconnected from server.";
+const std::string kSilentBox = "box: You are disconnected from server: it stopped answering.";
+const std::string kNoDataBox = "box: The server did not send the data of your account, please try it later.";
+const std::string kLogOnLost = "log-on ends: You are disconnected from server by msg error";
+const std::string kLogOnClosed = "log-on ends: You are disconnected from server.";
+const std::string kLogOnSilent = "log-on ends: You are disconnected from server: it stopped answering.";
+const std::string kLogOnNoAnswer = "log-on ends: Error : the server does not answer";
+const std::string kGoesOn = "goes on into a room";
+const std::string kStalledBox =
+    "box: The server has not answered for 10 seconds. Your request still waits for its answer; please try "
+    "again later "
+    "if none comes.";
+
 // A game on a local server of its own behind a hostile link.
 class CHostileRun {
 public:
-    explicit CHostileRun(const CDamageCase& damage)
+    // `expected` is what the case is to show: the game is stopped at the first box it opens, or,
+    // when another box than the stalled request's note is expected, at the first other box (the
+    // note may come before the box that ends the wait).
+    CHostileRun(const CDamageCase& damage, const std::string& expected)
         : m_Server(ORVO_SERVER_DATA_DIR),
           m_Link(m_Server.Server().LoginPort(), m_Server.Server().FrontPort(), damage),
-          m_Game(m_Link.LoginPort()) {}
+          m_Game(m_Link.LoginPort()),
+          m_bPastTheNote(expected.rfind("box: ", 0) == 0 && expected != kStalledBox) {}
 
     bool Start(const std::string& script, const std::map<std::string, std::string>& extra) {
         m_Started = Clock::now();
@@ -61,7 +82,8 @@ public:
             return true;
         }
         // A box on the screens is what the player sees; the game is then asked to end.
-        if (!m_Signalled && m_Game.Printed("script: the game says \"")) {
+        const std::string box = LastBox();
+        if (!m_Signalled && !box.empty() && (!m_bPastTheNote || "box: " + box != kStalledBox)) {
             m_Game.Signal(SIGTERM);
             m_Signalled = true;
         }
@@ -77,8 +99,8 @@ public:
             const size_t from = at + tag.size();
             return out.substr(from, out.find('\n', from) - from);
         };
-        if (const std::string box = quoted("script: the game says \""); !box.empty())
-            o.seen = "box: " + box.substr(0, box.rfind('"'));
+        if (const std::string box = LastBox(); !box.empty())
+            o.seen = "box: " + box;
         else if (const std::string failed = quoted("Game: the log-on failed: "); !failed.empty())
             o.seen = "log-on ends: " + failed;
         else if (out.find("script: the room is reached") != std::string::npos)
@@ -91,36 +113,38 @@ public:
     std::string Output() const { return m_Game.Output(); }
 
 private:
+    // The text of the last box the game opened (a new text in an open box counts as one).
+    std::string LastBox() const {
+        static const std::string kTag = "script: the game says \"";
+        const std::string out = m_Game.Output();
+        const size_t at = out.rfind(kTag);
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + kTag.size();
+        const std::string line = out.substr(from, out.find('\n', from) - from);
+        return line.substr(0, line.rfind('"'));
+    }
+
     orvotest::LocalServer m_Server;
     hostiletest::CHostileLink m_Link;
     gametest::CGameProcess m_Game;
     Clock::time_point m_Started, m_Ended;
     bool m_Signalled = false;
+    bool m_bPastTheNote;
 };
-
-// What the player is shown.
-const std::string kLostBox = "box: You are disconnected from server by msg error";
-const std::string kClosedBox = "box: You are disconnected from server.";
-const std::string kLogOnLost = "log-on ends: You are disconnected from server by msg error";
-const std::string kLogOnClosed = "log-on ends: You are disconnected from server.";
-const std::string kLogOnNoAnswer = "log-on ends: Error : connect error";
-const std::string kGoesOn = "goes on into a room";
-const std::string kStalledBox =
-    "box: The server has not answered for 10 seconds. Your request still waits for its answer; please try "
-    "again later "
-    "if none comes.";
 
 struct CExpected {
     CDamageCase damage;
     std::string seen;  // empty: any word will do (random damage)
 };
 
-// The games' settings: a log-on's wait and a server's silence shorter than the game's own (30 s
-// each), the silence shorter than the wait, so that each case ends by the bound it tests; and the
-// window a player's log-on gives (1024 x 768), in which the script's clicks find the menu's
-// buttons.
-const std::map<std::string, std::string> kSettings = {
-    {"ORVO_LOGIN_RESOLUTION", "1"}, {"ORVO_LOGIN_TIMEOUT_MS", "10000"}, {"ORVO_SERVER_SILENCE_MS", "6000"}};
+// The games' settings: a log-on's wait, a server's silence and the log-on screen's wait for the
+// account's data shorter than the game's own (30, 30 and 90 s), the silence shorter than the
+// waits, so that each case ends by the bound it tests; and the window a player's log-on gives
+// (1024 x 768), in which the script's clicks find the menu's buttons.
+const std::map<std::string, std::string> kSettings = {{"ORVO_LOGIN_RESOLUTION", "1"},
+                                                      {"ORVO_LOGIN_TIMEOUT_MS", "10000"},
+                                                      {"ORVO_SERVER_SILENCE_MS", "6000"},
+                                                      {"ORVO_LOGON_DATA_TIMEOUT_MS", "25000"}};
 
 // A game that shows no sign of ending this long is taken as hung (a guard, not a measure).
 constexpr auto kHangGuard = std::chrono::minutes(10);
@@ -130,7 +154,7 @@ void RunCases(const std::vector<CExpected>& cases, const std::string& script = k
     for (size_t first = 0; first < cases.size(); first += atOnce) {
         std::vector<std::unique_ptr<CHostileRun>> runs;
         for (size_t i = first; i < std::min(cases.size(), first + atOnce); ++i) {
-            runs.push_back(std::make_unique<CHostileRun>(cases[i].damage));
+            runs.push_back(std::make_unique<CHostileRun>(cases[i].damage, cases[i].seen));
             EXPECT_TRUE(runs.back()->Start(script, kSettings)) << cases[i].damage.name;
         }
         const auto guard = Clock::now() + kHangGuard;
@@ -142,7 +166,7 @@ void RunCases(const std::vector<CExpected>& cases, const std::string& script = k
         for (size_t i = 0; i < runs.size(); ++i) {
             const CExpected& c = cases[first + i];
             const COutcome o = runs[i]->Outcome();
-            std::printf("| %-38s | %-58s | %5.1f s |\n", c.damage.name,
+            std::printf("| %-38s | %-76s | %5.1f s |\n", c.damage.name,
                         o.wordless ? "(nothing)" : o.seen.c_str(), o.seconds);
             std::fflush(stdout);
             EXPECT_FALSE(o.wordless) << c.damage.name
@@ -164,48 +188,51 @@ TEST(HostileServer, EveryFaultOfTheLogOnEndsItWithItsMessage) {
         {{"nothing damaged", 0, EDamage::None}, kGoesOn},
         {{"login hello silent", 0x2000, EDamage::Silent}, kLogOnNoAnswer},
         {{"front address cut", 0x2003, EDamage::Cut}, kLogOnLost},
-        {{"front address stalls in its package", 0x2003, EDamage::StallInside}, kLogOnLost},
-        {{"front address announces 16 MiB", 0x2003, EDamage::Announce}, kLogOnLost},
+        {{"front address stalls in its package", 0x2003, EDamage::StallInside}, kLogOnSilent},
+        {{"front address announces 16 MiB", 0x2003, EDamage::Announce}, kLogOnSilent},
         {{"front hello cut", 0x2004, EDamage::Cut}, kLogOnLost},
         {{"front hello silent", 0x2004, EDamage::Silent}, kLogOnNoAnswer},
         {{"log-on OK closed", 0x200A, EDamage::Close}, kLogOnClosed},
         {{"log-on OK in noise", 0x200A, EDamage::Garbage}, kLogOnLost},
-        {{"log-on OK trickles", 0x200A, EDamage::Trickle}, kLogOnLost},
+        {{"log-on OK trickles", 0x200A, EDamage::Trickle}, kLogOnSilent},
         {{"shop list cut", 0x2037, EDamage::Cut}, kGoesOn},
         {{"shop info filled", 0x3025, EDamage::Fill}, kGoesOn},
         {{"UDP log-on cut", 0x202A, EDamage::Cut}, kGoesOn},
     });
 }
 
-// The data the log-on screen waits for before it goes on to the character screen.
+// The data the log-on screen waits for before it goes on to the character screen: data that
+// never comes ends the log-on within the screen's bound, as damaged data does, in words of its
+// own.
 TEST(HostileServer, TheLogOnScreenNeverWaitsWithoutAWord) {
     RunCases({
         {{"level table cut", 0x8091, EDamage::Cut}, kLostBox},
         {{"level table filled", 0x8091, EDamage::Fill}, kGoesOn},
-        {{"level table announces 16 MiB", 0x8091, EDamage::Announce}, kLostBox},
-        {{"level table left out", 0x8091, EDamage::Drop}, kStalledBox},
+        {{"level table announces 16 MiB", 0x8091, EDamage::Announce}, kSilentBox},
+        {{"level table left out", 0x8091, EDamage::Drop}, kNoDataBox},
         {{"lobby list cut", 0x200B, EDamage::Cut}, kLostBox},
         {{"lobby list filled", 0x200B, EDamage::Fill}, kLostBox},
         {{"game list cut", 0x200C, EDamage::Cut}, kLostBox},
-        {{"channel list's end silent", 0x200D, EDamage::Silent}, kLostBox},
+        {{"channel list's end silent", 0x200D, EDamage::Silent}, kSilentBox},
         {{"club list cut", 0x80CC, EDamage::Cut}, kLostBox},
         {{"club list filled", 0x80CC, EDamage::Fill}, kGoesOn},
         {{"account data cut", 0x3021, EDamage::Cut}, kLostBox},
         {{"account data filled", 0x3021, EDamage::Fill}, kGoesOn},
         {{"account data in noise", 0x3021, EDamage::Garbage}, kLostBox},
+        {{"account data left out", 0x3021, EDamage::Drop}, kNoDataBox},
         {{"character data cut", 0x3022, EDamage::Cut}, kLostBox},
         {{"character data filled", 0x3022, EDamage::Fill}, kLostBox},
         {{"character data filled after its id", 0x3022, EDamage::Fill, 0, 20}, kGoesOn},
-        {{"character data stalls in its package", 0x3022, EDamage::StallInside}, kLostBox},
-        {{"character data trickles", 0x3022, EDamage::Trickle}, kLostBox},
+        {{"character data stalls in its package", 0x3022, EDamage::StallInside}, kSilentBox},
+        {{"character data trickles", 0x3022, EDamage::Trickle}, kSilentBox},
         {{"character data closed", 0x3022, EDamage::Close}, kClosedBox},
-        {{"character data left out", 0x3022, EDamage::Drop}, kStalledBox},
+        {{"character data left out", 0x3022, EDamage::Drop}, kNoDataBox},
         {{"character items cut", 0x3023, EDamage::Cut}, kLostBox},
         {{"character items filled", 0x3023, EDamage::Fill}, kLostBox},
-        {{"character items silent", 0x3023, EDamage::Silent}, kLostBox},
-        {{"character items left out", 0x3023, EDamage::Drop}, kStalledBox},
+        {{"character items silent", 0x3023, EDamage::Silent}, kSilentBox},
+        {{"character items left out", 0x3023, EDamage::Drop}, kNoDataBox},
         {{"lobby list left out", 0x200B, EDamage::Drop}, kGoesOn},
-        {{"club list left out", 0x80CC, EDamage::Drop}, kStalledBox},
+        {{"club list left out", 0x80CC, EDamage::Drop}, kNoDataBox},
         {{"star rate cut", 0x8072, EDamage::Cut}, kGoesOn},
         {{"manner cut", 0x8026, EDamage::Cut}, kGoesOn},
         {{"club info cut", 0x80CD, EDamage::Cut}, kGoesOn},
@@ -216,14 +243,14 @@ TEST(HostileServer, TheLogOnScreenNeverWaitsWithoutAWord) {
 TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
     RunCases({
         {{"character chosen cut", 0x3028, EDamage::Cut}, kLostBox},
-        {{"character chosen silent", 0x3028, EDamage::Silent}, kLostBox},
-        {{"character chosen announces 16 MiB", 0x3028, EDamage::Announce}, kLostBox},
+        {{"character chosen silent", 0x3028, EDamage::Silent}, kSilentBox},
+        {{"character chosen announces 16 MiB", 0x3028, EDamage::Announce}, kSilentBox},
         {{"character chosen left out", 0x3028, EDamage::Drop}, kStalledBox},
         {{"friend list cut", 0x2033, EDamage::Cut}, kGoesOn},
         {{"club members cut", 0x80CA, EDamage::Cut}, kGoesOn},
         {{"lobby entered cut", 0x200E, EDamage::Cut}, kLostBox},
-        {{"lobby entered silent", 0x200E, EDamage::Silent}, kLostBox},
-        {{"lobby entered stalls in its package", 0x200E, EDamage::StallInside}, kLostBox},
+        {{"lobby entered silent", 0x200E, EDamage::Silent}, kSilentBox},
+        {{"lobby entered stalls in its package", 0x200E, EDamage::StallInside}, kSilentBox},
         {{"lobby entered left out", 0x200E, EDamage::Drop}, kStalledBox},
         {{"lobby players cut", 0x2011, EDamage::Cut}, kLostBox},
         {{"lobby players filled", 0x2011, EDamage::Fill}, kLostBox},
@@ -232,7 +259,7 @@ TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
         {{"room page filled", 0x304C, EDamage::Fill}, kGoesOn},
         {{"room page closed", 0x304C, EDamage::Close}, kClosedBox},
         {{"room joined cut", 0x201F, EDamage::Cut}, kLostBox},
-        {{"room joined silent", 0x201F, EDamage::Silent}, kLostBox},
+        {{"room joined silent", 0x201F, EDamage::Silent}, kSilentBox},
         {{"room joined left out", 0x201F, EDamage::Drop}, kStalledBox},
         {{"room info cut", 0x201E, EDamage::Cut}, kLostBox},
         {{"room info filled", 0x201E, EDamage::Fill}, kLostBox},

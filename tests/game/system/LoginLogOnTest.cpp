@@ -2,7 +2,7 @@
 // login callback connects and queues the log-on, the poll callback advances the client (and
 // here the local server beside it), and the client's log-on handlers report to the wait dialog.
 // A refused port, an address that names no server and a server that accepts but never answers
-// end the wait with a message and bring the dialog back instead of hanging.
+// end the wait with a message of their own and bring the dialog back instead of hanging.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +56,10 @@ int32_t Idle(uintptr_t) {
     return 0;
 }
 
+int32_t Connected(uintptr_t) {
+    return g_Road.client->IsTcpConnected() ? 1 : 0;
+}
+
 int32_t Cancel(uintptr_t) {
     ++g_Road.cancels;
     g_Road.client->Disconnect();
@@ -74,6 +78,7 @@ protected:
         m_Params.m_pfnPoll = Poll;
         m_Params.m_pfnIdle = Idle;
         m_Params.m_pfnCancel = Cancel;
+        m_Params.m_pfnConnected = Connected;
         m_Setup.m_strFolder = m_Folder.Folder().Path();
         m_Setup.m_strSettingsPath = m_Folder.SettingsPath();
         // Far above what a log-on takes on a loaded machine, so that only the test of the
@@ -182,6 +187,8 @@ TEST_F(LoginLogOn, AnAddressThatNamesNoServerEndsWithTheConnectErrorAndSendsNoth
     EXPECT_FALSE(server.Logged("connected to the login server"));
 }
 
+// The connection was made: the player is told that the server does not answer, not that the
+// connection failed.
 TEST_F(LoginLogOn, AServerThatAcceptsButNeverAnswersEndsTheWaitAtTheTimeout) {
     platform::SocketHandle listener = platform::OpenTcpSocket();
     ASSERT_NE(listener, platform::kInvalidSocket);
@@ -195,7 +202,7 @@ TEST_F(LoginLogOn, AServerThatAcceptsButNeverAnswersEndsTheWaitAtTheTimeout) {
     EXPECT_FALSE(LogOn(platform::NetworkToHost16(bound.portNetwork), "player1", "orvo"));
     platform::CloseSocketHandle(listener);
     ASSERT_FALSE(reports.Boxes().empty());
-    EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
+    EXPECT_EQ(reports.Boxes().back().text, "Error : the server does not answer");
     EXPECT_EQ(g_Road.cancels, 1) << "the log-on is abandoned";
     EXPECT_GE(m_nElapsedMs, 1400u);
     EXPECT_LT(m_nElapsedMs, uint64_t(kWaitMs));

@@ -210,7 +210,8 @@ TEST(LoginTexts, AreFilledAsDataNeverAsFormats) {
               "An unknown error has occurred while processing WSASocket(111).");
     EXPECT_EQ(Narrow(LoginResultMessage(5)), "This account is being used.");
     EXPECT_EQ(Narrow(LoginResultMessage(-1)), "Error : connect error");
-    for (int32_t silent : {0, -2, -5, 12}) EXPECT_TRUE(LoginResultMessage(silent).empty()) << silent;
+    EXPECT_EQ(Narrow(LoginResultMessage(-5)), "You are disconnected from server: it stopped answering.");
+    for (int32_t silent : {0, -2, -6, 12}) EXPECT_TRUE(LoginResultMessage(silent).empty()) << silent;
 }
 
 // Every refusal reason the servers send shows the message that names it, though the reasons
@@ -561,16 +562,22 @@ TEST_F(LoginModel, ARefusalOrASilentServerEndsTheWaitWithItsMessageAndTheDialogC
         int cancelAfterWaits;
         const char* message;  // "" for none
         int cancels;
+        bool connected = false;  // what the connection callback says
     };
     const Case cases[] = {
         {[](int) { CLoginWaitDialog::PostResult(-2, 5, 0); }, -1, "This account is being used.", 0},
         {[](int) { CLoginWaitDialog::PostResult(-2, -1, 0); }, -1, "Error : connect error", 0},
+        {[](int) { CLoginWaitDialog::PostResult(-2, -5, 0); }, -1,
+         "You are disconnected from server: it stopped answering.", 0},
         {[](int) { CLoginWaitDialog::PostResult(-2, 0, 0); }, -1, "", 0},
         {[](int) { CLoginWaitDialog::PostQueueInfo(-2); }, -1, "login error", 0},
         {[](int) {}, 4, "", 1},
-        {[](int) {}, -1, "Error : connect error", 1},  // never answers: the timeout
+        {[](int) {}, -1, "Error : connect error", 1},  // never answers nor connects: the timeout
+        {[](int) {}, -1, "Error : the server does not answer", 1, true},  // connected, never answers
     };
     for (const Case& c : cases) {
+        m_Params.m_pfnConnected = nullptr;
+        if (c.connected) m_Params.m_pfnConnected = [](uintptr_t) -> int32_t { return 1; };
         RecordingView view;
         view.cancelAfterWaits = c.cancelAfterWaits;
         view.commands = {[](CLoginForm& form) { return Type(form, u"kim", u"pw"); },

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,6 +214,30 @@ TEST_F(LoginViews, EscapeClosesTheWindowAndAHeadlessWindowIsNeverChosenBySelf) {
     }
     EXPECT_TRUE(m_Seen.logins.empty());
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// The installation's font cut short: the window says so by the file's name and draws its texts
+// with the system's font, so that no field or name is left without words.
+TEST_F(LoginViews, ADamagedFontOfTheInstallationIsToldAndTheSystemFontDrawsTheTexts) {
+    const char* const system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::ifstream file(system, std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (font.empty()) GTEST_SKIP() << system << " is not installed";
+    SdlEvents events;
+    ASSERT_TRUE(events.Started());
+    for (const size_t kept : {font.size() / 2, size_t(1000)}) {
+        SCOPED_TRACE(kept);
+        m_Folder.Folder().Write("Resource/font/DejaVuSans.ttf", font.substr(0, kept));
+        m_Reports.Clear();
+        Script script({{"ORVO_LOGIN_VIEW", "window"}});
+        events.Key(SDLK_ESCAPE);
+        EXPECT_FALSE(RunLoginDialog(m_Params));
+        std::string console;
+        for (const std::string& text : m_Reports.ConsoleTexts()) console += text;
+        EXPECT_NE(console.find("\"Resource/font/DejaVuSans.ttf\" is damaged ("), std::string::npos)
+            << console;
+        EXPECT_EQ(console.find("no font for the window's texts"), std::string::npos) << console;
+    }
 }
 
 std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint16_t depth, size_t pixelBytes) {

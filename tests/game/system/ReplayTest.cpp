@@ -24,6 +24,10 @@ namespace {
 
 using orvotest::Bytes;
 
+// The settings a match was played with, as a replay keeps them (one, for the recorder without the
+// game's settings object).
+const std::vector<CSettingRecord> kPlayedSettings = {{"fps", 1, {60, 0, 0, 0}}};
+
 // Each case runs in a folder of its own, which is also its player's data folder: the recorder
 // makes "orvo/Replay/" there.
 class ReplayTest : public ::testing::Test {
@@ -50,6 +54,7 @@ protected:
         recorder->StoreSeed(0, 111);
         recorder->StoreSeed(1, -222);
         recorder->m_Setup.m_GameModeIndex = 2;
+        recorder->m_Setup.m_Settings = kPlayedSettings;
         for (int32_t slot : {0, 1, 3, 4}) {
             auto& record = recorder->m_Setup.m_Players[slot];
             record.fill(uint8_t(slot));
@@ -170,6 +175,7 @@ TEST_F(ReplayTest, ASavedMatchNamesItsMakerItsPeopleItsRoomAndItsGround) {
     }
     recorder->m_Setup.m_MapId = 7;
     recorder->m_Setup.m_GameModeIndex = 16;
+    recorder->m_Setup.m_Settings = kPlayedSettings;
     // The room's information names the room; a name that fills its field ends there.
     const char16_t room[33] = u"New room 4";
     recorder->SetRoomTitle(room, std::size(room));
@@ -219,6 +225,7 @@ TEST_F(ReplayTest, PlaybackIsNotRecordedOver) {
 
 TEST_F(ReplayTest, AMatchWithoutCommandsHasAnEmptyCommandSection) {
     recorder->BeginRecording();
+    recorder->m_Setup.m_Settings = kPlayedSettings;
     recorder->OnMatchEnd();
     ASSERT_TRUE(recorder->SaveReplay(u"empty.rzk"));
     const Bytes file = ReadFile("empty.rzk");
@@ -278,6 +285,7 @@ TEST_F(ReplayTest, NamesAndVersionsFromData) {
     EXPECT_FALSE(ReplayFile_DataPackOfVersion("1.5.3.", &pack));
     EXPECT_FALSE(ReplayFile_DataPackOfVersion("1.5.3.9999999999", &pack));
     CReplayContents c;
+    c.m_Setup.m_Settings = kPlayedSettings;
     c.m_Version = "1.5.3.7";
     const Bytes file = ReplayFile_Write(c);
     ASSERT_TRUE(recorder->LoadReplayBytes(file.data(), file.size()));
@@ -407,7 +415,9 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedAndChangeNothing) {
     for (const std::string& l : lines) reports += l.find("damaged replay") != std::string::npos;
     EXPECT_EQ(reports, cases.size());
     // A well-formed file with a trailing partial configuration pair still loads.
-    const Bytes partial[4] = {names, setup, commands, Bytes(12, 1)};
+    Bytes setupWithSettings = setup;
+    setupWithSettings.insert(setupWithSettings.end(), oneSetting.begin(), oneSetting.end());
+    const Bytes partial[4] = {names, setupWithSettings, commands, Bytes(12, 1)};
     const Bytes fine = Assemble("1.5.3.0", 1, partial);
     EXPECT_TRUE(recorder->LoadReplayBytes(fine.data(), fine.size()));
     EXPECT_EQ(recorder->m_OwnConfig.size(), 1u);
@@ -415,8 +425,9 @@ TEST_F(ReplayTest, DamagedFilesAreRefusedAndChangeNothing) {
 }
 
 // A room match's replay keeps its length, its clock's flags and every setting of the match; a
-// playback puts the settings in force over the watching game's (which come back after it), and
-// an older file without them loads with its length unknown, which the replay screen refuses.
+// playback puts the settings in force over the watching game's (which come back after it). A
+// file without its settings is refused, with a report, and the watching game's settings stay: its
+// frames would go another way than the match went.
 TEST_F(ReplayTest, TheMatchsLengthAndSettingsComeBackAndHoldWhileItPlays) {
     systemtest::DataObjects data(MODE_NORMAL);
     ASSERT_NE(SETTINGS, nullptr);
@@ -448,20 +459,40 @@ TEST_F(ReplayTest, TheMatchsLengthAndSettingsComeBackAndHoldWhileItPlays) {
     EXPECT_EQ(SETTINGS->GetGravity(), 0.5f);
     EXPECT_EQ(SETTINGS->GetVersion(), "watching");
     EXPECT_EQ(recorder->m_OwnConfig, watcherConfig);
-    // A file of a game that kept neither: its length is unknown, the watching game's settings
-    // stay, and the replay screen says why it does not play it.
+    // Files of a game that kept its length but not its settings, or neither (another program's,
+    // an older game's): refused, with the watching game's settings kept, and the replay screen
+    // says why it does not play them.
     recorder->OnMatchEnd();
+    const struct {
+        const char* what;
+        int32_t length;
+        const char* why;
+    } withoutSettings[] = {{"with its length", 11579, "without the settings of its match"},
+                           {"without its length", 0, "without the length of its match"}};
+    for (const auto& c : withoutSettings) {
+        SCOPED_TRACE(c.what);
+        CReplayContents contents;
+        contents.m_Setup.m_Players[0].fill(0);
+        contents.m_Setup.SetMatchLength(c.length);
+        const Bytes file = ReplayFile_Write(contents);
+        platform::ReportCapture capture;
+        EXPECT_FALSE(recorder->LoadReplayBytes(file.data(), file.size()));
+        EXPECT_NE(capture.DebugOutputText().find("the replay holds no settings of its match"),
+                  std::string::npos)
+            << capture.DebugOutputText();
+        EXPECT_EQ(SETTINGS->GetPeriodTime(), 60u);
+        EXPECT_EQ(SETTINGS->GetVersion(), "watching");
+        EXPECT_NE(CStageReplay::Unplayable(contents.m_Setup).find(c.why), std::string::npos);
+    }
+    // A recording whose set-up brought no settings is saved with those in force.
     Record();
-    recorder->m_Setup = CReplayMatchSetup();
-    recorder->m_Setup.m_Players[0].fill(0);
-    ASSERT_TRUE(recorder->SaveReplay(u"old.rzk"));
-    ASSERT_TRUE(recorder->LoadReplay("old.rzk"));
-    EXPECT_EQ(recorder->m_Setup.MatchLength(), 0);
-    EXPECT_TRUE(recorder->m_Setup.m_Settings.empty());
-    EXPECT_EQ(SETTINGS->GetPeriodTime(), 60u);
-    EXPECT_NE(CStageReplay::Unplayable(recorder->m_Setup).find("without the length of its match"),
-              std::string::npos);
-    recorder->RestoreWatcherSettings();
+    recorder->m_Setup.m_Settings.clear();
+    ASSERT_TRUE(recorder->SaveReplay(u"unset.rzk"));
+    const Bytes saved = ReadFile("unset.rzk");
+    CReplayContents back;
+    std::string error;
+    ASSERT_TRUE(ReplayFile_Read(saved.data(), saved.size(), back, error)) << error;
+    EXPECT_EQ(back.m_Setup.m_Settings, Settings_Snapshot(*SETTINGS));
 }
 
 // ---- A match in lockstep, recorded and played back ----
@@ -501,6 +532,7 @@ TEST_F(ReplayTest, AMatchRecordedFromLockstepPlaysBackWithTheSameCommands) {
             }
         };
     recorder->BeginRecording();
+    recorder->m_Setup.m_Settings = kPlayedSettings;
     for (auto& p : peers) ASSERT_EQ(p->Begin(ids), 0);
     for (uint32_t round = 0; round < 5000 && peers[0]->m_Hashes.size() < 90; ++round) {
         clock.Advance(10000);

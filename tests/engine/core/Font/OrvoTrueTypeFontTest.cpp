@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/OrvoAssert.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Font/OrvoFontManager.h"
 #include "Font/OrvoTrueTypeFont.h"
@@ -309,6 +310,34 @@ TEST_F(TrueTypeFonts, AntialiasColourPutsCoverageIntoTheColourChannels) {
         ++written;
     }
     EXPECT_GT(written, 50);
+}
+
+// The engine's reporter while it lives (in place of the one there was): the damaged files it is
+// told of, by the file and why.
+class CDamagedFiles : public OrvoAssert {
+public:
+    static CDamagedFiles* Install() {
+        delete OrvoAssert::GetSingletonPtr();
+        return new CDamagedFiles;
+    }
+    void DamagedResource(const char* resource, const char* reason, const char*, const char*, const char*,
+                         const char*, unsigned int) override {
+        m_Told.push_back(std::string(resource) + ": " + reason);
+    }
+    std::vector<std::string> m_Told;
+};
+
+// A file of the installation that is no font is told as a damaged file, by its path, so that
+// the game can name it to the player (or leave it out) rather than show a failed check.
+TEST_F(TrueTypeFonts, AFileThatIsNoFontIsToldAsADamagedFileWithItsPath) {
+    AddFile("half.ttf", std::vector<char>(100, 'x'));
+    CDamagedFiles* damaged = CDamagedFiles::Install();
+    OrvoTrueTypeFont* font = Load("half.ttf");
+    ASSERT_NE(font, nullptr);
+    EXPECT_FALSE(font->IsInitialised());
+    const std::string path = (m_Root / "extra-half.ttf" / "half.ttf").string();
+    EXPECT_EQ(damaged->m_Told, std::vector<std::string>{path + ": FreeType reads no font face from it"});
+    delete damaged;
 }
 
 TEST_F(TrueTypeFonts, FilesThatAreNoFontsFailToLoadWithAReport) {
