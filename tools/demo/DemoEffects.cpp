@@ -269,7 +269,8 @@ EffectController Fade(const EffectEmitter& e, float in, float out) {
 }
 
 // One picture that faces the view: a banner on the screen, a sign above a player. Shown once
-// for `life` seconds (popping in from larger and fading out), or for as long as its node lives.
+// for `life` seconds (whole from its first frame, shrinking into place, fading out at its end),
+// or for as long as its node lives.
 EffectEmitter Card(const Texture& t, float width, float y, float life, Rgba tint = kWhite) {
     EffectEmitter e;
     e.texture = t.file;
@@ -283,7 +284,7 @@ EffectEmitter Card(const Texture& t, float width, float y, float life, Rgba tint
         return e;
     }
     e.particleLife = life;
-    e.controllers.push_back(Fade(e, 0.06f, 0.85f));
+    e.controllers.push_back(Fade(e, 0.0f, 0.85f));
     EffectController pop;
     pop.value = 2;
     pop.keys = {{0.0f, {width * 1.4f, 0, 0, 0}}, {0.06f, {width, 0, 0, 0}}, {1.0f, {width, 0, 0, 0}}};
@@ -512,8 +513,8 @@ const char* const RESULT = kResultEffects;
 const Effect kMatchTable[] = {
     // The halves: a banner above the centre while the count-down's digits run below it, the
     // banner outliving the count-down into the kick-off.
-    {"eff_1st_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "1ST HALF", kGold, 5.0f, 1.9f, 5.0f); }},
-    {"eff_2nd_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "2ND HALF", kGold, 5.0f, 1.9f, 5.0f); }},
+    {"eff_1st_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "1ST HALF", kGold, 5.0f, 1.9f, 6.0f); }},
+    {"eff_2nd_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "2ND HALF", kGold, 5.0f, 1.9f, 6.0f); }},
     {"eff_321_start", COM, [](Pictures& p) -> Emitters { return {Sheet(p.Digits("321", kGold), 3, 1.5f, -0.3f, 1.0f)}; }},
     {"eff_half_time_rest", COM, [](Pictures& p) -> Emitters { return Banner(p, "HALF TIME", kWhite, 7.0f, 1.2f, 6.0f); }},
     // A goal: the word on the screen with a band of light below it; the stage's goal effect,
