@@ -292,6 +292,12 @@ EffectEmitter Card(const Texture& t, float width, float y, float life, Rgba tint
     return e;
 }
 
+// A word whose letters stand `letter` units apart (each letter is a sixth of its cell wide).
+EffectEmitter Words(Pictures& p, const std::string& text, Rgba colour, float letter, float y, float life) {
+    const Texture t = p.Word(text, colour);
+    return Card(t, letter * float(t.width) / float(6 * kLetterScale), y, life);
+}
+
 // A card for as long as its node lives that fades in and out again every `period` seconds.
 EffectEmitter Blink(const Texture& t, float width, float y, float period, Rgba tint = kWhite) {
     EffectEmitter e = Card(t, width, y, period, tint);
@@ -480,21 +486,31 @@ struct Effect {
 
 using Emitters = std::vector<EffectEmitter>;
 
-// A word banner on the screen, at `y` (units over the centre), with a burst of sparks.
-Emitters Banner(Pictures& p, const char* text, Rgba colour, float width, float y, float life) {
-    return {Card(p.Word(text, colour), width, y, life),
+// A word banner on the screen, at `y` (units over the centre), with a burst of stars.
+Emitters Banner(Pictures& p, const char* text, Rgba colour, float letter, float y, float life) {
+    return {Words(p, text, colour, letter, y, life),
             Burst(p.Of(STAR), colour, 24, 0.22f, 2.2f, 1.2f, y, true)};
 }
 
-// A word that rises above a player's head in the world, with a ring at the feet.
+// The letters of the words above a player's head, in metres.
+constexpr float kSignLetter = 0.2f;
+
+// A banner shifted sideways (for one placed near the screen's edge).
+Emitters BannerAt(Pictures& p, const char* text, Rgba colour, float letter, float x, float life) {
+    Emitters e = Banner(p, text, colour, letter, 0.0f, life);
+    for (EffectEmitter& emitter : e) emitter.position[0] = x;
+    return e;
+}
+
+// A word above a player's head in the world, with a ring widening at the feet.
 Emitters Sign(Pictures& p, const char* text, Rgba colour, float life = 1.6f) {
-    return {Card(p.Word(text, colour), 1.5f, 2.45f, life),
+    return {Words(p, text, colour, kSignLetter, 2.45f, life),
             Ground(p.Of(RING), colour, 0.4f, 2.0f, std::max(0.8f, life * 0.5f))};
 }
 
 // A word that stays above a player's head for as long as its node lives, with an aura.
 Emitters Lasting(Pictures& p, const char* text, Rgba colour, Shape spark = SPARK) {
-    return {Card(p.Word(text, colour), 1.3f, 2.45f, 0.0f), Aura(p.Of(spark), colour, 0.45f, 0.22f, 1.0f)};
+    return {Words(p, text, colour, kSignLetter, 2.45f, 0.0f), Aura(p.Of(spark), colour, 0.45f, 0.22f, 1.0f)};
 }
 
 // A flash of sparks at a point in the world.
@@ -513,14 +529,14 @@ const char* const RESULT = kResultEffects;
 const Effect kMatchTable[] = {
     // The halves: a banner above the centre while the count-down's digits run below it, the
     // banner outliving the count-down into the kick-off.
-    {"eff_1st_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "1ST HALF", kGold, 5.0f, 1.9f, 6.0f); }},
-    {"eff_2nd_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "2ND HALF", kGold, 5.0f, 1.9f, 6.0f); }},
+    {"eff_1st_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "1ST HALF", kGold, 0.6f, 1.9f, 6.0f); }},
+    {"eff_2nd_half", COM, [](Pictures& p) -> Emitters { return Banner(p, "2ND HALF", kGold, 0.6f, 1.9f, 6.0f); }},
     {"eff_321_start", COM, [](Pictures& p) -> Emitters { return {Sheet(p.Digits("321", kGold), 3, 1.5f, -0.3f, 1.0f)}; }},
-    {"eff_half_time_rest", COM, [](Pictures& p) -> Emitters { return Banner(p, "HALF TIME", kWhite, 7.0f, 1.2f, 6.0f); }},
+    {"eff_half_time_rest", COM, [](Pictures& p) -> Emitters { return Banner(p, "HALF TIME", kWhite, 0.6f, 1.2f, 6.0f); }},
     // A goal: the word on the screen with a band of light below it; the stage's goal effect,
     // the same name, stands in the goal mouth in metres.
     {"eff_goal", COM, [](Pictures& p) -> Emitters {
-        return {Card(p.Word("GOAL!", kGold), 6.0f, 0.6f, 3.0f), Burst(p.Of(STAR), kGold, 40, 0.3f, 3.0f, 1.5f, 0.6f, true),
+        return {Words(p, "GOAL!", kGold, 1.1f, 0.6f, 3.0f), Burst(p.Of(STAR), kGold, 40, 0.3f, 3.0f, 1.5f, 0.6f, true),
                 Burst(p.Of(SPARK), kOrange, 30, 0.25f, 4.0f, 1.2f, 0.6f, true)};
     }},
     {"eff_goal_line", COM, [](Pictures& p) -> Emitters {
@@ -535,12 +551,12 @@ const Effect kMatchTable[] = {
     {"eff_goal_ceremony", COM, [](Pictures& p) -> Emitters { return {Aura(p.Of(STAR), kGold, 1.0f, 0.25f, 2.5f, 3.0f)}; }},
     // The match's outcome, for the local player's team, over the end of the match (above the
     // middle, where the replay question opens).
-    {"eff_you_team_win", COM, [](Pictures& p) -> Emitters { return Banner(p, "YOU WIN!", kGold, 6.0f, 2.0f, 12.0f); }},
-    {"eff_your_team_lose", COM, [](Pictures& p) -> Emitters { return Banner(p, "YOU LOSE", kBlue, 6.0f, 2.0f, 12.0f); }},
-    {"eff_your_team_draw", COM, [](Pictures& p) -> Emitters { return Banner(p, "DRAW", kWhite, 4.0f, 2.0f, 12.0f); }},
+    {"eff_you_team_win", COM, [](Pictures& p) -> Emitters { return Banner(p, "YOU WIN!", kGold, 0.7f, 2.0f, 12.0f); }},
+    {"eff_your_team_lose", COM, [](Pictures& p) -> Emitters { return Banner(p, "YOU LOSE", kBlue, 0.7f, 2.0f, 12.0f); }},
+    {"eff_your_team_draw", COM, [](Pictures& p) -> Emitters { return Banner(p, "DRAW", kWhite, 0.7f, 2.0f, 12.0f); }},
     // The pass combo (strength 50, at the right): its word stays while a combo runs, each pass
     // flashes, the count shows below the word.
-    {"eff_combo02", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("COMBO", kOrange), 2.6f, 0.45f, 0.0f)}; }},
+    {"eff_combo02", COM, [](Pictures& p) -> Emitters { return {Words(p, "COMBO", kOrange, 0.5f, 0.45f, 0.0f)}; }},
     {"eff_combo", COM, [](Pictures& p) -> Emitters { return {Burst(p.Of(STAR), kOrange, 16, 0.3f, 2.0f, 0.6f, 0.0f, true)}; }},
     // The shooting hint at the right, and the kick gauge's: a word that blinks.
     {"eff_coach_shooting", COM, [](Pictures& p) -> Emitters { return {Blink(p.Word("SHOOT!", kRed), 2.6f, 0.0f, 0.8f)}; }},
@@ -550,14 +566,14 @@ const Effect kMatchTable[] = {
     {"eff_qi_blue1", COM, [](Pictures& p) -> Emitters { return {Blink(p.Of(SPARK), 3.0f, 0.0f, 1.2f, kBlue)}; }},
     {"eff_qi_red1", COM, [](Pictures& p) -> Emitters { return {Blink(p.Of(SPARK), 3.0f, 0.0f, 1.2f, kRed)}; }},
     // Screen effects of items and abilities.
-    {"eff_mama_call", COM, [](Pictures& p) -> Emitters { return Banner(p, "BIG MAMA!", kPink, 5.0f, 0.0f, 2.5f); }},
+    {"eff_mama_call", COM, [](Pictures& p) -> Emitters { return Banner(p, "BIG MAMA!", kPink, 0.55f, 0.0f, 2.5f); }},
     {"eff_dizzy_glasses", COM, [](Pictures& p) -> Emitters {
-        Emitters e = Banner(p, "DIZZY", kPurple, 4.0f, 0.0f, 3.0f);
+        Emitters e = Banner(p, "DIZZY", kPurple, 0.6f, 0.0f, 3.0f);
         e.push_back(Burst(p.Of(STAR), kYellow, 20, 0.3f, 1.0f, 3.0f, 0.0f, true));
         return e;
     }},
-    {"eff_bigmama_04", COM, [](Pictures& p) -> Emitters { return Banner(p, "MAMA IS HERE", kPink, 3.0f, 0.0f, 3.0f); }},
-    {"eff_bigmama_05", COM, [](Pictures& p) -> Emitters { return Banner(p, "MAMA IS ANGRY", kRed, 3.0f, 0.0f, 3.0f); }},
+    {"eff_bigmama_04", COM, [](Pictures& p) -> Emitters { return BannerAt(p, "MAMA IS HERE", kPink, 0.3f, -1.4f, 3.0f); }},
+    {"eff_bigmama_05", COM, [](Pictures& p) -> Emitters { return BannerAt(p, "MAMA IS ANGRY", kRed, 0.3f, -1.4f, 3.0f); }},
 
     // The ball: its shadow, the arrow over it, its marks and the trails of its shots.
     {"eff_ball_shadow", COM, [](Pictures& p) -> Emitters { return {Ground(p.Of(SHADOW), kWhite, 0.35f, 0.35f, 0.0f, 0.02f, BLEND_ALPHA)}; }},
@@ -609,9 +625,9 @@ const Effect kMatchTable[] = {
     {"eff_arrow_body_down", COM, [](Pictures& p) -> Emitters { return {Rise(p.Of(ARROW_DOWN), kPurple, 0.45f, 1.9f, 1.5f, -0.5f)}; }},
     {"eff_arrow_body_down02", COM, [](Pictures& p) -> Emitters { return {Rise(p.Of(ARROW_DOWN), kPurple, 0.35f, 1.6f, 1.5f, -0.5f)}; }},
     {"eff_xin", COM, [](Pictures& p) -> Emitters { return {Card(p.Of(HEART), 0.45f, 2.45f, 0.0f)}; }},
-    {"eff_nao", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("HEAD", kPink), 1.0f, 2.45f, 0.0f)}; }},
-    {"eff_tui", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("LEGS", kCyan), 1.0f, 2.45f, 0.0f)}; }},
-    {"eff_zu", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("FEET", kGreen), 1.0f, 2.45f, 0.0f)}; }},
+    {"eff_nao", COM, [](Pictures& p) -> Emitters { return {Words(p, "HEAD", kPink, kSignLetter, 2.45f, 0.0f)}; }},
+    {"eff_tui", COM, [](Pictures& p) -> Emitters { return {Words(p, "LEGS", kCyan, kSignLetter, 2.45f, 0.0f)}; }},
+    {"eff_zu", COM, [](Pictures& p) -> Emitters { return {Words(p, "FEET", kGreen, kSignLetter, 2.45f, 0.0f)}; }},
 
     // The goalkeepers.
     {"eff_punching_ball", COM, [](Pictures& p) -> Emitters { return Flash(p, kWhite, 0.3f, 16); }},
@@ -631,13 +647,13 @@ const Effect kMatchTable[] = {
     }},
     {"eff_get_an_item", COM, [](Pictures& p) -> Emitters {
         Emitters e = Flash(p, kYellow, 0.3f, 24, 0.5f);
-        e.push_back(Card(p.Word("ITEM", kYellow), 1.2f, 1.8f, 1.0f));
+        e.push_back(Words(p, "ITEM", kYellow, kSignLetter, 1.8f, 1.0f));
         return e;
     }},
     {"eff_fake_item_box_boom", COM, [](Pictures& p) -> Emitters {
         Emitters e = Flash(p, kOrange, 0.45f, 40, 0.4f);
         e.push_back(Rise(p.Of(PUFF), kGrey, 0.8f, 0.4f, 1.2f, 0.8f, 8));
-        e.push_back(Card(p.Word("BOOM", kOrange), 1.6f, 1.6f, 1.2f));
+        e.push_back(Words(p, "BOOM", kOrange, 0.3f, 1.6f, 1.2f));
         return e;
     }},
     {"eff_red_gas", COM, [](Pictures& p) -> Emitters { return {Aura(p.Of(PUFF), kRed, 1.0f, 0.9f, 0.3f)}; }},
@@ -664,26 +680,26 @@ const Effect kMatchTable[] = {
 
     // Special moves and ultimates.
     {"eff_dance", COM, [](Pictures& p) -> Emitters {
-        return {Card(p.Word("DANCE", kPink), 1.3f, 2.45f, 0.0f), Aura(p.Of(NOTE), kPink, 0.6f, 0.3f, 0.9f)};
+        return {Words(p, "DANCE", kPink, kSignLetter, 2.45f, 0.0f), Aura(p.Of(NOTE), kPink, 0.6f, 0.3f, 0.9f)};
     }},
     {"eff_dodge", COM, [](Pictures& p) -> Emitters { return Lasting(p, "DODGE", kCyan); }},
     {"eff_mighty", COM, [](Pictures& p) -> Emitters { return Lasting(p, "MIGHTY", kGold, STAR); }},
     {"eff_gravity", COM, [](Pictures& p) -> Emitters {
-        return {Ground(p.Of(RING), kPurple, 0.5f, 3.0f, 1.0f), Card(p.Word("GRAVITY", kPurple), 1.5f, 2.45f, 1.5f)};
+        return {Ground(p.Of(RING), kPurple, 0.5f, 3.0f, 1.0f), Words(p, "GRAVITY", kPurple, kSignLetter, 2.45f, 1.5f)};
     }},
     {"eff_jump_up", COM, [](Pictures& p) -> Emitters { return {Rise(p.Of(PUFF), kWhite, 0.5f, 0.1f, 0.8f, 0.6f, 6)}; }},
     {"eff_jump_down", COM, [](Pictures& p) -> Emitters { return {Ground(p.Of(RING), kWhite, 0.3f, 1.6f, 0.5f)}; }},
     {"eff_earthquake", COM, [](Pictures& p) -> Emitters {
         return {Ground(p.Of(RING), kBrown, 0.5f, 6.0f, 1.2f), Rise(p.Of(PUFF), kBrown, 0.8f, 0.1f, 1.2f, 0.8f, 10),
-                Card(p.Word("QUAKE", kOrange), 1.5f, 2.45f, 1.5f)};
+                Words(p, "QUAKE", kOrange, kSignLetter, 2.45f, 1.5f)};
     }},
-    {"eff_lookhere", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("LOOK HERE!", kYellow), 1.8f, 2.45f, 0.0f)}; }},
+    {"eff_lookhere", COM, [](Pictures& p) -> Emitters { return {Words(p, "LOOK HERE!", kYellow, kSignLetter, 2.45f, 0.0f)}; }},
     {"eff_lookhere_fail", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("?", kGrey), 0.4f, 1.5f, 0.0f)}; }},
     {"eff_wall_defense", COM, [](Pictures& p) -> Emitters { return {Aura(p.Of(SPARK), kBlue, 1.0f, 0.3f, 1.0f)}; }},
     {"eff_wall_defense2", COM, [](Pictures& p) -> Emitters {
-        return {Aura(p.Of(SPARK), kCyan, 1.0f, 0.3f, 1.0f), Card(p.Word("WALL", kCyan), 1.3f, 2.45f, 0.0f)};
+        return {Aura(p.Of(SPARK), kCyan, 1.0f, 0.3f, 1.0f), Words(p, "WALL", kCyan, kSignLetter, 2.45f, 0.0f)};
     }},
-    {"eff_lion", COM, [](Pictures& p) -> Emitters { return {Card(p.Word("ROAR", kOrange), 1.6f, 2.45f, 0.0f)}; }},
+    {"eff_lion", COM, [](Pictures& p) -> Emitters { return {Words(p, "ROAR", kOrange, 0.3f, 2.45f, 0.0f)}; }},
     {"eff_lion_down", COM, [](Pictures& p) -> Emitters { return {Ground(p.Of(RING), kOrange, 0.5f, 4.0f, 1.0f)}; }},
     {"eff_lion_jizhong", COM, [](Pictures& p) -> Emitters { return {Aura(p.Of(STAR), kOrange, 0.5f, 0.25f, 1.0f)}; }},
     {"eff_tornado_big", COM, [](Pictures& p) -> Emitters { return {Aura(p.Of(SPARK), kGreen, 0.8f, 0.35f, 3.0f, 0.0f, 720.0f)}; }},
@@ -714,22 +730,21 @@ const Effect kMatchTable[] = {
 
 // The number of a pass combo, below its word.
 Emitters ComboNumber(Pictures& p, int n) {
-    return {Card(p.Word(std::to_string(n), kYellow), 0.9f + 0.25f * float(std::to_string(n).size()), -0.3f,
-                 0.0f)};
+    return {Words(p, std::to_string(n), kYellow, 0.6f, -0.3f, 0.0f)};
 }
 
 // A mission's or a quest's result (strength 70, each at a height of its own on the screen).
 Emitters Outcome(Pictures& p, const char* text, Rgba colour) {
-    return {Card(p.Word(text, colour), 7.0f, 0.0f, 0.0f), Aura(p.Of(STAR), colour, 3.0f, 0.2f, 0.8f)};
+    return {Words(p, text, colour, 0.42f, 0.0f, 0.0f), Aura(p.Of(STAR), colour, 3.0f, 0.2f, 0.8f)};
 }
 Emitters Reward(Pictures& p, const char* text) {
-    return {Card(p.Word(text, kYellow), 4.2f, 0.0f, 0.0f)};
+    return {Words(p, text, kYellow, 0.3f, 0.0f, 0.0f)};
 }
 Emitters Medal(Pictures& p, const char* text, Rgba colour) {
     EffectEmitter disc = Card(p.Of(SPARK), 1.5f, 0.0f, 0.0f);
     disc.material = BLEND_ADD;
     SetColour(disc, colour);
-    return {disc, Card(p.Word(text, colour), 2.0f, 0.0f, 0.0f)};
+    return {disc, Words(p, text, colour, 0.3f, 0.0f, 0.0f)};
 }
 
 const Effect kMissionTable[] = {
@@ -802,7 +817,7 @@ const Effect kResultTable[] = {
      }},
     {"eff_Position_Bonus", RESULT,
      [](Pictures& p) -> Emitters {
-         return {Ground(p.Of(RING), kGold, 1.6f, 1.6f, 0.0f), Card(p.Word("BONUS", kGold), 2.0f, 3.8f, 0.0f)};
+         return {Ground(p.Of(RING), kGold, 1.6f, 1.6f, 0.0f), Words(p, "BONUS", kGold, 0.4f, 3.8f, 0.0f)};
      }},
     {"eff_2star_point", RESULT,
      [](Pictures& p) -> Emitters {
