@@ -298,14 +298,15 @@ EffectEmitter Words(Pictures& p, const std::string& text, Rgba colour, float let
     return Card(t, letter * float(t.width) / float(6 * kLetterScale), y, life);
 }
 
-// A card for as long as its node lives that fades in and out again every `period` seconds.
+// A card for as long as its node lives that shows, fades out and shows again every `period`
+// seconds.
 EffectEmitter Blink(const Texture& t, float width, float y, float period, Rgba tint = kWhite) {
     EffectEmitter e = Card(t, width, y, period, tint);
     e.life = kEndless;
     e.particles = 1;
     e.rate = 1.0f / period;
     e.controllers.resize(1);
-    e.controllers[0] = Fade(e, 0.25f, 0.75f);
+    e.controllers[0] = Fade(e, 0.0f, 0.5f);
     return e;
 }
 
@@ -536,7 +537,7 @@ const Effect kMatchTable[] = {
     // A goal: the word on the screen with a band of light below it; the stage's goal effect,
     // the same name, stands in the goal mouth in metres.
     {"eff_goal", COM, [](Pictures& p) -> Emitters {
-        return {Words(p, "GOAL!", kGold, 1.1f, 0.6f, 3.0f), Burst(p.Of(STAR), kGold, 40, 0.3f, 3.0f, 1.5f, 0.6f, true),
+        return {Words(p, "GOAL!", kGold, 0.9f, 0.6f, 3.0f), Burst(p.Of(STAR), kGold, 40, 0.3f, 3.0f, 1.5f, 0.6f, true),
                 Burst(p.Of(SPARK), kOrange, 30, 0.25f, 4.0f, 1.2f, 0.6f, true)};
     }},
     {"eff_goal_line", COM, [](Pictures& p) -> Emitters {
