@@ -109,13 +109,15 @@ protected:
         EXPECT_EQ(orvotest::SharedDemoFolderChanges(), "") << "a case wrote into the shared demo folder";
     }
 
-    // The effects a folder's group makes when it loads, each with its emitter count; the group
-    // goes again, so that names two folders share (the mission's and the quest's) do not meet.
-    std::map<std::string, unsigned int> EffectsOf(const std::string& folder) {
+    // The effects a group of the folders makes when it loads, each with its emitter count; the
+    // group goes again, so that names two folders share (the mission's and the quest's, which
+    // never load together) do not meet.
+    std::map<std::string, unsigned int> EffectsOf(const std::set<std::string>& folders) {
         OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
         const OrvoString group("Effect");
         groups.CreateResourceGroup(group);
-        groups.AddResourceLocation(OrvoString(("./" + folder).c_str()), group, true);
+        for (const std::string& folder : folders)
+            groups.AddResourceLocation(OrvoString(("./" + folder).c_str()), group, true);
         groups.LoadResourceGroup(group, 0xFFFFFFFFu);
         std::map<std::string, unsigned int> effects;
         for (const auto& [handle, resource] : OrvoEffectManager::GetSingleton().GetResources()) {
@@ -151,7 +153,10 @@ TEST_F(DemoEffectsTest, EveryEffectTheGamePlacesIsInTheFolderItIsPlacedFromAndDr
     std::set<std::string> folders;
     for (const auto& [name, where] : placed) folders.insert(where.begin(), where.end());
     std::map<std::string, std::map<std::string, unsigned int>> made;
-    for (const std::string& folder : folders) made[folder] = EffectsOf(folder);
+    for (const std::string& folder : folders) made[folder] = EffectsOf({folder});
+    // A mission's and a quest's match load their folder beside the match's.
+    for (const char* mode : {demo::kMissionEffects, demo::kQuestEffects})
+        EXPECT_FALSE(EffectsOf({demo::kMatchEffects, mode}).empty());
 
     std::string missing;
     for (const auto& [name, where] : placed)
@@ -160,8 +165,9 @@ TEST_F(DemoEffectsTest, EveryEffectTheGamePlacesIsInTheFolderItIsPlacedFromAndDr
             if (found == made[folder].end() || found->second == 0) missing += " " + folder + name;
         }
     EXPECT_EQ(missing, "") << "effects the game places that the demo data lacks (or that hold no emitter)";
-    // The reader took every file, and every emitter's picture lies beside it: a missing picture
-    // would have been told as the data lacking it.
+    // The reader took every file, no effect of the match's folder is made again by a mode's, and
+    // every emitter's picture lies beside it: a missing picture would have been told as the data
+    // lacking it.
     EXPECT_FALSE(m_Reports.Contains("lacks")) << m_Reports.Text();
     EXPECT_FALSE(m_Reports.Contains("Error")) << m_Reports.Text();
     EXPECT_FALSE(m_Reports.Contains("recreated")) << m_Reports.Text();
