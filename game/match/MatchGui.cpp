@@ -17,6 +17,10 @@ CMatchGuiBuilder* MatchGui_Builder() {
 }
 
 void CMatchMode::BuildMatchGui() {
+    // The HUD places effects as it is built (the team boards' glow, the shooting hint), and an
+    // effect node plays only an effect that is loaded when it is made: the match's effects load
+    // first, their folders all added by now (the group's own load step then finds them loaded).
+    Resources().LoadResourceGroup("Effect", 0xFFFFFFFFu);
     if (g_pGuiBuilder != nullptr) g_pGuiBuilder->Build(*this);
 }
 

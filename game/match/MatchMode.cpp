@@ -302,9 +302,15 @@ void CMatchMode::EndMatch(int32_t reason) {
         if (sounds->m_CurrentBgm >= 0) CSoundManager::StopAndRewindStream(sounds->m_CurrentBgm);
     }
     if (m_pStageActors != nullptr) m_pStageActors->PlaceAtStart();
+    // The HUD goes with the match; the screen effect root stays, for the outcome a mode places
+    // there at its end (a quest's completion and reward).
     if (Scene().m_p2DRoot != nullptr) {
-        Scene().m_p2DRoot->EnableRender(false);
-        Scene().m_p2DRoot->EnableUpdate(false);
+        for (OrvoHierarchy* child = Scene().m_p2DRoot->GetChild(0u); child != nullptr;
+             child = child->GetSibling()) {
+            if (child == Scene().m_p2DEffectRoot) continue;
+            child->EnableUpdate(false);
+            if (OrvoRenderable* shown = OrvoRenderable::DynamicCast(child)) shown->EnableRender(false);
+        }
     }
     if (GAMECLIENT != nullptr) {
         if (CMatchTask* goal = GAMECLIENT->FindMatchTask("Goal")) goal->Stop(false);

@@ -49,8 +49,8 @@ inline bool WriteFolder(const std::string& folder, const demo::FileSet& files, s
     std::error_code failed;
     fs::create_directories(plugins / "Render", failed);
     fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath, failed);
-    // The plug-ins the program was built with: the match's shader scripts, maps, models and
-    // clips, and the JPEG and PNG pictures of the stage's models (the goal board's), for the
+    // The plug-ins the program was built with: the match's shader scripts, maps, models, clips
+    // and effects, and the JPEG and PNG pictures of the stage's models (the goal board's), for the
     // tests that look at what the models show.
     const char* const libraries[] = {
 #ifdef ORVO_OVS_PLUGIN_PATH
@@ -64,6 +64,9 @@ inline bool WriteFolder(const std::string& folder, const demo::FileSet& files, s
 #endif
 #ifdef ORVO_OVA_PLUGIN_PATH
         ORVO_OVA_PLUGIN_PATH,
+#endif
+#ifdef ORVO_EPD_PLUGIN_PATH
+        ORVO_EPD_PLUGIN_PATH,
 #endif
 #ifdef ORVO_CXIMAGE_PLUGIN_PATH
         ORVO_CXIMAGE_PLUGIN_PATH,

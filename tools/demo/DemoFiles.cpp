@@ -7,6 +7,7 @@
 
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
+#include "demo/DemoEffects.h"
 #include "demo/DemoMatch.h"
 #include "demo/DemoScenes.h"
 #include "demo/DemoScreenClips.h"
@@ -81,7 +82,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
         !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
         !AddScreenSceneFiles(files, error) || !AddSocialMarkFiles(files, error) ||
-        !AddLoadingScreenFiles(files, error))
+        !AddLoadingScreenFiles(files, error) || !AddEffectFiles(files, error))
         return false;
     Bytes& lobbyMarks = files[std::string("Resource/gui/") + kLobbyMarksFile] = EncodePng(DrawLobbyMarks());
     if (lobbyMarks.empty()) {

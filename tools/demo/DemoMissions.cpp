@@ -515,7 +515,9 @@ std::map<std::string, std::string> MissionDocuments() {
 ScreenEntry MissionScreen() {
     // The screen's pages stand over the pitch: the list and a mission's page in the middle (over
     // one background), the control bar at the top left, the say box and the message box over
-    // everything else, the result and failed pages in the middle.
+    // everything else, the failed page in the middle and the result page in the lower half,
+    // below the result's effects (its outcome, medal and reward, which the mode places from a
+    // sixth of the screen's height down to nearly a half).
     Layout l("mission");
     l.s.folder = "gamegui/Mission";
     const std::string root = l.Root();
@@ -524,8 +526,10 @@ ScreenEntry MissionScreen() {
     const std::string middle = Box(0.12f, 0.08f, 0.76f, 0.78f), whole = Box(0, 0, 1, 1);
     l.Add("gui_mission_bg", kPlainWindowType, root, middle);
     l.Add("gui_mission_bg_panel", kPanelType, "gui_mission_bg", whole);
+    const std::string lower = Box(0.12f, 0.47f, 0.76f, 0.52f);
     for (const char* page : {"list", "mission", "pause", "description", "result", "failed", "control"})
-        l.Add(std::string("gui_mission_") + page, kPlainWindowType, root, middle);
+        l.Add(std::string("gui_mission_") + page, kPlainWindowType, root,
+              std::string(page) == "result" ? lower : middle);
     for (const char* page : {"description", "result", "failed", "control"})
         l.Add(std::string("gui_mission_") + page + "_panel", kPanelType, std::string("gui_mission_") + page,
               whole);

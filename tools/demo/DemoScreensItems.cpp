@@ -1562,11 +1562,13 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
     docs["gui/facade_items.xml"] = facade + "  </WidgetLook>\n</Facade>\n";
 
     // The catalogue and its prices.
-    // A garment with a model names it (the model's folder and file carry the item's number).
+    // A garment with a model names it (the model's folder and file carry the item's number); a
+    // body accessory names the folder of the effect it is worn as (DemoEffects.h).
     const std::vector<int> garments = GarmentModelItems();
     std::string items = "<ItemInfo>\n", prices = "<ItemPriceInfo>\n";
     for (const DemoItem& item : kCatalogue) {
-        const bool modelled = std::find(garments.begin(), garments.end(), item.index) != garments.end();
+        const bool modelled =
+            std::find(garments.begin(), garments.end(), item.index) != garments.end() || item.type == kABody;
         std::string model = modelled ? " Model=\"" + std::to_string(item.index) + "\"" : std::string();
         if (SetOf(item.index)) model += " SubType=\"" + std::to_string(kSetSubType) + "\"";
         char line[512];

@@ -7,9 +7,13 @@ ORVO_IMPLEMENT_DYNAMIC(OrvoEffectNode, OrvoNode)
 
 namespace {
 
+// A node made before its effect exists never plays it: the name is told as missing.
 OrvoEffectPtr EffectByName(const OrvoString& name) {
     OrvoEffectManager* manager = OrvoEffectManager::GetSingletonPtr();
-    return manager != nullptr ? OrvoEffectPtr(manager->Get(name, OrvoString())) : OrvoEffectPtr();
+    if (manager == nullptr) return OrvoEffectPtr();
+    OrvoEffectPtr effect(manager->Get(name, OrvoString()));
+    if (effect.IsNull()) manager->ReportMissing(name, "effect");
+    return effect;
 }
 
 OrvoEffectPtr EffectByHandle(unsigned int handle) {

@@ -13,9 +13,13 @@ namespace {
 const unsigned int kBackgroundLoad = 0xF0000;
 const unsigned int kLoadNow = 0xFFFFFFFFu;
 
+// A node made before its model exists never shows it: the name is told as missing.
 OrvoModelPtr ModelByName(const OrvoString& name) {
     OrvoModelManager* manager = OrvoModelManager::GetSingletonPtr();
-    return manager != nullptr ? OrvoModelPtr(manager->Get(name, OrvoString())) : OrvoModelPtr();
+    if (manager == nullptr) return OrvoModelPtr();
+    OrvoModelPtr model(manager->Get(name, OrvoString()));
+    if (model.IsNull()) manager->ReportMissing(name, "model");
+    return model;
 }
 
 OrvoModelPtr ModelByHandle(unsigned int handle) {

@@ -226,10 +226,16 @@ OrvoAnimationController* OrvoNode::CreateAnimation(const OrvoString& name) {
         OrvoAnimationPtr animation(manager->Get(name, OrvoString()));
         if (!animation.IsNull()) return addController(animation);
     }
+    OrvoResourcePtr source;
     if (OrvoAnimationSourceManager* sources = OrvoAnimationSourceManager::GetSingletonPtr()) {
-        OrvoResourcePtr source = sources->Get(name, OrvoString());
+        source = sources->Get(name, OrvoString());
         if (!source.IsNull()) source->Load(OrvoResource::RESUME_FLAGS);
     }
+    // Neither a clip nor a clip file of the name: the controller waits for a clip that no loaded
+    // data holds.
+    if (OrvoAnimationManager* manager = OrvoAnimationManager::GetSingletonPtr())
+        if (source.IsNull() && manager->Get(name, OrvoString()).IsNull())
+            manager->ReportMissing(name, "clip");
     for (OrvoAnimationController* pending : m_listPendingAnimations)
         if (pending->GetName() == name) return pending;
     OrvoAnimationController* controller = new OrvoAnimationController(name);

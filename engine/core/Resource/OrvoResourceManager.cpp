@@ -123,6 +123,12 @@ OrvoResourcePtr OrvoResourceManager::Load(const OrvoString& name, const OrvoStri
     return resource;
 }
 
+void OrvoResourceManager::ReportMissing(const OrvoString& name, const char* kind) {
+    if (name.IsEmpty() || !m_setToldMissing.insert(Lowered(name)).second) return;
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                      "Data: the data lacks the %s \"%s\" that the game asks for\n", kind, name.c_str());
+}
+
 void OrvoResourceManager::Unload(const OrvoString& name) {
     OrvoResourcePtr resource = Get(name, "");
     if (!resource.IsNull()) resource->Unload();

@@ -33,6 +33,12 @@ public:
     virtual OrvoResourcePtr Get(unsigned int handle);
     virtual OrvoResourcePtr Get(const OrvoString& name, const OrvoString& group);
 
+    // Tells that the data lacks a resource the program asks for by name (`kind` says what it is:
+    // "effect", "clip", "model", "picture"): a warning on the report path, so it is seen on the
+    // console and in the console log, once per name (case aside) for the life of the manager.
+    // An empty name asks for nothing and is not told.
+    void ReportMissing(const OrvoString& name, const char* kind);
+
     const ResourceMap& GetResources() const { return m_mapResources; }
     const PatternList& GetPatterns() const { return m_vecPatterns; }
 
@@ -45,6 +51,8 @@ protected:
     ResourceNameMap m_mapNames;
     PatternList m_vecPatterns;
     unsigned int m_nNextHandle;
+    // The lower-cased names told missing.
+    OrvoStdSet<OrvoString> m_setToldMissing;
 
 private:
     unsigned int getNextHandle() { return m_nNextHandle++; }

@@ -19,9 +19,13 @@ const OrvoTexturePtr s_emptyTexture;
 
 typedef OrvoTextureStage Stage;
 
+// A stage set to a texture that does not exist draws none: the name is told as missing.
 OrvoTexturePtr FindTexture(const OrvoString& name) {
     OrvoTextureManager* manager = OrvoTextureManager::GetSingletonPtr();
-    return manager ? OrvoTexturePtr(manager->Get(name, OrvoString())) : OrvoTexturePtr();
+    if (manager == nullptr) return OrvoTexturePtr();
+    OrvoTexturePtr texture(manager->Get(name, OrvoString()));
+    if (texture.IsNull()) manager->ReportMissing(name, "picture");
+    return texture;
 }
 
 ORVOTEXTUREOPEX PresetOperation(ORVOTEXTUREOP preset, bool& known) {

@@ -63,6 +63,7 @@ constexpr CCommand kWaits[] = {
     {"play", EScriptOp::WaitPlay, CCommand::NUMBER},
     {"chat", EScriptOp::WaitChat, CCommand::NONE},
     {"still", EScriptOp::WaitStill, CCommand::NONE},
+    {"effect", EScriptOp::WaitEffect, CCommand::WINDOW},
 };
 
 bool IsBlank(char c) {
@@ -177,7 +178,9 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
         case CCommand::WINDOW:
         case CCommand::WINDOW_TEXT:
             step.m_strWindow = NextWord(line, at);
-            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (step.m_strWindow.empty())
+                return Refuse(number, command->op == EScriptOp::WaitEffect ? "an effect name is missing"
+                                                                           : "a window name is missing");
             if (command->args == CCommand::WINDOW_TEXT) step.m_strText = line.substr(at);
             break;
         case CCommand::NUMBER: {
@@ -208,7 +211,9 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             break;
         case CCommand::WINDOW_POINT:
             step.m_strWindow = NextWord(line, at);
-            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (step.m_strWindow.empty())
+                return Refuse(number, command->op == EScriptOp::WaitEffect ? "an effect name is missing"
+                                                                           : "a window name is missing");
             if (at < line.size()) {
                 if (!ReadPoint(line, at, step, true))
                     return Refuse(number, "a point is two numbers from 0 to 16383, or two percentages");
@@ -231,7 +236,9 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             break;
         case CCommand::WINDOW_OFFSET:
             step.m_strWindow = NextWord(line, at);
-            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (step.m_strWindow.empty())
+                return Refuse(number, command->op == EScriptOp::WaitEffect ? "an effect name is missing"
+                                                                           : "a window name is missing");
             if (!ReadSigned(NextWord(line, at), kMaxPixel, step.m_nX) ||
                 !ReadSigned(NextWord(line, at), kMaxPixel, step.m_nY))
                 return Refuse(number, "a distance is two numbers from -16383 to 16383");
@@ -295,6 +302,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait chat";
         case EScriptOp::WaitStill:
             return "wait still";
+        case EScriptOp::WaitEffect:
+            return "wait effect " + step.m_strWindow;
         case EScriptOp::Click:
         case EScriptOp::DoubleClick: {
             std::string text =

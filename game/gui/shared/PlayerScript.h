@@ -14,6 +14,9 @@
 //                          goal's pause on
 //   wait chat              until the chat takes a line again: the cooldown after the last line
 //                          sent is over
+//   wait effect <name>     until the match's scene plays an effect of that name (an effect node
+//                          so named, its effect installed: the screen effects are named after
+//                          their effects)
 //   wait still             until the match has played the frames the keys given so far went
 //                          into and the own player has stood where it is for kStillFrames
 //                          frames of play since (what its last keys did is over)
@@ -75,6 +78,7 @@ enum class EScriptOp {
     WaitPlay,
     WaitChat,
     WaitStill,
+    WaitEffect,
     Click,
     DoubleClick,
     Key,
@@ -108,6 +112,7 @@ struct CScriptStep {
     bool m_bPercent = false;
     // The button of a press, a down or an up: 0 left, 1 right.
     int32_t m_nButton = 0;
+    // The window, or the effect a "wait effect" waits for.
     std::string m_strWindow;
     // What "type" writes and "print" says.
     std::string m_strText;

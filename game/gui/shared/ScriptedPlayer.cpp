@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Object/OrvoEffectNode.h"
+#include "Object/OrvoScene.h"
 #include "api/ZuriRURIInspect.h"
 #include "api/ZuriRURIMain.h"
 #include "gui/shared/GlobalGUI.h"
@@ -583,6 +585,19 @@ private:
         return WaitFor("the match does not play half " + std::to_string(step.m_nNumber), why);
     }
 
+    // The match's scene plays an effect node of the name whose effect is installed: the effect is
+    // there to be drawn (a screen effect's node is named after its effect).
+    static EOutcome WaitEffect(const CScriptStep& step, std::string& why) {
+        CMatchMode* mode = CMatchMode::Current();
+        OrvoHierarchy* scene = mode != nullptr && mode->IsActive() ? mode->Scene().m_pScene : nullptr;
+        const OrvoEffectNode* effect =
+            scene != nullptr
+                ? OrvoEffectNode::DynamicCast(scene->GetSubHierarchy(OrvoString(step.m_strWindow.c_str())))
+                : nullptr;
+        if (effect != nullptr && effect->IsEffectInstalled()) return EOutcome::Done;
+        return WaitFor("the match plays no effect " + step.m_strWindow, why);
+    }
+
     // The chat's cooldown counts the screens' frames, which in a match are fewer than the
     // frames of play that the script's clock counts there: a line sent before it is over is
     // refused, so a script waits for the chat itself.
@@ -647,6 +662,8 @@ private:
                 return WaitChat(why);
             case EScriptOp::WaitStill:
                 return WaitStill(why);
+            case EScriptOp::WaitEffect:
+                return WaitEffect(step, why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:

@@ -24,6 +24,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "wait play 2\n"
                     "wait chat\n"
                     "wait still\n"
+                    "wait effect eff_1st_half\n"
                     "click gui_character_info_play\n"
                     "doubleclick gui_lobby_select0\n"
                     "key Escape\n"
@@ -52,16 +53,17 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::WaitPlay, 9, 2, "", ""},
         {EScriptOp::WaitChat, 10, 0, "", ""},
         {EScriptOp::WaitStill, 11, 0, "", ""},
-        {EScriptOp::Click, 12, 0, "gui_character_info_play", ""},
-        {EScriptOp::DoubleClick, 13, 0, "gui_lobby_select0", ""},
-        {EScriptOp::Key, 14, 1, "", ""},
-        {EScriptOp::Key, 15, 156, "", ""},
-        {EScriptOp::Type, 16, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Stroke, 17, 0, "", "2 go"},
-        {EScriptOp::Frames, 18, 5, "", ""},
-        {EScriptOp::Screenshot, 19, 0, "", ""},
-        {EScriptOp::Print, 20, 0, "", "at the menu"},
-        {EScriptOp::Quit, 21, 0, "", ""},
+        {EScriptOp::WaitEffect, 12, 0, "eff_1st_half", ""},
+        {EScriptOp::Click, 13, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 14, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 15, 1, "", ""},
+        {EScriptOp::Key, 16, 156, "", ""},
+        {EScriptOp::Type, 17, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Stroke, 18, 0, "", "2 go"},
+        {EScriptOp::Frames, 19, 5, "", ""},
+        {EScriptOp::Screenshot, 20, 0, "", ""},
+        {EScriptOp::Print, 21, 0, "", "at the menu"},
+        {EScriptOp::Quit, 22, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -188,6 +190,8 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"quit now", "line 1: more than the step takes: \"now\""},
         {"wait chat now", "line 1: more than the step takes: \"now\""},
         {"wait still 10", "line 1: more than the step takes: \"10\""},
+        {"wait effect", "line 1: an effect name is missing"},
+        {"wait effect eff_goal now", "line 1: more than the step takes: \"now\""},
         {"\n\n" + std::string(5000, 'x'), "line 3: the line is longer than 4096 bytes"},
         {std::string(CPlayerScript::kMaxBytes + 1, '#'), "the script is larger than 1 MiB"},
     };

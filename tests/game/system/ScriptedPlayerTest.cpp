@@ -200,7 +200,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 210; stages reached: character lobby menu roomlist room room roomlist "
+        Printed("script: ended at line 215; stages reached: character lobby menu roomlist room room roomlist "
                 "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
@@ -222,6 +222,16 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
                                             scriptedpictures::Near(90, 140, 200, 8)),
                   0.05)
             << moment;
+    }
+    // The first half is announced: its gold banner above the middle (the words "1ST HALF",
+    // drawn at the strength the match places it with), the count-down's gold "3" below it.
+    {
+        const scriptedpictures::Picture banner = scriptedpictures::PictureOf(Output(), "first half's banner");
+        scriptedpictures::SheetEntry words, digit;
+        words.left = 240, words.top = 132, words.right = 560, words.bottom = 166;
+        digit.left = 370, digit.top = 290, digit.right = 430, digit.bottom = 350;
+        EXPECT_GT(scriptedpictures::ShareIn(banner, words, scriptedpictures::Near(255, 205, 50, 40)), 0.15);
+        EXPECT_GT(scriptedpictures::ShareIn(banner, digit, scriptedpictures::Near(255, 205, 50, 40)), 0.1);
     }
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();

@@ -22,6 +22,10 @@ TEST_F(SceneHeap, WhatNodesPassesProgramsAndLightsKeepLivesOnTheEngineHeap) {
     move->CreateKeyFrame(0.0f)->SetTransform(OrvoVec3(0, 0, 0));
     move->CreateKeyFrame(30.0f)->SetTransform(OrvoVec3(3, 0, 0));
     Frame();
+    // The pending clip below is one no data holds: that is told, once, into the fixture's report
+    // capture, whose lines are the capture's and not the scene's, so it is told before the count.
+    OrvoNode asker(OrvoString("asker"));
+    asker.CreateAnimation(OrvoString("not_loaded_yet"));
 
     const long before = orvotest::LiveGlobalNews();
     {
