@@ -1312,8 +1312,20 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
             std::memcpy(&bits, &percent, sizeof bits);
             Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 1, bits);
             player.m_PlayerInfo[308 + 6] = 3;
+            player.m_PlayerInfo[320 + 6] = 4;
         }
     }
+    // What the first seat's character takes into the match besides: its body kind, ultimate,
+    // the items of its three item slots (the second empty), its experience, and what the room
+    // gives beside them: an extra item and its name tag's emblems.
+    CMatchPlayerInfo& first = passage.m_Players[0];
+    first.m_PlayerInfo[164] = 2;
+    Block_WriteI32(first.m_PlayerInfo, 220, 5003);
+    Block_WriteI32(first.m_PlayerInfo, 248, 7001);
+    Block_WriteI32(first.m_PlayerInfo, 256, 7000);
+    Block_WriteU32(first.m_PlayerInfo, 340, 300);
+    first.m_ExtraItems[0] = 6001;
+    for (int i = 0; i < CMatchPlayerInfo::kIcons; ++i) first.m_IconIds[i] = 501 + i;
     {
         GameMode mode;
         mode.m_Setup.m_MatchLength = 3600;
@@ -1326,6 +1338,20 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
         EXPECT_FLOAT_EQ(own.GetAttribute(6), 1.5f);
         EXPECT_FLOAT_EQ(own.GetAttribute(1), 0.4f);
         EXPECT_EQ(own.m_Attributes[6].m_FlagA, 3);
+        EXPECT_EQ(own.m_Attributes[6].m_FlagB, 4);
+        EXPECT_EQ(own.m_nGender, 2);
+        EXPECT_EQ(own.m_nUAId, 5003);
+        EXPECT_EQ(own.m_nPoints, 300u);
+        for (int i = 0; i < kEmblemSlots; ++i) EXPECT_EQ(own.m_EmblemIds[i], 501 + i) << i;
+        // The room match takes the carried items with their slots, then the extra item.
+        const std::pair<int32_t, int32_t> held[] = {{7001, 0}, {7000, 2}, {6001, 3}};
+        ASSERT_EQ(own.GetHeldItemCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(own.GetHeldItem(i)->m_ItemId, held[i].first) << i;
+            EXPECT_EQ(own.GetHeldItem(i)->m_Count, held[i].second) << i;
+        }
+        EXPECT_EQ(actors.m_Players.at(1)->m_nUAId, 0);
+        EXPECT_EQ(actors.m_Players.at(1)->GetHeldItemCount(), 0);
         for (int32_t slot : {1, 2}) {
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(6), 1.0f) << slot;
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(4), 0.8f) << slot;
