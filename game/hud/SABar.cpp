@@ -81,8 +81,7 @@ CMatchMode* Mode() {
 }
 
 CPlayer* LocalPlayer() {
-    CMatchMode* mode = Mode();
-    return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
+    return Hud_LocalPlayer();
 }
 
 CAccountChar* SelectedCharacter() {
