@@ -11,6 +11,7 @@
 #include "match/MatchTasks.h"
 #include "modes/GameMode.h"
 #include "modes/ModeLoading.h"
+#include "modes/OwnActions.h"
 #include "net/KOGClient.h"
 #include "platform/Clock.h"
 #include "system/GameClient.h"
@@ -200,31 +201,11 @@ void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
 }
 
 // The quest's abilities of a lone player live in the selected character's second set of maps
-// (kind 14: special actions at positions 14-16; kind 13: the ultimate at position 13), where the
-// skill bar reads them while the mode's flags say the quest supplies them.
-constexpr int kUltimateKind = 13;
-constexpr int kAbilityKind = 14;
-constexpr int16_t kFirstAbilityPosition = 14;
-
-// A new object of one item of a kind at a position. Made from nothing, it carries no expiry:
-// its date and expired flag are clear.
-CItemObject QuestObject(uint32_t key, int32_t itemId, int kind, int16_t position) {
-    CItemObject object;
-    Block_WriteU32(object.m_Record, 0, key);
-    Block_WriteI32(object.m_Record, 4, itemId);
-    Block_WriteU16(object.m_Record, 12, 1);
-    object.m_Record[14] = uint8_t(kind);
-    Block_WriteU16(object.m_Record, 20, uint16_t(position));
-    return object;
-}
-
-void PutQuestObject(CAccountChar& character, uint32_t key, int32_t itemId, int kind, int16_t position) {
-    CBagSlotMap& slots = character.m_TabSlots[kind];
-    const auto bound = slots.find(position);
-    if (bound != slots.end()) character.m_TabInventories[kind].erase(bound->second);
-    character.m_TabInventories[kind][key] = QuestObject(key, itemId, kind, position);
-    slots[position] = key;
-}
+// (OwnActions.h), where the skill bar reads them while the mode's flags say the quest supplies
+// them.
+constexpr int kUltimateKind = kOwnUltimateKind;
+constexpr int kAbilityKind = kOwnAbilityKind;
+constexpr int16_t kFirstAbilityPosition = kOwnFirstAbilitySlot;
 
 // The next free object key of the quest's kinds (keys count from 1).
 uint32_t NextQuestKey(const CAccountChar& character) {
@@ -249,10 +230,10 @@ bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
     uint32_t key = 0;
     for (int i = 0; i < kQuestItemSlots; ++i)
         if (record->Items[i] != 0)
-            PutQuestObject(*character, ++key, record->Items[i], kAbilityKind,
+            OwnActions_Put(*character, ++key, record->Items[i], kAbilityKind,
                            int16_t(kFirstAbilityPosition + i));
     if (record->UltimateItem != 0)
-        PutQuestObject(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
+        OwnActions_Put(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
     return true;
 }
 
@@ -265,7 +246,7 @@ bool ApplyPlayerSkills(const CQuestPlayerEntry& place) {
     if (record == nullptr || record->Type != 1 || character == nullptr) return false;
     for (int i = 0; i < 3; ++i)
         if (record->Skills[i] != 0)
-            PutQuestObject(*character, NextQuestKey(*character), record->Skills[i], kAbilityKind,
+            OwnActions_Put(*character, NextQuestKey(*character), record->Skills[i], kAbilityKind,
                            int16_t(kFirstAbilityPosition + i));
     return true;
 }
