@@ -251,6 +251,22 @@ bool ApplyPlayerSkills(const CQuestPlayerEntry& place) {
     return true;
 }
 
+// A quest's computer player takes the items of its item record into the match beside its own
+// (none), and wears the emblems of its emblem record on its name tag: a record of kind 1 its
+// own, one of kind 2 the local player's, any other none.
+void GiveComputerItems(const CQuestAIEntry& ai, const CMatchEntry& local, CMatchEntry& entry) {
+    const CQuestItemInfo* items = SYSTEMINFO->FindAIItem(ai.Item.c_str());
+    for (int i = 0; i < kMatchCarriedItems && i < kQuestItemSlots && items != nullptr; ++i)
+        entry.m_ExtraItems[i] = items->Type == 1   ? items->Items[i]
+                                : items->Type == 2 ? local.m_CarriedItems[i]
+                                                   : 0;
+    const CQuestEmblemInfo* emblems = SYSTEMINFO->FindAIEmblem(ai.AIEmblem.c_str());
+    for (int i = 0; i < kMatchIcons && i < kQuestEmblemSlots && emblems != nullptr; ++i)
+        entry.m_IconIds[i] = emblems->Type == 1   ? emblems->Emblems[i]
+                             : emblems->Type == 2 ? local.m_IconIds[i]
+                                                  : 0;
+}
+
 // The first free seat (0-5) whose parity is the team's.
 int32_t FreeSeat(const CMatchEntryTable& players, int32_t team) {
     for (int32_t seat = team == 1 ? 1 : 0; seat < 6; seat += 2)
@@ -314,6 +330,10 @@ bool QuestMode::SetupQuest(int32_t questId) {
         entry.m_bComputer = true;
         entry.m_AILevel = std::atoi(ai.AIStyle.c_str());
         const CQuestAvatarInfo* avatar = SYSTEMINFO->FindAIAvatar(ai.AIAvatar.c_str());
+        // The figure's body speaks and dances: a copy of the local player's is of its body.
+        entry.m_BodyKind = int8_t(avatar == nullptr   ? 1
+                                  : avatar->Type == 2 ? localCopy.m_BodyKind
+                                                      : avatar->Sex);
         if (avatar != nullptr && avatar->Type == 1) {
             for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i)
                 entry.m_Look[i] = avatar->Parts[i];
@@ -337,6 +357,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
                                                               1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
             for (int i = 0; i < kMatchAttributes; ++i) entry.m_Attributes[i] = kDefaults[i];
         }
+        GiveComputerItems(ai, localCopy, entry);
         setup.m_Players[seat] = entry;
     }
     setup.m_PlayerCount = int32_t(setup.m_Players.size());
