@@ -165,7 +165,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 211; stages reached: character lobby menu roomlist room room roomlist "
+        Printed("script: ended at line 212; stages reached: character lobby menu roomlist room room roomlist "
                 "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
