@@ -374,7 +374,16 @@ TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
               "set:07001_image:07001");
     EXPECT_EQ(scriptedpictures::SheetOf(output, "item used")["game_item_barbutton0_label"].image, "-");
     EXPECT_FALSE(Printed("carries no attributes")) << output;
-    EXPECT_EQ(m_CompanionRun.Read("game.out").find("carries no attributes"), std::string::npos);
+    const std::string guest = m_CompanionRun.Read("game.out");
+    EXPECT_EQ(guest.find("carries no attributes"), std::string::npos);
+    // Both games computed the same match, the item's use among its frames, and it was played.
+    const auto hostRuns = MatchRuns(output), guestRuns = MatchRuns(guest);
+    ASSERT_EQ(hostRuns.size(), 1u);
+    ASSERT_EQ(guestRuns.size(), 1u);
+    const auto [shared, parted] = Compare(hostRuns[0], guestRuns[0]);
+    EXPECT_GT(shared, 1000) << "frames of the match seen by both games";
+    EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    EXPECT_GT(Spread(output).at("ball"), 3.0f) << "the ball moved";
     // The notice's line lies inside its box: the box's edges carry none of the light text (the
     // screen is still dimmed as it comes back, the words grey).
     const scriptedpictures::Picture notice = scriptedpictures::PictureOf(output, "achievement notice");
