@@ -7,6 +7,7 @@
 #include "gui/shared/GuiMatch.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/TipsPanel.h"
+#include "hud/HudWorld.h"
 #include "hud/MatchChatHooks.h"
 #include "match/ChatBubble.h"
 #include "match/MatchCamera.h"
@@ -32,8 +33,7 @@ public:
         return mode != nullptr && mode->m_pMainTask != nullptr ? mode->m_pMainTask->m_Count : 0;
     }
     float GetLocalFury() override {
-        CMatchMode* mode = Mode();
-        const CPlayer* player = mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
+        const CPlayer* player = Hud_LocalPlayer();
         return player != nullptr ? player->m_fFury : 0.0f;
     }
     bool IsCameraFollowing() override { return Camera() != nullptr && Camera()->m_bFollow; }

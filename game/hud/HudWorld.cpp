@@ -1,5 +1,6 @@
 #include "hud/HudWorld.h"
 
+#include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
@@ -95,10 +96,7 @@ public:
 
 private:
     static CMatchMode* Mode() { return CMatchMode::Current(); }
-    static CPlayer* Player() {
-        CMatchMode* mode = Mode();
-        return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
-    }
+    static CPlayer* Player() { return Hud_LocalPlayer(); }
     static CMatchCamera* Camera() { return Mode() != nullptr ? Mode()->View().GetCurrentCamera() : nullptr; }
 };
 
@@ -106,6 +104,11 @@ const CModeHudWorld g_ModeWorld;
 const CHudWorld* g_pWorld = nullptr;
 
 }  // namespace
+
+CPlayer* Hud_LocalPlayer() {
+    const CActorWorld* world = ActorWorld();
+    return world != nullptr ? world->GetLocalPlayer() : nullptr;
+}
 
 const CHudWorld& HudWorld() {
     return g_pWorld != nullptr ? *g_pWorld : g_ModeWorld;

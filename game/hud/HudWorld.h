@@ -12,6 +12,7 @@
 
 #include "Math/OrvoVector.h"
 
+class CPlayer;
 class OrvoNode;
 
 struct CHudGoal {
@@ -72,6 +73,11 @@ public:
     virtual float GetScreenHeight() const = 0;
     virtual float GetConfigValue(int32_t id) const = 0;
 };
+
+// The field player the local player plays in the match the actors' world is of: the one actor
+// behind the mode's local player (the mode sees it through a link); null outside a match or
+// without one. The in-match panels act on it.
+CPlayer* Hud_LocalPlayer();
 
 // The installed world (the built-in one when none is); null restores the built-in one.
 const CHudWorld& HudWorld();

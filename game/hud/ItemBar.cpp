@@ -10,6 +10,7 @@
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/TipsPanel.h"
 #include "hud/HudTips.h"
+#include "hud/HudWorld.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "match/MatchActors.h"
@@ -18,8 +19,7 @@
 namespace {
 
 CPlayer* LocalPlayer() {
-    CMatchMode* mode = CMatchMode::Current();
-    return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
+    return Hud_LocalPlayer();
 }
 
 bool IsCtrl(const ORVO_UEvent* event) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "Animation/OrvoAnimation.h"
 #include "Object/Orvo2DEntity.h"
@@ -81,8 +82,7 @@ CMatchMode* Mode() {
 }
 
 CPlayer* LocalPlayer() {
-    CMatchMode* mode = Mode();
-    return mode != nullptr ? dynamic_cast<CPlayer*>(mode->GetLocalPlayer()) : nullptr;
+    return Hud_LocalPlayer();
 }
 
 CAccountChar* SelectedCharacter() {
@@ -141,16 +141,22 @@ bool CGameSABar::IsVariantThree() const {
 
 // ---- The maps ----
 
+bool CGameSABar::OwnsActions() const {
+    // A mission's process may give the player its actions after the bar was made.
+    const CMatchMode* mode = Mode();
+    return mode != nullptr && mode->Commands().m_bItemRecordApplied;
+}
+
 CBagSlotMap* CGameSABar::SlotMap(int32_t tab) const {
     CAccountChar* character = SelectedCharacter();
     if (character == nullptr || tab < 0 || tab >= kBagTabCount) return nullptr;
-    return m_bOwnActions ? &character->m_TabSlots[tab] : &character->m_BagTabs[tab];
+    return OwnsActions() ? &character->m_TabSlots[tab] : &character->m_BagTabs[tab];
 }
 
 CItemObjectMap* CGameSABar::ObjectMap(int32_t tab) const {
     CAccountChar* character = SelectedCharacter();
     if (character == nullptr || tab < 0 || tab >= kBagTabCount) return nullptr;
-    return m_bOwnActions ? &character->m_TabInventories[tab] : &character->m_Inventory;
+    return OwnsActions() ? &character->m_TabInventories[tab] : &character->m_Inventory;
 }
 
 uint32_t CGameSABar::ObjectIn(int16_t key, int32_t tab) const {
@@ -327,7 +333,6 @@ void CGameSABar::OnEnter(int argument) {
     CMatchMode* mode = Mode();
     const int32_t type = mode != nullptr ? mode->GetModeType() : MODE_NORMAL;
     gui::Show("game_tips_clock", type != MODE_PRACTICE && type != MODE_MISSION);
-    m_bOwnActions = mode != nullptr && mode->Commands().m_bItemRecordApplied;
     UpdateScrollRange();
     RefreshIcons();
     if (gui::Exists("game_ua_bar")) {
@@ -342,6 +347,10 @@ void CGameSABar::OnEnter(int argument) {
 }
 
 void CGameSABar::Update() {
+    // What the slots hold can change under the bar: a mission's process gives its actions.
+    int32_t held[kSlots + 1];
+    for (int n = 0; n <= kSlots; ++n) held[n] = ItemIn(ButtonKey(n), n < kSlots ? 14 : 13);
+    if (!std::equal(std::begin(held), std::end(held), std::begin(m_ShownItems))) RefreshIcons();
     RefreshAvailability();
     for (int n = 0; n < kSlots; ++n) SetChecked(Named("game_sa_barcheckbox%d", n), n == m_SelectedSlot);
     if (gui::Widget("game_sa_window").IsVisible()) {
@@ -414,6 +423,7 @@ std::string CGameSABar::IconImage(int32_t itemId) {
 }
 
 void CGameSABar::RefreshIcons() {
+    for (int n = 0; n <= kSlots; ++n) m_ShownItems[n] = ItemIn(ButtonKey(n), n < kSlots ? 14 : 13);
     if (IsVariantThree()) {
         gui::Widget("game_sa_opensawnd").SetEnabled(false);
         return;
@@ -615,7 +625,7 @@ int16_t CGameSABar::FindFreeSlot() const {
 }
 
 void CGameSABar::SetRequestPending(bool on) {
-    if (m_bOwnActions) return;
+    if (OwnsActions()) return;
     if (CMatchMode* mode = Mode()) mode->m_bEquipPending = on;
 }
 
@@ -675,13 +685,13 @@ bool CGameSABar::OnMouseClickIcon(const ORVOGUI::CEventArgs& args) {
     if (button != 1 || ItemIn(k, 14) == 0) return true;
     if (k < kFirstBagKey) {
         const int16_t t = FindFreeBagPosition();
-        if (m_bOwnActions)
+        if (OwnsActions())
             MoveLocal(k, t);
         else
             Request(REQUEST_UNLOAD, uint16_t(k), uint16_t(t));
     } else {
         const int16_t s = FindFreeSlot();
-        if (m_bOwnActions)
+        if (OwnsActions())
             MoveLocal(k, s);
         else
             Request(REQUEST_EQUIP, uint16_t(s), ObjectIn(k, 14));
@@ -741,7 +751,7 @@ int CGameSABar::OnMouseDragEnd(ORVO_UEvent* event) {
         m_DraggedKey = -1;
         return 1;
     }
-    if (m_bOwnActions) {
+    if (OwnsActions()) {
         MoveLocal(s, t);
     } else {
         const uint32_t a = ObjectIn(s, 14), b = ObjectIn(t, 14);

@@ -127,6 +127,8 @@ public:
     bool OnMouseScrollBar(const ORVOGUI::CEventArgs& args);
 
 private:
+    // The mission or the quest supplies the player's actions (the mode's item-record flag).
+    bool OwnsActions() const;
     CBagSlotMap* SlotMap(int32_t tab) const;
     CItemObjectMap* ObjectMap(int32_t tab) const;
     // The object in a key of a tab (0: none) and its item id (0: none).
@@ -160,10 +162,11 @@ private:
     bool m_bIdle = true;
     int32_t m_SelectedSlot = 0;
     int32_t m_Codes[kSlots + 1] = {5, 5, 5, 1};
+    // The items of the three slots and the ultimate as the icons last showed them.
+    int32_t m_ShownItems[kSlots + 1] = {};
     std::unique_ptr<Orvo2DRect> m_pGlow;
     int32_t m_SelectedKey = -1;
     int32_t m_SelectAfterEquip = -1;
-    bool m_bOwnActions = false;
     int32_t m_ScrollRow = 0;
     int32_t m_DraggedKey = -1;
     bool m_bWindowOpen = false;

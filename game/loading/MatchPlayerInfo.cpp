@@ -13,6 +13,8 @@ constexpr size_t kNameOffset = 4;
 constexpr size_t kNameUnits = 80;
 constexpr size_t kBodyKindOffset = 164;
 constexpr size_t kLookOffset = 168;
+constexpr size_t kUltimateOffset = 220;
+constexpr size_t kCarriedOffset = 248;
 constexpr size_t kExperienceOffset = 340;
 
 // Every stored field at its offset: the one list that Pack writes and Unpack reads.
@@ -85,6 +87,18 @@ uint8_t CMatchPlayerInfo::BodyKind() const {
 
 uint32_t CMatchPlayerInfo::LookItem(int i) const {
     return i >= 0 && i < kLookItems ? Block_ReadU32(m_PlayerInfo, kLookOffset + 4 * size_t(i)) : 0;
+}
+
+int32_t CMatchPlayerInfo::UltimateId() const {
+    return Block_ReadI32(m_PlayerInfo, kUltimateOffset);
+}
+
+int32_t CMatchPlayerInfo::CarriedItem(int i) const {
+    return i >= 0 && i < kCarriedItems ? Block_ReadI32(m_PlayerInfo, kCarriedOffset + 4 * size_t(i)) : 0;
+}
+
+uint32_t CMatchPlayerInfo::Experience() const {
+    return Block_ReadU32(m_PlayerInfo, kExperienceOffset);
 }
 
 void CMatchPlayerInfo::Pack(uint8_t out[kSize]) const {

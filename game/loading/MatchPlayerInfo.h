@@ -53,11 +53,17 @@ public:
     int32_t m_KeeperLevel = 1;
     int32_t m_AIConfigId = 1001;
 
+    static constexpr int kCarriedItems = 3;
+
     // Fields of the player information.
     int32_t CharacterId() const;
     std::u16string Name() const;
     uint8_t BodyKind() const;
     uint32_t LookItem(int i) const;
+    int32_t UltimateId() const;
+    // The usable item the player carries in item slot i (0 to 2); 0 for none or another i.
+    int32_t CarriedItem(int i) const;
+    uint32_t Experience() const;
 
     void Pack(uint8_t out[kSize]) const;
     // False, leaving `out` as it was, for fewer than kSize bytes.

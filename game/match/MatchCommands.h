@@ -90,7 +90,8 @@ public:
     bool m_bSpecialAbilityEnabled = true;
     bool m_bItemEnabled = true;
     // A quest's or mission's item record (and skill record) was applied to the local player:
-    // skill-bar and ultimate uses (item-bar uses) go straight to it instead of the network.
+    // skill-bar and ultimate uses (item-bar uses) go straight to it instead of the network. A
+    // mission process sets the first when it gives its skills, the second when it gives items.
     bool m_bItemRecordApplied = false;
     bool m_bSkillRecordApplied = false;
     // The last received control block, decoded.

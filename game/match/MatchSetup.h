@@ -6,8 +6,9 @@
 // scores. The stage build reads it (MatchMode::BuildStage); the phases fill its result.
 //
 // A player entry is what the stage builder makes a field player from: team, slot, entry id,
-// name, look, the eleven attributes with their flags, and whether a computer controls it (with
-// its AI level).
+// name, look, body kind, the twelve attributes with their two rows of flags, its ultimate, the
+// items it carries and those the match gives it besides, the emblems of its name tag, its
+// experience, and whether a computer controls it (with its AI level).
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,8 @@
 
 inline constexpr int kMatchLookParts = 12;
 inline constexpr int kMatchAttributes = 12;
+inline constexpr int kMatchCarriedItems = 3;
+inline constexpr int kMatchIcons = 4;
 inline constexpr int kMatchResultSize = 352;
 // Offsets in the result record.
 inline constexpr int kResultPointsOffset = 244;
@@ -31,6 +34,17 @@ struct CMatchEntry {
     int32_t m_Look[kMatchLookParts] = {};
     float m_Attributes[kMatchAttributes] = {};
     uint8_t m_AttributeFlags[kMatchAttributes] = {};
+    uint8_t m_AttributeFlagsB[kMatchAttributes] = {};
+    // 1 the boys' voices and dance, other values the girls'.
+    int8_t m_BodyKind = 0;
+    int32_t m_UltimateId = 0;
+    // The usable items of the player's three item slots (0 none), which a room match gives it.
+    int32_t m_CarriedItems[kMatchCarriedItems] = {};
+    // Items every mode gives the player besides (a quest's computer players' from its data).
+    int32_t m_ExtraItems[kMatchCarriedItems] = {};
+    // Level icon, player emblem, club emblem and a fourth emblem (0 none).
+    int32_t m_IconIds[kMatchIcons] = {};
+    uint32_t m_Experience = 0;
     bool m_bComputer = false;
     int32_t m_AILevel = 0;
     // The computer player's record in the AI attribute table (-1: the settings' defaults).

@@ -102,6 +102,13 @@ void CMissionActors::SetUpLocalPlayer(const MissionProcessInfo& process) {
     }
 }
 
+void CMissionActors::SetLocalItemSlots(int32_t slots) {
+    CPlayer* player = LocalStagePlayer();
+    if (player == nullptr) return;
+    player->ClearHeldItems();
+    player->m_HeldItemLimit = slots;
+}
+
 void CMissionActors::KeepOwnValues() {
     CPlayer* player = LocalStagePlayer();
     if (player == nullptr) return;

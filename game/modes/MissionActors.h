@@ -67,6 +67,8 @@ public:
     void KeepOwnValues();
     void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     void ResetLocalPlayer();
+    // The local player holds no item and has that many item slots.
+    void SetLocalItemSlots(int32_t slots);
     // Without a ball position the ball stays out of the process; with one it waits there.
     void SetUpBall(const MissionProcessInfo& process);
     // The process's effects under the world root; the previous process's go first (last first).

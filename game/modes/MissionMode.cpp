@@ -26,6 +26,7 @@
 #include "modes/MatchLookups.h"
 #include "modes/MissionCameras.h"
 #include "modes/ModeLoading.h"
+#include "modes/OwnActions.h"
 #include "modes/StageActors.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
@@ -622,12 +623,11 @@ void MissionMode::InitProcess() {
     }
     m_ProcessState = MISSIONSTATE_SET_UP;
     for (bool& flag : m_WaitFlags) flag = false;
-    m_bSkillsGiven = false;
-    m_bItemsGiven = false;
+    Commands().m_bItemRecordApplied = Commands().m_bSkillRecordApplied = false;
     m_CompletionDelay = -1;
     if (CAccountChar* own = SelectedCharacter()) {
         for (CBagSlotMap& table : own->m_BagTabs) table.clear();
-        for (CBagSlotMap& binding : own->m_TabSlots) binding.clear();
+        OwnActions_Clear(*own);
     }
     m_MissionActors.SetUpLocalPlayer(process);
     m_MissionActors.SetUpBall(process);
@@ -659,25 +659,25 @@ void MissionMode::InitProcess() {
 void MissionMode::GiveProcessAbilities(const MissionPlayInfo& play) {
     CAccountChar* own = SelectedCharacter();
     if (play.SkillType != 1 || own == nullptr) return;
-    m_bSkillsGiven = true;
+    // The process's abilities are the local player's own for its play: the skill bar shows
+    // them and fires them at once, and the ultimate is slot 13's.
+    Commands().m_bItemRecordApplied = true;
     const int32_t slots[3] = {play.Z_Slot, play.X_Slot, play.C_Slot};
-    int16_t index = 0;
+    uint32_t index = 0;
     for (int key = 0; key < 3; ++key) {
         if (slots[key] == 0) continue;
-        own->m_BagTabs[kAbilityKind][index] = uint32_t(slots[key]);
-        own->m_TabSlots[kAbilityKind][int16_t(kFirstAbilityKey + key)] = uint32_t(index);
-        ++index;
+        OwnActions_Put(*own, index++, slots[key], kAbilityKind, int16_t(kFirstAbilityKey + key));
     }
-    if (play.V_Slot != 0) {
-        own->m_BagTabs[kUltimateKind][0] = uint32_t(play.V_Slot);
-        own->m_TabSlots[kUltimateKind][int16_t(kUltimateKey)] = 0;
-    }
+    if (play.V_Slot != 0) OwnActions_Put(*own, 0, play.V_Slot, kUltimateKind, int16_t(kUltimateKey));
 }
 
 void MissionMode::GiveProcessItems(const MissionProcessInfo& process) {
-    CMatchPlayer* local = GetLocalPlayer();
+    // The player has only the items the process gives, in as many slots as it says (the bar
+    // shows three at most).
+    m_MissionActors.SetLocalItemSlots(std::min(std::max(process.PlayerItemSlotMax, 0), 3));
     if (process.PlayInfo.ItemType != 1 || !process.HasPlayInfo) return;
-    m_bItemsGiven = true;
+    Commands().m_bSkillRecordApplied = true;
+    CMatchPlayer* local = GetLocalPlayer();
     const int32_t items[3] = {process.PlayInfo.Slot_1, process.PlayInfo.Slot_2, process.PlayInfo.Slot_3};
     for (int32_t slot = 0; slot < process.PlayerItemSlotMax && slot < 3; ++slot)
         if (items[slot] != 0 && local != nullptr) local->TakeItem(items[slot], 3);
@@ -735,7 +735,10 @@ void MissionMode::RestoreOwnSettings() {
     CAccountChar* own = SelectedCharacter();
     if (!m_bOwnSettingsSaved) return;
     m_bOwnSettingsSaved = false;
+    // The player's own abilities and items count again.
+    Commands().m_bItemRecordApplied = Commands().m_bSkillRecordApplied = false;
     if (own == nullptr) return;
+    OwnActions_Clear(*own);
     for (int kind = 0; kind < kBagTabCount; ++kind) {
         own->m_BagTabs[kind] = m_OwnTables[kind];
         own->m_TabSlots[kind] = m_OwnBindings[kind];

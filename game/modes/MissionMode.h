@@ -233,11 +233,9 @@ public:
     int32_t m_Talker = -1;
     // The name of the actor the camera follows again after a goal (empty: none).
     OrvoWString m_CameraTargetName;
-    bool m_bSkillsGiven = false;
     // The local player's own twelve play values, kept when the mission starts.
     bool m_bOwnValuesKept = false;
     float m_OwnValues[kMissionPlayValues] = {};
-    bool m_bItemsGiven = false;
     // The mission's results sent to the server (mission id, value), in order.
     std::vector<std::pair<int32_t, float>> m_SentResults;
 

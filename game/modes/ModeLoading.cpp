@@ -19,10 +19,11 @@ namespace {
 
 CModeLoadingHooks g_Hooks;
 
-// Where the seat's character record keeps its twelve attributes (floats) and their first flag
-// bytes.
+// Where the seat's character record keeps its twelve attributes (floats) and their two rows of
+// flag bytes.
 constexpr size_t kAttributeOffset = 260;
 constexpr size_t kAttributeFlagOffset = 308;
+constexpr size_t kAttributeFlagBOffset = 320;
 
 // A human's attributes come with its seat's character record. A record without any (every value
 // 0, as a server that fills no attributes sends it) or with a value that is not a number would
@@ -35,6 +36,7 @@ void ReadAttributes(const CMatchPlayerInfo& player, CMatchEntry& entry) {
         std::memcpy(&value, &bits, sizeof value);
         entry.m_Attributes[i] = value;
         entry.m_AttributeFlags[i] = player.m_PlayerInfo[kAttributeFlagOffset + size_t(i)];
+        entry.m_AttributeFlagsB[i] = player.m_PlayerInfo[kAttributeFlagBOffset + size_t(i)];
         any = any || value != 0.0f;
         finite = finite && std::isfinite(value);
     }
@@ -53,6 +55,15 @@ CMatchEntry EntryOf(const CMatchPlayerInfo& player, bool computer) {
     entry.m_strName = OrvoWString(player.Name().c_str());
     for (int i = 0; i < kMatchLookParts && i < CMatchPlayerInfo::kLookItems; ++i)
         entry.m_Look[i] = int32_t(player.LookItem(i));
+    entry.m_BodyKind = int8_t(player.BodyKind());
+    entry.m_UltimateId = player.UltimateId();
+    for (int i = 0; i < kMatchCarriedItems && i < CMatchPlayerInfo::kCarriedItems; ++i)
+        entry.m_CarriedItems[i] = player.CarriedItem(i);
+    for (int i = 0; i < kMatchCarriedItems && i < CMatchPlayerInfo::kExtraItems; ++i)
+        entry.m_ExtraItems[i] = player.m_ExtraItems[i];
+    for (int i = 0; i < kMatchIcons && i < CMatchPlayerInfo::kIcons; ++i)
+        entry.m_IconIds[i] = player.m_IconIds[i];
+    entry.m_Experience = player.Experience();
     entry.m_bComputer = computer || player.m_Computer != 0;
     entry.m_AILevel = player.m_KeeperLevel;
     entry.m_AIAttributeIndex = entry.m_bComputer ? player.m_AIConfigId : -1;

@@ -11,6 +11,7 @@
 #include "match/MatchTasks.h"
 #include "modes/GameMode.h"
 #include "modes/ModeLoading.h"
+#include "modes/OwnActions.h"
 #include "net/KOGClient.h"
 #include "platform/Clock.h"
 #include "system/GameClient.h"
@@ -200,31 +201,11 @@ void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
 }
 
 // The quest's abilities of a lone player live in the selected character's second set of maps
-// (kind 14: special actions at positions 14-16; kind 13: the ultimate at position 13), where the
-// skill bar reads them while the mode's flags say the quest supplies them.
-constexpr int kUltimateKind = 13;
-constexpr int kAbilityKind = 14;
-constexpr int16_t kFirstAbilityPosition = 14;
-
-// A new object of one item of a kind at a position. Made from nothing, it carries no expiry:
-// its date and expired flag are clear.
-CItemObject QuestObject(uint32_t key, int32_t itemId, int kind, int16_t position) {
-    CItemObject object;
-    Block_WriteU32(object.m_Record, 0, key);
-    Block_WriteI32(object.m_Record, 4, itemId);
-    Block_WriteU16(object.m_Record, 12, 1);
-    object.m_Record[14] = uint8_t(kind);
-    Block_WriteU16(object.m_Record, 20, uint16_t(position));
-    return object;
-}
-
-void PutQuestObject(CAccountChar& character, uint32_t key, int32_t itemId, int kind, int16_t position) {
-    CBagSlotMap& slots = character.m_TabSlots[kind];
-    const auto bound = slots.find(position);
-    if (bound != slots.end()) character.m_TabInventories[kind].erase(bound->second);
-    character.m_TabInventories[kind][key] = QuestObject(key, itemId, kind, position);
-    slots[position] = key;
-}
+// (OwnActions.h), where the skill bar reads them while the mode's flags say the quest supplies
+// them.
+constexpr int kUltimateKind = kOwnUltimateKind;
+constexpr int kAbilityKind = kOwnAbilityKind;
+constexpr int16_t kFirstAbilityPosition = kOwnFirstAbilitySlot;
 
 // The next free object key of the quest's kinds (keys count from 1).
 uint32_t NextQuestKey(const CAccountChar& character) {
@@ -249,10 +230,10 @@ bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
     uint32_t key = 0;
     for (int i = 0; i < kQuestItemSlots; ++i)
         if (record->Items[i] != 0)
-            PutQuestObject(*character, ++key, record->Items[i], kAbilityKind,
+            OwnActions_Put(*character, ++key, record->Items[i], kAbilityKind,
                            int16_t(kFirstAbilityPosition + i));
     if (record->UltimateItem != 0)
-        PutQuestObject(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
+        OwnActions_Put(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
     return true;
 }
 
@@ -265,9 +246,25 @@ bool ApplyPlayerSkills(const CQuestPlayerEntry& place) {
     if (record == nullptr || record->Type != 1 || character == nullptr) return false;
     for (int i = 0; i < 3; ++i)
         if (record->Skills[i] != 0)
-            PutQuestObject(*character, NextQuestKey(*character), record->Skills[i], kAbilityKind,
+            OwnActions_Put(*character, NextQuestKey(*character), record->Skills[i], kAbilityKind,
                            int16_t(kFirstAbilityPosition + i));
     return true;
+}
+
+// A quest's computer player takes the items of its item record into the match beside its own
+// (none), and wears the emblems of its emblem record on its name tag: a record of kind 1 its
+// own, one of kind 2 the local player's, any other none.
+void GiveComputerItems(const CQuestAIEntry& ai, const CMatchEntry& local, CMatchEntry& entry) {
+    const CQuestItemInfo* items = SYSTEMINFO->FindAIItem(ai.Item.c_str());
+    for (int i = 0; i < kMatchCarriedItems && i < kQuestItemSlots && items != nullptr; ++i)
+        entry.m_ExtraItems[i] = items->Type == 1   ? items->Items[i]
+                                : items->Type == 2 ? local.m_CarriedItems[i]
+                                                   : 0;
+    const CQuestEmblemInfo* emblems = SYSTEMINFO->FindAIEmblem(ai.AIEmblem.c_str());
+    for (int i = 0; i < kMatchIcons && i < kQuestEmblemSlots && emblems != nullptr; ++i)
+        entry.m_IconIds[i] = emblems->Type == 1   ? emblems->Emblems[i]
+                             : emblems->Type == 2 ? local.m_IconIds[i]
+                                                  : 0;
 }
 
 // The first free seat (0-5) whose parity is the team's.
@@ -333,6 +330,10 @@ bool QuestMode::SetupQuest(int32_t questId) {
         entry.m_bComputer = true;
         entry.m_AILevel = std::atoi(ai.AIStyle.c_str());
         const CQuestAvatarInfo* avatar = SYSTEMINFO->FindAIAvatar(ai.AIAvatar.c_str());
+        // The figure's body speaks and dances: a copy of the local player's is of its body.
+        entry.m_BodyKind = int8_t(avatar == nullptr   ? 1
+                                  : avatar->Type == 2 ? localCopy.m_BodyKind
+                                                      : avatar->Sex);
         if (avatar != nullptr && avatar->Type == 1) {
             for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i)
                 entry.m_Look[i] = avatar->Parts[i];
@@ -356,6 +357,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
                                                               1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
             for (int i = 0; i < kMatchAttributes; ++i) entry.m_Attributes[i] = kDefaults[i];
         }
+        GiveComputerItems(ai, localCopy, entry);
         setup.m_Players[seat] = entry;
     }
     setup.m_PlayerCount = int32_t(setup.m_Players.size());

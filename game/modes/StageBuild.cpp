@@ -90,12 +90,22 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
     const CStageData* stage = mode.m_pStageData.get();
     if (stage != nullptr && entry.m_Slot >= 0 && entry.m_Slot < stage->m_PlayerList.Num())
         setup.m_pStartPoint = &stage->m_PlayerList[entry.m_Slot];
-    setup.m_Character.m_Id = entry.m_CharacterId;
-    setup.m_Character.m_strName = entry.m_strName;
+    CPlayerCharacter& character = setup.m_Character;
+    character.m_Id = entry.m_CharacterId;
+    character.m_strName = entry.m_strName;
+    character.m_Gender = entry.m_BodyKind;
+    character.m_UltimateId = entry.m_UltimateId;
+    character.m_Points = entry.m_Experience;
     for (int i = 0; i < kPlayerAttributes && i < kMatchAttributes; ++i) {
-        setup.m_Character.m_Attributes[i] = entry.m_Attributes[i];
-        setup.m_Character.m_FlagsA[i] = entry.m_AttributeFlags[i];
+        character.m_Attributes[i] = entry.m_Attributes[i];
+        character.m_FlagsA[i] = entry.m_AttributeFlags[i];
+        character.m_FlagsB[i] = entry.m_AttributeFlagsB[i];
     }
+    for (int i = 0; i < 3 && i < kMatchCarriedItems; ++i) {
+        character.m_CarriedItems[i] = entry.m_CarriedItems[i];
+        setup.m_SeatItems[i] = entry.m_ExtraItems[i];
+    }
+    for (int i = 0; i < kEmblemSlots && i < kMatchIcons; ++i) setup.m_EmblemIds[i] = entry.m_IconIds[i];
     setup.m_bAI = entry.m_bComputer;
     setup.m_strModel = options.m_strPlayerModel;
     return setup;

@@ -1478,6 +1478,14 @@ std::string LevelEmblemItems() {
     return items;
 }
 
+// Whether a move of the skill bar needs the ball at the player's feet (1), needs it elsewhere
+// (0) or does not care (-1), as the bar lets it fire: the ultimate kicks take the ball along, and
+// the bar must not stop them with it. Other items keep the rule they had.
+int HasBallOf(const DemoItem& item) {
+    if (item.index == 5000 || item.index == 5001) return 1;
+    return item.type == 12 ? 1 : 0;
+}
+
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -1577,8 +1585,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
             "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\"%s BuyLevel=\"%d\" "
             "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
             item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
-            model.c_str(), item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item),
-            item.reqSex);
+            model.c_str(), item.buyLevel, double(item.fury), HasBallOf(item), EquipMask(item), item.reqSex);
         items += line;
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {

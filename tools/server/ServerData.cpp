@@ -131,6 +131,33 @@ public:
         return true;
     }
 
+    // Exactly `values.size()` decimal numbers in [low, high] separated by blanks; may be missing,
+    // in which case `values` keep their defaults.
+    template <size_t N>
+    bool Reals(const xmlNode* node, const char* name, float low, float high, std::array<float, N>& values) {
+        std::string text;
+        if (!Text(node, name, text)) return true;
+        std::istringstream words(text);
+        std::array<float, N> read{};
+        size_t count = 0;
+        for (std::string word; words >> word; ++count) {
+            float n = 0.0f;
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+            if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(n) || n < low ||
+                n > high)
+                return Fail(node, std::string("'") + name +
+                                      "' holds something that is not a number in range: " + word);
+            if (count == N)
+                return Fail(node,
+                            std::string("'") + name + "' holds more than " + std::to_string(N) + " numbers");
+            read[count] = n;
+        }
+        if (count != N)
+            return Fail(node, std::string("'") + name + "' does not hold " + std::to_string(N) + " numbers");
+        values = read;
+        return true;
+    }
+
     // Free text of at most `bytes` bytes of UTF-8, or `units` UTF-16 units where a fixed wire
     // field holds it; may be missing.
     bool Words(const xmlNode* node, const char* name, std::string& value, size_t units = 0) {
@@ -471,6 +498,17 @@ bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
     ok = ok && ForChildren(root, "match", [&](const xmlNode* n) {
              if (++matches > 1) return r.Fail(n, "at most one <match>");
              return ReadMatchRewards(r, n, data.matchRewards);
+         });
+    data.attributes = AttributeRules{};
+    size_t attributes = 0;
+    ok = ok && ForChildren(root, "attributes", [&](const xmlNode* n) {
+             if (++attributes > 1) return r.Fail(n, "at most one <attributes>");
+             std::vector<uint32_t> levels = data.attributes.levelPercent;
+             if (!r.Reals(n, "base", 0.0f, 100000.0f, data.attributes.base) ||
+                 !r.Numbers(n, "levels", 0, 1000, kMaxTrainingLevels, levels))
+                 return false;
+             data.attributes.levelPercent = levels;
+             return true;
          });
     return ok && ForChildren(root, "notice", [&](const xmlNode* n) {
                std::string text;

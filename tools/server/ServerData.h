@@ -35,7 +35,8 @@
 //                  <training level="0" heart="100" brain="100" leg="100" foot="100"/>...
 //                  <match win="30" draw="20" loss="10" goal="5" assist="3" winStarPoints="300"
 //                  drawStarPoints="200" lossStarPoints="100" gradeS="60" gradeA="45" gradeB="30"
-//                  gradeC="15" [periods="2"] [periodTime="300"]/> <notice text="..."/>...</server>
+//                  gradeC="15" [periods="2"] [periodTime="300"]/>
+//                  <attributes base="20 100 60 ..." levels="2 4 6 ..."/> <notice text="..."/>...</server>
 //                  (a mailbox holds mailLimit mails, at most mailPerSender of one sender; training:
 //                  the experience a
 //                  body part needs to leave each level, from level 0 up; match: what a room match
@@ -44,7 +45,9 @@
 //                  the match brought for each grade, below C a D; what is not given pays nothing
 //                  and no grade is reached; a room match's periods and their seconds, as the
 //                  game's settings give them: a match ended before its periods could be played
-//                  pays nothing)
+//                  pays nothing; attributes: the twelve values a character's match record
+//                  carries untrained, in the game's order, and the percent each trained level, from
+//                  1 up, adds to them)
 //   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" part="0" reward="20"/>...
 //                  </quests>  (a quest's fee, in coins, is paid when it starts; a win of the
 //                  quest match brings the reward, twice with a double reward, to the training
@@ -287,6 +290,20 @@ struct MatchRewards {
     uint32_t periods = 2, periodSeconds = 300;
 };
 
+// The playing attributes a character takes into a match, as its match record carries them: the
+// twelve values in the game's order (pass power, star point bonus in percent, kick power, kick
+// precision in percent, dribble speed, keeping in percent, running speed, balance in percent,
+// the reach of a ball contact, the contact radius, the fury gained a second and the fury at
+// kick-off), each as an untrained character has it, and the percent a trained level adds to
+// its value (entry L - 1 for level L, the last entry for any level above the list). Attribute k
+// is the one the training and the cards raise as attribute code k; attribute 0 has no code.
+inline constexpr int kMatchAttributes = 12;
+struct AttributeRules {
+    std::array<float, kMatchAttributes> base{20.0f, 100.0f, 60.0f, 100.0f, 0.8f, 50.0f,
+                                             1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 500.0f};
+    std::vector<uint32_t> levelPercent{2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
+};
+
 struct ServerData {
     std::vector<AccountInfo> accounts;
     std::map<uint32_t, ItemInfo> items;
@@ -297,6 +314,7 @@ struct ServerData {
     std::vector<ChannelInfo> channels;
     std::vector<uint32_t> levels;  // experience thresholds of the levels
     MatchRewards matchRewards;
+    AttributeRules attributes;
     std::vector<std::string> notices;
     std::map<uint32_t, QuestInfo> quests;
     std::map<uint32_t, MissionInfo> missions;

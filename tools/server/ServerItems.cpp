@@ -57,12 +57,16 @@ std::vector<uint8_t> GameServer::AvatarRecord(CharacterState& c) {
     AvatarLook look;
     look.items = c.info.outfit;
     for (const ItemObject& object : c.items) {
+        if (IsUltimateSlot(object.tab, object.position)) look.ultimate = object.item;
+        if (IsCarriedSlot(object.tab, object.position))
+            look.carried[size_t(object.position - kFirstCarriedSlot)] = object.item;
         if (!IsWornSlot(object.tab, object.position)) continue;
         if (object.tab == kEmblemTab)
             look.emblem = object.item;
         else
             look.items[size_t(object.position)] = object.item;
     }
+    PlayAttributes(c.attributes, m_data.attributes, look);
     look.clubClass = m_clubPart->ClubClassOf(c);
     return AvatarBlock(c.info, look);
 }

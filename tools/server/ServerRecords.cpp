@@ -1,6 +1,7 @@
 #include "server/ServerRecords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "net/KOGListLayouts.h"
@@ -21,9 +22,11 @@ constexpr KOGField kCharacterFields[] = {
     U8(384),        Bytes(895, 13),  Bytes(908, 16), U8(944),        U32(948),       U8(956),
     Bytes(958, 32), S16(998),        S16(1000),      S32(1056),      U32(1060),      U32(1064),
     F64(1072),      U8(1080),        U8(1081),       Bytes(1082, 8), Pad(1092, 4)};
-constexpr KOGField kAvatarFields[] = {
-    S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),  Bytes(168, 48), U32(216), U32(332),   U32(336),
-    U32(340), U32(344), U32(348), U32(368),        S32(372), S32(424),       U32(428), Pad(460, 4)};
+constexpr KOGField kAvatarFields[] = {S32(0),         Name(4),  Name(68), Narrow(132, 32), U8(164),
+                                      Bytes(168, 48), U32(216), U32(220), Bytes(248, 12),  Bytes(260, 72),
+                                      U32(332),       U32(336), U32(340), U32(344),        U32(348),
+                                      U32(368),       S32(372), S32(424), U32(428),        Pad(460, 4)};
+constexpr size_t kAttributeBytes = 72;  // twelve floats, then two rows of twelve flag bytes
 constexpr size_t kItemInUseOffset = 33;
 
 // The career statistics by their place in the character block (from offset 116, 4 bytes each).
@@ -132,10 +135,28 @@ std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgr
     return Write(KOGMakeLayout(kCharacterFields), values);
 }
 
+void PlayAttributes(const std::array<uint8_t, 13>& levels, const AttributeRules& rules, AvatarLook& look) {
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        const uint8_t level = i > 0 ? levels[size_t(i - 1)] : 0;
+        const std::vector<uint32_t>& percents = rules.levelPercent;
+        const uint32_t percent =
+            level == 0 || percents.empty() ? 0 : percents[std::min<size_t>(level, percents.size()) - 1];
+        look.attributes[size_t(i)] = rules.base[size_t(i)] * (100.0f + float(percent)) / 100.0f;
+        look.attributeLevels[size_t(i)] = level;
+    }
+}
+
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& c, const AvatarLook& look) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
     const std::u16string comment = platform::Utf8ToUtf16(c.comment);
-    const std::vector<uint8_t> items = LittleEndian(look.items);
+    const std::vector<uint8_t> items = LittleEndian(look.items), carried = LittleEndian(look.carried);
+    std::vector<uint8_t> attributes(kAttributeBytes, 0);
+    for (size_t i = 0; i < size_t(kMatchAttributes); ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &look.attributes[i], sizeof bits);
+        for (size_t b = 0; b < 4; ++b) attributes[4 * i + b] = uint8_t(bits >> (8 * b));
+        attributes[4 * kMatchAttributes + i] = look.attributeLevels[i];
+    }
     const KOGValue values[] = {I(c.id),
                                P(name.c_str()),
                                P(comment.c_str()),
@@ -143,6 +164,9 @@ std::vector<uint8_t> AvatarBlock(const CharacterInfo& c, const AvatarLook& look)
                                I(c.sex),
                                P(items.data()),
                                I(look.emblem),
+                               I(look.ultimate),
+                               P(carried.data()),
+                               P(attributes.data()),
                                I(c.games),
                                I(c.wins),
                                I(c.experience),

@@ -72,6 +72,17 @@ inline bool IsWornSlot(uint8_t tab, int32_t position) {
     return tab <= kEmblemTab && position == tab;
 }
 
+// What a character takes into a match besides its look: the ultra action in slot 13 of its tab,
+// and the items of the quick slots 17 to 19 of tab 15, in the order of the slots.
+inline constexpr int32_t kFirstCarriedSlot = 17;
+inline constexpr int kCarriedItems = 3;
+inline bool IsUltimateSlot(uint8_t tab, int32_t position) {
+    return tab == 13 && position == 13;
+}
+inline bool IsCarriedSlot(uint8_t tab, int32_t position) {
+    return tab == 15 && position >= kFirstCarriedSlot && position < kFirstCarriedSlot + kCarriedItems;
+}
+
 // A ticket in use whose time has not run out: the character block lists its item.
 inline bool IsActiveTicket(const ItemObject& object) {
     return object.tab == kTicketTab && object.inUse && !object.expired;
@@ -105,13 +116,24 @@ struct CharacterProgress {
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, const CharacterProgress& progress);
 // The player data record of a room player and of the player cards: character number, name,
 // self comment, birthday, body type, the item worn in each of the twelve slots, the worn
-// emblem's item, match record (games, wins, experience, goals, assists, disconnections), manner,
-// club (-1 for none) and the class in it.
+// emblem's item, what the character takes into a match (its ultimate, the items of its three
+// quick slots, its twelve playing attributes with the trained level of each), match record
+// (games, wins, experience, goals, assists, disconnections), manner, club (-1 for none) and the
+// class in it. The match reads the attributes as little-endian floats, the levels as the first
+// of two rows of flag bytes (the second row is 0).
 struct AvatarLook {
     std::array<uint32_t, kEquipSlots> items{};  // item ids; 0 where nothing is worn
     uint32_t emblem = 0;
     uint16_t clubClass = 0;
+    uint32_t ultimate = 0;                          // the item id of the ultra action worn; 0 none
+    std::array<uint32_t, kCarriedItems> carried{};  // item ids of the quick slots; 0 an empty one
+    std::array<float, kMatchAttributes> attributes{};
+    std::array<uint8_t, kMatchAttributes> attributeLevels{};
 };
+// The attributes and their levels a character plays with, from its 13 trained attribute levels
+// (code k at byte k - 1) by the rules: attribute k (1 to 11) takes the level of code k and rises
+// by that level's percent; attribute 0 stays at its base.
+void PlayAttributes(const std::array<uint8_t, 13>& levels, const AttributeRules& rules, AvatarLook& look);
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& character, const AvatarLook& look = {});
 // The item object record: its value count is its number of bonus ids, which ItemValues writes
 // (16 bits each) for the messages that carry them after the record.

@@ -60,6 +60,7 @@ constexpr CCommand kWaits[] = {
     {"hidden", EScriptOp::WaitHidden, CCommand::WINDOW},
     {"enabled", EScriptOp::WaitEnabled, CCommand::WINDOW},
     {"text", EScriptOp::WaitText, CCommand::WINDOW_TEXT},
+    {"image", EScriptOp::WaitImage, CCommand::WINDOW_TEXT},
     {"play", EScriptOp::WaitPlay, CCommand::NUMBER},
     {"chat", EScriptOp::WaitChat, CCommand::NONE},
     {"still", EScriptOp::WaitStill, CCommand::NONE},
@@ -296,6 +297,8 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait enabled " + step.m_strWindow;
         case EScriptOp::WaitText:
             return "wait text " + step.m_strWindow;
+        case EScriptOp::WaitImage:
+            return "wait image " + step.m_strWindow;
         case EScriptOp::WaitPlay:
             return "wait play " + std::to_string(step.m_nNumber);
         case EScriptOp::WaitChat:

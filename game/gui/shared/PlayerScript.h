@@ -10,6 +10,9 @@
 //   wait enabled <window>  until the window is visible and enabled
 //   wait text <window> <text>
 //                          until the window's text holds the rest of the line
+//   wait image <window> <picture>
+//                          until the window shows the picture its image property names (the
+//                          rest of the line, as "set:07001 image:07001"), or none for "-"
 //   wait play <half>       until the match plays its half 1 or 2, its count-down over and no
 //                          goal's pause on
 //   wait chat              until the chat takes a line again: the cooldown after the last line
@@ -75,6 +78,7 @@ enum class EScriptOp {
     WaitHidden,
     WaitEnabled,
     WaitText,
+    WaitImage,
     WaitPlay,
     WaitChat,
     WaitStill,

@@ -574,6 +574,15 @@ private:
             step.m_strWindow + " does not hold \"" + step.m_strText + "\" (it holds \"" + text + "\")", why);
     }
 
+    // The picture a window shows, as its image property names it ("-": none).
+    static EOutcome WaitImage(const CScriptStep& step, std::string& why) {
+        if (!gui::Exists(step.m_strWindow)) return WaitFor("there is no window " + step.m_strWindow, why);
+        const std::string image = gui::ImageOf(step.m_strWindow);
+        if (image == (step.m_strText == "-" ? std::string() : step.m_strText)) return EOutcome::Done;
+        return WaitFor(
+            step.m_strWindow + " does not show \"" + step.m_strText + "\" (it shows \"" + image + "\")", why);
+    }
+
     // The match plays its half: the half's phase, its count-down over and no goal's pause on,
     // so that the own player's commands are taken and move it.
     static EOutcome WaitPlay(const CScriptStep& step, std::string& why) {
@@ -656,6 +665,8 @@ private:
                 return WaitWindow(step, why);
             case EScriptOp::WaitText:
                 return WaitText(step, why);
+            case EScriptOp::WaitImage:
+                return WaitImage(step, why);
             case EScriptOp::WaitPlay:
                 return WaitPlay(step, why);
             case EScriptOp::WaitChat:

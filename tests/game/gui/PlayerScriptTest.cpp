@@ -21,6 +21,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "wait hidden\tgui_message\r\n"
                     "wait enabled gui_character_info_play\n"
                     "wait text gui_chat_output [Kim]:> hi \n"
+                    "wait image game_item_barbutton0_label set:07001 image:07001\n"
                     "wait play 2\n"
                     "wait chat\n"
                     "wait still\n"
@@ -50,20 +51,21 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::WaitHidden, 6, 0, "gui_message", ""},
         {EScriptOp::WaitEnabled, 7, 0, "gui_character_info_play", ""},
         {EScriptOp::WaitText, 8, 0, "gui_chat_output", "[Kim]:> hi"},
-        {EScriptOp::WaitPlay, 9, 2, "", ""},
-        {EScriptOp::WaitChat, 10, 0, "", ""},
-        {EScriptOp::WaitStill, 11, 0, "", ""},
-        {EScriptOp::WaitEffect, 12, 0, "eff_1st_half", ""},
-        {EScriptOp::Click, 13, 0, "gui_character_info_play", ""},
-        {EScriptOp::DoubleClick, 14, 0, "gui_lobby_select0", ""},
-        {EScriptOp::Key, 15, 1, "", ""},
-        {EScriptOp::Key, 16, 156, "", ""},
-        {EScriptOp::Type, 17, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Stroke, 18, 0, "", "2 go"},
-        {EScriptOp::Frames, 19, 5, "", ""},
-        {EScriptOp::Screenshot, 20, 0, "", ""},
-        {EScriptOp::Print, 21, 0, "", "at the menu"},
-        {EScriptOp::Quit, 22, 0, "", ""},
+        {EScriptOp::WaitImage, 9, 0, "game_item_barbutton0_label", "set:07001 image:07001"},
+        {EScriptOp::WaitPlay, 10, 2, "", ""},
+        {EScriptOp::WaitChat, 11, 0, "", ""},
+        {EScriptOp::WaitStill, 12, 0, "", ""},
+        {EScriptOp::WaitEffect, 13, 0, "eff_1st_half", ""},
+        {EScriptOp::Click, 14, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 15, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 16, 1, "", ""},
+        {EScriptOp::Key, 17, 156, "", ""},
+        {EScriptOp::Type, 18, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Stroke, 19, 0, "", "2 go"},
+        {EScriptOp::Frames, 20, 5, "", ""},
+        {EScriptOp::Screenshot, 21, 0, "", ""},
+        {EScriptOp::Print, 22, 0, "", "at the menu"},
+        {EScriptOp::Quit, 23, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

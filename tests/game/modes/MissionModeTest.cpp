@@ -162,9 +162,14 @@ TEST_F(MissionPlay, ThePlayersAbilitiesAndBindingsAreTheSameAfterwards) {
         SCOPED_TRACE(ending);
         ASSERT_TRUE(m_pMode->StartMission(kSkillsMission));
         ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
-        EXPECT_EQ(own.m_BagTabs[14], (CBagSlotMap{{0, 1001}}));  // only X_Slot, at index 0, key 15
+        // Only what the process gives, as the player's own for the process: its X_Slot at index
+        // 0, bound to key 15, its ultimate bound to key 13; nothing of the bag.
+        EXPECT_TRUE(m_pMode->Commands().m_bItemRecordApplied);
         EXPECT_EQ(own.m_TabSlots[14], (CBagSlotMap{{15, 0}}));
-        EXPECT_EQ(own.m_BagTabs[13], (CBagSlotMap{{0, 2001}}));
+        EXPECT_EQ(own.m_TabInventories[14].at(0).GetItemId(), 1001);
+        EXPECT_EQ(own.m_TabSlots[13], (CBagSlotMap{{13, 0}}));
+        EXPECT_EQ(own.m_TabInventories[13].at(0).GetItemId(), 2001);
+        EXPECT_TRUE(own.m_BagTabs[14].empty());
         EXPECT_TRUE(own.m_BagTabs[15].empty());
         if (ending == 0) {
             m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 1001});
@@ -178,6 +183,10 @@ TEST_F(MissionPlay, ThePlayersAbilitiesAndBindingsAreTheSameAfterwards) {
             m_pMode.reset();
         }
         EXPECT_TRUE(same());
+        for (const CItemObjectMap& objects : own.m_TabInventories) EXPECT_TRUE(objects.empty());
+        if (m_pMode != nullptr) {
+            EXPECT_FALSE(m_pMode->Commands().m_bItemRecordApplied);
+        }
     }
 }
 
@@ -462,6 +471,7 @@ protected:
 };
 
 TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsItBack) {
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
     CMatchPlayer* local = m_pMode->GetLocalPlayer();
     ASSERT_TRUE(m_pMode->StartMission(kSkillsMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
@@ -471,6 +481,14 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     CPlayer* player = static_cast<CStageActors*>(m_pMode->m_pStageActors)->FindPlayer(local);
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->GetAttribute(2), 70.0f);  // the process's kick power
+    // The process's ultimate is the player's, and its two items are all it holds, used at once
+    // from the bars (the mode's two flags).
+    EXPECT_EQ(player->GetUAId(), 2001);
+    EXPECT_TRUE(m_pMode->Commands().m_bItemRecordApplied);
+    EXPECT_TRUE(m_pMode->Commands().m_bSkillRecordApplied);
+    ASSERT_EQ(player->GetHeldItemCount(), 2);
+    EXPECT_EQ(player->GetHeldItem(0)->m_ItemId, 6001);
+    EXPECT_EQ(player->GetHeldItem(1)->m_ItemId, 6002);
     CBall* ball = static_cast<CStageActors*>(m_pMode->m_pStageActors)->m_pBall;
     ASSERT_NE(ball, nullptr);
     EXPECT_FALSE(ball->IsUpdate());  // no ball in this process

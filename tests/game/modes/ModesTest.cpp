@@ -1089,7 +1089,28 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     rival.AttributeIndex = "copy";
     helper.name = u"Helper";
     helper.Team = 0;
+    // The rival carries the items of its record and wears its emblems; the helper's records
+    // copy the local player's.
+    rival.Item = "gear";
+    rival.AIEmblem = "badges";
+    helper.Item = "own";
+    helper.AIEmblem = "own";
     quest.AIs = {rival, helper};
+    CQuestItemInfo gear;
+    gear.Type = 1;
+    gear.Items[0] = 6005;
+    gear.Items[1] = 6010;
+    SYSTEMINFO->m_AIItemTable[OrvoString("gear")] = gear;
+    CQuestItemInfo ownItems;
+    ownItems.Type = 2;
+    SYSTEMINFO->m_AIItemTable[OrvoString("own")] = ownItems;
+    CQuestEmblemInfo badges;
+    badges.Type = 1;
+    badges.Emblems[1] = 502;
+    SYSTEMINFO->m_AIEmblemTable[OrvoString("badges")] = badges;
+    CQuestEmblemInfo ownEmblems;
+    ownEmblems.Type = 2;
+    SYSTEMINFO->m_AIEmblemTable[OrvoString("own")] = ownEmblems;
     SYSTEMINFO->m_QuestTable[42] = quest;
     CQuestAttributeInfo strong;
     strong.Type = 1;
@@ -1128,7 +1149,12 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         character->m_TabInventories[14][77] = CItemObject();
         character->m_TabSlots[14][14] = 77;
         QuestMode mode;
-        for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
+        for (int32_t slot = 0; slot < humans; ++slot) {
+            CMatchEntry& human = mode.m_Setup.m_Players[slot * 2];
+            human.m_Slot = slot * 2;
+            human.m_CarriedItems[2] = 7001;
+            human.m_IconIds[0] = 501;
+        }
         ASSERT_TRUE(mode.SetupQuest(42));
         EXPECT_EQ(mode.m_bAlone, humans == 1);
         EXPECT_EQ(mode.UsesLocalNetwork(), humans == 1);
@@ -1173,7 +1199,18 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         EXPECT_TRUE(r.m_bComputer);
         EXPECT_FLOAT_EQ(r.m_Attributes[6], mode.m_Setup.m_Players[0].m_Attributes[6]);
         const int32_t helperSeat = humans == 1 ? 2 : 4;
-        EXPECT_EQ(std::u16string(mode.m_Setup.m_Players.at(helperSeat).m_strName.c_str()), u"Helper");
+        const CMatchEntry& h = mode.m_Setup.m_Players.at(helperSeat);
+        EXPECT_EQ(std::u16string(h.m_strName.c_str()), u"Helper");
+        const int32_t rivalItems[3] = {6005, 6010, 0}, helperItems[3] = {0, 0, 7001};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(r.m_ExtraItems[i], rivalItems[i]) << i;
+            EXPECT_EQ(h.m_ExtraItems[i], helperItems[i]) << i;
+        }
+        const int32_t rivalEmblems[4] = {0, 502, 0, 0}, helperEmblems[4] = {501, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.m_IconIds[i], rivalEmblems[i]) << i;
+            EXPECT_EQ(h.m_IconIds[i], helperEmblems[i]) << i;
+        }
         EXPECT_EQ(mode.m_Setup.m_PlayerCount, humans + 2);
         // The start values: type 1 then type 13 leave 3 - 1 in entry 19 and the win flag on.
         EXPECT_EQ(mode.m_Stats[19], 2);
@@ -1312,8 +1349,20 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
             std::memcpy(&bits, &percent, sizeof bits);
             Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 1, bits);
             player.m_PlayerInfo[308 + 6] = 3;
+            player.m_PlayerInfo[320 + 6] = 4;
         }
     }
+    // What the first seat's character takes into the match besides: its body kind, ultimate,
+    // the items of its three item slots (the second empty), its experience, and what the room
+    // gives beside them: an extra item and its name tag's emblems.
+    CMatchPlayerInfo& first = passage.m_Players[0];
+    first.m_PlayerInfo[164] = 2;
+    Block_WriteI32(first.m_PlayerInfo, 220, 5003);
+    Block_WriteI32(first.m_PlayerInfo, 248, 7001);
+    Block_WriteI32(first.m_PlayerInfo, 256, 7000);
+    Block_WriteU32(first.m_PlayerInfo, 340, 300);
+    first.m_ExtraItems[0] = 6001;
+    for (int i = 0; i < CMatchPlayerInfo::kIcons; ++i) first.m_IconIds[i] = 501 + i;
     {
         GameMode mode;
         mode.m_Setup.m_MatchLength = 3600;
@@ -1326,6 +1375,20 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
         EXPECT_FLOAT_EQ(own.GetAttribute(6), 1.5f);
         EXPECT_FLOAT_EQ(own.GetAttribute(1), 0.4f);
         EXPECT_EQ(own.m_Attributes[6].m_FlagA, 3);
+        EXPECT_EQ(own.m_Attributes[6].m_FlagB, 4);
+        EXPECT_EQ(own.m_nGender, 2);
+        EXPECT_EQ(own.m_nUAId, 5003);
+        EXPECT_EQ(own.m_nPoints, 300u);
+        for (int i = 0; i < kEmblemSlots; ++i) EXPECT_EQ(own.m_EmblemIds[i], 501 + i) << i;
+        // The room match takes the carried items with their slots, then the extra item.
+        const std::pair<int32_t, int32_t> held[] = {{7001, 0}, {7000, 2}, {6001, 3}};
+        ASSERT_EQ(own.GetHeldItemCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(own.GetHeldItem(i)->m_ItemId, held[i].first) << i;
+            EXPECT_EQ(own.GetHeldItem(i)->m_Count, held[i].second) << i;
+        }
+        EXPECT_EQ(actors.m_Players.at(1)->m_nUAId, 0);
+        EXPECT_EQ(actors.m_Players.at(1)->GetHeldItemCount(), 0);
         for (int32_t slot : {1, 2}) {
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(6), 1.0f) << slot;
             EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(4), 0.8f) << slot;

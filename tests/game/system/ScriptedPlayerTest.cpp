@@ -200,7 +200,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 215; stages reached: character lobby menu roomlist room room roomlist "
+        Printed("script: ended at line 217; stages reached: character lobby menu roomlist room room roomlist "
                 "achievement replay replay roomlist status lobby; errors reported: "
                 "0; match "))
         << Output();
@@ -233,6 +233,11 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
         EXPECT_GT(scriptedpictures::ShareIn(banner, words, scriptedpictures::Near(255, 205, 50, 40)), 0.15);
         EXPECT_GT(scriptedpictures::ShareIn(banner, digit, scriptedpictures::Near(255, 205, 50, 40)), 0.1);
     }
+    // Kim takes her monk bell into the match from her first item slot: the item bar shows it at
+    // kick-off. Every player's record carries its character's attributes.
+    EXPECT_EQ(scriptedpictures::SheetOf(Output(), "kick-off")["game_item_barbutton0_label"].image,
+              "set:07001_image:07001");
+    EXPECT_FALSE(Printed("carries no attributes")) << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
@@ -313,6 +318,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_LT(companionEndedAt - signalledAt, std::chrono::seconds(30));
     EXPECT_NE(guestOutput.find("Game: ending: asked to end"), std::string::npos) << guestOutput;
     EXPECT_NE(guestOutput.find("Game: ended"), std::string::npos) << guestOutput;
+    EXPECT_EQ(guestOutput.find("carries no attributes"), std::string::npos) << guestOutput;
     // Lockstep: both games computed the same match, frame by frame; no frame outside a match
     // (the screens, the room, the loading) is hashed.
     const auto host = MatchRuns(Output());

@@ -4,6 +4,11 @@
 // picked and played to its result and back. Each session's printed outcome is the screen's
 // side; the server's log lines are its side.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
@@ -169,6 +174,88 @@ TEST_F(ScriptedProgress, TrainsAnAttributeGroupForItsStars) {
                   "character 5001 trains attribute 10 to level 2 for 1 stars"});
 }
 
+// What the own player (p0) and the ball do in each frame between two lines of the script: the
+// "===FRAME POSITIONS===" lines of those frames, in order.
+struct OwnFrame {
+    float x = 0, z = 0;
+    std::string action;
+    int ballHolder = -1;
+    float ballX = 0, ballZ = 0;
+};
+std::vector<OwnFrame> OwnFrames(const std::string& output, const std::string& from, const std::string& to) {
+    std::vector<OwnFrame> frames;
+    const size_t begin = output.find("script: " + from + "\n");
+    const size_t end = begin == std::string::npos ? begin : output.find("script: " + to + "\n", begin);
+    if (end == std::string::npos) return frames;
+    std::istringstream lines(output.substr(begin, end - begin));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t ball = line.find("; ball "), own = line.find("; p0 ");
+        if (line.rfind("===FRAME POSITIONS===, ", 0) != 0 || ball == std::string::npos ||
+            own == std::string::npos)
+            continue;
+        OwnFrame f;
+        float y = 0;
+        char action[64] = {};
+        if (std::sscanf(line.c_str() + ball, "; ball %d %f %f %f", &f.ballHolder, &f.ballX, &y, &f.ballZ) !=
+                4 ||
+            std::sscanf(line.c_str() + own, "; p0 %f %f %f %63s", &f.x, &y, &f.z, action) != 4)
+            continue;
+        f.action = action;
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+// The own player's running speed in a run: the way it went, per frame, from the 10th to the
+// 30th frame after it first moved (it runs at its full speed by then, and has not arrived); 0
+// for a run too short to tell.
+float RunningSpeed(const std::vector<OwnFrame>& run) {
+    size_t start = 1;
+    while (start < run.size() && run[start].x == run[start - 1].x && run[start].z == run[start - 1].z)
+        ++start;
+    if (start + 30 >= run.size()) return 0.0f;
+    const OwnFrame &a = run[start - 1 + 10], &b = run[start - 1 + 30];
+    return std::hypot(b.x - a.x, b.z - a.z) / 20.0f;
+}
+
+// The player's own character in a practice: the same run from the kick-off to the ball before
+// and after the leg group is trained to level 2 on the training screen, the second faster by the
+// 4 percent of the running speed's level 2 (the demo's level table, which the server's record
+// applies); then, once the practice's fury is full, Kim's ultimate, the hawk kick, fired by V
+// with the ball at her feet: she prepares the kick, and the ball flies.
+TEST_F(ScriptedProgress, RunsFasterWhenTrainedAndFiresHerUltimateInAPractice) {
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-trained-practice.script", "player1", m_Game,
+          {{"ORVO_FRAME_POSITIONS", "1"}});
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_FALSE(Printed("carries no attributes")) << Output();
+    ExpectLogged(
+        {"character 5001 trains attribute 4 to level 2", "character 5001 trains attribute 6 to level 2"});
+    const std::string output = Output();
+    const auto first = OwnFrames(output, "the first run", "the first run is over");
+    const auto second = OwnFrames(output, "the second run", "the second run is over");
+    ASSERT_FALSE(first.empty() || second.empty()) << output;
+    EXPECT_EQ(first.front().x, second.front().x) << "both runs start at the kick-off place";
+    EXPECT_EQ(first.front().z, second.front().z);
+    const float untrained = RunningSpeed(first), trained = RunningSpeed(second);
+    std::printf("running speed: %.4f a frame untrained, %.4f at level 2\n", double(untrained),
+                double(trained));
+    ASSERT_GT(untrained, 0.0f);
+    EXPECT_NEAR(trained / untrained, 1.04f, 0.004f);
+    // The ultimate: the kick prepared, then the ball off her feet and far away.
+    const auto kick = OwnFrames(output, "the ultimate", "picture the kick");
+    ASSERT_FALSE(kick.empty()) << output;
+    EXPECT_EQ(kick.front().ballHolder, 0) << "the ball at her feet";
+    EXPECT_TRUE(
+        std::any_of(kick.begin(), kick.end(), [](const OwnFrame& f) { return f.action == "SuperKick"; }));
+    EXPECT_EQ(kick.back().ballHolder, -1);
+    EXPECT_GT(std::hypot(kick.back().ballX - kick.front().ballX, kick.back().ballZ - kick.front().ballZ),
+              5.0f);
+    // Her ultimate's slot, open once the fury was full, showed the hawk kick.
+    EXPECT_EQ(scriptedpictures::SheetOf(output, "fury full")["game_sa_barbutton3_label"].image,
+              "set:05000_image:05000");
+}
+
 // A quest picked on the quest screen, started with the character's free quest and double
 // reward, its match played to the whistle, its result panel read and the quest screen's
 // counters spent, then back to the room list; the server took the start, the win and the
@@ -241,9 +328,10 @@ TEST_F(ScriptedProgress, WinsAQuestByScoringItsGoal) {
 
 // After a room match the menu's notice opens the achievement board, which pages through the
 // demo's two achievements; the second player is a game of its own on the companion script, in
-// the room the first one made. The game's pointer is drawn where the script put it over the
-// loading screen (which the server holds, answering nothing from the match's start until the
-// picture is taken), the result and the first award page; the notice's words are whole.
+// the room the first one made. As the match begins, Kim uses the item she carries into it. The
+// game's pointer is drawn where the script put it over the loading screen (which the server
+// holds, answering nothing from the match's start until the picture is taken), the result and
+// the first award page; the notice's words are whole.
 TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
     m_CompanionRun.MakeFolder("run/orvo");
     platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
@@ -280,6 +368,22 @@ TEST_F(ScriptedProgress, ListsTheAchievementsFromTheMenusNoticeAfterAMatch) {
     EXPECT_EQ(scriptedpictures::SheetOf(output, "loading").count("gui_load_nm"), 1u) << "the loading screen";
     EXPECT_EQ(scriptedpictures::SheetOf(output, "award").count("gui_result_sp"), 1u)
         << "an award's star board";
+    // The item of Kim's first item slot in the item bar as the match plays, gone once Ctrl used
+    // it; her record and her partner's carry their attributes.
+    EXPECT_EQ(scriptedpictures::SheetOf(output, "kick-off")["game_item_barbutton0_label"].image,
+              "set:07001_image:07001");
+    EXPECT_EQ(scriptedpictures::SheetOf(output, "item used")["game_item_barbutton0_label"].image, "-");
+    EXPECT_FALSE(Printed("carries no attributes")) << output;
+    const std::string guest = m_CompanionRun.Read("game.out");
+    EXPECT_EQ(guest.find("carries no attributes"), std::string::npos);
+    // Both games computed the same match, the item's use among its frames, and it was played.
+    const auto hostRuns = MatchRuns(output), guestRuns = MatchRuns(guest);
+    ASSERT_EQ(hostRuns.size(), 1u);
+    ASSERT_EQ(guestRuns.size(), 1u);
+    const auto [shared, parted] = Compare(hostRuns[0], guestRuns[0]);
+    EXPECT_GT(shared, 1000) << "frames of the match seen by both games";
+    EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    EXPECT_GT(Spread(output).at("ball"), 3.0f) << "the ball moved";
     // The notice's line lies inside its box: the box's edges carry none of the light text (the
     // screen is still dimmed as it comes back, the words grey).
     const scriptedpictures::Picture notice = scriptedpictures::PictureOf(output, "achievement notice");

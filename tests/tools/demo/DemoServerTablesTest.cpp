@@ -146,6 +146,31 @@ TEST(DemoServerTables, TheServersTrainingNeedsAreTheLevelTablesBodyValues) {
         }
 }
 
+// What a trained level adds to an attribute in a match is what the game's level table shows for
+// it: the first number of the attribute's column in the level's record, for every attribute the
+// training screen and the cards raise (codes 1 to 7 and 10) and every level they reach.
+TEST(DemoServerTables, TheServersAttributeLevelsAreTheLevelTablesValues) {
+    const std::string xml = demo::LevelUpDocument();
+    OrvoXmlDocument document;
+    ASSERT_EQ(document.ParseMemory(xml.data(), xml.size()), OrvoXmlResult::Parsed);
+    std::map<int, const xmlNode*> levels;
+    for (const xmlNode* l = xmlDocGetRootElement(document.GetDocument())->children; l; l = l->next)
+        if (Is(l, "Level")) levels[Number(l, "level")] = l;
+    const orvoserver::ServerData data = ServerTables();
+    const std::vector<uint32_t>& percents = data.attributes.levelPercent;
+    ASSERT_EQ(percents.size(), 10u) << "every level an attribute reaches";
+    const char* const columns[] = {"PASSPOWER",    "STARPOINTUP", "KICKPOWER",    "KICKPREISION",
+                                   "DRIBBLESPEED", "KEEPING",     "RUNNINGSPEED", "BALANCE",
+                                   "AZONEEFF",     "AZONEACT",    "FURYINC",      "INITFURY"};
+    for (int attribute : {1, 2, 3, 4, 5, 6, 7, 10})
+        for (size_t level = 1; level <= percents.size(); ++level) {
+            SCOPED_TRACE(std::string(columns[attribute]) + " " + std::to_string(level));
+            ASSERT_EQ(levels.count(int(level)), 1u);
+            EXPECT_EQ(int(percents[level - 1]),
+                      std::atoi(Attribute(levels[int(level)], columns[attribute]).c_str()));
+        }
+}
+
 TEST(DemoServerTables, EachMissionPaysWhatItsPageShows) {
     orvotest::TempFolder dir;
     for (const auto& [path, xml] : demo::MissionDocuments()) dir.Write(path, xml);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -33,7 +34,8 @@ void WriteRecordData(const orvotest::TempFolder& folder) {
             "freeQuests='1' doubleRewards='2' club='1' role='2' privilege='1' "
             "outfit='11000 12000 0 0 0 0 0 0 0 0 0 0'>"
             "<item id='15000'/><item id='501' position='12'/><item id='60001' bonus='11 21'/>"
-            "<item id='9007'/><item id='9007'/><item id='8520'/></character>\n"
+            "<item id='9007'/><item id='9007'/><item id='8520'/><item id='7001' position='18'/>"
+            "<item id='5000' tab='13' position='13'/></character>\n"
             "</account></accounts>\n");
     folder.Write(
         "items.xml",
@@ -42,6 +44,7 @@ void WriteRecordData(const orvotest::TempFolder& folder) {
         "<item id='501' name='Rookie' tab='12'/><item id='60001' name='Lucky cap' tab='5'/>\n"
         "<item id='9007' name='Replay ticket' kind='t' tab='16' days='7'/>\n"
         "<item id='8520' name='Heart card' kind='c' tab='17'/>\n"
+        "<item id='7001' name='Monk bell' kind='c' tab='15'/><item id='5000' name='Hawk kick' tab='13'/>\n"
         "</items>\n");
     folder.Write("shops.xml", "<shops><shop id='1' name='Kit'><goods item='15000'/></shop></shops>\n");
     folder.Write("quests.xml", "<quests/>");
@@ -116,6 +119,14 @@ struct ServerCharacterRecord : ::testing::Test {
 uint32_t U32(const Bytes& b, size_t at) {
     return platform::LoadU32LE(&b.at(at + 3) - 3);
 }
+float F32(const Bytes& b, size_t at) {
+    const uint32_t bits = U32(b, at);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+// The avatar's twelve attributes (floats from 260) and their levels (the bytes from 308).
+constexpr size_t kAttributes = 260, kLevels = 308;
 uint16_t U16(const Bytes& b, size_t at) {
     return platform::LoadU16LE(&b.at(at + 1) - 1);
 }
@@ -186,6 +197,20 @@ TEST_F(ServerCharacterRecord, TheBlockCarriesEveryFieldOfTheCharacter) {
     const KOGItemObjectRecord& prize = client->objects.at(60001);
     EXPECT_EQ(prize.bytes[KOGItemObjectRecord::kValueCountOffset], 2);
     EXPECT_EQ(prize.values, (std::set<uint16_t>{11, 21}));
+    // Her match record: her body, her ultimate in its slot, the monk bell of her second item
+    // slot, and an untrained character's attributes (the percent ones in percent) at level 0.
+    ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client->SendGetOnlinePlayerData(5001); }));
+    const Bytes& avatar = client->card;
+    EXPECT_EQ(avatar.at(164), 2) << "body kind";
+    EXPECT_EQ(U32(avatar, 220), 5000u) << "ultimate";
+    for (const auto& [offset, item] : {std::pair{248, 0u}, {252, 7001u}, {256, 0u}})
+        EXPECT_EQ(U32(avatar, size_t(offset)), item) << "item slot at " << offset;
+    const float untrained[12] = {20, 100, 60, 100, 0.8f, 50, 1, 50, 1.2f, 1, 3, 500};
+    for (size_t i = 0; i < 12; ++i) {
+        EXPECT_FLOAT_EQ(F32(avatar, kAttributes + 4 * i), untrained[i]) << "attribute " << i;
+        EXPECT_EQ(avatar.at(kLevels + i), 0) << "level of attribute " << i;
+        EXPECT_EQ(avatar.at(kLevels + 12 + i), 0) << "second flag of attribute " << i;
+    }
 }
 
 // What Kim does in one session is in her block at the next log-on, the server still running:
@@ -230,6 +255,19 @@ TEST_F(ServerCharacterRecord, WhatTheCharacterDidComesBackAtTheNextLogOn) {
     EXPECT_EQ(U32(avatar, 168 + 4 * 2), 15000u) << "the shirt worn";
     EXPECT_EQ(U32(avatar, 216), 501u) << "the emblem worn";
     EXPECT_EQ(U32(avatar, 428), uint32_t(orvoclub::kClassLeader));
+    // The match plays what she trained: the heart's two attributes (kick power, 2, and the fury
+    // gained, 10) at level 2, keeping (5) at level 1, each raised by its level's percent (2 a
+    // level); the others as they were.
+    struct Trained {
+        size_t attribute;
+        uint8_t level;
+        float value;
+    };
+    for (const Trained& t : {Trained{2, 2, 60 * 1.04f}, Trained{10, 2, 3 * 1.04f}, Trained{5, 1, 50 * 1.02f},
+                             Trained{6, 0, 1.0f}, Trained{0, 0, 20.0f}}) {
+        EXPECT_FLOAT_EQ(F32(avatar, kAttributes + 4 * t.attribute), t.value) << t.attribute;
+        EXPECT_EQ(avatar.at(kLevels + t.attribute), t.level) << t.attribute;
+    }
 }
 
 }  // namespace

@@ -149,6 +149,15 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         {"server.xml", "<server><match gradeS='10' gradeB='20'/></server>",
          "'gradeB' asks for more than a grade above it"},
         {"server.xml", "<server><match/><match/></server>", "at most one <match>"},
+        {"server.xml", "<server><attributes base='1 2 3'/></server>", "'base' does not hold 12 numbers"},
+        {"server.xml", "<server><attributes base='1 1 1 1 1 1 1 1 1 1 1 1 1'/></server>",
+         "'base' holds more than 12 numbers"},
+        {"server.xml", "<server><attributes base='1 1 1 1 1 1 1 1 1 1 1 nan'/></server>",
+         "'base' holds something that is not a number in range: nan"},
+        {"server.xml", "<server><attributes base='1 1 1 1 1 1 1 1 1 1 1 -1'/></server>",
+         "'base' holds something that is not a number in range: -1"},
+        {"server.xml", "<server><attributes levels='2 x'/></server>", "'levels' holds something that is not"},
+        {"server.xml", "<server><attributes/><attributes/></server>", "at most one <attributes>"},
         {"accounts.xml",
          "<accounts>" + account + "<character id='1' name='x' grades='1 2 3 4 5 6'/></account></accounts>",
          "'grades' holds more than 5 numbers"},
@@ -185,6 +194,23 @@ TEST(ServerData, TheMatchRuleIsReadAsWritten) {
     ASSERT_TRUE(ReadServerDataFile("server.xml", "<server/>", none, &error)) << error;
     EXPECT_EQ(none.matchRewards.experience, (std::array<uint32_t, 3>{}));
     EXPECT_EQ(none.matchRewards.grades[0], UINT32_MAX);
+}
+
+// What a character plays with: the twelve values untrained and the percent of each level, as
+// written; without them the game's own.
+TEST(ServerData, TheAttributeRulesAreReadAsWritten) {
+    ServerData data;
+    std::string error;
+    ASSERT_TRUE(ReadServerDataFile(
+        "server.xml", "<server><attributes base='1 2 3 4 5 6 7.5 8 9 10 11 0' levels='5 10'/></server>", data,
+        &error))
+        << error;
+    EXPECT_EQ(data.attributes.base, (std::array<float, 12>{1, 2, 3, 4, 5, 6, 7.5f, 8, 9, 10, 11, 0}));
+    EXPECT_EQ(data.attributes.levelPercent, (std::vector<uint32_t>{5, 10}));
+    ServerData none;
+    ASSERT_TRUE(ReadServerDataFile("server.xml", "<server/>", none, &error)) << error;
+    EXPECT_EQ(none.attributes.base, orvoserver::AttributeRules{}.base);
+    EXPECT_EQ(none.attributes.levelPercent, orvoserver::AttributeRules{}.levelPercent);
 }
 
 TEST(ServerData, TheFolderMustHoldWhatItNames) {

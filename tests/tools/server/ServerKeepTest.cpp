@@ -381,7 +381,7 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
     const size_t lee = server.LogOn("player2", Driver::kUserB, 5101);
     constexpr uint32_t A = Driver::kUserA, B = Driver::kUserB;
     // Kim's objects as the data gives them out: the shorts worn out, the glasses wrapped, five
-    // whistles, a star point card and manner cards; the next object is 900019.
+    // whistles, a star point card and manner cards; the next object is 900020.
     constexpr uint32_t kShorts = 900002, kGlasses = 900003, kWhistles = 900005, kStarCard = 900007,
                        kMannerCard = 900009;
     uint8_t newCharacter[200] = {};
@@ -395,14 +395,14 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
         std::vector<KOGValue> values;
     } cases[] = {
         {"a purchase", kim, 0x8000, {V(A), V(1), V(10000), V(100), V(30), V(2)}},
-        {"a drop", kim, 0x8002, {V(A), V(900019)}},
+        {"a drop", kim, 0x8002, {V(A), V(900020)}},
         {"an unwrapping", kim, 0x800B, {V(A), V(kGlasses)}},
         {"a garment worn", kim, 0x8009, {V(A), V(kGlasses), V(6)}},
         {"a garment taken off", kim, 0x800A, {V(A), V(100), V(6)}},
         {"a repair", kim, 0x8033, {V(A), V(kShorts), V(halfBits), V(7), V(2)}},
         {"a move in the bag", kim, 0x8012, {V(A), V(kWhistles), V(101)}},
         {"a stack split", kim, 0x8015, {V(A), V(kWhistles), V(102), V(2)}},
-        {"stacks joined", kim, 0x8016, {V(A), V(900020), V(kWhistles)}},
+        {"stacks joined", kim, 0x8016, {V(A), V(900021), V(kWhistles)}},
         {"a card used", kim, 0x804B, {V(A), V(kStarCard)}},
         {"a card used on another", kim, 0x8056, {V(A), V(kMannerCard), V(5101)}},
         {"a friend", kim, 0x302C, {V(A), V(0xFFFFFFFFll), V(5101)}},
