@@ -27,7 +27,7 @@ struct DemoItem {
     // The renewal of a worn-out object: "amount/days" pairs in the payment kind above (none when
     // empty); the wardrobe scales the amount by the object's grade.
     const char* repair = "";
-    // A word of up to four letters that the icon shows on a round badge, so that the item bar's
+    // A word of up to four letters that the icon shows across its square, so that the item bar's
     // items are told apart at a glance (an icon without one is a plain square of its colour).
     const char* badge = "";
 };

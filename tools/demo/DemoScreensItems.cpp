@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "Math/OrvoMath.h"
 #include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
 #include "demo/DemoPaint.h"
@@ -1486,47 +1485,20 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-// An item's icon: a square of the item's own colour; an item with a badge word shows it on a
-// round badge of that colour, and an emblem is drawn as one: a front (501 to 519) as a shield
-// with its name's initial, small enough that the back it may stand on (520 to 539, a round or a
-// star-shaped plate) shows around it in a club's emblem.
+// An item's icon: a square of the item's own colour; an item with a badge word shows it across
+// the square, in dark letters or, on a dark colour, light ones.
 Picture DrawIcon(int index) {
     namespace paint = demo::paint;
     Picture p = paint::Blank(64, 64);
     const Rgba colour = {uint8_t(60 + (index * 37) % 180), uint8_t(60 + (index * 71) % 180),
                          uint8_t(60 + (index * 113) % 180), 255};
-    const paint::Rgba own = {colour.r, colour.g, colour.b, 255}, dark = {20, 20, 30, 255};
-    const paint::Rgba light = {250, 250, 245, 255};
+    Fill(p, 4, 4, 56, 56, colour);
+    Frame(p, 4, 4, 56, 56, 3, {20, 20, 30, 255});
     const DemoItem* item = CatalogueItem(index);
-    const bool front = item != nullptr && item->type == 12 && index >= 501 && index <= 519;
-    const bool back = item != nullptr && item->type == 12 && index >= 520 && index <= 539;
-    if (item != nullptr && *item->badge != '\0') {
-        paint::Disc(p, 32, 32, 29, dark);
-        paint::Disc(p, 32, 32, 26, own);
-        paint::Disc(p, 32, 27, 18, paint::Mix(own, light, 0.3f));
-        paint::CentredText(p, 32, 32, 2, item->badge, dark);
-    } else if (front) {
-        paint::Polygon(p, {{14, 12}, {50, 12}, {50, 34}, {32, 54}, {14, 34}}, dark);
-        paint::Polygon(p, {{18, 16}, {46, 16}, {46, 33}, {32, 49}, {18, 33}}, own);
-        const char initial[2] = {item->name[0], '\0'};
-        paint::CentredText(p, 32, 30, 2, initial, light);
-    } else if (back && index % 2 == 1) {
-        paint::Disc(p, 32, 32, 30, dark);
-        paint::Disc(p, 32, 32, 27, own);
-    } else if (back) {
-        for (int k = 0; k < 5; ++k) {
-            const float tip = OrvoMath::PI * (-0.5f + 0.4f * float(k));
-            paint::Polygon(p,
-                           {{32 + 31 * std::cos(tip), 32 + 31 * std::sin(tip)},
-                            {32 + 13 * std::cos(tip + 0.63f), 32 + 13 * std::sin(tip + 0.63f)},
-                            {32 + 13 * std::cos(tip - 0.63f), 32 + 13 * std::sin(tip - 0.63f)}},
-                           own);
-        }
-        paint::Disc(p, 32, 32, 14, own);
-    } else {
-        Fill(p, 4, 4, 56, 56, colour);
-        Frame(p, 4, 4, 56, 56, 3, {20, 20, 30, 255});
-    }
+    if (item == nullptr || *item->badge == '\0') return p;
+    const int light = 3 * colour.r + 6 * colour.g + colour.b;  // tenths of the luminance
+    const paint::Rgba letters = light > 1300 ? paint::Rgba{20, 20, 30, 255} : paint::Rgba{250, 250, 245, 255};
+    paint::CentredText(p, 32, 32, 2, item->badge, letters);
     return p;
 }
 
