@@ -303,6 +303,10 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
 // closes it, and a box the GUI opens meanwhile (the lost server's) stands over it.
 TEST_F(HudPanels, TheMenusTutorialBookTurnsClosesByEscapeAndItsButtonAndLiesUnderTheGuisBox) {
     ASSERT_NE(GUIState(), nullptr);
+    // The GUI takes keys once the log-on's entrance flight, which its camera takes up with the
+    // first frame, has ended.
+    Frame();
+    ASSERT_TRUE(FramesUntil([] { return !GUIState()->IsCameraMoving(0); }));
     GUIState()->OpenTutorial();
     auto* book = dynamic_cast<CGameTutorialPanel*>(GUIState()->GetTutorialPanel());
     ASSERT_NE(book, nullptr);
