@@ -510,7 +510,7 @@ Bytes GarmentPreviewModel(int item) {
         hi = {std::max(hi.x, box.hi.x), std::max(hi.y, box.hi.y), std::max(hi.z, box.hi.z)};
     }
     const Vec centre{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2};
-    const float scale = 1.8f;
+    const float scale = 1.4f;
     auto place = [&](Vec v) {
         return Vec{(v.x - centre.x) * scale, (v.y - centre.y) * scale, (v.z - centre.z) * scale};
     };
