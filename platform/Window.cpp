@@ -177,7 +177,21 @@ bool Window::UseOpenGL() {
     m_pWindow = window;
     m_nSDLId = SDL_GetWindowID(window);
     LiveWindows()[m_nSDLId] = this;
+    if (!m_Icon.empty()) SetIcon(std::vector<uint32_t>(m_Icon).data(), m_nIconWidth, m_nIconHeight);
     if (focused) SDL_RaiseWindow(window);
+    return true;
+}
+
+bool Window::SetIcon(const uint32_t* pixels, unsigned width, unsigned height) {
+    if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
+    m_Icon.assign(pixels, pixels + size_t(width) * height);
+    m_nIconWidth = width;
+    m_nIconHeight = height;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(m_Icon.data(), int(width), int(height), 32,
+                                                              int(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return false;
+    SDL_SetWindowIcon(m_pWindow, surface);
+    SDL_FreeSurface(surface);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Window;
 
@@ -82,6 +83,10 @@ public:
 
     void SetTitle(std::string_view utf8);
     std::string GetTitle() const;
+    // The icon the desktop shows for the window: 0xAARRGGBB pixels, rows top to bottom (copied;
+    // kept when the window is made again for OpenGL). False for an empty image or a destroyed
+    // window.
+    bool SetIcon(const uint32_t* pixels, unsigned width, unsigned height);
 
     bool GetRect(int& x, int& y, int& width, int& height) const;
     bool GetClientSize(int& width, int& height) const;
@@ -141,6 +146,8 @@ private:
     // The size of the image shown last, copied pixel for pixel (0: none, or scaled).
     int m_nShownWidth = 0, m_nShownHeight = 0;
     const void* m_pShownSurface = nullptr;
+    std::vector<uint32_t> m_Icon;
+    unsigned m_nIconWidth = 0, m_nIconHeight = 0;
 };
 
 // The system cursor: shown or hidden over the program's windows, and moved to a client position

@@ -180,9 +180,12 @@ public:
     OrvoScene* GetScene() const { return m_pScene; }
     Orvo2DView* Get2DView() const override { return m_p2DView; }
     OrvoCamera* GetCamera(int k) const override { return GetGuiCamera(k); }
+    // Camera k follows a flight; camera 0's counts from the moment it is played (the camera takes
+    // it up at its next update), so that the gap between two legs of a move is no rest.
     bool IsCameraMoving(int k) const override {
         const CGUICamera* camera = GetGuiCamera(k);
-        return camera != nullptr && camera->m_bAnimating;
+        return (camera != nullptr && camera->m_bAnimating) ||
+               (k == 0 && (m_nOverlayMask & kCameraAnimating) != 0);
     }
     CGUICamera* GetGuiCamera(int k) const { return k >= 0 && k < kCameras ? m_pCameras[k] : nullptr; }
     OrvoModelNode* GetSceneModel() const override { return m_pSceneModel; }

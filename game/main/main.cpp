@@ -67,6 +67,7 @@
 #include "system/LoginDialog.h"
 #include "system/LogoState.h"
 #include "system/StartFailure.h"
+#include "system/WindowIcon.h"
 
 namespace {
 
@@ -504,6 +505,7 @@ int main(int argc, char** argv) {
     ORVO_SetPrintPermitLevel(0, 10000);
     ORVO_SetCursorShow(false);
     ORVO_SetGameWinTitle(title.c_str());
+    WindowIcon_Apply(KernelGamePlatformWindow(), kWindowIconFile);
     ORVO_Print("%s\n\n", title.c_str());
     GameFpuCheckpoint();
     // 22-23: the advertising system, then the main loop.

@@ -234,6 +234,13 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     }
     // 7. The team-size class.
     mode.m_TeamSizeClass = CMatchMode::TeamSizeClass(counts[0], counts[1]);
+    // 8. The local player's head portrait in the overlay, outside a replay's playback (the player
+    // goes before the scene, taking the portrait out of it).
+    CPlayer* local = actors->m_World.GetLocalPlayer();
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    if (local != nullptr && !replay && local->Marks().m_pIndicator != nullptr &&
+        mode.Scene().m_p2DLayer != nullptr)
+        mode.Scene().m_p2DLayer->AddChild(local->Marks().m_pIndicator);
     // 9. The ball.
     CBall* ball = new CBall(mode.Scene().m_pWorldRoot, 0.2f, OrvoString("ball"),
                             OrvoString("eff_ball_shadow"), stage->m_BallStart);

@@ -587,7 +587,18 @@ void CClientItemReceiver::OnGameStarPointUpdate(uint32_t charId, int32_t change)
 }
 
 void CClientItemReceiver::OnGameCommonError(uint32_t code) {
-    m_Client.m_PendingRequests &= ~(PENDING_SET_SEPARATE | PENDING_SET_COMBINE);
+    // The common error answers the set request in flight; without one, a purchase in flight is
+    // what it answers (the server could not keep it), which ends as a failed purchase: left
+    // pending, the shop would wait for an answer that never comes.
+    const uint32_t sets = PENDING_SET_SEPARATE | PENDING_SET_COMBINE;
+    const bool purchase =
+        (m_Client.m_PendingRequests & sets) == 0 && (m_Client.m_PendingRequests & PENDING_BUY) != 0;
+    m_Client.m_PendingRequests &= ~(sets | (purchase ? uint32_t(PENDING_BUY) : 0u));
+    if (purchase) {
+        const CAccountChar* selected = SYSTEMINFO ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+        PushEvent(ITEMEVENT_BUY_ITEM_ERROR,
+                  {selected ? int32_t(selected->GetCharacterNumber()) : -1, 0, kBuyErrorCommon});
+    }
     // Texts 120 to 130 name the codes; another code shows the unknown error's text.
     m_Client.m_pItemScreens->ShowMessage(code <= 10 ? 120 + code : 121);
 }

@@ -71,6 +71,11 @@ enum EItemDeferredEvent : int32_t {
     ITEMEVENT_DEFERRED_COUNT = 23,
 };
 
+// The error code of a buy error that ends a purchase the server answered with the common error
+// (it could not keep the purchase): the event names no item, and the common message box has
+// told the error's words, so the shop shows no words of its own.
+inline constexpr int32_t kBuyErrorCommon = -1;
+
 // Replies the item handlers hand to a screen at once, numbered after the deferred types.
 enum EItemDirectEvent : int32_t {
     ITEMEVENT_CHAR_ITEMS_END = 100,  // the character item list is complete (count)

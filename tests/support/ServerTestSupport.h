@@ -37,12 +37,14 @@ orvoserver::ServerData LoadTestData(const TempFolder& folder);
 void AbortOnUnmarkedChanges(orvoserver::GameServer& server, const std::vector<std::string>& lines);
 
 // The server in this process, with its log lines kept, keeping its world in a database in
-// memory (so that every test's requests go the road of a kept world).
+// memory (so that every test's requests go the road of a kept world), or in the database file
+// a test names.
 class LocalServer {
 public:
     explicit LocalServer(orvoserver::ServerOptions options = {});
     // The server on a data folder of its own (the one `make run` serves, say).
-    explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {});
+    explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {},
+                         const std::string& database = ":memory:");
     ~LocalServer();
     orvoserver::GameServer& Server() { return *m_server; }
     uint16_t Port() const { return m_server->LoginPort(); }
@@ -53,7 +55,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    void KeepAndStart();
+    void KeepAndStart(const std::string& database);
     TempFolder m_folder;
     orvoserver::ServerLog m_log;
     std::unique_ptr<orvoserver::GameServer> m_server;

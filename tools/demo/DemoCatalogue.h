@@ -27,6 +27,9 @@ struct DemoItem {
     // The renewal of a worn-out object: "amount/days" pairs in the payment kind above (none when
     // empty); the wardrobe scales the amount by the object's grade.
     const char* repair = "";
+    // A word of up to four letters that the icon shows across its square, so that the item bar's
+    // items are told apart at a glance (an icon without one is a plain square of its colour).
+    const char* badge = "";
 };
 
 // Equipment kinds (the wardrobe's and the shop's tabs 0 to 11).
@@ -59,8 +62,50 @@ inline constexpr DemoItem kCatalogue[] = {
     {22000, "Little wings", "Wings on the back of the shirt.", kABody, "demo_cloth_wings", 0, 0.0f, 2,
      "50/30", 0},
     // Items, tickets and cards.
-    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "07000", 0, 0.0f, 2, "20/1", 0},
-    {7001, "Monk bell", "Calls the chief monk.", 15, "07001", 0, 0.0f, 2, "30/1", 0},
+    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "07000", 0, 0.0f, 2, "20/1", 0, "",
+     "MAMA"},
+    {7001, "Monk bell", "Calls the chief monk.", 15, "07001", 0, 0.0f, 2, "30/1", 0, "", "BELL"},
+    // The match's items, which the item boxes, the practice, the missions and the map's
+    // characters hand out during a match (nobody sells them): the item bar shows those of 6000
+    // to 8033, its icon named by the item's number.
+    {6000, "Hot paste", "Makes the ball hot; its holder runs faster.", 15, "06000", 0, 0.0f, -1, "", 0, "",
+     "HOT"},
+    {6001, "Energy drink", "A sip for a quicker step.", 15, "06001", 0, 0.0f, -1, "", 0, "", "SIP"},
+    {6002, "Slippery trap", "Left behind you: whoever runs into it slips.", 15, "06002", 0, 0.0f, -1, "", 0,
+     "", "TRAP"},
+    {6003, "Mama's call", "Mama calls the other players home.", 15, "06003", 0, 0.0f, -1, "", 0, "", "CALL"},
+    {6004, "Tasty bone", "Sets a map character on an opponent.", 15, "06004", 0, 0.0f, -1, "", 0, "", "BONE"},
+    {6005, "Dizzy glasses", "The other team sees double and slows down.", 15, "06005", 0, 0.0f, -1, "", 0, "",
+     "DIZZ"},
+    {6006, "Stink gas", "A cloud nobody wants to run through.", 15, "06006", 0, 0.0f, -1, "", 0, "", "GAS"},
+    {6007, "Stink bomb", "A bigger cloud still.", 15, "06007", 0, 0.0f, -1, "", 0, "", "BOMB"},
+    {6008, "Mild paste", "A little hot paste; its holder runs a bit faster.", 15, "06008", 0, 0.0f, -1, "", 0,
+     "", "MILD"},
+    {6009, "Dance music", "Everyone around dances to it.", 15, "06009", 0, 0.0f, -1, "", 0, "", "DANC"},
+    {6010, "Ice cube", "Freezes the nearest opponent.", 15, "06010", 0, 0.0f, -1, "", 0, "", "ICE"},
+    {6011, "Ink bottle", "Inks the nearest opponent.", 15, "06011", 0, 0.0f, -1, "", 0, "", "INK"},
+    {6012, "Taunt horn", "Unsettles the other team's keeper.", 15, "06012", 0, 0.0f, -1, "", 0, "", "HORN"},
+    {6013, "Power bar", "A bite of strength.", 15, "06013", 0, 0.0f, -1, "", 0, "", "BAR"},
+    {6014, "Lucky charm", "Luck on your side for a while.", 15, "06014", 0, 0.0f, -1, "", 0, "", "LUCK"},
+    {6015, "Spring shoes", "Light feet for a while.", 15, "06015", 0, 0.0f, -1, "", 0, "", "SPRG"},
+    {6016, "Wind fan", "A gust at your back.", 15, "06016", 0, 0.0f, -1, "", 0, "", "FAN"},
+    {6017, "Magnet", "Pulls the others toward you.", 15, "06017", 0, 0.0f, -1, "", 0, "", "MAG"},
+    {6018, "Invisible cloak", "You vanish from sight for a while.", 15, "06018", 0, 0.0f, -1, "", 0, "",
+     "HIDE"},
+    // What the maps' characters drop on the pitch (the Han River's aunt, cyclist, ship, couple
+    // and skateboarder, the Shaolin monks and gang, the Mexican dancer).
+    {7002, "Snack", "A quick bite: you run faster.", 15, "07002", 0, 0.0f, -1, "", 0, "", "SNAK"},
+    {7003, "Soft drink", "You run a little faster.", 15, "07003", 0, 0.0f, -1, "", 0, "", "SODA"},
+    {7004, "Bicycle bell", "Stops the nearest opponent.", 15, "07004", 0, 0.0f, -1, "", 0, "", "RING"},
+    {7005, "Crate", "A hot ball; its holder runs faster.", 15, "07005", 0, 0.0f, -1, "", 0, "", "BOX"},
+    {7006, "Fishing net", "The other team slows down.", 15, "07006", 0, 0.0f, -1, "", 0, "", "NET"},
+    {7007, "Flowers", "Pulls the others toward you.", 15, "07007", 0, 0.0f, -1, "", 0, "", "ROSE"},
+    {7008, "Paint bag", "Inks the nearest opponent.", 15, "07008", 0, 0.0f, -1, "", 0, "", "BAG"},
+    {7009, "Sleeper's tea", "You run faster.", 15, "07009", 0, 0.0f, -1, "", 0, "", "TEA"},
+    {7010, "Training staff", "Unsettles the other team's keeper.", 15, "07010", 0, 0.0f, -1, "", 0, "",
+     "STAF"},
+    {7011, "Gang's stone", "Stops the nearest opponent.", 15, "07011", 0, 0.0f, -1, "", 0, "", "ROCK"},
+    {7012, "Sombrero", "The other team slows down.", 15, "07012", 0, 0.0f, -1, "", 0, "", "HAT"},
     {8500, "Star point card", "6000 star points at once.", 17, "demo_card_star", 0, 0.0f, 2, "50/1", 0},
     {8501, "Empty star card", "One empty star more.", 17, "demo_card_empty", 0, 0.0f, 2, "10/1", 0},
     {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/1",

@@ -332,6 +332,9 @@ Bytes BallModel();
 std::vector<int> GarmentModelItems();
 std::string GarmentModelPath(int item);
 Bytes GarmentModel(int item);
+// Its preview ("<Model>p", in the same folder), which the item screens turn on their try-on stand.
+std::string GarmentPreviewPath(int item);
+Bytes GarmentPreviewModel(int item);
 Bytes PlayerClips();
 // Where a bone of kPlayerBones stands relative to its parent in the bind pose (for clips of the
 // figure made elsewhere).

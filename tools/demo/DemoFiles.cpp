@@ -147,7 +147,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     }
     for (int item : GarmentModelItems()) {
         Bytes& model = files[GarmentModelPath(item)] = GarmentModel(item);
-        if (model.empty()) {
+        Bytes& preview = files[GarmentPreviewPath(item)] = GarmentPreviewModel(item);
+        if (model.empty() || preview.empty()) {
             error = "the model writer refused the garment " + std::to_string(item);
             return false;
         }

@@ -367,6 +367,31 @@ const struct {
                     {"jiaozhangL", 5, {0, -0.83f, 0.05f}},
                     {"ball", 1, {0, 0.05f, 0.25f}}};
 
+// The match figure's face: a node "head" that moves with the head bone at the skeleton's origin
+// (the hair and face accessories hang there, in the figure's frame) and, as its first child, the
+// face the match overlay copies as the player's portrait: a box just over the head's with eyes
+// and a mouth. The portrait is drawn with the copy's own frame turned a quarter about x, so the
+// face's mesh stands up along z and looks along -y; in the figure it is turned back upright.
+void AddFace(OrvoNode* headBone, Vec headBind) {
+    OrvoNode* head = new OrvoNode(OrvoString("head"));
+    head->SetMatrix(Translation({-headBind.x, -headBind.y, -headBind.z}));
+    *headBone << head;
+    const uint32_t eyes = 0xFF181820u, mouth = 0xFFB02828u;
+    MeshData face;
+    face.Box({-0.117f, -0.117f, -0.125f}, {0.117f, 0.117f, 0.125f}, kSkin, 0);
+    for (float x : {-0.045f, 0.045f})
+        face.Box({x - 0.018f, -0.123f, 0.01f}, {x + 0.018f, -0.116f, 0.05f}, eyes, 0);
+    face.Box({-0.04f, -0.123f, -0.065f}, {0.04f, -0.116f, -0.045f}, mouth, 0);
+    OrvoEntity* entity = new OrvoEntity(OrvoString("face"));
+    entity->SetMesh(MakeMesh("player_face", face, false));
+    OrvoMat4 upright = mat4_identity;
+    upright[1] = OrvoVec4(0, 0, -1, 0);
+    upright[2] = OrvoVec4(0, 1, 0, 0);
+    upright[3] = OrvoVec4(0, 1.60f, 0, 1);  // the middle of the head's box
+    entity->SetMatrix(upright);
+    *head << entity;
+}
+
 // The figure: one skinned mesh of a box per bone, and, for the screens, the look items' nodes.
 Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
     EngineScope engine;
@@ -391,6 +416,8 @@ Bytes FigureModel(bool lookNodes, bool keeperNodes = false) {
     }
     if (lookNodes)
         for (const char* name : kLookNodes) *skeleton << new OrvoNode(OrvoString(name));
+    else if (!keeperNodes)
+        AddFace(bones[2], BindPosition(2));
     if (keeperNodes)
         for (const auto& node : kKeeperNodes) {
             OrvoNode* point = new OrvoNode(OrvoString(node.name));
@@ -459,6 +486,41 @@ Bytes GarmentModel(int item) {
     *root << entity(name + "L", look.boxes.data(), look.boxes.size());
     *root << entity(name + "R", right.data(), right.size());
     return WriteModel(root);
+}
+
+std::string GarmentPreviewPath(int item) {
+    const std::string name = std::to_string(item);
+    return "Resource/model/" + name + "/" + name + "p.ovm";
+}
+
+// A garment's preview (the item screens' try-on turntable): one entity "<name>p" of all its parts
+// (both of a pair), larger than worn and stood on the origin, about which the preview turns it.
+Bytes GarmentPreviewModel(int item) {
+    const GarmentLook* found = nullptr;
+    for (const GarmentLook& look : kGarments)
+        if (look.item == item) found = &look;
+    if (found == nullptr) return Bytes();
+    std::vector<GarmentBox> boxes = found->boxes;
+    if (found->pair)
+        for (const GarmentBox& box : found->boxes)
+            boxes.push_back({{-box.hi.x, box.lo.y, box.lo.z}, {-box.lo.x, box.hi.y, box.hi.z}, box.colour});
+    Vec lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const GarmentBox& box : boxes) {
+        lo = {std::min(lo.x, box.lo.x), std::min(lo.y, box.lo.y), std::min(lo.z, box.lo.z)};
+        hi = {std::max(hi.x, box.hi.x), std::max(hi.y, box.hi.y), std::max(hi.z, box.hi.z)};
+    }
+    const Vec centre{(lo.x + hi.x) / 2, lo.y, (lo.z + hi.z) / 2};
+    const float scale = 1.4f;
+    auto place = [&](Vec v) {
+        return Vec{(v.x - centre.x) * scale, (v.y - centre.y) * scale, (v.z - centre.z) * scale};
+    };
+    EngineScope engine;
+    const std::string name = std::to_string(item) + "p";
+    MeshData mesh;
+    for (const GarmentBox& box : boxes) mesh.Box(place(box.lo), place(box.hi), box.colour, 0);
+    OrvoEntity* entity = new OrvoEntity(OrvoString(name.c_str()));
+    entity->SetMesh(MakeMesh(("preview" + name).c_str(), mesh, false));
+    return WriteModel(entity);
 }
 
 Bytes BallModel() {

@@ -93,14 +93,14 @@ std::string Format(const char* pattern, const char* map) {
 
 const char kAunt[] =
     "<Aunt Position=\"-5 0 13\" Rotate=\"0 180 0\">\n"
-    "  <Item Ratio=\"2\" ID=\"1001\"/>\n  <Item Ratio=\"1\" ID=\"1002\"/>\n</Aunt>\n";
+    "  <Item Ratio=\"2\" ID=\"7002\"/>\n  <Item Ratio=\"1\" ID=\"7003\"/>\n</Aunt>\n";
 const char kBicycle[] =
-    "<BicycleRider>\n  <Drop><Item Ratio=\"1\" ID=\"1003\"/></Drop>\n  <Move>\n"
+    "<BicycleRider>\n  <Drop><Item Ratio=\"1\" ID=\"7004\"/></Drop>\n  <Move>\n"
     "    <Location Index=\"0\" Position=\"-16 0 -9\"/>\n    <Location Index=\"1\" Position=\"0 0 -10\"/>\n"
     "    <Location Index=\"2\" Position=\"16 0 -9\"/>\n  </Move>\n</BicycleRider>\n";
 const char kShip[] =
-    "<Ship Start=\"0\" Step=\"1\">\n  <Drop><Item Ratio=\"1\" ID=\"1004\"/><Item Ratio=\"1\" "
-    "ID=\"1005\"/></Drop>\n"
+    "<Ship Start=\"0\" Step=\"1\">\n  <Drop><Item Ratio=\"1\" ID=\"7005\"/><Item Ratio=\"1\" "
+    "ID=\"7006\"/></Drop>\n"
     "  <Move>\n    <Location Index=\"0\" Position=\"-10 0 10\" Drop=\"1\"/>\n"
     "    <Location Index=\"1\" Position=\"10 0 10\" Drop=\"1\"/>\n"
     "    <Location Index=\"2\" Position=\"10 0 -10\" Drop=\"0\"/>\n"
@@ -108,7 +108,7 @@ const char kShip[] =
 const char kCouple[] =
     "<Couple Kiss=\"Nhj09_kiss\" Cry=\"Nhj09_cry\" Sitdown=\"Nhj09_sitdown\" Position=\"8 0 11\" "
     "Rotate=\"3.14\">\n"
-    "  <Item Ratio=\"1\" ID=\"1006\"/>\n</Couple>\n";
+    "  <Item Ratio=\"1\" ID=\"7007\"/>\n</Couple>\n";
 const char kSkateBoy[] =
     "<SkateBoy>\n  <Location Position=\"-12 0 6\"/>\n  <Location Position=\"0 0 6\"/>\n"
     "  <Location Position=\"12 0 6\"/>\n  <Location Position=\"0 0 -6\"/>\n</SkateBoy>\n";
@@ -116,7 +116,7 @@ std::string Passers(int id, float z) {
     const std::string zs = std::to_string(int(z));
     return "<Passers>\n  <Location>\n    <Location Position=\"-14,0," + zs +
            "\"/>\n    <Location Position=\"14,0," + zs +
-           "\"/>\n  </Location>\n  <Drop><Item Ratio=\"1\" ID=\"1007\"/></Drop>\n  <Set Dropdelay=\"2\" "
+           "\"/>\n  </Location>\n  <Drop><Item Ratio=\"1\" ID=\"7008\"/></Drop>\n  <Set Dropdelay=\"2\" "
            "Ratio=\"50\" "
            "ID=\"" +
            std::to_string(id) + "\"/>\n</Passers>\n";
@@ -127,21 +127,21 @@ const char kDefenceMonk[] =
     "  <Path Index=\"1\" Position=\"-17,0,0\" Rotate=\"1,0,0\"/>\n  <Material Value=\"goal_sand,mud\"/>\n"
     "</DefenceMonk>\n";
 const char kSleepMonk[] =
-    "<SleepMonk Position=\"6,0,12\" Rotate=\"0,180,0\">\n  <Item Ratio=\"1\" ID=\"1008\"/>\n"
+    "<SleepMonk Position=\"6,0,12\" Rotate=\"0,180,0\">\n  <Item Ratio=\"1\" ID=\"7009\"/>\n"
     "</SleepMonk>\n";
 const char kTraningMonk[] =
     "<TraningMonk>\n  <Position Location=\"a\" Value=\"-6,0,-6\" Angle=\"0,0,1\" Path=\"b,c\"/>\n"
     "  <Position Location=\"b\" Value=\"-2,0,-6\" Angle=\"1,0,0\" Path=\"a,,c\"/>\n"
     "  <Position Location=\"c\" Value=\"-4,0,-2\" Angle=\"0,0,-1\" Path=\"a\"/>\n"
-    "  <Item Ratio=\"1\" ID=\"1009\"/>\n</TraningMonk>\n";
+    "  <Item Ratio=\"1\" ID=\"7010\"/>\n</TraningMonk>\n";
 const char kGang[] =
-    "<ShaolinGang Position=\"0,0,-11\">\n  <Item Ratio=\"2\" ID=\"1010\"/>\n</ShaolinGang>\n";
+    "<ShaolinGang Position=\"0,0,-11\">\n  <Item Ratio=\"2\" ID=\"7011\"/>\n</ShaolinGang>\n";
 
 const char kSandMan[] =
     "<SANDMAN>\n  <Position value=\"4,0,-4\"/>\n  <Rotate value=\"0,90,0\"/>\n"
     "  <Range Min=\"-8,0,-8\" Max=\"8,0,8\"/>\n</SANDMAN>\n";
 const char kDanceGuy[] =
-    "<DanceGuy Position=\"-4,0,4\" Rotate=\"0,0,0\">\n  <Item Ratio=\"1\" ID=\"1011\"/>\n"
+    "<DanceGuy Position=\"-4,0,4\" Rotate=\"0,0,0\">\n  <Item Ratio=\"1\" ID=\"7012\"/>\n"
     "</DanceGuy>\n";
 
 // The crowd walks the upper steps of the far stand (DemoPitch.cpp), either side of its

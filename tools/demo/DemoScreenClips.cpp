@@ -112,13 +112,13 @@ void PutFloat(Bytes& out, float value) {
     out.resize(at + 4);
     Put32(out, at, bits);
 }
-void PutName(Bytes& out, size_t at, const char* name) {
-    std::memcpy(&out[at], name, std::min<size_t>(std::strlen(name), 63));
+void PutName(Bytes& out, size_t at, const std::string& name) {
+    std::memcpy(&out[at], name.data(), std::min<size_t>(name.size(), 63));
 }
 
 // One key group: its track (a bone), key type and keys, each a time and its values.
 struct KeyGroup {
-    const char* track;
+    std::string track;
     uint32_t type;
     std::vector<std::vector<float>> keys;
 };
@@ -192,6 +192,51 @@ Bytes ScreenClips() {
             for (const std::vector<float>& key : keys.keys)
                 for (float value : key) PutFloat(out, value);
         }
+    return out;
+}
+
+// The same layout, each clip's groups a run of its own.
+Bytes NodeClipFile(const std::vector<NodeClip>& clips) {
+    std::vector<std::vector<KeyGroup>> runs;
+    size_t groups = 0;
+    for (const NodeClip& clip : clips) {
+        std::vector<KeyGroup> run;
+        for (const NodeClipTrack& track : clip.tracks) {
+            if (!track.translate.empty()) run.push_back({track.node, kTranslate, track.translate});
+            if (!track.rotate.empty()) run.push_back({track.node, kRotateQuat, track.rotate});
+        }
+        groups += run.size();
+        runs.push_back(std::move(run));
+    }
+    const size_t animationTable = 48, groupTable = animationTable + 80 * clips.size();
+    const size_t keyData = groupTable + 96 * groups;
+    Bytes out(keyData, 0);
+    std::memcpy(&out[0],
+                "OVA\0"
+                "1.01",
+                8);
+    Put32(out, 24, uint32_t(clips.size()));
+    Put32(out, 28, uint32_t(animationTable));
+    Put32(out, 32, uint32_t(groups));
+    Put32(out, 36, uint32_t(groupTable));
+    Put32(out, 40, uint32_t(keyData));
+    size_t group = 0;
+    for (size_t c = 0; c < clips.size(); ++c) {
+        const size_t record = animationTable + 80 * c;
+        PutName(out, record, clips[c].name);
+        Put32(out, record + 64, 0);  // transform tracks
+        Put32(out, record + 68, uint32_t(runs[c].size()));
+        Put32(out, record + 72, uint32_t(group));
+        for (const KeyGroup& keys : runs[c]) {
+            const size_t at = groupTable + 96 * group++;
+            PutName(out, at, keys.track);
+            Put32(out, at + 64, keys.type);
+            Put32(out, at + 72, uint32_t(keys.keys.size()));
+            Put32(out, at + 76, uint32_t(out.size() - keyData));
+            for (const std::vector<float>& key : keys.keys)
+                for (float value : key) PutFloat(out, value);
+        }
+    }
     return out;
 }
 

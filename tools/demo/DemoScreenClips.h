@@ -13,6 +13,8 @@
 // board end in the pose of the clip they hand over to.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "demo/DemoData.h"
 
@@ -81,6 +83,20 @@ inline constexpr ScreenClip kScreenClipList[] = {
 
 // The clip file; empty on failure.
 Bytes ScreenClips();
+
+// Clips that move scene nodes by name, each clip with tracks of its own: a track's translate keys
+// (time, x, y, z) and rotation keys (time, then the quaternion x, y, z, w), either of which may
+// be empty. Played on a node, a clip moves that node and those below it that its tracks name (the
+// screens' camera flights, the creation chooser's arrows).
+struct NodeClipTrack {
+    std::string node;
+    std::vector<std::vector<float>> translate, rotate;
+};
+struct NodeClip {
+    std::string name;
+    std::vector<NodeClipTrack> tracks;
+};
+Bytes NodeClipFile(const std::vector<NodeClip>& clips);
 
 // The star gauge's clip, in a clip file of its own: it grows the gauge's gold star (the entity
 // kStarFillEntity of its model) from nothing to full over kStarGaugeLength time units; the

@@ -9,6 +9,7 @@
 // small models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -412,15 +413,25 @@ Scene ResultStarScene() {
     return scene;
 }
 
+// The character screen's slots stand left of the screen's information panel, the first at the
+// right: the left arrow and the Left key move on to the next slot, which stands to the left.
+constexpr float kSlotX[3] = {-0.15f, -1.45f, -2.75f};
+// The creation chooser's twelve default characters stand in two rows of six; its arrows stand at
+// the ends of the row of the chosen one.
+constexpr int kDefaultCharacters = 12, kChooserColumns = 6;
+void ChooserArrowPlace(int chosen, bool right, float place[3]) {
+    const int row = chosen / kChooserColumns;
+    place[0] = right ? 2.55f : -0.55f;
+    place[1] = 1.9f + 1.2f * float(row);
+    place[2] = -0.2f + 0.6f * float(row);
+}
+
 Scene CharacterScene() {
     Scene scene{
         "scn_character", std::string(kLanguageFolder) + "/gui/3d/scn_character.xml", "Resource/gui/3d/", {}};
-    // The slots stand left of the screen's information panel, the first at the right: the left
-    // arrow and the Left key move on to the next slot, which stands to the left.
-    const float xs[3] = {-0.15f, -1.45f, -2.75f};
     for (int n = 0; n < 3; ++n) {
         const std::string k = std::to_string(n);
-        const float x = xs[n], z = 8.0f;
+        const float x = kSlotX[n], z = 8.0f;
         scene.nodes.push_back({"player" + k + "_select_node", "", x, kFloor, z, 180, ""});
         scene.nodes.push_back({"slot" + k + "_pad", "", x, kFloor - 0.05f, z, 0, "scene_pad"});
         scene.nodes.push_back({"empty" + k + "_select_node", "", x, kFloor, z, 0, ""});
@@ -443,8 +454,8 @@ Scene CharacterScene() {
     // steps, right of the chosen one's profile, each where a click reaches it; the arrows at the
     // ends of the front row.
     scene.nodes.push_back({"make_character_node", "", 0.0f, kFloor, 6.0f, 0, "scene_backdrop", false});
-    for (int k = 0; k < 12; ++k) {
-        const int column = k % 6, row = k / 6;
+    for (int k = 0; k < kDefaultCharacters; ++k) {
+        const int column = k % kChooserColumns, row = k / kChooserColumns;
         SceneNode place{"default_player" + std::to_string(k) + "_node",
                         "make_character_node",
                         -0.25f + 0.5f * float(column),
@@ -457,8 +468,9 @@ Scene CharacterScene() {
     }
     for (const char* side : {"l", "r"}) {
         const std::string node = std::string("arrow_make_") + side + "_node";
-        scene.nodes.push_back(
-            {node, "make_character_node", side[0] == 'l' ? -0.55f : 2.55f, 1.9f, -0.2f, 0, ""});
+        float at[3];
+        ChooserArrowPlace(0, side[0] == 'r', at);
+        scene.nodes.push_back({node, "make_character_node", at[0], at[1], at[2], 0, ""});
         for (const char* look : {"", "_gray", "_on"})
             scene.nodes.push_back({std::string("arrow_make_") + side + look, node, 0, 0, 0, 0,
                                    std::string("scene_arrow_") + side + look, look[0] == '\0'});
@@ -552,6 +564,142 @@ Bytes SceneModel(const Scene& scene) {
     return WriteModel(root);
 }
 
+// ---- The camera flights ----
+
+// Where a camera stands, relative to where the screens' scenes are seen from (the origin,
+// looking along +z, +x on the right of the picture): its place and its turns, down (about x)
+// and to the right (about y), in degrees.
+struct CameraPose {
+    float x, y, z, down, right;
+};
+constexpr CameraPose kRest = {0, 0, 0, 0, 0};
+// The middle of a move between two character slots: a step back and up, from where all three
+// are seen; a move's first leg ends there and its second starts there.
+constexpr CameraPose kBetweenSlots = {-1.3f, 0.45f, -1.6f, 3, 0};
+
+// How a flight goes: into the rest from a pose of its own (a flight only ever played forward),
+// out to its pose and back (one played either way, so that it ends at rest both ways), or one
+// leg of a move between slots (to the middle or from it).
+enum FlightKind { FLY_IN, OUT_AND_BACK, TO_MIDDLE, FROM_MIDDLE };
+struct CameraFlight {
+    std::string name;
+    int camera;
+    FlightKind kind;
+    CameraPose pose;
+};
+constexpr float kFlightFrames = 16, kLegFrames = 10;  // at the half speed the screens play them
+
+std::vector<CameraFlight> CameraFlights() {
+    std::vector<CameraFlight> flights = {
+        // The log-on's entrance, from high above and behind.
+        {"camera_login", 0, FLY_IN, {0, 1.6f, -5.0f, 8, 0}},
+        // The room list's shop, create dialog and rooms, and the result's and the menu's entry.
+        {"camera_list_shop", 0, OUT_AND_BACK, {1.0f, 0.4f, -1.5f, 3, -6}},
+        {"camera_list_create", 0, OUT_AND_BACK, {-0.8f, 0.3f, -1.2f, 2, 5}},
+        {"camera_create_room", 0, FLY_IN, {-0.8f, 0.3f, -1.2f, 2, 5}},
+        {"camera_room", 0, FLY_IN, {0, 1.0f, -2.5f, 6, 0}},
+        {"camera_list_room", 0, OUT_AND_BACK, {0, 0.6f, -1.8f, 4, 0}},
+        // The star gauge (camera 1), the player cards and the item screens' preview (camera 2).
+        {"camera_star", 1, FLY_IN, {0, 0.25f, -0.8f, 0, 0}},
+        {"camera_userlist", 2, FLY_IN, {0.4f, 0, -1.0f, 0, -4}},
+        {"camera_friendlist", 2, FLY_IN, {-0.4f, 0, -1.0f, 0, 4}},
+        {"camera_show", 2, FLY_IN, {0, 0.3f, -1.0f, 2, 0}},
+    };
+    auto named = [](const char* format, int a, int b = 0) {
+        char name[64];
+        std::snprintf(name, sizeof name, format, a, b);
+        return std::string(name);
+    };
+    // The character screen's slots: each flight leans towards its slot.
+    for (int s = 0; s < 3; ++s) {
+        const float toward = kSlotX[s] * 0.3f;
+        flights.push_back({named("camera_login_player%d", s), 0, FLY_IN, {toward, 0.9f, -2.5f, 5, 0}});
+        flights.push_back({named("camera_select_mid_player%d", s), 0, FLY_IN, {toward, 0.3f, -1.0f, 2, 0}});
+        flights.push_back({named("camera_player%d_mid", s), 0, TO_MIDDLE, kBetweenSlots});
+        flights.push_back({named("camera_mid_player%d", s), 0, FROM_MIDDLE, kBetweenSlots});
+        flights.push_back({named("camera_player%d_list", s), 0, OUT_AND_BACK, {toward, 0.8f, -2.0f, 5, 0}});
+        flights.push_back({named("camera_character_%02d", s), 0, OUT_AND_BACK, {toward, 0.6f, -1.5f, 3, 0}});
+    }
+    // The creation chooser: into it and back, along its row, to the name entry and from there.
+    for (int i = 0; i < kDefaultCharacters; ++i) {
+        const float along = 0.08f * float(i % kChooserColumns) - 0.2f;
+        for (int s = 0; s < 3; ++s) {
+            flights.push_back(
+                {named("camera_default%d_player%d", i, s), 0, OUT_AND_BACK, {along, 0.4f, -1.2f, 3, 0}});
+            flights.push_back({named("camera_name%d_player%d", i, s), 0, FLY_IN, {along, 0.5f, -1.2f, 3, 0}});
+        }
+        flights.push_back(
+            {named("camera_default%d_name%d", i, i), 0, OUT_AND_BACK, {along, -0.2f, -0.6f, -1, 0}});
+        if (i + 1 < kDefaultCharacters)
+            flights.push_back(
+                {named("camera_default%d_default%d", i, i + 1), 0, OUT_AND_BACK, {along, 0.1f, -0.4f, 0, 2}});
+    }
+    return flights;
+}
+
+// The keys of a pose: its place and its turn (down first, then to the right).
+std::vector<float> PlaceKey(float time, const CameraPose& p) {
+    return {time, p.x, p.y, p.z};
+}
+std::vector<float> TurnKey(float time, const CameraPose& p) {
+    const float d = p.down * OrvoMath::PI / 360.0f, l = p.right * OrvoMath::PI / 360.0f;
+    const float cx = std::cos(d), sx = std::sin(d), cy = std::cos(l), sy = std::sin(l);
+    return {time, sx * cy, cx * sy, -sx * sy, cx * cy};
+}
+CameraPose Between(const CameraPose& a, const CameraPose& b, float t) {
+    const float e = t * t * (3 - 2 * t);  // eased at both ends
+    return {a.x + (b.x - a.x) * e, a.y + (b.y - a.y) * e, a.z + (b.z - a.z) * e,
+            a.down + (b.down - a.down) * e, a.right + (b.right - a.right) * e};
+}
+
+NodeClip FlightClip(const CameraFlight& flight) {
+    CameraPose from = flight.pose, to = kRest;
+    float frames = kFlightFrames;
+    if (flight.kind == TO_MIDDLE) std::swap(from, to);
+    if (flight.kind == TO_MIDDLE || flight.kind == FROM_MIDDLE) frames = kLegFrames;
+    NodeClipTrack track{"camera" + std::to_string(flight.camera) + "_node", {}, {}};
+    const int steps = 8;
+    for (int k = 0; k <= steps; ++k) {
+        const float u = float(k) / float(steps), time = frames * u;
+        const CameraPose pose = flight.kind == OUT_AND_BACK
+                                    ? Between(kRest, flight.pose, u <= 0.5f ? 2 * u : 2 - 2 * u)
+                                    : Between(from, to, u);
+        track.translate.push_back(PlaceKey(time, pose));
+        track.rotate.push_back(TurnKey(time, pose));
+    }
+    return {flight.name, {track}};
+}
+
+// The chooser's arrows: shown beside the row of a default character, and moved from one's row to
+// the next one's.
+std::vector<NodeClip> ChooserArrowClips() {
+    std::vector<NodeClip> clips;
+    auto track = [](const char* node, int from, int to, bool right) {
+        float a[3], b[3];
+        ChooserArrowPlace(from, right, a);
+        ChooserArrowPlace(to, right, b);
+        return NodeClipTrack{node, {{0, a[0], a[1], a[2]}, {kLegFrames, b[0], b[1], b[2]}}, {}};
+    };
+    for (int i = 0; i < kDefaultCharacters; ++i) {
+        clips.push_back({"arrow" + std::to_string(i) + "_make",
+                         {track("arrow_make_l_node", i, i, false), track("arrow_make_r_node", i, i, true)}});
+        if (i + 1 < kDefaultCharacters)
+            clips.push_back(
+                {"arrow" + std::to_string(i) + "_arrow" + std::to_string(i + 1) + "_make",
+                 {track("arrow_make_l_node", i, i + 1, false), track("arrow_make_r_node", i, i + 1, true)}});
+    }
+    return clips;
+}
+
+// The model the GUI cameras follow: their three nodes, at rest where the scenes are seen from.
+Bytes CameraSceneModel() {
+    EngineScope engine;
+    OrvoNode* root = new OrvoNode(OrvoString("scene"));
+    for (int k = 0; k < 3; ++k)
+        *root << new OrvoNode(OrvoString(("camera" + std::to_string(k) + "_node").c_str()));
+    return WriteModel(root);
+}
+
 bool Put(FileSet& files, const std::string& path, Bytes bytes, std::string& error) {
     if (bytes.empty()) {
         error = path + ": the model writer refused it";
@@ -591,6 +739,14 @@ bool AddScreenSceneFiles(FileSet& files, std::string& error) {
         const std::string path = std::string(kPitchPreviewFolder) + piece.name + ".ovm";
         if (!Put(files, path, EntityModel(piece.name, piece.name, shape), error)) return false;
     }
+    // The cameras' model, for the GUI's screens and for the result's (the loading state's own
+    // folder), and the flights with the chooser's arrows in the clip group.
+    for (const std::string& folder :
+         {std::string("Resource/gui/3d/"), std::string(kLanguageFolder) + "/loading/Result/"})
+        if (!Put(files, folder + kCameraSceneModel, CameraSceneModel(), error)) return false;
+    std::vector<NodeClip> clips = ChooserArrowClips();
+    for (const CameraFlight& flight : CameraFlights()) clips.push_back(FlightClip(flight));
+    files[kSceneClips] = NodeClipFile(clips);
     EngineScope engine;
     const std::string keeper = kPitchKeeperModel;
     return Put(files, std::string(kPitchKeeperFolder) + keeper + ".ovm",

@@ -1493,14 +1493,20 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
+// An item's icon: a square of the item's own colour; an item with a badge word shows it across
+// the square, in dark letters or, on a dark colour, light ones.
 Picture DrawIcon(int index) {
-    Picture p;
-    p.width = p.height = 64;
-    p.rgba.assign(64 * 64 * 4, 0);
+    namespace paint = demo::paint;
+    Picture p = paint::Blank(64, 64);
     const Rgba colour = {uint8_t(60 + (index * 37) % 180), uint8_t(60 + (index * 71) % 180),
                          uint8_t(60 + (index * 113) % 180), 255};
     Fill(p, 4, 4, 56, 56, colour);
     Frame(p, 4, 4, 56, 56, 3, {20, 20, 30, 255});
+    const DemoItem* item = CatalogueItem(index);
+    if (item == nullptr || *item->badge == '\0') return p;
+    const int light = 3 * colour.r + 6 * colour.g + colour.b;  // tenths of the luminance
+    const paint::Rgba letters = light > 1300 ? paint::Rgba{20, 20, 30, 255} : paint::Rgba{250, 250, 245, 255};
+    paint::CentredText(p, 32, 32, 2, item->badge, letters);
     return p;
 }
 

@@ -131,18 +131,18 @@ const struct MatchItem {
 // up can use it (an item the table lacks cannot be used: the holder would try again every frame).
 const MatchItem kMapItems[] = {
     {7001, 0, {{-1, 0, "", 0, 0}, {-1, 0, "", 0, 0}}},
-    {1001, 0, {{0, 5, "4_0.2", 0, 0}, {-1, 0, "", 0, 0}}},     // a snack: the user faster
-    {1002, 0, {{0, 8, "4_0.1", 0, 0}, {-1, 0, "", 0, 0}}},     // a drink: the user a little faster
-    {1003, 0, {{9, 3, "", 0, 0}, {-1, 0, "", 0, 0}}},          // a bell: the nearest opponent stops
-    {1004, 0, {{50000, 5, "", 0, 0}, {0, 5, "4_0.2", 0, 0}}},  // a crate: a hot ball
-    {1005, 0, {{4, 5, "6_-0.3", 0, 0}, {-1, 0, "", 0, 0}}},    // a net: the other team slower
-    {1006, 0, {{0, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},          // flowers: the user pulls the others
-    {1007, 0, {{9, 5, "", 0, 0}, {-1, 0, "", 0, 0}}},          // a bag: the nearest opponent inked
+    {7002, 0, {{0, 5, "4_0.2", 0, 0}, {-1, 0, "", 0, 0}}},     // a snack: the user faster
+    {7003, 0, {{0, 8, "4_0.1", 0, 0}, {-1, 0, "", 0, 0}}},     // a drink: the user a little faster
+    {7004, 0, {{9, 3, "", 0, 0}, {-1, 0, "", 0, 0}}},          // a bell: the nearest opponent stops
+    {7005, 0, {{50000, 5, "", 0, 0}, {0, 5, "4_0.2", 0, 0}}},  // a crate: a hot ball
+    {7006, 0, {{4, 5, "6_-0.3", 0, 0}, {-1, 0, "", 0, 0}}},    // a net: the other team slower
+    {7007, 0, {{0, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},          // flowers: the user pulls the others
+    {7008, 0, {{9, 5, "", 0, 0}, {-1, 0, "", 0, 0}}},          // a bag: the nearest opponent inked
     // and what the Shaolin monks and gang and the Mexican dancer give
-    {1008, 0, {{0, 6, "4_0.2", 0, 0}, {-1, 0, "", 0, 0}}},   // a sleeper's tea: the user faster
-    {1009, 0, {{202, 6, "", -30, -10}, {-1, 0, "", 0, 0}}},  // a training staff: the keeper unsettled
-    {1010, 0, {{9, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},        // a gang's stone: the nearest opponent stops
-    {1011, 0, {{4, 4, "6_-0.2", 0, 0}, {-1, 0, "", 0, 0}}},  // a sombrero: the other team slower
+    {7009, 0, {{0, 6, "4_0.2", 0, 0}, {-1, 0, "", 0, 0}}},   // a sleeper's tea: the user faster
+    {7010, 0, {{202, 6, "", -30, -10}, {-1, 0, "", 0, 0}}},  // a training staff: the keeper unsettled
+    {7011, 0, {{9, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},        // a gang's stone: the nearest opponent stops
+    {7012, 0, {{4, 4, "6_-0.2", 0, 0}, {-1, 0, "", 0, 0}}},  // a sombrero: the other team slower
 };
 
 std::string ActionItemTable() {

@@ -426,8 +426,12 @@ std::string LanguageTable() {
         {8, "1600 x 1200"},
         {21, "times.ttf"},
         {22, "times_%d"},
+        // The installation's addresses: the fatal error's help page, the crash reports'
+        // recipient (the crash reporter sends nothing) and the top-up page of the menu.
+        {33, "http://127.0.0.1/help"},
         {40, "http://127.0.0.1/forgot"},
         {41, "http://127.0.0.1/register"},
+        {100, "crash-reports@127.0.0.1"},
         {105, "Please start the game through the launcher."},
         {109, "1033"},
         {110, "The match could not be set up with the other players. The game ends; please start it again."},
@@ -458,6 +462,7 @@ std::string LanguageTable() {
         {240, "The log-on failed, please try it later."},
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
+        {619, "http://127.0.0.1/charge"},
         {1206, "System"},
         // A player's counts on the cards: games, win rate (none without games), goals, assists,
         // matches left early, wins.

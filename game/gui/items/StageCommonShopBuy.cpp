@@ -225,10 +225,13 @@ void CStageCommonShop::OnBuyItemOK(int32_t moneyKind, int64_t amount, const CIte
 }
 
 void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
+    // A purchase the server could not keep names no item: the line in flight failed, and the
+    // lines after it are not sent (the server would keep none of them either).
+    const bool common = error == kBuyErrorCommon;
     bool marked = false;
     for (int i = 0; i < kBuyAllRows && m_BuyAll[i] != 0; ++i) {
         if (!Pending(m_BuyAll[i])) continue;
-        if (!marked && (m_BuyAll[i] & kLineItem) == item) {
+        if (common || (!marked && (m_BuyAll[i] & kLineItem) == item)) {
             marked = true;
             m_BuyAll[i] |= kLineFailed;
             continue;
@@ -236,11 +239,11 @@ void CStageCommonShop::OnBuyItemError(uint32_t item, int32_t error) {
         break;
     }
     ORVO_Print("Buy item error!ErrorID:%d ItemID:%d\n", error, int32_t(item));
-    if (m_pBuyPanel->SendNextLine()) return;
-    m_pBuyPanel->EndChain(nullptr, false);
+    if (!common && m_pBuyPanel->SendNextLine()) return;
+    m_pBuyPanel->EndChain(nullptr, false, common);
 }
 
-void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
+void CShopBuyPanel::EndChain(const CItemObject* bought, bool success, bool told) {
     m_Stage.m_bPurchasing = false;
     CGuiStateView* state = GuiView();
     if (state != nullptr) state->EndWait();
@@ -258,8 +261,9 @@ void CShopBuyPanel::EndChain(const CItemObject* bought, bool success) {
         return;
     }
     if (!success) {
-        m_Stage.ShowBuyAllResult(
-            GuiText(m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT ? 618 : 604));
+        if (!told)
+            m_Stage.ShowBuyAllResult(
+                GuiText(m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT ? 618 : 604));
         return;
     }
     if (m_Stage.m_nMessagePurpose == CStageCommonShop::PURPOSE_GIFT) {

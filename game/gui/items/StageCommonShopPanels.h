@@ -64,7 +64,8 @@ public:
     void RefreshResultList();
     // Sends the first pending line of the shopping list; false when none is pending.
     bool SendNextLine();
-    void EndChain(const CItemObject* bought, bool success);
+    // Ends the purchase; a failure shows the shop's words unless the player was told already.
+    void EndChain(const CItemObject* bought, bool success, bool told = false);
 
 private:
     void DrawListLines(const char* prefix, bool cancel);

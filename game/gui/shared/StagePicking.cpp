@@ -42,7 +42,12 @@ bool PlayAnimation(OrvoNode* node, const char* animation, bool fromEnd, float sp
     node->RemoveAllAnimations();
     OrvoAnimationController* controller =
         node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
-    if (controller == nullptr) return false;
+    // A name no loaded clip has gives a controller that waits for it: the clips are loaded with
+    // their group, so it would wait for ever (and a camera flight never end).
+    if (controller == nullptr || controller->GetAnimationPtr() == nullptr) {
+        node->RemoveAllAnimations();
+        return false;
+    }
     controller->Play(fromEnd ? controller->GetTimeMax() : 0.0f).Speed(speed);
     return true;
 }

@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -262,6 +263,12 @@ protected:
     void Frame() {
         GUIState()->Execute(0, 0, nullptr);
         Draw();
+    }
+    // Frames until `done` says so (a screen reached a state, a camera flight ended), at most
+    // `bound` of them; whether it did.
+    bool FramesUntil(const std::function<bool()>& done, int bound = 600) {
+        for (int i = 0; i < bound && !done(); ++i) Frame();
+        return done();
     }
     // The GUI and the engine without the state's step, whose sky moves: still frames, to be
     // compared pixel by pixel.

@@ -1,6 +1,7 @@
 // The item screens against the local server in this process, over loopback: the backpack's
 // moves and a card's use, learning an action at the coach, buying and giving in the item store,
-// drawing prizes, and the server's refusals of each as the screens show them.
+// drawing prizes, and the server's refusals of each as the screens show them; a purchase the
+// server cannot keep on its full disk.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include "server/PasswordHash.h"
 #include "server/ServerData.h"
 #include "support/ServerTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
+#include "system/PendingRequests.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ protected:
         ItemServerStage::SetUp();
         if (HasFatalFailure()) return;
         WriteData(m_Folder);
-        StartServer();
+        StartServer(m_strDatabase);
         Define(7000, kItems, "Whistle");
         Define(7001, kItems, "Bell");
         Define(8500, kCards, "Star card");
@@ -81,6 +84,18 @@ protected:
 
         ASSERT_NO_FATAL_FAILURE(LogOnAsKim(4));
     }
+    std::string m_strDatabase = ":memory:";
+};
+
+// The server keeps its world on a disk of its own, which a test fills.
+class ItemScreensFullDisk : public ItemScreensServer {
+protected:
+    void SetUp() override {
+        if (!m_Disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+        m_strDatabase = m_Disk.Path() + "/world.db";
+        ItemScreensServer::SetUp();
+    }
+    orvotest::SmallDisk m_Disk{m_Folder.Path() + "/disk", 2048};
 };
 
 TEST_F(ItemScreensServer, TheBackpackMovesAnItemAndUsesACardAndARefusalRestoresTheCell) {
@@ -247,3 +262,36 @@ TEST_F(ItemScreensServer, PrizesAreDrawnInTurnWithTheirBonusesUntilTheCoinsRunOu
 }
 
 }  // namespace
+
+// The disk full, the server cannot keep the ticket Kim buys: it answers with the database error.
+// The store's purchase ends there: the common box tells the error's words (not the store's own,
+// not an empty box, not the wait's), nothing is pending any more, and Kim keeps her coins.
+TEST_F(ItemScreensFullDisk, APurchaseTheServerCannotKeepEndsWithTheDatabaseErrorsWords) {
+    CStageItemStore& store = *GUIState()->GetStageAs<CStageItemStore>(STAGE_ITEM_STORE);
+    m_pLink->SendGetShopInfo(3);
+    ASSERT_TRUE(Until([&] { return store.m_Catalogue[1].size() == 1 && store.m_Catalogue[0].size() == 1; }));
+    store.m_nCurrentTab = 1;
+    GUIState()->ChangeStage(STAGE_ITEM_STORE, 3);
+    m_Disk.Fill();
+    Click("itemstore_buy");
+    Click("itemstore_message_buy");
+    ASSERT_TRUE(store.m_bPurchasePending);
+    ASSERT_TRUE(Until([&] { return !store.m_bPurchasePending; })) << "the purchase still waits";
+    EXPECT_TRUE(Logged("database or disk is full"));
+    EXPECT_EQ(m_pLink->m_PendingRequests & PENDING_BUY, 0u);
+    EXPECT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE));
+    EXPECT_EQ(MessageBoxText(), GameText(129));
+    EXPECT_NE(MessageBoxText().find("database"), std::string::npos) << MessageBoxText();
+    EXPECT_NE(Text("itemstore_message_text"), GameText(1300)) << "told as bought";
+    EXPECT_EQ(SYSTEMINFO->m_Account.GetBalance(), 500);
+    EXPECT_EQ(Own().m_BagTabs[kTickets].size(), 1u) << "a ticket the server does not keep";
+
+    // With room again the same purchase is kept, and told as bought.
+    m_Disk.Free();
+    GUIState()->CloseStage(STAGE_MESSAGE);
+    Click("itemstore_buy");
+    Click("itemstore_message_buy");
+    ASSERT_TRUE(Until([&] { return !store.m_bPurchasePending; }));
+    EXPECT_EQ(Text("itemstore_message_text"), GameText(1300));
+    ASSERT_TRUE(Until([&] { return SYSTEMINFO->m_Account.GetBalance() == 400; }));
+}

@@ -27,10 +27,12 @@ protected:
         ItemScreenStage::TearDown();
     }
 
-    // The server on the data in m_Folder, and the client that speaks to it.
-    void StartServer() {
+    // The server on the data in m_Folder, keeping its world in memory or in the database file
+    // named, and the client that speaks to it.
+    void StartServer(const std::string& database = ":memory:") {
         m_pClient.reset();
-        m_pServer = std::make_unique<orvotest::LocalServer>(m_Folder.Path());
+        m_pServer =
+            std::make_unique<orvotest::LocalServer>(m_Folder.Path(), orvoserver::ServerOptions{}, database);
         m_pLink = std::make_unique<CGameClient>(nullptr);
         Gui_InstallScreens(m_pLink.get());
     }

@@ -90,8 +90,10 @@ protected:
     bool Until(const std::function<bool()>& done) {
         return orvotest::Until([this] { Step(); }, done);
     }
-    // The demo scene has no camera flights: the end of one is told as the scene tells it.
-    static void FlightEnds() { GUIState()->NotifyCameraAnimationOver(0); }
+    // Camera 0's flight played to its end (the screens are told of it).
+    void FlightEnds() {
+        ASSERT_TRUE(Until([] { return !GUIState()->IsCameraMoving(0); }));
+    }
     template <class T>
     T& Stage(EStageId id) {
         return *GUIState()->GetStageAs<T>(id);

@@ -296,6 +296,8 @@ TEST_F(LobbyScreens, ARoomRequestInFlightSendsOnceWaitsVisiblyAndTellsItsStall) 
     platform::ScopedSystemClock scoped(clock);
     GUIState()->ChangeStage(STAGE_ROOMLIST, CStageRoomlist::STATE_FROM_LOBBY);
     Fire("gui_roomlist_list_new");
+    CStageRoomlist& list = *GUIState()->GetStageAs<CStageRoomlist>(STAGE_ROOMLIST);
+    ASSERT_TRUE(FramesUntil([&] { return list.GetState() == CStageRoomlist::STATE_CREATE; }));
     SetText("gui_roomlist_create_name_text", u"Mine");
     auto requests = [this] { return Sent(0x3006).size() + Sent(0x3009).size(); };
     m_Port.sent.clear();

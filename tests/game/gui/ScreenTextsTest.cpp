@@ -18,6 +18,7 @@
 #include "gui/shared/RoomModes.h"
 #include "gui/shared/TipsPanel.h"
 #include "system/GameApp.h"
+#include "system/ShortMessages.h"
 
 namespace {
 
@@ -159,6 +160,36 @@ TEST_F(ScreenTexts, AComputerPlayersHintWithoutWordsMakesNoLineAndNoBubble) {
     ASSERT_GT(hint.size(), 10u);
     EXPECT_NE(ChatText().find(name), std::string::npos) << ChatText();
     EXPECT_NE(ChatText().find(hint.substr(0, 10)), std::string::npos) << ChatText();
+}
+
+// The texts whose ids the code computes from a base, and those of the installation the code reads
+// by id (their words the data's): each has words through the game's own lookup. The ids the code
+// names as numbers scripts/text-ids.py lists against the tables.
+TEST_F(ScreenTexts, EveryTextTheCodeComputesOrReadsFromTheInstallationHasWords) {
+    CGameApp app(guitest::GuiProcess::Get().Data().Path());
+    ASSERT_TRUE(app.HasTextModule());
+    const struct {
+        int32_t first, last;
+        const char* what;
+    } families[] = {
+        {120, 130, "the common error's box, 120 + its code"},
+        {33, 33, "the hint dialog's help address"},
+        {100, 100, "the crash reports' recipient"},
+        {619, 619, "the menu's top-up page"},
+        {1402, 1402, "the item attribute box's congratulation"},
+        {79, 85, "the lobby's welcome, 79 + its kind"},
+        {89, 95, "the lobby's greeting, 89 + its kind"},
+        {1001, 1007, "the lobby's star point rate, 1001 + its kind"},
+        {1121, 1122, "the chat's refusals of chat mode 1, 1111 + 10 x mode"},
+        {1161, 1162, "those of chat mode 5"},
+        {3701, 3700 + kShortMessageCount, "the option page's default quick messages"},
+        {6005, 6008, "the club founding's steps, 6004 + step"},
+        {6050, 6053, "the club list's titles, 6049 + column"},
+        {1316, 1332, "the shops' buy errors 0 to 16, 1316 + error"},
+    };
+    for (const auto& family : families)
+        for (int32_t id = family.first; id <= family.last; ++id)
+            EXPECT_FALSE(GuiText(id).empty()) << id << ": " << family.what;
 }
 
 }  // namespace

@@ -31,7 +31,15 @@ namespace {
 
 using guitest::GuiStage;
 
-class MenuCommands : public GuiStage {};
+class MenuCommands : public GuiStage {
+protected:
+    // The menu shows the tab, slid in, and uncovered: camera 0's flight (the shop's) has ended.
+    static bool Settled(const CStageMenu& menu, int tab) {
+        return menu.m_nTab == tab && menu.m_nTabAnim == CStageMenu::TAB_IDLE &&
+               (GUIState()->OverlayMask() & CGUIState::kCameraAnimating) == 0 &&
+               !gui::IsShown("gui_menu_button_cover");
+    }
+};
 
 TEST_F(MenuCommands, CommandsPastTheScreensNeverBecomeTheCurrentScreen) {
     CGUIState* state = GUIState();
@@ -123,8 +131,7 @@ TEST_F(MenuCommands, TheCoinAndStarDisplaysHoldWhatTheirDigitsCan) {
 }
 
 // A tab whose click starts a camera flight (the wardrobe's, the shop's) shows when the flight
-// ends, also when the flight ends before the old tab has slid out: a flight the demo scene
-// cannot play ends with the next frame.
+// ends, also when the flight ends before the old tab has slid out.
 TEST_F(MenuCommands, ATabOpenedWithACameraFlightShowsWhenTheFlightEnds) {
     CGUIState* state = GUIState();
     auto* menu = state->GetStageAs<CStageMenu>(STAGE_MENU);
@@ -132,18 +139,25 @@ TEST_F(MenuCommands, ATabOpenedWithACameraFlightShowsWhenTheFlightEnds) {
     state->ChangeStage(STAGE_MENU, 0);
     state->SetStageActive(STAGE_MENU, true);
     state->ChangeStage(STAGE_ROOMLIST, 0);
-    for (int i = 0; i < 40; ++i) Frame();
-    ASSERT_EQ(menu->m_nTab, 0);
+    ASSERT_TRUE(FramesUntil([&] { return Settled(*menu, 0); }));
     for (int tab : {2, 3, 1}) {
         SCOPED_TRACE(tab);
         menu->SwitchTab(tab);
-        for (int i = 0; i < 40; ++i) Frame();
-        EXPECT_EQ(menu->m_nTab, tab);
-        EXPECT_EQ(menu->m_nTabAnim, CStageMenu::TAB_IDLE);
+        EXPECT_TRUE(FramesUntil([&] { return Settled(*menu, tab); }));
         EXPECT_TRUE(gui::IsShown(tab == 1   ? "gui_menu_button_data"
                                  : tab == 2 ? "gui_menu_button_equip"
                                             : "gui_menu_button_buy"));
     }
+}
+
+// The window under a point, the pointer moved there as a hand moves it.
+std::string UnderAt(int32_t x, int32_t y) {
+    ORVOGUI::CSystem& gui = ORVOGUI::CSystem::GetSingleton();
+    ORVOGUI::UEvent event{};
+    event.mmove = {ORVOGUI::E_BE_M_MOVE, x, y, 0, 0};
+    gui.InjectEvent(&event);
+    ORVOGUI::CWindow* under = gui.GetWindowContainingMouse();
+    return under != nullptr ? ORVOGUI::StringToUTF8(under->GetName()) : "";
 }
 
 // A hand's click at a point of the GUI, as the kernel hands it over: the pointer there, the
@@ -181,7 +195,13 @@ TEST_F(MenuCommands, ASecondClickWhereATabWasClickedGoesBackToTheTabs) {
     state->ChangeStage(STAGE_MENU, 0);
     state->SetStageActive(STAGE_MENU, true);
     state->ChangeStage(STAGE_ROOMLIST, 0);
-    for (int i = 0; i < 40; ++i) Frame();
+    // The room list's entry done: the tabs are in their places.
+    ASSERT_TRUE(FramesUntil([&] {
+        const ORVOGUI::CRect first = PixelRect("gui_menu_button_big_0");
+        const int32_t x = int32_t((first.left + first.right) / 2),
+                      y = int32_t((first.top + first.bottom) / 2);
+        return Settled(*menu, 0) && UnderAt(x, y) == "gui_menu_button_big_0";
+    }));
     for (int tab = 0; tab < 3; ++tab) {
         const std::string big = "gui_menu_button_big_" + std::to_string(tab);
         SCOPED_TRACE(big);
@@ -191,11 +211,9 @@ TEST_F(MenuCommands, ASecondClickWhereATabWasClickedGoesBackToTheTabs) {
             const int32_t y = int32_t((place.top + place.bottom) / 2);
             ASSERT_EQ(menu->m_nTab, 0);
             ASSERT_EQ(ClickAt(x, y), big);
-            for (int i = 0; i < 30; ++i) Frame();
-            ASSERT_EQ(menu->m_nTab, tab + 1);
+            ASSERT_TRUE(FramesUntil([&] { return Settled(*menu, tab + 1); }));
             EXPECT_EQ(ClickAt(x, y), "gui_menu_button" + std::to_string(tab) + "_arrow");
-            for (int i = 0; i < 30; ++i) Frame();
-            EXPECT_EQ(menu->m_nTab, 0);
+            EXPECT_TRUE(FramesUntil([&] { return Settled(*menu, 0); }));
         }
     }
 }
@@ -305,12 +323,12 @@ TEST_F(CharacterValues, MovingBetweenSlotsFliesBothLegsTheMovesWay) {
         EXPECT_EQ(screen->m_strLastFlight, first.flight);
         EXPECT_EQ(screen->m_bLastFlightForward, first.forward);
         EXPECT_EQ(screen->GetEnterArgument(), first.state);
-        Frame();  // the demo scene plays no flight: each ends with the next frame
+        // The first leg's end starts the second.
+        EXPECT_TRUE(FramesUntil([&] { return screen->GetEnterArgument() != first.state; }));
         EXPECT_EQ(screen->m_strLastFlight, second.flight);
         EXPECT_EQ(screen->m_bLastFlightForward, second.forward);
         EXPECT_EQ(screen->GetEnterArgument(), second.state);
-        Frame();
-        EXPECT_EQ(screen->GetEnterArgument(), 4);
+        EXPECT_TRUE(FramesUntil([&] { return screen->GetEnterArgument() == 4; }));
         EXPECT_EQ(SYSTEMINFO->m_Account.m_SelectedChar, selected);
     };
     SCOPED_TRACE("next");

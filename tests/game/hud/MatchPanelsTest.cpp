@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIWindow.h"
@@ -28,6 +29,7 @@
 #include "hud/TutorialPanel.h"
 #include "kernel/event.h"
 #include "modes/GameMode.h"
+#include "system/GuiIconSchemeHost.h"
 
 namespace {
 
@@ -301,6 +303,10 @@ TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
 // closes it, and a box the GUI opens meanwhile (the lost server's) stands over it.
 TEST_F(HudPanels, TheMenusTutorialBookTurnsClosesByEscapeAndItsButtonAndLiesUnderTheGuisBox) {
     ASSERT_NE(GUIState(), nullptr);
+    // The GUI takes keys once the log-on's entrance flight, which its camera takes up with the
+    // first frame, has ended.
+    Frame();
+    ASSERT_TRUE(FramesUntil([] { return !GUIState()->IsCameraMoving(0); }));
     GUIState()->OpenTutorial();
     auto* book = dynamic_cast<CGameTutorialPanel*>(GUIState()->GetTutorialPanel());
     ASSERT_NE(book, nullptr);
@@ -451,6 +457,58 @@ TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     EXPECT_TRUE(bar->GetIconList().empty());
     mode.Panels().SetPanelShown(1, false);
     EXPECT_FALSE(Shown("gui_game_item"));
+}
+
+// A practice's item bar holding what its player picked up (an ice cube and hot paste from the
+// boxes, a crate a map's character dropped): each cell names the item's own icon and draws it,
+// the three differ, and a cell holding another item draws another picture.
+TEST_F(HudPanels, ThePracticesItemBarDrawsTheIconsOfTheHeldItems) {
+    // The icons load as GUI schemes, as the game system has it.
+    struct IconHost {
+        IconHost() { InstallGuiIconSchemeHost(); }
+        ~IconHost() { RemoveGuiIconSchemeHost(); }
+    } host;
+    PracticeMode& mode = Start<PracticeMode>(MODE_PRACTICE);
+    ASSERT_TRUE(mode.Panels().m_Panels[1].m_bActive);
+    CGameItemBar* bar = Panel<CGameItemBar>(1);
+    ASSERT_NE(bar, nullptr);
+    const int32_t held[CGameItemBar::kCells] = {6010, 6000, 7005};
+    // A cell's pixels, in its label's box.
+    auto cell = [this](int n) {
+        const CPixelBox box = PixelBox(gui::Named("game_item_barbutton%d_label", n).c_str());
+        std::vector<uint32_t> pixels;
+        for (unsigned y = box.y; y < box.y + box.h; ++y)
+            for (unsigned x = box.x; x < box.x + box.w; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    auto differing = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    Draw();
+    std::vector<uint32_t> empty[CGameItemBar::kCells];
+    for (int n = 0; n < CGameItemBar::kCells; ++n) empty[n] = cell(n);
+    bar->RefreshIcons({held[0], held[1], held[2]}, CGameItemBar::kCells);
+    Draw();
+    Save("practice_item_bar.png");
+    std::vector<uint32_t> shown[CGameItemBar::kCells];
+    for (int n = 0; n < CGameItemBar::kCells; ++n) {
+        SCOPED_TRACE(held[n]);
+        EXPECT_EQ(bar->GetCell(n), held[n]);
+        EXPECT_EQ(gui::ImageOf(gui::Named("game_item_barbutton%d_label", n)),
+                  gui::Named("set:%05d image:%05d", held[n], held[n]));
+        shown[n] = cell(n);
+        EXPECT_GT(differing(shown[n], empty[n]), shown[n].size() / 2) << "the icon is not drawn";
+    }
+    EXPECT_EQ(bar->GetIconList().size(), 3u);
+    // The boxes are as large: what differs is the pictures.
+    EXPECT_GT(differing(shown[0], shown[1]), shown[0].size() / 4);
+    EXPECT_GT(differing(shown[1], shown[2]), shown[1].size() / 4);
+    bar->RefreshIcons({6011, held[1], held[2]}, CGameItemBar::kCells);
+    Draw();
+    EXPECT_GT(differing(cell(0), shown[0]), shown[0].size() / 8) << "another item, the same picture";
+    EXPECT_EQ(bar->GetIconList().size(), 3u) << "the ice cube's icon given back";
 }
 
 TEST_F(HudPanels, TheReplayBarSetsSpeedsPausesAndAsksBeforeLeaving) {

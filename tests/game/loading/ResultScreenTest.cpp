@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoScene.h"
 #include "Render/OrvoRenderSystem.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoScreens.h"
 #include "game/gui/GuiStage.h"
+#include "gui/shared/GUICharacter.h"
 #include "gui/shared/GuiWidgets.h"
 #include "gui/shared/WidgetSheet.h"
 #include "loading/LoadingState.h"
@@ -193,6 +196,51 @@ TEST_F(ResultScreen, EveryPageAndBoardIsDrawnWhenItsStepShowsIt) {
         EXPECT_EQ(faults, "") << "windows not drawn where their layout puts them";
         Save(("result_" + std::to_string(check.code) + ".png").c_str());
     }
+}
+
+// The figures on the result's scene play the screen's clips: with the result page they lift
+// their heads to the board, and with the outcome's board the winners throw up their arms while
+// the losers hang their heads, the arms left down.
+TEST_F(ResultScreen, TheFiguresLookUpAtTheBoardThenCheerOrHangTheirHeads) {
+    // The figures' clips, which the GUI's first load brings and the match keeps.
+    OrvoResourceGroupManager::GetSingleton().LoadResourceGroup(OrvoString("Animation"), ~0u);
+    SetUpMatch();
+    Start(CLoadingState::SCRIPT_LONG);
+    CResultPanel& panel = *m_pLoading->GetResultPanel();
+    auto bone = [&panel](int k, const char* name) {
+        CGUICharacter* figure = panel.m_pCharacters[k].get();
+        return figure != nullptr ? OrvoNode::DynamicCast(figure->GetSubHierarchy(OrvoString(name))) : nullptr;
+    };
+    // How far a bone is turned from its bind pose about x: its up axis's fall from upright.
+    auto turned = [](OrvoNode* node) { return 1.0f - node->GetMatrix()[1].y; };
+    ASSERT_TRUE(RunTo(2));
+    ASSERT_NE(bone(0, "Head"), nullptr);
+    float lifted = 0.0f;
+    for (int f = 0; f < 40; ++f, Frame()) lifted = std::max(lifted, turned(bone(0, "Head")));
+    EXPECT_GT(lifted, 0.05f) << "the head stays in its bind pose";
+    // The red side lost (this record's set-up names no sides).
+    panel.m_Slot[1].outcome = panel.m_Slot[3].outcome = 2;
+    ASSERT_TRUE(RunTo(4));
+    float arms[CResultPanel::kSlots] = {}, heads[CResultPanel::kSlots] = {};
+    for (int f = 0; f < 120; ++f, Frame())
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_NE(bone(k, "ArmL"), nullptr) << k;
+            arms[k] = std::max(arms[k], turned(bone(k, "ArmL")));
+            heads[k] = std::max(heads[k], turned(bone(k, "Head")));
+        }
+    int winners = 0;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const bool won = panel.m_Slot[k].outcome == 0 || panel.m_Slot[k].outcome == 1;
+        winners += won;
+        if (won) {
+            EXPECT_GT(arms[k], 1.0f) << "the arms stay down";
+        } else {
+            EXPECT_LT(arms[k], 0.3f);
+            EXPECT_GT(heads[k], 0.1f) << "the head stays up";
+        }
+    }
+    EXPECT_EQ(winners, 2);
 }
 
 // While the result page stands, the pages of later steps wait right of the screen, out of sight.

@@ -587,6 +587,28 @@ TEST_F(ModeStage, ARoomMatchsFieldPlayersHaveAFigureToDraw) {
     }
 }
 
+// The local player's head portrait (a copy of the figure's face) stands in the overlay view, in
+// the overlay's pixels at its bottom right; the other players' stay out of it, and the players
+// take theirs out again as they go.
+TEST_F(ModeStage, TheLocalPlayersPortraitStandsInTheOverlay) {
+    Build({0, 1});
+    CPlayer* local = Actors().m_World.GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    OrvoNode* portrait = local->Marks().m_pIndicator;
+    ASSERT_NE(portrait, nullptr) << "the figure has no face under its head";
+    EXPECT_EQ(portrait->GetParent(), m_pMode->Scene().m_p2DLayer);
+    EXPECT_GT(Meshes(portrait), 0);
+    EXPECT_GT(portrait->GetMatrix()[3].x, float(SETTINGS->GetScreenWidth()) / 2);
+    EXPECT_LT(portrait->GetMatrix()[3].y, -float(SETTINGS->GetScreenHeight()) / 2);
+    for (const auto& [slot, player] : Actors().m_Players)
+        if (player != local && player->Marks().m_pIndicator != nullptr) {
+            EXPECT_NE(player->Marks().m_pIndicator->GetParent(), m_pMode->Scene().m_p2DLayer) << slot;
+        }
+    m_pMode->ReleaseStageActors();
+    const OrvoHierarchy* overlay = m_pMode->Scene().m_p2DLayer;
+    for (unsigned i = 0; i < overlay->GetChildNum(); ++i) EXPECT_NE(overlay->GetChild(i), portrait);
+}
+
 TEST_F(ModeStage, EffectTargetsFollowTheirKind) {
     Build({0, 1, 0, 1});
     CPlayer* user = Player(0);

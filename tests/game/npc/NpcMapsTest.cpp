@@ -141,7 +141,7 @@ TEST_F(NpcMapsTest, AuntTakesOnlyFreeDistantPlaces) {
     m_pNpcs->CreateNpcs(infos.data(), 1);
     CBackAunt* aunt = dynamic_cast<CBackAunt*>(Npc("BackAunt"));
     ASSERT_NE(aunt, nullptr);
-    EXPECT_EQ(aunt->m_DropItems, (std::vector<int32_t>{1001, 1001, 1002}));
+    EXPECT_EQ(aunt->m_DropItems, (std::vector<int32_t>{7002, 7002, 7003}));
     int32_t previous = -1;
     for (int i = 0; i < 20; ++i) {
         aunt->UpdatePositionFromNode();
@@ -501,14 +501,16 @@ TEST_F(NpcMapsTest, ChiefBoardSwapsTheGoalPicture) {
 }  // namespace
 
 // The frames of 3000 steps of every map, folded into one number, as recorded before the map
-// characters became rows of one table: a change to what the characters do shows here.
+// characters became rows of one table (the Han River's again once the items its characters drop
+// took numbers of the match's items; the boxes' items are in the frames): a change to what the
+// characters do shows here.
 TEST_F(NpcMapsTest, EveryMapKeepsItsRecordedFrames) {
     const struct {
         const char* name;
         uint64_t frames;
         uint64_t last;
     } recorded[] = {
-        {"hanriver", 0xf6267fe06303b128ull, 0x2889d742f8d6d8d2ull},
+        {"hanriver", 0x18c2c9af00521107ull, 0x7dcc71ce0eed4cf1ull},
         {"mexico", 0xba502dedee5951faull, 0xd1f201a2c8f3d78dull},
         {"shaolin", 0x47810eaa21e3e391ull, 0x425235c1f94235d5ull},
         {"training", 0x3f77b82563dea01aull, 0x5422ebb7d4c6e432ull},

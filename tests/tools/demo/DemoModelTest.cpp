@@ -16,6 +16,7 @@
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoEntity.h"
 #include "Object/OrvoModelNode.h"
 #include "Object/OrvoSkeleton.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -156,8 +157,19 @@ TEST_F(DemoModelTest, TheScreensFigureHoldsTheLookNodesAndEachGarmentItsOwnModel
         EXPECT_EQ(Find(screens->GetRoot(), node) ? Find(screens->GetRoot(), node)->GetParent() : nullptr,
                   origin)
             << node;
-        EXPECT_EQ(Find(match->GetRoot(), node), nullptr) << node << ": the match figure stays as it was";
+        if (std::string(node) != "head") {
+            EXPECT_EQ(Find(match->GetRoot(), node), nullptr) << node << ": the match figure stays as it was";
+        }
     }
+    // The match figure's "head" moves with its head bone and carries the face the match overlay
+    // copies as the player's portrait (its first child, a mesh of its own).
+    OrvoHierarchy* head = Find(match->GetRoot(), "head");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(head->GetParent(), nullptr);
+    EXPECT_STREQ(head->GetParent()->GetName().c_str(), "Head");
+    const OrvoEntity* face = OrvoEntity::DynamicCast(head->GetChild(0u));
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->GetMesh().IsNull());
     std::vector<const OrvoBone*> bones;
     Bones(origin, bones);
     EXPECT_EQ(bones.size(), std::size(demo::kPlayerBones));
@@ -232,10 +244,13 @@ TEST_F(DemoModelTest, TheKeeperFigureHasItsPunchingPointsOnItsBonesAndAPlaceForT
         EXPECT_NEAR(world[3].x, point.x, 1e-4f);
         EXPECT_NEAR(world[3].y, point.y, 1e-4f);
     }
-    // The field players' figure has none of them.
+    // The field players' figure has none of them but its head, which carries its face.
     OrvoModelPtr player = LoadModel("player.ovm");
     ASSERT_FALSE(player.IsNull());
-    for (const auto& point : points) EXPECT_EQ(Find(player->GetRoot(), point.name), nullptr) << point.name;
+    for (const auto& point : points)
+        if (std::string(point.name) != "head") {
+            EXPECT_EQ(Find(player->GetRoot(), point.name), nullptr) << point.name;
+        }
 }
 
 TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunsShufflesAndDivesMoveTheOrigin) {
