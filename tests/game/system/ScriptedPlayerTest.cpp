@@ -5,6 +5,7 @@
 // end in time is killed and the test fails.
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -567,6 +568,36 @@ TEST_F(ScriptedPlayer, TheConsoleLogKeepsTheSessionsLinesAndTheOneBefore) {
         << failed;
     EXPECT_EQ(second.find("gui_no_such_window"), std::string::npos) << second;
     EXPECT_NE(second.find("script:&nbsp;the&nbsp;second&nbsp;session<BR>"), std::string::npos) << second;
+}
+
+// A refused log-on, told where the player reads it, is in the console's log too, stamped with
+// the time it was told; the log ends with its last line.
+TEST_F(ScriptedPlayer, TheConsoleLogKeepsARefusedLogOnWithTheTimeItWasTold) {
+    const auto secondOfDay = [](std::time_t at) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    };
+    const int started = secondOfDay(std::time(nullptr));
+    Spawn(m_Run, m_Run.Write("player.script", "wait stage 1\nquit\n"), "player1", m_Game,
+          {{"ORVO_LOGIN_PASSWORD", "not the password"}});
+    EXPECT_EQ(WaitEnd(), 7) << Output();
+    const int ended = secondOfDay(std::time(nullptr));
+    EXPECT_TRUE(Printed("Your ID or Password is wrong.")) << Output();
+    const std::string log = m_Run.Read("state/orvo/console.html");
+    const size_t told = log.find("Your&nbsp;ID&nbsp;or&nbsp;Password&nbsp;is&nbsp;wrong.");
+    ASSERT_NE(told, std::string::npos) << log;
+    // The stamp that opens the line: the last one before it, on the same line.
+    const size_t stamp = log.rfind("[ ", told);
+    ASSERT_TRUE(stamp != std::string::npos && log.find('\n', stamp) > told) << log;
+    int hours = 0, minutes = 0, seconds = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + stamp, "[ %d:%d:%d ]", &hours, &minutes, &seconds), 3) << log;
+    const int at = hours * 3600 + minutes * 60 + seconds;
+    // Within the run (which may pass midnight).
+    EXPECT_TRUE(started <= ended ? started <= at && at <= ended : at >= started || at <= ended)
+        << at << " not within " << started << " to " << ended << "\n"
+        << log;
+    EXPECT_EQ(log.rfind("<BR>\n</BODY>\n</HTML>\n"), log.size() - 21) << log;
 }
 
 }  // namespace
