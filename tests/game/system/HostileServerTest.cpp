@@ -39,13 +39,15 @@ struct COutcome {
     bool wordless = false;  // the game waited and said nothing
 };
 
-// A game on a local server of its own behind a hostile link.
+// A game on a local server of its own behind a hostile link; unless told to play its script to
+// the end, the game is asked to end once it shows a box.
 class CHostileRun {
 public:
-    explicit CHostileRun(const CDamageCase& damage)
+    explicit CHostileRun(const CDamageCase& damage, bool endAtABox = true)
         : m_Server(ORVO_SERVER_DATA_DIR),
           m_Link(m_Server.Server().LoginPort(), m_Server.Server().FrontPort(), damage),
-          m_Game(m_Link.LoginPort()) {}
+          m_Game(m_Link.LoginPort()),
+          m_bEndAtABox(endAtABox) {}
 
     bool Start(const std::string& script, const std::map<std::string, std::string>& extra) {
         m_Started = Clock::now();
@@ -61,7 +63,7 @@ public:
             return true;
         }
         // A box on the screens is what the player sees; the game is then asked to end.
-        if (!m_Signalled && m_Game.Printed("script: the game says \"")) {
+        if (m_bEndAtABox && !m_Signalled && m_Game.Printed("script: the game says \"")) {
             m_Game.Signal(SIGTERM);
             m_Signalled = true;
         }
@@ -89,12 +91,15 @@ public:
     }
     const hostiletest::CHostileLink& Link() const { return m_Link; }
     std::string Output() const { return m_Game.Output(); }
+    // How many lines of the server's log hold `piece`.
+    size_t ServerLogged(const std::string& piece) const { return m_Server.CountLogged(piece); }
 
 private:
     orvotest::LocalServer m_Server;
     hostiletest::CHostileLink m_Link;
     gametest::CGameProcess m_Game;
     Clock::time_point m_Started, m_Ended;
+    bool m_bEndAtABox;
     bool m_Signalled = false;
 };
 
@@ -241,6 +246,31 @@ TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
         {{"room players filled", 0x201C, EDamage::Fill}, kLostBox},
         {{"room players left out", 0x201C, EDamage::Drop}, kStalledBox},
     });
+}
+
+// The lobby's lists, asked for as it opens after Play, are a request in flight like any other:
+// asked once, waited for under the waiting ring, no lobby entered from the lists the log-on
+// brought meanwhile, and a server that never sends them told as stalled, again at the next
+// join asked for.
+TEST(HostileServer, TheLobbyAsksForItsListsOnceAndWaitsForThem) {
+    CHostileRun run({"lobby lists after Play left out", 0x200D, EDamage::Drop, 0, 16, 2}, false);
+    const std::string script =
+        "limit 3000\nwait stage 1\nclick gui_character_info_play\nwait stage 2\n"
+        "wait shown gui_message_waiting_anime\nprint the lobby waits for its lists\n"
+        "wait shown gui_message_common\nclick gui_message_mc_ok\nwait hidden gui_message_common\n"
+        "key Enter\nwait shown gui_message_common\nprint the join is told the stall\nquit\n";
+    ASSERT_TRUE(run.Start(script, kSettings));
+    const auto guard = Clock::now() + kHangGuard;
+    while (!run.Step() && Clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::string out = run.Output();
+    EXPECT_TRUE(run.Link().Struck()) << run.Link().SeenText();
+    for (const char* line :
+         {"script: the lobby waits for its lists\n", "script: the join is told the stall\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    EXPECT_NE(out.find(kStalledBox.substr(std::strlen("box: "))), std::string::npos) << out;
+    // The log-on's lists and the lobby's, and no lobby entered.
+    EXPECT_EQ(run.ServerLogged("0x3002 SendGetChannelInfo"), 2u) << out;
+    EXPECT_EQ(run.ServerLogged("0x3003 SendEnterLobby"), 0u) << out;
 }
 
 // Bytes changed at random in every message after the log-on: whatever the damage, the game goes
