@@ -433,7 +433,11 @@ void CMissionPanel::StartSelected(uint16_t closes) {
     // A mission that is not started (its script cannot be played) keeps its page, over which
     // the mission's box says why: nothing is played, and no result or reward follows.
     if (m_pHost != nullptr && !m_pHost->StartMission(mission.MISSIONID) && !m_pHost->StartRefusal().empty()) {
-        ShowNotice(platform::Utf8ToUtf16("This mission cannot be played: " + m_pHost->StartRefusal() + "."));
+        // The box names the document by its file; the console's report keeps its whole path.
+        std::string why = m_pHost->StartRefusal();
+        const size_t folder = why.rfind('/', why.find(", "));
+        if (folder != std::string::npos) why.erase(0, folder + 1);
+        ShowNotice(platform::Utf8ToUtf16("This mission cannot be played: " + why + "."));
         return;
     }
     // The mission page closes with its background, as closing it by its page operation does.

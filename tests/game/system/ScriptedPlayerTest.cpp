@@ -703,7 +703,8 @@ quit
     EXPECT_TRUE(Printed(report)) << output;
     auto sheet = scriptedpictures::SheetOf(output, "refused");
     ASSERT_EQ(sheet.count("gui_mission_message_text"), 1u) << output;
-    EXPECT_NE(sheet["gui_mission_message_text"].text.find("<script>"), std::string::npos)
+    EXPECT_NE(sheet["gui_mission_message_text"].text.find("demo_warmup.xml,_<script>_12:_attribute"),
+              std::string::npos)
         << sheet["gui_mission_message_text"].text;
     for (const char* window : {"gui_mission_mission_start", "gui_mission_mission_rewald_text0"})
         EXPECT_EQ(sheet.count(window), 1u) << window << " is not on the page shown";
