@@ -35,15 +35,21 @@ bool CMatchChatHooks::IsLayerEnabled(int32_t layer) const {
 bool CMatchChatHooks::OfferKeyUp(int32_t layer, ORVO_UEvent* event) {
     CGlobalLayer* panel = GlobalGUI() != nullptr ? GlobalGUI()->GetLayer(layer) : nullptr;
     if (panel == nullptr || event == nullptr) return true;
-    CChatPanel* chat = layer == CGlobalGUI::LAYER_CHAT ? GlobalChat() : nullptr;
-    // Return closing the line is the panel's own; a closed line opens here.
-    const bool wasOpen = chat != nullptr && chat->m_bInputOpen;
-    if (panel->OnKeyUp(event) == 0) return false;
-    const uint8_t key = event->key.scan_code;
-    if (chat == nullptr || wasOpen || (key != kKeyReturn && key != kKeyPadEnter)) return true;
-    if (gui::CurrentLobbyId() == gui::kEventLobby || m_Mode.Clock().m_MatchPhase == PHASE_ENDED) return true;
+    // Return closing the line is the panel's own; a closed line opens once no panel took the
+    // key (OpenChatLine).
+    if (layer == CGlobalGUI::LAYER_CHAT)
+        m_bLineWasClosed = GlobalChat() != nullptr && !GlobalChat()->m_bInputOpen;
+    return panel->OnKeyUp(event) != 0;
+}
+
+bool CMatchChatHooks::OpenChatLine(ORVO_UEvent* event) {
+    CChatPanel* chat = GlobalChat();
+    const uint8_t key = event != nullptr ? event->key.scan_code : 0;
+    if (chat == nullptr || !m_bLineWasClosed || (key != kKeyReturn && key != kKeyPadEnter)) return false;
+    if (!IsLayerEnabled(CGlobalGUI::LAYER_CHAT)) return false;
+    if (gui::CurrentLobbyId() == gui::kEventLobby || m_Mode.Clock().m_MatchPhase == PHASE_ENDED) return false;
     chat->SetInputOpen(true);
-    return false;
+    return true;
 }
 
 void CMatchChatHooks::TipsLeave() {

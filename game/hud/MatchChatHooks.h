@@ -35,6 +35,7 @@ public:
     bool IsChatInputOpen() const override;
     bool IsLayerEnabled(int32_t layer) const override;
     bool OfferKeyUp(int32_t layer, ORVO_UEvent* event) override;
+    bool OpenChatLine(ORVO_UEvent* event) override;
     void TipsLeave() override;
     void SendQuickMessage(const std::u16string& text) override;
     // Each frame of the match: the held-back short message, once the cooldown allows.
@@ -51,6 +52,8 @@ private:
 
     const CMatchMode& m_Mode;
     std::u16string m_strHeldBack;
+    // The key last offered to the chat layer found its line closed.
+    bool m_bLineWasClosed = false;
 };
 
 // The human players of a match's set-up by character: team 0 into 0, 2, 4, team 1 into 1, 3, 5;

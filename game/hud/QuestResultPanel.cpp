@@ -201,6 +201,10 @@ void CQuestResultPanel::Reset() {
         for (int i = 0; i < kQuestObjectiveSlots && i < QuestMode::kStats; ++i)
             statistics.value[i] = quest->m_Stats[i];
         m_bSuccess = SYSTEMINFO->CheckQuestObjectives(m_QuestId, statistics, m_Met) && !quest->m_bGivenUp;
+        // Objectives are judged at the whistle: a quest given up before it met none of them
+        // (a goal kept below a bound at the moment of giving up proves nothing).
+        if (quest->m_bGivenUp)
+            for (uint8_t& met : m_Met) met = 0;
         for (int i = 0; i < kQuestObjectiveSlots; ++i)
             if (record->Formula[i] != -1) m_Objectives[i] = record->value[i];
     }

@@ -38,7 +38,6 @@
 #include "kernel/PyCodeBuf.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
-#include "kernel/logfile.h"
 #include "kernel/print.h"
 #include "kernel/scheduler.h"
 #include "kernel/system.h"
@@ -330,8 +329,14 @@ void UpdateWinSizeForFullScr(int32_t chosenWidth, int32_t chosenHeight) {
                              " x " + std::to_string(height) + ", not the " + std::to_string(chosenWidth) +
                              " x " + std::to_string(chosenHeight) + " chosen at the log-on\n";
     platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Console, text);
-    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
-    if (log.IsOpen()) log.LogErrorX("%s", text.c_str());
+}
+
+void StartConsoleLog() {
+    const std::string logs = platform::UserStateFolder();
+    if (!platform::MakeUserFolder(logs)) return;
+    const std::string log = logs + "/console.html";
+    std::rename(log.c_str(), (logs + "/console.previous.html").c_str());
+    ORVO_StartConsoleLog(log.c_str(), 0, true, 12, "serif");
 }
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -399,6 +404,11 @@ int main(int argc, char** argv) {
     // A second game would share the first one's files and account: it stops here.
     static platform::NamedObject instance;
     if (!HoldGameInstance(instance)) return FailStart(START_ALREADY_RUNNING, "another game is running");
+    // The console's log is the player's, not the installation's, which is only read; the one of
+    // the session before stays beside it, for a player who tells what went wrong after a restart.
+    // It opens once this game is the only one (a second one would put the first one's log away)
+    // and before the log-on, whose refusals a player without a terminal reads only there.
+    StartConsoleLog();
     // 5: the launcher's handshake; the semaphore stays open for the life of the process.
     static platform::NamedSemaphore handshake;
     if (!OpenLauncherHandshake(handshake)) {
@@ -461,13 +471,6 @@ int main(int argc, char** argv) {
     // 14-17: the kernel with the game window.
     g_bKernelStarted = 1;
     GameFpuCheckpoint();
-    // The console's log is the player's, not the installation's, which is only read; the one of
-    // the session before stays beside it, for a player who tells what went wrong after a restart.
-    if (const std::string logs = platform::UserStateFolder(); platform::MakeUserFolder(logs)) {
-        const std::string log = logs + "/console.html";
-        std::rename(log.c_str(), (logs + "/console.previous.html").c_str());
-        ORVO_StartConsoleLog(log.c_str(), 0, true, 12, "serif");
-    }
     ORVO_InitForCppUser();
     GameFpuCheckpoint();
     int32_t width = 800, height = 600;

@@ -60,6 +60,9 @@ public:
     virtual bool IsLayerEnabled(int32_t /*layer*/) const { return false; }
     // A layer's key-up hook: false consumes the key.
     virtual bool OfferKeyUp(int32_t /*layer*/, ORVO_UEvent*) { return true; }
+    // A key-up that the layers and every panel passed on (a question up takes its keys first):
+    // true when it opened the chat's input line.
+    virtual bool OpenChatLine(ORVO_UEvent*) { return false; }
     // The tips layer drops its pending or shown tip.
     virtual void TipsLeave() {}
     // A quick message goes to the chat as a line of kind 11 to the players of both teams.

@@ -81,8 +81,10 @@ int32_t CMatchPanels::OnKeyboardKeyUp(ORVO_UEvent* event) {
         if (entry.m_pPanel == nullptr || !entry.m_bActive || !entry.m_bVisible) continue;
         if (entry.m_pPanel->OnKeyUp(event)) continue;
         if (i != PANEL_OPTION) m_TakenKeyUps.set(code);
-        break;
+        return 1;
     }
+    // Only a key nothing shown took opens the chat's line: never one behind a question.
+    if (hooks.OpenChatLine(event)) m_TakenKeyUps.set(code);
     return 1;
 }
 

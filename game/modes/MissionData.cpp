@@ -24,10 +24,13 @@ float RealOf(const char* text) {
     return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value)));
 }
 
-// One element being read: its attributes, and the first fault found on it.
+// One element being read: its attributes, and the first fault found on it. The element is named
+// in a fault by its tag and its place among the elements of that tag beside it (1 the first),
+// and by its line where the document keeps lines (a pack keeps none).
 class CMissionElem {
 public:
-    CMissionElem(ORVO_CXmlElem& elem, const char* path) : m_Elem(elem), m_Path(path) {}
+    CMissionElem(ORVO_CXmlElem& elem, const char* path, const char* tag, unsigned index)
+        : m_Elem(elem), m_Path(path), m_Tag(tag), m_nIndex(index) {}
 
     bool Has(const char* name) {
         const char* value = m_Elem.Attr(name);
@@ -106,8 +109,10 @@ private:
     }
     int32_t Fault(const char* name, const char* what) {
         if (m_bOk) {
-            m_strFault =
-                platform::Formatf("%s, line %u: attribute \"%s\" %s", m_Path, m_Elem.GetLine(), name, what);
+            const unsigned line = m_Elem.GetLine();
+            const std::string where = line != 0 ? platform::Formatf("line %u, ", line) : std::string();
+            m_strFault = platform::Formatf("%s, %s<%s> %u: attribute \"%s\" %s", m_Path, where.c_str(), m_Tag,
+                                           m_nIndex + 1, name, what);
             GameData_Report("%s; the document is refused", m_strFault.c_str());
         }
         m_bOk = false;
@@ -116,6 +121,8 @@ private:
     std::string m_strFault;
     ORVO_CXmlElem& m_Elem;
     const char* m_Path;
+    const char* m_Tag;
+    unsigned m_nIndex;
     bool m_bOk = true;
 };
 
@@ -157,8 +164,8 @@ bool ForChildren(const ORVO_CXmlElemList& list, unsigned index, const char* tag,
                  Reader read) {
     ORVO_CXmlElemList children;
     if (!list.GetChildElemList(index, tag, children)) return true;
-    return Xml_ForEachElem(children, [&](ORVO_CXmlElem& elem, unsigned) {
-        CMissionElem e(elem, path);
+    return Xml_ForEachElem(children, [&](ORVO_CXmlElem& elem, unsigned i) {
+        CMissionElem e(elem, path, tag, i);
         read(e);
         return e.Ok();
     });
@@ -319,7 +326,7 @@ bool ReadPlayInfoOnce(const ORVO_CXmlElemList& list, unsigned i, const char* pat
     if (!list.GetChildElemList(i, "PlayInfo", plays) || plays.GetElemNum() != 1) return true;
     ORVO_CXmlElem elem;
     if (!plays.GetElem(0, elem)) return true;
-    CMissionElem e(elem, path);
+    CMissionElem e(elem, path, "PlayInfo", 0);
     ReadPlayInfo(e, p.PlayInfo);
     p.HasPlayInfo = true;
     return e.Ok();
@@ -343,9 +350,9 @@ bool OpenDocument(const char* path, const char* root, const char* tag, ORVO_CXml
 
 // Each element of a list in turn, until one is refused (false).
 template <class Each>
-bool ForEachElem(const ORVO_CXmlElemList& list, const char* path, Each each) {
+bool ForEachElem(const ORVO_CXmlElemList& list, const char* path, const char* tag, Each each) {
     return Xml_ForEachElem(list, [&](ORVO_CXmlElem& elem, unsigned i) {
-        CMissionElem e(elem, path);
+        CMissionElem e(elem, path, tag, i);
         return each(i, e);
     });
 }
@@ -407,7 +414,7 @@ bool MissionData_LoadProcesses(const char* path, MissionProcessMap& processes) {
     ORVO_CXmlElemList document, list;
     if (!OpenDocument(path, "ProcessInfo", "Process", document, list)) return false;
     MissionProcessMap read;
-    const bool ok = ForEachElem(list, path, [&](unsigned i, CMissionElem& e) {
+    const bool ok = ForEachElem(list, path, "Process", [&](unsigned i, CMissionElem& e) {
         MissionProcessInfo process;
         ReadFields(e, kProcessFields, process);
         if (!e.Ok() || !ReadProcessChildren(list, i, path, process) ||
@@ -425,7 +432,7 @@ bool MissionData_LoadCompletions(const char* path, MissionCompletionMap& complet
     ORVO_CXmlElemList document, list;
     if (!OpenDocument(path, "MissionProcess", "ProcessComplete", document, list)) return false;
     MissionCompletionMap read;
-    const bool ok = ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
+    const bool ok = ForEachElem(list, path, "ProcessComplete", [&](unsigned, CMissionElem& e) {
         MissionProcessComplete c;
         ReadFields(e, kCompletionFields, c);
         ReadFields(e, kCollisionFields, c.Collision);
@@ -491,7 +498,7 @@ bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& scr
         return false;
     }
     std::vector<MissionScriptCommand> read;
-    const bool ok = ForEachElem(list, path, [&](unsigned, CMissionElem& e) {
+    const bool ok = ForEachElem(list, path, "script", [&](unsigned, CMissionElem& e) {
         MissionScriptCommand command;
         // A command or a flag the mission does not know would leave its steps waiting for what
         // never comes (no result, or one of a mission not played): the script is refused.

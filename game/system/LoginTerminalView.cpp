@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ConsoleInput.h"
+#include "platform/Report.h"
 #include "platform/Terminal.h"
 #include "platform/TextCodec.h"
 #include "system/LoginView.h"
@@ -61,9 +62,9 @@ public:
         return ELoginCommand::Login;
     }
 
-    void ShowMessage(const std::u16string& text) override {
-        std::fprintf(stderr, "%s\n", Narrow(text).c_str());
-    }
+    // Told as a report, which also reaches the console's log: a refused password read at the
+    // terminal is kept with the session's other lines.
+    void ShowMessage(const std::u16string& text) override { platform::WriteDebugOutput(Narrow(text) + "\n"); }
 
     void WaitOpened(const std::u16string& caption, const std::u16string& text,
                     const std::u16string& button) override {

@@ -445,10 +445,12 @@ ScreenEntry Menu() {
         l.Add(invite, kPanelType, strip, Box(0, 0, 0.205f, 1));
         l.Add(Named("gui_playerlist_invite_emblem%d", i), kImageWindowType, invite,
               Box(0.03f, 0.08f, 0.16f, 0.36f));
-        label(Named("gui_playerlist_invite_name%d", i), invite, Box(0.2f, 0.04f, 0.78f, 0.26f), nullptr);
-        label(Named("gui_playerlist_invite_ground%d", i), invite, Box(0.03f, 0.3f, 0.6f, 0.22f), nullptr);
-        label(Named("gui_playerlist_invite_mode%d", i), invite, Box(0.63f, 0.3f, 0.35f, 0.22f), nullptr);
-        label(Named("gui_playerlist_invite_vs%d", i), invite, Box(0.03f, 0.52f, 0.95f, 0.2f), nullptr);
+        label(Named("gui_playerlist_invite_name%d", i), invite, Box(0.2f, 0.03f, 0.78f, 0.24f), nullptr);
+        // The map on a line of its own, which its longer names fill; the mode beside the teams
+        // below it, so that neither runs into the map's name.
+        label(Named("gui_playerlist_invite_ground%d", i), invite, Box(0.03f, 0.27f, 0.95f, 0.22f), nullptr);
+        label(Named("gui_playerlist_invite_mode%d", i), invite, Box(0.03f, 0.49f, 0.64f, 0.22f), nullptr);
+        label(Named("gui_playerlist_invite_vs%d", i), invite, Box(0.67f, 0.49f, 0.31f, 0.22f), nullptr);
         button(Named("gui_playerlist_invite_enter%d", i), invite, Box(0.05f, 0.74f, 0.43f, 0.22f),
                "OnInviteEnter", "Join");
         button(Named("gui_playerlist_invite_no%d", i), invite, Box(0.52f, 0.74f, 0.43f, 0.22f),

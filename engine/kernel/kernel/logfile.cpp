@@ -7,6 +7,7 @@
 #include "common/ORVO_KernelReport.h"
 #include "kernel/Console.h"
 #include "kernel/KernelSeams.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char* const kAfter[] = {
 
 // The C library's date and time of now: "Www Mmm dd hh:mm:ss yyyy\n".
 std::string DateLine() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(platform::SystemClock().CalendarSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     char text[64];
@@ -93,6 +94,7 @@ void ORVO_CLogFile::Reset() {
     m_bOutputTime = true;
     m_eLineStyle = STYLE_PLAIN;
     m_nTabSize = 4;
+    m_bStampDue = false;
 }
 
 bool ORVO_CLogFile::LogStart(const char* path, unsigned char level, unsigned char fontSize,
@@ -124,8 +126,15 @@ bool ORVO_CLogFile::LogEnd() {
     return true;
 }
 
+void ORVO_CLogFile::WriteDueStamp() {
+    if (!m_bStampDue) return;
+    m_bStampDue = false;
+    std::fprintf(m_pFile, "[ %s ]  ", ShortTime().c_str());
+}
+
 bool ORVO_CLogFile::WriteStyled(EStyle style, const char* text) {
     if (!CanWrite()) return false;
+    WriteDueStamp();
     std::fputs(kBefore[style], m_pFile);
     std::fputs(text, m_pFile);
     std::fputs(kAfter[style], m_pFile);
@@ -135,8 +144,9 @@ bool ORVO_CLogFile::WriteStyled(EStyle style, const char* text) {
 
 bool ORVO_CLogFile::LogNewLine(bool withTime) {
     if (!CanWrite()) return false;
+    WriteDueStamp();
     std::fputs("<BR>\n", m_pFile);
-    if (withTime) std::fprintf(m_pFile, "[ %s ]  ", ShortTime().c_str());
+    m_bStampDue = withTime;
     std::fflush(m_pFile);
     return true;
 }

@@ -9,6 +9,11 @@
 // it comes; the multi-line writers (the X forms) split it at line feeds, turn each line feed
 // into a line break and convert spaces, tabs and angle brackets for HTML. A text that does not
 // fit a print buffer (102400 characters) is cut rather than refused.
+//
+// A line break asked with a time stamp stamps the line it opens: the stamp is written with what
+// first goes into that line (its text, or the next line break), at the time of that write, so a
+// line never carries the time of the line before it and the page never ends with a stamp of a
+// line that never came. The times are the platform clock's calendar time.
 
 #include <cstdarg>
 #include <cstdio>
@@ -60,6 +65,8 @@ private:
     bool CanWrite() const { return m_pFile != nullptr && IsActiveCurLevel(); }
     bool WriteStyled(EStyle style, const char* text);
     bool WriteLines(EStyle style, const char* format, va_list args);
+    // The stamp of the line a time-stamped line break opened, once something goes into it.
+    void WriteDueStamp();
 
     std::FILE* m_pFile;
     int m_nActiveMaxLevel;
@@ -67,6 +74,7 @@ private:
     bool m_bOutputTime;
     EStyle m_eLineStyle;
     unsigned char m_nTabSize;
+    bool m_bStampDue;
 };
 
 // The console log: the one log that the kernel console echoes its prints to.

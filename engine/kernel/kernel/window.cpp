@@ -13,7 +13,6 @@
 #include "kernel/OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
-#include "kernel/logfile.h"
 #include "kernel/system.h"
 #include "kernel/winmsg.h"
 #include "platform/MessagePump.h"
@@ -203,8 +202,6 @@ void KernelCreateGameWindow(bool fullScreen, unsigned width, unsigned height, co
                 const std::string text = "ORVO: full screen at " + std::to_string(width) + " x " +
                                          std::to_string(height) + " was refused: " + refused + "\n";
                 platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Console, text);
-                ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
-                if (log.IsOpen()) log.LogErrorX("%s", text.c_str());
             }
             g_window.mode = E_WM_FULL_SCREEN;
         }

@@ -328,13 +328,23 @@ void CMissionPanel::ShowControlPage(bool show) {
 }
 
 void CMissionPanel::ShowMessage(int32_t textId) {
-    m_MessageText = textId;
-    ShowChildren("gui_mission_msg", true);
-    gui::SetTextW(gui::Widget("gui_mission_message_text"), GuiText(textId));
     const uint32_t buttons = textId == int32_t(kQuitText)          ? 0x6u
                              : textId == int32_t(kFinishFirstText) ? 0x1u
                              : textId == int32_t(kLobbyText)       ? 0x18u
                                                                    : 0x1u;
+    ShowMessageBox(GuiText(textId), buttons);
+    m_MessageText = textId;
+}
+
+void CMissionPanel::ShowNotice(const std::u16string& text) {
+    ShowMessageBox(text, 0x1u);
+}
+
+void CMissionPanel::ShowMessageBox(const std::u16string& text, uint32_t buttons) {
+    m_MessageText = 0;
+    ShowChildren("gui_mission_msg", true);
+    gui::Widget("gui_mission_msg").Rise();
+    gui::SetTextW(gui::Widget("gui_mission_message_text"), text);
     for (int i = 0; i < 5; ++i) gui::Show(kMessageButtons[i], (buttons >> i) & 1u);
 }
 
@@ -420,12 +430,14 @@ const MissionInfo& CMissionPanel::SelectedRecord() const {
 
 void CMissionPanel::StartSelected(uint16_t closes) {
     const MissionInfo& mission = SelectedRecord();
-    // A mission that is not started (its script cannot be played) keeps its page, which says
-    // why: nothing is played, and no result or reward follows.
+    // A mission that is not started (its script cannot be played) keeps its page, over which
+    // the mission's box says why: nothing is played, and no result or reward follows.
     if (m_pHost != nullptr && !m_pHost->StartMission(mission.MISSIONID) && !m_pHost->StartRefusal().empty()) {
-        gui::SetText(
-            "gui_mission_description_text",
-            platform::Utf8ToUtf16("This mission cannot be played: " + m_pHost->StartRefusal() + "."));
+        // The box names the document by its file; the console's report keeps its whole path.
+        std::string why = m_pHost->StartRefusal();
+        const size_t folder = why.rfind('/', why.find(", "));
+        if (folder != std::string::npos) why.erase(0, folder + 1);
+        ShowNotice(platform::Utf8ToUtf16("This mission cannot be played: " + why + "."));
         return;
     }
     // The mission page closes with its background, as closing it by its page operation does.

@@ -59,6 +59,8 @@ public:
     void ShowFailed(bool show);
     void ShowControlPage(bool show);
     void ShowMessage(int32_t textId);
+    // The mission's box with a text of its own and its OK button, over the page shown.
+    void ShowNotice(const std::u16string& text);
     void SetCtrlState(int32_t state);
     void SetCtrlButtons(uint16_t mask);
     bool CanLeaveMissions() const;
@@ -139,6 +141,9 @@ public:
     int32_t m_MessageText = 0;
 
 private:
+    // The mission's box over every page, with the text and the buttons (bits in the order OK,
+    // yes, no, confirm, cancel).
+    void ShowMessageBox(const std::u16string& text, uint32_t buttons);
     // Opens (show) or closes the page of `own`, closing the pages of `closes` first.
     void SwitchPage(uint16_t own, const std::vector<const char*>& windows, uint16_t closes, bool show);
     void ShowTitles(const char* page);

@@ -204,12 +204,13 @@ void CStageLobby::OnCreate() {
 
 void CStageLobby::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendGetChannelInfo();
     m_nLevel = OwnLevel();
     SelectOwnLobby();
     gui::Raise("gui_lobby");
     m_nFirstRow = 0;
     SetBusy(false);
+    // Asked once the join's wait is over (whose end would end this one's indicator too).
+    if (GAMECLIENT != nullptr && m_ListRequest.Begin()) GAMECLIENT->SendGetChannelInfo();
     RefreshList();
 }
 
@@ -398,11 +399,13 @@ void CStageLobby::SetBusy(bool busy) {
 }
 
 void CStageLobby::TryJoin() {
-    // A join in flight goes once; asked again, a stalled one is told.
-    if (IsBusy()) {
-        m_JoinRequest.Begin();
-        return;
-    }
+    // A join in flight goes once, and none goes before the lists asked for have come; asked
+    // again, a stalled request is told.
+    for (CRequestWait* request : {&m_ListRequest, &m_JoinRequest})
+        if (request->IsWaiting()) {
+            request->Begin();
+            return;
+        }
     if (m_nSelected == -1) return;
     if (!LevelInBand(m_nCurrentType)) {
         ShowLevelMessage();
@@ -499,6 +502,7 @@ bool CStageLobby::OnRight(const ORVOGUI::CEventArgs& args) {
 // ---- Server answers ----
 
 void CStageLobby::OnChannelInfo(const KOGGameChannelInfo* info) {
+    m_ListRequest.End();
     for (auto& list : m_Lists) list.clear();
     const auto channel = info != nullptr ? info->m_Channels.find(0) : decltype(info->m_Channels.end())();
     if (info != nullptr && channel != info->m_Channels.end()) {

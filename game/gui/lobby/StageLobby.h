@@ -142,4 +142,7 @@ private:
     int32_t m_nLevel = 0;
     // The lobby asked to enter, until the server accepts or refuses.
     CRequestWait m_JoinRequest;
+    // The lists asked for as the screen opens, until they come: no lobby is entered from the
+    // lists of before.
+    CRequestWait m_ListRequest;
 };

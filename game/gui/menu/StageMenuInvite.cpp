@@ -32,9 +32,10 @@ std::u16string NameLine(const CMenuInvite& invite) {
 }
 
 int32_t ModeText(uint16_t mode) {
-    const int32_t text = roommodes::PlayedNameText(mode);
-    // Modes 1 and 4, and those no text of the menu names, read as a normal match.
-    return text != 0 ? text : 2100;
+    if (const int32_t text = roommodes::PlayedNameText(mode)) return text;
+    // A co-op room is named as the room list names it; modes 1 and 4, and those no text of the
+    // menu names, read as a normal match.
+    return roommodes::IsCoop(mode) ? roommodes::NameText(mode) : 2100;
 }
 
 void SetPanelX(int slot, float x) {

@@ -554,6 +554,10 @@ void CChatPanel::CloseInput() {
     if (m_nPlacement != 2) return;
     m_bInputOpen = m_bFocusInput = false;
     ApplyInputView();
+    // A line put away unsent is given up: what was typed in it never starts the next one.
+    for (const char* name : {"gui_chat_input", "gui_chat_yelling_input"})
+        ZURIRURI::CEditboxWidget(gui::Widget(name)).SetText("");
+    m_itCursor = std::prev(m_History.end());
 }
 
 int32_t CChatPanel::GetHoveredEmotion() const {

@@ -84,7 +84,8 @@ public:
     void SetWhisperTarget(const std::u16string& name);
     void SetInputOpen(bool open);
     // In a match (placement 2): the line put away at once, its view hidden with its keyboard,
-    // also where no view update follows (the match's end, Escape); elsewhere nothing.
+    // also where no view update follows (the match's end, Escape), and what was typed in it
+    // given up; elsewhere nothing.
     void CloseInput();
     // The input line takes the keyboard at the next update (the screens' Enter key).
     void RequestInputFocus() { m_bFocusInput = true; }

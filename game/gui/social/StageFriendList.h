@@ -8,6 +8,10 @@
 // deleted first, a blocked player to befriend released first), one at a time; the register
 // field; the row menus (card, whisper, mail, invitation); the player card with its 3D model;
 // the comment on a relation; and the friend-mode options that refuse mail and invitations.
+// Each relation, comment and friend-mode request is a request in flight (gui/shared/RequestWait.h):
+// sent once, waited for under the waiting ring, told as stalled past the bound and again at each
+// change asked meanwhile; its answer, or its refusal, ends the wait (a two-step change waits for
+// each of its requests in turn).
 //
 // Other screens read the relations (GetRelation, GetRelationByName, FindRelation, IsInGroup,
 // GetRowGroup) and change them without confirmation (AddFriend, AddEnemy, DelFriend).
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "gui/shared/GUIAnimList.h"
+#include "gui/shared/RequestWait.h"
 #include "gui/shared/ScreenViews.h"
 #include "gui/shared/StageBase.h"
 #include "system/ClientScreens.h"
@@ -138,6 +143,8 @@ public:
     bool m_bRegisterClear = false;
     bool m_bCommentVisible = false;
     bool m_bCommentReload = false;
+    // The relation, comment or friend-mode request sent, until its answer.
+    CRequestWait m_Request;
 
     // Handlers, bound by name (the layout's events reach them through the GUI).
     bool OnExit(const ORVOGUI::CEventArgs& args);
@@ -179,6 +186,8 @@ public:
 private:
     void Close();
     void OpenMessage(uint32_t id);
+    // False while a request is in flight (telling a stalled one again): nothing new is asked.
+    bool MayAsk();
     // The name of the selected player's record (empty when it is no longer listed).
     std::u16string SelectedName() const;
     uint32_t RowId(const ORVOGUI::CEventArgs& args) const;

@@ -39,6 +39,12 @@ void CStageFriendList::OpenMessage(uint32_t id) {
     m_nPendingId = id;
 }
 
+bool CStageFriendList::MayAsk() {
+    if (!m_Request.IsWaiting()) return true;
+    m_Request.Begin();
+    return false;
+}
+
 void CStageFriendList::ChangeManner(int32_t change) {
     if (CAccountChar* own = OwnCharacter()) own->m_Manner += change;
 }
@@ -46,11 +52,11 @@ void CStageFriendList::ChangeManner(int32_t change) {
 // ---- Changes ----
 
 void CStageFriendList::AddFriend(uint32_t id, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED)) return;
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) {
         if (m_nPending == PENDING_NONE) m_nPending = PENDING_FRIEND;
-        if (GAMECLIENT != nullptr) GAMECLIENT->SendAddFriend(id);
+        if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddFriend(id);
     } else if (record->isFriend) {
         ShowMessage(1500);
     } else {
@@ -64,11 +70,11 @@ void CStageFriendList::AddFriend(uint32_t id, bool confirm) {
 }
 
 void CStageFriendList::AddEnemy(uint32_t id, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND)) return;
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) {
         if (m_nPending == PENDING_NONE) m_nPending = PENDING_BLOCK;
-        if (GAMECLIENT != nullptr) GAMECLIENT->SendAddEnemy(id);
+        if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddEnemy(id);
     } else if (record->isFriend) {
         m_nPending = PENDING_BLOCK_FRIEND;
         m_nPendingId = id;
@@ -82,43 +88,43 @@ void CStageFriendList::AddEnemy(uint32_t id, bool confirm) {
 }
 
 void CStageFriendList::AddFriendByName(const std::u16string& name, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED)) return;
     if (const CRelationInfo* record = FirstByName(name)) {
         AddFriend(record->id, confirm);
         return;
     }
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_FRIEND;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendAddFriendByName(name.c_str());
+    if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddFriendByName(name.c_str());
 }
 
 void CStageFriendList::AddEnemyByName(const std::u16string& name, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND)) return;
     if (const CRelationInfo* record = FirstByName(name)) {
         AddEnemy(record->id, confirm);
         return;
     }
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_BLOCK;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendAddEnemyByName(name.c_str());
+    if (GAMECLIENT != nullptr && m_Request.Begin()) GAMECLIENT->SendAddEnemyByName(name.c_str());
 }
 
 void CStageFriendList::DelFriend(uint32_t id, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BLOCK_FRIEND)) return;
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr || !record->isFriend) return;
     if (confirm)
         OpenMessage(id);
-    else if (GAMECLIENT != nullptr)
+    else if (GAMECLIENT != nullptr && m_Request.Begin())
         GAMECLIENT->SendDeleteFriend(id);
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_DELETE;
 }
 
 void CStageFriendList::DelEnemy(uint32_t id, bool confirm) {
-    if (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED) return;
+    if (!MayAsk() || (m_nPending != PENDING_NONE && m_nPending != PENDING_BEFRIEND_BLOCKED)) return;
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr || record->isFriend) return;
     if (confirm)
         OpenMessage(id);
-    else if (GAMECLIENT != nullptr)
+    else if (GAMECLIENT != nullptr && m_Request.Begin())
         GAMECLIENT->SendDeleteEnemy(id);
     if (m_nPending == PENDING_NONE) m_nPending = PENDING_RELEASE;
 }
@@ -258,7 +264,7 @@ bool CStageFriendList::OnRowClick(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnRegister(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
+    if (!gui::IsLeftClick(args) || !MayAsk() || m_nPending != PENDING_NONE) return true;
     const std::u16string name = gui::Text("gui_friendlist_register_text");
     if (name.empty()) {
         ShowMessage(1508);
@@ -278,6 +284,7 @@ bool CStageFriendList::OnRegister(const ORVOGUI::CEventArgs& args) {
 
 void CStageFriendList::OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, uint32_t online,
                                          const uint8_t* status, uint32_t length) {
+    m_Request.End();
     ORVO_Print("CStageFriendList::OnMSG_AddFriendOK:%d\n", int32_t(charId));
     CRelationInfo record;
     record.id = charId;
@@ -299,6 +306,7 @@ void CStageFriendList::OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, 
 }
 
 void CStageFriendList::OnMSG_DelFriendOK(uint32_t charId, const char16_t*) {
+    m_Request.End();
     ORVO_Print("CStageFriendList::OnMSG_DelFriendOK:%d\n", int32_t(charId));
     m_Relations.erase(charId);
     m_bListRefresh = true;
@@ -319,6 +327,7 @@ void CStageFriendList::OnMSG_DelFriendOK(uint32_t charId, const char16_t*) {
 }
 
 void CStageFriendList::OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) {
+    m_Request.End();
     ORVO_Print("CStageFriendList::OnMSG_AddEnemyOK:%d\n", int32_t(charId));
     CRelationInfo record;
     record.id = charId;
@@ -333,6 +342,7 @@ void CStageFriendList::OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) {
 }
 
 void CStageFriendList::OnMSG_DelEnemyOK(uint32_t charId, const char16_t*) {
+    m_Request.End();
     ORVO_Print("CStageFriendList::OnMSG_DelEnemyOK:%d\n", int32_t(charId));
     m_Relations.erase(charId);
     m_bListRefresh = true;
@@ -351,21 +361,25 @@ void CStageFriendList::OnMSG_DelEnemyOK(uint32_t charId, const char16_t*) {
 }
 
 void CStageFriendList::OnMSG_AddFriendError() {
+    m_Request.End();
     ShowMessage(1510);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_DelFriendError() {
+    m_Request.End();
     ShowMessage(1511);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_AddEnemyError() {
+    m_Request.End();
     ShowMessage(1509);
     m_nPending = PENDING_NONE;
 }
 
 void CStageFriendList::OnMSG_DelEnemyError() {
+    m_Request.End();
     ShowMessage(1512);
     m_nPending = PENDING_NONE;
 }

@@ -83,13 +83,13 @@ void CStageFriendList::RefreshComment() {
 }
 
 bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args) || m_nPending != PENDING_NONE) return true;
+    if (!gui::IsLeftClick(args) || !MayAsk() || m_nPending != PENDING_NONE) return true;
     const uint32_t id = ReadU32(m_Card, 0);
     const CRelationInfo* record = FindRelation(id);
     if (record == nullptr) return true;
     std::u16string comment = gui::Text("gui_friendlist_comment_text");
     if (comment.empty()) comment = u" ";
-    if (GAMECLIENT != nullptr) {
+    if (GAMECLIENT != nullptr && m_Request.Begin()) {
         if (record->isFriend)
             GAMECLIENT->SendChangeFriendComment(id, comment.c_str());
         else
@@ -101,6 +101,7 @@ bool CStageFriendList::OnCommentChange(const ORVOGUI::CEventArgs& args) {
 }
 
 void CStageFriendList::OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* comment) {
+    m_Request.End();
     const auto found = m_Relations.find(charId);
     if (found != m_Relations.end()) found->second.comment = comment != nullptr ? comment : u"";
     m_nPending = PENDING_NONE;
@@ -108,12 +109,14 @@ void CStageFriendList::OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* co
 }
 
 void CStageFriendList::OnMSG_ChangeFriendCommentError() {
+    m_Request.End();
     ShowMessage(1506);
     m_nPending = PENDING_NONE;
     m_bCommentVisible = false;
 }
 
 void CStageFriendList::OnMSG_ChangeEnemyCommentError() {
+    m_Request.End();
     ShowMessage(1507);
     m_nPending = PENDING_NONE;
     m_bCommentVisible = false;
@@ -201,7 +204,7 @@ bool CStageFriendList::OnOption4(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageFriendList::OnOptionOk(const ORVOGUI::CEventArgs& args) {
-    if (!gui::IsLeftClick(args)) return true;
+    if (!gui::IsLeftClick(args) || !MayAsk()) return true;
     uint32_t bits = gui::IsShown("gui_friendlist_option_v0") ? kOptionOther : 0;
     if (gui::IsShown("gui_friendlist_option_v2"))
         bits += kRefuseStrangerMail | kRefuseFriendMail;
@@ -211,12 +214,14 @@ bool CStageFriendList::OnOptionOk(const ORVOGUI::CEventArgs& args) {
         bits += kRefuseStrangerInvites | kRefuseFriendInvites;
     else if (gui::IsShown("gui_friendlist_option_v3"))
         bits += kRefuseStrangerInvites;
-    if (GAMECLIENT != nullptr) GAMECLIENT->SendChangeFriendMode(uint32_t(OwnCharacterId()), bits);
+    if (GAMECLIENT != nullptr && m_Request.Begin())
+        GAMECLIENT->SendChangeFriendMode(uint32_t(OwnCharacterId()), bits);
     m_bOptionsVisible = false;
     return true;
 }
 
 void CStageFriendList::OnMSG_ChangeFriendMode(uint32_t charId, uint32_t bits) {
+    m_Request.End();
     if (SYSTEMINFO != nullptr)
         for (int slot = 0; slot < kAccountCharCount; ++slot)
             if (SYSTEMINFO->m_Account.GetCharacterNumber(slot) == int32_t(charId))

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "OrvoGUIEvent.h"
@@ -17,6 +19,7 @@
 #include "game/gui/GuiInput.h"
 #include "game/gui/GuiStage.h"
 #include "game/net/KOGTestClient.h"
+#include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
 #include "gui/lobby/StageRoom.h"
 #include "gui/shared/GuiWidgets.h"
@@ -25,6 +28,7 @@
 #include "gui/social/StageClub.h"
 #include "gui/social/StageFriendList.h"
 #include "gui/social/StageMailbox.h"
+#include "platform/Clock.h"
 #include "platform/StringTable.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
@@ -97,6 +101,84 @@ TEST_F(SocialScreens, AMailRowOpensTheMailItShowsOrNothingOnceTheListChanged) {
     Click("gui_mailbox_list_read1");
     EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
     EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 5), "older");
+}
+
+// Each relation, comment and privacy request of the friend list is a request in flight: sent once
+// under the waiting ring, told as stalled past the bound and again at the next click (which sends
+// nothing either), and ended by its answer, after which the next click sends.
+TEST_F(SocialScreens, EachFriendListRequestGoesOnceWaitsVisiblyAndTellsItsStall) {
+    platform::FakeClock clock(1000000);
+    platform::ScopedSystemClock scoped(clock);
+    KOGFakePort port;
+    CGameClient client(&port, nullptr);
+    Open(STAGE_FRIEND_LIST, CFriendListView::CONTEXT_ROOMLIST);
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    const auto leeListed = [&friends] {
+        CRelationInfo lee;
+        lee.id = 5101;
+        lee.name = u"Lee";
+        lee.isFriend = 1;
+        friends.m_Relations[lee.id] = lee;
+        Block_WriteU32(friends.m_Card, 0, lee.id);
+    };
+    struct CCase {
+        const char* name;
+        uint16_t request;
+        std::function<void()> ask, answer;
+    };
+    const CCase cases[] = {
+        {"a friend added by name", 0x302D,
+         [] {
+             gui::SetText("gui_friendlist_register_text", u"Mira");
+             Click("gui_friendlist_register");
+         },
+         [&] { friends.OnMSG_AddFriendError(); }},
+        {"a friend deleted", 0x302E,
+         [&] {
+             leeListed();
+             friends.DelFriend(5101, false);
+         },
+         [&] { friends.OnMSG_DelFriendOK(5101, u"Lee"); }},
+        {"a comment changed", 0x306B,
+         [&] {
+             leeListed();
+             Click("gui_friendlist_comment_change");
+         },
+         [&] { friends.OnMSG_ChangeCommentOK(5101, u"kind"); }},
+        {"the privacy options kept", 0x8050, [] { Click("gui_friendlist_mc_option_ok"); },
+         [&] { friends.OnMSG_ChangeFriendMode(5001, 0); }},
+    };
+    const auto sent = [&port](uint16_t id) {
+        return std::count_if(port.sent.begin(), port.sent.end(),
+                             [id](const KOGSent& s) { return s.id == id; });
+    };
+    const std::string stalled = "The server has not answered for 10 seconds.";
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.sent.clear();
+        c.ask();
+        GUIState()->Execute(0, 0, nullptr);
+        EXPECT_EQ(sent(c.request), 1);
+        EXPECT_NE(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u) << "the screens wait visibly";
+        c.ask();
+        EXPECT_EQ(sent(c.request), 1) << "nothing more while the first is in flight";
+        clock.Advance(10500000);
+        GUIState()->Execute(0, 0, nullptr);
+        EXPECT_EQ(Shown("gui_message_text").rfind(stalled, 0), 0u) << Shown("gui_message_text");
+        Click("gui_message_mc_ok");
+        gui::SetText("gui_message_text", u"");
+        c.ask();
+        EXPECT_EQ(sent(c.request), 1);
+        EXPECT_EQ(Shown("gui_message_text").rfind(stalled, 0), 0u) << "told again";
+        Click("gui_message_mc_ok");
+        c.answer();
+        EXPECT_EQ(GUIState()->OverlayMask() & CGUIState::kWaitAnswer, 0u);
+        c.ask();
+        EXPECT_EQ(sent(c.request), 2) << "the answer lets the next one go";
+        c.answer();
+        GUIState()->Execute(0, 0, nullptr);
+        Click("gui_message_mc_ok");
+    }
 }
 
 // The mail list as it shows each kind of mail, read and unread, and the club entries: each row

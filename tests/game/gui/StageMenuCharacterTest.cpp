@@ -114,6 +114,24 @@ TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
     EXPECT_EQ(menu->m_apInvite[0], nullptr);
 }
 
+// An invitation names the room's mode as the room list does: a co-op room is no normal match.
+TEST_F(MenuCommands, AnInvitationNamesTheRoomsMode) {
+    auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    const std::pair<uint16_t, const char16_t*> modes[] = {{1, u"Normal"}, {2, u"Item"},     {3, u"Extreme"},
+                                                          {4, u"Normal"}, {6, u"Friendly"}, {16, u"Co-op"},
+                                                          {18, u"Co-op"}};
+    for (const auto& [mode, text] : modes) {
+        SCOPED_TRACE(mode);
+        uint8_t record[CMenuInvite::kRecordSize] = {};
+        std::memcpy(record + 78, &mode, 2);
+        menu->ReceiveInvite(u"Ann", record);
+        ASSERT_NE(menu->m_apInvite[0], nullptr);
+        menu->FillInvite(0);
+        EXPECT_EQ(gui::Text("gui_playerlist_invite_mode0"), text);
+    }
+}
+
 TEST_F(MenuCommands, TheCoinAndStarDisplaysHoldWhatTheirDigitsCan) {
     auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
     for (auto [balance, shown] : {std::pair{1234, 1234}, {-5, 0}, {1000000000, 99999999}, {7, 7}}) {

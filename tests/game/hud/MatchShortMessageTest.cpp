@@ -270,6 +270,17 @@ TEST_F(MatchShortMessages, ReturnOpensTheChatLineWhoseKeysStayOffTheMatchAndRetu
     EXPECT_FALSE(panels.WasKeyUpTaken(1));
     m_pMode->HandleHotKeys();
     EXPECT_TRUE(panels.IsShown(PANEL_OPTION));
+    // Behind a question of the match (its message box) Return is the question's: it answers it
+    // and opens no line.
+    m_pMode->CloseOptionPanel();
+    panels.ShowNotice(u"Player Lee Unavailable!", 0, "", 0);
+    ASSERT_TRUE(panels.IsShown(PANEL_NOTICE));
+    frames(2);
+    keyUp(CMatchChatHooks::kKeyReturn);
+    frames(2);
+    EXPECT_FALSE(chat->m_bInputOpen);
+    EXPECT_FALSE(Shown("gui_chat_common"));
+    EXPECT_FALSE(panels.IsShown(PANEL_NOTICE)) << "Return closed the notice";
     // After the match the screen it was left from finds its chat as it was (the room list's).
     Hud_Builder().Release(*m_pMode);
     chat->SetPlacementMode(0);
@@ -285,8 +296,8 @@ TEST_F(MatchShortMessages, ReturnOpensTheChatLineWhoseKeysStayOffTheMatchAndRetu
 // Keys go to one place: the line takes them only while its view is shown (a closed line has
 // given up the keyboard), a short message struck while the cooldown of a sent line runs goes
 // out once it ends (the last one struck), Escape puts an open line away wherever the keyboard
-// went, the whistle puts it away and Return opens none after it, and the screens get back the
-// line they left, not the match's.
+// went and gives up what it held, the whistle puts it away and Return opens none after it, and the screens
+// get back the line they left, not the match's.
 TEST_F(MatchShortMessages, TheLineTakesTheKeysOnlyWhileOpenAndTheWhistlePutsItAway) {
     CChatPanel* chat = GlobalChat();
     ASSERT_NE(chat, nullptr);
@@ -329,10 +340,15 @@ TEST_F(MatchShortMessages, TheLineTakesTheKeysOnlyWhileOpenAndTheWhistlePutsItAw
     // Escape puts the line away also when a click elsewhere took the keyboard from it.
     open();
     ASSERT_TRUE(chat->m_bInputOpen);
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"wasd 123");
     gui::Widget("gui_chat_game").Rise();
     keyUp(1);
     EXPECT_FALSE(chat->m_bInputOpen);
     EXPECT_FALSE(Shown("gui_chat_common"));
+    // What it held is given up: the line opens empty again.
+    open();
+    EXPECT_EQ(gui::TextW(gui::Widget("gui_chat_input")), u"");
+    keyUp(1);
     // The whistle with the line open and typed into: put away at once, though the end phase
     // runs no frame of the chat; Return then opens none, and a short message held back goes.
     open();

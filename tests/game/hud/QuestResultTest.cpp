@@ -197,6 +197,24 @@ TEST_F(QuestResult, TheResultStepShowsThePanelOnceAndFillsTheBarToTheNewRecord) 
     EXPECT_TRUE(panel->WasShown());
 }
 
+// Objectives are judged at the whistle: a quest given up before it meets none of them, though
+// they held at the moment it was given up.
+TEST_F(QuestResult, AQuestGivenUpMeetsNoneOfItsObjectives) {
+    CQuestResultPanel* panel = MatchPanel_As<CQuestResultPanel>(m_pMode->Panels().m_Panels[4].m_pPanel);
+    ASSERT_NE(panel, nullptr);
+    m_pMode->m_Stats[0] = 1;
+    m_pMode->m_bGivenUp = true;
+    EndForResult();
+    m_pMode->ShutCB();
+    ASSERT_TRUE(m_pMode->IsSwitchOn(4));
+    EXPECT_FALSE(panel->IsSuccess());
+    EXPECT_TRUE(Shown("gui_questresult_failed_halfway"));
+    ASSERT_EQ(panel->GetObjectiveCount(), 1);
+    EXPECT_EQ(Property("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:no");
+    EXPECT_EQ(Text("gui_questresult_object_sum"), "0/1");
+    Fire("gui_questresult_button_quit", "MouseClick");
+}
+
 TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel) {
     CQuestGrade& tier = SYSTEMINFO->m_QuestTable[kQuest].Grades[0];
     tier.PriceType = 1;

@@ -675,8 +675,8 @@ INSTANTIATE_TEST_SUITE_P(Case, DamagedMissionScripts, ::testing::ValuesIn(kMissi
 
 // A mission script with a command or a WHILE's flag the language lacks: a misspelt result step
 // once left the warm-up without its result, a misspelt flag skipped its play and showed a reward
-// the server refused. The mission is not started, the report names the file and the line (and
-// is what the mission page shows), and it neither plays nor reaches a result.
+// the server refused. The mission is not started, the report names the file, the element and
+// its line (and is what the mission page's box shows), and it neither plays nor reaches a result.
 struct CRefusedScript {
     const char* name;
     const char* from;
@@ -686,10 +686,12 @@ struct CRefusedScript {
 
 const CRefusedScript kRefusedScripts[] = {
     {"ResultStepMisspelt", "command=\"STARTRESULT\"", "command=\"STARTRESLT\"",
-     "demo_warmup/demo_warmup.xml, line 13: attribute \"command\" \"STARTRESLT\" is no command of a mission "
+     "demo_warmup/demo_warmup.xml, line 13, <script> 12: attribute \"command\" \"STARTRESLT\" is no command "
+     "of a mission "
      "script"},
     {"FlagMisspelt", "parameter=\"FLAG_PROCESSOVER\"", "parameter=\"FLAG_PROCESOVER\"",
-     "demo_warmup/demo_warmup.xml, line 10: attribute \"parameter\" \"FLAG_PROCESOVER\" is no flag a WHILE "
+     "demo_warmup/demo_warmup.xml, line 10, <script> 9: attribute \"parameter\" \"FLAG_PROCESOVER\" is no "
+     "flag a WHILE "
      "waits for"},
 };
 

@@ -13,6 +13,7 @@
 #include "modes/MissionData.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
+#include "xdbwriter/XdbWriter.h"
 
 namespace {
 
@@ -176,28 +177,45 @@ TEST_F(MissionFiles, TheScriptKeepsEveryCommandInItsPlace) {
 
 // A command or a WHILE's flag the script language lacks would leave the mission waiting for what
 // never comes (a misspelt result step: no result; a misspelt flag: a wait that ends the mission
-// at once): the script is refused, with its file and line, and nothing of it is kept.
-TEST_F(MissionFiles, AnUnknownCommandOrFlagRefusesTheScriptWithItsLine) {
+// at once): the script is refused, naming its file, the element and its line (a pack keeps no
+// lines, so there the element alone), and nothing of it is kept.
+TEST_F(MissionFiles, AnUnknownCommandOrFlagRefusesTheScriptNamingItsElement) {
     const struct {
         const char* line;
         const char* report;
     } cases[] = {
         {R"(<script command="STARTRESLT" parameter="5"/>)",
-         ", line 3: attribute \"command\" \"STARTRESLT\" is no command of a mission script"},
+         "<script> 2: attribute \"command\" \"STARTRESLT\" is no command of a mission script"},
         {R"(<script command="WHILE" parameter="FLAG_PROCESOVER"/>)",
-         ", line 3: attribute \"parameter\" \"FLAG_PROCESOVER\" is no flag a WHILE waits for"},
+         "<script> 2: attribute \"parameter\" \"FLAG_PROCESOVER\" is no flag a WHILE waits for"},
     };
-    for (const auto& c : cases) {
-        std::vector<MissionScriptCommand> script;
-        std::string why;
-        const std::string path =
-            Write(std::string("<scripts>\n<script command=\"MISSIONBEGIN\" parameter=\"\"/>\n") + c.line +
-                  "\n<script command=\"MISSIONEND\" parameter=\"\"/>\n</scripts>\n");
-        EXPECT_FALSE(MissionScript_Load(path.c_str(), script, &why)) << c.line;
-        EXPECT_TRUE(script.empty()) << c.line;
-        EXPECT_EQ(why, path + c.report) << c.line;
-        EXPECT_TRUE(m_Reports.Contains(path + c.report)) << m_Reports.Text();
-    }
+    const std::string name = "Resource/map/mission/script/m/m.xml";
+    for (const bool pack : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(pack ? "in a pack" : "a file");
+            const std::string xml =
+                std::string("<scripts>\n<script command=\"MISSIONBEGIN\" parameter=\"\"/>\n") + c.line +
+                "\n<script command=\"MISSIONEND\" parameter=\"\"/>\n</scripts>\n";
+            std::string path = Write(xml);
+            if (pack) {
+                xdbwriter::XdbWriter writer;
+                ASSERT_TRUE(writer.AddDocument(name, xml));
+                const std::vector<uint8_t> bytes = writer.Build(xdbwriter::Payload::Deflated);
+                const std::string file = m_Dir.Write("pack.dll", std::string(bytes.begin(), bytes.end()));
+                ASSERT_TRUE(ORVO_LoadXdbPack(file.c_str(), true));
+                ORVO_SetLoadXmlFromPack(true);
+                path = name;
+            }
+            std::vector<MissionScriptCommand> script;
+            std::string why;
+            EXPECT_FALSE(MissionScript_Load(path.c_str(), script, &why)) << c.line;
+            ORVO_UnloadAllXdbPack();
+            ORVO_SetLoadXmlFromPack(false);
+            EXPECT_TRUE(script.empty()) << c.line;
+            const std::string report = path + (pack ? ", " : ", line 3, ") + c.report;
+            EXPECT_EQ(why, report) << c.line;
+            EXPECT_TRUE(m_Reports.Contains(report)) << m_Reports.Text();
+        }
 }
 
 TEST_F(MissionFiles, TheTablesReadTheirRecordsAndLinks) {

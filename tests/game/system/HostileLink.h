@@ -2,11 +2,11 @@
 
 // A hostile server for the real game program: the local server behind a link on loopback that
 // passes the game's bytes on as they are and reads the server's packages, so that it can damage
-// one message the way a faulty or hostile server would (cut it, fill it, drop it, stall in the
-// middle of its package, fall silent, close the connection) and pass everything else on. The
-// game connects to the link's login port; the login server's hand-over names the link's front
-// port, so the front end's traffic passes the link too. Single-threaded: the test steps it beside
-// the server.
+// one message (its first arrival or a later one) the way a faulty or hostile server would (cut
+// it, fill it, drop it, stall in the middle of its package, fall silent, close the connection)
+// and pass everything else on. The game connects to the link's login port; the login server's
+// hand-over names the link's front port, so the front end's traffic passes the link too.
+// Single-threaded: the test steps it beside the server.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -48,8 +48,9 @@ struct CDamageCase {
     const char* name;
     uint16_t id;  // the message damaged (its first arrival); 0 with Random
     EDamage damage;
-    uint32_t seed = 0;   // Random: the generator's seed
-    uint32_t from = 16;  // Fill: the first byte changed
+    uint32_t seed = 0;     // Random: the generator's seed
+    uint32_t from = 16;    // Fill: the first byte changed
+    uint32_t arrival = 1;  // the arrival of the message damaged (1: its first)
 };
 
 class CHostileLink {
@@ -225,7 +226,8 @@ private:
             // The hand-over names the link's front port, not the server's.
             if (m.id == 0x2003 && m.body.size() >= 18) ONC::StoreUInt16(m.body.data() + 16, m_Ports[1]);
             if (m.id == 0x200A) m_bLoggedOn = true;
-            const bool target = !m_bStruck && m_Damage.damage != EDamage::Random && m.id == m_Damage.id;
+            const bool target = !m_bStruck && m_Damage.damage != EDamage::Random && m.id == m_Damage.id &&
+                                ++m_nArrivals == m_Damage.arrival;
             if (target) {
                 m_bStruck = true;
                 switch (m_Damage.damage) {
@@ -328,6 +330,7 @@ private:
     std::vector<uint16_t> m_Seen;
     bool m_bStruck = false;
     bool m_bLoggedOn = false;
+    uint32_t m_nArrivals = 0;  // of the damaged message's id so far
 };
 
 }  // namespace hostiletest

@@ -61,11 +61,13 @@ class CHostileRun {
 public:
     // `expected` is what the case is to show: the game is stopped at the first box it opens, or,
     // when another box than the stalled request's note is expected, at the first other box (the
-    // note may come before the box that ends the wait).
-    CHostileRun(const CDamageCase& damage, const std::string& expected)
+    // note may come before the box that ends the wait). Told not to end at a box, the game plays
+    // its script to the end.
+    CHostileRun(const CDamageCase& damage, const std::string& expected, bool endAtABox = true)
         : m_Server(ORVO_SERVER_DATA_DIR),
           m_Link(m_Server.Server().LoginPort(), m_Server.Server().FrontPort(), damage),
           m_Game(m_Link.LoginPort()),
+          m_bEndAtABox(endAtABox),
           m_bPastTheNote(expected.rfind("box: ", 0) == 0 && expected != kStalledBox) {}
 
     bool Start(const std::string& script, const std::map<std::string, std::string>& extra) {
@@ -83,7 +85,7 @@ public:
         }
         // A box on the screens is what the player sees; the game is then asked to end.
         const std::string box = LastBox();
-        if (!m_Signalled && !box.empty() && (!m_bPastTheNote || "box: " + box != kStalledBox)) {
+        if (m_bEndAtABox && !m_Signalled && !box.empty() && (!m_bPastTheNote || "box: " + box != kStalledBox)) {
             m_Game.Signal(SIGTERM);
             m_Signalled = true;
         }
@@ -111,6 +113,8 @@ public:
     }
     const hostiletest::CHostileLink& Link() const { return m_Link; }
     std::string Output() const { return m_Game.Output(); }
+    // How many lines of the server's log hold `piece`.
+    size_t ServerLogged(const std::string& piece) const { return m_Server.CountLogged(piece); }
 
 private:
     // The text of the last box the game opened (a new text in an open box counts as one).
@@ -128,6 +132,7 @@ private:
     hostiletest::CHostileLink m_Link;
     gametest::CGameProcess m_Game;
     Clock::time_point m_Started, m_Ended;
+    bool m_bEndAtABox;
     bool m_Signalled = false;
     bool m_bPastTheNote;
 };
@@ -268,6 +273,31 @@ TEST(HostileServer, TheCharacterScreenAndTheLobbyNeverWaitWithoutAWord) {
         {{"room players filled", 0x201C, EDamage::Fill}, kLostBox},
         {{"room players left out", 0x201C, EDamage::Drop}, kStalledBox},
     });
+}
+
+// The lobby's lists, asked for as it opens after Play, are a request in flight like any other:
+// asked once, waited for under the waiting ring, no lobby entered from the lists the log-on
+// brought meanwhile, and a server that never sends them told as stalled, again at the next
+// join asked for.
+TEST(HostileServer, TheLobbyAsksForItsListsOnceAndWaitsForThem) {
+    CHostileRun run({"lobby lists after Play left out", 0x200D, EDamage::Drop, 0, 16, 2}, kStalledBox, false);
+    const std::string script =
+        "limit 3000\nwait stage 1\nclick gui_character_info_play\nwait stage 2\n"
+        "wait shown gui_message_waiting_anime\nprint the lobby waits for its lists\n"
+        "wait shown gui_message_common\nclick gui_message_mc_ok\nwait hidden gui_message_common\n"
+        "key Enter\nwait shown gui_message_common\nprint the join is told the stall\nquit\n";
+    ASSERT_TRUE(run.Start(script, kSettings));
+    const auto guard = Clock::now() + kHangGuard;
+    while (!run.Step() && Clock::now() < guard) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const std::string out = run.Output();
+    EXPECT_TRUE(run.Link().Struck()) << run.Link().SeenText();
+    for (const char* line :
+         {"script: the lobby waits for its lists\n", "script: the join is told the stall\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << out;
+    EXPECT_NE(out.find(kStalledBox.substr(std::strlen("box: "))), std::string::npos) << out;
+    // The log-on's lists and the lobby's, and no lobby entered.
+    EXPECT_EQ(run.ServerLogged("0x3002 SendGetChannelInfo"), 2u) << out;
+    EXPECT_EQ(run.ServerLogged("0x3003 SendEnterLobby"), 0u) << out;
 }
 
 // Bytes changed at random in every message after the log-on: whatever the damage, the game goes

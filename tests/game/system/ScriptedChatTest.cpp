@@ -1,7 +1,8 @@
 // The chat over a whole session, played by a script through the real game (scripts/a-chat.script):
 // the lines it sends on the room list after each screen and mode come back into the chat, and
 // the keys typed in a match go where they are meant - into the line while it is open, to the
-// short messages once it is closed - and nothing typed in a match stays for the screens.
+// short messages once it is closed, none once Escape put the line away - and nothing typed in a
+// match stays for the screens.
 
 #include <string>
 
@@ -28,7 +29,8 @@ TEST_F(ScriptedPlayer, TheChatTakesItsKeysAndWorksAfterEveryScreenAndMode) {
                 "roomlist room roomlist roomlist quest quest roomlist; errors reported: 0\n"))
         << output;
     for (const char* line :
-         {"script: the line is put away by Escape\n", "script: the whistle puts the line away\n"})
+         {"script: the line is put away by Escape\n", "script: Return on the question opens no line\n",
+          "script: the whistle puts the line away\n"})
         EXPECT_TRUE(Printed(line)) << line << output;
     // No screen lost a window of the chat or the tips on the way.
     EXPECT_EQ(output.find("that the layout lacks"), std::string::npos) << output;
@@ -36,6 +38,10 @@ TEST_F(ScriptedPlayer, TheChatTakesItsKeysAndWorksAfterEveryScreenAndMode) {
     auto reopened = scriptedpictures::SheetOf(output, "reopened");
     ASSERT_EQ(reopened.count("gui_chat_input"), 1u) << output;
     EXPECT_EQ(reopened["gui_chat_input"].text, "-");
+    // What Escape put away is not in the line opened after it.
+    auto escaped = scriptedpictures::SheetOf(output, "reopened after Escape");
+    ASSERT_EQ(escaped.count("gui_chat_input"), 1u) << output;
+    EXPECT_EQ(escaped["gui_chat_input"].text, "-");
     // The line open at the quest's whistle: nothing of it on the room list.
     auto after = scriptedpictures::SheetOf(output, "after the quest");
     ASSERT_EQ(after.count("gui_chat_input"), 1u) << output;

@@ -5,6 +5,8 @@
 // end in time is killed and the test fails.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,7 +15,9 @@
 
 #include "ScriptedPictures.h"
 #include "ScriptedPlayerSupport.h"
+#include "demo/DemoData.h"
 #include "gui/progress/ReplayEntry.h"
+#include "xdbwriter/XdbWriter.h"
 
 namespace {
 
@@ -585,6 +589,36 @@ TEST_F(ScriptedPlayer, TheConsoleLogKeepsTheSessionsLinesAndTheOneBefore) {
     EXPECT_NE(second.find("script:&nbsp;the&nbsp;second&nbsp;session<BR>"), std::string::npos) << second;
 }
 
+// A refused log-on, told where the player reads it, is in the console's log too, stamped with
+// the time it was told; the log ends with its last line.
+TEST_F(ScriptedPlayer, TheConsoleLogKeepsARefusedLogOnWithTheTimeItWasTold) {
+    const auto secondOfDay = [](std::time_t at) {
+        std::tm local{};
+        localtime_r(&at, &local);
+        return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    };
+    const int started = secondOfDay(std::time(nullptr));
+    Spawn(m_Run, m_Run.Write("player.script", "wait stage 1\nquit\n"), "player1", m_Game,
+          {{"ORVO_LOGIN_PASSWORD", "not the password"}});
+    EXPECT_EQ(WaitEnd(), 7) << Output();
+    const int ended = secondOfDay(std::time(nullptr));
+    EXPECT_TRUE(Printed("Your ID or Password is wrong.")) << Output();
+    const std::string log = m_Run.Read("state/orvo/console.html");
+    const size_t told = log.find("Your&nbsp;ID&nbsp;or&nbsp;Password&nbsp;is&nbsp;wrong.");
+    ASSERT_NE(told, std::string::npos) << log;
+    // The stamp that opens the line: the last one before it, on the same line.
+    const size_t stamp = log.rfind("[ ", told);
+    ASSERT_TRUE(stamp != std::string::npos && log.find('\n', stamp) > told) << log;
+    int hours = 0, minutes = 0, seconds = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + stamp, "[ %d:%d:%d ]", &hours, &minutes, &seconds), 3) << log;
+    const int at = hours * 3600 + minutes * 60 + seconds;
+    // Within the run (which may pass midnight).
+    EXPECT_TRUE(started <= ended ? started <= at && at <= ended : at >= started || at <= ended)
+        << at << " not within " << started << " to " << ended << "\n"
+        << log;
+    EXPECT_EQ(log.rfind("<BR>\n</BODY>\n</HTML>\n"), log.size() - 21) << log;
+}
+
 }  // namespace
 
 // The mission mode from the menu: the mission list, a mission played to its whistle with its
@@ -630,6 +664,67 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     EXPECT_NE(sheet["gui_mission_message_text"].text.find("quit_this_mission"), std::string::npos)
         << sheet["gui_mission_message_text"].text;
     EXPECT_EQ(sheet.count("gui_mission_message_yes") + sheet.count("gui_mission_message_no"), 2u);
+    m_pServer = &m_Server;
+}
+
+// A mission whose script is damaged in the data's pack is refused where the player looks: Start
+// keeps the mission's page, over which the mission's box says why, and the console names the
+// file and the element (a pack keeps no lines); nothing is played and the server hears of no end.
+TEST_F(ScriptedPlayer, ADamagedMissionScriptIsRefusedOnTheMissionsPage) {
+    std::map<std::string, std::string> docs = demo::PackDocuments();
+    std::string& warmup = docs["Resource/map/mission/script/demo_warmup/demo_warmup.xml"];
+    const size_t at = warmup.find("command=\"STARTRESULT\"");
+    ASSERT_NE(at, std::string::npos);
+    warmup.replace(at, std::strlen("command=\"STARTRESULT\""), "command=\"STARTRESLT\"");
+    xdbwriter::XdbWriter pack;
+    for (const auto& [path, xml] : docs) ASSERT_TRUE(pack.AddDocument(path, xml)) << path;
+    const std::vector<uint8_t> bytes = pack.Build(xdbwriter::Payload::Deflated);
+    m_Data.Write(demo::kDataPack, std::string(bytes.begin(), bytes.end()));
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Start(R"(wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0 66% 50%
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+click gui_menu_button_big_0
+wait shown gui_menu_button_data
+click gui_menu_button0_1
+wait shown gui_mission_list
+click gui_mission_list_advance_select0
+click gui_mission_list_enter
+wait shown gui_mission_mission_start
+click gui_mission_mission_start
+wait text gui_mission_message_text This mission cannot be played
+print picture refused
+screenshot
+click gui_mission_message_ok
+wait hidden gui_mission_message_text
+wait enabled gui_mission_mission_start
+print the page stays
+quit
+)");
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    const std::string output = Output();
+    EXPECT_TRUE(Printed("script: the page stays\n")) << output;
+    const std::string report =
+        "demo_warmup/demo_warmup.xml, <script> 12: attribute \"command\" \"STARTRESLT\" is no command of a "
+        "mission "
+        "script";
+    EXPECT_TRUE(Printed(report)) << output;
+    auto sheet = scriptedpictures::SheetOf(output, "refused");
+    ASSERT_EQ(sheet.count("gui_mission_message_text"), 1u) << output;
+    EXPECT_NE(sheet["gui_mission_message_text"].text.find("demo_warmup.xml,_<script>_12:_attribute"),
+              std::string::npos)
+        << sheet["gui_mission_message_text"].text;
+    for (const char* window : {"gui_mission_mission_start", "gui_mission_mission_rewald_text0"})
+        EXPECT_EQ(sheet.count(window), 1u) << window << " is not on the page shown";
+    EXPECT_FALSE(demo.Logged("ends mission 1 with")) << "nothing was played";
     m_pServer = &m_Server;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,20 +80,42 @@ TEST_F(LogFile, MultiLineWritersConvertEachLineForHtml) {
     EXPECT_TRUE(log.LogX("a b\tc<d>\n"));
     EXPECT_TRUE(log.LogKeywordX("x\ny"));
     EXPECT_TRUE(log.LogX("100%% & \"quoted\""));
-    log.SetOutputTimeForAutoNewLine(true);
-    EXPECT_TRUE(log.LogStrongX("t\n"));
     log.LogEnd();
-    const std::string body = Body(ReadFile(Path()));
-    const std::string plain =
-        "a&nbsp;b&nbsp;&nbsp;&nbsp;&nbsp;c&lt;d&gt;<BR>\n"
-        "<B><FONT color=\"BLUE\">x</FONT></B><BR>\n<B><FONT color=\"BLUE\">y</FONT></B>"
-        "100%&nbsp;&&nbsp;\"quoted\""
-        "<B>t</B><BR>\n";
-    ASSERT_EQ(body.substr(0, plain.size()), plain);
-    const std::string stamp = body.substr(plain.size());
-    EXPECT_TRUE(stamp.size() == 14 && stamp.substr(0, 2) == "[ " && IsClock(stamp.substr(2, 8)) &&
-                stamp.substr(10) == " ]  ")
-        << body;
+    EXPECT_EQ(Body(ReadFile(Path())),
+              "a&nbsp;b&nbsp;&nbsp;&nbsp;&nbsp;c&lt;d&gt;<BR>\n"
+              "<B><FONT color=\"BLUE\">x</FONT></B><BR>\n<B><FONT color=\"BLUE\">y</FONT></B>"
+              "100%&nbsp;&&nbsp;\"quoted\"");
+}
+
+// A time-stamped line break stamps the line it opens with the time that line is written (an
+// empty line at its own break), never with the time of the line before; the page does not end
+// with the stamp of a line that never came.
+TEST_F(LogFile, EachLineIsStampedWithTheTimeItIsWritten) {
+    const auto clockAt = [this]() {
+        const std::time_t now = std::time_t(m_clock.CalendarSeconds());
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[16];
+        std::strftime(text, sizeof text, "%H:%M:%S", &local);
+        return "[ " + std::string(text) + " ]  ";
+    };
+    ORVO_CLogFile log;
+    ASSERT_TRUE(log.LogStart(Path().c_str(), 0, 12, "Arial"));
+    EXPECT_TRUE(log.LogStrongX("first\n"));
+    AdvanceMs(8 * 60 * 1000);
+    const std::string second = clockAt();
+    EXPECT_TRUE(log.Log("second"));
+    EXPECT_TRUE(log.LogX(" ends\n"));
+    AdvanceMs(61 * 1000);
+    const std::string empty = clockAt();
+    EXPECT_TRUE(log.LogNewLine(true));
+    AdvanceMs(3 * 1000);
+    const std::string last = clockAt();
+    EXPECT_TRUE(log.LogErrorX("last\n"));
+    AdvanceMs(5 * 60 * 1000);
+    log.LogEnd();
+    EXPECT_EQ(Body(ReadFile(Path())), "<B>first</B><BR>\n" + second + "second&nbsp;ends<BR>\n" + empty +
+                                          "<BR>\n" + last + "<B><FONT color=\"RED\">last</FONT></B><BR>\n");
 }
 
 TEST_F(LogFile, AnInactiveLevelWritesNothing) {
