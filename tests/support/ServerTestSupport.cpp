@@ -99,21 +99,22 @@ LocalServer::LocalServer(orvoserver::ServerOptions options)
     : m_log([this](const std::string& line) { lines.push_back(line); }) {
     WriteTestData(m_folder);
     m_server = std::make_unique<orvoserver::GameServer>(LoadTestData(m_folder), std::move(options), m_log);
-    KeepAndStart();
+    KeepAndStart(":memory:");
 }
 
-LocalServer::LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options)
+LocalServer::LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options,
+                         const std::string& database)
     : m_log([this](const std::string& line) { lines.push_back(line); }) {
     orvoserver::ServerData data;
     std::string error;
     if (!orvoserver::LoadServerData(dataFolder, data, &error)) throw std::runtime_error(error);
     m_server = std::make_unique<orvoserver::GameServer>(std::move(data), std::move(options), m_log);
-    KeepAndStart();
+    KeepAndStart(database);
 }
 
-void LocalServer::KeepAndStart() {
+void LocalServer::KeepAndStart(const std::string& database) {
     std::string error;
-    auto kept = orvoserver::ServerDatabase::Open(":memory:", &error);
+    auto kept = orvoserver::ServerDatabase::Open(database, &error);
     if (!kept || !m_server->KeepIn(std::move(kept), &error) || !m_server->Start(&error))
         throw std::runtime_error(error);
 }

@@ -41,8 +41,10 @@ void AbortOnUnmarkedChanges(orvoserver::GameServer& server, const std::vector<st
 class LocalServer {
 public:
     explicit LocalServer(orvoserver::ServerOptions options = {});
-    // The server on a data folder of its own (the one `make run` serves, say).
-    explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {});
+    // The server on a data folder of its own (the one `make run` serves, say), keeping its world
+    // in memory or in the database file at `database`.
+    explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {},
+                         const std::string& database = ":memory:");
     ~LocalServer();
     orvoserver::GameServer& Server() { return *m_server; }
     uint16_t Port() const { return m_server->LoginPort(); }
@@ -53,7 +55,7 @@ public:
     std::vector<std::string> lines;
 
 private:
-    void KeepAndStart();
+    void KeepAndStart(const std::string& database);
     TempFolder m_folder;
     orvoserver::ServerLog m_log;
     std::unique_ptr<orvoserver::GameServer> m_server;

@@ -12,7 +12,9 @@
 // of requests, before the round's answers leave (ServerStore.h). Whatever a request that
 // changed what is kept sends (to its player and to others) waits for that write; when the write
 // fails, it is dropped, the request's player is sent the common error "database error" (and its
-// balance as it is kept), and what the round changed is undone.
+// balance as it is kept), and what the round changed is undone. What happened whatever the
+// store says (a match played to its end) is not undone: what tells of it waits for the write
+// too, and leaves written or not, and the store keeps it for a later write.
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
@@ -39,6 +41,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "net/KOGFieldLayout.h"
@@ -112,9 +115,9 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Keeps the world in `database` from now on (before Start): a new one is written with the
-    // data folder's world, one that holds a world replaces it. False, with the reason, when the
-    // database's rows are damaged; the server is then unchanged.
+    // Keeps the world in `database` from now on (before any log-on): a new one is written with
+    // the data folder's world, one that holds a world replaces it. False, with the reason, when
+    // the database's rows are damaged; the server is then unchanged.
     bool KeepIn(std::unique_ptr<ServerDatabase> database, std::string* error);
 
     // Binds and listens on the login and front-end ports. False, with the reason, on failure.
@@ -221,23 +224,49 @@ private:
     void Close(Client& client, const char* why);
     void CloseAfterFlush(Client& client);
     bool IsLive(const void* owner) const;
+    // Closed connections that nothing names any more go.
+    void DropClosed();
     void FlushAll();
     void Reap();
-    // Writes what the round changed to the database, if one is attached, then lets the round's
-    // answers go (or, when the write failed, its errors).
-    void KeepChanges();
+    // Hands what the round changed to the database's writes, if one is attached, and lets the
+    // answers of the rounds whose writes ended go (or, when a write failed, its errors).
+    void KeepChanges(bool wait);
     // What a request's handler sent, and what waits for the round's write, in order.
     struct Outgoing {
         Client* client;
         uint16_t id;
         std::vector<uint8_t> body;
         bool kept;  // sent by a request that changed what is kept
+        bool fact;  // tells of what happened whatever the store says
     };
-    void Release(std::vector<Outgoing>& messages, bool kept);
+    // While one lives, what the server sends tells of what happened whatever the store says.
+    class Telling {
+    public:
+        explicit Telling(GameServer& server) : m_server(server), m_was(server.m_telling) {
+            server.m_telling = true;
+        }
+        ~Telling() { m_server.m_telling = m_was; }
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+
+    private:
+        GameServer& m_server;
+        bool m_was;
+    };
+    // A round's messages, and the players whose requests in it changed what is kept.
+    struct HeldRound {
+        uint64_t number;
+        std::vector<Outgoing> messages;
+        std::vector<Client*> keeping;
+    };
+    void Release(HeldRound& round, bool written);
     // The state a request changed, marked for the round's write (ServerStore).
     void Keep(const AccountState& account);
     void Keep(const CharacterState& character);
     void KeepCharacter(uint32_t id);
+    // A change of a character that happened whatever the store says: applied now, and kept
+    // for a later write should this round's fail (ServerStore::MarkFact).
+    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change);
     void KeepClub(uint32_t id);
     void KeepGameMasterMail();
     static const Route* FindRoute(uint16_t id);
@@ -245,6 +274,7 @@ private:
     // Writing answers.
     void Send(Client& client, uint16_t id, std::initializer_list<KOGValue> values);
     void SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body);
+    void SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body);
 
     // Log-on.
     void OnProxyFirst(Client&, const Request&);
@@ -287,6 +317,7 @@ private:
     // The peer transport: the UDP log-on, the room's peers introduced to each other, and the
     // relay of peer data for peers that cannot reach each other.
     bool OpenUdp(std::string* error);
+    void OpenWake();
     void ReceiveDatagrams();
     void TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t* data, size_t size);
     void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
@@ -320,10 +351,12 @@ private:
     std::unique_ptr<ServerSocial> m_socialPart;
     std::unique_ptr<ServerStore> m_storePart;
     bool m_handling = false;             // a request's handler runs
+    bool m_telling = false;              // what is sent tells of a fact (Telling)
+    bool m_releasing = false;            // what is sent leaves at once
     std::vector<Outgoing> m_requestOut;  // what it sent so far
-    std::vector<Outgoing> m_held;        // what waits for the round's write
-    std::vector<Client*> m_holding;      // clients with messages in m_held
+    std::vector<Outgoing> m_held;        // what this round sent
     std::vector<Client*> m_keeping;      // clients whose requests changed what is kept this round
+    std::deque<HeldRound> m_heldRounds;  // rounds whose writes have not ended, in order
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;
@@ -331,9 +364,13 @@ private:
     uint16_t m_frontPort = 0;
     ONC::SocketContext* m_udp = nullptr;
     uint16_t m_udpPort = 0;
-    std::vector<uint8_t> m_datagram;  // the armed receive of the UDP endpoint
+    std::vector<uint8_t> m_datagram;       // the armed receive of the UDP endpoint
+    ONC::SocketContext* m_wake = nullptr;  // woken by the ends of the store's writes
+    std::array<uint8_t, 16> m_wakeBytes{};
     ONC::PackageCodec m_udpCodec;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::unordered_set<const void*> m_live;  // the connections in m_clients
+    std::vector<Client*> m_waiting;          // connections before their log-on (some may be past it)
     uint32_t m_nextClientId = 1;
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id

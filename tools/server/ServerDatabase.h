@@ -5,8 +5,9 @@
 // It knows tables and rows only; ServerStore maps the server's state onto them.
 //
 // Every table's first column is its owner (an account's name, a character's or a club's id):
-// the rows of one owner are read together and replaced together, so that a change of an owner
-// rewrites only that owner's rows. Changes go in one transaction (all of them or none), through
+// the rows of one owner are read together, and are written together or row by row (a row is
+// told by its owner and, where an owner has many rows, by its second column), so that a change
+// writes only the rows it changed. Changes go in one transaction (all of them or none), through
 // prepared statements with bound values; a new file's tables are made by its first transaction,
 // together with its first rows. The file is in WAL mode with normal syncing: a committed
 // transaction survives the process being killed (a power loss may lose the last ones, never the
@@ -98,9 +99,20 @@ public:
         DbValue owner;
         const std::vector<DbRow>* rows;  // null: the owner's rows go
     };
-    // All the changes in one transaction (on a new file, with its tables); false (nothing
-    // written) with the reason on failure.
-    bool Apply(const std::vector<Change>& changes, std::string* error);
+    // One change of a row: `put` takes the place of the row of its key (its owner, and its
+    // second column in a table whose owners have many rows), or, with `put` null, the row of
+    // `owner` and `key` goes (`key` is not read in a table of one row an owner).
+    struct RowChange {
+        DbTableId table;
+        const DbRow* put;
+        DbValue owner, key;
+    };
+    // Whether the table's owners have many rows, told apart by their second column.
+    static bool HasRowKeys(DbTableId table);
+    // All the changes in one transaction, the owners' first and then the rows' (on a new file,
+    // with its tables); false (nothing written) with the reason on failure.
+    bool Apply(const std::vector<Change>& changes, std::string* error) { return Apply(changes, {}, error); }
+    bool Apply(const std::vector<Change>& changes, const std::vector<RowChange>& rows, std::string* error);
 
 private:
     ServerDatabase() = default;
@@ -125,7 +137,11 @@ private:
         sqlite3_stmt* insert = nullptr;
         sqlite3_stmt* erase = nullptr;
         sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* put = nullptr;
+        sqlite3_stmt* remove = nullptr;
     };
+    bool Write(const Change& change);
+    bool Write(const RowChange& change);
     Statements m_statements[kDbTables];
 };
 

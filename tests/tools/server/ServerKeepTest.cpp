@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -21,6 +19,7 @@
 #include "support/ServerProgram.h"
 #include "support/ServerRequestDriver.h"
 #include "support/ServerTestSupport.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -146,38 +145,11 @@ TEST_F(ServerKeep, AKilledServerStartedAgainHasTheShirtTheCoinsAndTheClub) {
     EXPECT_EQ(items[orvoserver::DbValue::Of(int64_t(kMira))].size(), 4u);
 }
 
-// A small file system of the test's own, a tmpfs of `kilobytes` (mounting one takes root: the
-// test is skipped without it), gone with the object.
-class SmallDisk {
-public:
-    SmallDisk(const std::string& path, int kilobytes) : m_path(path) {
-        mkdir(path.c_str(), 0700);
-        const std::string options = "size=" + std::to_string(kilobytes) + "k";
-        m_mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return m_mounted; }
-    // Fills what is left of it with a file of its own, and frees it again.
-    void Fill() {
-        std::ofstream filler(m_path + "/filler", std::ios::binary);
-        const std::string block(4096, '\0');
-        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-        }
-    }
-    void Free() { std::remove((m_path + "/filler").c_str()); }
-
-private:
-    std::string m_path;
-    bool m_mounted = false;
-};
-
 // On a full disk the round that buys the shirt cannot be written: Mira hears the database error
 // and the coins she has, the shirt is not hers, and after a kill and a start on the same full disk
 // the world is as it was kept. With room again, the same purchase is kept across a kill.
 TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing) {
-    SmallDisk disk(folder.Path() + "/disk", 2048);
+    orvotest::SmallDisk disk(folder.Path() + "/disk", 2048);
     if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
     database = folder.Path() + "/disk/world.db";
     auto bought = [&](bool expected) {
