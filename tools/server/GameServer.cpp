@@ -387,19 +387,66 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
     client.remoteAddress = event.remote.addressNetwork;
     m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
     PostAccept(*listener);
-    size_t waiting = 0, fromAddress = 0;
-    for (const Client* other : m_waiting) {
-        if (other->closing || other->session) continue;
-        ++waiting;
-        if (other->remoteAddress == client.remoteAddress) ++fromAddress;
-    }
-    if (waiting >= m_options.waitingLinks || fromAddress >= m_options.waitingLinksPerAddress) {
+    if (!MakeRoomFor(client)) {
         Close(client, "too many connections wait for their log-on; closed");
         return;
     }
     m_waiting.push_back(&client);
     client.link.Arm(*m_engine);
     Greet(client);
+}
+
+// A new connection before its log-on gets in: beyond the bounds (in all, or from its address),
+// the waiting connection least likely to be a player's is let go, of its address when that
+// address is over its share: one that sent nothing, the oldest first, else the one silent the
+// longest; among each, first one from an address whose waiting connection was let go or closed
+// in the last minute (a crowd that opens its sockets again). Never one whose password check
+// runs; false when each of those waits for its check.
+bool GameServer::MakeRoomFor(const Client& newcomer) {
+    size_t waiting = 0, fromAddress = 0;
+    for (const Client* c : m_waiting) {
+        if (c->closing || c->session) continue;
+        ++waiting;
+        fromAddress += c->remoteAddress == newcomer.remoteAddress;
+    }
+    const bool overShare = fromAddress >= m_options.waitingLinksPerAddress;
+    if (waiting < m_options.waitingLinks && !overShare) return true;
+    const uint64_t now = Now();
+    const auto rank = [&](const Client* c) {
+        const auto letGo = m_letGo.find(c->remoteAddress);
+        const bool again = letGo != m_letGo.end() && now - letGo->second < 60 * kSecond;
+        return (c->spoke ? 0 : 2) + (again ? 1 : 0);
+    };
+    const auto expendable = [&](const Client* a, const Client* b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra > rb;
+        return a->spoke ? a->lastHeardAt < b->lastHeardAt : a->acceptedAt < b->acceptedAt;
+    };
+    Client* chosen = nullptr;
+    for (Client* c : m_waiting) {
+        if (c->closing || c->session || c->checking) continue;
+        if (overShare && c->remoteAddress != newcomer.remoteAddress) continue;
+        if (!chosen || expendable(c, chosen)) chosen = c;
+    }
+    if (!chosen) return false;
+    LetGo(*chosen,
+          chosen->spoke
+              ? "let go for a new connection: too many wait for their log-on, this one silent the longest"
+              : "let go for a new connection: too many wait for their log-on, this one sent nothing");
+    return true;
+}
+
+void GameServer::LetGo(Client& client, const char* why) {
+    // What is remembered of the addresses is bounded, however many there are.
+    constexpr size_t kRemembered = 4096;
+    if (m_letGo.size() >= kRemembered) {
+        const uint64_t now = Now();
+        for (auto it = m_letGo.begin(); it != m_letGo.end();)
+            it = now - it->second >= 60 * kSecond ? m_letGo.erase(it) : std::next(it);
+        if (m_letGo.size() >= kRemembered) m_letGo.clear();
+    }
+    m_letGo[client.remoteAddress] = Now();
+    Close(client, why);
 }
 
 GameServer::Client* GameServer::FindClient(uint32_t id) {
@@ -431,6 +478,7 @@ void GameServer::Receive(Client& client, uint32_t count) {
 
 bool GameServer::Unpack(Client& client, const std::function<uint32_t(ONC::MessageSink&)>& take) {
     client.lastHeardAt = Now();
+    client.spoke = true;
     // What a connection makes the server log counts against its user, or before its log-on
     // against its address.
     const ServerLog::Source source(m_log, client.session ? "user " + std::to_string(client.session->userId)
@@ -587,11 +635,14 @@ void GameServer::Reap() {
             (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
             Close(*client, "closed after its answer");
         if (client->session || client->closing) continue;
-        // A link whose log-on waits for its password check is not silent.
-        if (!client->checking && now - client->lastHeardAt > uint64_t(m_options.idleSeconds) * kSecond)
-            Close(*client, "silent before its log-on; closed");
+        // A link whose log-on waits for its password check is not silent; one that never sent
+        // anything is held to a shorter bound.
+        const uint32_t silence =
+            client->spoke ? m_options.idleSeconds : std::min(m_options.idleSeconds, m_options.unheardSeconds);
+        if (!client->checking && now - client->lastHeardAt > uint64_t(silence) * kSecond)
+            LetGo(*client, "silent before its log-on; closed");
         else if (now - client->acceptedAt > uint64_t(m_options.logOnSeconds) * kSecond)
-            Close(*client, "no log-on in time; closed");
+            LetGo(*client, "no log-on in time; closed");
     }
     DropClosed();
 }

@@ -24,7 +24,11 @@
 // start and end, a mission match that runs), never from a price or a result the client names.
 //
 // Before log-on a connection is held on a short leash: small packages only, a bounded number of
-// such connections (in all and from one address), closed when it falls silent or takes too long.
+// such connections (in all and from one address), closed when it falls silent (sooner when it
+// never sent anything) or takes too long. A connection beyond the bound is let in all the same:
+// the waiting one least likely a player's (one that sent nothing, the oldest first, else the one
+// silent the longest; of an address that keeps coming back first) is let go for it, so that no
+// crowd of idle sockets keeps players out.
 // User ids are drawn at random, and a login's hand-over is spent only by a log-on that succeeds.
 // Passwords are checked on worker threads, an unknown account costing the same work as a known
 // one, and an address or an account name that keeps failing is refused unheard for a while.
@@ -41,6 +45,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -76,10 +81,12 @@ struct ServerOptions {
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
     uint32_t maxSessions = 500;           // players on line at once; the log-ons beyond are refused
-    // Connections not logged on (yet): how many may wait in all and from one address, and how
-    // long one may stay silent or wait in all before it is closed.
+    // Connections not logged on (yet): how many may wait in all and from one address (beyond,
+    // a new one takes the place of the one least likely a player's), how long one may stay
+    // silent (one that never sent anything, or one that did) or wait in all before it is closed.
     uint32_t waitingLinks = 256;
     uint32_t waitingLinksPerAddress = 16;
+    uint32_t unheardSeconds = 3;
     uint32_t idleSeconds = 10;
     uint32_t logOnSeconds = 30;
     // Refused log-ons within a minute after which further ones of that address or that account
@@ -224,6 +231,9 @@ private:
     void Close(Client& client, const char* why);
     void CloseAfterFlush(Client& client);
     bool IsLive(const void* owner) const;
+    bool MakeRoomFor(const Client& newcomer);
+    // Closes a connection before its log-on, remembering its address for a minute.
+    void LetGo(Client& client, const char* why);
     // Closed connections that nothing names any more go.
     void DropClosed();
     void FlushAll();
@@ -369,8 +379,9 @@ private:
     std::array<uint8_t, 16> m_wakeBytes{};
     ONC::PackageCodec m_udpCodec;
     std::vector<std::unique_ptr<Client>> m_clients;
-    std::unordered_set<const void*> m_live;  // the connections in m_clients
-    std::vector<Client*> m_waiting;          // connections before their log-on (some may be past it)
+    std::unordered_set<const void*> m_live;          // the connections in m_clients
+    std::vector<Client*> m_waiting;                  // connections before their log-on (some may be past it)
+    std::unordered_map<uint32_t, uint64_t> m_letGo;  // address -> when one of its was let go
     uint32_t m_nextClientId = 1;
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id
