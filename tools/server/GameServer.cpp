@@ -20,7 +20,8 @@ namespace {
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
 constexpr uint64_t kSecond = 1000000;
-constexpr uint32_t kCommonDatabaseError = 9;  // the common error "database error" (game text 129)
+constexpr uint64_t kWriteWaitMicroseconds = 500;  // how long a round waits for its write's end
+constexpr uint32_t kCommonDatabaseError = 9;      // the common error "database error" (game text 129)
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -212,8 +213,8 @@ void GameServer::Keep(const AccountState& account) {
     m_storePart->Mark(account);
 }
 
-void GameServer::Keep(const CharacterState& character) {
-    m_storePart->MarkCharacter(character.info.id);
+void GameServer::Keep(const CharacterState& character, uint8_t parts) {
+    m_storePart->MarkCharacter(character.info.id, parts);
 }
 
 void GameServer::KeepCharacter(uint32_t id) {
@@ -338,9 +339,15 @@ void GameServer::Step(int timeoutMs) {
     for (Listener* listener : {m_login.get(), m_front.get()})
         if (listener->context && (!listener->prepared || !listener->prepared->link.Context()))
             PostAccept(*listener);
-    // While writes are under way, the end of each wakes the poll (without the datagram that
-    // tells of it, their ends are looked for often: the answers wait for them).
-    m_engine->Poll(timeoutMs < 1 || (!m_wake && m_storePart->Writing()) ? 1 : timeoutMs);
+    // While writes are under way, their ends wake the poll (without the datagram that tells of
+    // them, they are looked for often: the answers wait for them); an end that is there already
+    // is taken at once.
+    const bool writing = m_storePart->Writing();
+    // A write the store's thread has not begun is written here rather than waited for.
+    if (writing) m_storePart->WriteWaiting();
+    if (!writing || m_storePart->ListenForEnds())
+        m_engine->Poll(timeoutMs < 1 || (writing && !m_wake) ? 1 : timeoutMs);
+    m_storePart->StopListening();
     ONC::AcceptEvent accepted;
     while (m_engine->PopAccept(&accepted)) Accepted(accepted);
     ONC::RecvEvent received;
@@ -363,9 +370,17 @@ void GameServer::Step(int timeoutMs) {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
-    // Every answer of the round leaves after what it tells of is kept.
+    // Every answer of the round leaves after what it tells of is kept. A write that ends soon is
+    // waited for, so that its answers leave in this round rather than the next.
     KeepChanges(false);
     FlushAll();
+    if (m_storePart->Writing()) {
+        m_storePart->WriteWaiting();
+        if (m_storePart->AwaitEnd(kWriteWaitMicroseconds)) {
+            KeepChanges(false);
+            FlushAll();
+        }
+    }
     Reap();
     m_log.Tick();
 }

@@ -110,6 +110,10 @@ struct ServerOptions {
     uint32_t periodSeconds = 0;
 };
 
+// The parts of a character's kept rows: its own row, its items, and the rest (missions, quests,
+// the quest under way, friends, mail).
+enum KeptParts : uint8_t { kKeptRow = 1, kKeptItems = 2, kKeptRest = 4, kKeptAll = 7 };
+
 class GameServer {
 public:
     struct GameMasterMail {
@@ -270,9 +274,10 @@ private:
         std::vector<Client*> keeping;
     };
     void Release(HeldRound& round, bool written);
-    // The state a request changed, marked for the round's write (ServerStore).
+    // The state a request changed, marked for the round's write (ServerStore): an account, a
+    // character (all of its rows, or only those of the parts named, KeptParts).
     void Keep(const AccountState& account);
-    void Keep(const CharacterState& character);
+    void Keep(const CharacterState& character, uint8_t parts = kKeptAll);
     void KeepCharacter(uint32_t id);
     // A change of a character that happened whatever the store says: applied now, and kept
     // for a later write should this round's fail (ServerStore::MarkFact).

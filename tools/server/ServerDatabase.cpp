@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
-#include <tuple>
 
 namespace orvoserver {
 
@@ -166,10 +166,72 @@ bool PutRow(sqlite3_stmt* statement, const DbRow& row, int columns) {
     return written;
 }
 
+// Binds a packed row's values to a statement that takes them all and runs it; the texts are
+// bound where they are in the row.
+bool PutPacked(sqlite3_stmt* statement, const DbPacked& row, int columns) {
+    int c = 0;
+    bool written = true;
+    for (DbPackedReader in(row); written && !in.AtEnd(); ++c) {
+        if (c >= columns) {
+            written = false;
+        } else if (in.NextKind() == DbValue::Integer) {
+            written = sqlite3_bind_int64(statement, c + 1, in.Integer()) == SQLITE_OK;
+        } else if (in.NextKind() == DbValue::Real) {
+            written = sqlite3_bind_double(statement, c + 1, in.Real()) == SQLITE_OK;
+        } else {
+            const auto text = in.Text();
+            written =
+                sqlite3_bind_text(statement, c + 1, text.first, int(text.second), SQLITE_STATIC) == SQLITE_OK;
+        }
+    }
+    written = written && c == columns && Step(statement);
+    if (!written) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    return written;
+}
+
 }  // namespace
 
+DbPacked Pack(const DbRow& row) {
+    DbPacked packed;
+    for (const DbValue& v : row) {
+        if (v.kind == DbValue::Integer)
+            PackInteger(packed, v.integer);
+        else if (v.kind == DbValue::Real)
+            PackReal(packed, v.real);
+        else
+            PackText(packed, v.text.data(), v.text.size());
+    }
+    return packed;
+}
+
+DbRow Unpack(const DbPacked& row) {
+    DbRow values;
+    for (DbPackedReader in(row); !in.AtEnd();) {
+        if (in.NextKind() == DbValue::Integer) {
+            values.push_back(DbValue::Of(in.Integer()));
+        } else if (in.NextKind() == DbValue::Real) {
+            values.push_back(DbValue::Of(in.Real()));
+        } else {
+            const auto text = in.Text();
+            values.push_back(DbValue::Of(std::string(text.first, text.second)));
+        }
+    }
+    return values;
+}
+
 bool DbValue::operator<(const DbValue& o) const {
-    return std::tie(kind, integer, real, text) < std::tie(o.kind, o.integer, o.real, o.text);
+    if (kind != o.kind) return kind < o.kind;
+    switch (kind) {
+        case Integer:
+            return integer < o.integer;
+        case Real:
+            return real < o.real;
+        default:
+            return text < o.text;
+    }
 }
 
 const char* DbTableName(DbTableId table) {
@@ -420,7 +482,7 @@ bool ServerDatabase::Write(const Change& change) {
 
 bool ServerDatabase::Write(const RowChange& change) {
     const Statements& s = m_statements[size_t(change.table)];
-    if (change.put) return PutRow(s.put, *change.put, kTables[size_t(change.table)].columns);
+    if (change.put) return PutPacked(s.put, *change.put, kTables[size_t(change.table)].columns);
     const bool keyed = HasRowKeys(change.table);
     if (!Bind(s.remove, 1, change.owner) || (keyed && !Bind(s.remove, 2, change.key))) {
         sqlite3_reset(s.remove);
@@ -433,6 +495,13 @@ bool ServerDatabase::Write(const RowChange& change) {
 bool ServerDatabase::Apply(const std::vector<Change>& changes, const std::vector<RowChange>& rows,
                            std::string* error) {
     if (changes.empty() && rows.empty() && !m_new) return true;
+    std::vector<Batch> batches(1);
+    batches[0].owners = changes;
+    batches[0].rows = rows;
+    return ApplyBatches(batches, error);
+}
+
+bool ServerDatabase::ApplyBatches(const std::vector<Batch>& batches, std::string* error) {
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
     const auto fail = [&](const std::string& what) {
         if (error) *error = Failure(what.c_str());
@@ -445,12 +514,14 @@ bool ServerDatabase::Apply(const std::vector<Change>& changes, const std::vector
         if (sqlite3_exec(m_db, kSteps[step], nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("cannot be given its tables");
     if (m_new && !Prepare(error)) return fail("cannot be given its tables");
-    for (const Change& change : changes)
-        if (!Write(change))
-            return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
-    for (const RowChange& change : rows)
-        if (!Write(change))
-            return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
+    for (const Batch& batch : batches) {
+        for (const Change& change : batch.owners)
+            if (!Write(change))
+                return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
+        for (const RowChange& change : batch.rows)
+            if (!Write(change))
+                return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
+    }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot be written");
     m_new = m_empty = false;

@@ -256,7 +256,7 @@ void ServerItems::OnBuyItem(Client& client, const Request& request) {
     object.position = int16_t(position);
     c->items.push_back(object);
     m_server.Keep(*session.account);
-    m_server.Keep(*c);
+    m_server.Keep(*c, kKeptRow | kKeptItems);  // its stars or star points, and its items
     const std::vector<uint8_t> record = ItemObjectRecord(object);
     m_server.m_log.Line("user %u: character %u bought item %u (object %u) for %d %s", session.userId,
                         characterId, item, object.objectId, price.amount, PriceKindName(price.kind));
@@ -282,7 +282,7 @@ void ServerItems::OnDropItem(Client& client, const Request& request) {
         return;
     }
     c->items.erase(it);
-    m_server.Keep(*c);
+    m_server.Keep(*c, kKeptItems);
     m_server.Send(client, 0x8005, {I(characterId), I(objectId)});
 }
 

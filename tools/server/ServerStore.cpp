@@ -1,13 +1,16 @@
 // The server's world as rows of its database and back. Each kind of row is described once, by a
-// function over a codec: RowOut reads the state into a row, RowIn writes a row back into the
-// state (checking each value against its field's range), so the two directions cannot differ.
+// function over a codec: RowOut reads the state into a (packed) row, RowSame compares the state
+// with a kept row without making one, RowIn writes a row back into the state (checking each value
+// against its field's range), so that no two directions can differ.
 
 #include "server/ServerStore.h"
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -29,7 +32,7 @@ struct ServerStore::Round {
         What what;
         DbTableId table;
         DbValue owner, key;  // the key of a removed row; a put row holds its own
-        DbRow row;           // a put row
+        DbPacked row;        // a put row
     };
     std::vector<Row> rows;
 };
@@ -40,9 +43,9 @@ struct ServerStore::Undo {
     DbTableId table;
     DbValue owner;
     int64_t key = 0;
-    bool existed = false;     // a row of the key was there
-    DbRow row;                // that row
-    std::vector<DbRow> rows;  // an erased owner's rows
+    bool existed = false;        // a row of the key was there
+    DbPacked row;                // that row
+    std::vector<DbPacked> rows;  // an erased owner's rows
 };
 
 namespace {
@@ -51,52 +54,53 @@ uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
 }
 
-constexpr size_t kMaxListNumbers = 255;
-constexpr size_t kWidestRow =
-    34;  // a character's row  // the longest list a row holds (an object's bonus ids)
+constexpr size_t kMaxListNumbers = 255;  // the longest list a row holds (an object's bonus ids)
 constexpr size_t kMaxCharactersOfAccount = 3;
 
 // A list of numbers as a row holds it: between blanks.
 template <class List>
 void AppendNumbers(std::string& text, const List& values) {
+    // A piece at a time: most lists are short numbers.
+    char piece[256];
+    size_t n = 0;
+    bool first = true;
     for (const auto& v : values) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(int64_t(v));
+        if (n > sizeof piece - 24) {
+            text.append(piece, n);
+            n = 0;
+        }
+        if (!first) piece[n++] = ' ';
+        first = false;
+        n = size_t(std::to_chars(piece + n, piece + sizeof piece, int64_t(v)).ptr - piece);
     }
+    text.append(piece, n);
 }
 
 // A set's parts as a row holds them: each its item and its bonuses, between blanks; the parts
 // between ";".
 void AppendParts(std::string& text, const std::vector<SetPart>& parts) {
-    for (const SetPart& part : parts) {
-        if (!text.empty()) text += ';';
-        text += std::to_string(part.item);
-        if (part.bonuses.empty()) continue;
-        std::string bonuses;
-        AppendNumbers(bonuses, part.bonuses);
-        text += ' ' + bonuses;
+    for (size_t n = 0; n < parts.size(); ++n) {
+        if (n > 0) text += ';';
+        AppendNumbers(text, std::array<uint32_t, 1>{parts[n].item});
+        if (parts[n].bonuses.empty()) continue;
+        text += ' ';
+        AppendNumbers(text, parts[n].bonuses);
     }
 }
 
-// The state's values into a row, in column order.
+// The state's values into a packed row, in column order (made in a piece of its own, then
+// handed over by Done).
 class RowOut {
 public:
     template <class T>
     RowOut& Int(const T& v) {
         static_assert(std::is_integral_v<T>);
-        row.push_back(DbValue::Of(int64_t(v)));
-        return *this;
+        return Fixed(DbValue::Integer, int64_t(v));
     }
-    RowOut& Real(const double& v) {
-        row.push_back(DbValue::Of(v));
-        return *this;
-    }
-    RowOut& Text(const std::string& v) {
-        row.push_back(DbValue::Of(v));
-        return *this;
-    }
+    RowOut& Real(const double& v) { return Fixed(DbValue::Real, v); }
+    RowOut& Text(const std::string& v) { return Text(v.data(), v.size()); }
     RowOut& Text(const std::u16string& v) { return Text(Narrow(v)); }
-    RowOut& Kind(const char& v) { return Text(std::string(1, v)); }
+    RowOut& Kind(const char& v) { return Text(&v, 1); }
     template <class List>
     RowOut& Numbers(const List& values) {
         std::string text;
@@ -108,41 +112,65 @@ public:
         AppendParts(text, parts);
         return Text(text);
     }
-    DbRow row;
+    DbPacked Done() {
+        Flush();
+        return std::move(m_row);
+    }
+
+private:
+    template <class V>
+    RowOut& Fixed(DbValue::Kind kind, V v) {
+        if (m_used + 9 > sizeof m_piece) Flush();
+        m_piece[m_used] = char(kind);
+        std::memcpy(m_piece + m_used + 1, &v, 8);
+        m_used += 9;
+        return *this;
+    }
+    RowOut& Text(const char* v, size_t n) {
+        if (m_used + 5 + n > sizeof m_piece) Flush();
+        if (5 + n > sizeof m_piece) {
+            PackText(m_row, v, n);
+            return *this;
+        }
+        const uint32_t length = uint32_t(n);
+        m_piece[m_used] = char(DbValue::Text);
+        std::memcpy(m_piece + m_used + 1, &length, 4);
+        std::memcpy(m_piece + m_used + 5, v, n);
+        m_used += 5 + n;
+        return *this;
+    }
+    void Flush() {
+        m_row.append(m_piece, m_used);
+        m_used = 0;
+    }
+    char m_piece[1024];
+    size_t m_used = 0;
+    DbPacked m_row;
 };
 
 // The state's values against a kept row, in column order, without making the row: whether the
 // row would come out as it is kept. `scratch` holds the texts made on the way.
 class RowSame {
 public:
-    RowSame(const DbRow& row, std::string& scratch) : m_row(row), m_scratch(scratch) {}
+    RowSame(const DbPacked& row, std::string& scratch) : m_in(row), m_scratch(scratch) {}
     template <class T>
     RowSame& Int(const T& v) {
         static_assert(std::is_integral_v<T>);
-        const DbValue* value = Next(DbValue::Integer);
-        if (value && value->integer != int64_t(v)) m_same = false;
+        if (Next(DbValue::Integer) && m_in.Integer() != int64_t(v)) m_same = false;
         return *this;
     }
     RowSame& Real(const double& v) {
-        const DbValue* value = Next(DbValue::Real);
-        if (value && !(value->real == v)) m_same = false;
+        if (Next(DbValue::Real) && !(m_in.Real() == v)) m_same = false;
         return *this;
     }
-    RowSame& Text(const std::string& v) {
-        const DbValue* value = Next(DbValue::Text);
-        if (value && value->text != v) m_same = false;
-        return *this;
-    }
+    RowSame& Text(const std::string& v) { return Text(v.data(), v.size()); }
     RowSame& Text(const std::u16string& v) { return Text(Narrow(v)); }
-    RowSame& Kind(const char& v) {
-        const DbValue* value = Next(DbValue::Text);
-        if (value && (value->text.size() != 1 || value->text[0] != v)) m_same = false;
-        return *this;
-    }
+    RowSame& Kind(const char& v) { return Text(&v, 1); }
     template <class List>
     RowSame& Numbers(const List& values) {
-        const DbValue* value = Next(DbValue::Text);
-        if (value && !SameNumbers(value->text, values)) m_same = false;
+        if (!Next(DbValue::Text)) return *this;
+        const auto text = m_in.Text();
+        if (!SameNumbers(text.first, text.second, values)) m_same = false;
         return *this;
     }
     RowSame& Parts(const std::vector<SetPart>& parts) {
@@ -151,32 +179,53 @@ public:
         AppendParts(m_scratch, parts);
         return Text(m_scratch);
     }
-    bool Same() const { return m_same && m_next == m_row.size(); }
+    bool Same() const { return m_same && m_in.AtEnd(); }
 
 private:
-    // Whether `text` is the list as AppendNumbers writes it, number by number.
-    template <class List>
-    static bool SameNumbers(const std::string& text, const List& values) {
-        size_t at = 0;
-        for (const auto& v : values) {
-            if (at > 0 && (at >= text.size() || text[at++] != ' ')) return false;
-            char digits[24];
-            const size_t n = size_t(std::to_chars(digits, digits + sizeof digits, int64_t(v)).ptr - digits);
-            if (text.compare(at, n, digits, n) != 0) return false;
-            at += n;
-        }
-        return at == text.size();
-    }
-    const DbValue* Next(DbValue::Kind kind) {
-        if (!m_same || m_next >= m_row.size() || m_row[m_next].kind != kind) {
+    RowSame& Text(const char* v, size_t n) {
+        if (!Next(DbValue::Text)) return *this;
+        const auto text = m_in.Text();
+        if (text.second != n) {
             m_same = false;
-            return nullptr;
+        } else if (n <= 16) {
+            for (size_t i = 0; i < n && m_same; ++i) m_same = text.first[i] == v[i];
+        } else if (std::memcmp(text.first, v, n) != 0) {
+            m_same = false;
         }
-        return &m_row[m_next++];
+        return *this;
     }
-    const DbRow& m_row;
+    // Whether `text` is the list as AppendNumbers writes it: each number read back (as written:
+    // no leading zeros, no "-0") is the value.
+    template <class List>
+    static bool SameNumbers(const char* text, size_t size, const List& values) {
+        size_t at = 0;
+        bool first = true;
+        for (const auto& v : values) {
+            if (!first && (at >= size || text[at++] != ' ')) return false;
+            first = false;
+            const bool negative = at < size && text[at] == '-';
+            at += negative;
+            const size_t from = at;
+            uint64_t magnitude = 0;
+            while (at < size && text[at] >= '0' && text[at] <= '9' && at - from < 19)
+                magnitude = magnitude * 10 + uint64_t(text[at++] - '0');
+            const size_t digits = at - from;
+            if (digits == 0 || (digits > 1 && text[from] == '0') || (negative && magnitude == 0) ||
+                (at < size && text[at] != ' '))
+                return false;
+            const int64_t value = int64_t(v);
+            const uint64_t expected = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+            if (negative != (value < 0) || magnitude != expected) return false;
+        }
+        return at == size;
+    }
+    bool Next(DbValue::Kind kind) {
+        if (m_same && !m_in.AtEnd() && m_in.NextKind() == kind) return true;
+        m_same = false;
+        return false;
+    }
+    DbPackedReader m_in;
     std::string& m_scratch;
-    size_t m_next = 0;
     bool m_same = true;
 };
 
@@ -400,6 +449,11 @@ using OwnerRows = std::array<std::vector<DbRow>, kDbTables>;
 constexpr DbTableId kCharacterTables[] = {
     DbTableId::Characters,    DbTableId::Items,     DbTableId::Missions, DbTableId::Quests,
     DbTableId::RunningQuests, DbTableId::Relations, DbTableId::Mails};
+// The tables of each part of a character's rows.
+constexpr DbTableId kCharacterRowTables[] = {DbTableId::Characters};
+constexpr DbTableId kItemTables[] = {DbTableId::Items};
+constexpr DbTableId kRestTables[] = {DbTableId::Missions, DbTableId::Quests, DbTableId::RunningQuests,
+                                     DbTableId::Relations, DbTableId::Mails};
 constexpr DbTableId kClubTables[] = {DbTableId::Clubs, DbTableId::ClubMembers, DbTableId::ClubRequests,
                                      DbTableId::ClubBoard};
 
@@ -415,25 +469,36 @@ std::string OwnerText(const DbValue& owner) {
     return owner.kind == DbValue::Text ? owner.text : std::to_string(owner.integer);
 }
 
+// The kept rows: each table's packed rows by owner, in the order of their keys.
+using KeptTable = std::map<DbValue, std::vector<DbPacked>>;
+using KeptTables = std::array<KeptTable, kDbTables>;
+
+// The whole number in a column of a packed row (-1 where there is none).
+int64_t ColumnOf(const DbPacked& row, size_t column) {
+    DbPackedReader in(row);
+    for (size_t c = 0; c < column && !in.AtEnd(); ++c) in.Skip();
+    return !in.AtEnd() && in.NextKind() == DbValue::Integer ? in.Integer() : -1;
+}
+
 // The key of a kept row in a table whose owners have many rows: its second column.
-int64_t KeyOf(const DbRow& row) {
-    return row.size() > 1 ? row[1].integer : 0;
+int64_t KeyOf(const DbPacked& row) {
+    return ColumnOf(row, 1);
 }
 
 // Where the row of `key` is, or goes, among an owner's kept rows (in the order of their keys),
 // and whether it is there.
-std::pair<std::vector<DbRow>::iterator, bool> Find(std::vector<DbRow>& kept, DbTableId table, int64_t key) {
+std::pair<std::vector<DbPacked>::iterator, bool> Find(std::vector<DbPacked>& kept, DbTableId table,
+                                                      int64_t key) {
     if (!ServerDatabase::HasRowKeys(table)) return {kept.begin(), !kept.empty()};
     const auto at = std::lower_bound(kept.begin(), kept.end(), key,
-                                     [](const DbRow& row, int64_t k) { return KeyOf(row) < k; });
+                                     [](const DbPacked& row, int64_t k) { return KeyOf(row) < k; });
     return {at, at != kept.end() && KeyOf(*at) == key};
 }
 
 // A row of a round into the kept rows; how they were into `undo`, when given.
-void KeepRow(std::array<DbTable, kDbTables>& written, const ServerStore::Round::Row& r,
-             ServerStore::Undo* undo) {
+void KeepRow(KeptTables& written, const ServerStore::Round::Row& r, ServerStore::Undo* undo) {
     using Round = ServerStore::Round;
-    DbTable& table = written[size_t(r.table)];
+    KeptTable& table = written[size_t(r.table)];
     if (undo) *undo = ServerStore::Undo{r.what, r.table, r.owner, 0, false, {}, {}};
     if (r.what == Round::Erase) {
         const auto owner = table.find(r.owner);
@@ -442,13 +507,13 @@ void KeepRow(std::array<DbTable, kDbTables>& written, const ServerStore::Round::
         table.erase(owner);
         return;
     }
-    std::vector<DbRow>& kept = table[r.owner];
+    std::vector<DbPacked>& kept = table[r.owner];
     const int64_t key = r.what == Round::Put ? KeyOf(r.row) : r.key.integer;
     const auto [at, there] = Find(kept, r.table, key);
     if (undo) {
         undo->key = key;
         undo->existed = there;
-        if (there) undo->row = *at;
+        if (there) undo->row = std::move(*at);
     }
     if (r.what == Round::Put && there)
         *at = r.row;
@@ -460,14 +525,14 @@ void KeepRow(std::array<DbTable, kDbTables>& written, const ServerStore::Round::
 }
 
 // The kept rows as they were before the row that `undo` tells of.
-void UndoRow(std::array<DbTable, kDbTables>& written, ServerStore::Undo& undo) {
+void UndoRow(KeptTables& written, ServerStore::Undo& undo) {
     using Round = ServerStore::Round;
-    DbTable& table = written[size_t(undo.table)];
+    KeptTable& table = written[size_t(undo.table)];
     if (undo.what == Round::Erase) {
         if (!undo.rows.empty()) table[undo.owner] = std::move(undo.rows);
         return;
     }
-    std::vector<DbRow>& kept = table[undo.owner];
+    std::vector<DbPacked>& kept = table[undo.owner];
     const auto [at, there] = Find(kept, undo.table, undo.key);
     if (there && undo.existed)
         *at = std::move(undo.row);
@@ -484,9 +549,8 @@ void UndoRow(std::array<DbTable, kDbTables>& written, ServerStore::Undo& undo) {
 // none left). The rows of a table come in the order of their keys.
 class OwnerDiff {
 public:
-    OwnerDiff(const std::array<DbTable, kDbTables>& kept, DbValue owner, ServerStore::Round& round,
-              std::string& scratch)
-        : m_kept(kept), m_owner(std::move(owner)), m_round(round), m_scratch(scratch) {}
+    OwnerDiff(const KeptTables& kept, const DbValue& owner, ServerStore::Round& round, std::string& scratch)
+        : m_kept(kept), m_owner(owner), m_round(round), m_scratch(scratch) {}
 
     // The seq of the next element of a list that the rows keep in seq order, each told by an
     // identity of its own in column `column` (an object's id, say): the one it is kept under,
@@ -505,10 +569,12 @@ public:
                 break;
             }
         if (seq < 0 && at.kept && at.seqAt < at.kept->size()) {
-            if (at.identities.empty())
-                for (const DbRow& row : *at.kept) at.identities[IdentityOf(row, column)] = KeyOf(row);
-            const auto found = at.identities.find(identity);
-            if (found != at.identities.end()) seq = found->second;
+            if (!at.identities) {
+                at.identities = std::make_unique<std::map<int64_t, int64_t>>();
+                for (const DbPacked& row : *at.kept) (*at.identities)[IdentityOf(row, column)] = KeyOf(row);
+            }
+            const auto found = at.identities->find(identity);
+            if (found != at.identities->end()) seq = found->second;
         }
         if (seq <= at.lastSeq) seq = at.lastSeq + 1;
         at.lastSeq = seq;
@@ -530,10 +596,8 @@ public:
             if (same.Same()) return;
         }
         RowOut out;
-        out.row.reserve(kWidestRow);
         columns(out);
-        m_round.rows.push_back(
-            {ServerStore::Round::Put, table, m_owner, DbValue::Of(key), std::move(out.row)});
+        m_round.rows.push_back({ServerStore::Round::Put, table, m_owner, DbValue::Of(key), out.Done()});
     }
 
     // The owner's rows of `tables` are all told: the kept ones the state did not bring go.
@@ -553,32 +617,30 @@ public:
 private:
     struct Cursor {
         bool found = false;
-        const std::vector<DbRow>* kept = nullptr;  // the owner's kept rows of the table
-        size_t at = 0;                             // the next kept row to compare
-        size_t live = 0;                           // the rows the state brought
-        size_t seqAt = 0;                          // the next kept row a seq is looked for at
+        const std::vector<DbPacked>* kept = nullptr;  // the owner's kept rows of the table
+        size_t at = 0;                                // the next kept row to compare
+        size_t live = 0;                              // the rows the state brought
+        size_t seqAt = 0;                             // the next kept row a seq is looked for at
         int64_t lastSeq = -1;
-        std::map<int64_t, int64_t> identities;  // each kept identity's seq, once needed
+        std::unique_ptr<std::map<int64_t, int64_t>> identities;  // each kept identity's seq, once needed
     };
     Cursor& CursorOf(DbTableId table) {
         Cursor& at = m_cursors[size_t(table)];
         if (!at.found) {
             at.found = true;
-            const DbTable& rows = m_kept[size_t(table)];
+            const KeptTable& rows = m_kept[size_t(table)];
             const auto owner = rows.find(m_owner);
             at.kept = owner == rows.end() ? nullptr : &owner->second;
         }
         return at;
     }
-    static int64_t IdentityOf(const DbRow& row, size_t column) {
-        return column < row.size() ? row[column].integer : -1;
-    }
-    void Remove(DbTableId table, const DbRow& row) {
+    static int64_t IdentityOf(const DbPacked& row, size_t column) { return ColumnOf(row, column); }
+    void Remove(DbTableId table, const DbPacked& row) {
         m_round.rows.push_back({ServerStore::Round::Remove, table, m_owner, DbValue::Of(KeyOf(row)), {}});
     }
 
-    const std::array<DbTable, kDbTables>& m_kept;
-    DbValue m_owner;
+    const KeptTables& m_kept;
+    const DbValue& m_owner;
     ServerStore::Round& m_round;
     std::string& m_scratch;
     std::array<Cursor, kDbTables> m_cursors;
@@ -607,16 +669,21 @@ void AccountRows(const Account& account, OwnerDiff& out) {
     out.Row(DbTableId::Accounts, 0, [&](auto& c) { AccountColumns(c, *account.info, account.balance); });
 }
 
-void CharacterRows(const Character& s, const std::string& account, size_t slot, OwnerDiff& out) {
+// The character's rows of the parts named (GameServer::KeptParts).
+void CharacterRows(const Character& s, const std::string& account, size_t slot, uint8_t parts,
+                   OwnerDiff& out) {
     const int64_t id = s.info.id;
-    out.Row(DbTableId::Characters, 0, [&](auto& c) { CharacterColumns(c, s, account, slot); });
-    for (const ItemObject& object : s.items) {
+    if (parts & kKeptRow)
+        out.Row(DbTableId::Characters, 0, [&](auto& c) { CharacterColumns(c, s, account, slot); });
+    for (size_t n = 0; parts & kKeptItems && n < s.items.size(); ++n) {
+        const ItemObject& object = s.items[n];
         const int64_t seq = out.Seq(DbTableId::Items, object.objectId, kObjectColumn);
         out.Row(DbTableId::Items, seq, [&](auto& c) {
             c.Int(id).Int(seq);
             ObjectColumns(c, object);
         });
     }
+    if (!(parts & kKeptRest)) return;
     for (const auto& best : s.missionBest)
         out.Row(DbTableId::Missions, best.first,
                 [&](auto& c) { c.Int(id).Int(best.first).Int(best.second); });
@@ -812,12 +879,28 @@ OwnerRows RowsOf(const std::array<DbTable, kDbTables>& tables, const DbValue& ow
     return rows;
 }
 
+// The kept rows of one owner in the given tables, unpacked.
+std::vector<DbRow> Unpacked(const std::vector<DbPacked>& packed) {
+    std::vector<DbRow> rows;
+    for (const DbPacked& row : packed) rows.push_back(Unpack(row));
+    return rows;
+}
+template <size_t N>
+OwnerRows RowsOf(const KeptTables& tables, const DbValue& owner, const DbTableId (&kinds)[N]) {
+    OwnerRows rows;
+    for (DbTableId t : kinds) {
+        const auto found = tables[size_t(t)].find(owner);
+        if (found != tables[size_t(t)].end()) rows[size_t(t)] = Unpacked(found->second);
+    }
+    return rows;
+}
+
 // The kept slot of a character (its place among its account's), from its kept row.
-size_t KeptSlot(const std::array<DbTable, kDbTables>& tables, uint32_t id) {
+size_t KeptSlot(const KeptTables& tables, uint32_t id) {
     const auto& characters = tables[size_t(DbTableId::Characters)];
     const auto found = characters.find(OwnerOf(id));
-    if (found == characters.end() || found->second.empty() || found->second.front().size() < 3) return 0;
-    return size_t(found->second.front()[2].integer);
+    if (found == characters.end() || found->second.empty()) return 0;
+    return size_t(std::max<int64_t>(ColumnOf(found->second.front(), 2), 0));
 }
 
 }  // namespace
@@ -827,9 +910,9 @@ void ServerStore::Mark(const GameServer::AccountState& account) {
     if (m_database) m_marked.accounts.insert(account.info->name);
 }
 
-void ServerStore::MarkCharacter(uint32_t id) {
+void ServerStore::MarkCharacter(uint32_t id, uint8_t parts) {
     ++m_marks;
-    if (m_database) m_marked.characters.insert(id);
+    if (m_database) m_marked.characters[id] |= parts;
 }
 
 void ServerStore::MarkClub(uint32_t id) {
@@ -849,40 +932,50 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
     std::string scratch;
     // The owners to look at: the marked ones, or every one in the world or among the kept rows.
     std::set<std::string> allAccounts;
-    std::set<uint32_t> allCharacters, allClubs;
+    std::map<uint32_t, uint8_t> allCharacters;
+    std::set<uint32_t> allClubs;
     if (all) {
         for (const auto& entry : m_server.m_accounts) allAccounts.insert(entry.first);
         for (const auto& entry : m_written[size_t(DbTableId::Accounts)]) allAccounts.insert(entry.first.text);
-        for (const auto& entry : m_server.m_characters) allCharacters.insert(entry.first);
+        for (const auto& entry : m_server.m_characters) allCharacters[entry.first] = kKeptAll;
         for (const auto& entry : m_server.m_clubPart->m_clubs) allClubs.insert(entry.first);
         for (DbTableId t : kCharacterTables)
             for (const auto& entry : m_written[size_t(t)])
-                allCharacters.insert(uint32_t(entry.first.integer));
+                allCharacters[uint32_t(entry.first.integer)] = kKeptAll;
         for (DbTableId t : kClubTables)
             for (const auto& entry : m_written[size_t(t)]) allClubs.insert(uint32_t(entry.first.integer));
     }
     for (const std::string& name : all ? allAccounts : marked.accounts) {
-        OwnerDiff out(m_written, OwnerOf(name), round, scratch);
+        const DbValue owner = OwnerOf(name);
+        OwnerDiff out(m_written, owner, round, scratch);
         const auto found = m_server.m_accounts.find(name);
         if (found != m_server.m_accounts.end()) AccountRows(*found->second, out);
         out.End(kAccountTables);
     }
-    for (uint32_t id : all ? allCharacters : marked.characters) {
-        OwnerDiff out(m_written, OwnerOf(id), round, scratch);
-        if (const Character* c = m_server.FindCharacter(id)) {
+    for (const auto& [id, marks] : all ? allCharacters : marked.characters) {
+        const DbValue owner = OwnerOf(id);
+        OwnerDiff out(m_written, owner, round, scratch);
+        const Character* c = m_server.FindCharacter(id);
+        // A character that is gone goes with all its rows.
+        const uint8_t parts = c ? marks : uint8_t(kKeptAll);
+        if (c) {
             const auto& own = c->account->characters;
             const size_t slot = size_t(std::find(own.begin(), own.end(), c) - own.begin());
-            CharacterRows(*c, c->account->info->name, slot, out);
+            CharacterRows(*c, c->account->info->name, slot, parts, out);
         }
-        out.End(kCharacterTables);
+        if (parts & kKeptRow) out.End(kCharacterRowTables);
+        if (parts & kKeptItems) out.End(kItemTables);
+        if (parts & kKeptRest) out.End(kRestTables);
     }
     for (uint32_t id : all ? allClubs : marked.clubs) {
-        OwnerDiff out(m_written, OwnerOf(id), round, scratch);
+        const DbValue owner = OwnerOf(id);
+        OwnerDiff out(m_written, owner, round, scratch);
         if (const Club* k = m_server.m_clubPart->FindClub(id)) ClubRows(*k, out);
         out.End(kClubTables);
     }
     if (all || marked.gameMasterMail) {
-        OwnerDiff out(m_written, OwnerOf(0u), round, scratch);
+        const DbValue owner = OwnerOf(0u);
+        OwnerDiff out(m_written, owner, round, scratch);
         GameMasterRows(m_server.m_gameMasterMail, out);
         out.End(kGameMasterTables);
     }
@@ -893,15 +986,17 @@ void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
                                                          {kPrizeDraws, m_server.m_itemPart->m_drawCount}};
     // Entries rather than structured bindings: a lambda may not capture a binding in C++17.
     for (const auto& counter : counters) {
-        OwnerDiff out(m_written, OwnerOf(std::string(counter.first)), round, scratch);
+        const DbValue owner = OwnerOf(std::string(counter.first));
+        OwnerDiff out(m_written, owner, round, scratch);
         out.Row(DbTableId::Counters, 0,
                 [&](auto& c) { c.Text(std::string(counter.first)).Int(counter.second); });
         out.End(kCounterTables);
     }
 }
 
-// The thread that writes the rounds handed to it, in order, each in one transaction. After a
-// failed write it writes nothing (each round after it ends as not written) until told to go on.
+// The thread that writes the rounds handed to it, in order; the rounds that wait when it comes
+// to them go in one transaction, each after the one before. After a failed write it writes
+// nothing (each round after it ends as not written) until told to go on.
 class ServerStore::Writer {
 public:
     explicit Writer(ServerDatabase& database) : m_database(database), m_thread([this] { Run(); }) {}
@@ -918,18 +1013,28 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     void Push(uint64_t number, std::unique_ptr<Round> round) {
+        bool idle = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_jobs.push_back({number, std::move(round)});
             ++m_underWay;
+            idle = m_idle;
         }
-        m_work.notify_one();
+        // A thread at work takes the job when it comes back for more.
+        if (idle) m_work.notify_one();
     }
     // What was handed over from now on is written again.
     void Resume() { Push(0, nullptr); }
-    // Each end is told as well by a datagram to 127.0.0.1:`port`, which wakes whoever waits on
-    // its sockets (0: none).
+    // Ends are told as well by a datagram to 127.0.0.1:`port`, to whoever waits on its sockets
+    // for them (Listen); 0: none.
     void WakeAt(uint16_t port) { m_wakePort = port; }
+    // The caller is about to wait on its sockets: from now on an end sends the datagram. False
+    // when an end is there already (the caller then takes it without waiting).
+    bool Listen() {
+        m_listening = true;
+        return m_told.load() == 0;
+    }
+    void StopListening() { m_listening = false; }
     // The next write that ended (with `wait`, once one ends while writes are under way); false
     // when there is none.
     bool Take(uint64_t& number, bool& written, std::string& error, bool wait) {
@@ -940,7 +1045,22 @@ public:
         written = m_results.front().written;
         error = std::move(m_results.front().error);
         m_results.pop_front();
+        --m_told;
         return true;
+    }
+
+    // Waits at most `microseconds` for an end while writes are under way; whether one is there.
+    bool AwaitEnd(uint64_t microseconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait_for(lock, std::chrono::microseconds(microseconds),
+                         [&] { return !m_results.empty() || m_underWay == 0; });
+        return !m_results.empty();
+    }
+    // The rounds that wait are written here, on the caller's thread, when the store's thread has
+    // not taken them yet (it waits for a processor, say): the caller has nothing else to do.
+    void WriteWaiting() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_running && !m_jobs.empty()) WriteJobs(lock);
     }
 
 private:
@@ -954,30 +1074,52 @@ private:
         std::string error;
     };
     void Run() {
-        bool failing = false;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_work.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
+            m_idle = true;
+            m_work.wait(lock, [&] { return !m_running && (m_stop || !m_jobs.empty()); });
+            m_idle = false;
             if (m_jobs.empty()) return;
-            Job job = std::move(m_jobs.front());
+            WriteJobs(lock);
+            if (m_listening.load()) Wake(lock);
+        }
+    }
+    // The rounds waiting, up to a word to go on, in one transaction (the lock held on entry and
+    // on return, not while writing).
+    void WriteJobs(std::unique_lock<std::mutex>& lock) {
+        std::vector<Job> jobs;
+        while (!m_jobs.empty() && m_jobs.front().round) {
+            jobs.push_back(std::move(m_jobs.front()));
             m_jobs.pop_front();
-            const bool resume = !job.round;
-            Result result{job.number, false, {}};
-            if (!resume && !failing) {
-                lock.unlock();
-                std::vector<ServerDatabase::Change> owners;
-                std::vector<ServerDatabase::RowChange> rows;
-                Changes(*job.round, owners, rows);
-                result.written = m_database.Apply(owners, rows, &result.error);
-                job.round.reset();
-                lock.lock();
-            }
-            failing = resume ? false : !result.written;
-            if (!resume) m_results.push_back(std::move(result));
+        }
+        if (jobs.empty()) {
+            m_jobs.pop_front();
+            m_failing = false;
             --m_underWay;
             m_ended.notify_all();
-            if (!resume) Wake(lock);
+            return;
         }
+        bool written = false;
+        std::string error;
+        if (!m_failing) {
+            m_running = true;
+            lock.unlock();
+            std::vector<ServerDatabase::Batch> batches(jobs.size());
+            for (size_t j = 0; j < jobs.size(); ++j)
+                Changes(*jobs[j].round, batches[j].owners, batches[j].rows);
+            written = m_database.ApplyBatches(batches, &error);
+            batches.clear();
+            for (Job& job : jobs) job.round.reset();
+            lock.lock();
+            m_running = false;
+        }
+        m_failing = !written;
+        for (const Job& job : jobs) m_results.push_back({job.number, written, error});
+        m_underWay -= jobs.size();
+        m_told += jobs.size();
+        m_ended.notify_all();
+        // Rounds that came meanwhile are the thread's.
+        if (!m_jobs.empty()) m_work.notify_one();
     }
     void Wake(std::unique_lock<std::mutex>& lock) {
         const uint16_t port = m_wakePort;
@@ -995,8 +1137,15 @@ private:
     std::condition_variable m_work, m_ended;
     std::deque<Job> m_jobs;
     std::deque<Result> m_results;
-    size_t m_underWay = 0;  // jobs handed over whose end is not told yet
+    size_t m_underWay = 0;   // jobs handed over whose end is not told yet
+    bool m_idle = false;     // the thread waits for work
+    bool m_running = false;  // a transaction runs (on the thread or on the caller's)
+    bool m_failing = false;  // the last one failed, and nothing was told to go on since
     bool m_stop = false;
+    // Whether the server waits on its sockets, and the ends not taken yet: an end sends the
+    // datagram, or the server sees it before it waits.
+    std::atomic<bool> m_listening{false};
+    std::atomic<size_t> m_told{0};
     std::atomic<uint16_t> m_wakePort{0};
     platform::SocketHandle m_wakeSocket = platform::kInvalidSocket;  // the thread's own
     std::thread m_thread;                                            // last: it starts once the rest is made
@@ -1010,6 +1159,22 @@ ServerStore::~ServerStore() {
 
 void ServerStore::WakeAt(uint16_t port) {
     if (m_writer) m_writer->WakeAt(port);
+}
+
+void ServerStore::WriteWaiting() {
+    if (m_writer) m_writer->WriteWaiting();
+}
+
+bool ServerStore::AwaitEnd(uint64_t microseconds) {
+    return m_writer && !m_rounds.empty() && m_writer->AwaitEnd(microseconds);
+}
+
+bool ServerStore::ListenForEnds() {
+    return !m_writer || m_writer->Listen();
+}
+
+void ServerStore::StopListening() {
+    if (m_writer) m_writer->StopListening();
 }
 
 bool ServerStore::ApplyNow(Round& round, const char* what) {
@@ -1052,7 +1217,7 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
     }
     if (database->IsNew()) {
         m_database = std::move(database);
-        m_written = Tables{};
+        m_written = {};
         m_server.m_log.Line("database %s: %s; writing the data folder's world (%zu accounts, %zu characters)",
                             m_database->Path().c_str(),
                             m_database->HadEmptyTables()
@@ -1078,7 +1243,11 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
         return false;
     }
     m_database = std::move(database);
-    m_written = std::move(tables);
+    for (size_t t = 0; t < kDbTables; ++t) {
+        m_written[t].clear();
+        for (const auto& [owner, rows] : tables[t])
+            for (const DbRow& row : rows) m_written[t][owner].push_back(Pack(row));
+    }
     if (m_database->BroughtFrom() != 0)
         m_server.m_log.Line("database %s: brought from schema version %d to %d", m_database->Path().c_str(),
                             m_database->BroughtFrom(), ServerDatabase::kSchemaVersion);
@@ -1091,7 +1260,7 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
 void ServerStore::MarkFact(Character& character, std::function<void(Character&)> change) {
     change(character);
     if (!m_database) return;
-    m_marked.characters.insert(character.info.id);
+    m_marked.characters[character.info.id] |= kKeptRow;
     m_facts.push_back({character.info.id, std::move(change)});
 }
 
@@ -1122,7 +1291,7 @@ uint64_t ServerStore::Write(bool wait, std::vector<Ended>& ended) {
         m_marked = Marked{};
         round.facts = std::move(m_facts);
         m_facts.clear();
-        for (const Fact& fact : round.facts) round.marked.characters.insert(fact.character);
+        for (const Fact& fact : round.facts) round.marked.characters[fact.character] |= kKeptRow;
         auto rows = std::make_unique<Round>();
         Collect(round.marked, false, *rows);
         round.collected = true;
@@ -1206,7 +1375,7 @@ void ServerStore::FailFrom(size_t first, std::vector<Ended>& ended) {
 
 void ServerStore::Marked::Add(const Marked& other) {
     accounts.insert(other.accounts.begin(), other.accounts.end());
-    characters.insert(other.characters.begin(), other.characters.end());
+    for (const auto& [id, parts] : other.characters) characters[id] |= parts;
     clubs.insert(other.clubs.begin(), other.clubs.end());
     gameMasterMail = gameMasterMail || other.gameMasterMail;
 }
@@ -1254,7 +1423,8 @@ void ServerStore::Restore(const Marked& marked) {
     const auto fault = [&](const RowFault& f, const DbValue& owner) {
         m_fault = "database " + m_database->Path() + ": a kept row does not read back: " + Damaged(f, owner);
     };
-    for (uint32_t id : marked.characters) {
+    for (const auto& entry : marked.characters) {
+        const uint32_t id = entry.first;
         const OwnerRows rows = RowsOf(m_written, OwnerOf(id), kCharacterTables);
         Character* live = m_server.FindCharacter(id);
         if (live) reordered.insert(live->account);
@@ -1297,7 +1467,7 @@ void ServerStore::Restore(const Marked& marked) {
         AccountInfo info;
         int32_t balance = 0;
         RowFault f;
-        if (!ReadAccount(kept->second, info, balance, f)) return fault(f, OwnerOf(name));
+        if (!ReadAccount(Unpacked(kept->second), info, balance, f)) return fault(f, OwnerOf(name));
         AccountInfo& live = const_cast<AccountInfo&>(*found->second->info);
         info.characters = std::move(live.characters);
         live = std::move(info);
@@ -1338,7 +1508,7 @@ void ServerStore::Restore(const Marked& marked) {
         std::deque<GameServer::GameMasterMail> mails;
         RowFault f;
         if (kept != m_written[size_t(DbTableId::GameMasterMail)].end() &&
-            !ReadGameMasterMail(kept->second, mails, f))
+            !ReadGameMasterMail(Unpacked(kept->second), mails, f))
             return fault(f, OwnerOf(0u));
         m_server.m_gameMasterMail = std::move(mails);
     }

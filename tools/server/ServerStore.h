@@ -54,7 +54,8 @@ public:
     // made or deleted as well), a club's rows (one that is founded or ends as well), the game
     // masters' mail. Marks cost nothing without a database.
     void Mark(const GameServer::AccountState& account);
-    void MarkCharacter(uint32_t id);
+    // `parts`: which of the character's rows (GameServer::KeptParts), all by default.
+    void MarkCharacter(uint32_t id, uint8_t parts = kKeptAll);
     void MarkClub(uint32_t id);
     void MarkGameMasterMail();
     // A fact of a character: `change` is applied to it now, and applied again should a failed
@@ -80,9 +81,17 @@ public:
     uint64_t Write(bool wait, std::vector<Ended>& ended);
     // Whether writes are under way.
     bool Writing() const { return !m_rounds.empty(); }
-    // From now on the end of each write sends a datagram to 127.0.0.1:`port`, to wake a server
-    // that waits on its sockets.
+    // From now on the end of a write sends a datagram to 127.0.0.1:`port` while the server
+    // waits on its sockets (between ListenForEnds and StopListening), to wake it.
     void WakeAt(uint16_t port);
+    // The writes handed over that the store's thread has not taken yet are written now, on
+    // this thread (a server that would only wait for them).
+    void WriteWaiting();
+    // Waits at most `microseconds` for the end of a write under way; whether one ended.
+    bool AwaitEnd(uint64_t microseconds);
+    // False when a write ended already (the server then takes it without waiting).
+    bool ListenForEnds();
+    void StopListening();
     // What a failed write could not put back (rows that do not read): the server must stop.
     const std::string& Fault() const { return m_fault; }
     // The whole world compared with what is kept, marked or not, and what differs written: at a
@@ -97,7 +106,8 @@ private:
     using Tables = std::array<DbTable, kDbTables>;
     struct Marked {
         std::set<std::string> accounts;
-        std::set<uint32_t> characters, clubs;
+        std::map<uint32_t, uint8_t> characters;  // by id, the parts marked
+        std::set<uint32_t> clubs;
         bool gameMasterMail = false;
         bool Empty() const {
             return accounts.empty() && characters.empty() && clubs.empty() && !gameMasterMail;
@@ -145,7 +155,9 @@ private:
 
     GameServer& m_server;
     std::unique_ptr<ServerDatabase> m_database;
-    Tables m_written;  // the rows as the database holds them once the writes under way end
+    // The rows as the database holds them once the writes under way end: each table's packed
+    // rows by owner, in the order of their keys.
+    std::array<std::map<DbValue, std::vector<DbPacked>>, kDbTables> m_written;
     Marked m_marked;
     uint64_t m_marks = 0;
     std::vector<Fact> m_facts;       // facts of no round yet, in order
