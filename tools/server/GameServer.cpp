@@ -323,14 +323,15 @@ bool GameServer::IsLive(const void* owner) const {
 }
 
 void GameServer::DropClosed() {
+    // The waiting ones first: the list names no connection that goes below.
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [](const Client* c) { return c->closing || c->session; }),
+                    m_waiting.end());
     // A closed connection stays until no held message or round names it.
     const auto gone = [](const std::unique_ptr<Client>& c) { return c->closing && c->held == 0; };
     for (const auto& c : m_clients)
         if (gone(c)) m_live.erase(c.get());
     m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(), gone), m_clients.end());
-    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
-                                   [](const Client* c) { return c->closing || c->session; }),
-                    m_waiting.end());
 }
 
 void GameServer::Step(int timeoutMs) {
