@@ -398,6 +398,7 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
         {"a note on the board", lee, 0x80A3, {V(B), V(1), V(0), V(4), V(12), T(u"Note")}},
         {"a member made officer", kim, 0x80A0, {V(A), V(1), T(u"Lee"), V(3)}},
         {"the leadership handed over", kim, 0x809C, {V(A), V(1), T(u"Lee")}},
+        {"a move bought with stars", kim, 0x8000, {V(A), V(6), V(1101), V(100), V(0), V(1)}},
         {"a prize draw", kim, 0x8000, {V(A), V(4), V(0), V(100), V(1), V(2)}},
         {"a character made", kim, 0x301E, {V(A), V(200), T(newCharacter, 200)}},
         {"a character deleted", kim, 0x301F, {V(A), V(5102)}},
