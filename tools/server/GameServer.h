@@ -86,7 +86,7 @@ struct ServerOptions {
     // silent (one that never sent anything, or one that did) or wait in all before it is closed.
     uint32_t waitingLinks = 256;
     uint32_t waitingLinksPerAddress = 16;
-    uint32_t unheardSeconds = 3;
+    uint32_t unheardSeconds = 5;
     uint32_t idleSeconds = 10;
     uint32_t logOnSeconds = 30;
     // Refused log-ons within a minute after which further ones of that address or that account
