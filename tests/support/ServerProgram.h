@@ -54,12 +54,12 @@ struct Program {
         close(out);
         close(err);
     }
-    // The first line on standard output, waiting at most ten seconds.
-    std::string FirstLine() {
+    // The first line on standard output, waiting at most `timeoutMs` for each byte.
+    std::string FirstLine(int timeoutMs = 10000) {
         std::string line;
         char c;
         pollfd p{out, POLLIN, 0};
-        while (poll(&p, 1, 10000) > 0 && read(out, &c, 1) == 1 && c != '\n') line.push_back(c);
+        while (poll(&p, 1, timeoutMs) > 0 && read(out, &c, 1) == 1 && c != '\n') line.push_back(c);
         return line;
     }
     static std::string ReadAll(int fd) {

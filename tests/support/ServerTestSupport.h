@@ -42,7 +42,8 @@ void AbortOnUnmarkedChanges(orvoserver::GameServer& server, const std::vector<st
 class LocalServer {
 public:
     explicit LocalServer(orvoserver::ServerOptions options = {});
-    // The server on a data folder of its own (the one `make run` serves, say).
+    // The server on a data folder of its own (the one `make run` serves, say), keeping its world
+    // in memory or in the database file at `database`.
     explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {},
                          const std::string& database = ":memory:");
     ~LocalServer();

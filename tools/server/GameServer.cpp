@@ -20,7 +20,8 @@ namespace {
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
 constexpr uint64_t kSecond = 1000000;
-constexpr uint32_t kCommonDatabaseError = 9;  // the common error "database error" (game text 129)
+constexpr uint64_t kWriteWaitMicroseconds = 500;  // how long a round waits for its write's end
+constexpr uint32_t kCommonDatabaseError = 9;      // the common error "database error" (game text 129)
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -174,10 +175,29 @@ GameServer::~GameServer() {
         if (l->context) m_engine->CloseSocket(l->context, false);
     }
     if (m_udp) m_engine->CloseSocket(m_udp, false);
+    if (m_wake) m_engine->CloseSocket(m_wake, false);
+}
+
+// A UDP socket of loopback that the store's writes wake the poll through, once a database is
+// kept; without it the poll only waits briefly while writes are under way.
+void GameServer::OpenWake() {
+    if (!m_storePart->Attached()) return;
+    m_wake = m_engine->CreateUdpSocket(&m_wakeBytes);
+    if (!m_wake || !m_engine->Bind(m_wake, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0))) {
+        if (m_wake) m_engine->CloseSocket(m_wake, false);
+        m_wake = nullptr;
+        return;
+    }
+    ONC::SocketAddressV4 local;
+    if (!m_engine->GetLocalAddress(m_wake, &local)) return;
+    m_engine->PostRecvFrom(m_wake, m_wakeBytes.data(), uint32_t(m_wakeBytes.size()));
+    m_storePart->WakeAt(platform::NetworkToHost16(local.portNetwork));
 }
 
 bool GameServer::KeepIn(std::unique_ptr<ServerDatabase> database, std::string* error) {
-    return m_storePart->Attach(std::move(database), error);
+    if (!m_storePart->Attach(std::move(database), error)) return false;
+    if (m_engine) OpenWake();
+    return true;
 }
 
 const std::string& GameServer::Fault() const {
@@ -185,6 +205,7 @@ const std::string& GameServer::Fault() const {
 }
 
 void GameServer::Finish() {
+    KeepChanges(true);
     m_storePart->Finish();
 }
 
@@ -192,12 +213,16 @@ void GameServer::Keep(const AccountState& account) {
     m_storePart->Mark(account);
 }
 
-void GameServer::Keep(const CharacterState& character) {
-    m_storePart->MarkCharacter(character.info.id);
+void GameServer::Keep(const CharacterState& character, uint8_t parts) {
+    m_storePart->MarkCharacter(character.info.id, parts);
 }
 
 void GameServer::KeepCharacter(uint32_t id) {
     m_storePart->MarkCharacter(id);
+}
+
+void GameServer::KeepFact(CharacterState& character, std::function<void(CharacterState&)> change) {
+    m_storePart->MarkFact(character, std::move(change));
 }
 
 void GameServer::KeepClub(uint32_t id) {
@@ -208,43 +233,48 @@ void GameServer::KeepGameMasterMail() {
     m_storePart->MarkGameMasterMail();
 }
 
-// What a request changed is written before anything it sent leaves. When the write fails, the
-// messages of the requests that changed something are dropped, and so is whatever else their
-// own players were to get this round (it may tell of what is undone); those players hear the
-// database error and their balance as it is kept.
-void GameServer::KeepChanges() {
-    const bool written = m_storePart->Write();
-    for (Outgoing& m : m_held) {
-        const bool dropped = !written && (m.kept || std::find(m_keeping.begin(), m_keeping.end(), m.client) !=
-                                                        m_keeping.end());
+// What the server sends waits for the end of its round's write (and of the writes before it), so
+// that nothing leaves before what it tells of is kept. When a write fails, the messages of the
+// requests that changed something are dropped, and so is whatever else their own players were
+// to get in that round (it may tell of what is undone); those players hear the database error
+// and their balance as it is kept. What tells of a fact leaves all the same. With `wait`, every
+// write under way ends first.
+void GameServer::KeepChanges(bool wait) {
+    std::vector<ServerStore::Ended> ended;
+    const uint64_t number = m_storePart->Write(wait, ended);
+    if (!m_held.empty() || !m_keeping.empty()) {
+        for (Client* client : m_keeping) client->keeping = false;
+        m_heldRounds.push_back({number, std::move(m_held), std::move(m_keeping)});
+        m_held.clear();
+        m_keeping.clear();
+    }
+    for (const ServerStore::Ended& end : ended)
+        while (!m_heldRounds.empty() && m_heldRounds.front().number <= end.round) {
+            HeldRound round = std::move(m_heldRounds.front());
+            m_heldRounds.pop_front();
+            Release(round, round.number != end.round || end.written);
+        }
+}
+
+void GameServer::Release(HeldRound& round, bool written) {
+    std::sort(round.keeping.begin(), round.keeping.end());
+    for (Outgoing& m : round.messages) {
+        --m.client->held;
+        const bool dropped =
+            !written && !m.fact &&
+            (m.kept || std::binary_search(round.keeping.begin(), round.keeping.end(), m.client));
         if (!dropped && !m.client->closing)
             m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
     }
-    m_held.clear();
-    m_holding.clear();
-    if (!written)
-        for (Client* client : m_keeping) {
-            if (client->closing) continue;
-            Send(*client, 0x80DD, {I(kCommonDatabaseError)});
-            if (client->session) m_itemPart->SendBalance(*client->session);
-        }
-    m_keeping.clear();
-}
-
-// The messages a request's handler sent: straight to their links, unless the request changed
-// what is kept or a link already waits for the round's write (its order stays).
-void GameServer::Release(std::vector<Outgoing>& messages, bool kept) {
-    for (Outgoing& m : messages) {
-        const bool waiting = std::find(m_holding.begin(), m_holding.end(), m.client) != m_holding.end();
-        if (!kept && !waiting) {
-            if (!m.client->closing) m.client->link.Queue(m.id, m.body.data(), uint32_t(m.body.size()));
-            continue;
-        }
-        if (!waiting) m_holding.push_back(m.client);
-        m.kept = kept;
-        m_held.push_back(std::move(m));
+    // What the failed round's players hear is what the database holds: it leaves at once.
+    m_releasing = true;
+    for (Client* client : round.keeping) {
+        --client->held;
+        if (written || client->closing) continue;
+        Send(*client, 0x80DD, {I(kCommonDatabaseError)});
+        if (client->session) m_itemPart->SendBalance(*client->session);
     }
-    messages.clear();
+    m_releasing = false;
 }
 
 bool GameServer::Start(std::string* error) {
@@ -256,6 +286,7 @@ bool GameServer::Start(std::string* error) {
     if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error) ||
         !OpenUdp(error))
         return false;
+    OpenWake();
     m_loginPort = m_options.loginPort;
     ONC::SocketAddressV4 local;
     if (m_engine->GetLocalAddress(m_login->context, &local))
@@ -287,9 +318,20 @@ void GameServer::PostAccept(Listener& listener) {
 }
 
 bool GameServer::IsLive(const void* owner) const {
+    const auto found = m_live.find(owner);
+    return found != m_live.end() && !static_cast<const Client*>(owner)->closing;
+}
+
+void GameServer::DropClosed() {
+    // The waiting ones first: the list names no connection that goes below.
+    m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(),
+                                   [](const Client* c) { return c->closing || c->session; }),
+                    m_waiting.end());
+    // A closed connection stays until no held message or round names it.
+    const auto gone = [](const std::unique_ptr<Client>& c) { return c->closing && c->held == 0; };
     for (const auto& c : m_clients)
-        if (c.get() == owner) return !c->closing;
-    return false;
+        if (gone(c)) m_live.erase(c.get());
+    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(), gone), m_clients.end());
 }
 
 void GameServer::Step(int timeoutMs) {
@@ -298,7 +340,15 @@ void GameServer::Step(int timeoutMs) {
     for (Listener* listener : {m_login.get(), m_front.get()})
         if (listener->context && (!listener->prepared || !listener->prepared->link.Context()))
             PostAccept(*listener);
-    m_engine->Poll(timeoutMs < 1 ? 1 : timeoutMs);
+    // While writes are under way, their ends wake the poll (without the datagram that tells of
+    // them, they are looked for often: the answers wait for them); an end that is there already
+    // is taken at once.
+    const bool writing = m_storePart->Writing();
+    // A write the store's thread has not begun is written here rather than waited for.
+    if (writing) m_storePart->WriteWaiting();
+    if (!writing || m_storePart->ListenForEnds())
+        m_engine->Poll(timeoutMs < 1 || (writing && !m_wake) ? 1 : timeoutMs);
+    m_storePart->StopListening();
     ONC::AcceptEvent accepted;
     while (m_engine->PopAccept(&accepted)) Accepted(accepted);
     ONC::RecvEvent received;
@@ -321,9 +371,17 @@ void GameServer::Step(int timeoutMs) {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
-    // Every answer of the round leaves after what it tells of is kept.
-    KeepChanges();
+    // Every answer of the round leaves after what it tells of is kept. A write that ends soon is
+    // waited for, so that its answers leave in this round rather than the next.
+    KeepChanges(false);
     FlushAll();
+    if (m_storePart->Writing()) {
+        m_storePart->WriteWaiting();
+        if (m_storePart->AwaitEnd(kWriteWaitMicroseconds)) {
+            KeepChanges(false);
+            FlushAll();
+        }
+    }
     Reap();
     m_log.Tick();
 }
@@ -340,22 +398,71 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
     if (!listener || !listener->prepared || listener->prepared->link.Context() != event.context) return;
     m_clients.push_back(std::move(listener->prepared));
     Client& client = *m_clients.back();
+    m_live.insert(&client);
     client.acceptedAt = client.lastHeardAt = Now();
     client.remoteAddress = event.remote.addressNetwork;
     m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
     PostAccept(*listener);
-    size_t waiting = 0, fromAddress = 0;
-    for (const auto& other : m_clients) {
-        if (other->closing || other->session) continue;
-        ++waiting;
-        if (other->remoteAddress == client.remoteAddress) ++fromAddress;
-    }
-    if (waiting > m_options.waitingLinks || fromAddress > m_options.waitingLinksPerAddress) {
+    if (!MakeRoomFor(client)) {
         Close(client, "too many connections wait for their log-on; closed");
         return;
     }
+    m_waiting.push_back(&client);
     client.link.Arm(*m_engine);
     Greet(client);
+}
+
+// A new connection before its log-on gets in: beyond the bounds (in all, or from its address),
+// the waiting connection least likely to be a player's is let go, of its address when that
+// address is over its share: one that sent nothing, the oldest first, else the one silent the
+// longest; among each, first one from an address whose waiting connection was let go or closed
+// in the last minute (a crowd that opens its sockets again). Never one whose password check
+// runs; false when each of those waits for its check.
+bool GameServer::MakeRoomFor(const Client& newcomer) {
+    size_t waiting = 0, fromAddress = 0;
+    for (const Client* c : m_waiting) {
+        if (c->closing || c->session) continue;
+        ++waiting;
+        fromAddress += c->remoteAddress == newcomer.remoteAddress;
+    }
+    const bool overShare = fromAddress >= m_options.waitingLinksPerAddress;
+    if (waiting < m_options.waitingLinks && !overShare) return true;
+    const uint64_t now = Now();
+    const auto rank = [&](const Client* c) {
+        const auto letGo = m_letGo.find(c->remoteAddress);
+        const bool again = letGo != m_letGo.end() && now - letGo->second < 60 * kSecond;
+        return (c->spoke ? 0 : 2) + (again ? 1 : 0);
+    };
+    const auto expendable = [&](const Client* a, const Client* b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra > rb;
+        return a->spoke ? a->lastHeardAt < b->lastHeardAt : a->acceptedAt < b->acceptedAt;
+    };
+    Client* chosen = nullptr;
+    for (Client* c : m_waiting) {
+        if (c->closing || c->session || c->checking) continue;
+        if (overShare && c->remoteAddress != newcomer.remoteAddress) continue;
+        if (!chosen || expendable(c, chosen)) chosen = c;
+    }
+    if (!chosen) return false;
+    LetGo(*chosen,
+          chosen->spoke
+              ? "let go for a new connection: too many wait for their log-on, this one silent the longest"
+              : "let go for a new connection: too many wait for their log-on, this one sent nothing");
+    return true;
+}
+
+void GameServer::LetGo(Client& client, const char* why) {
+    // What is remembered of the addresses is bounded, however many there are.
+    constexpr size_t kRemembered = 4096;
+    if (m_letGo.size() >= kRemembered) {
+        const uint64_t now = Now();
+        for (auto it = m_letGo.begin(); it != m_letGo.end();)
+            it = now - it->second >= 60 * kSecond ? m_letGo.erase(it) : std::next(it);
+        if (m_letGo.size() >= kRemembered) m_letGo.clear();
+    }
+    m_letGo[client.remoteAddress] = Now();
+    Close(client, why);
 }
 
 GameServer::Client* GameServer::FindClient(uint32_t id) {
@@ -387,6 +494,7 @@ void GameServer::Receive(Client& client, uint32_t count) {
 
 bool GameServer::Unpack(Client& client, const std::function<uint32_t(ONC::MessageSink&)>& take) {
     client.lastHeardAt = Now();
+    client.spoke = true;
     // What a connection makes the server log counts against its user, or before its log-on
     // against its address.
     const ServerLog::Source source(m_log, client.session ? "user " + std::to_string(client.session->userId)
@@ -410,6 +518,8 @@ bool GameServer::Unpack(Client& client, const std::function<uint32_t(ONC::Messag
 GameServer::Client& GameServer::AddClient(Role role) {
     m_clients.push_back(std::make_unique<Client>(m_nextClientId++, role));
     Client& client = *m_clients.back();
+    m_live.insert(&client);
+    m_waiting.push_back(&client);
     client.acceptedAt = client.lastHeardAt = Now();
     client.remoteAddress = platform::HostToNetwork32(0x7F000001u);
     m_log.Line("client %u: attached to the %s without a socket", client.id, RoleName(role));
@@ -448,16 +558,14 @@ void GameServer::StepWithoutSockets() {
     ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) m_roomPart->RelayFrames(*room);
-    KeepChanges();
+    KeepChanges(true);
     m_log.Tick();
     for (auto& client : m_clients) {
         if (client->link.Context()) continue;
         client->link.DropQueued();
         if (client->ending && !client->closing) Close(*client, "closed after its answer");
     }
-    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
-                                   [](const std::unique_ptr<Client>& c) { return c->closing; }),
-                    m_clients.end());
+    DropClosed();
 }
 
 void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint32_t length) {
@@ -501,9 +609,16 @@ void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint3
     }
     m_handling = false;
     const bool kept = m_storePart->Attached() && m_storePart->Marks() != marks;
-    if (kept && std::find(m_keeping.begin(), m_keeping.end(), &client) == m_keeping.end())
+    if (kept && !client.keeping) {
+        client.keeping = true;
+        ++client.held;
         m_keeping.push_back(&client);
-    Release(m_requestOut, kept);
+    }
+    for (Outgoing& m : m_requestOut) {
+        m.kept = kept;
+        m_held.push_back(std::move(m));
+    }
+    m_requestOut.clear();
 }
 
 void GameServer::Close(Client& client, const char* why) {
@@ -536,15 +651,16 @@ void GameServer::Reap() {
             (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
             Close(*client, "closed after its answer");
         if (client->session || client->closing) continue;
-        // A link whose log-on waits for its password check is not silent.
-        if (!client->checking && now - client->lastHeardAt > uint64_t(m_options.idleSeconds) * kSecond)
-            Close(*client, "silent before its log-on; closed");
+        // A link whose log-on waits for its password check is not silent; one that never sent
+        // anything is held to a shorter bound.
+        const uint32_t silence =
+            client->spoke ? m_options.idleSeconds : std::min(m_options.idleSeconds, m_options.unheardSeconds);
+        if (!client->checking && now - client->lastHeardAt > uint64_t(silence) * kSecond)
+            LetGo(*client, "silent before its log-on; closed");
         else if (now - client->acceptedAt > uint64_t(m_options.logOnSeconds) * kSecond)
-            Close(*client, "no log-on in time; closed");
+            LetGo(*client, "no log-on in time; closed");
     }
-    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
-                                   [](const std::unique_ptr<Client>& c) { return c->closing; }),
-                    m_clients.end());
+    DropClosed();
 }
 
 std::vector<uint8_t> CatalogueBody(uint16_t id, std::initializer_list<KOGValue> values) {
@@ -564,10 +680,21 @@ void GameServer::Send(Client& client, uint16_t id, std::initializer_list<KOGValu
 
 void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body) {
     if (client.closing) return;
-    if (m_handling && m_storePart->Attached())
-        m_requestOut.push_back({&client, id, body, false});
-    else
+    if (!m_storePart->Attached() || m_releasing) {
         client.link.Queue(id, body.data(), uint32_t(body.size()));
+        return;
+    }
+    SendBody(client, id, std::vector<uint8_t>(body));
+}
+
+void GameServer::SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body) {
+    if (client.closing) return;
+    if (!m_storePart->Attached() || m_releasing) {
+        client.link.Queue(id, body.data(), uint32_t(body.size()));
+        return;
+    }
+    ++client.held;
+    (m_handling ? m_requestOut : m_held).push_back({&client, id, std::move(body), false, m_telling});
 }
 
 // ---- Lookups ----

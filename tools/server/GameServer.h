@@ -12,7 +12,9 @@
 // of requests, before the round's answers leave (ServerStore.h). Whatever a request that
 // changed what is kept sends (to its player and to others) waits for that write; when the write
 // fails, it is dropped, the request's player is sent the common error "database error" (and its
-// balance as it is kept), and what the round changed is undone.
+// balance as it is kept), and what the round changed is undone. What happened whatever the
+// store says (a match played to its end) is not undone: what tells of it waits for the write
+// too, and leaves written or not, and the store keeps it for a later write.
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
@@ -22,7 +24,11 @@
 // start and end, a mission match that runs), never from a price or a result the client names.
 //
 // Before log-on a connection is held on a short leash: small packages only, a bounded number of
-// such connections (in all and from one address), closed when it falls silent or takes too long.
+// such connections (in all and from one address), closed when it falls silent (sooner when it
+// never sent anything) or takes too long. A connection beyond the bound is let in all the same:
+// the waiting one least likely a player's (one that sent nothing, the oldest first, else the one
+// silent the longest; of an address that keeps coming back first) is let go for it, so that no
+// crowd of idle sockets keeps players out.
 // User ids are drawn at random, and a login's hand-over is spent only by a log-on that succeeds.
 // Passwords are checked on worker threads, an unknown account costing the same work as a known
 // one, and an address or an account name that keeps failing is refused unheard for a while.
@@ -39,6 +45,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "net/KOGFieldLayout.h"
@@ -73,10 +81,12 @@ struct ServerOptions {
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
     uint32_t maxSessions = 500;           // players on line at once; the log-ons beyond are refused
-    // Connections not logged on (yet): how many may wait in all and from one address, and how
-    // long one may stay silent or wait in all before it is closed.
+    // Connections not logged on (yet): how many may wait in all and from one address (beyond,
+    // a new one takes the place of the one least likely a player's), how long one may stay
+    // silent (one that never sent anything, or one that did) or wait in all before it is closed.
     uint32_t waitingLinks = 256;
     uint32_t waitingLinksPerAddress = 16;
+    uint32_t unheardSeconds = 5;
     uint32_t idleSeconds = 10;
     uint32_t logOnSeconds = 30;
     // Refused log-ons within a minute after which further ones of that address or that account
@@ -100,6 +110,10 @@ struct ServerOptions {
     uint32_t periodSeconds = 0;
 };
 
+// The parts of a character's kept rows: its own row, its items, and the rest (missions, quests,
+// the quest under way, friends, mail).
+enum KeptParts : uint8_t { kKeptRow = 1, kKeptItems = 2, kKeptRest = 4, kKeptAll = 7 };
+
 class GameServer {
 public:
     struct GameMasterMail {
@@ -112,9 +126,9 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
-    // Keeps the world in `database` from now on (before Start): a new one is written with the
-    // data folder's world, one that holds a world replaces it. False, with the reason, when the
-    // database's rows are damaged; the server is then unchanged.
+    // Keeps the world in `database` from now on (before any log-on): a new one is written with
+    // the data folder's world, one that holds a world replaces it. False, with the reason, when
+    // the database's rows are damaged; the server is then unchanged.
     bool KeepIn(std::unique_ptr<ServerDatabase> database, std::string* error);
 
     // Binds and listens on the login and front-end ports. False, with the reason, on failure.
@@ -221,23 +235,53 @@ private:
     void Close(Client& client, const char* why);
     void CloseAfterFlush(Client& client);
     bool IsLive(const void* owner) const;
+    bool MakeRoomFor(const Client& newcomer);
+    // Closes a connection before its log-on, remembering its address for a minute.
+    void LetGo(Client& client, const char* why);
+    // Closed connections that nothing names any more go.
+    void DropClosed();
     void FlushAll();
     void Reap();
-    // Writes what the round changed to the database, if one is attached, then lets the round's
-    // answers go (or, when the write failed, its errors).
-    void KeepChanges();
+    // Hands what the round changed to the database's writes, if one is attached, and lets the
+    // answers of the rounds whose writes ended go (or, when a write failed, its errors).
+    void KeepChanges(bool wait);
     // What a request's handler sent, and what waits for the round's write, in order.
     struct Outgoing {
         Client* client;
         uint16_t id;
         std::vector<uint8_t> body;
         bool kept;  // sent by a request that changed what is kept
+        bool fact;  // tells of what happened whatever the store says
     };
-    void Release(std::vector<Outgoing>& messages, bool kept);
-    // The state a request changed, marked for the round's write (ServerStore).
+    // While one lives, what the server sends tells of what happened whatever the store says.
+    class Telling {
+    public:
+        explicit Telling(GameServer& server) : m_server(server), m_was(server.m_telling) {
+            server.m_telling = true;
+        }
+        ~Telling() { m_server.m_telling = m_was; }
+        Telling(const Telling&) = delete;
+        Telling& operator=(const Telling&) = delete;
+
+    private:
+        GameServer& m_server;
+        bool m_was;
+    };
+    // A round's messages, and the players whose requests in it changed what is kept.
+    struct HeldRound {
+        uint64_t number;
+        std::vector<Outgoing> messages;
+        std::vector<Client*> keeping;
+    };
+    void Release(HeldRound& round, bool written);
+    // The state a request changed, marked for the round's write (ServerStore): an account, a
+    // character (all of its rows, or only those of the parts named, KeptParts).
     void Keep(const AccountState& account);
-    void Keep(const CharacterState& character);
+    void Keep(const CharacterState& character, uint8_t parts = kKeptAll);
     void KeepCharacter(uint32_t id);
+    // A change of a character that happened whatever the store says: applied now, and kept
+    // for a later write should this round's fail (ServerStore::MarkFact).
+    void KeepFact(CharacterState& character, std::function<void(CharacterState&)> change);
     void KeepClub(uint32_t id);
     void KeepGameMasterMail();
     static const Route* FindRoute(uint16_t id);
@@ -245,6 +289,7 @@ private:
     // Writing answers.
     void Send(Client& client, uint16_t id, std::initializer_list<KOGValue> values);
     void SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body);
+    void SendBody(Client& client, uint16_t id, std::vector<uint8_t>&& body);
 
     // Log-on.
     void OnProxyFirst(Client&, const Request&);
@@ -287,6 +332,7 @@ private:
     // The peer transport: the UDP log-on, the room's peers introduced to each other, and the
     // relay of peer data for peers that cannot reach each other.
     bool OpenUdp(std::string* error);
+    void OpenWake();
     void ReceiveDatagrams();
     void TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t* data, size_t size);
     void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
@@ -320,10 +366,12 @@ private:
     std::unique_ptr<ServerSocial> m_socialPart;
     std::unique_ptr<ServerStore> m_storePart;
     bool m_handling = false;             // a request's handler runs
+    bool m_telling = false;              // what is sent tells of a fact (Telling)
+    bool m_releasing = false;            // what is sent leaves at once
     std::vector<Outgoing> m_requestOut;  // what it sent so far
-    std::vector<Outgoing> m_held;        // what waits for the round's write
-    std::vector<Client*> m_holding;      // clients with messages in m_held
+    std::vector<Outgoing> m_held;        // what this round sent
     std::vector<Client*> m_keeping;      // clients whose requests changed what is kept this round
+    std::deque<HeldRound> m_heldRounds;  // rounds whose writes have not ended, in order
     std::unique_ptr<ONC::AsynSocketEngine> m_engine;
     std::unique_ptr<Listener> m_login;
     std::unique_ptr<Listener> m_front;
@@ -331,9 +379,14 @@ private:
     uint16_t m_frontPort = 0;
     ONC::SocketContext* m_udp = nullptr;
     uint16_t m_udpPort = 0;
-    std::vector<uint8_t> m_datagram;  // the armed receive of the UDP endpoint
+    std::vector<uint8_t> m_datagram;       // the armed receive of the UDP endpoint
+    ONC::SocketContext* m_wake = nullptr;  // woken by the ends of the store's writes
+    std::array<uint8_t, 16> m_wakeBytes{};
     ONC::PackageCodec m_udpCodec;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::unordered_set<const void*> m_live;          // the connections in m_clients
+    std::vector<Client*> m_waiting;                  // connections before their log-on (some may be past it)
+    std::unordered_map<uint32_t, uint64_t> m_letGo;  // address -> when one of its was let go
     uint32_t m_nextClientId = 1;
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id

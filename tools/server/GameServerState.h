@@ -44,6 +44,9 @@ struct GameServer::Client {
     uint32_t remoteAddress = 0;  // network order
     uint64_t acceptedAt = 0;     // before log-on a link that waits too long,
     uint64_t lastHeardAt = 0;    // or stays silent too long, is closed
+    bool spoke = false;          // bytes came from it
+    bool keeping = false;        // this round, its requests changed what is kept
+    uint32_t held = 0;           // messages and rounds that wait for a write and name it
 };
 
 // A request as received: its row and the fields the row reads.

@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
-#include <tuple>
 
 namespace orvoserver {
 
@@ -87,46 +87,50 @@ PRAGMA user_version = 2;
 // The steps from a new file to each version.
 constexpr const char* kSteps[] = {kSchema1, kSchema2};
 
-// Each table's statements: replace an owner's rows (erase, then insert each), and read all.
+// Each table: its name, its columns, the column that tells an owner's rows apart (the second)
+// or none where an owner has one row, and the statements made from them.
 struct TableSql {
     const char* name;
     int columns;
-    const char* insert;
-    const char* erase;
-    const char* select;
+    const char* owner;
+    const char* key;  // null: one row an owner
 };
 
 constexpr TableSql kTables[kDbTables] = {
-    {"accounts", 6, "INSERT INTO accounts VALUES (?,?,?,?,?,?)", "DELETE FROM accounts WHERE name = ?",
-     "SELECT * FROM accounts ORDER BY name"},
-    {"characters", 34,
-     "INSERT INTO characters VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-     "DELETE FROM characters WHERE id = ?", "SELECT * FROM characters ORDER BY id"},
-    {"items", 15, "INSERT INTO items VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-     "DELETE FROM items WHERE character = ?", "SELECT * FROM items ORDER BY character, seq"},
-    {"missions", 3, "INSERT INTO missions VALUES (?,?,?)", "DELETE FROM missions WHERE character = ?",
-     "SELECT * FROM missions ORDER BY character, mission"},
-    {"quests", 3, "INSERT INTO quests VALUES (?,?,?)", "DELETE FROM quests WHERE character = ?",
-     "SELECT * FROM quests ORDER BY character, quest"},
-    {"running_quests", 3, "INSERT INTO running_quests VALUES (?,?,?)",
-     "DELETE FROM running_quests WHERE character = ?", "SELECT * FROM running_quests ORDER BY character"},
-    {"relations", 4, "INSERT INTO relations VALUES (?,?,?,?)", "DELETE FROM relations WHERE character = ?",
-     "SELECT * FROM relations ORDER BY character, other"},
-    {"mails", 23, "INSERT INTO mails VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-     "DELETE FROM mails WHERE character = ?", "SELECT * FROM mails ORDER BY character, seq"},
-    {"clubs", 12, "INSERT INTO clubs VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", "DELETE FROM clubs WHERE id = ?",
-     "SELECT * FROM clubs ORDER BY id"},
-    {"club_members", 5, "INSERT INTO club_members VALUES (?,?,?,?,?)",
-     "DELETE FROM club_members WHERE club = ?", "SELECT * FROM club_members ORDER BY club, seq"},
-    {"club_requests", 8, "INSERT INTO club_requests VALUES (?,?,?,?,?,?,?,?)",
-     "DELETE FROM club_requests WHERE club = ?", "SELECT * FROM club_requests ORDER BY club, seq"},
-    {"club_board", 7, "INSERT INTO club_board VALUES (?,?,?,?,?,?,?)",
-     "DELETE FROM club_board WHERE club = ?", "SELECT * FROM club_board ORDER BY club, seq"},
-    {"game_master_mail", 5, "INSERT INTO game_master_mail VALUES (?,?,?,?,?)",
-     "DELETE FROM game_master_mail WHERE owner = ?", "SELECT * FROM game_master_mail ORDER BY owner, seq"},
-    {"counters", 2, "INSERT INTO counters VALUES (?,?)", "DELETE FROM counters WHERE name = ?",
-     "SELECT * FROM counters ORDER BY name"},
+    {"accounts", 6, "name", nullptr},
+    {"characters", 34, "id", nullptr},
+    {"items", 15, "character", "seq"},
+    {"missions", 3, "character", "mission"},
+    {"quests", 3, "character", "quest"},
+    {"running_quests", 3, "character", nullptr},
+    {"relations", 4, "character", "other"},
+    {"mails", 23, "character", "seq"},
+    {"clubs", 12, "id", nullptr},
+    {"club_members", 5, "club", "seq"},
+    {"club_requests", 8, "club", "seq"},
+    {"club_board", 7, "club", "seq"},
+    {"game_master_mail", 5, "owner", "seq"},
+    {"counters", 2, "name", nullptr},
 };
+
+// The statements of a table: insert a row, replace the row of its key, erase an owner's rows,
+// remove one row, read all in order.
+std::string InsertSql(const TableSql& t, bool replace) {
+    std::string sql =
+        std::string(replace ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + t.name + " VALUES (?";
+    for (int c = 1; c < t.columns; ++c) sql += ",?";
+    return sql + ")";
+}
+std::string EraseSql(const TableSql& t) {
+    return std::string("DELETE FROM ") + t.name + " WHERE " + t.owner + " = ?";
+}
+std::string RemoveSql(const TableSql& t) {
+    return EraseSql(t) + (t.key ? std::string(" AND ") + t.key + " = ?" : std::string());
+}
+std::string SelectSql(const TableSql& t) {
+    return std::string("SELECT * FROM ") + t.name + " ORDER BY " + t.owner +
+           (t.key ? std::string(", ") + t.key : "");
+}
 
 bool Bind(sqlite3_stmt* statement, int index, const DbValue& value) {
     switch (value.kind) {
@@ -135,8 +139,9 @@ bool Bind(sqlite3_stmt* statement, int index, const DbValue& value) {
         case DbValue::Real:
             return sqlite3_bind_double(statement, index, value.real) == SQLITE_OK;
         case DbValue::Text:
+            // The value outlives the statement's step, which clears the bindings after it.
             return sqlite3_bind_text(statement, index, value.text.data(), int(value.text.size()),
-                                     SQLITE_TRANSIENT) == SQLITE_OK;
+                                     SQLITE_STATIC) == SQLITE_OK;
     }
     return false;
 }
@@ -149,10 +154,84 @@ bool Step(sqlite3_stmt* statement) {
     return result == SQLITE_DONE;
 }
 
+// Binds a row's values to a statement that takes them all and runs it.
+bool PutRow(sqlite3_stmt* statement, const DbRow& row, int columns) {
+    bool written = int(row.size()) == columns;
+    for (int c = 0; written && c < columns; ++c) written = Bind(statement, c + 1, row[size_t(c)]);
+    written = written && Step(statement);
+    if (!written) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    return written;
+}
+
+// Binds a packed row's values to a statement that takes them all and runs it; the texts are
+// bound where they are in the row.
+bool PutPacked(sqlite3_stmt* statement, const DbPacked& row, int columns) {
+    int c = 0;
+    bool written = true;
+    for (DbPackedReader in(row); written && !in.AtEnd(); ++c) {
+        if (c >= columns) {
+            written = false;
+        } else if (in.NextKind() == DbValue::Integer) {
+            written = sqlite3_bind_int64(statement, c + 1, in.Integer()) == SQLITE_OK;
+        } else if (in.NextKind() == DbValue::Real) {
+            written = sqlite3_bind_double(statement, c + 1, in.Real()) == SQLITE_OK;
+        } else {
+            const auto text = in.Text();
+            written =
+                sqlite3_bind_text(statement, c + 1, text.first, int(text.second), SQLITE_STATIC) == SQLITE_OK;
+        }
+    }
+    written = written && c == columns && Step(statement);
+    if (!written) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    return written;
+}
+
 }  // namespace
 
+DbPacked Pack(const DbRow& row) {
+    DbPacked packed;
+    for (const DbValue& v : row) {
+        if (v.kind == DbValue::Integer)
+            PackInteger(packed, v.integer);
+        else if (v.kind == DbValue::Real)
+            PackReal(packed, v.real);
+        else
+            PackText(packed, v.text.data(), v.text.size());
+    }
+    return packed;
+}
+
+DbRow Unpack(const DbPacked& row) {
+    DbRow values;
+    for (DbPackedReader in(row); !in.AtEnd();) {
+        if (in.NextKind() == DbValue::Integer) {
+            values.push_back(DbValue::Of(in.Integer()));
+        } else if (in.NextKind() == DbValue::Real) {
+            values.push_back(DbValue::Of(in.Real()));
+        } else {
+            const auto text = in.Text();
+            values.push_back(DbValue::Of(std::string(text.first, text.second)));
+        }
+    }
+    return values;
+}
+
 bool DbValue::operator<(const DbValue& o) const {
-    return std::tie(kind, integer, real, text) < std::tie(o.kind, o.integer, o.real, o.text);
+    if (kind != o.kind) return kind < o.kind;
+    switch (kind) {
+        case Integer:
+            return integer < o.integer;
+        case Real:
+            return real < o.real;
+        default:
+            return text < o.text;
+    }
 }
 
 const char* DbTableName(DbTableId table) {
@@ -301,7 +380,8 @@ ServerDatabase::~ServerDatabase() {
 
 void ServerDatabase::Unprepare() {
     for (Statements& s : m_statements) {
-        for (sqlite3_stmt* statement : {s.insert, s.erase, s.select}) sqlite3_finalize(statement);
+        for (sqlite3_stmt* statement : {s.insert, s.erase, s.select, s.put, s.remove})
+            sqlite3_finalize(statement);
         s = Statements{};
     }
 }
@@ -339,12 +419,18 @@ bool ServerDatabase::Exec(const char* sql, std::string* error) {
 bool ServerDatabase::Prepare(std::string* error) {
     for (size_t t = 0; t < kDbTables; ++t) {
         Statements& s = m_statements[t];
-        if (sqlite3_prepare_v3(m_db, kTables[t].insert, -1, SQLITE_PREPARE_PERSISTENT, &s.insert, nullptr) ||
-            sqlite3_prepare_v3(m_db, kTables[t].erase, -1, SQLITE_PREPARE_PERSISTENT, &s.erase, nullptr) ||
-            sqlite3_prepare_v3(m_db, kTables[t].select, -1, SQLITE_PREPARE_PERSISTENT, &s.select, nullptr)) {
-            if (error) *error = Failure("does not hold this server's tables") + "; it is left as it is";
-            return false;
-        }
+        const TableSql& sql = kTables[t];
+        const std::pair<sqlite3_stmt**, std::string> statements[] = {{&s.insert, InsertSql(sql, false)},
+                                                                     {&s.put, InsertSql(sql, true)},
+                                                                     {&s.erase, EraseSql(sql)},
+                                                                     {&s.remove, RemoveSql(sql)},
+                                                                     {&s.select, SelectSql(sql)}};
+        for (const auto& [statement, text] : statements)
+            if (sqlite3_prepare_v3(m_db, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+                SQLITE_OK) {
+                if (error) *error = Failure("does not hold this server's tables") + "; it is left as it is";
+                return false;
+            }
     }
     return true;
 }
@@ -382,8 +468,40 @@ bool ServerDatabase::Read(DbTableId table, DbTable& rows, std::string* error) {
     return true;
 }
 
-bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* error) {
-    if (changes.empty() && !m_new) return true;
+bool ServerDatabase::HasRowKeys(DbTableId table) {
+    return kTables[size_t(table)].key != nullptr;
+}
+
+bool ServerDatabase::Write(const Change& change) {
+    const Statements& s = m_statements[size_t(change.table)];
+    bool written = Bind(s.erase, 1, change.owner) && Step(s.erase);
+    for (size_t r = 0; written && change.rows && r < change.rows->size(); ++r)
+        written = PutRow(s.insert, (*change.rows)[r], kTables[size_t(change.table)].columns);
+    return written;
+}
+
+bool ServerDatabase::Write(const RowChange& change) {
+    const Statements& s = m_statements[size_t(change.table)];
+    if (change.put) return PutPacked(s.put, *change.put, kTables[size_t(change.table)].columns);
+    const bool keyed = HasRowKeys(change.table);
+    if (!Bind(s.remove, 1, change.owner) || (keyed && !Bind(s.remove, 2, change.key))) {
+        sqlite3_reset(s.remove);
+        sqlite3_clear_bindings(s.remove);
+        return false;
+    }
+    return Step(s.remove);
+}
+
+bool ServerDatabase::Apply(const std::vector<Change>& changes, const std::vector<RowChange>& rows,
+                           std::string* error) {
+    if (changes.empty() && rows.empty() && !m_new) return true;
+    std::vector<Batch> batches(1);
+    batches[0].owners = changes;
+    batches[0].rows = rows;
+    return ApplyBatches(batches, error);
+}
+
+bool ServerDatabase::ApplyBatches(const std::vector<Batch>& batches, std::string* error) {
     if (!Exec("BEGIN IMMEDIATE", error)) return false;
     const auto fail = [&](const std::string& what) {
         if (error) *error = Failure(what.c_str());
@@ -396,21 +514,13 @@ bool ServerDatabase::Apply(const std::vector<Change>& changes, std::string* erro
         if (sqlite3_exec(m_db, kSteps[step], nullptr, nullptr, nullptr) != SQLITE_OK)
             return fail("cannot be given its tables");
     if (m_new && !Prepare(error)) return fail("cannot be given its tables");
-    for (const Change& change : changes) {
-        const TableSql& sql = kTables[size_t(change.table)];
-        const Statements& s = m_statements[size_t(change.table)];
-        bool written = Bind(s.erase, 1, change.owner) && Step(s.erase);
-        for (size_t r = 0; written && change.rows && r < change.rows->size(); ++r) {
-            const DbRow& row = (*change.rows)[r];
-            written = int(row.size()) == sql.columns;
-            for (int c = 0; written && c < sql.columns; ++c) written = Bind(s.insert, c + 1, row[size_t(c)]);
-            written = written && Step(s.insert);
-            if (!written) {
-                sqlite3_reset(s.insert);
-                sqlite3_clear_bindings(s.insert);
-            }
-        }
-        if (!written) return fail(std::string("cannot write its table ") + sql.name);
+    for (const Batch& batch : batches) {
+        for (const Change& change : batch.owners)
+            if (!Write(change))
+                return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
+        for (const RowChange& change : batch.rows)
+            if (!Write(change))
+                return fail(std::string("cannot write its table ") + kTables[size_t(change.table)].name);
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail("cannot be written");

@@ -5,8 +5,9 @@
 // It knows tables and rows only; ServerStore maps the server's state onto them.
 //
 // Every table's first column is its owner (an account's name, a character's or a club's id):
-// the rows of one owner are read together and replaced together, so that a change of an owner
-// rewrites only that owner's rows. Changes go in one transaction (all of them or none), through
+// the rows of one owner are read together, and are written together or row by row (a row is
+// told by its owner and, where an owner has many rows, by its second column), so that a change
+// writes only the rows it changed. Changes go in one transaction (all of them or none), through
 // prepared statements with bound values; a new file's tables are made by its first transaction,
 // together with its first rows. The file is in WAL mode with normal syncing: a committed
 // transaction survives the process being killed (a power loss may lose the last ones, never the
@@ -17,9 +18,11 @@
 // stays locked while it is open.
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -47,6 +50,69 @@ struct DbValue {
 using DbRow = std::vector<DbValue>;
 // One table's rows, grouped by owner (the first column), in order within each owner.
 using DbTable = std::map<DbValue, std::vector<DbRow>>;
+
+// A row packed into bytes, as the server keeps its rows and hands them over to be written: each
+// value its kind (a byte), then a whole number or a real (8 bytes, host order) or a text (its
+// length in 4 bytes, then its bytes). Packed here, so never read from outside.
+using DbPacked = std::string;
+inline void PackInteger(DbPacked& row, int64_t value) {
+    char bytes[9] = {char(DbValue::Integer)};
+    std::memcpy(bytes + 1, &value, 8);
+    row.append(bytes, 9);
+}
+inline void PackReal(DbPacked& row, double value) {
+    char bytes[9] = {char(DbValue::Real)};
+    std::memcpy(bytes + 1, &value, 8);
+    row.append(bytes, 9);
+}
+inline void PackText(DbPacked& row, const char* text, size_t length) {
+    char bytes[5] = {char(DbValue::Text)};
+    const uint32_t n = uint32_t(length);
+    std::memcpy(bytes + 1, &n, 4);
+    row.append(bytes, 5);
+    row.append(text, length);
+}
+DbPacked Pack(const DbRow& row);
+DbRow Unpack(const DbPacked& row);
+
+// The values of a packed row, one after the other.
+class DbPackedReader {
+public:
+    explicit DbPackedReader(const DbPacked& row) : m_at(row.data()), m_end(row.data() + row.size()) {}
+    bool AtEnd() const { return m_at >= m_end; }
+    // The kind of the next value (AtEnd false).
+    DbValue::Kind NextKind() const { return DbValue::Kind(uint8_t(*m_at)); }
+    int64_t Integer() {
+        int64_t v;
+        std::memcpy(&v, m_at + 1, 8);
+        m_at += 9;
+        return v;
+    }
+    double Real() {
+        double v;
+        std::memcpy(&v, m_at + 1, 8);
+        m_at += 9;
+        return v;
+    }
+    // The next text, pointing into the row.
+    std::pair<const char*, size_t> Text() {
+        uint32_t n;
+        std::memcpy(&n, m_at + 1, 4);
+        const char* text = m_at + 5;
+        m_at = text + n;
+        return {text, n};
+    }
+    void Skip() {
+        if (NextKind() == DbValue::Text)
+            Text();
+        else
+            m_at += 9;
+    }
+
+private:
+    const char* m_at;
+    const char* m_end;
+};
 
 enum class DbTableId : uint8_t {
     Accounts,
@@ -98,9 +164,27 @@ public:
         DbValue owner;
         const std::vector<DbRow>* rows;  // null: the owner's rows go
     };
-    // All the changes in one transaction (on a new file, with its tables); false (nothing
-    // written) with the reason on failure.
-    bool Apply(const std::vector<Change>& changes, std::string* error);
+    // One change of a row: `put` (packed) takes the place of the row of its key (its owner, and
+    // its second column in a table whose owners have many rows), or, with `put` null, the row of
+    // `owner` and `key` goes (`key` is not read in a table of one row an owner).
+    struct RowChange {
+        DbTableId table;
+        const DbPacked* put;
+        DbValue owner, key;
+    };
+    // Whether the table's owners have many rows, told apart by their second column.
+    static bool HasRowKeys(DbTableId table);
+    // All the changes in one transaction, the owners' first and then the rows' (on a new file,
+    // with its tables); false (nothing written) with the reason on failure.
+    bool Apply(const std::vector<Change>& changes, std::string* error) { return Apply(changes, {}, error); }
+    bool Apply(const std::vector<Change>& changes, const std::vector<RowChange>& rows, std::string* error);
+    // Batches of changes in one transaction, each (its owners' changes, then its rows') after
+    // the one before.
+    struct Batch {
+        std::vector<Change> owners;
+        std::vector<RowChange> rows;
+    };
+    bool ApplyBatches(const std::vector<Batch>& batches, std::string* error);
 
 private:
     ServerDatabase() = default;
@@ -125,7 +209,11 @@ private:
         sqlite3_stmt* insert = nullptr;
         sqlite3_stmt* erase = nullptr;
         sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* put = nullptr;
+        sqlite3_stmt* remove = nullptr;
     };
+    bool Write(const Change& change);
+    bool Write(const RowChange& change);
     Statements m_statements[kDbTables];
 };
 

@@ -259,8 +259,12 @@ void ServerItems::OnBuyItem(Client& client, const Request& request) {
     while (taken(position)) ++position;
     object.position = int16_t(position);
     c->items.push_back(object);
-    m_server.Keep(*session.account);
-    m_server.Keep(*c);
+    // Coins are the account's; stars and star points the character's own row.
+    if (price.kind == kPriceCoins)
+        m_server.Keep(*session.account);
+    else
+        m_server.Keep(*c, kKeptRow);
+    m_server.Keep(*c, kKeptItems);
     const std::vector<uint8_t> record = ItemObjectRecord(object);
     m_server.m_log.Line("user %u: character %u bought item %u (object %u) for %d %s", session.userId,
                         characterId, item, object.objectId, price.amount, PriceKindName(price.kind));
@@ -286,7 +290,7 @@ void ServerItems::OnDropItem(Client& client, const Request& request) {
         return;
     }
     c->items.erase(it);
-    m_server.Keep(*c);
+    m_server.Keep(*c, kKeptItems);
     m_server.Send(client, 0x8005, {I(characterId), I(objectId)});
 }
 

@@ -219,6 +219,9 @@ void ServerRooms::MatchEnded(Room& room, int slot) {
 }
 
 void ServerRooms::FinishMatch(Room& room) {
+    // The match was played: its end is told to its players whether or not its record can be
+    // written at once (the store keeps it for a later write).
+    const GameServer::Telling telling(m_server);
     // Frames that came before the last player's end still reach everyone.
     if (room.match.phase == MatchState::Running) RelayFrames(room);
     const std::array<ResultEntry, kResultEntries> entries = ResultEntries(room.match);
@@ -406,7 +409,6 @@ void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::a
         if (!c) continue;
         MatchPay& pay = pays[size_t(slot)];
         pay.counted = true;
-        m_server.Keep(*c);
         pay.outcome = OutcomeOf(match, seat % 2);
         const auto counts = match.counts.find(uint32_t(slot));
         const uint32_t goals = counts != match.counts.end() ? counts->second.counts[0] : 0;
@@ -416,21 +418,29 @@ void ServerRooms::CountMatch(const Room& room, const MatchAwards& awards, std::a
                                 uint64_t(assists) * rewards.assistExperience;
         // The record carries the experience gained as a 16-bit number.
         const uint32_t before = c->info.experience;
-        AddTo(c->info.experience, std::min<uint64_t>(earned, INT16_MAX));
-        pay.experience = c->info.experience - before;
+        uint32_t after = before;
+        AddTo(after, std::min<uint64_t>(earned, INT16_MAX));
+        pay.experience = after - before;
         pay.grade = 4;
         for (uint8_t g = 0; g < 4 && pay.grade == 4; ++g)
             if (pay.experience >= rewards.grades[g]) pay.grade = g;
-        const uint16_t level = LevelOf(c->info.experience);
+        const uint16_t level = LevelOf(after);
         pay.levelUp = level > LevelOf(before) ? level : 0;
         pay.outcomeStarPoints = int32_t(rewards.starPoints[pay.outcome]);
         pay.starPoints = pay.outcomeStarPoints + AwardStarPoints(room, awards, seat);
-        AddStarPoints(*c, pay.starPoints);
-        AddTo(c->info.games, 1);
-        AddTo(pay.outcome == 0 ? c->info.wins : pay.outcome == 1 ? c->info.losses : c->info.draws, 1);
-        AddTo(c->info.goals, goals);
-        AddTo(c->info.assists, assists);
-        AddTo(c->info.grades[pay.grade], 1);
+        // The match was played: its record is the character's whatever the store says.
+        m_server.KeepFact(*c, [pay, goals, assists](CharacterState& played) {
+            AddTo(played.info.experience, pay.experience);
+            AddStarPoints(played, pay.starPoints);
+            AddTo(played.info.games, 1);
+            AddTo(pay.outcome == 0   ? played.info.wins
+                  : pay.outcome == 1 ? played.info.losses
+                                     : played.info.draws,
+                  1);
+            AddTo(played.info.goals, goals);
+            AddTo(played.info.assists, assists);
+            AddTo(played.info.grades[pay.grade], 1);
+        });
         static const char* const kOutcomes[3] = {"won", "lost", "drawn"};
         m_server.m_log.Line(
             "room %u: match %u %s by character %u: games %u, goals %u, assists %u, experience %u (+%u), "
@@ -474,8 +484,8 @@ void ServerRooms::CountLeftMatch(Room& room, int slot) {
     Session* s = room.members[size_t(slot)];
     if (room.match.phase == MatchState::Idle || !CountsInRecords(room) || !s || !s->character) return;
     CharacterState& c = *s->character;
-    AddTo(c.info.disconnects, 1);
-    m_server.Keep(c);
+    // The player left the match: that stays whatever the store says.
+    m_server.KeepFact(c, [](CharacterState& left) { AddTo(left.info.disconnects, 1); });
     m_server.m_log.Line("room %u: match %u left by character %u: disconnections %u", unsigned(room.number),
                         room.match.number, c.info.id, c.info.disconnects);
     if (s->client && !s->client->closing) m_server.SendCharacterData(*s->client, c);

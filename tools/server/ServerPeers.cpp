@@ -88,12 +88,17 @@ bool GameServer::OpenUdp(std::string* error) {
 }
 
 void GameServer::ReceiveDatagrams() {
-    if (!m_udp) return;
+    if (!m_udp && !m_wake) return;
     ONC::RecvFromEvent event;
     for (int n = 0; n < kDatagramsPerStep && m_engine->PopRecvFrom(&event); ++n) {
+        // The store's wake-up says only that a write ended, which the round looks at anyway.
+        if (event.owner == &m_wakeBytes) {
+            m_engine->PostRecvFrom(m_wake, m_wakeBytes.data(), uint32_t(m_wakeBytes.size()));
+            continue;
+        }
         if (event.owner == &m_udpCodec && event.count > 0)
             TakeDatagram(event.sender, event.buffer, size_t(event.count));
-        m_engine->PostRecvFrom(m_udp, m_datagram.data(), kDatagramSize);
+        if (m_udp) m_engine->PostRecvFrom(m_udp, m_datagram.data(), kDatagramSize);
     }
 }
 

@@ -88,7 +88,7 @@ void ServerProgress::OnSelfComment(Client& client, const Request& request) {
     if (!c) return;
     const uint32_t length = std::min<uint32_t>(request.U32(2), 64);
     c->info.comment = Narrow(TextOfBytes(request.Bytes(3), length));
-    m_server.Keep(*c);
+    m_server.Keep(*c, kKeptRow);
     // The comment is the player's own text: the log tells its length, not its words.
     m_server.m_log.Line("user %u: character %u has a new self comment of %u characters",
                         client.session->userId, c->info.id,

@@ -1,69 +1,238 @@
 // The server's world as rows of its database and back. Each kind of row is described once, by a
-// function over a codec: RowOut reads the state into a row, RowIn writes a row back into the
-// state (checking each value against its field's range), so the two directions cannot differ.
+// function over a codec: RowOut reads the state into a (packed) row, RowSame compares the state
+// with a kept row without making one, RowIn writes a row back into the state (checking each value
+// against its field's range), so that no two directions can differ.
 
 #include "server/ServerStore.h"
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <type_traits>
 
+#include "platform/Clock.h"
+#include "platform/Socket.h"
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
 
+// What a round writes: each row that differs from the kept one, put or removed, and the owners
+// whose rows of a table all go.
+struct ServerStore::Round {
+    enum What : uint8_t { Put, Remove, Erase };
+    struct Row {
+        What what;
+        DbTableId table;
+        DbValue owner, key;  // the key of a removed row; a put row holds its own
+        DbPacked row;        // a put row
+    };
+    std::vector<Row> rows;
+};
+
+// How the kept rows were before a row of a round went into them.
+struct ServerStore::Undo {
+    Round::What what;
+    DbTableId table;
+    DbValue owner;
+    int64_t key = 0;
+    bool existed = false;        // a row of the key was there
+    DbPacked row;                // that row
+    std::vector<DbPacked> rows;  // an erased owner's rows
+};
+
 namespace {
+
+uint64_t Now() {
+    return platform::SystemClock().NowMicroseconds();
+}
 
 constexpr size_t kMaxListNumbers = 255;  // the longest list a row holds (an object's bonus ids)
 constexpr size_t kMaxCharactersOfAccount = 3;
 constexpr int64_t kSecondsPerDay = 86400;
 
-// The state's values into a row, in column order.
+// A list of numbers as a row holds it: between blanks.
+template <class List>
+void AppendNumbers(std::string& text, const List& values) {
+    // A piece at a time: most lists are short numbers.
+    char piece[256];
+    size_t n = 0;
+    bool first = true;
+    for (const auto& v : values) {
+        if (n > sizeof piece - 24) {
+            text.append(piece, n);
+            n = 0;
+        }
+        if (!first) piece[n++] = ' ';
+        first = false;
+        n = size_t(std::to_chars(piece + n, piece + sizeof piece, int64_t(v)).ptr - piece);
+    }
+    text.append(piece, n);
+}
+
+// A set's parts as a row holds them: each its item and its bonuses, between blanks, then (when
+// kept) ":", its days and the seconds it had left; the parts between ";".
+void AppendParts(std::string& text, const std::vector<SetPart>& parts) {
+    for (size_t n = 0; n < parts.size(); ++n) {
+        if (n > 0) text += ';';
+        AppendNumbers(text, std::array<uint32_t, 1>{parts[n].item});
+        if (!parts[n].bonuses.empty()) {
+            text += ' ';
+            AppendNumbers(text, parts[n].bonuses);
+        }
+        if (parts[n].leftSeconds >= 0) {
+            text += ':';
+            AppendNumbers(text, std::array<int64_t, 2>{parts[n].days, parts[n].leftSeconds});
+        }
+    }
+}
+
+// The state's values into a packed row, in column order (made in a piece of its own, then
+// handed over by Done).
 class RowOut {
 public:
     template <class T>
     RowOut& Int(const T& v) {
         static_assert(std::is_integral_v<T>);
-        row.push_back(DbValue::Of(int64_t(v)));
-        return *this;
+        return Fixed(DbValue::Integer, int64_t(v));
     }
-    RowOut& Real(const double& v) {
-        row.push_back(DbValue::Of(v));
-        return *this;
-    }
-    RowOut& Text(const std::string& v) {
-        row.push_back(DbValue::Of(v));
-        return *this;
-    }
+    RowOut& Real(const double& v) { return Fixed(DbValue::Real, v); }
+    RowOut& Text(const std::string& v) { return Text(v.data(), v.size()); }
     RowOut& Text(const std::u16string& v) { return Text(Narrow(v)); }
-    RowOut& Kind(const char& v) { return Text(std::string(1, v)); }
+    RowOut& Kind(const char& v) { return Text(&v, 1); }
     template <class List>
     RowOut& Numbers(const List& values) {
-        return Text(NumberText(values));
-    }
-    // A set's parts: each its item and its bonuses, between blanks, then (when kept) ":", its
-    // days and the seconds it had left; the parts between ";".
-    RowOut& Parts(const std::vector<SetPart>& parts) {
         std::string text;
-        for (const SetPart& part : parts) {
-            text += (text.empty() ? "" : ";") + std::to_string(part.item);
-            if (!part.bonuses.empty()) text += " " + NumberText(part.bonuses);
-            if (part.leftSeconds >= 0)
-                text += ":" + std::to_string(part.days) + " " + std::to_string(part.leftSeconds);
-        }
+        AppendNumbers(text, values);
         return Text(text);
     }
-    DbRow row;
+    RowOut& Parts(const std::vector<SetPart>& parts) {
+        std::string text;
+        AppendParts(text, parts);
+        return Text(text);
+    }
+    DbPacked Done() {
+        Flush();
+        return std::move(m_row);
+    }
 
 private:
-    template <class List>
-    static std::string NumberText(const List& values) {
-        std::string text;
-        for (const auto& v : values) text += (text.empty() ? "" : " ") + std::to_string(int64_t(v));
-        return text;
+    template <class V>
+    RowOut& Fixed(DbValue::Kind kind, V v) {
+        if (m_used + 9 > sizeof m_piece) Flush();
+        m_piece[m_used] = char(kind);
+        std::memcpy(m_piece + m_used + 1, &v, 8);
+        m_used += 9;
+        return *this;
     }
+    RowOut& Text(const char* v, size_t n) {
+        if (m_used + 5 + n > sizeof m_piece) Flush();
+        if (5 + n > sizeof m_piece) {
+            PackText(m_row, v, n);
+            return *this;
+        }
+        const uint32_t length = uint32_t(n);
+        m_piece[m_used] = char(DbValue::Text);
+        std::memcpy(m_piece + m_used + 1, &length, 4);
+        std::memcpy(m_piece + m_used + 5, v, n);
+        m_used += 5 + n;
+        return *this;
+    }
+    void Flush() {
+        m_row.append(m_piece, m_used);
+        m_used = 0;
+    }
+    char m_piece[1024];
+    size_t m_used = 0;
+    DbPacked m_row;
+};
+
+// The state's values against a kept row, in column order, without making the row: whether the
+// row would come out as it is kept. `scratch` holds the texts made on the way.
+class RowSame {
+public:
+    RowSame(const DbPacked& row, std::string& scratch) : m_in(row), m_scratch(scratch) {}
+    template <class T>
+    RowSame& Int(const T& v) {
+        static_assert(std::is_integral_v<T>);
+        if (Next(DbValue::Integer) && m_in.Integer() != int64_t(v)) m_same = false;
+        return *this;
+    }
+    RowSame& Real(const double& v) {
+        if (Next(DbValue::Real) && !(m_in.Real() == v)) m_same = false;
+        return *this;
+    }
+    RowSame& Text(const std::string& v) { return Text(v.data(), v.size()); }
+    RowSame& Text(const std::u16string& v) { return Text(Narrow(v)); }
+    RowSame& Kind(const char& v) { return Text(&v, 1); }
+    template <class List>
+    RowSame& Numbers(const List& values) {
+        if (!Next(DbValue::Text)) return *this;
+        const auto text = m_in.Text();
+        if (!SameNumbers(text.first, text.second, values)) m_same = false;
+        return *this;
+    }
+    RowSame& Parts(const std::vector<SetPart>& parts) {
+        if (!m_same) return *this;
+        m_scratch.clear();
+        AppendParts(m_scratch, parts);
+        return Text(m_scratch);
+    }
+    bool Same() const { return m_same && m_in.AtEnd(); }
+
+private:
+    RowSame& Text(const char* v, size_t n) {
+        if (!Next(DbValue::Text)) return *this;
+        const auto text = m_in.Text();
+        if (text.second != n) {
+            m_same = false;
+        } else if (n <= 16) {
+            for (size_t i = 0; i < n && m_same; ++i) m_same = text.first[i] == v[i];
+        } else if (std::memcmp(text.first, v, n) != 0) {
+            m_same = false;
+        }
+        return *this;
+    }
+    // Whether `text` is the list as AppendNumbers writes it: each number read back (as written:
+    // no leading zeros, no "-0") is the value.
+    template <class List>
+    static bool SameNumbers(const char* text, size_t size, const List& values) {
+        size_t at = 0;
+        bool first = true;
+        for (const auto& v : values) {
+            if (!first && (at >= size || text[at++] != ' ')) return false;
+            first = false;
+            const bool negative = at < size && text[at] == '-';
+            at += negative;
+            const size_t from = at;
+            uint64_t magnitude = 0;
+            while (at < size && text[at] >= '0' && text[at] <= '9' && at - from < 19)
+                magnitude = magnitude * 10 + uint64_t(text[at++] - '0');
+            const size_t digits = at - from;
+            if (digits == 0 || (digits > 1 && text[from] == '0') || (negative && magnitude == 0) ||
+                (at < size && text[at] != ' '))
+                return false;
+            const int64_t value = int64_t(v);
+            const uint64_t expected = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+            if (negative != (value < 0) || magnitude != expected) return false;
+        }
+        return at == size;
+    }
+    bool Next(DbValue::Kind kind) {
+        if (m_same && !m_in.AtEnd() && m_in.NextKind() == kind) return true;
+        m_same = false;
+        return false;
+    }
+    DbPackedReader m_in;
+    std::string& m_scratch;
+    bool m_same = true;
 };
 
 // A row's values into the state, in column order; the first value out of its field's range
@@ -300,19 +469,13 @@ using OwnerRows = std::array<std::vector<DbRow>, kDbTables>;
 constexpr DbTableId kCharacterTables[] = {
     DbTableId::Characters,    DbTableId::Items,     DbTableId::Missions, DbTableId::Quests,
     DbTableId::RunningQuests, DbTableId::Relations, DbTableId::Mails};
+// The tables of each part of a character's rows.
+constexpr DbTableId kCharacterRowTables[] = {DbTableId::Characters};
+constexpr DbTableId kItemTables[] = {DbTableId::Items};
+constexpr DbTableId kRestTables[] = {DbTableId::Missions, DbTableId::Quests, DbTableId::RunningQuests,
+                                     DbTableId::Relations, DbTableId::Mails};
 constexpr DbTableId kClubTables[] = {DbTableId::Clubs, DbTableId::ClubMembers, DbTableId::ClubRequests,
                                      DbTableId::ClubBoard};
-
-template <class F>
-void AddRow(std::vector<DbRow>& rows, F&& columns) {
-    RowOut out;
-    columns(out);
-    rows.push_back(std::move(out.row));
-}
-
-std::vector<DbRow>& Of(OwnerRows& rows, DbTableId id) {
-    return rows[size_t(id)];
-}
 
 DbValue OwnerOf(uint32_t id) {
     return DbValue::Of(int64_t(id));
@@ -326,57 +489,263 @@ std::string OwnerText(const DbValue& owner) {
     return owner.kind == DbValue::Text ? owner.text : std::to_string(owner.integer);
 }
 
+// The kept rows: each table's packed rows by owner, in the order of their keys.
+using KeptTable = std::map<DbValue, std::vector<DbPacked>>;
+using KeptTables = std::array<KeptTable, kDbTables>;
+
+// The whole number in a column of a packed row (-1 where there is none).
+int64_t ColumnOf(const DbPacked& row, size_t column) {
+    DbPackedReader in(row);
+    for (size_t c = 0; c < column && !in.AtEnd(); ++c) in.Skip();
+    return !in.AtEnd() && in.NextKind() == DbValue::Integer ? in.Integer() : -1;
+}
+
+// The key of a kept row in a table whose owners have many rows: its second column.
+int64_t KeyOf(const DbPacked& row) {
+    return ColumnOf(row, 1);
+}
+
+// Where the row of `key` is, or goes, among an owner's kept rows (in the order of their keys),
+// and whether it is there.
+std::pair<std::vector<DbPacked>::iterator, bool> Find(std::vector<DbPacked>& kept, DbTableId table,
+                                                      int64_t key) {
+    if (!ServerDatabase::HasRowKeys(table)) return {kept.begin(), !kept.empty()};
+    const auto at = std::lower_bound(kept.begin(), kept.end(), key,
+                                     [](const DbPacked& row, int64_t k) { return KeyOf(row) < k; });
+    return {at, at != kept.end() && KeyOf(*at) == key};
+}
+
+// A row of a round into the kept rows; how they were into `undo`, when given.
+void KeepRow(KeptTables& written, const ServerStore::Round::Row& r, ServerStore::Undo* undo) {
+    using Round = ServerStore::Round;
+    KeptTable& table = written[size_t(r.table)];
+    if (undo) *undo = ServerStore::Undo{r.what, r.table, r.owner, 0, false, {}, {}};
+    if (r.what == Round::Erase) {
+        const auto owner = table.find(r.owner);
+        if (owner == table.end()) return;
+        if (undo) undo->rows = std::move(owner->second);
+        table.erase(owner);
+        return;
+    }
+    std::vector<DbPacked>& kept = table[r.owner];
+    const int64_t key = r.what == Round::Put ? KeyOf(r.row) : r.key.integer;
+    const auto [at, there] = Find(kept, r.table, key);
+    if (undo) {
+        undo->key = key;
+        undo->existed = there;
+        if (there) undo->row = std::move(*at);
+    }
+    if (r.what == Round::Put && there)
+        *at = r.row;
+    else if (r.what == Round::Put)
+        kept.insert(at, r.row);
+    else if (there)
+        kept.erase(at);
+    if (kept.empty()) table.erase(r.owner);
+}
+
+// The kept rows as they were before the row that `undo` tells of.
+void UndoRow(KeptTables& written, ServerStore::Undo& undo) {
+    using Round = ServerStore::Round;
+    KeptTable& table = written[size_t(undo.table)];
+    if (undo.what == Round::Erase) {
+        if (!undo.rows.empty()) table[undo.owner] = std::move(undo.rows);
+        return;
+    }
+    std::vector<DbPacked>& kept = table[undo.owner];
+    const auto [at, there] = Find(kept, undo.table, undo.key);
+    if (there && undo.existed)
+        *at = std::move(undo.row);
+    else if (there)
+        kept.erase(at);
+    else if (undo.existed)
+        kept.insert(at, std::move(undo.row));
+    if (kept.empty()) table.erase(undo.owner);
+}
+
+// An owner's rows as the state has them, each compared with its kept row as it comes, without
+// making the rows that are as kept: a row the kept rows lack or hold otherwise is put, a kept
+// row the state has no more is removed (all of the owner's rows of a table at once when it has
+// none left). The rows of a table come in the order of their keys.
+class OwnerDiff {
+public:
+    OwnerDiff(const KeptTables& kept, const DbValue& owner, ServerStore::Round& round, std::string& scratch)
+        : m_kept(kept), m_owner(owner), m_round(round), m_scratch(scratch) {}
+
+    // The seq of the next element of a list that the rows keep in seq order, each told by an
+    // identity of its own in column `column` (an object's id, say): the one it is kept under,
+    // while the seqs still rise, else the next one. An element added at the end or taken out
+    // anywhere moves no other.
+    int64_t Seq(DbTableId table, int64_t identity, size_t column) {
+        Cursor& at = CursorOf(table);
+        int64_t seq = -1;
+        // Most lists lose an element or a few between two rounds: the kept row of the identity
+        // is at the place reached, or shortly after it.
+        constexpr size_t kLookAhead = 8;
+        for (size_t j = at.seqAt; at.kept && j < at.kept->size() && j < at.seqAt + kLookAhead; ++j)
+            if (IdentityOf((*at.kept)[j], column) == identity) {
+                seq = KeyOf((*at.kept)[j]);
+                at.seqAt = j + 1;
+                break;
+            }
+        if (seq < 0 && at.kept && at.seqAt < at.kept->size()) {
+            if (!at.identities) {
+                at.identities = std::make_unique<std::map<int64_t, int64_t>>();
+                for (const DbPacked& row : *at.kept) (*at.identities)[IdentityOf(row, column)] = KeyOf(row);
+            }
+            const auto found = at.identities->find(identity);
+            if (found != at.identities->end()) seq = found->second;
+        }
+        if (seq <= at.lastSeq) seq = at.lastSeq + 1;
+        at.lastSeq = seq;
+        return seq;
+    }
+
+    // The next row of `table`, its columns written by `columns` with any codec; `key` is its
+    // second column where owners have many rows.
+    template <class F>
+    void Row(DbTableId table, int64_t key, F&& columns) {
+        Cursor& at = CursorOf(table);
+        ++at.live;
+        const bool keyed = ServerDatabase::HasRowKeys(table);
+        const size_t kept = at.kept ? at.kept->size() : 0;
+        while (keyed && at.at < kept && KeyOf((*at.kept)[at.at]) < key) Remove(table, (*at.kept)[at.at++]);
+        if (at.at < kept && (!keyed || KeyOf((*at.kept)[at.at]) == key)) {
+            RowSame same((*at.kept)[at.at++], m_scratch);
+            columns(same);
+            if (same.Same()) return;
+        }
+        RowOut out;
+        columns(out);
+        m_round.rows.push_back({ServerStore::Round::Put, table, m_owner, DbValue::Of(key), out.Done()});
+    }
+
+    // The owner's rows of `tables` are all told: the kept ones the state did not bring go.
+    template <size_t N>
+    void End(const DbTableId (&tables)[N]) {
+        for (DbTableId table : tables) {
+            Cursor& at = CursorOf(table);
+            const size_t kept = at.kept ? at.kept->size() : 0;
+            if (at.live == 0 && kept > 0) {
+                m_round.rows.push_back({ServerStore::Round::Erase, table, m_owner, DbValue{}, {}});
+                continue;
+            }
+            while (at.at < kept) Remove(table, (*at.kept)[at.at++]);
+        }
+    }
+
+private:
+    struct Cursor {
+        bool found = false;
+        const std::vector<DbPacked>* kept = nullptr;  // the owner's kept rows of the table
+        size_t at = 0;                                // the next kept row to compare
+        size_t live = 0;                              // the rows the state brought
+        size_t seqAt = 0;                             // the next kept row a seq is looked for at
+        int64_t lastSeq = -1;
+        std::unique_ptr<std::map<int64_t, int64_t>> identities;  // each kept identity's seq, once needed
+    };
+    Cursor& CursorOf(DbTableId table) {
+        Cursor& at = m_cursors[size_t(table)];
+        if (!at.found) {
+            at.found = true;
+            const KeptTable& rows = m_kept[size_t(table)];
+            const auto owner = rows.find(m_owner);
+            at.kept = owner == rows.end() ? nullptr : &owner->second;
+        }
+        return at;
+    }
+    static int64_t IdentityOf(const DbPacked& row, size_t column) { return ColumnOf(row, column); }
+    void Remove(DbTableId table, const DbPacked& row) {
+        m_round.rows.push_back({ServerStore::Round::Remove, table, m_owner, DbValue::Of(KeyOf(row)), {}});
+    }
+
+    const KeptTables& m_kept;
+    const DbValue& m_owner;
+    ServerStore::Round& m_round;
+    std::string& m_scratch;
+    std::array<Cursor, kDbTables> m_cursors;
+};
+
+// A round's rows as the database's changes (pointing into the round).
+void Changes(const ServerStore::Round& round, std::vector<ServerDatabase::Change>& owners,
+             std::vector<ServerDatabase::RowChange>& rows) {
+    using Round = ServerStore::Round;
+    for (const Round::Row& r : round.rows) {
+        if (r.what == Round::Erase)
+            owners.push_back({r.table, r.owner, nullptr});
+        else
+            rows.push_back({r.table, r.what == Round::Put ? &r.row : nullptr, r.owner, r.key});
+    }
+}
+
 // ---- The state as rows ----
 
-void AccountRows(const Account& account, OwnerRows& out) {
-    AddRow(Of(out, DbTableId::Accounts),
-           [&](RowOut& c) { AccountColumns(c, *account.info, account.balance); });
+// The column that tells apart the elements of a list kept in seq order: an item's object, a
+// mail's id, a club member's character, a club request's id, a board message's id.
+constexpr size_t kObjectColumn = 2, kMailColumn = 2, kMemberColumn = 2, kRequestColumn = 3,
+                 kMessageColumn = 2;
+
+void AccountRows(const Account& account, OwnerDiff& out) {
+    out.Row(DbTableId::Accounts, 0, [&](auto& c) { AccountColumns(c, *account.info, account.balance); });
 }
 
-void CharacterRows(const Character& s, const std::string& account, size_t slot, OwnerRows& out) {
+// The character's rows of the parts named (GameServer::KeptParts).
+void CharacterRows(const Character& s, const std::string& account, size_t slot, uint8_t parts,
+                   OwnerDiff& out) {
     const int64_t id = s.info.id;
-    AddRow(Of(out, DbTableId::Characters), [&](RowOut& c) { CharacterColumns(c, s, account, slot); });
-    for (size_t seq = 0; seq < s.items.size(); ++seq)
-        AddRow(Of(out, DbTableId::Items), [&](RowOut& c) {
+    if (parts & kKeptRow)
+        out.Row(DbTableId::Characters, 0, [&](auto& c) { CharacterColumns(c, s, account, slot); });
+    for (size_t n = 0; parts & kKeptItems && n < s.items.size(); ++n) {
+        const ItemObject& object = s.items[n];
+        const int64_t seq = out.Seq(DbTableId::Items, object.objectId, kObjectColumn);
+        out.Row(DbTableId::Items, seq, [&](auto& c) {
             c.Int(id).Int(seq);
-            ObjectColumns(c, s.items[seq]);
+            ObjectColumns(c, object);
         });
+    }
+    if (!(parts & kKeptRest)) return;
     for (const auto& best : s.missionBest)
-        AddRow(Of(out, DbTableId::Missions), [&](RowOut& c) { c.Int(id).Int(best.first).Int(best.second); });
+        out.Row(DbTableId::Missions, best.first,
+                [&](auto& c) { c.Int(id).Int(best.first).Int(best.second); });
     for (const auto& quest : s.questWins)
-        AddRow(Of(out, DbTableId::Quests), [&](RowOut& c) { c.Int(id).Int(quest.first).Int(quest.second); });
+        out.Row(DbTableId::Quests, quest.first,
+                [&](auto& c) { c.Int(id).Int(quest.first).Int(quest.second); });
     if (s.runningQuest != 0)
-        AddRow(Of(out, DbTableId::RunningQuests), [&](RowOut& c) { RunningQuestColumns(c, id, s); });
+        out.Row(DbTableId::RunningQuests, 0, [&](auto& c) { RunningQuestColumns(c, id, s); });
     for (const auto& relation : s.relations)
-        AddRow(Of(out, DbTableId::Relations), [&](RowOut& c) {
+        out.Row(DbTableId::Relations, relation.first, [&](auto& c) {
             c.Int(id).Int(relation.first).Int(relation.second.isFriend).Text(relation.second.comment);
         });
-    for (size_t seq = 0; seq < s.mails.size(); ++seq)
-        AddRow(Of(out, DbTableId::Mails), [&](RowOut& c) { MailColumns(c, id, seq, s.mails[seq]); });
+    for (const Mail& mail : s.mails) {
+        const int64_t seq = out.Seq(DbTableId::Mails, mail.id, kMailColumn);
+        out.Row(DbTableId::Mails, seq, [&](auto& c) { MailColumns(c, id, seq, mail); });
+    }
 }
 
-void ClubRows(const Club& k, OwnerRows& out) {
+void ClubRows(const Club& k, OwnerDiff& out) {
     const int64_t owner = k.id;
-    AddRow(Of(out, DbTableId::Clubs), [&](RowOut& c) { ClubColumns(c, k); });
-    for (size_t seq = 0; seq < k.members.size(); ++seq)
-        AddRow(Of(out, DbTableId::ClubMembers), [&](RowOut& c) {
-            const ClubMember& m = k.members[seq];
-            c.Int(owner).Int(seq).Int(m.character).Int(m.rank).Real(m.joined);
-        });
-    size_t seq = 0;
+    out.Row(DbTableId::Clubs, 0, [&](auto& c) { ClubColumns(c, k); });
+    for (const ClubMember& m : k.members) {
+        const int64_t seq = out.Seq(DbTableId::ClubMembers, m.character, kMemberColumn);
+        out.Row(DbTableId::ClubMembers, seq,
+                [&](auto& c) { c.Int(owner).Int(seq).Int(m.character).Int(m.rank).Real(m.joined); });
+    }
     for (int kind = 0; kind < 2; ++kind)
         for (const ClubApplication& r : kind == 0 ? k.applications : k.invitations) {
-            AddRow(Of(out, DbTableId::ClubRequests),
-                   [&](RowOut& c) { RequestColumns(c, owner, seq, kind, r); });
-            ++seq;
+            const int64_t seq = out.Seq(DbTableId::ClubRequests, r.id, kRequestColumn);
+            out.Row(DbTableId::ClubRequests, seq, [&](auto& c) { RequestColumns(c, owner, seq, kind, r); });
         }
-    for (size_t n = 0; n < k.board.size(); ++n)
-        AddRow(Of(out, DbTableId::ClubBoard), [&](RowOut& c) { BoardColumns(c, owner, n, k.board[n]); });
+    for (const ClubBoardMessage& m : k.board) {
+        const int64_t seq = out.Seq(DbTableId::ClubBoard, m.id, kMessageColumn);
+        out.Row(DbTableId::ClubBoard, seq, [&](auto& c) { BoardColumns(c, owner, seq, m); });
+    }
 }
 
-void GameMasterRows(const std::deque<GameServer::GameMasterMail>& mails, OwnerRows& out) {
+// The game masters' mail is the latest few, in order, told by their place alone.
+void GameMasterRows(const std::deque<GameServer::GameMasterMail>& mails, OwnerDiff& out) {
     for (size_t seq = 0; seq < mails.size(); ++seq)
-        AddRow(Of(out, DbTableId::GameMasterMail), [&](RowOut& c) { GameMasterColumns(c, seq, mails[seq]); });
+        out.Row(DbTableId::GameMasterMail, int64_t(seq),
+                [&](auto& c) { GameMasterColumns(c, seq, mails[seq]); });
 }
 
 // ---- Rows as the state ----
@@ -530,34 +899,40 @@ OwnerRows RowsOf(const std::array<DbTable, kDbTables>& tables, const DbValue& ow
     return rows;
 }
 
+// The kept rows of one owner in the given tables, unpacked.
+std::vector<DbRow> Unpacked(const std::vector<DbPacked>& packed) {
+    std::vector<DbRow> rows;
+    for (const DbPacked& row : packed) rows.push_back(Unpack(row));
+    return rows;
+}
+template <size_t N>
+OwnerRows RowsOf(const KeptTables& tables, const DbValue& owner, const DbTableId (&kinds)[N]) {
+    OwnerRows rows;
+    for (DbTableId t : kinds) {
+        const auto found = tables[size_t(t)].find(owner);
+        if (found != tables[size_t(t)].end()) rows[size_t(t)] = Unpacked(found->second);
+    }
+    return rows;
+}
+
 // The kept slot of a character (its place among its account's), from its kept row.
-size_t KeptSlot(const std::array<DbTable, kDbTables>& tables, uint32_t id) {
+size_t KeptSlot(const KeptTables& tables, uint32_t id) {
     const auto& characters = tables[size_t(DbTableId::Characters)];
     const auto found = characters.find(OwnerOf(id));
-    if (found == characters.end() || found->second.empty() || found->second.front().size() < 3) return 0;
-    return size_t(found->second.front()[2].integer);
+    if (found == characters.end() || found->second.empty()) return 0;
+    return size_t(std::max<int64_t>(ColumnOf(found->second.front(), 2), 0));
 }
 
 }  // namespace
-
-// What a round writes: each owner's new rows of a table that differ from the kept ones.
-struct ServerStore::Round {
-    struct Rows {
-        DbTableId table;
-        DbValue owner;
-        std::vector<DbRow> rows;  // none: the owner's rows go
-    };
-    std::vector<Rows> changes;
-};
 
 void ServerStore::Mark(const GameServer::AccountState& account) {
     ++m_marks;
     if (m_database) m_marked.accounts.insert(account.info->name);
 }
 
-void ServerStore::MarkCharacter(uint32_t id) {
+void ServerStore::MarkCharacter(uint32_t id, uint8_t parts) {
     ++m_marks;
-    if (m_database) m_marked.characters.insert(id);
+    if (m_database) m_marked.characters[id] |= parts;
 }
 
 void ServerStore::MarkClub(uint32_t id) {
@@ -571,90 +946,288 @@ void ServerStore::MarkGameMasterMail() {
 }
 
 void ServerStore::Collect(const Marked& marked, bool all, Round& round) const {
-    const auto compare = [&](const OwnerRows& rows, const DbValue& owner, auto&& tables) {
-        for (DbTableId t : tables) {
-            const DbTable& kept = m_written[size_t(t)];
-            const auto found = kept.find(owner);
-            const std::vector<DbRow>& now = rows[size_t(t)];
-            if (found == kept.end() ? !now.empty() : found->second != now)
-                round.changes.push_back({t, owner, now});
-        }
-    };
     static constexpr DbTableId kAccountTables[] = {DbTableId::Accounts};
     static constexpr DbTableId kGameMasterTables[] = {DbTableId::GameMasterMail};
+    static constexpr DbTableId kCounterTables[] = {DbTableId::Counters};
+    std::string scratch;
     // The owners to look at: the marked ones, or every one in the world or among the kept rows.
-    std::set<std::string> accounts = marked.accounts;
-    std::set<uint32_t> characters = marked.characters, clubs = marked.clubs;
+    std::set<std::string> allAccounts;
+    std::map<uint32_t, uint8_t> allCharacters;
+    std::set<uint32_t> allClubs;
     if (all) {
-        for (const auto& entry : m_server.m_accounts) accounts.insert(entry.first);
-        for (const auto& entry : m_server.m_characters) characters.insert(entry.first);
-        for (const auto& entry : m_server.m_clubPart->m_clubs) clubs.insert(entry.first);
+        for (const auto& entry : m_server.m_accounts) allAccounts.insert(entry.first);
+        for (const auto& entry : m_written[size_t(DbTableId::Accounts)]) allAccounts.insert(entry.first.text);
+        for (const auto& entry : m_server.m_characters) allCharacters[entry.first] = kKeptAll;
+        for (const auto& entry : m_server.m_clubPart->m_clubs) allClubs.insert(entry.first);
         for (DbTableId t : kCharacterTables)
-            for (const auto& entry : m_written[size_t(t)]) characters.insert(uint32_t(entry.first.integer));
+            for (const auto& entry : m_written[size_t(t)])
+                allCharacters[uint32_t(entry.first.integer)] = kKeptAll;
         for (DbTableId t : kClubTables)
-            for (const auto& entry : m_written[size_t(t)]) clubs.insert(uint32_t(entry.first.integer));
+            for (const auto& entry : m_written[size_t(t)]) allClubs.insert(uint32_t(entry.first.integer));
     }
-    for (const std::string& name : accounts) {
-        OwnerRows rows;
+    for (const std::string& name : all ? allAccounts : marked.accounts) {
+        const DbValue owner = OwnerOf(name);
+        OwnerDiff out(m_written, owner, round, scratch);
         const auto found = m_server.m_accounts.find(name);
-        if (found != m_server.m_accounts.end()) AccountRows(*found->second, rows);
-        compare(rows, OwnerOf(name), kAccountTables);
+        if (found != m_server.m_accounts.end()) AccountRows(*found->second, out);
+        out.End(kAccountTables);
     }
-    for (uint32_t id : characters) {
-        OwnerRows rows;
-        if (const Character* c = m_server.FindCharacter(id)) {
+    for (const auto& [id, marks] : all ? allCharacters : marked.characters) {
+        const DbValue owner = OwnerOf(id);
+        OwnerDiff out(m_written, owner, round, scratch);
+        const Character* c = m_server.FindCharacter(id);
+        // A character that is gone goes with all its rows.
+        const uint8_t parts = c ? marks : uint8_t(kKeptAll);
+        if (c) {
             const auto& own = c->account->characters;
             const size_t slot = size_t(std::find(own.begin(), own.end(), c) - own.begin());
-            CharacterRows(*c, c->account->info->name, slot, rows);
+            CharacterRows(*c, c->account->info->name, slot, parts, out);
         }
-        compare(rows, OwnerOf(id), kCharacterTables);
+        if (parts & kKeptRow) out.End(kCharacterRowTables);
+        if (parts & kKeptItems) out.End(kItemTables);
+        if (parts & kKeptRest) out.End(kRestTables);
     }
-    for (uint32_t id : clubs) {
-        OwnerRows rows;
-        if (const Club* k = m_server.m_clubPart->FindClub(id)) ClubRows(*k, rows);
-        compare(rows, OwnerOf(id), kClubTables);
+    for (uint32_t id : all ? allClubs : marked.clubs) {
+        const DbValue owner = OwnerOf(id);
+        OwnerDiff out(m_written, owner, round, scratch);
+        if (const Club* k = m_server.m_clubPart->FindClub(id)) ClubRows(*k, out);
+        out.End(kClubTables);
     }
     if (all || marked.gameMasterMail) {
-        OwnerRows rows;
-        GameMasterRows(m_server.m_gameMasterMail, rows);
-        compare(rows, OwnerOf(0u), kGameMasterTables);
+        const DbValue owner = OwnerOf(0u);
+        OwnerDiff out(m_written, owner, round, scratch);
+        GameMasterRows(m_server.m_gameMasterMail, out);
+        out.End(kGameMasterTables);
     }
     const std::pair<const char*, uint32_t> counters[] = {{kNextObject, m_server.m_nextObjectId},
                                                          {kNextMail, m_server.m_nextMailId},
                                                          {kNextClub, m_server.m_clubPart->m_nextClubId},
                                                          {kNextCharacter, m_server.m_nextCharacterId},
                                                          {kPrizeDraws, m_server.m_itemPart->m_drawCount}};
-    static constexpr DbTableId kCounterTables[] = {DbTableId::Counters};
     // Entries rather than structured bindings: a lambda may not capture a binding in C++17.
     for (const auto& counter : counters) {
-        OwnerRows rows;
-        AddRow(Of(rows, DbTableId::Counters),
-               [&](RowOut& c) { c.Text(std::string(counter.first)).Int(counter.second); });
-        compare(rows, OwnerOf(std::string(counter.first)), kCounterTables);
+        const DbValue owner = OwnerOf(std::string(counter.first));
+        OwnerDiff out(m_written, owner, round, scratch);
+        out.Row(DbTableId::Counters, 0,
+                [&](auto& c) { c.Text(std::string(counter.first)).Int(counter.second); });
+        out.End(kCounterTables);
     }
 }
 
-bool ServerStore::Apply(Round& round, const char* what) {
-    std::vector<ServerDatabase::Change> changes;
-    for (const Round::Rows& r : round.changes)
-        changes.push_back({r.table, r.owner, r.rows.empty() ? nullptr : &r.rows});
-    if (changes.empty() && !m_database->IsNew()) return true;
+// The thread that writes the rounds handed to it, in order; the rounds that wait when it comes
+// to them go in one transaction, each after the one before. After a failed write it writes
+// nothing (each round after it ends as not written) until told to go on.
+class ServerStore::Writer {
+public:
+    explicit Writer(ServerDatabase& database) : m_database(database), m_thread([this] { Run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_one();
+        m_thread.join();
+        if (m_wakeSocket != platform::kInvalidSocket) platform::CloseSocketHandle(m_wakeSocket);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Push(uint64_t number, std::unique_ptr<Round> round) {
+        bool idle = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_jobs.push_back({number, std::move(round)});
+            ++m_underWay;
+            idle = m_idle;
+        }
+        // A thread at work takes the job when it comes back for more.
+        if (idle) m_work.notify_one();
+    }
+    // What was handed over from now on is written again.
+    void Resume() { Push(0, nullptr); }
+    // Ends are told as well by a datagram to 127.0.0.1:`port`, to whoever waits on its sockets
+    // for them (Listen); 0: none.
+    void WakeAt(uint16_t port) { m_wakePort = port; }
+    // The caller is about to wait on its sockets: from now on an end sends the datagram. False
+    // when an end is there already (the caller then takes it without waiting).
+    bool Listen() {
+        m_listening = true;
+        return m_told.load() == 0;
+    }
+    void StopListening() { m_listening = false; }
+    // The next write that ended (with `wait`, once one ends while writes are under way); false
+    // when there is none.
+    bool Take(uint64_t& number, bool& written, std::string& error, bool wait) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (wait) m_ended.wait(lock, [&] { return !m_results.empty() || m_underWay == 0; });
+        if (m_results.empty()) return false;
+        number = m_results.front().number;
+        written = m_results.front().written;
+        error = std::move(m_results.front().error);
+        m_results.pop_front();
+        --m_told;
+        return true;
+    }
+
+    // Waits at most `microseconds` for an end while writes are under way; whether one is there.
+    bool AwaitEnd(uint64_t microseconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait_for(lock, std::chrono::microseconds(microseconds),
+                         [&] { return !m_results.empty() || m_underWay == 0; });
+        return !m_results.empty();
+    }
+    // The rounds that wait are written here, on the caller's thread, when the store's thread has
+    // not taken them yet (it waits for a processor, say): the caller has nothing else to do.
+    void WriteWaiting() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_running && !m_jobs.empty()) WriteJobs(lock);
+    }
+
+private:
+    struct Job {
+        uint64_t number;
+        std::unique_ptr<Round> round;  // none: go on after a failure
+    };
+    struct Result {
+        uint64_t number;
+        bool written;
+        std::string error;
+    };
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_idle = true;
+            m_work.wait(lock, [&] { return !m_running && (m_stop || !m_jobs.empty()); });
+            m_idle = false;
+            if (m_jobs.empty()) return;
+            WriteJobs(lock);
+            if (m_listening.load()) Wake(lock);
+        }
+    }
+    // The rounds waiting, up to a word to go on, in one transaction (the lock held on entry and
+    // on return, not while writing).
+    void WriteJobs(std::unique_lock<std::mutex>& lock) {
+        std::vector<Job> jobs;
+        while (!m_jobs.empty() && m_jobs.front().round) {
+            jobs.push_back(std::move(m_jobs.front()));
+            m_jobs.pop_front();
+        }
+        if (jobs.empty()) {
+            m_jobs.pop_front();
+            m_failing = false;
+            --m_underWay;
+            m_ended.notify_all();
+            return;
+        }
+        bool written = false;
+        std::string error;
+        if (!m_failing) {
+            m_running = true;
+            lock.unlock();
+            std::vector<ServerDatabase::Batch> batches(jobs.size());
+            for (size_t j = 0; j < jobs.size(); ++j)
+                Changes(*jobs[j].round, batches[j].owners, batches[j].rows);
+            written = m_database.ApplyBatches(batches, &error);
+            batches.clear();
+            for (Job& job : jobs) job.round.reset();
+            lock.lock();
+            m_running = false;
+        }
+        m_failing = !written;
+        for (const Job& job : jobs) m_results.push_back({job.number, written, error});
+        m_underWay -= jobs.size();
+        m_told += jobs.size();
+        m_ended.notify_all();
+        // Rounds that came meanwhile are the thread's.
+        if (!m_jobs.empty()) m_work.notify_one();
+    }
+    void Wake(std::unique_lock<std::mutex>& lock) {
+        const uint16_t port = m_wakePort;
+        if (port == 0) return;
+        lock.unlock();
+        if (m_wakeSocket == platform::kInvalidSocket) m_wakeSocket = platform::OpenUdpSocket();
+        const uint8_t byte = 1;
+        platform::SendToSocket(m_wakeSocket, platform::MakeSocketAddressV4(platform::kLoopbackAddress, port),
+                               &byte, 1);
+        lock.lock();
+    }
+
+    ServerDatabase& m_database;
+    std::mutex m_mutex;
+    std::condition_variable m_work, m_ended;
+    std::deque<Job> m_jobs;
+    std::deque<Result> m_results;
+    size_t m_underWay = 0;   // jobs handed over whose end is not told yet
+    bool m_idle = false;     // the thread waits for work
+    bool m_running = false;  // a transaction runs (on the thread or on the caller's)
+    bool m_failing = false;  // the last one failed, and nothing was told to go on since
+    bool m_stop = false;
+    // Whether the server waits on its sockets, and the ends not taken yet: an end sends the
+    // datagram, or the server sees it before it waits.
+    std::atomic<bool> m_listening{false};
+    std::atomic<size_t> m_told{0};
+    std::atomic<uint16_t> m_wakePort{0};
+    platform::SocketHandle m_wakeSocket = platform::kInvalidSocket;  // the thread's own
+    std::thread m_thread;                                            // last: it starts once the rest is made
+};
+
+ServerStore::ServerStore(GameServer& server) : m_server(server) {}
+
+ServerStore::~ServerStore() {
+    m_writer.reset();
+}
+
+void ServerStore::WakeAt(uint16_t port) {
+    if (m_writer) m_writer->WakeAt(port);
+}
+
+void ServerStore::WriteWaiting() {
+    if (m_writer) m_writer->WriteWaiting();
+}
+
+bool ServerStore::AwaitEnd(uint64_t microseconds) {
+    return m_writer && !m_rounds.empty() && m_writer->AwaitEnd(microseconds);
+}
+
+bool ServerStore::ListenForEnds() {
+    return !m_writer || m_writer->Listen();
+}
+
+void ServerStore::StopListening() {
+    if (m_writer) m_writer->StopListening();
+}
+
+bool ServerStore::ApplyNow(Round& round, const char* what) {
+    std::vector<ServerDatabase::Change> owners;
+    std::vector<ServerDatabase::RowChange> rows;
+    Changes(round, owners, rows);
+    if (owners.empty() && rows.empty() && !m_database->IsNew()) return true;
     std::string error;
-    if (!m_database->Apply(changes, &error)) {
+    if (!m_database->Apply(owners, rows, &error)) {
         if (!m_failing) m_server.m_log.Line("%s; %s", error.c_str(), what);
         m_failing = true;
         return false;
     }
+    WrittenAgain();
+    KeepRound(round, nullptr);
+    return true;
+}
+
+void ServerStore::KeepRound(Round& round, std::vector<Undo>* undo) {
+    if (undo) undo->resize(round.rows.size());
+    for (size_t r = 0; r < round.rows.size(); ++r)
+        KeepRow(m_written, round.rows[r], undo ? &(*undo)[r] : nullptr);
+}
+
+void ServerStore::Failed(const std::string& error) {
+    if (!m_failing)
+        m_server.m_log.Line("%s; the round's changes are answered as failed and undone", error.c_str());
+    m_failing = true;
+}
+
+void ServerStore::WrittenAgain() {
     if (m_failing) m_server.m_log.Line("database %s: written again", m_database->Path().c_str());
     m_failing = false;
-    for (Round::Rows& r : round.changes) {
-        DbTable& kept = m_written[size_t(r.table)];
-        if (r.rows.empty())
-            kept.erase(r.owner);
-        else
-            kept[r.owner] = std::move(r.rows);
-    }
-    return true;
 }
 
 bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* error) {
@@ -664,7 +1237,7 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
     }
     if (database->IsNew()) {
         m_database = std::move(database);
-        m_written = Tables{};
+        m_written = {};
         m_server.m_log.Line("database %s: %s; writing the data folder's world (%zu accounts, %zu characters)",
                             m_database->Path().c_str(),
                             m_database->HadEmptyTables()
@@ -673,12 +1246,13 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
                             m_server.m_accounts.size(), m_server.m_characters.size());
         Round round;
         Collect(Marked{}, true, round);
-        if (!Apply(round, "the data folder's world is not written")) {
+        if (!ApplyNow(round, "the data folder's world is not written")) {
             if (error) *error = "the database " + m_database->Path() + " could not be written with the world";
             m_database.reset();
             return false;
         }
         m_server.m_log.Line("database %s: the data folder's world written", m_database->Path().c_str());
+        m_writer = std::make_unique<Writer>(*m_database);
         return true;
     }
     Tables tables;
@@ -689,38 +1263,175 @@ bool ServerStore::Attach(std::unique_ptr<ServerDatabase> database, std::string* 
         return false;
     }
     m_database = std::move(database);
-    m_written = std::move(tables);
+    for (size_t t = 0; t < kDbTables; ++t) {
+        m_written[t].clear();
+        for (const auto& [owner, rows] : tables[t])
+            for (const DbRow& row : rows) m_written[t][owner].push_back(Pack(row));
+    }
     if (m_database->BroughtFrom() != 0)
         m_server.m_log.Line("database %s: brought from schema version %d to %d", m_database->Path().c_str(),
                             m_database->BroughtFrom(), ServerDatabase::kSchemaVersion);
     m_server.m_log.Line("database %s: %zu accounts, %zu characters read", m_database->Path().c_str(),
                         m_server.m_accounts.size(), m_server.m_characters.size());
+    m_writer = std::make_unique<Writer>(*m_database);
     return true;
 }
 
-bool ServerStore::Write() {
-    if (!m_database || m_marked.Empty()) {
+void ServerStore::MarkFact(Character& character, std::function<void(Character&)> change) {
+    change(character);
+    if (!m_database) return;
+    m_marked.characters[character.info.id] |= kKeptRow;
+    m_facts.push_back({character.info.id, std::move(change)});
+}
+
+uint64_t ServerStore::Write(bool wait, std::vector<Ended>& ended) {
+    const uint64_t now = Now();
+    CountRows(now);
+    const uint64_t number = m_nextRound++;
+    if (!m_database) {
         m_marked = Marked{};
-        return true;
+        ended.push_back({number, true});
+        return number;
     }
-    Round round;
-    Collect(m_marked, false, round);
-    const bool written = Apply(round, "the round's changes are answered as failed and undone");
-    if (!written) Restore(m_marked);
+    m_failedNow = false;
+    TakeEnds(false, ended);
+    // This round's changes were made on what a failed write changed: they went back with it.
+    if (m_failedNow) {
+        ended.push_back({number, false});
+        return number;
+    }
+    InFlight round;
+    round.number = number;
+    // What a failed write left alone (facts, the counters of ids) is tried again once a second;
+    // a round that marked something takes it along.
+    const bool left = !m_facts.empty() || m_countersWaiting;
+    if (!m_marked.Empty() || (left && now >= m_retryAt)) {
+        if (m_marked.Empty()) m_retryAt = now + 1000000;
+        round.marked = std::move(m_marked);
+        m_marked = Marked{};
+        round.facts = std::move(m_facts);
+        m_facts.clear();
+        for (const Fact& fact : round.facts) round.marked.characters[fact.character] |= kKeptRow;
+        auto rows = std::make_unique<Round>();
+        Collect(round.marked, false, *rows);
+        round.collected = true;
+        round.rows = rows->rows.size();
+        if (!rows->rows.empty()) {
+            KeepRound(*rows, &round.undo);
+            round.job = true;
+            m_writer->Push(number, std::move(rows));
+        }
+    }
+    m_rounds.push_back(std::move(round));
+    TakeEnds(wait, ended);
+    return number;
+}
+
+void ServerStore::TakeEnds(bool wait, std::vector<Ended>& ended) {
+    const auto told = [&](uint64_t number, bool written, const std::string& error) {
+        // A round that a failure before it ended already is not there.
+        for (InFlight& round : m_rounds)
+            if (round.number == number) {
+                round.done = true;
+                round.written = written;
+                if (!written) Failed(error);
+            }
+    };
+    uint64_t number = 0;
+    bool written = false;
+    std::string error;
+    for (;;) {
+        while (m_writer && m_writer->Take(number, written, error, false)) told(number, written, error);
+        // The rounds at the front end in order: written, or with nothing to write.
+        while (!m_rounds.empty() &&
+               (!m_rounds.front().job || (m_rounds.front().done && m_rounds.front().written))) {
+            InFlight& round = m_rounds.front();
+            if (round.job) {
+                WrittenAgain();
+                ++m_roundsWritten;
+                m_rowsWritten += round.rows;
+                m_factsTold = 0;
+            }
+            if (round.collected) m_countersWaiting = false;
+            ended.push_back({round.number, true});
+            m_rounds.pop_front();
+        }
+        if (!m_rounds.empty() && m_rounds.front().done) return FailFrom(0, ended);
+        if (!wait || m_rounds.empty() || !m_writer->Take(number, written, error, true)) return;
+        told(number, written, error);
+    }
+}
+
+void ServerStore::FailFrom(size_t first, std::vector<Ended>& ended) {
+    // The kept rows as they were before the first failed round, the rounds after it undone first.
+    for (size_t r = m_rounds.size(); r-- > first;)
+        for (size_t u = m_rounds[r].undo.size(); u-- > 0;) UndoRow(m_written, m_rounds[r].undo[u]);
+    Marked marked = std::move(m_marked);
     m_marked = Marked{};
-    return written;
+    std::vector<Fact> facts;
+    for (size_t r = first; r < m_rounds.size(); ++r) {
+        marked.Add(m_rounds[r].marked);
+        for (Fact& fact : m_rounds[r].facts) facts.push_back(std::move(fact));
+    }
+    for (Fact& fact : m_facts) facts.push_back(std::move(fact));
+    m_facts = std::move(facts);
+    Restore(marked);
+    m_countersWaiting = true;
+    m_retryAt = Now() + 1000000;
+    if (m_facts.size() > m_factsTold) {
+        std::set<uint32_t> characters;
+        for (const Fact& fact : m_facts) characters.insert(fact.character);
+        m_server.m_log.Line(
+            "database %s: what the players were told happened (%zu changes of %zu characters) "
+            "is kept for a later write",
+            m_database->Path().c_str(), m_facts.size(), characters.size());
+        m_factsTold = m_facts.size();
+    }
+    for (size_t r = first; r < m_rounds.size(); ++r) ended.push_back({m_rounds[r].number, false});
+    m_rounds.erase(m_rounds.begin() + long(first), m_rounds.end());
+    m_writer->Resume();
+    m_failedNow = true;
+}
+
+void ServerStore::Marked::Add(const Marked& other) {
+    accounts.insert(other.accounts.begin(), other.accounts.end());
+    for (const auto& [id, parts] : other.characters) characters[id] |= parts;
+    clubs.insert(other.clubs.begin(), other.clubs.end());
+    gameMasterMail = gameMasterMail || other.gameMasterMail;
+}
+
+void ServerStore::CountRows(uint64_t now) {
+    if (m_minuteStart == 0) m_minuteStart = now;
+    if (now - m_minuteStart < 60000000) return;
+    if (m_roundsWritten > 0 && m_database)
+        m_server.m_log.Line("database %s: %llu rounds wrote %llu rows in the last minute",
+                            m_database->Path().c_str(), static_cast<unsigned long long>(m_roundsWritten),
+                            static_cast<unsigned long long>(m_rowsWritten));
+    m_minuteStart = now;
+    m_roundsWritten = m_rowsWritten = 0;
 }
 
 void ServerStore::Finish() {
     if (!m_database) return;
-    Write();
+    // Every write under way ends, and what is marked or was left by a failed write is written.
+    std::vector<Ended> ended;
+    m_retryAt = 0;
+    Write(true, ended);
+    if (!m_facts.empty() || m_countersWaiting) {
+        m_server.m_log.Line("database %s: what the last rounds changed is not written at the stop%s",
+                            m_database->Path().c_str(),
+                            m_facts.empty() ? "" : "; what the players were told happened is not kept");
+        return;
+    }
     Round round;
     Collect(Marked{}, true, round);
-    for (const Round::Rows& r : round.changes)
-        m_server.m_log.Line("database %s: the rows of table %s (owner %s) %s; written at the stop",
-                            m_database->Path().c_str(), DbTableName(r.table), OwnerText(r.owner).c_str(),
-                            kUnmarkedChange);
-    Apply(round, "what the rounds left is not written at the stop");
+    std::set<std::pair<DbTableId, DbValue>> told;
+    for (const Round::Row& r : round.rows)
+        if (told.insert({r.table, r.owner}).second)
+            m_server.m_log.Line("database %s: the rows of table %s (owner %s) %s; written at the stop",
+                                m_database->Path().c_str(), DbTableName(r.table), OwnerText(r.owner).c_str(),
+                                kUnmarkedChange);
+    ApplyNow(round, "what the rounds left is not written at the stop");
 }
 
 void ServerStore::Restore(const Marked& marked) {
@@ -732,7 +1443,8 @@ void ServerStore::Restore(const Marked& marked) {
     const auto fault = [&](const RowFault& f, const DbValue& owner) {
         m_fault = "database " + m_database->Path() + ": a kept row does not read back: " + Damaged(f, owner);
     };
-    for (uint32_t id : marked.characters) {
+    for (const auto& entry : marked.characters) {
+        const uint32_t id = entry.first;
         const OwnerRows rows = RowsOf(m_written, OwnerOf(id), kCharacterTables);
         Character* live = m_server.FindCharacter(id);
         if (live) reordered.insert(live->account);
@@ -775,7 +1487,7 @@ void ServerStore::Restore(const Marked& marked) {
         AccountInfo info;
         int32_t balance = 0;
         RowFault f;
-        if (!ReadAccount(kept->second, info, balance, f)) return fault(f, OwnerOf(name));
+        if (!ReadAccount(Unpacked(kept->second), info, balance, f)) return fault(f, OwnerOf(name));
         AccountInfo& live = const_cast<AccountInfo&>(*found->second->info);
         info.characters = std::move(live.characters);
         live = std::move(info);
@@ -806,12 +1518,17 @@ void ServerStore::Restore(const Marked& marked) {
         if (!ReadClub(rows, *fresh, f)) return fault(f, OwnerOf(id));
         clubs[id] = std::move(fresh);
     }
+    // What happened whatever the store says stays: the facts go on their characters again.
+    for (const Fact& fact : m_facts)
+        if (Character* c = m_server.FindCharacter(fact.character);
+            c && marked.characters.count(fact.character))
+            fact.change(*c);
     if (marked.gameMasterMail) {
         const auto kept = m_written[size_t(DbTableId::GameMasterMail)].find(OwnerOf(0u));
         std::deque<GameServer::GameMasterMail> mails;
         RowFault f;
         if (kept != m_written[size_t(DbTableId::GameMasterMail)].end() &&
-            !ReadGameMasterMail(kept->second, mails, f))
+            !ReadGameMasterMail(Unpacked(kept->second), mails, f))
             return fault(f, OwnerOf(0u));
         m_server.m_gameMasterMail = std::move(mails);
     }

@@ -4,20 +4,29 @@
 // records, friends, mail, the quests under way and clubs. The state in memory is the server's
 // working copy. What a request changes is marked as it changes (an account, a character with
 // its rows, a club with its rows, the game masters' mail), and after each round the rows of the
-// marked owners that differ from the kept ones are written in one transaction, before any
-// answer of that round leaves; a round that marked nothing costs nothing, whatever the world's
-// size. When that write fails, the marked owners go back to what the database holds, and the
-// server answers the round's changes with the error the client knows (GameServer.h): nothing
-// told as done is lost. A restart reads the same world back; a new database is first written
-// with the data folder's world, in the same transaction that makes its tables. What lives only
-// while the server runs (sessions, rooms, matches) is not kept. Owned by GameServer (one per
-// server), it reaches the shared state through the server.
+// marked owners that differ from the kept ones are written in one transaction, row by row: a
+// round costs the rows it changed (and a look at the marked owners' rows), whatever the world's
+// size, and a round that marked nothing costs nothing. The transaction runs on a thread of the
+// store's own while the server goes on with the next rounds; no answer of a round leaves before
+// its write ended (GameServer.h). When a write fails, so do the rounds handed over after it
+// (they were made on what it changed): their marked owners go back to what the database holds,
+// and the server answers their changes with the error the client knows; nothing told as done
+// is lost. A change that happened whatever the store says (a match played to its end) is a
+// fact: it stays in memory when a write fails, is applied again to its character when the
+// character goes back, and is written by a later round (tried again each second) once the
+// database takes it. A restart reads the same world back; a new database is first written with
+// the data folder's world, in the same transaction that makes its tables. What lives only while
+// the server runs (sessions, rooms, matches) is not kept. Owned by GameServer (one per server),
+// it reaches the shared state through the server.
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "server/GameServer.h"
 #include "server/ServerDatabase.h"
@@ -29,7 +38,8 @@ inline constexpr char kUnmarkedChange[] = "changed without a mark";
 
 class ServerStore {
 public:
-    explicit ServerStore(GameServer& server) : m_server(server) {}
+    explicit ServerStore(GameServer& server);
+    ~ServerStore();
     ServerStore(const ServerStore&) = delete;
     ServerStore& operator=(const ServerStore&) = delete;
 
@@ -44,48 +54,124 @@ public:
     // made or deleted as well), a club's rows (one that is founded or ends as well), the game
     // masters' mail. Marks cost nothing without a database.
     void Mark(const GameServer::AccountState& account);
-    void MarkCharacter(uint32_t id);
+    // `parts`: which of the character's rows (GameServer::KeptParts), all by default.
+    void MarkCharacter(uint32_t id, uint8_t parts = kKeptAll);
     void MarkClub(uint32_t id);
     void MarkGameMasterMail();
-    // Marks so far; a request that made none changed nothing that is kept.
+    // A fact of a character: `change` is applied to it now, and applied again should a failed
+    // write put the character back as kept, until a write keeps it.
+    void MarkFact(GameServer::CharacterState& character,
+                  std::function<void(GameServer::CharacterState&)> change);
+    // Marks so far; a request that made none changed nothing that is kept (its facts aside).
     uint64_t Marks() const { return m_marks; }
 
-    // The round's write: the marked owners' rows that differ from the kept ones, with the
-    // counters of ids, in one transaction. True when written (or nothing was to be); false when
-    // the write failed (logged): the marked owners are then back as the database holds them.
-    bool Write();
+    // The end of a round: the rounds whose writes ended since the last call, in the order they
+    // came (`ended`: each round's number and whether it was written), then this round's marks:
+    // the marked owners' rows that differ from the kept ones, with the counters of ids, handed
+    // to the store's thread to write in one transaction. This round's number; it ends once every
+    // round before it did and its own write, if it has one, ended. A failed write (logged) ends
+    // itself, every round after it and this one as not written: their marked owners are back as
+    // the database holds them, with their facts. Facts left from a failed write alone are tried
+    // again once a second. With `wait`, every write handed over ends before it returns, and so
+    // does this round.
+    struct Ended {
+        uint64_t round;
+        bool written;
+    };
+    uint64_t Write(bool wait, std::vector<Ended>& ended);
+    // Whether writes are under way.
+    bool Writing() const { return !m_rounds.empty(); }
+    // From now on the end of a write sends a datagram to 127.0.0.1:`port` while the server
+    // waits on its sockets (between ListenForEnds and StopListening), to wake it.
+    void WakeAt(uint16_t port);
+    // The writes handed over that the store's thread has not taken yet are written now, on
+    // this thread (a server that would only wait for them).
+    void WriteWaiting();
+    // Waits at most `microseconds` for the end of a write under way; whether one ended.
+    bool AwaitEnd(uint64_t microseconds);
+    // False when a write ended already (the server then takes it without waiting).
+    bool ListenForEnds();
+    void StopListening();
     // What a failed write could not put back (rows that do not read): the server must stop.
     const std::string& Fault() const { return m_fault; }
     // The whole world compared with what is kept, marked or not, and what differs written: at a
     // clean stop. An owner that differs without a mark is logged as a change no round kept.
     void Finish();
 
+    // What a round writes, and how the kept rows were before it (ServerStore.cpp).
+    struct Round;
+    struct Undo;
+
 private:
     using Tables = std::array<DbTable, kDbTables>;
     struct Marked {
         std::set<std::string> accounts;
-        std::set<uint32_t> characters, clubs;
+        std::map<uint32_t, uint8_t> characters;  // by id, the parts marked
+        std::set<uint32_t> clubs;
         bool gameMasterMail = false;
         bool Empty() const {
             return accounts.empty() && characters.empty() && clubs.empty() && !gameMasterMail;
         }
+        void Add(const Marked& other);
     };
+    struct Fact {
+        uint32_t character;
+        std::function<void(GameServer::CharacterState&)> change;
+    };
+    // A round handed over and not ended: its marks and facts, and how the kept rows were before
+    // it (none for a round that wrote nothing).
+    struct InFlight {
+        uint64_t number = 0;
+        bool job = false;  // its rows went to the store's thread
+        bool done = false, written = false;
+        Marked marked;
+        std::vector<Fact> facts;
+        std::vector<Undo> undo;
+        size_t rows = 0;
+        bool collected = false;  // its rows hold the counters of ids as they were
+    };
+    class Writer;
+
     // The rows of what is marked (all of the world when `all`), as changes against the kept rows.
-    struct Round;
     void Collect(const Marked& marked, bool all, Round& round) const;
-    bool Apply(Round& round, const char* what);
+    // Writes a round on this thread (the store's thread idle); false when it failed (logged).
+    bool ApplyNow(Round& round, const char* what);
+    // The round's rows into the kept ones, as the database holds them once it is written; what
+    // they replaced into `undo`.
+    void KeepRound(Round& round, std::vector<Undo>* undo);
+    // The ends the store's thread told of (waiting for them all with `wait`), and the rounds that
+    // can end with them.
+    void TakeEnds(bool wait, std::vector<Ended>& ended);
+    // A failed write: it, the rounds after it and this round's marks go back as kept.
+    void FailFrom(size_t first, std::vector<Ended>& ended);
+    void Failed(const std::string& error);
+    void WrittenAgain();
+    // Once a minute, the rows the last minute's rounds wrote.
+    void CountRows(uint64_t now);
     // The whole world from the rows read.
     bool Load(const Tables& tables, std::string* error);
-    // The marked owners as the kept rows have them.
+    // The marked owners as the kept rows have them, and the facts of those characters again.
     void Restore(const Marked& marked);
 
     GameServer& m_server;
     std::unique_ptr<ServerDatabase> m_database;
-    Tables m_written;  // the rows as the database holds them
+    // The rows as the database holds them once the writes under way end: each table's packed
+    // rows by owner, in the order of their keys.
+    std::array<std::map<DbValue, std::vector<DbPacked>>, kDbTables> m_written;
     Marked m_marked;
     uint64_t m_marks = 0;
+    std::vector<Fact> m_facts;       // facts of no round yet, in order
+    size_t m_factsTold = 0;          // the facts the log said wait for a later write
+    bool m_countersWaiting = false;  // the counters of ids are ahead of the kept ones
+    uint64_t m_retryAt = 0;          // when what failed alone is tried again (microseconds)
     bool m_failing = false;
     std::string m_fault;
+    bool m_failedNow = false;  // a failure was taken in this round's end
+    uint64_t m_nextRound = 1;
+    std::deque<InFlight> m_rounds;  // handed over, in order
+    std::unique_ptr<Writer> m_writer;
+    uint64_t m_minuteStart = 0;  // microseconds
+    uint64_t m_roundsWritten = 0, m_rowsWritten = 0;
 };
 
 }  // namespace orvoserver

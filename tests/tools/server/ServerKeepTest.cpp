@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "net/KOGFieldLayout.h"
@@ -21,6 +20,7 @@
 #include "support/ServerProgram.h"
 #include "support/ServerRequestDriver.h"
 #include "support/ServerTestSupport.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -146,38 +146,11 @@ TEST_F(ServerKeep, AKilledServerStartedAgainHasTheShirtTheCoinsAndTheClub) {
     EXPECT_EQ(items[orvoserver::DbValue::Of(int64_t(kMira))].size(), 4u);
 }
 
-// A small file system of the test's own, a tmpfs of `kilobytes` (mounting one takes root: the
-// test is skipped without it), gone with the object.
-class SmallDisk {
-public:
-    SmallDisk(const std::string& path, int kilobytes) : m_path(path) {
-        mkdir(path.c_str(), 0700);
-        const std::string options = "size=" + std::to_string(kilobytes) + "k";
-        m_mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0;
-    }
-    ~SmallDisk() {
-        if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
-    }
-    bool Mounted() const { return m_mounted; }
-    // Fills what is left of it with a file of its own, and frees it again.
-    void Fill() {
-        std::ofstream filler(m_path + "/filler", std::ios::binary);
-        const std::string block(4096, '\0');
-        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-        }
-    }
-    void Free() { std::remove((m_path + "/filler").c_str()); }
-
-private:
-    std::string m_path;
-    bool m_mounted = false;
-};
-
 // On a full disk the round that buys the shirt cannot be written: Mira hears the database error
 // and the coins she has, the shirt is not hers, and after a kill and a start on the same full disk
 // the world is as it was kept. With room again, the same purchase is kept across a kill.
 TEST_F(ServerKeep, APurchaseThatCannotBeWrittenIsAnsweredAsFailedAndLosesNothing) {
-    SmallDisk disk(folder.Path() + "/disk", 2048);
+    orvotest::SmallDisk disk(folder.Path() + "/disk", 2048);
     if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
     database = folder.Path() + "/disk/world.db";
     auto bought = [&](bool expected) {
@@ -425,6 +398,7 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
         {"a note on the board", lee, 0x80A3, {V(B), V(1), V(0), V(4), V(12), T(u"Note")}},
         {"a member made officer", kim, 0x80A0, {V(A), V(1), T(u"Lee"), V(3)}},
         {"the leadership handed over", kim, 0x809C, {V(A), V(1), T(u"Lee")}},
+        {"a move bought with stars", kim, 0x8000, {V(A), V(6), V(1101), V(100), V(0), V(1)}},
         {"a prize draw", kim, 0x8000, {V(A), V(4), V(0), V(100), V(1), V(2)}},
         {"a character made", kim, 0x301E, {V(A), V(200), T(newCharacter, 200)}},
         {"a character deleted", kim, 0x301F, {V(A), V(5102)}},
@@ -438,6 +412,75 @@ TEST(ServerKeepRows, EachRequestThatChangesTheWorldIsKeptByItsOwnRound) {
         const size_t unmarked = server.CountLogged(orvoserver::kUnmarkedChange);
         server.Server().Finish();
         EXPECT_EQ(server.CountLogged(orvoserver::kUnmarkedChange), unmarked);
+    }
+}
+
+// The rows by which two worlds differ: each row of a key (its owner, and its second column where
+// owners have many rows) that one holds and the other does not, or holds otherwise.
+size_t RowsBetween(const std::vector<orvoserver::DbTable>& a, const std::vector<orvoserver::DbTable>& b) {
+    size_t differ = 0;
+    for (size_t t = 0; t < orvoserver::kDbTables; ++t) {
+        const bool keyed = orvoserver::ServerDatabase::HasRowKeys(orvoserver::DbTableId(t));
+        std::map<std::pair<orvoserver::DbValue, int64_t>,
+                 std::pair<const orvoserver::DbRow*, const orvoserver::DbRow*>>
+            rows;
+        for (const auto& [owner, list] : a[t])
+            for (const orvoserver::DbRow& row : list) rows[{owner, keyed ? row[1].integer : 0}].first = &row;
+        for (const auto& [owner, list] : b[t])
+            for (const orvoserver::DbRow& row : list) rows[{owner, keyed ? row[1].integer : 0}].second = &row;
+        for (const auto& [key, pair] : rows)
+            differ += !pair.first || !pair.second || *pair.first != *pair.second;
+    }
+    return differ;
+}
+
+// A round writes the rows it changed and no others, however many rows its character has: Kim
+// carries 2,000 pairs of socks more, and after each request of the table the count of the rows
+// the minute's rounds wrote, as the log tells it, is the count of rows the kept world changed by.
+TEST(ServerKeepRows, ARoundWritesTheRowsItChangedWhateverTheSizeOfItsCharacter) {
+    platform::ReportSilencer silencer;
+    using Driver = orvotest::ServerRequestDriver;
+    using orvotest::T;
+    using orvotest::V;
+    constexpr uint32_t A = Driver::kUserA, kKim = 5001;
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
+    std::string accounts = folder.Read("accounts.xml"), socks;
+    for (int n = 0; n < 2000; ++n) socks += "<item id='60000'/>";
+    accounts.insert(accounts.find("<mission id='0' value='240'/>"), socks);
+    folder.Write("accounts.xml", accounts);
+    orvotest::HostileServer server(folder.Path());
+    const size_t kim = server.LogOn("player1", A, kKim);
+    const auto items = server.KeptRows(orvoserver::DbTableId::Items, orvoserver::DbValue::Of(int64_t(kKim)));
+    ASSERT_EQ(items.size(), 2001u);
+    const int64_t middle = items[1000][2].integer;  // the object of a pair of socks in the middle
+    const struct Case {
+        const char* name;
+        uint16_t id;
+        std::vector<KOGValue> values;
+        size_t rows;
+    } cases[] = {
+        {"a purchase: the balance, the shirt and the next object",
+         0x8000,
+         {V(A), V(1), V(10000), V(100), V(30), V(2)},
+         3},
+        {"a drop from the middle: that row alone", 0x8002, {V(A), V(middle)}, 1},
+        {"a self comment: the character's row", 0x802F, {V(A), V(kKim), V(10), T(u"Hello", 10)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Pass(61);  // what the minute before wrote is told
+        const auto before = server.KeptTables();
+        server.SendValues(kim, c.id, c.values);
+        const size_t changed = RowsBetween(before, server.KeptTables());
+        EXPECT_EQ(changed, c.rows);
+        const size_t told = server.lines.size();
+        server.Pass(61);
+        ASSERT_GT(server.lines.size(), told);
+        EXPECT_NE(server.lines.back().find(": 1 rounds wrote " + std::to_string(changed) +
+                                           " rows in the last minute"),
+                  std::string::npos)
+            << server.lines.back();
     }
 }
 

@@ -116,6 +116,8 @@ struct ServerLogOnShortLeash : ServerLogOn {
     ServerLogOnShortLeash() : ServerLogOn(Options()) {}
 };
 
+// Three links of one address wait; a fourth gets in, and the oldest of those that sent nothing
+// is let go for it. Silent ones are closed after a second.
 TEST_F(ServerLogOnShortLeash, WaitingConnectionsAreCountedAndSilentOnesClosed) {
     std::vector<std::unique_ptr<RawLink>> links;
     for (int i = 0; i < 3; ++i) {
@@ -123,17 +125,97 @@ TEST_F(ServerLogOnShortLeash, WaitingConnectionsAreCountedAndSilentOnesClosed) {
         ASSERT_TRUE(steps.WaitFor(*links.back(), 0x2000));
     }
     RawLink fourth(local.Port());
-    EXPECT_TRUE(steps.Wait({&fourth}, [&] { return fourth.Closed(); }));
-    EXPECT_EQ(fourth.Find(0x2000), nullptr);
-    EXPECT_TRUE(local.Logged("too many connections wait for their log-on; closed"));
+    EXPECT_TRUE(steps.WaitFor(fourth, 0x2000)) << "the newest is greeted";
+    EXPECT_TRUE(steps.Wait({links[0].get()}, [&] { return links[0]->Closed(); })) << "the oldest let go";
+    EXPECT_TRUE(
+        local.Logged("let go for a new connection: too many wait for their log-on, this one sent nothing"));
     // Silent for a second: closed, and the room they took is free again.
-    EXPECT_TRUE(steps.Wait({links[0].get(), links[1].get(), links[2].get()},
-                           [&] { return links[0]->Closed() && links[1]->Closed() && links[2]->Closed(); }));
+    EXPECT_TRUE(steps.Wait({links[1].get(), links[2].get(), &fourth},
+                           [&] { return links[1]->Closed() && links[2]->Closed() && fourth.Closed(); }));
     EXPECT_TRUE(local.Logged("silent before its log-on; closed"));
     uint32_t user = 0;
     auto front = steps.LogOn(u"player1", &user);  // logged on links are not counted
     RawLink more(local.Port());
     EXPECT_TRUE(steps.WaitFor(more, 0x2000));
+}
+
+// Idle sockets, each from a loopback address of its own, connected to a port and never sending a
+// byte: one that the server closes is opened again at once, from the same address, as a crowd
+// that means to keep players out does.
+class IdleCrowd {
+public:
+    // `first`: the number of the crowd's first address (127.0.1.1 is 0).
+    IdleCrowd(uint16_t port, int count, int first) : m_port(port) {
+        for (int n = first; n < first + count; ++n) {
+            const uint32_t address = 0x7F000000u | uint32_t(1 + n / 250) << 8 | uint32_t(1 + n % 250);
+            m_sockets.push_back({address, Open(address)});
+        }
+    }
+    ~IdleCrowd() {
+        for (const Member& m : m_sockets) platform::CloseSocketHandle(m.socket);
+    }
+    // Reads what came; each socket the server closed is opened again.
+    void Step() {
+        for (Member& m : m_sockets) {
+            uint8_t bytes[512];
+            int64_t n = 0;
+            while ((n = platform::ReceiveOnSocket(m.socket, bytes, sizeof bytes)) > 0) {
+            }
+            if (n < 0 && platform::LastSocketError() == platform::kSocketErrorWouldBlock) continue;
+            platform::CloseSocketHandle(m.socket);
+            m.socket = Open(m.address);
+            ++m_reopened;
+        }
+    }
+    size_t Reopened() const { return m_reopened; }
+
+private:
+    struct Member {
+        uint32_t address;  // host order
+        platform::SocketHandle socket;
+    };
+    platform::SocketHandle Open(uint32_t address) const {
+        const platform::SocketHandle s = platform::OpenTcpSocket();
+        platform::SetNonBlocking(s);
+        platform::BindSocket(s, platform::MakeSocketAddressV4(address, 0));
+        platform::StartConnect(s, platform::MakeSocketAddressV4(platform::kLoopbackAddress, m_port));
+        return s;
+    }
+    uint16_t m_port;
+    std::vector<Member> m_sockets;
+    size_t m_reopened = 0;
+};
+
+// 320 idle sockets on the login server and 320 on the front end, more than may wait for their
+// log-on in all, each opened again as soon as the server lets it go: a player's log-on gets in
+// all the same, for the idle ones are let go first.
+TEST(ServerLogOnCrowd, ALogOnGetsInUnderACrowdOfIdleSockets) {
+    platform::ReportSilencer silencer;
+    LocalServer local;
+    orvoserver::GameServer& server = local.Server();
+    IdleCrowd login(server.LoginPort(), 320, 0), front(server.FrontPort(), 320, 320);
+    const auto wait = [&](std::initializer_list<RawLink*> links, const std::function<bool()>& done) {
+        return orvotest::Until(
+            [&] {
+                server.Step(1);
+                login.Step();
+                front.Step();
+                for (RawLink* link : links) link->Poll();
+            },
+            done);
+    };
+    // Once every socket of the crowd was taken in, more than those that may wait were let go.
+    ASSERT_TRUE(wait({}, [&] { return login.Reopened() + front.Reopened() >= 640 - 256; }));
+    RawLink hello(server.LoginPort());
+    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2000) != nullptr; })) << "the login server greets";
+    hello.Request(0x3000, {V(9950), V(0)});
+    ASSERT_TRUE(wait({&hello}, [&] { return hello.Find(0x2003) != nullptr; })) << "a hand-over";
+    const Bytes& address = hello.Find(0x2003)->body;
+    const uint32_t user = ONC::LoadUInt32(&address[20]);
+    RawLink logOn(server.FrontPort());
+    ASSERT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x2004) != nullptr; })) << "the front end greets";
+    logOn.Request(0x3001, {T(u"player1"), T(u"orvo"), T(u""), V(0), V(user)});
+    EXPECT_TRUE(wait({&logOn}, [&] { return logOn.Find(0x200A) != nullptr; })) << "on line";
 }
 
 TEST_F(ServerLogOn, AStrangersWrongPasswordLeavesTheHandOverToItsPlayer) {

@@ -16,8 +16,10 @@
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "server/PasswordHash.h"
+#include "server/ServerDatabase.h"
 #include "server/ServerRecords.h"
 #include "support/ServerTestSupport.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -442,6 +444,49 @@ TEST_F(ServerMatchRecord, TheNewNumbersComeBackAtTheNextLogOnAndOnTheCards) {
         EXPECT_EQ(U32(client->members, at + 144), 155u) << "experience";
     }
     EXPECT_TRUE(found) << "Kim is a member of club 1";
+}
+
+// The match ends on a full disk: both players get its result and what it paid all the same,
+// nobody hears of a failure, and the record the server could not write waits for room; once the
+// disk has room again it is kept.
+TEST_F(ServerMatchRecord, AMatchEndedOnAFullDiskIsToldToBothAndKeptOnceTheDiskHasRoom) {
+    orvotest::SmallDisk disk(folder / "disk", 2048);
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (the test needs root)";
+    const std::string database = folder / "disk/world.db";
+    server = std::make_unique<orvotest::LocalServer>(folder.Path(), orvoserver::ServerOptions{}, database);
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    BothSend(22, StatRecord(0, 1, 0));  // Kim's goal
+    disk.Fill();
+    const size_t from = client->calls.size(), leesRecords = Received(0x3022);
+    client->SendMatchReady();
+    LeeSends(RoomRecord(10, {}));
+    ASSERT_TRUE(Pump([&] { return client->Index("OnGameSelfBalance", from) < client->calls.size(); }))
+        << client->Names();
+    ASSERT_TRUE(Pump([&] { return Received(0x3022) > leesRecords; }));
+    EXPECT_LT(client->Index("OnGameEnd", from), client->calls.size()) << "Kim has the result";
+    ASSERT_EQ(client->result.size(), orvoserver::kMatchResultSize);
+    EXPECT_EQ(client->result[0], 1) << "of a match that ran";
+    EXPECT_EQ(RecordOf(client->block).games, 13u) << "Kim's record counts it";
+    EXPECT_EQ(RecordOf(LeesBlock()).games, 31u) << "Lee's record counts it";
+    EXPECT_EQ(Received(0x807D), 1u) << "Lee hears of his experience";
+    EXPECT_EQ(client->Index("OnGameCommonError", from), client->calls.size()) << "no failure told";
+    EXPECT_EQ(Received(0x80DD), 0u) << "no failure told";
+    ASSERT_TRUE(server->Logged("is kept for a later write"));
+
+    disk.Free();
+    clock.Advance(2000000);  // the next try comes a second after the failure
+    ASSERT_TRUE(Pump([&] { return server->Logged("written again"); }));
+    lee.reset();
+    client.reset();
+    server.reset();
+    std::string error;
+    auto kept = orvoserver::ServerDatabase::Open(database, &error);
+    ASSERT_TRUE(kept) << error;
+    orvoserver::DbTable characters;
+    ASSERT_TRUE(kept->Read(orvoserver::DbTableId::Characters, characters, &error)) << error;
+    constexpr size_t kGames = 12;  // the characters table's column of games
+    EXPECT_EQ(characters[orvoserver::DbValue::Of(int64_t(kKim))].at(0).at(kGames).integer, 13);
+    EXPECT_EQ(characters[orvoserver::DbValue::Of(int64_t(kLee))].at(0).at(kGames).integer, 31);
 }
 
 }  // namespace

@@ -92,18 +92,21 @@ TEST(ServerProgram, ARefusedArgumentIsNamed) {
 
 // A port another server holds stops the second one with one line that says so, in words the
 // player reads (not the network library's own box), and everything else it said goes to its
-// outputs as before.
+// outputs as before; the database it was given is never made.
 TEST(ServerProgram, APortAnotherServerHoldsStopsItWithOneLine) {
+    orvotest::TempFolder folder;
     Program first({"--port", "0", "--data", ORVO_SERVER_DATA_DIR});
     ASSERT_GT(first.pid, 0);
     unsigned port = 0;
     const std::string line = first.FirstLine();
     ASSERT_EQ(std::sscanf(line.c_str(), "orvo_server listening on 127.0.0.1 port %u", &port), 1) << line;
-    Program second({"--port", std::to_string(port), "--data", ORVO_SERVER_DATA_DIR});
+    const std::string database = folder / "world.db";
+    Program second({"--port", std::to_string(port), "--data", ORVO_SERVER_DATA_DIR, "--database", database});
     EXPECT_EQ(second.Wait(), 1);
     const std::string said = Program::ReadAll(second.err);
     EXPECT_EQ(said, "orvo_server: cannot listen on port " + std::to_string(port) +
                         ": the port is taken (another program listens on it)\n");
+    EXPECT_FALSE(std::ifstream(database).good()) << "a server that does not listen writes no database";
 }
 
 // Packages out of their sequence, a link after another: each is refused with the network

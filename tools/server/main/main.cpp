@@ -212,14 +212,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     orvoserver::GameServer server(std::move(data), options, log);
-    if (!databasePath.empty()) {
-        std::unique_ptr<orvoserver::ServerDatabase> database =
-            orvoserver::ServerDatabase::Open(databasePath, &error);
-        if (!database || !server.KeepIn(std::move(database), &error)) {
-            std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
-            return 1;
-        }
-    }
     // The network library says a port is taken in a box of its own words: a start that fails
     // over it says so here in one line; what else the start reported is shown as it came.
     std::vector<platform::ReportCapture::Entry> reports;
@@ -243,6 +235,16 @@ int main(int argc, char** argv) {
         if (boxed) error += ": the port is taken (another program listens on it)";
         std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
         return 1;
+    }
+    // The database is opened (and a new one written) only once the ports are the server's: a
+    // start that cannot listen leaves no file behind.
+    if (!databasePath.empty()) {
+        std::unique_ptr<orvoserver::ServerDatabase> database =
+            orvoserver::ServerDatabase::Open(databasePath, &error);
+        if (!database || !server.KeepIn(std::move(database), &error)) {
+            std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
+            return 1;
+        }
     }
     // The first line on standard output names the ports, for scripts that start the server.
     std::printf("orvo_server listening on %s port %u (front end %u)\n", options.frontHost.c_str(),
