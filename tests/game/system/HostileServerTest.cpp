@@ -85,7 +85,8 @@ public:
         }
         // A box on the screens is what the player sees; the game is then asked to end.
         const std::string box = LastBox();
-        if (m_bEndAtABox && !m_Signalled && !box.empty() && (!m_bPastTheNote || "box: " + box != kStalledBox)) {
+        if (m_bEndAtABox && !m_Signalled && !box.empty() &&
+            (!m_bPastTheNote || "box: " + box != kStalledBox)) {
             m_Game.Signal(SIGTERM);
             m_Signalled = true;
         }
