@@ -92,6 +92,9 @@ public:
     void SetRelativeSize(float w, float h);
     void SetPosition(float x, float y, bool absolute);
     void SetSize(float w, float h, bool absolute);
+    // Moves the window back onto the display where it reaches past an edge (a tip beside the
+    // pointer); true when it moved.
+    bool KeepInsideDisplay();
     ORVOGUI::CVector2 GetPosition(bool absolute);
     ORVOGUI::CSize GetSize(bool absolute);
     void SetBasePointAlignment(ORVOGUI::EBasePoint point);
