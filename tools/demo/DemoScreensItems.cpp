@@ -1496,6 +1496,20 @@ Picture DrawIcon(int index) {
     return p;
 }
 
+// An item's icon file: the 64 x 64 icon at the top left of a picture twice as wide and high. The
+// icon scheme takes that corner for the screens; a player's tag draws the whole file 64 units
+// wide, so that the icons stand at half that size, 27 units apart, above the name.
+Picture IconFile(const Picture& icon) {
+    Picture file;
+    file.width = 2 * icon.width;
+    file.height = 2 * icon.height;
+    file.rgba.assign(size_t(file.width) * file.height * 4, 0);
+    for (uint32_t y = 0; y < icon.height; ++y)
+        std::copy_n(icon.rgba.begin() + ptrdiff_t(y) * icon.width * 4, icon.width * 4,
+                    file.rgba.begin() + ptrdiff_t(y) * file.width * 4);
+    return file;
+}
+
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
@@ -1624,9 +1638,9 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
     for (const DemoItem& item : kCatalogue)
-        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+        files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(IconFile(DrawIcon(item.index)));
     files[std::string("Resource/gui/") + kResultMarksFile] = EncodePng(DrawResultMarks());
-    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawLevelEmblem());
+    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(IconFile(DrawLevelEmblem()));
     // The player tags name a level emblem's picture by the emblem's id.
     for (int level = 1; level <= 50; ++level)
         files["Resource/gui/" + N("%05d", LevelEmblemId(level)) + "i.png"] =
