@@ -6,12 +6,16 @@
 // data's text tables lack.
 // Under the sanitizers the tour runs without its pictures: the same screens, reached the same
 // way, in a shorter session.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "WidgetSheetCheck.h"
 #include "game/system/GameProcessSupport.h"
@@ -159,12 +163,127 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
                     size_t(std::count(faults.begin(), faults.end(), '\n')));
     }
     EXPECT_EQ(pictures.size(), Screens().size()) << "every picture is checked";
+    // Under a screen over the menu the bar's commands are drawn disabled (their covers take the
+    // clicks); with that screen closed they are live again.
+    const auto menuCommands = [&](const char* picture, size_t& disabled) {
+        uint32_t w = 0, h = 0;
+        size_t shown = 0;
+        disabled = 0;
+        for (const CSheetLine& line : ReadSheet(pictures[picture] + ".widgets", w, h))
+            if (line.root == kMenu && line.type.find("Button") != std::string::npos &&
+                line.name.rfind("gui_menu_button", 0) == 0 && line.own > 0) {
+                ++shown;
+                disabled += size_t(line.disabled);
+            }
+        return shown;
+    };
+    for (const char* over : {"status", "friendlist", "replay"}) {
+        size_t disabled = 0;
+        const size_t shown = menuCommands(over, disabled);
+        EXPECT_GT(shown, 4u) << over;
+        EXPECT_EQ(disabled, shown) << over;
+    }
+    for (const char* live : {"menu-data", "club"}) {
+        size_t disabled = 0;
+        EXPECT_GT(menuCommands(live, disabled), 4u) << live;
+        EXPECT_EQ(disabled, 0u) << live;
+    }
     // The short messages' page shows its nine messages, no more.
     uint32_t width = 0, height = 0;
     size_t messages = 0;
     for (const CSheetLine& line : ReadSheet(pictures["options-messages"] + ".widgets", width, height))
         messages += line.name.rfind("gui_option_shortmsg_text", 0) == 0;
     EXPECT_EQ(messages, 9u);
+}
+
+// A character of the longest name a player may give (sixteen letters, the widest letter), made,
+// shown on the status screen and taken into a room, in both windows a log-on offers: every window that
+// shows the name shows it whole, and each picture passes the check of the tour's.
+std::string LongNameScript(float scale) {
+    const std::string name = "WWWWWWWWWWWWWWWW";
+    auto at = [scale](float x, float y) {
+        return std::to_string(int(x * scale)) + " " + std::to_string(int(y * scale));
+    };
+    return "limit 1200\nwait stage 1\nwait text gui_character_info_name2 Kim\nframes 30\n"
+           // the free slot, picked on the scene
+           "press " +
+           at(115, 420) +
+           "\nwait shown gui_character_create\n"
+           "click gui_character_mbu_make\nwait shown gui_character_new\n"
+           "click gui_character_mbu_new_ok\nwait shown gui_character_name_input\n"
+           "type gui_character_name_input_text " +
+           name +
+           "\nclick gui_character_name_input_check\n"
+           "wait shown gui_character_name_confirm\nwait hidden gui_message_waiting\n"
+           "print picture question\nscreenshot\n"
+           "click gui_character_mbu_confirm_yes\nwait shown gui_character_name_show\n"
+           "print picture shown\nscreenshot\nclick gui_character_name_show_ok\n"
+           "wait shown gui_character_info\nwait hidden gui_message_waiting\nframes 60\n"
+           "print picture character\nscreenshot\n"
+           "click gui_character_info_play\nwait stage 2\nclick gui_lobby_select0\nclick gui_lobby_join\n"
+           "wait stage 16\nwait stage 3\nwait shown gui_menu_button\nframes 60\n"
+           "click gui_menu_button_big_0\nwait shown gui_menu_button_data\nframes 30\n"
+           "click gui_menu_button0_0\nwait stage 17\nframes 20\nprint picture status\nscreenshot\n"
+           "click gui_button_close\nwait hidden gui_status\nwait hidden gui_menu_anime_cover\n"
+           "click gui_roomlist_list_new\nwait shown gui_roomlist_create\nframes 30\n"
+           "click gui_roomlist_create_create\nwait stage 4\nframes 90\nprint picture room\nscreenshot\n"
+           "quit\n";
+}
+
+TEST(ScreenTour, ASixteenLetterNameIsShownWholeInBothWindowSizes) {
+    if (!kPictures) GTEST_SKIP() << "the pictures are the test";
+    const struct {
+        const char* resolution;
+        float scale;
+        uint32_t width;
+    } sizes[] = {{"0", 1.0f, 800}, {"1", 1.28f, 1024}};
+    std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
+    std::vector<std::unique_ptr<gametest::CGameProcess>> games;
+    for (const auto& size : sizes) {
+        servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
+        games.push_back(std::make_unique<gametest::CGameProcess>(servers.back()->Port()));
+        ASSERT_TRUE(games.back()->Ready());
+        ASSERT_TRUE(games.back()->Start(LongNameScript(size.scale), "player1",
+                                        {{"ORVO_LOGIN_RESOLUTION", size.resolution}}));
+    }
+    // Both sessions side by side, each stepping its own server.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+    bool running = true;
+    while (running && std::chrono::steady_clock::now() < until) {
+        running = false;
+        for (size_t i = 0; i < games.size(); ++i) {
+            games[i]->Poll();
+            running = running || games[i]->Running();
+            servers[i]->Step();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const CLayouts layouts;
+    const std::vector<CScreen> screens = {
+        {"question", "gui_character", {kGlobal}, {}},
+        {"shown", "gui_character", {kGlobal}, {}},
+        {"character", "gui_character", {kGlobal}, {}},
+        {"status", "gui_status", {kRoomlist, kMenu, kGlobal}, {}},
+        {"room", "gui_room", {kMenu, kGlobal}, {"gui_menu_button", kRoomlist}},
+    };
+    for (size_t i = 0; i < games.size(); ++i) {
+        SCOPED_TRACE(sizes[i].width);
+        ASSERT_EQ(games[i]->Status(), 0) << games[i]->Output();
+        const std::vector<std::string> taken = PicturesTaken(games[i]->Output());
+        ASSERT_EQ(taken.size(), screens.size()) << games[i]->Output();
+        for (size_t k = 0; k < screens.size(); ++k) {
+            SCOPED_TRACE(screens[k].picture);
+            uint32_t width = 0, height = 0;
+            const std::vector<CSheetLine> sheet = ReadSheet(taken[k] + ".widgets", width, height);
+            EXPECT_EQ(Faults(screens[k], sheet, width, height, layouts), "");
+            // The name is on the screen, in a window whose words it is: whole (the check above
+            // finds words wider than their window).
+            const bool named = std::any_of(sheet.begin(), sheet.end(), [](const CSheetLine& line) {
+                return line.words.find("WWWWWWWWWWWWWWWW") != std::string::npos && line.extent > 0.0f;
+            });
+            EXPECT_TRUE(named || screens[k].picture == std::string("room"));
+        }
+    }
 }
 
 // The picture check itself, on sheets made up for it: it finds each fault it is there for.
