@@ -323,13 +323,18 @@ ScreenEntry ItemStore() {
     const std::string box = "gui_itemstore_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
     b.Window("itemstore_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    const char* const answers[3][3] = {{"itemstore_message_ok", "OK", "OnMessageOk"},
-                                       {"itemstore_message_no", "No", "OnMessageNo"},
-                                       {"itemstore_message_buy", "Buy", "OnMessageBuy"}};
-    for (int i = 0; i < 3; ++i)
-        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
-            .Caption(answers[i][0], answers[i][1])
-            .Bind(answers[i][0], "MouseClick", answers[i][2]);
+    // An answer shows alone in the middle (OK), or the question's two as the shop has them: Buy
+    // at the left, No at the right.
+    const struct {
+        const char *name, *caption, *handler;
+        float x;
+    } answers[] = {{"itemstore_message_ok", "OK", "OnMessageOk", 0.325f},
+                   {"itemstore_message_no", "No", "OnMessageNo", 0.55f},
+                   {"itemstore_message_buy", "Buy", "OnMessageBuy", 0.1f}};
+    for (const auto& answer : answers)
+        b.Window(answer.name, kButtonType, Box(answer.x, 0.68f, 0.35f, 0.22f), box)
+            .Caption(answer.name, answer.caption)
+            .Bind(answer.name, "MouseClick", answer.handler);
     // The box offers no giving here.
     b.NoButton({"OnMessageGift"});
     b.s.handlers = {
