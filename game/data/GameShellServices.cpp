@@ -269,7 +269,7 @@ const CShellText kOwnTexts[] = {
     {2103, "Bet"},
     {2105, "Room Name: There has forbidden words in your Room Name, please make it again."},
     {2106, "%d"},
-    {2107, "%5.2f%%"},
+    {2107, "%.1f%%"},
     {2108, "0%%"},
     {2109, "%d"},
     {2110, "%d"},
