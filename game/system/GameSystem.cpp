@@ -6,6 +6,7 @@
 
 #include "Object/OrvoScene.h"
 #include "api/ZuriRURIMain.h"
+#include "data/GameObjects.h"
 #include "data/GameSettings.h"
 #include "guiwin/debugwin.h"
 #include "guiwin/imewin.h"
@@ -128,6 +129,12 @@ unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
         if (window != nullptr) window->ClientToScreen(point.x, point.y);
         DragGameWindow(window, &point);
         SetWindowDragging(false);
+    }
+    // A window of another size: the kernel has fitted its render window to it, and the screens,
+    // the match and the GUI lay out for the size the game now draws at.
+    if (event->type == E_BE_WIN_SIZE) {
+        GameData_TakeWindowScreenSize();
+        ZURIRURI::UpdateDisplayArea();
     }
     ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(event));
     return 1;

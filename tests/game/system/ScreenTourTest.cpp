@@ -8,6 +8,7 @@
 // way, in a shorter session.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,23 +79,90 @@ const std::vector<CScreen>& Screens() {
     return screens;
 }
 
-// The tour as CI plays it; under the sanitizers without its pictures.
-std::string TourScript() {
+// The tour as CI plays it, in a window `scale` times the game's own size of 800 x 600 (the
+// pointer's places taken with it); under the sanitizers without its pictures.
+std::string TourScript(float scale) {
     std::ifstream file(std::string(ORVO_SCRIPTS_DIR) + "/tour.script");
     std::string text, line;
-    while (std::getline(file, line))
-        if (kPictures || line != "screenshot") text += line + "\n";
+    auto scaled = [scale](const std::string& number) {
+        return std::to_string(int(std::lround(std::stof(number) * scale)));
+    };
+    while (std::getline(file, line)) {
+        if (!kPictures && line == "screenshot") continue;
+        std::istringstream words(line);
+        std::string step, a, b, c;
+        words >> step >> a >> b >> c;
+        if ((step == "press" || step == "move") && !b.empty())
+            line = step + " " + scaled(a) + " " + scaled(b) + (c.empty() ? "" : " " + c);
+        else if (step == "drag" && !c.empty())
+            line = step + " " + a + " " + scaled(b) + " " + scaled(c);
+        text += line + "\n";
+    }
     return text;
 }
 
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char head[24] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    auto word = [&head](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    return file ? std::make_pair(word(16), word(20)) : std::make_pair(0u, 0u);
+}
+
+// Games on servers of their own, played side by side until all have ended (or the time is up).
+bool RunSideBySide(std::vector<std::unique_ptr<orvotest::LocalServer>>& servers,
+                   std::vector<std::unique_ptr<gametest::CGameProcess>>& games, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        bool running = false;
+        for (size_t i = 0; i < games.size(); ++i) {
+            games[i]->Poll();
+            running = running || games[i]->Running();
+            servers[i]->Step();
+        }
+        if (!running) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The windows a log-on offers that the screens are checked in: the game's own size, and the one
+// the log-on dialog chooses first.
+struct CWindowSize {
+    const char* resolution;
+    float scale;
+    uint32_t width, height;
+};
+constexpr CWindowSize kWindowSizes[] = {{"0", 1.0f, 800, 600}, {"1", 1.28f, 1024, 768}};
+
+void CheckTour(const gametest::CGameProcess& game, const CWindowSize& size);
+
 TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn) {
-    orvotest::LocalServer server(ORVO_SERVER_DATA_DIR);
-    gametest::CGameProcess game(server.Port());
-    ASSERT_TRUE(game.Ready());
-    const std::string script = TourScript();
-    ASSERT_NE(script.find("quit"), std::string::npos) << "the tour is read";
-    ASSERT_TRUE(game.Start(script, "player1"));
-    ASSERT_TRUE(gametest::RunGames(server, {&game}, 600)) << game.Output();
+    // Both windows under the pictures' check; under the sanitizers one is enough.
+    const size_t sizes = kPictures ? std::size(kWindowSizes) : 1;
+    std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
+    std::vector<std::unique_ptr<gametest::CGameProcess>> games;
+    for (size_t i = 0; i < sizes; ++i) {
+        servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
+        games.push_back(std::make_unique<gametest::CGameProcess>(servers.back()->Port()));
+        ASSERT_TRUE(games.back()->Ready());
+        const std::string script = TourScript(kWindowSizes[i].scale);
+        ASSERT_NE(script.find("quit"), std::string::npos) << "the tour is read";
+        ASSERT_TRUE(
+            games.back()->Start(script, "player1", {{"ORVO_LOGIN_RESOLUTION", kWindowSizes[i].resolution}}));
+    }
+    ASSERT_TRUE(RunSideBySide(servers, games, 600));
+    for (size_t i = 0; i < sizes; ++i) {
+        SCOPED_TRACE(kWindowSizes[i].width);
+        CheckTour(*games[i], kWindowSizes[i]);
+    }
+}
+
+void CheckTour(const gametest::CGameProcess& game, const CWindowSize& size) {
     ASSERT_EQ(game.Status(), 0) << game.Output();
     const std::string output = game.Output();
     EXPECT_NE(
@@ -144,11 +212,16 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
             for (const std::string& path : {picture->second, picture->second + ".widgets"})
                 fs::copy_file(
                     path,
-                    fs::path(keep) / (std::string(screen.picture) + fs::path(path).extension().string()),
+                    fs::path(keep) / (std::string(screen.picture) + "-" + std::to_string(size.width) +
+                                      fs::path(path).extension().string()),
                     fs::copy_options::overwrite_existing);
         uint32_t width = 0, height = 0;
         const std::vector<CSheetLine> sheet = ReadSheet(picture->second + ".widgets", width, height);
         ASSERT_FALSE(sheet.empty());
+        // The frame and the picture saved of it have the window's size: drawn at it.
+        EXPECT_EQ(width, size.width);
+        EXPECT_EQ(height, size.height);
+        EXPECT_EQ(PngSize(picture->second), std::make_pair(size.width, size.height));
         const std::string faults = Faults(screen, sheet, width, height, layouts);
         EXPECT_EQ(faults, "");
         // The figures of each picture, for the record: the windows shown, those of the screen
@@ -232,11 +305,7 @@ std::string LongNameScript(float scale) {
 
 TEST(ScreenTour, ASixteenLetterNameIsShownWholeInBothWindowSizes) {
     if (!kPictures) GTEST_SKIP() << "the pictures are the test";
-    const struct {
-        const char* resolution;
-        float scale;
-        uint32_t width;
-    } sizes[] = {{"0", 1.0f, 800}, {"1", 1.28f, 1024}};
+    const auto& sizes = kWindowSizes;
     std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
     std::vector<std::unique_ptr<gametest::CGameProcess>> games;
     for (const auto& size : sizes) {
@@ -246,18 +315,7 @@ TEST(ScreenTour, ASixteenLetterNameIsShownWholeInBothWindowSizes) {
         ASSERT_TRUE(games.back()->Start(LongNameScript(size.scale), "player1",
                                         {{"ORVO_LOGIN_RESOLUTION", size.resolution}}));
     }
-    // Both sessions side by side, each stepping its own server.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(600);
-    bool running = true;
-    while (running && std::chrono::steady_clock::now() < until) {
-        running = false;
-        for (size_t i = 0; i < games.size(); ++i) {
-            games[i]->Poll();
-            running = running || games[i]->Running();
-            servers[i]->Step();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(RunSideBySide(servers, games, 600));
     const CLayouts layouts;
     const std::vector<CScreen> screens = {
         {"question", "gui_character", {kGlobal}, {}},
@@ -275,6 +333,7 @@ TEST(ScreenTour, ASixteenLetterNameIsShownWholeInBothWindowSizes) {
             SCOPED_TRACE(screens[k].picture);
             uint32_t width = 0, height = 0;
             const std::vector<CSheetLine> sheet = ReadSheet(taken[k] + ".widgets", width, height);
+            EXPECT_EQ(width, sizes[i].width);
             EXPECT_EQ(Faults(screens[k], sheet, width, height, layouts), "");
             // The name is on the screen, in a window whose words it is: whole (the check above
             // finds words wider than their window).
