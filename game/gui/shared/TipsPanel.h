@@ -72,6 +72,17 @@ public:
         m_Carrier = ZURIRURI::CWidget();
     }
     void TipsMove(float x, float y);
+    // A click or a double click puts the text tip away (what it tells of is being acted on: a
+    // room's tip would stand over the password question its double click opens) until the mouse
+    // rests again; the click goes on to the screens.
+    int OnMouseClick(ORVO_UEvent*) override {
+        TipsLeave();
+        return 1;
+    }
+    int OnMouseDoubleClick(ORVO_UEvent*) override {
+        TipsLeave();
+        return 1;
+    }
     void ShowTip(CTipRecord record);
     void PlaceSecondTip(float x, float y);
     void ClearTip();

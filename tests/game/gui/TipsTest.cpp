@@ -127,6 +127,24 @@ TEST_F(Tips, BothBoxesStayOnTheScreenAndOffThePointerAtEveryEdge) {
     }
 }
 
+// A click on what the tip tells of (a room's row, whose double click asks for its password)
+// puts the tip away until the mouse rests again; the click goes on.
+TEST_F(Tips, AClickPutsTheTextTipAwayUntilTheMouseRestsAgain) {
+    CTipsPanel& tips = Panel();
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice);
+        tips.TipsEnter(0, 400.0f, 300.0f);
+        ASSERT_EQ(UntilShown(), CTipsPanel::kDelay);
+        EXPECT_EQ(twice ? tips.OnMouseDoubleClick(nullptr) : tips.OnMouseClick(nullptr), 1);
+        for (int i = 0; i < 2 * CTipsPanel::kDelay; ++i) GlobalGUI()->Update();
+        EXPECT_FALSE(Shown("gui_tips_root"));
+        tips.TipsMove(402.0f, 300.0f);
+        EXPECT_EQ(UntilShown(), CTipsPanel::kDelay);
+        tips.TipsLeave();
+        GlobalGUI()->Update();
+    }
+}
+
 TEST_F(Tips, SomeTipsHideTheBoxAndAnEmptyTipShowsIt) {
     struct Case {
         int32_t tip;
