@@ -185,6 +185,9 @@ ORVOGUI_EXPORT bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize size
                                     ORVOGUI::ETextureSize secondSize = ORVOGUI::E_TS_256);
 ORVOGUI_EXPORT bool PreLoadText(const char* font, const unsigned short* text);
 ORVOGUI_EXPORT bool SetFontFileComPath(const char* folder);
+// A font file (a path) whose glyphs stand in for those the fonts' own faces lack, after those
+// added before it; false for a file that cannot be opened as a font, or one added already.
+ORVOGUI_EXPORT bool AddFallbackFont(const char* file);
 ORVOGUI_EXPORT bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last);
 ORVOGUI_EXPORT bool SetFontUserCodepoint(const char* font, unsigned first, unsigned last);
 ORVOGUI_EXPORT float GetFontLineSpacing(const char* font);
